@@ -1,0 +1,102 @@
+# Build conventions shared by every layer.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Base dir at the checkout root so that a clone in another folder hits the same cache.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+# Layouts, fingerprints and golden tests depend on exact float results.
+add_compile_options(-ffp-contract=off)
+
+if(KORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(KORVANE_WARNINGS -Wall -Wextra)
+
+# korvane_library(<target>
+#   [DIR <folder, default: this CMakeLists' folder>]
+#   [EXCLUDE <regex>...]              source paths to leave out
+#   [PUBLIC_DEPS <targets>...] [PRIVATE_DEPS <targets>...]
+#   [TEST_DEPS <targets>...])
+# Sources: every .cpp/.c below DIR except tests/, bench/ and EXCLUDE.
+# Headers: DIR/include and DIR are on the public include path.
+# Tests:   DIR/tests/*.cpp (recursively, but not tests/gui) become <target>_tests;
+#          DIR/tests/gui/*.cpp become <target>_gui_tests, labelled "gui".
+# Bench:   DIR/bench/*.cpp become <target>_bench when KORVANE_BENCH is on.
+function(korvane_library target)
+  cmake_parse_arguments(K "" "DIR" "EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  if(NOT K_DIR)
+    set(K_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${K_DIR}/*.cpp ${K_DIR}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "^${K_DIR}/(tests|bench)/")
+  foreach(ex IN LISTS K_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_compile_options(${target} PRIVATE ${KORVANE_WARNINGS})
+    set(scope PUBLIC)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  if(EXISTS ${K_DIR}/include)
+    target_include_directories(${target} ${scope} ${K_DIR}/include)
+  endif()
+  target_include_directories(${target} ${scope} ${K_DIR})
+  if(K_PUBLIC_DEPS)
+    target_link_libraries(${target} ${scope} ${K_PUBLIC_DEPS})
+  endif()
+  if(K_PRIVATE_DEPS)
+    if(srcs)
+      target_link_libraries(${target} PRIVATE ${K_PRIVATE_DEPS})
+    else()
+      target_link_libraries(${target} INTERFACE ${K_PRIVATE_DEPS})
+    endif()
+  endif()
+
+  if(KORVANE_TESTS AND EXISTS ${K_DIR}/tests)
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${K_DIR}/tests/*.cpp)
+    set(gsrcs ${tsrcs})
+    list(FILTER tsrcs EXCLUDE REGEX "^${K_DIR}/tests/gui/")
+    list(FILTER gsrcs INCLUDE REGEX "^${K_DIR}/tests/gui/")
+    if(tsrcs)
+      korvane_test_executable(${target}_tests "" ${target} "${K_TEST_DEPS}" ${K_DIR} ${tsrcs})
+    endif()
+    if(gsrcs)
+      korvane_test_executable(${target}_gui_tests gui ${target} "${K_TEST_DEPS}" ${K_DIR} ${gsrcs})
+    endif()
+  endif()
+
+  if(KORVANE_BENCH AND EXISTS ${K_DIR}/bench)
+    file(GLOB_RECURSE bsrcs CONFIGURE_DEPENDS ${K_DIR}/bench/*.cpp)
+    if(bsrcs)
+      add_executable(${target}_bench ${bsrcs})
+      target_compile_options(${target}_bench PRIVATE ${KORVANE_WARNINGS})
+      target_link_libraries(${target}_bench PRIVATE ${target} ${K_TEST_DEPS} benchmark::benchmark_main)
+    endif()
+  endif()
+endfunction()
+
+function(korvane_test_executable name label lib deps dir)
+  add_executable(${name} ${ARGN})
+  target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${lib} ${deps} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA="${dir}/tests/data")
+  if(TARGET korvane_assets)
+    add_dependencies(${name} korvane_assets)
+  endif()
+  if(label)
+    set(props PROPERTIES LABELS ${label})
+  else()
+    set(props)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 ${props})
+endfunction()
