@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
+
+// The fonts sit in assets/ next to the executable.
+std::string asset_dir() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets").string();
+}
 
 class FontFile : public ::testing::TestWithParam<const char*> {
 protected:
@@ -19,7 +25,7 @@ protected:
 };
 
 TEST_P(FontFile, HasGlyfOutlinesAndCoversLatin) {
-    const std::string path = std::string(KORVANE_ASSET_DIR) + "/" + GetParam();
+    const std::string path = asset_dir() + "/" + GetParam();
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(lib_, path.c_str(), 0, &face), 0) << path;
 
