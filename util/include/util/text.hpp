@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace util {
+
+// White space for trimming is exactly tab, line feed, carriage return and space.
+constexpr bool is_ascii_trim_space(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The returned views point into the caller's text.
+constexpr std::string_view trim_ascii_left(std::string_view text) noexcept {
+    std::size_t i = 0;
+    while (i < text.size() && is_ascii_trim_space(text[i])) ++i;
+    return text.substr(i);
+}
+
+constexpr std::string_view trim_ascii_right(std::string_view text) noexcept {
+    std::size_t n = text.size();
+    while (n > 0 && is_ascii_trim_space(text[n - 1])) --n;
+    return text.substr(0, n);
+}
+
+constexpr std::string_view trim_ascii(std::string_view text) noexcept {
+    return trim_ascii_right(trim_ascii_left(text));
+}
+
+// Whole-text decimal integers: an optional '-', then one or more digits, nothing else.
+// Values outside the type's range give no value.
+std::optional<std::int32_t> parse_int(std::string_view text) noexcept;
+std::optional<std::int64_t> parse_int64(std::string_view text) noexcept;
+
+// Whole-text decimal float (optional '-', digits, fraction, exponent, or the
+// infinity / not-a-number words in any case); no '+', no blanks, no hex form.
+// Values outside the float range give no value. Locale independent.
+std::optional<float> parse_float(std::string_view text) noexcept;
+
+// Accepts http, https, mailto and tel links; returns the link with surrounding
+// spaces dropped and the scheme in lower case, or no value.
+std::optional<std::string> normalize_external_link(std::string_view text);
+
+}  // namespace util
