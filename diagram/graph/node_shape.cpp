@@ -1,0 +1,167 @@
+#include "diagram/node_shape.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "diagram/render/path_shape_inset.hpp"
+
+namespace diagram {
+
+namespace {
+
+using O = ShapeOutline;
+
+constexpr std::array<ShapeOutline, kLastNodeShape + 1> kOutlines{
+    O::Rectangle, O::RoundedRectangle, O::Diamond, O::Circle, O::Stadium, O::Cylinder,
+    O::Hexagon, O::Asymmetric, O::Trapezoid, O::TrapezoidInv, O::Parallelogram,
+    O::ParallelogramInv, O::DoubleCircle, O::Subroutine,
+    O::Rectangle,  // Bar
+    O::Ellipse,
+    O::Rectangle,  // Note
+    O::Circle,     // Connector
+    O::Triangle, O::TriangleInv, O::NotchedRect, O::SlopedRect, O::NotchedPentagon,
+    O::HorizontalCylinder,
+    O::None,  // TextBlock
+    // Document to DiskStorage
+    O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path,
+    O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path,
+    O::Circle,     // SmallCircle
+    O::Path,       // FramedCircle
+    O::Circle,     // FilledCircle
+    O::Path,       // CrossedCircle
+    O::Rectangle,  // ForkJoin
+    // Hourglass to Person
+    O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path, O::Path,
+};
+
+constexpr std::array<ActivityStereotypeShape, 13> kStereotypes{{
+    {"input", NodeShape::Parallelogram, O::Path, PathShape::InputSignal},
+    {"output", NodeShape::ParallelogramInv, O::Path, PathShape::OutputSignal},
+    {"procedure", NodeShape::Subroutine, O::Subroutine, PathShape::Document},
+    {"load", NodeShape::Trapezoid, O::ParallelogramInv, PathShape::Document},
+    {"save", NodeShape::TrapezoidInv, O::Parallelogram, PathShape::Document},
+    {"continuous", NodeShape::RoundedRect, O::Path, PathShape::Continuous},
+    {"task", NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
+    {"object", NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
+    {"objectsignal", NodeShape::RoundedRect, O::Path, PathShape::ObjectSignal},
+    {"trigger", NodeShape::RoundedRect, O::Path, PathShape::InputSignal},
+    {"sendsignal", NodeShape::RoundedRect, O::Path, PathShape::OutputSignal},
+    {"acceptevent", NodeShape::RoundedRect, O::Path, PathShape::AcceptEvent},
+    {"timeevent", NodeShape::RoundedRect, O::Path, PathShape::TimeEvent},
+}};
+
+constexpr std::size_t kLongestStereotype = 12;
+
+}  // namespace
+
+ShapeOutline outline_of_shape(NodeShape shape) noexcept {
+    auto i = static_cast<std::size_t>(shape);
+    return i < kOutlines.size() ? kOutlines[i] : ShapeOutline::Rectangle;
+}
+
+PathShape path_of_shape(NodeShape shape) noexcept {
+    auto code = static_cast<std::uint32_t>(shape);
+    auto document = static_cast<std::uint32_t>(NodeShape::Document);
+    auto hourglass = static_cast<std::uint32_t>(NodeShape::Hourglass);
+    if (code >= document && code <= static_cast<std::uint32_t>(NodeShape::DiskStorage)) {
+        return static_cast<PathShape>(code - document);
+    }
+    if (shape == NodeShape::FramedCircle) return PathShape::FramedCircle;
+    if (shape == NodeShape::CrossedCircle) return PathShape::CrossedCircle;
+    if (code >= hourglass && code <= kLastNodeShape) {
+        return static_cast<PathShape>(code - hourglass + static_cast<std::uint32_t>(PathShape::Hourglass));
+    }
+    return PathShape::Document;
+}
+
+float path_inset(PathShape path) noexcept {
+    return render::path_shape_inset(static_cast<std::uint32_t>(path));
+}
+
+const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereotype) noexcept {
+    char folded[kLongestStereotype];
+    std::size_t n = 0;
+    for (char c : stereotype) {
+        if (c == '-') continue;
+        if (n == kLongestStereotype) return nullptr;
+        folded[n++] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::string_view key(folded, n);
+    for (const ActivityStereotypeShape& row : kStereotypes) {
+        if (row.stereotype == key) return &row;
+    }
+    return nullptr;
+}
+
+ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
+    ShapeSizeRule rule;
+    auto fixed = [&rule](float w, float h) {
+        rule.fixed = true;
+        rule.fixed_width = w;
+        rule.fixed_height = h;
+    };
+    switch (shape) {
+        case NodeShape::Diamond:
+            rule.holds_label = true;
+            rule.aspect = 2.5f;
+            break;
+        case NodeShape::SmallCircle:
+        case NodeShape::FilledCircle:
+            fixed(14.0f, 14.0f);
+            rule.filled = true;
+            break;
+        case NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
+        case NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
+        case NodeShape::ForkJoin:
+            fixed(70.0f, 10.0f);
+            rule.filled = true;
+            rule.turns_with_direction = true;
+            break;
+        case NodeShape::Hourglass: fixed(30.0f, 30.0f); break;
+        case NodeShape::LightningBolt: fixed(35.0f, 70.0f); break;
+        case NodeShape::Browser:
+        case NodeShape::Console:
+        case NodeShape::Folder:
+            rule.holds_label = true;
+            rule.min_width = 90.0f;
+            break;
+        case NodeShape::Bucket:
+            rule.holds_label = true;
+            rule.aspect = 2.0f;
+            rule.max_width = 150.0f;
+            break;
+        case NodeShape::Person:
+            rule.holds_label = true;
+            rule.min_width = 100.0f;
+            break;
+        default: rule.holds_label = true; break;
+    }
+    return rule;
+}
+
+glm::vec2 apply_shape_aspect(NodeShape shape, glm::vec2 size) noexcept {
+    if (shape == NodeShape::Diamond) size.y = std::max(size.y, size.x / 2.5f);
+    if (shape == NodeShape::Bucket) size.y = std::max(size.y, size.x / 2.0f);
+    return size;
+}
+
+float terminal_circle_radius(TerminalKind kind, const ShapeBox& box) noexcept {
+    float r = std::min(box.width, box.height) * 0.5f;
+    return kind == TerminalKind::Stop ? r : r * 0.90909094f;
+}
+
+ShapeBox interface_circle_box(const ShapeBox& box, float scale) noexcept {
+    float side = 16.0f * scale;
+    return {box.x + (box.width - side) * 0.5f, box.y + (box.height - side) * 0.5f, side, side};
+}
+
+ShapeBox interface_label_box(const ShapeBox& box, float scale) noexcept {
+    float top = box.y + box.height * 0.5f + 12.0f * scale;
+    return {box.x, top, box.width, std::max(0.0f, box.y + box.height - top)};
+}
+
+glm::vec2 interface_node_size(glm::vec2 label_size) noexcept {
+    return {std::max(16.0f, label_size.x), 2.0f * (label_size.y + 12.0f)};
+}
+
+}  // namespace diagram

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "diagram/graph_codes.hpp"
+
+// Optional extras that nodes, edges and subgraphs own.
+namespace diagram {
+
+struct ActivityNodeInfo {
+    ActivityRole role = ActivityRole::None;
+    std::string merge_id;
+    std::string join_id;
+    std::string statement_prefix;
+    std::string list_marker;
+    bool repeat_start = false;
+    bool backward = false;
+    bool end_merge = false;
+    bool elseif = false;
+    std::string fill2;
+    Gradient gradient = Gradient::None;
+    std::vector<std::string> stereotypes;
+    std::string join_spec;
+    std::string loop_exit_label;
+};
+
+struct UmlElementInfo {
+    std::string element_kind;
+    std::string stereotype;
+    std::vector<std::string> tags;
+    bool is_business = false;
+    std::vector<std::string> extension_points;
+    bool is_unlabelled = false;
+};
+
+struct NoteInfo {
+    std::vector<std::string> anchors;
+    std::vector<std::string> anchors_named_first;
+    NoteSide side = NoteSide::Floating;
+    std::string after;
+    std::uint32_t link_edge = 0;
+};
+
+// Index 0 activity, 1 UML element, 2 note.
+using NodeDetail = std::variant<ActivityNodeInfo, UmlElementInfo, NoteInfo>;
+
+struct EdgeStroke {
+    float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no colour named
+    LineStyle line_style = LineStyle::Solid;
+    bool has_line_style = false;
+};
+
+struct EdgeActivityInfo {
+    EdgeBranch branch = EdgeBranch::None;
+    EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
+    bool written_backwards = false;
+    std::string repeat_is_label;
+    std::string arrow_label;
+    std::vector<EdgeStroke> strokes;
+    std::string multiplicity_from;
+    std::string multiplicity_to;
+    EdgeMiddleGlyph middle_glyph = EdgeMiddleGlyph::None;
+    std::optional<CrowFoot> crow_foot_from;
+    std::optional<CrowFoot> crow_foot_to;
+    std::vector<std::string> stereotypes;
+};
+
+struct SubgraphActivityInfo {
+    ActivityRole role = ActivityRole::None;
+    std::string lane_alias;
+};
+
+struct ComponentContainerInfo {
+    std::string container_kind;
+    std::string stereotype;
+};
+
+// Index 0 activity lane or frame, 1 component container.
+using SubgraphDetail = std::variant<SubgraphActivityInfo, ComponentContainerInfo>;
+
+// New owned records that take over the contents of the given values.
+std::unique_ptr<NodeDetail> make_node_detail(NodeDetail&& detail);
+std::unique_ptr<SubgraphDetail> make_subgraph_detail(SubgraphDetail&& detail);
+std::unique_ptr<EdgeActivityInfo> make_edge_activity_info(EdgeActivityInfo&& info);
+
+// "floating" for values outside the table.
+std::string_view note_side_name(NoteSide side) noexcept;
+
+constexpr bool is_kill_or_detach(TerminalKind kind) noexcept {
+    return kind == TerminalKind::Kill || kind == TerminalKind::Detach;
+}
+
+constexpr bool is_not_swimlane_frame(SubgraphFrame frame) noexcept {
+    return frame != SubgraphFrame::Swimlane;
+}
+
+// Frame of a component container keyword: "card" 3, "rectangle" and
+// "component" 4, "package" 2, anything else 0.
+SubgraphFrame container_frame_kind(std::string_view container_kind) noexcept;
+
+}  // namespace diagram

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/graph_codes.hpp"
+
+// Outline classes of node shapes and the size rules of the special shapes.
+namespace diagram {
+
+enum class ShapeOutline : std::uint8_t {
+    None, Rectangle, RoundedRectangle, Stadium, Circle, Ellipse, DoubleCircle, Diamond,
+    Hexagon, Asymmetric, Trapezoid, TrapezoidInv, Parallelogram, ParallelogramInv,
+    Cylinder, HorizontalCylinder, Subroutine, Triangle, TriangleInv, NotchedRect,
+    SlopedRect, NotchedPentagon, Path,
+};
+
+// Variants of the path outline.
+enum class PathShape : std::uint32_t {
+    Document, Documents, Cloud, BraceLeft, BraceRight, Braces, LinedDocument,
+    TaggedDocument, PaperTape, LinedProcess, DividedProcess, InternalStorage,
+    StackedProcesses, TaggedProcess, Delay, Display, StoredData, DiskStorage,
+    FramedCircle, CrossedCircle, Hourglass, LightningBolt, Bang, Browser, Bucket,
+    Console, DataStore, Folder, Person, InputSignal, OutputSignal, AcceptEvent,
+    ObjectSignal, Continuous, TimeEvent,
+};
+
+struct ShapeBox {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    friend bool operator==(const ShapeBox&, const ShapeBox&) = default;
+};
+
+// Which outline class a node draws, before its box is known.
+struct OutlineChoice {
+    ShapeOutline outline = ShapeOutline::Rectangle;
+    std::uint8_t cap_count = 1;
+    std::uint8_t horizontal = 0;
+    PathShape path = PathShape::Document;
+};
+
+struct NodeShapeGeometry {
+    ShapeOutline outline = ShapeOutline::Rectangle;
+    float cap_ratio = 0.0f;
+    std::uint8_t cap_count = 1;
+    std::uint8_t horizontal = 0;
+    PathShape path = PathShape::Document;
+    ShapeBox box;
+    float corner_radius = 0.0f;
+    float inset = 0.0f;
+    float ring_gap = 0.0f;
+    float scale = 1.0f;
+};
+
+struct ShapeSizeRule {
+    bool holds_label = false;
+    bool filled = false;
+    float fixed_width = 0.0f;
+    float fixed_height = 0.0f;
+    bool fixed = false;
+    float min_width = 0.0f;
+    float min_height = 0.0f;
+    bool turns_with_direction = false;
+    float aspect = 0.0f;     // height at least width / aspect; 0 none
+    float max_width = 0.0f;  // 0 none
+};
+
+// Space a label's text area leaves free: a stereotype line and a figure.
+struct DecorationReserve {
+    float stereotype = 0.0f;
+    float figure = 0.0f;
+};
+
+// One row of the activity stereotype table.
+struct ActivityStereotypeShape {
+    std::string_view stereotype;
+    NodeShape shape;
+    ShapeOutline outline;
+    PathShape path;
+};
+
+// Codes outside the table give the rectangle.
+ShapeOutline outline_of_shape(NodeShape shape) noexcept;
+// Path variant of a path-outline shape; Document for any other shape.
+PathShape path_of_shape(NodeShape shape) noexcept;
+// Inner line inset of a path variant.
+float path_inset(PathShape path) noexcept;
+
+// The stereotype row that a stereotype names, after dropping "-" and folding
+// ASCII capitals; null when none.
+const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereotype) noexcept;
+
+ShapeSizeRule shape_size_rule(NodeShape shape) noexcept;
+glm::vec2 apply_shape_aspect(NodeShape shape, glm::vec2 size) noexcept;
+
+// Circle radius of an activity terminal drawn in a box.
+float terminal_circle_radius(TerminalKind kind, const ShapeBox& box) noexcept;
+
+ShapeBox interface_circle_box(const ShapeBox& box, float scale) noexcept;
+ShapeBox interface_label_box(const ShapeBox& box, float scale) noexcept;
+glm::vec2 interface_node_size(glm::vec2 label_size) noexcept;
+
+}  // namespace diagram

@@ -1,0 +1,194 @@
+#include "diagram/parser/include_expansion.hpp"
+
+#include <algorithm>
+
+#include "diagram/parser/line_utils.hpp"
+
+namespace diagram::parser {
+
+namespace {
+
+// Calls f(line without LF, whether an LF followed) for each line.
+template <typename F>
+void for_each_line(std::string_view text, F&& f) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            if (!f(text.substr(start), false)) return;
+            return;
+        }
+        if (!f(text.substr(start, lf - start), true)) return;
+        start = lf + 1;
+    }
+}
+
+}  // namespace
+
+bool has_include_directive(std::string_view text, const IncludeSyntax& syntax) {
+    if (syntax.has_directive == nullptr) return false;
+    bool found = false;
+    for_each_line(text, [&](std::string_view line, bool) {
+        found = syntax.has_directive(line);
+        return !found;
+    });
+    return found;
+}
+
+std::vector<std::int32_t> include_directive_lines(std::string_view text, const IncludeSyntax& syntax) {
+    std::vector<std::int32_t> lines;
+    if (syntax.has_directive == nullptr) return lines;
+    std::int32_t n = 0;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t lf = text.find('\n', start);
+        std::string_view line = lf == std::string_view::npos ? text.substr(start) : text.substr(start, lf - start);
+        ++n;
+        if (syntax.has_directive(line)) lines.push_back(n);
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+IncludeExpansion expand_includes(std::string_view text, std::string_view document_name,
+                                 const IncludeResolver& resolver, const IncludeSyntax& syntax,
+                                 const IncludeLimits& limits) {
+    IncludeExpander expander(resolver, syntax, limits);
+    return expander.run(text, document_name);
+}
+
+IncludeExpander::IncludeExpander(const IncludeResolver& resolver, const IncludeSyntax& syntax,
+                                 const IncludeLimits& limits)
+    : resolver_(resolver), syntax_(syntax), limits_(limits) {}
+
+IncludeExpansion IncludeExpander::run(std::string_view text, std::string_view document_name) {
+    include_index_ = -1;
+    total_lines_ = count_lines(text);
+    out_.text.reserve(text.size());
+    stack_.emplace_back(document_name);
+    expand_text(text, document_name, 0, false);
+    stack_.clear();
+    return std::move(out_);
+}
+
+void IncludeExpander::expand_text(std::string_view text, std::string_view name, std::int32_t depth, bool skipping) {
+    for_each_line(text, [&](std::string_view line, bool had_lf) {
+        if (stopped_) return false;
+        if (depth == 0) ++line_;
+        if (skipping && syntax_.skip_included_line != nullptr && syntax_.skip_included_line(line)) return true;
+        std::optional<IncludeDirective> directive;
+        if (syntax_.match_directive != nullptr) directive = syntax_.match_directive(line);
+        if (directive) {
+            append_line(line, true);
+            expand_directive(*directive, name, depth);
+        } else {
+            append_line(line, had_lf || depth > 0);
+        }
+        return true;
+    });
+}
+
+void IncludeExpander::expand_directive(const IncludeDirective& directive, std::string_view including_name,
+                                       std::int32_t depth) {
+    if (depth == 0) directive_line_ = line_;
+    if (directives_ >= limits_.max_includes) {
+        stop_with_warning("include expansion exceeded total include limit");
+        return;
+    }
+    ++directives_;
+    if (depth >= limits_.max_depth) {
+        add_include_warning("include depth limit exceeded: " + std::string(directive.target));
+        return;
+    }
+    std::optional<ResolvedInclude> resolved = resolver_(directive.target, including_name);
+    if (!resolved) {
+        add_include_warning("cannot resolve include: " + std::string(directive.target));
+        return;
+    }
+    if (std::find(stack_.begin(), stack_.end(), resolved->name) != stack_.end()) {
+        add_include_warning("include cycle detected: " + resolved->name);
+        return;
+    }
+    if (directive.once && !once_.insert(resolved->name).second) return;
+
+    auto& names = out_.included_names;
+    auto found = std::find(names.begin(), names.end(), resolved->name);
+    auto index = static_cast<std::int32_t>(found - names.begin());
+    if (found == names.end()) names.push_back(resolved->name);
+
+    const std::int32_t saved = include_index_;
+    include_index_ = index;
+    stack_.push_back(resolved->name);
+    expand_text(resolved->text, resolved->name, depth + 1, true);
+    stack_.pop_back();
+    include_index_ = saved;
+}
+
+void IncludeExpander::append_line(std::string_view bytes, bool add_lf) {
+    if (stopped_) return;
+    const std::uint64_t size = out_.text.size() + bytes.size() + (add_lf ? 1 : 0);
+    if (size > limits_.max_bytes) {
+        stop_with_warning("include expansion exceeded size limit");
+        return;
+    }
+    out_.text.append(bytes);
+    if (add_lf) out_.text.push_back('\n');
+    out_.line_origin.push_back(include_index_ < 0 ? line_ : directive_line_);
+    out_.line_include.push_back(include_index_);
+}
+
+std::int32_t IncludeExpander::diagnostic_line() const noexcept {
+    return include_index_ >= 0 ? directive_line_ : line_;
+}
+
+void IncludeExpander::stop_with_warning(std::string message) {
+    ParseError e;
+    e.line = diagnostic_line();
+    e.column = 0;
+    e.message = std::move(message);
+    e.severity = Severity::Warning;
+    e.end_line = std::max(e.line, total_lines_);
+    e.kind = ParseErrorKind::SwallowedBlock;
+    out_.diagnostics.push_back(std::move(e));
+    stopped_ = true;
+}
+
+void IncludeExpander::add_include_warning(std::string message) {
+    ParseError e;
+    e.line = diagnostic_line();
+    e.column = 0;
+    e.message = std::move(message);
+    e.severity = Severity::Warning;
+    e.end_line = e.line;
+    e.kind = ParseErrorKind::Include;
+    out_.diagnostics.push_back(std::move(e));
+}
+
+void remap_include_diagnostics(std::vector<ParseError>& errors, const IncludeExpansion& expansion) {
+    const auto& origin = expansion.line_origin;
+    if (origin.empty()) return;
+    const std::size_t last = origin.size() - 1;
+    auto clamp_index = [last](std::int32_t line) {
+        return std::min(static_cast<std::size_t>(line - 1), last);
+    };
+    for (ParseError& e : errors) {
+        if (e.line <= 0) continue;
+        const std::size_t idx = clamp_index(e.line);
+        const std::int32_t new_line = origin[idx];
+        const std::int32_t file = idx < expansion.line_include.size() ? expansion.line_include[idx] : -1;
+        if (e.end_line > e.line) {
+            const std::int32_t end = origin[clamp_index(e.end_line)];
+            e.end_line = end > 0 ? std::max(end, new_line) : 0;
+        } else {
+            e.end_line = 0;
+        }
+        e.line = new_line;
+        if (file >= 0 && static_cast<std::size_t>(file) < expansion.included_names.size()) {
+            e.from_include = 1;
+            e.message = "in " + expansion.included_names[static_cast<std::size_t>(file)] + ": " + e.message;
+        }
+    }
+}
+
+}  // namespace diagram::parser

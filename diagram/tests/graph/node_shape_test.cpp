@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "diagram/node_geometry.hpp"
+#include "graph_builders.hpp"
+
+namespace diagram {
+namespace {
+
+TEST(NodeShapeOutline, TableOfShapes) {
+    struct Case {
+        NodeShape shape;
+        ShapeOutline outline;
+        PathShape path;
+        std::uint8_t caps;
+        std::uint8_t horizontal;
+    } cases[] = {
+        {NodeShape::Rect, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+        {NodeShape::RoundedRect, ShapeOutline::RoundedRectangle, PathShape::Document, 1, 0},
+        {NodeShape::Cylinder, ShapeOutline::Cylinder, PathShape::Document, 2, 0},
+        {NodeShape::HorizontalCylinder, ShapeOutline::HorizontalCylinder, PathShape::Document, 2, 1},
+        {NodeShape::TextBlock, ShapeOutline::None, PathShape::Document, 1, 0},
+        {NodeShape::Connector, ShapeOutline::Circle, PathShape::Document, 1, 0},
+        {NodeShape::NotchedPentagon, ShapeOutline::NotchedPentagon, PathShape::Document, 1, 0},
+        {NodeShape::Document, ShapeOutline::Path, PathShape::Document, 1, 0},
+        {NodeShape::DiskStorage, ShapeOutline::Path, PathShape::DiskStorage, 1, 0},
+        {NodeShape::SmallCircle, ShapeOutline::Circle, PathShape::Document, 1, 0},
+        {NodeShape::FramedCircle, ShapeOutline::Path, PathShape::FramedCircle, 1, 0},
+        {NodeShape::CrossedCircle, ShapeOutline::Path, PathShape::CrossedCircle, 1, 0},
+        {NodeShape::ForkJoin, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+        {NodeShape::Hourglass, ShapeOutline::Path, PathShape::Hourglass, 1, 0},
+        {NodeShape::Person, ShapeOutline::Path, PathShape::Person, 1, 0},
+        {static_cast<NodeShape>(57), ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+    };
+    for (const Case& c : cases) {
+        DiagramNode n;
+        n.shape = c.shape;
+        OutlineChoice o = node_outline(n);
+        EXPECT_EQ(o.outline, c.outline) << int(c.shape);
+        EXPECT_EQ(o.path, c.path) << int(c.shape);
+        EXPECT_EQ(o.cap_count, c.caps) << int(c.shape);
+        EXPECT_EQ(o.horizontal, c.horizontal) << int(c.shape);
+    }
+}
+
+struct StereotypeCase {
+    const char* what;
+    std::vector<std::string> stereotypes;
+    const char* list_marker;
+    ActivityRole role;
+    ShapeOutline outline;
+    PathShape path;
+};
+
+class ActivityStereotypes : public ::testing::TestWithParam<StereotypeCase> {};
+
+TEST_P(ActivityStereotypes, PlainActionsTakeTheirStereotypeRow) {
+    const StereotypeCase& c = GetParam();
+    DiagramNode n;
+    n.shape = NodeShape::Rect;
+    ActivityNodeInfo& info = n.ensure_activity_info();
+    info.stereotypes = c.stereotypes;
+    info.list_marker = c.list_marker;
+    info.role = c.role;
+    OutlineChoice o = n.outline();
+    EXPECT_EQ(o.outline, c.outline) << c.what;
+    EXPECT_EQ(o.path, c.path) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActivityStereotypes,
+    ::testing::Values(
+        StereotypeCase{"folded", {"Send-Signal"}, "", ActivityRole::None, ShapeOutline::Path, PathShape::OutputSignal},
+        StereotypeCase{"list item", {"sendsignal"}, "-", ActivityRole::None, ShapeOutline::Rectangle, PathShape::Document},
+        StereotypeCase{"second wins", {"nothing", "load"}, "", ActivityRole::None, ShapeOutline::ParallelogramInv,
+                       PathShape::Document},
+        StereotypeCase{"has role", {"input"}, "", ActivityRole::IfCond, ShapeOutline::Rectangle, PathShape::Document},
+        StereotypeCase{"too long", {"acceptevent-acceptevent"}, "", ActivityRole::None, ShapeOutline::Rectangle,
+                       PathShape::Document},
+        StereotypeCase{"procedure", {"PROCEDURE"}, "", ActivityRole::None, ShapeOutline::Subroutine,
+                       PathShape::Document}));
+
+TEST(NodeShapeGeometryTest, TerminalsAreCentredCircles) {
+    DiagramNode stop, start;
+    stop.ensure_activity_info().role = ActivityRole::Stop;
+    start.ensure_activity_info().role = ActivityRole::Start;
+    ShapeBox box{10, 20, 40, 30};
+    NodeShapeGeometry g = node_shape_geometry(stop, box, 4.0f);
+    EXPECT_EQ(g.outline, ShapeOutline::Circle);
+    EXPECT_EQ(g.box, (ShapeBox{15, 20, 30, 30}));
+    float r = terminal_circle_radius(TerminalKind::Start, box);
+    EXPECT_NEAR(r, 13.636f, 1e-3f);
+    EXPECT_EQ(node_shape_geometry(start, box, 4.0f).box.width, 2 * r);
+    EXPECT_EQ(stop.outline().outline, ShapeOutline::Circle);
+}
+
+TEST(NodeShapeGeometryTest, ParametersByOutline) {
+    struct Case {
+        NodeShape shape;
+        float corner_radius;
+        float radius, inset, ring_gap;
+    } cases[] = {
+        {NodeShape::RoundedRect, 0.0f, 4.0f, 0, 0},  {NodeShape::RoundedRect, 6.0f, 6.0f, 0, 0},
+        {NodeShape::Subroutine, 6.0f, 0, 8.0f, 0},   {NodeShape::DoubleCircle, 6.0f, 0, 0, 5.0f},
+        {NodeShape::LinedDocument, 6.0f, 0, 8.0f, 0}, {NodeShape::StackedProcesses, 6.0f, 0, 5.0f, 0},
+        {NodeShape::Cloud, 6.0f, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        DiagramNode n;
+        n.shape = c.shape;
+        n.corner_radius = c.corner_radius;
+        NodeShapeGeometry g = node_shape_geometry(n, {0, 0, 100, 50}, 4.0f);
+        EXPECT_EQ(g.corner_radius, c.radius) << int(c.shape);
+        EXPECT_EQ(g.inset, c.inset) << int(c.shape);
+        EXPECT_EQ(g.ring_gap, c.ring_gap) << int(c.shape);
+        EXPECT_EQ(g.scale, 1.0f);
+        EXPECT_EQ(g.box, (ShapeBox{0, 0, 100, 50}));
+    }
+}
+
+TEST(NodeShapeGeometryTest, ElementFigures) {
+    DiagramNode iface;
+    iface.ensure_element_info().element_kind = "interface";
+    ShapeBox box{0, 0, 100, 60};
+    EXPECT_EQ(node_shape_geometry(iface, box, 0).outline, ShapeOutline::None);
+    NodeShapeGeometry g = node_geometry(iface, box);
+    EXPECT_EQ(g.outline, ShapeOutline::Circle);
+    EXPECT_EQ(g.box, (ShapeBox{42, 22, 16, 16}));
+    EXPECT_EQ(iface.outline().outline, ShapeOutline::None);
+
+    EXPECT_EQ(interface_label_box({0, 0, 100, 60}, 1.0f), (ShapeBox{0, 42, 100, 18}));
+    EXPECT_EQ(interface_label_box({0, 0, 100, 10}, 1.0f).height, 0.0f);
+    EXPECT_EQ(interface_node_size({10, 20}), glm::vec2(16, 64));
+    EXPECT_EQ(interface_circle_box({0, 0, 100, 60}, 2.0f), (ShapeBox{34, 14, 32, 32}));
+}
+
+TEST(NodeShapeSize, AspectRules) {
+    const std::tuple<NodeShape, glm::vec2, glm::vec2> cases[] = {
+        {NodeShape::Diamond, {100, 20}, {100, 40}},
+        {NodeShape::Bucket, {100, 20}, {100, 50}},
+        {NodeShape::Rect, {100, 20}, {100, 20}},
+        {NodeShape::Diamond, {100, 90}, {100, 90}},
+    };
+    for (const auto& [shape, in, out] : cases) EXPECT_EQ(apply_shape_aspect(shape, in), out) << int(shape);
+    EXPECT_FLOAT_EQ(shape_size_rule(NodeShape::Diamond).aspect, 2.5f);
+    EXPECT_TRUE(shape_size_rule(NodeShape::FilledCircle).filled);
+    EXPECT_EQ(shape_size_rule(NodeShape::Person).min_width, 100.0f);
+    EXPECT_EQ(shape_size_rule(NodeShape::Bucket).max_width, 150.0f);
+    EXPECT_TRUE(shape_size_rule(static_cast<NodeShape>(90)).holds_label);
+}
+
+TEST(NodeShapeSize, DecorationReserve) {
+    auto with_media = [](std::uint32_t form, bool icon, const char* label) {
+        DiagramNode n;
+        n.label = label;
+        NodeMedia m;
+        m.form = form;
+        m.is_icon = icon;
+        n.media = m;
+        return n.decoration_reserve().figure;
+    };
+    EXPECT_FLOAT_EQ(with_media(2, true, "x"), 71.0f);
+    EXPECT_FLOAT_EQ(with_media(3, true, ""), 63.0f);
+    EXPECT_FLOAT_EQ(with_media(4, true, "x"), 48.0f * 1.4142135f + 23.0f);
+    EXPECT_FLOAT_EQ(with_media(0, false, "x"), 48.0f);
+    EXPECT_FLOAT_EQ(with_media(1, true, "x"), 56.0f);
+
+    DiagramNode actor;
+    actor.ensure_element_info().element_kind = "actor";
+    EXPECT_EQ(actor.decoration_reserve().figure, 32.0f);
+    EXPECT_EQ(actor.decoration_reserve().stereotype, 0.0f);
+    DiagramNode queue;
+    queue.ensure_element_info().element_kind = "queue";
+    EXPECT_EQ(queue.decoration_reserve().stereotype, 18.0f);
+}
+
+class FixedSize : public ::testing::Test {
+protected:
+    DiagramGraph g;
+    std::uint32_t bar = 0;
+
+    void SetUp() override { bar = testing::add_named(g, "bar", NodeShape::ForkJoin); }
+
+    glm::vec2 size() const { return *g.find_node(bar)->fixed_size(g); }
+    std::uint32_t lane(std::optional<std::uint8_t> direction, std::uint32_t parent, bool holds_bar) {
+        DiagramSubgraph s;
+        s.direction = direction;
+        s.parent_id = parent;
+        if (holds_bar) s.members.push_back(bar);
+        return g.add_subgraph(std::move(s));
+    }
+};
+
+TEST_F(FixedSize, GraphDirectionWithoutSubgraphs) {
+    EXPECT_EQ(size(), glm::vec2(70, 10));
+    g.direction = kDirectionRL;
+    EXPECT_EQ(size(), glm::vec2(10, 70));
+    EXPECT_FALSE(g.find_node_by_name("nobody"));
+    DiagramNode rect;
+    EXPECT_FALSE(rect.fixed_size(g));
+    rect.shape = NodeShape::LightningBolt;
+    g.direction = kDirectionLR;
+    EXPECT_EQ(*rect.fixed_size(g), glm::vec2(35, 70));  // does not turn
+}
+
+TEST_F(FixedSize, ParentDirectionApplies) {
+    std::uint32_t outer = lane(kDirectionLR, 0, false);
+    lane(std::nullopt, outer, true);
+    EXPECT_EQ(size(), glm::vec2(10, 70));
+}
+
+TEST_F(FixedSize, OwnDirectionBeatsParent) {
+    std::uint32_t outer = lane(kDirectionLR, 0, false);
+    lane(kDirectionTB, outer, true);
+    EXPECT_EQ(size(), glm::vec2(70, 10));
+}
+
+TEST_F(FixedSize, ParentLoopEndsAtTheGraphDirection) {
+    // Subgraphs 1 and 2 name each other as parents; neither has a direction.
+    lane(std::nullopt, 2, true);
+    lane(std::nullopt, 1, false);
+    g.direction = kDirectionLR;
+    EXPECT_EQ(size(), glm::vec2(10, 70));
+}
+
+TEST_F(FixedSize, DirectionFoundInsideAParentLoop) {
+    lane(std::nullopt, 2, true);
+    lane(std::nullopt, 3, false);
+    lane(kDirectionRL, 1, false);
+    EXPECT_EQ(size(), glm::vec2(10, 70));
+}
+
+}  // namespace
+}  // namespace diagram

@@ -1,0 +1,75 @@
+// Stroke outlines of diagram-edge-like polylines.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "ui2/render/path_cache.hpp"
+#include "ui2/render/vector_path.hpp"
+
+namespace {
+
+// An open polyline of `segments` segments zig-zagging to the right.
+ui2::VectorPath edge(int segments) {
+    ui2::VectorPathBuilder b;
+    b.move_to({0, 0});
+    for (int i = 1; i <= segments; ++i) {
+        const float x = static_cast<float>(i) * 12.0f;
+        const float y = (i % 2 == 0) ? 0.0f : 9.0f + 3.0f * std::sin(static_cast<float>(i));
+        b.line_to({x, y});
+    }
+    return b.build(0.25f);
+}
+
+void BM_DashedStrokeOutline200(benchmark::State& state) {
+    const ui2::VectorPath path = edge(200);
+    const float dashes[] = {6.0f, 4.0f};
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const ui2::VectorPath outline = ui2::build_stroke_outline(path, dashes, 2, 1.5f, 1.0f);
+        triangles = outline.fill_triangles().size();
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_DashedStrokeOutline200)->Unit(benchmark::kMillisecond);
+
+void BM_SolidStrokeOutline200(benchmark::State& state) {
+    const ui2::VectorPath path = edge(200);
+    for (auto _ : state) {
+        const ui2::VectorPath outline = ui2::build_stroke_outline(path, nullptr, 0, 1.5f, 1.0f);
+        benchmark::DoNotOptimize(outline.fill_triangles().size());
+    }
+}
+BENCHMARK(BM_SolidStrokeOutline200)->Unit(benchmark::kMillisecond);
+
+// The same dashed outline when it is already in the path cache.
+void BM_DashedStrokeOutline200Cached(benchmark::State& state) {
+    const ui2::VectorPath path = edge(200);
+    const float dashes[] = {6.0f, 4.0f};
+    ui2::VectorPathCache cache;
+    cache.stroke(path, dashes, 2, 1.5f, 1.0f);
+    for (auto _ : state) benchmark::DoNotOptimize(&cache.stroke(path, dashes, 2, 1.5f, 1.0f));
+}
+BENCHMARK(BM_DashedStrokeOutline200Cached);
+
+}  // namespace
+
+namespace {
+
+// A plain path lookup in a full cache: the hit is the last entry scanned.
+void BM_PathCacheHitAt512(benchmark::State& state) {
+    ui2::VectorPathCache cache;
+    ui2::VectorPathBuilder last;
+    for (int i = 0; i < 512; ++i) {
+        ui2::VectorPathBuilder b;
+        const float x = static_cast<float>(i);
+        b.move_to({x, 0}).line_to({x + 10, 0}).line_to({x + 10, 10}).line_to({x, 10}).close();
+        cache.path(b, 0.25f);
+        if (i == 511) last = b;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(&cache.path(last, 0.25f));
+}
+BENCHMARK(BM_PathCacheHitAt512);
+
+}  // namespace

@@ -1,0 +1,37 @@
+#include "ui2/core/log.hpp"
+
+#include <cstdlib>
+
+#include "app/log_message.hpp"
+
+namespace ui2::log {
+
+bool enabled(int level) noexcept { return app::log_enabled(level); }
+
+void write_text(int level, const std::string& text) { app::log_message(level, text); }
+
+std::string format_message_sv(std::string_view tmpl, std::string_view arg) {
+    return format_message(tmpl, arg);
+}
+
+std::string format_message_u32(std::string_view tmpl, uint32_t arg) {
+    return format_message(tmpl, arg);
+}
+
+std::string format_message_int(std::string_view tmpl, int32_t arg) {
+    return format_message(tmpl, arg);
+}
+
+std::string format_assert_message(std::string_view tmpl, std::string_view message,
+                                  std::string_view file, int line) {
+    return format_message(tmpl, message, file, line);
+}
+
+void assert_fail(std::string_view message, std::string_view file, int line) {
+    if (enabled(kError)) {
+        write_text(kError, format_assert_message("[ASSERT] {} ({}:{})", message, file, line));
+    }
+    std::abort();
+}
+
+}  // namespace ui2::log

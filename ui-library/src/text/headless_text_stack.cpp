@@ -1,0 +1,120 @@
+#include "ui2/text/headless_text_stack.hpp"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "text_log.hpp"
+#include "ui2/assets/asset_path.hpp"
+#include "ui2/text/glyph_provider.hpp"
+#include "util/format_placeholder.hpp"
+
+namespace ui2::text {
+
+namespace {
+
+std::atomic<int> g_live_stacks{0};
+
+struct FontFileCache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::vector<uint8_t>> files;
+};
+
+FontFileCache& font_file_cache() {
+    static FontFileCache cache;
+    return cache;
+}
+
+std::vector<uint8_t> read_whole_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (!in || in.gcount() != size) return {};
+    return bytes;
+}
+
+}  // namespace
+
+std::span<const uint8_t> cached_font_file(const std::string& path) {
+    FontFileCache& cache = font_file_cache();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    if (auto it = cache.files.find(path); it != cache.files.end()) return it->second;
+    std::vector<uint8_t> bytes = read_whole_file(path);
+    if (bytes.empty()) {
+        detail::log(app::kLogWarn,
+                    util::format_placeholder("HeadlessTextStack: cannot read font file '{}'", path));
+    }
+    auto [it, inserted] = cache.files.emplace(path, std::move(bytes));
+    (void)inserted;
+    return it->second;
+}
+
+HeadlessTextStack::HeadlessTextStack(std::span<const FontSpec> specs, PathResolver resolve_path)
+    : specs_(specs),
+      resolve_path_(resolve_path ? std::move(resolve_path)
+                                 : PathResolver([](std::string_view name) { return ui2::assets::asset_path(name); })),
+      font_manager_(),
+      layout_engine_(font_manager_),
+      text_measure_(font_manager_, layout_engine_) {
+    layout_engine_.set_default_load_flags(RasterFlags{1, false, false}.load_flags());
+    const int before = g_live_stacks.fetch_add(1);
+    if (before > kExpectedMaxStacks - 1) {
+        detail::log(app::kLogWarn,
+                    "HeadlessTextStack: {} stacks alive (expected at most {}) — a stack is meant to be owned per "
+                    "thread, not per call",
+                    g_live_stacks.load(), kExpectedMaxStacks);
+    }
+}
+
+HeadlessTextStack::~HeadlessTextStack() { g_live_stacks.fetch_sub(1); }
+
+int HeadlessTextStack::live_count() { return g_live_stacks.load(); }
+
+FontHandle HeadlessTextStack::face_for(FontRole role, FaceStyle style) {
+    const FaceKey key{static_cast<uint8_t>(role), style.weight, style.italic};
+    if (auto it = face_table_.find(key); it != face_table_.end()) return it->second;
+    FontHandle result;
+    if (const FontSpec* spec = find_spec_by_role(specs_, role); spec != nullptr) {
+        const FaceChoice choice = face_for_style(*spec, style);
+        if (!choice.file.empty()) {
+            const std::string path = resolve_path_(choice.file);
+            const std::span<const uint8_t> bytes = cached_font_file(path);
+            if (!bytes.empty()) result = font_manager_.load_font_memory_view(path, bytes.data(), bytes.size());
+        }
+    }
+    face_table_.emplace(key, result);
+    return result;
+}
+
+const FontFamily& HeadlessTextStack::resolve(FontRole role) {
+    if (auto it = family_table_.find(role); it != family_table_.end()) return it->second;
+    FontFamily family;
+    family.regular = face_for(role, {0, 0});
+    family.bold = face_for(role, {2, 0});
+    family.italic = face_for(role, {0, 1});
+    family.bold_italic = face_for(role, {2, 1});
+    family.semibold = face_for(role, {1, 0});
+    return family_table_.emplace(role, family).first->second;
+}
+
+void HeadlessTextStack::ensure_coverage_fallback() {
+    if (coverage_loaded_) return;
+    coverage_loaded_ = true;
+    std::vector<FontHandle> chain;
+    for (const FontSpec& spec : coverage_font_specs()) {
+        const FaceChoice choice = face_for_style(spec, {0, 0});
+        if (choice.file.empty()) continue;
+        const std::string path = resolve_path_(choice.file);
+        const std::span<const uint8_t> bytes = cached_font_file(path);
+        if (!bytes.empty()) chain.push_back(font_manager_.load_font_memory_view(path, bytes.data(), bytes.size()));
+    }
+    layout_engine_.set_coverage_chain(chain.data(), chain.size());
+}
+
+}  // namespace ui2::text
