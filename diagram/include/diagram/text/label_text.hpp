@@ -1,0 +1,80 @@
+#pragma once
+
+// Label text shared by the readers and writers of both notations: the modes
+// a label is held in, line-break tags, backslash escapes and quoting.
+// Only ASCII bytes are ever rewritten; every other byte is copied.
+
+#include "diagram/text/write_result.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram {
+
+// 0 HTML label text, 1 plain text, 2 to 6 markdown label forms; a value
+// above 6 behaves as 2.
+// (written LabelTextMode{n}).
+enum class LabelTextMode : std::uint8_t {};
+
+// Reads a label back from Mermaid text. Mode 0: entity codes to references,
+// then the normal HTML form. Mode 1: line-break tags to newlines, then entity
+// codes to characters. The markdown label forms (modes 2 and up) need the
+// markdown label reader, which this library does not have yet: for them this
+// throws std::logic_error.
+std::string decode_label_text(std::string_view text, LabelTextMode mode);
+
+// Length of the line-break tag ("<br>", "<br/>", "<br >", "<br />", b and r
+// in either case) starting at pos; 0 when none.
+std::size_t line_break_tag_length(std::string_view text, std::size_t pos) noexcept;
+
+// Reads backslash escapes: newline_escapes 1 reads backslash-n as a newline,
+// 2 also two backslashes as one. `pairs` holds `count` pairs of an escape
+// letter and its replacement, tried in order. Unless keep_line_break_tags is
+// set, each line-break tag becomes one newline. Everything else is copied.
+std::string unescape_backslash_sequences(std::string_view text, int newline_escapes, const char* pairs,
+                                         std::size_t count, bool keep_line_break_tags = false);
+
+// Backslashes doubled, newlines as backslash-n.
+std::string escape_backslashes_and_newlines(std::string_view text);
+
+// Inverse of escape_backslashes_and_newlines; a backslash before a double
+// quote also reads as the quote, so that quote_with_backslash_escapes
+// reads back unchanged.
+std::string unescape_backslashes_and_newlines(std::string_view text);
+
+// The text without CR and LF.
+std::string strip_line_breaks(std::string_view text);
+
+// The quote byte, the text without quote bytes, CR and LF, the quote byte.
+std::string quote_text(std::string_view text, char quote);
+
+// As above; when a byte had to be dropped, one note about `subject` is
+// appended to `notes`.
+std::string quote_text(std::string_view text, char quote, std::string_view subject,
+                       std::vector<text::WriteNote>& notes);
+
+inline constexpr std::string_view kQuotedTextLossMessage =
+    "a quote or line break inside a quoted text is left out";
+
+constexpr bool has_line_break(std::string_view text) noexcept {
+    for (char c : text) {
+        if (c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
+constexpr bool has_line_break_or_char(std::string_view text, char c) noexcept {
+    for (char b : text) {
+        if (b == '\r' || b == '\n' || b == c) return true;
+    }
+    return false;
+}
+
+// quote + the text with backslashes doubled, newlines as backslash-n and the
+// quote byte as backslash-quote + quote.
+std::string quote_with_backslash_escapes(std::string_view text, char quote);
+
+}  // namespace diagram
