@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "src/core/context_impl.hpp"
+#include "ui2/core/hit_test.hpp"
 #include "ui2/core/log.hpp"
 #include "util/format_placeholder.hpp"
 
@@ -239,7 +240,7 @@ ElementTreeView UIContext::tree_view() { return impl_->tree_view(); }
 
 std::pair<ElementId, ElementId> UIContext::hit_test_both(glm::vec2 point) {
     const ElementTreeView view = impl_->tree_view();
-    if (!impl_->services.hit_test_walk) return {0, 0};
+    if (!impl_->services.hit_test_walk) return hit_test_best(view, point);
     const uint64_t packed = impl_->services.hit_test_walk(view, point);
     return {static_cast<ElementId>(packed & 0xFFFFFFFFu), static_cast<ElementId>(packed >> 32)};
 }
@@ -251,7 +252,7 @@ ElementId UIContext::hit_test(glm::vec2 point, bool interactable_only) {
 
 std::vector<ElementId> UIContext::elements_at(glm::vec2 point, int arg) {
     const ElementTreeView view = impl_->tree_view();
-    if (!impl_->services.elements_at_walk) return {};
+    if (!impl_->services.elements_at_walk) return hit_test_all(view, point, arg != 0);
     return impl_->services.elements_at_walk(view, point, arg);
 }
 
@@ -455,7 +456,7 @@ void UIContext::Impl::destroy_one(UIContext& ctx, ElementId id) {
     // 8. trait clean-up
     const uint32_t bits = elements[i].trait_bits;
     if (bits & TraitBit<ScrollTrait>::mask) {
-        if (ScrollTrait* t = std::get<SparseTraitStorage<ScrollTrait>>(storages).find(i)) t->scrollbar_v = 0;
+        if (ScrollTrait* t = std::get<SparseTraitStorage<ScrollTrait>>(storages).find(i)) t->v_scrollbar = 0;
     }
     if (bits & TraitBit<TextInputTrait>::mask) {
         if (TextInputTrait* t = std::get<SparseTraitStorage<TextInputTrait>>(storages).find(i)) {
@@ -467,8 +468,8 @@ void UIContext::Impl::destroy_one(UIContext& ctx, ElementId id) {
             const size_t c = index_of(t->container);
             if (c != kNoIndex) {
                 if (ScrollTrait* st = std::get<SparseTraitStorage<ScrollTrait>>(storages).find(c)) {
-                    if (st->scrollbar_v == id) st->scrollbar_v = 0;
-                    if (st->scrollbar_h == id) st->scrollbar_h = 0;
+                    if (st->v_scrollbar == id) st->v_scrollbar = 0;
+                    if (st->h_scrollbar == id) st->h_scrollbar = 0;
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "src/core/context_impl.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/core/scrollbars.hpp"
 
 namespace ui2 {
 
@@ -71,10 +72,13 @@ void UIContext::update_layout() {
         }
         s.layout_pending = false;
         s.positions_dirty = false;
-        if (auto hook = s.services.sync_auto_scrollbars) {
-            if (hook(*this)) s.layout_pending = false;
+        const auto sync = s.services.sync_auto_scrollbars;
+        if (sync ? sync(*this) : ensure_scrollbars(*this)) s.layout_pending = false;
+        if (auto hook = s.services.place_scrollbars) {
+            hook(*this);
+        } else {
+            layout_scrollbars(*this);
         }
-        if (auto hook = s.services.place_scrollbars) hook(*this);
         follow_positions();
     } else if (s.positions_dirty) {
         s.positions_dirty = false;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "ui2/anim/animation.hpp"
+#include "ui2/anim/bindings.hpp"
+#include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/render/render_context.hpp"
 #include "util/format_placeholder.hpp"
@@ -471,7 +474,31 @@ ElementBuilder& ElementBuilder::tail(float width, float height, glm::vec4 color)
     return *this;
 }
 
+ElementBuilder& ElementBuilder::transition(float duration, Easing easing) {
+    transition_ = Transition{duration, easing};
+    return *this;
+}
+
+ElementBuilder& ElementBuilder::bind_text(ReactiveContext& context, std::function<std::string()> text) {
+    text_binding_ = TextBinding{&context, std::move(text)};
+    return *this;
+}
+
 // ---------------------------------------------------------------- build
+
+namespace {
+
+using CreationHook = std::function<void(UIContext&, unsigned)>;
+
+// Text binding hook: the function is handed over on the first run; a copy of
+// the hook holds its own copy of the function.
+struct TextBindingHook {
+    ReactiveContext* context;
+    std::function<std::string()> text;
+    void operator()(UIContext& ctx, unsigned id) { ui2::bind_text(ctx, id, *context, std::move(text)); }
+};
+
+}  // namespace
 
 BuildResult ElementBuilder::build() {
     element.dirty = Dirty::Layout | Dirty::Paint | Dirty::Created;
@@ -505,6 +532,21 @@ BuildResult ElementBuilder::build() {
     if (!element.interactable && (r.button || r.toggle || r.dropdown || r.text_input)) {
         element.interactable = true;
         if (!focusable_set) element.trait_bits |= ElementFlag::Focusable;
+    }
+    std::vector<CreationHook> hooks;
+    if (transition_) {
+        const Transition t = *transition_;
+        hooks.emplace_back([t](UIContext& ctx, unsigned id) { set_transition(ctx, id, t.duration, t.easing); });
+    }
+    if (text_binding_) {
+        hooks.emplace_back(TextBindingHook{text_binding_->context, std::move(text_binding_->text)});
+    }
+    if (hooks.size() == 1) {
+        r.on_created = std::move(hooks.front());
+    } else if (!hooks.empty()) {
+        r.on_created = [list = std::move(hooks)](UIContext& ctx, unsigned id) mutable {
+            for (auto& hook : list) hook(ctx, id);
+        };
     }
     r.element = std::move(element);
     return r;

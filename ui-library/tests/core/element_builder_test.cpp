@@ -11,7 +11,10 @@
 #include "log_capture.hpp"
 
 using ui2_core_test::LogCapture;
+#include "ui2/anim/animation.hpp"
+#include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
+#include "ui2/runtime/reactive.hpp"
 
 namespace {
 
@@ -310,6 +313,41 @@ TEST_F(ElementBuilderTest, ShaderUniformsMoveToHeapAfterEight) {
     EXPECT_EQ(names.front(), "u0");
     EXPECT_EQ(names.back(), "u8");
     EXPECT_EQ(names.size(), 9u);
+}
+
+TEST_F(ElementBuilderTest, CreationHooksRunOnlyWhenGiven) {
+    ui2::UIContext ctx;
+    {
+        ElementBuilder b;
+        b.name("plain").text("x");
+        EXPECT_FALSE(b.build().on_created);
+    }
+    ElementBuilder b;
+    b.name("fades").transition(0.25f, ui2::Easing{ui2::Easing::Kind::Linear});
+    ui2::BuildResult r = b.build();
+    ASSERT_TRUE(r.on_created);
+    const ElementId id = ctx.create_element(std::move(r), 0);
+    const ui2::TweenSet* set = ui2::find_component<ui2::TweenSet>(ctx, id);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->duration, 0.25f);
+    EXPECT_EQ(set->easing.kind, ui2::Easing::Kind::Linear);
+}
+
+TEST_F(ElementBuilderTest, CopiedTextBindingBindsEachElement) {
+    ui2::UIContext ctx;
+    ui2::ReactiveContext rctx;
+    ui2::Value<std::string> title(rctx, "one");
+    ElementBuilder b;
+    b.name("title").text("").transition(0.1f, {}).bind_text(rctx, [&title] { return title.get(); });
+    ui2::BuildResult proto = b.build();
+    const ElementId first = ctx.create_element(ui2::BuildResult(proto), 0);
+    const ElementId second = ctx.create_element(std::move(proto), 0);
+    EXPECT_EQ(ctx.trait<ui2::LabelTrait>(first).text, "one");
+    EXPECT_EQ(ctx.trait<ui2::LabelTrait>(second).text, "one");
+    title.set("two");
+    EXPECT_EQ(ctx.trait<ui2::LabelTrait>(first).text, "two");
+    EXPECT_EQ(ctx.trait<ui2::LabelTrait>(second).text, "two");
+    EXPECT_NE(ui2::find_component<ui2::TweenSet>(ctx, first), nullptr);  // both hooks ran
 }
 
 }  // namespace

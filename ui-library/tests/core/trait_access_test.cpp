@@ -114,14 +114,14 @@ TEST_F(TraitAccess, ScrollbarDestroyedFirstUnlinks) {
     const ElementId bar_v = ctx.create("v", box);
     const ElementId bar_h = ctx.create("h", box);
     ui2::ScrollTrait scroll;
-    scroll.scrollbar_v = bar_v;
-    scroll.scrollbar_h = bar_h;
+    scroll.v_scrollbar = bar_v;
+    scroll.h_scrollbar = bar_h;
     ctx.set_trait(box, std::move(scroll));
     ctx.set_trait(bar_v, ui2::ScrollbarTrait{1, box, {}, {}, true});
     ctx.set_trait(bar_h, ui2::ScrollbarTrait{0, box, {}, {}, true});
     ctx.destroy(bar_h);
-    EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).scrollbar_h, 0u);
-    EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).scrollbar_v, bar_v);
+    EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).h_scrollbar, 0u);
+    EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).v_scrollbar, bar_v);
     ctx.destroy(box);  // children first: the vertical bar unlinks too
     EXPECT_TRUE(ctx.empty());
 }

@@ -83,6 +83,8 @@ public:
     ElementId hit_test(glm::vec2 point, bool interactable_only);
     // {topmost interactable, topmost of any kind}
     std::pair<ElementId, ElementId> hit_test_both(glm::vec2 point);
+    // Visible elements under the point, highest computed_z first; a non-zero
+    // arg keeps only interactable ones.
     std::vector<ElementId> elements_at(glm::vec2 point, int arg);
     // The cached render command list, rebuilt when stale; its type is the
     // renderer's.
@@ -142,6 +144,21 @@ public:
     // Moves the computed positions of the element's descendants (not the
     // element itself); the bars of scrolled_container stay in place.
     void shift_subtree_positions(size_t index, glm::vec2 delta, ElementId scrolled_container, int depth);
+    // ---- scroll offsets
+    // Records content and visible size; recomputes max_offset and clamps.
+    void set_scroll_extent(ElementId container, glm::vec2 content, glm::vec2 visible);
+    // Clamps and stores the offset and moves the content by the change.
+    void set_scroll_offset(ElementId container, glm::vec2 requested);
+    // Moves the content by the negated change of an offset already stored.
+    void scroll_by(ElementId container, glm::vec2 change);
+    // Scrolls the nearest scroll container above the element so that it
+    // shows; true when an offset changed.
+    bool scroll_into_view(ElementId id, bool align_end, float margin);
+
+    // The thumbs of a container's scrollbars after its offset changed.
+    void sync_scrollbars(ElementId container);
+    // Fades idle auto-hiding scrollbars; dt in seconds.
+    void fade_scrollbars(float dt);
 
     // ---- per-type objects by type id
     void* trait_storage(uint32_t type_id) const noexcept;

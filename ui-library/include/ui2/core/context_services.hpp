@@ -91,7 +91,8 @@ struct ContextServices {
         run_layout_pass;
     // Lays out the element's children inside its current computed size.
     std::function<void(UIContext&, LayoutScratch&, Element&, int flag)> layout_subtree;
-    // Creates or destroys automatic scrollbars; true when it did either.
+    // Replace the built-in ensure_scrollbars (true when it created or
+    // destroyed a bar) and layout_scrollbars.
     std::function<bool(UIContext&)> sync_auto_scrollbars;
     std::function<void(UIContext&)> place_scrollbars;
     // Repositions open popups against their anchors and the viewport.
@@ -103,9 +104,11 @@ struct ContextServices {
     // Rebuilds the cached render command list.
     std::function<void(UIContext&, const ElementTreeView&, std::shared_ptr<void>& list)>
         collect_render_commands;
-    // Hit test: low half the topmost interactable id, high half the topmost id.
+    // Replaces the built-in hit test: low half the topmost interactable id,
+    // high half the topmost id.
     std::function<uint64_t(const ElementTreeView&, glm::vec2 point)> hit_test_walk;
-    // Ids under the point, highest computed_z first.
+    // Replaces the built-in query of the ids under the point, highest
+    // computed_z first.
     std::function<std::vector<ElementId>(const ElementTreeView&, glm::vec2 point, int arg)>
         elements_at_walk;
 };

@@ -12,11 +12,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "ui2/anim/easing.hpp"
 #include "ui2/core/build_result.hpp"
 #include "ui2/core/element.hpp"
 #include "ui2/core/traits.hpp"
 
 namespace ui2 {
+
+class ReactiveContext;
 
 class ElementBuilder {
 public:
@@ -115,6 +118,11 @@ public:
     // A pointer triangle from an anchored element towards its target.
     ElementBuilder& tail(float width, float height, glm::vec4 color);
 
+    // ---- settings applied once the element exists
+    ElementBuilder& transition(float duration, Easing easing);
+    // The label text follows the function (the reactive context is not owned).
+    ElementBuilder& bind_text(ReactiveContext& context, std::function<std::string()> text);
+
     BuildResult build();
 
     Element element;
@@ -138,6 +146,17 @@ public:
     std::optional<ResizableTrait> resizable_;
     std::optional<MoveHandleTrait> move_handle_;
     std::optional<AnchorToElementTrait> anchor_;
+
+    struct Transition {
+        float duration = 0.0f;
+        Easing easing{};
+    };
+    struct TextBinding {
+        ReactiveContext* context = nullptr;  // not owned
+        std::function<std::string()> text;
+    };
+    std::optional<Transition> transition_;
+    std::optional<TextBinding> text_binding_;
 
 private:
     ElementBuilder& limit(const char* op, float& slot, float value);

@@ -22,6 +22,7 @@
 #include "ui2/core/sparse_trait_storage.hpp"
 #include "ui2/render/icon_provider.hpp"
 #include "ui2/render/types.hpp"
+#include "ui2/text/rich_text.hpp"
 
 namespace ui2 {
 
@@ -128,6 +129,7 @@ struct LabelTrait {
     uint8_t single_line = 0;
     int32_t ellipsis_lines = 0;
     int32_t min_fit_size = 0;
+    std::vector<text::RichTextSpan> rich_spans;
 };
 
 struct ButtonTrait {
@@ -165,14 +167,21 @@ struct ScrollTrait {
     float wheel_step = 40.0f;
     glm::vec4 track_color{0.0f, 0.0f, 0.0f, 0.2f};
     glm::vec4 thumb_color{1.0f, 1.0f, 1.0f, 0.35f};
+    bool show_scrollbars = true;
+    float thickness = 8.0f;
     uint8_t wheel_target = 1;  // taken by both scroll-target searches
     glm::vec2 offset{0.0f};
     glm::vec2 velocity{0.0f};  // reset by every set_scroll_offset
     glm::vec2 content_size{0.0f};
     glm::vec2 max_offset{0.0f};
+    bool auto_hide = false;
+    float fade_delay = 1.0f;
+    float fade_duration = 0.3f;
     float scrollbar_alpha = 1.0f;
-    ElementId scrollbar_v = 0;  // first scrollbar link
-    ElementId scrollbar_h = 0;  // second scrollbar link
+    float idle_time = 0.0f;
+    glm::vec2 last_offset{0.0f};
+    ElementId v_scrollbar = 0;  // first scrollbar link
+    ElementId h_scrollbar = 0;  // second scrollbar link
 };
 
 struct TextInputTrait {
@@ -192,6 +201,12 @@ struct TextInputTrait {
     std::string mask;
     bool auto_indent = false;
     bool multiline = false;
+    bool wrap = true;
+    bool show_scrollbars = true;
+    glm::vec2 scroll_offset{0.0f};
+    glm::vec2 max_scroll{0.0f};
+    ElementId v_scrollbar = 0;
+    ElementId h_scrollbar = 0;
     bool auto_grow = false;
     int32_t min_lines = 1;
     int32_t max_lines = 0;
@@ -256,7 +271,7 @@ struct ContextMenuTrait {
 };
 
 struct ScrollbarTrait {
-    uint32_t axis = 0;
+    uint32_t axis = 0;  // 1 vertical, 0 horizontal
     uint32_t container = 0;
     Rect track{};
     Rect thumb{};
