@@ -1,0 +1,78 @@
+#pragma once
+
+// A context with the layout pass installed, and short ways to build trees.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "app/log_message.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/layout/layout_pass.hpp"
+
+namespace layout_test {
+
+using ui2::ElementId;
+using ui2::Size;
+
+class Tree {
+public:
+    explicit Tree(glm::vec2 viewport = {800.0f, 600.0f}) {
+        ui2::install_layout_pass(ctx);
+        ctx.set_viewport_size(viewport);
+    }
+
+    ElementId add(ElementId parent, std::string name, Size w, Size h,
+                  const std::function<void(ui2::Element&)>& setup = {}) {
+        ui2::Element e;
+        e.name = std::move(name);
+        e.width = w;
+        e.height = h;
+        if (setup) setup(e);
+        return ctx.create(std::move(e), parent);
+    }
+    // A stack container: direction 0 row, 1 column.
+    ElementId stack(ElementId parent, std::string name, Size w, Size h, uint8_t direction, float gap,
+                    const std::function<void(ui2::Element&)>& setup = {}) {
+        return add(parent, std::move(name), w, h, [&](ui2::Element& e) {
+            e.trait_bits |= ui2::ElementFlag::LayoutContainer;
+            e.direction = direction;
+            e.gap = gap;
+            if (setup) setup(e);
+        });
+    }
+    ui2::Element& el(const std::string& name) { return *ctx.find(name); }
+    glm::vec4 rect(const std::string& name) {
+        const ui2::Element& e = el(name);
+        return {e.computed_position.x, e.computed_position.y, e.computed_size.x, e.computed_size.y};
+    }
+    void run() { ctx.update_layout(); }
+
+    ui2::UIContext ctx;
+};
+
+// Collects log lines while alive.
+class Log {
+public:
+    Log() {
+        app::set_log_sink([this](int level, const std::string& text) { lines.emplace_back(level, text); });
+    }
+    ~Log() {
+        app::set_log_sink({});
+        app::set_min_log_level(0);
+    }
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    size_t count(const std::string& part) const {
+        size_t n = 0;
+        for (const auto& [level, text] : lines) n += text.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+    std::vector<std::pair<int, std::string>> lines;
+};
+
+}  // namespace layout_test
