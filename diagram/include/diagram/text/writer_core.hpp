@@ -1,0 +1,71 @@
+#pragma once
+
+// Writing a document of statements as Mermaid or PlantUML text, with the
+// kept source lines put back beside the statements of the same key.
+
+#include "diagram/text/body_plan_tables.hpp"
+#include "diagram/text/dialect.hpp"
+#include "diagram/text/document_parts.hpp"
+#include "diagram/text/trivia.hpp"
+#include "diagram/text/write_result.hpp"
+#include "diagram/text/writer_result.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram::text {
+
+inline constexpr std::string_view kOtherDialectLineMessage = "a line of the other dialect is written as a comment";
+inline constexpr std::string_view kLineBreakInStatementMessage =
+    "a line break inside a statement line is written as a space";
+inline constexpr std::string_view kVerbatimOutsideBlockMessage =
+    "a verbatim line outside the block it was read in is written as a comment";
+
+// What a writer hands to the renderer.
+struct TextDocument {
+    DocumentParts parts;
+    std::optional<std::size_t> body_break;  // blank line before this body statement
+    std::vector<std::string> name_list;
+    std::vector<std::string> second_name_list;
+    std::vector<BlockMembers> grouped_names;
+    std::vector<StatementPlace> string_triples;
+    std::vector<WriteNote> notes;
+};
+
+// Working state of one rendering.
+class StatementRenderer {
+public:
+    StatementRenderer(const TextDocument& document, const DialectProfile& profile, const Trivia& trivia);
+
+    TextWriteResult render();
+
+    std::int32_t write_line(std::int32_t depth, std::string_view prefix, std::string_view text);
+    void write_statement(const Statement& s, std::int32_t depth, std::string_view block, bool first,
+                         DocumentPart part);
+    void write_statement_lines(const Statement& s, std::int32_t depth, std::string_view block);
+    std::string single_line(std::string_view text, std::string_view key);
+    void write_trivia_entry(const TriviaEntry& e, std::int32_t depth, std::string_view prefix,
+                            std::string_view block);
+
+private:
+    void append_indent(std::string& line, std::int32_t depth) const;
+    void owe_blank_line();
+    std::size_t position_of(const TriviaEntry* e) const noexcept;
+
+    const TextDocument* document_;
+    const DialectProfile* profile_;
+    const Trivia* trivia_;
+    std::vector<bool> written_;
+    TextWriteResult result_;
+    std::int32_t line_count_ = 0;
+    bool pending_blank_ = false;
+};
+
+TextWriteResult render_document_text(const TextDocument& document, const DialectProfile& profile,
+                                     const Trivia& trivia);
+
+}  // namespace diagram::text

@@ -1,0 +1,117 @@
+#include "diagram/text/front_matter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace diagram::parser {
+namespace {
+
+TEST(FrontMatterTree, ReadingKeysValuesAndComments) {
+    FrontMatterDocument repeated = parse_front_matter("a: 1\na: 2");
+    ASSERT_EQ(repeated.entries.size(), 1u);
+    EXPECT_EQ(repeated.entries[0].value, "2");
+
+    FrontMatterDocument merged = parse_front_matter("a:\n  x: 1\na:\n  y: 2");
+    ASSERT_EQ(merged.entries.size(), 1u);
+    ASSERT_EQ(merged.entries[0].children.size(), 2u);
+    FrontMatterDocument replaced = parse_front_matter("a:\n  x: 1\na: 3");
+    EXPECT_EQ(replaced.entries[0].value, "3");
+    EXPECT_TRUE(replaced.entries[0].children.empty());
+
+    FrontMatterDocument comments = parse_front_matter("# one\nkey: v # two");
+    ASSERT_EQ(comments.entries.size(), 1u);
+    EXPECT_EQ(comments.entries[0].value, "v");
+    EXPECT_EQ(comments.entries[0].comments, (std::vector<std::string>{" one", " two"}));
+
+    FrontMatterDocument block = parse_front_matter("key: |\n  l1\n\n    l2\n\nnext: 1");
+    ASSERT_EQ(block.entries.size(), 2u);
+    EXPECT_EQ(block.entries[0].value, "|");
+    EXPECT_EQ(block.entries[0].lines, (std::vector<std::string>{"l1", "", "  l2"}));
+
+    FrontMatterDocument list = parse_front_matter("list:\n- a\n- b\nother: 1");
+    ASSERT_EQ(list.entries.size(), 2u);
+    EXPECT_EQ(list.entries[0].lines, (std::vector<std::string>{"- a", "- b"}));
+
+    FrontMatterDocument quoted = parse_front_matter("a: 'it''s'\nb: '123'\nc: \"a: b\"\nk: 'first\n   second'\nm: 1");
+    ASSERT_EQ(quoted.entries.size(), 5u);
+    EXPECT_EQ(quoted.entries[0].value, "it's");
+    EXPECT_EQ(quoted.entries[1].value, "\"123\"");
+    EXPECT_EQ(quoted.entries[2].value, "\"a: b\"");
+    EXPECT_EQ(quoted.entries[3].value, "'first");
+    EXPECT_EQ(quoted.entries[3].lines, std::vector<std::string>{"second'"});
+
+    FrontMatterDocument keyless = parse_front_matter("key:value\n'k' : v\n'a:b': c\n- x");
+    ASSERT_EQ(keyless.entries.size(), 4u);
+    EXPECT_EQ(keyless.entries[0].key, "");
+    EXPECT_EQ(keyless.entries[0].value, "key:value");
+    EXPECT_EQ(keyless.entries[1].key, "");
+    EXPECT_EQ(keyless.entries[2].key, "a:b");
+    EXPECT_EQ(keyless.entries[2].value, "c");
+    EXPECT_EQ(keyless.entries[3].value, "- x");
+
+    FrontMatterDocument trailing = parse_front_matter("a:\n  b: 1\n# c\nd: 2\n# end");
+    ASSERT_EQ(trailing.entries.size(), 2u);
+    EXPECT_EQ(trailing.entries[1].comments, std::vector<std::string>{" c"});
+    EXPECT_EQ(trailing.trailing_comments, std::vector<std::string>{" end"});
+}
+
+TEST(FrontMatterTree, NormalizedForm) {
+    struct Case {
+        std::string_view text, expected;
+    };
+    const Case cases[] = {
+        {"b: 1\na: 2\nconfig:\n  z: 1\n  X: 2\ntitle: T", "title: T\nconfig:\n  X: 2\n  z: 1\na: 2\nb: 1\n"},
+        {"Y: 1\nno: 2", "\"Y\": 1\n\"no\": 2\n"},
+        {"displayMode: compact\nconfig:\n  theme: dark", "config:\n  gantt:\n    displayMode: compact\n  theme: dark\n"},
+        {"# c\nkey: v # d", "# c\n# d\nkey: v\n"},
+        {"k:   |\n      a\n        b", "k: |\n  a\n    b\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string once = normalize_front_matter(c.text);
+        EXPECT_EQ(once, c.expected) << c.text;
+        EXPECT_EQ(normalize_front_matter(once), once) << c.text;
+    }
+}
+
+TEST(FrontMatterTree, DeepNestingIsKeptAsLines) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";
+    std::string once = normalize_front_matter(text);
+    EXPECT_EQ(normalize_front_matter(once), once);
+}
+
+TEST(InitDirective, FoldsIntoConfig) {
+    struct Case {
+        std::string_view front, directive;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"title: T", "%%{init: {'theme': 'dark'}}%%", "title: T\nconfig:\n  theme: dark\n"},
+        {"title: T", "%%{ initialize : {'theme': 'dark'}}%%", "title: T\nconfig:\n  theme: dark\n"},
+        {"", "{init: {'themeVariables': {'primaryColor': '#fff'}}}",
+         "config:\n  themeVariables:\n    primaryColor: \"#fff\"\n"},
+        {"config:\n  a: 1", "{init: {}}", "config:\n  a: 1\n"},
+        {"title: T", "{init: {}}", "title: T\n"},
+        {"config:\n  gantt: x", "{init: {'gantt': {'topAxis': true}}}", "config:\n  gantt:\n    topAxis: true\n"},
+        {"", "{init: {'num': 16, 'f': 2.5, 'l': [1,2], 'z': null}}", "config:\n  f: 2.5\n  l: [1,2]\n  num: 16\n  z: null\n"},
+        {"", "%%{Init: {'a': 1}}%%", std::nullopt},
+        {"", "%%{wrap}%%", std::nullopt},
+        {"", "%%{init: [1]}%%", std::nullopt},
+        {"", "%%{init: {'a': }}%%", std::nullopt},
+        {"", "%%{init: {'a': 'it's'}}%%", std::nullopt},
+        {"", "no braces", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(apply_init_directive(c.front, c.directive), c.expected) << c.directive;
+
+    std::string deep = "{init: ";
+    for (int i = 0; i < 5000; ++i) deep += "{'a': ";
+    deep += "1";
+    for (int i = 0; i < 5000; ++i) deep += "}";
+    deep += "}";
+    EXPECT_EQ(apply_init_directive("", deep), std::nullopt);
+}
+
+}  // namespace
+}  // namespace diagram::parser

@@ -1,0 +1,783 @@
+#include "diagram/text/front_matter.hpp"
+
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_lines.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "util/json_text.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace diagram::text {
+
+namespace {
+
+bool is_key_line(std::string_view trimmed) {
+    return !trimmed.empty() && trimmed.front() != '#' && trimmed.front() != '-' &&
+           trimmed.find(':') != std::string_view::npos;
+}
+
+std::size_t indentation_of(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] == ' ') ++n;
+    return n;
+}
+
+}  // namespace
+
+std::vector<std::string> front_matter_key_paths(std::span<const std::string_view> lines) {
+    struct Level {
+        std::size_t indent;
+        std::string path;
+    };
+    std::vector<Level> stack;
+    std::vector<std::string> out;
+    out.reserve(lines.size());
+    for (std::string_view line : lines) {
+        std::string_view trimmed = trim_blanks(line);
+        if (!is_key_line(trimmed)) {
+            out.emplace_back();
+            continue;
+        }
+        std::size_t indent = indentation_of(line);
+        while (!stack.empty() && stack.back().indent >= indent) stack.pop_back();
+        std::string_view key = trim_blanks(trimmed.substr(0, trimmed.find(':')));
+        std::string path = stack.empty() ? std::string(key) : stack.back().path + "." + std::string(key);
+        stack.push_back({indent, path});
+        out.push_back(std::move(path));
+    }
+    return out;
+}
+
+std::vector<StatementSpan> collect_front_matter_spans(std::string_view text) {
+    std::vector<StatementSpan> spans;
+    std::vector<std::string_view> lines = split_lines(text);
+    if (lines.size() < 2 || trim_blanks(lines[0]) != "---") return spans;
+    std::size_t close = 0;  // 0-based index of the closing marker
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (trim_blanks(lines[i]) == "---") {
+            close = i;
+            break;
+        }
+    }
+    if (close == 0) return spans;
+    std::vector<std::string> paths =
+        front_matter_key_paths(std::span<const std::string_view>(lines.data() + 1, close - 1));
+    spans.push_back({1, 1, "@prologue", "@prologue", "", false});
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty()) continue;
+        auto line = static_cast<std::int32_t>(i + 2);
+        std::string key = config_key(paths[i]);
+        spans.push_back({line, line, key, key, "@prologue", false});
+    }
+    auto c = static_cast<std::int32_t>(close + 1);
+    spans.push_back({c, c, "@prologue", "@prologue", "", true});
+    return spans;
+}
+
+std::optional<std::string> front_matter_value(std::string_view text, std::string_view key_path) {
+    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string> paths = front_matter_key_paths(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (paths[i] != key_path) continue;
+        std::string_view line = lines[i];
+        std::size_t colon = line.find(':');
+        std::string_view value = colon == std::string_view::npos ? line : line.substr(colon + 1);
+        std::size_t comment = value.find(" #");
+        if (comment != std::string_view::npos) value = value.substr(0, comment);
+        return std::string(trim_blanks(value));
+    }
+    return std::nullopt;
+}
+
+std::string add_front_matter_value(std::string_view text, std::string_view key_path, std::string_view value) {
+    if (key_path.empty()) return std::string(text);
+    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string> paths = front_matter_key_paths(lines);
+    for (const std::string& p : paths) {
+        if (p == key_path) return std::string(text);
+    }
+    std::vector<std::string_view> segments;
+    for (std::size_t start = 0;;) {
+        std::size_t dot = key_path.find('.', start);
+        if (dot == std::string_view::npos) {
+            if (start < key_path.size()) segments.push_back(key_path.substr(start));
+            break;
+        }
+        segments.push_back(key_path.substr(start, dot - start));
+        start = dot + 1;
+    }
+    const std::size_t m = segments.size();
+    const std::size_t n = lines.size();
+
+    std::size_t k = 0;
+    std::size_t existing_line = n;
+    for (std::size_t kk = m > 0 ? m - 1 : 0; kk >= 1; --kk) {
+        std::string prefix;
+        for (std::size_t j = 0; j < kk; ++j) {
+            if (j) prefix.push_back('.');
+            prefix.append(segments[j]);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (paths[i] == prefix) {
+                existing_line = i;
+                break;
+            }
+        }
+        if (existing_line != n) {
+            k = kk;
+            break;
+        }
+    }
+
+    std::size_t insert_at = n;  // new lines go before line insert_at
+    std::size_t base = 0;
+    if (existing_line != n) {
+        std::size_t d = indentation_of(lines[existing_line]);
+        insert_at = existing_line + 1;
+        bool found_deeper = false;
+        for (std::size_t i = existing_line + 1; i < n; ++i) {
+            if (!is_key_line(trim_blanks(lines[i]))) continue;
+            std::size_t ind = indentation_of(lines[i]);
+            if (ind <= d) break;
+            insert_at = i + 1;
+            if (!found_deeper) {
+                base = ind;
+                found_deeper = true;
+            }
+        }
+        if (!found_deeper) base = d + 2;
+    }
+
+    std::vector<std::string> added;
+    for (std::size_t j = k; j < m; ++j) {
+        std::string line(base + 2 * (j - k), ' ');
+        line.append(segments[j]);
+        line.push_back(':');
+        if (j + 1 == m) {
+            line.push_back(' ');
+            line.append(value);
+        }
+        added.push_back(std::move(line));
+    }
+
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i == insert_at) {
+            for (const std::string& a : added) {
+                out += a;
+                out.push_back('\n');
+            }
+        }
+        if (i < n) {
+            out.append(lines[i]);
+            out.push_back('\n');
+        }
+    }
+    if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();
+    return out;
+}
+
+}  // namespace diagram::text
+
+namespace diagram::parser {
+
+std::string_view trim_yaml_blank(std::string_view text) noexcept { return diagram::text::trim_blanks(text); }
+
+std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept {
+    if (text.size() < 2) return std::nullopt;
+    if (text.front() == '"') {
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] == '\\') {
+                ++i;
+            } else if (text[i] == '"') {
+                return i + 1;
+            }
+        }
+        return std::nullopt;
+    }
+    if (text.front() == '\'') {
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] != '\'') continue;
+            if (i + 1 < text.size() && text[i + 1] == '\'') {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string unquote_yaml_scalar(std::string_view text) {
+    std::optional<std::size_t> end = quoted_scalar_end(text);
+    if (!end || *end != text.size()) return std::string(text);
+    std::string_view inner = text.substr(1, text.size() - 2);
+    std::string out;
+    out.reserve(inner.size());
+    if (text.front() == '\'') {
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            out.push_back(inner[i]);
+            if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'') ++i;
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        char c = inner[i];
+        if (c != '\\' || i + 1 >= inner.size()) {
+            out.push_back(c);
+            continue;
+        }
+        char next = inner[i + 1];
+        switch (next) {
+            case 'n': out.push_back('\n'); ++i; break;
+            case 't': out.push_back('\t'); ++i; break;
+            case '"':
+            case '/':
+            case '\\': out.push_back(next); ++i; break;
+            default: out.push_back(c); break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool is_number_like(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    if (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0o") {
+        std::string_view digits = text.substr(2);
+        if (digits.empty()) return false;
+        for (char c : digits) {
+            if (!is_hex(c)) return false;
+        }
+        return true;
+    }
+    std::size_t e = text.find_first_of("eE");
+    std::string_view mantissa = text.substr(0, e);
+    bool digit = false;
+    int dots = 0;
+    for (char c : mantissa) {
+        if (is_digit(c)) {
+            digit = true;
+        } else if (c == '.') {
+            ++dots;
+        } else if (c != '_') {
+            return false;
+        }
+    }
+    if (!digit || dots > 1) return false;
+    if (e == std::string_view::npos) return true;
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+    if (exponent.empty()) return false;
+    for (char c : exponent) {
+        if (!is_digit(c)) return false;
+    }
+    return true;
+}
+
+bool is_reserved_word(std::string_view text) {
+    static constexpr std::string_view kWords[] = {"true", "false", "null", "~",     "yes",   "no",    "on",
+                                                  "off",  "y",     "n",    ".inf", "-.inf", "+.inf", ".nan"};
+    if (text.size() > 5) return false;
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (std::string_view w : kWords) {
+        if (lower == w) return true;
+    }
+    return false;
+}
+
+bool can_stand_plain(std::string_view text) {
+    static constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+    if (text.front() == ' ' || kIndicators.find(text.front()) != std::string_view::npos) return false;
+    if (text.back() == ' ' || text.back() == ':') return false;
+    if (text.find(": ") != std::string_view::npos || text.find(" #") != std::string_view::npos) return false;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    }
+    return !is_reserved_word(text) && !is_number_like(text);
+}
+
+}  // namespace
+
+std::string quote_yaml_scalar(std::string_view text) {
+    if (text.empty()) return "\"\"";
+    if (can_stand_plain(text)) return std::string(text);
+    bool control = false;
+    bool backslash_or_quote = false;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) control = true;
+        if (c == '\\' || c == '"') backslash_or_quote = true;
+    }
+    std::string out;
+    out.reserve(text.size() + 2);
+    if (backslash_or_quote && !control) {
+        out.push_back('\'');
+        for (char c : text) {
+            out.push_back(c);
+            if (c == '\'') out.push_back('\'');
+        }
+        out.push_back('\'');
+        return out;
+    }
+    out.push_back('"');
+    for (char c : text) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default: out.push_back(c);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+namespace {
+
+// Deeper nesting is kept as unparsed lines (reading) or as JSON text
+// (merging), so that hostile input cannot exhaust the stack.
+constexpr int kMaxNesting = 200;
+
+std::size_t yaml_indentation(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && line[n] == ' ') ++n;
+    return n;
+}
+
+bool is_quote(char c) { return c == '"' || c == '\''; }
+
+class FrontMatterParser {
+public:
+    explicit FrontMatterParser(std::string_view text) : lines_(split_yaml_lines(text)) {}
+
+    void parse_block(std::optional<std::size_t> parent_indent, std::vector<FrontMatterNode>& nodes, int depth) {
+        while (next_ < lines_.size()) {
+            std::string_view line = lines_[next_];
+            std::string_view t = trim_yaml_blank(line);
+            if (t.empty()) {
+                ++next_;
+                continue;
+            }
+            if (t.front() == '#') {
+                pending_comments_.emplace_back(t.substr(1));
+                ++next_;
+                continue;
+            }
+            const std::size_t indent = yaml_indentation(line);
+            if (parent_indent && indent <= *parent_indent) return;
+            ++next_;
+            FrontMatterNode node;
+            node.comments = std::move(pending_comments_);
+            pending_comments_.clear();
+            read_node(t, indent, node, depth);
+            merge_front_matter_node(nodes, std::move(node));
+        }
+    }
+
+    std::vector<std::string> take_pending() { return std::move(pending_comments_); }
+
+private:
+    void read_node(std::string_view t, std::size_t indent, FrontMatterNode& node, int depth) {
+        std::size_t colon = std::string_view::npos;
+        if (is_quote(t.front())) {
+            std::optional<std::size_t> end = quoted_scalar_end(t);
+            if (end && *end < t.size() && t[*end] == ':') colon = *end;
+        } else {
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (t[i] == ':' && (i + 1 == t.size() || t[i + 1] == ' ')) {
+                    colon = i;
+                    break;
+                }
+            }
+        }
+        if (colon == std::string_view::npos || colon == 0) {
+            node.value = std::string(t);
+            return;
+        }
+        node.key = unquote_yaml_scalar(trim_yaml_blank(t.substr(0, colon)));
+        std::string_view rest = trim_yaml_blank(t.substr(colon + 1));
+
+        if (!rest.empty() && is_quote(rest.front()) && !quoted_scalar_end(rest)) {
+            node.value = std::string(rest);
+            std::string joined(rest);
+            const std::size_t first = next_;
+            while (next_ < lines_.size() && !quoted_scalar_end(joined)) {
+                joined.push_back('\n');
+                joined.append(lines_[next_]);
+                ++next_;
+            }
+            node.lines = dedent_lines(first, next_);
+            return;
+        }
+
+        std::string_view value = rest;
+        if (!rest.empty() && rest.front() == '#') {
+            node.comments.emplace_back(rest.substr(1));
+            value = {};
+        } else if (!rest.empty()) {
+            std::size_t from = 1;
+            if (is_quote(rest.front())) {
+                if (std::optional<std::size_t> end = quoted_scalar_end(rest)) from = *end;
+            }
+            for (std::size_t p = std::max<std::size_t>(from, 1); p < rest.size(); ++p) {
+                if (rest[p] == '#' && rest[p - 1] == ' ') {
+                    value = trim_yaml_blank(rest.substr(0, p));
+                    node.comments.emplace_back(rest.substr(p + 1));
+                    break;
+                }
+            }
+        }
+
+        if (!value.empty() && (value.front() == '|' || value.front() == '>')) {
+            node.value = std::string(value);
+            node.lines = collect_block(indent, false);
+        } else if (!value.empty()) {
+            std::optional<std::size_t> end = is_quote(value.front()) ? quoted_scalar_end(value) : std::nullopt;
+            node.value = end && *end == value.size() ? quote_yaml_scalar(unquote_yaml_scalar(value)) : std::string(value);
+            node.lines = collect_block(indent, false);
+        } else {
+            std::size_t j = next_;
+            while (j < lines_.size()) {
+                std::string_view tt = trim_yaml_blank(lines_[j]);
+                if (!tt.empty() && tt.front() != '#') break;
+                ++j;
+            }
+            if (j < lines_.size() && trim_yaml_blank(lines_[j]).front() == '-' && yaml_indentation(lines_[j]) >= indent)
+                node.lines = collect_block(indent, true);
+            else if (depth + 1 >= kMaxNesting)
+                node.lines = collect_block(indent, false);
+            else
+                parse_block(indent, node.children, depth + 1);
+        }
+    }
+
+    std::vector<std::string> collect_block(std::size_t parent_indent, bool sequence) {
+        const std::size_t first = next_;
+        while (next_ < lines_.size()) {
+            std::string_view line = lines_[next_];
+            std::string_view t = trim_yaml_blank(line);
+            const std::size_t indent = yaml_indentation(line);
+            if (t.empty() || indent > parent_indent || (sequence && indent == parent_indent && t.front() == '-'))
+                ++next_;
+            else
+                break;
+        }
+        std::size_t end = next_;
+        while (end > first && trim_yaml_blank(lines_[end - 1]).empty()) --end;
+        return dedent_lines(first, end);
+    }
+
+    std::vector<std::string> dedent_lines(std::size_t first, std::size_t end) const {
+        std::size_t common = std::string_view::npos;
+        for (std::size_t i = first; i < end; ++i) {
+            if (!trim_yaml_blank(lines_[i]).empty()) common = std::min(common, yaml_indentation(lines_[i]));
+        }
+        std::vector<std::string> out;
+        out.reserve(end - first);
+        for (std::size_t i = first; i < end; ++i) {
+            if (trim_yaml_blank(lines_[i]).empty())
+                out.emplace_back();
+            else
+                out.emplace_back(lines_[i].substr(common));
+        }
+        return out;
+    }
+
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+    std::vector<std::string> pending_comments_;
+};
+
+void write_yaml_comments(std::string& out, std::string_view indent, const std::vector<std::string>& comments) {
+    for (const std::string& c : comments) {
+        out.append(indent);
+        out.push_back('#');
+        out.append(c);
+        out.push_back('\n');
+    }
+}
+
+void sort_nodes(std::vector<FrontMatterNode>& nodes, bool top_level) {
+    std::stable_sort(nodes.begin(), nodes.end(), [top_level](const FrontMatterNode& a, const FrontMatterNode& b) {
+        return front_matter_key_less(top_level, a, b);
+    });
+}
+
+void write_front_matter_node(FrontMatterNode& node, std::size_t depth, std::string& out) {
+    const std::string indent(2 * depth, ' ');
+    write_yaml_comments(out, indent, node.comments);
+    out.append(indent);
+    if (!node.key.empty()) {
+        out += quote_yaml_scalar(node.key);
+        out.push_back(':');
+        if (!node.value.empty()) {
+            out.push_back(' ');
+            out += node.value;
+        }
+    } else {
+        out += node.value;
+    }
+    out.push_back('\n');
+    for (const std::string& line : node.lines) {
+        if (!line.empty()) {
+            out.append(2 * depth + 2, ' ');
+            out += line;
+        }
+        out.push_back('\n');
+    }
+    sort_nodes(node.children, false);
+    for (FrontMatterNode& child : node.children) write_front_matter_node(child, depth + 1, out);
+}
+
+void remove_top_level(std::vector<FrontMatterNode>& entries, std::string_view key) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [key](const FrontMatterNode& n) { return n.key == key; }),
+                  entries.end());
+}
+
+void merge_json_into_front_matter(std::vector<FrontMatterNode>& nodes, const nlohmann::json& value, int depth) {
+    auto merge_item = [&](std::string key, const nlohmann::json& item) {
+        FrontMatterNode* node = find_front_matter_node(nodes, key);
+        if (!node) {
+            FrontMatterNode fresh;
+            fresh.key = std::move(key);
+            nodes.push_back(std::move(fresh));
+            node = &nodes.back();
+        }
+        node->lines.clear();
+        if (item.is_object() && depth + 1 < kMaxNesting) {
+            node->value.clear();
+            merge_json_into_front_matter(node->children, item, depth + 1);
+            return;
+        }
+        node->children.clear();
+        if (item.is_string())
+            node->value = quote_yaml_scalar(item.get_ref<const std::string&>());
+        else
+            node->value = util::dump_json_replacing(item);
+    };
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) merge_item(it.key(), it.value());
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) merge_item(std::to_string(i), value[i]);
+    } else if (!value.is_null()) {
+        merge_item(std::string(), value);
+    }
+}
+
+// Deepest nesting of brackets outside JSON strings.
+int json_nesting(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_yaml_lines(std::string_view text) {
+    std::vector<std::string_view> lines = diagram::text::split_lines(text);
+    for (std::string_view& line : lines) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    }
+    return lines;
+}
+
+FrontMatterDocument parse_front_matter(std::string_view text) {
+    FrontMatterDocument doc;
+    FrontMatterParser parser(text);
+    parser.parse_block(std::nullopt, doc.entries, 0);
+    doc.trailing_comments = parser.take_pending();
+    return doc;
+}
+
+FrontMatterNode* find_front_matter_node(std::vector<FrontMatterNode>& nodes, std::string_view key) {
+    for (FrontMatterNode& n : nodes) {
+        if (n.key == key) return &n;
+    }
+    return nullptr;
+}
+
+void merge_front_matter_node(std::vector<FrontMatterNode>& nodes, FrontMatterNode node) {
+    FrontMatterNode* earlier = node.key.empty() ? nullptr : find_front_matter_node(nodes, node.key);
+    if (!earlier) {
+        nodes.push_back(std::move(node));
+        return;
+    }
+    for (std::string& c : node.comments) earlier->comments.push_back(std::move(c));
+    if (node.children.empty() || earlier->children.empty()) {
+        earlier->value = std::move(node.value);
+        earlier->lines = std::move(node.lines);
+        earlier->children = std::move(node.children);
+        return;
+    }
+    for (FrontMatterNode& child : node.children) merge_front_matter_node(earlier->children, std::move(child));
+}
+
+FrontMatterNode& FrontMatterDocument::ensure_config_path(std::string_view dotted_key) {
+    FrontMatterNode* current = find_front_matter_node(entries, "config");
+    if (!current) {
+        FrontMatterNode config;
+        config.key = "config";
+        entries.push_back(std::move(config));
+        current = &entries.back();
+    }
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0; start < dotted_key.size();) {
+        std::size_t dot = dotted_key.find('.', start);
+        if (dot == std::string_view::npos) {
+            pieces.push_back(dotted_key.substr(start));
+            break;
+        }
+        pieces.push_back(dotted_key.substr(start, dot - start));
+        start = dot + 1;
+    }
+    for (std::string_view piece : pieces) {
+        current->value.clear();
+        current->lines.clear();
+        FrontMatterNode* child = find_front_matter_node(current->children, piece);
+        if (!child) {
+            FrontMatterNode fresh;
+            fresh.key = std::string(piece);
+            current->children.push_back(std::move(fresh));
+            child = &current->children.back();
+        }
+        current = child;
+    }
+    return *current;
+}
+
+int front_matter_key_rank(std::string_view key) noexcept {
+    if (key == "title") return 0;
+    if (key == "config") return 1;
+    return 2;
+}
+
+bool front_matter_key_less(bool top_level, const FrontMatterNode& a, const FrontMatterNode& b) noexcept {
+    if (top_level) {
+        int ra = front_matter_key_rank(a.key);
+        int rb = front_matter_key_rank(b.key);
+        if (ra != rb) return ra < rb;
+    }
+    return std::string_view(a.key) < std::string_view(b.key);
+}
+
+std::string write_front_matter(FrontMatterDocument& document) {
+    auto display = std::find_if(document.entries.begin(), document.entries.end(),
+                                [](const FrontMatterNode& n) { return n.key == "displayMode"; });
+    if (display != document.entries.end()) {
+        FrontMatterNode taken = std::move(*display);
+        document.entries.erase(display);
+        FrontMatterNode& target = document.ensure_config_path("gantt.displayMode");
+        target.comments = std::move(taken.comments);
+        target.value = std::move(taken.value);
+        target.lines = std::move(taken.lines);
+        target.children = std::move(taken.children);
+    }
+    sort_nodes(document.entries, true);
+    std::string out;
+    write_yaml_comments(out, {}, document.leading_comments);
+    for (FrontMatterNode& n : document.entries) write_front_matter_node(n, 0, out);
+    write_yaml_comments(out, {}, document.trailing_comments);
+    return out;
+}
+
+std::string normalize_front_matter(std::string_view text) {
+    FrontMatterDocument doc = parse_front_matter(text);
+    return write_front_matter(doc);
+}
+
+std::string set_front_matter_title(std::string_view front_matter, std::string_view title) {
+    FrontMatterDocument doc = parse_front_matter(front_matter);
+    FrontMatterNode* node = find_front_matter_node(doc.entries, "title");
+    if (!title.empty()) {
+        std::string value;
+        for (char c : title) {
+            if (c == '\n')
+                value += "<br>";
+            else
+                value.push_back(c);
+        }
+        std::string quoted = quote_yaml_scalar(value);
+        if (node) {
+            node->value = std::move(quoted);
+            node->lines.clear();
+            node->children.clear();
+        } else {
+            FrontMatterNode fresh;
+            fresh.key = "title";
+            fresh.value = std::move(quoted);
+            doc.entries.push_back(std::move(fresh));
+        }
+    } else {
+        if (node) {
+            for (std::string& c : node->comments) doc.leading_comments.push_back(std::move(c));
+        }
+        remove_top_level(doc.entries, "title");
+    }
+    return write_front_matter(doc);
+}
+
+std::optional<std::string> apply_init_directive(std::string_view front_matter, std::string_view directive) {
+    const std::size_t open = directive.find('{');
+    const std::size_t close = directive.rfind('}');
+    if (open == std::string_view::npos || close == std::string_view::npos) return std::nullopt;
+    const std::size_t colon = directive.find(':', open);
+    if (colon == std::string_view::npos || colon >= close) return std::nullopt;
+    std::string_view name = diagram::text::trim_blanks(directive.substr(open + 1, colon - open - 1));
+    if (name != "init" && name != "initialize") return std::nullopt;
+    std::string json_text(directive.substr(colon + 1, close - colon - 1));
+    for (char& c : json_text) {
+        if (c == '\'') c = '"';
+    }
+    if (json_nesting(json_text) > kMaxNesting) return std::nullopt;
+    nlohmann::json value = nlohmann::json::parse(json_text, nullptr, false, false);
+    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+
+    FrontMatterDocument doc = parse_front_matter(front_matter);
+    FrontMatterNode* config = find_front_matter_node(doc.entries, "config");
+    if (!config) {
+        FrontMatterNode fresh;
+        fresh.key = "config";
+        doc.entries.push_back(std::move(fresh));
+        config = &doc.entries.back();
+    }
+    config->value.clear();
+    config->lines.clear();
+    merge_json_into_front_matter(config->children, value, 0);
+    if (config->children.empty()) remove_top_level(doc.entries, "config");
+    return write_front_matter(doc);
+}
+
+}  // namespace diagram::parser

@@ -1,0 +1,230 @@
+#include "diagram/text/writer_core.hpp"
+
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_lines.hpp"
+
+#include <utility>
+
+namespace diagram::text {
+
+namespace {
+
+constexpr DialectProfile kPlantUmlProfile{"    ", 0, "' ", "# ", Dialect::plantuml};
+constexpr DialectProfile kMermaidProfile{"    ", 1, "%% ", "# ", Dialect::mermaid};
+
+// Trailing spaces and tabs; carriage returns stay.
+std::string_view without_trailing_spaces(std::string_view line) {
+    std::size_t n = line.size();
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+    return line.substr(0, n);
+}
+
+std::string_view leading_blanks(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && (text[n] == ' ' || text[n] == '\t')) ++n;
+    return text.substr(0, n);
+}
+
+WriteNote make_note(std::string subject, std::string_view message, std::uint8_t code) {
+    WriteNote note;
+    note.subject = std::move(subject);
+    note.message = std::string(message);
+    note.code = code;
+    return note;
+}
+
+}  // namespace
+
+const DialectProfile& dialect_profile(Dialect dialect) noexcept {
+    return dialect == Dialect::plantuml ? kPlantUmlProfile : kMermaidProfile;
+}
+
+StatementRenderer::StatementRenderer(const TextDocument& document, const DialectProfile& profile,
+                                     const Trivia& trivia)
+    : document_(&document), profile_(&profile), trivia_(&trivia), written_(trivia.entries.size(), false) {
+    result_.notes = document.notes;
+    result_.name_list = document.name_list;
+    result_.second_name_list = document.second_name_list;
+    result_.grouped_names = document.grouped_names;
+    result_.string_triples = document.string_triples;
+}
+
+std::size_t StatementRenderer::position_of(const TriviaEntry* e) const noexcept {
+    return static_cast<std::size_t>(e - trivia_->entries.data());
+}
+
+void StatementRenderer::append_indent(std::string& line, std::int32_t depth) const {
+    for (std::int32_t i = 0; i < depth; ++i) line.append(profile_->indent_unit);
+}
+
+void StatementRenderer::owe_blank_line() {
+    if (pending_blank_ && line_count_ > 0) {
+        result_.text.push_back('\n');
+        ++line_count_;
+    }
+    pending_blank_ = false;
+}
+
+TextWriteResult StatementRenderer::render() {
+    const DocumentParts& parts = document_->parts;
+    bool earlier_written = false;
+    for (DocumentPart p = 0; p < document_part::closing; ++p) {
+        const std::vector<Statement>& list = parts[p];
+        if (list.empty()) continue;
+        std::int32_t depth = p == document_part::header ? 0 : profile_->body_depth;
+        if (p >= document_part::body && earlier_written) pending_blank_ = true;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (p == document_part::body && document_->body_break && *document_->body_break == i && i != 0)
+                pending_blank_ = true;
+            write_statement(list[i], depth, {}, i == 0, p);
+        }
+        if (p != document_part::header) earlier_written = true;
+    }
+
+    bool first_left_over = true;
+    const std::vector<TriviaEntry>& entries = trivia_->entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (written_[i] || entries[i].kind == kKeptBlank) continue;
+        if (first_left_over) {
+            pending_blank_ = true;
+            first_left_over = false;
+        }
+        written_[i] = true;
+        write_trivia_entry(entries[i], profile_->body_depth, {}, {});
+    }
+
+    const std::vector<Statement>& closing = parts[document_part::closing];
+    if (!closing.empty()) {
+        pending_blank_ = false;
+        for (std::size_t i = 0; i < closing.size(); ++i) write_statement(closing[i], 0, {}, i == 0, document_part::closing);
+    }
+    return std::move(result_);
+}
+
+std::int32_t StatementRenderer::write_line(std::int32_t depth, std::string_view prefix, std::string_view text) {
+    std::string line;
+    append_indent(line, depth);
+    line.append(prefix);
+    line.append(text);
+    owe_blank_line();
+    result_.text.append(without_trailing_spaces(line));
+    result_.text.push_back('\n');
+    return ++line_count_;
+}
+
+void StatementRenderer::write_statement(const Statement& s, std::int32_t depth, std::string_view block, bool first,
+                                        DocumentPart part) {
+    if (!first) {
+        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::before)) {
+            if (e->kind == kKeptBlank && !written_[position_of(e)]) pending_blank_ = true;
+        }
+    }
+    std::string_view prefix = leading_blanks(s.text);
+    if (!s.key.empty()) {
+        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::before)) {
+            std::size_t pos = position_of(e);
+            if (written_[pos]) continue;
+            written_[pos] = true;
+            if (e->kind != kKeptBlank) write_trivia_entry(*e, depth, prefix, block);
+        }
+    }
+    for (const Statement& l : s.leading) write_statement_lines(l, depth, block);
+    write_statement_lines(s, depth, block);
+
+    if (s.opens_block) {
+        std::int32_t body_depth = part == document_part::header ? depth : depth + 1;
+        for (std::size_t j = 0; j < s.body.size(); ++j) write_statement(s.body[j], body_depth, s.key, j == 0, part);
+        pending_blank_ = false;
+        if (!s.key.empty()) {
+            for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::block_end)) {
+                std::size_t pos = position_of(e);
+                if (written_[pos]) continue;
+                written_[pos] = true;
+                if (e->kind != kKeptBlank) write_trivia_entry(*e, body_depth, {}, s.key);
+            }
+        }
+    }
+
+    if (!s.closing.empty()) {
+        pending_blank_ = false;
+        std::int32_t n = write_line(depth, {}, single_line(s.closing, s.key));
+        result_.spans.push_back({n, n, s.key, s.key, std::string(block), true});
+    }
+
+    if (!s.key.empty()) {
+        bool any = false;
+        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::after)) {
+            std::size_t pos = position_of(e);
+            if (written_[pos]) continue;
+            written_[pos] = true;
+            if (e->kind != kKeptBlank) {
+                write_trivia_entry(*e, depth, prefix, block);
+                any = true;
+            }
+        }
+        if (any) pending_blank_ = true;
+    }
+}
+
+void StatementRenderer::write_statement_lines(const Statement& s, std::int32_t depth, std::string_view block) {
+    std::int32_t first = write_line(depth, {}, single_line(s.text, s.key));
+    std::int32_t last = first;
+    for (const std::string& c : s.continuation) {
+        std::string line = single_line(c, s.key);
+        owe_blank_line();
+        result_.text.append(without_trailing_spaces(line));
+        result_.text.push_back('\n');
+        last = ++line_count_;
+    }
+    for (const std::string& inner : s.inner_lines) last = write_line(depth + 1, {}, single_line(inner, s.key));
+    if (!s.key.empty()) result_.spans.push_back({first, last, s.key, s.key, std::string(block), s.key == "@epilogue"});
+}
+
+std::string StatementRenderer::single_line(std::string_view text, std::string_view key) {
+    if (text.find('\n') == std::string_view::npos) return std::string(text);
+    result_.notes.push_back(make_write_note(std::string(key), kLineBreakInStatementMessage.data(),
+                                            kLineBreakInStatementMessage.size()));
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\n') c = ' ';
+    }
+    return out;
+}
+
+void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t depth, std::string_view prefix,
+                                           std::string_view block) {
+    if (e.kind == kKeptVerbatim) {
+        bool as_comment = true;
+        if (e.dialect && *e.dialect != profile_->dialect) {
+            result_.notes.push_back(make_note(e.key, kOtherDialectLineMessage, 0));
+        } else if (e.block_key != block) {
+            result_.notes.push_back(make_note(e.key, kVerbatimOutsideBlockMessage, 2));
+        } else {
+            as_comment = false;
+        }
+        if (!as_comment) {
+            for (std::string_view piece : split_lines_keep_last(e.text)) {
+                owe_blank_line();
+                append_indent(result_.text, depth);
+                result_.text.append(prefix);
+                result_.text.append(piece);
+                result_.text.push_back('\n');
+                ++line_count_;
+            }
+            return;
+        }
+    }
+    std::string_view marker = is_config_key(e.key) ? profile_->config_comment_prefix : profile_->comment_prefix;
+    for (std::string_view piece : split_lines_keep_last(e.text)) {
+        std::string line(marker);
+        line.append(piece);
+        write_line(depth, prefix, line);
+    }
+}
+
+TextWriteResult render_document_text(const TextDocument& document, const DialectProfile& profile,
+                                     const Trivia& trivia) {
+    return StatementRenderer(document, profile, trivia).render();
+}
+
+}  // namespace diagram::text
