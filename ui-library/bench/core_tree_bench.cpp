@@ -51,6 +51,27 @@ void BM_UpdateLayoutIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateLayoutIdle)->Arg(10000);
 
+// One leaf created and destroyed inside a large tree: costs must not grow
+// with the size of the tree.
+void BM_LeafChurn(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    ui2::UIContext ctx;
+    const ui2::ElementId top = ctx.create(ui2::Element{}, 0);
+    ui2::ElementId row = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (i % 100 == 1) {
+            row = ctx.create(ui2::Element{}, top);
+        } else {
+            ctx.create(ui2::Element{}, row);
+        }
+    }
+    for (auto _ : state) {
+        const ui2::ElementId leaf = ctx.create(ui2::Element{}, row);
+        ctx.destroy(leaf);
+    }
+}
+BENCHMARK(BM_LeafChurn)->Arg(1000)->Arg(100000);
+
 // Marking a burst of siblings below one container.
 void BM_MarkDirtyBurst(benchmark::State& state) {
     ui2::UIContext ctx;

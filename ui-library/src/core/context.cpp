@@ -125,14 +125,15 @@ ElementId UIContext::find_descendant(ElementId root, std::string_view name) cons
     const Impl& s = *impl_;
     const size_t start = s.index_of(root);
     if (start == kNoIndex) return 0;
-    // The seen marks keep the walk finite even if the links were ever corrupt.
-    std::vector<uint8_t> seen(s.elements.size(), 0);
+    // A subtree never holds more elements than the context; the bound keeps
+    // the walk finite even if the links were ever corrupt.
+    size_t budget = s.id_to_index.size();
     std::vector<size_t> stack{start};
-    while (!stack.empty()) {
+    while (!stack.empty() && budget > 0) {
         const size_t i = stack.back();
         stack.pop_back();
-        if (!s.is_live(i) || seen[i]) continue;
-        seen[i] = 1;
+        if (!s.is_live(i)) continue;
+        --budget;
         const Element& e = s.elements[i];
         if (e.name.size() == name.size() && e.name == name) return e.id;
         for (auto it = e.children.rbegin(); it != e.children.rend(); ++it) stack.push_back(*it);
@@ -406,20 +407,21 @@ void UIContext::destroy(ElementId id) {
         }
         return;
     }
-    // Collect the subtree, each element after all of its descendants. The seen
-    // marks keep the walk finite whatever the links hold.
+    // Collect the subtree, each element after all of its descendants. A
+    // subtree never holds more elements than the context; the bound keeps the
+    // walk finite even if the links were ever corrupt.
     std::vector<ElementId> order;
-    std::vector<uint8_t> seen(s.elements.size(), 0);
+    size_t budget = s.id_to_index.size();
     std::vector<ElementId> stack{id};
-    while (!stack.empty()) {
+    while (!stack.empty() && budget > 0) {
         const ElementId cur = stack.back();
         stack.pop_back();
         const size_t i = s.index_of(cur);
-        if (i == kNoIndex || seen[i]) continue;
-        seen[i] = 1;
+        if (i == kNoIndex) continue;
+        --budget;
         order.push_back(cur);
         for (uint32_t c : s.elements[i].children) {
-            if (s.is_live(c) && !seen[c]) stack.push_back(s.elements[c].id);
+            if (s.is_live(c)) stack.push_back(s.elements[c].id);
         }
     }
     std::reverse(order.begin(), order.end());

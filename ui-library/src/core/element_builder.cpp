@@ -6,6 +6,7 @@
 
 #include "ui2/anim/animation.hpp"
 #include "ui2/anim/bindings.hpp"
+#include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/render/render_context.hpp"
@@ -474,6 +475,11 @@ ElementBuilder& ElementBuilder::tail(float width, float height, glm::vec4 color)
     return *this;
 }
 
+ElementBuilder& ElementBuilder::image(ImageConfig config) {
+    image_ = std::move(config);
+    return *this;
+}
+
 ElementBuilder& ElementBuilder::transition(float duration, Easing easing) {
     transition_ = Transition{duration, easing};
     return *this;
@@ -534,6 +540,12 @@ BuildResult ElementBuilder::build() {
         if (!focusable_set) element.trait_bits |= ElementFlag::Focusable;
     }
     std::vector<CreationHook> hooks;
+    if (image_) {
+        hooks.emplace_back([config = *image_](UIContext& ctx, unsigned id) {
+            register_component<ImageConfig>(ctx, id, config);
+        });
+        r.image = std::move(image_);
+    }
     if (transition_) {
         const Transition t = *transition_;
         hooks.emplace_back([t](UIContext& ctx, unsigned id) { set_transition(ctx, id, t.duration, t.easing); });

@@ -383,6 +383,17 @@ TEST_F(ElementTree, SetParentRefusesCyclesOfAnyDepth) {
     EXPECT_TRUE(ctx.empty());
 }
 
+TEST_F(ElementTree, WalksEndEvenOverCorruptLinks) {
+    const ElementId a = add("a"), b = add("b", a), c = add("c", b);
+    // Close a loop behind the context's back: c lists a as its child.
+    ctx.find_element(c)->children.push_back(static_cast<uint32_t>(ctx.index_of(a)));
+    EXPECT_EQ(ctx.find_descendant(a, "missing"), 0u);
+    ctx.destroy(a);
+    EXPECT_FALSE(ctx.contains(a));
+    EXPECT_FALSE(ctx.contains(b));
+    EXPECT_FALSE(ctx.contains(c));
+}
+
 TEST_F(ElementTree, SetParentMoves) {
     const ElementId p = add("p"), x = add("x", p), y = add("y", p), q = add("q");
     ctx.find_element(p)->dirty = 0;

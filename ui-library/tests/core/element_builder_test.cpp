@@ -333,6 +333,25 @@ TEST_F(ElementBuilderTest, CreationHooksRunOnlyWhenGiven) {
     EXPECT_EQ(set->easing.kind, ui2::Easing::Kind::Linear);
 }
 
+TEST_F(ElementBuilderTest, ImageSettingsAreRegisteredAndCarried) {
+    ui2::UIContext ctx;
+    ui2::ImageConfig config;
+    config.natural_width = 64;
+    config.natural_height = 32;
+    ElementBuilder b;
+    b.name("pic").image(config);
+    ui2::BuildResult r = b.build();
+    ASSERT_TRUE(r.image && r.on_created);
+    EXPECT_EQ(r.image->natural_width, 64);
+    const ElementId first = ctx.create_element(ui2::BuildResult(r), 0);
+    const ElementId second = ctx.create_element(std::move(r), 0);
+    for (ElementId id : {first, second}) {
+        const ui2::ImageConfig* stored = ui2::find_component<ui2::ImageConfig>(ctx, id);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->natural_height, 32);
+    }
+}
+
 TEST_F(ElementBuilderTest, CopiedTextBindingBindsEachElement) {
     ui2::UIContext ctx;
     ui2::ReactiveContext rctx;

@@ -8,6 +8,7 @@
 
 #include "ui2/core/element.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/layout/image_config.hpp"
 
 namespace ui2 {
 
@@ -37,6 +38,7 @@ struct BuildResult {
     std::optional<AnchorToElementTrait> anchor;
     std::optional<MeasureTrait> measure;
     std::optional<KeyHandlerTrait> key_handler;
+    std::optional<ImageConfig> image;
     // Runs once the element and its traits exist.
     std::function<void(UIContext&, unsigned)> on_created;
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,17 +145,6 @@ public:
     // Moves the computed positions of the element's descendants (not the
     // element itself); the bars of scrolled_container stay in place.
     void shift_subtree_positions(size_t index, glm::vec2 delta, ElementId scrolled_container, int depth);
-    // ---- scroll offsets
-    // Records content and visible size; recomputes max_offset and clamps.
-    void set_scroll_extent(ElementId container, glm::vec2 content, glm::vec2 visible);
-    // Clamps and stores the offset and moves the content by the change.
-    void set_scroll_offset(ElementId container, glm::vec2 requested);
-    // Moves the content by the negated change of an offset already stored.
-    void scroll_by(ElementId container, glm::vec2 change);
-    // Scrolls the nearest scroll container above the element so that it
-    // shows; true when an offset changed.
-    bool scroll_into_view(ElementId id, bool align_end, float margin);
-
     // The thumbs of a container's scrollbars after its offset changed.
     void sync_scrollbars(ElementId container);
     // Fades idle auto-hiding scrollbars; dt in seconds.

@@ -119,6 +119,7 @@ public:
     ElementBuilder& tail(float width, float height, glm::vec4 color);
 
     // ---- settings applied once the element exists
+    ElementBuilder& image(ImageConfig config);
     ElementBuilder& transition(float duration, Easing easing);
     // The label text follows the function (the reactive context is not owned).
     ElementBuilder& bind_text(ReactiveContext& context, std::function<std::string()> text);
@@ -155,6 +156,7 @@ public:
         ReactiveContext* context = nullptr;  // not owned
         std::function<std::string()> text;
     };
+    std::optional<ImageConfig> image_;
     std::optional<Transition> transition_;
     std::optional<TextBinding> text_binding_;
 
