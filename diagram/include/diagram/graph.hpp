@@ -78,6 +78,8 @@ struct DiagramNode {
     std::string callback_args;
     std::string link_tooltip;
     std::string tag_text;
+    std::optional<float> class_opacity;  // the opacity the node's classes gave
+    std::uint8_t no_default_class = 0;   // the "default" class rule is not applied
 
     std::uint8_t is_container() const noexcept {
         return container_override != 0 ? container_override : container;
@@ -188,6 +190,7 @@ struct DiagramSubgraph {
     SubgraphKind kind = SubgraphKind::Plain;
     std::uint8_t framed = 0;
     std::uint64_t aux_value = 0;
+    std::optional<float> class_opacity;  // the opacity the subgraph's classes gave
 
     std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept {
         return is_markdown ? std::uint8_t{3} : default_format;

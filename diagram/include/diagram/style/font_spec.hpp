@@ -7,12 +7,39 @@
 
 namespace diagram {
 
+// The five faces labels can be drawn in.
+enum class TextFace : std::uint8_t {
+    Regular = 0,
+    SemiBold = 1,
+    Bold = 2,
+    Italic = 3,
+    BoldItalic = 4,
+};
+
+TextFace text_face_of(ui2::text::FaceStyle face) noexcept;
+ui2::text::FaceStyle face_style_of(TextFace face) noexcept;
+// Semi-bold italic becomes bold italic; unknown weights become regular.
+ui2::text::FaceStyle normalized_face_style(ui2::text::FaceStyle face) noexcept;
+
+struct ResolvedFont {
+    std::int32_t size = 0;
+    ui2::text::FontRole role = ui2::text::FontRole::ui;
+    ui2::text::FaceStyle face;
+
+    friend bool operator==(const ResolvedFont&, const ResolvedFont&) = default;
+};
+
 // Optional label font settings of a style; each member is set on its own.
 struct FontSpec {
     std::optional<std::int32_t> size;             // pixels
     std::optional<ui2::text::FontRole> family;    // proportional or monospaced
     std::optional<std::uint8_t> weight;           // 0 normal, 1 semi-bold, 2 bold
     std::optional<std::uint8_t> style;            // 0 normal, 1 italic
+
+    bool is_set() const noexcept { return size || family || weight || style; }
+    // Members set in the other replace these; unset ones leave them alone.
+    void overlay(const FontSpec& other) noexcept;
+    ResolvedFont resolved_font(std::int32_t default_size) const noexcept;
 
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };

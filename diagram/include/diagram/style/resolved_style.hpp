@@ -1,11 +1,13 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "diagram/style/font_spec.hpp"
+#include "diagram/style/style_definition.hpp"
 
 namespace diagram {
 
@@ -22,7 +24,19 @@ struct ResolvedStyle {
     std::optional<float> opacity;
     FontSpec font;
 
+    ResolvedStyle() = default;
+    explicit ResolvedStyle(const StyleDeclarations& declarations) { apply(declarations); }
+
+    // Declarations in order; unreadable ones change nothing.
+    void apply(const StyleDeclarations& declarations);
+    void apply(std::string_view property, std::string_view value);
+    // Members set in the other win; the font is overlaid member by member.
+    void overlay(const ResolvedStyle& other);
+
     friend bool operator==(const ResolvedStyle&, const ResolvedStyle&) = default;
 };
+
+// A "stroke-width" value in pixels ("2", "2px"), or 0 when it is not one.
+float parse_stroke_width(std::string_view value) noexcept;
 
 }  // namespace diagram
