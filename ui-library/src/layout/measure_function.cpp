@@ -10,7 +10,9 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/elements/label_text_layout.hpp"
 #include "ui2/layout/sizing.hpp"
+#include "ui2/text/layout_engine.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace ui2::runtime {
@@ -49,62 +51,12 @@ void warn_missing_font(Element& e, const std::string& text) {
                     e.name);
 }
 
-// What a label's text is measured with.
-struct Request {
-    text::SizedFont font;
-    float wrap = 0.0f;
-    bool clamp = false;
-    float clamp_width = 0.0f;
-    int32_t max_lines = 0;
-    float line_spacing = 1.2f;
-};
-
-int32_t label_px(const LabelTrait& label) noexcept {
-    return static_cast<int32_t>(std::lround(static_cast<double>(label.style.size) * label.text_scale));
-}
-
-Request make_request(const LabelTrait& label, FontHandle font, uint8_t width_mode, std::optional<float> available) {
-    Request r;
-    r.line_spacing = label.line_spacing;
-    r.font = text::make_sized_font(font, label_px(label), label.line_spacing);
-    const bool ellipsis = label.overflow == 1 || label.overflow == 2;
-    if (label.single_line || (ellipsis && label.ellipsis_lines <= 0)) {
-        r.wrap = 0.0f;
-    } else if (label.max_width > 0.0f) {
-        r.wrap = label.max_width;
-    } else if (width_mode == Size::Fit) {
-        r.wrap = 0.0f;
-    } else {
-        r.wrap = available.value_or(0.0f);
-    }
-    r.clamp = width_mode == Size::Fit && label.max_width > 0.0f;
-    r.clamp_width = label.max_width;
-    r.max_lines = ellipsis && label.ellipsis_lines > 0 ? label.ellipsis_lines : 0;
-    return r;
-}
-
-float lines_height(IUITextMeasure& measure, const Request& r, int32_t n) {
+// Height of `n` lines of a label, as an auto-growing input counts them.
+float lines_height(IUITextMeasure& measure, const LabelTrait& label, FontHandle font, uint8_t width_mode,
+                   std::optional<float> available, std::string_view text, int32_t n) {
     if (n < 1) return 0.0f;
-    const text::FontMetrics m = measure.font_metrics(r.font);
-    return m.ascender + m.descender + static_cast<float>(n - 1) * m.line_height * r.line_spacing;
-}
-
-glm::vec2 measure_request(IUITextMeasure& measure, const Request& r, const std::string& text) {
-    const auto [w, h] = measure.measure(r.font, text, text::TextWrap{r.wrap});
-    glm::vec2 size{w, h};
-    if (r.clamp && size.x > r.clamp_width) size.x = r.clamp_width;
-    if (r.max_lines > 0) size.y = std::min(size.y, lines_height(measure, r, r.max_lines));
-    return size;
-}
-
-// A text style measured on one line, as button and toggle labels are.
-glm::vec2 measure_styled(IUITextMeasure& measure, const TextStyle& style, const std::string& text, FontHandle font) {
-    LabelTrait label;
-    label.style = style;
-    label.single_line = 1;
-    label.text_scale = 1.0f;
-    label.line_spacing = 1.2f;
-    return measure_request(measure, make_request(label, font, Size::Fit, std::nullopt), text);
+    const detail::TextRequest r = detail::make_text_request(label, text, font, width_mode, available, &measure);
+    return text_block_height(measure.font_metrics(r.font), n, label.line_spacing);
 }
 
 }  // namespace
@@ -124,12 +76,14 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
             if (e.trait_bits & TraitBit<TextInputTrait>::mask) {
                 if (TextInputTrait* input = ctx.try_trait_at<TextInputTrait>(i)) {
                     const std::string& flat = input->buffer.text();
-                    const Request r = make_request(*label, *font, e.width.mode, limit);
-                    glm::vec2 size = measure_request(measure, r, flat);
+                    glm::vec2 size =
+                        detail::measure_label(*label, e.width.mode, flat, measure, *font, limit.value_or(0.0f));
                     if (input->auto_grow) {
                         const float pad2 = 2.0f * input->padding;
-                        const float min_h = pad2 + lines_height(measure, r, input->min_lines);
-                        const float max_h = pad2 + lines_height(measure, r, input->max_lines);
+                        const float min_h = pad2 + lines_height(measure, *label, *font, e.width.mode, limit, flat,
+                                                                input->min_lines);
+                        const float max_h = pad2 + lines_height(measure, *label, *font, e.width.mode, limit, flat,
+                                                                input->max_lines);
                         size.y = std::min(max_h, std::max(min_h, size.y));
                     }
                     return size;
@@ -137,14 +91,14 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
             }
             // Rich spans are not part of the label record yet; every label
             // measures as plain text.
-            return measure_request(measure, make_request(*label, *font, e.width.mode, limit), label->text);
+            return detail::measure_label(*label, e.width.mode, label->text, measure, *font, limit.value_or(0.0f));
         }
     }
     if (e.trait_bits & TraitBit<ButtonTrait>::mask) {
         if (const ButtonTrait* button = ctx.try_trait_at<ButtonTrait>(i); button && !button->label.empty()) {
             if (const std::optional<FontHandle> font = resolve_style_font(button->label_style)) {
                 // Buttons measure on one line whatever their width kind.
-                return measure_styled(measure, button->label_style, button->label, *font);
+                return detail::measure_styled_text(button->label_style, Size::Fit, button->label, measure, *font, 0.0f);
             }
             warn_missing_font(e, button->label);
         }
@@ -158,7 +112,8 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
                 warn_missing_font(e, toggle->label);
                 return glm::vec2(s, s);
             }
-            const glm::vec2 t = measure_styled(measure, toggle->label_style, toggle->label, *font);
+            const glm::vec2 t =
+                detail::measure_styled_text(toggle->label_style, Size::Fit, toggle->label, measure, *font, 0.0f);
             return glm::vec2(s + toggle->label_gap + t.x, std::max(t.y, s));
         }
     }
