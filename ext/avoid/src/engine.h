@@ -1,0 +1,155 @@
+#pragma once
+
+// Internal pieces of the router: the visibility grid, the route search and nudging.
+
+#include <avoid/geometry.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Avoid::detail {
+
+inline constexpr double kEps = 1e-9;
+// Beyond this the grid and the search state would take gigabytes; such scenes are refused.
+inline constexpr std::size_t kMaxGridVertices = std::size_t{16} << 20;
+
+enum Dir : int { kRight = 0, kLeft = 1, kDown = 2, kUp = 3 };
+
+inline int reverseDir(int d) {
+    return d ^ 1;
+}
+inline bool horizontalDir(int d) {
+    return d < 2;
+}
+inline ConnDirFlags dirFlag(int d) {
+    static constexpr ConnDirFlags flags[4] = {ConnDirRight, ConnDirLeft, ConnDirDown, ConnDirUp};
+    return flags[d];
+}
+
+// A shape grown by the buffer distance; routes stay out of its open interior.
+struct Obstacle {
+    double l, t, r, b;
+    unsigned int shape;
+    double grow = 0;  // how far the shape's own box was grown
+
+    bool containsOpen(const Point& p) const {
+        return p.x > l + kEps && p.x < r - kEps && p.y > t + kEps && p.y < b - kEps;
+    }
+    Obstacle shapeBox() const { return {l + grow, t + grow, r - grow, b - grow, shape, 0}; }
+};
+
+// Does the axis-aligned segment pq enter the open interior of o?
+bool segmentEnters(const Point& p, const Point& q, const Obstacle& o);
+// Does the segment pq meet the closed box?
+bool segmentMeets(const Point& p, const Point& q, const Box& box);
+
+// Drops repeated points and the middle point of colinear runs.
+std::vector<Point> simplifyRoute(const std::vector<Point>& pts);
+
+// Removes small steps (a segment shorter than `limit` between two segments that head the
+// same way) by lining one neighbour up with the other, where that stays clear of the
+// obstacles. The end points never move.
+void straightenJogs(std::vector<Point>& pts, const std::vector<Obstacle>& obstacles, double limit);
+
+// The orthogonal visibility graph in grid form: a vertical line through every
+// interesting x (obstacle sides, pins, free ends) and a horizontal line through every
+// interesting y, cut where they run inside an obstacle. Crossings are the vertices.
+struct Grid {
+    std::vector<double> xs, ys;
+    std::size_t nx = 0, ny = 0;
+    // bit 0: vertex inside an obstacle; bit 1: edge to +x blocked; bit 2: edge to +y blocked.
+    std::vector<std::uint8_t> flags;
+    // Routes already placed, per vertex: straight passes through it in each axis, and use
+    // of the edges to +x and +y.
+    struct Use {
+        std::uint16_t passH, passV, useH, useV;
+    };
+    std::vector<Use> use;
+
+    // Adds the obstacle sides and a frame of lines `margin` outside everything.
+    void build(const std::vector<Obstacle>& obstacles, std::vector<double> xcoords,
+               std::vector<double> ycoords, double margin);
+    // Keeps only the stretches of line that some generator point lies on: an obstacle
+    // corner, the frame, or one of `generators` (where connector ends meet the grid, and
+    // the corners of routes that are kept). The rest is left out of the graph.
+    void keepVisible(const std::vector<Obstacle>& obstacles, const std::vector<Point>& generators);
+    int xIndex(double x) const;  // exact match or -1
+    int yIndex(double y) const;
+    std::size_t node(std::size_t i, std::size_t j) const { return j * nx + i; }
+    // Records a placed route for crossing and shared-path costs.
+    void addRoute(const std::vector<Point>& pts);
+};
+
+// One way into or out of a connector end: from the pin or point `at`, straight in `dir`
+// (away from the end) to the grid vertex `node`.
+struct Terminal {
+    Point at;
+    Point node;
+    int dir = kRight;
+    double escape = 0;
+    int pin = -1;            // index into the end's candidate pins, -1 for a free point
+    unsigned int shape = 0;  // the end's shape, 0 for a free point
+    bool open = false;       // false: no way out to the grid (a straight line may still reach)
+};
+
+// Finds the way out of `at` in `dir`: through the obstacles that hold `at`, to the first
+// grid vertex beyond them. False when another obstacle is in the way; `out` then still
+// holds the end and the direction.
+// The margins of the obstacles that hold `at` may be crossed, but not the shapes inside
+// them, other than `ownShape` (0 for a free point).
+bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, const Point& at, int dir,
+                    Terminal& out, unsigned int ownShape = 0);
+
+struct Costs {
+    double segment = 0;
+    double crossing = 0;
+    double shared = 0;
+};
+
+struct SearchResult {
+    bool found = false;
+    std::vector<Point> points;  // from the source end to the target end
+    int srcPin = -1;
+    int dstPin = -1;
+};
+
+// Best-first search over the grid, from any source terminal to any target terminal.
+class Search {
+public:
+    SearchResult run(const Grid& grid, const std::vector<Obstacle>& obstacles,
+                     const std::vector<Terminal>& src, const std::vector<Terminal>& dst, const Costs& costs);
+
+    // Per state (vertex and direction of arrival): best cost so far, and a tag holding the
+    // search generation, the direction at the previous vertex and a seed bit.
+    struct Cell {
+        float g;
+        std::uint32_t tag;
+    };
+
+private:
+    std::vector<Cell> cells_;
+    std::uint32_t generation_ = 0;
+};
+
+// A route handed to nudging, with what its ends are attached to.
+struct NudgeRoute {
+    std::vector<Point> pts;
+    bool srcOnShape = false;  // false: the end is a free point and stays put
+    bool dstOnShape = false;
+    Box srcBox;  // the shape's own box (not grown)
+    Box dstBox;
+};
+
+struct NudgeSettings {
+    double distance = 4;
+    double buffer = 0;  // how far the obstacles were grown from their shapes
+    bool atShapes = false;
+    bool touching = false;
+};
+
+// Spreads parallel segments that share a channel, within the free space around them.
+void nudgeRoutes(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obstacles,
+                 const NudgeSettings& settings);
+
+}  // namespace Avoid::detail

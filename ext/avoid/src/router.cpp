@@ -1,0 +1,551 @@
+#include <avoid/router.h>
+
+#include "engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Avoid {
+
+namespace detail {
+
+struct Workspace {
+    Grid grid;
+    Search search;
+};
+
+}  // namespace detail
+
+namespace {
+
+bool finitePoint(const Point& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+std::string idText(unsigned int id) {
+    return std::to_string(id);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pins
+
+ShapeConnectionPin::ShapeConnectionPin(ShapeRef* shape, unsigned int classId, double xOffset, double yOffset,
+                                       bool proportional, double insideOffset, ConnDirFlags visDirs)
+    : shape_(shape),
+      classId_(classId),
+      xOffset_(xOffset),
+      yOffset_(yOffset),
+      proportional_(proportional),
+      insideOffset_(insideOffset),
+      visDirs_(visDirs & ConnDirAll) {
+    if (shape == nullptr) throw Error("connection pin without a shape");
+    if (classId == 0) throw Error("connection pin class 0 is reserved");
+    shape->pins_.push_back(this);
+    Router* router = shape->router_;
+    router->changedShapes_.insert(shape->id_);
+    router->pending_ = true;
+}
+
+Point ShapeConnectionPin::position() const {
+    const Box box = shape_->polygon_.offsetBoundingBox(0);
+    Point p;
+    if (proportional_) {
+        p.x = box.min.x + xOffset_ * box.width();
+        p.y = box.min.y + yOffset_ * box.height();
+    } else {
+        p.x = xOffset_ == ATTACH_POS_MAX_OFFSET ? box.max.x : box.min.x + xOffset_;
+        p.y = yOffset_ == ATTACH_POS_MAX_OFFSET ? box.max.y : box.min.y + yOffset_;
+    }
+    if (insideOffset_ != 0) {
+        if (p.x == box.min.x)
+            p.x += insideOffset_;
+        else if (p.x == box.max.x)
+            p.x -= insideOffset_;
+        if (p.y == box.min.y)
+            p.y += insideOffset_;
+        else if (p.y == box.max.y)
+            p.y -= insideOffset_;
+    }
+    return p;
+}
+
+ConnDirFlags ShapeConnectionPin::directions() const {
+    if (visDirs_ != ConnDirNone) return visDirs_;
+    const Box box = shape_->polygon_.offsetBoundingBox(0);
+    Point p;
+    if (proportional_) {
+        p.x = box.min.x + xOffset_ * box.width();
+        p.y = box.min.y + yOffset_ * box.height();
+    } else {
+        p.x = xOffset_ == ATTACH_POS_MAX_OFFSET ? box.max.x : box.min.x + xOffset_;
+        p.y = yOffset_ == ATTACH_POS_MAX_OFFSET ? box.max.y : box.min.y + yOffset_;
+    }
+    ConnDirFlags dirs = ConnDirNone;
+    if (p.x <= box.min.x) dirs |= ConnDirLeft;
+    if (p.x >= box.max.x) dirs |= ConnDirRight;
+    if (p.y <= box.min.y) dirs |= ConnDirUp;
+    if (p.y >= box.max.y) dirs |= ConnDirDown;
+    // A zero-size box puts the pin on every side at once.
+    if (dirs == ConnDirNone || dirs == ConnDirAll) dirs = ConnDirAll;
+    return dirs;
+}
+
+// ---------------------------------------------------------------- shapes
+
+ShapeRef::ShapeRef(Router* router, const Polygon& polygon, unsigned int id)
+    : router_(router), id_(0), polygon_(polygon) {
+    if (router == nullptr) throw Error("shape without a router");
+    id_ = router->claimId(id);
+    router->shapes_[id_] = this;
+    router->noteShapeChange(id_, polygon_);
+}
+
+ShapeRef::~ShapeRef() {
+    for (ShapeConnectionPin* pin : pins_) delete pin;
+}
+
+// ---------------------------------------------------------------- ends and connectors
+
+ConnEnd::ConnEnd(const Point& point, ConnDirFlags directions)
+    : kind_(Kind::Point), point_(point), dirs_(directions & ConnDirAll) {
+    if (dirs_ == ConnDirNone) dirs_ = ConnDirAll;
+}
+
+ConnEnd::ConnEnd(ShapeRef* shape, unsigned int pinClass) : kind_(Kind::ShapePin), pinClass_(pinClass) {
+    if (shape == nullptr) throw Error("connector end on a null shape");
+    shapeId_ = shape->id();
+    shapeRouter_ = shape->router();
+}
+
+ConnRef::ConnRef(Router* router, const ConnEnd& source, const ConnEnd& target, unsigned int id)
+    : router_(router), id_(0), src_(source), dst_(target) {
+    if (router == nullptr) throw Error("connector without a router");
+    id_ = router->claimId(id);
+    router->connectors_[id_] = this;
+    router->pending_ = true;
+}
+
+void ConnRef::setSourceEndpoint(const ConnEnd& end) {
+    src_ = end;
+    dirty_ = true;
+    router_->pending_ = true;
+}
+
+void ConnRef::setDestEndpoint(const ConnEnd& end) {
+    dst_ = end;
+    dirty_ = true;
+    router_->pending_ = true;
+}
+
+// ---------------------------------------------------------------- router
+
+Router::Router(unsigned int flags) : work_(std::make_unique<detail::Workspace>()) {
+    if (!(flags & OrthogonalRouting) || (flags & ~static_cast<unsigned int>(OrthogonalRouting)))
+        throw Error("only orthogonal routing is supported (flags " + std::to_string(flags) + ")");
+    std::fill(std::begin(params_), std::end(params_), 0.0);
+    params_[segmentPenalty] = 10;
+    params_[idealNudgingDistance] = 4;
+}
+
+Router::~Router() {
+    for (auto& [id, conn] : connectors_) delete conn;
+    for (auto& [id, shape] : shapes_) delete shape;
+}
+
+void Router::setRoutingParameter(RoutingParameter parameter, double value) {
+    if (static_cast<unsigned int>(parameter) >= kRoutingParameterCount)
+        throw Error("unknown routing parameter " + std::to_string(static_cast<unsigned int>(parameter)));
+    if (!std::isfinite(value) || value < 0)
+        throw Error("routing parameter " + std::to_string(static_cast<unsigned int>(parameter)) +
+                    " must be finite and not negative");
+    if (params_[parameter] == value) return;
+    params_[parameter] = value;
+    allDirty_ = true;
+}
+
+double Router::routingParameter(RoutingParameter parameter) const {
+    if (static_cast<unsigned int>(parameter) >= kRoutingParameterCount)
+        throw Error("unknown routing parameter " + std::to_string(static_cast<unsigned int>(parameter)));
+    return params_[parameter];
+}
+
+void Router::setRoutingOption(RoutingOption option, bool value) {
+    bool* slot = nullptr;
+    if (option == nudgeOrthogonalSegmentsConnectedToShapes)
+        slot = &nudgeAtShapes_;
+    else if (option == nudgeOrthogonalTouchingColinearSegments)
+        slot = &nudgeTouching_;
+    else
+        throw Error("unknown routing option " + std::to_string(static_cast<unsigned int>(option)));
+    if (*slot == value) return;
+    *slot = value;
+    pending_ = true;  // only nudging changes
+}
+
+bool Router::routingOption(RoutingOption option) const {
+    if (option == nudgeOrthogonalSegmentsConnectedToShapes) return nudgeAtShapes_;
+    if (option == nudgeOrthogonalTouchingColinearSegments) return nudgeTouching_;
+    throw Error("unknown routing option " + std::to_string(static_cast<unsigned int>(option)));
+}
+
+unsigned int Router::claimId(unsigned int requested) {
+    if (requested != 0) {
+        if (shapes_.count(requested) || connectors_.count(requested))
+            throw Error("object id " + idText(requested) + " is already in use");
+        nextId_ = std::max(nextId_, requested + 1);
+        return requested;
+    }
+    while (shapes_.count(nextId_) || connectors_.count(nextId_)) ++nextId_;
+    return nextId_++;
+}
+
+void Router::noteShapeChange(unsigned int shapeId, const Polygon& polygon) {
+    changedShapes_.insert(shapeId);
+    changedPolygons_.push_back(polygon);
+    pending_ = true;
+}
+
+ShapeRef* Router::ownShape(ShapeRef* shape, const char* what) const {
+    if (shape == nullptr) throw Error(std::string(what) + ": null shape");
+    auto it = shapes_.find(shape->id());
+    if (it == shapes_.end() || it->second != shape)
+        throw Error(std::string(what) + ": shape is not part of this router");
+    return shape;
+}
+
+ConnRef* Router::ownConnector(ConnRef* connector, const char* what) const {
+    if (connector == nullptr) throw Error(std::string(what) + ": null connector");
+    auto it = connectors_.find(connector->id());
+    if (it == connectors_.end() || it->second != connector)
+        throw Error(std::string(what) + ": connector is not part of this router");
+    return connector;
+}
+
+void Router::moveShape(ShapeRef* shape, const Polygon& newPolygon) {
+    ownShape(shape, "moveShape");
+    noteShapeChange(shape->id_, shape->polygon_);
+    shape->polygon_ = newPolygon;
+    changedPolygons_.push_back(newPolygon);
+}
+
+void Router::moveShape(ShapeRef* shape, double dx, double dy) {
+    ownShape(shape, "moveShape");
+    Polygon moved = shape->polygon_;
+    for (Point& p : moved.ps) {
+        p.x += dx;
+        p.y += dy;
+    }
+    moveShape(shape, moved);
+}
+
+void Router::deleteShape(ShapeRef* shape) {
+    ownShape(shape, "deleteShape");
+    noteShapeChange(shape->id_, shape->polygon_);
+    shapes_.erase(shape->id_);
+    delete shape;
+}
+
+void Router::deleteConnector(ConnRef* connector) {
+    ownConnector(connector, "deleteConnector");
+    connectors_.erase(connector->id_);
+    delete connector;
+    pending_ = true;
+}
+
+void Router::validate() const {
+    for (const auto& [id, shape] : shapes_) {
+        if (shape->polygon_.empty()) throw Error("shape " + idText(id) + " has no points");
+        for (const Point& p : shape->polygon_.ps) {
+            if (!finitePoint(p)) throw Error("shape " + idText(id) + " has a non-finite coordinate");
+        }
+        for (const ShapeConnectionPin* pin : shape->pins_) {
+            if (!finitePoint(pin->position()) || !std::isfinite(pin->insideOffset_))
+                throw Error("a connection pin of shape " + idText(id) + " has a non-finite offset");
+        }
+    }
+    for (const auto& [id, conn] : connectors_) {
+        for (int e = 0; e < 2; ++e) {
+            const ConnEnd& end = e == 0 ? conn->src_ : conn->dst_;
+            const char* which = e == 0 ? "source" : "target";
+            const std::string who = "connector " + idText(id) + " " + which;
+            switch (end.kind()) {
+                case ConnEnd::Kind::Unset:
+                    throw Error(who + " end is not set");
+                case ConnEnd::Kind::Point:
+                    if (!finitePoint(end.point())) throw Error(who + " point is not finite");
+                    break;
+                case ConnEnd::Kind::ShapePin: {
+                    if (end.shapeRouter_ != this) throw Error(who + " refers to a shape of another router");
+                    auto it = shapes_.find(end.shapeId());
+                    if (it == shapes_.end())
+                        throw Error(who + " refers to shape " + idText(end.shapeId()) +
+                                    ", which was deleted");
+                    const auto& pins = it->second->pins_;
+                    const bool has = std::any_of(pins.begin(), pins.end(), [&](const ShapeConnectionPin* p) {
+                        return p->classId_ == end.pinClass();
+                    });
+                    if (!has)
+                        throw Error(who + " asks for pin class " + idText(end.pinClass()) + ", which shape " +
+                                    idText(end.shapeId()) + " does not have");
+                    break;
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+using detail::Obstacle;
+using detail::Terminal;
+
+struct EndSide {
+    std::vector<Terminal> terminals;
+    std::vector<const ShapeConnectionPin*> pins;  // candidate pins, by terminal pin index
+};
+
+}  // namespace
+
+bool Router::processTransaction() {
+    if (!pending_ && !allDirty_) return false;
+    validate();
+
+    const double buffer = params_[shapeBufferDistance];
+    std::vector<Obstacle> obstacles;
+    obstacles.reserve(shapes_.size());
+    for (const auto& [id, shape] : shapes_) {
+        const Box b = shape->polygon_.offsetBoundingBox(buffer);
+        obstacles.push_back({b.min.x, b.min.y, b.max.x, b.max.y, id, buffer});
+    }
+
+    // Which connectors are routed again.
+    std::vector<Box> changedBoxes;
+    for (const Polygon& p : changedPolygons_) {
+        bool finite = !p.empty();
+        for (const Point& q : p.ps) finite = finite && finitePoint(q);
+        if (finite) changedBoxes.push_back(p.offsetBoundingBox(buffer));
+    }
+    std::vector<ConnRef*> order;
+    for (const auto& [id, conn] : connectors_) {
+        order.push_back(conn);
+        if (allDirty_ || conn->raw_.empty()) conn->dirty_ = true;
+        if (conn->dirty_) continue;
+        for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
+            if (end->kind() == ConnEnd::Kind::ShapePin && changedShapes_.count(end->shapeId()))
+                conn->dirty_ = true;
+        }
+        // Both the searched route and the nudged one: nudging starts again from the first.
+        for (const std::vector<Point>* route : {&conn->raw_, &conn->display_.ps}) {
+            for (std::size_t k = 0; !conn->dirty_ && k + 1 < route->size(); ++k) {
+                for (const Box& b : changedBoxes) {
+                    if (detail::segmentMeets((*route)[k], (*route)[k + 1], b)) {
+                        conn->dirty_ = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
+    // Grid lines: obstacle sides (added by the grid), pins, free ends, kept routes.
+    std::vector<double> xs, ys;
+    for (const auto& [id, shape] : shapes_) {
+        const Obstacle* own = nullptr;
+        for (const Obstacle& o : obstacles) {
+            if (o.shape == id) own = &o;
+        }
+        for (const ShapeConnectionPin* pin : shape->pins_) {
+            const Point p = pin->position();
+            const ConnDirFlags dirs = pin->directions();
+            const bool inside = own != nullptr && own->containsOpen(p);
+            if (!inside || (dirs & (ConnDirLeft | ConnDirRight))) ys.push_back(p.y);
+            if (!inside || (dirs & (ConnDirUp | ConnDirDown))) xs.push_back(p.x);
+        }
+    }
+    for (ConnRef* conn : order) {
+        for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
+            if (end->kind() == ConnEnd::Kind::Point) {
+                xs.push_back(end->point().x);
+                ys.push_back(end->point().y);
+            }
+        }
+        if (conn->dirty_) continue;
+        for (std::size_t k = 1; k + 1 < conn->raw_.size(); ++k) {
+            xs.push_back(conn->raw_[k].x);
+            ys.push_back(conn->raw_[k].y);
+        }
+    }
+    detail::Grid& grid = work_->grid;
+    grid.build(obstacles, std::move(xs), std::move(ys), 2 * buffer + 20);
+    {
+        std::vector<Point> generators;
+        const auto addEscapes = [&](const Point& p, ConnDirFlags dirs, unsigned int own) {
+            for (int d = 0; d < 4; ++d) {
+                Terminal t;
+                if ((dirs & detail::dirFlag(d)) && detail::escapeTerminal(grid, obstacles, p, d, t, own))
+                    generators.push_back(t.node);
+            }
+        };
+        for (const auto& [id, shape] : shapes_) {
+            for (const ShapeConnectionPin* pin : shape->pins_)
+                addEscapes(pin->position(), pin->directions(), id);
+        }
+        for (ConnRef* conn : order) {
+            for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
+                if (end->kind() == ConnEnd::Kind::Point) addEscapes(end->point(), end->directions(), 0);
+            }
+            if (conn->dirty_) continue;
+            for (std::size_t k = 1; k + 1 < conn->raw_.size(); ++k) generators.push_back(conn->raw_[k]);
+        }
+        grid.keepVisible(obstacles, generators);
+    }
+    for (ConnRef* conn : order) {
+        if (!conn->dirty_) grid.addRoute(conn->raw_);
+    }
+
+    detail::Costs costs;
+    costs.segment = params_[segmentPenalty];
+    costs.crossing = params_[crossingPenalty];
+    costs.shared = params_[fixedSharedPathPenalty];
+
+    // Exclusive pins already taken by connectors that keep their routes.
+    std::set<const ShapeConnectionPin*> taken;
+    const auto pinAt = [&](unsigned int shapeId, const Point& p) -> const ShapeConnectionPin* {
+        auto it = shapes_.find(shapeId);
+        if (it == shapes_.end()) return nullptr;
+        for (const ShapeConnectionPin* pin : it->second->pins_) {
+            if (pin->position() == p) return pin;
+        }
+        return nullptr;
+    };
+    for (ConnRef* conn : order) {
+        if (conn->dirty_ || conn->raw_.empty()) continue;
+        if (conn->rawSrcShape_) taken.insert(pinAt(conn->rawSrcShape_, conn->raw_.front()));
+        if (conn->rawDstShape_) taken.insert(pinAt(conn->rawDstShape_, conn->raw_.back()));
+    }
+
+    const auto endSide = [&](const ConnEnd& end, const detail::Grid& grid,
+                             const std::vector<Obstacle>& obstacles) {
+        EndSide side;
+        if (end.kind() == ConnEnd::Kind::Point) {
+            for (int d = 0; d < 4; ++d) {
+                if (!(end.directions() & detail::dirFlag(d))) continue;
+                Terminal t;
+                detail::escapeTerminal(grid, obstacles, end.point(), d, t);
+                side.terminals.push_back(t);
+            }
+            return side;
+        }
+        const ShapeRef* shape = shapes_.at(end.shapeId());
+        for (const ShapeConnectionPin* pin : shape->pins_) {
+            if (pin->classId_ != end.pinClass()) continue;
+            if (pin->exclusive_ && taken.count(pin)) continue;
+            side.pins.push_back(pin);
+        }
+        if (side.pins.empty()) {
+            for (const ShapeConnectionPin* pin : shape->pins_) {
+                if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
+            }
+        }
+        for (std::size_t k = 0; k < side.pins.size(); ++k) {
+            const Point p = side.pins[k]->position();
+            const ConnDirFlags dirs = side.pins[k]->directions();
+            for (int d = 0; d < 4; ++d) {
+                if (!(dirs & detail::dirFlag(d))) continue;
+                Terminal t;
+                detail::escapeTerminal(grid, obstacles, p, d, t, end.shapeId());
+                t.pin = static_cast<int>(k);
+                side.terminals.push_back(t);
+            }
+        }
+        return side;
+    };
+    const auto firstPoint = [&](const ConnEnd& end, const EndSide& side) {
+        if (end.kind() == ConnEnd::Kind::Point) return end.point();
+        return side.pins.front()->position();
+    };
+
+    std::unique_ptr<detail::Grid> loose;  // built when some end is walled in
+    std::vector<Obstacle> tight;
+    for (ConnRef* conn : order) {
+        if (!conn->dirty_) continue;
+        EndSide src = endSide(conn->src_, grid, obstacles);
+        EndSide dst = endSide(conn->dst_, grid, obstacles);
+        const Point a = firstPoint(conn->src_, src);
+        const Point b = firstPoint(conn->dst_, dst);
+        detail::SearchResult found;
+        if (conn->src_.kind() == ConnEnd::Kind::Point && conn->dst_.kind() == ConnEnd::Kind::Point &&
+            a == b) {
+            found.found = true;
+            found.points = {a};
+        } else {
+            found = work_->search.run(grid, obstacles, src.terminals, dst.terminals, costs);
+        }
+        if (!found.found) {
+            // The grown shapes wall an end in: try once more around the shapes themselves.
+            if (!loose) {
+                loose = std::make_unique<detail::Grid>();
+                for (const auto& [id, shape] : shapes_) {
+                    const Box b = shape->polygon_.offsetBoundingBox(0);
+                    tight.push_back({b.min.x, b.min.y, b.max.x, b.max.y, id, 0});
+                }
+                loose->build(tight, grid.xs, grid.ys, 0);
+            }
+            src = endSide(conn->src_, *loose, tight);
+            dst = endSide(conn->dst_, *loose, tight);
+            found = work_->search.run(*loose, tight, src.terminals, dst.terminals, costs);
+            if (found.found) detail::straightenJogs(found.points, tight, 2 * params_[idealNudgingDistance]);
+        } else {
+            detail::straightenJogs(found.points, obstacles, 2 * params_[idealNudgingDistance]);
+        }
+        if (!found.found) {
+            // Nothing gets through: a plain elbow between the first candidates.
+            found.points = detail::simplifyRoute({a, Point(b.x, a.y), b});
+            found.srcPin = 0;
+            found.dstPin = 0;
+        }
+        conn->raw_ = found.points;
+        conn->rawSrcShape_ = conn->src_.kind() == ConnEnd::Kind::ShapePin ? conn->src_.shapeId() : 0;
+        conn->rawDstShape_ = conn->dst_.kind() == ConnEnd::Kind::ShapePin ? conn->dst_.shapeId() : 0;
+        if (found.srcPin >= 0 && !src.pins.empty())
+            taken.insert(src.pins[static_cast<std::size_t>(found.srcPin)]);
+        if (found.dstPin >= 0 && !dst.pins.empty())
+            taken.insert(dst.pins[static_cast<std::size_t>(found.dstPin)]);
+        grid.addRoute(conn->raw_);
+        conn->dirty_ = false;
+        ++conn->timesRouted_;
+    }
+
+    std::vector<detail::NudgeRoute> nudged;
+    nudged.reserve(order.size());
+    for (ConnRef* conn : order) {
+        detail::NudgeRoute r;
+        r.pts = conn->raw_;
+        if (conn->rawSrcShape_) {
+            r.srcOnShape = true;
+            r.srcBox = shapes_.at(conn->rawSrcShape_)->polygon_.offsetBoundingBox(0);
+        }
+        if (conn->rawDstShape_) {
+            r.dstOnShape = true;
+            r.dstBox = shapes_.at(conn->rawDstShape_)->polygon_.offsetBoundingBox(0);
+        }
+        nudged.push_back(std::move(r));
+    }
+    detail::NudgeSettings settings;
+    settings.distance = params_[idealNudgingDistance];
+    settings.buffer = buffer;
+    settings.atShapes = nudgeAtShapes_;
+    settings.touching = nudgeTouching_;
+    detail::nudgeRoutes(nudged, obstacles, settings);
+    for (std::size_t k = 0; k < order.size(); ++k) order[k]->display_.ps = std::move(nudged[k].pts);
+
+    pending_ = false;
+    allDirty_ = false;
+    changedShapes_.clear();
+    changedPolygons_.clear();
+    return true;
+}
+
+}  // namespace Avoid
