@@ -1,8 +1,39 @@
 #include "ui2/text/caret_stops.hpp"
 
+#include "ui2/text/caret_stop_search.hpp"
 #include "ui2/text/layout_engine.hpp"
 
 namespace ui2::text {
+
+namespace {
+
+caret_search::Table<CaretStop> table_of(const CaretStops& c) noexcept {
+    return {std::span<const CaretStop>(c.stops), std::span<const int32_t>(c.line_first_stop)};
+}
+
+}  // namespace
+
+int32_t CaretStops::line_of_offset(int32_t offset) const noexcept {
+    return caret_search::line_of_offset(table_of(*this), offset);
+}
+
+float CaretStops::x_at_offset(int32_t offset, int32_t line) const noexcept {
+    return caret_search::x_at_offset(table_of(*this), offset, line);
+}
+
+int32_t CaretStops::offset_at_x(int32_t line, float x) const noexcept {
+    return caret_search::offset_at_x(table_of(*this), line, x);
+}
+
+std::vector<CaretSelectionRect> caret_selection_rects(const CaretStops& stops, int32_t start, int32_t end,
+                                                      const FontMetrics& metrics, float line_spacing) {
+    std::vector<CaretSelectionRect> out;
+    const float h = metrics.line_height * line_spacing;
+    caret_search::selection_spans(table_of(stops), start, end, [&](int32_t line, float x0, float x1) {
+        out.push_back(CaretSelectionRect{x0, static_cast<float>(line) * h, x1 - x0, h, line});
+    });
+    return out;
+}
 
 CaretStops build_caret_stops(const TextLayout& layout) {
     CaretStops out;

@@ -34,10 +34,6 @@ struct LineStartIndex {
     int32_t offset_at_point(glm::vec2 point, float line_height, float line_spacing) const;
     std::vector<SelectionRect> selection_rects(int32_t start, int32_t end, float line_height,
                                                float line_spacing) const;
-
-private:
-    int32_t line_first(int32_t line) const;
-    int32_t line_next(int32_t line) const;
 };
 
 }  // namespace ui2
