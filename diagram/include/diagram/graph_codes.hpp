@@ -2,31 +2,19 @@
 
 #include <cstdint>
 
+#include "model/drawing_names.hpp"
+
 // Codes stored in the records of a diagram graph. The values are fixed: the
 // canonical model and the text writers store and read them by number.
 namespace diagram {
 
-enum class NodeShape : std::uint8_t {
-    Rect, RoundedRect, Diamond, Circle, Stadium, Cylinder, Hexagon, Asymmetric,
-    Trapezoid, TrapezoidInv, Parallelogram, ParallelogramInv, DoubleCircle, Subroutine,
-    Bar, Ellipse, Note, Connector, Triangle, TriangleInv, NotchedRect, SlopedRect,
-    NotchedPentagon, HorizontalCylinder, TextBlock, Document, Documents, Cloud,
-    BraceLeft, BraceRight, Braces, LinedDocument, TaggedDocument, PaperTape,
-    LinedProcess, DividedProcess, InternalStorage, StackedProcesses, TaggedProcess,
-    Delay, Display, StoredData, DiskStorage, SmallCircle, FramedCircle, FilledCircle,
-    CrossedCircle, ForkJoin, Hourglass, LightningBolt, Bang, Browser, Bucket, Console,
-    DataStore, Folder, Person,
-};
+// Shapes, lines and heads are the canonical model's own codes: the graph
+// stores the same values the model names.
+using NodeShape = model::NodeShape;
 inline constexpr unsigned kLastNodeShape = 56;
-
-enum class LineStyle : std::uint8_t { Solid, Dashed, Thick, Invisible, Dotted };
-
-enum class ArrowHead : std::uint8_t {
-    None, Filled, Open, HollowTriangle, Cross, Circle, Lollipop, FilledCircle,
-    HollowDiamond, FilledDiamond, Square, CircledPlus, BarredTriangle,
-};
-
-enum class StrokePattern : std::uint8_t { Solid, Dashed, Dotted };
+using LineStyle = model::LineStyle;
+using ArrowHead = model::Arrowhead;
+using StrokePattern = model::StrokePattern;
 
 enum class SubgraphKind : std::uint32_t { Plain = 0, ConcurrencyLane = 1, OrthogonalCategory = 2 };
 
