@@ -75,6 +75,7 @@ private:
 
 std::vector<Statement> emit_body_steps(const BodyPlan& plan, const BodyStepWriter& write_step,
                                        std::vector<WriteNote>* notes) {
+    if (write_is_refused(plan.losses)) return {};
     return BodyWalk(write_step, notes).run(plan);
 }
 

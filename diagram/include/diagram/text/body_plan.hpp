@@ -16,8 +16,20 @@
 namespace diagram::text {
 
 // One reported loss of a write. Planner entries carry code 1, notation
-// losses code 0.
+// losses code 0; code 2 refuses the write.
 using WriteLoss = WriteNote;
+
+inline constexpr std::uint8_t kNotationLoss = 0;
+inline constexpr std::uint8_t kPlannerLoss = 1;
+// The body could not be planned: text written from it must not replace the
+// text it was read from.
+inline constexpr std::uint8_t kWriteRefused = 2;
+
+inline bool write_is_refused(const std::vector<WriteLoss>& losses) noexcept {
+    for (const WriteLoss& loss : losses)
+        if (loss.code == kWriteRefused) return true;
+    return false;
+}
 
 using BodyStepKind = std::uint8_t;
 
@@ -58,7 +70,8 @@ inline constexpr std::string_view kDissolvedBlockMessage =
 // text and leading statements are empty), blocks from open to close steps,
 // blocks whose opener has no text dissolved into their parent. When `notes`
 // is given, every statement or block line dropped that way is reported
-// there, one note per statement.
+// there, one note per statement. A plan whose losses refuse the write gives
+// no statements.
 std::vector<Statement> emit_body_steps(const BodyPlan& plan, const BodyStepWriter& write_step,
                                        std::vector<WriteNote>* notes = nullptr);
 

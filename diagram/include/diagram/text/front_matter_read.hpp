@@ -1,0 +1,50 @@
+#pragma once
+
+// Finding the front matter block of Mermaid text, quick line-based look-ups
+// in front matter text, and taking the directives a Mermaid reader meets.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram::parser {
+
+struct FrontMatter {
+    std::string title;
+    std::string body;  // normalized YAML between the markers
+    std::int32_t line_count = 0;
+    bool unterminated = false;
+
+    std::int32_t line_offset() const noexcept { return unterminated ? 0 : line_count; }
+    std::string_view title_text() const noexcept { return unterminated ? std::string_view{} : std::string_view(title); }
+};
+
+struct YamlKeyValue {
+    bool found = false;
+    std::string_view key;
+    std::string_view value;
+};
+
+FrontMatter read_front_matter(std::string_view text);
+// Lines end at CR LF, CR or LF; a final line end opens no empty line.
+std::vector<std::string_view> split_text_lines(std::string_view text);
+YamlKeyValue split_yaml_key_value(std::string_view line) noexcept;
+std::string_view yaml_scalar_text(std::string_view value) noexcept;
+std::string front_matter_title(std::string_view front_matter);
+std::optional<std::string> front_matter_config_value(std::string_view front_matter, std::string_view dotted_key);
+
+// A directive kept beside the front matter for the text writers.
+struct DirectiveRecord {
+    std::string id;  // "d1", "d2", ...
+    std::string text;
+    bool skip_header_merge = false;
+};
+
+// An init directive is merged into the front matter ("@header"); any other
+// directive is appended to the records ("@directive:" + its id).
+std::string absorb_directive(std::string_view directive, std::string& front_matter,
+                             std::vector<DirectiveRecord>& records);
+
+}  // namespace diagram::parser

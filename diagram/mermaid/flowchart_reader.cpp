@@ -1,0 +1,1108 @@
+#include "diagram/mermaid/flowchart_reader.hpp"
+
+#include "diagram/mermaid/flow_lexer.hpp"
+#include "diagram/mermaid/link_arrows.hpp"
+#include "diagram/mermaid/shape_metadata.hpp"
+#include "diagram/text/front_matter.hpp"
+#include "diagram/text/label_text.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
+#include "util/text.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace diagram::mermaid {
+
+std::string decode_flowchart_label(std::string_view text) {
+    std::string pairs;
+    pairs.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '"')) {
+            pairs.push_back(text[i + 1] == 'n' ? '\n' : '"');
+            ++i;
+            continue;
+        }
+        pairs.push_back(text[i]);
+    }
+    return decode_label_text(pairs, LabelTextMode{0});
+}
+
+}  // namespace diagram::mermaid
+
+namespace diagram::parser::flowchart {
+
+namespace {
+
+using mermaid::FlowToken;
+using K = mermaid::FlowTokenKind;
+
+constexpr std::size_t kMaxSubgraphDepth = 32;
+
+// The inside of a Markdown string: backslash pairs read as in plain labels,
+// the rest kept as written.
+std::string markdown_label_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '"')) {
+            out.push_back(text[i + 1] == 'n' ? '\n' : '"');
+            ++i;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+bool is_statement_keyword(std::string_view w) noexcept {
+    return w == "style" || w == "class" || w == "classDef" || w == "linkStyle";
+}
+
+void append_joined(std::string& stored, std::string_view text) {
+    if (!stored.empty()) stored += ", ";
+    stored += text;
+}
+
+class FlowchartParser {
+public:
+    FlowchartParser(std::string_view text, int skip) : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
+        FrontMatter fm = read_front_matter(text);
+        front_matter_open_ = fm.unterminated;
+        if (!fm.unterminated) result_.front_matter = std::move(fm.body);
+        if (skip > 0) cursor_.skip_lines(skip);
+        advance();
+    }
+
+    FlowchartParseResult run(std::string_view default_title) {
+        statement_loop();
+        FlowchartParseResult out;
+        static_cast<ParseResult&>(out) = std::move(result_);
+        if (out.graph.title.empty() && !default_title.empty()) out.graph.title = std::string(default_title);
+        std::int32_t last_line = INT32_MIN;
+        for (const FlowchartLinkStyle& ls : extras_.link_styles) {
+            if (ls.is_default || ls.index < static_cast<std::int64_t>(out.graph.edges.size())) continue;
+            add_error_once_per_line(last_line, out.diagnostics, make_partially_read_warning(ls.line, 0, line_text(ls.line)));
+        }
+        out.extras = std::move(extras_);
+        return out;
+    }
+
+private:
+    // Token stream.
+
+    void advance() {
+        while (true) {
+            tok_ = mermaid::next_flow_token(cursor_);
+            if (tok_.kind != K::Comment) return;
+            if (tok_.is_directive()) {
+                std::string key = absorb_directive(tok_.text, result_.front_matter, result_.directives);
+                add_one_line_statement(tok_.line, std::move(key));
+                continue;
+            }
+            text::TriviaLine kept;
+            kept.line = tok_.line;
+            kept.text = std::string(tok_.text);
+            kept.kind = text::kKeptComment;
+            kept.statement_bound = tok_.is_trailing();
+            result_.trivia_lines.push_back(std::move(kept));
+            if (tok_.is_trailing()) result_.diagnostics.push_back(make_mermaid_trailing_comment_note(tok_.line));
+            result_.comments.push_back({tok_.line, std::string(tok_.text), tok_.is_trailing()});
+        }
+    }
+
+    FlowToken peek_token() const { return mermaid::peek_flow_token(cursor_); }
+
+    std::string_view line_text(int line) const { return lines_.line(static_cast<std::size_t>(line)); }
+
+    std::size_t offset_of(std::string_view view) const {
+        return static_cast<std::size_t>(view.data() - text_.data());
+    }
+
+    std::size_t line_start(int line) const {
+        const auto& starts = lines_.starts();
+        if (line < 1 || static_cast<std::size_t>(line) > starts.size()) return 0;
+        return starts[static_cast<std::size_t>(line) - 1];
+    }
+
+    bool is_separator() const noexcept { return tok_.is_separator(); }
+
+    K skip_to_separator() {
+        while (!is_separator()) advance();
+        return tok_.kind;
+    }
+
+    void skip_unread_statement() {
+        const std::int32_t line = tok_.line;
+        const std::int32_t column = tok_.column;
+        K stop = skip_to_separator();
+        result_.diagnostics.push_back(make_unread_statement_warning(line, column, stop != K::Semicolon, line_text(line)));
+    }
+
+    void report_syntax_error(std::int32_t line, std::int32_t column, std::string message) {
+        ParseError e;
+        e.line = line;
+        e.column = column;
+        e.message = std::move(message);
+        e.severity = Severity::Error;
+        e.end_line = 0;
+        e.kind = ParseErrorKind::Syntax;
+        result_.diagnostics.push_back(std::move(e));
+    }
+
+    // Every span keeps its own key as its second key too.
+    void add_statement_span(std::int32_t first, std::int32_t last, std::string key, bool closes_block) {
+        text::StatementSpan span;
+        span.first_line = first;
+        span.last_line = last;
+        span.read_key = key;
+        span.key = std::move(key);
+        if (!subgraph_stack_.empty()) {
+            if (const DiagramSubgraph* sg = result_.graph.find_subgraph(subgraph_stack_.back())) {
+                span.parent_key = text::escape_leading_marker(sg->name);
+            }
+        }
+        span.closes_block = closes_block;
+        result_.statement_keys.spans.push_back(std::move(span));
+    }
+
+    void add_one_line_statement(std::int32_t line, std::string key) { add_statement_span(line, line, std::move(key), false); }
+
+    void record_statement_keys(std::int32_t first, std::int32_t last) {
+        if (!edge_keys_.empty()) {
+            add_statement_span(first, last, edge_keys_.front(), false);
+        } else if (!node_keys_.empty()) {
+            add_statement_span(first, last, node_keys_.front(), false);
+        }
+        edge_keys_.clear();
+        node_keys_.clear();
+    }
+
+    void expect_shape_closer() {
+        if (tok_.kind == K::ShapeClose) {
+            advance();
+        } else {
+            report_syntax_error(tok_.line, tok_.column, "unclosed shape label");
+        }
+    }
+
+    void skip_separators() {
+        while (tok_.kind == K::Newline || tok_.kind == K::Semicolon) advance();
+    }
+
+    // Statement loop and dispatch.
+
+    void statement_loop() {
+        if (!front_matter_open_) {
+            std::vector<text::StatementSpan> fm = text::collect_front_matter_spans(text_);
+            auto& spans = result_.statement_keys.spans;
+            spans.insert(spans.begin(), std::make_move_iterator(fm.begin()), std::make_move_iterator(fm.end()));
+        }
+        skip_separators();
+        if (tok_.kind == K::HeaderKeyword) read_header();
+        while (tok_.kind != K::EndOfInput) {
+            skip_separators();
+            if (tok_.kind == K::EndOfInput) break;
+            read_statement();
+        }
+        for (DiagramNode& node : result_.graph.nodes) {
+            if (node.media && labelled_.find(node.name) == labelled_.end()) node.label.clear();
+        }
+        result_.element_lines = std::move(element_lines_);
+        result_.relationship_lines = std::move(relationship_lines_);
+        auto& spans = result_.statement_keys.spans;
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const text::StatementSpan& a, const text::StatementSpan& b) { return a.first_line < b.first_line; });
+    }
+
+    void read_header() {
+        add_one_line_statement(tok_.line, "@header");
+        extras_.header = std::string(tok_.text);
+        advance();
+        std::optional<std::uint8_t> direction;
+        if (tok_.kind == K::Direction) {
+            if (auto d = text::parse_direction_code(tok_.text)) direction = static_cast<std::uint8_t>(*d);
+        } else if (tok_.kind == K::ShapeOpen && tok_.text == ">") {
+            direction = kDirectionLR;
+        } else if (tok_.kind == K::Invalid && tok_.text == "<") {
+            direction = kDirectionRL;
+        } else if (tok_.kind == K::Invalid && tok_.text == "^") {
+            direction = kDirectionBT;
+        } else if (tok_.kind == K::Identifier && tok_.text == "v") {
+            direction = kDirectionTB;
+        }
+        if (direction) {
+            result_.graph.direction = *direction;
+            extras_.header += ' ';
+            extras_.header += tok_.text;
+            advance();
+        } else {
+            result_.graph.direction = kDirectionTB;
+        }
+    }
+
+    void read_statement() {
+        switch (tok_.kind) {
+            case K::Subgraph: read_subgraph(); return;
+            case K::End:
+                report_syntax_error(tok_.line, tok_.column, "unexpected 'end' outside subgraph");
+                advance();
+                return;
+            case K::Identifier: break;
+            default: {
+                std::string message = "unexpected token: '";
+                message += tok_.text;
+                message += "'";
+                report_syntax_error(tok_.line, tok_.column, std::move(message));
+                skip_to_separator();
+                return;
+            }
+        }
+        if (read_accessibility_statement()) return;
+        if (read_direction_statement()) return;
+        if (tok_.text == "click") {
+            FlowToken next = peek_token();
+            if (next.kind == K::Identifier) {
+                read_click_statement();
+                return;
+            }
+            if (next.kind == K::Link || next.kind == K::Newline || next.kind == K::EndOfInput) {
+                skip_unread_statement();
+                return;
+            }
+        }
+        if (is_statement_keyword(tok_.text)) {
+            if (peek_token().kind != K::Identifier) {
+                skip_unread_statement();
+            } else if (tok_.text == "style") {
+                read_style_statement();
+            } else if (tok_.text == "classDef") {
+                read_class_def_statement();
+            } else if (tok_.text == "class") {
+                read_class_statement();
+            } else {
+                read_link_style_statement();
+            }
+            return;
+        }
+        read_node_statement();
+    }
+
+    // Subgraphs, direction and accessibility.
+
+    std::string generated_subgraph_id() { return "subGraph" + std::to_string(generated_++); }
+
+    struct Heading {
+        std::string id;
+        std::string title;
+        bool markdown = false;
+    };
+
+    void take_title(Heading& h, std::string_view raw, std::int32_t line) {
+        ShapeLabel label = decode_shape_label(raw, 2);
+        h.title = std::move(label.text);
+        h.markdown = label.is_markdown;
+        if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(line));
+    }
+
+    Heading read_subgraph_heading() {
+        Heading h;
+        const std::int32_t a = tok_.line;
+        if (tok_.kind == K::Invalid && tok_.text == "\"") {
+            std::string_view raw = mermaid::read_quoted_body(cursor_);
+            take_title(h, raw, a);
+            advance();
+            h.id = generated_subgraph_id();
+            return h;
+        }
+        if (tok_.kind == K::Identifier) {
+            const FlowToken w = tok_;
+            advance();
+            if (tok_.kind == K::ShapeOpen && tok_.text == "[") {
+                std::string_view raw = mermaid::read_shape_label(cursor_, "[");
+                take_title(h, raw, a);
+                advance();
+                if (tok_.kind == K::ShapeClose) advance();
+                h.id = std::string(w.text);
+                return h;
+            }
+            if (is_separator()) {
+                h.id = h.title = std::string(w.text);
+                return h;
+            }
+            cursor_.restore(offset_of(w.text), w.line, w.column);
+            std::string_view rest = util::trim_ascii(mermaid::rest_of_statement(cursor_));
+            advance();
+            if (rest.find_first_of(" \t") == std::string_view::npos) {
+                h.id = h.title = std::string(rest);
+            } else {
+                take_title(h, rest, a);
+                h.id = generated_subgraph_id();
+            }
+            return h;
+        }
+        h.id = "subgraph_" + std::to_string(generated_++);
+        return h;
+    }
+
+    void release_node_for_subgraph(const std::string& id) {
+        DiagramNode* node = result_.graph.find_node_by_name_mut(id);
+        if (node == nullptr) return;
+        node->hidden = 1;
+        auto it = node_subgraph_.find(node->id);
+        if (it == node_subgraph_.end()) return;
+        if (DiagramSubgraph* sg = result_.graph.find_subgraph_mut(it->second)) {
+            auto& m = sg->members;
+            m.erase(std::remove(m.begin(), m.end(), node->id), m.end());
+        }
+        node_subgraph_.erase(it);
+    }
+
+    void read_subgraph() {
+        const std::int32_t first = tok_.line;
+        advance();
+        if (subgraph_stack_.size() >= kMaxSubgraphDepth) {
+            int nesting = 1;
+            std::int32_t last = first;
+            while (tok_.kind != K::EndOfInput) {
+                last = tok_.line;
+                if (tok_.kind == K::Subgraph) {
+                    ++nesting;
+                } else if (tok_.kind == K::End) {
+                    if (nesting == 1) {
+                        advance();
+                        break;
+                    }
+                    --nesting;
+                }
+                advance();
+            }
+            ParseError e;
+            e.line = first;
+            e.column = 1;
+            e.message = "subgraph nesting depth limit exceeded";
+            e.severity = Severity::Warning;
+            e.end_line = last;
+            e.kind = ParseErrorKind::SwallowedBlock;
+            result_.diagnostics.push_back(std::move(e));
+            return;
+        }
+        Heading h = read_subgraph_heading();
+        if (h.markdown) extras_.markdown_subgraphs.insert(h.id);
+        extras_.element_order.push_back(h.id);
+        const std::int32_t last = std::max(first, tok_.line);
+        for (std::int32_t line = first; line <= last; ++line) element_lines_.try_emplace(line - 1, h.id);
+        add_statement_span(first, last, text::escape_leading_marker(h.id), false);
+        release_node_for_subgraph(h.id);
+
+        DiagramSubgraph sg;
+        sg.name = h.id;
+        sg.label = std::move(h.title);
+        sg.is_markdown = h.markdown ? 1 : 0;
+        sg.parent_id = subgraph_stack_.empty() ? 0 : subgraph_stack_.back();
+        sg.kind = SubgraphKind::Plain;
+        sg.framed = 1;
+        subgraph_stack_.push_back(result_.graph.add_subgraph(std::move(sg)));
+
+        while (tok_.kind != K::End && tok_.kind != K::EndOfInput) {
+            skip_separators();
+            if (tok_.kind == K::End || tok_.kind == K::EndOfInput) break;
+            read_statement();
+        }
+        subgraph_stack_.pop_back();
+        if (tok_.kind == K::End) {
+            add_statement_span(tok_.line, tok_.line, text::escape_leading_marker(h.id), true);
+            advance();
+        } else {
+            report_syntax_error(first, 1, "unclosed subgraph '" + h.id + "'");
+        }
+    }
+
+    bool read_direction_statement() {
+        if (tok_.text != "direction" || peek_token().kind != K::Direction) return false;
+        const std::int32_t line = tok_.line;
+        const std::int32_t column = tok_.column;
+        advance();
+        if (subgraph_stack_.empty()) {
+            result_.diagnostics.push_back(make_unrecognised_warning(
+                line, column, "mermaid.js draws no direction outside a subgraph", line_text(line)));
+        } else if (DiagramSubgraph* sg = result_.graph.find_subgraph_mut(subgraph_stack_.back())) {
+            if (auto d = text::parse_direction_code(tok_.text)) sg->direction = static_cast<std::uint8_t>(*d);
+            result_.statement_keys.repeated_lines.push_back(line);
+        }
+        advance();
+        return true;
+    }
+
+    bool read_accessibility_statement() {
+        const bool title = tok_.text == "accTitle";
+        if (!title && tok_.text != "accDescr") return false;
+        const std::int32_t line = tok_.line;
+        FlowToken next = peek_token();
+        if (next.kind == K::Invalid && next.text == ":") {
+            advance();
+            std::string decoded = decode_trimmed_label(mermaid::rest_of_line(cursor_));
+            (title ? extras_.acc_title : extras_.acc_descr) = std::move(decoded);
+            add_one_line_statement(line, "@acc");
+            advance();
+            return true;
+        }
+        if (!title && next.kind == K::ShapeOpen && next.text == "{") {
+            advance();
+            std::string_view raw = mermaid::read_until_close(cursor_, "}", true);
+            extras_.acc_descr = join_block_lines(raw);
+            advance();
+            add_statement_span(line, std::max(line, tok_.line - 1), "@acc", false);
+            add_statement_span(tok_.line, tok_.line, "@acc", true);
+            expect_shape_closer();
+            return true;
+        }
+        return false;
+    }
+
+    // Node references.
+
+    std::uint32_t get_or_create_node(const std::string& id) {
+        auto it = node_index_.find(id);
+        if (it != node_index_.end()) {
+            join_open_subgraph(it->second);
+            return it->second;
+        }
+        DiagramNode node;
+        node.name = id;
+        node.label = id;
+        node.shape = NodeShape::Rect;
+        node.hidden = result_.graph.has_subgraph_named(id) ? 1 : 0;
+        const std::uint32_t gid = result_.graph.add_node(std::move(node));
+        node_index_.emplace(id, gid);
+        extras_.element_order.push_back(id);
+        join_open_subgraph(gid);
+        return gid;
+    }
+
+    DiagramNode& node_of(std::uint32_t gid) { return *result_.graph.find_node_mut(gid); }
+
+    void join_open_subgraph(std::uint32_t gid) {
+        if (subgraph_stack_.empty()) return;
+        DiagramNode* node = result_.graph.find_node_mut(gid);
+        if (node == nullptr || node->hidden) return;
+        if (node_subgraph_.count(gid) != 0) return;
+        const std::uint32_t top = subgraph_stack_.back();
+        node_subgraph_.emplace(gid, top);
+        if (DiagramSubgraph* sg = result_.graph.find_subgraph_mut(top)) sg->members.push_back(gid);
+    }
+
+    void set_label(std::uint32_t gid, std::string_view raw, std::int32_t line) {
+        ShapeLabel label = decode_shape_label(raw, 2);
+        DiagramNode& node = node_of(gid);
+        node.label = std::move(label.text);
+        node.is_markdown = label.is_markdown ? 1 : 0;
+        if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(line));
+    }
+
+    void read_bracket_shape(const std::string& id) {
+        const std::string_view open = tok_.text;
+        const std::int32_t line = tok_.line;
+        if (mermaid::is_shared_shape_open(open)) {
+            std::string_view raw = mermaid::read_until_close(cursor_, "]", false);
+            if (raw.empty()) {
+                report_syntax_error(tok_.line, tok_.column, "empty shape label");
+                advance();
+                expect_shape_closer();
+                return;
+            }
+            std::string_view label;
+            char shape_char;
+            if (raw.front() != '"') {
+                label = raw.substr(0, raw.size() - 1);
+                shape_char = raw.back();
+            } else {
+                const std::size_t last = raw.rfind('"');
+                label = last > 0 ? raw.substr(1, last - 1) : std::string_view{};
+                shape_char = last + 1 < raw.size() ? raw[last + 1] : '/';
+            }
+            const char closer[2] = {shape_char, ']'};
+            const std::uint8_t shape = mermaid::shape_for_delimiters(open, std::string_view(closer, 2));
+            const std::uint32_t gid = get_or_create_node(id);
+            set_label(gid, label, line);
+            node_of(gid).shape = static_cast<NodeShape>(shape);
+            advance();
+            expect_shape_closer();
+            return;
+        }
+        std::string_view raw = mermaid::read_shape_label(cursor_, open);
+        if (raw.size() > 1 && raw.front() == '|') {
+            const std::size_t second = raw.find('|', 1);
+            if (second != std::string_view::npos) raw = util::trim_ascii(raw.substr(second + 1));
+        }
+        const std::uint32_t gid = get_or_create_node(id);
+        set_label(gid, raw, line);
+        node_of(gid).shape = static_cast<NodeShape>(mermaid::shape_for_delimiters(open, {}));
+        advance();
+        expect_shape_closer();
+    }
+
+    std::string read_node_reference() {
+        std::string id(tok_.text);
+        own_span_ = false;
+        advance();
+        bool shaped = false;
+        if (tok_.kind == K::ShapeOpen) {
+            read_bracket_shape(id);
+            labelled_.insert(id);
+            shaped = true;
+        }
+        while (true) {
+            if (tok_.kind == K::ShapeDataOpen) {
+                read_shape_metadata(id);
+                shaped = true;
+                continue;
+            }
+            if (tok_.kind == K::ClassShorthand) {
+                advance();
+                if (tok_.kind == K::Identifier) {
+                    extras_.node_classes[id].emplace_back(tok_.text);
+                    advance();
+                    continue;
+                }
+            }
+            break;
+        }
+        if (!shaped) get_or_create_node(id);
+        if (!own_span_) node_keys_.push_back(text::escape_leading_marker(id));
+        return id;
+    }
+
+    std::vector<std::string> read_node_group() {
+        std::vector<std::string> group;
+        group.push_back(read_node_reference());
+        while (tok_.kind == K::Ampersand) {
+            advance();
+            if (tok_.kind != K::Identifier) break;
+            group.push_back(read_node_reference());
+        }
+        return group;
+    }
+
+    // Shape metadata.
+
+    void read_shape_metadata(const std::string& id) {
+        const std::int32_t line = tok_.line;
+        std::string_view raw = mermaid::read_until_close(cursor_, "}", true);
+        advance();
+        std::vector<ShapeMetadataEntry> entries = parse_shape_metadata(raw);
+        auto& edges = result_.graph.edges;
+        auto found = edge_by_name_.find(id);
+        const std::size_t index = found == edge_by_name_.end() ? edges.size() : found->second;
+        if (index == edges.size()) {
+            apply_node_metadata(id, entries, line);
+        } else {
+            own_span_ = true;
+            edge_keys_.push_back(text::relation_key(std::to_string(index)));
+            for (const ShapeMetadataEntry& e : entries) {
+                if (e.key == "curve") {
+                    edges[index].interpolate = std::string(e.value);
+                    break;
+                }
+            }
+            std::string& stored = extras_.edge_metadata[id];
+            for (const ShapeMetadataEntry& e : entries) append_joined(stored, e.text);
+        }
+        expect_shape_closer();
+    }
+
+    void apply_node_metadata(const std::string& id, const std::vector<ShapeMetadataEntry>& entries, std::int32_t line) {
+        const std::uint32_t gid = get_or_create_node(id);
+        const ShapeMetadataEntry* label_entry = nullptr;
+        const ShapeMetadataEntry* label_type = nullptr;
+        const ShapeMetadataEntry* form = nullptr;
+        for (const ShapeMetadataEntry& e : entries) {
+            if (e.key == "label" && label_entry == nullptr) label_entry = &e;
+            if (e.key == "labelType" && label_type == nullptr) label_type = &e;
+            if (e.key == "form" && form == nullptr) form = &e;
+        }
+        const bool has_label = label_entry != nullptr && !label_entry->value.empty();
+        DiagramNode* node = &node_of(gid);
+        for (const ShapeMetadataEntry& e : entries) {
+            if ((e.key != "img" && e.key != "icon") || e.value.empty()) continue;
+            NodeMedia media;
+            media.source = metadata_value_text(e);
+            media.is_icon = e.key == "icon" ? 1 : 0;
+            media.variant = 0;
+            media.show_label = 1;
+            media.form = media.is_icon ? 1 : 0;
+            node->media = std::move(media);
+        }
+        if (node->media && node->media->is_icon && form != nullptr) {
+            const std::string_view f = form->value;
+            node->media->form = f == "square" ? 2 : f == "rounded" ? 3 : f == "circle" ? 4 : 1;
+        }
+        if (has_label) {
+            labelled_.insert(id);
+            bool markdown = true;
+            if (label_type != nullptr) {
+                const std::string t = metadata_value_text(*label_type);
+                markdown = t != "text" && t != "string";
+            }
+            std::string value = normalise_label_lines(metadata_value_text(*label_entry));
+            if (markdown) {
+                node->label = markdown_label_text(value);
+                node->is_markdown = 1;
+            } else {
+                node->label = mermaid::decode_flowchart_label(value);
+                node->is_markdown = 0;
+            }
+        } else if (node->media && label_entry != nullptr) {
+            labelled_.insert(id);
+            node->label.clear();
+            node->is_markdown = 0;
+        }
+        for (const ShapeMetadataEntry& e : entries) {
+            if (e.key == "label" || (has_label && e.key == "labelType")) continue;
+            if (e.key == "shape") {
+                if (auto shape = shape_of_name(e.value)) {
+                    node->shape = static_cast<NodeShape>(*shape);
+                    extras_.node_shape_names[id] = std::string(e.value);
+                    continue;
+                }
+                std::string message = "shape '";
+                message += e.value;
+                message += "' is not a mermaid.js shape; kept as written";
+                result_.diagnostics.push_back(make_note_diagnostic(line, 0, std::move(message)));
+            }
+            append_joined(extras_.node_metadata[id], e.text);
+        }
+    }
+
+    // Node and edge statements.
+
+    bool uses_keyword_as_node() const {
+        if (is_statement_keyword(tok_.text)) return true;
+        Cursor copy = cursor_;
+        bool expect_node = false;
+        while (true) {
+            FlowToken t = mermaid::next_flow_token(copy);
+            switch (t.kind) {
+                case K::Newline: case K::Semicolon: case K::EndOfInput: return false;
+                case K::Link: case K::Ampersand: expect_node = true; break;
+                case K::PipeText: break;
+                case K::Identifier:
+                    if (expect_node && (is_statement_keyword(t.text) || t.text == "click")) return true;
+                    expect_node = false;
+                    break;
+                default: expect_node = false; break;
+            }
+        }
+    }
+
+    std::string read_edge_id_prefix() {
+        if (tok_.kind != K::Identifier || peek_token().kind != K::EdgeIdMarker) return {};
+        std::string id(tok_.text);
+        advance();
+        advance();
+        return id;
+    }
+
+    void read_node_statement() {
+        {
+            Cursor copy = cursor_;
+            FlowToken second = mermaid::next_flow_token(copy);
+            if (second.kind == K::Identifier && mermaid::next_flow_token(copy).kind != K::EdgeIdMarker) {
+                skip_unread_statement();
+                return;
+            }
+        }
+        if (uses_keyword_as_node()) {
+            skip_unread_statement();
+            return;
+        }
+        const std::int32_t first = tok_.line;
+        std::string pending = read_edge_id_prefix();
+        if (tok_.kind != K::Identifier) {
+            report_syntax_error(tok_.line, tok_.column, "expected node identifier");
+            skip_to_separator();
+            return;
+        }
+        element_lines_.try_emplace(tok_.line - 1, std::string(tok_.text));
+        std::vector<std::string> source = read_node_group();
+        read_edge_chain(std::move(source), std::move(pending));
+        record_statement_keys(first, std::max(first, tok_.line));
+        if (!is_separator()) skip_unread_statement();
+    }
+
+    void read_edge_chain(std::vector<std::string> source, std::string pending) {
+        while (true) {
+            if (pending.empty()) pending = read_edge_id_prefix();
+            if (tok_.kind != K::Link) return;
+            const FlowToken link = tok_;
+            advance();
+            std::string_view inline_label = util::trim_ascii(link.text);
+            if (inline_label.size() >= 2 && inline_label.front() == '"' && inline_label.back() == '"') {
+                inline_label = inline_label.substr(1, inline_label.size() - 2);
+            }
+            std::string_view label = inline_label;
+            if (tok_.kind == K::PipeText) {
+                label = tok_.text;
+                advance();
+            }
+            if (tok_.kind != K::Identifier) {
+                report_syntax_error(tok_.line, tok_.column, "expected node identifier after arrow");
+                skip_to_separator();
+                return;
+            }
+            std::vector<std::string> target = read_node_group();
+            create_edges(source, target, link, label, pending);
+            pending.clear();
+            source = std::move(target);
+        }
+    }
+
+    void create_edges(const std::vector<std::string>& source, const std::vector<std::string>& target, const FlowToken& link,
+                      std::string_view label_text, const std::string& edge_id) {
+        mermaid::LinkArrow arrow = mermaid::link_arrow_from_token(link.link).value_or(mermaid::LinkArrow{});
+        ShapeLabel label = decode_shape_label(label_text, 4);
+        if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(link.line));
+        bool first = true;
+        for (const std::string& s : source) {
+            const std::uint32_t from = get_or_create_node(s);
+            for (const std::string& t : target) {
+                const std::uint32_t to = get_or_create_node(t);
+                const std::size_t position = result_.graph.edges.size();
+                if (label.is_markdown) extras_.markdown_edges.insert(position);
+                edge_keys_.push_back(text::relation_key(std::to_string(position)));
+                DiagramEdge edge;
+                edge.from = from;
+                edge.to = to;
+                edge.label = label.text;
+                edge.is_markdown = label.is_markdown ? 1 : 0;
+                edge.line_style = static_cast<LineStyle>(arrow.line_style);
+                edge.arrow_start = static_cast<ArrowHead>(arrow.start_head);
+                edge.arrow_end = static_cast<ArrowHead>(arrow.end_head);
+                edge.min_length = link.length;
+                if (first && !edge_id.empty()) {
+                    edge.name = edge_id;
+                    edge_by_name_.try_emplace(edge_id, position);
+                }
+                first = false;
+                result_.graph.add_edge(std::move(edge));
+                if (relationship_lines_.find(link.line - 1) == relationship_lines_.end()) {
+                    relationship_lines_.emplace(link.line - 1, s + "->" + t);
+                }
+            }
+        }
+    }
+
+    // style, classDef, class, linkStyle.
+
+    void read_style_statement() {
+        const std::int32_t line = tok_.line;
+        advance();
+        if (tok_.kind != K::Identifier) {
+            skip_to_separator();
+            return;
+        }
+        FlowchartStyleStatement st;
+        st.node = std::string(tok_.text);
+        std::string_view rest = mermaid::rest_of_statement(cursor_);
+        advance();
+        st.declarations = parse_style_declarations(rest);
+        st.text = trim_statement_tail(rest);
+        st.line = line;
+        add_one_line_statement(line, text::style_key(st.node));
+        extras_.styles.push_back(std::move(st));
+    }
+
+    void read_class_def_statement() {
+        const std::int32_t line = tok_.line;
+        advance();
+        if (tok_.kind != K::Identifier) {
+            skip_to_separator();
+            return;
+        }
+        std::vector<std::string_view> names{tok_.text};
+        std::string_view rest = mermaid::rest_of_statement(cursor_);
+        advance();
+        while (!rest.empty() && rest.front() == ',') {
+            rest.remove_prefix(1);
+            const std::size_t end = rest.find_first_of(", \t");
+            std::string_view name = rest.substr(0, end);
+            names.push_back(name);
+            rest.remove_prefix(name.size());
+        }
+        std::vector<StyleDeclaration> declarations = parse_style_declarations(rest);
+        std::string first_key;
+        for (std::string_view name : names) {
+            if (name.empty()) continue;
+            if (first_key.empty()) first_key = text::class_def_key(name);
+            extras_.class_defs.push_back({std::string(name), declarations, line, false});
+        }
+        if (!first_key.empty()) add_statement_span(line, line, std::move(first_key), false);
+    }
+
+    void read_class_statement() {
+        const std::int32_t line = tok_.line;
+        const std::int32_t column = tok_.column;
+        advance();
+        std::vector<std::string> names;
+        while (tok_.kind == K::Identifier) {
+            names.emplace_back(tok_.text);
+            advance();
+            if (tok_.kind == K::Invalid && tok_.text == ",") advance();
+        }
+        if (names.size() < 2) {
+            result_.diagnostics.push_back(
+                make_unrecognised_warning(line, column, "a class statement names a node and a class", line_text(line)));
+            return;
+        }
+        FlowchartClassAssignment a;
+        a.class_name = std::move(names.back());
+        names.pop_back();
+        for (const std::string& n : names) extras_.node_classes[n].push_back(a.class_name);
+        add_statement_span(line, line, text::class_key(names.front(), a.class_name), false);
+        a.nodes = std::move(names);
+        a.line = line;
+        extras_.class_assignments.push_back(std::move(a));
+    }
+
+    void read_link_style_statement() {
+        const std::int32_t line = tok_.line;
+        advance();
+        if (tok_.kind != K::Identifier) {
+            skip_to_separator();
+            return;
+        }
+        const std::string_view first = tok_.text;
+        std::string_view rest = mermaid::rest_of_statement(cursor_);
+        advance();
+        const std::uint64_t number = extras_.link_style_count;
+        add_one_line_statement(line, text::link_style_setting_key(number));
+        auto make = [&](std::int64_t index, bool is_default, const InterpolateSplit& split) {
+            FlowchartLinkStyle ls;
+            ls.index = index;
+            ls.is_default = is_default;
+            ls.declarations = parse_style_declarations(split.rest);
+            ls.curve = split.curve;
+            ls.text = trim_statement_tail(split.rest);
+            ls.line = line;
+            ls.statement = number;
+            return ls;
+        };
+        if (first == "default") {
+            extras_.link_styles.push_back(make(0, true, split_interpolate(rest)));
+            ++extras_.link_style_count;
+            return;
+        }
+        std::string list(first);
+        std::string_view remaining = rest;
+        if (!rest.empty() && rest.front() == ',') {
+            const std::size_t blank = rest.find_first_of(" \t");
+            list += rest.substr(0, blank);
+            remaining = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank);
+        }
+        const InterpolateSplit split = split_interpolate(remaining);
+        const FlowchartLinkStyle model = make(0, false, split);
+        std::string_view items = list;
+        while (true) {
+            const std::size_t comma = items.find(',');
+            std::string_view item = items.substr(0, comma);
+            if (std::optional<std::int32_t> v = util::parse_int(item); v && *v >= 0) {
+                FlowchartLinkStyle ls = model;
+                ls.index = *v;
+                extras_.link_styles.push_back(std::move(ls));
+            }
+            if (comma == std::string_view::npos) break;
+            items.remove_prefix(comma + 1);
+        }
+        ++extras_.link_style_count;
+    }
+
+    // click.
+
+    static std::string take_quoted_prefix(std::string_view& view) {
+        view = util::trim_ascii(view);
+        if (view.size() < 2 || view.front() != '"') return {};
+        const std::size_t close = view.find('"', 1);
+        if (close == std::string_view::npos) return {};
+        std::string out(view.substr(1, close - 1));
+        view.remove_prefix(close + 1);
+        return out;
+    }
+
+    static bool opens_unclosed_quote(std::string_view view) noexcept {
+        return !view.empty() && view.front() == '"' && view.find('"', 1) == std::string_view::npos;
+    }
+
+    static std::string_view read_href_tail(std::string_view text, DiagramNode& node) {
+        std::string_view t = util::trim_ascii(text);
+        node.link_url = take_quoted_prefix(t);
+        while (true) {
+            t = util::trim_ascii(t);
+            if (t.empty()) return {};
+            if (t.front() == '"') {
+                if (opens_unclosed_quote(t)) {
+                    node.link_tooltip.clear();
+                    return t;
+                }
+                node.link_tooltip = take_quoted_prefix(t);
+            } else if (t.front() == '_') {
+                const std::size_t blank = t.find_first_of(" \t");
+                node.link_target = std::string(t.substr(0, blank));
+                t = blank == std::string_view::npos ? std::string_view{} : t.substr(blank);
+            } else {
+                return t;
+            }
+        }
+    }
+
+    static std::string_view read_call_tail(std::string_view text, DiagramNode& node) {
+        std::string_view t = util::trim_ascii(text);
+        if (t.empty()) {
+            node.callback_name.clear();
+            return {};
+        }
+        if (const std::size_t open = t.find('('); open != std::string_view::npos) {
+            node.callback_name = std::string(t.substr(0, open));
+            const std::size_t close = t.find(')', open + 1);
+            if (close == std::string_view::npos) return t.substr(open);
+            node.callback_args = std::string(t.substr(open + 1, close - open - 1));
+            t = util::trim_ascii(t.substr(close + 1));
+        } else {
+            const std::size_t blank = t.find_first_of(" \t");
+            node.callback_name = std::string(t.substr(0, blank));
+            if (blank == std::string_view::npos) return {};
+            t = util::trim_ascii(t.substr(blank));
+        }
+        if (!t.empty() && t.front() == '"') {
+            node.link_tooltip = take_quoted_prefix(t);
+            t = util::trim_ascii(t);
+        }
+        return t;
+    }
+
+    // Links and callbacks are stored as written; whatever opens or exports
+    // them checks their scheme.
+    void read_click_statement() {
+        const std::int32_t line = tok_.line;
+        advance();
+        if (tok_.kind != K::Identifier) {
+            skip_to_separator();
+            return;
+        }
+        const std::string id(tok_.text);
+        add_one_line_statement(line, text::click_key(id));
+        advance();
+        DiagramNode* node = result_.graph.find_node_by_name_mut(id);
+        if (node == nullptr) {
+            skip_to_separator();
+            return;
+        }
+        std::string_view unread;
+        if (tok_.kind == K::Invalid && tok_.text == "\"") {
+            const std::size_t start = offset_of(tok_.text);
+            mermaid::rest_of_statement(cursor_);
+            const std::size_t end = cursor_.pos;
+            advance();
+            unread = read_href_tail(text_.substr(start, end - start), *node);
+        } else if (tok_.kind == K::Identifier) {
+            const FlowToken word = tok_;
+            std::string_view rest = mermaid::rest_of_statement(cursor_);
+            const std::size_t end = cursor_.pos;
+            advance();
+            if (word.text == "href") {
+                unread = read_href_tail(rest, *node);
+            } else if (word.text == "call") {
+                unread = read_call_tail(rest, *node);
+            } else {
+                const std::size_t start = offset_of(word.text);
+                unread = read_call_tail(text_.substr(start, end - start), *node);
+            }
+        } else {
+            skip_to_separator();
+            return;
+        }
+        if (!unread.empty()) {
+            const std::size_t column = offset_of(unread) - line_start(line) + 1;
+            add_partially_read_warning(result_.diagnostics, line, static_cast<std::int32_t>(column), line_text(line));
+        }
+    }
+
+    std::string_view text_;
+    LineIndex lines_;
+    Cursor cursor_;
+    FlowToken tok_;
+    bool front_matter_open_ = false;
+    ParseResult result_;
+    FlowchartExtras extras_;
+    NameIndex node_index_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> edge_by_name_;  // first edge of each id
+    std::uint32_t generated_ = 0;
+    std::vector<std::uint32_t> subgraph_stack_;
+    std::vector<std::string> edge_keys_;
+    std::vector<std::string> node_keys_;
+    bool own_span_ = false;
+    std::unordered_set<std::string> labelled_;
+    std::unordered_map<int, std::string> element_lines_;
+    std::unordered_map<int, std::string> relationship_lines_;
+    std::unordered_map<std::uint32_t, std::uint32_t> node_subgraph_;
+};
+
+}  // namespace
+
+std::string normalise_label_lines(std::string_view text) {
+    if (text.find('\n') == std::string_view::npos) return std::string(text);
+    std::string out;
+    std::size_t begin = 0;
+    bool first = true;
+    while (true) {
+        const std::size_t lf = text.find('\n', begin);
+        std::string_view line = text.substr(begin, lf == std::string_view::npos ? std::string_view::npos : lf - begin);
+        if (!first) out.push_back('\n');
+        out += first ? util::trim_ascii_right(line) : util::trim_ascii(line);
+        first = false;
+        if (lf == std::string_view::npos) break;
+        begin = lf + 1;
+    }
+    return out;
+}
+
+ShapeLabel decode_shape_label(std::string_view text, int mode) {
+    (void)mode;
+    ShapeLabel out;
+    std::string lines = normalise_label_lines(text);
+    if (lines.size() > 1 && lines.front() == '`' && lines.back() == '`') {
+        // Markdown strings keep their text; the canonical Markdown spelling
+        // is chosen when the label is written.
+        out.text = markdown_label_text(std::string_view(lines).substr(1, lines.size() - 2));
+        out.is_markdown = true;
+        return out;
+    }
+    out.text = mermaid::decode_flowchart_label(lines);
+    return out;
+}
+
+InterpolateSplit split_interpolate(std::string_view text) {
+    InterpolateSplit out;
+    std::string_view t = util::trim_ascii(text);
+    if (t.size() >= 12 && t.substr(0, 12) == "interpolate ") {
+        std::string_view after = t.substr(12);
+        const std::size_t blank = after.find_first_of(" \t");
+        out.curve = std::string(after.substr(0, blank));
+        out.rest = blank == std::string_view::npos ? std::string_view{} : after.substr(blank);
+        return out;
+    }
+    out.rest = text;
+    return out;
+}
+
+FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title) {
+    FlowchartParser parser(text, skip);
+    return parser.run(default_title);
+}
+
+bool flowchart_reading_ok(const FlowchartParseResult& result) noexcept {
+    return !has_error_diagnostic(result.diagnostics);
+}
+
+}  // namespace diagram::parser::flowchart

@@ -1,0 +1,73 @@
+#include "diagram/text/front_matter_read.hpp"
+
+#include <gtest/gtest.h>
+
+namespace diagram::parser {
+namespace {
+
+struct FrontCase {
+    const char* text;
+    const char* title;
+    const char* body;
+    int lines;
+    bool unterminated;
+};
+
+TEST(FrontMatterRead, Blocks) {
+    const FrontCase cases[] = {
+        {"\n\n---\ntitle: A\n---\nflowchart LR", "A", "title: A\n", 5, false},
+        {"flowchart LR\n---\n---\n", "", "", 0, false},
+        {"---", "", "", 0, true},
+        {"---\ntitle: x", "", "", 0, true},
+        {" --- \r\ntitle: A\r\n---\r\n", "A", "title: A\n", 3, false},
+        {"---\rtitle: A\r---\r", "A", "title: A\n", 3, false},
+        {"----\ntitle: x\n---", "", "", 0, false},
+        {"\xEF\xBB\xBF---\ntitle: x\n---", "", "", 0, false},
+        {"---\n---\n", "", "", 2, false},
+        {"---\ntitle: A<br>B<BR/>C<br />D <b>\n---", "A\nB\nC\nD <b>", "", 3, false},
+    };
+    for (const FrontCase& c : cases) {
+        FrontMatter fm = read_front_matter(c.text);
+        EXPECT_EQ(fm.title, c.title) << c.text;
+        if (*c.body != 0) {
+            EXPECT_EQ(fm.body, c.body) << c.text;
+        }
+        EXPECT_EQ(fm.line_count, c.lines) << c.text;
+        EXPECT_EQ(fm.unterminated, c.unterminated) << c.text;
+        EXPECT_EQ(fm.line_offset(), c.unterminated ? 0 : c.lines);
+    }
+}
+
+TEST(FrontMatterRead, QuickLookUps) {
+    EXPECT_EQ(front_matter_title("title: 'A # b' c\n"), "A # b");
+    EXPECT_EQ(front_matter_title("title: A # b\n"), "A");
+    EXPECT_EQ(front_matter_title("title: A#b\n"), "A#b");
+    EXPECT_EQ(front_matter_title("  title: x\n"), "");
+    EXPECT_EQ(front_matter_title("title: \"a\\n\"\n"), "a\\n");
+    const char* body = "config:\n  gantt:\n    displayMode: compact\n  layout: elk\n";
+    EXPECT_EQ(front_matter_config_value(body, "gantt.displayMode"), std::optional<std::string>("compact"));
+    EXPECT_EQ(front_matter_config_value("config:\n  layout: elk\n", "layout"), std::optional<std::string>("elk"));
+    EXPECT_EQ(front_matter_config_value("config:\n  layout: elk\n", "layout.x"), std::nullopt);
+    EXPECT_EQ(front_matter_config_value("config:\n  layout: elk\n", "theme"), std::nullopt);
+    YamlKeyValue kv = split_yaml_key_value(" 'k':v ");
+    EXPECT_TRUE(kv.found);
+    EXPECT_EQ(kv.key, "k");
+    EXPECT_EQ(kv.value, "v");
+    EXPECT_FALSE(split_yaml_key_value(":x").found);
+}
+
+TEST(FrontMatterRead, AbsorbDirective) {
+    std::string fm = "title: T\n";
+    std::vector<DirectiveRecord> records;
+    EXPECT_EQ(absorb_directive("{wrap}%%", fm, records), "@directive:d1");
+    EXPECT_EQ(absorb_directive("{init: [1]}%%", fm, records), "@directive:d2");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].text, "{init: [1]}%%");
+    EXPECT_EQ(fm, "title: T\n");
+    EXPECT_EQ(absorb_directive("{init: {'theme': 'dark'}}%%", fm, records), "@header");
+    EXPECT_EQ(fm, "title: T\nconfig:\n  theme: dark\n");
+    EXPECT_EQ(records.size(), 2u);
+}
+
+}  // namespace
+}  // namespace diagram::parser

@@ -1,0 +1,164 @@
+#include "diagram/text/front_matter_read.hpp"
+
+#include "diagram/text/front_matter.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/stream_key.hpp"
+#include "util/text.hpp"
+
+namespace diagram::parser {
+
+std::vector<std::string_view> split_text_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\n' || c == '\r') {
+            lines.push_back(text.substr(begin, i - begin));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            begin = ++i;
+            continue;
+        }
+        ++i;
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+}
+
+FrontMatter read_front_matter(std::string_view text) {
+    FrontMatter fm;
+    std::vector<std::string_view> lines = split_text_lines(text);
+    std::size_t k = 0;
+    while (k < lines.size() && util::trim_ascii(lines[k]).empty()) ++k;
+    if (k >= lines.size() || util::trim_ascii(lines[k]) != "---") return fm;
+    std::string buffer;
+    for (std::size_t i = k + 1; i < lines.size(); ++i) {
+        if (util::trim_ascii(lines[i]) == "---") {
+            fm.body = normalize_front_matter(buffer);
+            fm.title = front_matter_title(fm.body);
+            fm.line_count = static_cast<std::int32_t>(i + 1);
+            return fm;
+        }
+        buffer.append(lines[i]);
+        buffer.push_back('\n');
+    }
+    fm.unterminated = true;
+    return fm;
+}
+
+YamlKeyValue split_yaml_key_value(std::string_view line) noexcept {
+    YamlKeyValue kv;
+    line = util::trim_ascii(line);
+    std::size_t colon = line.find(':');
+    if (line.empty() || colon == std::string_view::npos || colon == 0) return kv;
+    kv.found = true;
+    kv.key = util::trim_ascii(line.substr(0, colon));
+    if (kv.key.size() >= 2 && (kv.key.front() == '"' || kv.key.front() == '\'') && kv.key.back() == kv.key.front()) {
+        kv.key = kv.key.substr(1, kv.key.size() - 2);
+    }
+    kv.value = util::trim_ascii(line.substr(colon + 1));
+    return kv;
+}
+
+std::string_view yaml_scalar_text(std::string_view value) noexcept {
+    if (value.empty()) return value;
+    if (value[0] == '\'' || value[0] == '"') {
+        if (value.size() == 1) return value;
+        std::size_t close = value.find(value[0], 1);
+        if (close != std::string_view::npos) return value.substr(1, close - 1);
+    }
+    if (std::size_t hash = value.find(" #"); hash != std::string_view::npos) value = value.substr(0, hash);
+    return util::trim_ascii(value);
+}
+
+namespace {
+
+// '<', b, r, at most one space, at most one '/', '>'.
+std::size_t break_tag_length(std::string_view text, std::size_t i) noexcept {
+    if (i + 3 > text.size() || text[i] != '<') return 0;
+    if ((text[i + 1] | 0x20) != 'b' || (text[i + 2] | 0x20) != 'r') return 0;
+    std::size_t j = i + 3;
+    if (j < text.size() && text[j] == ' ') ++j;
+    if (j < text.size() && text[j] == '/') ++j;
+    if (j < text.size() && text[j] == '>') return j + 1 - i;
+    return 0;
+}
+
+}  // namespace
+
+std::string front_matter_title(std::string_view front_matter) {
+    for (std::string_view line : split_text_lines(front_matter)) {
+        if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
+        YamlKeyValue kv = split_yaml_key_value(line);
+        if (!kv.found || kv.key != "title") continue;
+        std::string_view v = yaml_scalar_text(kv.value);
+        std::string out;
+        for (std::size_t i = 0; i < v.size();) {
+            if (std::size_t n = break_tag_length(v, i)) {
+                out.push_back('\n');
+                i += n;
+            } else {
+                out.push_back(v[i++]);
+            }
+        }
+        return out;
+    }
+    return {};
+}
+
+std::optional<std::string> front_matter_config_value(std::string_view front_matter, std::string_view dotted_key) {
+    std::vector<std::string_view> path{"config"};
+    std::size_t begin = 0;
+    while (true) {
+        std::size_t dot = dotted_key.find('.', begin);
+        path.push_back(dotted_key.substr(begin, dot == std::string_view::npos ? std::string_view::npos : dot - begin));
+        if (dot == std::string_view::npos) break;
+        begin = dot + 1;
+    }
+    std::size_t depth = 0;
+    bool inside = false;
+    bool skipping = false;
+    std::size_t matched_indent = 0;
+    std::size_t skip_indent = 0;
+    for (std::string_view line : split_text_lines(front_matter)) {
+        std::string_view trimmed = util::trim_ascii(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        std::size_t indent = 0;
+        while (indent < line.size() && (line[indent] == ' ' || line[indent] == '\t')) ++indent;
+        if (inside && indent <= matched_indent) return std::nullopt;
+        if (skipping && indent != skip_indent) continue;
+        YamlKeyValue kv = split_yaml_key_value(line);
+        if (!kv.found || kv.key != path[depth]) {
+            skipping = true;
+            skip_indent = indent;
+            continue;
+        }
+        std::string_view value = yaml_scalar_text(kv.value);
+        ++depth;
+        if (depth < path.size()) {
+            if (!value.empty()) return std::nullopt;
+            inside = true;
+            matched_indent = indent;
+            skipping = false;
+        } else {
+            if (value.empty()) return std::nullopt;
+            return std::string(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string absorb_directive(std::string_view directive, std::string& front_matter,
+                             std::vector<DirectiveRecord>& records) {
+    if (std::optional<std::string> merged = apply_init_directive(front_matter, directive)) {
+        front_matter = std::move(*merged);
+        return "@header";
+    }
+    DirectiveRecord record;
+    record.id = text::directive_ordinal(records.size() + 1);
+    record.text = std::string(directive);
+    records.push_back(record);
+    return text::directive_key(records.back().id);
+}
+
+}  // namespace diagram::parser

@@ -1,0 +1,143 @@
+#include "diagram/text/outline.hpp"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace diagram::text {
+
+WriteLoss contract_breach(std::string_view key, std::string_view text) {
+    std::string message(kContractPrefix);
+    message += text;
+    WriteLoss loss = make_write_loss(std::string(key), message.data(), message.size());
+    loss.code = kWriteRefused;
+    return loss;
+}
+
+WriteLoss plan_notice(std::string_view key, std::string_view message) {
+    return make_write_loss(std::string(key), message.data(), message.size());
+}
+
+std::uint64_t plan_step_budget(const TextOutline& o) noexcept {
+    std::uint64_t regions = 0;
+    for (const OutlineBlock& b : o.blocks) regions += b.regions.size() > 1 ? b.regions.size() : 1;
+    return 2 * regions + 4 * (std::uint64_t(o.nodes.size()) + o.relations.size() + o.placed.size()) + 16;
+}
+
+namespace {
+
+struct ChildPlace {
+    std::string_view block;
+    std::int32_t region;
+};
+
+class ContractCheck {
+public:
+    explicit ContractCheck(const TextOutline& o) : o_(o) {}
+
+    std::optional<WriteLoss> run() {
+        if (o_.block_reopening == 1 && o_.blocks_claim_named_nodes)
+            return contract_breach({}, "a reopenable block claims the nodes named in it");
+        for (const OutlineNode& n : o_.nodes) {
+            if (n.key.empty()) return contract_breach({}, "a node has no key");
+            if (!nodes_.emplace(n.key, &n).second) return contract_breach(n.key, "a node key repeats");
+        }
+        for (const OutlineBlock& b : o_.blocks) {
+            if (!blocks_.emplace(b.key, &b).second) return contract_breach(b.key, "a block key repeats");
+            if (!nodes_.count(b.key)) return contract_breach(b.key, "a block is no node");
+        }
+        std::unordered_set<std::string_view> relations;
+        for (const OutlineRelation& r : o_.relations) {
+            if (r.key.empty()) return contract_breach({}, "a relation has no key");
+            if (nodes_.count(r.key)) return contract_breach(r.key, "a relation key is a node key");
+            if (!relations.insert(r.key).second) return contract_breach(r.key, "a relation key repeats");
+        }
+        std::unordered_set<std::string_view> statements;
+        for (const PlacedStatement& p : o_.placed) {
+            if (p.key.empty()) return contract_breach({}, "a placed statement has no key");
+            if (nodes_.count(p.key) || relations.count(p.key))
+                return contract_breach(p.key, "a placed statement key is an object key");
+            if (!statements.insert(p.key).second) return contract_breach(p.key, "a placed statement key repeats");
+        }
+        for (const OutlineNode& n : o_.nodes) {
+            bool ok = n.home.empty() ? n.region == 0 : region_exists(n.home, n.region) && n.home != n.key;
+            if (!ok) return contract_breach(n.key, "a home is no region of a block");
+        }
+        for (const OutlineBlock& b : o_.blocks) {
+            std::string_view h = nodes_.at(b.key)->home;
+            std::size_t steps = 0;
+            while (!h.empty()) {
+                if (h == b.key || steps > o_.blocks.size()) return contract_breach(b.key, "blocks hold each other");
+                ++steps;
+                h = nodes_.at(h)->home;
+            }
+        }
+        std::unordered_map<std::string_view, ChildPlace> children;
+        for (const OutlineBlock& b : o_.blocks) {
+            for (std::size_t r = 0; r < b.regions.size(); ++r) {
+                for (std::string_view c : b.regions[r]) {
+                    auto node = nodes_.find(c);
+                    if (node == nodes_.end()) return contract_breach(c, "a child is no node");
+                    if (!children.emplace(c, ChildPlace{b.key, std::int32_t(r)}).second)
+                        return contract_breach(c, "a node is a child twice");
+                    const OutlineNode& cn = *node->second;
+                    bool ok;
+                    if (blocks_.count(c)) ok = cn.home == b.key && cn.region == std::int32_t(r);
+                    else if (cn.home == b.key) ok = cn.region == std::int32_t(r);
+                    else ok = cn.home.empty() || block_encloses(cn.home, b.key);
+                    if (!ok) return contract_breach(c, "a child stands away from its home");
+                }
+            }
+        }
+        for (const OutlineNode& n : o_.nodes)
+            if (!n.home.empty() && !children.count(n.key)) return contract_breach(n.key, "a node is no child of its home");
+        for (const OutlineRelation& r : o_.relations) {
+            if (!nodes_.count(r.from) || !nodes_.count(r.to)) return contract_breach(r.key, "a relation names no node");
+            if (r.bound && !scope_exists(r.scope, r.scope_region))
+                return contract_breach(r.key, "a relation is bound to no scope");
+        }
+        for (const PlacedStatement& p : o_.placed) {
+            if (!scope_exists(p.scope, p.region)) return contract_breach(p.key, "a placed statement stands in no block");
+            if (p.has_before && !nodes_.count(p.before) && !relations.count(p.before))
+                return contract_breach(p.key, "a placed statement precedes nothing");
+            if (p.has_after) {
+                auto n = nodes_.find(p.after);
+                if (n == nodes_.end() || blocks_.count(p.after) || !(n->second->declared || n->second->declared_in_text))
+                    return contract_breach(p.key, "a placed statement follows a node the plan does not declare");
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool region_exists(std::string_view block, std::int32_t region) const {
+        auto b = blocks_.find(block);
+        if (b == blocks_.end()) return false;
+        std::size_t count = b->second->regions.size() > 1 ? b->second->regions.size() : 1;
+        return region >= 0 && std::size_t(region) < count;
+    }
+    bool scope_exists(std::string_view scope, std::int32_t region) const {
+        return scope.empty() ? region == 0 : region_exists(scope, region);
+    }
+    // Walks up from `inner` through the homes of block nodes; homes are
+    // acyclic here (checked before).
+    bool block_encloses(std::string_view outer, std::string_view inner) const {
+        std::string_view c = inner;
+        for (std::size_t guard = 0; !c.empty() && guard <= o_.blocks.size() + 1; ++guard) {
+            if (c == outer) return true;
+            auto n = nodes_.find(c);
+            if (n == nodes_.end()) return false;
+            c = n->second->home;
+        }
+        return false;
+    }
+
+    const TextOutline& o_;
+    std::unordered_map<std::string_view, const OutlineNode*> nodes_;
+    std::unordered_map<std::string_view, const OutlineBlock*> blocks_;
+};
+
+}  // namespace
+
+std::optional<WriteLoss> check_outline_contract(const TextOutline& outline) { return ContractCheck(outline).run(); }
+
+}  // namespace diagram::text
