@@ -60,7 +60,11 @@ void UIContext::update_layout() {
     ++s.update_count;
     // Hooks are copied before they run: a service may replace the services.
     auto follow_positions = [this, &s] {
-        if (auto hook = s.services.update_popup_positions) hook(*this);
+        if (auto hook = s.services.update_popup_positions) {
+            hook(*this);
+        } else {
+            s.popups.reposition_all(*this);
+        }
         update_anchors();
     };
     if (s.layout_pending) {

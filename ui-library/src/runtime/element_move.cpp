@@ -19,7 +19,7 @@ float clamp_axis(float position, float child, float container) {
 bool registered_as_popup(UIContext& ctx, ElementId id) {
     const auto& entries = ctx.popups().entries();
     return std::any_of(entries.begin(), entries.end(),
-                       [id](const PopupManager::Entry& e) { return e.popup == id; });
+                       [id](const PopupManager::Entry& e) { return e.popup_id == id; });
 }
 
 }  // namespace

@@ -81,7 +81,10 @@ TEST_F(ElementMove, PopupKeepsItsPositionAndIsNamedInTheWarning) {
     RuntimeLogCapture log;
     ui2::Element* e = ctx.find_element(child);
     e->position = {5.0f, 6.0f};
-    ctx.popups().entries().push_back(ui2::PopupManager::Entry{child, parent, {}});
+    ui2::PopupEntry entry;
+    entry.popup_id = child;
+    entry.anchor_id = parent;
+    ctx.popups().entries().push_back(std::move(entry));
     ui2::apply_element_move(ctx, child, {50.0f, 60.0f});
     EXPECT_EQ(ctx.find_element(child)->position, glm::vec2(5.0f, 6.0f));
     EXPECT_EQ(log.count(2, "apply_element_move: element " + std::to_string(child) +

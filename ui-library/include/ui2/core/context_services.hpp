@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/popup/popup_manager.hpp"
 
 namespace ui2 {
 
@@ -64,26 +65,6 @@ struct LayoutRect {
 // not measure the element.
 using MeasureFunc = std::function<std::optional<glm::vec2>(Element&, glm::vec2 available)>;
 
-// The open popups of one context.
-class PopupManager {
-public:
-    struct Entry {
-        ElementId popup = 0;
-        ElementId anchor = 0;
-        std::function<void()> on_close;
-    };
-
-    // Drops every entry; close callbacks are destroyed without being called.
-    void clear() noexcept { entries_.clear(); }
-    bool empty() const noexcept { return entries_.empty(); }
-    size_t size() const noexcept { return entries_.size(); }
-    std::vector<Entry>& entries() noexcept { return entries_; }
-    const std::vector<Entry>& entries() const noexcept { return entries_; }
-
-private:
-    std::vector<Entry> entries_;
-};
-
 // Services of other parts of the library that the context calls.
 struct ContextServices {
     // Lays out every existing root and its subtree inside the rectangle.
@@ -95,7 +76,8 @@ struct ContextServices {
     // destroyed a bar) and layout_scrollbars.
     std::function<bool(UIContext&)> sync_auto_scrollbars;
     std::function<void(UIContext&)> place_scrollbars;
-    // Repositions open popups against their anchors and the viewport.
+    // Repositions open popups against their anchors and the viewport; when
+    // empty the context's popup manager does it.
     std::function<void(UIContext&)> update_popup_positions;
     // Refits floating-window bounds after a viewport change.
     std::function<void(UIContext&)> refit_window_bounds;

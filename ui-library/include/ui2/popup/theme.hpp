@@ -1,0 +1,91 @@
+#pragma once
+
+// The widget theme (the values the popup and menu code reads), the theme a
+// context keeps, and themes provided on elements for their subtrees.
+
+#include <cstdint>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "ui2/core/element.hpp"
+#include "ui2/core/traits.hpp"
+#include "ui2/text/font_spec.hpp"
+
+namespace ui2 {
+
+class UIContext;
+
+struct UITheme {
+    struct Shadow {
+        glm::vec2 offset{0.0f, 0.0f};
+        float blur = 0.0f;
+        float spread = 0.0f;
+        glm::vec4 color{0.0f, 0.0f, 0.0f, 0.5f};
+    };
+    struct Popup {
+        glm::vec4 bg{0.15f, 0.15f, 0.2f, 1.0f};
+        glm::vec4 item_hover{0.25f, 0.35f, 0.5f, 1.0f};
+        glm::vec4 disabled_text{0.5f, 0.5f, 0.55f, 1.0f};
+        glm::vec4 header_text{0.5f, 0.5f, 0.55f, 1.0f};
+        float item_height = 28.0f;
+        int32_t font_size = 12;
+        float corner_radius = 0.0f;
+        float border_width = 0.0f;
+        glm::vec4 border_color{0.0f};
+        Shadow shadow;
+        uint8_t item_text_align = 1;
+        float item_padding_x = 4.0f;
+        float item_corner_radius = 0.0f;
+        float padding = 0.0f;
+    };
+    struct Scrollbar {
+        glm::vec4 track_color{1.0f, 1.0f, 1.0f, 0.08f};
+        glm::vec4 thumb_color{1.0f, 1.0f, 1.0f, 0.25f};
+        float width = 6.0f;
+    };
+
+    text::FontFamily ui_font;  // regular, bold, italic, bold italic, semibold
+    text::FontFamily mono_font;
+    int32_t font_size_body = 12;
+    int32_t font_size_small = 11;
+    int32_t font_size_normal = 13;
+    int32_t font_size_large = 14;
+    int32_t font_size_heading = 18;
+    glm::vec4 color_text_primary{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 color_separator{1.0f, 1.0f, 1.0f, 0.12f};
+    glm::vec4 color_popup_item_hover{0.25f, 0.35f, 0.5f, 1.0f};
+    Popup popup;
+    Scrollbar scrollbar;
+};
+
+// A theme provided on an element for its subtree; the theme is the caller's.
+template <class T>
+struct ProviderSlot {
+    const T* value = nullptr;
+};
+
+// A theme face set as the family of a text style.
+FontFamilyHandles style_family(const text::FontFamily& faces) noexcept;
+
+// The built-in default theme.
+const UITheme& default_theme() noexcept;
+// The context's theme, or null when it was never created or set.
+UITheme* find_context_theme(const UIContext& ctx) noexcept;
+// The context's theme, created with the defaults on first use.
+UITheme& context_theme(UIContext& ctx);
+void set_context_theme(UIContext& ctx, UITheme theme);
+// Makes the theme the one of the element and its subtree (not owned).
+void provide_theme(UIContext& ctx, ElementId id, const UITheme* theme);
+
+// The value provided on the element or its nearest ancestor that has one,
+// looking at the element and at most 63 ancestors; null when there is none.
+template <class T>
+const T* find_provider_up(UIContext& ctx, ElementId id);
+template <>
+const UITheme* find_provider_up<UITheme>(UIContext& ctx, ElementId id);
+
+// Provided theme, else the context's theme (not created here), else the default.
+const UITheme& theme_for(UIContext& ctx, ElementId id);
+
+}  // namespace ui2
