@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "model/sequence_content.hpp"
+#include "model/view_layout.hpp"
+#include "model/view_trivia.hpp"
+
+namespace model {
+
+using PropertyMap = std::unordered_map<std::string, std::string>;
+
+enum class ElementKind : std::uint8_t {
+    Generic = 0, Person = 1, System = 2, Container = 3, Component = 4, Database = 5,
+    ExternalSystem = 6, Custom = 7, Boundary = 8, Note = 9, Decision = 11, Queue = 12,
+};
+
+enum class RelationshipKind : std::uint8_t {
+    Association = 0, Flow = 1, Dependency = 2, Composition = 3, Aggregation = 4,
+    Realization = 5, Assignment = 6, Serving = 7, Access = 8, Influence = 9, Custom = 10,
+};
+
+enum class ViewType : std::uint8_t {
+    Generic = 0, C4Context = 1, C4Container = 2, C4Component = 3, C4Dynamic = 4,
+    ArchiMateIntroductory = 5, Custom = 6, ClassDiagram = 7, ERDiagram = 8,
+    StateDiagram = 9, C4Deployment = 10, SequenceDiagram = 11, Mixed = 12,
+};
+
+std::string element_kind_name(ElementKind kind);
+std::string relationship_kind_name(RelationshipKind kind);
+std::string view_type_name(ViewType type);
+
+// Exact-name readers: an unknown element name is Generic, an unknown
+// relationship name Flow.
+ElementKind parse_element_kind(std::string_view name);
+RelationshipKind parse_relationship_kind(std::string_view name);
+
+struct ViewTypeParse {
+    ViewType type = ViewType::Generic;
+    std::uint8_t fragment = 0;
+    std::uint8_t unknown = 0;
+};
+ViewTypeParse parse_view_type(const std::string& name);
+
+struct Element {
+    std::string id;
+    ElementKind kind = ElementKind::Generic;
+    std::string name;
+    std::string description;
+    std::vector<std::string> tags;
+    PropertyMap properties;
+    std::string icon;
+    std::string colour;
+    std::string technology;
+
+    bool operator==(const Element&) const = default;
+};
+
+struct Relationship {
+    std::string id;
+    RelationshipKind kind = RelationshipKind::Flow;
+    std::string source;
+    std::string target;
+    std::string label;
+    std::string direction;
+    PropertyMap properties;
+
+    bool operator==(const Relationship&) const = default;
+};
+
+struct ViewRegion {
+    std::string id;
+    ViewType type = ViewType::Generic;
+
+    bool operator==(const ViewRegion&) const = default;
+};
+
+// Carried in memory with its view; the YAML form does not store it.
+struct ViewAnnotation {
+    std::string first;
+    std::int32_t number = 0;
+    std::string second;
+    std::string third;
+
+    bool operator==(const ViewAnnotation&) const = default;
+};
+
+using ViewPayload = std::variant<std::monostate, ViewContent>;
+
+struct View {
+    std::string id;
+    ViewType type = ViewType::Generic;
+    std::string name;
+    std::string description;
+    std::vector<std::string> element_ids;
+    std::vector<std::string> relationship_ids;
+    std::vector<ViewRegion> regions;
+    std::vector<ViewAnnotation> annotations;
+    ViewLayout layout;
+    PropertyMap properties;
+    std::vector<ViewTrivia> trivia;
+    std::vector<RawDirective> raw_directives;
+    std::vector<StatementPlacement> placements;
+    ViewPayload content;
+
+    bool operator==(const View&) const = default;
+};
+
+// Property map helpers. set_property erases the key for an empty value.
+bool set_property(PropertyMap& properties, const std::string& key, const std::string& value);
+void insert_or_assign_property(PropertyMap& properties, const std::string& key,
+                               const std::string& value);
+bool has_property(const PropertyMap& properties, const std::string& key);
+// Value of key, or empty when absent.
+std::string property_value(const PropertyMap& properties, const std::string& key);
+
+bool is_group_element(const Element& element);
+bool mark_as_group(Element& element);
+
+// Elements, relationships and views in order, each with an index from id to
+// position that every operation keeps in step.
+class CanonicalDocument {
+public:
+    std::int32_t schema_version = 1;
+    std::string id;
+    std::string title;
+    std::string created;
+    std::string modified;
+    std::string header_extra;  // not stored in YAML
+
+    const std::vector<Element>& elements() const { return elements_; }
+    const std::vector<Relationship>& relationships() const { return relationships_; }
+    const std::vector<View>& views() const { return views_; }
+    std::vector<View>& mutable_views() { return views_; }
+
+    const Element* find_element(std::string_view id) const;
+    const Relationship* find_relationship(std::string_view id) const;
+    const View* find_view(std::string_view id) const;
+    Element* find_mutable_element(std::string_view id);
+    Relationship* find_mutable_relationship(std::string_view id);
+    View* find_mutable_view(std::string_view id);
+
+    // Append and index; no effect (false) when the id is already indexed,
+    // and then the argument is left as it was.
+    bool add_element(Element&& element);
+    bool add_element(const Element& element);
+    bool add_relationship(Relationship&& relationship);
+    bool add_relationship(const Relationship& relationship);
+    bool add_view(View&& view);
+    bool add_view(const View& view);
+
+    // Replace a whole collection and rebuild its index; with duplicate ids
+    // the last record is the one found.
+    void set_elements(std::vector<Element> elements);
+    void set_relationships(std::vector<Relationship> relationships);
+    void set_views(std::vector<View> views);
+
+    // Remove every record with the id (or an id of the set), keeping order.
+    void remove_element(const std::string& id);
+    void remove_relationship(const std::string& id);
+    void remove_view(const std::string& id);
+    void remove_elements(const std::unordered_set<std::string>& ids);
+    void remove_relationships(const std::unordered_set<std::string>& ids);
+
+    // Makes view, under id, the only view.
+    void replace_views(View view, const std::string& id);
+
+    // Rebuild the view index after mutable_views() changed ids or order.
+    void reindex_views();
+
+    bool operator==(const CanonicalDocument& other) const;
+
+private:
+    std::vector<Element> elements_;
+    std::vector<Relationship> relationships_;
+    std::vector<View> views_;
+    std::unordered_map<std::string, std::size_t> element_index_;
+    std::unordered_map<std::string, std::size_t> relationship_index_;
+    std::unordered_map<std::string, std::size_t> view_index_;
+};
+
+}  // namespace model

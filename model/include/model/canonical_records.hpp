@@ -1,0 +1,20 @@
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include "model/canonical_document.hpp"
+
+namespace model {
+
+YAML::Node element_to_yaml(const Element& element);
+YAML::Node relationship_to_yaml(const Relationship& relationship);
+
+// Record readers; YAML exceptions pass through to the caller.
+Element element_from_yaml(const YAML::Node& node);
+Relationship relationship_from_yaml(const YAML::Node& node);
+
+// Entries in ascending byte order of the keys.
+YAML::Node write_property_map(const PropertyMap& properties);
+void read_property_map(const YAML::Node& node, PropertyMap& properties);
+
+}  // namespace model

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "model/canonical_document.hpp"
+
+namespace model {
+
+struct UnresolvedEndpoint {
+    std::string relationship_id;
+    std::string element_id;
+    bool source = false;
+
+    bool operator==(const UnresolvedEndpoint&) const = default;
+};
+
+struct CanonicalReadResult {
+    bool ok = false;
+    CanonicalDocument document;
+    std::string error;
+    std::vector<std::string> warnings;
+    std::vector<UnresolvedEndpoint> unresolved_endpoints;
+};
+
+struct CanonicalSaveResult {
+    bool ok = false;
+    std::string message;
+};
+
+struct CanonicalWriteResult {
+    bool ok = false;
+    std::string text;
+    std::string message;  // empty when ok
+};
+
+// The canonical YAML text of a document with at most one view (no line
+// break after the last line). A document with several views is refused
+// rather than written with its first view only.
+CanonicalWriteResult write_canonical_yaml(const CanonicalDocument& document);
+
+// Never throws on bad input.
+CanonicalReadResult read_canonical_yaml(const std::string& text);
+CanonicalReadResult read_canonical_yaml_file(const std::string& path);
+
+// Writes a document with exactly one view through the atomic file writer.
+CanonicalSaveResult save_canonical_yaml(const CanonicalDocument& document, const std::string& path);
+
+// Reads the view map's raw_directives, trivia and placements.
+void read_view_trivia(const YAML::Node& view_map, View& view, std::vector<std::string>& warnings);
+
+// The exactly-one-view message.
+std::string view_count_message(std::size_t count);
+
+}  // namespace model

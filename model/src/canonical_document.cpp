@@ -1,0 +1,243 @@
+#include "model/canonical_document.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace model {
+namespace {
+
+struct ElementKindName {
+    ElementKind kind;
+    const char* name;
+};
+constexpr std::array<ElementKindName, 11> kElementKinds = {{
+    {ElementKind::Person, "Person"}, {ElementKind::System, "System"},
+    {ElementKind::Container, "Container"}, {ElementKind::Component, "Component"},
+    {ElementKind::Database, "Database"}, {ElementKind::ExternalSystem, "ExternalSystem"},
+    {ElementKind::Custom, "Custom"}, {ElementKind::Boundary, "Boundary"},
+    {ElementKind::Note, "Note"}, {ElementKind::Decision, "Decision"},
+    {ElementKind::Queue, "Queue"},
+}};
+
+constexpr std::array<const char*, 11> kRelationshipNames = {
+    "Association", "Flow", "Dependency", "Composition", "Aggregation", "Realization",
+    "Assignment", "Serving", "Access", "Influence", "Custom",
+};
+
+constexpr std::array<const char*, 13> kViewTypeNames = {
+    "Generic", "C4Context", "C4Container", "C4Component", "C4Dynamic",
+    "ArchiMateIntroductory", "Custom", "ClassDiagram", "ERDiagram", "StateDiagram",
+    "C4Deployment", "SequenceDiagram", "Mixed",
+};
+
+template <class Record>
+const Record* find_in(const std::vector<Record>& records,
+                      const std::unordered_map<std::string, std::size_t>& index, std::string_view id) {
+    const auto it = index.find(std::string(id));
+    if (it == index.end() || it->second >= records.size()) return nullptr;
+    const Record& record = records[it->second];
+    return record.id == id ? &record : nullptr;
+}
+
+template <class Record>
+void rebuild(const std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index) {
+    index.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) index.insert_or_assign(records[i].id, i);
+}
+
+template <class Record, class Drop>
+void remove_if_rebuild(std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index,
+                       Drop&& drop) {
+    records.erase(std::remove_if(records.begin(), records.end(), drop), records.end());
+    rebuild(records, index);
+}
+
+template <class Record>
+bool add_to(std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index,
+            Record&& record) {
+    if (index.count(record.id) != 0) return false;
+    index.emplace(record.id, records.size());
+    records.push_back(std::move(record));
+    return true;
+}
+
+}  // namespace
+
+std::string element_kind_name(ElementKind kind) {
+    for (const auto& entry : kElementKinds) {
+        if (entry.kind == kind) return entry.name;
+    }
+    return "Generic";
+}
+
+std::string relationship_kind_name(RelationshipKind kind) {
+    const auto v = static_cast<std::size_t>(kind);
+    return v < kRelationshipNames.size() ? kRelationshipNames[v] : "Flow";
+}
+
+std::string view_type_name(ViewType type) {
+    const auto v = static_cast<std::size_t>(type);
+    return v < kViewTypeNames.size() ? kViewTypeNames[v] : "Generic";
+}
+
+ElementKind parse_element_kind(std::string_view name) {
+    for (const auto& entry : kElementKinds) {
+        if (name == entry.name) return entry.kind;
+    }
+    return ElementKind::Generic;
+}
+
+RelationshipKind parse_relationship_kind(std::string_view name) {
+    for (std::size_t i = 0; i < kRelationshipNames.size(); ++i) {
+        if (name == kRelationshipNames[i]) return static_cast<RelationshipKind>(i);
+    }
+    return RelationshipKind::Flow;
+}
+
+ViewTypeParse parse_view_type(const std::string& name) {
+    ViewTypeParse out;
+    if (name == "Flowchart") return out;
+    if (name == "Fragment") {
+        out.fragment = 1;
+        return out;
+    }
+    for (std::size_t i = 0; i < kViewTypeNames.size(); ++i) {
+        if (name == kViewTypeNames[i]) {
+            out.type = static_cast<ViewType>(i);
+            return out;
+        }
+    }
+    out.unknown = 1;
+    return out;
+}
+
+bool set_property(PropertyMap& properties, const std::string& key, const std::string& value) {
+    if (value.empty()) return properties.erase(key) != 0;
+    const auto it = properties.find(key);
+    if (it != properties.end() && it->second == value) return false;
+    properties[key] = value;
+    return true;
+}
+
+void insert_or_assign_property(PropertyMap& properties, const std::string& key,
+                               const std::string& value) {
+    properties.insert_or_assign(key, value);
+}
+
+bool has_property(const PropertyMap& properties, const std::string& key) {
+    return properties.find(key) != properties.end();
+}
+
+std::string property_value(const PropertyMap& properties, const std::string& key) {
+    const auto it = properties.find(key);
+    return it == properties.end() ? std::string() : it->second;
+}
+
+bool is_group_element(const Element& element) {
+    return property_value(element.properties, "is_group") == "true";
+}
+
+bool mark_as_group(Element& element) {
+    if (is_group_element(element)) return false;
+    element.properties.insert_or_assign("is_group", "true");
+    return true;
+}
+
+const Element* CanonicalDocument::find_element(std::string_view id) const {
+    return find_in(elements_, element_index_, id);
+}
+const Relationship* CanonicalDocument::find_relationship(std::string_view id) const {
+    return find_in(relationships_, relationship_index_, id);
+}
+const View* CanonicalDocument::find_view(std::string_view id) const {
+    if (const View* v = find_in(views_, view_index_, id)) return v;
+    // mutable_views() may have moved views since the index was built.
+    for (const View& v : views_) {
+        if (v.id == id) return &v;
+    }
+    return nullptr;
+}
+Element* CanonicalDocument::find_mutable_element(std::string_view id) {
+    return const_cast<Element*>(std::as_const(*this).find_element(id));
+}
+Relationship* CanonicalDocument::find_mutable_relationship(std::string_view id) {
+    return const_cast<Relationship*>(std::as_const(*this).find_relationship(id));
+}
+View* CanonicalDocument::find_mutable_view(std::string_view id) {
+    return const_cast<View*>(std::as_const(*this).find_view(id));
+}
+
+bool CanonicalDocument::add_element(Element&& element) {
+    return add_to(elements_, element_index_, std::move(element));
+}
+bool CanonicalDocument::add_element(const Element& element) {
+    if (element_index_.count(element.id) != 0) return false;
+    return add_element(Element(element));
+}
+bool CanonicalDocument::add_relationship(Relationship&& relationship) {
+    return add_to(relationships_, relationship_index_, std::move(relationship));
+}
+bool CanonicalDocument::add_relationship(const Relationship& relationship) {
+    if (relationship_index_.count(relationship.id) != 0) return false;
+    return add_relationship(Relationship(relationship));
+}
+bool CanonicalDocument::add_view(View&& view) {
+    reindex_views();
+    return add_to(views_, view_index_, std::move(view));
+}
+bool CanonicalDocument::add_view(const View& view) {
+    reindex_views();
+    if (view_index_.count(view.id) != 0) return false;
+    return add_view(View(view));
+}
+
+void CanonicalDocument::set_elements(std::vector<Element> elements) {
+    elements_ = std::move(elements);
+    rebuild(elements_, element_index_);
+}
+void CanonicalDocument::set_relationships(std::vector<Relationship> relationships) {
+    relationships_ = std::move(relationships);
+    rebuild(relationships_, relationship_index_);
+}
+void CanonicalDocument::set_views(std::vector<View> views) {
+    views_ = std::move(views);
+    rebuild(views_, view_index_);
+}
+
+void CanonicalDocument::remove_element(const std::string& id) {
+    remove_if_rebuild(elements_, element_index_, [&](const Element& r) { return r.id == id; });
+}
+void CanonicalDocument::remove_relationship(const std::string& id) {
+    remove_if_rebuild(relationships_, relationship_index_, [&](const Relationship& r) { return r.id == id; });
+}
+void CanonicalDocument::remove_view(const std::string& id) {
+    remove_if_rebuild(views_, view_index_, [&](const View& r) { return r.id == id; });
+}
+void CanonicalDocument::remove_elements(const std::unordered_set<std::string>& ids) {
+    if (ids.empty()) return;
+    remove_if_rebuild(elements_, element_index_, [&](const Element& r) { return ids.count(r.id) != 0; });
+}
+void CanonicalDocument::remove_relationships(const std::unordered_set<std::string>& ids) {
+    if (ids.empty()) return;
+    remove_if_rebuild(relationships_, relationship_index_,
+                      [&](const Relationship& r) { return ids.count(r.id) != 0; });
+}
+
+void CanonicalDocument::replace_views(View view, const std::string& id) {
+    view.id = id;
+    views_.clear();
+    views_.push_back(std::move(view));
+    rebuild(views_, view_index_);
+}
+
+void CanonicalDocument::reindex_views() { rebuild(views_, view_index_); }
+
+bool CanonicalDocument::operator==(const CanonicalDocument& other) const {
+    return schema_version == other.schema_version && id == other.id && title == other.title &&
+           created == other.created && modified == other.modified &&
+           header_extra == other.header_extra && elements_ == other.elements_ &&
+           relationships_ == other.relationships_ && views_ == other.views_;
+}
+
+}  // namespace model

@@ -1,0 +1,147 @@
+#include "model/id_allocator.hpp"
+
+#include <memory>
+
+#include "model/canonical_document.hpp"
+#include "util/unicode.hpp"
+
+namespace model {
+namespace {
+
+constexpr std::size_t kMaxSlugBytes = 80;
+
+bool ascii_upper(std::uint32_t c) { return c >= 'A' && c <= 'Z'; }
+bool ascii_lower(std::uint32_t c) { return c >= 'a' && c <= 'z'; }
+bool ascii_digit(std::uint32_t c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string slugify_id(std::string_view text) {
+    std::string out;
+    std::uint32_t prev = 0;
+    bool pending = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const util::DecodedCodePoint cur = util::decode_utf8_at(text, pos);
+        const std::size_t next_pos = pos + cur.length;
+        std::uint32_t next = 0;
+        if (next_pos < text.size()) {
+            const util::DecodedCodePoint n = util::decode_utf8_at(text, next_pos);
+            if (n.valid) next = n.code_point;
+        }
+        if (!cur.valid || !util::is_unicode_letter_or_number(cur.code_point)) {
+            pending = !out.empty();
+            prev = 0;
+            pos = next_pos;
+            continue;
+        }
+        const std::uint32_t c = cur.code_point;
+        const bool boundary = ascii_upper(c) && ((ascii_digit(prev) || ascii_lower(prev)) ||
+                                                 (ascii_upper(prev) && ascii_lower(next)));
+        if (!out.empty() && (boundary || pending)) out += '-';
+        out.append(text.substr(pos, cur.length));
+        prev = c;
+        pending = false;
+        pos = next_pos;
+    }
+
+    const std::string folded = util::casefold_utf8(out);
+    std::string result;
+    pos = 0;
+    while (pos < folded.size()) {
+        const util::DecodedCodePoint cur = util::decode_utf8_at(folded, pos);
+        const std::size_t len = cur.length;
+        if (cur.valid && (cur.code_point == '-' || util::is_unicode_letter_or_number(cur.code_point))) {
+            if (result.size() + len > kMaxSlugBytes) break;
+            result.append(folded, pos, len);
+        }
+        pos += len;
+    }
+    while (!result.empty() && result.back() == '-') result.pop_back();
+    return result;
+}
+
+bool is_reserved_device_name(std::string_view text) {
+    if (text.size() == 3) return text == "con" || text == "prn" || text == "aux" || text == "nul";
+    if (text.size() == 4) {
+        const std::string_view head = text.substr(0, 3);
+        return (head == "com" || head == "lpt") && text[3] >= '1' && text[3] <= '9';
+    }
+    return false;
+}
+
+std::string make_id_stem(std::string_view preferred, std::string_view fallback) {
+    std::string stem = slugify_id(preferred);
+    if (stem.empty()) stem = slugify_id(fallback);
+    if (stem.empty()) stem = "item";
+    if (is_reserved_device_name(stem)) stem = "item-" + stem;
+    return stem;
+}
+
+bool is_valid_object_id(std::string_view id) {
+    if (id.empty() || id.size() > 128) return false;
+    if (is_reserved_device_name(util::casefold_utf8(id))) return false;
+    std::size_t pos = 0;
+    while (pos < id.size()) {
+        const util::DecodedCodePoint cur = util::decode_utf8_at(id, pos);
+        if (!cur.valid) return false;
+        if (cur.code_point != '-' && cur.code_point != '_' &&
+            !util::is_unicode_letter_or_number(cur.code_point)) {
+            return false;
+        }
+        pos += cur.length;
+    }
+    return true;
+}
+
+IdAllocator::IdAllocator(const std::vector<std::string>& ids) {
+    for (const std::string& id : ids) reserve(id);
+}
+
+IdAllocator IdAllocator::from_document(const CanonicalDocument& document) {
+    IdAllocator allocator;
+    allocator.reserve_document_ids(document);
+    return allocator;
+}
+
+void IdAllocator::reserve(std::string_view id) {
+    if (id.empty()) return;
+    taken_.insert(util::casefold_utf8(id));
+}
+
+void IdAllocator::reserve_document_ids(const CanonicalDocument& document) {
+    reserve(document.id);
+    for (const Element& e : document.elements()) reserve(e.id);
+    for (const Relationship& r : document.relationships()) {
+        reserve(r.id);
+        reserve(r.source);
+        reserve(r.target);
+    }
+    for (const View& v : document.views()) {
+        reserve(v.id);
+        for (const std::string& id : v.element_ids) reserve(id);
+        for (const std::string& id : v.relationship_ids) reserve(id);
+    }
+}
+
+bool IdAllocator::contains(std::string_view id) const {
+    return taken_.count(util::casefold_utf8(id)) != 0;
+}
+
+std::string IdAllocator::allocate(std::string_view preferred, std::string_view fallback) {
+    const std::string stem = make_id_stem(preferred, fallback);
+    if (taken_.insert(stem).second) return stem;
+    for (unsigned long long n = 2;; ++n) {
+        std::string candidate = stem + "-" + std::to_string(n);
+        if (taken_.insert(candidate).second) return candidate;
+    }
+}
+
+std::function<std::string(std::string_view)> make_id_generator(const CanonicalDocument& document,
+                                                               const CanonicalDocument* other) {
+    auto allocator = std::make_shared<IdAllocator>(IdAllocator::from_document(document));
+    if (other != nullptr) allocator->reserve_document_ids(*other);
+    return [allocator](std::string_view preferred) { return allocator->allocate(preferred, "item"); };
+}
+
+}  // namespace model

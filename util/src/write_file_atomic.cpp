@@ -1,0 +1,206 @@
+#include "util/write_file_atomic.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace util {
+namespace {
+
+std::string state_token(const struct stat& st) {
+    std::string out;
+    out += std::to_string(static_cast<unsigned long long>(st.st_dev));
+    out += ':' + std::to_string(static_cast<unsigned long long>(st.st_ino));
+    out += ':' + std::to_string(static_cast<long long>(st.st_size));
+    out += ':' + std::to_string(static_cast<long long>(st.st_mtim.tv_sec));
+    out += ':' + std::to_string(static_cast<long long>(st.st_mtim.tv_nsec));
+    out += ':' + std::to_string(static_cast<long long>(st.st_ctim.tv_sec));
+    out += ':' + std::to_string(static_cast<long long>(st.st_ctim.tv_nsec));
+    return out;
+}
+
+bool same_identity(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool same_state(const struct stat& a, const struct stat& b) {
+    return same_identity(a, b) && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// Owns one temporary file; removes it unless it took the target's name.
+struct TempFile {
+    std::string path;
+    std::string directory;
+    int fd = -1;
+    bool created = false;
+    std::optional<struct stat> created_status;
+    std::optional<struct stat> written_status;
+
+    ~TempFile() {
+        if (fd >= 0) ::close(fd);
+        if (created && created_status) {
+            struct stat now {};
+            if (::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+                same_identity(now, *created_status) &&
+                (!written_status || same_state(now, *written_status))) {
+                ::unlink(path.c_str());
+            }
+        }
+        if (!directory.empty()) ::rmdir(directory.c_str());
+    }
+
+    bool still_ours(struct stat& out) const {
+        return ::lstat(path.c_str(), &out) == 0 && S_ISREG(out.st_mode) &&
+               same_identity(out, *created_status);
+    }
+};
+
+std::string resolve_target(const std::filesystem::path& target) {
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (real == nullptr) return {};
+    std::string out = (std::filesystem::path(real) / target.filename()).string();
+    ::free(real);
+    return out;
+}
+
+std::string confirmed_version(const std::string& resolved, const std::optional<struct stat>& expected) {
+    if (!expected || resolved.empty()) return {};
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return {};
+    if (!same_identity(st, *expected) || st.st_size != expected->st_size ||
+        st.st_mtim.tv_sec != expected->st_mtim.tv_sec ||
+        st.st_mtim.tv_nsec != expected->st_mtim.tv_nsec) {
+        return {};
+    }
+    return resolved + ":" + state_token(st);
+}
+
+}  // namespace
+
+FileWriteOutcome FileWriteOutcome::failure(std::string_view text, const std::string& path,
+                                           int error_number) {
+    FileWriteOutcome out;
+    out.error = std::string(text);
+    if (error_number == 0) error_number = EIO;
+    out.error += ": " + path + ": " + std::strerror(error_number);
+    return out;
+}
+
+FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, int policy) {
+    return write_file_atomic(path, content, policy, {});
+}
+
+FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, int policy,
+                                   const std::function<bool()>& commit_check) {
+    auto fixed = [](const char* text) {
+        FileWriteOutcome out;
+        out.error = text;
+        return out;
+    };
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string();
+    if (path.empty() || path.find('\0') != std::string::npos || name.empty() || name == "." ||
+        name == "..") {
+        return fixed("Invalid target file path");
+    }
+
+    struct stat target_status {};
+    bool target_regular = false;
+    std::optional<mode_t> mode;
+    if (::lstat(path.c_str(), &target_status) == 0) {
+        target_regular = S_ISREG(target_status.st_mode);
+        if (policy != owner_only && target_regular) mode = target_status.st_mode & 0777;
+    } else if (errno != ENOENT) {
+        return FileWriteOutcome::failure("Cannot inspect target file", path, errno);
+    }
+    if (policy == owner_only) mode = 0600;
+
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+
+    TempFile temp;
+    const bool private_dir = policy == keep_or_umask && !mode;
+    std::string templ = (dir / ".korvane-save-XXXXXX").string();
+    if (private_dir) {
+        if (::mkdtemp(templ.data()) == nullptr) {
+            return FileWriteOutcome::failure("Cannot create temporary file for", path, errno);
+        }
+        temp.directory = templ;
+        temp.path = templ + "/output";
+        temp.fd = ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } else {
+        temp.fd = ::mkostemp(templ.data(), O_CLOEXEC);
+        temp.path = templ;
+    }
+    if (temp.fd < 0) return FileWriteOutcome::failure("Cannot create temporary file for", path, errno);
+    temp.created = true;
+    struct stat st {};
+    if (::fstat(temp.fd, &st) != 0) {
+        return FileWriteOutcome::failure("Cannot create temporary file for", path, errno);
+    }
+    temp.created_status = st;
+    if (mode && ::fchmod(temp.fd, *mode) != 0) {
+        return FileWriteOutcome::failure("Cannot create temporary file for", path, errno);
+    }
+
+    std::size_t written = 0;
+    while (written < content.size()) {
+        errno = 0;
+        const ssize_t n = ::write(temp.fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return FileWriteOutcome::failure("Cannot write temporary file for", path, errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(temp.fd) != 0) {
+        return FileWriteOutcome::failure("Cannot write temporary file for", path, errno);
+    }
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0) return FileWriteOutcome::failure("Cannot close temporary file for", path, errno);
+
+    struct stat written_status {};
+    if (!temp.still_ours(written_status)) {
+        return FileWriteOutcome::failure("Cannot close temporary file for", path, ESTALE);
+    }
+    temp.written_status = written_status;
+    std::optional<struct stat> before_replace;
+    struct stat again {};
+    if (temp.still_ours(again)) before_replace = again;
+
+    const std::string resolved = resolve_target(target);
+    FileWriteOutcome out;
+    if (target_regular && !resolved.empty()) out.previous_version = resolved + ":" + state_token(target_status);
+
+    if (commit_check && !commit_check()) {
+        return fixed("The file changed before replacement or the operation was cancelled");
+    }
+    struct stat last {};
+    if (!temp.still_ours(last) || !same_state(last, written_status)) {
+        return FileWriteOutcome::failure("Cannot replace target file", path, ESTALE);
+    }
+    if (::rename(temp.path.c_str(), path.c_str()) != 0) {
+        return FileWriteOutcome::failure("Cannot replace target file", path, errno);
+    }
+    temp.created = false;
+    // Make the rename itself durable.
+    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    out.ok = true;
+    out.version = confirmed_version(resolved, before_replace);
+    return out;
+}
+
+}  // namespace util
