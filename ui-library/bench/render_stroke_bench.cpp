@@ -9,14 +9,15 @@
 
 namespace {
 
-// An open polyline of `segments` segments zig-zagging to the right.
-ui2::VectorPath edge(int segments) {
+// An open polyline of `segments` segments zig-zagging to the right, or
+// upwards when `upwards` is set.
+ui2::VectorPath edge(int segments, bool upwards = false) {
     ui2::VectorPathBuilder b;
     b.move_to({0, 0});
     for (int i = 1; i <= segments; ++i) {
         const float x = static_cast<float>(i) * 12.0f;
         const float y = (i % 2 == 0) ? 0.0f : 9.0f + 3.0f * std::sin(static_cast<float>(i));
-        b.line_to({x, y});
+        b.line_to(upwards ? glm::vec2(y, x) : glm::vec2(x, y));
     }
     return b.build(0.25f);
 }
@@ -33,6 +34,17 @@ void BM_DashedStrokeOutline200(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
 }
 BENCHMARK(BM_DashedStrokeOutline200)->Unit(benchmark::kMillisecond);
+
+// The same edge running upwards: the cost should not depend on the direction.
+void BM_DashedStrokeOutline200Upwards(benchmark::State& state) {
+    const ui2::VectorPath path = edge(200, true);
+    const float dashes[] = {6.0f, 4.0f};
+    for (auto _ : state) {
+        const ui2::VectorPath outline = ui2::build_stroke_outline(path, dashes, 2, 1.5f, 1.0f);
+        benchmark::DoNotOptimize(outline.fill_triangles().size());
+    }
+}
+BENCHMARK(BM_DashedStrokeOutline200Upwards)->Unit(benchmark::kMillisecond);
 
 void BM_SolidStrokeOutline200(benchmark::State& state) {
     const ui2::VectorPath path = edge(200);

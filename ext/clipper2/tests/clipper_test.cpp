@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -95,6 +96,158 @@ INSTANTIATE_TEST_SUITE_P(
         InflateCase{"crossing_lines", {{{0, 5}, {10, 5}}, {{5, 0}, {5, 10}}}, 0.5, EndType::Round,
                     2.0 * (10.0 + kPi * 0.25) - 1.0, {{5, 5}, {1, 5}, {5, 9}}, {{4, 4}}}),
     [](const auto& info) { return info.param.name; });
+
+// Shapes far wider than tall, next to their tall twins (x and y swapped).
+// Each run must give the same region, mirrored, and the same orientation of
+// outer paths (positive signed area) and holes.
+PathD zigzag(int segments, double pitch, double height) {
+  PathD p{{0, 0}};
+  for (int i = 1; i <= segments; ++i) p.push_back({i * pitch, i % 2 == 0 ? 0.0 : height});
+  return p;
+}
+
+PathsD dashes_along_x(int count, double length, double gap, double y) {
+  PathsD out;
+  for (int i = 0; i < count; ++i) out.push_back({{i * (length + gap), y}, {i * (length + gap) + length, y}});
+  return out;
+}
+
+PathsD squares_along_x(int count, double side, double pitch) {
+  PathsD out;
+  for (int i = 0; i < count; ++i) out.push_back(square(i * pitch, 0, side));
+  return out;
+}
+
+PointD swapped(PointD p) { return {p.y, p.x}; }
+
+PathsD swapped(const PathsD& paths) {
+  PathsD out;
+  for (const PathD& path : paths) {
+    PathD& q = out.emplace_back();
+    for (const PointD& pt : path) q.push_back(swapped(pt));
+  }
+  return out;
+}
+
+double signed_sum(const PathsD& paths) {
+  double a = 0.0;
+  for (const PathD& p : paths) a += signed_area(p);
+  return a;
+}
+
+struct WideCase {
+  std::string name;
+  PathsD paths;
+  double delta;
+  EndType end;
+  double expected_area;  // 0: only compared between the twins
+  std::vector<PointD> inside;
+  std::vector<PointD> outside;
+};
+
+class InflateWide : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(InflateWide, MatchesItsTallTwin) {
+  const WideCase& c = GetParam();
+  const PathsD wide = InflatePaths(c.paths, c.delta, JoinType::Round, c.end, 2.0, 6, 0.001);
+  const PathsD tall = InflatePaths(swapped(c.paths), c.delta, JoinType::Round, c.end, 2.0, 6, 0.001);
+  EXPECT_GT(signed_sum(wide), 0.0);
+  EXPECT_GT(signed_sum(tall), 0.0);
+  EXPECT_NEAR(signed_sum(wide), signed_sum(tall), 1e-4 * signed_sum(tall));
+  if (c.expected_area > 0.0) {
+    EXPECT_NEAR(signed_sum(wide), c.expected_area, 1e-3 * c.expected_area);
+  }
+  for (const PointD& p : c.inside) {
+    EXPECT_TRUE(covers(wide, p)) << p.x << ", " << p.y;
+    EXPECT_TRUE(covers(tall, swapped(p))) << p.x << ", " << p.y;
+  }
+  for (const PointD& p : c.outside) {
+    EXPECT_FALSE(covers(wide, p)) << p.x << ", " << p.y;
+    EXPECT_FALSE(covers(tall, swapped(p))) << p.x << ", " << p.y;
+  }
+}
+
+// Turned a quarter round, a shape widens into the turned band point for
+// point: round parts keep their vertices, even at a coarse arc tolerance.
+TEST_P(InflateWide, TurningMovesNoVertex) {
+  const WideCase& c = GetParam();
+  PathsD turned;
+  for (const PathD& path : c.paths) {
+    PathD& q = turned.emplace_back();
+    for (const PointD& pt : path) q.push_back({-pt.y, pt.x});
+  }
+  const PathsD wide = InflatePaths(c.paths, c.delta, JoinType::Round, c.end, 2.0, 6, 0.1 * c.delta);
+  const PathsD tall = InflatePaths(turned, c.delta, JoinType::Round, c.end, 2.0, 6, 0.1 * c.delta);
+  std::vector<PointD> a;
+  std::vector<PointD> b;
+  for (const PathD& p : wide) a.insert(a.end(), p.begin(), p.end());
+  for (const PathD& p : tall)
+    for (const PointD& pt : p) b.push_back({pt.y, -pt.x});
+  ASSERT_EQ(a.size(), b.size());
+  const auto by_x = [](const PointD& l, const PointD& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); };
+  std::sort(a.begin(), a.end(), by_x);
+  std::sort(b.begin(), b.end(), by_x);
+  for (const PointD& p : a) {
+    bool found = false;
+    for (auto it = std::lower_bound(b.begin(), b.end(), PointD{p.x - 1e-5, -1e300}, by_x);
+         it != b.end() && it->x <= p.x + 1e-5 && !found; ++it)
+      found = std::fabs(it->y - p.y) <= 1e-5;
+    EXPECT_TRUE(found) << p.x << ", " << p.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, InflateWide,
+    ::testing::Values(
+        // Beyond 1074 units the scaled coordinates leave 32 bits.
+        WideCase{"long_line", {{{5000, 20}, {7000, 20}}}, 0.75, EndType::Round, 2000 * 1.5 + kPi * 0.5625,
+                 {{6000, 20.7}, {4999.3, 20}, {7000.7, 20}}, {{6000, 20.8}, {6000, 19.2}, {4999.2, 20}}},
+        WideCase{"zigzag", {zigzag(200, 12, 9)}, 0.75, EndType::Round, 0.0,
+                 {{6, 4.5}, {18, 4.5}, {2394, 4.5}, {24, -0.7}}, {{12, 4.5}, {6, 9.9}, {2400, 9.9}}},
+        WideCase{"dashes", dashes_along_x(300, 6, 4, 3), 0.75, EndType::Round, 300 * (6 * 1.5 + kPi * 0.5625),
+                 {{3, 3.7}, {2993, 3}, {1000.5, 3}}, {{8, 3}, {2998, 3}, {3, 3.8}}},
+        // A band round a wide rectangle keeps its hole.
+        WideCase{"ring", {{{0, 0}, {3000, 0}, {3000, 10}, {0, 10}}}, 1.0, EndType::Joined,
+                 3002 * 12 - 4 + kPi - 2998 * 8, {{1500, 0.9}, {1500, 10.9}, {-0.9, 5}}, {{1500, 5}, {1500, 11.1}}},
+        // So does each of a row of rings.
+        WideCase{"rings", squares_along_x(100, 10, 30), 1.0, EndType::Joined, 100 * (144 - 4 + kPi - 64),
+                 {{2970, 5}, {2975, 10.9}, {2969.4, -0.6}}, {{2975, 5}, {2969.2, -0.8}, {2990, 5}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ClipperD, WideRegionsMatchTheirTallTwins) {
+  // A row of 40 x 4 bars, each overlapping the next by 10 (3010 long in all),
+  // and a row of 2 x 2 squares, one in each bar.
+  PathsD bars;
+  for (int i = 0; i < 100; ++i) bars.push_back({{i * 30.0, 0}, {i * 30.0 + 40, 0}, {i * 30.0 + 40, 4}, {i * 30.0, 4}});
+  PathsD holes;
+  for (int i = 0; i < 100; ++i) holes.push_back(square(i * 30.0 + 5, 1, 2));
+  struct Case {
+    const char* name;
+    ClipType op;
+    FillRule rule;
+    PathsD clips;
+    double expected_area;
+    PointD inside;
+    PointD outside;
+  };
+  const Case cases[] = {
+      {"union", ClipType::Union, FillRule::NonZero, {}, 3010.0 * 4, {2000, 2}, {2000, 4.5}},
+      // The 99 overlaps of 10 are covered twice.
+      {"union_even_odd", ClipType::Union, FillRule::EvenOdd, {}, (4000.0 - 2 * 990) * 4, {2005, 2}, {2045, 2}},
+      {"difference", ClipType::Difference, FillRule::NonZero, holes, 3010.0 * 4 - 100 * 4, {2003, 2}, {2016, 2}},
+      {"intersection", ClipType::Intersection, FillRule::NonZero, holes, 100 * 4.0, {2016, 2}, {2003, 2}},
+  };
+  for (const Case& c : cases) {
+    const PathsD wide = BooleanOp(c.op, c.rule, bars, c.clips, 6);
+    const PathsD tall = BooleanOp(c.op, c.rule, swapped(bars), swapped(c.clips), 6);
+    EXPECT_NEAR(signed_sum(wide), c.expected_area, 1e-6) << c.name;
+    EXPECT_NEAR(signed_sum(tall), c.expected_area, 1e-6) << c.name;
+    EXPECT_TRUE(covers(wide, c.inside)) << c.name;
+    EXPECT_TRUE(covers(tall, swapped(c.inside))) << c.name;
+    EXPECT_FALSE(covers(wide, c.outside)) << c.name;
+    EXPECT_FALSE(covers(tall, swapped(c.outside))) << c.name;
+  }
+}
 
 TEST(InflatePaths, ArcToleranceBoundsTheApproximation) {
   // The dot's polygon lies inside the true circle and no further than the

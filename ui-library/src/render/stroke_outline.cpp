@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <clipper2/clipper.h>
@@ -165,12 +166,16 @@ VectorPath build_stroke_outline(const VectorPath& path, const float* dashes, std
                                                    Clipper2Lib::EndType::Joined, 2.0, 6, arc_tolerance);
     }
 
+    // Each widening already merges its own pieces, so only bands of both kinds
+    // need a union; adding them still checks their range at the union's scale.
     PathsD solution;
-    if (!widened_open.empty() || !widened_closed.empty()) {
-        Clipper2Lib::ClipperD clipper(6);
-        clipper.AddSubject(widened_open);
-        clipper.AddSubject(widened_closed);
+    Clipper2Lib::ClipperD clipper(6);
+    clipper.AddSubject(widened_open);
+    clipper.AddSubject(widened_closed);
+    if (!widened_open.empty() && !widened_closed.empty()) {
         clipper.Execute(Clipper2Lib::ClipType::Union, Clipper2Lib::FillRule::NonZero, solution);
+    } else {
+        solution = widened_open.empty() ? std::move(widened_closed) : std::move(widened_open);
     }
 
     VectorPathBuilder builder;

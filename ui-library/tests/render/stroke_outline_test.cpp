@@ -174,13 +174,105 @@ TEST(StrokeOutline, RejectsInvalidArguments) {
     }
 }
 
+struct RangeCase {
+    const char* name;
+    glm::vec2 a;
+    glm::vec2 b;
+    bool throws;
+};
+
 TEST(StrokeOutline, HugeCoordinatesRaiseTheRangeError) {
-    const VectorPath p = line({0, 0}, {1e13f, 0});
-    try {
-        (void)stroke(p, {}, 1.0f);
-        ADD_FAILURE() << "no error";
-    } catch (const Clipper2Lib::Clipper2Exception& e) {
-        EXPECT_STREQ(e.what(), "Values exceed permitted range");
+    // The widening allows 2^61 / 10^6 (about 2.306e12), the union of the
+    // widened bands 2^41 (about 2.199e12), counting the half width.
+    const RangeCase cases[] = {
+        {"far_beyond", {0, 0}, {1e13f, 0}, true},
+        {"band_beyond_union_range_x", {2.25e12f, 0}, {2.25e12f, 10}, true},
+        {"band_beyond_union_range_y", {0, 2.25e12f}, {10, 2.25e12f}, true},
+        {"inside", {2.1e12f, 0}, {2.1e12f, 10}, false},
+    };
+    for (const RangeCase& c : cases) {
+        try {
+            (void)stroke(line(c.a, c.b), {}, 1.0f);
+            EXPECT_FALSE(c.throws) << c.name;
+        } catch (const Clipper2Lib::Clipper2Exception& e) {
+            EXPECT_TRUE(c.throws) << c.name;
+            EXPECT_STREQ(e.what(), "Values exceed permitted range") << c.name;
+        }
+    }
+}
+
+// A zig-zag edge of `segments` segments 12 to the right and 9 up or down
+// each, from `origin`; `transposed` runs it upwards instead.
+VectorPath zigzag(glm::vec2 origin, int segments, bool transposed = false) {
+    VectorPathBuilder b;
+    const auto at = [&](float along, float across) {
+        return origin + (transposed ? glm::vec2(across, along) : glm::vec2(along, across));
+    };
+    b.move_to(at(0, 0));
+    for (int i = 1; i <= segments; ++i) b.line_to(at(static_cast<float>(i) * 12.0f, i % 2 == 0 ? 0.0f : 9.0f));
+    return b.build(0.25f);
+}
+
+struct FarCase {
+    const char* name;
+    VectorPath path;
+    std::vector<float> dashes;
+    float width;
+    float min_area;
+    float max_area;
+    std::vector<glm::vec2> inside;
+    std::vector<glm::vec2> outside;
+};
+
+// A ring round a 2000 x 10 rectangle, crossed by a vertical line.
+VectorPath ring_and_line(glm::vec2 o) {
+    VectorPathBuilder b;
+    b.move_to(o).line_to(o + glm::vec2(2000, 0)).line_to(o + glm::vec2(2000, 10)).line_to(o + glm::vec2(0, 10)).close();
+    b.move_to(o + glm::vec2(1000, -10)).line_to(o + glm::vec2(1000, 20));
+    return b.build(0.25f);
+}
+
+// Far from the origin, long horizontal strokes keep the outline they have at
+// small sizes: the true area less at most the rounding of the round parts.
+TEST(StrokeOutline, LongStrokesFarFromTheOriginKeepTheirArea) {
+    const glm::vec2 o{5000, 3000};
+    const float cap = kPi * 0.75f * 0.75f;  // two round ends of width 1.5
+    const std::vector<FarCase> cases = {
+        {"solid_line", line(o, o + glm::vec2(2000, 0)), {}, 1.5f, 3000 + 0.75f * cap, 3000 + cap,
+         {o + glm::vec2(1000, 0.7f), o + glm::vec2(-0.6f, 0)}, {o + glm::vec2(1000, 0.8f), o + glm::vec2(-0.8f, 0)}},
+        // 200 dashes of 6, gaps of 4.
+        {"dashed_line", line(o, o + glm::vec2(2000, 0)), {6, 4}, 1.5f, 200 * (9 + 0.75f * cap), 200 * (9 + cap),
+         {o + glm::vec2(3, 0), o + glm::vec2(1993, 0.7f)}, {o + glm::vec2(8, 0), o + glm::vec2(1998, 0)}},
+        // Ring: 2002 x 12 less the corners' rounding, less the 1998 x 8 hole;
+        // the line's 30 x 2 capsule adds what lies outside the ring's band.
+        {"ring_and_line", ring_and_line(o), {}, 2.0f, 2002 * 12 - 4 + 0.75f * kPi - 1998 * 8 + 60 - 8 + 0.75f * kPi,
+         2002 * 12 - 4 + kPi - 1998 * 8 + 60 - 8 + kPi,
+         {o + glm::vec2(1000, 5), o + glm::vec2(1000, -10.9f), o + glm::vec2(500, 10.9f)},
+         {o + glm::vec2(500, 5), o + glm::vec2(1001.1f, 5), o + glm::vec2(-0.9f, -0.9f)}},
+    };
+    for (const FarCase& c : cases) {
+        const VectorPath out = stroke(c.path, c.dashes, c.width);
+        EXPECT_GE(fill_area(out), c.min_area) << c.name;
+        EXPECT_LE(fill_area(out), c.max_area) << c.name;
+        for (glm::vec2 p : c.inside) EXPECT_TRUE(out.contains(p)) << c.name << " " << p.x << ", " << p.y;
+        for (glm::vec2 p : c.outside) EXPECT_FALSE(out.contains(p)) << c.name << " " << p.x << ", " << p.y;
+    }
+}
+
+// A zig-zag edge strokes to the same area whether it runs to the right or
+// upwards, and far from the origin as near it (there the outline's float
+// points are only kept to about 5e-4).
+TEST(StrokeOutline, ZigzagEdgeAreaDoesNotDependOnPlaceOrDirection) {
+    for (const std::vector<float>& dashes : {std::vector<float>{}, std::vector<float>{6, 4}}) {
+        const float near = fill_area(stroke(zigzag({0, 0}, 200), dashes, 1.5f));
+        const float upwards = fill_area(stroke(zigzag({0, 0}, 200, true), dashes, 1.5f));
+        const float far = fill_area(stroke(zigzag({5000, 3000}, 200), dashes, 1.5f));
+        const float far_upwards = fill_area(stroke(zigzag({5000, 3000}, 200, true), dashes, 1.5f));
+        // Each segment is 15 long; dashes cover 6 of every 10.
+        EXPECT_GT(near, 200 * 15 * 1.5f * (dashes.empty() ? 0.99f : 0.59f)) << dashes.size();
+        EXPECT_NEAR(upwards, near, 1e-4f * near) << dashes.size();
+        EXPECT_NEAR(far, near, 5e-4f * near) << dashes.size();
+        EXPECT_NEAR(far_upwards, near, 5e-4f * near) << dashes.size();
     }
 }
 
