@@ -1,5 +1,6 @@
 #include "ui2/core/element_builder.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -612,6 +613,16 @@ void BuildResult::check_interaction_roles(std::string_view name) {
 
 uint32_t lookup_icon(IIconProvider* provider, std::string_view name) {
     return provider ? provider->find_icon(name) : 0;
+}
+
+IconImage resolve_icon_image(IIconProvider* provider, uint32_t id, glm::vec2 size, glm::vec4 tint,
+                             const IconImage& fallback) {
+    if (provider == nullptr) return fallback;
+    const float side = std::min(size.x, size.y);
+    const int pixels = side > 0.0f ? static_cast<int>(std::lround(side)) : 0;
+    IconImage image = provider->icon_image(id, pixels);
+    image.tint = tint;
+    return image;
 }
 
 std::array<glm::vec2, 3> anchor_tail_triangle(const AnchorTailCell& cell, float width, float length) {

@@ -33,6 +33,8 @@ UITheme& context_theme(UIContext& ctx) { return detail::context_object<UITheme>(
 
 void set_context_theme(UIContext& ctx, UITheme theme) { context_theme(ctx) = std::move(theme); }
 
+void UIContext::set_theme(const UITheme& theme) { context_theme(*this) = theme; }
+
 void provide_theme(UIContext& ctx, ElementId id, const UITheme* theme) {
     register_component<ProviderSlot<UITheme>>(ctx, id, ProviderSlot<UITheme>{theme});
 }

@@ -23,6 +23,8 @@
 
 namespace ui2 {
 
+struct UITheme;
+
 class UIContext {
 public:
     struct Impl;
@@ -76,6 +78,8 @@ public:
     void invalidate_render_list() noexcept;
     bool has_popups() const noexcept;
     PopupManager& popups() noexcept;
+    // Replaces the context's theme record (created with its defaults on first use).
+    void set_theme(const UITheme& theme);
     // Positions changed outside the layout pass: popups and anchors follow.
     void set_positions_dirty() noexcept;
 

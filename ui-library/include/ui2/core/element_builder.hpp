@@ -174,6 +174,11 @@ private:
 // The provider's icon id for a name; 0 without a provider.
 uint32_t lookup_icon(IIconProvider* provider, std::string_view name);
 
+// The provider's image of the icon at the smaller side of `size` (rounded; 0
+// when not above 0), with its tint replaced; the fallback without a provider.
+IconImage resolve_icon_image(IIconProvider* provider, uint32_t id, glm::vec2 size, glm::vec4 tint,
+                             const IconImage& fallback);
+
 // Base corners and tip of the tail drawn from a placed satellite to its target.
 std::array<glm::vec2, 3> anchor_tail_triangle(const AnchorTailCell& cell, float width, float length);
 

@@ -15,6 +15,7 @@ struct IconImage {
     float size = 0.0f;        // above 0 when the image has pixels
     TextureHandle texture{};
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    glm::vec4 tint{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // Source of named icons for render contexts.
