@@ -1,0 +1,22 @@
+#pragma once
+// Which tildes of class-diagram text are generic-type brackets.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace diagram::classdiag {
+
+// Unescaped tildes from start to the end of its comma-separated segment.
+int count_generic_tildes(std::string_view text, std::size_t start);
+
+// 0 pair within the segment, 1 every tilde opens, 2 every tilde closes,
+// 3 every tilde is literal.
+int tilde_segment_mode(std::string_view text, std::size_t segment_start, int previous_count, int count);
+
+// One mark per byte: +1 an opening tilde, -1 a closing one, 0 otherwise.
+// Brackets are balanced per comma-separated segment.
+std::vector<std::int8_t> classify_generic_tildes(std::string_view text);
+
+}  // namespace diagram::classdiag
