@@ -4,8 +4,12 @@
 
 #include <avoid/geometry.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace Avoid::detail {
@@ -74,12 +78,34 @@ struct Grid {
     // corner, the frame, or one of `generators` (where connector ends meet the grid, and
     // the corners of routes that are kept). The rest is left out of the graph.
     void keepVisible(const std::vector<Obstacle>& obstacles, const std::vector<Point>& generators);
+    // Calls fn for each obstacle that may reach across [x0, x1]. `obstacles` must be the list
+    // the grid was built from (a list of another length gets every obstacle).
+    template <class F>
+    void forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const;
     int xIndex(double x) const;  // exact match or -1
     int yIndex(double y) const;
     std::size_t node(std::size_t i, std::size_t j) const { return j * nx + i; }
     // Records a placed route for crossing and shared-path costs.
     void addRoute(const std::vector<Point>& pts);
+
+private:
+    // The obstacles the grid was built from, by their left side, and the widest of them.
+    std::vector<double> lefts_;
+    std::vector<std::uint32_t> byLeft_;
+    double widest_ = 0;
 };
+
+template <class F>
+void Grid::forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const {
+    if (byLeft_.size() != obstacles.size()) {
+        for (const Obstacle& o : obstacles) fn(o);
+        return;
+    }
+    const double margin = 1 + 4 * kEps * (std::abs(x0) + std::abs(x1));
+    auto k = static_cast<std::size_t>(std::lower_bound(lefts_.begin(), lefts_.end(), x0 - widest_ - margin) -
+                                      lefts_.begin());
+    for (; k < lefts_.size() && lefts_[k] <= x1 + margin; ++k) fn(obstacles[byLeft_[k]]);
+}
 
 // One way into or out of a connector end: from the pin or point `at`, straight in `dir`
 // (away from the end) to the grid vertex `node`.
@@ -117,6 +143,13 @@ struct SearchResult {
 // Best-first search over the grid, from any source terminal to any target terminal.
 class Search {
 public:
+    // Expansions a search makes exactly before it turns greedy: rounded down to a power of
+    // two within [kMinExactBudget, kMaxExactBudget].
+    void setExactBudget(std::size_t expansions);
+    std::size_t exactBudget() const { return exact_; }
+    static constexpr std::size_t kMinExactBudget = 256;
+    static constexpr std::size_t kMaxExactBudget = 8192;
+
     SearchResult run(const Grid& grid, const std::vector<Obstacle>& obstacles,
                      const std::vector<Terminal>& src, const std::vector<Terminal>& dst, const Costs& costs);
 
@@ -128,8 +161,15 @@ public:
     };
 
 private:
-    std::vector<Cell> cells_;
+    struct FreeCells {
+        void operator()(Cell* p) const { std::free(p); }
+    };
+    // Zero-filled on allocation: a zero tag is generation 0, which no search uses, so the
+    // pages are only touched where searches go.
+    std::unique_ptr<Cell[], FreeCells> cells_;
+    std::size_t cellCount_ = 0;
     std::uint32_t generation_ = 0;
+    std::size_t exact_ = kMaxExactBudget;
 };
 
 // A route handed to nudging, with what its ends are attached to.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <string>
 
 namespace Avoid::detail {
@@ -146,6 +147,18 @@ void Grid::build(const std::vector<Obstacle>& obstacles, std::vector<double> xco
     }
     nx = xs.size();
     ny = ys.size();
+    byLeft_.resize(obstacles.size());
+    std::iota(byLeft_.begin(), byLeft_.end(), 0u);
+    std::sort(byLeft_.begin(), byLeft_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return obstacles[a].l != obstacles[b].l ? obstacles[a].l < obstacles[b].l : a < b;
+    });
+    lefts_.resize(obstacles.size());
+    widest_ = 0;
+    for (std::size_t k = 0; k < byLeft_.size(); ++k) {
+        const Obstacle& o = obstacles[byLeft_[k]];
+        lefts_[k] = o.l;
+        widest_ = std::max(widest_, o.r - o.l);
+    }
     const std::size_t n = nx * ny;
     flags.assign(n, 0);
     use.assign(n, Use{0, 0, 0, 0});
@@ -270,8 +283,8 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
     out.dir = dir;
     // Leave every obstacle that holds the end (its own shape, and shapes overlapping it).
     double exit = horizontalDir(dir) ? at.x : at.y;
-    for (const Obstacle& o : obstacles) {
-        if (!o.containsOpen(at)) continue;
+    const auto leave = [&](const Obstacle& o) {
+        if (!o.containsOpen(at)) return;
         switch (dir) {
             case kRight:
                 exit = std::max(exit, o.r);
@@ -286,7 +299,8 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
                 exit = std::min(exit, o.t);
                 break;
         }
-    }
+    };
+    grid.forObstaclesAcross(obstacles, at.x, at.x, leave);
     Point node = at;
     const std::vector<double>& line = horizontalDir(dir) ? grid.xs : grid.ys;
     if (dir == kRight || dir == kDown) {
@@ -299,16 +313,19 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
         (horizontalDir(dir) ? node.x : node.y) = *(it - 1);
     }
     if (horizontalDir(dir) ? grid.yIndex(node.y) < 0 : grid.xIndex(node.x) < 0) return false;
-    for (const Obstacle& o : obstacles) {
+    bool blocked = false;
+    const auto check = [&](const Obstacle& o) {
+        if (blocked) return;
         if (o.containsOpen(at)) {
             // A shape that holds the end itself (a container) may be crossed as well.
             const Obstacle inner = o.shapeBox();
-            if (o.shape != ownShape && !inner.containsOpen(at) && segmentEnters(at, node, inner))
-                return false;
-            continue;
+            if (o.shape != ownShape && !inner.containsOpen(at) && segmentEnters(at, node, inner)) blocked = true;
+            return;
         }
-        if (segmentEnters(at, node, o) || o.containsOpen(node)) return false;
-    }
+        if (segmentEnters(at, node, o) || o.containsOpen(node)) blocked = true;
+    };
+    grid.forObstaclesAcross(obstacles, std::min(at.x, node.x), std::max(at.x, node.x), check);
+    if (blocked) return false;
     out.open = true;
     out.node = node;
     out.escape = std::abs(horizontalDir(dir) ? node.x - at.x : node.y - at.y);

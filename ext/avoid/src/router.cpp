@@ -301,6 +301,9 @@ namespace {
 using detail::Obstacle;
 using detail::Terminal;
 
+// Exact search expansions shared out among the connectors routed in one transaction.
+constexpr std::size_t kExactExpansionsPerTransaction = 32768;
+
 struct EndSide {
     std::vector<Terminal> terminals;
     std::vector<const ShapeConnectionPin*> pins;  // candidate pins, by terminal pin index
@@ -466,6 +469,12 @@ bool Router::processTransaction() {
         if (end.kind() == ConnEnd::Kind::Point) return end.point();
         return side.pins.front()->position();
     };
+
+    // Searches stay exact for longer when there are few to run: small scenes and moves keep
+    // the best routes, large ones settle sooner.
+    const auto toRoute = static_cast<std::size_t>(
+        std::count_if(order.begin(), order.end(), [](const ConnRef* c) { return c->dirty_; }));
+    work_->search.setExactBudget(kExactExpansionsPerTransaction / std::max<std::size_t>(toRoute, 1));
 
     std::unique_ptr<detail::Grid> loose;  // built when some end is walled in
     std::vector<Obstacle> tight;

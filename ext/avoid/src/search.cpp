@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace Avoid::detail {
 
@@ -13,11 +14,12 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr std::uint32_t kSeedBit = 4;
 constexpr std::uint32_t kGenerationShift = 3;
 constexpr std::uint32_t kMaxGeneration = (1u << (32 - kGenerationShift)) - 1;
-// A search that has not settled after this many expansions goes on greedier: its estimates
-// are weighted, so that crowded scenes stay quick at the price of routes that may cost up
-// to that factor more than the best.
-constexpr std::size_t kExactExpansions = 8192;
+// A search that has not settled after its exact budget of expansions goes on greedier: its
+// estimates are weighted, and the weight grows each time the count of expansions doubles
+// again. In crowded scenes a long route that has to cross others would otherwise flood the
+// grid looking for a way round; it settles instead for a route that may cost more than the best.
 constexpr double kGreedyWeight = 1.5;
+constexpr double kGreedyGrowth = 1.5;
 
 // Min-heap entry: the estimate's bits (non-negative floats order like their bits) above the
 // state, so that one integer comparison orders by estimate and then by state.
@@ -43,18 +45,14 @@ float keyEstimate(std::uint64_t key) {
     return f;
 }
 
-int sign(double v) {
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
-
 // Fewest bends needed to reach a point dx, dy away when travelling in d.
 int bendsAtLeast(int d, double dx, double dy) {
-    if (dx == 0 && dy == 0) return 0;
-    const int along = horizontalDir(d) ? sign(dx) : sign(dy);
-    const int across = horizontalDir(d) ? sign(dy) : sign(dx);
-    const int heading = (d == kRight || d == kDown) ? 1 : -1;
-    if (across == 0) return along == heading ? 0 : 2;
-    return along == -heading ? 2 : 1;
+    const bool horizontal = horizontalDir(d);
+    const double along = horizontal ? dx : dy;
+    const double across = horizontal ? dy : dx;
+    const bool behind = (d == kRight || d == kDown) ? along < 0 : along > 0;
+    const int turn = across != 0 ? 1 : 0;
+    return turn + (behind ? 2 - turn : 0);
 }
 
 struct Goal {
@@ -78,6 +76,12 @@ constexpr int kStepJ[4] = {0, 0, 1, -1};
 
 }  // namespace
 
+void Search::setExactBudget(std::size_t expansions) {
+    std::size_t p = kMinExactBudget;
+    while (p < kMaxExactBudget && p * 2 <= expansions) p *= 2;
+    exact_ = p;
+}
+
 SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacles,
                          const std::vector<Terminal>& src, const std::vector<Terminal>& dst,
                          const Costs& costs) {
@@ -97,8 +101,13 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         j = (tile / tilesX) * 8 + (low >> 3);
         return static_cast<int>(s & 3);
     };
-    if (cells_.size() < states) {
-        cells_.assign(states, Cell{kInf, 0});
+    if (cellCount_ < states) {
+        cells_.reset();
+        cellCount_ = 0;
+        auto* fresh = static_cast<Cell*>(std::calloc(states, sizeof(Cell)));
+        if (fresh == nullptr) throw std::bad_alloc();
+        cells_.reset(fresh);
+        cellCount_ = states;
         generation_ = 0;
     }
 
@@ -120,19 +129,18 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
             if (horizontal ? s.at.y != t.at.y : s.at.x != t.at.x) continue;
             const double ahead = horizontal ? t.at.x - s.at.x : t.at.y - s.at.y;
             if (ahead * ((s.dir == kRight || s.dir == kDown) ? 1 : -1) <= 0) continue;
+            // Across the margins that hold an end, but never through another shape.
             bool clear = true;
-            for (const Obstacle& o : obstacles) {
-                // Across the margins that hold an end, but never through another shape.
+            const auto check = [&](const Obstacle& o) {
+                if (!clear) return;
                 const bool holdsEnd = o.containsOpen(s.at) || o.containsOpen(t.at);
                 const Obstacle inner = o.shapeBox();
                 if (holdsEnd && (o.shape == s.shape || o.shape == t.shape || inner.containsOpen(s.at) ||
                                  inner.containsOpen(t.at)))
-                    continue;
-                if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) {
-                    clear = false;
-                    break;
-                }
-            }
+                    return;
+                if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) clear = false;
+            };
+            grid.forObstaclesAcross(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), check);
             if (!clear) continue;
             double cost = std::abs(ahead);
             const int line = horizontal ? grid.yIndex(s.at.y) : grid.xIndex(s.at.x);
@@ -226,7 +234,13 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         return true;
     };
 
+    std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
+    for (const Goal& t : goals) {
+        goalLo = std::min(goalLo, t.node);
+        goalHi = std::max(goalHi, t.node);
+    }
     const auto isGoal = [&](std::size_t v) {
+        if (v < goalLo || v > goalHi) return false;
         for (const Goal& t : goals) {
             if (t.node == v) return true;
         }
@@ -242,7 +256,7 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
 
     const auto attempt = [&] {
         if (++generation_ > kMaxGeneration) {
-            for (Cell& c : cells_) c.tag = 0;
+            for (std::size_t k = 0; k < cellCount_; ++k) cells_[k].tag = 0;
             generation_ = 1;
         }
         gen = generation_;
@@ -270,8 +284,9 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         }
         std::size_t expansions = 0;
         while (!heap.empty()) {
-            if (++expansions == kExactExpansions) {
-                weight = kGreedyWeight;
+            ++expansions;
+            if (expansions >= exact_ && (expansions & (expansions - 1)) == 0) {
+                weight = expansions == exact_ ? kGreedyWeight : kGreedyGrowth * weight;
                 for (HeapEntry& e : heap) {
                     const auto st = static_cast<std::size_t>(e.key & 0xffffffffu);
                     std::size_t ei = 0, ej = 0;
@@ -325,7 +340,7 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
                 bool superseded = false;
                 while (true) {
                     const std::size_t w = j2 * nx + i2;
-                    if (isGoal(w) || canTurn(i2, j2, d2)) break;
+                    if (canTurn(i2, j2, d2) || isGoal(w)) break;
                     std::size_t i3 = 0, j3 = 0;
                     if (!step(i2, j2, d2, i3, j3)) {
                         superseded = true;  // a dead end

@@ -44,7 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
             {{0, 0, 400, 300}, {50, 50, 80, 40}, {250, 50, 80, 40}, {150, 200, 80, 40}, {600, 100, 80, 40}},
             {{1, 4}, {4, 3}, {2, 1}, {0, 4}}},
         SceneCase{"same_pair_twice", {{0, 0, 100, 50}, {0, 300, 100, 50}}, {{0, 1}, {0, 1}, {1, 0}}},
-        scattered("lattice_4x3", 4, 3, 14, 7u), scattered("lattice_6x5", 6, 5, 40, 99u)),
+        scattered("lattice_4x3", 4, 3, 14, 7u), scattered("lattice_6x5", 6, 5, 40, 99u),
+        // Long links across a crowded field, and one far round a long wall: searches that
+        // run long turn greedy and must still keep clear of every shape.
+        scattered("crowded_lattice_12x9", 12, 9, 120, 5u),
+        SceneCase{"far_round_a_long_wall",
+                  {{0, 0, 60, 40}, {2000, 0, 60, 40}, {1000, -1500, 40, 3000}, {400, -60, 60, 160},
+                   {1500, -60, 60, 160}},
+                  {{0, 1}, {1, 0}, {3, 4}}}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 struct TwoBoxCase {
