@@ -1,7 +1,7 @@
 #include "diagram/text/outline.hpp"
+#include "diagram/text/plan_builder.hpp"
 
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace diagram::text {
 
@@ -30,56 +30,81 @@ struct ChildPlace {
     std::int32_t region;
 };
 
+// Keys with the value of their first record.
+template <class T>
+class KeyTable {
+public:
+    explicit KeyTable(std::size_t expected = 0) { values_.reserve(expected); }
+    // Whether the key was new; a repeated key keeps its first value.
+    bool add(std::string_view key, T value) {
+        std::size_t before = ids_.size();
+        if (ids_.insert(key) != before) return false;
+        values_.push_back(value);
+        return true;
+    }
+    bool count(std::string_view key) const { return ids_.find(key) != KeyIds::npos; }
+    const T* find(std::string_view key) const {
+        std::uint32_t id = ids_.find(key);
+        return id == KeyIds::npos ? nullptr : &values_[id];
+    }
+
+private:
+    KeyIds ids_;
+    std::vector<T> values_;
+};
+
 class ContractCheck {
 public:
-    explicit ContractCheck(const TextOutline& o) : o_(o) {}
+    explicit ContractCheck(const TextOutline& o) : o_(o), nodes_(o.nodes.size()), blocks_(o.blocks.size()) {}
 
     std::optional<WriteLoss> run() {
         if (o_.block_reopening == 1 && o_.blocks_claim_named_nodes)
             return contract_breach({}, "a reopenable block claims the nodes named in it");
         for (const OutlineNode& n : o_.nodes) {
             if (n.key.empty()) return contract_breach({}, "a node has no key");
-            if (!nodes_.emplace(n.key, &n).second) return contract_breach(n.key, "a node key repeats");
+            if (!nodes_.add(n.key, &n)) return contract_breach(n.key, "a node key repeats");
         }
         for (const OutlineBlock& b : o_.blocks) {
-            if (!blocks_.emplace(b.key, &b).second) return contract_breach(b.key, "a block key repeats");
+            if (!blocks_.add(b.key, &b)) return contract_breach(b.key, "a block key repeats");
             if (!nodes_.count(b.key)) return contract_breach(b.key, "a block is no node");
         }
-        std::unordered_set<std::string_view> relations;
+        KeyTable<char> relations(o_.relations.size());
         for (const OutlineRelation& r : o_.relations) {
             if (r.key.empty()) return contract_breach({}, "a relation has no key");
             if (nodes_.count(r.key)) return contract_breach(r.key, "a relation key is a node key");
-            if (!relations.insert(r.key).second) return contract_breach(r.key, "a relation key repeats");
+            if (!relations.add(r.key, 0)) return contract_breach(r.key, "a relation key repeats");
         }
-        std::unordered_set<std::string_view> statements;
+        KeyTable<char> statements(o_.placed.size());
         for (const PlacedStatement& p : o_.placed) {
             if (p.key.empty()) return contract_breach({}, "a placed statement has no key");
             if (nodes_.count(p.key) || relations.count(p.key))
                 return contract_breach(p.key, "a placed statement key is an object key");
-            if (!statements.insert(p.key).second) return contract_breach(p.key, "a placed statement key repeats");
+            if (!statements.add(p.key, 0)) return contract_breach(p.key, "a placed statement key repeats");
         }
         for (const OutlineNode& n : o_.nodes) {
             bool ok = n.home.empty() ? n.region == 0 : region_exists(n.home, n.region) && n.home != n.key;
             if (!ok) return contract_breach(n.key, "a home is no region of a block");
         }
         for (const OutlineBlock& b : o_.blocks) {
-            std::string_view h = nodes_.at(b.key)->home;
+            std::string_view h = (*nodes_.find(b.key))->home;
             std::size_t steps = 0;
             while (!h.empty()) {
                 if (h == b.key || steps > o_.blocks.size()) return contract_breach(b.key, "blocks hold each other");
                 ++steps;
-                h = nodes_.at(h)->home;
+                const OutlineNode* const* up = nodes_.find(h);
+                if (!up) return contract_breach(b.key, "a home is no region of a block");
+                h = (*up)->home;
             }
         }
-        std::unordered_map<std::string_view, ChildPlace> children;
+        KeyTable<ChildPlace> children(o_.nodes.size());
         for (const OutlineBlock& b : o_.blocks) {
             for (std::size_t r = 0; r < b.regions.size(); ++r) {
                 for (std::string_view c : b.regions[r]) {
-                    auto node = nodes_.find(c);
-                    if (node == nodes_.end()) return contract_breach(c, "a child is no node");
-                    if (!children.emplace(c, ChildPlace{b.key, std::int32_t(r)}).second)
+                    const OutlineNode* const* node = nodes_.find(c);
+                    if (!node) return contract_breach(c, "a child is no node");
+                    if (!children.add(c, ChildPlace{b.key, std::int32_t(r)}))
                         return contract_breach(c, "a node is a child twice");
-                    const OutlineNode& cn = *node->second;
+                    const OutlineNode& cn = **node;
                     bool ok;
                     if (blocks_.count(c)) ok = cn.home == b.key && cn.region == std::int32_t(r);
                     else if (cn.home == b.key) ok = cn.region == std::int32_t(r);
@@ -100,8 +125,8 @@ public:
             if (p.has_before && !nodes_.count(p.before) && !relations.count(p.before))
                 return contract_breach(p.key, "a placed statement precedes nothing");
             if (p.has_after) {
-                auto n = nodes_.find(p.after);
-                if (n == nodes_.end() || blocks_.count(p.after) || !(n->second->declared || n->second->declared_in_text))
+                const OutlineNode* const* n = nodes_.find(p.after);
+                if (!n || blocks_.count(p.after) || !((*n)->declared || (*n)->declared_in_text))
                     return contract_breach(p.key, "a placed statement follows a node the plan does not declare");
             }
         }
@@ -110,9 +135,9 @@ public:
 
 private:
     bool region_exists(std::string_view block, std::int32_t region) const {
-        auto b = blocks_.find(block);
-        if (b == blocks_.end()) return false;
-        std::size_t count = b->second->regions.size() > 1 ? b->second->regions.size() : 1;
+        const OutlineBlock* const* b = blocks_.find(block);
+        if (!b) return false;
+        std::size_t count = (*b)->regions.size() > 1 ? (*b)->regions.size() : 1;
         return region >= 0 && std::size_t(region) < count;
     }
     bool scope_exists(std::string_view scope, std::int32_t region) const {
@@ -124,16 +149,16 @@ private:
         std::string_view c = inner;
         for (std::size_t guard = 0; !c.empty() && guard <= o_.blocks.size() + 1; ++guard) {
             if (c == outer) return true;
-            auto n = nodes_.find(c);
-            if (n == nodes_.end()) return false;
-            c = n->second->home;
+            const OutlineNode* const* n = nodes_.find(c);
+            if (!n) return false;
+            c = (*n)->home;
         }
         return false;
     }
 
     const TextOutline& o_;
-    std::unordered_map<std::string_view, const OutlineNode*> nodes_;
-    std::unordered_map<std::string_view, const OutlineBlock*> blocks_;
+    KeyTable<const OutlineNode*> nodes_;
+    KeyTable<const OutlineBlock*> blocks_;
 };
 
 }  // namespace

@@ -8,6 +8,10 @@ PlanBuilder::PlanBuilder(const PlanIndex& index, std::uint64_t budget)
     : index_(&index),
       walker_(index),
       used_placed_(index.outline->placed.size(), false),
+      declared_nodes_(index.ids),
+      opened_blocks_(index.ids),
+      closed_blocks_(index.ids),
+      reopened_blocks_(index.ids),
       written_relations_(index.outline->relations.size(), false),
       step_budget_(budget),
       nesting_limit_(index.outline->nodes.size() + index.outline->blocks.size() + 16) {}
@@ -204,6 +208,17 @@ std::vector<std::string_view> PlanBuilder::next_unnamed_nodes(std::size_t n) con
     for (std::size_t i = node_cursor; i < nodes.size() && out.size() < n; ++i)
         if (!is_named(nodes[i].key)) out.push_back(nodes[i].key);
     return out;
+}
+
+bool PlanBuilder::next_unnamed_are(const std::string_view* keys, std::size_t n) const {
+    const auto& nodes = outline().nodes;
+    std::size_t got = 0;
+    for (std::size_t i = node_cursor; i < nodes.size() && got < n; ++i) {
+        if (is_named(nodes[i].key)) continue;
+        if (nodes[i].key != keys[got]) return false;
+        ++got;
+    }
+    return got == n;
 }
 
 bool PlanBuilder::named_out_of_home(std::string_view key) const {
@@ -435,19 +450,24 @@ bool PlanBuilder::relation_fits(std::size_t i, PlanScope s) {
         if (t->scope.key != s.key) return false;
         if (!t->from_statement && t->scope.region != s.region) return false;
     }
-    std::vector<std::string_view> e = unnamed_endpoints(r);
+    // The unnamed ends, as unnamed_endpoints gives them, without a vector.
+    std::string_view e[2];
+    std::size_t count = 0;
+    if (!is_named(r.from)) e[count++] = r.from;
+    if (!is_named(r.to) && r.to != r.from) e[count++] = r.to;
     if (r.bound) {
         if (!(PlanScope{r.scope, r.scope_region} == s)) return false;
-        if (e.empty()) return s.key.empty() || members_before_relation(r, s).has_value();
+        if (count == 0) return s.key.empty() || members_before_relation(r, s).has_value();
     } else if (s.key.empty()) {
-        if (e.empty()) return true;
+        if (count == 0) return true;
     } else {
         if (!o.relations_in_blocks) return false;
-        if (e.empty()) return members_before_relation(r, s).has_value();
+        if (count == 0) return members_before_relation(r, s).has_value();
     }
     if (!o.relations_name_new_nodes) return false;
-    if (next_unnamed_nodes(e.size()) != e) return false;
-    for (std::string_view x : e) {
+    if (!next_unnamed_are(e, count)) return false;
+    for (std::size_t ei = 0; ei < count; ++ei) {
+        std::string_view x = e[ei];
         const OutlineNode* n = node_of(x);
         if (!endpoint_fits(r, x, s)) return false;
         if (n && n->introduction == 2) return false;
@@ -537,7 +557,9 @@ void PlanBuilder::write_block_relations(std::int32_t bound, bool claim) {
     auto first = next_unplaced_relation();
     if (!first) return;
     std::optional<std::size_t> last;
-    for (std::size_t j = *first; j < o.relations.size(); ++j) {
+    const std::vector<std::size_t>& scoped = index_->scoped_relations;
+    for (auto it = std::lower_bound(scoped.begin(), scoped.end(), *first); it != scoped.end(); ++it) {
+        std::size_t j = *it;
         if (written_relations_[j]) continue;
         auto t = relation_target_scope(j);
         if (t && t->scope.key == k && (t->from_statement || t->scope.region <= bound)) last = j;
@@ -742,11 +764,11 @@ void PlanBuilder::decide_block(std::string_view n, std::optional<std::size_t> r)
         }
     }
     // 2: a relation of the block that comes after one leading away.
-    auto targeting = index_->targeting.find(n);
-    if (o.block_reopening != 1 && targeting != index_->targeting.end() && targeting->second.back() >= relation_cursor_) {
+    const std::vector<std::size_t>* targeting = index_->relations_of(index_->targeting, n);
+    if (o.block_reopening != 1 && targeting && targeting->back() >= relation_cursor_) {
         // Only a relation that may target n can decide; none lies past the last such one.
         bool away = false;
-        for (std::size_t j = relation_cursor_; j <= targeting->second.back(); ++j) {
+        for (std::size_t j = relation_cursor_; j <= targeting->back(); ++j) {
             if (written_relations_[j]) continue;
             const OutlineRelation& rel = o.relations[j];
             if (!away) {
@@ -796,11 +818,11 @@ void PlanBuilder::open_here(std::string_view n) {
     PlanScope p = index_->place_of(n);
     if (!scope_reachable(p)) add_loss(n, kNotAdjacentMessage);
     if (o.blocks_claim_named_nodes && o.block_reopening != 1) {
-        auto touching = index_->touching.find(n);
+        const std::vector<std::size_t>* touching = index_->relations_of(index_->touching, n);
         auto first = next_unplaced_relation();
-        if (touching == index_->touching.end() || !first) touching = index_->touching.end();
+        if (!first) touching = nullptr;
         const std::vector<std::size_t> none;
-        const std::vector<std::size_t>& candidates = touching == index_->touching.end() ? none : touching->second;
+        const std::vector<std::size_t>& candidates = touching ? *touching : none;
         for (auto it = std::lower_bound(candidates.begin(), candidates.end(), first ? *first : 0);
              it != candidates.end(); ++it) {
             std::size_t j = *it;

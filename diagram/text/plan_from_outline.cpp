@@ -1,30 +1,58 @@
 #include "diagram/text/plan_builder.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace diagram::text {
 
 namespace {
 
-bool same_places(const std::vector<StatementPlace>& a, const std::vector<StatementPlace>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || a[i].home != b[i].home || a[i].before != b[i].before) return false;
+template <class Keys, class Key>
+bool same_keys(const std::vector<std::string>& got, const Keys& want, Key key_of) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != key_of(want[i])) return false;
     return true;
 }
 
-std::vector<WriteLoss> order_losses(const TextOutline& outline, const PlanTables& got) {
-    PlanTables want = outline_tables(outline);
-    std::vector<WriteLoss> losses;
-    if (got.node_order != want.node_order) losses.push_back(plan_notice({}, kNodeOrderMessage));
-    if (got.relation_order != want.relation_order) losses.push_back(plan_notice({}, kRelationOrderMessage));
-    for (std::size_t i = 0; i < want.block_members.size() && i < got.block_members.size(); ++i) {
-        const BlockMembers& w = want.block_members[i];
-        const BlockMembers& g = got.block_members[i];
-        if (g.block != w.block || g.regions != w.regions) losses.push_back(plan_notice(w.block, kBlockMembersMessage));
+bool same_regions(const std::vector<std::vector<std::string>>& got,
+                  const std::vector<std::vector<std::string_view>>& want) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t r = 0; r < got.size(); ++r)
+        if (!same_keys(got[r], want[r], [](std::string_view k) { return k; })) return false;
+    return true;
+}
+
+// Whether the places match those the outline asks for (see outline_tables).
+bool same_places(const std::vector<StatementPlace>& got, const TextOutline& o) {
+    std::size_t i = 0;
+    for (const PlacedStatement& p : o.placed) {
+        if (p.no_place_record || p.has_after) continue;
+        if (i >= got.size()) return false;
+        const StatementPlace& g = got[i++];
+        std::string_view before = p.has_before ? p.before : std::string_view();
+        if (g.key != p.key || g.home != p.scope || g.before != before) return false;
     }
-    if (!same_places(got.statement_places, want.statement_places))
-        losses.push_back(plan_notice({}, kStatementPlaceMessage));
+    return i == got.size();
+}
+
+// Compares the produced tables with the outline's own, without building
+// the outline's tables as strings.
+std::vector<WriteLoss> order_losses(const TextOutline& outline, const PlanTables& got) {
+    std::vector<WriteLoss> losses;
+    if (!same_keys(got.node_order, outline.nodes, [](const OutlineNode& n) { return n.key; }))
+        losses.push_back(plan_notice({}, kNodeOrderMessage));
+    if (!same_keys(got.relation_order, outline.relations, [](const OutlineRelation& r) { return r.key; }))
+        losses.push_back(plan_notice({}, kRelationOrderMessage));
+    if (outline.member_mode != 0) {
+        for (std::size_t i = 0; i < outline.blocks.size() && i < got.block_members.size(); ++i) {
+            const OutlineBlock& w = outline.blocks[i];
+            const BlockMembers& g = got.block_members[i];
+            if (g.block != w.key || !same_regions(g.regions, w.regions))
+                losses.push_back(plan_notice(w.key, kBlockMembersMessage));
+        }
+    }
+    if (!same_places(got.statement_places, outline)) losses.push_back(plan_notice({}, kStatementPlaceMessage));
     return losses;
 }
 
@@ -110,7 +138,7 @@ std::optional<PlanTables> build_plan(BodyPlan& plan, const TextOutline& outline,
     plan.steps = std::move(builder.steps);
     plan.losses = std::move(builder.losses);
     if (!plan.losses.empty()) return std::nullopt;
-    PlanTables got = plan_tables(outline, plan.steps);
+    PlanTables got = plan_tables(index, plan.steps);
     plan.losses = order_losses(outline, got);
     return got;
 }

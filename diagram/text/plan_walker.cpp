@@ -1,13 +1,138 @@
 #include "diagram/text/plan_builder.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace diagram::text {
 
+std::uint64_t KeyIds::hash(std::string_view key) noexcept {
+    // Eight bytes at a time; the tail is read as one zero-padded word.
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = std::uint64_t(key.size()) * k;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 32;
+    }
+    if (n > 0) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        h = (h ^ w) * k;
+        h ^= h >> 32;
+    }
+    return h ^ (h >> 29);
+}
+
+std::size_t KeyIds::pointer_slot(const char* data, std::size_t mask) noexcept {
+    std::uint64_t p = std::uint64_t(reinterpret_cast<std::uintptr_t>(data));
+    return std::size_t((p * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+}
+
+std::uint32_t KeyIds::find(std::string_view key) const noexcept {
+    if (!aliases_.empty() && !key.empty()) {
+        std::size_t mask = aliases_.size() - 1;
+        for (std::size_t i = pointer_slot(key.data(), mask);; i = (i + 1) & mask) {
+            const Alias& a = aliases_[i];
+            if (!a.data) break;
+            if (a.data == key.data() && a.size == key.size()) return a.id;
+        }
+    }
+    return find_text(key);
+}
+
+void KeyIds::grow_aliases() {
+    std::vector<Alias> old = std::move(aliases_);
+    aliases_.assign(old.empty() ? 64 : old.size() * 2, Alias{});
+    std::size_t mask = aliases_.size() - 1;
+    for (const Alias& a : old) {
+        if (!a.data) continue;
+        std::size_t i = pointer_slot(a.data, mask);
+        while (aliases_[i].data) i = (i + 1) & mask;
+        aliases_[i] = a;
+    }
+}
+
+void KeyIds::alias(std::string_view view) {
+    if (view.empty()) return;
+    std::uint32_t id = find_text(view);
+    if (id == npos) return;
+    if ((alias_count_ + 1) * 2 > aliases_.size()) grow_aliases();
+    std::size_t mask = aliases_.size() - 1;
+    std::size_t i = pointer_slot(view.data(), mask);
+    for (;; i = (i + 1) & mask) {
+        Alias& a = aliases_[i];
+        if (!a.data) break;
+        if (a.data == view.data() && a.size == view.size()) return;
+    }
+    aliases_[i] = Alias{view.data(), view.size(), id};
+    ++alias_count_;
+}
+
+std::uint32_t KeyIds::find_text(std::string_view key) const noexcept {
+    if (slots_.empty()) return npos;
+    std::uint64_t h = hash(key);
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+        std::uint32_t slot = slots_[i];
+        if (slot == 0) return npos;
+        std::uint32_t id = slot - 1;
+        if (hashes_[id] == h && keys_[id] == key) return id;
+    }
+}
+
+void KeyIds::grow() {
+    std::size_t size = slots_.empty() ? 16 : slots_.size() * 2;
+    slots_.assign(size, 0);
+    std::size_t mask = size - 1;
+    for (std::uint32_t id = 0; id < keys_.size(); ++id) {
+        std::size_t i = std::size_t(hashes_[id]) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = id + 1;
+    }
+}
+
+std::uint32_t KeyIds::insert(std::string_view key) {
+    std::uint32_t found = find_text(key);
+    if (found != npos) return found;
+    if ((keys_.size() + 1) * 2 > slots_.size()) grow();
+    std::uint64_t h = hash(key);
+    std::uint32_t id = std::uint32_t(keys_.size());
+    keys_.push_back(key);
+    hashes_.push_back(h);
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::size_t(h) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = id + 1;
+    return id;
+}
+
+bool PlanKeySet::insert(std::string_view key) {
+    std::uint32_t id = ids_->find(key);
+    if (id == KeyIds::npos) return other_.insert(key).second;
+    bool fresh = by_id_[id] == 0;
+    by_id_[id] = 1;
+    return fresh;
+}
+
+bool PlanKeySet::count(std::string_view key) const {
+    std::uint32_t id = ids_->find(key);
+    return id == KeyIds::npos ? other_.count(key) != 0 : by_id_[id] != 0;
+}
+
 PlanIndex::PlanIndex(const TextOutline& o) : outline(&o) {
-    for (const OutlineNode& n : o.nodes) nodes.emplace(n.key, &n);
+    for (const OutlineNode& n : o.nodes) {
+        std::uint32_t id = ids.insert(n.key);
+        if (id == node_by_id.size()) node_by_id.push_back(&n);
+    }
     for (const OutlineBlock& b : o.blocks) {
-        if (!blocks.emplace(b.key, &b).second) continue;
+        std::uint32_t id = ids.insert(b.key);
+        if (id >= node_by_id.size()) node_by_id.resize(std::size_t(id) + 1, nullptr);
+        if (block_by_id.size() < node_by_id.size()) block_by_id.resize(node_by_id.size(), nullptr);
+        if (block_by_id[id]) continue;
+        block_by_id[id] = &b;
         for (std::size_t r = 0; r < b.regions.size(); ++r)
             for (std::size_t p = 0; p < b.regions[r].size(); ++p)
                 listings.emplace(b.regions[r][p], Listing{&b, std::int32_t(r), p});
@@ -15,6 +140,26 @@ PlanIndex::PlanIndex(const TextOutline& o) : outline(&o) {
     for (std::size_t i = 0; i < o.placed.size(); ++i) {
         if (o.placed[i].has_before) placed_before[o.placed[i].before].push_back(i);
         if (o.placed[i].has_after) placed_after[o.placed[i].after].push_back(i);
+    }
+    block_by_id.resize(node_by_id.size(), nullptr);
+    for (const OutlineNode& n : o.nodes) {
+        ids.alias(n.key);
+        ids.alias(n.home);
+    }
+    for (const OutlineBlock& b : o.blocks) {
+        ids.alias(b.key);
+        for (const auto& region : b.regions)
+            for (std::string_view k : region) ids.alias(k);
+    }
+    for (const OutlineRelation& r : o.relations) {
+        ids.alias(r.from);
+        ids.alias(r.to);
+        ids.alias(r.scope);
+    }
+    for (const PlacedStatement& p : o.placed) {
+        ids.alias(p.scope);
+        ids.alias(p.before);
+        ids.alias(p.after);
     }
     home_nodes.resize(o.nodes.size());
     for (std::size_t i = 0; i < o.nodes.size(); ++i) home_nodes[i] = o.nodes[i].home.empty() ? nullptr : node_of(o.nodes[i].home);
@@ -30,32 +175,41 @@ PlanIndex::PlanIndex(const TextOutline& o) : outline(&o) {
         from_home_node[i] = from_home[i].empty() ? nullptr : node_of(from_home[i]);
         to_home_node[i] = to_home[i].empty() ? nullptr : node_of(to_home[i]);
     }
-    auto add = [](std::vector<std::size_t>& list, std::size_t i) {
+    for (std::size_t i = 0; i < o.relations.size(); ++i)
+        if (o.relations[i].bound || relation_anchored[i]) scoped_relations.push_back(i);
+    targeting.resize(ids.size());
+    touching.resize(ids.size());
+    // Keys without an id (outlines that break the contract) are left out:
+    // only a valid outline is planned.
+    auto add = [&](std::vector<std::vector<std::size_t>>& table, std::string_view key, std::size_t i) {
+        std::uint32_t id = ids.find(key);
+        if (id == KeyIds::npos) return;
+        std::vector<std::size_t>& list = table[id];
         if (list.empty() || list.back() != i) list.push_back(i);
     };
     for (std::size_t i = 0; i < o.relations.size(); ++i) {
         const OutlineRelation& r = o.relations[i];
         if (r.bound && !r.scope.empty()) {
-            add(targeting[r.scope], i);
-            add(touching[r.scope], i);
+            add(targeting, r.scope, i);
+            add(touching, r.scope, i);
         }
         if (relation_anchored[i]) {
             for (std::size_t p : placed_before[r.key]) {
                 std::string_view scope = o.placed[p].scope;
                 if (scope.empty()) continue;
-                add(targeting[scope], i);
-                add(touching[scope], i);
+                add(targeting, scope, i);
+                add(touching, scope, i);
             }
         }
         for (const OutlineNode* n : {from_home_node[i], to_home_node[i]}) {
             for (std::size_t guard = 0; n && guard <= o.nodes.size(); ++guard) {
-                add(touching[n->key], i);
+                add(touching, n->key, i);
                 n = home_of(n);
             }
         }
     }
     for (auto* table : {&targeting, &touching}) {
-        for (auto& [key, list] : *table) {
+        for (auto& list : *table) {
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
         }
@@ -63,13 +217,20 @@ PlanIndex::PlanIndex(const TextOutline& o) : outline(&o) {
 }
 
 const OutlineNode* PlanIndex::node_of(std::string_view key) const {
-    auto it = nodes.find(key);
-    return it == nodes.end() ? nullptr : it->second;
+    std::uint32_t id = ids.find(key);
+    return id == KeyIds::npos ? nullptr : node_by_id[id];
 }
 
 const OutlineBlock* PlanIndex::block_of(std::string_view key) const {
-    auto it = blocks.find(key);
-    return it == blocks.end() ? nullptr : it->second;
+    std::uint32_t id = ids.find(key);
+    return id == KeyIds::npos ? nullptr : block_by_id[id];
+}
+
+const std::vector<std::size_t>* PlanIndex::relations_of(const std::vector<std::vector<std::size_t>>& table,
+                                                        std::string_view block) const {
+    std::uint32_t id = ids.find(block);
+    if (id == KeyIds::npos || id >= table.size() || table[id].empty()) return nullptr;
+    return &table[id];
 }
 
 PlanScope PlanIndex::place_of(std::string_view key) const {
@@ -116,10 +277,10 @@ void PlanWalker::apply(const BodyStep& step) {
     case body_step_kind::open_block: {
         settle_placements(step.key);
         name_node(step.key, true);
-        bool reopen = region_members_.count(step.key) != 0 && o.block_reopening == 0;
+        bool reopen = find_regions(step.key) != nullptr && o.block_reopening == 0;
         stack_.push_back({step.key, 0});
         reopen_bits_.push_back(reopen);
-        auto& regions = region_members_[step.key];
+        auto& regions = regions_of(step.key);
         if (regions.empty()) regions.resize(1);
         break;
     }
@@ -127,7 +288,7 @@ void PlanWalker::apply(const BodyStep& step) {
         if (stack_.empty()) break;
         PlanScope& top = stack_.back();
         ++top.region;
-        auto& regions = region_members_[top.key];
+        auto& regions = regions_of(top.key);
         if (regions.size() < std::size_t(top.region) + 1) regions.resize(std::size_t(top.region) + 1);
         break;
     }
@@ -191,7 +352,15 @@ bool PlanWalker::away_from_open_region(std::string_view key) const {
 void PlanWalker::name_node(std::string_view key, bool member) {
     const TextOutline& o = *index_->outline;
     bool is_member = member_decision(key, member);
-    if (named_.insert(key).second) named_order_.push_back(key);
+    std::uint32_t id = index_->ids.find(key);
+    bool fresh;
+    if (id != KeyIds::npos) {
+        fresh = named_ids_[id] == 0;
+        named_ids_[id] = 1;
+    } else {
+        fresh = named_other_.insert(key).second;
+    }
+    if (fresh) named_order_.push_back(key);
     if (o.member_mode != 0) {
         PlanScope place = current_place(key, member);
         Realized& r = realized_[key];
@@ -207,23 +376,48 @@ void PlanWalker::name_node(std::string_view key, bool member) {
     }
     if (is_member) {
         PlanScope top = stack_.back();
-        auto& regions = region_members_[top.key];
+        auto& regions = regions_of(top.key);
         if (regions.size() < std::size_t(top.region) + 1) regions.resize(std::size_t(top.region) + 1);
         regions[std::size_t(top.region)].push_back(key);
-        block_members_[top.key].insert(key);
-        named_in_blocks_.insert(key);
+        std::uint32_t block_id = index_->ids.find(top.key);
+        if (block_id != KeyIds::npos && id != KeyIds::npos) {
+            if (first_block_[id] == KeyIds::npos) first_block_[id] = block_id;
+            else if (first_block_[id] != block_id) member_pairs_.insert(std::uint64_t(block_id) << 32 | id);
+        } else
+            members_other_[top.key].insert(key);
+        if (id != KeyIds::npos) in_blocks_ids_[id] = 1;
+        else named_in_blocks_other_.insert(key);
     }
 }
 
 std::size_t PlanWalker::members_written(std::string_view block, std::int32_t region) const {
-    auto it = region_members_.find(block);
-    if (it == region_members_.end() || region < 0 || std::size_t(region) >= it->second.size()) return 0;
-    return it->second[std::size_t(region)].size();
+    const RegionLists* regions = find_regions(block);
+    if (!regions || region < 0 || std::size_t(region) >= regions->size()) return 0;
+    return (*regions)[std::size_t(region)].size();
+}
+
+PlanWalker::RegionLists& PlanWalker::regions_of(std::string_view block) {
+    std::uint32_t id = index_->ids.find(block);
+    if (id == KeyIds::npos) return regions_other_[block];
+    has_regions_[id] = 1;
+    return regions_by_id_[id];
+}
+
+const PlanWalker::RegionLists* PlanWalker::find_regions(std::string_view block) const {
+    std::uint32_t id = index_->ids.find(block);
+    if (id != KeyIds::npos) return has_regions_[id] ? &regions_by_id_[id] : nullptr;
+    auto it = regions_other_.find(block);
+    return it == regions_other_.end() ? nullptr : &it->second;
 }
 
 bool PlanWalker::region_holds(std::string_view block, std::string_view key) const {
-    auto it = block_members_.find(block);
-    return it != block_members_.end() && it->second.count(key) != 0;
+    std::uint32_t block_id = index_->ids.find(block), id = index_->ids.find(key);
+    if (block_id != KeyIds::npos && id != KeyIds::npos) {
+        if (first_block_[id] == block_id) return true;
+        return !member_pairs_.empty() && member_pairs_.count(std::uint64_t(block_id) << 32 | id) != 0;
+    }
+    auto it = members_other_.find(block);
+    return it != members_other_.end() && it->second.count(key) != 0;
 }
 
 bool PlanWalker::placed_as_member(std::string_view key) const {
@@ -243,8 +437,8 @@ PlanTables PlanWalker::tables() const {
             auto rm = realized_members_.find(b.key);
             if (rm != realized_members_.end())
                 for (const auto& region : rm->second) entry.regions.emplace_back(region.begin(), region.end());
-            auto members = region_members_.find(b.key);
-            std::size_t want = members == region_members_.end() ? 1 : members->second.size();
+            const RegionLists* members = find_regions(b.key);
+            std::size_t want = members ? members->size() : 1;
             if (entry.regions.size() < want) entry.regions.resize(want);
             t.block_members.push_back(std::move(entry));
         }
@@ -268,7 +462,10 @@ PlanTables PlanWalker::tables() const {
 }
 
 PlanTables plan_tables(const TextOutline& outline, const std::vector<BodyStep>& steps) {
-    PlanIndex index(outline);
+    return plan_tables(PlanIndex(outline), steps);
+}
+
+PlanTables plan_tables(const PlanIndex& index, const std::vector<BodyStep>& steps) {
     PlanWalker walker(index);
     for (const BodyStep& s : steps) walker.apply(s);
     return walker.tables();

@@ -17,11 +17,12 @@ SettledTrivia settle_trivia(const TriviaWriter& writer, const std::vector<Statem
     SettledTrivia out;
     std::size_t limit = trivia.entries.size() + 2;
     Trivia current = std::move(trivia);
+    const KeyedLineIndex index = build_keyed_line_index(keys);
     for (std::size_t pass = 0; pass < limit; ++pass) {
         Trivia next = current;
         TextDocument written = writer(current);
         ++out.writer_calls;
-        reanchor_trivia(written, keys, next);
+        reanchor_trivia(written, index, next);
         if (same_entries(next.entries, current.entries)) {
             out.trivia = std::move(current);
             return out;
@@ -68,8 +69,10 @@ WrittenFacts collect_written_facts(const TextDocument& written) {
 KeyedLineIndex build_keyed_line_index(const std::vector<StatementSpan>& keys) {
     KeyedLineIndex index;
     index.lines = keys;
-    std::stable_sort(index.lines.begin(), index.lines.end(),
-                     [](const StatementSpan& a, const StatementSpan& b) { return a.first_line < b.first_line; });
+    auto by_line = [](const StatementSpan& a, const StatementSpan& b) { return a.first_line < b.first_line; };
+    if (!std::is_sorted(index.lines.begin(), index.lines.end(), by_line))
+        std::stable_sort(index.lines.begin(), index.lines.end(), by_line);
+    index.by_key.reserve(2 * index.lines.size());
     for (std::size_t i = 0; i < index.lines.size(); ++i) {
         const StatementSpan& l = index.lines[i];
         if (l.closes_block) continue;
@@ -175,9 +178,12 @@ std::vector<TriviaEntry> prune_blank_lines(std::vector<TriviaEntry> entries, con
 }
 
 void reanchor_trivia(const TextDocument& written, const std::vector<StatementSpan>& keys, Trivia& trivia) {
+    reanchor_trivia(written, build_keyed_line_index(keys), trivia);
+}
+
+void reanchor_trivia(const TextDocument& written, const KeyedLineIndex& index, Trivia& trivia) {
     WrittenFacts facts = collect_written_facts(written);
     std::vector<TriviaEntry> work = trivia.entries;
-    KeyedLineIndex index = build_keyed_line_index(keys);
     work = reanchor_orphans(std::move(work), facts.written_keys, index);
     work = prune_blank_lines(std::move(work), facts);
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace diagram::text {
@@ -137,6 +139,141 @@ TEST(PlanRandom, EveryPlanIsWholeAndWellNested) {
     EXPECT_GT(planned, 1000);
     // Only outlines whose bound relations can never fit run out of steps.
     EXPECT_LT(exhausted_count, planned / 100);
+}
+
+// Every field of a plan as text, to compare plans across changes of the
+// planner's internals.
+void describe_plan(const BodyPlan& plan, std::string& out) {
+    for (const BodyStep& s : plan.steps) {
+        out += char('0' + s.kind);
+        out += s.key;
+        out += '#';
+        out += std::to_string(s.index);
+        out += ';';
+    }
+    out += '|';
+    for (const WriteLoss& l : plan.losses) out += l.subject + '/' + l.message + '/' + char('0' + l.code) + ';';
+    out += '|';
+    for (const std::string& k : plan.node_order) out += k + ',';
+    out += '|';
+    for (const std::string& k : plan.relation_order) out += k + ',';
+    out += '|';
+    for (const BlockMembers& b : plan.block_members) {
+        out += b.block + '{';
+        for (const auto& region : b.regions) {
+            for (const std::string& k : region) out += k + ',';
+            out += '/';
+        }
+        out += '}';
+    }
+    out += '|';
+    for (const StatementPlace& p : plan.statement_places) out += p.key + '<' + p.home + '<' + p.before + ';';
+    out += '\n';
+}
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A larger outline with nested blocks, chained relations and kept
+// statements, under one combination of flags.
+struct LayeredOutline {
+    std::vector<std::string> names;
+    TextOutline outline;
+
+    explicit LayeredOutline(std::uint32_t flags) {
+        const std::size_t blocks = 6, per_block = 5;
+        names.reserve(200);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            names.push_back("b" + std::to_string(b));
+            for (std::size_t n = 0; n < per_block; ++n) names.push_back("b" + std::to_string(b) + "m" + std::to_string(n));
+        }
+        auto block_name = [&](std::size_t b) { return std::string_view(names[b * (per_block + 1)]); };
+        auto member = [&](std::size_t b, std::size_t n) { return std::string_view(names[b * (per_block + 1) + 1 + n]); };
+        for (std::size_t b = 0; b < blocks; ++b) {
+            // Odd blocks sit in the region 1 of the block before them.
+            std::string_view home = b % 2 == 1 ? block_name(b - 1) : std::string_view();
+            OutlineNode bn(block_name(b), home, home.empty() ? 0 : 1);
+            outline.nodes.push_back(bn);
+            OutlineBlock block{block_name(b), {{}, {}}};
+            for (std::size_t n = 0; n < per_block; ++n) {
+                OutlineNode node(member(b, n), block_name(b), std::int32_t(n % 2));
+                node.declared_in_text = std::uint8_t(n % 3 == 0);
+                node.introduction = std::uint8_t(n == 4 ? 1 : 0);
+                outline.nodes.push_back(node);
+                block.regions[n % 2].push_back(member(b, n));
+            }
+            outline.blocks.push_back(std::move(block));
+        }
+        for (std::size_t b = 0; b + 1 < blocks; b += 2)
+            outline.blocks[b].regions[1].push_back(block_name(b + 1));
+        std::size_t relations = 0;
+        for (std::size_t b = 0; b < blocks; ++b) {
+            for (std::size_t n = 0; n + 1 < per_block; ++n) {
+                names.push_back("@relation:" + std::to_string(relations++));
+                std::string_view to = n + 2 == per_block && b + 1 < blocks ? member(b + 1, 0) : member(b, n + 1);
+                OutlineRelation r(names.back(), member(b, n), to);
+                if (n == 1) {
+                    r.scope = block_name(b);
+                    r.bound = 1;
+                }
+                outline.relations.push_back(r);
+            }
+        }
+        for (std::size_t i = 0; i < 6; ++i) {
+            names.push_back("@setting:" + std::to_string(i));
+            PlacedStatement p(names.back());
+            if (i % 3 == 0) {
+                p.before = outline.relations[i * 3].key;
+                p.has_before = 1;
+            } else if (i % 3 == 1) {
+                p.scope = block_name(i % blocks);
+            } else {
+                p.after = member(i % blocks, 0);
+                p.has_after = 1;
+                p.no_place_record = 1;
+            }
+            outline.placed.push_back(p);
+        }
+        outline.relations_name_new_nodes = flags & 1;
+        outline.relations_in_blocks = (flags >> 1) & 1;
+        outline.homeless_to_top_level = (flags >> 2) & 1;
+        outline.endpoints_inside_scope = (flags >> 3) & 1;
+        outline.member_mode = std::uint8_t((flags >> 4) % 3);
+        outline.block_reopening = std::uint8_t((flags >> 6) & 1);
+        outline.blocks_claim_named_nodes = outline.block_reopening == 1 ? 0 : (flags >> 7) & 1;
+    }
+};
+
+// The planner's output for a fixed set of outlines must not move when its
+// internals change: the digest was taken from the first implementation.
+TEST(PlanRandom, PlansStayTheSameAcrossRewrites) {
+    std::string random_text;
+    std::mt19937 rng(7);
+    int planned = 0;
+    for (int round = 0; round < 600; ++round) {
+        RandomOutline r(rng);
+        if (check_outline_contract(r.outline)) continue;
+        ++planned;
+        describe_plan(plan_from_outline(r.outline), random_text);
+    }
+    std::string layered_text;
+    int layered_planned = 0;
+    for (std::uint32_t flags = 0; flags < 256; flags += 5) {
+        LayeredOutline l(flags);
+        if (check_outline_contract(l.outline)) continue;
+        ++layered_planned;
+        describe_plan(plan_from_outline(l.outline), layered_text);
+    }
+    EXPECT_GT(planned, 200);
+    EXPECT_GT(layered_planned, 20);
+    EXPECT_EQ(fnv1a(random_text), 10633809756076176734ull) << planned;
+    EXPECT_EQ(fnv1a(layered_text), 13572609095460698824ull) << layered_planned;
 }
 
 }  // namespace

@@ -33,11 +33,61 @@ struct TargetScope {
     bool from_statement = false;
 };
 
+// Dense ids for key texts, in an open-addressed table: the planner looks
+// keys up many times per step.
+class KeyIds {
+public:
+    static constexpr std::uint32_t npos = ~std::uint32_t(0);
+
+    std::uint32_t find(std::string_view key) const noexcept;
+    // The id of the key, given a new one when it has none yet.
+    std::uint32_t insert(std::string_view key);
+    // Remembers where a view of a known key lies, so that looking up that
+    // very view needs no hashing of its text. Call before the lookups.
+    void alias(std::string_view view);
+    std::size_t size() const noexcept { return keys_.size(); }
+
+private:
+    struct Alias {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint32_t id = 0;
+    };
+    static std::uint64_t hash(std::string_view key) noexcept;
+    static std::size_t pointer_slot(const char* data, std::size_t mask) noexcept;
+    std::uint32_t find_text(std::string_view key) const noexcept;
+    void grow();
+    void grow_aliases();
+
+    std::vector<std::string_view> keys_;
+    std::vector<std::uint64_t> hashes_;
+    std::vector<std::uint32_t> slots_;  // id + 1; 0 is empty
+    std::vector<Alias> aliases_;        // open-addressed by data pointer
+    std::size_t alias_count_ = 0;
+};
+
+// A set of keys: by id for the keys of the table, by text for the rest.
+class PlanKeySet {
+public:
+    explicit PlanKeySet(const KeyIds& ids) : ids_(&ids), by_id_(ids.size(), 0) {}
+
+    // Whether the key was new.
+    bool insert(std::string_view key);
+    bool count(std::string_view key) const;
+
+private:
+    const KeyIds* ids_;
+    std::vector<std::uint8_t> by_id_;
+    std::unordered_set<std::string_view> other_;
+};
+
 // The outline with its key indexes; the first record of a key wins.
 struct PlanIndex {
     const TextOutline* outline = nullptr;
-    std::unordered_map<std::string_view, const OutlineNode*> nodes;
-    std::unordered_map<std::string_view, const OutlineBlock*> blocks;
+    // Node and block keys; per id, the first node and block of that key.
+    KeyIds ids;
+    std::vector<const OutlineNode*> node_by_id;
+    std::vector<const OutlineBlock*> block_by_id;
     // Placed statements by their before (has_before set) and after
     // (has_after set) anchors, in index order.
     std::unordered_map<std::string_view, std::vector<std::size_t>> placed_before;
@@ -55,10 +105,13 @@ struct PlanIndex {
     std::vector<std::string_view> to_home;
     std::vector<const OutlineNode*> from_home_node;
     std::vector<const OutlineNode*> to_home_node;
+    // The relations that may have a target scope (bound or anchored), in order.
+    std::vector<std::size_t> scoped_relations;
     // Per block, in index order: the relations that may have the block as
     // target scope, and those plus the relations with an end inside it.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> targeting;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> touching;
+    // Both by the block's key id.
+    std::vector<std::vector<std::size_t>> targeting;
+    std::vector<std::vector<std::size_t>> touching;
     // Per node (by position in the outline), the node of its home.
     std::vector<const OutlineNode*> home_nodes;
 
@@ -71,6 +124,9 @@ struct PlanIndex {
     const OutlineNode* node_of(std::string_view key) const;
     const OutlineBlock* block_of(std::string_view key) const;
     PlanScope place_of(std::string_view key) const;
+    // The block's list in `table`; nullptr when it has none.
+    const std::vector<std::size_t>* relations_of(const std::vector<std::vector<std::size_t>>& table,
+                                                 std::string_view block) const;
 };
 
 std::int32_t region_count(const OutlineBlock* block) noexcept;
@@ -79,10 +135,13 @@ bool regions_list(const OutlineBlock* block, std::string_view key);
 // Replays steps and records the text they make.
 class PlanWalker {
 public:
-    explicit PlanWalker(const PlanIndex& index) : index_(&index) {
-        named_.reserve(index.outline->nodes.size());
-        named_in_blocks_.reserve(index.outline->nodes.size());
-    }
+    explicit PlanWalker(const PlanIndex& index)
+        : index_(&index),
+          named_ids_(index.ids.size(), 0),
+          regions_by_id_(index.ids.size()),
+          has_regions_(index.ids.size(), 0),
+          first_block_(index.ids.size(), KeyIds::npos),
+          in_blocks_ids_(index.ids.size(), 0) {}
 
     void apply(const BodyStep& step);
     void name_node(std::string_view key, bool member);
@@ -90,8 +149,14 @@ public:
 
     PlanScope innermost() const noexcept { return stack_.empty() ? PlanScope{} : stack_.back(); }
     const std::vector<PlanScope>& stack() const noexcept { return stack_; }
-    bool is_named(std::string_view key) const { return named_.count(key) != 0; }
-    bool in_named_in_blocks(std::string_view key) const { return named_in_blocks_.count(key) != 0; }
+    bool is_named(std::string_view key) const {
+        std::uint32_t id = index_->ids.find(key);
+        return id != KeyIds::npos ? named_ids_[id] != 0 : named_other_.count(key) != 0;
+    }
+    bool in_named_in_blocks(std::string_view key) const {
+        std::uint32_t id = index_->ids.find(key);
+        return id != KeyIds::npos ? in_blocks_ids_[id] != 0 : named_in_blocks_other_.count(key) != 0;
+    }
     std::size_t members_written(std::string_view block, std::int32_t region) const;
     bool region_holds(std::string_view block, std::string_view key) const;
     bool placed_as_member(std::string_view key) const;
@@ -119,21 +184,38 @@ private:
     };
 
     bool member_decision(std::string_view key, bool member) const;
+    using RegionLists = std::vector<std::vector<std::string_view>>;
+    // The member lists of a block's regions; regions_of adds an empty entry.
+    RegionLists& regions_of(std::string_view block);
+    const RegionLists* find_regions(std::string_view block) const;
 
     const PlanIndex* index_;
     std::vector<PlanScope> stack_;
     std::vector<bool> reopen_bits_;
-    std::unordered_set<std::string_view> named_;
+    // Named keys by id; keys the index does not know go to the sets.
+    std::vector<std::uint8_t> named_ids_;
+    std::unordered_set<std::string_view> named_other_;
     std::vector<std::string_view> named_order_;
     std::vector<std::string_view> relation_order_;
-    std::unordered_map<std::string_view, std::vector<std::vector<std::string_view>>> region_members_;
-    std::unordered_map<std::string_view, std::unordered_set<std::string_view>> block_members_;
-    std::unordered_set<std::string_view> named_in_blocks_;
+    // Members written per block, by the block's id where it has one.
+    std::vector<RegionLists> regions_by_id_;
+    std::vector<std::uint8_t> has_regions_;
+    std::unordered_map<std::string_view, RegionLists> regions_other_;
+    // Per member id, the first block that holds it; further blocks as id
+    // pairs; keys without ids by text.
+    std::vector<std::uint32_t> first_block_;
+    std::unordered_set<std::uint64_t> member_pairs_;
+    std::unordered_map<std::string_view, std::unordered_set<std::string_view>> members_other_;
+    std::vector<std::uint8_t> in_blocks_ids_;
+    std::unordered_set<std::string_view> named_in_blocks_other_;
     std::unordered_map<std::string_view, Realized> realized_;
     std::unordered_map<std::string_view, std::vector<std::vector<std::string_view>>> realized_members_;
     std::vector<Pending> pending_;
     std::unordered_map<std::size_t, Placement> placements_;
 };
+
+// The order the steps produce, from an index already built for the outline.
+PlanTables plan_tables(const PlanIndex& index, const std::vector<BodyStep>& steps);
 
 // Decides the steps of one plan.
 class PlanBuilder {
@@ -162,6 +244,8 @@ public:
     std::optional<TargetScope> relation_target_scope(std::size_t i) const;
     std::vector<std::string_view> unnamed_endpoints(const OutlineRelation& r) const;
     std::vector<std::string_view> next_unnamed_nodes(std::size_t n) const;
+    // Whether the next n unnamed nodes are the given keys, in order.
+    bool next_unnamed_are(const std::string_view* keys, std::size_t n) const;
     bool named_out_of_home(std::string_view key) const;
     bool endpoint_fits(const OutlineRelation& r, std::string_view e, PlanScope scope) const;
     bool has_unnamed_members(std::string_view block, std::int32_t from, std::int32_t to) const;
@@ -215,10 +299,10 @@ private:
     const PlanIndex* index_;
     PlanWalker walker_;
     std::vector<bool> used_placed_;
-    std::unordered_set<std::string_view> declared_nodes_;
-    std::unordered_set<std::string_view> opened_blocks_;
-    std::unordered_set<std::string_view> closed_blocks_;
-    std::unordered_set<std::string_view> reopened_blocks_;
+    PlanKeySet declared_nodes_;
+    PlanKeySet opened_blocks_;
+    PlanKeySet closed_blocks_;
+    PlanKeySet reopened_blocks_;
     std::vector<std::string_view> pending_nodes_;
     std::vector<bool> written_relations_;
     std::size_t relation_cursor_ = 0;

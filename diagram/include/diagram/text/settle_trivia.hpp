@@ -51,6 +51,8 @@ WriteNote unsettled_trivia_note();
 SettledTrivia settle_trivia(const TriviaWriter& writer, const std::vector<StatementSpan>& keys, Trivia trivia);
 
 void reanchor_trivia(const TextDocument& written, const std::vector<StatementSpan>& keys, Trivia& trivia);
+// The same, with the index of the text's keyed lines built once.
+void reanchor_trivia(const TextDocument& written, const KeyedLineIndex& index, Trivia& trivia);
 void collect_written_keys(const std::vector<Statement>& list, WrittenFacts& facts);
 void collect_sibling_pairs(const std::vector<Statement>& list, WrittenFacts& facts);
 WrittenFacts collect_written_facts(const TextDocument& written);
