@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/anim/anim_log_capture.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/anim/bindings.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/runtime/element_effects.hpp"
@@ -29,7 +29,7 @@ protected:
 
     ui2::ReactiveContext rctx;
     ui2::UIContext ctx;
-    ui2_anim_test::LogCapture log;
+    ui2_test::LogCapture log;
     ui2::ElementId label = 0;
     ui2::ElementId plain = 0;
 };

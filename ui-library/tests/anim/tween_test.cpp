@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/anim/anim_log_capture.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/anim/animation.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
@@ -33,7 +33,7 @@ protected:
     size_t sets() const { return ui2::component_count<ui2::TweenSet>(ctx); }
 
     ui2::UIContext ctx;
-    ui2_anim_test::LogCapture log;
+    ui2_test::LogCapture log;
 };
 
 TEST_F(AnimTweens, OpacityFollowsTheCurveAndTheElementSleepsAtTheEnd) {

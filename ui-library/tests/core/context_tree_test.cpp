@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "log_capture.hpp"
+#include "../support/log_capture.hpp"
 
-using ui2_core_test::LogCapture;
+using ui2_test::LogCapture;
 #include "src/core/context_impl.hpp"
 
 namespace {

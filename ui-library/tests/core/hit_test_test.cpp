@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "log_capture.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/core/context.hpp"
 
-using ui2_core_test::LogCapture;
+using ui2_test::LogCapture;
 
 namespace {
 

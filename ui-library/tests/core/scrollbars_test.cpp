@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "log_capture.hpp"
+#include "../support/log_capture.hpp"
 
-using ui2_core_test::LogCapture;
+using ui2_test::LogCapture;
 
 namespace {
 

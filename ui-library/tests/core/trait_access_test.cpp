@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "log_capture.hpp"
+#include "../support/log_capture.hpp"
 
-using ui2_core_test::LogCapture;
+using ui2_test::LogCapture;
 
 namespace {
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// Small trees, a log capture and a fixed-width text measure for the element
-// helper tests.
+// Small trees and a fixed-width text measure for the element helper tests.
 
 #include <algorithm>
 #include <cmath>
@@ -11,33 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/log_message.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace ui2_elements_test {
-
-// Collects the lines written through the log while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        app::set_log_sink([this](int level, const std::string& text) { lines_.emplace_back(level, text); });
-    }
-    ~LogCapture() { app::set_log_sink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    size_t count_containing(const std::string& part) const {
-        size_t n = 0;
-        for (const auto& [level, text] : lines_) n += text.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    size_t size() const { return lines_.size(); }
-
-private:
-    std::vector<std::pair<int, std::string>> lines_;
-};
 
 // Every byte is half the pixel size wide; lines break at '\n' and, when a wrap
 // width is given, after as many bytes as fit (at least one). Metrics scale

@@ -4,13 +4,15 @@
 
 #include <vector>
 
-#include "element_fixtures.hpp"
+#include "../support/log_capture.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/traits.hpp"
 #include "ui2/elements/splitter_ops.hpp"
 
 namespace {
 
 using namespace ui2;
-using ui2_elements_test::LogCapture;
+using ui2_test::LogCapture;
 
 struct PaneSetup {
     float size;  // computed along the main axis

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/log_capture.hpp"
+#include "app/log_message.hpp"
 #include "layout_fixture.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/layout/sizing.hpp"
 
 namespace {
 
-using layout_test::Log;
+using ui2_test::LogCapture;
 using layout_test::Tree;
 using ui2::Element;
 using ui2::ElementId;
@@ -184,7 +186,7 @@ TEST_F(MeasuredTree, ContainerZChangeReachesGrandchildren) {
 }
 
 TEST(LayoutDepth, ChainStopsAtDepth64) {
-    Log log;
+    LogCapture log;
     Tree t;
     ElementId parent = 0;
     for (int d = 0; d < 70; ++d) {
@@ -197,11 +199,11 @@ TEST(LayoutDepth, ChainStopsAtDepth64) {
     EXPECT_FLOAT_EQ(t.el("n63").computed_position.x, 64);
     EXPECT_EQ(t.el("n64").computed_position, glm::vec2(-5, -5));
     EXPECT_EQ(t.el("n69").computed_position, glm::vec2(-5, -5));
-    EXPECT_EQ(log.count("layout_element: depth 64 exceeded for 'n64'"), 1u);
+    EXPECT_EQ(log.count_containing("layout_element: depth 64 exceeded for 'n64'"), 1u);
 }
 
 TEST(LayoutDepth, NestedMeasurementStopsAt64) {
-    Log log;
+    LogCapture log;
     Tree t;
     ElementId parent = 0;
     for (int d = 0; d < 70; ++d) {
@@ -209,7 +211,7 @@ TEST(LayoutDepth, NestedMeasurementStopsAt64) {
     }
     t.add(parent, "leaf", px(10), px(10));
     t.run();
-    EXPECT_GE(log.count("measure_content depth 64 exceeded for 'c64'"), 1u);
+    EXPECT_GE(log.count_containing("measure_content depth 64 exceeded for 'c64'"), 1u);
 }
 
 // ---- warnings that are given once per element
@@ -336,20 +338,20 @@ class OnceWarnings : public testing::TestWithParam<WarnCase> {};
 
 TEST_P(OnceWarnings, LoggedOnceOverRuns) {
     const WarnCase& c = GetParam();
-    Log log;
+    LogCapture log;
     Tree t;
     c.build(t);
     t.run();
     t.ctx.invalidate_all_layout();
     t.run();
-    EXPECT_EQ(log.count(c.message), c.count);
+    EXPECT_EQ(log.count_containing(c.message), c.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layout, OnceWarnings, testing::ValuesIn(warn_cases()),
                          [](const testing::TestParamInfo<WarnCase>& i) { return std::string(i.param.label); });
 
 TEST(OnceWarnings, SuppressedLineIsNeverWrittenLater) {
-    Log log;
+    LogCapture log;
     Tree t;
     const ElementId r = t.stack(0, "row", px(300), px(20), 0, 0);
     t.add(r, "c", px(20), px(20), [](Element& e) { e.pivot = {0.5f, 0}; });
@@ -358,12 +360,12 @@ TEST(OnceWarnings, SuppressedLineIsNeverWrittenLater) {
     app::set_min_log_level(0);
     t.ctx.invalidate_all_layout();
     t.run();
-    EXPECT_EQ(log.count("has main-axis pivot"), 0u);
+    EXPECT_EQ(log.count_containing("has main-axis pivot"), 0u);
     EXPECT_NE(t.el("c").once_warnings & ui2::LayoutWarn::MainPivot, 0);
 }
 
 TEST(OnceWarnings, FlexOverflowGivesFlexItsMinimum) {
-    Log log;
+    LogCapture log;
     Tree t;
     const ElementId r = t.stack(0, "row", px(300), px(20), 0, 10);
     t.add(r, "f", px(320), px(20));

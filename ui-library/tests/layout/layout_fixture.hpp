@@ -10,7 +10,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "app/log_message.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/layout/layout_pass.hpp"
 
@@ -53,26 +52,6 @@ public:
     void run() { ctx.update_layout(); }
 
     ui2::UIContext ctx;
-};
-
-// Collects log lines while alive.
-class Log {
-public:
-    Log() {
-        app::set_log_sink([this](int level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~Log() {
-        app::set_log_sink({});
-        app::set_min_log_level(0);
-    }
-    Log(const Log&) = delete;
-    Log& operator=(const Log&) = delete;
-    size_t count(const std::string& part) const {
-        size_t n = 0;
-        for (const auto& [level, text] : lines) n += text.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::pair<int, std::string>> lines;
 };
 
 }  // namespace layout_test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/log_capture.hpp"
 #include "layout_fixture.hpp"
 #include "ui2/core/traits.hpp"
 
@@ -245,7 +246,7 @@ class TreeLayout : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(TreeLayout, Rectangles) {
     const TreeCase& c = GetParam();
-    layout_test::Log log;
+    ui2_test::LogCapture log;
     Tree t(c.viewport);
     c.build(t);
     t.run();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/log_capture.hpp"
+#include "app/log_message.hpp"
 #include "layout_fixture.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/traits.hpp"
@@ -18,7 +20,7 @@
 
 namespace {
 
-using layout_test::Log;
+using ui2_test::LogCapture;
 using ui2::Element;
 using ui2::ElementId;
 using ui2::Size;
@@ -224,7 +226,7 @@ class MeasureFunction : public testing::TestWithParam<MeasureCase> {};
 
 TEST_P(MeasureFunction, Size) {
     const MeasureCase& c = GetParam();
-    Log log;
+    LogCapture log;
     ui2::UIContext ctx;
     FakeMeasure measure;
     Element record;
@@ -240,8 +242,8 @@ TEST_P(MeasureFunction, Size) {
             EXPECT_NEAR(got->y, c.want->y, 1e-4);
         }
     }
-    EXPECT_EQ(log.count("measure: elem='el' has text but no resolvable font (neither TextStyle::family nor "
-                        "UITheme::fonts) — measured as 0x0"),
+    EXPECT_EQ(log.count_containing("measure: elem='el' has text but no resolvable font (neither TextStyle::family "
+                                   "nor UITheme::fonts) — measured as 0x0"),
               c.font_warnings);
 }
 
@@ -249,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Elements, MeasureFunction, testing::ValuesIn(measure_ca
                          [](const testing::TestParamInfo<MeasureCase>& i) { return std::string(i.param.label); });
 
 TEST(MeasureFunctionFont, WarnsOnceEvenWhenFirstSuppressed) {
-    Log log;
+    LogCapture log;
     ui2::UIContext ctx;
     FakeMeasure measure;
     Element record;
@@ -263,7 +265,7 @@ TEST(MeasureFunctionFont, WarnsOnceEvenWhenFirstSuppressed) {
     fn(*ctx.find_element(id), {100, 100});
     app::set_min_log_level(0);
     fn(*ctx.find_element(id), {100, 100});
-    EXPECT_EQ(log.count("has text but no resolvable font"), 0u);
+    EXPECT_EQ(log.count_containing("has text but no resolvable font"), 0u);
 }
 
 struct ImageCase {

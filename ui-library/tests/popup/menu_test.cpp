@@ -409,7 +409,7 @@ TEST_F(MenuTest, NegativeMaxHeightWarnsPerPanel) {
     const ui2::BuildResult a = ui2::internal::build_popup_panel(style);
     const ui2::BuildResult b = ui2::internal::build_popup_panel(style);
     EXPECT_FLOAT_EQ(a.element.max_height, -1.0f);
-    EXPECT_EQ(count(2, "max_height(-5) below sentinel -1, clamping to -1"), 2u);
+    EXPECT_EQ(log.count(2, "max_height(-5) below sentinel -1, clamping to -1"), 2u);
 }
 
 }  // namespace

@@ -76,16 +76,16 @@ TEST_F(ModalStackTest, CloseThroughUnregisterIsSilentDirectDestroyWarnsAndUnbloc
     ui2::detail::register_modal(ctx, m2, true, false);
     ui2::detail::unregister_modal(ctx, m1);
     ctx.destroy(m1);
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(MS::is_blocked_by_modal(ctx, outside));
 
     ctx.destroy(m2);
-    EXPECT_EQ(count(2, "ModalStack: overlay id=" + std::to_string(m2) +
-                           " was destroyed without close_modal() -- dropping its registration so it stops "
-                           "blocking input"),
+    EXPECT_EQ(log.count(2, "ModalStack: overlay id=" + std::to_string(m2) +
+                               " was destroyed without close_modal() -- dropping its registration so it stops "
+                               "blocking input"),
               1u);
     EXPECT_FALSE(MS::is_blocked_by_modal(ctx, outside));
-    EXPECT_EQ(count(3, "ModalStack"), 0u);
+    EXPECT_EQ(log.count(3, "ModalStack"), 0u);
 }
 
 TEST_F(ModalStackTest, StaleEntryIsReportedPerQueryAndPrunedByTheNextRegistration) {
@@ -93,15 +93,15 @@ TEST_F(ModalStackTest, StaleEntryIsReportedPerQueryAndPrunedByTheNextRegistratio
     const std::string stale = "ModalStack: overlay id=777 is registered but no longer exists";
     EXPECT_FALSE(MS::has_open_modal(ctx));
     EXPECT_EQ(MS::top_modal(ctx), 0u);
-    EXPECT_EQ(count(3, stale), 2u);
+    EXPECT_EQ(log.count(3, stale), 2u);
     EXPECT_EQ(MS::next_modal_z(ctx), 10000);  // the band walk reports nothing
-    EXPECT_EQ(count(3, stale), 2u);
+    EXPECT_EQ(log.count(3, stale), 2u);
 
     const ElementId real = box({0, 0}, {10, 10});
     ui2::detail::register_modal(ctx, real, true, false);
-    EXPECT_EQ(count(3, stale), 3u);  // pruning reports it once more
+    EXPECT_EQ(log.count(3, stale), 3u);  // pruning reports it once more
     EXPECT_EQ(MS::open_modal_count(ctx), 1u);
-    EXPECT_EQ(count(3, stale), 3u);
+    EXPECT_EQ(log.count(3, stale), 3u);
 }
 
 TEST_F(ModalStackTest, DuplicateRegistrationRemovesOnlyOne) {

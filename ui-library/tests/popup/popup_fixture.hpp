@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/log_message.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 
@@ -16,7 +16,6 @@
 class PopupFixture : public ::testing::Test {
 protected:
     PopupFixture() {
-        app::set_log_sink([this](int level, const std::string& text) { lines_.emplace_back(level, text); });
         ui2::ContextServices services;
         services.run_layout_pass = [](ui2::UIContext& c, ui2::LayoutScratch&, const std::vector<ui2::ElementId>& roots,
                                       ui2::LayoutRect) {
@@ -25,7 +24,6 @@ protected:
         ctx.set_services(std::move(services));
         ctx.set_viewport_size({800.0f, 600.0f});
     }
-    ~PopupFixture() override { app::set_log_sink({}); }
 
     static void place(ui2::UIContext& c, ui2::ElementId id, glm::vec2 origin, int32_t z, int depth) {
         ui2::Element* e = c.find_element(id);
@@ -61,12 +59,6 @@ protected:
         return b.build();
     }
 
-    size_t count(int level, const std::string& part) const {
-        size_t n = 0;
-        for (const auto& [l, text] : lines_) n += (l == level && text.find(part) != std::string::npos) ? 1 : 0;
-        return n;
-    }
-
     const ui2::Element& el(ui2::ElementId id) {
         const ui2::Element* e = ctx.find_element(id);
         EXPECT_NE(e, nullptr) << "element " << id;
@@ -75,5 +67,5 @@ protected:
     }
 
     ui2::UIContext ctx;
-    std::vector<std::pair<int, std::string>> lines_;
+    ui2_test::LogCapture log;  // after ctx: it stops listening before ctx goes
 };

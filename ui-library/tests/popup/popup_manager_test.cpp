@@ -147,8 +147,8 @@ TEST_F(PopupManagerTest, DirectDestroyWarnsOnceAndClosesOnce) {
     const ElementId popup = ui2::open_popup(ctx, anchor, panel({10, 10}), true, [&] { ++closed; });
     ctx.destroy(popup);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(count(2, "PopupManager: popup id=" + std::to_string(popup) +
-                           " was destroyed without close_popup() -- dropping its registration"),
+    EXPECT_EQ(log.count(2, "PopupManager: popup id=" + std::to_string(popup) +
+                               " was destroyed without close_popup() -- dropping its registration"),
               1u);
     EXPECT_TRUE(ctx.popups().empty());
     ctx.update_layout();
@@ -163,7 +163,7 @@ TEST_F(PopupManagerTest, CloseRunsCallbackOnceWithoutWarning) {
     ui2::close_popup(ctx, popup);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(ctx.contains(popup));
-    EXPECT_EQ(count(2, "PopupManager"), 0u);
+    EXPECT_EQ(log.count(2, "PopupManager"), 0u);
 }
 
 TEST_F(PopupManagerTest, HiddenAnchorClosesThePopupDuringTheOpen) {

@@ -222,7 +222,7 @@ TEST_F(ThemeProviderTest, WalkStopsAfterSixtyFourElements) {
     ui2::provide_theme(ctx, chain[0], &far);
     // chain[64] is 64 levels below chain[0]: 65 elements apart.
     EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, chain[64]), nullptr);
-    EXPECT_EQ(count(2, "consume<T>: kMaxTreeWalkDepth reached without finding provider"), 1u);
+    EXPECT_EQ(log.count(2, "consume<T>: kMaxTreeWalkDepth reached without finding provider"), 1u);
     EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, chain[63]), &far);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/log_capture.hpp"
 #include "app/log_message.hpp"
 #include "recording_backend.hpp"
 #include "ui2/text/text_measure.hpp"
@@ -222,20 +223,20 @@ TEST_F(RenderContextBase, FontRolesGoToTheResolver) {
 }
 
 TEST(RenderContextFonts, MissingResolverWarnsOnceAndGivesEmptyFamily) {
-    std::vector<std::string> lines;
-    app::set_log_sink([&](int level, const std::string& text) {
-        if (level == app::kLogWarn) lines.push_back(text);
-    });
+    ui2_test::LogCapture log;
     RecordingBackend backend;
     TestContext ctx{backend, nullptr, nullptr, nullptr};
     const auto& a = ctx.resolve_font_role(0);
     const auto& b = ctx.resolve_font_role(1);
-    app::set_log_sink({});
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(&a, &ui2::text::empty_font_family());
     EXPECT_FALSE(a.regular.valid());
-    ASSERT_LE(lines.size(), 1u);  // once per process; an earlier test may have used it
-    for (const auto& l : lines) EXPECT_NE(l.find("render context: no font resolver wired"), std::string::npos);
+    ASSERT_LE(log.count(app::kLogWarn, ""), 1u);  // once per process; an earlier test may have used it
+    for (const auto& [level, text] : log.lines()) {
+        if (level == app::kLogWarn) {
+            EXPECT_NE(text.find("render context: no font resolver wired"), std::string::npos);
+        }
+    }
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using draw_test::TextStack;
 using ui2::BackendRenderContext;
 using ui2::RenderCacheEntry;
@@ -97,12 +98,12 @@ TEST_F(BackendContextTest, NinePagesWarnOnceAndRebuildEveryFrame) {
     };
     frame(draw);
     EXPECT_TRUE(entry.context.deps.invalid);
-    EXPECT_EQ(log.count_containing("kMaxPages=8"), 1);
+    EXPECT_EQ(log.count_containing("kMaxPages=8"), 1u);
     backend.calls.clear();
     frame(draw);
     EXPECT_EQ(backend.count("draw_quads"), 0u);
     EXPECT_GT(backend.count("draw_textured_quad"), 0u);
-    EXPECT_EQ(log.count_containing("kMaxPages=8"), 2);  // once per overflowing rebuild
+    EXPECT_EQ(log.count_containing("kMaxPages=8"), 2u);  // once per overflowing rebuild
 }
 
 TEST_F(BackendContextTest, AtlasChangesRebuildOnlyWhenARecordedPageChanged) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/anim/animation.hpp"
 #include "ui2/core/component_registry.hpp"
@@ -12,7 +13,7 @@
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using ui2::ElementId;
 using ui2::Rect;
 
@@ -123,7 +124,7 @@ TEST_F(ButtonIconTest, MissingButtonRecordWarnsOnce) {
     ctx.find_element(id)->trait_bits |= 0x8;
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("UIRenderer: Button trait bit set for elem='b' but storage has no data"), 1);
+    EXPECT_EQ(log.count_containing("UIRenderer: Button trait bit set for elem='b' but storage has no data"), 1u);
 }
 
 TEST_F(ButtonIconTest, IconTraitSizeAndAlignment) {

@@ -13,8 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../render/recording_backend.hpp"
-#include "app/log_message.hpp"
-#include "ui2/assets/asset_path.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/renderer/text_glyphs.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/glyph_provider.hpp"
@@ -134,7 +133,7 @@ public:
 // Fonts, layout and text renderer over the bundled Inter Regular.
 struct TextStack {
     TextStack() : engine(fonts), renderer(fonts, engine, glyphs) {
-        font = fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf"));
+        font = fonts.load_font_file(ui2_test::inter_regular());
     }
     ui2::TextServices services() { return ui2::TextServices{&renderer, &fonts, &engine, &glyphs}; }
 
@@ -143,26 +142,6 @@ struct TextStack {
     FakeGlyphs glyphs;
     ui2::text::TextRenderer renderer;
     ui2::FontHandle font;
-};
-
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        app::set_min_log_level(app::kLogDebug);
-        app::set_log_sink([this](int level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~LogCapture() { app::set_log_sink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int count_containing(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : lines) n += line.second.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    std::vector<std::pair<int, std::string>> lines;
 };
 
 }  // namespace draw_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/renderer/render_hash.hpp"
 
@@ -9,7 +10,7 @@ namespace {
 
 using draw_test::DrawBackend;
 using draw_test::FakeGlyphs;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using ui2::GlyphQuad;
 using ui2::GlyphQuadSink;
 using ui2::GlyphQuadSlot;
@@ -25,14 +26,14 @@ TEST(PageDeps, RecordsEachPageOnceAndOverflowsOnTheNinth) {
     for (int p = 10; p < 17; ++p) deps.add(p, 1);
     EXPECT_EQ(deps.count, 8);
     EXPECT_FALSE(deps.invalid);
-    EXPECT_EQ(log.count_containing("PageDeps::add"), 0);
+    EXPECT_EQ(log.count_containing("PageDeps::add"), 0u);
 
     deps.add(40, 1);
     deps.add(41, 1);
     EXPECT_TRUE(deps.invalid);
     EXPECT_EQ(deps.count, 8);
-    ASSERT_EQ(log.count_containing("PageDeps::add"), 1);
-    EXPECT_EQ(log.lines.back().second, "PageDeps::add: exceeded kMaxPages=8 — cache entry invalidated");
+    ASSERT_EQ(log.count_containing("PageDeps::add"), 1u);
+    EXPECT_EQ(log.lines().back().second, "PageDeps::add: exceeded kMaxPages=8 — cache entry invalidated");
 }
 
 TEST(PageDeps, ClearingForRebuildForgetsPagesAndInvalidity) {

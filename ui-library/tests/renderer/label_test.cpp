@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/renderer/label_layout_cache.hpp"
@@ -11,7 +12,7 @@
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using draw_test::TextStack;
 using ui2::ElementId;
 
@@ -72,7 +73,7 @@ TEST_F(LabelTest, NoResolvableFontWarnsOnceAndDrawsNothing) {
     label("orphan", false);
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("UIRenderer: elem='lbl' has label text but no resolvable font"), 1);
+    EXPECT_EQ(log.count_containing("UIRenderer: elem='lbl' has label text but no resolvable font"), 1u);
     EXPECT_EQ(backend.count("draw_textured_quad") + backend.count("draw_quads"), 0u);
 }
 

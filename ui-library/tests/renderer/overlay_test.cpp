@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/renderer/ui_renderer.hpp"
@@ -11,7 +12,7 @@
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using ui2::ElementId;
 using ui2::Rect;
 using ui2::RenderCommand;
@@ -139,17 +140,17 @@ TEST_F(OverlayTest, ContainerProblemsWarnOnceThroughOneMark) {
     frame();
     EXPECT_EQ(log.count_containing("references missing scroll container id=" + std::to_string(plain) +
                                    " for scrollbar elem='el3'"),
-              1);
+              1u);
     ctx.destroy(plain);
     frame();
-    EXPECT_EQ(log.count_containing("ScrollbarTrait references missing"), 1);
+    EXPECT_EQ(log.count_containing("ScrollbarTrait references missing"), 1u);
     EXPECT_EQ(all("fill_quad").size(), 0u);
 
     const ElementId bare = add(root, {0, 0, 5, 5});
     el(bare).trait_bits |= 0x200;
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("UIRenderer: Scrollbar trait bit set for elem='el4' but storage has no data"), 1);
+    EXPECT_EQ(log.count_containing("UIRenderer: Scrollbar trait bit set for elem='el4' but storage has no data"), 1u);
 }
 
 TEST_F(OverlayTest, SplitterDividersTakeTheActiveColourFirst) {
@@ -175,7 +176,7 @@ TEST_F(OverlayTest, SplitterDividersTakeTheActiveColourFirst) {
     el(orphan).trait_bits |= 0x400;
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("UIRenderer: Splitter trait bit set for elem='el2' but storage has no data"), 1);
+    EXPECT_EQ(log.count_containing("UIRenderer: Splitter trait bit set for elem='el2' but storage has no data"), 1u);
 }
 
 TEST_F(OverlayTest, ResizeGripLinesFollowTheGripSize) {

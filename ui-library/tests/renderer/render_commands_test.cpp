@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw_test_support.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/anim/animation.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
@@ -142,7 +142,7 @@ TEST_F(RenderCommandsTest, ElementClipAndCulling) {
 }
 
 TEST_F(RenderCommandsTest, DepthLimitRefusesTheSixtyFifthLevel) {
-    draw_test::LogCapture log;
+    ui2_test::LogCapture log;
     ElementId parent = add(0, {0, 0, 10, 10});
     const ElementId root = parent;
     ElementId at63 = 0;
@@ -154,7 +154,7 @@ TEST_F(RenderCommandsTest, DepthLimitRefusesTheSixtyFifthLevel) {
     ASSERT_EQ(seq.size(), 64u);
     EXPECT_EQ(seq.front(), d(root));
     EXPECT_EQ(seq.back(), d(at63));
-    EXPECT_EQ(log.count_containing("collect_render_commands_recursive: depth 64 exceeded at index"), 1);
+    EXPECT_EQ(log.count_containing("collect_render_commands_recursive: depth 64 exceeded at index"), 1u);
 }
 
 TEST_F(RenderCommandsTest, OpacityMultipliesDownWithAnimatedValues) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/renderer/ui_renderer.hpp"
@@ -10,7 +11,7 @@
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using ui2::ElementId;
 
 class ToggleTest : public ::testing::Test {
@@ -140,7 +141,7 @@ TEST_F(ToggleTest, MissingRecordWarnsOnce) {
     ctx.create(std::move(e), 0);
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("UIRenderer: Toggle trait bit set for elem='bare' but storage has no data"), 1);
+    EXPECT_EQ(log.count_containing("UIRenderer: Toggle trait bit set for elem='bare' but storage has no data"), 1u);
 }
 
 }  // namespace

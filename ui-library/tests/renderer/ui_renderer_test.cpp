@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/core/context.hpp"
 
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using draw_test::TextStack;
 using ui2::ElementId;
 using ui2::Rect;
@@ -121,8 +122,8 @@ TEST_F(UIRendererTest, TraitConflictsWarnOncePerElement) {
     el(input).trait_bits |= 0x20;
     frame();
     frame();
-    EXPECT_EQ(log.count_containing("Element 'el1' has both Scrollbar and Button traits — hit-test conflict"), 1);
-    EXPECT_EQ(log.count_containing("UIRenderer: TextInput trait bit set for elem='el2' but storage has no data"), 1);
+    EXPECT_EQ(log.count_containing("Element 'el1' has both Scrollbar and Button traits — hit-test conflict"), 1u);
+    EXPECT_EQ(log.count_containing("UIRenderer: TextInput trait bit set for elem='el2' but storage has no data"), 1u);
     EXPECT_EQ(el(both).render_once_warnings & 0x1, 0x1);
     EXPECT_EQ(el(input).render_once_warnings & 0x2, 0x2);
 }

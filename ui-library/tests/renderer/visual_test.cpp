@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/anim/animation.hpp"
 #include "ui2/core/component_registry.hpp"
@@ -14,7 +15,7 @@
 namespace {
 
 using draw_test::DrawBackend;
-using draw_test::LogCapture;
+using ui2_test::LogCapture;
 using ui2::CornerRadii;
 using ui2::ElementId;
 using ui2::Rect;
@@ -46,7 +47,7 @@ TEST_F(VisualTest, FlatVisualWithRadiiIsOneRoundedRect) {
     renderer.draw_visual(flat({1, 0, 0, 1}), {0, 0, 50, 20}, 4, nullptr, &element, CornerRadii{4, 0, 0, 0});
     EXPECT_EQ(backend.ops(), (std::vector<std::string>{"fill_rounded_rect"}));
     EXPECT_EQ(backend.calls[0].args, (std::vector<float>{0, 0, 50, 20, 4, 0, 0, 0}));
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(VisualTest, TexturedVisualIgnoresRadiiAndWarnsOnce) {
@@ -60,7 +61,7 @@ TEST_F(VisualTest, TexturedVisualIgnoresRadiiAndWarnsOnce) {
     // uv goes out as left, top, right, bottom.
     EXPECT_EQ(std::vector<float>(backend.calls[0].args.begin() + 5, backend.calls[0].args.begin() + 9),
               (std::vector<float>{0.25f, 0.0f, 0.75f, 1.0f}));
-    EXPECT_EQ(log.count_containing(kCornerWarning), 1);
+    EXPECT_EQ(log.count_containing(kCornerWarning), 1u);
 }
 
 TEST_F(VisualTest, NineSliceWarnsOnceAndDrawsOneTexturedQuad) {
@@ -71,7 +72,7 @@ TEST_F(VisualTest, NineSliceWarnsOnceAndDrawsOneTexturedQuad) {
     renderer.draw_visual(v, {0, 0, 10, 10}, 0, nullptr, &element, CornerRadii{});
     renderer.draw_visual(v, {0, 0, 10, 10}, 0, nullptr, &element, CornerRadii{});
     EXPECT_EQ(backend.count("draw_textured_quad"), 2u);
-    EXPECT_EQ(log.count_containing(kNineSliceWarning), 1);
+    EXPECT_EQ(log.count_containing(kNineSliceWarning), 1u);
 }
 
 TEST_F(VisualTest, GradientsDrawWhenEitherColourShowsWithTheLargestRadius) {
@@ -280,7 +281,7 @@ TEST_F(PanelTest, PartialBorderSidesAreStripsAndWarnOnceWhenRounded) {
     e.corner_radius = {6, 6, 6, 6};
     frame();
     frame();
-    EXPECT_EQ(log.count_containing(kSidesWarning), 1);
+    EXPECT_EQ(log.count_containing(kSidesWarning), 1u);
     std::vector<std::vector<float>> strips;
     for (const auto& c : backend.calls) {
         if (c.op == "fill_quad") strips.push_back({c.args[0], c.args[1], c.args[2], c.args[3]});

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime_log_capture.hpp"
+#include "../support/log_capture.hpp"
 #include "ui2/core/context.hpp"
 
 namespace {
@@ -78,7 +78,7 @@ TEST_F(ElementMove, ElementWithoutParentIsClampedToTheViewport) {
 }
 
 TEST_F(ElementMove, PopupKeepsItsPositionAndIsNamedInTheWarning) {
-    RuntimeLogCapture log;
+    ui2_test::LogCapture log;
     ui2::Element* e = ctx.find_element(child);
     e->position = {5.0f, 6.0f};
     ui2::PopupEntry entry;
@@ -95,7 +95,7 @@ TEST_F(ElementMove, PopupKeepsItsPositionAndIsNamedInTheWarning) {
 }
 
 TEST_F(ElementMove, UnknownElementIsIgnored) {
-    RuntimeLogCapture log;
+    ui2_test::LogCapture log;
     ui2::apply_element_move(ctx, 4242, {1.0f, 1.0f});
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(layout_runs, 0);

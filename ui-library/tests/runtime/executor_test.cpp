@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime_log_capture.hpp"
+#include "../support/log_capture.hpp"
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(ThreadPoolExecutor, TaskMayPostFurtherTasks) {
 }
 
 TEST(ThreadPoolExecutor, ThrowingTasksAreLoggedAndTheWorkerCarriesOn) {
-    RuntimeLogCapture log;
+    ui2_test::LogCapture log;
     std::promise<void> after;
     auto reached = after.get_future();
     {
@@ -153,7 +153,7 @@ TEST(DispatchQueue, CallablePostedDuringDrainWaitsForTheNextDrain) {
 }
 
 TEST(DispatchQueue, ThrowingCallableDoesNotLoseTheOthers) {
-    RuntimeLogCapture log;
+    ui2_test::LogCapture log;
     ui2::DispatchQueue queue;
     int ran = 0;
     queue.post([&] { ++ran; });

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime_log_capture.hpp"
+#include "../support/log_capture.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         return effect;
     }
 
-    RuntimeLogCapture log;
+    ui2_test::LogCapture log;
     ReactiveContext ctx;
     Text a{ctx, "a0"};
     Text b{ctx, "b0"};

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/layout_engine.hpp"
 
 namespace {
@@ -14,7 +14,7 @@ using ui2::text::TextLayout;
 class CaretStopsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::inter_regular());
+        font = fonts.load_font_file(ui2_test::inter_regular());
         ASSERT_TRUE(fonts.is_valid(font));
     }
     TextLayout lay(std::string_view text, float max_width = 0.0f) {

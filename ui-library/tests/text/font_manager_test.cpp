@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
+#include "../support/test_fonts.hpp"
 #include "text_test_support.hpp"
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 using ui2::FontHandle;
 using ui2::text::FontManager;
 using ui2::text::quantize_pixel_size;
-using text_test::LogCapture;
+using ui2_test::LogCapture;
 
 std::vector<uint8_t> read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -21,19 +23,19 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
 
 TEST(FontManagerLoad, SamePathTwiceGivesOneFont) {
     FontManager fonts;
-    const FontHandle a = fonts.load_font_file(text_test::inter_regular());
-    const FontHandle b = fonts.load_font_file(text_test::inter_regular());
+    const FontHandle a = fonts.load_font_file(ui2_test::inter_regular());
+    const FontHandle b = fonts.load_font_file(ui2_test::inter_regular());
     ASSERT_TRUE(fonts.is_valid(a));
     EXPECT_EQ(a, b);
     EXPECT_EQ(fonts.font_count(), 1u);
     EXPECT_EQ(a.generation, 1u);
-    EXPECT_EQ(fonts.source_path(a), text_test::inter_regular());
+    EXPECT_EQ(fonts.source_path(a), ui2_test::inter_regular());
 }
 
 TEST(FontManagerLoad, TwoNamesForOnePathShareTheHandleAndHints) {
     FontManager fonts;
-    const FontHandle a = fonts.register_font_file("ui", text_test::inter_regular(), 3);
-    const FontHandle b = fonts.register_font_file("body", text_test::inter_regular(), 0);
+    const FontHandle a = fonts.register_font_file("ui", ui2_test::inter_regular(), 3);
+    const FontHandle b = fonts.register_font_file("body", ui2_test::inter_regular(), 0);
     EXPECT_EQ(a, b);
     EXPECT_EQ(fonts.font_count(), 1u);
     EXPECT_EQ(fonts.font_by_name("body"), a);
@@ -50,7 +52,7 @@ TEST(FontManagerLoad, TwoNamesForOnePathShareTheHandleAndHints) {
 
 TEST(FontManagerLoad, MemoryFontUnderTakenNameDoesNotReadBytes) {
     FontManager fonts;
-    const std::vector<uint8_t> bytes = read_bytes(text_test::inter_regular());
+    const std::vector<uint8_t> bytes = read_bytes(ui2_test::inter_regular());
     const FontHandle a = fonts.load_font_memory("ui", bytes.data(), bytes.size());
     ASSERT_TRUE(fonts.is_valid(a));
     const uint8_t garbage[4] = {1, 2, 3, 4};
@@ -62,8 +64,8 @@ TEST(FontManagerLoad, MemoryFontUnderTakenNameDoesNotReadBytes) {
 
 TEST(FontManagerLoad, MemoryAndFileKeysDoNotCollide) {
     FontManager fonts;
-    const std::string path = text_test::inter_regular();
-    const std::vector<uint8_t> bytes = read_bytes(text_test::fira_regular());
+    const std::string path = ui2_test::inter_regular();
+    const std::vector<uint8_t> bytes = read_bytes(ui2_test::fira_regular());
     const FontHandle mem = fonts.load_font_memory_view(path, bytes.data(), bytes.size());
     const FontHandle file = fonts.load_font_file(path);
     EXPECT_NE(mem, file);
@@ -77,7 +79,7 @@ TEST(FontManagerLoad, ZeroSizeMemoryFontIsRefusedSilently) {
     LogCapture log;
     const uint8_t byte = 0;
     EXPECT_EQ(fonts.load_font_memory("x", &byte, 0), FontHandle{});
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
 }
 
 struct BadFileCase {
@@ -97,9 +99,9 @@ TEST_P(FontManagerBadFile, ReportsAndReturnsNull) {
     LogCapture log;
     EXPECT_EQ(fonts.load_font_file(path), FontHandle{});
     EXPECT_EQ(fonts.font_count(), 0u);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].first, app::kLogError);
-    EXPECT_EQ(log.lines[0].second.rfind(c.message_start + path + "'", 0), 0u) << log.lines[0].second;
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].first, app::kLogError);
+    EXPECT_EQ(log.lines()[0].second.rfind(c.message_start + path + "'", 0), 0u) << log.lines()[0].second;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FontManagerLookup, InvalidHandlesAreRejected) {
     FontManager fonts;
-    const FontHandle a = fonts.load_font_file(text_test::inter_regular());
+    const FontHandle a = fonts.load_font_file(ui2_test::inter_regular());
     ASSERT_TRUE(fonts.is_valid(a));
     const FontHandle gen0{a.index, 0};
     const FontHandle past{1, 1};
@@ -135,14 +137,14 @@ TEST(FontManagerLookup, InvalidHandlesAreRejected) {
 
 TEST(FontManagerLookup, DisplayNameAndDesignMetrics) {
     FontManager fonts;
-    const FontHandle inter = fonts.load_font_file(text_test::inter_regular());
+    const FontHandle inter = fonts.load_font_file(ui2_test::inter_regular());
     EXPECT_EQ(fonts.display_name(inter), "Inter Regular");
     const auto dm = fonts.design_metrics(inter);
     EXPECT_GT(dm.units_per_em, 0u);
     EXPECT_GT(dm.ascender, 0);
     EXPECT_LT(dm.descender, 0);
     EXPECT_FALSE(dm.has_kerning);  // GPOS only
-    const FontHandle kern = fonts.load_font_file(text_test::kerning_font());
+    const FontHandle kern = fonts.load_font_file(ui2_test::kerning_font());
     if (fonts.is_valid(kern)) {
         EXPECT_TRUE(fonts.design_metrics(kern).has_kerning);
     }
@@ -162,7 +164,7 @@ TEST(PixelSize, Quantisation) {
 class FontMetricsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::inter_regular());
+        font = fonts.load_font_file(ui2_test::inter_regular());
         ASSERT_TRUE(fonts.is_valid(font));
     }
     FontManager fonts;
@@ -184,7 +186,7 @@ TEST_F(FontMetricsTest, InvalidSizesWarnAndGiveZeros) {
         EXPECT_EQ(fonts.advance(font, 3, size, 0), 0.0f);
         EXPECT_EQ(fonts.kerning(font, 3, 4, size), 0.0f);
         EXPECT_TRUE(log.has(app::kLogWarn, "FontManager: size_px=" + std::to_string(size) + " is invalid, ignoring"));
-        EXPECT_EQ(log.lines.size(), 3u);
+        EXPECT_EQ(log.lines().size(), 3u);
     }
     EXPECT_EQ(fonts.metrics_cache_size(), 0u);
 }
@@ -233,7 +235,7 @@ TEST_F(FontMetricsTest, FaceWithoutKerningNeverCaches) {
 
 TEST(FontKerning, LegacyKernTableGivesNegativePairAndCaches) {
     FontManager fonts;
-    const FontHandle font = fonts.load_font_file(text_test::kerning_font());
+    const FontHandle font = fonts.load_font_file(ui2_test::kerning_font());
     if (!fonts.is_valid(font)) GTEST_SKIP() << "no font with a kern table installed";
     const float k = fonts.kerning(font, fonts.glyph_index(font, 'A'), fonts.glyph_index(font, 'V'), 32);
     EXPECT_LT(k, 0.0f);
@@ -244,7 +246,7 @@ TEST(FontKerning, LegacyKernTableGivesNegativePairAndCaches) {
 
 TEST(FontAdvanceCache, OverflowEvictsAQuarterOnce) {
     FontManager fonts;
-    const FontHandle font = fonts.load_font_file(text_test::inter_regular());
+    const FontHandle font = fonts.load_font_file(ui2_test::inter_regular());
     ASSERT_TRUE(fonts.is_valid(font));
     const auto glyphs = static_cast<uint32_t>(fonts.face(font)->num_glyphs);
     // Harmless load-flag combinations give distinct keys without hinting work.
@@ -264,7 +266,7 @@ TEST(FontAdvanceCache, OverflowEvictsAQuarterOnce) {
         if (size >= 20) ++size;  // keep quantised sizes distinct
     }
     ASSERT_EQ(inserted, target);
-    EXPECT_EQ(log.count_containing("FontManager: advance cache full (131072 entries), evicting 25%"), 1);
+    EXPECT_EQ(log.count_containing("FontManager: advance cache full (131072 entries), evicting 25%"), 1u);
     EXPECT_EQ(fonts.advance_cache_size(), 131072u - 32768u + 1u);
 }
 

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/log_capture.hpp"
+#include "ui2/assets/asset_path.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/text_measure.hpp"
@@ -125,22 +126,22 @@ TEST(LoadFontFamilies, BundledFontsAndCoverageFallback) {
     const auto f = ui2::text::load_bundled_fonts(fonts);
     EXPECT_TRUE(fonts.is_valid(f.ui.regular));
     EXPECT_TRUE(fonts.is_valid(f.monospace.regular));
-    text_test::LogCapture log;
+    ui2_test::LogCapture log;
     ui2::text::load_coverage_fallback(fonts, engine);
     ASSERT_EQ(engine.coverage_chain().size(), 1u);
     EXPECT_EQ(fonts.display_name(engine.coverage_chain()[0]), "DejaVu Sans Mono Book");
-    EXPECT_EQ(log.count_containing("TextLayoutEngine: coverage fallback #0 = font id 7 (DejaVu Sans Mono Book)"), 1);
+    EXPECT_EQ(log.count_containing("TextLayoutEngine: coverage fallback #0 = font id 7 (DejaVu Sans Mono Book)"), 1u);
 }
 
 TEST(LoadFontFamilies, MissingCoverageFileLeavesAnEmptyChain) {
     FontManager fonts;
     ui2::text::TextLayoutEngine engine(fonts);
-    text_test::LogCapture log;
+    ui2_test::LogCapture log;
     ui2::text::load_coverage_fonts(fonts, engine, builtin_font_specs(),
                                    [](std::string_view f) { return "/nonexistent/" + std::string(f); });
     EXPECT_TRUE(engine.coverage_chain().empty());
-    EXPECT_EQ(log.count_containing("FontManager: failed to open '/nonexistent/fonts/dejavu/DejaVuSansMono.ttf'"), 1);
-    EXPECT_EQ(log.count_containing("coverage chain registered with no LOADED face"), 1);
+    EXPECT_EQ(log.count_containing("FontManager: failed to open '/nonexistent/fonts/dejavu/DejaVuSansMono.ttf'"), 1u);
+    EXPECT_EQ(log.count_containing("coverage chain registered with no LOADED face"), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "text_test_support.hpp"
 
 namespace {
@@ -10,7 +11,7 @@ using ui2::text::AtlasEntry;
 using ui2::text::GlyphAtlas;
 using ui2::text::GlyphAtlasConfig;
 using ui2::text::make_glyph_key;
-using text_test::LogCapture;
+using ui2_test::LogCapture;
 using text_test::RecordingBackend;
 
 std::vector<uint8_t> solid(int w, int h, uint8_t alpha = 200) {
@@ -35,17 +36,17 @@ TEST_P(AtlasConfigRepair, RepairsAndReports) {
     app::set_min_log_level(app::kLogError + 1);  // repairs happen even when not logged
     GlyphAtlas quiet(backend, c.in);
     app::set_min_log_level(app::kLogDebug);
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.lines().empty());
     GlyphAtlas atlas(backend, c.in);
     EXPECT_EQ(atlas.config().page_size, c.out.page_size);
     EXPECT_EQ(atlas.config().max_pages, c.out.max_pages);
     EXPECT_EQ(atlas.config().padding, c.out.padding);
     EXPECT_EQ(atlas.config().max_glyph_px, c.out.max_glyph_px);
     EXPECT_EQ(quiet.config().max_glyph_px, c.out.max_glyph_px);
-    ASSERT_EQ(log.lines.size(), c.messages.size());
+    ASSERT_EQ(log.lines().size(), c.messages.size());
     for (std::size_t i = 0; i < c.messages.size(); ++i) {
-        EXPECT_EQ(log.lines[i].first, app::kLogError);
-        EXPECT_EQ(log.lines[i].second, c.messages[i]);
+        EXPECT_EQ(log.lines()[i].first, app::kLogError);
+        EXPECT_EQ(log.lines()[i].second, c.messages[i]);
     }
 }
 
@@ -210,7 +211,7 @@ TEST(GlyphAtlas, FailedUploadIsNotRecorded) {
     EXPECT_EQ(atlas.insert(7, 5, 5, px.data()).page, -1);
     EXPECT_EQ(atlas.find(7).page, -1);
     EXPECT_EQ(atlas.entry_count(), 0u);
-    EXPECT_EQ(log.count_containing("GlyphAtlas: upload of a 7x7 glyph to page 0 failed"), 1);
+    EXPECT_EQ(log.count_containing("GlyphAtlas: upload of a 7x7 glyph to page 0 failed"), 1u);
     backend.fail_upload = false;
     EXPECT_EQ(atlas.insert(7, 5, 5, px.data()).page, 0);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
+#include "../support/test_fonts.hpp"
 #include "text_test_support.hpp"
 #include "ui2/text/font_manager.hpp"
 
@@ -15,7 +17,7 @@ using ui2::text::GlyphAtlas;
 using ui2::text::GlyphAtlasConfig;
 using ui2::text::RasterFlags;
 using ui2::text::RasterGlyph;
-using text_test::LogCapture;
+using ui2_test::LogCapture;
 using text_test::RecordingBackend;
 
 TEST(RasterFlags, FreeTypeSettings) {
@@ -44,7 +46,7 @@ TEST(ExpandBitmap, BottomUpPitchGivesTheSameImage) {
     EXPECT_EQ(a[3], 1);
     EXPECT_EQ(a[0], 255);
     EXPECT_EQ(a[5 * 4 + 3], 6);
-    EXPECT_EQ(log.count_containing("BitmapGlyphProvider: negative bitmap pitch (-4), converting bottom-up"), 1);
+    EXPECT_EQ(log.count_containing("BitmapGlyphProvider: negative bitmap pitch (-4), converting bottom-up"), 1u);
     // Mono: most significant bit first.
     const uint8_t mono[] = {0xA0};
     const auto m = expand_bitmap_rgba(mono, 3, 1, 1, true);
@@ -56,8 +58,8 @@ TEST(ExpandBitmap, BottomUpPitchGivesTheSameImage) {
 class GlyphProviderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::inter_regular());
-        other = fonts.load_font_file(text_test::fira_regular());
+        font = fonts.load_font_file(ui2_test::inter_regular());
+        other = fonts.load_font_file(ui2_test::fira_regular());
         ASSERT_TRUE(fonts.is_valid(font));
         ASSERT_TRUE(fonts.is_valid(other));
     }
@@ -145,7 +147,7 @@ TEST_F(GlyphProviderTest, GlyphAboveTheCeilingDrawsNotdef) {
                                 " at 60 px is larger than the atlas ceiling -- drawing .notdef";
     EXPECT_TRUE(log.has(app::kLogWarn, warning));
     provider->get_glyph(font, gid('|'), 60);
-    EXPECT_EQ(log.count_containing("larger than the atlas ceiling"), 1);
+    EXPECT_EQ(log.count_containing("larger than the atlas ceiling"), 1u);
 
     // .notdef itself above the ceiling: valid, no bitmap, its advance.
     make({1024, 8, 1, 4});
@@ -164,7 +166,7 @@ TEST_F(GlyphProviderTest, NoAtlasRoomWarnsOncePerKeyAndRetries) {
         EXPECT_TRUE(g.valid);
         EXPECT_FALSE(g.has_bitmap);
     }
-    EXPECT_EQ(log.count_containing("did not fit any atlas page -- drawing .notdef"), 1);
+    EXPECT_EQ(log.count_containing("did not fit any atlas page -- drawing .notdef"), 1u);
     EXPECT_EQ(provider->cached_glyph_count(), 0u);
     backend.fail_create = false;
     EXPECT_TRUE(provider->get_glyph(font, gid('B'), 16).has_bitmap);

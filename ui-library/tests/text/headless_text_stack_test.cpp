@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/log_capture.hpp"
+#include "../support/test_fonts.hpp"
+#include "ui2/assets/asset_path.hpp"
 
 namespace {
 
@@ -16,11 +18,11 @@ using ui2::text::HeadlessTextStack;
 TEST(HeadlessTextStack, LiveStackWarning) {
     const int base = HeadlessTextStack::live_count();
     std::vector<std::unique_ptr<HeadlessTextStack>> stacks;
-    text_test::LogCapture log;
+    ui2_test::LogCapture log;
     while (HeadlessTextStack::live_count() < 8) {
         stacks.push_back(std::make_unique<HeadlessTextStack>(ui2::text::builtin_font_specs(), nullptr));
     }
-    EXPECT_EQ(log.count_containing("stacks alive"), 0);
+    EXPECT_EQ(log.count_containing("stacks alive"), 0u);
     stacks.push_back(std::make_unique<HeadlessTextStack>(ui2::text::builtin_font_specs(), nullptr));
     EXPECT_TRUE(log.has(app::kLogWarn,
                         "HeadlessTextStack: 9 stacks alive (expected at most 8) — a stack is meant to be owned per "
@@ -66,7 +68,7 @@ TEST(HeadlessTextStack, UnservedRoleGivesNullFamilyOnce) {
 TEST(HeadlessTextStack, MissingFileIsReportedOncePerProcess) {
     const std::string dir = "/nonexistent-korvane-fonts/" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
     auto resolver = [&](std::string_view f) { return dir + "/" + std::string(f); };
-    text_test::LogCapture log;
+    ui2_test::LogCapture log;
     {
         HeadlessTextStack a(ui2::text::builtin_font_specs(), resolver);
         EXPECT_EQ(a.face_for(FontRole::ui, {0, 0}), FontHandle{});
@@ -75,7 +77,7 @@ TEST(HeadlessTextStack, MissingFileIsReportedOncePerProcess) {
     }
     EXPECT_EQ(log.count_containing("HeadlessTextStack: cannot read font file '" + dir +
                                    "/fonts/Inter/Inter_18pt-Regular.ttf'"),
-              1);
+              1u);
 }
 
 TEST(HeadlessTextStack, CoverageFallbackInstalledOnce) {
@@ -90,11 +92,11 @@ TEST(HeadlessTextStack, CoverageFallbackInstalledOnce) {
 TEST(HeadlessTextStack, DefaultResolverUsesTheAssetFolder) {
     HeadlessTextStack stack(ui2::text::builtin_font_specs(), nullptr);
     const FontHandle f = stack.face_for(FontRole::ui, {0, 0});
-    EXPECT_EQ(stack.font_manager().font_by_name(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf")), f);
+    EXPECT_EQ(stack.font_manager().font_by_name(ui2_test::inter_regular()), f);
 }
 
 TEST(CachedFontFile, SharedAcrossThreads) {
-    const std::string path = text_test::inter_regular();
+    const std::string path = ui2_test::inter_regular();
     std::span<const uint8_t> spans[4];
     std::vector<std::thread> threads;
     for (auto& s : spans) threads.emplace_back([&s, &path] { s = ui2::text::cached_font_file(path); });

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/log_capture.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/utf8.hpp"
 
@@ -19,7 +20,7 @@ using ui2::text::split_paragraphs;
 using ui2::text::TextLayout;
 using ui2::text::TextLayoutEngine;
 using ui2::text::utf8_decode;
-using text_test::LogCapture;
+using ui2_test::LogCapture;
 
 std::vector<uint32_t> decode_all(std::string_view s) {
     std::vector<uint32_t> out;
@@ -67,7 +68,7 @@ TEST(SplitParagraphs, Cases) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        inter = fonts.load_font_file(text_test::inter_regular());
+        inter = fonts.load_font_file(ui2_test::inter_regular());
         ASSERT_TRUE(fonts.is_valid(inter));
     }
     LayoutStyle style(int size = 16, float max_width = 0.0f) const {
@@ -196,7 +197,7 @@ TEST_F(EngineTest, MeasureAndLinesAgreeWithLayout) {
 class KerningEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::kerning_font());
+        font = fonts.load_font_file(ui2_test::kerning_font());
         if (!fonts.is_valid(font)) GTEST_SKIP() << "no font with a kern table installed";
     }
     FontManager fonts;
@@ -219,8 +220,8 @@ class CoverageTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        fira = fonts.load_font_file(text_test::fira_regular());
-        dejavu = fonts.load_font_file(text_test::dejavu_mono());
+        fira = fonts.load_font_file(ui2_test::fira_regular());
+        dejavu = fonts.load_font_file(ui2_test::dejavu_mono());
         ASSERT_TRUE(fonts.is_valid(dejavu));
     }
     // First candidate missing from `absent` fonts and present in `present`.
@@ -252,7 +253,7 @@ TEST_F(CoverageTest, ChainRulesAndMessages) {
         const FontHandle dead[] = {FontHandle{}, FontHandle{40, 1}, dejavu};  // truncation comes first
         engine.set_coverage_chain(dead, 3);
         EXPECT_TRUE(engine.coverage_chain().empty());
-        EXPECT_EQ(log.count_containing("coverage chain registered with no LOADED face"), 1);
+        EXPECT_EQ(log.count_containing("coverage chain registered with no LOADED face"), 1u);
     }
     {
         engine.layout("abc", style());
@@ -260,7 +261,7 @@ TEST_F(CoverageTest, ChainRulesAndMessages) {
         const int gen = engine.chain_generation();
         LogCapture log;
         engine.set_coverage_chain(nullptr, 0);
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.lines().empty());
         EXPECT_EQ(engine.chain_generation(), gen + 1);
         EXPECT_EQ(engine.glyph_cache_size(), 0u);
     }
@@ -299,14 +300,14 @@ TEST_F(CoverageTest, MissingGlyphsWarnOnceAndRightToLeftNeverFallsBack) {
         EXPECT_EQ(c.font, inter);
         EXPECT_EQ(c.glyph, 0u);
     }
-    EXPECT_EQ(log.count_containing(emoji), 1);
+    EXPECT_EQ(log.count_containing(emoji), 1u);
     for (uint32_t control : {0x09u, 0x0Au}) ui2::text::lookup_glyph(engine, r, control);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
     if (fonts.glyph_index(dejavu, 0x05D0) != 0 && fonts.glyph_index(inter, 0x05D0) == 0) {
         const GlyphChoice hebrew = ui2::text::lookup_glyph(engine, r, 0x05D0);
         EXPECT_EQ(hebrew.font, inter);
         EXPECT_EQ(hebrew.glyph, 0u);
-        EXPECT_EQ(log.count_containing("Glyph for U+05D0 is in neither"), 1);
+        EXPECT_EQ(log.count_containing("Glyph for U+05D0 is in neither"), 1u);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/log_capture.hpp"
+#include "../support/test_fonts.hpp"
 
 namespace {
 
@@ -12,14 +13,14 @@ using ui2::text::FontStyle;
 using ui2::text::LayoutStyle;
 using ui2::text::RichTextSpan;
 using ui2::text::TextLayout;
-using text_test::LogCapture;
+using ui2_test::LogCapture;
 
 class RichTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        family.regular = fonts.load_font_file(text_test::inter_regular());
-        family.bold = fonts.load_font_file(text_test::inter_bold());
-        family.italic = fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Italic.ttf"));
+        family.regular = fonts.load_font_file(ui2_test::inter_regular());
+        family.bold = fonts.load_font_file(ui2_test::inter_bold());
+        family.italic = fonts.load_font_file(ui2_test::inter_italic());
         ASSERT_TRUE(fonts.is_valid(family.regular));
         ASSERT_TRUE(fonts.is_valid(family.bold));
         ASSERT_TRUE(fonts.is_valid(family.italic));
@@ -100,15 +101,17 @@ TEST_F(RichTextTest, OverlapAndMissingFamilyWarnings) {
     {
         LogCapture log;
         lay("abcdefghij", {a, b, span(1, 4)});
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].second, "RichTextSpan: overlapping span [1,4) clamped by cursor at 8 — skipping overlap");
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0].second,
+                  "RichTextSpan: overlapping span [1,4) clamped by cursor at 8 — skipping overlap");
     }
     {
         LogCapture log;
         const FontFamily none;
         const RichTextSpan s = styled(0, 1, FontStyle::Bold);
         const TextLayout l = ui2::text::layout_rich_text(engine, base, none, "ab", &s, 1);
-        EXPECT_EQ(log.count_containing("RichTextSpan: font_style set but no FontFamily in base TextStyle — ignoring"), 1);
+        EXPECT_EQ(log.count_containing("RichTextSpan: font_style set but no FontFamily in base TextStyle — ignoring"),
+                  1u);
         EXPECT_EQ(runs_of(l), (std::vector<std::pair<FontHandle, std::size_t>>{{family.regular, 2}}));
     }
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/utf8.hpp"
 
@@ -143,7 +143,7 @@ TEST(TextBlock, WithTheEngineMeasure) {
     ui2::text::FontManager fonts;
     ui2::text::TextLayoutEngine engine(fonts);
     ui2::text::EngineTextMeasure measure(fonts, engine);
-    const SizedFont font = make_sized_font(fonts.load_font_file(text_test::inter_regular()), 14, 1.2f);
+    const SizedFont font = make_sized_font(fonts.load_font_file(ui2_test::inter_regular()), 14, 1.2f);
     ASSERT_TRUE(measure.has_font(font));
     const std::string text = "A label that wraps onto several lines of text";
     const float w = measure.measure(font, "A label that", {}).first + 1.0f;

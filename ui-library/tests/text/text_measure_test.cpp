@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/layout_engine.hpp"
 
 namespace {
@@ -36,7 +36,7 @@ TEST(SizedFont, QuantisedEqualityAndHash) {
 class MeasureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = make_sized_font(fonts.load_font_file(text_test::inter_regular()), 16, 1.0f);
+        font = make_sized_font(fonts.load_font_file(ui2_test::inter_regular()), 16, 1.0f);
         ASSERT_TRUE(measure.has_font(font));
     }
     ui2::text::FontManager fonts;

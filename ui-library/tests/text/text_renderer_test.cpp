@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/glyph_provider.hpp"
 
 namespace {
@@ -50,7 +50,7 @@ public:
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::inter_regular());
+        font = fonts.load_font_file(ui2_test::inter_regular());
         ASSERT_TRUE(fonts.is_valid(font));
         metrics = fonts.sized_face(font, 20);
     }

@@ -10,44 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log_message.hpp"
-#include "ui2/assets/asset_path.hpp"
 #include "ui2/text/glyph_atlas.hpp"
 
 namespace text_test {
-
-inline std::string inter_regular() { return ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf"); }
-inline std::string inter_bold() { return ui2::assets::asset_path("fonts/Inter/Inter_18pt-Bold.ttf"); }
-inline std::string fira_regular() { return ui2::assets::asset_path("fonts/firacode/FiraCode-Regular.ttf"); }
-inline std::string dejavu_mono() { return ui2::assets::asset_path("fonts/dejavu/DejaVuSansMono.ttf"); }
-// A system font with a legacy 'kern' table (the bundled fonts have none).
-inline std::string kerning_font() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
-
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        app::set_min_log_level(app::kLogDebug);
-        app::set_log_sink([this](int level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~LogCapture() { app::set_log_sink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int count_containing(const std::string& part) const {
-        int n = 0;
-        for (const auto& [level, text] : lines) n += text.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    bool has(int level, const std::string& text) const {
-        for (const auto& line : lines) {
-            if (line.first == level && line.second == text) return true;
-        }
-        return false;
-    }
-
-    std::vector<std::pair<int, std::string>> lines;
-};
 
 // A temporary folder removed at the end of the test.
 class TempDir {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "text_test_support.hpp"
+#include "../support/test_fonts.hpp"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(PlanCut, Cases) {
 class TruncationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        font = fonts.load_font_file(text_test::inter_regular());
+        font = fonts.load_font_file(ui2_test::inter_regular());
         ASSERT_TRUE(fonts.is_valid(font));
         style.family = font;
         style.size_px = 16;
@@ -135,7 +135,7 @@ TEST_F(TruncationTest, TooNarrowForTheEllipsisGivesItAlone) {
 }
 
 TEST_F(TruncationTest, EllipsisFromTheLastRunsFont) {
-    const FontHandle fira = fonts.load_font_file(text_test::fira_regular());
+    const FontHandle fira = fonts.load_font_file(ui2_test::fira_regular());
     LayoutStyle other = style;
     other.family = fira;
     const TextLayout l = engine.layout("abcdefghij", other);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/log_capture.hpp"
 #include "textmodel_support.hpp"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(Model, InconsistentLogsRescanEverything) {
         {"negative_offsets", "Zab\ncd", {2, -40, -40, 1}, false},
     };
     for (const Case& c : cases) {
-        textmodel_test::LogCapture log;
+        ui2_test::LogCapture log;
         MultilineTextModel m;
         full(m, "ab\ncd", 1, params(true, 50.0f));
         m.sync(c.after, 2, params(true, 50.0f), stack.engine, std::span(&c.rec, 1), true, 1);
@@ -198,7 +199,7 @@ TEST_F(Model, InconsistentLogsRescanEverything) {
         EXPECT_EQ(m.text, c.after) << c.name;
         if (c.logged) {
             EXPECT_EQ(m.full_rescans, 2) << c.name;
-            EXPECT_EQ(log.count_containing("MultilineTextModel: edit log does not match"), 1) << c.name;
+            EXPECT_EQ(log.count_containing("MultilineTextModel: edit log does not match"), 1u) << c.name;
         }
     }
 }
@@ -249,7 +250,7 @@ TEST_F(Model, WrappingCountsVisualLines) {
 
 // Changing engines rebuilds with the new one instead of aborting.
 TEST_F(Model, AnotherEngineRebuilds) {
-    textmodel_test::LogCapture log;
+    ui2_test::LogCapture log;
     MultilineTextModel m;
     full(m, "abc", 1, params());
     textmodel_test::TextStack other;
@@ -258,7 +259,7 @@ TEST_F(Model, AnotherEngineRebuilds) {
     m.sync("abc", 1, p, other.engine, {}, false, 1);
     EXPECT_EQ(m.engine, &other.engine);
     EXPECT_EQ(m.full_rescans, 2);
-    EXPECT_EQ(log.count_containing("engine identity must be stable"), 1);
+    EXPECT_EQ(log.count_containing("engine identity must be stable"), 1u);
 }
 
 TEST(ModelDeathTest, QueriesBeforeSyncAbort) {

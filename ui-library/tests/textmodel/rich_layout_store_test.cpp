@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/test_fonts.hpp"
 #include "textmodel_support.hpp"
 #include "ui2/core/context.hpp"
 
@@ -21,7 +22,7 @@ using ui2::text::RichTextSpan;
 class RichStore : public testing::Test {
 public:
     void SetUp() override {
-        bold = stack.fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Bold.ttf"));
+        bold = stack.fonts.load_font_file(ui2_test::inter_bold());
         reset();
         id = ctx.create(ui2::Element{}, 0);
     }

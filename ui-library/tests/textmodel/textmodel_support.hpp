@@ -1,42 +1,20 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/log_message.hpp"
-#include "ui2/assets/asset_path.hpp"
+#include "../support/test_fonts.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/multiline_model.hpp"
 
 namespace textmodel_test {
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        app::set_min_log_level(app::kLogDebug);
-        app::set_log_sink([this](int level, const std::string& text) { lines.emplace_back(level, text); });
-    }
-    ~LogCapture() { app::set_log_sink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    int count_containing(const std::string& part) const {
-        int n = 0;
-        for (const auto& [level, text] : lines) n += text.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::pair<int, std::string>> lines;
-};
-
 // A font manager with Inter loaded and an engine over it.
 struct TextStack {
     TextStack() {
-        font = fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf"));
+        font = fonts.load_font_file(ui2_test::inter_regular());
         EXPECT_TRUE(fonts.is_valid(font));
     }
     ui2::text::FontManager fonts;
