@@ -85,3 +85,30 @@ void BM_PathCacheHitAt512(benchmark::State& state) {
 BENCHMARK(BM_PathCacheHitAt512);
 
 }  // namespace
+
+namespace {
+
+// Filling many nested contours: 20 x 20 cells, each a square ring with a hole
+// holding an island (1200 contours).
+void BM_NestedRingsFill1200(benchmark::State& state) {
+    ui2::VectorPathBuilder b;
+    for (int kind = 0; kind < 3; ++kind) {
+        const float inset = 10.0f * static_cast<float>(kind) - (kind == 2 ? 5.0f : 0.0f);
+        for (int c = 0; c < 400; ++c) {
+            const float x = static_cast<float>(c % 20) * 50.0f + inset;
+            const float y = static_cast<float>(c / 20) * 50.0f + inset;
+            const float side = 40.0f - 2.0f * inset;
+            b.move_to({x, y}).line_to({x + side, y}).line_to({x + side, y + side}).line_to({x, y + side}).close();
+        }
+    }
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        const ui2::VectorPath path = b.build(0.25f);
+        triangles = path.fill_triangles().size();
+        benchmark::DoNotOptimize(triangles);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_NestedRingsFill1200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Building a path: validation, curve flattening and even-odd fill
 // triangulation of nested closed contours.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -129,10 +130,47 @@ bool outline_edge(const Polygon& poly, uint32_t i, uint32_t j) {
     return false;
 }
 
+struct Box {
+    float min_x = std::numeric_limits<float>::max();
+    float min_y = std::numeric_limits<float>::max();
+    float max_x = std::numeric_limits<float>::lowest();
+    float max_y = std::numeric_limits<float>::lowest();
+    // The crossing's x is computed with rounding and may land a few ulps
+    // outside [min_x, max_x]; rejection on x keeps this much distance.
+    // Infinite (no rejection on x) when coordinates are so large that the
+    // crossing's arithmetic may overflow.
+    double x_slack = 0.0;
+};
+
+Box bounds(const std::vector<glm::vec2>& pts) {
+    Box b;
+    for (glm::vec2 p : pts) {
+        b.min_x = std::min(b.min_x, p.x);
+        b.min_y = std::min(b.min_y, p.y);
+        b.max_x = std::max(b.max_x, p.x);
+        b.max_y = std::max(b.max_y, p.y);
+    }
+    const double ax = std::max(std::fabs(static_cast<double>(b.min_x)), std::fabs(static_cast<double>(b.max_x)));
+    const double ay = std::max(std::fabs(static_cast<double>(b.min_y)), std::fabs(static_cast<double>(b.max_y)));
+    b.x_slack = std::max(ax, ay) < 1e18 ? 1e-5 * 2.0 * ax + 1e-30 : std::numeric_limits<double>::infinity();
+    return b;
+}
+
+// False only where crossing_inside is false for sure. A crossing needs an
+// edge with one end above p and one at or below it. Such edges come in even
+// numbers, so with p left of the contour all of them cross and cancel out;
+// with p right of it none crosses.
+bool may_contain(const Box& b, glm::vec2 p) {
+    if (!(p.y < b.max_y) || p.y < b.min_y) return false;
+    const double x = static_cast<double>(p.x);
+    return !(x > static_cast<double>(b.max_x) + b.x_slack) && !(x < static_cast<double>(b.min_x) - b.x_slack);
+}
+
 void triangulate(const std::vector<Contour>& contours, std::vector<FillTriangle>& out) {
     struct Info {
         std::size_t contour;
         float area;
+        Box box;
         int parent = -1;
     };
     std::vector<Info> fillable;
@@ -140,20 +178,52 @@ void triangulate(const std::vector<Contour>& contours, std::vector<FillTriangle>
         const Contour& ct = contours[c];
         if (!ct.closed || ct.points.size() < 3) continue;
         const float a = std::fabs(signed_area(ct.points));
-        if (a > 1e-7f) fillable.push_back(Info{c, a});
+        if (a > 1e-7f) fillable.push_back(Info{c, a, bounds(ct.points)});
     }
     const std::size_t f = fillable.size();
+
+    // The parent is the smallest strictly larger contour holding the first
+    // point, the earlier one among equal areas: with candidates ordered by
+    // (area, order) it is the first one that holds the point.
+    std::vector<uint32_t> by_area(f);
+    for (std::size_t i = 0; i < f; ++i) by_area[i] = static_cast<uint32_t>(i);
+    std::sort(by_area.begin(), by_area.end(), [&](uint32_t l, uint32_t r) {
+        if (fillable[l].area != fillable[r].area) return fillable[l].area < fillable[r].area;
+        return l < r;
+    });
     for (std::size_t x = 0; x < f; ++x) {
-        float best = std::numeric_limits<float>::max();
+        const float ax = fillable[x].area;
         const glm::vec2 first = contours[fillable[x].contour].points.front();
-        for (std::size_t y = 0; y < f; ++y) {
-            const float ay = fillable[y].area;
-            if (fillable[x].area < ay && ay < best && crossing_inside(contours[fillable[y].contour].points, first)) {
-                fillable[x].parent = static_cast<int>(y);
-                best = ay;
+        auto it = std::upper_bound(by_area.begin(), by_area.end(), ax,
+                                   [&](float a, uint32_t y) { return a < fillable[y].area; });
+        for (; it != by_area.end(); ++it) {
+            const Info& cand = fillable[*it];
+            // Areas at the float maximum or overflowed to infinity never make
+            // a parent.
+            if (!(cand.area < std::numeric_limits<float>::max())) break;
+            if (!may_contain(cand.box, first)) continue;
+            if (crossing_inside(contours[cand.contour].points, first)) {
+                fillable[x].parent = static_cast<int>(*it);
+                break;
             }
         }
     }
+
+    // Holes of each contour, in contour order.
+    std::vector<uint32_t> hole_start(f + 1, 0);
+    for (const Info& info : fillable) {
+        if (info.parent >= 0) ++hole_start[static_cast<std::size_t>(info.parent) + 1];
+    }
+    for (std::size_t x = 0; x < f; ++x) hole_start[x + 1] += hole_start[x];
+    std::vector<uint32_t> holes(hole_start[f]);
+    {
+        std::vector<uint32_t> next = hole_start;
+        for (std::size_t h = 0; h < f; ++h) {
+            const int parent = fillable[h].parent;
+            if (parent >= 0) holes[next[static_cast<std::size_t>(parent)]++] = static_cast<uint32_t>(h);
+        }
+    }
+
     for (std::size_t x = 0; x < f; ++x) {
         // Parents always have a strictly larger area, so the chain ends.
         int depth = 0;
@@ -161,8 +231,8 @@ void triangulate(const std::vector<Contour>& contours, std::vector<FillTriangle>
         if (depth % 2 != 0) continue;
         Polygon poly;
         add_ring(poly, contours[fillable[x].contour]);
-        for (std::size_t h = 0; h < f; ++h) {
-            if (fillable[h].parent == static_cast<int>(x)) add_ring(poly, contours[fillable[h].contour]);
+        for (uint32_t k = hole_start[x]; k < hole_start[x + 1]; ++k) {
+            add_ring(poly, contours[fillable[holes[k]].contour]);
         }
         const std::vector<uint32_t> idx = mapbox::earcut<uint32_t>(poly.rings);
         for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -371,5 +373,159 @@ TEST(VectorPathQuery, RayHit) {
         }
     }
 }
+
+// --- nesting of closed contours --------------------------------------------
+// Which contours become holes of which: fills of nested, disjoint and
+// touching rectangles, listed in orders that defeat a naive scan.
+
+// An axis-aligned rectangle drawn from one of its corners (0 = lower left,
+// then counter-clockwise), so the first point, which decides nesting, can be
+// placed on a shared edge.
+struct Rect {
+    float x0, y0, x1, y1;
+    int start = 0;
+};
+
+struct Probe {
+    glm::vec2 at;
+    bool filled;
+};
+
+struct Scene {
+    std::string name;
+    std::vector<Rect> rects;
+    float area;
+    std::vector<Probe> probes;
+};
+
+void PrintTo(const Scene& s, std::ostream* os) { *os << s.name; }
+
+void add_rect(VectorPathBuilder& b, const Rect& r) {
+    const glm::vec2 corners[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+    b.move_to(corners[r.start % 4]);
+    for (int k = 1; k < 4; ++k) b.line_to(corners[(r.start + k) % 4]);
+    b.close();
+}
+
+// A ring (40 wide) with a hole (20) holding an island (10), at (x, y).
+std::vector<Rect> ring_hole_island(float x, float y) {
+    return {{x, y, x + 40, y + 40}, {x + 10, y + 10, x + 30, y + 30, 2}, {x + 15, y + 15, x + 25, y + 25, 1}};
+}
+
+// n x n cells of ring_hole_island, 50 apart, listed islands first, then
+// holes, then rings, each kind from the last cell backwards.
+std::vector<Rect> grid(int n) {
+    std::vector<Rect> out;
+    for (int kind = 2; kind >= 0; --kind) {
+        for (int c = n * n - 1; c >= 0; --c) {
+            out.push_back(ring_hole_island(static_cast<float>(c % n) * 50.0f, static_cast<float>(c / n) * 50.0f)
+                              [static_cast<std::size_t>(kind)]);
+        }
+    }
+    return out;
+}
+
+std::vector<Scene> scenes() {
+    std::vector<Scene> s;
+    const std::vector<Probe> rhi_probes = {
+        {{5.375f, 5.6875f}, true}, {{12.375f, 12.6875f}, false}, {{20.375f, 20.6875f}, true}, {{45.375f, 5.6875f}, false}};
+    s.push_back({"ring_hole_island", ring_hole_island(0, 0), 1300.0f, rhi_probes});
+    {
+        std::vector<Rect> r = ring_hole_island(0, 0);
+        s.push_back({"listed_inside_out", {r[2], r[1], r[0]}, 1300.0f, rhi_probes});
+    }
+    {
+        std::vector<Rect> r = ring_hole_island(0, 0);
+        r.push_back({18, 18, 22, 22, 3});
+        s.push_back({"hole_in_island",
+                     {r[3], r[0], r[2], r[1]},
+                     1284.0f,
+                     {{{20.375f, 20.6875f}, false}, {{16.375f, 16.6875f}, true}, {{12.375f, 12.6875f}, false}}});
+    }
+    {
+        // Holes and rings of three cells in a row, mixed up.
+        std::vector<Rect> a = ring_hole_island(0, 0), b = ring_hole_island(50, 0), c = ring_hole_island(100, 0);
+        s.push_back({"rings_in_a_row",
+                     {c[1], a[1], b[0], b[1], a[0], c[0]},
+                     3600.0f,
+                     {{{5.375f, 5.6875f}, true},
+                      {{20.375f, 20.6875f}, false},
+                      {{70.375f, 20.6875f}, false},
+                      {{120.375f, 20.6875f}, false},
+                      {{135.375f, 35.6875f}, true},
+                      {{45.375f, 20.6875f}, false}}});
+    }
+    {
+        // A small box right of a ring's hole belongs to the larger box around
+        // it; one left of the ring, whose rightward ray crosses the ring and
+        // its hole, stands alone.
+        std::vector<Rect> r = ring_hole_island(0, 0);
+        s.push_back({"neighbours_of_a_hole",
+                     {{60, 10, 70, 20}, r[1], {50, 0, 100, 50}, {-20, 15, -15, 20}, r[0]},
+                     1200.0f + 2400.0f + 25.0f,
+                     {{{65.375f, 15.6875f}, false},
+                      {{55.375f, 15.6875f}, true},
+                      {{-17.375f, 17.6875f}, true},
+                      {{20.375f, 20.6875f}, false}}});
+    }
+    {
+        // Holes whose first points lie just inside the ring's outer edges.
+        s.push_back({"holes_near_edges",
+                     {{0, 0, 40, 40}, {30, 5, 39.5f, 15, 1}, {0.5f, 20, 10, 30, 0}, {15, 30, 25, 39.5f, 3}, {15, 0.5f, 25, 8, 0}},
+                     1600.0f - 95.0f - 95.0f - 95.0f - 75.0f,
+                     {{{35.375f, 10.6875f}, false},
+                      {{5.375f, 25.6875f}, false},
+                      {{20.375f, 35.6875f}, false},
+                      {{20.375f, 4.6875f}, false},
+                      {{39.75f, 10.3125f}, true},
+                      {{20.375f, 20.6875f}, true}}});
+    }
+    {
+        // Boxes touching a larger one, each starting on the shared edge or
+        // corner: none lies inside, so each is filled on its own.
+        s.push_back({"touching_boxes",
+                     {{10, 2, 14, 6, 0}, {2, 10, 6, 14, 0}, {10, 10, 12, 12, 0}, {0, 0, 10, 10}, {-3, 4, 0, 7, 0}},
+                     100.0f + 16.0f + 16.0f + 4.0f + 9.0f,
+                     {{{12.375f, 3.6875f}, true},
+                      {{3.375f, 12.6875f}, true},
+                      {{11.375f, 11.6875f}, true},
+                      {{-1.375f, 5.6875f}, true},
+                      {{5.375f, 5.6875f}, true}}});
+    }
+    {
+        std::vector<Rect> r = ring_hole_island(-3000, 2000);
+        s.push_back({"away_from_origin",
+                     {r[1], r[2], r[0]},
+                     1300.0f,
+                     {{{-2994.625f, 2005.6875f}, true}, {{-2987.625f, 2012.6875f}, false}, {{-2979.625f, 2020.6875f}, true}}});
+    }
+    s.push_back({"grid_of_rings",
+                 grid(6),
+                 36.0f * 1300.0f,
+                 {{{5.375f, 5.6875f}, true},
+                  {{262.375f, 112.6875f}, false},
+                  {{270.375f, 270.6875f}, true},
+                  {{295.375f, 170.6875f}, false},
+                  {{135.375f, 135.6875f}, true}, {{145.375f, 135.6875f}, false}}});
+    return s;
+}
+
+class FillNesting : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(FillNesting, FillsEvenOdd) {
+    const Scene& scene = GetParam();
+    VectorPathBuilder b;
+    for (const Rect& r : scene.rects) add_rect(b, r);
+    const VectorPath p = b.build(0.25f);
+    double area = 0.0;  // in double: the grid covers tens of thousands of units
+    for (const auto& t : p.fill_triangles()) area += triangle_area(t);
+    EXPECT_NEAR(area, scene.area, 1e-2);
+    for (const Probe& probe : scene.probes) {
+        EXPECT_EQ(covered(p, probe.at), probe.filled) << "at " << probe.at.x << "," << probe.at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FillNesting, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return info.param.name; });
 
 }  // namespace
