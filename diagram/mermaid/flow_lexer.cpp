@@ -2,6 +2,8 @@
 
 #include "util/unicode.hpp"
 
+#include <algorithm>
+
 namespace diagram::mermaid {
 
 using parser::Cursor;
@@ -72,6 +74,19 @@ bool is_plain_word_char(char c) noexcept {
 
 bool is_tail(char c) noexcept { return c == '>' || c == 'o' || c == 'x'; }
 
+// Moves over n bytes that hold no line end.
+void advance_in_line(Cursor& cursor, std::size_t n) noexcept {
+    cursor.pos += n;
+    cursor.column += static_cast<std::int32_t>(n);
+}
+
+bool word_byte_at(std::string_view text, std::size_t i) noexcept {
+    if (i >= text.size()) return false;
+    const char c = text[i];
+    if (!is_flow_word_char(c)) return false;
+    return static_cast<unsigned char>(c) < 0x80 || util::unicode_space_length(text, i) == 0;
+}
+
 void advance_n(Cursor& cursor, std::size_t n) noexcept {
     for (std::size_t i = 0; i < n && !cursor.at_end(); ++i) cursor.advance();
 }
@@ -123,10 +138,8 @@ bool is_flow_word_char(char c) noexcept {
     }
 }
 
-bool at_flow_word_char(const Cursor& cursor) noexcept {
-    return !cursor.at_end() && is_flow_word_char(cursor.peek()) &&
-           util::unicode_space_length(cursor.text(), cursor.pos) == 0;
-}
+// No ASCII word byte is a blank; only a multi-byte sequence can be one.
+bool at_flow_word_char(const Cursor& cursor) noexcept { return word_byte_at(cursor.text(), cursor.pos); }
 
 Cursor make_flow_cursor(std::string_view text) noexcept {
     Cursor cursor(text);
@@ -135,6 +148,11 @@ Cursor make_flow_cursor(std::string_view text) noexcept {
 }
 
 void skip_flow_blanks(Cursor& cursor) noexcept {
+    const std::string_view text = cursor.text();
+    while (cursor.pos < text.size() && (text[cursor.pos] == ' ' || text[cursor.pos] == '\t')) {
+        ++cursor.pos;
+        ++cursor.column;
+    }
     while (!cursor.at_end() && cursor.peek() != '\r') {
         std::size_t n = util::unicode_space_length(cursor.text(), cursor.pos);
         if (n == 0) break;
@@ -289,19 +307,22 @@ FlowToken scan_flow_link_after_lt(Cursor& cursor, std::int32_t line, std::int32_
 }
 
 FlowToken scan_flow_word(Cursor& cursor, std::int32_t line, std::int32_t column) {
+    const std::string_view text = cursor.text();
     const std::size_t start = cursor.pos;
-    while (at_flow_word_char(cursor)) cursor.advance();
-    while (!cursor.at_end()) {
-        char c = cursor.peek();
-        if (c == '&' || at_flow_word_char(cursor)) {
-            cursor.advance();
-        } else if ((c == '-' || c == '.' || c == '/') && is_flow_word_char(cursor.peek_next())) {
-            cursor.advance();
+    std::size_t end = start;
+    while (word_byte_at(text, end)) ++end;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (c == '&' || word_byte_at(text, end)) {
+            ++end;
+        } else if ((c == '-' || c == '.' || c == '/') && end + 1 < text.size() && is_flow_word_char(text[end + 1])) {
+            ++end;
         } else {
             break;
         }
     }
-    std::string_view word = cursor.text().substr(start, cursor.pos - start);
+    advance_in_line(cursor, end - start);
+    std::string_view word = text.substr(start, end - start);
     if (auto kind = classify_flow_keyword(word)) return make_token(*kind, word, line, column);
     if (word.size() == 1 && (word[0] == 'x' || word[0] == 'o')) {
         char a = cursor.peek();
@@ -413,6 +434,22 @@ const ShapeDelimiters& shape_delimiters_of(std::uint8_t shape) noexcept {
 
 namespace {
 
+// The rows that have a bracket form, in table order.
+constexpr std::size_t kBracketRows = [] {
+    std::size_t n = 0;
+    for (const ShapeDelimiters& row : make_shape_delimiters()) n += row.open.empty() ? 0 : 1;
+    return n;
+}();
+
+const std::array<const ShapeDelimiters*, kBracketRows> bracket_rows = [] {
+    std::array<const ShapeDelimiters*, kBracketRows> rows{};
+    std::size_t n = 0;
+    for (const ShapeDelimiters& row : flow_shape_delimiters) {
+        if (!row.open.empty()) rows[n++] = &row;
+    }
+    return rows;
+}();
+
 template <typename Field>
 std::string_view longest_match(std::string_view text, std::size_t pos, Field field) noexcept {
     std::string_view best;
@@ -422,9 +459,9 @@ std::string_view longest_match(std::string_view text, std::size_t pos, Field fie
         case '[': case ']': case '(': case ')': case '{': case '}': case '>': case '\\': case '/': case '-': break;
         default: return best;
     }
-    for (const ShapeDelimiters& row : flow_shape_delimiters) {
-        std::string_view d = row.*field;
-        if (d.empty() || d[0] != rest[0] || d.size() <= best.size()) continue;
+    for (const ShapeDelimiters* row : bracket_rows) {
+        std::string_view d = (*row).*field;
+        if (d[0] != rest[0] || d.size() <= best.size()) continue;
         if (rest.substr(0, d.size()) == d) best = d;
     }
     return best;
@@ -487,21 +524,28 @@ std::uint8_t shape_for_delimiters(std::string_view open, std::string_view close)
     return 1;
 }
 
-std::string_view rest_of_statement(Cursor& cursor) noexcept {
-    while (cursor.peek() == ' ' || cursor.peek() == '\t') cursor.advance();
-    const std::size_t from = cursor.pos;
-    while (!cursor.at_end() && cursor.peek() != '\n' && cursor.peek() != '\r' && cursor.peek() != ';') {
-        cursor.advance();
+namespace {
+
+// Blanks skipped, then the bytes up to a line end (or a semicolon).
+std::string_view take_to_line_end(Cursor& cursor, bool stop_at_semicolon) noexcept {
+    const std::string_view text = cursor.text();
+    std::size_t from = cursor.pos;
+    while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+    std::size_t end = from;
+    while (end < text.size()) {
+        const char c = text[end];
+        if (c == '\n' || c == '\r' || (c == ';' && stop_at_semicolon)) break;
+        ++end;
     }
-    return cursor.text().substr(from, cursor.pos - from);
+    advance_in_line(cursor, end - cursor.pos);
+    return text.substr(from, end - from);
 }
 
-std::string_view rest_of_line(Cursor& cursor) noexcept {
-    while (cursor.peek() == ' ' || cursor.peek() == '\t') cursor.advance();
-    const std::size_t from = cursor.pos;
-    while (!cursor.at_end() && cursor.peek() != '\n' && cursor.peek() != '\r') cursor.advance();
-    return cursor.text().substr(from, cursor.pos - from);
-}
+}  // namespace
+
+std::string_view rest_of_statement(Cursor& cursor) noexcept { return take_to_line_end(cursor, true); }
+
+std::string_view rest_of_line(Cursor& cursor) noexcept { return take_to_line_end(cursor, false); }
 
 bool at_line_end(const Cursor& cursor) noexcept {
     return cursor.at_end() || cursor.peek() == '\n' || cursor.peek() == '\r';
@@ -600,16 +644,24 @@ bool close_before_bracket(const Cursor& cursor, std::string_view close) noexcept
 std::string_view read_shape_label(Cursor& cursor, std::string_view open) noexcept {
     std::string_view close = close_for_open(open);
     if (cursor.peek() == '"') return read_quoted(cursor);
+    const std::string_view text = cursor.text();
     const std::size_t from = cursor.pos;
+    std::size_t end = from;
     if (close_before_bracket(cursor, close)) {
-        while (!cursor.at_end() && !text_starts_with(cursor, close)) cursor.advance();
+        end = std::min(text.find(close, from), text.size());
     } else {
-        while (!cursor.at_end() && cursor.peek() != '\n' && cursor.peek() != '\r' &&
-               (close.empty() || !text_starts_with(cursor, close))) {
-            cursor.advance();
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r' &&
+               (close.empty() || text.compare(end, close.size(), close) != 0)) {
+            ++end;
         }
     }
-    return cursor.text().substr(from, cursor.pos - from);
+    const std::string_view label = text.substr(from, end - from);
+    if (label.find_first_of("\n\r") == std::string_view::npos) {
+        advance_in_line(cursor, label.size());
+    } else {
+        while (cursor.pos < end) cursor.advance();
+    }
+    return label;
 }
 
 void skip_flow_lines(Cursor& cursor, int count) noexcept { cursor.skip_lines(count); }

@@ -73,6 +73,11 @@ public:
         front_matter_open_ = fm.unterminated;
         if (!fm.unterminated) result_.front_matter = std::move(fm.body);
         if (skip > 0) cursor_.skip_lines(skip);
+        // Most statements take one line: the line count bounds the maps keyed by line.
+        const std::size_t lines = lines_.start_count();
+        element_lines_.reserve(lines);
+        relationship_lines_.reserve(lines);
+        result_.statement_keys.spans.reserve(lines);
         advance();
     }
 
@@ -159,11 +164,7 @@ private:
         span.last_line = last;
         span.read_key = key;
         span.key = std::move(key);
-        if (!subgraph_stack_.empty()) {
-            if (const DiagramSubgraph* sg = result_.graph.find_subgraph(subgraph_stack_.back())) {
-                span.parent_key = text::escape_leading_marker(sg->name);
-            }
-        }
+        if (!parent_keys_.empty()) span.parent_key = parent_keys_.back();
         span.closes_block = closes_block;
         result_.statement_keys.spans.push_back(std::move(span));
     }
@@ -171,13 +172,13 @@ private:
     void add_one_line_statement(std::int32_t line, std::string key) { add_statement_span(line, line, std::move(key), false); }
 
     void record_statement_keys(std::int32_t first, std::int32_t last) {
-        if (!edge_keys_.empty()) {
-            add_statement_span(first, last, edge_keys_.front(), false);
-        } else if (!node_keys_.empty()) {
-            add_statement_span(first, last, node_keys_.front(), false);
+        if (!edge_key_.empty()) {
+            add_statement_span(first, last, std::move(edge_key_), false);
+        } else if (!node_key_.empty()) {
+            add_statement_span(first, last, std::move(node_key_), false);
         }
-        edge_keys_.clear();
-        node_keys_.clear();
+        edge_key_.clear();
+        node_key_.clear();
     }
 
     void expect_shape_closer() {
@@ -213,8 +214,8 @@ private:
         result_.element_lines = std::move(element_lines_);
         result_.relationship_lines = std::move(relationship_lines_);
         auto& spans = result_.statement_keys.spans;
-        std::stable_sort(spans.begin(), spans.end(),
-                         [](const text::StatementSpan& a, const text::StatementSpan& b) { return a.first_line < b.first_line; });
+        auto by_line = [](const text::StatementSpan& a, const text::StatementSpan& b) { return a.first_line < b.first_line; };
+        if (!std::is_sorted(spans.begin(), spans.end(), by_line)) std::stable_sort(spans.begin(), spans.end(), by_line);
     }
 
     void read_header() {
@@ -405,6 +406,7 @@ private:
         sg.kind = SubgraphKind::Plain;
         sg.framed = 1;
         subgraph_stack_.push_back(result_.graph.add_subgraph(std::move(sg)));
+        parent_keys_.push_back(text::escape_leading_marker(h.id));
 
         while (tok_.kind != K::End && tok_.kind != K::EndOfInput) {
             skip_separators();
@@ -412,6 +414,7 @@ private:
             read_statement();
         }
         subgraph_stack_.pop_back();
+        parent_keys_.pop_back();
         if (tok_.kind == K::End) {
             add_statement_span(tok_.line, tok_.line, text::escape_leading_marker(h.id), true);
             advance();
@@ -467,6 +470,7 @@ private:
     std::uint32_t get_or_create_node(const std::string& id) {
         auto it = node_index_.find(id);
         if (it != node_index_.end()) {
+            last_gid_ = it->second;
             join_open_subgraph(it->second);
             return it->second;
         }
@@ -476,6 +480,7 @@ private:
         node.shape = NodeShape::Rect;
         node.hidden = result_.graph.has_subgraph_named(id) ? 1 : 0;
         const std::uint32_t gid = result_.graph.add_node(std::move(node));
+        last_gid_ = gid;
         node_index_.emplace(id, gid);
         extras_.element_order.push_back(id);
         join_open_subgraph(gid);
@@ -544,9 +549,18 @@ private:
         expect_shape_closer();
     }
 
-    std::string read_node_reference() {
+    // A node named in a statement; gid 0 while no node has the name.
+    struct NodeRef {
+        std::string name;
+        std::uint32_t gid = 0;
+    };
+
+    std::uint32_t node_gid(const NodeRef& ref) { return ref.gid != 0 ? ref.gid : get_or_create_node(ref.name); }
+
+    NodeRef read_node_reference() {
         std::string id(tok_.text);
         own_span_ = false;
+        last_gid_ = 0;
         advance();
         bool shaped = false;
         if (tok_.kind == K::ShapeOpen) {
@@ -571,12 +585,12 @@ private:
             break;
         }
         if (!shaped) get_or_create_node(id);
-        if (!own_span_) node_keys_.push_back(text::escape_leading_marker(id));
-        return id;
+        if (!own_span_ && node_key_.empty()) node_key_ = text::escape_leading_marker(id);
+        return {std::move(id), last_gid_};
     }
 
-    std::vector<std::string> read_node_group() {
-        std::vector<std::string> group;
+    std::vector<NodeRef> read_node_group() {
+        std::vector<NodeRef> group;
         group.push_back(read_node_reference());
         while (tok_.kind == K::Ampersand) {
             advance();
@@ -600,7 +614,7 @@ private:
             apply_node_metadata(id, entries, line);
         } else {
             own_span_ = true;
-            edge_keys_.push_back(text::relation_key(std::to_string(index)));
+            if (edge_key_.empty()) edge_key_ = text::relation_key(std::to_string(index));
             for (const ShapeMetadataEntry& e : entries) {
                 if (e.key == "curve") {
                     edges[index].interpolate = std::string(e.value);
@@ -678,12 +692,33 @@ private:
 
     // Node and edge statements.
 
-    bool uses_keyword_as_node() const {
-        if (is_statement_keyword(tok_.text)) return true;
+    // Without a quote no token reaches past the line end, so a line that
+    // spells no keyword holds none of the statement's words.
+    bool keyword_may_follow() const {
+        std::size_t end = std::min(cursor_.pos, text_.size());
+        const std::size_t from = end;
+        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+        const std::string_view rest = text_.substr(from, end - from);
+        if (rest.find('"') != std::string_view::npos) return true;
+        for (std::string_view word : {"style", "class", "linkStyle", "click"}) {
+            if (rest.find(word) != std::string_view::npos) return true;
+        }
+        return false;
+    }
+
+    // Two words in a row (other than an edge id), or a statement keyword
+    // standing where a node is expected.
+    bool is_unread_node_statement() const {
         Cursor copy = cursor_;
+        FlowToken t = mermaid::next_flow_token(copy);
+        if (t.kind == K::Identifier) {
+            if (mermaid::next_flow_token(copy).kind != K::EdgeIdMarker) return true;
+            t = mermaid::next_flow_token(copy);
+        }
+        if (is_statement_keyword(tok_.text)) return true;
+        if (!keyword_may_follow()) return false;
         bool expect_node = false;
-        while (true) {
-            FlowToken t = mermaid::next_flow_token(copy);
+        for (;; t = mermaid::next_flow_token(copy)) {
             switch (t.kind) {
                 case K::Newline: case K::Semicolon: case K::EndOfInput: return false;
                 case K::Link: case K::Ampersand: expect_node = true; break;
@@ -697,8 +732,18 @@ private:
         }
     }
 
+    // False when the byte after the blanks cannot start an edge id marker,
+    // a comment or a blank the lexer skips.
+    bool may_precede_edge_id_marker() const noexcept {
+        std::size_t p = cursor_.pos;
+        while (p < text_.size() && (text_[p] == ' ' || text_[p] == '\t')) ++p;
+        if (p >= text_.size()) return false;
+        const auto c = static_cast<unsigned char>(text_[p]);
+        return c == '@' || c == '%' || c == 0x0B || c == 0x0C || c >= 0x80;
+    }
+
     std::string read_edge_id_prefix() {
-        if (tok_.kind != K::Identifier || peek_token().kind != K::EdgeIdMarker) return {};
+        if (tok_.kind != K::Identifier || !may_precede_edge_id_marker() || peek_token().kind != K::EdgeIdMarker) return {};
         std::string id(tok_.text);
         advance();
         advance();
@@ -706,15 +751,7 @@ private:
     }
 
     void read_node_statement() {
-        {
-            Cursor copy = cursor_;
-            FlowToken second = mermaid::next_flow_token(copy);
-            if (second.kind == K::Identifier && mermaid::next_flow_token(copy).kind != K::EdgeIdMarker) {
-                skip_unread_statement();
-                return;
-            }
-        }
-        if (uses_keyword_as_node()) {
+        if (is_unread_node_statement()) {
             skip_unread_statement();
             return;
         }
@@ -725,14 +762,14 @@ private:
             skip_to_separator();
             return;
         }
-        element_lines_.try_emplace(tok_.line - 1, std::string(tok_.text));
-        std::vector<std::string> source = read_node_group();
+        element_lines_.try_emplace(tok_.line - 1, tok_.text);
+        std::vector<NodeRef> source = read_node_group();
         read_edge_chain(std::move(source), std::move(pending));
         record_statement_keys(first, std::max(first, tok_.line));
         if (!is_separator()) skip_unread_statement();
     }
 
-    void read_edge_chain(std::vector<std::string> source, std::string pending) {
+    void read_edge_chain(std::vector<NodeRef> source, std::string pending) {
         while (true) {
             if (pending.empty()) pending = read_edge_id_prefix();
             if (tok_.kind != K::Link) return;
@@ -752,26 +789,26 @@ private:
                 skip_to_separator();
                 return;
             }
-            std::vector<std::string> target = read_node_group();
+            std::vector<NodeRef> target = read_node_group();
             create_edges(source, target, link, label, pending);
             pending.clear();
             source = std::move(target);
         }
     }
 
-    void create_edges(const std::vector<std::string>& source, const std::vector<std::string>& target, const FlowToken& link,
+    void create_edges(std::vector<NodeRef>& source, std::vector<NodeRef>& target, const FlowToken& link,
                       std::string_view label_text, const std::string& edge_id) {
         mermaid::LinkArrow arrow = mermaid::link_arrow_from_token(link.link).value_or(mermaid::LinkArrow{});
         ShapeLabel label = decode_shape_label(label_text, 4);
         if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(link.line));
         bool first = true;
-        for (const std::string& s : source) {
-            const std::uint32_t from = get_or_create_node(s);
-            for (const std::string& t : target) {
-                const std::uint32_t to = get_or_create_node(t);
+        for (NodeRef& s : source) {
+            const std::uint32_t from = s.gid = node_gid(s);
+            for (NodeRef& t : target) {
+                const std::uint32_t to = t.gid = node_gid(t);
                 const std::size_t position = result_.graph.edges.size();
                 if (label.is_markdown) extras_.markdown_edges.insert(position);
-                edge_keys_.push_back(text::relation_key(std::to_string(position)));
+                if (edge_key_.empty()) edge_key_ = text::relation_key(std::to_string(position));
                 DiagramEdge edge;
                 edge.from = from;
                 edge.to = to;
@@ -788,7 +825,7 @@ private:
                 first = false;
                 result_.graph.add_edge(std::move(edge));
                 if (relationship_lines_.find(link.line - 1) == relationship_lines_.end()) {
-                    relationship_lines_.emplace(link.line - 1, s + "->" + t);
+                    relationship_lines_.emplace(link.line - 1, s.name + "->" + t.name);
                 }
             }
         }
@@ -1039,8 +1076,11 @@ private:
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> edge_by_name_;  // first edge of each id
     std::uint32_t generated_ = 0;
     std::vector<std::uint32_t> subgraph_stack_;
-    std::vector<std::string> edge_keys_;
-    std::vector<std::string> node_keys_;
+    std::vector<std::string> parent_keys_;  // span parent key of each open subgraph
+    // The key of a statement's first edge and first node.
+    std::string edge_key_;
+    std::uint32_t last_gid_ = 0;  // the node get_or_create_node last returned
+    std::string node_key_;
     bool own_span_ = false;
     std::unordered_set<std::string> labelled_;
     std::unordered_map<int, std::string> element_lines_;
@@ -1070,6 +1110,7 @@ std::string normalise_label_lines(std::string_view text) {
 ShapeLabel decode_shape_label(std::string_view text, int mode) {
     (void)mode;
     ShapeLabel out;
+    if (text.empty()) return out;
     std::string lines = normalise_label_lines(text);
     if (lines.size() > 1 && lines.front() == '`' && lines.back() == '`') {
         // Markdown strings keep their text; the canonical Markdown spelling

@@ -138,7 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "A[A]0 B[B]0 e9[e9]0 A-B:/0.0.1/1#e1", ""},
         ReadCase{"link_style_beyond_edges", "graph\nA-->B\nlinkStyle 5,7 stroke:red\nlinkStyle 0 color:blue", "A[A]0 B[B]0 A-B:/0.0.1/1",
                  "3:0 1 statement not fully read: linkStyle 5,7 stroke:red"},
-        ReadCase{"bom", "\xEF\xBB\xBFgraph LR\nA", "A[A]0", ""}),
+        ReadCase{"bom", "\xEF\xBB\xBFgraph LR\nA", "A[A]0", ""},
+        ReadCase{"keyword_after_quoted_pipe", "graph\nA -->|\"a\nb\"| style", "",
+                 "2:1 0 unrecognised statement: A -->|\"a"},
+        ReadCase{"keyword_after_ampersand", "graph\nA & class", "", "2:1 0 unrecognised statement: A & class"},
+        ReadCase{"keywords_in_labels", "graph\nA[style] --> B[click]\nC -->|linkStyle| D", 
+                 "A[style]0 B[click]0 C[C]0 D[D]0 A-B:/0.0.1/1 C-D:linkStyle/0.0.1/1", ""},
+        ReadCase{"keyword_after_semicolon", "graph\nA --> B; style A fill:red", "A[A]0 B[B]0 A-B:/0.0.1/1", ""},
+        ReadCase{"keyword_in_trailing_comment", "graph\nA --> B %% class", "A[A]0 B[B]0 A-B:/0.0.1/1",
+                 "2:0 6 trailing comment is not a comment in mermaid.js"},
+        ReadCase{"no_break_space_ends_word", "graph\nA\xC2\xA0" "B\nC\xE2\x80\x83-->D", "C[C]0 D[D]0 C-D:/0.0.1/1",
+                 "2:1 0 unrecognised statement: A\xC2\xA0" "B"},
+        ReadCase{"byte_columns", "graph\nn\xC5\x93ud\t-->", "n\xC5\x93ud[n\xC5\x93ud]0",
+                 "2:10 8 expected node identifier after arrow"},
+        ReadCase{"crlf_lines", "graph\r\nA --> B\r\nC -->", "A[A]0 B[B]0 C[C]0 A-B:/0.0.1/1",
+                 "3:6 8 expected node identifier after arrow"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowchartReader, HeaderDirections) {
@@ -176,6 +190,18 @@ TEST(FlowchartReader, StatementSpansAndLineMaps) {
     EXPECT_EQ(r.extras.acc_descr, "x");
     EXPECT_EQ(r.extras.element_order, (std::vector<std::string>{"A", "B", "C", "S", "D"}));
     EXPECT_TRUE(r.diagnostics.empty()) << dump_diagnostics(r.diagnostics);
+}
+
+TEST(FlowchartReader, SpanKeysOfGroupsAndNestedSubgraphs) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"graph\nA & B\nB --> C & D\nC & D --> E --> F", "1=@header 2=A 3=@relation:0 4=@relation:2"},
+        {"graph\nsubgraph S\nsubgraph T\nA\nend\nB\nend\nC",
+         "1=@header 2=S 3=T@S 4=A@T 5=T@S! 6=B@S 7=S! 8=C"},
+        {"graph\nA e1@--> B\ne1@{ curve: basis } & C", "1=@header 2=@relation:0 3=@relation:0"},
+    };
+    for (const auto& [text, spans] : cases) {
+        EXPECT_EQ(dump_spans(read_flowchart(text, 0, "").statement_keys), spans) << text;
+    }
 }
 
 TEST(FlowchartReader, CommentsAndDirectives) {
