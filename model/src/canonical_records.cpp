@@ -2,14 +2,96 @@
 
 #include <algorithm>
 
+#include "model/yaml_conventions.hpp"
+
 namespace model {
 namespace {
 
-void read_text(const YAML::Node& node, const char* key, std::string& out) {
-    if (const YAML::Node v = node[key]; v.IsDefined()) out = v.as<std::string>();
+std::vector<const std::pair<const std::string, std::string>*> sorted_entries(const PropertyMap& properties) {
+    std::vector<const std::pair<const std::string, std::string>*> entries;
+    entries.reserve(properties.size());
+    for (const auto& entry : properties) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    return entries;
 }
 
+// Items of a top-level list are maps at indent 4.
+constexpr int kItemColumn = 4;
+
 }  // namespace
+
+void emit_property_map(YAML::Emitter& out, const PropertyMap& properties, int start_column) {
+    const auto entries = sorted_entries(properties);
+    FlowEstimate width(start_column);
+    for (const auto* entry : entries) width.scalar(entry->first, entry->second);
+    if (width.flow()) out << YAML::Flow;
+    out << YAML::BeginMap;
+    for (const auto* entry : entries) out << entry->first << entry->second;
+    out << YAML::EndMap;
+}
+
+void emit_element(YAML::Emitter& out, const Element& element) {
+    const std::string type = element_kind_name(element.kind);
+    const bool styled = !element.icon.empty() || !element.colour.empty() || !element.technology.empty();
+    FlowEstimate width(kItemColumn);
+    width.scalar("id", element.id);
+    width.scalar("type", type);
+    width.scalar("name", element.name);
+    if (!element.description.empty()) width.scalar("description", element.description);
+    if (!element.tags.empty() || !element.properties.empty() || styled) width.collection();
+    if (width.flow()) out << YAML::Flow;
+    out << YAML::BeginMap << "id" << element.id << "type" << type << "name" << element.name;
+    if (!element.description.empty()) out << "description" << element.description;
+    if (!element.tags.empty()) {
+        FlowEstimate tags_width(kItemColumn + 4 + 2);
+        for (const std::string& tag : element.tags) tags_width.scalar({}, tag);
+        out << "tags";
+        if (tags_width.flow()) out << YAML::Flow;
+        out << YAML::BeginSeq;
+        for (const std::string& tag : element.tags) out << tag;
+        out << YAML::EndSeq;
+    }
+    if (!element.properties.empty()) {
+        out << "properties";
+        emit_property_map(out, element.properties, kItemColumn + 10 + 2);
+    }
+    if (styled) {
+        FlowEstimate style_width(kItemColumn + 5 + 2);
+        if (!element.icon.empty()) style_width.scalar("icon", element.icon);
+        if (!element.colour.empty()) style_width.scalar("color", element.colour);
+        if (!element.technology.empty()) style_width.scalar("tech", element.technology);
+        out << "style";
+        if (style_width.flow()) out << YAML::Flow;
+        out << YAML::BeginMap;
+        if (!element.icon.empty()) out << "icon" << element.icon;
+        if (!element.colour.empty()) out << "color" << element.colour;
+        if (!element.technology.empty()) out << "tech" << element.technology;
+        out << YAML::EndMap;
+    }
+    out << YAML::EndMap;
+}
+
+void emit_relationship(YAML::Emitter& out, const Relationship& relationship) {
+    const std::string type = relationship_kind_name(relationship.kind);
+    FlowEstimate width(kItemColumn);
+    width.scalar("id", relationship.id);
+    width.scalar("type", type);
+    width.scalar("source", relationship.source);
+    width.scalar("target", relationship.target);
+    if (!relationship.label.empty()) width.scalar("label", relationship.label);
+    if (!relationship.direction.empty()) width.scalar("direction", relationship.direction);
+    if (!relationship.properties.empty()) width.collection();
+    if (width.flow()) out << YAML::Flow;
+    out << YAML::BeginMap << "id" << relationship.id << "type" << type << "source" << relationship.source
+        << "target" << relationship.target;
+    if (!relationship.label.empty()) out << "label" << relationship.label;
+    if (!relationship.direction.empty()) out << "direction" << relationship.direction;
+    if (!relationship.properties.empty()) {
+        out << "properties";
+        emit_property_map(out, relationship.properties, kItemColumn + 10 + 2);
+    }
+    out << YAML::EndMap;
+}
 
 YAML::Node write_property_map(const PropertyMap& properties) {
     std::vector<std::string> keys;
@@ -66,41 +148,53 @@ YAML::Node relationship_to_yaml(const Relationship& relationship) {
     return map;
 }
 
+namespace {
+
+void read_text(const std::optional<YAML::Node>& node, std::string& out) {
+    if (node) out = node->as<std::string>();
+}
+
+}  // namespace
+
 Element element_from_yaml(const YAML::Node& node) {
+    static constexpr std::array<std::string_view, 7> kFields = {"id",   "type",       "name", "description",
+                                                                "tags", "properties", "style"};
+    const auto [id, type, name, description, tags, properties, style] = map_fields(node, kFields);
     Element element;
-    read_text(node, "id", element.id);
-    if (const YAML::Node v = node["type"]; v.IsDefined()) {
-        element.kind = parse_element_kind(v.as<std::string>());
+    read_text(id, element.id);
+    if (type) element.kind = parse_element_kind(type->as<std::string>());
+    read_text(name, element.name);
+    read_text(description, element.description);
+    if (tags && tags->IsSequence()) {
+        for (const YAML::Node& tag : *tags) element.tags.push_back(tag.as<std::string>());
     }
-    read_text(node, "name", element.name);
-    read_text(node, "description", element.description);
-    if (const YAML::Node tags = node["tags"]; tags.IsDefined() && tags.IsSequence()) {
-        for (std::size_t i = 0; i < tags.size(); ++i) element.tags.push_back(tags[i].as<std::string>());
-    }
-    read_property_map(node["properties"], element.properties);
+    if (properties) read_property_map(*properties, element.properties);
     if (!property_value(element.properties, "component_container_kind").empty() &&
         !has_property(element.properties, "is_group")) {
         mark_as_group(element);
     }
-    if (const YAML::Node style = node["style"]; style.IsDefined() && style.IsMap()) {
-        read_text(style, "icon", element.icon);
-        read_text(style, "color", element.colour);
-        read_text(style, "tech", element.technology);
+    if (style && style->IsMap()) {
+        static constexpr std::array<std::string_view, 3> kStyle = {"icon", "color", "tech"};
+        const auto [icon, colour, tech] = map_fields(*style, kStyle);
+        read_text(icon, element.icon);
+        read_text(colour, element.colour);
+        read_text(tech, element.technology);
     }
     return element;
 }
 
 Relationship relationship_from_yaml(const YAML::Node& node) {
+    static constexpr std::array<std::string_view, 7> kFields = {"id",    "type",      "source",    "target",
+                                                                "label", "direction", "properties"};
+    const auto [id, type, source, target, label, direction, properties] = map_fields(node, kFields);
     Relationship relationship;
-    read_text(node, "id", relationship.id);
-    if (const YAML::Node v = node["type"]; v.IsDefined()) {
-        relationship.kind = parse_relationship_kind(v.as<std::string>());
-    }
-    read_text(node, "source", relationship.source);
-    read_text(node, "target", relationship.target);
-    read_text(node, "label", relationship.label);
-    read_text(node, "direction", relationship.direction);
-    read_property_map(node["properties"], relationship.properties);
+    read_text(id, relationship.id);
+    if (type) relationship.kind = parse_relationship_kind(type->as<std::string>());
+    read_text(source, relationship.source);
+    read_text(target, relationship.target);
+    read_text(label, relationship.label);
+    read_text(direction, relationship.direction);
+    if (properties) read_property_map(*properties, relationship.properties);
     return relationship;
 }
 

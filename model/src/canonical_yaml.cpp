@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <sstream>
 #include <unordered_set>
 
@@ -13,58 +15,85 @@
 namespace model {
 namespace {
 
-YAML::Node id_list(const std::vector<std::string>& ids) {
-    YAML::Node seq(YAML::NodeType::Sequence);
-    for (const std::string& id : ids) seq.push_back(id);
-    return seq;
+// Values of the view map start at indent 4, after "<key>: " at indent 2.
+int view_value_column(const std::string& key) { return 2 + static_cast<int>(key.size()) + 2; }
+
+// Rare parts of a view go through a node tree, compacted where they sit.
+void emit_tree(YAML::Emitter& out, const std::string& key, YAML::Node node) {
+    compact_flow_style(node, 4, view_value_column(key), true);
+    out << key << node;
 }
 
-YAML::Node view_to_yaml(const View& view) {
-    YAML::Node map(YAML::NodeType::Map);
-    map["id"] = view.id;
-    map["type"] = view_type_name(view.type);
-    if (!view.name.empty()) map["name"] = view.name;
-    if (!view.description.empty()) map["description"] = view.description;
+template <class Item, class ToNode>
+void emit_tree_list(YAML::Emitter& out, const std::string& key, const std::vector<Item>& items, ToNode to_node) {
+    if (items.empty()) return;
+    YAML::Node seq(YAML::NodeType::Sequence);
+    for (const Item& item : items) seq.push_back(to_node(item));
+    emit_tree(out, key, seq);
+}
+
+void emit_id_list(YAML::Emitter& out, const std::string& key, const std::vector<std::string>& ids) {
+    if (ids.empty()) return;
+    FlowEstimate width(view_value_column(key));
+    for (const std::string& id : ids) width.scalar({}, id);
+    out << key;
+    if (width.flow()) out << YAML::Flow;
+    out << YAML::BeginSeq;
+    for (const std::string& id : ids) out << id;
+    out << YAML::EndSeq;
+}
+
+YAML::Node region_to_yaml(const ViewRegion& region) {
+    YAML::Node r(YAML::NodeType::Map);
+    r["id"] = region.id;
+    r["type"] = view_type_name(region.type);
+    return r;
+}
+
+// A stretch of the emitter's output to be replaced by our own text.
+struct Splice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string text;
+};
+
+void emit_view(YAML::Emitter& out, const View& view, bool fast_layout, std::optional<Splice>& splice) {
+    out << YAML::BeginMap << "id" << view.id << "type" << view_type_name(view.type);
+    if (!view.name.empty()) out << "name" << view.name;
+    if (!view.description.empty()) out << "description" << view.description;
     if (const auto* content = std::get_if<ViewContent>(&view.content)) {
         const YAML::Node seq = sequence_to_yaml(*content);
         for (auto it = seq.begin(); it != seq.end(); ++it) {
             const std::string key = it->first.Scalar();
             if (key == "id" || key == "type" || key == "name" || key == "description") continue;
-            map[key] = it->second;
+            emit_tree(out, key, it->second);
         }
     } else {
-        if (!view.element_ids.empty()) map["element_ids"] = id_list(view.element_ids);
-        if (!view.relationship_ids.empty()) map["relationship_ids"] = id_list(view.relationship_ids);
+        emit_id_list(out, "element_ids", view.element_ids);
+        emit_id_list(out, "relationship_ids", view.relationship_ids);
     }
-    const YAML::Node layout = layout_to_yaml(view.layout, view.type == ViewType::Mixed);
-    if (layout.size() > 0) map["layout"] = layout;
-    if (!view.raw_directives.empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const RawDirective& d : view.raw_directives) seq.push_back(raw_directive_to_yaml(d));
-        map["raw_directives"] = seq;
+    const bool mixed = view.type == ViewType::Mixed;
+    std::optional<std::string> text;
+    if (fast_layout) text = block_layout_text(view.layout, mixed);
+    if (text) {
+        // A stand-in scalar keeps the emitter's state as after a block value.
+        splice.emplace();
+        splice->begin = out.size();
+        out << "layout" << "x";
+        splice->end = out.size();
+        splice->text = std::move(*text);
+    } else {
+        emit_view_layout(out, view.layout, mixed);
     }
-    if (!view.properties.empty()) map["properties"] = write_property_map(view.properties);
-    if (!view.regions.empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const ViewRegion& region : view.regions) {
-            YAML::Node r(YAML::NodeType::Map);
-            r["id"] = region.id;
-            r["type"] = view_type_name(region.type);
-            seq.push_back(r);
-        }
-        map["regions"] = seq;
+    emit_tree_list(out, "raw_directives", view.raw_directives, raw_directive_to_yaml);
+    if (!view.properties.empty()) {
+        out << "properties";
+        emit_property_map(out, view.properties, view_value_column("properties"));
     }
-    if (!view.trivia.empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const ViewTrivia& t : view.trivia) seq.push_back(trivia_to_yaml(t));
-        map["trivia"] = seq;
-    }
-    if (!view.placements.empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const StatementPlacement& p : view.placements) seq.push_back(placement_to_yaml(p));
-        map["placements"] = seq;
-    }
-    return map;
+    emit_tree_list(out, "regions", view.regions, region_to_yaml);
+    emit_tree_list(out, "trivia", view.trivia, trivia_to_yaml);
+    emit_tree_list(out, "placements", view.placements, placement_to_yaml);
+    out << YAML::EndMap;
 }
 
 bool present(const YAML::Node& node) { return node.IsDefined(); }
@@ -77,42 +106,66 @@ std::string view_count_message(std::size_t count) {
     return "canonical document must have exactly one view (has " + std::to_string(count) + ")";
 }
 
-CanonicalWriteResult write_canonical_yaml(const CanonicalDocument& document) {
+namespace {
+
+// Streamed straight into the emitter, in the order and styles of the
+// compacted node tree, without building that tree. With fast_layout the
+// layout text is built by hand and spliced in.
+CanonicalWriteResult emit_document(const CanonicalDocument& document, bool fast_layout) {
     CanonicalWriteResult result;
+    YAML::Emitter emitter;
+    std::optional<Splice> splice;
+    emitter << YAML::BeginMap << "schema_version" << std::to_string(document.schema_version)
+            << "korvane_document" << "diagram";
+    if (!document.id.empty() || !document.title.empty() || !document.created.empty() ||
+        !document.modified.empty()) {
+        emitter << "meta" << YAML::BeginMap;
+        if (!document.id.empty()) emitter << "id" << document.id;
+        if (!document.title.empty()) emitter << "title" << document.title;
+        if (!document.created.empty()) emitter << "created" << document.created;
+        if (!document.modified.empty()) emitter << "modified" << document.modified;
+        emitter << YAML::EndMap;
+    }
+    if (!document.elements().empty()) {
+        emitter << "elements" << YAML::BeginSeq;
+        for (const Element& e : document.elements()) emit_element(emitter, e);
+        emitter << YAML::EndSeq;
+    }
+    if (!document.relationships().empty()) {
+        emitter << "relationships" << YAML::BeginSeq;
+        for (const Relationship& r : document.relationships()) emit_relationship(emitter, r);
+        emitter << YAML::EndSeq;
+    }
+    if (!document.views().empty()) {
+        emitter << "view";
+        emit_view(emitter, document.views().front(), fast_layout, splice);
+    }
+    emitter << YAML::EndMap;
+    if (!emitter.good()) {
+        result.message = "cannot write the document: " + emitter.GetLastError();
+        return result;
+    }
+    result.text = emitter.c_str();
+    if (splice) {
+        const std::size_t length = splice->end - splice->begin;
+        if (std::string_view(result.text).substr(splice->begin, length) != "\n  layout: x") {
+            return emit_document(document, false);
+        }
+        result.text.replace(splice->begin, length, splice->text);
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace
+
+CanonicalWriteResult write_canonical_yaml(const CanonicalDocument& document) {
     if (document.views().size() > 1) {
+        CanonicalWriteResult result;
         result.message = view_count_message(document.views().size());
         return result;
     }
-    YAML::Node root(YAML::NodeType::Map);
-    root["schema_version"] = document.schema_version;
-    root["korvane_document"] = "diagram";
-    YAML::Node meta(YAML::NodeType::Map);
-    if (!document.id.empty()) meta["id"] = document.id;
-    if (!document.title.empty()) meta["title"] = document.title;
-    if (!document.created.empty()) meta["created"] = document.created;
-    if (!document.modified.empty()) meta["modified"] = document.modified;
-    if (meta.size() > 0) root["meta"] = meta;
-    if (!document.elements().empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const Element& e : document.elements()) seq.push_back(element_to_yaml(e));
-        root["elements"] = seq;
-    }
-    if (!document.relationships().empty()) {
-        YAML::Node seq(YAML::NodeType::Sequence);
-        for (const Relationship& r : document.relationships()) seq.push_back(relationship_to_yaml(r));
-        root["relationships"] = seq;
-    }
-    if (!document.views().empty()) root["view"] = view_to_yaml(document.views().front());
-
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const int start = static_cast<int>(it->first.Scalar().size()) + 2;
-        compact_flow_style(it->second, 2, start, false);
-    }
-    YAML::Emitter emitter;
-    emitter << root;
-    result.text = emitter.c_str();
-    result.ok = true;
-    return result;
+    return emit_document(document, true);
 }
 
 void read_view_trivia(const YAML::Node& view_map, View& view, std::vector<std::string>& warnings) {

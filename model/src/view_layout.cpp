@@ -1,6 +1,7 @@
 #include "model/view_layout.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -51,10 +52,20 @@ bool is_valid_edge_waypoints(const EdgeLayout& edge) {
     return true;
 }
 
-YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
-    YAML::Node out(YAML::NodeType::Map);
-    if (layout.version != 1) out["version"] = layout.version;
+namespace {
 
+// The ids of the nodes that are written, in byte order, and the sorted
+// distinct z-orders they rank against.
+struct NodeSelection {
+    std::vector<std::string> ids;
+    std::vector<std::int32_t> ranks;
+
+    std::int64_t rank_of(std::int32_t z_order) const {
+        return std::lower_bound(ranks.begin(), ranks.end(), z_order) - ranks.begin();
+    }
+};
+
+NodeSelection select_nodes(const ViewLayout& layout, bool mixed_view) {
     bool promote = false;
     if (mixed_view) {
         for (const auto& [id, node] : layout.nodes) {
@@ -64,36 +75,51 @@ YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
             }
         }
     }
-    std::vector<std::string> selected;
+    NodeSelection selection;
     for (const auto& [id, node] : layout.nodes) {
         NodeLayout probe = node;
         if (promote && probe.origin == GeometryOrigin::Computed) probe.origin = GeometryOrigin::Stored;
-        if (writable_node(probe)) selected.push_back(id);
+        if (writable_node(probe)) selection.ids.push_back(id);
     }
-    std::sort(selected.begin(), selected.end());
+    std::sort(selection.ids.begin(), selection.ids.end());
+    selection.ranks.reserve(selection.ids.size());
+    for (const std::string& id : selection.ids) selection.ranks.push_back(layout.nodes.at(id).z_order);
+    std::sort(selection.ranks.begin(), selection.ranks.end());
+    selection.ranks.erase(std::unique(selection.ranks.begin(), selection.ranks.end()), selection.ranks.end());
+    return selection;
+}
 
-    std::vector<std::int32_t> ranks;
-    ranks.reserve(selected.size());
-    for (const std::string& id : selected) ranks.push_back(layout.nodes.at(id).z_order);
-    std::sort(ranks.begin(), ranks.end());
-    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+using Field = std::pair<const char*, std::string>;
 
+// The fields of one node map, in written order.
+std::vector<Field> node_fields(const NodeLayout& node, std::int64_t rank) {
+    std::vector<Field> fields;
+    if (node.has_position) {
+        fields.emplace_back("x", format_one_decimal(node.x));
+        fields.emplace_back("y", format_one_decimal(node.y));
+    }
+    if (writable_size(node)) {
+        fields.emplace_back("w", format_one_decimal(node.w));
+        fields.emplace_back("h", format_one_decimal(node.h));
+    }
+    if (node.locked) fields.emplace_back("locked", "true");
+    if (node.lock_seeded) fields.emplace_back("lock_seeded", "true");
+    if (rank != 0) fields.emplace_back("z_order", std::to_string(rank));
+    return fields;
+}
+
+}  // namespace
+
+YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
+    YAML::Node out(YAML::NodeType::Map);
+    if (layout.version != 1) out["version"] = layout.version;
+
+    const NodeSelection selection = select_nodes(layout, mixed_view);
     YAML::Node nodes(YAML::NodeType::Map);
-    for (const std::string& id : selected) {
+    for (const std::string& id : selection.ids) {
         const NodeLayout& node = layout.nodes.at(id);
         YAML::Node map(YAML::NodeType::Map);
-        if (node.has_position) {
-            map["x"] = format_one_decimal(node.x);
-            map["y"] = format_one_decimal(node.y);
-        }
-        if (writable_size(node)) {
-            map["w"] = format_one_decimal(node.w);
-            map["h"] = format_one_decimal(node.h);
-        }
-        if (node.locked) map["locked"] = "true";
-        if (node.lock_seeded) map["lock_seeded"] = "true";
-        const auto rank = std::lower_bound(ranks.begin(), ranks.end(), node.z_order) - ranks.begin();
-        if (rank != 0) map["z_order"] = static_cast<std::int64_t>(rank);
+        for (const auto& [key, value] : node_fields(node, selection.rank_of(node.z_order))) map[key] = value;
         nodes.force_insert(id, map);
     }
     if (nodes.size() > 0) out["nodes"] = nodes;
@@ -119,6 +145,144 @@ YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
     return out;
 }
 
+bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_view) {
+    const NodeSelection selection = select_nodes(layout, mixed_view);
+    std::vector<std::string> edge_ids;
+    for (const std::string& id : sorted_keys(layout.edges)) {
+        if (is_valid_edge_waypoints(layout.edges.at(id))) edge_ids.push_back(id);
+    }
+    const bool versioned = layout.version != 1;
+    if (!versioned && selection.ids.empty() && edge_ids.empty()) return false;
+
+    // The layout map sits at indent 4 after "layout: ".
+    const std::string version = std::to_string(layout.version);
+    FlowEstimate layout_width(10);
+    if (versioned) layout_width.scalar("version", version);
+    if (!selection.ids.empty() || !edge_ids.empty()) layout_width.collection();
+    out << "layout";
+    if (layout_width.flow()) out << YAML::Flow;
+    out << YAML::BeginMap;
+    if (versioned) out << "version" << version;
+    if (!selection.ids.empty()) {
+        out << "nodes" << YAML::BeginMap;
+        for (const std::string& id : selection.ids) {
+            const NodeLayout& node = layout.nodes.at(id);
+            const std::vector<Field> fields = node_fields(node, selection.rank_of(node.z_order));
+            FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
+            for (const auto& [key, value] : fields) width.scalar(key, value);
+            out << id;
+            if (width.flow()) out << YAML::Flow;
+            out << YAML::BeginMap;
+            for (const auto& [key, value] : fields) out << key << value;
+            out << YAML::EndMap;
+        }
+        out << YAML::EndMap;
+    }
+    if (!edge_ids.empty()) {
+        out << "edges" << YAML::BeginMap;
+        for (const std::string& id : edge_ids) {
+            const EdgeLayout& edge = layout.edges.at(id);
+            out << id << YAML::BeginMap << "waypoints" << YAML::BeginSeq;
+            for (const LayoutPoint& p : edge.waypoints) {
+                out << YAML::Flow << YAML::BeginSeq << format_one_decimal(p.x) << format_one_decimal(p.y)
+                    << YAML::EndSeq;
+            }
+            out << YAML::EndSeq;
+            if (edge.locked) out << "locked" << "true";
+            out << YAML::EndMap;
+        }
+        out << YAML::EndMap;
+    }
+    out << YAML::EndMap;
+    return true;
+}
+
+namespace {
+
+// Keys the emitter surely writes plain: an identifier that no YAML reader
+// takes for a null, a boolean or a number.
+bool surely_plain_key(const std::string& key) {
+    if (key.empty() || key.size() > 64) return false;
+    const unsigned char first = static_cast<unsigned char>(key[0]);
+    if (!std::isalpha(first) && first != '_') return false;
+    for (const char c : key) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && u != '_' && u != '-' && u != '.') return false;
+    }
+    if (key.size() > 5) return true;
+    std::string lower;
+    for (const char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "nan", "inf"}) {
+        if (lower == word) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> block_layout_text(const ViewLayout& layout, bool mixed_view) {
+    if (layout.version != 1) return std::nullopt;
+    const NodeSelection selection = select_nodes(layout, mixed_view);
+    std::vector<std::string> edge_ids;
+    for (const std::string& id : sorted_keys(layout.edges)) {
+        if (is_valid_edge_waypoints(layout.edges.at(id))) edge_ids.push_back(id);
+    }
+    if (selection.ids.empty() && edge_ids.empty()) return std::nullopt;
+    const auto all_plain = [](const std::vector<std::string>& ids) {
+        return std::all_of(ids.begin(), ids.end(), surely_plain_key);
+    };
+    if (!all_plain(selection.ids) || !all_plain(edge_ids)) return std::nullopt;
+    // Every value is a decimal number, a rank or "true", all plain.
+    std::string text = "\n  layout:";
+    if (!selection.ids.empty()) {
+        text += "\n    nodes:";
+        for (const std::string& id : selection.ids) {
+            const NodeLayout& node = layout.nodes.at(id);
+            const std::vector<Field> fields = node_fields(node, selection.rank_of(node.z_order));
+            FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
+            for (const auto& [key, value] : fields) width.scalar(key, value);
+            text += "\n      ";
+            text += id;
+            text += ':';
+            if (width.flow()) {
+                text += " {";
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    if (i > 0) text += ", ";
+                    text += fields[i].first;
+                    text += ": ";
+                    text += fields[i].second;
+                }
+                text += '}';
+            } else {
+                for (const auto& [key, value] : fields) {
+                    text += "\n        ";
+                    text += key;
+                    text += ": ";
+                    text += value;
+                }
+            }
+        }
+    }
+    if (!edge_ids.empty()) {
+        text += "\n    edges:";
+        for (const std::string& id : edge_ids) {
+            const EdgeLayout& edge = layout.edges.at(id);
+            text += "\n      ";
+            text += id;
+            text += ":\n        waypoints:";
+            for (const LayoutPoint& p : edge.waypoints) {
+                text += "\n          - [";
+                text += format_one_decimal(p.x);
+                text += ", ";
+                text += format_one_decimal(p.y);
+                text += ']';
+            }
+            if (edge.locked) text += "\n        locked: true";
+        }
+    }
+    return text;
+}
+
 ViewLayout layout_from_yaml(const YAML::Node& node, std::vector<std::string>& warnings) {
     ViewLayout layout;
     warn_unknown_fields(node, {"version", "nodes", "edges"}, "layout", warnings);
@@ -138,24 +302,26 @@ ViewLayout layout_from_yaml(const YAML::Node& node, std::vector<std::string>& wa
             warn_unknown_fields(entry, {"x", "y", "w", "h", "z_order", "lock_seeded", "locked"},
                                 "layout node", warnings, id);
             NodeLayout record;
-            const YAML::Node x = entry["x"], y = entry["y"], w = entry["w"], h = entry["h"];
-            if (x.IsDefined() && y.IsDefined()) {
-                record.x = x.as<float>();
-                record.y = y.as<float>();
+            static constexpr std::array<std::string_view, 7> kFields = {"x", "y", "w", "h", "locked", "z_order",
+                                                                         "lock_seeded"};
+            const auto [x, y, w, h, locked, z_order, lock_seeded] = map_fields(entry, kFields);
+            if (x && y) {
+                record.x = x->as<float>();
+                record.y = y->as<float>();
                 record.has_position = true;
             }
-            if (w.IsDefined() && h.IsDefined()) {
-                const float wv = w.as<float>();
-                const float hv = h.as<float>();
+            if (w && h) {
+                const float wv = w->as<float>();
+                const float hv = h->as<float>();
                 if (wv > 0.0f && hv > 0.0f) {
                     record.w = wv;
                     record.h = hv;
                     record.has_size = true;
                 }
             }
-            if (const YAML::Node v = entry["locked"]; v.IsDefined()) record.locked = v.as<bool>();
-            if (const YAML::Node v = entry["z_order"]; v.IsDefined()) record.z_order = v.as<std::int32_t>();
-            if (const YAML::Node v = entry["lock_seeded"]; v.IsDefined()) record.lock_seeded = v.as<bool>();
+            if (locked) record.locked = locked->as<bool>();
+            if (z_order) record.z_order = z_order->as<std::int32_t>();
+            if (lock_seeded) record.lock_seeded = lock_seeded->as<bool>();
             if (record.has_position || record.has_size) record.origin = GeometryOrigin::Stored;
             if (is_valid_node_geometry(record)) layout.nodes[id] = record;
         }

@@ -35,11 +35,16 @@ void warn_unknown_fields(const YAML::Node& node, std::initializer_list<const cha
 
 namespace {
 
-bool has_line_break(const std::string& text) {
+bool has_line_break(std::string_view text) {
     return text.find('\n') != std::string::npos || text.find('\r') != std::string::npos;
 }
 
 }  // namespace
+
+void FlowEstimate::scalar(std::string_view key, std::string_view value) {
+    width_ += static_cast<long long>(key.size()) + static_cast<long long>(value.size()) + 4;
+    if (has_line_break(value)) eligible_ = false;
+}
 
 void compact_flow_style(YAML::Node node, int indent, int start_column, bool allow) {
     if (!node.IsMap() && !node.IsSequence()) return;

@@ -17,4 +17,11 @@ Relationship relationship_from_yaml(const YAML::Node& node);
 YAML::Node write_property_map(const PropertyMap& properties);
 void read_property_map(const YAML::Node& node, PropertyMap& properties);
 
+// Stream the same maps as element_to_yaml and relationship_to_yaml, as items
+// of a top-level list, compacted as the canonical writer does.
+void emit_element(YAML::Emitter& out, const Element& element);
+void emit_relationship(YAML::Emitter& out, const Relationship& relationship);
+// Streams a property map that starts at start_column.
+void emit_property_map(YAML::Emitter& out, const PropertyMap& properties, int start_column);
+
 }  // namespace model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,16 @@ bool is_valid_edge_waypoints(const EdgeLayout& edge);
 // The YAML map of a layout (possibly empty). In a Mixed view, once one node
 // is stored as it is, computed nodes are written with it.
 YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view);
+
+// Streams "layout" and the layout_to_yaml map, compacted as in a view map,
+// into an emitter that is inside that view map. Writes nothing and returns
+// false when the map would be empty.
+bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_view);
+
+// The text emit_view_layout gives in a block view map, starting with the
+// line break before "  layout:", built without the emitter. Empty when the
+// layout has a key or shape the emitter might quote or fold differently.
+std::optional<std::string> block_layout_text(const ViewLayout& layout, bool mixed_view);
 
 // Reads a layout map, appending warnings. Conversion failures of the YAML
 // library propagate.
