@@ -267,6 +267,15 @@ float measure_line_width(std::string_view paragraph, const LayoutStyle& resolved
 }
 
 TextLayout TextLayoutEngine::layout(std::string_view text, const LayoutStyle& style) {
+    return layout_impl(text, style, true);
+}
+
+TextLayout TextLayoutEngine::layout_lines(std::string_view text, const LayoutStyle& style) {
+    return layout_impl(text, style, false);
+}
+
+// Lines and widths; glyph runs only when keep_glyphs is set.
+TextLayout TextLayoutEngine::layout_impl(std::string_view text, const LayoutStyle& style, bool keep_glyphs) {
     const LayoutStyle r = resolve_style(style);
     TextLayout result;
     result.text_length = static_cast<uint32_t>(text.size());
@@ -275,17 +284,20 @@ TextLayout TextLayoutEngine::layout(std::string_view text, const LayoutStyle& st
     const int q = quantize_pixel_size(r.size_px);
     const FontMetrics m = fonts_.sized_face(r.family, q);
     if (r.max_width > 0.0f) {
-        wrap(text, r, result, true);
+        wrap(text, r, result, keep_glyphs);
     } else {
         const ShapingContext ctx = make_shaping_context(*this, r);
         const std::vector<std::string_view> paras = split_paragraphs(text);
-        result.line_count = static_cast<int>(paras.size());
         result.line_widths.resize(paras.size());
         const float adv = m.line_height * r.line_spacing;
         for (std::size_t i = 0; i < paras.size(); ++i) {
             result.lines.push_back(LineBox{static_cast<int>(paras[i].data() - text.data()),
                                            static_cast<int>(paras[i].size()), m.ascender, std::fabs(m.descender),
                                            m.ascender + static_cast<float>(i) * adv});
+            if (!keep_glyphs) {
+                result.line_widths[i] = measure_line_width(paras[i], r, ctx);
+                continue;
+            }
             GlyphRun run;
             run.font = r.family;
             run.size_px = q;
@@ -294,33 +306,6 @@ TextLayout TextLayoutEngine::layout(std::string_view text, const LayoutStyle& st
             run.line_index = static_cast<int>(i);
             result.line_widths[i] = run.width;
             result.runs.push_back(std::move(run));
-        }
-    }
-    result.line_count = static_cast<int>(result.line_widths.size());
-    for (float w : result.line_widths) result.width = std::max(result.width, w);
-    result.height = text_block_height(m, result.line_count, r.line_spacing);
-    return result;
-}
-
-TextLayout TextLayoutEngine::layout_lines(std::string_view text, const LayoutStyle& style) {
-    const LayoutStyle r = resolve_style(style);
-    TextLayout result;
-    result.text_length = static_cast<uint32_t>(text.size());
-    trim_glyph_cache();
-    if (text.empty() || r.family.generation == 0 || !fonts_.is_valid(r.family)) return result;
-    const int q = quantize_pixel_size(r.size_px);
-    const FontMetrics m = fonts_.sized_face(r.family, q);
-    if (r.max_width > 0.0f) {
-        wrap(text, r, result, false);
-    } else {
-        const ShapingContext ctx = make_shaping_context(*this, r);
-        const std::vector<std::string_view> paras = split_paragraphs(text);
-        const float adv = m.line_height * r.line_spacing;
-        for (std::size_t i = 0; i < paras.size(); ++i) {
-            result.lines.push_back(LineBox{static_cast<int>(paras[i].data() - text.data()),
-                                           static_cast<int>(paras[i].size()), m.ascender, std::fabs(m.descender),
-                                           m.ascender + static_cast<float>(i) * adv});
-            result.line_widths.push_back(measure_line_width(paras[i], r, ctx));
         }
     }
     result.line_count = static_cast<int>(result.line_widths.size());

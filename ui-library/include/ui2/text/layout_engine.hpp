@@ -120,6 +120,7 @@ public:
     uint64_t shaped_codepoint_count = 0;
 
 private:
+    TextLayout layout_impl(std::string_view text, const LayoutStyle& style, bool keep_glyphs);
     void wrap(std::string_view text, const LayoutStyle& style, TextLayout& result, bool with_glyphs);
 
     FontManager& fonts_;
