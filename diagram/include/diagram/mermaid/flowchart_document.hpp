@@ -1,0 +1,70 @@
+#pragma once
+
+// The flowchart a view of the canonical model prints as Mermaid text: every
+// model property already in its Mermaid form.
+
+#include "diagram/style/style_definition.hpp"
+#include "diagram/style/style_json.hpp"
+#include "diagram/text/writer_mermaid.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace diagram::mermaid {
+
+using AttributePairs = std::vector<std::pair<std::string, std::string>>;
+
+struct FlowchartNode {
+    std::string name;  // Mermaid node id
+    std::string label;
+    std::uint8_t shape = 0;     // model::NodeShape
+    std::string mermaid_shape;  // explicit Mermaid shape name, empty when none
+    bool is_markdown = false;
+    bool is_subgraph = false;
+    std::string parent;  // enclosing subgraph's name; empty at top level
+    std::optional<std::uint8_t> subgraph_direction;
+    AttributePairs shape_data;
+    std::vector<std::string> css_classes;
+    StyleDefinition style;
+    std::string link_url;
+    std::string link_target;
+    std::string callback_name;
+    std::string callback_args;
+    std::string link_tooltip;
+};
+
+struct FlowchartLink {
+    std::string key;  // "@relation:" + relationship id
+    std::string from;
+    std::string to;
+    std::string label;
+    bool is_markdown = false;
+    std::uint8_t line_style = 0;   // model::LineStyle
+    std::uint8_t arrow_start = 0;  // model::Arrowhead
+    std::uint8_t arrow_end = 1;
+    std::int32_t min_length = 1;
+    std::string name;  // Mermaid link id, empty when none
+    AttributePairs shape_data;
+    std::vector<std::string> css_classes;
+    StyleDefinition style;
+    std::string curve;
+};
+
+struct FlowchartDocument {
+    std::uint8_t direction = 0;  // 0 TB, 1 LR, 2 BT, 3 RL
+    std::string title;
+    std::string front_matter;
+    std::vector<text::MermaidDirective> trivia_entries;  // header directives kept from the text
+    std::string acc_title;
+    std::string acc_description;
+    std::vector<FlowchartNode> nodes;
+    std::vector<FlowchartLink> links;
+    std::vector<ClassStyleDefinition> class_styles;
+    StyleDefinition link_style_default;
+    std::string link_curve;
+};
+
+}  // namespace diagram::mermaid
