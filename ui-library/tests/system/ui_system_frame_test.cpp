@@ -1,0 +1,354 @@
+// One window's frames: input frame brackets, consumption, modal gating of
+// shortcuts, the developer keys, drawing, statistics and the idle policy.
+
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "system_fixture.hpp"
+#include "ui2/popup/modal_stack.hpp"
+#include "ui2/runtime/executor.hpp"
+#include "ui2/runtime/reactive.hpp"
+#include "ui2/runtime/shortcuts.hpp"
+
+namespace {
+
+using system_test::kViewport;
+using system_test::SystemTest;
+using ui2::InputState;
+using ui2::input::IUIInputSource;
+namespace Key = ui2::input::Key;
+
+constexpr uint16_t kKeyS = 22;
+
+class FrameDriver : public SystemTest {};
+
+TEST_F(FrameDriver, EventsOfAFrameSurviveBeginFrameAndFadeWithTheNextOne) {
+    std::vector<bool> seen;
+    ui.add_input_processor(900, true, [&](auto&, const InputState&, const IUIInputSource& src) {
+        seen.push_back(src.key_pressed(Key::Space));
+        return false;
+    });
+    frame([](ui2::input::Input& in) { in.set_key(Key::Space, true); });
+    frame();  // no events: begin_frame starts the input frame itself
+    frame([](ui2::input::Input& in) { in.set_key(Key::Space, false); });
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(FrameDriver, LayoutRunsBeforeInputSoNewElementsAreHitInTheirFirstFrame) {
+    ui2::ElementBuilder builder;
+    builder.name("label").position({20, 20}).size(ui2::Size::fit(), ui2::Size::fit()).interactable(true).text("Measured");
+    const ui2::ElementId label = ui.context().create(std::move(builder), 0);
+    ui2::LabelTrait& l = ui.context().trait<ui2::LabelTrait>(label);
+    l.style.family.regular = ui.load_font(ui2_test::inter_regular());
+    ASSERT_TRUE(l.style.family.regular.valid());
+    frame([](ui2::input::Input& in) { in.mouse_move(25, 25); });
+    const ui2::Element* e = ui.context().find_element(label);
+    EXPECT_GT(e->computed_size.x, 20.0f) << "text not measured";
+    EXPECT_GT(e->computed_size.y, 5.0f);
+    EXPECT_EQ(ui.ui_input().input_state().hover_target, label);
+}
+
+TEST_F(FrameDriver, ConsumingProcessorHoldsBackLaterOnesAndMarksTheFrameHandled) {
+    std::vector<std::string> ran;
+    ui.add_input_processor(800, false, [&](auto&, const auto&, const auto&) {
+        ran.push_back("consumer");
+        return true;
+    });
+    ui.add_input_processor(850, false, [&](auto&, const auto&, const auto&) {
+        ran.push_back("plain");
+        return false;
+    });
+    ui.add_input_processor(860, true, [&](auto&, const auto&, const auto&) {
+        ran.push_back("always");
+        return false;
+    });
+    ui.add_post_layout_processor(100, [&](auto&, const auto&) { ran.push_back("post"); });
+    const auto result = frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"consumer", "always", "post"}));
+    EXPECT_TRUE(result.handled);
+    EXPECT_TRUE(ui.last_frame_result().handled);
+}
+
+TEST_F(FrameDriver, ShortcutsFireOnlyWithoutAModal) {
+    int fired = 0;
+    ui2::register_shortcut(ui.context(), ui2::KeyMod::Control, kKeyS, [&] { ++fired; });
+    press_key(kKeyS, true);
+    EXPECT_EQ(fired, 1);
+    press_key(kKeyS, false);  // other modifiers: no match
+    EXPECT_EQ(fired, 1);
+
+    const ui2::ElementId modal = box("modal", {0, 0}, {100, 100}, 0, 10000);
+    ui2::detail::register_modal(ui.context(), modal, true, false);
+    press_key(kKeyS, true);
+    EXPECT_EQ(fired, 1) << "a shortcut fired under a modal";
+    ui.context().destroy(modal);
+    press_key(kKeyS, true);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(FrameDriver, KeysThatAWidgetConsumedDoNotFireShortcuts) {
+    int fired = 0;
+    ui2::register_shortcut(ui.context(), ui2::KeyMod::Control, kKeyS, [&] { ++fired; });
+    bool take = true;
+    ui.add_input_processor(120, true, [&](auto&, const auto&, const auto&) {
+        if (take) ui.ui_input().consumed_keys().add(kKeyS);
+        return false;
+    });
+    press_key(kKeyS, true);
+    EXPECT_EQ(fired, 0);
+    take = false;
+    press_key(kKeyS, true);  // the list starts empty each frame
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(FrameDriver, PointerHeldByAPressedElementSkipsPointerProcessors) {
+    box("button", {10, 10}, {50, 20});
+    int plain = 0;
+    int always = 0;
+    ui.add_input_processor(110, false, [&](auto&, const auto&, const auto&) { return ++plain, false; });
+    ui.add_input_processor(110, true, [&](auto&, const auto&, const auto&) { return ++always, false; });
+    move_mouse({20, 15});
+    frame([](ui2::input::Input& in) { in.mouse_button(0, true); });
+    EXPECT_TRUE(ui.ui_input().input_state().pointer_claimed);
+    EXPECT_EQ(plain, 1);  // only the hover frame
+    EXPECT_EQ(always, 2);
+    const auto result = frame([](ui2::input::Input& in) { in.mouse_button(0, false); });
+    EXPECT_NE(result.clicked, 0u);
+    EXPECT_EQ(plain, 2);
+}
+
+TEST_F(FrameDriver, DeveloperKeysNeedAFontAndAnUnconsumedFrame) {
+    ui.devtools_enabled = true;
+    press_key(Key::F3);
+    EXPECT_EQ(ui.debug_overlay(), nullptr);
+    EXPECT_EQ(ui.stats_backend(), nullptr);
+
+    ui.set_devtools_font(ui.load_font(ui2_test::inter_regular()));
+    ASSERT_NE(ui.debug_overlay(), nullptr);
+    ASSERT_NE(ui.stats_backend(), nullptr);
+    EXPECT_FALSE(ui.wants_redraw());
+    press_key(Key::F3);
+    EXPECT_TRUE(ui.debug_overlay()->visible());
+    EXPECT_TRUE(ui.wants_redraw());
+
+    const uint64_t consumer = ui.add_input_processor(900, false, [](auto&, const auto&, const auto&) { return true; });
+    press_key(Key::F3);
+    EXPECT_TRUE(ui.debug_overlay()->visible()) << "F3 toggled in a consumed frame";
+    ui.remove_input_processor(consumer);
+
+    ui.devtools_enabled = false;
+    press_key(Key::F3);
+    EXPECT_TRUE(ui.debug_overlay()->visible());
+}
+
+TEST_F(FrameDriver, InspectorComesFromItsFactoryAndF4TogglesIt) {
+    struct Inspector : ui2::devtools::IInspectorOverlay {
+        void init(ui2::FontHandle, ui2::UIContext& c, ui2::IUIRenderBackend&, const ui2::TextServices&) override {
+            inspected = &c;
+        }
+        void toggle() override { shown = !shown; }
+        void update(glm::vec2, glm::vec2 p) override { pointer = p; }
+        void render(glm::vec2) override { ++renders; }
+        bool visible() const override { return shown; }
+        bool built() const override { return inspected != nullptr; }
+        ui2::UIContext* inspected = nullptr;
+        bool shown = false;
+        glm::vec2 pointer{-1.0f};
+        int renders = 0;
+    };
+    Inspector* made = nullptr;
+    ui.set_inspector_factory([&] {
+        auto p = std::make_unique<Inspector>();
+        made = p.get();
+        return p;
+    });
+    ui.set_point_transforms([](const glm::vec2& p) { return p * 0.5f; }, {});
+    ui.devtools_enabled = true;
+    ui.set_devtools_font(ui.load_font(ui2_test::inter_regular()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->inspected, &ui.context());
+    frame([](ui2::input::Input& in) {
+        in.mouse_move(100, 60);
+        in.set_key(Key::F4, true);
+    });
+    EXPECT_TRUE(made->shown);
+    EXPECT_EQ(made->pointer, glm::vec2(50, 30));
+    ui.render(kViewport);
+    EXPECT_EQ(made->renders, 1);
+}
+
+TEST_F(FrameDriver, RenderBracketsTheFrameOnTheRealBackendOnly) {
+    panel();
+    int hook_calls = 0;
+    ui.after_render = [&](ui2::UIRenderer&, glm::vec2 size) {
+        ++hook_calls;
+        EXPECT_EQ(size, kViewport);
+    };
+    frame();
+    ui.render(kViewport);
+    EXPECT_EQ(backend.ops().front(), "begin_frame");
+    EXPECT_EQ(backend.ops().back(), "end_frame");
+    EXPECT_EQ(backend.count("begin_frame"), 1u);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(ui.debug_stats().submit_calls, 0u) << "counted without devtools";
+}
+
+TEST_F(FrameDriver, FrameStatisticsComeFromTheCountingLayerOrTheBackend) {
+    panel();
+    ui.set_devtools_font(ui.load_font(ui2_test::inter_regular()));
+    frame();
+    ui.render(kViewport);
+    const auto stats = ui.debug_stats();
+    const auto* counting = ui.stats_backend();
+    EXPECT_EQ(stats.submit_calls, counting->submit_calls);
+    EXPECT_GT(stats.submit_calls, 0u);
+    EXPECT_EQ(stats.gpu_draw_calls, counting->batches);
+    EXPECT_EQ(stats.draw_calls, stats.gpu_draw_calls);
+    EXPECT_EQ(stats.sprites, counting->sprites);
+    EXPECT_EQ(stats.elements, 1u);
+    EXPECT_EQ(backend.count("begin_frame"), 1u) << "frame bracket went through the counting layer";
+    EXPECT_GT(backend.count("fill_quad") + backend.count("fill_rounded_rect"), 0u) << "nothing reached the window";
+
+    backend.own_stats.gpu_draw_calls = 7;
+    backend.own_stats.sprites = 40;
+    frame();
+    EXPECT_EQ(counting->submit_calls, 0u) << "counters not zeroed at frame start";
+    EXPECT_GT(backend.stat_resets, 0);
+    ui.render(kViewport);
+    EXPECT_EQ(ui.debug_stats().gpu_draw_calls, 7u);
+    EXPECT_EQ(ui.debug_stats().draw_calls, 7u);
+    EXPECT_EQ(ui.debug_stats().sprites, 40u);
+}
+
+TEST_F(FrameDriver, IdleWindowHasNoPendingWorkEvenWithAnExecutor) {
+    auto& executor = ui.background_executor();
+    for (int i = 0; i < 50; ++i) {
+        frame();
+        ASSERT_FALSE(ui.has_pending_work()) << "idle frame " << i << " asks for another";
+        ASSERT_FALSE(ui.wants_redraw());
+    }
+    int delivered = 0;
+    executor.dispatch_queue()->post([&] { ++delivered; });
+    EXPECT_TRUE(ui.has_pending_work());
+    frame();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(ui.has_pending_work());
+
+    // A worker's result comes back through the queue; the loop runs frames
+    // only while something is on its way, then goes idle.
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    auto queue = executor.dispatch_queue();
+    executor.executor().post([gate, queue, &delivered] {
+        gate.wait();
+        queue->post([&delivered] { ++delivered; });
+    });
+    EXPECT_TRUE(ui.has_pending_work()) << "a running task lets the window sleep";
+    release.set_value();
+    int frames = 0;
+    while (ui.has_pending_work() && frames < 100000) {
+        frame();
+        std::this_thread::yield();
+        ++frames;
+    }
+    EXPECT_EQ(delivered, 2);
+    EXPECT_FALSE(ui.has_pending_work());
+}
+
+TEST_F(FrameDriver, PendingTooltipKeepsFramesComingUntilItOpens) {
+    const ui2::ElementId owner = box("owner", {0, 0}, {50, 20});
+    ui2::TooltipTrait tip;
+    tip.text = "hint";
+    tip.delay = 150.0f;
+    ui.context().set_trait<ui2::TooltipTrait>(owner, std::move(tip));
+    ui2::runtime::widget_hooks().open_tooltip = [](ui2::UIContext&, ui2::ElementId) {
+        return ui2::ElementId{99};
+    };
+    move_mouse({10, 10});
+    EXPECT_TRUE(ui.has_pending_work());
+    frame();
+    EXPECT_FALSE(ui.has_pending_work());
+}
+
+TEST_F(FrameDriver, PointerOutsideAModalReachesNothingAndIsConsumed) {
+    const ui2::ElementId behind = box("behind", {200, 0}, {100, 100});
+    const ui2::ElementId modal = box("modal", {0, 0}, {100, 100}, 0, 10000);
+    ui2::detail::register_modal(ui.context(), modal, true, false);
+    move_mouse({250, 50});
+    const InputState& s = ui.ui_input().input_state();
+    EXPECT_EQ(s.hover_target, 0u);
+    EXPECT_EQ(s.hit_element, 0u);
+    EXPECT_TRUE(ui.last_frame_result().consumed);
+    move_mouse({50, 50});
+    EXPECT_EQ(ui.ui_input().input_state().hover_target, modal);
+    EXPECT_FALSE(ui.last_frame_result().consumed);
+    (void)behind;
+}
+
+TEST_F(FrameDriver, RegisteredReactiveContextsFlushOncePerUpdate) {
+    ui2::ReactiveContext other;
+    ui.add_reactive_context(&other);
+    ui.add_reactive_context(&other);
+    ui.add_reactive_context(&ui.reactive_context());
+    std::vector<std::string> runs;
+    ui2::Value<int> a(ui.reactive_context(), 0);
+    ui2::Value<int> b(other, 0);
+    ui2::Effect ea(ui.reactive_context(), [&] { runs.push_back("own " + std::to_string(a.get())); });
+    ui2::Effect eb(other, [&] { runs.push_back("other " + std::to_string(b.get())); });
+    ea.run();
+    eb.run();
+    runs.clear();
+    for (ui2::ReactiveContext* rc : {&ui.reactive_context(), &other}) rc->set_batching(true);
+    a.set(1);
+    b.set(2);
+    EXPECT_TRUE(runs.empty());
+    frame();
+    EXPECT_EQ(runs, (std::vector<std::string>{"other 2", "own 1"})) << "not flushed once each, in list order";
+    ui.remove_reactive_context(&other);
+    b.set(3);
+    frame();
+    EXPECT_EQ(runs.size(), 2u);
+    for (ui2::ReactiveContext* rc : {&ui.reactive_context(), &other}) rc->set_batching(false);
+}
+
+TEST_F(FrameDriver, InputResetCancelsDragAndDrop) {
+    int resets = 0;
+    ui2::runtime::widget_hooks().reset_drag_and_drop = [&](ui2::UIContext&) { ++resets; };
+    frame();
+    frame([](ui2::input::Input& in) { in.reset(); });
+    frame();
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(FrameDriver, FocusLeavingADropdownClosesItsPopupUnlessItMovesIntoIt) {
+    const ui2::ElementId dropdown = box("dropdown", {0, 0}, {50, 20});
+    const ui2::ElementId popup = box("popup", {0, 20}, {50, 80});
+    const ui2::ElementId item = box("item", {0, 0}, {50, 20}, popup);
+    const ui2::ElementId other = box("other", {200, 0}, {50, 20});
+    std::vector<ui2::ElementId> closed;
+    auto& hooks = ui2::runtime::widget_hooks();
+    hooks.dropdown_popup_of = [&](ui2::UIContext&, ui2::ElementId id) { return id == dropdown ? popup : 0u; };
+    hooks.close_dropdown = [&](ui2::UIContext&, ui2::ElementId id) { closed.push_back(id); };
+    auto& input = ui.ui_input();
+    input.focus(ui.context(), dropdown);
+    input.focus(ui.context(), item);
+    EXPECT_TRUE(closed.empty());
+    input.focus(ui.context(), dropdown);
+    input.focus(ui.context(), other);
+    EXPECT_EQ(closed, (std::vector<ui2::ElementId>{dropdown}));
+}
+
+TEST_F(FrameDriver, FontsByName) {
+    const ui2::FontHandle named = ui.load_named_font("ui", ui2_test::inter_regular(), 14);
+    ASSERT_TRUE(named.valid());
+    EXPECT_EQ(ui.font_by_name("ui"), named);
+    EXPECT_EQ(ui.load_named_font("ui", "/nonexistent.ttf", 0), named);
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(ui.font_by_name("missing").valid());
+    EXPECT_EQ(log.count(ui2::log::kError, "UISystem::font_by_name: unknown font \"missing\""), 2u);
+}
+
+}  // namespace
