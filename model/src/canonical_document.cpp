@@ -31,32 +31,34 @@ constexpr std::array<const char*, 13> kViewTypeNames = {
     "C4Deployment", "SequenceDiagram", "Mixed",
 };
 
+using IdIndex = CanonicalDocument::IdIndex;
+
 template <class Record>
-const Record* find_in(const std::vector<Record>& records,
-                      const std::unordered_map<std::string, std::size_t>& index, std::string_view id) {
-    const auto it = index.find(std::string(id));
+const Record* find_in(const std::vector<Record>& records, const IdIndex& index, std::string_view id) {
+    const auto it = index.find(id);
     if (it == index.end() || it->second >= records.size()) return nullptr;
     const Record& record = records[it->second];
     return record.id == id ? &record : nullptr;
 }
 
 template <class Record>
-void rebuild(const std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index) {
+void rebuild(const std::vector<Record>& records, IdIndex& index) {
     index.clear();
+    index.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) index.insert_or_assign(records[i].id, i);
 }
 
 template <class Record, class Drop>
-void remove_if_rebuild(std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index,
+void remove_if_rebuild(std::vector<Record>& records, IdIndex& index,
                        Drop&& drop) {
     records.erase(std::remove_if(records.begin(), records.end(), drop), records.end());
     rebuild(records, index);
 }
 
 template <class Record>
-bool add_to(std::vector<Record>& records, std::unordered_map<std::string, std::size_t>& index,
+bool add_to(std::vector<Record>& records, IdIndex& index,
             Record&& record) {
-    if (index.count(record.id) != 0) return false;
+    if (index.find(record.id) != index.end()) return false;
     index.emplace(record.id, records.size());
     records.push_back(std::move(record));
     return true;
@@ -112,37 +114,63 @@ ViewTypeParse parse_view_type(const std::string& name) {
     return out;
 }
 
-bool set_property(PropertyMap& properties, const std::string& key, const std::string& value) {
-    if (value.empty()) return properties.erase(key) != 0;
+const std::string* find_property_value(const PropertyMap& properties, std::string_view key) {
     const auto it = properties.find(key);
-    if (it != properties.end() && it->second == value) return false;
-    properties[key] = value;
-    return true;
+    return it == properties.end() ? nullptr : &it->second;
 }
 
-void insert_or_assign_property(PropertyMap& properties, const std::string& key,
-                               const std::string& value) {
-    properties.insert_or_assign(key, value);
+std::string_view find_property(const PropertyMap& properties, std::string_view key) {
+    const std::string* value = find_property_value(properties, key);
+    return value ? std::string_view(*value) : std::string_view();
 }
 
-bool has_property(const PropertyMap& properties, const std::string& key) {
+bool has_property(const PropertyMap& properties, std::string_view key) {
     return properties.find(key) != properties.end();
 }
 
-std::string property_value(const PropertyMap& properties, const std::string& key) {
+bool property_is_true(const PropertyMap& properties, std::string_view key) {
+    return find_property(properties, key) == "true";
+}
+
+bool erase_property(PropertyMap& properties, std::string_view key) {
     const auto it = properties.find(key);
-    return it == properties.end() ? std::string() : it->second;
-}
-
-bool is_group_element(const Element& element) {
-    return property_value(element.properties, "is_group") == "true";
-}
-
-bool mark_as_group(Element& element) {
-    if (is_group_element(element)) return false;
-    element.properties.insert_or_assign("is_group", "true");
+    if (it == properties.end()) return false;
+    properties.erase(it);
     return true;
 }
+
+void insert_or_assign_property(PropertyMap& properties, std::string_view key, std::string_view value) {
+    const auto it = properties.find(key);
+    if (it != properties.end()) {
+        it->second.assign(value);
+        return;
+    }
+    properties.emplace(std::string(key), std::string(value));
+}
+
+bool set_property(PropertyMap& properties, std::string_view key, std::string_view value) {
+    const auto it = properties.find(key);
+    if (value.empty()) {
+        if (it == properties.end()) return false;
+        properties.erase(it);
+        return true;
+    }
+    if (it != properties.end()) {
+        if (it->second == value) return false;
+        it->second.assign(value);
+        return true;
+    }
+    properties.emplace(std::string(key), std::string(value));
+    return true;
+}
+
+std::string property_value(const PropertyMap& properties, std::string_view key) {
+    return std::string(find_property(properties, key));
+}
+
+bool is_group_element(const Element& element) { return property_is_true(element.properties, "is_group"); }
+
+bool mark_as_group(Element& element) { return set_property(element.properties, "is_group", "true"); }
 
 const Element* CanonicalDocument::find_element(std::string_view id) const {
     return find_in(elements_, element_index_, id);
@@ -151,8 +179,10 @@ const Relationship* CanonicalDocument::find_relationship(std::string_view id) co
     return find_in(relationships_, relationship_index_, id);
 }
 const View* CanonicalDocument::find_view(std::string_view id) const {
-    if (const View* v = find_in(views_, view_index_, id)) return v;
-    // mutable_views() may have moved views since the index was built.
+    const auto it = view_index_.find(id);
+    if (it == view_index_.end()) return nullptr;
+    if (it->second < views_.size() && views_[it->second].id == id) return &views_[it->second];
+    // A stale entry: mutable_views() reordered or shrank the vector.
     for (const View& v : views_) {
         if (v.id == id) return &v;
     }
@@ -172,23 +202,23 @@ bool CanonicalDocument::add_element(Element&& element) {
     return add_to(elements_, element_index_, std::move(element));
 }
 bool CanonicalDocument::add_element(const Element& element) {
-    if (element_index_.count(element.id) != 0) return false;
+    if (element_index_.find(element.id) != element_index_.end()) return false;
     return add_element(Element(element));
 }
 bool CanonicalDocument::add_relationship(Relationship&& relationship) {
     return add_to(relationships_, relationship_index_, std::move(relationship));
 }
 bool CanonicalDocument::add_relationship(const Relationship& relationship) {
-    if (relationship_index_.count(relationship.id) != 0) return false;
+    if (relationship_index_.find(relationship.id) != relationship_index_.end()) return false;
     return add_relationship(Relationship(relationship));
 }
 bool CanonicalDocument::add_view(View&& view) {
-    reindex_views();
+    if (view_index_.size() != views_.size()) reindex_views();
     return add_to(views_, view_index_, std::move(view));
 }
 bool CanonicalDocument::add_view(const View& view) {
-    reindex_views();
-    if (view_index_.count(view.id) != 0) return false;
+    if (view_index_.size() != views_.size()) reindex_views();
+    if (view_index_.find(view.id) != view_index_.end()) return false;
     return add_view(View(view));
 }
 

@@ -44,7 +44,7 @@ bool is_valid_node_geometry(const NodeLayout& node) {
     return finite(node.x) && finite(node.y) && finite(node.w) && finite(node.h);
 }
 
-bool is_valid_edge_waypoints(const EdgeLayout& edge) {
+bool is_valid_edge_route(const EdgeLayout& edge) {
     if (edge.waypoints.empty() || edge.origin != GeometryOrigin::Stored) return false;
     for (const LayoutPoint& p : edge.waypoints) {
         if (!finite(p.x) || !finite(p.y)) return false;
@@ -127,7 +127,7 @@ YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
     YAML::Node edges(YAML::NodeType::Map);
     for (const std::string& id : sorted_keys(layout.edges)) {
         const EdgeLayout& edge = layout.edges.at(id);
-        if (!is_valid_edge_waypoints(edge)) continue;
+        if (!is_valid_edge_route(edge)) continue;
         YAML::Node map(YAML::NodeType::Map);
         YAML::Node points(YAML::NodeType::Sequence);
         for (const LayoutPoint& p : edge.waypoints) {
@@ -149,7 +149,7 @@ bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_v
     const NodeSelection selection = select_nodes(layout, mixed_view);
     std::vector<std::string> edge_ids;
     for (const std::string& id : sorted_keys(layout.edges)) {
-        if (is_valid_edge_waypoints(layout.edges.at(id))) edge_ids.push_back(id);
+        if (is_valid_edge_route(layout.edges.at(id))) edge_ids.push_back(id);
     }
     const bool versioned = layout.version != 1;
     if (!versioned && selection.ids.empty() && edge_ids.empty()) return false;
@@ -225,7 +225,7 @@ std::optional<std::string> block_layout_text(const ViewLayout& layout, bool mixe
     const NodeSelection selection = select_nodes(layout, mixed_view);
     std::vector<std::string> edge_ids;
     for (const std::string& id : sorted_keys(layout.edges)) {
-        if (is_valid_edge_waypoints(layout.edges.at(id))) edge_ids.push_back(id);
+        if (is_valid_edge_route(layout.edges.at(id))) edge_ids.push_back(id);
     }
     if (selection.ids.empty() && edge_ids.empty()) return std::nullopt;
     const auto all_plain = [](const std::vector<std::string>& ids) {
@@ -343,7 +343,7 @@ ViewLayout layout_from_yaml(const YAML::Node& node, std::vector<std::string>& wa
             }
             if (const YAML::Node v = entry["locked"]; v.IsDefined()) record.locked = v.as<bool>();
             if (!record.waypoints.empty()) record.origin = GeometryOrigin::Stored;
-            if (is_valid_edge_waypoints(record)) layout.edges[id] = std::move(record);
+            if (is_valid_edge_route(record)) layout.edges[id] = std::move(record);
         }
     }
     return layout;

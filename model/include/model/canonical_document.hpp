@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,13 +11,14 @@
 #include <variant>
 #include <vector>
 
+#include "diagram/string_hash.hpp"
 #include "model/sequence_content.hpp"
 #include "model/view_layout.hpp"
 #include "model/view_trivia.hpp"
 
 namespace model {
 
-using PropertyMap = std::unordered_map<std::string, std::string>;
+using PropertyMap = std::unordered_map<std::string, std::string, diagram::StringHash, std::equal_to<>>;
 
 enum class ElementKind : std::uint8_t {
     Generic = 0, Person = 1, System = 2, Container = 3, Component = 4, Database = 5,
@@ -113,13 +116,20 @@ struct View {
     bool operator==(const View&) const = default;
 };
 
-// Property map helpers. set_property erases the key for an empty value.
-bool set_property(PropertyMap& properties, const std::string& key, const std::string& value);
-void insert_or_assign_property(PropertyMap& properties, const std::string& key,
-                               const std::string& value);
-bool has_property(const PropertyMap& properties, const std::string& key);
-// Value of key, or empty when absent.
-std::string property_value(const PropertyMap& properties, const std::string& key);
+// Property map operations. Readers hash the key straight from the view and
+// allocate nothing. An absent key and an empty value read alike through
+// find_property; has_property tells them apart.
+const std::string* find_property_value(const PropertyMap& properties, std::string_view key);
+std::string_view find_property(const PropertyMap& properties, std::string_view key);
+bool has_property(const PropertyMap& properties, std::string_view key);
+// Exactly "true".
+bool property_is_true(const PropertyMap& properties, std::string_view key);
+bool erase_property(PropertyMap& properties, std::string_view key);
+void insert_or_assign_property(PropertyMap& properties, std::string_view key, std::string_view value);
+// Whether the map changed; an empty value removes the key.
+bool set_property(PropertyMap& properties, std::string_view key, std::string_view value);
+// Copy of the value, or empty when absent.
+std::string property_value(const PropertyMap& properties, std::string_view key);
 
 bool is_group_element(const Element& element);
 bool mark_as_group(Element& element);
@@ -128,6 +138,8 @@ bool mark_as_group(Element& element);
 // position that every operation keeps in step.
 class CanonicalDocument {
 public:
+    using IdIndex = std::unordered_map<std::string, std::size_t, diagram::StringHash, std::equal_to<>>;
+
     std::int32_t schema_version = 1;
     std::string id;
     std::string title;
@@ -175,15 +187,22 @@ public:
     // Rebuild the view index after mutable_views() changed ids or order.
     void reindex_views();
 
+    // Erases the seeded or provisional layout entries of one view, or of all
+    // views without an id (modes in fields/layout_rules.hpp).
+    void clear_seeded_layout(std::uint8_t mode, const std::optional<std::string>& view_id);
+
+    // An element of that id exists and is a group element.
+    bool is_group(std::string_view id) const;
+
     bool operator==(const CanonicalDocument& other) const;
 
 private:
     std::vector<Element> elements_;
     std::vector<Relationship> relationships_;
     std::vector<View> views_;
-    std::unordered_map<std::string, std::size_t> element_index_;
-    std::unordered_map<std::string, std::size_t> relationship_index_;
-    std::unordered_map<std::string, std::size_t> view_index_;
+    IdIndex element_index_;
+    IdIndex relationship_index_;
+    IdIndex view_index_;
 };
 
 }  // namespace model

@@ -48,10 +48,16 @@ struct EdgeLayout {
     bool operator==(const EdgeLayout&) const = default;
 };
 
+using NodeGeometry = NodeLayout;
+using EdgeRoute = EdgeLayout;
+
 struct ViewLayout {
     std::int32_t version = 1;
     std::unordered_map<std::string, NodeLayout> nodes;
     std::unordered_map<std::string, EdgeLayout> edges;
+
+    // No node and no edge entry, whatever the version.
+    bool empty() const { return nodes.empty() && edges.empty(); }
 
     bool operator==(const ViewLayout&) const = default;
 };
@@ -62,7 +68,7 @@ bool is_valid_node_geometry(const NodeLayout& node);
 
 // An edge record worth storing: at least one waypoint, stored origin, and
 // finite coordinates throughout.
-bool is_valid_edge_waypoints(const EdgeLayout& edge);
+bool is_valid_edge_route(const EdgeLayout& edge);
 
 // The YAML map of a layout (possibly empty). In a Mixed view, once one node
 // is stored as it is, computed nodes are written with it.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "model/canonical_document.hpp"
+#include "model/view_layout.hpp"
+#include "model/view_trivia.hpp"
+
+namespace model {
+
+using TriviaTargetKind = TriviaTarget;
+
+// Modes of the layout resets.
+inline constexpr std::uint8_t kFullLayoutReset = 0;
+inline constexpr std::uint8_t kSeededLayoutReset = 1;
+
+// Origin 1 (seeded by a layout run) or 2 (transient).
+bool is_provisional_origin(std::uint8_t origin);
+bool is_provisional_origin(GeometryOrigin origin);
+
+// Erases the node entries that the reset mode clears; a full reset of a
+// Mixed view keeps seeded entries.
+void erase_provisional_nodes(std::unordered_map<std::string, NodeGeometry>& nodes, const View& view,
+                             std::uint8_t mode);
+// The same rule for edge entries, without the Mixed exception.
+void erase_provisional_edges(std::unordered_map<std::string, EdgeRoute>& edges, std::uint8_t mode);
+
+// The kind of object that a trivia target of this kind names.
+ObjectKind trivia_target_object_kind(TriviaTargetKind kind);
+
+}  // namespace model
