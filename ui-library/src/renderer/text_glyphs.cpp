@@ -9,6 +9,41 @@ namespace ui2 {
 
 namespace {
 
+text::FontMetrics layout_metrics(const TextServices& text, const text::TextLayout& layout) {
+    const text::GlyphRun& first = layout.runs.front();
+    return text.fonts->sized_face(first.font, text::quantize_pixel_size(first.size_px));
+}
+
+// Top of the text block for the style's vertical placement.
+float block_top(const text::FontMetrics& metrics, const text::TextLayout& layout, glm::vec2 origin,
+                const TextRunStyle& style) {
+    float y0 = origin.y;
+    if (style.box_height > 0.0f) {
+        y0 = aligned_text_origin(text_line_box(metrics, style.line_spacing), style.v_align, layout.height,
+                                 glm::vec2(origin.x, origin.y), style.box_height)
+                 .y;
+    } else if (!(style.box_width > 0.0f)) {
+        if (style.v_align == 1) y0 -= layout.height * 0.5f;
+        if (style.v_align == 2) y0 -= layout.height;
+    }
+    return y0;
+}
+
+PlacedLine place_line(const text::TextLayout& layout, int line, float fallback_width, float y0, float advance,
+                      const text::FontMetrics& metrics, glm::vec2 origin, const TextRunStyle& style) {
+    const auto li = static_cast<std::size_t>(std::max(line, 0));
+    PlacedLine placed;
+    placed.baseline = line >= 0 && li < layout.lines.size()
+                          ? y0 + layout.lines[li].baseline
+                          : static_cast<float>(line) * advance + y0 + metrics.ascender;
+    placed.width = line >= 0 && li < layout.line_widths.size() ? layout.line_widths[li] : fallback_width;
+    const float box_width = style.box_width > 0.0f ? style.box_width : 0.0f;
+    placed.x = origin.x;
+    if (style.h_align == 1) placed.x += (box_width - placed.width) / 2.0f;
+    if (style.h_align == 2) placed.x += box_width - placed.width;
+    return placed;
+}
+
 // The style colour for every glyph.
 struct StyleColour {
     const glm::vec4& operator()(int64_t) const noexcept { return colour; }
@@ -33,22 +68,10 @@ template <class Colour, class Out>
 float walk_glyphs(const TextServices& text, const text::TextLayout& layout, glm::vec2 origin,
                   const TextRunStyle& style, int first_line, int last_line, float s, Colour&& colour, Out&& out) {
     if (layout.runs.empty() || !text.usable()) return 0.0f;
-    const text::GlyphRun& first = layout.runs.front();
-    const text::FontMetrics metrics =
-        text.fonts->sized_face(first.font, text::quantize_pixel_size(first.size_px));
+    const text::FontMetrics metrics = layout_metrics(text, layout);
     const float advance = metrics.line_height * style.line_spacing;
     const float scale = s > 0.0f ? s : 1.0f;
-
-    float y0 = origin.y;
-    if (style.box_height > 0.0f) {
-        y0 = aligned_text_origin(text_line_box(metrics, style.line_spacing), style.v_align, layout.height,
-                                 glm::vec2(origin.x, origin.y), style.box_height)
-                 .y;
-    } else if (!(style.box_width > 0.0f)) {
-        if (style.v_align == 1) y0 -= layout.height * 0.5f;
-        if (style.v_align == 2) y0 -= layout.height;
-    }
-    const float box_width = style.box_width > 0.0f ? style.box_width : 0.0f;
+    const float y0 = block_top(metrics, layout, origin, style);
     const bool snap = style.snap_to_pixels != 0;
 
     float pen = 0.0f;
@@ -66,14 +89,10 @@ float walk_glyphs(const TextServices& text, const text::TextLayout& layout, glm:
             pen = 0.0f;
             previous_cluster = -1;
             const auto li = static_cast<std::size_t>(std::max(line, 0));
-            baseline = line >= 0 && li < layout.lines.size()
-                           ? y0 + layout.lines[li].baseline
-                           : static_cast<float>(line) * advance + y0 + metrics.ascender;
-            const float line_width = line >= 0 && li < layout.line_widths.size() ? layout.line_widths[li] : run.width;
+            const PlacedLine placed = place_line(layout, line, run.width, y0, advance, metrics, origin, style);
+            baseline = placed.baseline;
+            line_x = placed.x;
             line_start = line >= 0 && li < layout.lines.size() ? layout.lines[li].start : 0;
-            line_x = origin.x;
-            if (style.h_align == 1) line_x += (box_width - line_width) / 2.0f;
-            if (style.h_align == 2) line_x += box_width - line_width;
         }
         const int px = static_cast<int>(std::roundf(static_cast<float>(run.size_px) * scale));
         for (const text::ShapedGlyph& g : run.glyphs) {
@@ -108,6 +127,26 @@ float walk_glyphs(const TextServices& text, const text::TextLayout& layout, glm:
 }
 
 }  // namespace
+
+std::vector<PlacedLine> place_lines(const TextServices& text, const text::TextLayout& layout, glm::vec2 origin,
+                                    const TextRunStyle& style, text::FontMetrics* metrics_out) {
+    std::vector<PlacedLine> out;
+    if (layout.runs.empty() || !text.usable()) return out;
+    const text::FontMetrics metrics = layout_metrics(text, layout);
+    if (metrics_out != nullptr) *metrics_out = metrics;
+    const float advance = metrics.line_height * style.line_spacing;
+    const float y0 = block_top(metrics, layout, origin, style);
+    const int lines = std::max(layout.line_count, 1);
+    out.reserve(static_cast<std::size_t>(lines));
+    for (int line = 0; line < lines; ++line) {
+        float fallback = 0.0f;
+        for (const text::GlyphRun& run : layout.runs) {
+            if (run.line_index == line) fallback += run.width;
+        }
+        out.push_back(place_line(layout, line, fallback, y0, advance, metrics, origin, style));
+    }
+    return out;
+}
 
 float emit_glyph_quads(const TextServices& text, const text::TextLayout& layout, glm::vec2 origin,
                        const TextRunStyle& style, int first_line, int last_line, GlyphQuadSink& sink,

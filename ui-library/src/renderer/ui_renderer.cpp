@@ -11,7 +11,9 @@
 #include "ui2/core/log.hpp"
 #include "ui2/elements/label_text_layout.hpp"
 #include "ui2/elements/text_placement.hpp"
+#include "ui2/popup/theme.hpp"
 #include "ui2/renderer/render_hash.hpp"
+#include "cached_text_replay.hpp"
 #include "ui2/text/glyph_provider.hpp"
 
 namespace ui2 {
@@ -22,6 +24,7 @@ constexpr uint32_t kPanelBit = 0x1;
 constexpr uint32_t kLabelBit = 0x4;
 constexpr uint32_t kButtonBit = 0x8;
 constexpr uint32_t kTextInputBit = 0x20;
+constexpr uint32_t kDropdownBit = 0x40;
 constexpr uint32_t kScrollbarBit = 0x200;
 constexpr uint32_t kScrollBit = 0x10;
 constexpr uint32_t kToggleBit = 0x80;
@@ -57,6 +60,8 @@ std::array<float, 16> floats(float a, float b = 0.0f) {
     v[1] = b;
     return v;
 }
+
+glm::vec4 text_primary(const UITheme* theme) { return theme != nullptr ? theme->color_text_primary : glm::vec4(1.0f); }
 
 bool shadow_visible(const ResolvedStyle& s) {
     return s.shadow_color.a > 0.0f &&
@@ -223,18 +228,31 @@ void UIRenderer::render_element(Element& element) {
         warn_once(*current, RenderWarn::TextInputMissing,
                   "UIRenderer: TextInput trait bit set for elem='{}' but storage has no data");
     }
+    if ((current->trait_bits & kDropdownBit) != 0) {
+        render_dropdown_box(*current);
+        render_dropdown_content(*current);
+    }
+    if (has_text_input) {
+        static const LabelTrait default_label{};
+        const LabelTrait* label = context.try_trait_at<LabelTrait>(slot);
+        render_text_input(*current, *context.try_trait_at<TextInputTrait>(slot),
+                          label != nullptr ? *label : default_label);
+        current = context.element_at(slot);
+        if (current == nullptr) return;
+    }
     if ((current->trait_bits & kToggleBit) != 0) render_toggle(*current);
     if ((current->trait_bits & kButtonBit) != 0) render_button(*current, material);
     if ((current->trait_bits & kIconBit) != 0) render_icon_trait(*current);
     if ((current->trait_bits & kLabelBit) != 0 && !has_text_input) {
         const LabelTrait* label = context.try_trait_at<LabelTrait>(slot);
+        if (label != nullptr && label->overflow != 1 && label->overflow != 2) draw_element_highlights(*current);
         if (label != nullptr && !label->text.empty()) render_label(*current, *label);
     }
 }
 
 void UIRenderer::render_label(Element& element, const LabelTrait& label) {
     if (!text_.usable() || label.text.empty()) return;
-    const std::optional<FontFaceChoice> face = resolve_font_face(label.style, nullptr);
+    const std::optional<FontFaceChoice> face = resolve_font_face(label.style, theme_fonts());
     if (!face || !face->handle.valid()) {
         warn_once(element, RenderWarn::LabelFontMissing,
                   "UIRenderer: elem='{}' has label text but no resolvable font (neither TextStyle::family nor "
@@ -255,7 +273,7 @@ void UIRenderer::render_label(Element& element, const LabelTrait& label) {
     request.font = font;
     request.text = label.text;
     TextRunStyle& style = request.style;
-    style.color = faded(label.style.color.value_or(glm::vec4(1.0f)));
+    style.color = faded(label.style.color.value_or(text_primary(context_theme())));
     style.h_align = static_cast<uint8_t>(label.align & 0xff);
     style.v_align = static_cast<uint8_t>(label.align >> 8);
     style.size_px = rules.font.size_px;
@@ -270,9 +288,51 @@ void UIRenderer::render_label(Element& element, const LabelTrait& label) {
         request.wrap_width = rules.wrap_width;
         request.wrap_limit = label.ellipsis_lines;
     }
+    if (!label.rich_spans.empty()) {
+        render_rich_label(element, label, request, glm::vec2(content.x, content.y));
+        return;
+    }
     const LabelLayoutCache::Result layout = label_cache_.plain_layout(current_slot_, element.id, request, text_);
     style.wrap_width = 0.0f;
     draw_layout_cached(*layout.layout, layout.key, glm::vec2(content.x, content.y), style);
+    if (label.decoration != 0) {
+        render_label_decorations(element, label, *layout.layout, glm::vec2(content.x, content.y), style);
+    }
+}
+
+const UITheme* UIRenderer::context_theme() const {
+    return context_ != nullptr ? find_context_theme(*context_) : nullptr;
+}
+
+const FontFamilyHandles* UIRenderer::theme_fonts() {
+    const UITheme* theme = context_theme();
+    if (theme == nullptr) return nullptr;
+    theme_fonts_ = style_family(theme->ui_font);
+    return &theme_fonts_;
+}
+
+void UIRenderer::render_label_decorations(Element& element, const LabelTrait& label, const text::TextLayout& layout,
+                                          glm::vec2 origin, const TextRunStyle& style) {
+    if ((label.decoration & 0x3) == 0) return;
+    text::FontMetrics metrics;
+    const std::vector<PlacedLine> lines = place_lines(text_, layout, origin, style, &metrics);
+    const bool has_own = label.decoration_color != glm::vec4(0.0f);
+    const glm::vec4 color =
+        has_own ? label.decoration_color : label.style.color.value_or(text_primary(context_theme()));
+    const int z = element.computed_z + 5;
+    for (const PlacedLine& line : lines) {
+        if (!(line.width > 0.0f)) continue;
+        if ((label.decoration & 0x1) != 0) {
+            fill_solid_rect_with_opacity(color, Rect{line.x, line.baseline + metrics.underline_position, line.width,
+                                                     metrics.underline_thickness},
+                                         z);
+        }
+        if ((label.decoration & 0x2) != 0) {
+            fill_solid_rect_with_opacity(color, Rect{line.x, line.baseline - metrics.strikeout_position, line.width,
+                                                     metrics.strikeout_thickness},
+                                         z);
+        }
+    }
 }
 
 namespace {
@@ -295,12 +355,12 @@ void UIRenderer::draw_icon(const IconImage& icon, const glm::vec4& tint, const R
 
 void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin) {
     if (!text_.usable() || toggle.label.empty()) return;
-    const std::optional<FontFaceChoice> face = resolve_font_face(toggle.label_style, nullptr);
+    const std::optional<FontFaceChoice> face = resolve_font_face(toggle.label_style, theme_fonts());
     if (!face || !face->handle.valid()) return;
     LabelTextRequest request;
     request.font = face->handle;
     request.text = toggle.label;
-    glm::vec4 color = toggle.label_style.color.value_or(glm::vec4(1.0f));
+    glm::vec4 color = toggle.label_style.color.value_or(text_primary(context_theme()));
     if (!toggle.enabled) color.a *= 0.5f;
     request.style.color = faded(color);
     request.style.v_align = 1;  // centred on the origin
@@ -355,7 +415,7 @@ void UIRenderer::render_button(Element& element, const ShaderUniformsTrait* mate
 
 void UIRenderer::render_button_text(Element& element, const ButtonTrait& button, const Rect& content) {
     if (!text_.usable() || button.label.empty() || !(content.width > 0.0f && content.height > 0.0f)) return;
-    const std::optional<FontFaceChoice> face = resolve_font_face(button.label_style, nullptr);
+    const std::optional<FontFaceChoice> face = resolve_font_face(button.label_style, theme_fonts());
     if (!face || !face->handle.valid()) return;
     const auto h = static_cast<uint8_t>(button.align & 0xff);
     const auto v = static_cast<uint8_t>(button.align >> 8);
@@ -365,7 +425,7 @@ void UIRenderer::render_button_text(Element& element, const ButtonTrait& button,
     LabelTextRequest request;
     request.font = face->handle;
     request.text = button.label;
-    request.style.color = faded(button.label_style.color.value_or(glm::vec4(1.0f)));
+    request.style.color = faded(button.label_style.color.value_or(text_primary(context_theme())));
     request.style.h_align = h;
     request.style.v_align = v;
     request.style.size_px = button.label_style.size;
@@ -517,29 +577,6 @@ RenderCacheEntry* UIRenderer::current_entry() {
     return &render_cache_[current_slot_];
 }
 
-template <class Emit>
-void UIRenderer::replay_or_rebuild(GlyphQuadSlot& slot, uint64_t key, Emit&& emit) {
-    const text::IGlyphProvider* glyphs = text_.glyphs;
-    const auto g = glyphs != nullptr ? static_cast<int32_t>(glyphs->generation()) : 0;
-    bool rebuild = slot.deps.invalid || key != slot.key || slot.quads.empty();
-    if (!rebuild && g != slot.deps.atlas_generation && glyphs != nullptr) {
-        for (int32_t i = 0; i < slot.deps.count && !rebuild; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            rebuild = static_cast<int32_t>(glyphs->page_generation(slot.deps.pages[at])) != slot.deps.generations[at];
-        }
-    }
-    if (!rebuild) {
-        slot.deps.atlas_generation = g;
-        backend_.draw_quads(slot.quads.data(), slot.quads.size());
-        return;
-    }
-    slot.clear_for_rebuild();
-    GlyphQuadSink sink(slot, backend_, glyphs);
-    emit(sink);
-    slot.deps.atlas_generation = g;
-    slot.key = key;
-}
-
 void UIRenderer::draw_layout_cached(const text::TextLayout& layout, uint64_t layout_key, glm::vec2 origin,
                                     const TextRunStyle& style, uint64_t line_range) {
     RenderCacheEntry* entry = current_entry();
@@ -683,9 +720,12 @@ void UIRenderer::render_focus_ring() {
     if (element == nullptr) return;
     if (!element->active || (element->trait_bits & kFocusableBit) == 0 || element->hide_focus_ring) return;
     if (focused_opacity_ < 0.0f) return;  // not drawn this frame (hidden or culled)
-    if (context.try_trait<TextInputTrait>(focused_element) != nullptr && theme.text_input_border_width > 0.0f &&
-        theme.text_input_border_focused.a > 0.0f) {
-        return;  // the focused border is the indicator
+    const UITheme& theme = context_theme() != nullptr ? *context_theme() : default_theme();
+    // The border the input actually draws: without a context theme it has none,
+    // and the ring must show focus instead.
+    if (const TextInputTrait* input = context.try_trait<TextInputTrait>(focused_element)) {
+        const TextInputBorder border = resolve_text_input_border(*input, context_theme(), true);
+        if (border.width > 0.0f && border.color.a > 0.0f) return;  // the focused border is the indicator
     }
     float left = element->computed_position.x - 2.0f;
     float top = element->computed_position.y - 2.0f;
@@ -718,7 +758,7 @@ void UIRenderer::render_focus_ring() {
         parent = ancestor->parent;
     }
     // The ring fades with the focused element itself, not with whatever was drawn last.
-    glm::vec4 color = theme.focus_ring_color;
+    glm::vec4 color = theme.color_focus_ring;
     color.a *= focused_opacity_;
     backend_.stroke_rounded_rect(Rect{left, top, right - left, bottom - top}, color, element->computed_z + 6, radii,
                                  theme.focus_ring_width);

@@ -7,6 +7,7 @@
 #include "text_log.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
+#include "ui2/popup/theme.hpp"
 #include "ui2/utf8.hpp"
 
 namespace ui2::text {
@@ -58,13 +59,11 @@ uintptr_t context_layout_pass_token(const UIContext& ctx) noexcept {
 }
 
 const FontFamily* context_theme_fonts(const UIContext& ctx) noexcept {
-    const ContextThemeFonts* theme = ui2::detail::find_context_object<ContextThemeFonts>(ctx);
-    return theme ? &theme->fonts : nullptr;
+    const UITheme* theme = find_context_theme(ctx);
+    return theme ? &theme->ui_font : nullptr;
 }
 
-void set_context_theme_fonts(UIContext& ctx, const FontFamily& fonts) {
-    ui2::detail::context_object<ContextThemeFonts>(ctx).fonts = fonts;
-}
+void set_context_theme_fonts(UIContext& ctx, const FontFamily& fonts) { context_theme(ctx).ui_font = fonts; }
 
 void read_text_input(TextInputTrait& input, TextInputSource& src) {
     src = TextInputSource{};

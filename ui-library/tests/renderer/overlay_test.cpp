@@ -7,6 +7,7 @@
 #include "../support/log_capture.hpp"
 #include "draw_test_support.hpp"
 #include "ui2/core/context.hpp"
+#include "ui2/popup/theme.hpp"
 #include "ui2/renderer/ui_renderer.hpp"
 
 namespace {
@@ -242,17 +243,27 @@ TEST_F(OverlayTest, FocusRingSurroundsTheElementAndIsCutByScrollers) {
 TEST_F(OverlayTest, FocusRingSkipsSuppressedUnfocusableAndBorderedInputs) {
     const ElementId a = add(0, {0, 0, 10, 10});
     renderer.focused_element = a;
-    frame();  // not focusable
+    const auto strokes_z = [&] {
+        backend.calls.clear();
+        frame();
+        std::vector<int> z;
+        for (const auto* c : all("stroke_rounded_rect")) z.push_back(c->z - el(a).computed_z);
+        return z;
+    };
+    EXPECT_EQ(strokes_z(), std::vector<int>{});  // not focusable
     el(a).trait_bits |= 0x40000;
     el(a).hide_focus_ring = true;
-    frame();
+    EXPECT_EQ(strokes_z(), std::vector<int>{});
     el(a).hide_focus_ring = false;
     ctx.set_trait<ui2::TextInputTrait>(a, ui2::TextInputTrait{});
-    frame();  // the input's focused border shows focus
-    EXPECT_EQ(all("stroke_rounded_rect").size(), 0u);
-    renderer.theme.text_input_border_width = 0.0f;
-    frame();
-    EXPECT_EQ(all("stroke_rounded_rect").size(), 1u);
+    // No theme: the input draws no border, so the ring shows focus.
+    EXPECT_EQ(strokes_z(), std::vector<int>{6});
+    ui2::UITheme theme;
+    ui2::set_context_theme(ctx, theme);
+    EXPECT_EQ(strokes_z(), std::vector<int>{3});  // the focused border shows focus
+    theme.text_input.border_width = 0.0f;
+    ui2::set_context_theme(ctx, theme);
+    EXPECT_EQ(strokes_z(), std::vector<int>{6});
 }
 
 }  // namespace

@@ -44,6 +44,25 @@ struct UITheme {
         glm::vec4 thumb_color{1.0f, 1.0f, 1.0f, 0.25f};
         float width = 6.0f;
     };
+    struct Dropdown {
+        glm::vec4 bg_normal{0.086f, 0.098f, 0.122f, 1.0f};
+        glm::vec4 bg_hover{0.106f, 0.122f, 0.149f, 1.0f};
+        glm::vec4 bg_open{0.086f, 0.098f, 0.122f, 1.0f};
+        glm::vec4 bg_disabled{0.1f, 0.1f, 0.12f, 0.5f};
+        glm::vec4 border_normal{0.231f, 0.255f, 0.298f, 1.0f};
+        glm::vec4 border_open{0.42f, 0.44f, 0.48f, 1.0f};
+        glm::vec4 border_disabled{0.3f, 0.3f, 0.35f, 0.15f};
+        float corner_radius = 4.0f;
+        float border_width = 1.0f;
+    };
+    struct TextInput {
+        glm::vec4 bg_focused{0.086f, 0.098f, 0.122f, 1.0f};
+        glm::vec4 bg_unfocused{0.086f, 0.098f, 0.122f, 1.0f};
+        glm::vec4 border_focused{0.29f, 0.561f, 0.906f, 1.0f};
+        glm::vec4 border_unfocused{0.231f, 0.255f, 0.298f, 1.0f};
+        float corner_radius = 4.0f;
+        float border_width = 1.0f;
+    };
 
     text::FontFamily ui_font;  // regular, bold, italic, bold italic, semibold
     text::FontFamily mono_font;
@@ -53,10 +72,15 @@ struct UITheme {
     int32_t font_size_large = 14;
     int32_t font_size_heading = 18;
     glm::vec4 color_text_primary{1.0f, 1.0f, 1.0f, 1.0f};
+    glm::vec4 color_placeholder{0.435f, 0.471f, 0.529f, 1.0f};
     glm::vec4 color_separator{1.0f, 1.0f, 1.0f, 0.12f};
     glm::vec4 color_popup_item_hover{0.25f, 0.35f, 0.5f, 1.0f};
+    glm::vec4 color_focus_ring{0.29f, 0.561f, 0.906f, 1.0f};
+    float focus_ring_width = 2.0f;
+    Dropdown dropdown;
     Popup popup;
     Scrollbar scrollbar;
+    TextInput text_input;
 };
 
 // A theme provided on an element for its subtree; the theme is the caller's.

@@ -4,6 +4,7 @@
 // recording sink or drawn at once through a backend.
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -36,6 +37,17 @@ struct TextServices {
 };
 
 inline constexpr int kAllLines = 0x7fffffff;
+
+// Where the glyph walk puts one line: its left x, baseline y and width.
+struct PlacedLine {
+    float x = 0.0f;
+    float baseline = 0.0f;
+    float width = 0.0f;
+};
+// Every line of the layout as emit_glyph_quads places it; the metrics of the
+// layout's font go to metrics_out when given. Empty without runs.
+std::vector<PlacedLine> place_lines(const TextServices& text, const text::TextLayout& layout, glm::vec2 origin,
+                                    const TextRunStyle& style, text::FontMetrics* metrics_out = nullptr);
 
 // Emits the glyphs of lines [first_line, last_line] of a shaped layout into
 // the sink at the DPI scale; returns the pen x at the end of the last line.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -24,6 +26,10 @@
 
 namespace ui2 {
 
+namespace text {
+class MultilineTextModel;
+}  // namespace text
+
 class UIContext;
 class IUITextMeasure;
 struct TextSelectionView;
@@ -39,17 +45,20 @@ inline constexpr uint16_t ScrollbarMissing = 0x20;
 inline constexpr uint16_t ScrollbarContainerMissing = 0x40;
 inline constexpr uint16_t ScrollMissing = 0x80;
 inline constexpr uint16_t CornerRadius = 0x200;
+inline constexpr uint16_t RichDecorationIgnored = 0x400;
+inline constexpr uint16_t LabelTextOnInput = 0x800;
 inline constexpr uint16_t NineSlice = 0x1000;
 inline constexpr uint16_t LabelFontMissing = 0x2000;
 }  // namespace RenderWarn
 
-// Theme values the renderer reads; the defaults are the library's theme.
-struct RendererTheme {
-    glm::vec4 focus_ring_color{0.29f, 0.561f, 0.906f, 1.0f};
-    float focus_ring_width = 2.0f;
-    float text_input_border_width = 1.0f;
-    glm::vec4 text_input_border_focused{0.29f, 0.561f, 0.906f, 1.0f};
+struct UITheme;
+
+// Border of a text input in one focus state; without a theme it has width 0.
+struct TextInputBorder {
+    float width = 0.0f;
+    glm::vec4 color{0.0f};
 };
+TextInputBorder resolve_text_input_border(const TextInputTrait& input, const UITheme* theme, bool focused);
 
 // One scrollbar queued during the element pass, drawn after it.
 struct ScrollbarOverlay {
@@ -93,7 +102,6 @@ public:
     // Written by the owner before each render.
     uint32_t focused_element = 0;
     float time = 0.0f;
-    RendererTheme theme;
 
     // Draws one frame; the owner has run layout for it.
     void render(UIContext& context, glm::vec2 viewport_size, const TextSelectionView* selection);
@@ -116,6 +124,9 @@ public:
     // A button's state visual and icon; an icon element's icon.
     void render_button(Element& element, const ShaderUniformsTrait* material);
     void render_icon_trait(Element& element);
+    // A dropdown's closed box and border, then its shown text and arrow.
+    void render_dropdown_box(Element& element);
+    void render_dropdown_content(Element& element);
     // A resolved icon image centred in the rect, tinted.
     void draw_icon(const IconImage& icon, const glm::vec4& tint, const Rect& rect, int z);
     const std::vector<ScrollbarOverlay>& scrollbar_overlays() const noexcept { return scrollbar_overlays_; }
@@ -124,6 +135,22 @@ public:
     // The label text of an element, shaped through the label layout cache.
     void render_label(Element& element, const LabelTrait& label);
     uint64_t label_layout_rebuild_count() const noexcept { return label_cache_.rebuild_count(); }
+    // A label with rich spans: laid out by the context's rich layout store,
+    // its glyph and solid quads replayed while spans, place and pages hold.
+    void render_rich_label(Element& element, const LabelTrait& label, const LabelTextRequest& request,
+                           glm::vec2 anchor);
+    // Underline and strikethrough of the current label, placed like its text.
+    void render_label_decorations(Element& element, const LabelTrait& label, const text::TextLayout& layout,
+                                  glm::vec2 origin, const TextRunStyle& style);
+
+    // ---- text inputs
+    // Border, text or placeholder, selection and caret of a text input.
+    void render_text_input(Element& element, TextInputTrait& input, const LabelTrait& label);
+    void draw_text_input_border(Element& element, const TextInputTrait& input);
+    void draw_selection_rects(Element& element, const LabelTrait& label, const Rect& inner);
+    void draw_caret(Element& element, const TextInputTrait& input, const LabelTrait& label, const Rect& inner);
+    // Highlights of selected label text that belong to the element.
+    void draw_element_highlights(Element& element);
 
     // A shaped layout and the key of its content; replayed from the plain
     // slot while the key, the position, the style and the atlas pages hold.
@@ -133,6 +160,11 @@ public:
     void draw_styled_layout_cached(const ColoredSpan* spans, std::size_t span_count, const TextRunStyle& style,
                                    const text::TextLayout& layout, uint64_t layout_key, glm::vec2 origin,
                                    uint64_t line_range = kAllLinesRange);
+
+    // Visible visual lines [first, last] of a multiline text model, each
+    // logical line shaped by the model; through the span slot when spans are given.
+    void draw_multiline_text_cached(text::MultilineTextModel& model, glm::vec2 origin, const TextRunStyle& style,
+                                    const ColoredSpan* spans, std::size_t span_count, int first, int last);
 
     // ---- element visuals
     void render_panel(Element& element, const ShaderUniformsTrait* material);
@@ -154,7 +186,14 @@ public:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 private:
+    struct InputDraw;
     void render_element(Element& element);
+    bool text_input_overflows(InputDraw& draw);
+    LabelTextRequest input_text_request(const InputDraw& draw, std::string_view text) const;
+    void draw_text_input_content(InputDraw& draw);
+    void draw_text_input_text(InputDraw& draw, std::string_view text, const glm::vec4& color, float x_inset);
+    const UITheme* context_theme() const;
+    const FontFamilyHandles* theme_fonts();
     void render_button_text(Element& element, const ButtonTrait& button, const Rect& content);
     void render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin);
     void draw_panel(Element& element, const ShaderUniformsTrait* material, const ResolvedStyle& style);
@@ -194,6 +233,9 @@ private:
     std::vector<MaterialUniform> uniforms_;
     std::vector<ScrollbarOverlay> scrollbar_overlays_;
     std::function<const ImageDrawState*(ElementId)> image_lookup_;
+    std::string display_scratch_;
+    std::vector<ColoredSpan> line_spans_;  // per-line spans of multiline drawing
+    FontFamilyHandles theme_fonts_{};
 };
 
 }  // namespace ui2

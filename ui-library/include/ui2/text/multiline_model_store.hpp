@@ -27,10 +27,7 @@ int64_t context_destroy_generation(const UIContext& ctx) noexcept;
 // 0 before the first layout pass, a new value after every pass.
 uintptr_t context_layout_pass_token(const UIContext& ctx) noexcept;
 
-// The theme's fonts as the text stores see them; none installed means no theme.
-struct ContextThemeFonts {
-    FontFamily fonts;
-};
+// The UI font faces of the context's theme; null when the context has no theme.
 const FontFamily* context_theme_fonts(const UIContext& ctx) noexcept;
 void set_context_theme_fonts(UIContext& ctx, const FontFamily& fonts);
 

@@ -1,0 +1,156 @@
+#include "ui2/input/caret_layout_cache.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ui2/core/context.hpp"
+#include "ui2/core/log.hpp"
+#include "ui2/elements/label_text_layout.hpp"
+#include "ui2/elements/text_placement.hpp"
+#include "ui2/input/masked_text.hpp"
+#include "ui2/popup/theme.hpp"
+#include "ui2/text/text_measure.hpp"
+
+namespace ui2 {
+
+namespace {
+
+// Element::once_warnings mark of the caret font warning.
+constexpr uint16_t kCaretFontWarned = 0x4000;
+
+uint64_t combine(uint64_t h, uint64_t v) noexcept {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+uint64_t combine_signed(uint64_t h, int64_t v) noexcept { return combine(h, static_cast<uint64_t>(v)); }
+uint64_t combine_scaled(uint64_t h, double v) noexcept {
+    return combine_signed(h, static_cast<int64_t>(std::round(std::clamp(v, -1e15, 1e15))));
+}
+
+}  // namespace
+
+LineStartIndex line_start_index_of(const text::CaretStops& stops) {
+    LineStartIndex index;
+    index.stops.reserve(stops.stops.size());
+    for (const text::CaretStop& stop : stops.stops) index.stops.push_back({stop.offset, stop.x, stop.line});
+    index.line_start_indices.assign(stops.line_first_stop.begin(), stops.line_first_stop.end());
+    if (index.stops.empty()) index.stops.push_back({0, 0.0f, 0});
+    if (index.line_start_indices.empty()) index.line_start_indices.push_back(0);
+    return index;
+}
+
+const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element, IUITextMeasure& measure) {
+    static const LabelTrait default_label{};
+    const LabelTrait* found = ctx.try_trait<LabelTrait>(element.id);
+    const LabelTrait& label = found != nullptr ? *found : default_label;
+    TextInputTrait* input = ctx.try_trait<TextInputTrait>(element.id);
+    if (input != nullptr && input->multiline) {
+        log::assert_fail(
+            "CaretLayoutCache: multiline TextInput must use MultilineTextModel (text/multiline_model_store), not the "
+            "whole-text caret cache",
+            "ui-library/src/input/caret_layout_cache", 155);
+    }
+
+    const UITheme* theme = find_context_theme(ctx);
+    const FontFamilyHandles theme_family = theme != nullptr ? style_family(theme->ui_font) : FontFamilyHandles{};
+    const std::optional<FontFaceChoice> face =
+        resolve_font_face(label.style, theme != nullptr ? &theme_family : nullptr);
+    const FontHandle font = face && face->handle.valid() ? face->handle : FontHandle{};
+
+    // A masked input is keyed and laid out by what it shows; the stored text
+    // enters only as character byte lengths, which caret offsets need.
+    std::string scratch;
+    const std::string_view shown = input != nullptr ? std::string_view(display_text(*input, scratch))
+                                                    : std::string_view(label.text);
+    const bool masked = input != nullptr && is_masked(*input) && !shown.empty();
+    if (!font.valid() && !shown.empty() && (element.once_warnings & kCaretFontWarned) == 0) {
+        element.once_warnings = static_cast<uint16_t>(element.once_warnings | kCaretFontWarned);
+        log::write_line(log::kWarn,
+                        "caret: elem='{}' has text but no resolvable font (neither TextStyle::family nor "
+                        "UITheme::fonts) — caret geometry degenerate",
+                        element.name);
+    }
+
+    std::vector<int32_t> starts;
+    uint64_t h = std::hash<std::string_view>{}(shown);
+    if (masked) {
+        starts = char_starts(input->buffer.text());
+        for (std::size_t i = 1; i < starts.size(); ++i) h = combine_signed(h, starts[i] - starts[i - 1]);
+    }
+    h = combine(h, static_cast<uint64_t>(font.index) | static_cast<uint64_t>(font.generation) << 32);
+    h = combine_signed(h, label.style.size);
+    h = combine_scaled(h, 100.0 * label.max_width);
+    h = combine_scaled(h, 1000.0 * label.text_scale);
+    h = combine_scaled(h, element.computed_size.x);
+    h = combine_scaled(h, element.computed_size.y);
+    h = combine(h, label.align & 0xffu);
+    h = combine(h, static_cast<unsigned>(label.align >> 8));
+    h = combine_scaled(h, 100.0 * label.line_spacing);
+    h = combine(h, label.shrink_to_fit);
+    h = combine_signed(h, label.min_fit_size);
+    h = combine(h, label.single_line);
+    h = combine_signed(h, detail::effective_max_lines(label));
+    if (input != nullptr) {
+        h = combine(h, input->wrap ? 1u : 0u);
+        h = combine(h, masked ? 1u : 0u);
+    }
+
+    const auto it = entries_.find(element.id);
+    if (it != entries_.end() && it->second.key_hash == h) return it->second;
+
+    CaretLayout layout;
+    layout.key_hash = h;
+    const Rect content{element.computed_position.x + element.padding.x, element.computed_position.y + element.padding.y,
+                       std::max(0.0f, element.computed_size.x - element.padding.x - element.padding.z),
+                       std::max(0.0f, element.computed_size.y - element.padding.y - element.padding.w)};
+    const TextBlockLayout block = detail::layout_label(content, label, element.width.mode, shown, measure, font);
+    text::CaretStops stops;
+    if (font.valid()) {
+        const detail::TextRequest request = detail::make_text_request(
+            label, shown, font, element.width.mode, detail::usable_width(content.width), &measure);
+        stops = measure.layout(request.font, shown, text::TextWrap{request.wrap_width});
+    }
+    layout.index = line_start_index_of(stops);
+    layout.end_byte = static_cast<int32_t>(shown.size());
+
+    const int limit = detail::effective_max_lines(label);
+    std::vector<int32_t>& line_starts = layout.index.line_start_indices;
+    if (limit > 0 && static_cast<std::size_t>(limit) < line_starts.size()) {
+        const auto cut = static_cast<std::size_t>(line_starts[static_cast<std::size_t>(limit)]);
+        line_starts.resize(static_cast<std::size_t>(limit));
+        if (cut <= layout.index.stops.size()) layout.index.stops.resize(cut);
+        if (layout.index.stops.empty()) {
+            layout.index.stops.push_back({0, 0.0f, 0});
+            layout.end_byte = 0;
+        } else {
+            layout.end_byte = layout.index.stops.back().offset;
+        }
+    }
+    if (masked) {
+        // Stops sit on mask characters; move them to the stored characters.
+        const std::size_t m = input->mask.size();
+        for (LineStartIndex::CaretStop& stop : layout.index.stops) {
+            const std::size_t ch = static_cast<std::size_t>(std::max(stop.offset, 0)) / m;
+            stop.offset = starts[std::min(ch, starts.size() - 1)];
+        }
+        layout.end_byte = starts[std::min(static_cast<std::size_t>(layout.end_byte) / m, starts.size() - 1)];
+    }
+
+    layout.metrics = block.metrics;
+    layout.top_offset = block.top - element.computed_position.y;
+    layout.line_pitch = block.line_advance;
+    const std::size_t lines = std::max<std::size_t>(1, static_cast<std::size_t>(std::max(block.line_count, 1)));
+    layout.line_x.reserve(lines);
+    for (std::size_t i = 0; i < lines; ++i) {
+        layout.line_x.push_back(block.line_x(static_cast<int>(i)) - element.computed_position.x);
+    }
+    layout.line_widths = block.line_widths;
+    ++rebuilds_;
+    CaretLayout& stored = entries_[element.id];
+    stored = std::move(layout);
+    return stored;
+}
+
+}  // namespace ui2
