@@ -9,6 +9,7 @@
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/input/masked_text.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/elements/label_text_layout.hpp"
 #include "ui2/layout/sizing.hpp"
@@ -75,7 +76,9 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
             }
             if (e.trait_bits & TraitBit<TextInputTrait>::mask) {
                 if (TextInputTrait* input = ctx.try_trait_at<TextInputTrait>(i)) {
-                    const std::string& flat = input->buffer.text();
+                    // A masked input takes the room of the mask glyphs it draws.
+                    std::string masked;
+                    const std::string& flat = display_text(*input, masked);
                     glm::vec2 size =
                         detail::measure_label(*label, e.width.mode, flat, measure, *font, limit.value_or(0.0f));
                     if (input->auto_grow) {

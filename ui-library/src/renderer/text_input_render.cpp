@@ -11,6 +11,8 @@
 #include "ui2/elements/label_text_layout.hpp"
 #include "ui2/elements/text_placement.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/render/content_render_context.hpp"
+#include "ui2/renderer/backend_render_context.hpp"
 #include "ui2/input/masked_text.hpp"
 #include "ui2/input/selection_view.hpp"
 #include "ui2/popup/theme.hpp"
@@ -22,17 +24,15 @@ namespace ui2 {
 
 namespace {
 
-// Highlight pairs [start, end) with one colour each, as background spans.
-std::vector<ColoredSpan> background_spans(const TextInputTrait& input) {
-    std::vector<ColoredSpan> spans;
-    const std::size_t pairs = std::min(input.highlight_ranges.size() / 2, input.highlight_colors.size());
-    spans.reserve(pairs);
-    for (std::size_t i = 0; i < pairs; ++i) {
-        spans.push_back(ColoredSpan{static_cast<int32_t>(input.highlight_ranges[2 * i]),
-                                    static_cast<int32_t>(input.highlight_ranges[2 * i + 1]),
-                                    input.highlight_colors[i]});
-    }
-    return spans;
+// The foreground spans to draw: the base list, the overlay list, or the
+// overlays laid over the base.
+const std::vector<ColoredSpan>& merge_highlight_spans(const std::vector<ColoredSpan>& a,
+                                                      const std::vector<ColoredSpan>& b,
+                                                      std::vector<ColoredSpan>& scratch) {
+    if (b.empty()) return a;
+    if (a.empty()) return b;
+    overlay_colored_spans(a.data(), a.size(), b.data(), b.size(), scratch);
+    return scratch;
 }
 
 }  // namespace
@@ -51,6 +51,7 @@ struct UIRenderer::InputDraw {
     int size = 16;
     uint64_t line_range = kAllLinesRange;
     text::MultilineTextModel* model = nullptr;  // multiline inputs with text
+    float line_height = 1.0f;
 };
 
 // One request for measuring and drawing an input's text, so both share a layout.
@@ -74,14 +75,21 @@ LabelTextRequest UIRenderer::input_text_request(const InputDraw& draw, std::stri
     return request;
 }
 
-TextInputBorder resolve_text_input_border(const TextInputTrait&, const UITheme* theme, bool focused) {
-    if (theme == nullptr) return {};
-    return TextInputBorder{theme->text_input.border_width,
-                           focused ? theme->text_input.border_focused : theme->text_input.border_unfocused};
+TextInputBorder resolve_text_input_border(const TextInputTrait& input, const UITheme* theme, bool focused) {
+    TextInputBorder border;
+    if (theme != nullptr) {
+        border.width = theme->text_input.border_width;
+        border.color = focused ? theme->text_input.border_focused : theme->text_input.border_unfocused;
+    }
+    if (input.border_width) border.width = *input.border_width;
+    const std::optional<glm::vec4>& own = focused ? input.border_color_focused : input.border_color_unfocused;
+    if (own) border.color = *own;
+    return border;
 }
 
 void UIRenderer::draw_text_input_border(Element& element, const TextInputTrait& input) {
-    const TextInputBorder border = resolve_text_input_border(input, context_theme(), focused_element == element.id);
+    const TextInputBorder border =
+        resolve_text_input_border(input, context_theme(), input.focused || focused_element == element.id);
     if (!(border.width > 0.0f)) return;
     const float r = context_theme() != nullptr ? context_theme()->text_input.corner_radius : 0.0f;
     const Rect rect{element.computed_position.x, element.computed_position.y, element.computed_size.x,
@@ -100,7 +108,7 @@ void UIRenderer::render_text_input(Element& element, TextInputTrait& input, cons
                   element.name, element.id, label.text);
     }
     InputDraw draw{element, input, label, display_text(input, display_scratch_), {}, {}, 0.0f, false, {}, 16,
-                   kAllLinesRange, nullptr};
+                   kAllLinesRange, nullptr, 1.0f};
     draw.rect = Rect{element.computed_position.x, element.computed_position.y, element.computed_size.x,
                      element.computed_size.y};
     draw.padding = input.padding;
@@ -133,6 +141,9 @@ void UIRenderer::render_text_input(Element& element, TextInputTrait& input, cons
         const int first = std::max(0, static_cast<int>(std::floor(sy / lh)) - 1);
         const int last = static_cast<int>(std::ceil((sy + draw.inner.height) / lh)) + 1;
         draw.line_range = pack_line_range(first, last);
+        draw.line_height = lh;
+    } else if (selection_ != nullptr && selection_->applies_to(element.id) && selection_->line_height > 0.0f) {
+        draw.line_height = std::max(selection_->line_height, 1.0f);
     }
 
     if (text_input_overflows(draw)) {
@@ -176,8 +187,10 @@ void UIRenderer::draw_text_input_content(InputDraw& draw) {
     TextInputTrait& input = draw.input;
     const int z = draw.element.computed_z;
 
+    if (input.content_hook) draw_text_input_hook(draw);
+
     // Background highlights sit on stored-text offsets; a masked input has none.
-    const std::vector<ColoredSpan> spans = background_spans(input);
+    const std::vector<ColoredSpan>& spans = input.background_spans;
     if (!spans.empty() && text_.usable() && !is_masked(input) && draw.model != nullptr) {
         text::MultilineTextModel& model = *draw.model;
         const int n = model.visual_line_count();
@@ -219,10 +232,23 @@ void UIRenderer::draw_text_input_content(InputDraw& draw) {
         const glm::vec4 color =
             draw.label.style.color.value_or(context_theme() != nullptr ? context_theme()->color_text_primary
                                                                        : glm::vec4(1.0f));
-        draw_text_input_text(draw, draw.shown, faded(color), draw.padding - input.scroll_offset.x);
+        const std::vector<ColoredSpan>* spans = nullptr;
+        std::vector<ColoredSpan> masked_a, masked_b;
+        if (!input.foreground_spans.empty() || !input.overlay_spans.empty()) {
+            if (is_masked(input)) {
+                // Offsets move from the stored text to the mask glyphs drawn.
+                const std::string& stored = input.buffer.text();
+                masked_a = convert_spans_for_mask(input.foreground_spans, stored, input.mask.size());
+                masked_b = convert_spans_for_mask(input.overlay_spans, stored, input.mask.size());
+                spans = &merge_highlight_spans(masked_a, masked_b, input_span_scratch_);
+            } else {
+                spans = &merge_highlight_spans(input.foreground_spans, input.overlay_spans, input_span_scratch_);
+            }
+        }
+        draw_text_input_text(draw, draw.shown, faded(color), draw.padding - input.scroll_offset.x, spans);
     } else if (!input.placeholder.empty()) {
-        const glm::vec4 color =
-            (context_theme() != nullptr ? *context_theme() : default_theme()).color_placeholder;
+        const glm::vec4 color = input.placeholder_color.value_or(
+            (context_theme() != nullptr ? *context_theme() : default_theme()).color_placeholder);
         draw_text_input_text(draw, input.placeholder, faded(color), draw.padding);
     }
 
@@ -247,7 +273,10 @@ void UIRenderer::draw_text_input_content(InputDraw& draw) {
     }
 }
 
-void UIRenderer::draw_text_input_text(InputDraw& draw, std::string_view text, const glm::vec4& color, float x_inset) {
+void UIRenderer::draw_text_input_text(InputDraw& draw, std::string_view text, const glm::vec4& color, float x_inset,
+                                      const std::vector<ColoredSpan>* spans) {
+    const ColoredSpan* span_data = spans != nullptr && !spans->empty() ? spans->data() : nullptr;
+    const std::size_t span_count = span_data != nullptr ? spans->size() : 0;
     if (!text_.usable() || !draw.font) return;
     const TextInputTrait& input = draw.input;
     LabelTextRequest request = input_text_request(draw, text);
@@ -263,8 +292,8 @@ void UIRenderer::draw_text_input_text(InputDraw& draw, std::string_view text, co
         if (draw.model != nullptr && text.data() == draw.shown.data()) {
             style.color = color;
             style.layer = draw.element.computed_z + 4;
-            draw_multiline_text_cached(*draw.model, origin, style, nullptr, 0, static_cast<int>(range & 0xffffffffu),
-                                       static_cast<int>(range >> 32));
+            draw_multiline_text_cached(*draw.model, origin, style, span_data, span_count,
+                                       static_cast<int>(range & 0xffffffffu), static_cast<int>(range >> 32));
             return;
         }
     } else {
@@ -274,7 +303,35 @@ void UIRenderer::draw_text_input_text(InputDraw& draw, std::string_view text, co
     // The colour and layer are not part of the layout key.
     style.color = color;
     style.layer = draw.element.computed_z + 4;
+    if (span_data != nullptr) {
+        draw_styled_layout_cached(span_data, span_count, style, *layout.layout, layout.key, origin, range);
+        return;
+    }
     draw_layout_cached(*layout.layout, layout.key, origin, style, range);
+}
+
+void UIRenderer::draw_text_input_hook(InputDraw& draw) {
+    TextInputTrait& input = draw.input;
+    BackendRenderContext context(backend_, text_, icon_provider_, font_resolver_, dpi_scale_, pixel_snap_,
+                                 BackendRenderContext::initial_signature(dpi_scale_, pixel_snap_), nullptr, nullptr);
+    const bool focused = selection_ != nullptr && selection_->applies_to(draw.element.id) && selection_->caret_present;
+    const std::string& text = input.buffer.text();
+    ContentRenderContext content{context,
+                                 draw.inner,
+                                 input.scroll_offset,
+                                 draw.element.computed_z + 4,
+                                 focused ? selection_->caret_line : 0,
+                                 draw.line_height,
+                                 draw.font,
+                                 draw.size,
+                                 text.empty() ? nullptr : &text,
+                                 static_cast<int32_t>(draw.line_range & 0xffffffffu),
+                                 static_cast<int32_t>(draw.line_range >> 32),
+                                 draw.model != nullptr ? draw.model->visual_line_count() : 0};
+    // Copied: the hook may replace the trait's own function.
+    const auto hook = input.content_hook;
+    hook(content);
+    context.flush_deferred_text();
 }
 
 void UIRenderer::draw_selection_rects(Element& element, const LabelTrait& label, const Rect& inner) {
@@ -289,15 +346,15 @@ void UIRenderer::draw_selection_rects(Element& element, const LabelTrait& label,
     }
 }
 
-void UIRenderer::draw_caret(Element& element, const TextInputTrait&, const LabelTrait& label, const Rect& inner) {
+void UIRenderer::draw_caret(Element& element, const TextInputTrait& input, const LabelTrait& label,
+                            const Rect& inner) {
     if (selection_ == nullptr || !selection_->applies_to(element.id) || !selection_->caret_on) return;
     const float top = selection_->caret_y;
     const float bottom = top + selection_->caret_height;
     if (top > inner.y + inner.height || inner.y > bottom) return;
-    constexpr float kCaretWidth = 1.0f;
-    const glm::vec4 color = label.style.color.value_or(
-        context_theme() != nullptr ? context_theme()->color_text_primary : glm::vec4(1.0f));
-    fill_solid_rect_with_opacity(color, Rect{selection_->caret_x, top, kCaretWidth, selection_->caret_height},
+    const glm::vec4 color = input.caret_color.value_or(label.style.color.value_or(
+        context_theme() != nullptr ? context_theme()->color_text_primary : glm::vec4(1.0f)));
+    fill_solid_rect_with_opacity(color, Rect{selection_->caret_x, top, input.caret_width, selection_->caret_height},
                                  element.computed_z + 5);
 }
 

@@ -228,6 +228,15 @@ void UIRenderer::render_element(Element& element) {
         warn_once(*current, RenderWarn::TextInputMissing,
                   "UIRenderer: TextInput trait bit set for elem='{}' but storage has no data");
     }
+    if (has_text_input) {
+        // The input's box goes under everything else it draws.
+        const TextInputTrait& input = *context.try_trait_at<TextInputTrait>(slot);
+        const RenderVisual box = render_visual_of(input.focused ? input.focused_visual : input.normal_visual);
+        if (visual_visible(box)) {
+            const float r = context_theme() != nullptr ? context_theme()->text_input.corner_radius : 3.0f;
+            draw_visual(box, element_rect(*current), current->computed_z + 2, material, current, CornerRadii{r, r, r, r});
+        }
+    }
     if ((current->trait_bits & kDropdownBit) != 0) {
         render_dropdown_box(*current);
         render_dropdown_content(*current);
@@ -353,7 +362,7 @@ void UIRenderer::draw_icon(const IconImage& icon, const glm::vec4& tint, const R
                                 glm::vec2(rect.width, rect.height), icon.uv, faded(tint), z);
 }
 
-void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin) {
+void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin, float room) {
     if (!text_.usable() || toggle.label.empty()) return;
     const std::optional<FontFaceChoice> face = resolve_font_face(toggle.label_style, theme_fonts());
     if (!face || !face->handle.valid()) return;
@@ -368,6 +377,11 @@ void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle
     request.style.line_spacing = 1.2f;
     request.style.layer = element.computed_z + 4;
     request.style.snap_to_pixels = 1;
+    if (toggle.label_wrap == 1 || toggle.label_wrap == 2) {
+        request.wraps = true;
+        request.wrap_mode = toggle.label_wrap;
+        request.wrap_width = std::max(0.0f, room);
+    }
     const LabelLayoutCache::Result layout = label_cache_.plain_layout(current_slot_, element.id, request, text_);
     draw_layout_cached(*layout.layout, layout.key, origin, request.style);
 }
@@ -502,8 +516,9 @@ void UIRenderer::render_toggle(Element& element) {
             draw_visual_quad(mark, Rect{x + (s - d) / 2.0f, by + (s - d) / 2.0f, d, d}, z + 4, nullptr);
         }
     }
-    render_toggle_label(element, *toggle, glm::vec2(x + bw + toggle->label_gap,
-                                                     element.computed_position.y + element.computed_size.y * 0.5f));
+    render_toggle_label(element, *toggle,
+                        glm::vec2(x + bw + toggle->label_gap, element.computed_position.y + element.computed_size.y * 0.5f),
+                        element.computed_size.x - bw - toggle->label_gap);
 }
 
 void UIRenderer::draw_custom_render(Element& element, const CustomRenderTrait& callback) {

@@ -176,6 +176,15 @@ const std::vector<MeasureCase>& measure_cases() {
              c.set_trait(id, std::move(in));
          },
          {10, U}, glm::vec2(10, 8 + 10 + 2 * 10 * 1.2f), 0},
+        {"masked_input_takes_the_width_of_its_mask",
+         [](ui2::UIContext& c, ElementId id, Element&) {
+             c.set_trait(id, label_of(""));
+             ui2::TextInputTrait in;
+             in.mask = "*";
+             in.buffer.assign("\xC3\xA9\xC3\xA9\xC3\xA9");  // three characters, six bytes
+             c.set_trait(id, std::move(in));
+         },
+         {200, U}, glm::vec2(15, 10), 0},
         {"button_label_on_one_line",
          [](ui2::UIContext& c, ElementId id, Element& e) {
              e.width = Size::fill();

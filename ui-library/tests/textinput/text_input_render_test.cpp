@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "ui2/input/masked_text.hpp"
 #include "ui2/input/selection_view.hpp"
 #include "ui2/popup/theme.hpp"
+#include "ui2/render/content_render_context.hpp"
+#include "ui2/render/render_context.hpp"
 #include "ui2/renderer/label_layout_cache.hpp"
 #include "ui2/renderer/ui_renderer.hpp"
 #include "ui2/text/text_measure.hpp"
@@ -233,6 +236,109 @@ TEST_F(TextInputRenderTest, LabelTextOnAnInputWarnsOnceAndIsNotDrawn) {
                                ") has non-empty label.content.text='stray'"),
               1u);
     EXPECT_EQ(all("draw_quads").size() + all("draw_textured_quad").size(), 1u);  // "abc", replayed
+}
+
+TEST_F(TextInputRenderTest, TraitOverridesBorderBoxCaretAndPlaceholder) {
+    const ElementId id = input("hi");
+    const int z = ctx.find_element(id)->computed_z;
+    ui2::TextInputTrait& field = in(id);
+    field.border_width = 3.0f;
+    field.border_color_unfocused = glm::vec4(1, 0, 0, 1);
+    field.border_color_focused = glm::vec4(0, 1, 0, 1);
+    field.normal_visual = ui2::Visual{1, {}, {1, 1}, {0.2f, 0.2f, 0.2f, 1.0f}, {}, 1.0f};
+    frame();
+    auto borders = all("stroke_rounded_rect");
+    ASSERT_EQ(borders.size(), 1u);  // no theme, but the trait's own width
+    EXPECT_EQ(borders[0].args.back(), 3.0f);
+    EXPECT_EQ(ui2::resolve_text_input_border(field, nullptr, true).color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(ui2::resolve_text_input_border(field, nullptr, false).color, glm::vec4(1, 0, 0, 1));
+    bool box = false;
+    for (const auto& c : backend.calls) box |= c.z == z + 2;
+    EXPECT_TRUE(box);
+
+    // The focused box is kind 0: nothing at z + 2.
+    field.focused = true;
+    frame();
+    box = false;
+    for (const auto& c : backend.calls) box |= c.z == z + 2;
+    EXPECT_FALSE(box);
+
+    field.caret_width = 3.0f;
+    field.caret_color = glm::vec4(0, 0, 1, 1);
+    ui2::TextSelectionView view;
+    view.focused_element = id;
+    view.caret_present = true;
+    view.caret_on = true;
+    view.caret_x = 30;
+    view.caret_y = 27;
+    view.caret_height = 16;
+    frame(&view);
+    std::size_t carets = 0;
+    for (const auto& q : all("fill_quad"))
+        if (q.z == z + 5) {
+            ++carets;
+            EXPECT_EQ(q.args[2], 3.0f);
+        }
+    EXPECT_EQ(carets, 1u);
+}
+
+TEST_F(TextInputRenderTest, ContentHookSeesTheTextArea) {
+    const ElementId id = input("hello");
+    int calls = 0;
+    ui2::Rect area;
+    int hook_z = 0;
+    const std::string* seen = nullptr;
+    in(id).content_hook = [&](const ui2::ContentRenderContext& c) {
+        ++calls;
+        area = c.content;
+        hook_z = c.z;
+        seen = c.text;
+        c.render.fill_rect(c.content, glm::vec4(1), c.z);
+    };
+    frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(area, (ui2::Rect{14, 20, 192, 30}));
+    EXPECT_EQ(hook_z, ctx.find_element(id)->computed_z + 4);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(*seen, "hello");
+}
+
+TEST_F(TextInputRenderTest, ForegroundSpansOfAMaskedInputMoveToTheMaskGlyphs) {
+    const ElementId id = input("ab\xE2\x82\xAC", "**");
+    in(id).foreground_spans = {{2, 5, glm::vec4(1, 0, 0, 1)}};
+    in(id).background_spans = {{0, 1, glm::vec4(0, 1, 0, 1)}};
+    frame();
+    // Background spans are never drawn for a masked input.
+    for (const auto& q : all("fill_quad")) EXPECT_NE(q.z, ctx.find_element(id)->computed_z + 3);
+    const auto spans = ui2::convert_spans_for_mask(in(id).foreground_spans, in(id).buffer.text(), 2);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].start, 4);
+    EXPECT_EQ(spans[0].end, 6);
+}
+
+TEST_F(TextInputRenderTest, ToggleLabelWrapsOnlyWhenAsked) {
+    for (const uint8_t wrap : {uint8_t{0}, uint8_t{1}}) {
+        ctx.clear();
+        ui2::Element e;
+        e.computed_position = {0, 0};
+        e.computed_size = {90, 60};
+        const ElementId id = ctx.create(std::move(e), 0);
+        ui2::ToggleTrait t;
+        t.box_size = 16;
+        t.label_gap = 6;
+        t.label = "one two three four five";
+        t.label_style.family.regular = text.font;
+        t.label_style.size = 14;
+        t.label_wrap = wrap;
+        ctx.set_trait<ui2::ToggleTrait>(id, std::move(t));
+        frame();
+        std::set<float> rows;
+        for (const auto& q : all("draw_textured_quad")) rows.insert(std::round(q.args[2]));
+        if (wrap == 0)
+            EXPECT_EQ(rows.size(), 1u);
+        else
+            EXPECT_GE(rows.size(), 2u);
+    }
 }
 
 TEST(MaskedText, DisplayTextOffsetsAndSpans) {

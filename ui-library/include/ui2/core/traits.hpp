@@ -20,6 +20,7 @@
 #include "ui2/core/element.hpp"
 #include "ui2/core/gap_buffer.hpp"
 #include "ui2/core/sparse_trait_storage.hpp"
+#include "ui2/render/colored_span.hpp"
 #include "ui2/render/icon_provider.hpp"
 #include "ui2/render/types.hpp"
 #include "ui2/text/rich_text.hpp"
@@ -37,6 +38,8 @@ class ConsumedKeys;
 }  // namespace input
 
 // Fill record of a panel style.
+struct ContentRenderContext;
+
 struct Visual {
     uint8_t kind = 1;  // 0 draws nothing
     glm::vec4 params{0.0f};
@@ -217,6 +220,19 @@ struct TextInputTrait {
     uint64_t layout_stamp = 0;
     float scroll_y = 0.0f;
     float padding = 4.0f;
+    std::optional<glm::vec4> placeholder_color;  // the theme's placeholder colour when unset
+    bool focused = false;
+    Visual focused_visual{0};  // the box drawn under the text, by focus state
+    Visual normal_visual{0};
+    std::optional<glm::vec4> border_color_focused;  // override the theme's border
+    std::optional<glm::vec4> border_color_unfocused;
+    std::optional<float> border_width;
+    std::optional<glm::vec4> caret_color;  // the text colour when unset
+    float caret_width = 1.0f;
+    std::vector<ColoredSpan> foreground_spans;  // text colours by byte range of the stored text
+    std::vector<ColoredSpan> overlay_spans;     // drawn over the foreground spans
+    std::vector<ColoredSpan> background_spans;  // filled behind the text
+    std::function<void(const ContentRenderContext&)> content_hook;
     std::function<void(const std::string&)> on_change;
     std::function<void(const std::string&)> on_submit;
     std::function<void()> on_escape;
@@ -257,6 +273,7 @@ struct ToggleTrait {
     TextStyle label_style;
     uint8_t label_first = 0;
     float label_gap = 6.0f;
+    uint8_t label_wrap = 0;  // 1 or 2: the label wraps in the room beside the box
     std::function<void(bool)> on_change;
     uint8_t visual_state = 0;
 };

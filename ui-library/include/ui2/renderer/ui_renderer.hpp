@@ -191,11 +191,13 @@ private:
     bool text_input_overflows(InputDraw& draw);
     LabelTextRequest input_text_request(const InputDraw& draw, std::string_view text) const;
     void draw_text_input_content(InputDraw& draw);
-    void draw_text_input_text(InputDraw& draw, std::string_view text, const glm::vec4& color, float x_inset);
+    void draw_text_input_text(InputDraw& draw, std::string_view text, const glm::vec4& color, float x_inset,
+                              const std::vector<ColoredSpan>* spans = nullptr);
+    void draw_text_input_hook(InputDraw& draw);
     const UITheme* context_theme() const;
     const FontFamilyHandles* theme_fonts();
     void render_button_text(Element& element, const ButtonTrait& button, const Rect& content);
-    void render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin);
+    void render_toggle_label(Element& element, const ToggleTrait& toggle, glm::vec2 origin, float room);
     void draw_panel(Element& element, const ShaderUniformsTrait* material, const ResolvedStyle& style);
     void draw_custom_render(Element& element, const CustomRenderTrait& callback);
     void push_clip(const Rect& rect);
@@ -234,6 +236,7 @@ private:
     std::vector<ScrollbarOverlay> scrollbar_overlays_;
     std::function<const ImageDrawState*(ElementId)> image_lookup_;
     std::string display_scratch_;
+    std::vector<ColoredSpan> input_span_scratch_;
     std::vector<ColoredSpan> line_spans_;  // per-line spans of multiline drawing
     FontFamilyHandles theme_fonts_{};
 };
