@@ -1,5 +1,7 @@
 #include "diagram/mermaid/er_reader.hpp"
 
+#include "diagram/mermaid/markdown_label_canonical.hpp"
+
 #include "diagram/mermaid/statement_text.hpp"
 #include "diagram/parser/included_content.hpp"
 #include "diagram/parser/line_utils.hpp"
@@ -419,9 +421,11 @@ private:
         return 0;
     }
 
-    // Quoted labels keep their text as written until the Markdown label
-    // reader is available to choose their canonical spelling.
-    std::string decode_label_token(const ErToken& t) { return std::string(t.text); }
+    std::string decode_label_token(const ErToken& t) {
+        mermaid::CanonicalLabel decoded = mermaid::unescape_label_text(t.text, 5);
+        if (!decoded.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(t.line));
+        return std::move(decoded.text);
+    }
 
     bool read_header() {
         bool armed = false;

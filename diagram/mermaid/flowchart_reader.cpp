@@ -2,6 +2,7 @@
 
 #include "diagram/mermaid/flow_lexer.hpp"
 #include "diagram/mermaid/link_arrows.hpp"
+#include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/mermaid/shape_metadata.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/label_text.hpp"
@@ -17,17 +18,7 @@
 namespace diagram::mermaid {
 
 std::string decode_flowchart_label(std::string_view text) {
-    std::string pairs;
-    pairs.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '"')) {
-            pairs.push_back(text[i + 1] == 'n' ? '\n' : '"');
-            ++i;
-            continue;
-        }
-        pairs.push_back(text[i]);
-    }
-    return decode_label_text(pairs, LabelTextMode{0});
+    return decode_label_text(decode_flowchart_escapes(text), LabelTextMode{0});
 }
 
 }  // namespace diagram::mermaid
@@ -40,22 +31,6 @@ using mermaid::FlowToken;
 using K = mermaid::FlowTokenKind;
 
 constexpr std::size_t kMaxSubgraphDepth = 32;
-
-// The inside of a Markdown string: backslash pairs read as in plain labels,
-// the rest kept as written.
-std::string markdown_label_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '"')) {
-            out.push_back(text[i + 1] == 'n' ? '\n' : '"');
-            ++i;
-            continue;
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
 
 bool is_statement_keyword(std::string_view w) noexcept {
     return w == "style" || w == "class" || w == "classDef" || w == "linkStyle";
@@ -662,8 +637,10 @@ private:
             }
             std::string value = normalise_label_lines(metadata_value_text(*label_entry));
             if (markdown) {
-                node->label = markdown_label_text(value);
+                mermaid::CanonicalLabel decoded = mermaid::unescape_label_text(value, 3);
+                node->label = std::move(decoded.text);
                 node->is_markdown = 1;
+                if (!decoded.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(line));
             } else {
                 node->label = mermaid::decode_flowchart_label(value);
                 node->is_markdown = 0;
@@ -1108,14 +1085,15 @@ std::string normalise_label_lines(std::string_view text) {
 }
 
 ShapeLabel decode_shape_label(std::string_view text, int mode) {
-    (void)mode;
     ShapeLabel out;
     if (text.empty()) return out;
     std::string lines = normalise_label_lines(text);
     if (lines.size() > 1 && lines.front() == '`' && lines.back() == '`') {
-        // Markdown strings keep their text; the canonical Markdown spelling
-        // is chosen when the label is written.
-        out.text = markdown_label_text(std::string_view(lines).substr(1, lines.size() - 2));
+        mermaid::CanonicalLabel decoded =
+            mermaid::unescape_flowchart_label(std::string_view(lines).substr(1, lines.size() - 2),
+                                              static_cast<std::uint8_t>(mode));
+        out.text = std::move(decoded.text);
+        out.reads_back = decoded.reads_back;
         out.is_markdown = true;
         return out;
     }

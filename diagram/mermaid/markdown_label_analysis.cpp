@@ -1,22 +1,53 @@
 #include "diagram/mermaid/markdown_label_analysis.hpp"
 
+#include "diagram/html/label_html.hpp"
+#include "diagram/html/tokenizer.hpp"
+#include "diagram/markdown/html_fragment.hpp"
+#include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/label_spelling_rich.hpp"
 #include "diagram/mermaid/label_text.hpp"
 
 #include <ui2/utf8.hpp>
 
 #include <algorithm>
+#include <charconv>
 
 namespace diagram::mermaid {
+
+namespace {
+
+// The code point of a character of the placeholder range written at i, or 0.
+std::uint32_t literal_placeholder_at(std::string_view text, std::size_t i) noexcept {
+    if (i + 4 > text.size() || static_cast<unsigned char>(text[i]) != 0xF3) return 0;
+    const auto b1 = static_cast<unsigned char>(text[i + 1]);
+    const auto b2 = static_cast<unsigned char>(text[i + 2]);
+    const auto b3 = static_cast<unsigned char>(text[i + 3]);
+    if (b1 < 0xB0 || b1 > 0xBF || (b2 & 0xC0) != 0x80 || (b3 & 0xC0) != 0x80) return 0;
+    const std::uint32_t cp = (3u << 18) | ((b1 & 0x3Fu) << 12) | ((b2 & 0x3Fu) << 6) | (b3 & 0x3Fu);
+    return markdown::placeholder_index(cp) == 0xFFFEu ? 0 : cp;
+}
+
+}  // namespace
 
 std::string protect_entity_codes(std::string_view text, EntityCodeTable& codes) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t len = text[i] == '#' ? entity_code_length(text, i) : 0;
-        if (len > 0 && codes.html.size() < kMaxEntityPlaceholders) {
+        // A character of the placeholder range in the text itself gets an
+        // entry of its own, so that expanding never puts a code in its place.
+        const std::uint32_t literal = len == 0 ? literal_placeholder_at(text, i) : 0;
+        if ((len > 0 || literal != 0) && codes.html.size() < kMaxEntityPlaceholders) {
             const auto n = static_cast<std::uint32_t>(codes.html.size());
             ui2::utf8_append(markdown::placeholder_char(n), out);
+            if (literal != 0) {
+                char digits[12];
+                const auto r = std::to_chars(digits, digits + sizeof digits, literal);
+                codes.html.push_back("&#" + std::string(digits, r.ptr) + ";");
+                codes.source.emplace_back(text.substr(i, 4));
+                i += 4;
+                continue;
+            }
             const std::string_view code = text.substr(i, len);
             codes.html.push_back(entity_code_to_reference(code));
             codes.source.emplace_back(code);
@@ -112,6 +143,199 @@ bool labels_look_alike(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+namespace {
+
+constexpr std::size_t kMaxTriedLineBreaks = 32;
+
+bool has_lt(std::string_view s) noexcept { return s.find('<') != std::string_view::npos; }
+
+// Segment classes of label_tokens: 0 text, 1 code span, 2 markup, 3 line
+// break, 4 nothing shown.
+int segment_class(std::uint8_t kind) noexcept {
+    switch (kind) {
+        case 2: return 4;
+        case 3: return 2;
+        case 4: return 1;
+        case 5: return 3;
+        case 6: return 4;
+        default: return 0;
+    }
+}
+
+bool is_break_markup(const MarkdownLabelToken& t) noexcept {
+    return t.kind == MarkdownLabelTokenKind::Markup && t.text == "\n";
+}
+
+// Index of the last token that is not blank; list size when there is none.
+std::size_t last_non_blank(const MarkdownLabelTokenList& list, std::size_t end) {
+    for (std::size_t i = end; i-- > 0;) {
+        if (!is_blank_token(list[i])) return i;
+    }
+    return list.size();
+}
+
+MarkdownLabelToken markup_token(std::string text, std::uint16_t style) {
+    MarkdownLabelToken t;
+    t.kind = MarkdownLabelTokenKind::Markup;
+    t.text = std::move(text);
+    t.set_style_word(style);
+    return t;
+}
+
+}  // namespace
+
+std::string AnalysedLabel::rendered_html() const {
+    return keeps_placeholders ? expand_entity_placeholders(html, codes.html) : html;
+}
+
+AnalysedLabel analyse_label(std::string_view source, LabelMode mode) {
+    AnalysedLabel a;
+    const std::uint8_t variant = label_variant(mode);
+    std::string t = protect_entity_codes(source, a.codes);
+    if ((variant == 0 || variant == 2) && has_lt(t)) t = markdown::normalise_html_fragment(t);
+    if (variant == 2 || variant == 3) {
+        a.keeps_placeholders = true;
+    } else {
+        t = expand_entity_placeholders(t, a.codes.html);
+        if (has_lt(t)) t = markdown::normalise_html_fragment(t);
+    }
+    a.text = std::move(t);
+    markdown::LabelMarkdown reading = markdown::parse_label_markdown(a.text);
+    a.html = std::move(reading.html);
+    a.byte_kinds = std::move(reading.byte_kinds);
+    a.byte_styles = std::move(reading.byte_styles);
+    return a;
+}
+
+std::string label_html(std::string_view source, LabelMode mode) { return analyse_label(source, mode).rendered_html(); }
+
+std::string normalise_label_html(std::string_view source) {
+    if (!has_lt(source)) return std::string(source);
+    EntityCodeTable codes;
+    const std::string protected_text = protect_entity_codes(source, codes);
+    return expand_entity_placeholders(markdown::normalise_html_fragment(protected_text), codes.source);
+}
+
+MarkdownLabelTokenList label_tokens(const AnalysedLabel& a, bool class_mode, const std::vector<bool>* marker_bits) {
+    MarkdownLabelTokenList out;
+    const std::string& text = a.text;
+    const std::size_t n = std::min({text.size(), a.byte_kinds.size(), a.byte_styles.size()});
+    auto marked = [&](std::size_t i) { return marker_bits && i < marker_bits->size() && (*marker_bits)[i]; };
+    auto style_at = [&](std::size_t i) { return static_cast<std::uint16_t>(a.byte_styles[i]); };
+    auto white = [](char c) { return c == '\t' || c == '\n' || c == ' '; };
+    for (std::size_t i = 0; i < n;) {
+        if (marked(i)) {
+            while (i < n && marked(i)) {
+                out.push_back(markup_token("~", style_at(i)));
+                i += 4;
+            }
+            continue;
+        }
+        const int cls = segment_class(a.byte_kinds[i]);
+        const std::uint16_t style = style_at(i);
+        std::size_t j = i + 1;
+        while (j < n && segment_class(a.byte_kinds[j]) == cls && style_at(j) == style && !marked(j)) ++j;
+        std::string seg;
+        for (std::size_t k = i; k < j;) {
+            const std::uint8_t kind = a.byte_kinds[k];
+            if (kind == 1) {
+                ++k;
+            } else if (kind == 4 && white(text[k])) {
+                std::size_t r = k;
+                bool line_feed = false;
+                for (; r < j && white(text[r]); ++r) line_feed = line_feed || text[r] == '\n';
+                if (line_feed) {
+                    seg.push_back(' ');
+                } else {
+                    seg.append(text, k, r - k);
+                }
+                k = r;
+            } else {
+                seg.push_back(text[k++]);
+            }
+        }
+        seg = expand_entity_placeholders(seg, a.codes.html);
+        if (cls == 3) {
+            const std::size_t last = last_non_blank(out, out.size());
+            if (last < out.size()) {
+                if (is_break_markup(out[last])) erase_token_and_spaces_after(out, last);
+                out.push_back(markup_token("\n", 0));
+            }
+        } else if (cls != 4 && class_mode) {
+            std::string content = html::to_plain_text(seg);
+            if (cls == 2) {
+                if (!content.empty()) out.push_back(markup_token(std::move(content), style));
+            } else {
+                append_text_tokens(out, content, style);
+            }
+        } else if (cls != 4) {
+            for (const html::Token& t : html::tokenize(html::normalize_text(seg))) {
+                if (t.kind == html::TokenKind::text) {
+                    append_text_tokens(out, t.text, style);
+                } else {
+                    out.push_back(markup_token(t.kind == html::TokenKind::line_break ? "\n" : t.text, style));
+                }
+            }
+        }
+        i = j;
+    }
+    const std::size_t last = last_non_blank(out, out.size());
+    if (last < out.size() && is_break_markup(out[last])) {
+        const std::size_t before = last_non_blank(out, last);
+        if (before >= out.size() || !is_break_markup(out[before])) erase_token_and_spaces_after(out, last);
+    }
+    return out;
+}
+
+std::vector<bool> choose_newline_breaks(const std::vector<std::string>& lines) {
+    std::vector<bool> bits(lines.empty() ? 0 : lines.size() - 1, false);
+    // Every tried gap reads the whole label again; long labels keep "<br>".
+    if (bits.empty() || bits.size() > kMaxTriedLineBreaks) return bits;
+    const LabelMode plain = make_label_mode(0, false);
+    const std::string reference = label_html(join_label_lines(lines, bits), plain);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        if (lines[i + 1].empty() || !(!lines[i].empty() || (i > 0 && !bits[i - 1]))) continue;
+        bits[i] = true;
+        bits[i] = labels_look_alike(label_html(join_label_lines(lines, bits), plain), reference);
+    }
+    return bits;
+}
+
+std::vector<std::string> markdown_label_lines(std::string_view text) {
+    const std::vector<std::string> lines = escape_label_lines(text);
+    const std::vector<bool> bits = choose_newline_breaks(lines);
+    std::vector<std::string> out{lines.front()};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (bits[i - 1]) {
+            out.push_back(lines[i]);
+        } else {
+            out.back() += "<br>";
+            out.back() += lines[i];
+        }
+    }
+    return out;
+}
+
+std::string label_source_for_mode(std::string_view text, LabelMode mode) {
+    if (is_markdown_string(mode)) {
+        std::string out;
+        for (const std::string& entry : markdown_label_lines(text)) {
+            if (!out.empty()) out += "\n    ";
+            out += entry;
+        }
+        return out;
+    }
+    switch (label_variant(mode)) {
+        case 3: return escape_label_text(text, LabelTextMode{5});
+        case 2: return escape_label_text(text, LabelTextMode{4});
+        default: return escape_label_text(text, LabelTextMode{0});
+    }
+}
+
+std::string label_display_html(std::string_view text, LabelMode mode) {
+    return label_html(label_source_for_mode(text, mode), mode);
 }
 
 }  // namespace diagram::mermaid

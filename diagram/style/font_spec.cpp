@@ -1,5 +1,7 @@
 #include "diagram/style/font_spec.hpp"
 
+#include "diagram/layout/text_metrics.hpp"
+
 namespace diagram {
 
 TextFace text_face_of(ui2::text::FaceStyle face) noexcept {
@@ -38,6 +40,16 @@ ResolvedFont FontSpec::resolved_font(std::int32_t default_size) const noexcept {
     out.role = family.value_or(ui2::text::FontRole::ui);
     out.face = normalized_face_style({weight.value_or(0), static_cast<std::uint8_t>(style.value_or(0) != 0)});
     return out;
+}
+
+const layout::ITextMetrics& FontSpec::resolve_metrics(const layout::ITextMetrics& base) const {
+    if (!is_set()) return base;
+    const std::uint32_t key = base.font_key();
+    const ui2::text::FaceStyle base_face = layout::font_key_face(key);
+    const ui2::text::FaceStyle face = normalized_face_style(
+        {weight.value_or(base_face.weight), static_cast<std::uint8_t>(style ? (*style != 0) : (base_face.italic != 0))});
+    const ui2::text::FontRole role = family.value_or(layout::font_key_role(key));
+    return layout::cached_thread_metrics(role, face, size.value_or(base.font_metrics().size_px));
 }
 
 }  // namespace diagram

@@ -4,8 +4,8 @@
 #include "diagram/html/label_html.hpp"
 #include "diagram/html/tokenizer.hpp"
 #include "diagram/mermaid/label_text.hpp"
+#include "diagram/mermaid/markdown_label_canonical.hpp"
 
-#include <stdexcept>
 
 namespace diagram {
 
@@ -197,7 +197,7 @@ std::string decode_label_text(std::string_view text, LabelTextMode mode) {
     if (m == 1) {
         return mermaid::decode_entity_codes(unescape_backslash_sequences(text, 0, nullptr, 0, false));
     }
-    throw std::logic_error("markdown label forms cannot be read yet");
+    return mermaid::unescape_label_text(text, m).text;
 }
 
 }  // namespace diagram

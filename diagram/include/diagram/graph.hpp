@@ -155,6 +155,7 @@ struct DiagramEdge {
     std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept;
 
     EdgeBranch branch() const noexcept;
+    bool has_branch() const noexcept { return branch() != EdgeBranch::None; }
     EdgeMiddleGlyph middle_glyph() const noexcept;
     EdgeDirectionHint direction_hint() const noexcept;
     bool written_backwards() const noexcept;

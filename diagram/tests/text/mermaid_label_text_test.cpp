@@ -98,8 +98,9 @@ TEST(HtmlLabel, EscapeThenDecodeGivesTheNormalForm) {
     }
 }
 
-TEST(DecodeLabel, MarkdownFormsAreNotReadYet) {
-    EXPECT_THROW(diagram::decode_label_text("x", LabelTextMode{2}), std::logic_error);
+TEST(DecodeLabel, MarkdownFormsGiveTheCanonicalSpelling) {
+    EXPECT_EQ(diagram::decode_label_text("__x__", LabelTextMode{2}), "**x**");
+    EXPECT_EQ(diagram::decode_label_text("", LabelTextMode{6}), "");
 }
 
 TEST(PlainLabel, EscapeThenDecodeGivesEveryByteStringBack) {

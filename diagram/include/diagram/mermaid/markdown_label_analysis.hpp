@@ -3,6 +3,7 @@
 // Markdown passes (private-use placeholders), the joining of label lines and
 // the comparison of two label HTML texts by their visible runs.
 
+#include "diagram/mermaid/markdown_label_tokens.hpp"
 #include "diagram/style/rich_text.hpp"
 
 #include <cstdint>
@@ -33,11 +34,44 @@ struct EntityCodeTable {
     std::vector<std::string> source;  // code n as written ("#...;")
 };
 
+// Low byte the label variant (0 to 3), high byte 1 for a Markdown string.
+// Variants 1 and 3 leave HTML unnormalised while codes are protected;
+// variants 2 and 3 keep codes as placeholders in the analysed text.
+enum class LabelMode : std::uint16_t {};
+
+constexpr LabelMode make_label_mode(std::uint8_t variant, bool markdown_string) noexcept {
+    return static_cast<LabelMode>(variant | (markdown_string ? 0x100 : 0));
+}
+constexpr std::uint8_t label_variant(LabelMode mode) noexcept {
+    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(mode) & 0xFF);
+}
+constexpr bool is_markdown_string(LabelMode mode) noexcept { return (static_cast<std::uint16_t>(mode) >> 8) != 0; }
+
 // Entity codes replaced by placeholders numbered from the table's size on.
 std::string protect_entity_codes(std::string_view text, EntityCodeTable& codes);
 
 // Placeholders whose number is below the list size replaced by the entry.
 std::string expand_entity_placeholders(std::string_view text, const std::vector<std::string>& entries);
+
+// One label read as Mermaid reads it.
+struct AnalysedLabel {
+    std::string text;  // codes protected, HTML normalised
+    std::string html;  // Markdown reading of text
+    std::vector<std::uint8_t> byte_kinds;
+    std::vector<std::int16_t> byte_styles;
+    EntityCodeTable codes;
+    bool keeps_placeholders = false;
+
+    // html with placeholders expanded to their references when kept.
+    std::string rendered_html() const;
+};
+
+AnalysedLabel analyse_label(std::string_view source, LabelMode mode);
+std::string label_html(std::string_view source, LabelMode mode);
+// HTML normalised, entity codes exactly as written.
+std::string normalise_label_html(std::string_view source);
+// marker_bits: set where an "&lt;"/"&gt;" stands for a generic tilde.
+MarkdownLabelTokenList label_tokens(const AnalysedLabel& label, bool class_mode, const std::vector<bool>* marker_bits);
 
 // The first line, then each further line after "\n    " (bit set) or "<br>".
 std::string join_label_lines(const std::vector<std::string>& lines, const std::vector<bool>& gaps);
@@ -48,6 +82,15 @@ std::vector<RichSpan> normalise_line_runs(const RichBlock& line);
 
 // True when both label HTML texts show the same lines of runs.
 bool labels_look_alike(std::string_view a, std::string_view b);
+
+// One bit per gap: set where a line feed renders like "<br>".
+std::vector<bool> choose_newline_breaks(const std::vector<std::string>& lines);
+// The physical lines of a Markdown-string label for display text.
+std::vector<std::string> markdown_label_lines(std::string_view text);
+// Display text as label source for the mode.
+std::string label_source_for_mode(std::string_view text, LabelMode mode);
+// The HTML a label with this display text shows.
+std::string label_display_html(std::string_view text, LabelMode mode);
 
 // Conversion mode for the label formats: 2 for format 4, 256 for format 5.
 constexpr int markdown_mode_of_format(std::uint8_t format) noexcept {

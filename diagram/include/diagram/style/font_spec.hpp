@@ -5,6 +5,10 @@
 
 #include "ui2/text/font_spec.hpp"
 
+namespace diagram::layout {
+class ITextMetrics;
+}
+
 namespace diagram {
 
 // The five faces labels can be drawn in.
@@ -40,6 +44,9 @@ struct FontSpec {
     // Members set in the other replace these; unset ones leave them alone.
     void overlay(const FontSpec& other) noexcept;
     ResolvedFont resolved_font(std::int32_t default_size) const noexcept;
+    // The calling thread's metrics for the spec over the base; the base
+    // itself when nothing is set.
+    const layout::ITextMetrics& resolve_metrics(const layout::ITextMetrics& base) const;
 
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };

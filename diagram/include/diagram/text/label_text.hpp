@@ -21,9 +21,7 @@ enum class LabelTextMode : std::uint8_t {};
 
 // Reads a label back from Mermaid text. Mode 0: entity codes to references,
 // then the normal HTML form. Mode 1: line-break tags to newlines, then entity
-// codes to characters. The markdown label forms (modes 2 and up) need the
-// markdown label reader, which this library does not have yet: for them this
-// throws std::logic_error.
+// codes to characters. Modes 2 and up: the canonical Markdown spelling.
 std::string decode_label_text(std::string_view text, LabelTextMode mode);
 
 // Length of the line-break tag ("<br>", "<br/>", "<br >", "<br />", b and r

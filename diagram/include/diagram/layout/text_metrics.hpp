@@ -1,0 +1,122 @@
+#pragma once
+
+// Text measurement for layouts: one metrics object per font role, face and
+// size, remembering what it measured; one set per thread.
+
+#include "ui2/render/types.hpp"
+#include "ui2/text/font_spec.hpp"
+#include "ui2/text/text_measure.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace diagram {
+class RichTextCache;
+}
+
+namespace diagram::layout {
+
+using MeasuredLine = ui2::text::MeasuredLine;
+
+struct MeasuredText {
+    std::vector<MeasuredLine> lines;
+    ui2::TextLineBox line_box;
+    std::int32_t font_size = 0;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Font role in bits 0-7, face style in bits 8-23.
+std::uint32_t make_font_key(ui2::text::FontRole role, ui2::text::FaceStyle face) noexcept;
+ui2::text::FontRole font_key_role(std::uint32_t key) noexcept;
+ui2::text::FaceStyle font_key_face(std::uint32_t key) noexcept;
+
+class ITextMetrics {
+public:
+    virtual ~ITextMetrics() = default;
+    virtual std::uint32_t font_key() const = 0;
+    // max_lines 0 or less: no limit; max_width 0 or less: no wrapping. The
+    // reference stays valid until the next measure call on this object.
+    virtual const MeasuredText& measure(std::string_view text, std::int32_t max_lines, float max_width) const = 0;
+    virtual ui2::text::SizedFont font_metrics() const = 0;
+};
+
+class RealTextMetrics final : public ITextMetrics {
+public:
+    RealTextMetrics(ui2::IUITextMeasure* measurer, std::uint32_t key, ui2::text::SizedFont font);
+
+    std::uint32_t font_key() const override { return key_; }
+    const MeasuredText& measure(std::string_view text, std::int32_t max_lines, float max_width) const override;
+    ui2::text::SizedFont font_metrics() const override { return font_; }
+
+    void set_font(ui2::IUITextMeasure* measurer, const ui2::text::SizedFont& font);
+    ui2::IUITextMeasure* measurer() const noexcept { return measurer_; }
+    std::uint64_t layout_count() const noexcept { return layout_count_; }
+    std::size_t cached_layouts() const noexcept { return layouts_.size(); }
+
+    static constexpr std::size_t kMaxLayouts = 4096;
+    static constexpr std::size_t kMaxWidthsPerText = 8;
+
+private:
+    struct Key {
+        std::string text;
+        float width = 0.0f;
+        std::int32_t lines = 0;
+        bool operator==(const Key& other) const noexcept {
+            return width == other.width && lines == other.lines && text == other.text;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+
+    const MeasuredText& run_layout(std::string_view text, float width, std::int32_t lines) const;
+    void clear_caches() const;
+
+    ui2::IUITextMeasure* measurer_;
+    ui2::text::SizedFont font_;
+    std::uint32_t key_;
+    mutable std::unordered_map<Key, MeasuredText, KeyHash> layouts_;
+    mutable std::unordered_map<std::string, std::vector<float>> widths_by_text_;
+    mutable std::uint64_t layout_count_ = 0;
+    mutable Key probe_;
+};
+
+// The calling thread's metrics for the font; valid until the thread ends.
+RealTextMetrics& cached_thread_metrics(ui2::text::FontRole role, ui2::text::FaceStyle face, int size_px);
+RealTextMetrics& thread_metrics(ui2::text::FontRole role, int size_px);
+RealTextMetrics& default_thread_metrics();
+
+using MetricsFn = std::function<const ITextMetrics&(int)>;
+MetricsFn thread_metrics_fn(ui2::text::FontRole role);
+MetricsFn thread_metrics_fn(ui2::text::FontRole role, ui2::text::FaceStyle face);
+const ITextMetrics& metrics_for_size(const MetricsFn& fn, ui2::text::FontRole role, int size_px);
+
+struct LinesAndSize {
+    int lines = 1;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+LinesAndSize measure_lines(const ITextMetrics& metrics, std::string_view text, float max_width);
+float text_width(const ITextMetrics& metrics, std::string_view text);
+// Line i's bytes (clamped to the text), with "…" after cut lines.
+void line_texts(std::string_view text, const std::vector<MeasuredLine>& lines, std::vector<std::string>& out);
+
+// Markup-aware measuring; format 0 is plain text.
+std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, std::uint8_t format, std::string_view text);
+LinesAndSize measure_markup_text_in_style(const ITextMetrics& metrics, std::uint8_t role_override,
+                                          RichTextCache* cache, std::uint8_t format, std::string_view text,
+                                          float max_width);
+LinesAndSize measure_markup_text_wrapped(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+                                         std::string_view text, float max_width);
+// Top of the last line of the text laid out from top_y, and its width.
+std::pair<float, float> last_line_top(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+                                      std::string_view text, float top_y);
+
+}  // namespace diagram::layout

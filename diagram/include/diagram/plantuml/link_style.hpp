@@ -1,0 +1,46 @@
+#pragma once
+
+// The style record of a bracketed PlantUML arrow style list ("-[#red,dashed]->").
+
+#include "diagram/graph_codes.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace diagram {
+using EdgeLineStyle = LineStyle;
+}
+
+namespace diagram::plantuml {
+
+// One ";"-separated group of the list.
+struct LinkCopyStyle {
+    std::string color;
+    std::optional<EdgeLineStyle> line_style;
+    bool hidden = false;
+
+    bool operator==(const LinkCopyStyle&) const = default;
+};
+
+struct LinkStyle {
+    std::string color;  // colour items joined by ";"
+    std::string second_text;
+    std::string third_text;
+    bool dashed = false;
+    bool dotted = false;
+    bool bold = false;
+    bool plain = false;
+    bool hidden = false;
+    bool norank = false;
+    bool single = false;
+    bool node = false;
+    float thickness = 0.0f;
+    std::vector<LinkCopyStyle> copies;
+    bool all_known = true;
+    bool any_known = false;
+
+    bool operator==(const LinkStyle&) const = default;
+};
+
+}  // namespace diagram::plantuml

@@ -1,0 +1,31 @@
+#pragma once
+
+// Grey-level sprites defined in PlantUML text ("sprite $name [WxH/L] {...}").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram::parser::plantuml {
+
+struct SpriteDefinition {
+    std::string name;  // without "$"
+    int width = 1;
+    int height = 1;
+    int gray_levels = 16;  // 4, 8 or 16
+    std::vector<std::uint8_t> pixels;  // width x height, row by row from the top
+
+    // Side of one cell for a sprite drawn target_height tall: never above 1.
+    float cell_size(float target_height) const noexcept;
+};
+
+std::optional<int> parse_positive_int(std::string_view text) noexcept;
+std::optional<SpriteDefinition> parse_sprite_definition(std::string_view statement);
+// A later definition of a name replaces the earlier one, moving to the end.
+std::vector<SpriteDefinition> build_sprite_table(const std::vector<std::string>& statements);
+// Reference "$name", blanks around it allowed.
+const SpriteDefinition* find_sprite(const SpriteDefinition* table, std::size_t count, std::string_view reference);
+
+}  // namespace diagram::parser::plantuml

@@ -1,0 +1,53 @@
+#pragma once
+
+// What a renderer needs to draw a label: faces, label format and caches,
+// and the optional interfaces a render target may offer.
+
+#include "diagram/style/rich_text_cache.hpp"
+#include "ui2/render/types.hpp"
+#include "ui2/text/font_spec.hpp"
+#include "ui2/text/rich_text.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace ui2 {
+class IUIRenderContext;
+}
+
+namespace diagram::render {
+
+// Draws an image fitted into the rectangle: 0 drawn, 1 still loading, 2
+// unavailable.
+using LabelImageRenderer =
+    std::function<int(ui2::IUIRenderContext& context, std::string_view source, const ui2::Rect& rect, int z)>;
+
+// A render target that records clickable areas.
+class LinkRegion {
+public:
+    virtual ~LinkRegion() = default;
+    virtual void add_link(std::string_view url, const ui2::Rect& area, int layer) = 0;
+};
+
+// What is kept between frames of one view.
+struct RenderCache {
+    RichTextCache labels;
+    std::vector<ui2::text::RichTextSpan> span_scratch;
+};
+
+struct TextCarrier {
+    ui2::FontHandle regular_font;
+    ui2::text::FontRole font_role = ui2::text::FontRole::ui;
+    std::uint8_t format = 0;  // 0 plain; any other value a rich label format
+    ui2::FontHandle monospace_font;
+    TextFace face = TextFace::Regular;
+    RenderCache* cache = nullptr;
+    const LabelImageRenderer* image_renderer = nullptr;
+};
+
+// The render context's font family for the role.
+const ui2::text::FontFamily& resolve_font_entry(ui2::IUIRenderContext& context, ui2::text::FontRole role);
+
+}  // namespace diagram::render

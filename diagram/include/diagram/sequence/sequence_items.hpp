@@ -1,0 +1,95 @@
+#pragma once
+
+// Words of combined fragments, note placements and note shapes in both
+// notations and in stored documents.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace diagram::sequence {
+
+struct SequenceModel;
+
+using FragmentKind = std::uint32_t;  // 0 loop .. 9 partition
+using NotePosition = std::uint32_t;  // 0 left of, 1 right of, 2 over, 3 across
+using NoteShape = std::uint32_t;     // 0 note, 1 hnote, 2 rnote
+
+struct FragmentKindRow {
+    std::string_view name;
+    std::string_view plantuml_word;
+    std::string_view plantuml_section_word;
+    std::string_view mermaid_word;
+    std::string_view mermaid_section_word;
+};
+
+inline constexpr FragmentKindRow fragment_kinds[] = {
+    {"loop", "loop", "else", "loop", "else"},
+    {"alt", "alt", "else", "alt", "else"},
+    {"opt", "opt", "else", "opt", "else"},
+    {"par", "par", "else", "par", "and"},
+    {"par_over", "par", "else", "par_over", "and"},
+    {"critical", "critical", "else", "critical", "option"},
+    {"break", "break", "else", "break", "else"},
+    {"rect", "rect", "else", "rect", "else"},
+    {"group", "group", "else", "group", "else"},
+    {"partition", "partition", "else", "partition", "else"},
+};
+
+struct NotePositionRow {
+    std::uint8_t arity;  // 0 no participant, 1 the first, 2 all
+    std::string_view plantuml_word;
+    std::string_view mermaid_words;
+    std::string_view name;
+};
+
+inline constexpr NotePositionRow note_positions[] = {
+    {1, "left", "left of", "left of"},
+    {1, "right", "right of", "right of"},
+    {2, "over", "over", "over"},
+    {0, "across", "across", "across"},
+};
+
+struct NoteShapeRow {
+    std::string_view keyword;
+    std::string_view name;
+};
+
+inline constexpr NoteShapeRow note_shapes[] = {
+    {"note", ""},
+    {"hnote", "hexagonal"},
+    {"rnote", "rounded"},
+};
+
+// Out-of-range kinds read row 0.
+std::string_view fragment_kind_name(FragmentKind kind) noexcept;
+FragmentKind fragment_kind_from_name(std::string_view name) noexcept;
+std::string_view fragment_plantuml_keyword(FragmentKind kind) noexcept;
+std::string_view fragment_plantuml_branch_keyword(FragmentKind kind) noexcept;
+std::string_view fragment_mermaid_keyword(FragmentKind kind) noexcept;
+std::string_view fragment_mermaid_branch_keyword(FragmentKind kind) noexcept;
+// Also "par2" for par_over; not "par_over".
+std::optional<FragmentKind> fragment_kind_from_plantuml_keyword(std::string_view word) noexcept;
+std::optional<FragmentKind> fragment_kind_from_mermaid_keyword(std::string_view word) noexcept;
+
+// Out-of-range placements have arity 1 and read row 0 otherwise.
+std::uint8_t note_position_arity(NotePosition position) noexcept;
+// The PlantUML word, ASCII case-insensitive.
+std::optional<NotePosition> note_position_from_word(std::string_view word) noexcept;
+std::string_view note_position_plantuml_word(NotePosition position) noexcept;
+std::string_view note_position_mermaid_words(NotePosition position) noexcept;
+std::string_view note_position_name(NotePosition position) noexcept;
+// Unknown names give right of.
+NotePosition note_position_from_name(std::string_view name) noexcept;
+
+std::string_view note_shape_keyword(NoteShape shape) noexcept;
+std::string_view note_shape_name(NoteShape shape) noexcept;
+NoteShape note_shape_from_keyword(std::string_view keyword) noexcept;
+NoteShape note_shape_from_name(std::string_view name) noexcept;
+std::span<const std::string_view> note_keywords() noexcept;
+
+// Cuts each note's participant list to what its placement keeps.
+void trim_note_participants(SequenceModel& model);
+
+}  // namespace diagram::sequence

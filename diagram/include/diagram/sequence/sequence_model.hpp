@@ -1,0 +1,228 @@
+#pragma once
+
+// The in-memory form of a sequence diagram, shared by its readers, the model
+// bridge, the layout and the writers.
+
+#include "diagram/plantuml/link_style.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace diagram::sequence {
+
+struct ParticipantMetadata {
+    std::uint32_t kind = 0;  // 0 link, 1 links, 2 properties, 3 details
+    std::string text;
+
+    bool operator==(const ParticipantMetadata&) const = default;
+};
+
+struct ParticipantSpot {
+    std::string spot;
+    std::string spot_color;
+
+    bool operator==(const ParticipantSpot&) const = default;
+};
+
+struct ParticipantInfo {
+    std::string id;
+    std::string name;  // empty when the id is shown
+    std::uint8_t kind = 0;
+    std::string color;
+    std::string icon;
+    std::string box_id;
+    std::int32_t box_key = 0;
+    std::vector<ParticipantMetadata> metadata;
+    std::string stereotype;
+    std::optional<ParticipantSpot> spot;
+    std::string url;
+    std::int32_t created_at = -1;
+    std::int32_t destroyed_at = -1;  // one past the destroying message
+
+    bool is_created() const noexcept { return created_at >= 0; }
+    bool is_destroyed() const noexcept { return destroyed_at >= 0; }
+    const std::string& display_name() const noexcept { return name.empty() ? id : name; }
+    bool operator==(const ParticipantInfo&) const = default;
+};
+
+struct MessageInfo {
+    std::string from;
+    std::string to;
+    std::string label;
+    std::uint32_t arrow_style = 0;
+    bool activate_after = false;
+    bool deactivate_after = false;
+    bool deactivate_first = false;
+    bool is_return = false;
+    std::uint8_t from_marker = 0;  // 0 none, 1 cross, 2 circle
+    std::uint8_t to_marker = 0;
+    plantuml::LinkStyle decoration;
+    std::int32_t slant_duration = -1;
+    std::string anchor_label;
+    bool is_parallel = false;
+    bool head_written_left = false;
+
+    bool operator==(const MessageInfo&) const = default;
+};
+
+struct ActivationInfo {
+    std::string participant_id;
+    std::int32_t start_msg_idx = -1;
+    std::int32_t end_msg_idx = -1;
+    std::string color;
+    std::int32_t start_order = 0;
+    std::int32_t end_order = 0;
+    std::int32_t depth = 0;
+
+    bool operator==(const ActivationInfo&) const = default;
+};
+
+struct FragmentSection {
+    std::string condition;
+    std::int32_t start_msg_idx = 0;
+    std::int32_t end_msg_idx = -1;
+    std::string color;
+    std::int32_t order = 0;
+
+    bool operator==(const FragmentSection&) const = default;
+};
+
+struct FragmentInfo {
+    std::uint32_t kind = 0;
+    std::string condition;
+    std::string tab_color;
+    std::string secondary_label;
+    std::vector<FragmentSection> sections;
+    std::int32_t end_order = 0;
+    std::int32_t depth = 0;
+
+    bool operator==(const FragmentInfo&) const = default;
+};
+
+struct NoteInfo {
+    std::uint32_t position = 0;  // 0 left of, 1 right of, 2 over, 3 across
+    std::uint32_t shape = 0;     // 0 note, 1 hexagonal, 2 rounded
+    std::vector<std::string> participants;
+    std::string text;
+    std::int32_t after_msg_idx = 0;
+    std::string color;
+    bool is_parallel = false;
+    bool is_aligned = false;
+    std::int32_t order = 0;
+
+    bool operator==(const NoteInfo&) const = default;
+};
+
+struct BoxInfo {
+    std::string name;
+    std::string color;
+    std::int32_t key = 0;
+    std::int32_t parent_key = 0;
+
+    bool operator==(const BoxInfo&) const = default;
+};
+
+struct DividerInfo {
+    std::string text;
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+
+    bool operator==(const DividerInfo&) const = default;
+};
+
+struct DelayInfo {
+    std::string text;
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+
+    bool operator==(const DelayInfo&) const = default;
+};
+
+struct RefInfo {
+    std::vector<std::string> participants;
+    std::string label;
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+
+    bool operator==(const RefInfo&) const = default;
+};
+
+struct SpacerInfo {
+    std::int32_t pixels = 0;
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+
+    bool operator==(const SpacerInfo&) const = default;
+};
+
+struct AutonumberDirective {
+    std::uint32_t kind = 0;  // 0 start, 1 stop, 2 off, 3 resume, 4 increment
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+    std::string counter;
+    std::optional<std::int32_t> step;
+    std::string format;
+    std::string level;
+
+    bool operator==(const AutonumberDirective&) const = default;
+};
+
+struct AutoactivateDirective {
+    bool on = false;
+    std::int32_t after_msg_idx = 0;
+    std::int32_t order = 0;
+
+    bool operator==(const AutoactivateDirective&) const = default;
+};
+
+struct HeaderDirective {
+    std::string key;
+    std::string text;
+    bool is_statement = false;
+
+    bool operator==(const HeaderDirective&) const = default;
+};
+
+struct SequenceModel {
+    std::vector<ParticipantInfo> participants;
+    std::vector<MessageInfo> messages;
+    std::vector<ActivationInfo> activations;
+    std::vector<FragmentInfo> fragments;
+    std::vector<NoteInfo> notes;
+    std::vector<BoxInfo> boxes;
+    std::vector<DividerInfo> dividers;
+    std::vector<DelayInfo> delays;
+    std::vector<RefInfo> refs;
+    std::vector<SpacerInfo> spacers;
+    std::vector<AutonumberDirective> autonumber_directives;
+    std::string title;
+    std::string header;
+    std::string footer;
+    std::string caption;
+    std::string legend;
+    std::uint8_t legend_vertical = 0;    // 0 bottom, 1 top
+    std::uint8_t legend_horizontal = 0;  // 0 center, 1 left, 2 right
+    bool hide_footbox = false;
+    std::vector<AutoactivateDirective> autoactivate_directives;
+    bool hide_unlinked = false;
+    std::string mainframe;
+    std::string acc_title;
+    std::string acc_descr;
+    std::string front_matter_config;
+    std::vector<HeaderDirective> directives;
+
+    bool operator==(const SequenceModel&) const = default;
+};
+
+BoxInfo make_box(std::string name, std::string color, std::int32_t key);
+
+}  // namespace diagram::sequence
+
+namespace app {
+
+// "<P> participants, <M> messages".
+std::string sequence_summary_text(const diagram::sequence::SequenceModel& state);
+
+}  // namespace app

@@ -1,0 +1,184 @@
+#pragma once
+
+// In-memory form of one state diagram, and the generated ids of its
+// pseudo-states and notes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "diagram/classdiag/class_model.hpp"
+#include "diagram/style/style_definition.hpp"
+#include "diagram/text/dialect.hpp"
+
+namespace diagram::statediag {
+
+enum class StateKind : std::uint8_t {
+    Normal = 0,
+    Start = 1,
+    End = 2,
+    Choice = 3,
+    Fork = 4,
+    Join = 5,
+    History = 6,
+    DeepHistory = 7,
+    EntryPoint = 8,
+    ExitPoint = 9,
+};
+
+struct StateInfo {
+    std::string id;
+    std::string label;  // empty: the id is shown
+    StateKind kind = StateKind::Normal;
+    std::string stereotype;
+    std::vector<std::string> stereotypes;
+    bool initial = false;
+    bool stored = false;
+    bool terminal = false;
+    std::string link_url;
+    std::string link_tooltip;
+    std::vector<std::string> css_classes;
+    std::string fill;
+    std::optional<StyleDefinition> style;
+    std::vector<std::string> included_css_classes;
+    std::optional<StyleDefinition> included_style;
+    std::string description;
+    std::uint8_t figure = 0;          // 1 frame
+    std::string stroke;
+    std::uint8_t stroke_pattern = 0;  // 0 solid, 1 dashed, 2 dotted
+    bool border_bold = false;
+    bool declared = false;
+
+    bool operator==(const StateInfo&) const = default;
+};
+
+struct EdgeStyle {
+    std::string color;
+    std::string text_color;
+    bool dashed = false;
+    bool dotted = false;
+    bool bold = false;
+    bool plain = false;
+    bool hidden = false;
+    bool norank = false;
+    bool single = false;
+    bool node_label = false;
+    float width = 0.0f;
+    std::string stereotypes;
+
+    bool operator==(const EdgeStyle&) const = default;
+};
+
+// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
+using NotePosition = std::uint8_t;
+
+struct LinkNote {
+    std::string text;
+    NotePosition position = 0;
+    std::string color;
+
+    bool operator==(const LinkNote&) const = default;
+};
+
+struct Transition {
+    std::string from;
+    std::string to;
+    std::string label;
+    std::string text2;
+    std::string actor;
+    std::uint8_t direction_hint = 0;
+    std::int32_t min_length = 1;
+    EdgeStyle style;
+    bool crossed_source = false;
+    bool circled_target = false;
+    std::optional<LinkNote> note;
+    std::string relationship_id;  // empty when read from text
+
+    bool operator==(const Transition&) const = default;
+};
+
+struct StateNote {
+    std::string target;  // empty for a floating note
+    std::optional<std::size_t> anchor;
+    NotePosition position = 0;
+    std::string text;
+    std::string alias;
+    std::string color;
+    std::uint64_t state_count = 0;
+
+    bool operator==(const StateNote&) const = default;
+};
+
+// 0 none, 1 side by side, 2 stacked.
+using RegionAxis = std::uint8_t;
+
+struct CompositeInfo {
+    std::string id;
+    std::vector<std::string> members;
+    std::vector<std::vector<std::string>> regions;
+    std::vector<std::string> region_ids;
+    std::string parent;  // "root" at the top level
+    std::uint8_t direction = 0;
+    RegionAxis region_axis = 0;
+    std::int32_t line = 0;
+
+    bool operator==(const CompositeInfo&) const = default;
+};
+
+struct ClassDef {
+    std::string name;
+    StyleDefinition style;
+    std::int32_t line = 0;
+    bool included = false;
+
+    bool operator==(const ClassDef&) const = default;
+};
+
+// A directive kept verbatim.
+struct RawDirectiveEntry {
+    std::string id;
+    std::string text;
+    text::Dialect dialect = text::Dialect::mermaid;
+
+    bool operator==(const RawDirectiveEntry&) const = default;
+};
+
+struct StateDiagramModel {
+    std::string front_matter;
+    std::vector<RawDirectiveEntry> raw_directives;
+    std::vector<StateInfo> states;
+    std::vector<Transition> transitions;
+    std::vector<StateNote> notes;
+    std::uint8_t direction = 0;  // 0 TB, 1 LR, 2 BT, 3 RL
+    std::vector<CompositeInfo> composites;
+    std::unordered_map<std::string, ClassDef> class_defs;
+    std::string title;
+    std::string acc_title;
+    std::string acc_description;
+    DiagramChrome chrome;
+    bool edge_labels_as_nodes = false;
+    std::vector<std::string> directives;
+};
+
+// "[*]_start_" or "[*]_end_" + scope, then "_r<index>" for a region index
+// above 0.
+std::string terminal_state_id(std::string_view scope, bool is_initial, std::int32_t region);
+std::string history_state_id(std::string_view scope, bool deep);
+std::string note_id(std::uint64_t position);
+
+bool is_terminal_state_id(std::string_view id) noexcept;
+bool is_history_state_id(std::string_view id) noexcept;
+bool is_pseudo_state_id(std::string_view id) noexcept;
+// The scope a generated id names (without a region suffix); empty for other
+// ids.
+std::string_view pseudo_state_scope(std::string_view id) noexcept;
+
+// The last "skinparam stateDiagramEdgeLabelStyle <value>" line (three words,
+// any letter case) decides whether the value is "node".
+bool edge_label_style_is_node(const std::vector<std::string>& lines);
+
+}  // namespace diagram::statediag

@@ -1,0 +1,67 @@
+#include "diagram/sequence/sequence_arrows.hpp"
+
+#include "diagram/plantuml/link_style_parse.hpp"
+
+#include <array>
+
+namespace diagram::sequence {
+
+namespace {
+
+constexpr std::array<std::string_view, arrow::kCount> kArrowNames{
+    "solid",      "dashed",            "sync",            "return",
+    "async",      "async_dashed",      "bidir",           "bidir_dashed",
+    "half_upper", "half_upper_dashed", "half_upper_thin", "half_upper_thin_dashed",
+    "half_lower", "half_lower_dashed", "half_lower_thin", "half_lower_thin_dashed",
+};
+
+constexpr std::array<std::string_view, 3> kMarkerNames{"", "cross", "circle"};
+
+constexpr std::array<ArrowKind, 14> kPlantUmlKinds{0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+}  // namespace
+
+ArrowKind arrow_kind_from_name(std::string_view name) noexcept {
+    for (std::size_t i = 0; i < kArrowNames.size(); ++i)
+        if (kArrowNames[i] == name) return static_cast<ArrowKind>(i);
+    return arrow::kSync;
+}
+
+std::string_view arrow_kind_name(ArrowKind kind) noexcept {
+    return kArrowNames[kind < arrow::kCount ? kind : arrow::kSync];
+}
+
+ArrowMarker arrow_marker_from_name(std::string_view name) noexcept {
+    for (std::size_t i = 1; i < kMarkerNames.size(); ++i)
+        if (kMarkerNames[i] == name) return static_cast<ArrowMarker>(i);
+    return arrow::kNoMarker;
+}
+
+std::string_view arrow_marker_name(ArrowMarker marker) noexcept {
+    return marker < kMarkerNames.size() ? kMarkerNames[marker] : std::string_view{};
+}
+
+std::span<const ArrowKind> plantuml_arrow_kinds() noexcept { return kPlantUmlKinds; }
+
+ArrowKind plantuml_written_kind(ArrowKind kind) noexcept {
+    if (kind == arrow::kAsync) return arrow::kSync;
+    if (kind == arrow::kAsyncDashed) return arrow::kReturn;
+    if (kind >= arrow::kCount) return arrow::kSolid;
+    return kind;
+}
+
+ArrowKind dashed_twin(ArrowKind kind) noexcept {
+    if (kind < arrow::kCount && kind % 2 == 0) return kind + 1;
+    return kind;
+}
+
+StyledArrow make_styled_arrow(ArrowKind kind, std::string_view style_text) {
+    StyledArrow result{kind, parser::plantuml::parse_link_style(style_text)};
+    if (result.style.dashed) {
+        result.style.dashed = false;
+        result.kind = dashed_twin(kind);
+    }
+    return result;
+}
+
+}  // namespace diagram::sequence

@@ -1,0 +1,233 @@
+#include "diagram/mermaid/gantt_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace diagram::parser::gantt;
+using diagram::parser::ParseErrorKind;
+using diagram::parser::Severity;
+
+std::vector<std::string> keys_of(const GanttParseResult& r) {
+    std::vector<std::string> out;
+    for (const auto& s : r.statement_keys.spans) out.push_back(std::to_string(s.first_line) + " " + s.key);
+    return out;
+}
+
+std::vector<std::string> messages_of(const GanttParseResult& r) {
+    std::vector<std::string> out;
+    for (const auto& d : r.diagnostics) out.push_back(d.message);
+    return out;
+}
+
+TEST(GanttReader, HeaderOnly) {
+    for (const char* text : {"gantt", "GANTT extra words\n", "%% lead\n\ngantt\n"}) {
+        const GanttParseResult r = parse_gantt(text);
+        EXPECT_TRUE(r.diagnostics.empty()) << text;
+        ASSERT_EQ(r.statement_keys.spans.size(), 1u) << text;
+        EXPECT_EQ(r.statement_keys.spans[0].key, "@header");
+    }
+    EXPECT_TRUE(parse_gantt("").diagnostics.empty());
+    EXPECT_TRUE(parse_gantt("\n  %% only a comment\n").diagnostics.empty());
+}
+
+TEST(GanttReader, MissingHeader) {
+    const GanttParseResult r = parse_gantt("Task: 1d\n");
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].message, "Missing 'gantt' header");
+    EXPECT_EQ(r.diagnostics[0].severity, Severity::Error);
+    EXPECT_EQ(r.diagnostics[0].kind, ParseErrorKind::Syntax);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.sections.empty());
+}
+
+TEST(GanttReader, SettingsAndKeys) {
+    const GanttParseResult r = parse_gantt(
+        "gantt\n"
+        "title  Release plan\n"
+        "dateFormat YYYY-MM-DD\n"
+        "axisFormat %d/%m\n"
+        "tickInterval 1week\n"
+        "weekday Friday\n"
+        "weekend monday\n"
+        "excludes weekends, 2024-01-01 sunday\n"
+        "includes 2024-01-06\n"
+        "inclusiveEndDates\n"
+        "todayMarker stroke-width:5px,stroke:#0f0,opacity:0.5\n"
+        "accTitle: The #quot;title#quot;\n");
+    EXPECT_TRUE(r.diagnostics.empty()) << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
+    EXPECT_EQ(r.title, "Release plan");
+    EXPECT_EQ(r.date_format, "YYYY-MM-DD");
+    EXPECT_EQ(r.axis_format, "%d/%m");
+    EXPECT_EQ(r.tick_interval, "1week");
+    EXPECT_EQ(r.weekday, 5);
+    EXPECT_EQ(r.weekend, 6);
+    ASSERT_EQ(r.excludes.size(), 3u);
+    EXPECT_EQ(r.excludes[1].date, "2024-01-01");
+    EXPECT_EQ(r.excludes[2].weekday, 0);
+    EXPECT_EQ(r.includes, std::vector<std::string>{"2024-01-06"});
+    EXPECT_TRUE(r.inclusive_end_dates);
+    EXPECT_EQ(r.today_marker_stroke_width, 5.0f);
+    EXPECT_EQ(r.today_marker_opacity, 0.5f);
+    EXPECT_TRUE(r.today_marker_stroke.has_value());
+    EXPECT_FALSE(r.today_marker_style.empty());
+    EXPECT_EQ(r.acc_title, "The \"title\"");
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{
+                              "1 @header", "2 @title", "3 @setting:dateformat", "4 @setting:axisformat",
+                              "5 @setting:tickinterval", "6 @setting:weekday", "7 @setting:weekend monday",
+                              "8 @setting:excludes weekends, 2024-01-01 sunday", "9 @setting:includes 2024-01-06",
+                              "10 @setting:inclusiveenddates", "11 @setting:todaymarker", "12 @acc"}));
+}
+
+TEST(GanttReader, StatementsThatAreNotStatements) {
+    const GanttParseResult r = parse_gantt("gantt\ntitle\ntopAxis now\ntitle   \n");
+    EXPECT_EQ(messages_of(r), (std::vector<std::string>{"unrecognised statement: title",
+                                                       "unrecognised statement: topAxis now"}));
+    EXPECT_EQ(r.title, "");
+    ASSERT_EQ(r.trivia_lines.size(), 2u);
+    EXPECT_EQ(r.trivia_lines[1].text, "topAxis now");
+    EXPECT_EQ(r.trivia_lines[1].kind, diagram::text::kKeptVerbatim);
+}
+
+TEST(GanttReader, SectionsTasksAndIds) {
+    const GanttParseResult r = parse_gantt(
+        "gantt\n"
+        "First: 2024-01-01, 2d\n"
+        "section Build\n"
+        "Second: b2, after task1, 1d\n"
+        "Third: 1d\n"
+        ": 1d\n");
+    ASSERT_EQ(r.sections.size(), 2u);
+    EXPECT_EQ(r.sections[0].name, "");
+    EXPECT_EQ(r.sections[0].key, "s1");
+    EXPECT_EQ(r.sections[1].name, "Build");
+    EXPECT_EQ(r.sections[1].key, "s2");
+    ASSERT_EQ(r.sections[1].tasks.size(), 2u);
+    const GanttTaskEntry& first = r.sections[0].tasks.at(0);
+    EXPECT_EQ(first.id, "task1");
+    EXPECT_EQ(first.key, "t1");
+    EXPECT_EQ(first.start_date, "2024-01-01");
+    EXPECT_EQ(r.sections[1].tasks[0].id, "b2");
+    EXPECT_EQ(r.sections[1].tasks[1].id, "task2");
+    EXPECT_EQ(r.sections[1].tasks[1].key, "t3");
+    EXPECT_EQ(messages_of(r), std::vector<std::string>{"Task name is empty"});
+    EXPECT_EQ(r.diagnostics[0].line, 6);
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @task:t1", "3 @section:s2", "4 @task:t2",
+                                                    "5 @task:t3"}));
+}
+
+TEST(GanttReader, DateFormatAppliesBelowOnly) {
+    const GanttParseResult r = parse_gantt("gantt\nA: 2024-01-05, 1d\ndateFormat DD.MM.YYYY\nB: 05.01.2024, 1d\n");
+    EXPECT_TRUE(r.diagnostics.empty());
+    EXPECT_EQ(r.sections[0].tasks[0].start_date, "2024-01-05");
+    EXPECT_EQ(r.sections[0].tasks[1].start_date, "2024-01-05");
+}
+
+TEST(GanttReader, Clicks) {
+    const GanttParseResult r = parse_gantt(
+        "gantt\n"
+        "click a1 href \"https://x.test/early\"\n"
+        "A: a1, 2024-01-01, 1d\n"
+        "click a1 href \"https://x.test/a\"\n"
+        "click a1 call show(1)\n"
+        "click a1 href\n");
+    const GanttTaskEntry& a = r.sections[0].tasks[0];
+    ASSERT_EQ(a.links.size(), 1u);
+    EXPECT_EQ(a.links[0].url, "https://x.test/a");
+    EXPECT_EQ(a.callback, "show(1)");
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].line, 2);
+    EXPECT_EQ(r.diagnostics[0].message.rfind("mermaid.js draws a click on a task defined before it only: click a1", 0), 0u);
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "3 @task:t1", "4 @click:t1", "5 @click:t1",
+                                                    "6 @click:t1"}));
+    ASSERT_EQ(r.trivia_lines.size(), 1u);
+    EXPECT_EQ(r.trivia_lines[0].line, 2);
+}
+
+TEST(GanttReader, CommentsAndNotes) {
+    const GanttParseResult r = parse_gantt(
+        "gantt %% after header\n"
+        "A: 1d %% why\n"
+        "B: 1d %%\n"
+        "C %% x: 1d\n"
+        "topAxis\n"
+        "%% own line\n");
+    EXPECT_TRUE(r.top_axis);
+    EXPECT_EQ(r.sections[0].tasks.size(), 3u);
+    EXPECT_EQ(r.sections[0].tasks[0].lengths.size(), 1u);
+    EXPECT_EQ(r.sections[0].tasks[2].name, "C %% x");
+    EXPECT_EQ(messages_of(r), (std::vector<std::string>{
+                                  "mermaid.js reads a trailing %% comment as task data; the text writes it on a line of its own",
+                                  "topAxis in the body stops mermaid.js from drawing the chart; the text writes it in the front matter config"}));
+    ASSERT_EQ(r.trivia_lines.size(), 2u);
+    EXPECT_EQ(r.trivia_lines[0].text, "why");
+    EXPECT_TRUE(r.trivia_lines[0].statement_bound);
+    EXPECT_EQ(r.trivia_lines[1].text, "own line");
+    EXPECT_FALSE(r.trivia_lines[1].statement_bound);
+}
+
+TEST(GanttReader, TrailingCommentBeforeHeader) {
+    const GanttParseResult r = parse_gantt("x %% note\ngantt\n");
+    ASSERT_EQ(r.diagnostics.size(), 1u);
+    EXPECT_EQ(r.diagnostics[0].message, "trailing comment is not a comment in mermaid.js");
+    ASSERT_EQ(r.trivia_lines.size(), 1u);
+    EXPECT_TRUE(r.trivia_lines[0].statement_bound);
+}
+
+TEST(GanttReader, AccDescrBlock) {
+    const GanttParseResult r = parse_gantt("gantt\naccDescr {\n  first\n\n  second\n}\nA: 1d\n");
+    EXPECT_EQ(r.acc_descr, "first\nsecond");
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @acc", "7 @task:t1"}));
+    EXPECT_EQ(r.statement_keys.repeated_lines, (std::vector<int>{3, 4, 5, 6}));
+}
+
+TEST(GanttReader, FrontMatter) {
+    const GanttParseResult r = parse_gantt("---\ntitle: From front\nconfig:\n  gantt:\n    topAxis: true\n---\ngantt\nA: 1d\n");
+    EXPECT_TRUE(r.diagnostics.empty());
+    EXPECT_EQ(r.title, "From front");
+    EXPECT_TRUE(r.top_axis);
+    EXPECT_EQ(r.front_matter.find("title"), std::string::npos);
+    EXPECT_NE(r.front_matter.find("topAxis"), std::string::npos);
+    ASSERT_FALSE(r.statement_keys.spans.empty());
+    EXPECT_EQ(r.statement_keys.spans.front().key, "@prologue");
+    EXPECT_EQ(r.sections.at(0).tasks.at(0).name, "A");
+
+    const GanttParseResult own = parse_gantt("---\ntitle: Front\n---\ngantt\ntitle Body\n");
+    EXPECT_EQ(own.title, "Body");
+}
+
+TEST(GanttReader, Directives) {
+    const GanttParseResult r = parse_gantt("%%{init: {\"theme\": \"dark\"}}%%\ngantt\n%%{wrap}%%\n");
+    EXPECT_TRUE(r.diagnostics.empty());
+    EXPECT_NE(r.front_matter.find("theme"), std::string::npos);
+    ASSERT_EQ(r.directives.size(), 1u);
+    EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @header", "3 @directive:d1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Random texts over the bytes the scanner and reader look at: reading ends,
+// and every task sits in a section.
+TEST(GanttReader, RandomTextsAreReadToTheEnd) {
+    const std::string_view pieces[] = {"gantt", "\n", " ", ":", ",", "%%", "{", "}", "section", "click", "after",
+                                       "until", "1d", "2024-01-0", "5", "accDescr", "title", "x", "\r", "\t", "-"};
+    std::minstd_rand next(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const std::size_t count = next() % 24;
+        for (std::size_t i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+        const GanttParseResult r = parse_gantt(text);
+        for (const auto& s : r.sections) {
+            for (const auto& t : s.tasks) ASSERT_FALSE(t.key.empty()) << text;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "diagram/sequence/sequence_vocabulary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace diagram::sequence;
+
+TEST(SequenceVocabulary, ParticipantKindTable) {
+    struct Row {
+        const char* keyword;
+        const char* type_name;
+    };
+    const Row rows[] = {{"participant", "service"}, {"actor", "actor"},       {"boundary", "boundary"},
+                        {"control", "control"},     {"entity", "entity"},     {"database", "database"},
+                        {"collections", "collections"}, {"queue", "queue"}};
+    for (ParticipantKind kind = 0; kind < 8; ++kind) {
+        SCOPED_TRACE(rows[kind].keyword);
+        EXPECT_EQ(participant_keyword(kind), rows[kind].keyword);
+        EXPECT_EQ(participant_type_name(kind), rows[kind].type_name);
+        EXPECT_EQ(participant_kind_from_word(rows[kind].keyword), kind);
+        EXPECT_EQ(participant_kind_from_word(rows[kind].type_name), kind);
+        EXPECT_TRUE(is_participant_keyword(rows[kind].keyword));
+    }
+    EXPECT_EQ(participant_keyword(8), "participant");
+    EXPECT_EQ(participant_type_name(200), "service");
+}
+
+TEST(SequenceVocabulary, WordsAreExactBytes) {
+    for (const char* word : {"service", "Actor", " actor", "actor ", "", "QUEUE"}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(is_participant_keyword(word));
+        EXPECT_EQ(participant_kind_from_word(word), 0);
+    }
+    EXPECT_TRUE(is_reserved_word("off"));
+    EXPECT_TRUE(is_reserved_word("autonumber"));
+    EXPECT_TRUE(is_reserved_word("par_over"));
+    EXPECT_FALSE(is_reserved_word("Off"));
+    EXPECT_FALSE(is_reserved_word("Autonumber"));
+    EXPECT_FALSE(is_reserved_word(""));
+    ASSERT_EQ(reserved_words().size(), 29u);
+    EXPECT_EQ(reserved_words().front(), "sequenceDiagram");
+    EXPECT_EQ(reserved_words().back(), "off");
+}
+
+TEST(SequenceVocabulary, MetadataAndAutonumberWords) {
+    const char* metadata[] = {"link", "links", "properties", "details"};
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        EXPECT_EQ(metadata_keyword(kind), metadata[kind]);
+        EXPECT_EQ(metadata_kind_from_keyword(metadata[kind]), kind);
+    }
+    EXPECT_EQ(metadata_keyword(4), "");
+    EXPECT_EQ(metadata_kind_from_keyword("Link"), std::nullopt);
+    EXPECT_EQ(metadata_kind_from_keyword(""), std::nullopt);
+
+    const char* autonumber[] = {"start", "stop", "off", "resume", "increment"};
+    for (std::uint32_t kind = 0; kind < 5; ++kind) {
+        EXPECT_EQ(autonumber_kind_word(kind), autonumber[kind]);
+        EXPECT_EQ(autonumber_kind_from_word(autonumber[kind]), kind);
+    }
+    EXPECT_EQ(autonumber_kind_from_word("Start"), std::nullopt);
+}
+
+TEST(SequenceVocabulary, ParseSequenceInt) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {"10", 10},           {"-3", -3},          {"-", std::nullopt},
+        {"", std::nullopt},   {"+3", std::nullopt}, {"3 ", std::nullopt},
+        {" 3", std::nullopt}, {"0x1", std::nullopt}, {"2147483647", 2147483647},
+        {"2147483648", std::nullopt}, {"-2147483648", INT32_MIN}, {"4294967296", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parse_sequence_int(c.text), c.value);
+    }
+}
+
+TEST(SequenceVocabulary, NoteOutline) {
+    EXPECT_EQ(note_outline(1), (NoteOutline{8, 0.12f, 1}));
+    EXPECT_EQ(note_outline(0), (NoteOutline{1, 0.0f, 1}));
+    EXPECT_EQ(note_outline(2), (NoteOutline{1, 0.0f, 1}));
+    EXPECT_EQ(note_outline(9), (NoteOutline{1, 0.0f, 1}));
+}
+
+TEST(SequenceVocabulary, MessageEnds) {
+    struct Case {
+        const char* end;
+        bool border;
+        bool anchor;
+    };
+    const Case cases[] = {
+        {"[", true, false}, {"?", true, false}, {"]", false, false}, {"[[", false, false},
+        {"{}", false, true}, {"{", false, false}, {"{a", false, false}, {"{start}", false, true},
+        {"api", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        EXPECT_EQ(is_border_end(c.end), c.border);
+        EXPECT_EQ(is_anchor_end(c.end), c.anchor);
+        EXPECT_EQ(names_no_participant(c.end), c.border || c.anchor);
+    }
+    EXPECT_TRUE(names_no_participant(""));
+}
+
+TEST(SequenceVocabulary, DecodedFormIfDifferent) {
+    EXPECT_EQ(decoded_form_if_different("a\\nb"), "a\nb");
+    EXPECT_EQ(decoded_form_if_different("a\\tb"), "a\tb");
+    EXPECT_EQ(decoded_form_if_different("Alice"), "");
+    EXPECT_EQ(decoded_form_if_different(""), "");
+    EXPECT_EQ(decoded_form_if_different("<latex>\\n</latex>"), "");
+}
+
+}  // namespace
