@@ -1,0 +1,31 @@
+#pragma once
+
+// Stored words of ER relationship ends and line styles.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/command/registry_types.hpp"
+
+namespace app::model_bridge {
+
+// An end's cardinality; regular 0 is the unmarked "md_parent" end, whose
+// cardinality byte is then 0.
+struct ErCardinality {
+    model::Cardinality cardinality = model::Cardinality::ExactlyOne;
+    std::uint8_t regular = 1;
+
+    bool operator==(const ErCardinality&) const = default;
+};
+
+// "md_parent" exactly is the unmarked end; unknown words read as exactly_one.
+ErCardinality parse_er_cardinality(std::string_view text) noexcept;
+std::string er_cardinality_name(ErCardinality value);
+
+// "Solid" 0, "Dashed" 1, exact; anything else 0.
+std::uint8_t parse_er_line_style(std::string_view text) noexcept;
+// Empty for styles other than 0 and 1.
+std::string er_line_style_name(std::uint8_t style);
+
+}  // namespace app::model_bridge

@@ -1,0 +1,23 @@
+#include "model/bridge/er_relationship.hpp"
+
+namespace app::model_bridge {
+
+ErCardinality parse_er_cardinality(std::string_view text) noexcept {
+    if (text == "md_parent") return {model::Cardinality::ExactlyOne, 0};
+    return {model::parse_cardinality(text).value_or(model::Cardinality::ExactlyOne), 1};
+}
+
+std::string er_cardinality_name(ErCardinality value) {
+    if (value.regular == 0) return "md_parent";
+    return model::cardinality_name(value.cardinality);
+}
+
+std::uint8_t parse_er_line_style(std::string_view text) noexcept { return text == "Dashed" ? 1 : 0; }
+
+std::string er_line_style_name(std::uint8_t style) {
+    if (style == 0) return "Solid";
+    if (style == 1) return "Dashed";
+    return {};
+}
+
+}  // namespace app::model_bridge

@@ -1,0 +1,81 @@
+#include "model/structure/class_names.hpp"
+
+#include <unordered_set>
+#include <vector>
+
+namespace model {
+namespace {
+
+bool equals_ignoring_case(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+std::string_view segment_of(const Element& element) {
+    if (is_group_element(element)) {
+        const std::string_view alias = find_property(element.properties, "class_package_alias");
+        if (!alias.empty()) return alias;
+    }
+    return element.name;
+}
+
+}  // namespace
+
+std::string effective_class_separator(std::string_view value) {
+    if (value.empty()) return ".";
+    if (equals_ignoring_case(value, "none") || equals_ignoring_case(value, "null")) return {};
+    return std::string(value);
+}
+
+ElementNameMap qualified_element_names(const ResolvedView& view) {
+    const std::string separator =
+        view.property("puml_subtype") == "class" ? effective_class_separator(view.property("class_separator"))
+                                                 : std::string();
+
+    std::unordered_map<std::string_view, const Element*> by_id;
+    std::unordered_set<std::string_view> groups;
+    for (const Element* element : view.elements) {
+        if (element == nullptr) continue;
+        by_id.emplace(element->id, element);
+        if (is_group_element(*element)) groups.insert(element->id);
+    }
+    std::unordered_map<std::string_view, std::string_view> group_of;
+    if (!separator.empty()) {
+        for (const Relationship* relationship : view.relationships) {
+            if (relationship == nullptr || relationship->kind != RelationshipKind::Composition) continue;
+            if (groups.count(relationship->source) == 0) continue;
+            group_of.emplace(relationship->target, relationship->source);
+        }
+    }
+
+    ElementNameMap names;
+    std::vector<const Element*> chain;
+    for (const Element* element : view.elements) {
+        if (element == nullptr || element->kind == ElementKind::Note) continue;
+        if (names.count(element->id) != 0) continue;
+        chain.assign(1, element);
+        if (!separator.empty()) {
+            auto member = group_of.find(element->id);
+            while (member != group_of.end() && chain.size() <= by_id.size()) {
+                const auto group = by_id.find(member->second);
+                if (group == by_id.end()) break;
+                chain.push_back(group->second);
+                member = group_of.find(member->second);
+            }
+        }
+        std::string name;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!name.empty()) name += separator;
+            name += segment_of(**it);
+        }
+        names.emplace(element->id, std::move(name));
+    }
+    return names;
+}
+
+}  // namespace model
