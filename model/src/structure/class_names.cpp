@@ -20,8 +20,12 @@ std::string_view segment_of(const Element& element) {
     if (is_group_element(element)) {
         const std::string_view alias = find_property(element.properties, "class_package_alias");
         if (!alias.empty()) return alias;
+        return element.name;
     }
-    return element.name;
+    // A class read with a label keeps its id as the import name; its name is
+    // the label.
+    const std::string_view import_name = find_property(element.properties, "import_name");
+    return import_name.empty() ? std::string_view(element.name) : import_name;
 }
 
 }  // namespace

@@ -441,3 +441,41 @@ TEST(ClassBridgeRoundTrip, ReadingSurvivesAdoptionAndRebuild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClassBridgeRoundTrip, LabelledClassKeepsItsIdAndReferences) {
+    cd::ClassDiagramModel model;
+    cd::ClassInfo circle{"Circle"};
+    circle.label = "Round thing";
+    model.classes = {circle, cd::ClassInfo{"Square"}};
+    model.namespaces = {package("Geometry", "geo", "", {"Circle"})};
+    model.relations = {relation("Circle", "Square", "cs")};
+    model.togethers = {{{"Circle"}, {}, "geo", 0}};
+    cd::ClassNote note;
+    note.text = "hello";
+    note.target = "Circle";
+    model.notes = {note};
+
+    const model::ImportContext naming{"Shapes", {}, 0};
+    std::mt19937 random(5);
+    const model::CanonicalDocument document =
+        app::model_bridge::class_diagram_to_document(model, naming, random, nullptr);
+    const model::ResolvedView view =
+        model::resolve_view(document, document.views().front().id, model::ResolveScope{});
+    const cd::ClassDiagramModel back = app::model_bridge::class_diagram_of_view(view);
+
+    ASSERT_EQ(back.classes.size(), 2u);
+    EXPECT_EQ(back.classes[0].id, "Circle");
+    EXPECT_EQ(back.classes[0].label, "Round thing");
+    ASSERT_EQ(back.relations.size(), 1u);
+    EXPECT_EQ(back.relations[0].from, "Circle");
+    ASSERT_EQ(back.namespaces.size(), 1u);
+    EXPECT_EQ(back.namespaces[0].class_ids, Strings{"Circle"});
+    ASSERT_EQ(back.togethers.size(), 1u);
+    EXPECT_EQ(back.togethers[0].class_ids, Strings{"Circle"});
+    ASSERT_EQ(back.notes.size(), 1u);
+    EXPECT_EQ(back.notes[0].target, "Circle");
+}
+
+}  // namespace
