@@ -59,15 +59,44 @@ ui2::text::FaceStyle font_key_face(std::uint32_t key) noexcept {
     return ui2::text::FaceStyle{static_cast<std::uint8_t>(value & 0xFFu), static_cast<std::uint8_t>(value >> 8)};
 }
 
-std::size_t RealTextMetrics::KeyHash::operator()(const Key& key) const noexcept {
-    std::size_t seed = std::hash<std::string_view>{}(key.text);
-    hash_fold(seed, key.width == 0.0f ? 0 : std::hash<float>{}(key.width));
-    hash_fold(seed, static_cast<std::size_t>(static_cast<std::uint32_t>(key.lines)));
+namespace {
+
+// Hash of a layout key (text, width, lines) from the hash of the text bytes.
+std::size_t layout_key_hash(std::size_t text_hash, float width, std::int32_t lines) noexcept {
+    std::size_t seed = text_hash;
+    hash_fold(seed, width == 0.0f ? 0 : std::hash<float>{}(width));
+    hash_fold(seed, static_cast<std::size_t>(static_cast<std::uint32_t>(lines)));
     return seed;
 }
 
+}  // namespace
+
 RealTextMetrics::RealTextMetrics(ui2::IUITextMeasure* measurer, std::uint32_t key, ui2::text::SizedFont font)
     : measurer_(measurer), font_(font), key_(key) {}
+
+RealTextMetrics::RealTextMetrics(const RealTextMetrics& other)
+    : ITextMetrics(other),
+      measurer_(other.measurer_),
+      font_(other.font_),
+      key_(other.key_),
+      layouts_(other.layouts_),
+      layout_count_(other.layout_count_) {
+    // The copied width lists must view this object's keys. A text's last
+    // recorded width always has its unwrapped layout in the cache.
+    widths_by_text_.reserve(other.widths_by_text_.size());
+    for (const auto& [text, list] : other.widths_by_text_) {
+        if (list.count == 0) continue;
+        const float w = list.widths[list.count - 1];
+        auto laid_out = layouts_.find(KeyView{text.text, w, 0, layout_key_hash(text.hash, w, 0)});
+        if (laid_out == layouts_.end()) continue;
+        widths_by_text_.emplace(TextView{laid_out->first.text, text.hash}, list);
+    }
+}
+
+RealTextMetrics& RealTextMetrics::operator=(const RealTextMetrics& other) {
+    if (this != &other) *this = RealTextMetrics(other);
+    return *this;
+}
 
 void RealTextMetrics::set_font(ui2::IUITextMeasure* measurer, const ui2::text::SizedFont& font) {
     if (measurer == measurer_ && font == font_) return;
@@ -83,42 +112,57 @@ void RealTextMetrics::clear_caches() const {
 
 const MeasuredText& RealTextMetrics::measure(std::string_view text, std::int32_t max_lines, float max_width) const {
     const std::int32_t lines = max_lines > 0 ? max_lines : 0;
-    probe_.text.assign(text);
+    const std::size_t text_hash = std::hash<std::string_view>{}(text);
+    auto find = [&](float w, std::int32_t l) {
+        return layouts_.find(KeyView{text, w, l, layout_key_hash(text_hash, w, l)});
+    };
     float width = 0.0f;
+    auto recorded = widths_by_text_.end();
+    bool looked_up = false;
     if (max_width > 0.0f) {
-        probe_.width = max_width;
-        probe_.lines = lines;
-        if (auto hit = layouts_.find(probe_); hit != layouts_.end()) return hit->second;
+        if (auto hit = find(max_width, lines); hit != layouts_.end()) return hit->second;
         if (lines >= 1) {
             if (layouts_.size() >= kMaxLayouts) clear_caches();
-            return run_layout(text, max_width, lines);
+            return run_layout(text, text_hash, max_width, lines)->second;
         }
         // A layout made at a wider width serves while its widest line fits.
-        if (auto recorded = widths_by_text_.find(probe_.text); recorded != widths_by_text_.end()) {
-            for (float w : recorded->second) {
+        recorded = widths_by_text_.find(TextView{text, text_hash});
+        looked_up = true;
+        if (recorded != widths_by_text_.end()) {
+            const WidthList& list = recorded->second;
+            for (std::uint8_t i = 0; i < list.count; ++i) {
+                const float w = list.widths[i];
                 if (!(w <= 0.0f || w >= max_width)) continue;
-                probe_.width = w;
-                probe_.lines = 0;
-                auto wider = layouts_.find(probe_);
+                auto wider = find(w, 0);
                 if (wider != layouts_.end() && wider->second.width <= max_width) return wider->second;
             }
         }
         width = max_width;
     } else {
-        probe_.width = 0.0f;
-        probe_.lines = 0;
-        if (auto hit = layouts_.find(probe_); hit != layouts_.end()) return hit->second;
+        if (auto hit = find(0.0f, 0); hit != layouts_.end()) return hit->second;
     }
-    if (layouts_.size() >= kMaxLayouts) clear_caches();
-    auto recorded = widths_by_text_.find(probe_.text);
-    if (recorded == widths_by_text_.end()) recorded = widths_by_text_.emplace(probe_.text, std::vector<float>{}).first;
-    std::vector<float>& widths = recorded->second;
-    if (widths.size() >= kMaxWidthsPerText) widths.erase(widths.begin());
-    widths.push_back(width);
-    return run_layout(text, width, 0);
+    if (layouts_.size() >= kMaxLayouts) {
+        clear_caches();
+        recorded = widths_by_text_.end();
+        looked_up = true;
+    }
+    if (!looked_up) recorded = widths_by_text_.find(TextView{text, text_hash});
+    const auto laid_out = run_layout(text, text_hash, width, 0);
+    // Entries of both maps go only together, so the width list can view the
+    // text held by the layout's key.
+    if (recorded == widths_by_text_.end())
+        recorded = widths_by_text_.emplace(TextView{laid_out->first.text, text_hash}, WidthList{}).first;
+    WidthList& list = recorded->second;
+    if (list.count >= kMaxWidthsPerText) {
+        std::copy(list.widths + 1, list.widths + list.count, list.widths);
+        --list.count;
+    }
+    list.widths[list.count++] = width;
+    return laid_out->second;
 }
 
-const MeasuredText& RealTextMetrics::run_layout(std::string_view text, float width, std::int32_t lines) const {
+RealTextMetrics::LayoutMap::iterator RealTextMetrics::run_layout(std::string_view text, std::size_t text_hash,
+                                                                float width, std::int32_t lines) const {
     MeasuredText result;
     const ui2::text::FontMetrics metrics = measurer_ ? measurer_->font_metrics(font_) : ui2::text::FontMetrics{};
     result.line_box = ui2::text_line_box(metrics, kLineSpacing);
@@ -144,11 +188,8 @@ const MeasuredText& RealTextMetrics::run_layout(std::string_view text, float wid
         const int n = std::max<int>(1, static_cast<int>(result.lines.size()));
         result.height = ui2::text_block_height(metrics, n, kLineSpacing);
     }
-    probe_.width = width;
-    probe_.lines = lines;
-    auto [it, inserted] = layouts_.insert_or_assign(probe_, std::move(result));
-    (void)inserted;
-    return it->second;
+    Key key{std::string(text), width, lines, layout_key_hash(text_hash, width, lines)};
+    return layouts_.insert_or_assign(std::move(key), std::move(result)).first;
 }
 
 RealTextMetrics& cached_thread_metrics(ui2::text::FontRole role, ui2::text::FaceStyle face, int size_px) {

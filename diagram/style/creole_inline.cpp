@@ -142,8 +142,23 @@ public:
     }
 
 private:
+    // Characters that may start markup, an escape or a tab expansion.
+    static bool may_start_markup(char c) noexcept {
+        switch (c) {
+            case '<': case '[': case '*': case '/': case '"': case '-': case '_': case '~': case '\t': return true;
+            default: return false;
+        }
+    }
+
     void step() {
         const char c = text_[pos_];
+        if (!may_start_markup(c)) {
+            std::size_t end = pos_ + 1;
+            while (end < text_.size() && !may_start_markup(text_[end])) ++end;
+            append_text(text_.substr(pos_, end - pos_));
+            pos_ = end;
+            return;
+        }
         if (c == '<' && try_tag()) return;
         if (c == '[' && try_link()) return;
         if (try_toggle()) return;

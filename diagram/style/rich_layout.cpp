@@ -9,14 +9,8 @@ namespace diagram {
 
 namespace {
 
-const layout::ITextMetrics& run_metrics(const RichSpan& run, const RichTextLayoutOptions& options) {
-    const ui2::text::FontRole role = run.monospace ? ui2::text::FontRole::monospace : options.font_role;
-    const ui2::text::FaceStyle face = face_style_of(run.face.value_or(TextFace::Regular));
-    return layout::cached_thread_metrics(role, face, run.size.value_or(options.font_size));
-}
-
-const layout::ITextMetrics& base_metrics(const RichTextLayoutOptions& options) {
-    return layout::cached_thread_metrics(options.font_role, face_style_of(options.face), options.font_size);
+ui2::text::FontRole run_role(const RichSpan& run, const RichTextLayoutOptions& options) {
+    return run.monospace ? ui2::text::FontRole::monospace : options.font_role;
 }
 
 float run_font_size(const RichSpan& run, const RichTextLayoutOptions& options) {
@@ -41,9 +35,9 @@ LineMetrics empty_text_metrics(const layout::ITextMetrics& metrics) {
     return {m.line_box.line_advance, m.line_box.line_height, m.line_box.ascent};
 }
 
-float piece_width(const RichSpan& run, const RichTextLayoutOptions& options, const char* text, std::size_t length) {
-    if (is_media(run)) return run_font_size(run, options);
-    return layout::text_width(run_metrics(run, options), std::string_view(text, length));
+float piece_width(const RichSpan& run, RunFonts& fonts, const char* text, std::size_t length) {
+    if (is_media(run)) return run_font_size(run, fonts.options());
+    return layout::text_width(fonts.of(run), std::string_view(text, length));
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
@@ -55,6 +49,55 @@ std::string decimal(int value) {
 }
 
 }  // namespace
+
+RunFonts::Entry& RunFonts::entry(ui2::text::FontRole role, ui2::text::FaceStyle face, std::int32_t size) {
+    const std::uint16_t face_value = face.value();
+    auto matches = [&](const Entry& e) { return e.role == role && e.face == face_value && e.size == size; };
+    if (count_ > 0 && matches(entries_[last_])) return entries_[last_];
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (matches(entries_[i])) {
+            last_ = i;
+            return entries_[i];
+        }
+    }
+    Entry fresh;
+    fresh.role = role;
+    fresh.face = face_value;
+    fresh.size = size;
+    fresh.metrics = &layout::cached_thread_metrics(role, face, size);
+    if (count_ == std::size(entries_)) {
+        overflow_ = fresh;
+        return overflow_;
+    }
+    last_ = count_++;
+    entries_[last_] = fresh;
+    return entries_[last_];
+}
+
+RunFonts::Entry& RunFonts::run_entry(const RichSpan& run) {
+    return entry(run_role(run, *options_), face_style_of(run.face.value_or(TextFace::Regular)),
+                 run.size.value_or(options_->font_size));
+}
+
+RunFonts::Entry& RunFonts::base_entry() {
+    return entry(options_->font_role, face_style_of(options_->face), options_->font_size);
+}
+
+LineMetrics RunFonts::empty_line_of(Entry& e) {
+    if (!e.has_empty) {
+        e.empty = empty_text_metrics(*e.metrics);
+        e.has_empty = true;
+    }
+    return e.empty;
+}
+
+const layout::ITextMetrics& RunFonts::of(const RichSpan& run) { return *run_entry(run).metrics; }
+
+const layout::ITextMetrics& RunFonts::base() { return *base_entry().metrics; }
+
+LineMetrics RunFonts::empty_line(const RichSpan& run) { return empty_line_of(run_entry(run)); }
+
+LineMetrics RunFonts::empty_base_line() { return empty_line_of(base_entry()); }
 
 bool StyledLineText::operator==(const StyledLineText& other) const noexcept {
     if (text != other.text || monospace_spans != other.monospace_spans || spans.size() != other.spans.size())
@@ -72,20 +115,30 @@ bool StyledLineText::operator==(const StyledLineText& other) const noexcept {
     return true;
 }
 
-LineMetrics line_vertical_metrics(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+LineMetrics line_vertical_metrics(const RichSpan* runs, std::size_t count, RunFonts& fonts) {
     LineMetrics result;
-    for (std::size_t i = 0; i < count; ++i) widen(result, empty_text_metrics(run_metrics(runs[i], options)));
-    if (result.advance == 0.0f) widen(result, empty_text_metrics(base_metrics(options)));
+    for (std::size_t i = 0; i < count; ++i) widen(result, fonts.empty_line(runs[i]));
+    if (result.advance == 0.0f) widen(result, fonts.empty_base_line());
     return result;
 }
 
-float runs_advance_width(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+LineMetrics line_vertical_metrics(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+    RunFonts fonts(options);
+    return line_vertical_metrics(runs, count, fonts);
+}
+
+float runs_advance_width(const RichSpan* runs, std::size_t count, RunFonts& fonts) {
     float width = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const RichSpan& run = runs[i];
-        width += is_media(run) ? run_font_size(run, options) : layout::text_width(run_metrics(run, options), run.text);
+        width += is_media(run) ? run_font_size(run, fonts.options()) : layout::text_width(fonts.of(run), run.text);
     }
     return width;
+}
+
+float runs_advance_width(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+    RunFonts fonts(options);
+    return runs_advance_width(runs, count, fonts);
 }
 
 StyledLineText build_styled_line_text(const RichSpan* runs, std::size_t count) {
@@ -114,7 +167,7 @@ StyledLineText build_styled_line_text(const RichSpan* runs, std::size_t count) {
     return out;
 }
 
-RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, RunFonts& fonts) {
     RichTextLineContent content;
     const bool segmented = std::any_of(runs, runs + count, [](const RichSpan& r) { return is_media(r) || !r.link.empty(); });
     if (!segmented) {
@@ -128,10 +181,15 @@ RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, 
         segment.icon = runs[i].icon;
         segment.image = runs[i].image;
         segment.link = runs[i].link;
-        segment.width = runs_advance_width(runs + i, 1, options);
+        segment.width = runs_advance_width(runs + i, 1, fonts);
         content.segments.push_back(std::move(segment));
     }
     return content;
+}
+
+RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options) {
+    RunFonts fonts(options);
+    return build_line_content(runs, count, fonts);
 }
 
 RichSpan copy_run_with_text(const RichSpan& run, const char* text, std::size_t length) {
@@ -175,6 +233,11 @@ void flush_line_pieces(WrappedLines& out, PendingLine& pending) {
 
 WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options,
                                    float available) {
+    RunFonts fonts(options);
+    return break_runs_into_lines(runs, count, fonts, available);
+}
+
+WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, RunFonts& fonts, float available) {
     const float limit = available + 0.001f;
     WrappedLines out;
     PendingLine pending;
@@ -194,7 +257,7 @@ WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, cons
             const bool blank = text[i] == ' ';
             std::size_t j = i + 1;
             while (j < text.size() && (text[j] == ' ') == blank) ++j;
-            LinePiece piece{r, j - i, text.data() + i, piece_width(run, options, text.data() + i, j - i), blank};
+            LinePiece piece{r, j - i, text.data() + i, piece_width(run, fonts, text.data() + i, j - i), blank};
             i = j;
             if (piece.is_blank) {
                 if (pending.pieces.empty() && !out.empty()) continue;
@@ -208,7 +271,7 @@ WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, cons
                 float best_width = 0.0f;
                 for (std::size_t end = 1; end <= piece.length; ++end) {
                     if (end < piece.length && is_continuation_byte(piece.text[end])) continue;
-                    const float w = piece_width(run, options, piece.text, end);
+                    const float w = piece_width(run, fonts, piece.text, end);
                     if (w > limit && best != 0) break;
                     best = end;
                     best_width = w;
@@ -219,7 +282,7 @@ WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, cons
                 flush_line_pieces(out, pending);
                 piece.text += best;
                 piece.length -= best;
-                piece.width = piece_width(run, options, piece.text, piece.length);
+                piece.width = piece_width(run, fonts, piece.text, piece.length);
             }
             append(piece);
         }
@@ -229,13 +292,13 @@ WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, cons
 }
 
 RichTextLayouter::RichTextLayouter(const RichTextLayoutOptions& options_, float max_width_)
-    : options(&options_), max_width(max_width_), font_size(static_cast<float>(options_.font_size)) {}
+    : options(&options_), max_width(max_width_), font_size(static_cast<float>(options_.font_size)), fonts(options_) {}
 
 void RichTextLayouter::push_line(RichTextLine&& line, const LineMetrics& metrics) {
     line.y = y;
     line.advance = metrics.advance;
     line.ascent = metrics.ascent;
-    line.content = build_line_content(line.runs.data(), line.runs.size(), *options);
+    line.content = build_line_content(line.runs.data(), line.runs.size(), fonts);
     y += metrics.advance + options->line_spacing;
     trailing_gap = metrics.advance - metrics.box_height + options->line_spacing;
     content_width = std::max(content_width, line.width);
@@ -251,19 +314,22 @@ void RichTextLayouter::lay_out_block(const RichBlock& block, const RichTextLine&
         if (runs.empty()) {
             wrapped.emplace_back();
         } else if (std::all_of(runs.begin(), runs.end(), [&](const RichSpan& r) { return r.same_style(runs.front()); })) {
-            std::string joined;
-            for (const RichSpan& r : runs) joined += r.text;
-            const layout::MeasuredText& m = run_metrics(runs.front(), *options).measure(joined, 0, available);
+            std::string joined_runs;
+            if (runs.size() > 1)
+                for (const RichSpan& r : runs) joined_runs += r.text;
+            const std::string_view joined = runs.size() > 1 ? std::string_view(joined_runs) : runs.front().text;
+            const layout::MeasuredText& m = fonts.of(runs.front()).measure(joined, 0, available);
             for (const layout::MeasuredLine& box : m.lines) {
                 const std::size_t start = static_cast<std::size_t>(std::max(box.start, 0));
                 std::size_t length = 0;
                 if (start < joined.size())
                     length = std::min<std::size_t>(static_cast<std::size_t>(std::max(box.length, 0)), joined.size() - start);
-                wrapped.push_back({copy_run_with_text(runs.front(), joined.data() + std::min(start, joined.size()), length)});
+                wrapped.emplace_back().push_back(
+                    copy_run_with_text(runs.front(), joined.data() + std::min(start, joined.size()), length));
             }
-            if (wrapped.empty()) wrapped.push_back({copy_run_with_text(runs.front(), "", 0)});
+            if (wrapped.empty()) wrapped.emplace_back().push_back(copy_run_with_text(runs.front(), "", 0));
         } else {
-            wrapped = break_runs_into_lines(runs.data(), runs.size(), *options, available);
+            wrapped = break_runs_into_lines(runs.data(), runs.size(), fonts, available);
         }
     } else {
         wrapped.push_back(runs);
@@ -277,8 +343,8 @@ void RichTextLayouter::lay_out_block(const RichBlock& block, const RichTextLine&
             line.indent = line_template.indent;
         }
         line.runs = std::move(wrapped[k]);
-        const LineMetrics metrics = line_vertical_metrics(line.runs.data(), line.runs.size(), *options);
-        line.width = runs_advance_width(line.runs.data(), line.runs.size(), *options) + line.indent;
+        const LineMetrics metrics = line_vertical_metrics(line.runs.data(), line.runs.size(), fonts);
+        line.width = runs_advance_width(line.runs.data(), line.runs.size(), fonts) + line.indent;
         push_line(std::move(line), metrics);
     }
 }
@@ -293,7 +359,7 @@ std::size_t RichTextLayouter::lay_out_table(const RichText& blocks, std::size_t 
         const auto& cells = blocks[b].cells;
         if (cells.size() > columns.size()) columns.resize(cells.size(), 0.0f);
         for (std::size_t c = 0; c < cells.size(); ++c)
-            columns[c] = std::max(columns[c], runs_advance_width(cells[c].spans.data(), cells[c].spans.size(), *options) +
+            columns[c] = std::max(columns[c], runs_advance_width(cells[c].spans.data(), cells[c].spans.size(), fonts) +
                                                   2.0f * padding);
     }
 
@@ -308,12 +374,12 @@ std::size_t RichTextLayouter::lay_out_table(const RichText& blocks, std::size_t 
             RichTextTableCell cell;
             if (c < cells.size()) {
                 cell.runs = cells[c].spans;
-                cell.content = build_line_content(cell.runs.data(), cell.runs.size(), *options);
+                cell.content = build_line_content(cell.runs.data(), cell.runs.size(), fonts);
                 cell.background = cells[c].background;
             }
             cell.x = x;
             cell.width = columns[c];
-            widen(metrics, line_vertical_metrics(cell.runs.data(), cell.runs.size(), *options));
+            widen(metrics, line_vertical_metrics(cell.runs.data(), cell.runs.size(), fonts));
             x += columns[c];
             row.cells.push_back(std::move(cell));
         }
@@ -329,14 +395,17 @@ RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayo
     if (is_plain_rich_text(text)) {
         result.is_plain = true;
         result.plain_text = rich_text_to_plain(text);
-        const layout::LinesAndSize size = layout::measure_lines(base_metrics(options), result.plain_text, max_width);
+        RunFonts fonts(options);
+        const layout::LinesAndSize size = layout::measure_lines(fonts.base(), result.plain_text, max_width);
         result.width = size.width;
         result.height = size.height + static_cast<float>(size.lines - 1) * options.line_spacing;
         return result;
     }
 
-    RichText blocks = text;
+    // Only a non-regular base face needs a merged copy of the spans.
+    RichText merged_blocks;
     if (options.face != TextFace::Regular) {
+        merged_blocks = text;
         const ui2::text::FaceStyle base = face_style_of(options.face);
         auto merge = [&](RichSpan& span) {
             const ui2::text::FaceStyle own = face_style_of(span.face.value_or(TextFace::Regular));
@@ -344,16 +413,19 @@ RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayo
                                         static_cast<std::uint8_t>(own.italic != 0 || base.italic != 0 ? 1 : 0)};
             span.face = text_face_of(merged);
         };
-        for (RichBlock& block : blocks) {
+        for (RichBlock& block : merged_blocks) {
             for (RichSpan& span : block.spans) merge(span);
             for (RichTableCell& cell : block.cells)
                 for (RichSpan& span : cell.spans) merge(span);
         }
     }
 
+    const RichText& blocks = options.face != TextFace::Regular ? merged_blocks : text;
+
     RichTextLayouter layouter(options, max_width);
+    layouter.lines.reserve(blocks.size());
     const float s = static_cast<float>(options.font_size);
-    const layout::ITextMetrics& base = base_metrics(options);
+    const layout::ITextMetrics& base = layouter.fonts.base();
     std::size_t i = 0;
     while (i < blocks.size()) {
         const RichBlock& block = blocks[i];
@@ -394,8 +466,8 @@ RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayo
                 LineMetrics metrics;
                 if (!line.runs.empty()) {
                     line.indent = s;
-                    line.width = 2.0f * s + runs_advance_width(line.runs.data(), line.runs.size(), options);
-                    metrics = line_vertical_metrics(line.runs.data(), line.runs.size(), options);
+                    line.width = 2.0f * s + runs_advance_width(line.runs.data(), line.runs.size(), layouter.fonts);
+                    metrics = line_vertical_metrics(line.runs.data(), line.runs.size(), layouter.fonts);
                 } else {
                     metrics.advance = metrics.box_height = 0.8333333f * s;
                 }

@@ -15,15 +15,15 @@ std::size_t float_hash(float value) noexcept { return value == 0.0f ? 0 : std::h
 
 }  // namespace
 
-std::size_t RichTextParseKeyHash::operator()(const RichTextParseKey& key) const noexcept {
-    std::size_t h = std::hash<std::string_view>{}(key.text);
+std::size_t RichTextParseKeyHash::combine(std::size_t text_hash, const RichTextParseKeyView& key) noexcept {
+    std::size_t h = text_hash;
     fold(h, static_cast<std::size_t>(key.format));
     fold(h, static_cast<std::size_t>(static_cast<unsigned>(key.base_size)));
     return h;
 }
 
-std::size_t RichTextLayoutKeyHash::operator()(const RichTextLayoutKey& key) const noexcept {
-    std::size_t h = std::hash<std::string_view>{}(key.text);
+std::size_t RichTextLayoutKeyHash::combine(std::size_t text_hash, const RichTextLayoutKeyView& key) noexcept {
+    std::size_t h = text_hash;
     fold(h, static_cast<std::size_t>(key.format));
     fold(h, static_cast<std::size_t>(static_cast<unsigned>(key.font_size)));
     fold(h, float_hash(key.line_spacing));
@@ -50,34 +50,44 @@ RichTextLayout parse_and_lay_out_rich_text(LabelTextFormat format, std::string_v
 }
 
 const RichText& RichTextCache::parse(LabelTextFormat format, std::string_view text, int base_size) {
-    parse_probe_.text.assign(text);
-    parse_probe_.format = format;
-    parse_probe_.base_size = base_size;
-    if (auto hit = parsed_.find(parse_probe_); hit != parsed_.end()) {
+    RichTextParseKeyView key{text, format, base_size, 0};
+    key.hash = RichTextParseKeyHash::combine(std::hash<std::string_view>{}(text), key);
+    return parse(key);
+}
+
+const RichText& RichTextCache::parse(const RichTextParseKeyView& key) {
+    if (auto hit = parsed_.find(key); hit != parsed_.end()) {
         hit->second.last_use = generation_;
         return hit->second.text;
     }
-    ParseEntry entry{parse_rich_text(format, text, base_size), generation_};
-    return parsed_.emplace(parse_probe_, std::move(entry)).first->second.text;
+    ParseEntry entry{parse_rich_text(key.format, key.text, key.base_size), generation_};
+    RichTextParseKey stored{std::string(key.text), key.format, key.base_size, key.hash};
+    return parsed_.emplace(std::move(stored), std::move(entry)).first->second.text;
 }
 
 const RichTextLayout& RichTextCache::lay_out(LabelTextFormat format, std::string_view text,
                                              const RichTextLayoutOptions& options, float max_width) {
-    layout_probe_.text.assign(text);
-    layout_probe_.format = format;
-    layout_probe_.font_role = static_cast<std::uint8_t>(options.font_role);
-    layout_probe_.font_size = options.font_size;
-    layout_probe_.line_spacing = options.line_spacing;
-    layout_probe_.face = static_cast<std::uint8_t>(options.face);
-    layout_probe_.max_width = max_width;
-    if (auto hit = laid_out_.find(layout_probe_); hit != laid_out_.end()) {
+    const std::size_t text_hash = std::hash<std::string_view>{}(text);
+    RichTextLayoutKeyView key{text,
+                              format,
+                              static_cast<std::uint8_t>(options.font_role),
+                              options.font_size,
+                              options.line_spacing,
+                              static_cast<std::uint8_t>(options.face),
+                              max_width,
+                              0};
+    key.hash = RichTextLayoutKeyHash::combine(text_hash, key);
+    if (auto hit = laid_out_.find(key); hit != laid_out_.end()) {
         hit->second.last_use = generation_;
         return hit->second.layout;
     }
-    RichTextLayoutKey key = layout_probe_;
-    const RichText& parsed = parse(format, text, options.font_size);
+    RichTextParseKeyView parse_key{text, format, options.font_size, 0};
+    parse_key.hash = RichTextParseKeyHash::combine(text_hash, parse_key);
+    const RichText& parsed = parse(parse_key);
     LayoutEntry entry{compute_rich_text_layout(parsed, options, max_width), generation_};
-    return laid_out_.emplace(std::move(key), std::move(entry)).first->second.layout;
+    RichTextLayoutKey stored{std::string(text), key.format,   key.font_role, key.font_size, key.line_spacing,
+                             key.face,          key.max_width, key.hash};
+    return laid_out_.emplace(std::move(stored), std::move(entry)).first->second.layout;
 }
 
 void RichTextCache::begin_generation() {

@@ -10,6 +10,7 @@
 #include "model/c4_sequence_check.hpp"
 #include "model/canonical_records.hpp"
 #include "model/yaml_conventions.hpp"
+#include "model/yaml_fast.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace model {
@@ -241,7 +242,66 @@ void read_view_trivia(const YAML::Node& view_map, View& view, std::vector<std::s
     }
 }
 
-CanonicalReadResult read_canonical_yaml(const std::string& text) {
+View read_view_map(const YAML::Node& vnode, std::vector<std::string>& warnings) {
+    warn_unknown_fields(vnode,
+                        {"id", "type", "name", "description", "element_ids", "relationship_ids", "layout",
+                         "raw_directives", "properties", "regions", "trivia", "placements",
+                         "participants", "messages", "notes", "boxes", "fragments",
+                         "autonumber_directives", "autoactivate_directives", "dividers", "delays",
+                         "refs", "spacers", "activations", "title", "header", "footer", "caption",
+                         "legend", "legend_placement", "hide_footbox", "hide_unlinked", "mainframe",
+                         "acc_title", "acc_descr"},
+                        "view", warnings);
+    View view;
+    if (const YAML::Node v = vnode["id"]; present(v)) view.id = text_of(v);
+    if (const YAML::Node v = vnode["name"]; present(v)) view.name = text_of(v);
+    if (const YAML::Node v = vnode["description"]; present(v)) view.description = text_of(v);
+    std::string type_text = "Generic";
+    if (const YAML::Node v = vnode["type"]; present(v)) type_text = text_of(v);
+    const ViewTypeParse parsed = parse_view_type(type_text);
+    view.type = parsed.type;
+    if (parsed.unknown) warnings.push_back("Unknown canonical view type: " + type_text);
+    if (parsed.fragment) {
+        warnings.push_back("Fragment view '" + view.id +
+                           "' loaded as Generic \xE2\x80\x94 full Fragment support in Phase 2");
+    }
+    if (const YAML::Node v = vnode["layout"]; present(v)) view.layout = layout_from_yaml(v, warnings);
+    if (view.type == ViewType::SequenceDiagram) {
+        view.content = sequence_from_yaml(vnode);
+    } else {
+        for (const char* key : {"element_ids", "relationship_ids"}) {
+            auto& out = key[0] == 'e' ? view.element_ids : view.relationship_ids;
+            if (const YAML::Node list = vnode[key]; present(list) && list.IsSequence()) {
+                for (std::size_t i = 0; i < list.size(); ++i) out.push_back(text_of(list[i]));
+            }
+        }
+    }
+    read_property_map(vnode["properties"], view.properties);
+    if (view.type == ViewType::C4Dynamic) {
+        if (const auto it = view.properties.find("c4_dynamic_sequence"); it != view.properties.end()) {
+            try {
+                check_c4_dynamic_sequence(it->second);
+            } catch (const std::exception& e) {
+                throw YAML::RepresentationException(vnode.Mark(),
+                                                    std::string("Invalid C4 Dynamic sequence: ") + e.what());
+            }
+        }
+    }
+    read_view_trivia(vnode, view, warnings);
+    if (const YAML::Node list = vnode["regions"]; present(list) && list.IsSequence()) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const YAML::Node item = list[i];
+            if (!item.IsMap()) continue;
+            ViewRegion region;
+            if (const YAML::Node v = item["id"]; present(v)) region.id = text_of(v);
+            if (const YAML::Node v = item["type"]; present(v)) region.type = parse_view_type(text_of(v)).type;
+            view.regions.push_back(std::move(region));
+        }
+    }
+    return view;
+}
+
+CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
     CanonicalReadResult result;
     auto fail = [&result](std::string message) {
         result.ok = false;
@@ -294,15 +354,7 @@ CanonicalReadResult read_canonical_yaml(const std::string& text) {
                 warn_unknown_fields(item,
                                     {"id", "type", "source", "target", "label", "direction", "properties"},
                                     "relationship", warnings, rel.id);
-                const std::pair<const std::string*, bool> ends[] = {{&rel.source, true}, {&rel.target, false}};
-                for (const auto& [end, is_source] : ends) {
-                    if (end->empty()) {
-                        warnings.push_back("Relationship '" + rel.id + "' has no " +
-                                           (is_source ? "source" : "target"));
-                    } else if (element_ids.count(*end) == 0) {
-                        result.unresolved_endpoints.push_back({rel.id, *end, is_source});
-                    }
-                }
+                note_relationship_ends(rel, element_ids, result);
                 doc.add_relationship(std::move(rel));
             }
         }
@@ -314,62 +366,7 @@ CanonicalReadResult read_canonical_yaml(const std::string& text) {
                 result.ok = true;
                 return result;
             }
-            warn_unknown_fields(vnode,
-                                {"id", "type", "name", "description", "element_ids", "relationship_ids", "layout",
-                                 "raw_directives", "properties", "regions", "trivia", "placements",
-                                 "participants", "messages", "notes", "boxes", "fragments",
-                                 "autonumber_directives", "autoactivate_directives", "dividers", "delays",
-                                 "refs", "spacers", "activations", "title", "header", "footer", "caption",
-                                 "legend", "legend_placement", "hide_footbox", "hide_unlinked", "mainframe",
-                                 "acc_title", "acc_descr"},
-                                "view", warnings);
-            View view;
-            if (const YAML::Node v = vnode["id"]; present(v)) view.id = text_of(v);
-            if (const YAML::Node v = vnode["name"]; present(v)) view.name = text_of(v);
-            if (const YAML::Node v = vnode["description"]; present(v)) view.description = text_of(v);
-            std::string type_text = "Generic";
-            if (const YAML::Node v = vnode["type"]; present(v)) type_text = text_of(v);
-            const ViewTypeParse parsed = parse_view_type(type_text);
-            view.type = parsed.type;
-            if (parsed.unknown) warnings.push_back("Unknown canonical view type: " + type_text);
-            if (parsed.fragment) {
-                warnings.push_back("Fragment view '" + view.id +
-                                   "' loaded as Generic \xE2\x80\x94 full Fragment support in Phase 2");
-            }
-            if (const YAML::Node v = vnode["layout"]; present(v)) view.layout = layout_from_yaml(v, warnings);
-            if (view.type == ViewType::SequenceDiagram) {
-                view.content = sequence_from_yaml(vnode);
-            } else {
-                for (const char* key : {"element_ids", "relationship_ids"}) {
-                    auto& out = key[0] == 'e' ? view.element_ids : view.relationship_ids;
-                    if (const YAML::Node list = vnode[key]; present(list) && list.IsSequence()) {
-                        for (std::size_t i = 0; i < list.size(); ++i) out.push_back(text_of(list[i]));
-                    }
-                }
-            }
-            read_property_map(vnode["properties"], view.properties);
-            if (view.type == ViewType::C4Dynamic) {
-                if (const auto it = view.properties.find("c4_dynamic_sequence"); it != view.properties.end()) {
-                    try {
-                        check_c4_dynamic_sequence(it->second);
-                    } catch (const std::exception& e) {
-                        throw YAML::RepresentationException(vnode.Mark(),
-                                                            std::string("Invalid C4 Dynamic sequence: ") + e.what());
-                    }
-                }
-            }
-            read_view_trivia(vnode, view, warnings);
-            if (const YAML::Node list = vnode["regions"]; present(list) && list.IsSequence()) {
-                for (std::size_t i = 0; i < list.size(); ++i) {
-                    const YAML::Node item = list[i];
-                    if (!item.IsMap()) continue;
-                    ViewRegion region;
-                    if (const YAML::Node v = item["id"]; present(v)) region.id = text_of(v);
-                    if (const YAML::Node v = item["type"]; present(v)) region.type = parse_view_type(text_of(v)).type;
-                    view.regions.push_back(std::move(region));
-                }
-            }
-            doc.add_view(std::move(view));
+            doc.add_view(read_view_map(vnode, warnings));
         }
         result.ok = true;
         return result;
@@ -378,6 +375,11 @@ CanonicalReadResult read_canonical_yaml(const std::string& text) {
     } catch (const std::exception& e) {
         return fail(std::string("YAML parse error: ") + e.what());
     }
+}
+
+CanonicalReadResult read_canonical_yaml(const std::string& text) {
+    if (std::optional<CanonicalReadResult> fast = read_canonical_yaml_fast(text)) return std::move(*fast);
+    return read_canonical_yaml_reference(text);
 }
 
 CanonicalReadResult read_canonical_yaml_file(const std::string& path) {

@@ -49,6 +49,11 @@ public:
 class RealTextMetrics final : public ITextMetrics {
 public:
     RealTextMetrics(ui2::IUITextMeasure* measurer, std::uint32_t key, ui2::text::SizedFont font);
+    RealTextMetrics(const RealTextMetrics& other);
+    RealTextMetrics(RealTextMetrics&&) noexcept = default;
+    RealTextMetrics& operator=(const RealTextMetrics& other);
+    RealTextMetrics& operator=(RealTextMetrics&&) noexcept = default;
+    ~RealTextMetrics() override = default;
 
     std::uint32_t font_key() const override { return key_; }
     const MeasuredText& measure(std::string_view text, std::int32_t max_lines, float max_width) const override;
@@ -63,28 +68,57 @@ public:
     static constexpr std::size_t kMaxWidthsPerText = 8;
 
 private:
-    struct Key {
-        std::string text;
+    // Keys carry their hash, computed once per measure call from the text's
+    // hash; the string_view forms find entries without copying the text.
+    template <class Text>
+    struct BasicKey {
+        Text text;
         float width = 0.0f;
         std::int32_t lines = 0;
-        bool operator==(const Key& other) const noexcept {
-            return width == other.width && lines == other.lines && text == other.text;
+        std::size_t hash = 0;
+    };
+    using Key = BasicKey<std::string>;
+    using KeyView = BasicKey<std::string_view>;
+    struct TextView {
+        std::string_view text;
+        std::size_t hash = 0;
+    };
+    struct StoredHash {
+        using is_transparent = void;
+        template <class K>
+        std::size_t operator()(const K& key) const noexcept {
+            return key.hash;
         }
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const noexcept;
+    struct KeyEqual {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const noexcept {
+            return a.width == b.width && a.lines == b.lines && std::string_view(a.text) == std::string_view(b.text);
+        }
+    };
+    struct TextEqual {
+        using is_transparent = void;
+        bool operator()(const TextView& a, const TextView& b) const noexcept { return a.text == b.text; }
+    };
+    // Wrap widths of one text, oldest first.
+    struct WidthList {
+        float widths[kMaxWidthsPerText] = {};
+        std::uint8_t count = 0;
     };
 
-    const MeasuredText& run_layout(std::string_view text, float width, std::int32_t lines) const;
+    using LayoutMap = std::unordered_map<Key, MeasuredText, StoredHash, KeyEqual>;
+
+    LayoutMap::iterator run_layout(std::string_view text, std::size_t text_hash, float width, std::int32_t lines) const;
     void clear_caches() const;
 
     ui2::IUITextMeasure* measurer_;
     ui2::text::SizedFont font_;
     std::uint32_t key_;
-    mutable std::unordered_map<Key, MeasuredText, KeyHash> layouts_;
-    mutable std::unordered_map<std::string, std::vector<float>> widths_by_text_;
+    mutable LayoutMap layouts_;
+    // Its keys view the texts of layouts_ keys: both are emptied together.
+    mutable std::unordered_map<TextView, WidthList, StoredHash, TextEqual> widths_by_text_;
     mutable std::uint64_t layout_count_ = 0;
-    mutable Key probe_;
 };
 
 // The calling thread's metrics for the font; valid until the thread ends.

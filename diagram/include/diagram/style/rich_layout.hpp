@@ -18,6 +18,10 @@
 
 namespace diagram {
 
+namespace layout {
+class ITextMetrics;
+}
+
 struct RichTextLayoutOptions {
     ui2::text::FontRole font_role = ui2::text::FontRole::ui;
     std::int32_t font_size = 14;
@@ -89,11 +93,47 @@ struct LineMetrics {
     float ascent = 0.0f;
 };
 
+// The metrics objects of the fonts one layout uses, each looked up once, with
+// the vertical metrics of an empty line in each.
+class RunFonts {
+public:
+    explicit RunFonts(const RichTextLayoutOptions& options) : options_(&options) {}
+
+    const RichTextLayoutOptions& options() const noexcept { return *options_; }
+    const layout::ITextMetrics& of(const RichSpan& run);
+    const layout::ITextMetrics& base();
+    LineMetrics empty_line(const RichSpan& run);
+    LineMetrics empty_base_line();
+
+private:
+    struct Entry {
+        ui2::text::FontRole role{};
+        std::uint16_t face = 0;
+        std::int32_t size = 0;
+        const layout::ITextMetrics* metrics = nullptr;
+        LineMetrics empty;
+        bool has_empty = false;
+    };
+    Entry& entry(ui2::text::FontRole role, ui2::text::FaceStyle face, std::int32_t size);
+    Entry& run_entry(const RichSpan& run);
+    Entry& base_entry();
+    static LineMetrics empty_line_of(Entry& e);
+
+    const RichTextLayoutOptions* options_;
+    Entry entries_[8];
+    std::size_t count_ = 0;
+    std::size_t last_ = 0;
+    Entry overflow_;
+};
+
 LineMetrics line_vertical_metrics(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options);
+LineMetrics line_vertical_metrics(const RichSpan* runs, std::size_t count, RunFonts& fonts);
 float runs_advance_width(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options);
+float runs_advance_width(const RichSpan* runs, std::size_t count, RunFonts& fonts);
 
 StyledLineText build_styled_line_text(const RichSpan* runs, std::size_t count);
 RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options);
+RichTextLineContent build_line_content(const RichSpan* runs, std::size_t count, RunFonts& fonts);
 
 // One piece of a run's text while a line is being filled; points into the run.
 struct LinePiece {
@@ -117,6 +157,7 @@ RichSpan copy_run_with_text(const RichSpan& run, const char* text, std::size_t l
 void flush_line_pieces(WrappedLines& out, PendingLine& pending);
 WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, const RichTextLayoutOptions& options,
                                    float available);
+WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, RunFonts& fonts, float available);
 
 class RichTextLayouter {
 public:
@@ -133,6 +174,7 @@ public:
     float y = 0.0f;
     float trailing_gap = 0.0f;
     float content_width = 0.0f;
+    RunFonts fonts;
 };
 
 RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayoutOptions& options, float max_width);

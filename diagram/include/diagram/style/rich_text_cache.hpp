@@ -28,29 +28,63 @@ RichText parse_rich_text(LabelTextFormat format, std::string_view text, int base
 RichTextLayout parse_and_lay_out_rich_text(LabelTextFormat format, std::string_view text,
                                            const RichTextLayoutOptions& options, float max_width);
 
-struct RichTextParseKey {
-    std::string text;
+// Cache keys carry their hash; the string_view forms find entries without
+// copying the text.
+template <class Text>
+struct BasicRichTextParseKey {
+    Text text;
     LabelTextFormat format = LabelTextFormat::Plain;
     int base_size = 0;
-    bool operator==(const RichTextParseKey&) const = default;
+    std::size_t hash = 0;
+    bool operator==(const BasicRichTextParseKey&) const = default;
 };
+using RichTextParseKey = BasicRichTextParseKey<std::string>;
+using RichTextParseKeyView = BasicRichTextParseKey<std::string_view>;
 
-struct RichTextLayoutKey {
-    std::string text;
+template <class Text>
+struct BasicRichTextLayoutKey {
+    Text text;
     LabelTextFormat format = LabelTextFormat::Plain;
     std::uint8_t font_role = 0;
     std::int32_t font_size = 0;
     float line_spacing = 0.0f;
     std::uint8_t face = 0;
     float max_width = 0.0f;
-    bool operator==(const RichTextLayoutKey&) const = default;
+    std::size_t hash = 0;
+    bool operator==(const BasicRichTextLayoutKey&) const = default;
 };
+using RichTextLayoutKey = BasicRichTextLayoutKey<std::string>;
+using RichTextLayoutKeyView = BasicRichTextLayoutKey<std::string_view>;
 
 struct RichTextParseKeyHash {
-    std::size_t operator()(const RichTextParseKey& key) const noexcept;
+    using is_transparent = void;
+    std::size_t operator()(const RichTextParseKey& key) const noexcept { return key.hash; }
+    std::size_t operator()(const RichTextParseKeyView& key) const noexcept { return key.hash; }
+    // The hash of a key from the hash of its text bytes and its other fields.
+    static std::size_t combine(std::size_t text_hash, const RichTextParseKeyView& key) noexcept;
 };
 struct RichTextLayoutKeyHash {
-    std::size_t operator()(const RichTextLayoutKey& key) const noexcept;
+    using is_transparent = void;
+    std::size_t operator()(const RichTextLayoutKey& key) const noexcept { return key.hash; }
+    std::size_t operator()(const RichTextLayoutKeyView& key) const noexcept { return key.hash; }
+    static std::size_t combine(std::size_t text_hash, const RichTextLayoutKeyView& key) noexcept;
+};
+struct RichTextParseKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        return a.hash == b.hash && a.format == b.format && a.base_size == b.base_size &&
+               std::string_view(a.text) == std::string_view(b.text);
+    }
+};
+struct RichTextLayoutKeyEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const noexcept {
+        return a.hash == b.hash && a.format == b.format && a.font_role == b.font_role && a.font_size == b.font_size &&
+               a.line_spacing == b.line_spacing && a.face == b.face && a.max_width == b.max_width &&
+               std::string_view(a.text) == std::string_view(b.text);
+    }
 };
 
 class RichTextCache {
@@ -78,11 +112,11 @@ private:
         std::uint32_t last_use = 0;
     };
 
-    std::unordered_map<RichTextParseKey, ParseEntry, RichTextParseKeyHash> parsed_;
-    std::unordered_map<RichTextLayoutKey, LayoutEntry, RichTextLayoutKeyHash> laid_out_;
+    const RichText& parse(const RichTextParseKeyView& key);
+
+    std::unordered_map<RichTextParseKey, ParseEntry, RichTextParseKeyHash, RichTextParseKeyEqual> parsed_;
+    std::unordered_map<RichTextLayoutKey, LayoutEntry, RichTextLayoutKeyHash, RichTextLayoutKeyEqual> laid_out_;
     std::uint32_t generation_ = 0;
-    RichTextParseKey parse_probe_;
-    RichTextLayoutKey layout_probe_;
 };
 
 // With a cache: the cached layout, the caller's record untouched. Without:

@@ -1,0 +1,44 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "app/reading/read_text.hpp"
+
+namespace {
+
+// n nodes in a ring, each with one more edge two steps ahead.
+std::string ring_flowchart(int nodes) {
+    std::string text = "flowchart TD\n";
+    for (int i = 0; i < nodes; ++i) text += "  n" + std::to_string(i) + "[Node " + std::to_string(i) + "]\n";
+    for (int i = 0; i < nodes; ++i) {
+        text += "  n" + std::to_string(i) + " --> n" + std::to_string((i + 1) % nodes) + "\n";
+        text += "  n" + std::to_string(i) + " -.-> n" + std::to_string((i + 2) % nodes) + "\n";
+    }
+    return text;
+}
+
+void BM_ReadAndAdoptFlowchart(benchmark::State& state) {
+    const std::string text = ring_flowchart(static_cast<int>(state.range(0)));
+    const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
+    const diagram::parser::IncludeResolver no_includes;
+    for (auto _ : state) {
+        std::mt19937 random(1);
+        app::TextReading reading = app::read_and_adopt_text(text, "bench.mmd", options, random, no_includes);
+        benchmark::DoNotOptimize(reading.document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadAndAdoptFlowchart)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The reader alone, to tell its share of a whole reading.
+void BM_ParseFlowchartOnly(benchmark::State& state) {
+    const std::string text = ring_flowchart(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto parsed = diagram::parser::flowchart::read_flowchart(text, 0, "");
+        benchmark::DoNotOptimize(parsed.graph);
+    }
+}
+BENCHMARK(BM_ParseFlowchartOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+// Telling a diagram text's notation and kind, and the include lines of the
+// two notations.
+
+#include <string_view>
+
+#include "diagram/diagram_type.hpp"
+#include "diagram/parser/include_expansion.hpp"
+
+namespace app {
+
+// True when line begins with keyword and ends right after it or goes on
+// with a blank, a tab or "-".
+bool starts_with_keyword(std::string_view line, std::string_view keyword) noexcept;
+
+// The kind of a Mermaid (or other non-PlantUML) text from its first
+// keyword line; Unknown when none matches.
+diagram::DiagramType detect_diagram_kind(std::string_view text);
+
+// The kind of a PlantUML text, PlantumlActivity to PlantumlUnknown.
+diagram::DiagramType detect_plantuml_diagram_type(std::string_view text);
+
+// Ends, in any letter case, in ".puml", ".plantuml", ".pu" or ".wsd".
+bool has_plantuml_extension(std::string_view path) noexcept;
+// 1 for PlantUML paths, else 0.
+int dialect_for_path(std::string_view path) noexcept;
+
+// "!include" / "!include_once" lines; "<...>" and http(s) targets are not
+// include lines. "@startuml" and "@enduml" are skipped in included files.
+const diagram::parser::IncludeSyntax& plantuml_include_syntax() noexcept;
+// "%%" then "@include" and the target.
+const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept;
+
+// The name after "@start<word>" on the first line that begins "@start";
+// empty when there is none.
+std::string_view plantuml_diagram_name(std::string_view text) noexcept;
+
+}  // namespace app

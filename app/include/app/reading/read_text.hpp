@@ -1,0 +1,65 @@
+#pragma once
+
+// Reading diagram text (Mermaid or PlantUML, by file name) into a canonical
+// document, and checking a text for its diagnostics only.
+
+#include <map>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/reading/text_reading.hpp"
+#include "diagram/parser/include_expansion.hpp"
+#include "diagram/text/front_matter_read.hpp"
+
+namespace app {
+
+struct TextCheck {
+    std::vector<diagram::parser::ParseError> diagnostics;
+    LineMap element_lines;
+    LineMap relationship_lines;
+    bool has_document = false;
+};
+
+// Includes are expanded only with a reader and at least one include line.
+PreparedSource prepare_reading_source(const std::string& text, const std::string& path,
+                                      const diagram::parser::IncludeResolver& reader);
+
+TextReading finish_reading(const std::string& text, const PreparedSource& source, const ReadingOptions& options,
+                           std::mt19937& random);
+
+TextReading read_and_adopt_text(const std::string& text, const std::string& path, const ReadingOptions& options,
+                                std::mt19937& random, const diagram::parser::IncludeResolver& reader);
+
+// Repeatable: its engine is seeded with 0 and it uses no ids in use.
+TextCheck check_text(const std::string& text, const std::string& path,
+                     const diagram::parser::IncludeResolver& reader);
+std::vector<diagram::parser::ParseError> text_diagnostics(const std::string& text, const std::string& path,
+                                                          const diagram::parser::IncludeResolver& reader);
+
+TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
+                              diagram::DiagramType type, const ReadingOptions& options, std::mt19937& random,
+                              std::span<const int> line_origins);
+
+TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
+                               std::mt19937& random, std::span<const int> line_origins);
+
+// Replaces the first view's raw directives; a non-empty front matter sets
+// "mermaid_front_matter".
+void adopt_mermaid_directives(model::CanonicalDocument& document,
+                              const std::vector<diagram::parser::DirectiveRecord>& directives,
+                              const std::string& front_matter);
+
+// The front matter with its top-level key set to the value.
+std::string set_front_matter_key(std::string_view front_matter, std::string_view key, std::string_view value);
+
+LineMap to_line_index_map(const std::map<int, std::string>& lines);
+
+// The first import name that a group and another element of the view share.
+std::optional<std::string> find_group_name_conflict(const model::CanonicalDocument& document,
+                                                    const model::View& view);
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#pragma once
+
+// The result of reading one diagram text into a canonical document, and the
+// steps every notation route shares.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "diagram/diagram_type.hpp"
+#include "diagram/graph.hpp"
+#include "diagram/mermaid/flowchart_reader.hpp"
+#include "diagram/mermaid/parse_result.hpp"
+#include "diagram/parser/parse_error.hpp"
+#include "diagram/sequence/sequence_model.hpp"
+#include "model/bridge/flow_import.hpp"
+#include "model/canonical_document.hpp"
+
+namespace app {
+
+// The notation an adopted document is written back in.
+enum class TargetTextFormat : std::uint8_t { Mermaid = 0, PlantUml = 1 };
+
+struct ReadingOptions {
+    std::int64_t created_ms = 0;  // time part of new ULIDs
+    std::string preferred_name;
+    std::string document_path;
+    std::vector<std::string> ids_in_use;
+};
+
+using LineMap = std::unordered_map<int, std::string>;
+
+// What the graph-based kinds keep beside the document.
+struct GraphReading {
+    diagram::DiagramGraph graph;
+    diagram::parser::flowchart::FlowchartExtras extras;
+    model_bridge::DiagramImportSummary summary;
+};
+
+struct TextReading {
+    std::optional<model::CanonicalDocument> document;
+    diagram::DiagramType kind = diagram::DiagramType::Unknown;
+    std::vector<diagram::parser::ParseError> diagnostics;
+    std::optional<GraphReading> graph;
+    LineMap element_lines;       // 0-based line -> declared name
+    LineMap relationship_lines;  // 0-based line -> relationship key
+    std::vector<int> included_statement_lines;  // 1-based, ascending
+    std::vector<std::string> lines;
+};
+
+// Includes expanded, notation and kind told; lives for one reading.
+struct PreparedSource {
+    std::string text;
+    std::vector<int> document_lines;  // 1-based document line per line of text
+    std::vector<int> line_origins;    // -1, or index into included_files
+    std::vector<std::string> included_files;
+    std::vector<diagram::parser::ParseError> include_diagnostics;
+    bool expanded = false;
+    int dialect = 0;
+    diagram::DiagramType diagram_type = diagram::DiagramType::Unknown;
+};
+
+// One document with one Generic view; ids from the preferred name, else ULIDs.
+model::CanonicalDocument new_reading_document(const ReadingOptions& options, std::mt19937& random);
+// The same with a sequence view holding the diagram's data.
+model::CanonicalDocument new_sequence_reading_document(const diagram::sequence::SequenceModel& diagram,
+                                                       const ReadingOptions& options, std::mt19937& random);
+
+// Entries of the document's own lines, keyed by 0-based document line; the
+// first entry for a line wins. Included lines and lines past the tables go.
+LineMap map_to_document_lines(const LineMap& lines, const PreparedSource& source);
+
+// Whether a 1-based line of the text as read came from an included file.
+bool is_included_line(int line, std::span<const int> line_origins) noexcept;
+// Sorted, without duplicates.
+void normalise_line_list(std::vector<int>& lines);
+
+// Gives the first view what writing it back needs.
+void adopt_reading(model::CanonicalDocument& document, const diagram::text::StatementKeyMap& keys,
+                   std::span<const std::string> lines, std::span<const diagram::text::TriviaLine> trivia,
+                   const std::string& text, std::vector<diagram::parser::ParseError>& diagnostics,
+                   std::span<const int> line_origins, TargetTextFormat format);
+
+// The text's lines split at LF, one CR dropped from each.
+std::vector<std::string> source_lines(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,224 @@
+#include "app/reading/read_text.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "app/reading/unsupported_type.hpp"
+#include "diagram/mermaid/er_reader.hpp"
+#include "diagram/style/style_sheet.hpp"
+#include "diagram/text/front_matter.hpp"
+#include "model/bridge/er_bridge.hpp"
+#include "model/import/import_builder.hpp"
+
+namespace app {
+
+namespace {
+
+using diagram::DiagramType;
+namespace flow = diagram::parser::flowchart;
+
+diagram::StyleDeclarations declaration_pairs(const std::vector<diagram::parser::StyleDeclaration>& declarations) {
+    diagram::StyleDeclarations out;
+    out.reserve(declarations.size());
+    for (const auto& d : declarations) out.emplace_back(d.property, d.value);
+    return out;
+}
+
+diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras) {
+    diagram::FlowchartStyleSheet sheet;
+    for (const auto& def : extras.class_defs) {
+        sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.flag});
+    }
+    for (const auto& style : extras.styles) {
+        sheet.node_rules.push_back({style.node, declaration_pairs(style.declarations), style.text, style.line, style.flag});
+    }
+    for (const auto& link : extras.link_styles) {
+        diagram::LinkStyleRule rule;
+        rule.index = link.index < 0 ? 0 : static_cast<std::uint64_t>(link.index);
+        rule.is_default = link.is_default;
+        rule.declarations = declaration_pairs(link.declarations);
+        rule.curve = link.curve;
+        rule.text = link.text;
+        rule.line = link.line;
+        rule.statement = static_cast<std::int64_t>(link.statement);
+        rule.flag = link.flag;
+        sheet.link_rules.push_back(std::move(rule));
+    }
+    for (const auto& [name, classes] : extras.node_classes) sheet.class_assignments.emplace(name, classes);
+    return sheet;
+}
+
+template <typename Records>
+void flag_included(Records& records, std::span<const int> line_origins, std::vector<int>& included) {
+    for (auto& record : records) {
+        record.flag = is_included_line(record.line, line_origins);
+        if (record.flag) included.push_back(record.line);
+    }
+}
+
+std::string_view first_word(std::string_view header) noexcept {
+    return header.substr(0, header.find_first_of(" \t"));
+}
+
+void append_diagnostics(std::vector<diagram::parser::ParseError>& to,
+                        const std::vector<diagram::parser::ParseError>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// Installs the document, keeps the source lines and adopts it for Mermaid.
+void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
+                       const diagram::text::StatementKeyMap& keys, std::span<const diagram::text::TriviaLine> trivia,
+                       const std::string& text, std::span<const int> line_origins) {
+    reading.document = std::move(document);
+    reading.lines = source_lines(text);
+    adopt_reading(*reading.document, keys, reading.lines, trivia, text, reading.diagnostics, line_origins,
+                  TargetTextFormat::Mermaid);
+}
+
+void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                         const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
+    flow::FlowchartParseResult parsed = flow::read_flowchart(text, front.line_offset(), front.title_text());
+    append_diagnostics(reading.diagnostics, parsed.diagnostics);
+    if (!flow::flowchart_reading_ok(parsed)) return;
+
+    diagram::apply_style_sheet(parsed.graph, style_sheet_of(parsed.extras));
+    flag_included(parsed.extras.class_defs, line_origins, reading.included_statement_lines);
+    flag_included(parsed.extras.styles, line_origins, reading.included_statement_lines);
+    flag_included(parsed.extras.class_assignments, line_origins, reading.included_statement_lines);
+    flag_included(parsed.extras.link_styles, line_origins, reading.included_statement_lines);
+    normalise_line_list(reading.included_statement_lines);
+
+    model::CanonicalDocument document = new_reading_document(options, random);
+    const std::string view_id = document.views().front().id;
+    model_bridge::DiagramImportSummary summary =
+        model_bridge::diagram_to_model(parsed.graph, document, view_id, static_cast<std::uint64_t>(options.created_ms),
+                                       random, &parsed.extras, {}, options.ids_in_use);
+
+    const std::string front_matter = first_word(parsed.extras.header) == "flowchart-elk"
+                                         ? set_front_matter_key(parsed.front_matter, "layout", "elk")
+                                         : parsed.front_matter;
+    adopt_mermaid_directives(document, parsed.directives, front_matter);
+
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins);
+
+    reading.element_lines = std::move(parsed.element_lines);
+    reading.relationship_lines = std::move(parsed.relationship_lines);
+    reading.graph = GraphReading{std::move(parsed.graph), std::move(parsed.extras), std::move(summary)};
+}
+
+void read_er_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                  const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
+    diagram::parser::erdiag::ErParseResult parsed =
+        diagram::parser::erdiag::parse_er_diagram(text, front.line_offset(), front.title_text(), line_origins);
+    append_diagnostics(reading.diagnostics, parsed.diagnostics);
+    if (!parsed.is_usable()) return;
+
+    for (auto& def : parsed.class_defs) {
+        def.included = is_included_line(def.line, line_origins);
+        if (def.included) reading.included_statement_lines.push_back(def.line);
+    }
+    reading.included_statement_lines.insert(reading.included_statement_lines.end(),
+                                            parsed.included_style_lines.begin(), parsed.included_style_lines.end());
+    normalise_line_list(reading.included_statement_lines);
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    model::CanonicalDocument document = model_bridge::er_diagram_to_model(parsed, context, random);
+    adopt_mermaid_directives(document, parsed.directives, parsed.front_matter);
+
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins);
+    reading.element_lines = std::move(parsed.entity_lines);
+    reading.relationship_lines = std::move(parsed.relationship_lines);
+}
+
+}  // namespace
+
+TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
+                              DiagramType type, const ReadingOptions& options, std::mt19937& random,
+                              std::span<const int> line_origins) {
+    TextReading reading;
+    reading.kind = type;
+    switch (type) {
+        case DiagramType::Flowchart:
+            read_flowchart_into(reading, text, front_matter, options, random, line_origins);
+            break;
+        case DiagramType::Er:
+            read_er_into(reading, text, front_matter, options, random, line_origins);
+            break;
+        case DiagramType::Sequence:
+        case DiagramType::Class:
+        case DiagramType::State:
+        case DiagramType::C4Context:
+        case DiagramType::C4Container:
+        case DiagramType::C4Component:
+        case DiagramType::C4Dynamic:
+        case DiagramType::C4Deployment:
+            // No reader for these kinds in this build: say so rather than
+            // hand back an empty reading that looks like success.
+            reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+            break;
+        default:
+            break;
+    }
+    return reading;
+}
+
+void adopt_mermaid_directives(model::CanonicalDocument& document,
+                              const std::vector<diagram::parser::DirectiveRecord>& directives,
+                              const std::string& front_matter) {
+    if (document.views().empty()) return;
+    model::View& view = document.mutable_views().front();
+    view.raw_directives.clear();
+    view.raw_directives.reserve(directives.size());
+    for (const auto& record : directives) {
+        view.raw_directives.push_back({record.id, record.text, diagram::text::Dialect::mermaid});
+    }
+    if (!front_matter.empty()) model::insert_or_assign_property(view.properties, "mermaid_front_matter", front_matter);
+}
+
+std::string set_front_matter_key(std::string_view front_matter, std::string_view key, std::string_view value) {
+    diagram::parser::FrontMatterDocument parsed = diagram::parser::parse_front_matter(front_matter);
+    if (diagram::parser::FrontMatterNode* node = diagram::parser::find_front_matter_node(parsed.entries, key)) {
+        node->value = std::string(value);
+        node->lines.clear();
+        node->children.clear();
+    } else {
+        diagram::parser::FrontMatterNode added;
+        added.key = std::string(key);
+        added.value = std::string(value);
+        diagram::parser::merge_front_matter_node(parsed.entries, std::move(added));
+    }
+    return diagram::parser::write_front_matter(parsed);
+}
+
+LineMap to_line_index_map(const std::map<int, std::string>& lines) {
+    LineMap out;
+    for (const auto& [line, text] : lines) out.emplace(line - 1, text);
+    return out;
+}
+
+std::optional<std::string> find_group_name_conflict(const model::CanonicalDocument& document,
+                                                    const model::View& view) {
+    struct Bearers {
+        int count = 0;
+        bool has_group = false;
+    };
+    std::unordered_map<std::string_view, Bearers> by_name;
+    std::vector<std::string_view> order;
+    for (const std::string& id : view.element_ids) {
+        const model::Element* element = document.find_element(id);
+        if (element == nullptr) continue;
+        const std::string_view name = model::find_property(element->properties, "import_name");
+        if (name.empty()) continue;  // elements without a name cannot clash
+        auto [it, inserted] = by_name.try_emplace(name);
+        if (inserted) order.push_back(name);
+        ++it->second.count;
+        it->second.has_group = it->second.has_group || model::is_group_element(*element);
+    }
+    for (std::string_view name : order) {
+        const Bearers& b = by_name.at(name);
+        if (b.count >= 2 && b.has_group) return std::string(name);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+#include "app/reading/unsupported_type.hpp"
+
+#include <string>
+#include <vector>
+
+#include "diagram/parser/line_utils.hpp"
+#include "util/text.hpp"
+
+namespace app {
+
+namespace {
+
+using diagram::DiagramType;
+using diagram::parser::ParseError;
+
+bool starts_with(std::string_view text, std::string_view prefix) noexcept {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+ParseError unsupported_at(std::int32_t line, std::string message) {
+    ParseError e;
+    e.line = line;
+    e.column = 0;
+    e.message = std::move(message);
+    e.severity = diagram::parser::Severity::Error;
+    e.end_line = line;
+    e.kind = diagram::parser::ParseErrorKind::Unsupported;
+    return e;
+}
+
+bool has_body_after(const std::vector<std::string_view>& lines, std::int32_t content_line) {
+    for (std::size_t i = static_cast<std::size_t>(content_line); i < lines.size(); ++i) {
+        const std::string_view t = util::trim_ascii(lines[i]);
+        if (t.empty() || t.front() == '\'' || (t.size() >= 4 && starts_with(t, "@end"))) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int32_t first_content_line(std::string_view text) {
+    const std::vector<std::string_view> lines = diagram::parser::split_lines(text);
+    bool in_front_matter = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view t = util::trim_ascii(lines[i]);
+        if (t == "---") {
+            in_front_matter = !in_front_matter;
+            continue;
+        }
+        if (in_front_matter || t.empty() || starts_with(t, "%%") || t.front() == '\'') continue;
+        return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+std::optional<ParseError> unsupported_diagram_type_error(DiagramType type, std::string_view text) {
+    const auto code = static_cast<std::uint8_t>(type);
+    const bool mermaid = code >= 7 && code <= 11;
+    if (!mermaid && type != DiagramType::PlantumlUnknown) return std::nullopt;
+    const std::int32_t line = first_content_line(text);
+    if (mermaid) {
+        return unsupported_at(line, "diagram type '" + std::string(diagram::diagram_type_id(type)) + "' is not supported");
+    }
+    const std::vector<std::string_view> lines = diagram::parser::split_lines(text);
+    const std::string_view content = line > 0 ? util::trim_ascii(lines[static_cast<std::size_t>(line - 1)]) : "";
+    if (content.size() >= 6 && starts_with(content, "@start")) {
+        const std::string_view rest = content.substr(6);
+        const std::size_t stop = rest.find_first_of(" \t(");
+        const std::string_view word = rest.substr(0, stop);
+        if (word != "uml") {
+            return unsupported_at(line, "PlantUML diagram type '" + std::string(word) + "' is not supported");
+        }
+    }
+    if (!has_body_after(lines, line)) return std::nullopt;
+    return unsupported_at(line, "this PlantUML diagram type is not supported");
+}
+
+ParseError unreadable_diagram_type_error(DiagramType type, std::string_view text) {
+    return unsupported_at(first_content_line(text),
+                          "diagram type '" + std::string(diagram::diagram_type_id(type)) + "' is not supported");
+}
+
+}  // namespace app

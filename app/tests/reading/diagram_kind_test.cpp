@@ -1,0 +1,112 @@
+#include "app/reading/diagram_kind.hpp"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+using diagram::DiagramType;
+
+TEST(DetectDiagramKind, FirstKeywordLineDecides) {
+    struct Case {
+        const char* text;
+        DiagramType kind;
+    };
+    const Case cases[] = {
+        {"graph TD\nA-->B", DiagramType::Flowchart},
+        {"flowchart LR", DiagramType::Flowchart},
+        {"flowchart-elk TD", DiagramType::Flowchart},
+        {"graphTD", DiagramType::Unknown},
+        {"Graph TD", DiagramType::Unknown},
+        {"  \t%% note\n\n   sequenceDiagram\n", DiagramType::Sequence},
+        {"stateDiagram-v2", DiagramType::State},
+        {"classDiagram-v2", DiagramType::Class},
+        {"erDiagram", DiagramType::Er},
+        {"pie title Pets", DiagramType::Pie},
+        {"gitGraph:", DiagramType::Unknown},
+        {"C4Context\n", DiagramType::C4Context},
+        {"C4Deployment", DiagramType::C4Deployment},
+        {"title: x\nflowchart TD", DiagramType::Unknown},
+        {"---\ntitle: T\n---\nflowchart TD", DiagramType::Flowchart},
+        {"---\ntitle: T\nflowchart TD", DiagramType::Unknown},
+        {"%% a\r%% b\rpie\r", DiagramType::Pie},
+        {"%% a\r\n\r\ntimeline\r\n", DiagramType::Timeline},
+        {"  \n%% only\n", DiagramType::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detect_diagram_kind(c.text), c.kind) << c.text;
+}
+
+TEST(DetectPlantumlType, StartWordAndBody) {
+    struct Case {
+        const char* text;
+        DiagramType kind;
+    };
+    const Case cases[] = {
+        {"@startgantt\n[Task] lasts 2 days\n@endgantt", DiagramType::PlantumlGantt},
+        {"@startmindmap\n* a\n@endmindmap", DiagramType::PlantumlUnknown},
+        {"@startuml\n!include <C4/C4_Container>\n@enduml", DiagramType::PlantumlC4Container},
+        {"@startuml\n' c\nclass A\n@enduml", DiagramType::PlantumlClass},
+        {"@startuml\nstate A\n@enduml", DiagramType::PlantumlState},
+        {"@startuml\nAlice -> Bob: hi\n@enduml", DiagramType::PlantumlSequence},
+        {"@startuml\nstart\n:step;\nstop\n@enduml", DiagramType::PlantumlActivity},
+        {"@startuml\ncomponent A\n@enduml", DiagramType::PlantumlComponent},
+        {"@startuml\n@enduml", DiagramType::PlantumlUnknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detect_plantuml_diagram_type(c.text), c.kind) << c.text;
+}
+
+TEST(NotationOfPath, ExtensionIgnoresCase) {
+    struct Case {
+        const char* path;
+        int dialect;
+    };
+    for (const Case& c : {Case{"a.puml", 1}, Case{"A.PUML", 1}, Case{"x/a.PlantUML", 1}, Case{"a.pu", 1},
+                          Case{"a.Wsd", 1}, Case{"a.mmd", 0}, Case{"a.pum", 0}, Case{"puml", 0}, Case{"", 0}}) {
+        EXPECT_EQ(dialect_for_path(c.path), c.dialect) << c.path;
+    }
+}
+
+TEST(IncludeSyntax, RecognisesIncludeLinesOfEachNotation) {
+    struct Case {
+        bool plantuml;
+        const char* line;
+        const char* target;  // null: not an include line
+        bool once;
+    };
+    const Case cases[] = {
+        {true, "!include common.puml", "common.puml", false},
+        {true, "  !include_once \"a b.puml\"", "a b.puml", true},
+        {true, "!include <C4/C4_Context>", nullptr, false},
+        {true, "!include https://example.org/x.puml", nullptr, false},
+        {true, "!includeurl x.puml", nullptr, false},
+        {true, "!include", nullptr, false},
+        {false, "%% @include parts/a.mmd", "parts/a.mmd", false},
+        {false, "  %%@include \"b.mmd\"", "b.mmd", false},
+        {false, "%% include a.mmd", nullptr, false},
+        {false, "!include a.puml", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const auto& syntax = c.plantuml ? plantuml_include_syntax() : comment_include_syntax();
+        const auto directive = syntax.match_directive(c.line);
+        EXPECT_EQ(syntax.has_directive(c.line), c.target != nullptr) << c.line;
+        if (c.target == nullptr) {
+            EXPECT_FALSE(directive) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(directive) << c.line;
+        EXPECT_EQ(directive->target, c.target);
+        EXPECT_EQ(directive->once, c.once);
+    }
+    EXPECT_TRUE(plantuml_include_syntax().skip_included_line("  @startuml"));
+    EXPECT_FALSE(plantuml_include_syntax().skip_included_line("A -> B"));
+}
+
+TEST(PlantumlDiagramName, NameAfterStartWord) {
+    EXPECT_EQ(plantuml_diagram_name("@startuml Billing\nA -> B\n@enduml"), "Billing");
+    EXPECT_EQ(plantuml_diagram_name("' c\n  @startuml(id=x)  \n"), "(id=x)");
+    EXPECT_EQ(plantuml_diagram_name("@startuml\n"), "");
+    EXPECT_EQ(plantuml_diagram_name("A -> B"), "");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,278 @@
+#pragma once
+
+// The in-memory form of a C4 diagram, whichever notation it was read from.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagram/plantuml/link_style.hpp"
+
+namespace diagram::c4 {
+
+// Codes shared with structure::C4ElementKind and structure::C4BoundaryKind.
+using C4ElementKindCode = std::uint8_t;
+using C4BoundaryKindCode = std::uint8_t;
+
+struct C4ElementStyle {
+    std::string bg_color;
+    std::string font_color;
+    std::string border_color;
+    std::string shadowing;
+    std::string shape_override;
+    std::string legend_text;
+    std::string legend_sprite;
+    std::string border_style;
+    std::string border_thickness;
+
+    bool empty() const noexcept;
+    bool operator==(const C4ElementStyle&) const = default;
+};
+
+struct C4RelStyle {
+    std::string line_style;
+    std::string line_color;
+    std::string text_color;
+    std::string line_thickness;
+
+    bool empty() const noexcept;
+    bool operator==(const C4RelStyle&) const = default;
+};
+
+struct C4Properties {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+
+    bool has_no_rows() const noexcept { return rows.empty(); }
+    bool operator==(const C4Properties&) const = default;
+};
+
+struct C4Element {
+    std::string alias;
+    std::string label;
+    std::string techn;
+    std::string descr;
+    C4ElementKindCode kind = 2;  // System
+    std::string parent;
+    std::string sprite;
+    std::string link;
+    std::string tags;  // joined by "+"
+    C4ElementStyle style;
+    C4Properties properties;
+    std::string base_shape;
+
+    bool operator==(const C4Element&) const = default;
+};
+
+// text_side: 0 none, 1 left, 2 right.
+struct C4Boundary {
+    std::string alias;
+    std::string label;
+    C4BoundaryKindCode kind = 0;  // Enterprise
+    std::string parent;
+    std::string techn;
+    std::string type;
+    std::string link;
+    std::string tags;
+    C4ElementStyle style;
+    std::uint8_t text_side = 0;
+    C4Properties properties;
+    std::string descr;
+    std::string sprite;
+
+    bool operator==(const C4Boundary&) const = default;
+};
+
+struct C4RelAppearance {
+    std::string text_color;
+    std::string line_color;
+    std::int32_t offset_x = 0;
+    std::int32_t offset_y = 0;
+    bool has_offset_x = false;
+    bool has_offset_y = false;
+
+    bool empty() const noexcept;
+    bool operator==(const C4RelAppearance&) const = default;
+};
+
+enum class C4IndexMacroKind : std::uint8_t { Index = 0, SetIndex = 1, LastIndex = 2 };
+
+// Index: first is the step. SetIndex: first is the new index, second the
+// step that follows.
+struct C4IndexMacro {
+    C4IndexMacroKind kind = C4IndexMacroKind::Index;
+    std::int32_t first = 1;
+    std::int32_t second = 1;
+
+    bool operator==(const C4IndexMacro&) const = default;
+};
+
+// kind: 0 increment, 1 setIndex.
+struct C4IndexStep {
+    std::uint8_t kind = 0;
+    std::int32_t value = 1;
+
+    bool operator==(const C4IndexStep&) const = default;
+};
+
+// A relationship written as a plain PlantUML arrow.
+struct C4RelArrow {
+    std::uint8_t head_start = 0;
+    std::uint8_t head_end = 0;
+    diagram::plantuml::LinkStyle style;
+    std::int32_t link_length = 1;
+    bool reversed = false;
+    std::uint8_t circle_decoration = 0;
+
+    bool operator==(const C4RelArrow&) const = default;
+};
+
+struct C4Relationship {
+    std::string from;
+    std::string to;
+    std::string label;
+    std::string techn;
+    std::string descr;
+    bool bidirectional = false;
+    std::int32_t index = 0;
+    std::uint8_t direction = 0;  // structure::C4LayoutDirection
+    std::uint8_t variant = 0;    // structure::C4RelationDirection
+    std::string sprite;
+    std::string link;
+    std::string tags;
+    C4RelAppearance appearance;
+    std::optional<C4IndexMacro> index_macro;
+    std::vector<C4IndexStep> index_steps;
+    std::optional<C4RelArrow> arrow;
+    C4Properties properties;
+    std::string id;
+    std::string statement_key;
+
+    bool operator==(const C4Relationship&) const = default;
+};
+
+struct C4HeaderEntry {
+    std::string key;
+    std::string text;
+    std::uint8_t kind = 0;
+
+    bool operator==(const C4HeaderEntry&) const = default;
+};
+
+// dir: 0 down, 1 up, 2 left, 3 right.
+struct C4LayoutHint {
+    std::string from;
+    std::string to;
+    std::uint8_t dir = 0;
+    std::int32_t dist = 0;
+
+    bool has_no_distance() const noexcept { return dist == 0; }
+    bool operator==(const C4LayoutHint&) const = default;
+};
+
+// position: 0 none, 1 to 5 the note sides.
+struct C4Note {
+    std::string alias;
+    std::string text;
+    std::string target;
+    std::uint8_t position = 0;
+
+    bool operator==(const C4Note&) const = default;
+};
+
+// 0 AddPersonTag, 1 AddSystemTag, 2 AddContainerTag, 3 AddComponentTag,
+// 4 AddElementTag, 5 AddRelTag, 6 AddBoundaryTag, 7 UpdateElementStyle,
+// 8 UpdateBoundaryStyle.
+using C4TagScope = std::uint8_t;
+
+struct C4TagStyle {
+    std::string name;
+    C4TagScope scope = 4;
+    C4ElementStyle style;
+    C4RelStyle rel_style;
+    std::string techn;
+    std::string sprite;
+
+    bool operator==(const C4TagStyle&) const = default;
+};
+
+enum class C4BoxStyle : std::uint8_t { Default = 0, Rounded = 1, NewStyle = 2 };
+
+struct C4PlantUmlExtras {
+    std::vector<C4LayoutHint> layout_hints;
+    std::vector<C4Note> notes;
+    std::vector<C4TagStyle> tag_styles;
+    std::uint8_t portrait_mode = 0;
+    std::uint8_t legend_mode = 0;
+    std::uint8_t page_layout = 0;
+    bool layout_with_legend = false;
+    bool layout_as_sketch = false;
+    std::uint8_t stereotype_mode = 0;
+    C4RelStyle rel_style_update;
+    C4BoxStyle box_style = C4BoxStyle::Default;
+
+    bool operator==(const C4PlantUmlExtras&) const = default;
+};
+
+// The layout numbers with fixed defaults; only the two row counts come from
+// diagram text.
+struct C4LayoutConfig {
+    float min_width = 200.0f;
+    float max_width = 320.0f;
+    float min_height = 150.0f;
+    float max_height = 400.0f;
+    float shape_gap_x = 40.0f;
+    float row_gap = 60.0f;
+    float boundary_padding = 24.0f;
+    float boundary_content_gap = 12.0f;
+    std::int32_t shapes_in_row = 4;
+    std::int32_t stack_threshold = 2;
+    std::int32_t boundaries_in_row = 2;
+
+    bool operator==(const C4LayoutConfig&) const = default;
+};
+
+enum class C4Notation : std::uint8_t { Mermaid = 0, PlantUml = 1 };
+
+struct C4DiagramModel {
+    std::string title;
+    std::string config_text;
+    std::vector<C4HeaderEntry> header_entries;
+    std::string acc_title;
+    std::string acc_descr;
+    std::vector<C4Element> elements;
+    std::vector<C4Boundary> boundaries;
+    std::vector<C4Relationship> relationships;
+    C4LayoutConfig layout;
+    C4Notation notation = C4Notation::Mermaid;
+    bool dynamic = false;
+    std::optional<C4PlantUmlExtras> plantuml;
+
+    // First record with exactly that alias, or null.
+    const C4Element* find_element(std::string_view alias) const;
+    C4Element* find_element_mut(std::string_view alias);
+    const C4Boundary* find_boundary(std::string_view alias) const;
+    C4Boundary* find_boundary_mut(std::string_view alias);
+
+    bool operator==(const C4DiagramModel&) const = default;
+};
+
+// Interface, DescriptionComponent, UseCase and Actor.
+constexpr bool is_plantuml_element_kind(C4ElementKindCode kind) noexcept { return kind >= 25 && kind <= 28; }
+constexpr bool is_kind_in_group_25_28(C4ElementKindCode kind) noexcept { return is_plantuml_element_kind(kind); }
+
+// No explicit arrow and a layout direction other than none.
+bool has_layout_direction(const C4Relationship& relationship) noexcept;
+
+// The alias, or "__c4_note_<index>" for a note without one.
+std::string note_key(const C4Note& note, std::size_t index);
+inline std::string note_identifier(const C4Note& note, std::size_t index) { return note_key(note, index); }
+
+// Box style set by header directive lines: NEW_C4_STYLE wins over
+// ROUNDED_STYLE.
+C4BoxStyle box_style_from_lines(std::span<const std::string> lines);
+
+}  // namespace diagram::c4

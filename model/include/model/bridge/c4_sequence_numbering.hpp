@@ -1,0 +1,62 @@
+#pragma once
+
+// Numbering of the interactions of a C4 Dynamic view: imported relationship
+// properties merged with the view's "c4_dynamic_sequence" overrides.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "model/fields/resolved_view.hpp"
+
+namespace model {
+
+enum class C4IndexFunction : std::int32_t { Index = 0, SetIndex = 1, LastIndex = 2 };
+
+struct C4IndexCall {
+    C4IndexFunction function = C4IndexFunction::Index;
+    std::int32_t value = 1;
+    std::int32_t offset = 1;
+
+    bool operator==(const C4IndexCall&) const = default;
+};
+
+// number 0 and no call: automatic. A call wins over a number.
+struct C4Numbering {
+    std::int32_t number = 0;
+    std::optional<C4IndexCall> index_call;
+
+    bool operator==(const C4Numbering&) const = default;
+};
+
+enum class C4CounterOp : std::uint8_t { Increment = 0, Set = 1 };
+
+struct C4CounterStep {
+    C4CounterOp op = C4CounterOp::Increment;
+    std::int32_t value = 1;
+
+    bool operator==(const C4CounterStep&) const = default;
+};
+
+struct C4Interaction {
+    std::string relationship_id;
+    C4Numbering numbering;
+    std::vector<C4CounterStep> counter_steps;
+    bool raw_arrow = false;
+
+    bool operator==(const C4Interaction&) const = default;
+};
+
+// Strict readers of the JSON forms; throw std::runtime_error (or the JSON
+// library's errors) on any violation.
+C4Numbering parse_c4_numbering(const nlohmann::json& value);
+std::vector<C4CounterStep> parse_c4_counter_steps(const nlohmann::json& value);
+
+// One interaction per resolved relationship, in view order. Throws on
+// invalid metadata and returns nothing partial.
+std::vector<C4Interaction> resolve_c4_sequence_numbering(const ResolvedView& view);
+
+}  // namespace model

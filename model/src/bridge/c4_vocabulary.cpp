@@ -1,0 +1,469 @@
+#include "model/bridge/c4_vocabulary.hpp"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "util/json_text.hpp"
+#include "util/text.hpp"
+
+namespace model {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kTagScopeWords = {
+    "person", "system", "container", "component", "element", "rel", "boundary", "element_style", "boundary_style",
+};
+
+std::string_view trim_call_blanks(std::string_view text) noexcept {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// name(arg, ...): the name and up to two integer arguments.
+struct CallText {
+    std::string_view name;
+    std::array<std::int32_t, 2> args{};
+    std::size_t count = 0;
+};
+
+std::optional<CallText> read_call_text(std::string_view text) noexcept {
+    text = trim_call_blanks(text);
+    const std::size_t open = text.find('(');
+    if (open == std::string_view::npos || text.empty() || text.back() != ')') return std::nullopt;
+    CallText call;
+    call.name = text.substr(0, open);
+    std::string_view inner = trim_call_blanks(text.substr(open + 1, text.size() - open - 2));
+    if (inner.empty()) return call;
+    while (true) {
+        const std::size_t comma = inner.find(',');
+        const auto value = util::parse_int(trim_call_blanks(inner.substr(0, comma)));
+        if (!value || call.count == call.args.size()) return std::nullopt;
+        call.args[call.count++] = *value;
+        if (comma == std::string_view::npos) break;
+        inner = inner.substr(comma + 1);
+    }
+    return call;
+}
+
+std::string call_text(std::string_view name, std::span<const std::int32_t> args) {
+    std::string out(name);
+    out += '(';
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += std::to_string(args[i]);
+    }
+    out += ')';
+    return out;
+}
+
+}  // namespace
+
+std::string c4_tag_scope_word(std::uint8_t scope) {
+    return scope < kTagScopeWords.size() ? std::string(kTagScopeWords[scope]) : std::string();
+}
+
+std::uint8_t parse_c4_tag_scope(std::string_view text) noexcept {
+    for (std::size_t i = 0; i < kTagScopeWords.size(); ++i) {
+        if (kTagScopeWords[i] == text) return static_cast<std::uint8_t>(i);
+    }
+    return 4;
+}
+
+std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
+    using Kind = diagram::c4::C4IndexMacroKind;
+    const std::array<std::int32_t, 2> args = {call.first, call.second};
+    switch (call.kind) {
+        case Kind::Index:
+            return call_text("Index", std::span(args).first(call.first == 1 ? 0 : 1));
+        case Kind::SetIndex:
+            return call_text("SetIndex", std::span(args).first(call.second == 1 ? 1 : 2));
+        case Kind::LastIndex:
+            return call_text("LastIndex", {});
+    }
+    return {};
+}
+
+std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
+    const std::array<std::int32_t, 1> args = {step.value};
+    if (step.kind == 1) return call_text("setIndex", args);
+    return call_text("increment", std::span(args).first(step.value == 1 ? 0 : 1));
+}
+
+std::optional<diagram::c4::C4IndexMacro> parse_c4_index_call(std::string_view text) noexcept {
+    using Kind = diagram::c4::C4IndexMacroKind;
+    const auto call = read_call_text(text);
+    if (!call) return std::nullopt;
+    diagram::c4::C4IndexMacro out;
+    if (call->name == "Index" && call->count <= 1) {
+        out.kind = Kind::Index;
+        if (call->count == 1) out.first = call->args[0];
+    } else if (call->name == "SetIndex" && call->count >= 1) {
+        out.kind = Kind::SetIndex;
+        out.first = call->args[0];
+        if (call->count == 2) out.second = call->args[1];
+    } else if (call->name == "LastIndex" && call->count == 0) {
+        out.kind = Kind::LastIndex;
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view text) noexcept {
+    const auto call = read_call_text(text);
+    if (!call) return std::nullopt;
+    diagram::c4::C4IndexStep out;
+    if (call->name == "increment" && call->count <= 1) {
+        out.kind = 0;
+        if (call->count == 1) out.value = call->args[0];
+    } else if (call->name == "setIndex" && call->count == 1) {
+        out.kind = 1;
+        out.value = call->args[0];
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace model
+
+namespace app {
+
+bool has_plantuml_subtype(const model::PropertyMap* properties) {
+    return properties != nullptr && model::find_property(*properties, "puml_subtype") == "plantuml";
+}
+
+}  // namespace app
+
+namespace app::model_bridge {
+
+namespace {
+
+using diagram::c4::C4ElementStyle;
+using diagram::c4::C4RelStyle;
+using nlohmann::json;
+
+template <std::size_t N>
+std::string table_word(const std::array<std::string_view, N>& words, std::uint8_t value) {
+    return value < N ? std::string(words[value]) : std::string();
+}
+
+template <std::size_t N>
+std::uint8_t table_value(const std::array<std::string_view, N>& words, std::string_view text) noexcept {
+    if (text.empty()) return 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (words[i] == text) return static_cast<std::uint8_t>(i);
+    }
+    return 0;
+}
+
+constexpr std::array<std::string_view, 3> kTextSide = {"", "left", "right"};
+constexpr std::array<std::string_view, 4> kHintDirection = {"down", "up", "left", "right"};
+constexpr std::array<std::string_view, 3> kShowHide = {"", "show", "hide"};
+constexpr std::array<std::string_view, 4> kPageLayout = {"", "top_down", "left_right", "landscape"};
+
+struct ElementStyleKey {
+    std::string_view key;
+    std::string C4ElementStyle::*field;
+};
+constexpr std::array<ElementStyleKey, 9> kElementStyleKeys = {{
+    {"fill", &C4ElementStyle::bg_color},
+    {"text_color", &C4ElementStyle::font_color},
+    {"stroke", &C4ElementStyle::border_color},
+    {"c4_shadowing", &C4ElementStyle::shadowing},
+    {"c4_shape_override", &C4ElementStyle::shape_override},
+    {"c4_legend_text", &C4ElementStyle::legend_text},
+    {"c4_legend_sprite", &C4ElementStyle::legend_sprite},
+    {"c4_border_style", &C4ElementStyle::border_style},
+    {"c4_border_thickness", &C4ElementStyle::border_thickness},
+}};
+
+// Member names of a tag definition's "style" object, in style field order.
+constexpr std::array<std::string_view, 9> kTagStyleMembers = {
+    "bg_color", "font_color", "border_color", "shadowing", "shape_override",
+    "legend_text", "legend_sprite", "border_style", "border_thickness",
+};
+
+struct LineStyleMember {
+    std::string_view name;
+    std::string C4RelStyle::*field;
+};
+constexpr std::array<LineStyleMember, 4> kLineStyleMembers = {{
+    {"line_style", &C4RelStyle::line_style},
+    {"line_color", &C4RelStyle::line_color},
+    {"text_color", &C4RelStyle::text_color},
+    {"line_thickness", &C4RelStyle::line_thickness},
+}};
+
+json parse_json(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false, false); }
+
+// A string member, or its absence; false for a member of another type.
+bool read_string_member(const json& object, std::string_view name, std::string& out, std::string_view fallback) {
+    const auto found = object.find(name);
+    if (found == object.end()) {
+        out = std::string(fallback);
+        return true;
+    }
+    if (!found->is_string()) return false;
+    out = found->get_ref<const std::string&>();
+    return true;
+}
+
+bool read_string_list(const json& value, std::vector<std::string>& out) {
+    if (!value.is_array()) return false;
+    out.clear();
+    for (const json& item : value) {
+        if (!item.is_string()) return false;
+        out.push_back(item.get_ref<const std::string&>());
+    }
+    return true;
+}
+
+std::int32_t clamp_to_int32(double value) noexcept {
+    if (std::isnan(value)) return 0;
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(value, lo, hi)));
+}
+
+// JSON integer, float (toward zero) or boolean; false for other types.
+bool read_distance(const json& value, std::int32_t& out) {
+    if (value.is_boolean()) {
+        out = value.get<bool>() ? 1 : 0;
+    } else if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        out = n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+                  ? std::numeric_limits<std::int32_t>::max()
+                  : static_cast<std::int32_t>(n);
+    } else if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        out = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(n, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    } else if (value.is_number_float()) {
+        out = clamp_to_int32(value.get<double>());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool read_line_style(const json& value, C4RelStyle& style) {
+    style = {};
+    if (!value.is_object()) return true;
+    for (const LineStyleMember& member : kLineStyleMembers) {
+        if (!read_string_member(value, member.name, style.*member.field, "")) return false;
+    }
+    return true;
+}
+
+// Records read from the objects of a JSON array, other items skipped; the
+// first object that read_item refuses ends the list.
+template <typename Record, typename ReadItem>
+std::vector<Record> read_object_array(std::string_view text, ReadItem read_item) {
+    std::vector<Record> out;
+    if (text.empty()) return out;
+    const json value = parse_json(text);
+    if (!value.is_array()) return out;
+    for (const json& item : value) {
+        if (!item.is_object()) continue;
+        Record record;
+        if (!read_item(item, record)) break;
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string text_side_word(std::uint8_t value) { return table_word(kTextSide, value); }
+std::uint8_t parse_text_side(std::string_view text) noexcept { return table_value(kTextSide, text); }
+std::string hint_direction_word(std::uint8_t value) { return table_word(kHintDirection, value); }
+std::uint8_t parse_hint_direction(std::string_view text) noexcept { return table_value(kHintDirection, text); }
+std::string portrait_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
+std::uint8_t parse_portrait_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
+std::string legend_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
+std::uint8_t parse_legend_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
+std::string page_layout_word(std::uint8_t value) { return table_word(kPageLayout, value); }
+std::uint8_t parse_page_layout(std::string_view text) noexcept { return table_value(kPageLayout, text); }
+std::string stereotype_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
+std::uint8_t parse_stereotype_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
+
+std::uint8_t c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
+    switch (type) {
+        case model::ViewType::C4Container: return 1;
+        case model::ViewType::C4Component: return 2;
+        case model::ViewType::C4Dynamic: return 3;
+        case model::ViewType::C4Deployment: return 4;
+        default: return 0;
+    }
+}
+
+bool write_c4_element_style(const C4ElementStyle& style, model::PropertyMap& properties) {
+    bool changed = false;
+    for (const ElementStyleKey& row : kElementStyleKeys) {
+        changed = model::set_property(properties, row.key, style.*row.field) || changed;
+    }
+    return changed;
+}
+
+void read_c4_element_style(const model::PropertyMap& properties, C4ElementStyle& style) {
+    for (const ElementStyleKey& row : kElementStyleKeys) {
+        style.*row.field = std::string(model::find_property(properties, row.key));
+    }
+}
+
+bool write_c4_relationship_style(const diagram::c4::C4RelAppearance& style, model::PropertyMap& properties) {
+    bool changed = model::set_property(properties, "edge_text_color", style.text_color);
+    changed = model::set_property(properties, "edge_color", style.line_color) || changed;
+    auto write_offset = [&](std::string_view key, std::int32_t value) {
+        const std::string text = std::to_string(value);
+        if (model::find_property(properties, key) == text && model::has_property(properties, key)) return;
+        model::insert_or_assign_property(properties, key, text);
+        changed = true;
+    };
+    if (style.has_offset_x) write_offset("c4_rel_offset_x", style.offset_x);
+    if (style.has_offset_y) write_offset("c4_rel_offset_y", style.offset_y);
+    return changed;
+}
+
+void read_c4_relationship_style(const model::PropertyMap& properties, diagram::c4::C4RelAppearance& style) {
+    style.text_color = std::string(model::find_property(properties, "edge_text_color"));
+    style.line_color = std::string(model::find_property(properties, "edge_color"));
+    if (const auto x = util::parse_int(model::find_property(properties, "c4_rel_offset_x"))) {
+        style.offset_x = *x;
+        style.has_offset_x = true;
+    }
+    if (const auto y = util::parse_int(model::find_property(properties, "c4_rel_offset_y"))) {
+        style.offset_y = *y;
+        style.has_offset_y = true;
+    }
+}
+
+std::string c4_property_table_text(const diagram::c4::C4Properties& table) {
+    if (table.has_no_rows()) return {};
+    json rows = json::array();
+    for (const auto& row : table.rows) rows.push_back(json(row));
+    json object = json::object();
+    object["header"] = json(table.header);
+    object["rows"] = std::move(rows);
+    return util::dump_json_replacing(object);
+}
+
+diagram::c4::C4Properties parse_c4_property_table(std::string_view text) {
+    diagram::c4::C4Properties table;
+    if (text.empty()) return table;
+    const json value = parse_json(text);
+    if (!value.is_object()) return table;
+    if (const auto header = value.find("header"); header != value.end()) {
+        if (!read_string_list(*header, table.header)) return {};
+    }
+    if (const auto rows = value.find("rows"); rows != value.end()) {
+        if (!rows->is_array()) return {};
+        for (const json& row : *rows) {
+            std::vector<std::string> cells;
+            if (!read_string_list(row, cells)) return {};
+            table.rows.push_back(std::move(cells));
+        }
+    }
+    return table;
+}
+
+std::string c4_layout_hints_text(std::span<const diagram::c4::C4LayoutHint> hints) {
+    if (hints.empty()) return {};
+    json out = json::array();
+    for (const auto& hint : hints) {
+        json item = json::object();
+        item["dir"] = hint_direction_word(hint.dir);
+        item["dist"] = hint.dist;
+        item["from"] = hint.from;
+        item["to"] = hint.to;
+        out.push_back(std::move(item));
+    }
+    return util::dump_json_replacing(out);
+}
+
+std::vector<diagram::c4::C4LayoutHint> parse_c4_layout_hints(std::string_view text) {
+    return read_object_array<diagram::c4::C4LayoutHint>(text, [](const json& item, diagram::c4::C4LayoutHint& hint) {
+        std::string dir;
+        if (!read_string_member(item, "from", hint.from, "") || !read_string_member(item, "to", hint.to, "") ||
+            !read_string_member(item, "dir", dir, "down")) {
+            return false;
+        }
+        hint.dir = parse_hint_direction(dir);
+        const auto dist = item.find("dist");
+        return dist == item.end() || read_distance(*dist, hint.dist);
+    });
+}
+
+std::string c4_tag_definitions_text(std::span<const diagram::c4::C4TagStyle> definitions) {
+    if (definitions.empty()) return {};
+    json out = json::array();
+    for (const auto& definition : definitions) {
+        json item = json::object();
+        item["name"] = definition.name;
+        if (!definition.rel_style.empty()) item["rel_style"] = c4_line_style_to_json(definition.rel_style);
+        item["scope"] = model::c4_tag_scope_word(definition.scope);
+        if (!definition.sprite.empty()) item["sprite"] = definition.sprite;
+        json style = json::object();
+        for (std::size_t i = 0; i < kTagStyleMembers.size(); ++i) {
+            const std::string& field = definition.style.*kElementStyleKeys[i].field;
+            if (!field.empty()) style[std::string(kTagStyleMembers[i])] = field;
+        }
+        item["style"] = std::move(style);
+        if (!definition.techn.empty()) item["techn"] = definition.techn;
+        out.push_back(std::move(item));
+    }
+    return util::dump_json_replacing(out);
+}
+
+std::vector<diagram::c4::C4TagStyle> parse_c4_tag_definitions(std::string_view text) {
+    return read_object_array<diagram::c4::C4TagStyle>(text, [](const json& item, diagram::c4::C4TagStyle& definition) {
+        std::string scope;
+        if (!read_string_member(item, "name", definition.name, "") ||
+            !read_string_member(item, "scope", scope, "element") ||
+            !read_string_member(item, "techn", definition.techn, "") ||
+            !read_string_member(item, "sprite", definition.sprite, "")) {
+            return false;
+        }
+        definition.scope = model::parse_c4_tag_scope(scope);
+        if (const auto style = item.find("style"); style != item.end() && style->is_object()) {
+            for (std::size_t i = 0; i < kTagStyleMembers.size(); ++i) {
+                if (!read_string_member(*style, kTagStyleMembers[i], definition.style.*kElementStyleKeys[i].field, "")) {
+                    return false;
+                }
+            }
+        }
+        const auto rel = item.find("rel_style");
+        return rel == item.end() || read_line_style(*rel, definition.rel_style);
+    });
+}
+
+json c4_line_style_to_json(const C4RelStyle& style) {
+    json out = json::object();
+    for (const LineStyleMember& member : kLineStyleMembers) {
+        const std::string& field = style.*member.field;
+        if (!field.empty()) out[std::string(member.name)] = field;
+    }
+    return out;
+}
+
+C4RelStyle c4_line_style_from_json(const json& value) {
+    C4RelStyle style;
+    if (!read_line_style(value, style)) return {};
+    return style;
+}
+
+std::string c4_rel_style_update_text(const C4RelStyle& style) {
+    if (style.empty()) return {};
+    return util::dump_json_replacing(c4_line_style_to_json(style));
+}
+
+C4RelStyle parse_c4_rel_style_update(std::string_view text) {
+    if (text.empty()) return {};
+    return c4_line_style_from_json(parse_json(text));
+}
+
+}  // namespace app::model_bridge

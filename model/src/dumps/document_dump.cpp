@@ -1,0 +1,172 @@
+#include "model/dumps/document_dump.hpp"
+
+#include <initializer_list>
+#include <map>
+
+#include "diagram/text/plan_placement.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "model/dumps/order_groups.hpp"
+#include "model/dumps/property_normalizer.hpp"
+#include "util/text.hpp"
+
+namespace diagram::text {
+namespace {
+
+constexpr std::uint8_t kUnorderedRule = 5;
+constexpr std::uint8_t kDirectionStatement = 2;
+
+std::string_view first_word(std::string_view text) {
+    const std::size_t end = text.find_first_of(" \t\r\n");
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+bool is_floating_block_directive(std::string_view text) {
+    const std::string_view word = first_word(text);
+    return word == "header" || word == "footer" || word == "legend" || word == "caption";
+}
+
+bool is_direction_statement(std::string_view text) {
+    const std::string_view t = util::trim_ascii(text);
+    return t == "left to right direction" || t == "top to bottom direction";
+}
+
+// The text-order code of the view's notation, as the placement rules index it.
+std::uint8_t diagram_kind_of_block(const model::View& view) {
+    using model::ViewType;
+    if (view.type == ViewType::Mixed) return 1;
+    const std::string_view subtype = model::find_property(view.properties, "puml_subtype");
+    if (subtype == "activity") return 17;
+    if (subtype == "component") return 18;
+    if (subtype == "class") return 20;
+    const bool plantuml = subtype == "plantuml";
+    switch (view.type) {
+        case ViewType::C4Context: return plantuml ? 22 : 12;
+        case ViewType::C4Container: return plantuml ? 23 : 13;
+        case ViewType::C4Component: return plantuml ? 24 : 14;
+        case ViewType::C4Dynamic: return plantuml ? 25 : 15;
+        case ViewType::C4Deployment: return plantuml ? 26 : 16;
+        case ViewType::StateDiagram: return plantuml ? 21 : 4;
+        case ViewType::SequenceDiagram: return plantuml ? 19 : 2;
+        case ViewType::ClassDiagram: return 3;
+        case ViewType::ERDiagram: return 5;
+        default: return 1;
+    }
+}
+
+// Whether the text keeps the directive's place among the others.
+bool is_unordered_directive(const model::View& view, const model::RawDirective& directive, std::uint8_t kind) {
+    const bool plantuml = directive.dialect == Dialect::plantuml;
+    if (plantuml && is_direction_statement(directive.text) &&
+        placement_rule(kind, kDirectionStatement) == kUnorderedRule) {
+        return true;
+    }
+    for (const model::StatementPlacement& placement : view.placements) {
+        if (placement.statement.target == model::TriviaTarget::directive && placement.statement.part == directive.id) {
+            return true;
+        }
+    }
+    return plantuml && is_floating_block_directive(directive.text);
+}
+
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view part : parts) out.append(part);
+    return out;
+}
+
+std::string tag_text(const std::vector<std::string>& tags) {
+    std::string out;
+    for (const std::string& tag : tags) out.append(tag).push_back(',');
+    return out;
+}
+
+std::string trivia_class(const model::ViewTrivia& trivia) {
+    switch (trivia.kind) {
+        case model::TriviaKind::gap: return "gap";
+        case model::TriviaKind::verbatim:
+            return trivia.verbatim ? decimal_unsigned(static_cast<std::uint8_t>(*trivia.verbatim) + 1u) : "0";
+        default: return "0";
+    }
+}
+
+}  // namespace
+
+SemanticLines document_semantic_lines(const model::CanonicalDocument& document, const std::string& view_id,
+                                      const model::ResolveScope& scope) {
+    SemanticLines lines;
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr) return lines;
+    const SemanticContext context(document, view_id, scope);
+    const PropertyNormalizer normalizer(context.view);
+    constexpr std::string_view sep = " | ";
+
+    for (const model::Element* e : context.view.elements) {
+        if (e == nullptr) continue;
+        const std::string name = printed_name(context.printed_names, e->id);
+        const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(e->kind));
+        const std::string tags = tag_text(e->tags);
+        const std::string properties = property_text(normalizer.element_properties(*e), context.reference_names);
+        lines.push_back(concat({"E ", name, sep, kind_text, sep, e->name, sep, e->description, sep, tags, sep, e->icon,
+                                ",", e->colour, ",", e->technology, sep, properties}));
+    }
+    for (const model::Relationship* r : context.view.relationships) {
+        if (r == nullptr) continue;
+        const std::string source = printed_name(context.printed_names, r->source);
+        const std::string target = printed_name(context.printed_names, r->target);
+        const std::string kind_text = decimal_unsigned(static_cast<std::uint8_t>(r->kind));
+        const std::string properties = property_text(normalizer.relation_properties(*r), context.reference_names);
+        lines.push_back(
+            concat({"R ", source, " -> ", target, sep, kind_text, sep, r->label, sep, r->direction, sep, properties}));
+    }
+
+    const std::map<std::string_view, std::string_view> properties(view->properties.begin(), view->properties.end());
+    for (const auto& [key, value] : properties) {
+        if (key == "mermaid_front_matter") {
+            const std::string front_matter = normalize_front_matter(value);
+            if (!front_matter.empty()) lines.push_back("V " + std::string(key) + "=" + front_matter);
+        } else {
+            lines.push_back("V " + std::string(key) + "=" + std::string(value));
+        }
+    }
+
+    const std::uint8_t kind = diagram_kind_of_block(*view);
+    std::uint64_t rank = 0;
+    for (const model::RawDirective& directive : view->raw_directives) {
+        const std::string dialect = decimal_unsigned(static_cast<std::uint8_t>(directive.dialect));
+        if (is_unordered_directive(*view, directive, kind)) {
+            lines.push_back("D unordered " + dialect + " " + directive.text);
+        } else {
+            lines.push_back("D " + decimal_unsigned(rank++) + " " + dialect + " " + directive.text);
+        }
+    }
+
+    for (const model::ViewTrivia& trivia : view->trivia) {
+        const std::string anchor = anchor_text(trivia.anchor, context);
+        const bool before = anchor.empty() ? trivia.anchor.target == model::TriviaTarget::header
+                                           : trivia.slot == model::TriviaSlot::before;
+        lines.push_back("C " + trivia_class(trivia) + " " + trivia.text + " @" + (before ? "before " : "after ") +
+                        anchor);
+    }
+
+    for (const model::StatementPlacement& placement : view->placements) {
+        lines.push_back("P " + part_key_text(placement.statement, *view) + " in " +
+                        home_text(placement.scope, context) + " before " + home_text(placement.next, context));
+    }
+
+    if (const auto* content = std::get_if<model::ViewContent>(&view->content)) {
+        lines.push_back("S " + model::sequence_yaml_text(*content));
+    }
+
+    append_order_lines(context, lines);
+    sort_semantic_lines(lines);
+    return lines;
+}
+
+SemanticLines document_semantic_lines(const model::CanonicalDocument& document, const std::string& view_id) {
+    return document_semantic_lines(document, view_id, model::ResolveScope{});
+}
+
+}  // namespace diagram::text

@@ -1,0 +1,215 @@
+#include "model/bridge/c4_vocabulary.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace c4 = diagram::c4;
+namespace mb = app::model_bridge;
+
+TEST(C4WordTables, ExactWordsAndFallbacks) {
+    EXPECT_EQ(mb::parse_hint_direction("Left"), 0);  // case-sensitive: down
+    EXPECT_EQ(mb::parse_hint_direction("right"), 3);
+    EXPECT_EQ(mb::hint_direction_word(0), "down");
+    EXPECT_EQ(mb::hint_direction_word(4), "");
+    EXPECT_EQ(mb::parse_page_layout("landscape"), 3);
+    EXPECT_EQ(mb::parse_page_layout(" landscape"), 0);
+    EXPECT_EQ(mb::portrait_mode_word(2), "hide");
+    EXPECT_EQ(mb::legend_mode_word(0), "");
+    EXPECT_EQ(mb::stereotype_mode_word(3), "");
+    EXPECT_EQ(mb::text_side_word(1), "left");
+    EXPECT_EQ(mb::parse_text_side("right"), 2);
+    EXPECT_EQ(model::c4_tag_scope_word(8), "boundary_style");
+    EXPECT_EQ(model::c4_tag_scope_word(9), "");
+    EXPECT_EQ(model::parse_c4_tag_scope("rel"), 5);
+    EXPECT_EQ(model::parse_c4_tag_scope("Rel"), 4);
+}
+
+TEST(C4WordTables, DiagramKindForViewType) {
+    using VT = model::ViewType;
+    const std::vector<std::pair<VT, int>> cases = {
+        {VT::C4Context, 0}, {VT::C4Container, 1}, {VT::C4Component, 2},
+        {VT::C4Dynamic, 3}, {VT::C4Deployment, 4}, {VT::ERDiagram, 0},
+    };
+    for (const auto& [type, kind] : cases) EXPECT_EQ(mb::c4_diagram_kind_for_view_type(type), kind);
+}
+
+TEST(C4IndexTexts, WriteAndReadBack) {
+    using K = c4::C4IndexMacroKind;
+    struct Case {
+        c4::C4IndexMacro call;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{K::Index, 1, 1}, "Index()"},
+        {{K::Index, 2, 1}, "Index(2)"},
+        {{K::SetIndex, 5, 1}, "SetIndex(5)"},
+        {{K::SetIndex, 5, -2}, "SetIndex(5, -2)"},
+        {{K::LastIndex, 1, 1}, "LastIndex()"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model::c4_index_call_text(c.call), c.text);
+        EXPECT_EQ(model::parse_c4_index_call(c.text), c.call) << c.text;
+    }
+    EXPECT_EQ(model::c4_index_step_text({0, 1}), "increment()");
+    EXPECT_EQ(model::c4_index_step_text({0, 3}), "increment(3)");
+    EXPECT_EQ(model::c4_index_step_text({1, 1}), "setIndex(1)");
+    EXPECT_EQ(model::parse_c4_index_step(" setIndex( 4 ) "), (c4::C4IndexStep{1, 4}));
+}
+
+TEST(C4IndexTexts, RejectsMalformedCalls) {
+    for (const char* text : {"", "Index", "index()", "Index(1,)", "Index(1, 2)", "SetIndex()", "LastIndex(1)",
+                             "Index(x)", "Index(99999999999)", "Index(1))"}) {
+        EXPECT_FALSE(model::parse_c4_index_call(text)) << text;
+    }
+    for (const char* text : {"setIndex()", "increment(1, 2)", "Increment()"}) {
+        EXPECT_FALSE(model::parse_c4_index_step(text)) << text;
+    }
+}
+
+TEST(C4StyleBlocks, ElementStyleUsesTheNineKeys) {
+    c4::C4ElementStyle style;
+    style.bg_color = "#fff";
+    style.border_color = "#000";
+    style.border_thickness = "2";
+    model::PropertyMap properties{{"c4_shadowing", "old"}};
+    EXPECT_TRUE(mb::write_c4_element_style(style, properties));
+    EXPECT_EQ(properties, (model::PropertyMap{{"fill", "#fff"}, {"stroke", "#000"}, {"c4_border_thickness", "2"}}));
+    EXPECT_FALSE(mb::write_c4_element_style(style, properties));
+
+    c4::C4ElementStyle read;
+    read.legend_text = "stale";
+    mb::read_c4_element_style(properties, read);
+    EXPECT_EQ(read, style);
+}
+
+TEST(C4StyleBlocks, RelationshipOffsets) {
+    c4::C4RelAppearance none;
+    model::PropertyMap properties;
+    mb::write_c4_relationship_style(none, properties);
+    EXPECT_TRUE(properties.empty());
+
+    c4::C4RelAppearance offsets;
+    offsets.line_color = "red";
+    offsets.offset_x = -3;
+    offsets.has_offset_x = true;
+    mb::write_c4_relationship_style(offsets, properties);
+    EXPECT_EQ(properties, (model::PropertyMap{{"edge_color", "red"}, {"c4_rel_offset_x", "-3"}}));
+
+    properties["c4_rel_offset_y"] = "4px";
+    c4::C4RelAppearance read;
+    mb::read_c4_relationship_style(properties, read);
+    EXPECT_EQ(read, offsets);
+}
+
+TEST(C4PropertyTable, WriterAndReader) {
+    c4::C4Properties header_only;
+    header_only.header = {"a"};
+    EXPECT_EQ(mb::c4_property_table_text(header_only), "");
+
+    c4::C4Properties table;
+    table.header = {"Property", "Value"};
+    table.rows = {{"k", "v"}};
+    const std::string text = mb::c4_property_table_text(table);
+    EXPECT_EQ(text, R"({"header":["Property","Value"],"rows":[["k","v"]]})");
+    EXPECT_EQ(mb::parse_c4_property_table(text), table);
+
+    EXPECT_EQ(mb::parse_c4_property_table(R"({"header":["a"]})").header, std::vector<std::string>{"a"});
+    for (const char* bad : {R"({"header":[1]})", R"({"header":["a"],"rows":[["x",2]]})", "[1]", "{", "\"x\""}) {
+        EXPECT_EQ(mb::parse_c4_property_table(bad), c4::C4Properties{}) << bad;
+    }
+}
+
+TEST(C4PropertyTable, InvalidUtf8IsReplaced) {
+    c4::C4Properties table;
+    table.rows = {{std::string("a\xff")}};
+    EXPECT_EQ(mb::c4_property_table_text(table), "{\"header\":[],\"rows\":[[\"a\xef\xbf\xbd\"]]}");
+
+    const std::vector<c4::C4LayoutHint> hints = {{"\xc3", "b", 0, 0}};
+    EXPECT_EQ(mb::c4_layout_hints_text(hints), "[{\"dir\":\"down\",\"dist\":0,\"from\":\"\xef\xbf\xbd\",\"to\":\"b\"}]");
+    c4::C4TagStyle tag;
+    tag.name = "\xff";
+    tag.rel_style.line_color = "\xfe";
+    EXPECT_EQ(mb::c4_tag_definitions_text(std::vector{tag}).find('\xff'), std::string::npos);
+    c4::C4RelStyle update;
+    update.text_color = "\x80";
+    EXPECT_EQ(mb::c4_rel_style_update_text(update), "{\"text_color\":\"\xef\xbf\xbd\"}");
+}
+
+TEST(C4LayoutHints, WriterGivesSortedCompactObjects) {
+    const std::vector<c4::C4LayoutHint> hints = {{"a", "b", 2, 3}};
+    EXPECT_EQ(mb::c4_layout_hints_text(hints), R"([{"dir":"left","dist":3,"from":"a","to":"b"}])");
+    EXPECT_EQ(mb::c4_layout_hints_text({}), "");
+}
+
+TEST(C4LayoutHints, Reader) {
+    struct Case {
+        const char* text;
+        std::vector<c4::C4LayoutHint> hints;
+    };
+    const Case cases[] = {
+        {R"([{"from":"a","to":"b"}])", {{"a", "b", 0, 0}}},
+        {R"([{"from":"a","to":"b","dist":2.9}])", {{"a", "b", 0, 2}}},
+        {R"([{"from":"a","dist":-2.9,"dir":"up"}])", {{"a", "", 1, -2}}},
+        {R"([{"from":"a","dist":true}])", {{"a", "", 0, 1}}},
+        {R"([{"from":"a","dist":1e300}])", {{"a", "", 0, 2147483647}}},
+        {R"(["x",{"from":"a"}])", {{"a", "", 0, 0}}},
+        {R"([{"from":"a"},{"from":5}])", {{"a", "", 0, 0}}},
+        {R"([{"from":"a"},{"dist":"3"},{"from":"c"}])", {{"a", "", 0, 0}}},
+        {R"({"from":"a"})", {}},
+        {"[{", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mb::parse_c4_layout_hints(c.text), c.hints) << c.text;
+}
+
+TEST(C4TagDefinitions, WriterMembers) {
+    c4::C4TagStyle bare;
+    bare.name = "n";
+    bare.scope = 5;
+    EXPECT_EQ(mb::c4_tag_definitions_text(std::vector{bare}), R"([{"name":"n","scope":"rel","style":{}}])");
+
+    c4::C4TagStyle full;
+    full.name = "db";
+    full.scope = 42;
+    full.style.bg_color = "#eee";
+    full.style.legend_text = "Data";
+    full.rel_style.line_color = "red";
+    full.techn = "SQL";
+    full.sprite = "s";
+    EXPECT_EQ(mb::c4_tag_definitions_text(std::vector{full}),
+              R"([{"name":"db","rel_style":{"line_color":"red"},"scope":"","sprite":"s",)"
+              R"("style":{"bg_color":"#eee","legend_text":"Data"},"techn":"SQL"}])");
+    full.scope = 4;  // the empty scope word reads back as element
+    EXPECT_EQ(mb::parse_c4_tag_definitions(mb::c4_tag_definitions_text(std::vector{full})), std::vector{full});
+}
+
+TEST(C4TagDefinitions, Reader) {
+    const auto plain = mb::parse_c4_tag_definitions(R"([{"name":"n"}])");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].scope, 4);
+
+    // A style that is not an object is ignored; a mistyped member ends the list.
+    EXPECT_EQ(mb::parse_c4_tag_definitions(R"([1,{"name":"a"},{"name":"b","style":[]},{"name":"c"}])").size(), 3u);
+    EXPECT_EQ(mb::parse_c4_tag_definitions(R"([{"name":"a"},{"name":2},{"name":"c"}])").size(), 1u);
+    EXPECT_EQ(mb::parse_c4_tag_definitions(R"([{"name":"a"},{"name":"b","rel_style":{"line_color":1}}])").size(), 1u);
+    EXPECT_EQ(mb::parse_c4_tag_definitions(R"([{"name":"a","style":{"font_color":true}}])").size(), 0u);
+    EXPECT_TRUE(mb::parse_c4_tag_definitions(R"({"name":"a"})").empty());
+}
+
+TEST(C4LineStyle, RelStyleUpdate) {
+    c4::C4RelStyle style;
+    EXPECT_EQ(mb::c4_rel_style_update_text(style), "");
+    style.line_thickness = "2";
+    style.line_style = "dashed";
+    const std::string text = mb::c4_rel_style_update_text(style);
+    EXPECT_EQ(text, R"({"line_style":"dashed","line_thickness":"2"})");
+    EXPECT_EQ(mb::parse_c4_rel_style_update(text), style);
+    for (const char* other : {"", R"(["line_style"])", "{", R"({"line_style":3})"}) {
+        EXPECT_EQ(mb::parse_c4_rel_style_update(other), c4::C4RelStyle{}) << other;
+    }
+}
+
+}  // namespace
