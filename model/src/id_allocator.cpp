@@ -1,5 +1,6 @@
 #include "model/id_allocator.hpp"
 
+#include <charconv>
 #include <memory>
 
 #include "model/canonical_document.hpp"
@@ -129,11 +130,21 @@ bool IdAllocator::contains(std::string_view id) const {
 }
 
 std::string IdAllocator::allocate(std::string_view preferred, std::string_view fallback) {
-    const std::string stem = make_id_stem(preferred, fallback);
+    std::string stem = make_id_stem(preferred, fallback);
     if (taken_.insert(stem).second) return stem;
-    for (unsigned long long n = 2;; ++n) {
-        std::string candidate = stem + "-" + std::to_string(n);
-        if (taken_.insert(candidate).second) return candidate;
+    unsigned long long& next = next_suffix_.try_emplace(stem, 2).first->second;
+    std::string candidate = std::move(stem);
+    candidate += '-';
+    const std::size_t prefix = candidate.size();
+    for (;; ++next) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, next);
+        candidate.resize(prefix);
+        candidate.append(digits, written.ptr);
+        if (taken_.insert(candidate).second) {
+            ++next;
+            return candidate;
+        }
     }
 }
 

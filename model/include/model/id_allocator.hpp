@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
 
 private:
     std::unordered_set<std::string> taken_;
+    // Per stem, the first suffix not known to be taken: every lower one is,
+    // and ids are never released.
+    std::unordered_map<std::string, unsigned long long> next_suffix_;
 };
 
 // A generator over one allocator seeded with the ids of both documents.

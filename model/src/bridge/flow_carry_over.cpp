@@ -92,7 +92,26 @@ std::string strokes_text(const EdgeActivityInfo& info) { return edge_strokes_to_
 void strokes_read(EdgeActivityInfo& info, std::string_view text) { info.strokes = edge_strokes_from_text(text); }
 
 template <typename R, std::size_t N>
+bool is_row_key(std::string_view key, const std::array<PropertyAccessor<R>, N>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [&](const PropertyAccessor<R>& row) { return row.key == key; });
+}
+
+template <typename R, std::size_t N>
 bool write_rows(model::PropertyMap& properties, const std::array<PropertyAccessor<R>, N>& rows, const R* record) {
+    if (record == nullptr && properties.size() < N) {
+        // Clearing rows from a small map: one pass over its entries costs
+        // less than hashing every row key.
+        bool changed = false;
+        for (auto it = properties.begin(); it != properties.end();) {
+            if (is_row_key(it->first, rows)) {
+                it = properties.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+        return changed;
+    }
     bool changed = false;
     for (const PropertyAccessor<R>& row : rows) {
         changed |= set_property(properties, row.key, record ? row.to_text(*record) : std::string());
@@ -107,6 +126,10 @@ void read_rows(const model::PropertyMap& properties, const std::array<PropertyAc
 
 template <typename R, std::size_t N>
 bool has_any_key(const model::PropertyMap& properties, const std::array<PropertyAccessor<R>, N>& rows) {
+    if (properties.size() < N) {
+        return std::any_of(properties.begin(), properties.end(),
+                           [&](const auto& entry) { return is_row_key(entry.first, rows); });
+    }
     return std::any_of(rows.begin(), rows.end(),
                        [&](const PropertyAccessor<R>& row) { return model::has_property(properties, row.key); });
 }

@@ -150,6 +150,7 @@ void erase_listed(std::vector<std::string>& ids, const std::unordered_set<T>& dr
 struct StaleObjects {
     std::unordered_set<std::string> elements;
     std::vector<std::string> relationships;  // in view order
+    std::vector<const model::Relationship*> records;  // the same, valid until they are removed
 };
 
 // Elements whose import name left the text, and the relationships that go
@@ -173,6 +174,7 @@ StaleObjects find_stale_objects(const model::CanonicalDocument& document, const 
             stale.elements.count(relationship->target) != 0) {
             seen.insert(id);
             stale.relationships.push_back(id);
+            stale.records.push_back(relationship);
         }
     }
     return stale;
@@ -418,7 +420,7 @@ DiagramImportSummary diagram_to_model(const diagram::DiagramGraph& graph, model:
     import_subgraphs(document, *view, graph, context, summary);
 
     StaleObjects stale = find_stale_objects(document, *view, context);
-    RelationshipIdIndex pool(document, stale.relationships, taken_ids);
+    RelationshipIdIndex pool(document, stale.records, taken_ids);
     for (const std::string& id : stale.elements) pool.keep_taken(id);
     remove_stale_objects(document, *view, std::move(stale), summary);
 

@@ -9,12 +9,37 @@ RelationshipIdIndex::RelationshipIdIndex(const model::CanonicalDocument& doc,
                                          const std::vector<std::string>& reserved_ids)
     : document(&doc), reserved_(reserved_ids) {
     for (const std::string& id : relationship_ids) {
-        const model::Relationship* relationship = doc.find_relationship(id);
-        if (relationship == nullptr || !seen.insert(id).second) continue;
-        old_ids_by_key[Key{static_cast<std::uint8_t>(relationship->kind), relationship->source,
-                           relationship->target}]
-            .ids.push_back(id);
+        if (const model::Relationship* relationship = doc.find_relationship(id)) add_old(*relationship);
     }
+}
+
+RelationshipIdIndex::RelationshipIdIndex(const model::CanonicalDocument& doc,
+                                         const std::vector<const model::Relationship*>& relationships,
+                                         const std::vector<std::string>& reserved_ids)
+    : document(&doc), reserved_(reserved_ids) {
+    seen.reserve(relationships.size());
+    for (const model::Relationship* relationship : relationships) {
+        if (relationship != nullptr) add_old(*relationship);
+    }
+}
+
+void RelationshipIdIndex::key_of(std::uint8_t kind, std::string_view source, std::string_view target,
+                                 std::string& out) {
+    // The source length keeps ("ab", "c") apart from ("a", "bc").
+    const auto length = static_cast<std::uint32_t>(source.size());
+    out.clear();
+    out += static_cast<char>(kind);
+    out.append(reinterpret_cast<const char*>(&length), sizeof length);
+    out.append(source);
+    out.append(target);
+}
+
+void RelationshipIdIndex::add_old(const model::Relationship& relationship) {
+    if (!seen.insert(relationship.id).second) return;
+    key_of(static_cast<std::uint8_t>(relationship.kind), relationship.source, relationship.target, key_scratch_);
+    auto it = old_ids_by_key.find(key_scratch_);
+    if (it == old_ids_by_key.end()) it = old_ids_by_key.try_emplace(key_scratch_).first;
+    it->second.ids.push_back(relationship.id);
 }
 
 model::IdAllocator& RelationshipIdIndex::allocator() {
@@ -37,9 +62,8 @@ void RelationshipIdIndex::keep_taken(const std::string& id) {
 std::string claim_relationship_id(RelationshipIdIndex& index, model::RelationshipKind kind,
                                   const std::string& source_id, const std::string& target_id,
                                   std::string_view label) {
-    auto it = index.old_ids_by_key.find(
-        std::tuple<std::uint8_t, const std::string&, const std::string&>{static_cast<std::uint8_t>(kind),
-                                                                         source_id, target_id});
+    RelationshipIdIndex::key_of(static_cast<std::uint8_t>(kind), source_id, target_id, index.key_scratch_);
+    auto it = index.old_ids_by_key.find(index.key_scratch_);
     if (it != index.old_ids_by_key.end() && it->second.next < it->second.ids.size()) {
         std::string id = std::move(it->second.ids[it->second.next++]);
         index.claimed.insert(id);

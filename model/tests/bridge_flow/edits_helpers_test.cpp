@@ -137,6 +137,39 @@ TEST(RelationshipIdIndex, ClaimsInOrderAndPrunes) {
     EXPECT_EQ(layout.edges.count("other"), 1u);
 }
 
+// Ends whose ids run together ("ab" + "c", "a" + "bc") and kinds that share
+// ends are separate keys.
+TEST(RelationshipIdIndex, KeysKeepEndsAndKindsApart) {
+    model::CanonicalDocument document = flow_test::document_with_view();
+    struct Old {
+        const char* id;
+        model::RelationshipKind kind;
+        const char* source;
+        const char* target;
+    };
+    const Old olds[] = {
+        {"r1", model::RelationshipKind::Flow, "ab", "c"},
+        {"r2", model::RelationshipKind::Flow, "a", "bc"},
+        {"r3", model::RelationshipKind::Composition, "ab", "c"},
+    };
+    std::vector<const model::Relationship*> records;
+    for (const Old& old : olds) {
+        model::Relationship r;
+        r.id = old.id;
+        r.kind = old.kind;
+        r.source = old.source;
+        r.target = old.target;
+        document.add_relationship(r);
+    }
+    for (const Old& old : olds) records.push_back(document.find_relationship(old.id));
+    records.push_back(nullptr);
+    app::RelationshipIdIndex index(document, records, {});
+    for (const Old& old : {olds[2], olds[1], olds[0]}) {
+        EXPECT_EQ(app::claim_relationship_id(index, old.kind, old.source, old.target, "x"), old.id);
+    }
+    EXPECT_EQ(app::claim_relationship_id(index, model::RelationshipKind::Flow, "ab", "c", "r1"), "r1-2");
+}
+
 TEST(EdgeRelationIndex, LaterEdgeWinsAndMissesWarn) {
     diagram::DiagramGraph graph;
     for (const char* id : {"r", "", "r"}) {
