@@ -44,7 +44,7 @@ struct FontSpec {
     // Members set in the other replace these; unset ones leave them alone.
     void overlay(const FontSpec& other) noexcept;
     ResolvedFont resolved_font(std::int32_t default_size) const noexcept;
-    // The calling thread's metrics for the spec over the base; the base
+    // The calling thread's metrics for these font settings over the base; the base
     // itself when nothing is set.
     const layout::ITextMetrics& resolve_metrics(const layout::ITextMetrics& base) const;
 
