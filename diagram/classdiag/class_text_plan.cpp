@@ -3,6 +3,7 @@
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/text/plan_builder.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -16,13 +17,6 @@ namespace {
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 // Longest chain of parents followed; longer chains are cycles or nonsense.
 constexpr std::size_t kMaxDepth = 33;
-
-std::string decimal(std::size_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    return std::string(buffer, end);
-}
 
 // Keeps the first value of a key.
 template <class Map>
@@ -281,7 +275,7 @@ private:
         for (std::size_t i = 0; i < model_.relations.size(); ++i) {
             const ClassRelation& r = model_.relations[i];
             plan_.relation_keys.push_back(
-                text::relation_key(r.statement_name.empty() ? decimal(i) : std::string_view(r.statement_name)));
+                text::relation_key(r.statement_name.empty() ? util::decimal_text(i) : std::string_view(r.statement_name)));
         }
         for (std::size_t i = 0; i < model_.relations.size(); ++i) {
             WrittenEnds ends = relation_in_written_order(model_.relations[i]);

@@ -7,6 +7,7 @@
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
+#include "util/text.hpp"
 
 #include <charconv>
 #include <utility>
@@ -41,13 +42,6 @@ namespace diagram::erdiag {
 namespace {
 
 using text::Statement;
-
-std::string decimal(std::size_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)ec;
-    return std::string(buffer, end);
-}
 
 std::string quoted(std::string_view text) {
     return mermaid::quote_escaped_label(text, LabelTextMode{5}, '"');
@@ -150,7 +144,7 @@ ErKeys er_keys(const ErDiagramModel& model) {
     }
     for (std::size_t i = 0; i < model.relationships.size(); ++i) {
         const ErRelationship& r = model.relationships[i];
-        keys.relationship_keys.push_back(r.key.empty() ? text::relation_key(decimal(i)) : r.key);
+        keys.relationship_keys.push_back(r.key.empty() ? text::relation_key(util::decimal_text(i)) : r.key);
         add(r.first);
         add(r.second);
     }

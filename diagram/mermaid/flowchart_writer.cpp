@@ -10,6 +10,7 @@
 #include "diagram/text/outline.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "model/drawing_names.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -63,12 +64,6 @@ bool is_bare_value(std::string_view value) noexcept {
 
 std::string direction_token(std::uint8_t code) {
     return std::string(text::direction_code(static_cast<diagram::Direction>(code <= 3 ? code : 0)));
-}
-
-std::string decimal(std::size_t value) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 text::WriteNote writer_note(std::string subject, std::string_view message) {
@@ -404,11 +399,11 @@ void append_link_style_statements(const FlowchartDocument& diagram, const std::v
     std::size_t n = 0;
     auto add = [&](std::string line) {
         if (line.empty()) return;
-        out.emplace_back(kStyleStatement, text::link_style_key(decimal(n)), std::move(line));
+        out.emplace_back(kStyleStatement, text::link_style_key(util::decimal_text(n)), std::move(line));
         ++n;
     };
     add(link_style_line("default", diagram.link_curve, diagram.link_style_default));
-    for (std::size_t i = 0; i < emitted.size(); ++i) add(link_style_line(decimal(i), emitted[i]->curve, emitted[i]->style));
+    for (std::size_t i = 0; i < emitted.size(); ++i) add(link_style_line(util::decimal_text(i), emitted[i]->curve, emitted[i]->style));
 }
 
 text::TextDocument write_flowchart_text(const FlowchartDocument& diagram, const text::Trivia& trivia) {

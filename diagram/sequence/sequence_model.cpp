@@ -1,6 +1,7 @@
 #include "diagram/sequence/sequence_model.hpp"
 
-#include <charconv>
+#include "util/text.hpp"
+
 #include <utility>
 
 namespace diagram::sequence {
@@ -17,18 +18,8 @@ BoxInfo make_box(std::string name, std::string color, std::int32_t key) {
 
 namespace app {
 
-namespace {
-
-std::string decimal(std::size_t value) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
-
 std::string sequence_summary_text(const diagram::sequence::SequenceModel& state) {
-    return decimal(state.participants.size()) + " participants, " + decimal(state.messages.size()) + " messages";
+    return util::decimal_text(state.participants.size()) + " participants, " + util::decimal_text(state.messages.size()) + " messages";
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "diagram/style/rich_layout.hpp"
 
 #include "diagram/layout/text_metrics.hpp"
+#include "util/text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -41,12 +42,6 @@ float piece_width(const RichSpan& run, RunFonts& fonts, const char* text, std::s
 }
 
 bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
-
-std::string decimal(int value) {
-    char buffer[16];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -435,7 +430,7 @@ RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayo
                 const int level = std::max(block.level, 1);
                 const float step = layout::text_width(base, "1. ");
                 RichTextLine line;
-                line.marker_text = decimal(block.number) + ".";
+                line.marker_text = util::decimal_text(block.number) + ".";
                 line.marker_kind = ListMarkerKind::Number;
                 line.marker_x = static_cast<float>(level - 1) * step;
                 line.indent = line.marker_x + layout::text_width(base, line.marker_text + " ");

@@ -13,13 +13,13 @@
 #include "model/structure/class_names.hpp"
 #include "model/structure/stored_members.hpp"
 #include "util/json_text.hpp"
+#include "util/text.hpp"
 
 namespace app::model_bridge {
 namespace {
 
 namespace cd = diagram::classdiag;
 
-std::string decimal(std::uint64_t value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -108,7 +108,7 @@ model::Element element_from_class_info(model::ImportBuilder& builder, const cd::
 void store_class_together(model::PropertyMap& properties, const TextKeyMap<std::uint64_t>& block_of_name,
                           std::string_view name) {
     const auto it = block_of_name.find(name);
-    if (it != block_of_name.end()) model::insert_or_assign_property(properties, "class_together", decimal(it->second));
+    if (it != block_of_name.end()) model::insert_or_assign_property(properties, "class_together", util::decimal_text(it->second));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "diagram/activity_names.hpp"
 #include "model/fields/reference_keys.hpp"
+#include "util/text.hpp"
 
 namespace diagram::text {
 namespace {
@@ -194,17 +195,9 @@ NameMap ids_by_printed_name(const SemanticContext& context) {
 
 // ---- values and comparison ----
 
-std::string decimal(std::int64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string decimal(std::int64_t value) { return util::decimal_text(value); }
 
-std::string decimal_unsigned(std::uint64_t value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+std::string decimal_unsigned(std::uint64_t value) { return util::decimal_text(value); }
 
 std::string fixed_six(double value) {
     char buffer[400];

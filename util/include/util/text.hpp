@@ -1,11 +1,21 @@
 #pragma once
 
+#include <charconv>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace util {
+
+// An integer in decimal, whatever the locale.
+template <std::integral T>
+std::string decimal_text(T value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
 
 // White space for trimming is exactly tab, line feed, carriage return and space.
 constexpr bool is_ascii_trim_space(char c) noexcept {
