@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "diagram/c4/c4_arrow.hpp"
 #include "diagram/c4/c4_writing_order.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/bridge_properties.hpp"
@@ -79,7 +80,9 @@ PropertyMap relationship_properties(const c4::C4Relationship& relationship) {
         set_property(p, "c4_rel_kind",
                      model::c4_relation_direction_name(static_cast<structure::C4RelationDirection>(relationship.variant)));
     }
-    if (c4::has_layout_direction(relationship)) {
+    if (relationship.arrow) {
+        set_property(p, "c4_rel_arrow", c4::plantuml_arrow_text(relationship));
+    } else if (c4::has_layout_direction(relationship)) {
         set_property(p, "c4_rel_direction",
                      model::c4_layout_direction_name(static_cast<structure::C4LayoutDirection>(relationship.direction)));
     }
@@ -344,6 +347,10 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
     out.variant = static_cast<std::uint8_t>(model::parse_c4_relation_direction_or_default(find_property(p, "c4_rel_kind")));
     out.direction =
         static_cast<std::uint8_t>(model::parse_c4_layout_direction_or_default(find_property(p, "c4_rel_direction")));
+    // An arrow that reads replaces the direction; one that does not is dropped.
+    if (const std::string_view arrow = find_property(p, "c4_rel_arrow"); !arrow.empty()) {
+        c4::read_plantuml_arrow(out, arrow);
+    }
     out.bidirectional = model::property_is_true(p, "element_is_bidirectional");
     if (const auto number = util::parse_int(find_property(p, "c4_rel_sequence_num")); number && *number > 0) {
         out.index = *number;
