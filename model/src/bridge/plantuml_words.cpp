@@ -1,5 +1,7 @@
 #include "model/bridge/plantuml_words.hpp"
 
+#include "diagram/plantuml/arrow_direction.hpp"
+
 #include <array>
 
 namespace diagram::parser::plantuml {
@@ -15,22 +17,9 @@ std::uint8_t parse_note_position(std::string_view text) noexcept {
 }  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
-namespace {
 
-constexpr std::array<std::string_view, 5> kHintWords = {"", "up", "down", "left", "right"};
+std::string_view direction_hint_word(std::uint8_t hint) noexcept { return diagram::direction_word(hint); }
 
-}  // namespace
-
-std::string_view direction_hint_word(std::uint8_t hint) noexcept {
-    return hint < kHintWords.size() ? kHintWords[hint] : std::string_view();
-}
-
-std::uint8_t parse_direction_hint_word(std::string_view text) noexcept {
-    if (text.empty()) return 0;
-    for (std::uint8_t i = 1; i < kHintWords.size(); ++i) {
-        if (kHintWords[i] == text) return i;
-    }
-    return 0;
-}
+std::uint8_t parse_direction_hint_word(std::string_view text) noexcept { return diagram::direction_of_word(text); }
 
 }  // namespace diagram::plantuml

@@ -1,5 +1,7 @@
 #include "model/bridge/state_kinds.hpp"
 
+#include "diagram/plantuml/arrow_direction.hpp"
+
 #include <array>
 
 namespace app::model_bridge {
@@ -12,20 +14,11 @@ constexpr std::array<std::string_view, 10> kind_words = {
     "Normal", "Start", "End", "Choice", "Fork", "Join", "History", "DeepHistory", "EntryPoint", "ExitPoint",
 };
 
-constexpr std::array<std::string_view, 5> hint_words = {"", "up", "down", "left", "right"};
-
 }  // namespace
 
-std::string edge_direction_hint_word(std::uint8_t hint) {
-    return hint < hint_words.size() ? std::string(hint_words[hint]) : std::string();
-}
+std::string edge_direction_hint_word(std::uint8_t hint) { return std::string(diagram::direction_word(hint)); }
 
-std::uint8_t parse_edge_direction_hint(std::string_view text) noexcept {
-    for (std::size_t i = 1; i < hint_words.size(); ++i) {
-        if (hint_words[i] == text) return static_cast<std::uint8_t>(i);
-    }
-    return 0;
-}
+std::uint8_t parse_edge_direction_hint(std::string_view text) noexcept { return diagram::direction_of_word(text); }
 
 std::string state_kind_word(StateKind kind) {
     const auto index = static_cast<std::size_t>(kind);
