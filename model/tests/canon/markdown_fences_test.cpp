@@ -26,6 +26,18 @@ TEST(MarkdownFences, ListsBlocksWithOffsets) {
         {"tilde_closes_only_tilde", "~~~\n```\n~~~", {{0, 4, 8, 11, 0, 1, "", true}}},
         {"two_blocks", "```a\n```\n\n```b\nx\n```", {{0, 5, 5, 8, 0, 1, "a", true}, {10, 15, 17, 20, 0, 4, "b", true}}},
         {"indented", "  ```\n    x\n  ```", {{0, 6, 12, 17, 2, 1, "", true}}},
+        {"three_spaces", "   ```\n   ```", {{0, 7, 7, 13, 3, 1, "", true}}},
+        {"tab_indent", "\t```\n", {}},
+        {"close_with_text_is_body", "```\n``` x\n```", {{0, 4, 10, 13, 0, 1, "", true}}},
+        {"long_fence_closed_by_31", std::string(40, '`') + "\nx\n" + std::string(31, '`'),
+         {{0, 41, 43, 74, 0, 1, "", true}}},
+        {"list_item_line", "- ```\nx\n", {}},
+        // HTML comments and blocks hide fences
+        {"comment_hides_fence", "<!--\n```\n-->\n```\nx\n```", {{13, 17, 19, 22, 0, 4, "", true}}},
+        {"comment_opened_after_text", "a <!-- b\n```\n```\n", {}},
+        {"comment_in_code_span", "a `<!--` b\n```\nx\n```", {{11, 15, 17, 20, 0, 2, "", true}}},
+        {"pre_block", "<pre>\n```\n</pre>\n", {}},
+        {"comment_in_details_line", "<details><!--\n```\n", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(scan_markdown_fences(c.text), c.fences) << c.name;
 }

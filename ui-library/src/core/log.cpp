@@ -22,6 +22,10 @@ std::string format_message_int(std::string_view tmpl, int32_t arg) {
     return format_message(tmpl, arg);
 }
 
+std::string format_message_int2(std::string_view tmpl, int32_t a, int32_t b) {
+    return format_message(tmpl, a, b);
+}
+
 std::string format_assert_message(std::string_view tmpl, std::string_view message,
                                   std::string_view file, int line) {
     return format_message(tmpl, message, file, line);

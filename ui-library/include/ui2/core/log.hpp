@@ -69,6 +69,7 @@ std::string format_message(std::string_view tmpl, const Args&... args) {
 std::string format_message_sv(std::string_view tmpl, std::string_view arg);
 std::string format_message_u32(std::string_view tmpl, uint32_t arg);
 std::string format_message_int(std::string_view tmpl, int32_t arg);
+std::string format_message_int2(std::string_view tmpl, int32_t a, int32_t b);
 std::string format_assert_message(std::string_view tmpl, std::string_view message,
                                   std::string_view file, int line);
 

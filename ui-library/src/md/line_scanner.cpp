@@ -1,0 +1,591 @@
+#include "ui2/md/line_scanner.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+#include "ui2/core/log.hpp"
+#include "ui2/utf8.hpp"
+
+namespace ui2::md {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+int32_t to_i32(std::size_t v) {
+    return static_cast<int32_t>(std::min<std::size_t>(v, std::numeric_limits<int32_t>::max()));
+}
+
+struct Indentation {
+    std::size_t columns = 0;
+    std::size_t bytes = 0;
+};
+
+Indentation leading_blanks(std::string_view line) {
+    Indentation in;
+    while (in.bytes < line.size() && is_blank(line[in.bytes])) {
+        in.columns += line[in.bytes] == '\t' ? 4 : 1;
+        ++in.bytes;
+    }
+    return in;
+}
+
+std::size_t run_length(std::string_view text, std::size_t pos, char c) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] == c) ++end;
+    return end - pos;
+}
+
+bool only_blanks(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (!is_blank(text[i])) return false;
+    }
+    return true;
+}
+
+void clear_fence(ScanState& state) {
+    state.in_fence = false;
+    state.fence_tilde = false;
+    state.fence_length = 0;
+    state.fence_indent = 0;
+    state.reserved0 = 0;
+    state.reserved1 = 0;
+}
+
+std::atomic<bool> g_clamp_reported{false};
+
+uint8_t clamp_fence_length(std::size_t run) {
+    if (run <= kMaxFenceLength) return static_cast<uint8_t>(run);
+    // One report per process, whether or not the level lets it through.
+    if (!g_clamp_reported.exchange(true) && log::enabled(log::kWarn)) {
+        log::write_text(log::kWarn,
+                        log::format_message_int2(
+                            "md::scan_line: fence delimiter of {} chars clamped to {} (5-bit ScanState field cap)",
+                            to_i32(run), kMaxFenceLength));
+    }
+    return kMaxFenceLength;
+}
+
+// Lines inside an open fence: a closing run or content.
+LineScan scan_in_fence(std::string_view line, ScanState& state) {
+    LineScan scan;
+    const Indentation in = leading_blanks(line);
+    if (in.columns > 3) return scan;
+    const char fence_char = state.fence_tilde ? '~' : '`';
+    const std::size_t run = run_length(line, in.bytes, fence_char);
+    if (run >= state.fence_length && only_blanks(line, in.bytes + run)) {
+        scan.kind = LineKind::Fence;
+        scan.closing = true;
+        clear_fence(state);
+    }
+    return scan;
+}
+
+// "details" lines at the top level; false when the line is none.
+bool scan_details(std::string_view line, ScanState& state, LineScan& scan) {
+    if (is_tag_at(line, 0, "details", false) && state.details_depth < kMaxDetailsDepth) {
+        scan.kind = LineKind::Details;
+        ++state.details_depth;
+        std::size_t pos = 1;
+        while (pos < line.size()) {
+            if (line.size() - pos >= 4 && line.substr(pos, 4) == "<!--") {
+                const std::size_t close = line.find("-->", pos + 4);
+                if (close == std::string_view::npos) {
+                    state.in_comment = true;
+                    break;
+                }
+                pos = close + 3;
+                continue;
+            }
+            if (line[pos] == '<') {
+                if (is_tag_at(line, pos, "details", true)) {
+                    if (state.details_depth > 0) --state.details_depth;
+                } else if (is_tag_at(line, pos, "details", false)) {
+                    if (state.details_depth < kMaxDetailsDepth) ++state.details_depth;
+                }
+            }
+            ++pos;
+        }
+        return true;
+    }
+    if (is_tag_at(line, 0, "details", true) && state.details_depth > 0) {
+        scan.kind = LineKind::Details;
+        scan.closing = true;
+        --state.details_depth;
+        return true;
+    }
+    return false;
+}
+
+// Fence opening in rest (the line after its indentation).
+bool scan_fence_open(std::string_view line, std::size_t rest_at, std::size_t indent, ScanState& state,
+                     LineScan& scan) {
+    const std::string_view rest = line.substr(rest_at);
+    if (rest.size() < 3 || (rest[0] != '`' && rest[0] != '~')) return false;
+    const char c = rest[0];
+    const std::size_t run = run_length(rest, 0, c);
+    if (run < 3) return false;
+    if (c == '`' && rest.find('`', run) != std::string_view::npos) return false;
+    std::size_t word = rest_at + run;
+    while (word < line.size() && is_blank(line[word])) ++word;
+    std::size_t word_end = word;
+    while (word_end < line.size() && !is_blank(line[word_end])) ++word_end;
+    scan.kind = LineKind::Fence;
+    scan.info = {word, word_end};
+    clear_fence(state);
+    state.in_fence = true;
+    state.fence_tilde = c == '~';
+    state.fence_length = clamp_fence_length(run);
+    state.fence_indent = static_cast<uint8_t>(indent);
+    return true;
+}
+
+bool scan_list_item(std::string_view line, const Indentation& in, ScanState& state, LineScan& scan) {
+    const std::string_view rest = line.substr(in.bytes);
+    std::size_t marker_bytes = 0;
+    int32_t number = 0;
+    char marker = 0;
+    bool ordered = false;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '*' || rest[0] == '+')) {
+        marker = rest[0];
+        marker_bytes = 1;
+    } else {
+        std::size_t digits = 0;
+        while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') {
+            if (++digits > 9) return false;
+            number = number * 10 + (rest[digits - 1] - '0');
+        }
+        if (digits == 0 || digits >= rest.size() || (rest[digits] != '.' && rest[digits] != ')')) return false;
+        marker = rest[digits];
+        marker_bytes = digits + 1;
+        ordered = true;
+    }
+    if (marker_bytes >= rest.size() || !is_blank(rest[marker_bytes])) return false;
+    std::size_t pos = in.bytes + marker_bytes;
+    std::size_t blank_columns = 0;
+    while (pos < line.size() && is_blank(line[pos])) {
+        blank_columns += line[pos] == '\t' ? 4 : 1;
+        ++pos;
+    }
+    scan.kind = LineKind::ListItem;
+    scan.ordered = ordered;
+    scan.number = ordered ? number : 0;
+    scan.marker = marker;
+    scan.content_offset = to_i32(pos);
+    scan.content_indent = to_i32(in.columns + marker_bytes + blank_columns);
+    update_comment_state(line, state.in_comment);
+    if (line.size() - pos >= 4 && line[pos] == '[' &&
+        (line[pos + 1] == ' ' || line[pos + 1] == 'x' || line[pos + 1] == 'X') && line[pos + 2] == ']' &&
+        is_blank(line[pos + 3])) {
+        scan.task = true;
+        scan.task_checked = line[pos + 1] != ' ';
+        scan.task_offset = pos + 1;
+        pos += 3;
+        while (pos < line.size() && is_blank(line[pos])) ++pos;
+        scan.content_offset = to_i32(pos);
+    }
+    return true;
+}
+
+bool is_thematic_break(std::string_view rest) {
+    if (rest.empty() || (rest[0] != '*' && rest[0] != '-' && rest[0] != '_')) return false;
+    std::size_t count = 0;
+    for (char c : rest) {
+        if (c == rest[0]) {
+            ++count;
+        } else if (!is_blank(c)) {
+            return false;
+        }
+    }
+    return count >= 3;
+}
+
+// Whether a label normalises to a non-empty text: fewer than 1000
+// characters, no unescaped bracket, something besides white space.
+bool label_acceptable(std::string_view label) {
+    std::size_t characters = 0;
+    bool has_text = false;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        const char c = label[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x80 || byte > 0xBF) && ++characters >= 1000) return false;
+        if ((c == '[' || c == ']') && !is_escaped(label, i)) return false;
+        has_text = has_text || !is_space(c);
+    }
+    return has_text;
+}
+
+}  // namespace
+
+uint32_t ScanState::pack() const noexcept {
+    const auto field = [](uint32_t value, uint32_t max, int shift) { return std::min(value, max) << shift; };
+    return field(in_fence ? 1 : 0, 1, 0) | field(fence_tilde ? 1 : 0, 1, 1) | field(fence_length, 31, 2) |
+           field(fence_indent, 3, 7) | field(reserved0, 63, 9) | field(reserved1, 15, 15) |
+           field(in_pre ? 1 : 0, 1, 19) | field(details_depth, 3, 20) | field(nested ? 1 : 0, 1, 22) |
+           field(in_comment ? 1 : 0, 1, 23);
+}
+
+ScanState ScanState::unpack(uint32_t word) noexcept {
+    const auto bits = [word](int shift, uint32_t mask) { return static_cast<uint8_t>((word >> shift) & mask); };
+    ScanState s;
+    s.in_fence = bits(0, 1) != 0;
+    s.fence_tilde = bits(1, 1) != 0;
+    s.fence_length = bits(2, 31);
+    s.fence_indent = bits(7, 3);
+    s.reserved0 = bits(9, 63);
+    s.reserved1 = bits(15, 15);
+    s.in_pre = bits(19, 1) != 0;
+    s.details_depth = bits(20, 3);
+    s.nested = bits(22, 1) != 0;
+    s.in_comment = bits(23, 1) != 0;
+    return s;
+}
+
+LineScan scan_line(std::string_view line, ScanState& state) {
+    if (state.in_fence) return scan_in_fence(line, state);
+
+    LineScan scan;
+    if (state.in_pre) {
+        if (find_tag(line, 0, "pre", true) >= 0) {
+            scan.kind = LineKind::HtmlPre;
+            scan.closing = true;
+            state.in_pre = false;
+        }
+        return scan;
+    }
+    if (state.in_comment) {
+        update_comment_state(line, state.in_comment);
+        scan.kind = LineKind::HtmlComment;
+        return scan;
+    }
+
+    const Indentation in = leading_blanks(line);
+    if (in.bytes == line.size()) {
+        scan.kind = LineKind::Blank;
+        return scan;
+    }
+    scan.indent = to_i32(in.columns);
+    scan.content_offset = to_i32(in.bytes);
+    if (in.columns >= 4) {
+        scan.kind = LineKind::IndentedCode;
+        return scan;
+    }
+    const std::string_view rest = line.substr(in.bytes);
+
+    if (in.columns == 0 && !state.nested) {
+        if (is_tag_at(line, 0, "pre", false)) {
+            scan.kind = LineKind::HtmlPre;
+            state.in_pre = find_tag(line, 1, "pre", true) < 0;
+            return scan;
+        }
+        if (scan_details(line, state, scan)) return scan;
+    }
+
+    if (scan_fence_open(line, in.bytes, in.columns, state, scan)) return scan;
+
+    if (rest.size() >= 4 && rest.substr(0, 4) == "<!--") {
+        update_comment_state(line, state.in_comment);
+        scan.kind = LineKind::HtmlComment;
+        return scan;
+    }
+
+    if (parse_definition_line(line).valid) {
+        scan.kind = LineKind::Definition;
+        return scan;
+    }
+
+    const std::size_t hashes = run_length(rest, 0, '#');
+    if (hashes >= 1 && hashes <= 6 && (hashes == rest.size() || is_blank(rest[hashes]))) {
+        std::size_t pos = in.bytes + hashes;
+        while (pos < line.size() && is_blank(line[pos])) ++pos;
+        scan.kind = LineKind::AtxHeading;
+        scan.level = static_cast<int32_t>(hashes);
+        scan.content_offset = to_i32(pos);
+        return scan;
+    }
+
+    const int underline = setext_underline_level(rest);
+    if (is_thematic_break(rest)) {
+        scan.kind = LineKind::Rule;
+        if (underline == 2) scan.setext_level = 2;
+        return scan;
+    }
+    if (underline > 0) {
+        scan.kind = LineKind::SetextUnderline;
+        scan.level = scan.setext_level = underline;
+        return scan;
+    }
+
+    if (scan_list_item(line, in, state, scan)) return scan;
+
+    if (rest[0] == '>') {
+        scan.kind = LineKind::Quote;
+        scan.content_offset = to_i32(in.bytes + 1 + (rest.size() > 1 && rest[1] == ' ' ? 1 : 0));
+        update_comment_state(line, state.in_comment);
+        return scan;
+    }
+
+    const std::vector<ByteRange> cells = split_table_row(rest);
+    if (cells.size() >= 2 || rest.front() == '|' || rest.back() == '|') {
+        const bool delimiter = std::all_of(cells.begin(), cells.end(),
+                                           [rest](const ByteRange& c) { return is_delimiter_cell(c.in(rest)); });
+        scan.kind = delimiter ? LineKind::TableDelimiter : LineKind::TableRow;
+        return scan;
+    }
+
+    update_comment_state(line, state.in_comment);
+    return scan;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+bool is_escaped(std::string_view text, std::size_t pos) {
+    std::size_t count = 0;
+    for (std::size_t i = std::min(pos, text.size()); i > 0 && text[i - 1] == '\\'; --i) ++count;
+    return count % 2 == 1;
+}
+
+CodeSpanMatch match_code_span(std::string_view text, std::size_t pos) {
+    const std::size_t n = run_length(text, pos, '`');
+    if (n == 0) return {};
+    const std::size_t content = pos + n;
+    std::size_t i = content;
+    while (i < text.size()) {
+        if (text[i] != '`') {
+            ++i;
+            continue;
+        }
+        const std::size_t run = run_length(text, i, '`');
+        if (run == n) return {content, i, i + run};
+        i += run;
+    }
+    return {};
+}
+
+void update_comment_state(std::string_view line, bool& in_comment) {
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        if (in_comment) {
+            const std::size_t close = line.find("-->", pos);
+            if (close == std::string_view::npos) return;
+            in_comment = false;
+            pos = close + 3;
+            continue;
+        }
+        if (line.size() - pos >= 4 && line.substr(pos, 4) == "<!--") {
+            if (is_escaped(line, pos)) {
+                ++pos;
+            } else {
+                in_comment = true;
+                pos += 4;
+            }
+            continue;
+        }
+        if (line[pos] == '`') {
+            if (is_escaped(line, pos)) {
+                ++pos;
+                continue;
+            }
+            const CodeSpanMatch span = match_code_span(line, pos);
+            pos = span.matched() ? span.end : pos + run_length(line, pos, '`');
+            continue;
+        }
+        ++pos;
+    }
+}
+
+int setext_underline_level(std::string_view text) {
+    if (text.empty() || (text[0] != '=' && text[0] != '-')) return 0;
+    const std::size_t run = run_length(text, 0, text[0]);
+    if (!only_blanks(text, run)) return 0;
+    if (text[0] == '=') return 1;
+    return run >= 2 ? 2 : 0;
+}
+
+bool is_delimiter_cell(std::string_view cell) {
+    std::size_t pos = 0;
+    if (pos < cell.size() && cell[pos] == ':') ++pos;
+    const std::size_t dashes = run_length(cell, pos, '-');
+    if (dashes == 0) return false;
+    pos += dashes;
+    if (pos < cell.size() && cell[pos] == ':') ++pos;
+    return pos == cell.size();
+}
+
+std::vector<ByteRange> split_table_row(std::string_view row) {
+    std::size_t begin = 0;
+    std::size_t end = row.size();
+    while (begin < end && is_blank(row[begin])) ++begin;
+    while (end > begin && is_blank(row[end - 1])) --end;
+    if (begin < end && row[begin] == '|') ++begin;
+    if (begin < end && row[end - 1] == '|' && !is_escaped(row, end - 1)) --end;
+
+    std::vector<ByteRange> cells;
+    const auto add_cell = [&](std::size_t from, std::size_t to) {
+        while (from < to && is_blank(row[from])) ++from;
+        while (to > from && is_blank(row[to - 1])) --to;
+        cells.push_back({from, to});
+    };
+    std::size_t cell_start = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (row[i] == '|' && !is_escaped(row, i)) {
+            add_cell(cell_start, i);
+            cell_start = i + 1;
+        }
+    }
+    add_cell(cell_start, end);
+    return cells;
+}
+
+bool same_cell_count(std::string_view row_a, std::string_view row_b) {
+    return split_table_row(row_a).size() == split_table_row(row_b).size();
+}
+
+bool is_tag_at(std::string_view text, std::size_t pos, std::string_view name, bool closing) {
+    if (pos >= text.size() || text[pos] != '<') return false;
+    std::size_t i = pos + 1;
+    if (closing) {
+        if (i >= text.size() || text[i] != '/') return false;
+        ++i;
+    }
+    if (text.size() - i < name.size()) return false;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        if (ascii_lower(text[i + k]) != ascii_lower(name[k])) return false;
+    }
+    i += name.size();
+    return i == text.size() || is_blank(text[i]) || text[i] == '/' || text[i] == '>';
+}
+
+std::ptrdiff_t find_tag(std::string_view text, std::size_t from, std::string_view name, bool closing) {
+    for (std::size_t pos = text.find('<', from); pos != std::string_view::npos; pos = text.find('<', pos + 1)) {
+        if (is_tag_at(text, pos, name, closing)) return static_cast<std::ptrdiff_t>(pos);
+    }
+    return -1;
+}
+
+std::string normalize_label(std::string_view label) {
+    if (!label_acceptable(label)) return {};
+    std::string out;
+    out.reserve(label.size());
+    bool pending_space = false;
+    for (const char c : label) {
+        if (is_space(c)) {
+            pending_space = !out.empty();
+            continue;
+        }
+        if (pending_space) out += ' ';
+        pending_space = false;
+        out += ascii_lower(c);
+    }
+    return ui2::utf8_casefold(out);
+}
+
+DefinitionLine parse_definition_line(std::string_view line) {
+    DefinitionLine def;
+    std::size_t pos = 0;
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    if (pos > 3 || pos >= line.size() || line[pos] != '[') return def;
+    const std::size_t label_begin = pos + 1;
+    std::size_t close = label_begin;
+    for (; close < line.size(); ++close) {
+        if ((line[close] == '[' || line[close] == ']') && !is_escaped(line, close)) break;
+    }
+    if (close >= line.size() || line[close] != ']') return def;
+    if (close + 1 >= line.size() || line[close + 1] != ':') return def;
+    const ByteRange label{label_begin, close};
+    if (!label_acceptable(label.in(line))) return def;
+    const std::optional<LinkDestination> dest = parse_link_destination(line, close + 2, std::nullopt);
+    if (!dest) return def;
+    def.label = label;
+    def.destination = dest->destination;
+    def.valid = true;
+    return def;
+}
+
+std::optional<LinkDestination> parse_link_destination(std::string_view text, std::size_t pos,
+                                                      std::optional<char> closer) {
+    const auto skip_space = [text](std::size_t p) {
+        while (p < text.size() && is_space(text[p])) ++p;
+        return p;
+    };
+    std::size_t p = skip_space(pos);
+    if (p >= text.size()) return std::nullopt;
+
+    LinkDestination result;
+    if (text[p] == '<') {
+        std::size_t q = p + 1;
+        for (;; ++q) {
+            if (q >= text.size() || text[q] == '<' || text[q] == '\n') return std::nullopt;
+            if (text[q] == '>' && !is_escaped(text, q)) break;
+        }
+        result.destination = {p + 1, q};
+        p = q + 1;
+    } else {
+        std::size_t q = p;
+        int depth = 0;
+        while (q < text.size()) {
+            const char c = text[q];
+            if (c == '\\' && q + 1 < text.size()) {
+                q += 2;
+                continue;
+            }
+            if (is_space(c)) break;
+            if (c == '(') {
+                if (++depth > 32) return std::nullopt;
+            } else if (c == ')') {
+                if (depth == 0) break;
+                --depth;
+            } else if (c == '<' || static_cast<unsigned char>(c) < 0x20) {
+                return std::nullopt;
+            }
+            ++q;
+        }
+        if (depth != 0) return std::nullopt;
+        if (q == p && !closer) return std::nullopt;
+        result.destination = {p, q};
+        p = q;
+    }
+
+    const std::size_t after_dest = p;
+    p = skip_space(p);
+    if (closer && p < text.size() && text[p] == *closer) {
+        result.end = p + 1;
+        return result;
+    }
+    if (p < text.size() && (text[p] == '"' || text[p] == '\'' || text[p] == '(')) {
+        if (p == after_dest) return std::nullopt;
+        const char close_char = text[p] == '(' ? ')' : text[p];
+        std::size_t q = p + 1;
+        while (q < text.size() && !(text[q] == close_char && !is_escaped(text, q))) ++q;
+        if (q >= text.size()) return std::nullopt;
+        p = skip_space(q + 1);
+        if (closer) {
+            if (p >= text.size() || text[p] != *closer) return std::nullopt;
+            result.end = p + 1;
+            return result;
+        }
+        if (p != text.size()) return std::nullopt;
+        result.end = p;
+        return result;
+    }
+    if (!closer && p == text.size()) {
+        result.end = p;
+        return result;
+    }
+    return std::nullopt;
+}
+
+}  // namespace ui2::md
