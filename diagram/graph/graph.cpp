@@ -178,6 +178,20 @@ const DiagramNode* DiagramGraph::note_anchor_node(const DiagramNode& note) const
     return nullptr;
 }
 
+std::vector<NoteAnchorLink> DiagramGraph::attach_notes() const {
+    std::vector<NoteAnchorLink> links;
+    for (const DiagramNode& node : nodes) {
+        if (!node.is_note()) continue;
+        for (const std::string& anchor : node.note_anchors()) {
+            const DiagramNode* target = find_node_by_name(anchor);
+            if (target == nullptr || target->id == node.id) continue;
+            links.push_back({node.id, target->id});
+            break;
+        }
+    }
+    return links;
+}
+
 bool DiagramGraph::remove_node(std::uint32_t id) {
     auto it = node_index.find(id);
     if (it == node_index.end() || it->second >= nodes.size()) return false;

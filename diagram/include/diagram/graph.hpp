@@ -18,6 +18,7 @@
 #include "diagram/details.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/node_shape.hpp"
+#include "diagram/plantuml/sprites.hpp"
 #include "diagram/style/resolved_style.hpp"
 
 // The in-memory form of one parsed diagram. Colours are RGBA in 0..1 with
@@ -29,18 +30,20 @@ class DiagramGraph;
 struct NodeMedia {
     std::string source;
     std::uint8_t is_icon = 0;
-    std::uint8_t variant = 0;
+    std::uint8_t variant = 0;  // 1: the label is drawn above the media, 0: below
     std::uint8_t show_label = 1;
     float width = 48.0f;
     float height = 48.0f;
-    std::uint32_t form = 0;  // 0 image, 1 plain icon, 2 square, 3 rounded, 4 circle
+    // Frame of an icon: 0 none of its own (an image, or an icon drawn in the
+    // node's shape), 1 plain icon, 2 square, 3 rounded, 4 circle.
+    std::uint32_t form = 0;
 };
 
-struct SpriteDefinition {
-    std::string name;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;  // grey levels, row by row
+using SpriteDefinition = parser::plantuml::SpriteDefinition;
+
+struct NoteAnchorLink {
+    std::uint32_t note = 0;
+    std::uint32_t anchor = 0;
 };
 
 struct EdgePortPin {
@@ -278,6 +281,10 @@ public:
 
     // The first node, in anchor order, named by one of the note's anchors.
     const DiagramNode* note_anchor_node(const DiagramNode& note) const noexcept;
+    // One link per note node whose anchor names a node other than itself, in
+    // node order. The link is kept as the anchor names of the note's detail;
+    // this resolves it for the caller and changes nothing.
+    std::vector<NoteAnchorLink> attach_notes() const;
 
     bool remove_node(std::uint32_t id);
     bool remove_edge(std::uint32_t id);

@@ -8,12 +8,15 @@
 #include "diagram/activity_names.hpp"
 #include "diagram/css_color.hpp"
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/plantuml/container_shape.hpp"
+#include "diagram/plantuml/sprites.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/style/model_text.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/flow_carry_over.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
+#include "model/bridge/node_media.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/bridge/flow_style.hpp"
 #include "model/edits/group_order.hpp"
@@ -78,13 +81,20 @@ std::optional<glm::vec4> canvas_background(const model::ResolvedView& view) {
     return std::nullopt;
 }
 
-// Node shape of an empty component container.
-std::optional<diagram::NodeShape> container_node_shape(std::string_view kind) {
-    if (kind.empty()) return std::nullopt;
-    if (kind == "package" || kind == "folder") return diagram::NodeShape::Folder;
-    if (kind == "database") return diagram::NodeShape::Cylinder;
-    if (kind == "cloud") return diagram::NodeShape::Cloud;
-    return diagram::NodeShape::Rect;
+std::vector<diagram::SpriteDefinition> view_sprites(const model::ResolvedView& view) {
+    if (view.raw_directives == nullptr || view.raw_directives->empty()) return {};
+    std::vector<std::string> texts;
+    texts.reserve(view.raw_directives->size());
+    for (const model::RawDirective& directive : *view.raw_directives) texts.push_back(directive.text);
+    return diagram::plantuml::collect_sprites(texts);
+}
+
+MeasureImage measure_through(const ImageSizeLookup& image_size) {
+    if (!image_size) return {};
+    return [&image_size](const std::string& source) {
+        const std::optional<glm::vec2> size = image_size(source);
+        return size ? std::pair<float, float>(size->x, size->y) : std::pair<float, float>(0.0f, 0.0f);
+    };
 }
 
 struct ExportSets {
@@ -126,8 +136,8 @@ diagram::DiagramNode default_node(const model::Element& element, diagram::NodeSh
     return node;
 }
 
-void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, FlowDiagramBuild& build,
-                       ElementNodeMap& node_of_element) {
+void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, const MeasureImage& measure_image,
+                       FlowDiagramBuild& build, ElementNodeMap& node_of_element) {
     const bool activity_view = view.property("puml_subtype") == "activity";
     for (const model::Element* element : view.elements) {
         if (element == nullptr) continue;
@@ -138,7 +148,7 @@ void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, 
         diagram::DiagramNode node;
         if (sets.empty_containers.count(element->id) != 0) {
             const std::string_view kind = find_property(element->properties, "component_container_kind");
-            const auto shape = container_node_shape(kind);
+            const auto shape = diagram::plantuml::container_kind_shape(kind);
             if (!shape) continue;
             node = default_node(*element, *shape);
             node.container = 1;
@@ -158,6 +168,7 @@ void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, 
             node.aux_flag = sets.expanded_groups.count(element->id) != 0 ? 1 : 0;
             apply_element_style_to_node(node, *element);
             node.detail = diagram::DeepPtr<diagram::NodeDetail>(node_detail_from_element(*element));
+            apply_node_media(node, *element, activity_view, measure_image);
             if (const diagram::UmlElementInfo* info = node.element_info(); info && info->is_unlabelled) {
                 node.label.clear();
             }
@@ -217,12 +228,16 @@ ElementNodeMap add_group_subgraphs(const model::ResolvedView& view, const Export
         if (model::has_property(p, "element_link_url")) subgraph.link_url = std::string(find_property(p, "element_link_url"));
 
         if (auto children = sets.structure.members.find(element->id); children != sets.structure.members.end()) {
-            std::vector<std::string_view> members(children->second.begin(), children->second.end());
-            std::sort(members.begin(), members.end(), [&](std::string_view a, std::string_view b) {
-                return position[a] < position[b];
-            });
-            for (std::string_view member : members) {
-                auto node_id = node_of_element.find(member);
+            // Positions looked up once; the sort compares them alone, as before.
+            std::vector<std::pair<std::size_t, std::string_view>> members;
+            members.reserve(children->second.size());
+            for (std::string_view member : children->second) {
+                auto at = position.find(member);
+                members.emplace_back(at == position.end() ? 0 : at->second, member);
+            }
+            std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& entry : members) {
+                auto node_id = node_of_element.find(entry.second);
                 if (node_id == node_of_element.end()) continue;
                 const diagram::DiagramNode* node = build.graph.find_node(node_id->second);
                 if (node != nullptr && node->aux_flag == 0) subgraph.members.push_back(node_id->second);
@@ -396,7 +411,7 @@ std::unordered_map<std::string_view, const model::Element*> element_index_by_id(
 
 FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
                                  const std::unordered_set<std::string>* collapsed_names,
-                                 const ImageSizeLookup& /*image_size*/) {
+                                 const ImageSizeLookup& image_size) {
     FlowDiagramBuild build;
     diagram::DiagramGraph& graph = build.graph;
     graph.direction = static_cast<std::uint8_t>(model::parse_direction_text(view.property("direction")));
@@ -404,6 +419,7 @@ FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
     graph.background_color = canvas_background(view);
     graph.background_image = std::string(view.property("background_image"));
     graph.label_format = is_puml_subtype(view, {"activity", "component", "class"}) ? 1 : 2;
+    graph.sprites = view_sprites(view);
     if (is_puml_subtype(view, {"component", "class"})) {
         const ChromeProperties chrome = ChromeProperties::from_view(view);
         graph.header = chrome.header;
@@ -422,7 +438,7 @@ FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
 
     ElementNodeMap node_of_element;
     node_of_element.reserve(view.elements.size());
-    add_element_nodes(view, sets, build, node_of_element);
+    add_element_nodes(view, sets, measure_through(image_size), build, node_of_element);
     const ElementNodeMap subgraph_of_element = add_group_subgraphs(view, sets, node_of_element, build);
     add_relationship_edges(view, sets, node_of_element, graph);
     build.edge_index = EdgeRelationIndex(graph);

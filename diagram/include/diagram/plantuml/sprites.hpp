@@ -29,3 +29,13 @@ std::vector<SpriteDefinition> build_sprite_table(const std::vector<std::string>&
 const SpriteDefinition* find_sprite(const SpriteDefinition* table, std::size_t count, std::string_view reference);
 
 }  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
+
+// The sprites defined by a list of directive texts: one per name, a later
+// definition replacing an earlier one. Other directives are passed over.
+inline std::vector<parser::plantuml::SpriteDefinition> collect_sprites(const std::vector<std::string>& directives) {
+    return parser::plantuml::build_sprite_table(directives);
+}
+
+}  // namespace diagram::plantuml

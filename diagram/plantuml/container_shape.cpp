@@ -1,0 +1,14 @@
+#include "diagram/plantuml/container_shape.hpp"
+
+#include "diagram/plantuml/keyword_tables.hpp"
+
+namespace diagram::plantuml {
+
+std::optional<NodeShape> container_kind_shape(std::string_view kind) noexcept {
+    if (!is_container_keyword(kind)) return std::nullopt;
+    const auto shape = shape_of_keyword(kind);
+    if (!shape) return std::nullopt;
+    return static_cast<NodeShape>(*shape);
+}
+
+}  // namespace diagram::plantuml
