@@ -8,6 +8,7 @@
 #include "diagram/style/class_assignments.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/outline.hpp"
+#include "diagram/text/plan_builder.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "model/drawing_names.hpp"
 #include "util/text.hpp"
@@ -16,7 +17,6 @@
 #include <charconv>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace diagram::text {
 
@@ -78,11 +78,13 @@ text::WriteNote writer_note(std::string subject, std::string_view message) {
 class FlowchartBody {
 public:
     FlowchartBody(const FlowchartDocument& diagram, const text::Trivia& trivia) : diagram_(&diagram) {
-        node_by_id.max_load_factor(1.0f);
         subgraph_index_.max_load_factor(1.0f);
-        written_ids.max_load_factor(1.0f);
+        name_ids_.reserve(diagram.nodes.size(), diagram.nodes.size());
+        node_of_id_.reserve(diagram.nodes.size());
+        written_.assign(diagram.nodes.size(), 0);
         for (const FlowchartNode& node : diagram.nodes) {
-            node_by_id.try_emplace(node.name, &node);
+            // The first node of a name is the one its id stands for.
+            if (name_ids_.insert_alias(node.name) == node_of_id_.size()) node_of_id_.push_back(&node);
             if (node.is_subgraph) {
                 subgraph_index_.try_emplace(node.name, outline_.blocks.size());
                 text::OutlineBlock block;
@@ -92,12 +94,14 @@ public:
             }
         }
         outline_.nodes.reserve(diagram.nodes.size());
+        // Every key the outline holds views the name of the node it stands
+        // for, so that the planner finds it by its address.
         for (const FlowchartNode& node : diagram.nodes) {
             std::string_view home;
-            auto found = subgraph_index_.find(node.parent);
-            if (!node.parent.empty() && found != subgraph_index_.end()) {
+            auto found = node.parent.empty() ? subgraph_index_.end() : subgraph_index_.find(node.parent);
+            if (found != subgraph_index_.end()) {
                 outline_.blocks[found->second].regions.front().push_back(node.name);
-                home = node.parent;
+                home = outline_.blocks[found->second].key;
             }
             text::OutlineNode entry(node.name, home, 0);
             entry.introduction = node.is_subgraph ? 2 : 0;
@@ -107,13 +111,15 @@ public:
         outline_.relations.reserve(diagram.links.size());
         for (std::size_t i = 0; i < diagram.links.size(); ++i) {
             const FlowchartLink& link = diagram.links[i];
-            if (!node_by_id.count(link.from) || !node_by_id.count(link.to)) {
+            const FlowchartNode* from = node_named(link.from);
+            const FlowchartNode* to = node_named(link.to);
+            if (!from || !to) {
                 skipped_.push_back(writer_note(link.key, kEdgeWithoutNodeMessage));
                 continue;
             }
             // Relation steps index the outline's relations.
-            outline_.relations.emplace_back(link.key, link.from, link.to);
-            relation_links_.push_back(&link);
+            outline_.relations.emplace_back(link.key, from->name, to->name);
+            relation_links_.push_back({&link, from, to});
         }
         outline_.relations_name_new_nodes = 1;
         outline_.relations_in_blocks = 1;
@@ -133,9 +139,12 @@ public:
     Statement statements(const text::BodyStep& step) {
         switch (step.kind) {
             case text::body_step_kind::element:
-            case text::body_step_kind::element_alt:
+            case text::body_step_kind::element_alt: {
+                const FlowchartNode* node = node_named(step.key);
+                // Every step names an indexed node; a stray id is written bare.
                 return Statement(step.kind == text::body_step_kind::element ? kNodeDeclared : kNodeNamed,
-                                 std::string(step.key), node_reference(step.key));
+                                 std::string(step.key), node ? node_reference(*node) : std::string(step.key));
+            }
             case text::body_step_kind::relation: return edge_statement(step);
             case text::body_step_kind::open_block: return subgraph_opening(step);
             case text::body_step_kind::close_block: return Statement(kBlockStatement, {}, "end");
@@ -143,19 +152,22 @@ public:
         }
     }
 
-    std::string node_reference(std::string_view id) {
-        if (written_ids.count(std::string(id))) return std::string(id);
-        written_ids.emplace(id);
-        auto found = node_by_id.find(id);
-        // Every step names an indexed node; a stray id is written bare.
-        if (found == node_by_id.end()) return std::string(id);
-        return node_declaration(*found->second);
+    // The node's declaration the first time it is written, its id after.
+    // `node` is the indexed node of its id.
+    std::string node_reference(const FlowchartNode& node) {
+        std::uint8_t& written = written_[std::size_t(&node - diagram_->nodes.data())];
+        if (written) return node.name;
+        written = 1;
+        return node_declaration(node);
     }
 
     std::vector<text::WriteNote>& skipped() { return skipped_; }
 
-    std::unordered_map<std::string_view, const FlowchartNode*> node_by_id;
-    std::unordered_set<std::string> written_ids;
+    // The first node of that name, or null.
+    const FlowchartNode* node_named(std::string_view name) const {
+        std::uint32_t id = name_ids_.find(name);
+        return id == text::KeyIds::npos ? nullptr : node_of_id_[id];
+    }
     std::vector<const FlowchartLink*> emitted_edges;
     text::BodyPlan plan;
 
@@ -207,9 +219,10 @@ private:
     }
 
     Statement edge_statement(const text::BodyStep& step) {
-        const FlowchartLink& link = *relation_links_.at(step.index);
-        std::string source = node_reference(link.from);
-        std::string target = node_reference(link.to);
+        const RelationLink& relation = relation_links_.at(step.index);
+        const FlowchartLink& link = *relation.link;
+        std::string source = node_reference(*relation.from);
+        std::string target = node_reference(*relation.to);
         emitted_edges.push_back(&link);
 
         std::string line = source + " ";
@@ -245,18 +258,19 @@ private:
         }
         text::append_joined(line, {" ", target});
 
-        std::vector<std::string> lines;
-        lines.push_back(std::move(line));
-        if (!link.name.empty() && !link.shape_data.empty())
-            lines.push_back(name + "@{ " + attribute_list(link.shape_data) + " }");
-        return text::make_statement_from_lines(kEdgeStatement, std::string(step.key), std::move(lines));
+        // The edge line, then the metadata line of a named edge as the own line.
+        if (link.name.empty() || link.shape_data.empty())
+            return Statement(kEdgeStatement, std::string(step.key), std::move(line));
+        Statement s(kEdgeStatement, std::string(step.key), name + "@{ " + attribute_list(link.shape_data) + " }");
+        s.leading.emplace_back(kEdgeStatement, s.key, std::move(line));
+        return s;
     }
 
     Statement subgraph_opening(const text::BodyStep& step) {
-        auto found = node_by_id.find(step.key);
-        if (found == node_by_id.end()) return Statement(kBlockStatement, std::string(step.key), {});
-        const FlowchartNode& node = *found->second;
-        written_ids.emplace(node.name);
+        const FlowchartNode* found = node_named(step.key);
+        if (!found) return Statement(kBlockStatement, std::string(step.key), {});
+        const FlowchartNode& node = *found;
+        written_[std::size_t(&node - diagram_->nodes.data())] = 1;
         std::string line = "subgraph " + node.name;
         if (node.label != node.name || node.is_markdown)
             text::append_joined(line, {" [", quote_label_if_needed(node.label, node.is_markdown), "]"});
@@ -271,30 +285,42 @@ private:
 
     const FlowchartDocument* diagram_;
     std::unordered_map<std::string_view, std::size_t> subgraph_index_;
-    std::vector<const FlowchartLink*> relation_links_;
+    // Node names by id; the views are the names themselves.
+    text::KeyIds name_ids_;
+    std::vector<const FlowchartNode*> node_of_id_;
+    struct RelationLink {
+        const FlowchartLink* link;
+        const FlowchartNode* from;  // the indexed nodes of its ends
+        const FlowchartNode* to;
+    };
+    std::vector<RelationLink> relation_links_;
+    // Per node, by position: the node was written once already.
+    std::vector<std::uint8_t> written_;
     std::vector<text::WriteNote> skipped_;
     text::TextOutline outline_;
 };
 
-// Moves the statements across; a subgraph with metadata gets its "@{ }"
-// line right after its block.
-std::vector<Statement> with_subgraph_metadata(std::vector<Statement> in, const FlowchartBody& body) {
-    std::vector<Statement> out;
-    out.reserve(in.size());
-    for (Statement& s : in) {
-        if (!s.opens_block) {
-            out.push_back(std::move(s));
-            continue;
-        }
-        auto found = body.node_by_id.find(s.key);
-        s.body = with_subgraph_metadata(std::move(s.body), body);
-        out.push_back(std::move(s));
-        if (found != body.node_by_id.end() && !found->second->shape_data.empty()) {
-            const FlowchartNode& node = *found->second;
-            out.emplace_back(kSubgraphLine, node.name, node.name + "@{ " + attribute_list(node.shape_data) + " }");
-        }
+// A subgraph with metadata gets its "@{ }" line right after its block.
+void add_subgraph_metadata(std::vector<Statement>& list, const FlowchartBody& body) {
+    auto metadata_node = [&body](const Statement& s) -> const FlowchartNode* {
+        const FlowchartNode* node = body.node_named(s.key);
+        return node && !node->shape_data.empty() ? node : nullptr;
+    };
+    std::size_t extra = 0;
+    for (Statement& s : list) {
+        if (!s.opens_block) continue;
+        add_subgraph_metadata(s.body, body);
+        if (metadata_node(s)) ++extra;
     }
-    return out;
+    if (extra == 0) return;
+    std::vector<Statement> out;
+    out.reserve(list.size() + extra);
+    for (Statement& s : list) {
+        const FlowchartNode* node = s.opens_block ? metadata_node(s) : nullptr;
+        out.push_back(std::move(s));
+        if (node) out.emplace_back(kSubgraphLine, node->name, node->name + "@{ " + attribute_list(node->shape_data) + " }");
+    }
+    list = std::move(out);
 }
 
 void append_styling(const FlowchartDocument& diagram, const FlowchartBody& body, std::vector<Statement>& out) {
@@ -423,13 +449,15 @@ text::TextDocument write_flowchart_text(const FlowchartDocument& diagram, const 
 
     std::vector<Statement> steps = text::emit_body_steps(
         body.plan, [&body](const text::BodyStep& step) { return body.statements(step); });
-    text::statements_of_part(result.parts, text::document_part::body) = with_subgraph_metadata(std::move(steps), body);
+    add_subgraph_metadata(steps, body);
+    text::statements_of_part(result.parts, text::document_part::body) = std::move(steps);
 
-    result.name_list = body.plan.node_order;
-    result.second_name_list = body.plan.relation_order;
-    result.grouped_names = body.plan.block_members;
-    result.string_triples = body.plan.statement_places;
-    result.notes = body.plan.losses;
+    // The plan is spent: its tables move across.
+    result.name_list = std::move(body.plan.node_order);
+    result.second_name_list = std::move(body.plan.relation_order);
+    result.grouped_names = std::move(body.plan.block_members);
+    result.string_triples = std::move(body.plan.statement_places);
+    result.notes = std::move(body.plan.losses);
     for (text::WriteNote& note : body.skipped()) result.notes.push_back(std::move(note));
 
     for (const FlowchartLink& link : diagram.links)

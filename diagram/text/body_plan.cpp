@@ -21,6 +21,8 @@ public:
     BodyWalk(const BodyStepWriter& write_step, std::vector<WriteNote>* notes) : write_step_(write_step), notes_(notes) {}
 
     std::vector<Statement> run(const BodyPlan& plan) {
+        // At most one statement per step; spares the moves of regrowing.
+        result_.reserve(plan.steps.size());
         for (const BodyStep& step : plan.steps) {
             if (step.kind == body_step_kind::open_block) {
                 Statement opener = write_step_(step);

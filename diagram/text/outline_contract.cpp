@@ -25,28 +25,39 @@ std::uint64_t plan_step_budget(const TextOutline& o) noexcept {
 
 namespace {
 
-struct ChildPlace {
-    std::string_view block;
-    std::int32_t region;
-};
-
 // Keys with the value of their first record.
 template <class T>
 class KeyTable {
 public:
-    explicit KeyTable(std::size_t expected = 0) { values_.reserve(expected); }
-    // Whether the key was new; a repeated key keeps its first value.
+    // `aliased`: the keys are added with their views kept as aliases.
+    explicit KeyTable(std::size_t expected = 0, bool aliased = true) {
+        values_.reserve(expected);
+        ids_.reserve(expected, aliased ? expected : 0);
+    }
+    // Whether the key was new; a repeated key keeps its first value. The
+    // view must outlive the table.
     bool add(std::string_view key, T value) {
         std::size_t before = ids_.size();
-        if (ids_.insert(key) != before) return false;
+        if (ids_.insert_alias(key) != before) return false;
+        values_.push_back(value);
+        return true;
+    }
+    // The same with the key's hash given (KeyIds::hash).
+    bool add(std::string_view key, std::uint64_t hash, T value) {
+        std::size_t before = ids_.size();
+        if (ids_.insert(key, hash) != before) return false;
         values_.push_back(value);
         return true;
     }
     bool count(std::string_view key) const { return ids_.find(key) != KeyIds::npos; }
+    bool count(std::string_view key, std::uint64_t hash) const { return ids_.find(key, hash) != KeyIds::npos; }
     const T* find(std::string_view key) const {
         std::uint32_t id = ids_.find(key);
         return id == KeyIds::npos ? nullptr : &values_[id];
     }
+    // Ids count the distinct keys from 0 in the order they were added.
+    std::uint32_t id_of(std::string_view key) const { return ids_.find(key); }
+    const T& at(std::uint32_t id) const { return values_[id]; }
 
 private:
     KeyIds ids_;
@@ -64,15 +75,20 @@ public:
             if (n.key.empty()) return contract_breach({}, "a node has no key");
             if (!nodes_.add(n.key, &n)) return contract_breach(n.key, "a node key repeats");
         }
+        // Per node id: the node is a block; it is listed in a region.
+        std::vector<std::uint8_t> is_block(o_.nodes.size(), 0), listed(o_.nodes.size(), 0);
         for (const OutlineBlock& b : o_.blocks) {
             if (!blocks_.add(b.key, &b)) return contract_breach(b.key, "a block key repeats");
-            if (!nodes_.count(b.key)) return contract_breach(b.key, "a block is no node");
+            std::uint32_t id = nodes_.id_of(b.key);
+            if (id == KeyIds::npos) return contract_breach(b.key, "a block is no node");
+            is_block[id] = 1;
         }
-        KeyTable<char> relations(o_.relations.size());
+        KeyTable<char> relations(o_.relations.size(), false);
         for (const OutlineRelation& r : o_.relations) {
             if (r.key.empty()) return contract_breach({}, "a relation has no key");
-            if (nodes_.count(r.key)) return contract_breach(r.key, "a relation key is a node key");
-            if (!relations.add(r.key, 0)) return contract_breach(r.key, "a relation key repeats");
+            const std::uint64_t hash = KeyIds::hash(r.key);
+            if (nodes_.count(r.key, hash)) return contract_breach(r.key, "a relation key is a node key");
+            if (!relations.add(r.key, hash, 0)) return contract_breach(r.key, "a relation key repeats");
         }
         KeyTable<char> statements(o_.placed.size());
         for (const PlacedStatement& p : o_.placed) {
@@ -96,17 +112,16 @@ public:
                 h = (*up)->home;
             }
         }
-        KeyTable<ChildPlace> children(o_.nodes.size());
         for (const OutlineBlock& b : o_.blocks) {
             for (std::size_t r = 0; r < b.regions.size(); ++r) {
                 for (std::string_view c : b.regions[r]) {
-                    const OutlineNode* const* node = nodes_.find(c);
-                    if (!node) return contract_breach(c, "a child is no node");
-                    if (!children.add(c, ChildPlace{b.key, std::int32_t(r)}))
-                        return contract_breach(c, "a node is a child twice");
-                    const OutlineNode& cn = **node;
+                    std::uint32_t id = nodes_.id_of(c);
+                    if (id == KeyIds::npos) return contract_breach(c, "a child is no node");
+                    if (listed[id]) return contract_breach(c, "a node is a child twice");
+                    listed[id] = 1;
+                    const OutlineNode& cn = *nodes_.at(id);
                     bool ok;
-                    if (blocks_.count(c)) ok = cn.home == b.key && cn.region == std::int32_t(r);
+                    if (is_block[id]) ok = cn.home == b.key && cn.region == std::int32_t(r);
                     else if (cn.home == b.key) ok = cn.region == std::int32_t(r);
                     else ok = cn.home.empty() || block_encloses(cn.home, b.key);
                     if (!ok) return contract_breach(c, "a child stands away from its home");
@@ -114,7 +129,8 @@ public:
             }
         }
         for (const OutlineNode& n : o_.nodes)
-            if (!n.home.empty() && !children.count(n.key)) return contract_breach(n.key, "a node is no child of its home");
+            if (!n.home.empty() && !listed[nodes_.id_of(n.key)])
+                return contract_breach(n.key, "a node is no child of its home");
         for (const OutlineRelation& r : o_.relations) {
             if (!nodes_.count(r.from) || !nodes_.count(r.to)) return contract_breach(r.key, "a relation names no node");
             if (r.bound && !scope_exists(r.scope, r.scope_region))

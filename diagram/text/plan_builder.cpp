@@ -37,13 +37,24 @@ void PlanBuilder::push_step(const BodyStep& step) {
                 if (!used_placed_[i] && outline().placed[i].scope == scope) write_placed(i);
         }
     }
+    movable.push_back(step.kind == body_step_kind::relation && relation_may_move(step.index));
     walker_.apply(step);
     steps.push_back(step);
+}
+
+bool PlanBuilder::relation_may_move(std::size_t i) const {
+    const TextOutline& o = outline();
+    if (i >= o.relations.size()) return false;
+    const OutlineRelation& r = o.relations[i];
+    const PlanWalker& w = walker_;
+    return w.is_named(r.from) && w.is_named(r.to) && !w.due_in_open_block(r.from, false) &&
+           !w.due_in_open_block(r.to, false) && !w.away_from_open_region(r.from) && !w.away_from_open_region(r.to);
 }
 
 void PlanBuilder::write_placed(std::size_t i) {
     used_placed_[i] = true;
     BodyStep step{body_step_kind::kept_statement, outline().placed[i].key, i};
+    movable.push_back(false);
     walker_.apply(step);
     steps.push_back(step);
 }

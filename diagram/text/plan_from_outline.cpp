@@ -57,21 +57,8 @@ std::vector<WriteLoss> order_losses(const TextOutline& outline, const PlanTables
 }
 
 // Relation steps whose ends are both named move down past the node steps
-// and whole blocks that follow them.
-void move_relations_down(const PlanIndex& index, std::vector<BodyStep>& steps) {
-    const TextOutline& o = *index.outline;
-    std::vector<bool> movable(steps.size(), false);
-    PlanWalker w(index);
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const BodyStep& s = steps[i];
-        if (s.kind == body_step_kind::relation && s.index < o.relations.size()) {
-            const OutlineRelation& r = o.relations[s.index];
-            movable[i] = w.is_named(r.from) && w.is_named(r.to) && !w.due_in_open_block(r.from, false) &&
-                         !w.due_in_open_block(r.to, false) && !w.away_from_open_region(r.from) &&
-                         !w.away_from_open_region(r.to);
-        }
-        w.apply(s);
-    }
+// and whole blocks that follow them; `movable` tells them, per step.
+void move_relations_down(const TextOutline& o, std::vector<BodyStep>& steps, std::vector<bool>& movable) {
     auto is_follower = [&](const BodyStep& s) {
         if (s.kind != body_step_kind::kept_statement || s.index >= o.placed.size()) return false;
         return o.placed[s.index].no_place_record || o.placed[s.index].has_after;
@@ -119,7 +106,8 @@ void move_relations_down(const PlanIndex& index, std::vector<BodyStep>& steps) {
     }
 }
 
-// Fills the plan; gives the produced tables when it computed them.
+// Fills the plan; gives the produced tables unless the outline breaks its
+// contract (then there is no index to replay the steps against).
 std::optional<PlanTables> build_plan(BodyPlan& plan, const TextOutline& outline, std::uint64_t budget) {
     if (auto breach = check_outline_contract(outline)) {
         plan.losses.push_back(std::move(*breach));
@@ -132,14 +120,13 @@ std::optional<PlanTables> build_plan(BodyPlan& plan, const TextOutline& outline,
         builder.close_all();
     } catch (const StepsExhausted&) {
         builder.settle_exhausted(plan);
-        return std::nullopt;
+        return plan_tables(index, plan.steps);
     }
-    move_relations_down(index, builder.steps);
+    move_relations_down(outline, builder.steps, builder.movable);
     plan.steps = std::move(builder.steps);
     plan.losses = std::move(builder.losses);
-    if (!plan.losses.empty()) return std::nullopt;
     PlanTables got = plan_tables(index, plan.steps);
-    plan.losses = order_losses(outline, got);
+    if (plan.losses.empty()) plan.losses = order_losses(outline, got);
     return got;
 }
 

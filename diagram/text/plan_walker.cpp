@@ -23,29 +23,38 @@ std::uint64_t KeyIds::hash(std::string_view key) noexcept {
         h = (h ^ w) * k;
         h ^= h >> 32;
     }
-    return h ^ (h >> 29);
+    // Keys that differ in a few digits differ in few bits so far: mix them
+    // all into the low bits the slots are taken from.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
 }
 
-std::size_t KeyIds::pointer_slot(const char* data, std::size_t mask) noexcept {
-    std::uint64_t p = std::uint64_t(reinterpret_cast<std::uintptr_t>(data));
-    return std::size_t((p * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+std::uint32_t KeyIds::find_alias(std::string_view view) const noexcept {
+    if (aliases_.empty() || view.empty() || view.size() > UINT32_MAX) return npos;
+    std::size_t mask = aliases_.size() - 1;
+    for (std::size_t i = pointer_slot(view.data(), mask);; i = (i + 1) & mask) {
+        const Alias& a = aliases_[i];
+        if (!a.data) return npos;
+        if (a.data == view.data() && a.size == view.size()) return a.id;
+    }
 }
 
 std::uint32_t KeyIds::find(std::string_view key) const noexcept {
-    if (!aliases_.empty() && !key.empty()) {
-        std::size_t mask = aliases_.size() - 1;
-        for (std::size_t i = pointer_slot(key.data(), mask);; i = (i + 1) & mask) {
-            const Alias& a = aliases_[i];
-            if (!a.data) break;
-            if (a.data == key.data() && a.size == key.size()) return a.id;
-        }
-    }
-    return find_text(key);
+    if (key.empty()) return empty_id_;
+    std::uint32_t id = find_alias(key);
+    return id != npos ? id : find_text(key, hash(key));
 }
 
-void KeyIds::grow_aliases() {
+std::uint32_t KeyIds::find(std::string_view key, std::uint64_t h) const noexcept {
+    if (key.empty()) return empty_id_;
+    std::uint32_t id = find_alias(key);
+    return id != npos ? id : find_text(key, h);
+}
+
+void KeyIds::grow_aliases(std::size_t size) {
     std::vector<Alias> old = std::move(aliases_);
-    aliases_.assign(old.empty() ? 64 : old.size() * 2, Alias{});
+    aliases_.assign(size, Alias{});
     std::size_t mask = aliases_.size() - 1;
     for (const Alias& a : old) {
         if (!a.data) continue;
@@ -55,25 +64,36 @@ void KeyIds::grow_aliases() {
     }
 }
 
-void KeyIds::alias(std::string_view view) {
-    if (view.empty()) return;
-    std::uint32_t id = find_text(view);
-    if (id == npos) return;
-    if ((alias_count_ + 1) * 2 > aliases_.size()) grow_aliases();
+void KeyIds::reserve(std::size_t keys, std::size_t views) {
+    keys_.reserve(keys);
+    hashes_.reserve(keys);
+    std::size_t slots = slots_.empty() ? 16 : slots_.size();
+    while (keys * 2 > slots) slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+    std::size_t alias_slots = aliases_.empty() ? 64 : aliases_.size();
+    while (views * 2 > alias_slots) alias_slots *= 2;
+    if (alias_slots > aliases_.size()) grow_aliases(alias_slots);
+}
+
+// The view must not be an alias yet.
+void KeyIds::add_alias(std::string_view view, std::uint32_t id) {
+    if (view.size() > UINT32_MAX) return;
+    if ((alias_count_ + 1) * 2 > aliases_.size()) grow_aliases(aliases_.empty() ? 64 : aliases_.size() * 2);
     std::size_t mask = aliases_.size() - 1;
     std::size_t i = pointer_slot(view.data(), mask);
-    for (;; i = (i + 1) & mask) {
-        Alias& a = aliases_[i];
-        if (!a.data) break;
-        if (a.data == view.data() && a.size == view.size()) return;
-    }
-    aliases_[i] = Alias{view.data(), view.size(), id};
+    while (aliases_[i].data) i = (i + 1) & mask;
+    aliases_[i] = Alias{view.data(), std::uint32_t(view.size()), id};
     ++alias_count_;
 }
 
-std::uint32_t KeyIds::find_text(std::string_view key) const noexcept {
+void KeyIds::alias(std::string_view view) {
+    if (view.empty() || find_alias(view) != npos) return;
+    std::uint32_t id = find_text(view, hash(view));
+    if (id != npos) add_alias(view, id);
+}
+
+std::uint32_t KeyIds::find_text(std::string_view key, std::uint64_t h) const noexcept {
     if (slots_.empty()) return npos;
-    std::uint64_t h = hash(key);
     std::size_t mask = slots_.size() - 1;
     for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
         std::uint32_t slot = slots_[i];
@@ -83,8 +103,7 @@ std::uint32_t KeyIds::find_text(std::string_view key) const noexcept {
     }
 }
 
-void KeyIds::grow() {
-    std::size_t size = slots_.empty() ? 16 : slots_.size() * 2;
+void KeyIds::grow(std::size_t size) {
     slots_.assign(size, 0);
     std::size_t mask = size - 1;
     for (std::uint32_t id = 0; id < keys_.size(); ++id) {
@@ -95,17 +114,41 @@ void KeyIds::grow() {
 }
 
 std::uint32_t KeyIds::insert(std::string_view key) {
-    std::uint32_t found = find_text(key);
-    if (found != npos) return found;
-    if ((keys_.size() + 1) * 2 > slots_.size()) grow();
-    std::uint64_t h = hash(key);
-    std::uint32_t id = std::uint32_t(keys_.size());
-    keys_.push_back(key);
-    hashes_.push_back(h);
+    std::uint32_t id = find_alias(key);
+    return id != npos ? id : insert_text(key, hash(key));
+}
+
+std::uint32_t KeyIds::insert(std::string_view key, std::uint64_t h) {
+    std::uint32_t id = find_alias(key);
+    return id != npos ? id : insert_text(key, h);
+}
+
+std::uint32_t KeyIds::insert_text(std::string_view key, std::uint64_t h) {
+    if ((keys_.size() + 1) * 2 > slots_.size()) grow(slots_.empty() ? 16 : slots_.size() * 2);
     std::size_t mask = slots_.size() - 1;
     std::size_t i = std::size_t(h) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = id + 1;
+    std::uint32_t id = npos;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+        std::uint32_t at = slots_[i] - 1;
+        if (hashes_[at] == h && keys_[at] == key) {
+            id = at;
+            break;
+        }
+    }
+    if (id == npos) {
+        id = std::uint32_t(keys_.size());
+        keys_.push_back(key);
+        hashes_.push_back(h);
+        slots_[i] = id + 1;
+        if (key.empty()) empty_id_ = id;
+    }
+    return id;
+}
+
+std::uint32_t KeyIds::insert_alias(std::string_view key) {
+    if (std::uint32_t known = find_alias(key); known != npos) return known;
+    std::uint32_t id = insert_text(key, hash(key));
+    if (!key.empty()) add_alias(key, id);
     return id;
 }
 
@@ -123,12 +166,15 @@ bool PlanKeySet::count(std::string_view key) const {
 }
 
 PlanIndex::PlanIndex(const TextOutline& o) : outline(&o) {
+    // Writers mostly hand one view per key; other views grow the aliases.
+    ids.reserve(o.nodes.size() + o.blocks.size(), o.nodes.size() + o.blocks.size());
+    node_by_id.reserve(o.nodes.size());
     for (const OutlineNode& n : o.nodes) {
-        std::uint32_t id = ids.insert(n.key);
+        std::uint32_t id = ids.insert_alias(n.key);
         if (id == node_by_id.size()) node_by_id.push_back(&n);
     }
     for (const OutlineBlock& b : o.blocks) {
-        std::uint32_t id = ids.insert(b.key);
+        std::uint32_t id = ids.insert_alias(b.key);
         if (id >= node_by_id.size()) node_by_id.resize(std::size_t(id) + 1, nullptr);
         if (block_by_id.size() < node_by_id.size()) block_by_id.resize(node_by_id.size(), nullptr);
         if (block_by_id[id]) continue;
@@ -305,6 +351,7 @@ void PlanWalker::apply(const BodyStep& step) {
 }
 
 void PlanWalker::settle_placements(std::string_view key) {
+    if (pending_.empty()) return;
     const TextOutline& o = *index_->outline;
     std::size_t depth = stack_.size();
     auto keep = std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) {

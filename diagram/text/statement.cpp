@@ -6,28 +6,40 @@
 
 namespace diagram::text {
 
+// Moved vectors are left empty; moved strings are cleared to make sure.
 Statement::Statement(Statement&& other) noexcept
     : kind(other.kind),
-      key(std::exchange(other.key, {})),
-      leading(std::exchange(other.leading, {})),
-      text(std::exchange(other.text, {})),
-      continuation(std::exchange(other.continuation, {})),
-      inner_lines(std::exchange(other.inner_lines, {})),
-      body(std::exchange(other.body, {})),
-      closing(std::exchange(other.closing, {})),
-      opens_block(other.opens_block) {}
+      key(std::move(other.key)),
+      leading(std::move(other.leading)),
+      text(std::move(other.text)),
+      continuation(std::move(other.continuation)),
+      inner_lines(std::move(other.inner_lines)),
+      body(std::move(other.body)),
+      closing(std::move(other.closing)),
+      opens_block(other.opens_block) {
+    other.key.clear();
+    other.text.clear();
+    other.closing.clear();
+}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         kind = other.kind;
-        key = std::exchange(other.key, {});
-        leading = std::exchange(other.leading, {});
-        text = std::exchange(other.text, {});
-        continuation = std::exchange(other.continuation, {});
-        inner_lines = std::exchange(other.inner_lines, {});
-        body = std::exchange(other.body, {});
-        closing = std::exchange(other.closing, {});
+        key = std::move(other.key);
+        leading = std::move(other.leading);
+        text = std::move(other.text);
+        continuation = std::move(other.continuation);
+        inner_lines = std::move(other.inner_lines);
+        body = std::move(other.body);
+        closing = std::move(other.closing);
         opens_block = other.opens_block;
+        other.key.clear();
+        other.leading.clear();
+        other.text.clear();
+        other.continuation.clear();
+        other.inner_lines.clear();
+        other.body.clear();
+        other.closing.clear();
     }
     return *this;
 }

@@ -16,6 +16,11 @@ Trivia::Trivia(std::vector<TriviaEntry> entries_) : entries(std::move(entries_))
 
 bool Trivia::has_key(std::string_view key) const { return positions_by_key.find(key) != positions_by_key.end(); }
 
+const std::vector<std::size_t>* Trivia::positions_of(std::string_view key) const {
+    auto it = positions_by_key.find(key);
+    return it == positions_by_key.end() ? nullptr : &it->second;
+}
+
 std::vector<const TriviaEntry*> Trivia::entries_at(std::string_view key, TriviaPlacement placement) const {
     std::vector<const TriviaEntry*> out;
     auto it = positions_by_key.find(key);

@@ -9,6 +9,15 @@ namespace diagram::text {
 
 namespace {
 
+// The spans the statements can give: their own lines, their leading
+// statements, their closing lines.
+std::size_t span_bound(const std::vector<Statement>& list) {
+    std::size_t n = 0;
+    for (const Statement& s : list)
+        n += s.leading.size() + (s.key.empty() ? 0 : 1) + (s.closing.empty() ? 0 : 1) + span_bound(s.body);
+    return n;
+}
+
 constexpr DialectProfile kPlantUmlProfile{"    ", 0, "' ", "# ", Dialect::plantuml};
 constexpr DialectProfile kMermaidProfile{"    ", 1, "%% ", "# ", Dialect::mermaid};
 
@@ -49,10 +58,6 @@ StatementRenderer::StatementRenderer(const TextDocument& document, const Dialect
     result_.string_triples = document.string_triples;
 }
 
-std::size_t StatementRenderer::position_of(const TriviaEntry* e) const noexcept {
-    return static_cast<std::size_t>(e - trivia_->entries.data());
-}
-
 void StatementRenderer::append_indent(std::string& line, std::int32_t depth) const {
     for (std::int32_t i = 0; i < depth; ++i) line.append(profile_->indent_unit);
 }
@@ -67,6 +72,9 @@ void StatementRenderer::owe_blank_line() {
 
 TextWriteResult StatementRenderer::render() {
     const DocumentParts& parts = document_->parts;
+    std::size_t spans = 0;
+    for (const std::vector<Statement>& list : parts) spans += span_bound(list);
+    result_.spans.reserve(spans);
     bool earlier_written = false;
     for (DocumentPart p = 0; p < document_part::closing; ++p) {
         const std::vector<Statement>& list = parts[p];
@@ -102,30 +110,43 @@ TextWriteResult StatementRenderer::render() {
 }
 
 std::int32_t StatementRenderer::write_line(std::int32_t depth, std::string_view prefix, std::string_view text) {
-    std::string line;
-    append_indent(line, depth);
-    line.append(prefix);
-    line.append(text);
+    return write_pieces(depth, prefix, {}, text);
+}
+
+std::int32_t StatementRenderer::write_pieces(std::int32_t depth, std::string_view a, std::string_view b,
+                                             std::string_view c) {
     owe_blank_line();
-    result_.text.append(without_trailing_spaces(line));
-    result_.text.push_back('\n');
+    std::string& out = result_.text;
+    const std::size_t start = out.size();
+    append_indent(out, depth);
+    out.append(a);
+    out.append(b);
+    out.append(c);
+    out.resize(start + without_trailing_spaces(std::string_view(out).substr(start)).size());
+    out.push_back('\n');
     return ++line_count_;
 }
 
 void StatementRenderer::write_statement(const Statement& s, std::int32_t depth, std::string_view block, bool first,
                                         DocumentPart part) {
+    // The kept lines under the statement's key, looked up once.
+    const std::vector<std::size_t>* kept = !first || !s.key.empty() ? trivia_->positions_of(s.key) : nullptr;
+    const std::vector<std::size_t> none;
+    const std::vector<std::size_t>& at_key = kept ? *kept : none;
+    const std::vector<TriviaEntry>& entries = trivia_->entries;
     if (!first) {
-        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::before)) {
-            if (e->kind == kKeptBlank && !written_[position_of(e)]) pending_blank_ = true;
+        for (std::size_t pos : at_key) {
+            const TriviaEntry& e = entries[pos];
+            if (e.placement == trivia_placement::before && e.kind == kKeptBlank && !written_[pos]) pending_blank_ = true;
         }
     }
     std::string_view prefix = leading_blanks(s.text);
     if (!s.key.empty()) {
-        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::before)) {
-            std::size_t pos = position_of(e);
-            if (written_[pos]) continue;
+        for (std::size_t pos : at_key) {
+            const TriviaEntry& e = entries[pos];
+            if (e.placement != trivia_placement::before || written_[pos]) continue;
             written_[pos] = true;
-            if (e->kind != kKeptBlank) write_trivia_entry(*e, depth, prefix, block);
+            if (e.kind != kKeptBlank) write_trivia_entry(e, depth, prefix, block);
         }
     }
     for (const Statement& l : s.leading) write_statement_lines(l, depth, block);
@@ -136,29 +157,30 @@ void StatementRenderer::write_statement(const Statement& s, std::int32_t depth, 
         for (std::size_t j = 0; j < s.body.size(); ++j) write_statement(s.body[j], body_depth, s.key, j == 0, part);
         pending_blank_ = false;
         if (!s.key.empty()) {
-            for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::block_end)) {
-                std::size_t pos = position_of(e);
-                if (written_[pos]) continue;
+            for (std::size_t pos : at_key) {
+                const TriviaEntry& e = entries[pos];
+                if (e.placement != trivia_placement::block_end || written_[pos]) continue;
                 written_[pos] = true;
-                if (e->kind != kKeptBlank) write_trivia_entry(*e, body_depth, {}, s.key);
+                if (e.kind != kKeptBlank) write_trivia_entry(e, body_depth, {}, s.key);
             }
         }
     }
 
     if (!s.closing.empty()) {
         pending_blank_ = false;
-        std::int32_t n = write_line(depth, {}, single_line(s.closing, s.key));
-        result_.spans.push_back({n, n, s.key, s.key, std::string(block), true});
+        std::string scratch;
+        std::int32_t n = write_line(depth, {}, one_line(s.closing, s.key, scratch));
+        result_.spans.emplace_back(n, n, s.key, s.key, std::string(block), true);
     }
 
     if (!s.key.empty()) {
         bool any = false;
-        for (const TriviaEntry* e : trivia_->entries_at(s.key, trivia_placement::after)) {
-            std::size_t pos = position_of(e);
-            if (written_[pos]) continue;
+        for (std::size_t pos : at_key) {
+            const TriviaEntry& e = entries[pos];
+            if (e.placement != trivia_placement::after || written_[pos]) continue;
             written_[pos] = true;
-            if (e->kind != kKeptBlank) {
-                write_trivia_entry(*e, depth, prefix, block);
+            if (e.kind != kKeptBlank) {
+                write_trivia_entry(e, depth, prefix, block);
                 any = true;
             }
         }
@@ -167,28 +189,28 @@ void StatementRenderer::write_statement(const Statement& s, std::int32_t depth, 
 }
 
 void StatementRenderer::write_statement_lines(const Statement& s, std::int32_t depth, std::string_view block) {
-    std::int32_t first = write_line(depth, {}, single_line(s.text, s.key));
+    std::string scratch;
+    std::int32_t first = write_line(depth, {}, one_line(s.text, s.key, scratch));
     std::int32_t last = first;
-    for (const std::string& c : s.continuation) {
-        std::string line = single_line(c, s.key);
-        owe_blank_line();
-        result_.text.append(without_trailing_spaces(line));
-        result_.text.push_back('\n');
-        last = ++line_count_;
-    }
-    for (const std::string& inner : s.inner_lines) last = write_line(depth + 1, {}, single_line(inner, s.key));
-    if (!s.key.empty()) result_.spans.push_back({first, last, s.key, s.key, std::string(block), s.key == "@epilogue"});
+    for (const std::string& c : s.continuation) last = write_pieces(0, {}, {}, one_line(c, s.key, scratch));
+    for (const std::string& inner : s.inner_lines) last = write_line(depth + 1, {}, one_line(inner, s.key, scratch));
+    if (!s.key.empty()) result_.spans.emplace_back(first, last, s.key, s.key, std::string(block), s.key == "@epilogue");
 }
 
 std::string StatementRenderer::single_line(std::string_view text, std::string_view key) {
-    if (text.find('\n') == std::string_view::npos) return std::string(text);
+    std::string scratch;
+    return std::string(one_line(text, key, scratch));
+}
+
+std::string_view StatementRenderer::one_line(std::string_view text, std::string_view key, std::string& scratch) {
+    if (text.find('\n') == std::string_view::npos) return text;
     result_.notes.push_back(make_write_note(std::string(key), kLineBreakInStatementMessage.data(),
                                             kLineBreakInStatementMessage.size()));
-    std::string out(text);
-    for (char& c : out) {
+    scratch.assign(text);
+    for (char& c : scratch) {
         if (c == '\n') c = ' ';
     }
-    return out;
+    return scratch;
 }
 
 void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t depth, std::string_view prefix,
@@ -215,11 +237,7 @@ void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t de
         }
     }
     std::string_view marker = is_config_key(e.key) ? profile_->config_comment_prefix : profile_->comment_prefix;
-    for (std::string_view piece : split_lines_keep_last(e.text)) {
-        std::string line(marker);
-        line.append(piece);
-        write_line(depth, prefix, line);
-    }
+    for (std::string_view piece : split_lines_keep_last(e.text)) write_pieces(depth, prefix, marker, piece);
 }
 
 TextWriteResult render_document_text(const TextDocument& document, const DialectProfile& profile,

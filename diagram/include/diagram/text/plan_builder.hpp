@@ -42,28 +42,49 @@ public:
     std::uint32_t find(std::string_view key) const noexcept;
     // The id of the key, given a new one when it has none yet.
     std::uint32_t insert(std::string_view key);
+    // The same, and the view becomes an alias: it must outlive the table.
+    std::uint32_t insert_alias(std::string_view key);
     // Remembers where a view of a known key lies, so that looking up that
     // very view needs no hashing of its text. Call before the lookups.
     void alias(std::string_view view);
+    // Room for that many keys and aliased views without growing.
+    void reserve(std::size_t keys, std::size_t views);
     std::size_t size() const noexcept { return keys_.size(); }
+
+    // The same lookups with the text's hash given, for a key looked up in
+    // several tables.
+    static std::uint64_t hash(std::string_view key) noexcept;
+    std::uint32_t find(std::string_view key, std::uint64_t hash) const noexcept;
+    std::uint32_t insert(std::string_view key, std::uint64_t hash);
 
 private:
     struct Alias {
         const char* data = nullptr;
-        std::size_t size = 0;
+        std::uint32_t size = 0;  // views longer than this holds are not aliased
         std::uint32_t id = 0;
     };
-    static std::uint64_t hash(std::string_view key) noexcept;
-    static std::size_t pointer_slot(const char* data, std::size_t mask) noexcept;
-    std::uint32_t find_text(std::string_view key) const noexcept;
-    void grow();
-    void grow_aliases();
+    // Addresses of strings in arrays of records differ in a few middle bits
+    // only: every bit is mixed into the low ones, or the probes cluster.
+    static std::size_t pointer_slot(const char* data, std::size_t mask) noexcept {
+        std::uint64_t p = std::uint64_t(reinterpret_cast<std::uintptr_t>(data));
+        p ^= p >> 33;
+        p *= 0xff51afd7ed558ccdull;
+        p ^= p >> 33;
+        return std::size_t(p) & mask;
+    }
+    std::uint32_t find_alias(std::string_view view) const noexcept;
+    std::uint32_t find_text(std::string_view key, std::uint64_t hash) const noexcept;
+    std::uint32_t insert_text(std::string_view key, std::uint64_t hash);
+    void add_alias(std::string_view view, std::uint32_t id);
+    void grow(std::size_t size);
+    void grow_aliases(std::size_t size);
 
     std::vector<std::string_view> keys_;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint32_t> slots_;  // id + 1; 0 is empty
     std::vector<Alias> aliases_;        // open-addressed by data pointer
     std::size_t alias_count_ = 0;
+    std::uint32_t empty_id_ = npos;  // the empty key is looked up often
 };
 
 // A set of keys: by id for the keys of the table, by text for the rest.
@@ -282,6 +303,9 @@ public:
 
     const PlanWalker& walker() const noexcept { return walker_; }
     std::vector<BodyStep> steps;
+    // Per step: a relation step whose ends were both named, and not due in
+    // the open block or away from its region, when it was taken.
+    std::vector<bool> movable;
     std::vector<WriteLoss> losses;
     std::size_t node_cursor = 0;
     bool final_flush = false;
@@ -293,6 +317,7 @@ private:
     void name_plain(std::string_view n);
     void try_relation_at(std::size_t r, PlanScope target, std::string_view n);
     void add_loss(std::string_view subject, std::string_view message);
+    bool relation_may_move(std::size_t i) const;
     bool is_named(std::string_view key) const { return walker_.is_named(key); }
     const TextOutline& outline() const { return *index_->outline; }
 

@@ -87,6 +87,8 @@ struct Trivia {
     explicit Trivia(std::vector<TriviaEntry> entries_);
 
     bool has_key(std::string_view key) const;
+    // Positions of the entries under the key, in stored order; null when none.
+    const std::vector<std::size_t>* positions_of(std::string_view key) const;
     // Entries under the key with that placement, in stored order.
     std::vector<const TriviaEntry*> entries_at(std::string_view key, TriviaPlacement placement) const;
     TriviaEntriesView entries_view() const noexcept { return {entries.data(), entries.size()}; }

@@ -52,9 +52,12 @@ public:
                             std::string_view block);
 
 private:
+    // Writes indentation and the pieces as one line, trailing blanks cut.
+    std::int32_t write_pieces(std::int32_t depth, std::string_view a, std::string_view b, std::string_view c);
+    // The text, or its copy in `scratch` with line breaks as spaces (noted).
+    std::string_view one_line(std::string_view text, std::string_view key, std::string& scratch);
     void append_indent(std::string& line, std::int32_t depth) const;
     void owe_blank_line();
-    std::size_t position_of(const TriviaEntry* e) const noexcept;
 
     const TextDocument* document_;
     const DialectProfile* profile_;
