@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/canonical_yaml.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace {
 
@@ -61,6 +62,16 @@ void BM_WriteCanonicalYaml(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_WriteCanonicalYaml)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The emitter path that takes over when the direct writer declines.
+void BM_WriteCanonicalYamlReference(benchmark::State& state) {
+    const model::CanonicalDocument doc = make_document(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const model::CanonicalWriteResult out = model::write_canonical_yaml_reference(doc);
+        benchmark::DoNotOptimize(out.text.data());
+    }
+}
+BENCHMARK(BM_WriteCanonicalYamlReference)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadCanonicalYaml(benchmark::State& state) {
     const std::string text = model::write_canonical_yaml(make_document(static_cast<int>(state.range(0)))).text;

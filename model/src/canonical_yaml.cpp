@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <string_view>
 #include <sstream>
 #include <unordered_set>
 
@@ -11,13 +10,11 @@
 #include "model/canonical_records.hpp"
 #include "model/yaml_conventions.hpp"
 #include "model/yaml_fast.hpp"
+#include "model/yaml_fast_write.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace model {
 namespace {
-
-// Values of the view map start at indent 4, after "<key>: " at indent 2.
-int view_value_column(const std::string& key) { return 2 + static_cast<int>(key.size()) + 2; }
 
 // Rare parts of a view go through a node tree, compacted where they sit.
 void emit_tree(YAML::Emitter& out, const std::string& key, YAML::Node node) {
@@ -27,10 +24,7 @@ void emit_tree(YAML::Emitter& out, const std::string& key, YAML::Node node) {
 
 template <class Item, class ToNode>
 void emit_tree_list(YAML::Emitter& out, const std::string& key, const std::vector<Item>& items, ToNode to_node) {
-    if (items.empty()) return;
-    YAML::Node seq(YAML::NodeType::Sequence);
-    for (const Item& item : items) seq.push_back(to_node(item));
-    emit_tree(out, key, seq);
+    if (!items.empty()) emit_tree(out, key, view_list_tree(items, to_node));
 }
 
 void emit_id_list(YAML::Emitter& out, const std::string& key, const std::vector<std::string>& ids) {
@@ -44,21 +38,7 @@ void emit_id_list(YAML::Emitter& out, const std::string& key, const std::vector<
     out << YAML::EndSeq;
 }
 
-YAML::Node region_to_yaml(const ViewRegion& region) {
-    YAML::Node r(YAML::NodeType::Map);
-    r["id"] = region.id;
-    r["type"] = view_type_name(region.type);
-    return r;
-}
-
-// A stretch of the emitter's output to be replaced by our own text.
-struct Splice {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::string text;
-};
-
-void emit_view(YAML::Emitter& out, const View& view, bool fast_layout, std::optional<Splice>& splice) {
+void emit_view(YAML::Emitter& out, const View& view) {
     out << YAML::BeginMap << "id" << view.id << "type" << view_type_name(view.type);
     if (!view.name.empty()) out << "name" << view.name;
     if (!view.description.empty()) out << "description" << view.description;
@@ -73,19 +53,7 @@ void emit_view(YAML::Emitter& out, const View& view, bool fast_layout, std::opti
         emit_id_list(out, "element_ids", view.element_ids);
         emit_id_list(out, "relationship_ids", view.relationship_ids);
     }
-    const bool mixed = view.type == ViewType::Mixed;
-    std::optional<std::string> text;
-    if (fast_layout) text = block_layout_text(view.layout, mixed);
-    if (text) {
-        // A stand-in scalar keeps the emitter's state as after a block value.
-        splice.emplace();
-        splice->begin = out.size();
-        out << "layout" << "x";
-        splice->end = out.size();
-        splice->text = std::move(*text);
-    } else {
-        emit_view_layout(out, view.layout, mixed);
-    }
+    emit_view_layout(out, view.layout, view.type == ViewType::Mixed);
     emit_tree_list(out, "raw_directives", view.raw_directives, raw_directive_to_yaml);
     if (!view.properties.empty()) {
         out << "properties";
@@ -110,12 +78,10 @@ std::string view_count_message(std::size_t count) {
 namespace {
 
 // Streamed straight into the emitter, in the order and styles of the
-// compacted node tree, without building that tree. With fast_layout the
-// layout text is built by hand and spliced in.
-CanonicalWriteResult emit_document(const CanonicalDocument& document, bool fast_layout) {
+// compacted node tree, without building that tree.
+CanonicalWriteResult emit_document(const CanonicalDocument& document) {
     CanonicalWriteResult result;
     YAML::Emitter emitter;
-    std::optional<Splice> splice;
     emitter << YAML::BeginMap << "schema_version" << std::to_string(document.schema_version)
             << "korvane_document" << "diagram";
     if (!document.id.empty() || !document.title.empty() || !document.created.empty() ||
@@ -139,7 +105,7 @@ CanonicalWriteResult emit_document(const CanonicalDocument& document, bool fast_
     }
     if (!document.views().empty()) {
         emitter << "view";
-        emit_view(emitter, document.views().front(), fast_layout, splice);
+        emit_view(emitter, document.views().front());
     }
     emitter << YAML::EndMap;
     if (!emitter.good()) {
@@ -147,26 +113,32 @@ CanonicalWriteResult emit_document(const CanonicalDocument& document, bool fast_
         return result;
     }
     result.text = emitter.c_str();
-    if (splice) {
-        const std::size_t length = splice->end - splice->begin;
-        if (std::string_view(result.text).substr(splice->begin, length) != "\n  layout: x") {
-            return emit_document(document, false);
-        }
-        result.text.replace(splice->begin, length, splice->text);
-    }
     result.ok = true;
+    return result;
+}
+
+CanonicalWriteResult refuse_views(std::size_t count) {
+    CanonicalWriteResult result;
+    result.message = view_count_message(count);
     return result;
 }
 
 }  // namespace
 
+CanonicalWriteResult write_canonical_yaml_reference(const CanonicalDocument& document) {
+    if (document.views().size() > 1) return refuse_views(document.views().size());
+    return emit_document(document);
+}
+
 CanonicalWriteResult write_canonical_yaml(const CanonicalDocument& document) {
-    if (document.views().size() > 1) {
+    if (document.views().size() > 1) return refuse_views(document.views().size());
+    if (std::optional<std::string> text = write_canonical_yaml_fast(document)) {
         CanonicalWriteResult result;
-        result.message = view_count_message(document.views().size());
+        result.ok = true;
+        result.text = std::move(*text);
         return result;
     }
-    return emit_document(document, true);
+    return emit_document(document);
 }
 
 void read_view_trivia(const YAML::Node& view_map, View& view, std::vector<std::string>& warnings) {

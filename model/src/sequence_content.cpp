@@ -1,5 +1,7 @@
 #include "model/sequence_content.hpp"
 
+#include <string>
+
 namespace model {
 namespace {
 
@@ -9,7 +11,9 @@ void put_text(YAML::Node& map, const char* key, const std::string& value, bool a
     if (always || !value.empty()) map[key] = value;
 }
 
-void put_int(YAML::Node& map, const char* key, std::int32_t value) { map[key] = value; }
+// As text: the library's own conversion follows the global locale and
+// would group digits ("1.234") under some user locales.
+void put_int(YAML::Node& map, const char* key, std::int32_t value) { map[key] = std::to_string(value); }
 
 void put_flag(YAML::Node& map, const char* key, bool value) {
     if (value) map[key] = true;

@@ -1,7 +1,6 @@
 #include "model/view_layout.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -89,7 +88,7 @@ NodeSelection select_nodes(const ViewLayout& layout, bool mixed_view) {
     return selection;
 }
 
-using Field = std::pair<const char*, std::string>;
+using Field = LayoutNodeFields::Field;
 
 // The fields of one node map, in written order.
 std::vector<Field> node_fields(const NodeLayout& node, std::int64_t rank) {
@@ -112,7 +111,7 @@ std::vector<Field> node_fields(const NodeLayout& node, std::int64_t rank) {
 
 YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
     YAML::Node out(YAML::NodeType::Map);
-    if (layout.version != 1) out["version"] = layout.version;
+    if (layout.version != 1) out["version"] = std::to_string(layout.version);
 
     const NodeSelection selection = select_nodes(layout, mixed_view);
     YAML::Node nodes(YAML::NodeType::Map);
@@ -145,50 +144,56 @@ YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view) {
     return out;
 }
 
-bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_view) {
+LayoutEntries layout_entries(const ViewLayout& layout, bool mixed_view) {
+    LayoutEntries entries;
     const NodeSelection selection = select_nodes(layout, mixed_view);
-    std::vector<std::string> edge_ids;
-    for (const std::string& id : sorted_keys(layout.edges)) {
-        if (is_valid_edge_route(layout.edges.at(id))) edge_ids.push_back(id);
+    entries.nodes.reserve(selection.ids.size());
+    for (const std::string& id : selection.ids) {
+        const auto it = layout.nodes.find(id);
+        entries.nodes.push_back({it->first, node_fields(it->second, selection.rank_of(it->second.z_order))});
     }
+    for (const std::string& id : sorted_keys(layout.edges)) {
+        const auto it = layout.edges.find(id);
+        if (is_valid_edge_route(it->second)) entries.edges.emplace_back(it->first, &it->second);
+    }
+    return entries;
+}
+
+bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_view) {
+    const LayoutEntries entries = layout_entries(layout, mixed_view);
     const bool versioned = layout.version != 1;
-    if (!versioned && selection.ids.empty() && edge_ids.empty()) return false;
+    if (!versioned && entries.nodes.empty() && entries.edges.empty()) return false;
 
     // The layout map sits at indent 4 after "layout: ".
     const std::string version = std::to_string(layout.version);
     FlowEstimate layout_width(10);
     if (versioned) layout_width.scalar("version", version);
-    if (!selection.ids.empty() || !edge_ids.empty()) layout_width.collection();
+    if (!entries.nodes.empty() || !entries.edges.empty()) layout_width.collection();
     out << "layout";
     if (layout_width.flow()) out << YAML::Flow;
     out << YAML::BeginMap;
     if (versioned) out << "version" << version;
-    if (!selection.ids.empty()) {
+    if (!entries.nodes.empty()) {
         out << "nodes" << YAML::BeginMap;
-        for (const std::string& id : selection.ids) {
-            const NodeLayout& node = layout.nodes.at(id);
-            const std::vector<Field> fields = node_fields(node, selection.rank_of(node.z_order));
-            FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
-            for (const auto& [key, value] : fields) width.scalar(key, value);
-            out << id;
-            if (width.flow()) out << YAML::Flow;
+        for (const LayoutNodeFields& node : entries.nodes) {
+            out << std::string(node.id);
+            if (node.flow()) out << YAML::Flow;
             out << YAML::BeginMap;
-            for (const auto& [key, value] : fields) out << key << value;
+            for (const auto& [key, value] : node.fields) out << key << value;
             out << YAML::EndMap;
         }
         out << YAML::EndMap;
     }
-    if (!edge_ids.empty()) {
+    if (!entries.edges.empty()) {
         out << "edges" << YAML::BeginMap;
-        for (const std::string& id : edge_ids) {
-            const EdgeLayout& edge = layout.edges.at(id);
-            out << id << YAML::BeginMap << "waypoints" << YAML::BeginSeq;
-            for (const LayoutPoint& p : edge.waypoints) {
+        for (const auto& [id, edge] : entries.edges) {
+            out << std::string(id) << YAML::BeginMap << "waypoints" << YAML::BeginSeq;
+            for (const LayoutPoint& p : edge->waypoints) {
                 out << YAML::Flow << YAML::BeginSeq << format_one_decimal(p.x) << format_one_decimal(p.y)
                     << YAML::EndSeq;
             }
             out << YAML::EndSeq;
-            if (edge.locked) out << "locked" << "true";
+            if (edge->locked) out << "locked" << "true";
             out << YAML::EndMap;
         }
         out << YAML::EndMap;
@@ -197,90 +202,11 @@ bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_v
     return true;
 }
 
-namespace {
-
-// Keys the emitter surely writes plain: an identifier that no YAML reader
-// takes for a null, a boolean or a number.
-bool surely_plain_key(const std::string& key) {
-    if (key.empty() || key.size() > 64) return false;
-    const unsigned char first = static_cast<unsigned char>(key[0]);
-    if (!std::isalpha(first) && first != '_') return false;
-    for (const char c : key) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && u != '_' && u != '-' && u != '.') return false;
-    }
-    if (key.size() > 5) return true;
-    std::string lower;
-    for (const char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"y", "n", "yes", "no", "on", "off", "true", "false", "null", "nan", "inf"}) {
-        if (lower == word) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-std::optional<std::string> block_layout_text(const ViewLayout& layout, bool mixed_view) {
-    if (layout.version != 1) return std::nullopt;
-    const NodeSelection selection = select_nodes(layout, mixed_view);
-    std::vector<std::string> edge_ids;
-    for (const std::string& id : sorted_keys(layout.edges)) {
-        if (is_valid_edge_route(layout.edges.at(id))) edge_ids.push_back(id);
-    }
-    if (selection.ids.empty() && edge_ids.empty()) return std::nullopt;
-    const auto all_plain = [](const std::vector<std::string>& ids) {
-        return std::all_of(ids.begin(), ids.end(), surely_plain_key);
-    };
-    if (!all_plain(selection.ids) || !all_plain(edge_ids)) return std::nullopt;
-    // Every value is a decimal number, a rank or "true", all plain.
-    std::string text = "\n  layout:";
-    if (!selection.ids.empty()) {
-        text += "\n    nodes:";
-        for (const std::string& id : selection.ids) {
-            const NodeLayout& node = layout.nodes.at(id);
-            const std::vector<Field> fields = node_fields(node, selection.rank_of(node.z_order));
-            FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
-            for (const auto& [key, value] : fields) width.scalar(key, value);
-            text += "\n      ";
-            text += id;
-            text += ':';
-            if (width.flow()) {
-                text += " {";
-                for (std::size_t i = 0; i < fields.size(); ++i) {
-                    if (i > 0) text += ", ";
-                    text += fields[i].first;
-                    text += ": ";
-                    text += fields[i].second;
-                }
-                text += '}';
-            } else {
-                for (const auto& [key, value] : fields) {
-                    text += "\n        ";
-                    text += key;
-                    text += ": ";
-                    text += value;
-                }
-            }
-        }
-    }
-    if (!edge_ids.empty()) {
-        text += "\n    edges:";
-        for (const std::string& id : edge_ids) {
-            const EdgeLayout& edge = layout.edges.at(id);
-            text += "\n      ";
-            text += id;
-            text += ":\n        waypoints:";
-            for (const LayoutPoint& p : edge.waypoints) {
-                text += "\n          - [";
-                text += format_one_decimal(p.x);
-                text += ", ";
-                text += format_one_decimal(p.y);
-                text += ']';
-            }
-            if (edge.locked) text += "\n        locked: true";
-        }
-    }
-    return text;
+bool LayoutNodeFields::flow() const {
+    // A node map sits at indent 6, after "<id>: ".
+    FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
+    for (const auto& [key, value] : fields) width.scalar(key, value);
+    return width.flow();
 }
 
 ViewLayout layout_from_yaml(const YAML::Node& node, std::vector<std::string>& warnings) {

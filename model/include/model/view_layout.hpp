@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -79,10 +81,23 @@ YAML::Node layout_to_yaml(const ViewLayout& layout, bool mixed_view);
 // false when the map would be empty.
 bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_view);
 
-// The text emit_view_layout gives in a block view map, starting with the
-// line break before "  layout:", built without the emitter. Empty when the
-// layout has a key or shape the emitter might quote or fold differently.
-std::optional<std::string> block_layout_text(const ViewLayout& layout, bool mixed_view);
+// One node of a view's layout map: its id and its fields in written order.
+struct LayoutNodeFields {
+    using Field = std::pair<const char*, std::string>;
+    std::string_view id;
+    std::vector<Field> fields;
+
+    // Whether the node map is printed on one line in a view's layout map.
+    bool flow() const;
+};
+
+// What a view's layout map holds, in written order: the written nodes with
+// their fields, and the written edges. Views point into the layout.
+struct LayoutEntries {
+    std::vector<LayoutNodeFields> nodes;
+    std::vector<std::pair<std::string_view, const EdgeLayout*>> edges;
+};
+LayoutEntries layout_entries(const ViewLayout& layout, bool mixed_view);
 
 // Reads a layout map, appending warnings. Conversion failures of the YAML
 // library propagate.
