@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "diagram/graph.hpp"
 #include "model/bridge/flow_export.hpp"
@@ -118,8 +119,27 @@ void BM_FlowBridgeRoundTrip(benchmark::State& state) {
     state.counters["edges_with_waypoints"] = static_cast<double>(waypoints);
 }
 
+// Typing an edge in and out again: every other import adds one edge with a
+// fresh id and drops it the next time, so the ids are handed out anew.
+void BM_FlowBridgeEditRoundTrip(benchmark::State& state) {
+    BridgeSetup setup(static_cast<int>(state.range(0)));
+    diagram::DiagramGraph edited = setup.graph;
+    diagram::DiagramEdge extra;
+    extra.from = 1;
+    extra.to = static_cast<std::uint32_t>(edited.nodes.size());
+    extra.label = "typed";
+    edited.add_edge(std::move(extra));
+    std::swap(setup.graph, edited);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(setup.import());
+        benchmark::DoNotOptimize(setup.rebuild());
+        std::swap(setup.graph, edited);
+    }
+}
+
 BENCHMARK(BM_FlowBridgeImport)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowBridgeExport)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlowBridgeRoundTrip)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowBridgeEditRoundTrip)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

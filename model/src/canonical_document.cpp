@@ -114,8 +114,22 @@ ViewTypeParse parse_view_type(const std::string& name) {
     return out;
 }
 
+namespace {
+
+// Small maps are searched in order: cheaper than hashing the key.
+template <class Map>
+auto find_key(Map& properties, std::string_view key) {
+    constexpr std::size_t kScanLimit = 6;
+    if (properties.size() > kScanLimit) return properties.find(key);
+    auto it = properties.begin();
+    while (it != properties.end() && std::string_view(it->first) != key) ++it;
+    return it;
+}
+
+}  // namespace
+
 const std::string* find_property_value(const PropertyMap& properties, std::string_view key) {
-    const auto it = properties.find(key);
+    const auto it = find_key(properties, key);
     return it == properties.end() ? nullptr : &it->second;
 }
 
@@ -125,7 +139,7 @@ std::string_view find_property(const PropertyMap& properties, std::string_view k
 }
 
 bool has_property(const PropertyMap& properties, std::string_view key) {
-    return properties.find(key) != properties.end();
+    return find_key(properties, key) != properties.end();
 }
 
 bool property_is_true(const PropertyMap& properties, std::string_view key) {
@@ -133,14 +147,14 @@ bool property_is_true(const PropertyMap& properties, std::string_view key) {
 }
 
 bool erase_property(PropertyMap& properties, std::string_view key) {
-    const auto it = properties.find(key);
+    const auto it = find_key(properties, key);
     if (it == properties.end()) return false;
     properties.erase(it);
     return true;
 }
 
 void insert_or_assign_property(PropertyMap& properties, std::string_view key, std::string_view value) {
-    const auto it = properties.find(key);
+    const auto it = find_key(properties, key);
     if (it != properties.end()) {
         it->second.assign(value);
         return;
@@ -149,7 +163,7 @@ void insert_or_assign_property(PropertyMap& properties, std::string_view key, st
 }
 
 bool set_property(PropertyMap& properties, std::string_view key, std::string_view value) {
-    const auto it = properties.find(key);
+    const auto it = find_key(properties, key);
     if (value.empty()) {
         if (it == properties.end()) return false;
         properties.erase(it);
@@ -252,6 +266,61 @@ void CanonicalDocument::remove_relationships(const std::unordered_set<std::strin
     if (ids.empty()) return;
     remove_if_rebuild(relationships_, relationship_index_,
                       [&](const Relationship& r) { return ids.count(r.id) != 0; });
+}
+
+void CanonicalDocument::rearrange_relationships(const std::vector<char>& leaving, const std::vector<std::size_t>& tail,
+                                                std::vector<Relationship> added) {
+    const std::size_t count = relationships_.size();
+    auto marked = [&](std::size_t p) { return p < leaving.size() && leaving[p] != 0; };
+    std::size_t kept = 0;
+    for (std::size_t p = 0; p < count; ++p) kept += marked(p) ? 0 : 1;
+
+    // Already in place: the marked records form the end, in tail order.
+    bool in_place = tail.size() == count - kept;
+    for (std::size_t j = 0; in_place && j < tail.size(); ++j) in_place = tail[j] == kept + j && marked(kept + j);
+    if (in_place) return;
+
+    const bool duplicates = has_duplicate_relationship_ids();
+    std::vector<char> placed(count, 0);
+    for (std::size_t entry : tail) {
+        if (entry < count && marked(entry)) placed[entry] = 1;
+    }
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!marked(p) || placed[p] != 0) continue;
+        const auto it = relationship_index_.find(relationships_[p].id);
+        if (it != relationship_index_.end() && it->second == p) relationship_index_.erase(it);
+    }
+    std::fill(placed.begin(), placed.end(), 0);
+
+    std::vector<Relationship> records;
+    records.reserve(kept + tail.size());
+    for (std::size_t p = 0; p < count; ++p) {
+        if (!marked(p)) records.push_back(std::move(relationships_[p]));
+    }
+    for (std::size_t entry : tail) {
+        if (entry < count) {
+            if (!marked(entry) || placed[entry] != 0) continue;
+            placed[entry] = 1;
+            records.push_back(std::move(relationships_[entry]));
+            continue;
+        }
+        const std::size_t i = entry - count;
+        if (i >= added.size()) continue;
+        // The position is set below; a failed insert means the id is held.
+        if (!relationship_index_.try_emplace(added[i].id, records.size()).second) continue;
+        records.push_back(std::move(added[i]));
+    }
+    relationships_ = std::move(records);
+    if (duplicates) {
+        rebuild(relationships_, relationship_index_);
+        return;
+    }
+    std::size_t first_moved = 0;
+    while (first_moved < count && !marked(first_moved)) ++first_moved;
+    for (std::size_t p = first_moved; p < relationships_.size(); ++p) {
+        const auto it = relationship_index_.find(relationships_[p].id);
+        if (it != relationship_index_.end()) it->second = p;
+    }
 }
 
 void CanonicalDocument::replace_views(View view, const std::string& id) {

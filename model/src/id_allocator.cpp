@@ -15,6 +15,14 @@ bool ascii_upper(std::uint32_t c) { return c >= 'A' && c <= 'Z'; }
 bool ascii_lower(std::uint32_t c) { return c >= 'a' && c <= 'z'; }
 bool ascii_digit(std::uint32_t c) { return c >= '0' && c <= '9'; }
 
+// ASCII without capitals: case folding leaves it as it is.
+bool is_folded_ascii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string slugify_id(std::string_view text) {
@@ -107,14 +115,25 @@ IdAllocator IdAllocator::from_document(const CanonicalDocument& document) {
 
 void IdAllocator::reserve(std::string_view id) {
     if (id.empty()) return;
-    taken_.insert(util::casefold_utf8(id));
+    if (!is_folded_ascii(id)) {
+        taken_.insert(util::casefold_utf8(id));
+    } else if (taken_.find(id) == taken_.end()) {
+        taken_.emplace(id);
+    }
 }
 
 void IdAllocator::reserve_document_ids(const CanonicalDocument& document) {
+    reserve_document_ids(document, {});
+}
+
+void IdAllocator::reserve_document_ids(const CanonicalDocument& document, const std::vector<char>& skip_ends) {
     reserve(document.id);
     for (const Element& e : document.elements()) reserve(e.id);
-    for (const Relationship& r : document.relationships()) {
+    const std::vector<Relationship>& relationships = document.relationships();
+    for (std::size_t i = 0; i < relationships.size(); ++i) {
+        const Relationship& r = relationships[i];
         reserve(r.id);
+        if (i < skip_ends.size() && skip_ends[i] != 0) continue;
         reserve(r.source);
         reserve(r.target);
     }
@@ -126,6 +145,7 @@ void IdAllocator::reserve_document_ids(const CanonicalDocument& document) {
 }
 
 bool IdAllocator::contains(std::string_view id) const {
+    if (is_folded_ascii(id)) return taken_.find(id) != taken_.end();
     return taken_.count(util::casefold_utf8(id)) != 0;
 }
 

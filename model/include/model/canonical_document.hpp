@@ -181,6 +181,22 @@ public:
     void remove_elements(const std::unordered_set<std::string>& ids);
     void remove_relationships(const std::unordered_set<std::string>& ids);
 
+    // Rewrites a run of relationships in one step: the records marked in
+    // `leaving` (by position) are taken out, the others keep their order, and
+    // `tail` is appended. A tail entry p below relationships().size() moves
+    // the marked record at p there (entries naming an unmarked or an already
+    // placed record are skipped); an entry relationships().size() + i appends
+    // added[i], unless a record that stays already holds its id or an earlier
+    // added record took it. Marked records left out are dropped. Records kept
+    // in place keep their index entries; when nothing moves, nothing is
+    // touched.
+    void rearrange_relationships(const std::vector<char>& leaving, const std::vector<std::size_t>& tail,
+                                 std::vector<Relationship> added);
+
+    // More than one record holds some relationship id (set_relationships
+    // allows it; the index then finds the last).
+    bool has_duplicate_relationship_ids() const { return relationship_index_.size() != relationships_.size(); }
+
     // Makes view, under id, the only view.
     void replace_views(View view, const std::string& id);
 

@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "diagram/string_hash.hpp"
+
 namespace model {
 
 class CanonicalDocument;
@@ -32,13 +34,16 @@ public:
 
     void reserve(std::string_view id);
     void reserve_document_ids(const CanonicalDocument& document);
+    // The same, except the ends of the relationships marked by position in
+    // skip_ends: records about to leave the document.
+    void reserve_document_ids(const CanonicalDocument& document, const std::vector<char>& skip_ends);
     bool contains(std::string_view id) const;
 
     // A new identifier, taken before it is returned.
     std::string allocate(std::string_view preferred, std::string_view fallback);
 
 private:
-    std::unordered_set<std::string> taken_;
+    std::unordered_set<std::string, diagram::StringHash, std::equal_to<>> taken_;
     // Per stem, the first suffix not known to be taken: every lower one is,
     // and ids are never released.
     std::unordered_map<std::string, unsigned long long> next_suffix_;

@@ -249,12 +249,30 @@ std::vector<diagram::EdgeStroke> edge_strokes_from_text(std::string_view text) {
 }
 
 diagram::EdgeActivityInfo edge_activity_info_from_properties(const model::PropertyMap& properties) {
+    // Without any of the keys every row reads the empty text: read that once.
+    static const EdgeActivityInfo from_nothing = [] {
+        EdgeActivityInfo info;
+        read_rows(model::PropertyMap{}, edge_property_accessors, info);
+        return info;
+    }();
+    if (!has_any_key(properties, edge_property_accessors)) return from_nothing;
     EdgeActivityInfo info;
     read_rows(properties, edge_property_accessors, info);
     return info;
 }
 
 bool write_edge_activity_properties(model::Relationship& relationship, const diagram::EdgeActivityInfo& info) {
+    // A default record writes only empty texts, which clear keys: when none
+    // of the keys is there, it changes nothing.
+    static const bool default_writes_nothing = [] {
+        const EdgeActivityInfo none;
+        return std::all_of(edge_property_accessors.begin(), edge_property_accessors.end(),
+                           [&](const PropertyAccessor<EdgeActivityInfo>& row) { return row.to_text(none).empty(); });
+    }();
+    if (default_writes_nothing && is_default_edge_activity(info) &&
+        !has_any_key(relationship.properties, edge_property_accessors)) {
+        return false;
+    }
     return write_rows(relationship.properties, edge_property_accessors, &info);
 }
 

@@ -22,7 +22,7 @@ namespace {
 using model::set_property;
 
 struct GraphImportContext {
-    ImportNameIndex index;
+    ImportNameMap element_by_import_name;
     std::unordered_set<std::string_view> graph_names;
     ImportNameMap group_id_by_name;
     std::uint64_t clock_ms = 0;
@@ -82,9 +82,9 @@ void import_nodes(model::CanonicalDocument& document, model::View& view, const d
     for (const diagram::DiagramNode& node : graph.nodes) {
         if (node.hidden != 0) continue;
         const std::string text = imported_node_text(node);
-        auto found = context.index.element_by_import_name.find(node.name);
+        auto found = context.element_by_import_name.find(node.name);
         model::Element* element =
-            found == context.index.element_by_import_name.end() ? nullptr : document.find_mutable_element(found->second);
+            found == context.element_by_import_name.end() ? nullptr : document.find_mutable_element(found->second);
         if (element != nullptr) {
             const bool counted = count_now(context, *element);
             bool changed = false;
@@ -111,8 +111,8 @@ void import_nodes(model::CanonicalDocument& document, model::View& view, const d
 void import_subgraphs(model::CanonicalDocument& document, model::View& view, const diagram::DiagramGraph& graph,
                       GraphImportContext& context, DiagramImportSummary& summary) {
     for (const diagram::DiagramSubgraph& subgraph : graph.subgraphs) {
-        auto found = context.index.element_by_import_name.find(subgraph.name);
-        model::Element* element = found == context.index.element_by_import_name.end()
+        auto found = context.element_by_import_name.find(subgraph.name);
+        model::Element* element = found == context.element_by_import_name.end()
                                       ? nullptr
                                       : document.find_mutable_element(found->second);
         std::string id;
@@ -149,51 +149,155 @@ void erase_listed(std::vector<std::string>& ids, const std::unordered_set<T>& dr
 
 struct StaleObjects {
     std::unordered_set<std::string> elements;
-    std::vector<std::string> relationships;  // in view order
-    std::vector<const model::Relationship*> records;  // the same, valid until they are removed
+    std::vector<const model::Relationship*> records;  // in view order
+    std::vector<char> leaving;       // by position in the document
+    std::vector<char> view_leaving;  // by position in the view's list
 };
 
 // Elements whose import name left the text, and the relationships that go
 // with them: every Flow and Composition and any that touches a stale element.
+// The relationships stay in the document until the rebuilt ones take their
+// place.
 StaleObjects find_stale_objects(const model::CanonicalDocument& document, const model::View& view,
                                 const GraphImportContext& context) {
     StaleObjects stale;
+    // Import names are read from the elements: the import does not change
+    // them, and the elements it adds are named in the graph.
     for (const std::string& id : view.element_ids) {
-        auto name = context.index.import_name_by_element.find(id);
-        if (name != context.index.import_name_by_element.end() && context.graph_names.count(name->second) == 0) {
-            stale.elements.insert(id);
-        }
+        const model::Element* element = document.find_element(id);
+        if (element == nullptr) continue;
+        const std::string_view name = model::find_property(element->properties, "import_name");
+        if (!name.empty() && context.graph_names.count(name) == 0) stale.elements.insert(id);
     }
-    std::unordered_set<std::string_view> seen;
-    for (const std::string& id : view.relationship_ids) {
-        const model::Relationship* relationship = document.find_relationship(id);
-        if (relationship == nullptr || seen.count(id) != 0) continue;
+    const std::vector<model::Relationship>& relationships = document.relationships();
+    stale.leaving.assign(relationships.size(), 0);
+    stale.view_leaving.assign(view.relationship_ids.size(), 0);
+    for (std::size_t i = 0; i < view.relationship_ids.size(); ++i) {
+        const model::Relationship* relationship = document.find_relationship(view.relationship_ids[i]);
+        if (relationship == nullptr) continue;
+        const auto position = static_cast<std::size_t>(relationship - relationships.data());
+        if (stale.leaving[position] != 0) {
+            stale.view_leaving[i] = 1;
+            continue;
+        }
         const bool rebuilt = relationship->kind == model::RelationshipKind::Flow ||
                              relationship->kind == model::RelationshipKind::Composition;
         if (rebuilt || stale.elements.count(relationship->source) != 0 ||
             stale.elements.count(relationship->target) != 0) {
-            seen.insert(id);
-            stale.relationships.push_back(id);
+            stale.leaving[position] = 1;
+            stale.view_leaving[i] = 1;
             stale.records.push_back(relationship);
+        }
+    }
+    if (document.has_duplicate_relationship_ids() && !stale.records.empty()) {
+        // Every record holding a stale id leaves, not just the indexed one.
+        std::unordered_set<std::string_view> ids;
+        for (const model::Relationship* record : stale.records) ids.insert(record->id);
+        for (std::size_t p = 0; p < relationships.size(); ++p) {
+            if (ids.count(relationships[p].id) != 0) stale.leaving[p] = 1;
         }
     }
     return stale;
 }
 
-void remove_stale_objects(model::CanonicalDocument& document, model::View& view, StaleObjects stale,
-                          DiagramImportSummary& summary) {
-    const std::unordered_set<std::string> dropped(stale.relationships.begin(), stale.relationships.end());
-    document.remove_relationships(dropped);
+void remove_stale_elements(model::CanonicalDocument& document, model::View& view, StaleObjects& stale,
+                           DiagramImportSummary& summary) {
     summary.elements_removed = static_cast<std::int32_t>(stale.elements.size());
     summary.removed_element_ids = std::move(stale.elements);
     remove_view_elements(document, view, summary.removed_element_ids);
-    erase_listed(view.relationship_ids, dropped);
 }
+
+// The rebuilt relationships in the order they are made. A record that takes
+// the id of a stale one replaces it where it is; the others wait in `added`.
+// All move into place in one step at the end, so an import that changes
+// nothing moves nothing.
+class RelationshipPlan {
+public:
+    RelationshipPlan(model::CanonicalDocument& document, model::View& view, StaleObjects& stale)
+        : document_(document), view_(view), stale_(stale), placed_(stale.leaving.size(), 0) {
+        tail_.reserve(stale.records.size());
+    }
+
+    // The stale record of that id while it can still take a rebuilt
+    // relationship's place, else null.
+    model::Relationship* reusable(std::string_view id) {
+        model::Relationship* old = document_.find_mutable_relationship(id);
+        if (old == nullptr) return nullptr;
+        const auto position = static_cast<std::size_t>(old - document_.relationships().data());
+        return position < placed_.size() && stale_.leaving[position] != 0 && placed_[position] == 0 ? old : nullptr;
+    }
+    // A record reusable() gave, rewritten by the caller.
+    void place(const model::Relationship& record) {
+        const auto position = static_cast<std::size_t>(&record - document_.relationships().data());
+        placed_[position] = 1;
+        tail_.push_back(position);
+    }
+
+    // False when the id is already held, as adding it to the document would be.
+    bool add(model::Relationship&& relationship) {
+        if (model::Relationship* old = document_.find_mutable_relationship(relationship.id)) {
+            const auto position = static_cast<std::size_t>(old - document_.relationships().data());
+            if (position >= placed_.size() || stale_.leaving[position] == 0 || placed_[position] != 0) return false;
+            placed_[position] = 1;
+            *old = std::move(relationship);
+            tail_.push_back(position);
+            return true;
+        }
+        if (!added_ids_.insert(relationship.id).second) return false;
+        tail_.push_back(placed_.size() + added_.size());
+        added_.push_back(std::move(relationship));
+        return true;
+    }
+
+    // The view lists the relationships it kept, then the rebuilt ones.
+    void commit() {
+        const std::size_t count = placed_.size();
+        auto tail_id = [&](std::size_t j) -> const std::string& {
+            const std::size_t entry = tail_[j];
+            return entry < count ? document_.relationships()[entry].id : added_[entry - count].id;
+        };
+        std::vector<std::string>& list = view_.relationship_ids;
+        const std::vector<char>& leaving = stale_.view_leaving;
+        bool unchanged = true;
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < list.size() && unchanged; ++i) {
+            if (leaving[i] == 0) {
+                unchanged = j == 0;
+            } else {
+                unchanged = j < tail_.size() && list[i] == tail_id(j);
+                ++j;
+            }
+        }
+        if (!unchanged || j != tail_.size()) {
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (leaving[i] != 0) continue;
+                if (kept != i) list[kept] = std::move(list[i]);
+                ++kept;
+            }
+            list.resize(kept);
+            list.reserve(kept + tail_.size());
+            for (std::size_t t = 0; t < tail_.size(); ++t) list.push_back(tail_id(t));
+        }
+        document_.rearrange_relationships(stale_.leaving, tail_, std::move(added_));
+    }
+
+private:
+    model::CanonicalDocument& document_;
+    model::View& view_;
+    StaleObjects& stale_;
+    std::vector<char> placed_;
+    std::vector<std::size_t> tail_;
+    std::vector<model::Relationship> added_;
+    std::unordered_set<std::string> added_ids_;
+};
 
 std::vector<std::string> written_order(const diagram::DiagramGraph& graph, const DiagramImportSummary& summary,
                                        const std::vector<std::string>& names) {
     std::vector<std::string> order;
     std::unordered_set<std::string_view> seen;
+    order.reserve(summary.element_id_by_name.size());
+    seen.reserve(summary.element_id_by_name.size());
     auto add = [&](const std::string& name) {
         auto it = summary.element_id_by_name.find(name);
         if (it != summary.element_id_by_name.end() && seen.insert(it->second).second) order.push_back(it->second);
@@ -214,34 +318,65 @@ const std::string* element_of_node(const diagram::DiagramGraph& graph, std::uint
     return it == summary.element_id_by_name.end() ? nullptr : &it->second;
 }
 
-void add_relationship(model::CanonicalDocument& document, model::View& view, model::Relationship relationship,
-                      DiagramImportSummary& summary) {
-    std::string id = relationship.id;
-    if (document.add_relationship(std::move(relationship))) {
-        view.relationship_ids.push_back(std::move(id));
-        ++summary.relationships_created;
-    }
+void add_relationship(RelationshipPlan& plan, model::Relationship relationship, DiagramImportSummary& summary) {
+    if (plan.add(std::move(relationship))) ++summary.relationships_created;
 }
 
-void import_edges(model::CanonicalDocument& document, model::View& view, const diagram::DiagramGraph& graph,
-                  RelationshipIdIndex& pool, DiagramImportSummary& summary) {
+void assign_if_changed(std::string& to, std::string_view from) {
+    if (to != from) to.assign(from);
+}
+
+// Gives a reused record the fields a new one would get.
+void rewrite_record(model::Relationship& record, model::RelationshipKind kind, const std::string& source,
+                    const std::string& target, std::string_view label) {
+    record.kind = kind;
+    assign_if_changed(record.source, source);
+    assign_if_changed(record.target, target);
+    assign_if_changed(record.label, label);
+    record.direction.clear();
+}
+
+// The properties a new Flow would get, written into scratch and swapped in
+// only when they differ, so that unchanged ones are not rebuilt.
+void rewrite_flow(model::Relationship& record, model::Relationship& scratch, const diagram::DiagramEdge& edge,
+                  const diagram::EdgeActivityInfo& activity) {
+    scratch.kind = model::RelationshipKind::Flow;
+    scratch.properties.clear();
+    write_edge_style_properties(scratch, edge);
+    write_edge_activity_properties(scratch, activity);
+    if (!(scratch.properties == record.properties)) record.properties.swap(scratch.properties);
+}
+
+void import_edges(RelationshipPlan& plan, const diagram::DiagramGraph& graph, RelationshipIdIndex& pool,
+                  DiagramImportSummary& summary) {
     summary.relationship_id_by_edge.assign(graph.edges.size(), std::string());
     const diagram::EdgeActivityInfo no_activity;
+    model::Relationship scratch;
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
         const diagram::DiagramEdge& edge = graph.edges[i];
         const std::string* source = element_of_node(graph, edge.from, summary);
         const std::string* target = element_of_node(graph, edge.to, summary);
         if (source == nullptr || target == nullptr) continue;
+        const diagram::EdgeActivityInfo& activity = edge.activity_info ? *edge.activity_info : no_activity;
+        std::string id = claim_relationship_id(pool, model::RelationshipKind::Flow, *source, *target, edge.label);
+        if (model::Relationship* old = plan.reusable(id)) {
+            rewrite_record(*old, model::RelationshipKind::Flow, *source, *target, edge.label);
+            rewrite_flow(*old, scratch, edge, activity);
+            plan.place(*old);
+            ++summary.relationships_created;
+            summary.relationship_id_by_edge[i] = std::move(id);
+            continue;
+        }
         model::Relationship relationship;
         relationship.kind = model::RelationshipKind::Flow;
-        relationship.id = claim_relationship_id(pool, relationship.kind, *source, *target, edge.label);
+        relationship.id = std::move(id);
         relationship.source = *source;
         relationship.target = *target;
         relationship.label = edge.label;
         write_edge_style_properties(relationship, edge);
-        write_edge_activity_properties(relationship, edge.activity_info ? *edge.activity_info : no_activity);
+        write_edge_activity_properties(relationship, activity);
         summary.relationship_id_by_edge[i] = relationship.id;
-        add_relationship(document, view, std::move(relationship), summary);
+        add_relationship(plan, std::move(relationship), summary);
     }
 }
 
@@ -266,9 +401,8 @@ void import_note_links(model::CanonicalDocument& document, const diagram::Diagra
 
 class MembershipWriter {
 public:
-    MembershipWriter(model::CanonicalDocument& document, model::View& view, RelationshipIdIndex& pool,
-                     DiagramImportSummary& summary)
-        : document_(document), view_(view), pool_(pool), summary_(summary) {}
+    MembershipWriter(RelationshipPlan& plan, RelationshipIdIndex& pool, DiagramImportSummary& summary)
+        : plan_(plan), pool_(pool), summary_(summary) {}
 
     void add(const diagram::DiagramSubgraph& group, const std::string& group_id, const std::string& member_id) {
         if (group_id == member_id) return;
@@ -277,27 +411,37 @@ public:
         } else if (!lane_pairs_.emplace(group_id, member_id).second) {
             return;
         }
+        const std::optional<std::string_view> old_id =
+            claim_old_relationship_id(pool_, model::RelationshipKind::Composition, group_id, member_id);
+        model::Relationship* old = old_id ? plan_.reusable(*old_id) : nullptr;
+        if (old != nullptr) {
+            rewrite_record(*old, model::RelationshipKind::Composition, group_id, member_id, {});
+            old->properties.clear();
+            plan_.place(*old);
+            ++summary_.relationships_created;
+            return;
+        }
         model::Relationship relationship;
         relationship.kind = model::RelationshipKind::Composition;
-        relationship.id = claim_relationship_id(pool_, relationship.kind, group_id, member_id, {});
+        relationship.id = old_id ? std::string(*old_id)
+                                 : claim_relationship_id(pool_, model::RelationshipKind::Composition, group_id,
+                                                         member_id, {});
         relationship.source = group_id;
         relationship.target = member_id;
-        add_relationship(document_, view_, std::move(relationship), summary_);
+        add_relationship(plan_, std::move(relationship), summary_);
     }
 
 private:
-    model::CanonicalDocument& document_;
-    model::View& view_;
+    RelationshipPlan& plan_;
     RelationshipIdIndex& pool_;
     DiagramImportSummary& summary_;
     std::unordered_set<std::string> in_plain_group_;
     std::set<std::pair<std::string, std::string>> lane_pairs_;
 };
 
-void import_memberships(model::CanonicalDocument& document, model::View& view, const diagram::DiagramGraph& graph,
-                        const GraphImportContext& context, RelationshipIdIndex& pool,
-                        DiagramImportSummary& summary) {
-    MembershipWriter writer(document, view, pool, summary);
+void import_memberships(RelationshipPlan& plan, const diagram::DiagramGraph& graph, const GraphImportContext& context,
+                        RelationshipIdIndex& pool, DiagramImportSummary& summary) {
+    MembershipWriter writer(plan, pool, summary);
     auto group_id_of = [&](const diagram::DiagramSubgraph& subgraph) -> const std::string* {
         auto it = context.group_id_by_name.find(subgraph.name);
         return it == context.group_id_by_name.end() ? nullptr : &it->second;
@@ -403,7 +547,7 @@ DiagramImportSummary diagram_to_model(const diagram::DiagramGraph& graph, model:
     write_view_header(view->properties, graph);
 
     GraphImportContext context;
-    context.index = index_view_import_names(document, *view);
+    context.element_by_import_name = elements_by_import_name(document, *view);
     context.graph_names.reserve(graph.nodes.size() + graph.subgraphs.size());
     for (const diagram::DiagramNode& node : graph.nodes) {
         if (node.hidden == 0) context.graph_names.insert(node.name);
@@ -422,16 +566,20 @@ DiagramImportSummary diagram_to_model(const diagram::DiagramGraph& graph, model:
     StaleObjects stale = find_stale_objects(document, *view, context);
     RelationshipIdIndex pool(document, stale.records, taken_ids);
     for (const std::string& id : stale.elements) pool.keep_taken(id);
-    remove_stale_objects(document, *view, std::move(stale), summary);
+    pool.seed_as_gone(stale.leaving);
+    remove_stale_elements(document, *view, stale, summary);
 
     order_view_elements(*view, written_order(graph, summary, extras ? extras->element_order : order_names));
 
-    import_edges(document, *view, graph, pool, summary);
+    RelationshipPlan plan(document, *view, stale);
+    import_edges(plan, graph, pool, summary);
     import_note_links(document, graph, context, summary);
-    import_memberships(document, *view, graph, context, pool, summary);
+    import_memberships(plan, graph, context, pool, summary);
+    plan.commit();
     prune_edge_layouts(pool, view->layout);
 
-    order_view_elements(*view, group_ordered_element_ids(document, *view, extras != nullptr));
+    const std::vector<std::string> grouped = group_ordered_element_ids(document, *view, extras != nullptr);
+    if (grouped != view->element_ids) order_view_elements(*view, grouped);
 
     if (extras != nullptr) {
         import_mermaid_styles(document, *view, graph, *extras, summary);

@@ -5,19 +5,39 @@
 
 namespace app::model_bridge {
 
-ImportNameIndex index_view_import_names(const model::CanonicalDocument& document, const model::View& view) {
-    ImportNameIndex index;
-    index.element_by_import_name.reserve(view.element_ids.size());
-    index.import_name_by_element.reserve(view.element_ids.size());
+namespace {
+
+// Each listed element id with the import name its element has, if any.
+template <typename Visit>
+void for_each_import_name(const model::CanonicalDocument& document, const model::View& view, Visit&& visit) {
     for (const std::string& id : view.element_ids) {
         const model::Element* element = document.find_element(id);
         if (element == nullptr) continue;
         const std::string_view name = model::find_property(element->properties, "import_name");
-        if (name.empty()) continue;
+        if (!name.empty()) visit(id, name);
+    }
+}
+
+}  // namespace
+
+ImportNameIndex index_view_import_names(const model::CanonicalDocument& document, const model::View& view) {
+    ImportNameIndex index;
+    index.element_by_import_name.reserve(view.element_ids.size());
+    index.import_name_by_element.reserve(view.element_ids.size());
+    for_each_import_name(document, view, [&](const std::string& id, std::string_view name) {
         index.element_by_import_name.insert_or_assign(std::string(name), id);
         index.import_name_by_element.insert_or_assign(id, std::string(name));
-    }
+    });
     return index;
+}
+
+ImportNameMap elements_by_import_name(const model::CanonicalDocument& document, const model::View& view) {
+    ImportNameMap elements;
+    elements.reserve(view.element_ids.size());
+    for_each_import_name(document, view, [&](const std::string& id, std::string_view name) {
+        elements.insert_or_assign(std::string(name), id);
+    });
+    return elements;
 }
 
 std::optional<std::string> find_group_name_collision(const model::CanonicalDocument& document,

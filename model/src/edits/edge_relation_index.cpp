@@ -8,6 +8,8 @@
 namespace app {
 
 EdgeRelationIndex::EdgeRelationIndex(const diagram::DiagramGraph& graph) {
+    relationship_by_edge.reserve(graph.edges.size());
+    edge_by_relationship.reserve(graph.edges.size());
     for (const diagram::DiagramEdge& edge : graph.edges) {
         if (!edge.aux_text.empty()) link(edge.id, edge.aux_text);
     }

@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/string_position_index.hpp"
+
 namespace app {
 
 GroupParentMap collect_group_parents(const model::CanonicalDocument& document, const model::View& view) {
     GroupParentMap parents;
+    parents.reserve(view.relationship_ids.size());
     for (const std::string& id : view.relationship_ids) {
         const model::Relationship* relationship = document.find_relationship(id);
         if (relationship == nullptr || relationship->kind != model::RelationshipKind::Composition) continue;
@@ -22,21 +25,20 @@ GroupParentMap collect_group_parents(const model::CanonicalDocument& document, c
 std::vector<std::string> order_ids_by_group(const std::vector<std::string>& ids, const GroupParentMap& parents,
                                             bool keep_leading_members) {
     const std::size_t n = ids.size();
-    std::unordered_map<std::string_view, std::size_t> first_position;
-    first_position.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) first_position.try_emplace(ids[i], i);
+    const model::StringPositionIndex positions(ids);
+    auto first_position = [&](const std::string& id) { return positions.find(id); };
 
     // Group position of each id, or n when its group is not listed.
     std::vector<std::size_t> group_of(n, n);
     std::vector<std::vector<std::size_t>> members(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (first_position[ids[i]] != i) continue;
+        if (first_position(ids[i]) != i) continue;
         auto parent = parents.find(ids[i]);
         if (parent == parents.end()) continue;
-        auto group = first_position.find(parent->second);
-        if (group == first_position.end() || group->second == i) continue;
-        group_of[i] = group->second;
-        members[group->second].push_back(i);
+        const std::size_t group = first_position(parent->second);
+        if (group == model::StringPositionIndex::npos || group == i) continue;
+        group_of[i] = group;
+        members[group].push_back(i);
     }
 
     std::vector<std::string> out;
@@ -58,7 +60,7 @@ std::vector<std::string> order_ids_by_group(const std::vector<std::string>& ids,
     };
 
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = first_position[ids[i]];
+        const std::size_t at = first_position(ids[i]);
         if (placed[at]) continue;
         if (keep_leading_members && members[at].empty() && group_of[at] != n && !placed[group_of[at]]) {
             placed[at] = 1;
@@ -104,19 +106,35 @@ std::unordered_set<std::string> collapsed_group_import_names(const model::Resolv
 
 void order_view_elements(model::View& view, const std::vector<std::string>& reading_order) {
     if (reading_order.empty()) return;
-    std::unordered_map<std::string_view, std::size_t> rank;
-    rank.reserve(reading_order.size());
-    for (const std::string& id : reading_order) rank.try_emplace(id, rank.size());
-    const std::size_t last = rank.size();
-    std::vector<std::pair<std::size_t, std::string>> keyed;
-    keyed.reserve(view.element_ids.size());
-    for (std::string& id : view.element_ids) {
-        auto it = rank.find(id);
-        keyed.emplace_back(it == rank.end() ? last : it->second, std::move(id));
+    // Ranked by first position: the same order as ranking by first use.
+    const model::StringPositionIndex rank(reading_order);
+    const std::size_t last = reading_order.size();
+    auto rank_of = [&](const std::string& id) {
+        const std::size_t r = rank.find(id);
+        return r == model::StringPositionIndex::npos ? last : r;
+    };
+    std::vector<std::string>& ids = view.element_ids;
+    // Already in order: the stable sort would leave every id where it is.
+    std::size_t previous = 0;
+    bool sorted = true;
+    for (const std::string& id : ids) {
+        const std::size_t r = rank_of(id);
+        if (r < previous) {
+            sorted = false;
+            break;
+        }
+        previous = r;
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) view.element_ids[i] = std::move(keyed[i].second);
+    if (sorted) return;
+    // (rank, position) pairs sort as a stable sort by rank would.
+    std::vector<std::pair<std::size_t, std::size_t>> keyed;
+    keyed.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) keyed.emplace_back(rank_of(ids[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> ordered;
+    ordered.reserve(ids.size());
+    for (const auto& entry : keyed) ordered.push_back(std::move(ids[entry.second]));
+    ids = std::move(ordered);
 }
 
 }  // namespace app

@@ -36,6 +36,8 @@ TEST(ImportNameIndex, LaterElementWinsAndUnnamedAreLeftOut) {
     EXPECT_EQ(index.element_by_import_name.size(), 1u);
     EXPECT_EQ(index.element_by_import_name.at("a"), "3");
     EXPECT_EQ(index.import_name_by_element.size(), 2u);
+    EXPECT_EQ(app::model_bridge::elements_by_import_name(document, *document.find_view("v")),
+              index.element_by_import_name);
 }
 
 struct CollisionCase {

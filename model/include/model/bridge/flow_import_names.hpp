@@ -19,6 +19,8 @@ struct ImportNameIndex {
 };
 
 ImportNameIndex index_view_import_names(const model::CanonicalDocument& document, const model::View& view);
+// The first half of the index alone.
+ImportNameMap elements_by_import_name(const model::CanonicalDocument& document, const model::View& view);
 
 // The first import name, by first use, that is used more than once and
 // claimed by a group or a Boundary.
