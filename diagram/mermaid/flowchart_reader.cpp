@@ -36,6 +36,11 @@ bool is_statement_keyword(std::string_view w) noexcept {
     return w == "style" || w == "class" || w == "classDef" || w == "linkStyle";
 }
 
+bool starts_with_dash(std::string_view text) noexcept {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '-';
+}
+
 void append_joined(std::string& stored, std::string_view text) {
     if (!stored.empty()) stored += ", ";
     stored += text;
@@ -44,15 +49,20 @@ void append_joined(std::string& stored, std::string_view text) {
 class FlowchartParser {
 public:
     FlowchartParser(std::string_view text, int skip) : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
-        FrontMatter fm = read_front_matter(text);
-        front_matter_open_ = fm.unterminated;
-        if (!fm.unterminated) result_.front_matter = std::move(fm.body);
+        if (may_hold_front_matter_) {
+            FrontMatter fm = read_front_matter(text);
+            front_matter_open_ = fm.unterminated;
+            if (!fm.unterminated) result_.front_matter = std::move(fm.body);
+        }
         if (skip > 0) cursor_.skip_lines(skip);
         // Most statements take one line: the line count bounds the maps keyed by line.
         const std::size_t lines = lines_.start_count();
         element_lines_.reserve(lines);
         relationship_lines_.reserve(lines);
         result_.statement_keys.spans.reserve(lines);
+        node_index_.reserve(lines);
+        node_subgraph_.reserve(lines);
+        extras_.element_order.reserve(lines);
         advance();
     }
 
@@ -171,7 +181,7 @@ private:
     // Statement loop and dispatch.
 
     void statement_loop() {
-        if (!front_matter_open_) {
+        if (!front_matter_open_ && may_hold_front_matter_) {
             std::vector<text::StatementSpan> fm = text::collect_front_matter_spans(text_);
             auto& spans = result_.statement_keys.spans;
             spans.insert(spans.begin(), std::make_move_iterator(fm.begin()), std::make_move_iterator(fm.end()));
@@ -1043,6 +1053,9 @@ private:
     }
 
     std::string_view text_;
+    // Front matter opens with "---" on the first line that is not blank, so
+    // a text starting otherwise need not be cut into lines to look for it.
+    bool may_hold_front_matter_ = starts_with_dash(text_);
     LineIndex lines_;
     Cursor cursor_;
     FlowToken tok_;
