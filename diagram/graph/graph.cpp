@@ -37,15 +37,8 @@ std::uint32_t DiagramGraph::add_node(DiagramNode&& node) {
     node.id = id;
     nodes.push_back(std::move(node));
     const DiagramNode& added = nodes.back();
-    node_index[id] = nodes.size() - 1;
-    if (!added.name.empty()) {
-        auto it = node_name_index.find(std::string_view(added.name));
-        if (it != node_name_index.end()) {
-            it->second = id;
-        } else {
-            node_name_index.emplace(added.name, id);
-        }
-    }
+    node_index.insert_or_assign(id, nodes.size() - 1);
+    if (!added.name.empty()) node_name_index.insert_or_assign(added.name, id);
     return id;
 }
 

@@ -273,16 +273,19 @@ std::optional<EdgeEnds> resolve_edge_endpoints(const model::Relationship& relati
 
 void add_relationship_edges(const model::ResolvedView& view, const ExportSets& sets,
                             const ElementNodeMap& node_of_element, diagram::DiagramGraph& graph) {
+    // Ends resolved once; the second pass needs every direct pair first.
+    std::vector<std::optional<EdgeEnds>> resolved(view.relationships.size());
     std::set<std::pair<std::uint32_t, std::uint32_t>> direct_pairs;
-    for (const model::Relationship* relationship : view.relationships) {
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
         if (relationship == nullptr || relationship->kind == model::RelationshipKind::Composition) continue;
-        auto ends = resolve_edge_endpoints(*relationship, sets, node_of_element);
-        if (ends && !ends->redirected) direct_pairs.emplace(ends->from, ends->to);
+        resolved[i] = resolve_edge_endpoints(*relationship, sets, node_of_element);
+        if (resolved[i] && !resolved[i]->redirected) direct_pairs.emplace(resolved[i]->from, resolved[i]->to);
     }
     std::set<std::pair<std::uint32_t, std::uint32_t>> redirected_pairs;
-    for (const model::Relationship* relationship : view.relationships) {
-        if (relationship == nullptr || relationship->kind == model::RelationshipKind::Composition) continue;
-        auto ends = resolve_edge_endpoints(*relationship, sets, node_of_element);
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
+        const std::optional<EdgeEnds>& ends = resolved[i];
         if (!ends) continue;
         if (ends->redirected) {
             const std::pair<std::uint32_t, std::uint32_t> pair{ends->from, ends->to};
@@ -436,6 +439,10 @@ FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
     }
     const ExportSets sets = analyse_groups(view, *collapsed_names);
 
+    graph.nodes.reserve(view.elements.size());
+    graph.node_index.reserve(view.elements.size());
+    graph.edges.reserve(view.relationships.size());
+    graph.edge_index.reserve(view.relationships.size());
     ElementNodeMap node_of_element;
     node_of_element.reserve(view.elements.size());
     add_element_nodes(view, sets, measure_through(image_size), build, node_of_element);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 namespace diagram {
@@ -170,12 +171,29 @@ void start_animation(diagram::DiagramEdge& edge, const StyleDefinition& style) {
     if (edge.line_style == diagram::LineStyle::Solid) edge.line_style = diagram::LineStyle::Dashed;
 }
 
-diagram::DiagramEdge* edge_of(const app::EdgeRelationIndex& index, diagram::DiagramGraph& graph,
-                              const model::Relationship& relationship) {
-    const auto id = index.edge_for_relationship(relationship.id);
-    if (!id) return nullptr;
-    return graph.find_edge_mut(*id);
+constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
+
+// Position in graph.edges of the edge drawn for each view relationship, or
+// kNoEdge; looked up once for all style passes.
+std::vector<std::size_t> relationship_edge_positions(const model::ResolvedView& view,
+                                                     const app::EdgeRelationIndex& index,
+                                                     const diagram::DiagramGraph& graph) {
+    std::vector<std::size_t> out(view.relationships.size(), kNoEdge);
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
+        if (!relationship) continue;
+        const auto id = index.edge_for_relationship(relationship->id);
+        if (!id) continue;
+        if (const diagram::DiagramEdge* edge = graph.find_edge(*id))
+            out[i] = static_cast<std::size_t>(edge - graph.edges.data());
+    }
+    return out;
 }
+
+void style_sheet_pass(const model::ResolvedView& view, std::span<const std::size_t> edge_positions,
+                      diagram::DiagramGraph& graph);
+void animation_pass(const model::ResolvedView& view, std::span<const std::size_t> edge_positions,
+                    diagram::DiagramGraph& graph);
 
 }  // namespace
 
@@ -236,19 +254,26 @@ void read_class_style_rules(const model::ResolvedView& view, std::string_view ke
 
 void apply_flowchart_style_sheet(const model::ResolvedView& view, const app::EdgeRelationIndex& index,
                                  diagram::DiagramGraph& graph) {
+    style_sheet_pass(view, relationship_edge_positions(view, index, graph), graph);
+}
+
+namespace {
+
+void style_sheet_pass(const model::ResolvedView& view, std::span<const std::size_t> edge_positions,
+                      diagram::DiagramGraph& graph) {
     diagram::FlowchartStyleSheet sheet;
     read_class_style_rules(view, "included_class_style_defs", sheet.class_rules);
     read_class_style_rules(view, "class_style_defs", sheet.class_rules);
 
     for (const model::Element* element : view.elements) {
         if (!element) continue;
-        const std::string name(element_import_name(*element));
+        const std::string_view name = element_import_name(*element);
         std::vector<std::string> classes = css_classes_of(element->properties);
-        if (!classes.empty()) sheet.class_assignments.try_emplace(name, std::move(classes));
+        if (!classes.empty()) sheet.class_assignments.try_emplace(std::string(name), std::move(classes));
         diagram::StyleDeclarations pairs = style_declarations_of(element->properties, false);
         if (!pairs.empty()) {
             diagram::NodeStyleRule rule;
-            rule.node = name;
+            rule.node = std::string(name);
             rule.declarations = std::move(pairs);
             sheet.node_rules.push_back(std::move(rule));
         }
@@ -267,32 +292,35 @@ void apply_flowchart_style_sheet(const model::ResolvedView& view, const app::Edg
         sheet.link_rules.push_back(std::move(rule));
     }
 
-    std::unordered_map<std::uint32_t, std::uint64_t> positions;
-    positions.reserve(graph.edges.size());
-    for (std::size_t i = 0; i < graph.edges.size(); ++i) positions.try_emplace(graph.edges[i].id, i);
-
-    for (const model::Relationship* relationship : view.relationships) {
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
         if (!relationship) continue;
-        const std::string_view edge_name = prop(relationship->properties, "edge_name");
-        std::vector<std::string> classes = css_classes_of(relationship->properties);
-        if (!edge_name.empty() && !classes.empty())
-            sheet.class_assignments.try_emplace(std::string(edge_name), std::move(classes));
-        const auto edge_id = index.edge_for_relationship(relationship->id);
-        if (!edge_id) continue;
-        auto position = positions.find(*edge_id);
-        if (position == positions.end()) continue;
+        if (const std::string_view edge_name = prop(relationship->properties, "edge_name"); !edge_name.empty()) {
+            std::vector<std::string> classes = css_classes_of(relationship->properties);
+            if (!classes.empty()) sheet.class_assignments.try_emplace(std::string(edge_name), std::move(classes));
+        }
+        if (edge_positions[i] == kNoEdge) continue;
         diagram::StyleDeclarations pairs = style_declarations_of(relationship->properties, true);
         if (pairs.empty()) continue;
         diagram::LinkStyleRule rule;
-        rule.index = position->second;
+        rule.index = edge_positions[i];
         rule.declarations = std::move(pairs);
         sheet.link_rules.push_back(std::move(rule));
     }
     diagram::apply_style_sheet(graph, sheet);
 }
 
+}  // namespace
+
 void apply_edge_animations(const model::ResolvedView& view, const app::EdgeRelationIndex& index,
                            diagram::DiagramGraph& graph) {
+    animation_pass(view, relationship_edge_positions(view, index, graph), graph);
+}
+
+namespace {
+
+void animation_pass(const model::ResolvedView& view, std::span<const std::size_t> edge_positions,
+                    diagram::DiagramGraph& graph) {
     std::vector<diagram::ClassStyleRule> rules;
     read_class_style_rules(view, "included_class_style_defs", rules);
     read_class_style_rules(view, "class_style_defs", rules);
@@ -300,15 +328,18 @@ void apply_edge_animations(const model::ResolvedView& view, const app::EdgeRelat
     const StyleDefinition default_style =
         default_text.empty() ? StyleDefinition{} : diagram::style_from_json_text(default_text).value_or(StyleDefinition{});
 
-    for (const model::Relationship* relationship : view.relationships) {
-        if (!relationship) continue;
-        diagram::DiagramEdge* edge = edge_of(index, graph, *relationship);
-        if (!edge || edge->line_style == diagram::LineStyle::Invisible) continue;
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
+        if (!relationship || edge_positions[i] == kNoEdge) continue;
+        diagram::DiagramEdge* edge = &graph.edges[edge_positions[i]];
+        if (edge->line_style == diagram::LineStyle::Invisible) continue;
         StyleDefinition s;
-        for (const std::string& class_name : css_classes_of(relationship->properties))
-            for (const diagram::ClassStyleRule& rule : rules)
-                if (rule.name == class_name)
-                    for (const auto& [name, value] : rule.declarations) s.set_property(name, value);
+        if (!rules.empty()) {
+            for (const std::string& class_name : css_classes_of(relationship->properties))
+                for (const diagram::ClassStyleRule& rule : rules)
+                    if (rule.name == class_name)
+                        for (const auto& [name, value] : rule.declarations) s.set_property(name, value);
+        }
         s.overlay(default_style);
         s.overlay(style_from_property(relationship->properties, "included_style_props"));
         s.overlay(style_from_property(relationship->properties, "element_style_props"));
@@ -329,6 +360,8 @@ void apply_edge_animations(const model::ResolvedView& view, const app::EdgeRelat
     }
 }
 
+}  // namespace
+
 void apply_flowchart_view_styles(const model::ResolvedView& view, const app::EdgeRelationIndex& index,
                                  diagram::DiagramGraph& graph) {
     const std::vector<diagram::text::MermaidDirective> entries = diagram::header_entries_of(view);
@@ -338,15 +371,17 @@ void apply_flowchart_view_styles(const model::ResolvedView& view, const app::Edg
     if (curve.empty()) curve = std::string(view_prop(view, "included_default_curve"));
     if (curve.empty() && front_matter_curve) curve = *front_matter_curve;
 
-    for (const model::Relationship* relationship : view.relationships) {
-        if (!relationship) continue;
-        diagram::DiagramEdge* edge = edge_of(index, graph, *relationship);
-        if (!edge || !edge->interpolate.empty()) continue;
+    const std::vector<std::size_t> edge_positions = relationship_edge_positions(view, index, graph);
+    for (std::size_t i = 0; i < view.relationships.size(); ++i) {
+        const model::Relationship* relationship = view.relationships[i];
+        if (!relationship || edge_positions[i] == kNoEdge) continue;
+        diagram::DiagramEdge* edge = &graph.edges[edge_positions[i]];
+        if (!edge->interpolate.empty()) continue;
         const std::string_view own = prop(relationship->properties, "included_edge_curve");
         edge->interpolate = own.empty() ? curve : std::string(own);
     }
-    apply_flowchart_style_sheet(view, index, graph);
-    apply_edge_animations(view, index, graph);
+    style_sheet_pass(view, edge_positions, graph);
+    animation_pass(view, edge_positions, graph);
 }
 
 bool StylePropertyRule::same_value(std::string_view a, std::string_view b) const {

@@ -369,4 +369,49 @@ TEST(FlowExport, WaypointsOfMissingEdgesAreLogged) {
               "\u2014 geometry dropped (restore graph missing the relation)");
 }
 
+// Relationships without a drawn edge (memberships, edges folded into a
+// collapsed group, a redirect the direct edge already covers) sit between
+// styled ones; each drawn edge still gets its own curve, width and animation.
+TEST(FlowExport, EdgeStylesLandOnTheirOwnEdgesPastUndrawnRelationships) {
+    ViewFixture f;
+    f.element("c", true);
+    f.element("x");
+    f.element("y");
+    f.element("out");
+    f.contain("c", "x");
+    f.contain("c", "y");
+    auto styled = [&](const std::string& id, const std::string& from, const std::string& to, const char* curve,
+                      const char* width, const char* animation) {
+        model::Relationship& r = f.relate(id, from, to);
+        r.properties["included_edge_curve"] = curve;
+        r.properties["edge_width"] = width;
+        r.properties["element_style_props"] = std::string(R"({"animation":")") + animation + R"("})";
+    };
+    styled("x-y", "x", "y", "step", "7", "dash 3s linear infinite");
+    styled("c-out", "c", "out", "basis", "2", "none");
+    styled("x-out", "x", "out", "linear", "9", "dash 1s linear infinite");
+    styled("out-y", "out", "y", "natural", "4", "dash 500ms linear infinite");
+    const std::unordered_set<std::string> collapsed = {"c"};
+    const auto build = f.build(&collapsed);
+
+    struct Expected {
+        const char* relationship;
+        const char* curve;
+        float width;
+        double animation;
+    };
+    const Expected expected[] = {{"c-out", "basis", 2.0f, 0.0}, {"out-y", "natural", 4.0f, 0.5}};
+    ASSERT_EQ(build.graph.edges.size(), std::size(expected));
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.relationship);
+        const auto id = build.edge_index.edge_for_relationship(e.relationship);
+        ASSERT_TRUE(id);
+        const diagram::DiagramEdge* edge = build.graph.find_edge(*id);
+        ASSERT_NE(edge, nullptr);
+        EXPECT_EQ(edge->interpolate, e.curve);
+        EXPECT_FLOAT_EQ(edge->width, e.width);
+        EXPECT_DOUBLE_EQ(edge->animation, e.animation);
+    }
+}
+
 }  // namespace
