@@ -120,7 +120,9 @@ public:
             // Relation steps index the outline's relations.
             outline_.relations.emplace_back(link.key, from->name, to->name);
             relation_links_.push_back({&link, from, to});
+            note_link_losses(link);
         }
+        for (const FlowchartNode& node : diagram.nodes) note_shape_loss(node);
         outline_.relations_name_new_nodes = 1;
         outline_.relations_in_blocks = 1;
         outline_.homeless_to_top_level = 1;
@@ -172,6 +174,27 @@ public:
     text::BodyPlan plan;
 
 private:
+    void note_link_losses(const FlowchartLink& link) {
+        if (link.name.empty() && !link.shape_data.empty())
+            skipped_.push_back(writer_note(link.key, kEdgeAttributesWithoutNameMessage));
+        const LinkArrow wanted{static_cast<model::LineStyle>(link.line_style),
+                               static_cast<model::Arrowhead>(link.arrow_start),
+                               static_cast<model::Arrowhead>(link.arrow_end)};
+        const auto written = link_arrow_from_token(link_arrow_text(wanted.line_style, wanted.start_head, wanted.end_head));
+        if (!written || *written != wanted) skipped_.push_back(writer_note(link.key, kLinkArrowChangedMessage));
+    }
+
+    // Mirrors node_declaration's choice of shape word.
+    void note_shape_loss(const FlowchartNode& node) {
+        if (node.is_subgraph || !node.mermaid_shape.empty() || node.shape == kShapeRect) return;
+        for (const auto& [key, value] : node.shape_data)
+            if (key == "shape") return;
+        if (node.shape == kShapeBar)
+            skipped_.push_back(writer_note(node.name, kBarAsForkMessage));
+        else if (!parser::shape_name_of(node.shape))
+            skipped_.push_back(writer_note(node.name, kShapeAsRectMessage));
+    }
+
     static std::string node_declaration(const FlowchartNode& node) {
         const bool same = node.label == node.name;
         if (same && node.shape == kShapeRect && node.mermaid_shape.empty() && !node.is_markdown &&

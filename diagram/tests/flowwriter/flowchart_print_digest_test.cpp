@@ -187,8 +187,8 @@ TEST(FlowchartPrintDigest, MixedFlowchartsPrintTheSame) {
         std::uint32_t seed;
         std::uint64_t digest;
     } cases[] = {
-        {1, 2300634333029605278ull}, {2, 8998146468708499404ull}, {3, 3866404886399710829ull}, {4, 3393251198573194528ull},
-        {5, 915401179399107979ull}, {6, 10971946751599727747ull}, {7, 6268412101413127228ull}, {8, 14219851457367366314ull},
+        {1, 11643700167000129236ull}, {2, 8160596338081464876ull}, {3, 10220582815423117942ull}, {4, 11651472638049698914ull},
+        {5, 4530319071094773397ull}, {6, 8632183372331552097ull}, {7, 15377796162258991529ull}, {8, 18084884247866073649ull},
     };
     for (const Case& c : cases) EXPECT_EQ(print_digest(mixed_flowchart(c.seed)), c.digest) << c.seed;
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/drawing_names.hpp"
+
 #include <string>
 #include <vector>
 
@@ -255,6 +257,72 @@ TEST(FlowchartWriter, KeptCommentsStayBesideTheirStatements) {
     text::Trivia trivia({comment});
     const std::string out = render(doc, trivia);
     EXPECT_NE(out.find("%% the only edge\n    A[Alpha] --> B"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Each case holds one node or edge that the text cannot carry as it stands.
+TEST(FlowchartWriter, EveryLossyMappingIsNoted) {
+    struct Case {
+        const char* what;
+        void (*edit)(FlowchartDocument&);
+        std::string_view message;  // empty: nothing may be noted
+    };
+    const Case cases[] = {
+        {"plain edge", [](FlowchartDocument&) {}, {}},
+        {"unnamed edge with attributes",
+         [](FlowchartDocument& d) { d.links[0].shape_data = {{"animate", "true"}}; },
+         kEdgeAttributesWithoutNameMessage},
+        {"named edge with attributes",
+         [](FlowchartDocument& d) {
+             d.links[0].name = "e1";
+             d.links[0].shape_data = {{"animate", "true"}};
+         },
+         {}},
+        {"dotted line",
+         [](FlowchartDocument& d) { d.links[0].line_style = static_cast<std::uint8_t>(model::LineStyle::Dotted); },
+         kLinkArrowChangedMessage},
+        {"diamond head",
+         [](FlowchartDocument& d) { d.links[0].arrow_end = static_cast<std::uint8_t>(model::Arrowhead::HollowDiamond); },
+         kLinkArrowChangedMessage},
+        {"invisible line with a head",
+         [](FlowchartDocument& d) { d.links[0].line_style = static_cast<std::uint8_t>(model::LineStyle::Invisible); },
+         kLinkArrowChangedMessage},
+        {"cross and circle heads",
+         [](FlowchartDocument& d) {
+             d.links[0].arrow_start = static_cast<std::uint8_t>(model::Arrowhead::Cross);
+             d.links[0].arrow_end = static_cast<std::uint8_t>(model::Arrowhead::Cross);
+         },
+         {}},
+        {"bar node", [](FlowchartDocument& d) { d.nodes[1].shape = static_cast<std::uint8_t>(model::NodeShape::Bar); },
+         kBarAsForkMessage},
+        {"note node", [](FlowchartDocument& d) { d.nodes[1].shape = static_cast<std::uint8_t>(model::NodeShape::Note); },
+         kShapeAsRectMessage},
+        {"note node with a shape in its data",
+         [](FlowchartDocument& d) {
+             d.nodes[1].shape = static_cast<std::uint8_t>(model::NodeShape::Note);
+             d.nodes[1].shape_data = {{"shape", "doc"}};
+         },
+         {}},
+        {"diamond node",
+         [](FlowchartDocument& d) { d.nodes[1].shape = static_cast<std::uint8_t>(model::NodeShape::Diamond); }, {}},
+    };
+    for (const Case& c : cases) {
+        FlowchartDocument doc;
+        doc.nodes = {node("A", "A"), node("B", "Bee")};
+        doc.links = {link("A", "B", "@relation:r1")};
+        c.edit(doc);
+        const text::TextDocument written = write_flowchart_text(doc, {});
+        EXPECT_FALSE(text::write_is_refused(written.notes)) << c.what;
+        std::vector<std::string_view> messages;
+        for (const auto& n : written.notes) messages.push_back(n.message);
+        if (c.message.empty())
+            EXPECT_TRUE(messages.empty()) << c.what << ": " << (messages.empty() ? "" : messages.front());
+        else
+            EXPECT_EQ(messages, std::vector<std::string_view>{c.message}) << c.what;
+    }
 }
 
 }  // namespace

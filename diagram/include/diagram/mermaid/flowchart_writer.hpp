@@ -26,6 +26,14 @@ namespace diagram::mermaid {
 inline constexpr std::string_view kEdgeNameLineBreakMessage = "the line break of an edge name is dropped";
 inline constexpr std::string_view kEdgeWithoutNodeMessage =
     "an edge whose end names no node is not written";
+inline constexpr std::string_view kEdgeAttributesWithoutNameMessage =
+    "the attributes of an edge without a name are not written";
+inline constexpr std::string_view kLinkArrowChangedMessage =
+    "the line or arrowheads of an edge are written as the nearest Mermaid arrow";
+inline constexpr std::string_view kBarAsForkMessage =
+    "a bar is written as a fork, which reads back as a fork or join";
+inline constexpr std::string_view kShapeAsRectMessage =
+    "a shape that Mermaid flowcharts cannot draw is written as a rectangle";
 
 // Metadata keys written first, in this order; every other key follows in
 // byte order.
