@@ -79,7 +79,8 @@ bool is_included_line(int line, std::span<const int> line_origins) noexcept;
 // Sorted, without duplicates.
 void normalise_line_list(std::vector<int>& lines);
 
-// Gives the first view what writing it back needs.
+// Sets the first view's PlantUML diagram name. The statement keys, lines,
+// trivia and line origins are taken but not yet adopted into the view.
 void adopt_reading(model::CanonicalDocument& document, const diagram::text::StatementKeyMap& keys,
                    std::span<const std::string> lines, std::span<const diagram::text::TriviaLine> trivia,
                    const std::string& text, std::vector<diagram::parser::ParseError>& diagnostics,
