@@ -7,7 +7,13 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "diagram/sequence/sequence_model.hpp"
+
 namespace model {
+
+// The stored form of a sequence diagram. Kinds, places and arrows stay the
+// words of the file, unknown ones included; records without such words are
+// the diagram model's own.
 
 struct ParticipantMetadataEntry {
     std::string keyword;
@@ -65,60 +71,14 @@ struct SequenceNote {
     bool operator==(const SequenceNote&) const = default;
 };
 
-struct SequenceBox {
-    std::string name;
-    std::string color;
-    std::int32_t key = 0;
-    std::int32_t parent_key = 0;
-    bool operator==(const SequenceBox&) const = default;
-};
-
-struct SequenceFragmentSection {
-    std::string condition;
-    std::int32_t start_msg_idx = 0;
-    std::int32_t end_msg_idx = 0;
-    std::string color;
-    std::int32_t order = 0;
-    bool operator==(const SequenceFragmentSection&) const = default;
-};
-
 struct SequenceFragment {
     std::string type;
     std::string condition;
     std::string tab_color;
     std::string secondary_label;
-    std::vector<SequenceFragmentSection> sections;
+    std::vector<diagram::sequence::FragmentSection> sections;
     std::int32_t end_order = 0;
     bool operator==(const SequenceFragment&) const = default;
-};
-
-struct SequenceDivider {
-    std::string text;
-    std::int32_t after_msg_idx = 0;
-    std::int32_t order = 0;
-    bool operator==(const SequenceDivider&) const = default;
-};
-
-struct SequenceDelay {
-    std::string text;
-    std::int32_t after_msg_idx = 0;
-    std::int32_t order = 0;
-    bool operator==(const SequenceDelay&) const = default;
-};
-
-struct SequenceRef {
-    std::vector<std::string> participants;
-    std::string label;
-    std::int32_t after_msg_idx = 0;
-    std::int32_t order = 0;
-    bool operator==(const SequenceRef&) const = default;
-};
-
-struct SequenceSpacer {
-    std::int32_t pixels = 0;
-    std::int32_t after_msg_idx = 0;
-    std::int32_t order = 0;
-    bool operator==(const SequenceSpacer&) const = default;
 };
 
 struct SequenceActivation {
@@ -142,24 +102,17 @@ struct AutonumberDirective {
     bool operator==(const AutonumberDirective&) const = default;
 };
 
-struct AutoactivateDirective {
-    bool on = true;
-    std::int32_t after_msg_idx = 0;
-    std::int32_t order = 0;
-    bool operator==(const AutoactivateDirective&) const = default;
-};
-
 // The whole content of a sequence diagram view.
 struct ViewContent {
     std::vector<SequenceParticipant> participants;
     std::vector<SequenceMessage> messages;
     std::vector<SequenceNote> notes;
-    std::vector<SequenceBox> boxes;
+    std::vector<diagram::sequence::BoxInfo> boxes;
     std::vector<SequenceFragment> fragments;
-    std::vector<SequenceDivider> dividers;
-    std::vector<SequenceDelay> delays;
-    std::vector<SequenceRef> refs;
-    std::vector<SequenceSpacer> spacers;
+    std::vector<diagram::sequence::DividerInfo> dividers;
+    std::vector<diagram::sequence::DelayInfo> delays;
+    std::vector<diagram::sequence::RefInfo> refs;
+    std::vector<diagram::sequence::SpacerInfo> spacers;
     std::vector<SequenceActivation> activations;
     std::vector<AutonumberDirective> autonumber_directives;
     std::string title;
@@ -169,7 +122,7 @@ struct ViewContent {
     std::string legend;
     std::string legend_placement;
     bool hide_footbox = false;
-    std::vector<AutoactivateDirective> autoactivate_directives;
+    std::vector<diagram::sequence::AutoactivateDirective> autoactivate_directives;
     bool hide_unlinked = false;
     std::string mainframe;
     std::string acc_title;

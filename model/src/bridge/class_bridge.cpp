@@ -14,6 +14,7 @@
 #include "model/bridge/style_properties.hpp"
 #include "model/command/registry_types.hpp"
 #include "model/drawing_names.hpp"
+#include "model/import/edge_style.hpp"
 #include "model/structure/class_names.hpp"
 
 namespace app::model_bridge {
@@ -227,7 +228,7 @@ cd::ClassRelation relation_of(const model::NamedRelationship& named, std::size_t
     relation.qualifier_from = std::string(model::find_property(p, "class_qualifier_from"));
     relation.qualifier_to = std::string(model::find_property(p, "class_qualifier_to"));
     relation.line_style = static_cast<cd::ClassLineStyle>(model::parse_line_style(model::find_property(p, "edge_line_style")));
-    relation.link_style = class_edge_style_of(model::EdgeStyle::from_properties(p));
+    relation.link_style = model::read_edge_style_properties(p);
     relation.member_from = std::string(model::find_property(p, "class_member_from"));
     relation.member_to = std::string(model::find_property(p, "class_member_to"));
     if (const std::string_view crow = model::find_property(p, "crow_foot_from"); !crow.empty()) {

@@ -1,7 +1,5 @@
 #include "model/bridge/class_properties.hpp"
 
-#include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "model/bridge/bridge_properties.hpp"
@@ -10,6 +8,7 @@
 #include "model/command/registry_types.hpp"
 #include "model/drawing_names.hpp"
 #include "model/fields/regions.hpp"
+#include "model/import/edge_style.hpp"
 #include "model/structure/class_names.hpp"
 #include "model/structure/stored_members.hpp"
 #include "util/json_text.hpp"
@@ -111,46 +110,6 @@ void store_class_together(model::PropertyMap& properties, const TextKeyMap<std::
     if (it != block_of_name.end()) model::insert_or_assign_property(properties, "class_together", util::decimal_text(it->second));
 }
 
-namespace {
-
-struct EdgeFlagPair {
-    bool cd::ClassEdgeStyle::*diagram_flag;
-    bool model::EdgeStyle::*model_flag;
-};
-
-constexpr std::array<EdgeFlagPair, 8> kEdgeFlags = {{
-    {&cd::ClassEdgeStyle::dashed, &model::EdgeStyle::dashed},
-    {&cd::ClassEdgeStyle::dotted, &model::EdgeStyle::dotted},
-    {&cd::ClassEdgeStyle::bold, &model::EdgeStyle::bold},
-    {&cd::ClassEdgeStyle::plain, &model::EdgeStyle::plain},
-    {&cd::ClassEdgeStyle::hidden, &model::EdgeStyle::hidden},
-    {&cd::ClassEdgeStyle::norank, &model::EdgeStyle::norank},
-    {&cd::ClassEdgeStyle::single, &model::EdgeStyle::single},
-    {&cd::ClassEdgeStyle::node_label, &model::EdgeStyle::node_label},
-}};
-
-}  // namespace
-
-model::EdgeStyle edge_style_of(const cd::ClassEdgeStyle& style) {
-    model::EdgeStyle out;
-    out.edge_color = style.color;
-    out.edge_text_color = style.text_color;
-    for (const EdgeFlagPair& flag : kEdgeFlags) out.*flag.model_flag = style.*flag.diagram_flag;
-    out.width = style.width;
-    if (!style.stereotypes.empty()) out.stereotype = style.stereotypes.front();
-    return out;
-}
-
-cd::ClassEdgeStyle class_edge_style_of(const model::EdgeStyle& style) {
-    cd::ClassEdgeStyle out;
-    out.color = style.edge_color;
-    out.text_color = style.edge_text_color;
-    for (const EdgeFlagPair& flag : kEdgeFlags) out.*flag.diagram_flag = style.*flag.model_flag;
-    out.width = style.width;
-    if (!style.stereotype.empty()) out.stereotypes.push_back(style.stereotype);
-    return out;
-}
-
 model::PropertyMap relation_properties(const cd::ClassRelation& relation) {
     model::PropertyMap p;
     const auto store = [&p](std::string_view key, std::string_view value) {
@@ -176,7 +135,7 @@ model::PropertyMap relation_properties(const cd::ClassRelation& relation) {
     store_if("class_qualifier_from", relation.qualifier_from);
     store_if("class_qualifier_to", relation.qualifier_to);
     store("edge_line_style", model::line_style_name(static_cast<model::LineStyle>(relation.line_style)));
-    edge_style_of(relation.link_style).store(p);
+    model::write_edge_style_properties(relation.link_style, p);
     store_if("class_member_from", relation.member_from);
     store_if("class_member_to", relation.member_to);
     if (relation.crow_foot_from) {

@@ -15,65 +15,6 @@ namespace seq = diagram::sequence;
 
 namespace {
 
-// Items placed between messages share their two place fields.
-template <typename To, typename From>
-To placed(const From& item) {
-    To out;
-    out.after_msg_idx = item.after_msg_idx;
-    out.order = item.order;
-    return out;
-}
-
-template <typename To, typename From>
-To placed_text(const From& item) {
-    To out = placed<To>(item);
-    out.text = item.text;
-    return out;
-}
-
-template <typename To, typename From>
-To placed_ref(const From& item) {
-    To out = placed<To>(item);
-    out.participants = item.participants;
-    out.label = item.label;
-    return out;
-}
-
-template <typename To, typename From>
-To placed_spacer(const From& item) {
-    To out = placed<To>(item);
-    out.pixels = item.pixels;
-    return out;
-}
-
-template <typename To, typename From>
-To autoactivate(const From& item) {
-    To out = placed<To>(item);
-    out.on = item.on;
-    return out;
-}
-
-template <typename To, typename From>
-To box(const From& item) {
-    To out;
-    out.name = item.name;
-    out.color = item.color;
-    out.key = item.key;
-    out.parent_key = item.parent_key;
-    return out;
-}
-
-template <typename To, typename From>
-To section(const From& item) {
-    To out;
-    out.condition = item.condition;
-    out.start_msg_idx = item.start_msg_idx;
-    out.end_msg_idx = item.end_msg_idx;
-    out.color = item.color;
-    out.order = item.order;
-    return out;
-}
-
 template <typename To, typename From>
 To activation(const From& item) {
     To out;
@@ -89,7 +30,9 @@ To activation(const From& item) {
 // Everything of a directive but its kind.
 template <typename To, typename From>
 To autonumber_fields(const From& from) {
-    To to = placed<To>(from);
+    To to;
+    to.after_msg_idx = from.after_msg_idx;
+    to.order = from.order;
     to.counter = from.counter;
     to.step = from.step;
     to.format = from.format;
@@ -101,6 +44,11 @@ template <typename To, typename From, typename Convert>
 void append_all(const std::vector<From>& from, std::vector<To>& to, Convert convert) {
     to.reserve(to.size() + from.size());
     for (const auto& item : from) to.push_back(convert(item));
+}
+
+template <typename T>
+void append_copies(const std::vector<T>& from, std::vector<T>& to) {
+    to.insert(to.end(), from.begin(), from.end());
 }
 
 template <typename To, typename From>
@@ -177,17 +125,16 @@ void append_messages_to_model(const seq::SequenceModel& state, model::ViewConten
 }
 
 void sequence_extras_to_model(const seq::SequenceModel& state, model::ViewContent& content) {
-    append_all(state.dividers, content.dividers, placed_text<model::SequenceDivider, seq::DividerInfo>);
-    append_all(state.delays, content.delays, placed_text<model::SequenceDelay, seq::DelayInfo>);
-    append_all(state.refs, content.refs, placed_ref<model::SequenceRef, seq::RefInfo>);
-    append_all(state.spacers, content.spacers, placed_spacer<model::SequenceSpacer, seq::SpacerInfo>);
+    append_copies(state.dividers, content.dividers);
+    append_copies(state.delays, content.delays);
+    append_copies(state.refs, content.refs);
+    append_copies(state.spacers, content.spacers);
     append_all(state.autonumber_directives, content.autonumber_directives, [](const seq::AutonumberDirective& d) {
         auto out = autonumber_fields<model::AutonumberDirective>(d);
         out.kind = std::string(seq::autonumber_kind_word(d.kind));
         return out;
     });
-    append_all(state.autoactivate_directives, content.autoactivate_directives,
-               autoactivate<model::AutoactivateDirective, seq::AutoactivateDirective>);
+    append_copies(state.autoactivate_directives, content.autoactivate_directives);
 }
 
 model::ViewContent sequence_diagram_to_model(const seq::SequenceModel& state) {
@@ -207,14 +154,14 @@ model::ViewContent sequence_diagram_to_model(const seq::SequenceModel& state) {
         out.order = note.order;
         return out;
     });
-    append_all(state.boxes, content.boxes, box<model::SequenceBox, seq::BoxInfo>);
+    append_copies(state.boxes, content.boxes);
     append_all(state.fragments, content.fragments, [](const seq::FragmentInfo& fragment) {
         model::SequenceFragment out;
         out.type = std::string(seq::fragment_kind_name(fragment.kind));
         out.condition = fragment.condition;
         out.tab_color = fragment.tab_color;
         out.secondary_label = fragment.secondary_label;
-        append_all(fragment.sections, out.sections, section<model::SequenceFragmentSection, seq::FragmentSection>);
+        out.sections = fragment.sections;
         out.end_order = fragment.end_order;
         return out;
     });
@@ -281,10 +228,10 @@ void append_messages_from_model(const model::ViewContent& content, seq::Sequence
 }
 
 void sequence_extras_from_model(const model::ViewContent& content, seq::SequenceModel& state) {
-    append_all(content.dividers, state.dividers, placed_text<seq::DividerInfo, model::SequenceDivider>);
-    append_all(content.delays, state.delays, placed_text<seq::DelayInfo, model::SequenceDelay>);
-    append_all(content.refs, state.refs, placed_ref<seq::RefInfo, model::SequenceRef>);
-    append_all(content.spacers, state.spacers, placed_spacer<seq::SpacerInfo, model::SequenceSpacer>);
+    append_copies(content.dividers, state.dividers);
+    append_copies(content.delays, state.delays);
+    append_copies(content.refs, state.refs);
+    append_copies(content.spacers, state.spacers);
     for (const auto& directive : content.autonumber_directives) {
         auto kind = seq::autonumber_kind_from_word(directive.kind);
         if (!kind) continue;
@@ -292,8 +239,7 @@ void sequence_extras_from_model(const model::ViewContent& content, seq::Sequence
         out.kind = *kind;
         state.autonumber_directives.push_back(std::move(out));
     }
-    append_all(content.autoactivate_directives, state.autoactivate_directives,
-               autoactivate<seq::AutoactivateDirective, model::AutoactivateDirective>);
+    append_copies(content.autoactivate_directives, state.autoactivate_directives);
 }
 
 seq::SequenceModel sequence_model_to_diagram(const model::ViewContent& content) {
@@ -313,14 +259,14 @@ seq::SequenceModel sequence_model_to_diagram(const model::ViewContent& content) 
         out.order = note.order;
         return out;
     });
-    append_all(content.boxes, state.boxes, box<seq::BoxInfo, model::SequenceBox>);
+    append_copies(content.boxes, state.boxes);
     append_all(content.fragments, state.fragments, [](const model::SequenceFragment& fragment) {
         seq::FragmentInfo out;
         out.kind = seq::fragment_kind_from_name(fragment.type);
         out.condition = fragment.condition;
         out.tab_color = fragment.tab_color;
         out.secondary_label = fragment.secondary_label;
-        append_all(fragment.sections, out.sections, section<seq::FragmentSection, model::SequenceFragmentSection>);
+        out.sections = fragment.sections;
         out.end_order = fragment.end_order;
         return out;
     });

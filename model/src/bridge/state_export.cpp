@@ -20,23 +20,6 @@ namespace {
 
 namespace sd = diagram::statediag;
 
-sd::EdgeStyle edge_style_of(const model::EdgeStyle& style) {
-    sd::EdgeStyle out;
-    out.color = style.edge_color;
-    out.text_color = style.edge_text_color;
-    out.dashed = style.dashed;
-    out.dotted = style.dotted;
-    out.bold = style.bold;
-    out.plain = style.plain;
-    out.hidden = style.hidden;
-    out.norank = style.norank;
-    out.single = style.single;
-    out.node_label = style.node_label;
-    out.width = style.width;
-    out.stereotypes = style.stereotype;
-    return out;
-}
-
 sd::Transition transition_of(const model::Relationship& relationship, std::string from, std::string to) {
     const model::PropertyMap& p = relationship.properties;
     sd::Transition transition;
@@ -50,7 +33,7 @@ sd::Transition transition_of(const model::Relationship& relationship, std::strin
     if (const std::string* length = model::find_property_value(p, "edge_min_length")) {
         transition.min_length = util::parse_int(*length).value_or(1);
     }
-    transition.style = edge_style_of(model::EdgeStyle::from_properties(p));
+    transition.style = model::read_edge_style_properties(p);
     transition.crossed_source = model::property_is_true(p, "transition_crossed_source");
     transition.circled_target = model::property_is_true(p, "transition_circled_target");
     transition.relationship_id = relationship.id;

@@ -18,23 +18,6 @@ void assign_flag(model::PropertyMap& properties, std::string_view key, bool set)
     if (set) model::insert_or_assign_property(properties, key, "true");
 }
 
-model::EdgeStyle edge_style_of(const sd::EdgeStyle& style) {
-    model::EdgeStyle out;
-    out.edge_color = style.color;
-    out.edge_text_color = style.text_color;
-    out.dashed = style.dashed;
-    out.dotted = style.dotted;
-    out.bold = style.bold;
-    out.plain = style.plain;
-    out.hidden = style.hidden;
-    out.norank = style.norank;
-    out.single = style.single;
-    out.node_label = style.node_label;
-    out.width = style.width;
-    out.stereotype = style.stereotypes;
-    return out;
-}
-
 model::PropertyMap transition_properties(const sd::Transition& transition) {
     model::PropertyMap properties;
     if (transition.direction_hint != 0) {
@@ -44,7 +27,7 @@ model::PropertyMap transition_properties(const sd::Transition& transition) {
         model::insert_or_assign_property(properties, "edge_min_length", std::to_string(transition.min_length));
     }
     model::set_property(properties, "transition_actor", transition.actor);
-    edge_style_of(transition.style).store(properties);
+    model::write_edge_style_properties(transition.style, properties);
     assign_flag(properties, "transition_crossed_source", transition.crossed_source);
     assign_flag(properties, "transition_circled_target", transition.circled_target);
     return properties;

@@ -10,20 +10,22 @@
 namespace model {
 namespace {
 
+using diagram::plantuml::LinkStyle;
+
 struct FlagKey {
     std::string_view key;
-    bool EdgeStyle::*member;
+    bool LinkStyle::*member;
 };
 
 constexpr std::array<FlagKey, 8> kFlagKeys = {{
-    {"edge_dashed", &EdgeStyle::dashed},
-    {"edge_dotted", &EdgeStyle::dotted},
-    {"edge_bold", &EdgeStyle::bold},
-    {"edge_plain", &EdgeStyle::plain},
-    {"edge_hidden", &EdgeStyle::hidden},
-    {"edge_norank", &EdgeStyle::norank},
-    {"edge_single", &EdgeStyle::single},
-    {"edge_node_label", &EdgeStyle::node_label},
+    {"edge_dashed", &LinkStyle::dashed},
+    {"edge_dotted", &LinkStyle::dotted},
+    {"edge_bold", &LinkStyle::bold},
+    {"edge_plain", &LinkStyle::plain},
+    {"edge_hidden", &LinkStyle::hidden},
+    {"edge_norank", &LinkStyle::norank},
+    {"edge_single", &LinkStyle::single},
+    {"edge_node_label", &LinkStyle::node},
 }};
 
 std::string first_stereotype(std::string_view text) {
@@ -35,26 +37,28 @@ std::string first_stereotype(std::string_view text) {
 
 }  // namespace
 
-EdgeStyle EdgeStyle::from_properties(const PropertyMap& properties) {
-    EdgeStyle style;
-    style.edge_color = std::string(find_property(properties, "edge_color"));
-    style.edge_text_color = std::string(find_property(properties, "edge_text_color"));
-    style.stereotype = first_stereotype(find_property(properties, "stereotypes"));
+LinkStyle read_edge_style_properties(const PropertyMap& properties) {
+    LinkStyle style;
+    style.color = std::string(find_property(properties, "edge_color"));
+    style.second_text = std::string(find_property(properties, "edge_text_color"));
+    style.third_text = first_stereotype(find_property(properties, "stereotypes"));
     const std::string_view width = find_property(properties, "edge_width");
-    if (!width.empty()) style.width = diagram::parse_float_or(width, 0.0f);
+    if (!width.empty()) style.thickness = diagram::parse_float_or(width, 0.0f);
     for (const FlagKey& flag : kFlagKeys) style.*flag.member = property_is_true(properties, flag.key);
     return style;
 }
 
-void EdgeStyle::store(PropertyMap& properties) const {
-    if (!edge_color.empty()) insert_or_assign_property(properties, "edge_color", edge_color);
-    if (!edge_text_color.empty()) insert_or_assign_property(properties, "edge_text_color", edge_text_color);
-    if (width > 0.0f) insert_or_assign_property(properties, "edge_width", diagram::format_number_g(width));
+void write_edge_style_properties(const LinkStyle& style, PropertyMap& properties) {
+    if (!style.color.empty()) insert_or_assign_property(properties, "edge_color", style.color);
+    if (!style.second_text.empty()) insert_or_assign_property(properties, "edge_text_color", style.second_text);
+    if (style.thickness > 0.0f) {
+        insert_or_assign_property(properties, "edge_width", diagram::format_number_g(style.thickness));
+    }
     std::string stereotypes;
-    if (!stereotype.empty()) stereotypes = util::dump_json_replacing(nlohmann::json::array({stereotype}));
+    if (!style.third_text.empty()) stereotypes = util::dump_json_replacing(nlohmann::json::array({style.third_text}));
     set_property(properties, "stereotypes", stereotypes);
     for (const FlagKey& flag : kFlagKeys) {
-        if (this->*flag.member) insert_or_assign_property(properties, flag.key, "true");
+        if (style.*flag.member) insert_or_assign_property(properties, flag.key, "true");
     }
 }
 

@@ -172,7 +172,7 @@ TEST_F(ClassToDocumentTest, InvalidUtf8DoesNotEscape) {
     model.classes[0].tags = {"\xFE"};
     model.assoc_bindings.push_back({"\xFF", "B", "C", ".."});
     model.relations = {relation("A\xFF", "A\xFF", "\xC3")};
-    model.relations[0].link_style.stereotypes = {"\xFF"};
+    model.relations[0].link_style.third_text = "\xFF";
     cd::ClassNote note;
     note.target = "\xFF";
     model.notes = {note};
@@ -340,7 +340,7 @@ TEST_F(DocumentToClassTest, RelationsReadTheirProperties) {
     EXPECT_EQ(r.crow_foot_from, std::optional<std::uint8_t>(4));
     EXPECT_FALSE(r.crow_foot_to);
     EXPECT_TRUE(r.mirrored);
-    EXPECT_EQ(r.link_style.stereotypes, Strings{"s"});
+    EXPECT_EQ(r.link_style.third_text, "s");
     EXPECT_TRUE(r.link_style.dashed);
 }
 

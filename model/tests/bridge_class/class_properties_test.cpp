@@ -213,8 +213,8 @@ TEST(RelationProperties, EveryFieldHasItsKey) {
     r.qualifier_to = "qt";
     r.link_style.color = "red";
     r.link_style.bold = true;
-    r.link_style.width = 1.5f;
-    r.link_style.stereotypes = {"s1", "s2"};
+    r.link_style.thickness = 1.5f;
+    r.link_style.third_text = "s1";
     r.member_from = "mf";
     r.member_to = "mt";
     const model::PropertyMap expected = {

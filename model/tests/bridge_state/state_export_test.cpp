@@ -209,7 +209,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     t.min_length = -2;
     t.direction_hint = 2;
     t.style.dotted = true;
-    t.style.width = 2.5f;
+    t.style.thickness = 2.5f;
     t.note = sd::LinkNote{"creaks", 3, ""};
     diagram.transitions = {t};
     sd::StateNote n;

@@ -102,7 +102,7 @@ TEST(CanonicalYaml, SequenceViewWritesContentInsteadOfIdLists) {
     content.participants.push_back({});
     content.participants.back().id = "alice";
     content.hide_footbox = true;
-    SequenceSpacer spacer;
+    diagram::sequence::SpacerInfo spacer;
     spacer.pixels = 5;
     content.spacers.push_back(spacer);
     content.title = "Ignored as view title";

@@ -136,6 +136,174 @@ TEST(SequenceContent, RoundTripGivesTheSameContent) {
     EXPECT_EQ(sequence_from_yaml_text(sequence_yaml_text(c)), c);
 }
 
+// Every field away from its default, so that a key the writer or the reader
+// drops, renames or moves shows in the text.
+ViewContent every_field_content() {
+    ViewContent c;
+    SequenceParticipant p{"a", "Alice", "actor", "#f00", "user", "b1", {{"link", "x"}, {"details", "d"}},
+                          0, 3, "<<S>>", "C", "#00f", "https://x", 2};
+    c.participants = {p};
+    SequenceMessage m{"a", "b", "hi", "async", true, true, true, true, "cross", "circle", "#red,bold", 4, "{x}",
+                      true, true};
+    c.messages = {m};
+    c.notes = {{"n", "over", {"a", "b"}, "rounded", "#ff0", true, true, 1, 2}};
+    c.boxes = {{"Box", "#aaa", 2, 1}};
+    c.fragments = {{"alt", "x", "#123", "s", {{"yes", 0, 1, "#1", 3}}, 4}};
+    c.dividers = {{"--", 1, 6}};
+    c.delays = {{"...", 2, 7}};
+    c.refs = {{{"a"}, "see", 1, 8}};
+    c.spacers = {{45, 1, 9}};
+    c.activations = {{"b", -1, 1, "#eee", 10, -1}};
+    c.autonumber_directives = {{"start", 1, "10", 2, "<b>", "A", 5}};
+    c.title = "T";
+    c.header = "H";
+    c.footer = "F";
+    c.caption = "C";
+    c.legend = "L";
+    c.legend_placement = "top right";
+    c.hide_footbox = true;
+    c.autoactivate_directives = {{true, 2, 11}};
+    c.hide_unlinked = true;
+    c.mainframe = "M";
+    c.acc_title = "AT";
+    c.acc_descr = "AD";
+    return c;
+}
+
+TEST(SequenceContent, EveryFieldIsPinnedAndReadBack) {
+    const ViewContent c = every_field_content();
+    const std::string text = sequence_yaml_text(c);
+    EXPECT_EQ(text, R"(participants:
+  - id: a
+    name: Alice
+    type: actor
+    color: "#f00"
+    icon: user
+    box_id: b1
+    metadata:
+      - keyword: link
+        text: x
+      - keyword: details
+        text: d
+    created_at: 0
+    destroyed_at: 3
+    stereotype: <<S>>
+    spot: C
+    spot_color: "#00f"
+    url: https://x
+    box_key: 2
+messages:
+  - from: a
+    to: b
+    label: hi
+    arrow_style: async
+    activate_after: true
+    deactivate_after: true
+    deactivate_first: true
+    is_return: true
+    from_marker: cross
+    to_marker: circle
+    decoration: "#red,bold"
+    slant_duration: 4
+    anchor_label: "{x}"
+    is_parallel: true
+    head_written_left: true
+notes:
+  - text: n
+    position: over
+    participants:
+      - a
+      - b
+    shape: rounded
+    color: "#ff0"
+    is_parallel: true
+    is_aligned: true
+    after_msg_idx: 1
+    order: 2
+boxes:
+  - name: Box
+    color: "#aaa"
+    key: 2
+    parent_key: 1
+fragments:
+  - type: alt
+    condition: x
+    tab_color: "#123"
+    secondary_label: s
+    sections:
+      - condition: yes
+        color: "#1"
+        start_msg_idx: 0
+        end_msg_idx: 1
+        order: 3
+    end_order: 4
+autonumber_directives:
+  - kind: start
+    after_msg_idx: 1
+    counter: 10
+    step: 2
+    format: <b>
+    level: A
+    order: 5
+dividers:
+  - text: --
+    after_msg_idx: 1
+    order: 6
+delays:
+  - text: ...
+    after_msg_idx: 2
+    order: 7
+refs:
+  - label: see
+    after_msg_idx: 1
+    order: 8
+    participants:
+      - a
+spacers:
+  - pixels: 45
+    after_msg_idx: 1
+    order: 9
+activations:
+  - participant_id: b
+    start_msg_idx: -1
+    end_msg_idx: 1
+    color: "#eee"
+    start_order: 10
+    end_order: -1
+title: T
+header: H
+footer: F
+caption: C
+legend: L
+legend_placement: top right
+hide_footbox: true
+autoactivate_directives:
+  - on: true
+    after_msg_idx: 2
+    order: 11
+hide_unlinked: true
+mainframe: M
+acc_title: AT
+acc_descr: AD)");
+    EXPECT_EQ(sequence_from_yaml_text(text), c);
+}
+
+// Records shared with the diagram model have other defaults there; a stored
+// entry without the key reads as the stored default.
+TEST(SequenceContent, MissingKeysReadAsStoredDefaults) {
+    const ViewContent c = sequence_from_yaml_text(
+        "fragments: [{sections: [{condition: a, start_msg_idx: 2}, ~]}]\n"
+        "autoactivate_directives: [{after_msg_idx: 1}, ~, []]\n"
+        "activations: [{participant_id: p}]\n");
+    ASSERT_EQ(c.fragments.at(0).sections.size(), 2u);
+    for (const auto& section : c.fragments[0].sections) EXPECT_EQ(section.end_msg_idx, 0);
+    EXPECT_EQ(c.fragments[0].sections[0].start_msg_idx, 2);
+    ASSERT_EQ(c.autoactivate_directives.size(), 3u);
+    for (const auto& directive : c.autoactivate_directives) EXPECT_TRUE(directive.on);
+    EXPECT_EQ(c.activations.at(0).start_msg_idx, 0);
+    EXPECT_EQ(c.activations[0].end_msg_idx, 0);
+}
+
 TEST(SequenceContent, EmptyContentIsAnEmptyMap) {
     EXPECT_EQ(sequence_yaml_text({}), "{}");
     EXPECT_EQ(sequence_from_yaml_text("{}"), ViewContent{});

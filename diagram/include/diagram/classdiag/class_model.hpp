@@ -5,6 +5,7 @@
 // record owns its data; nothing points into source text.
 
 #include "diagram/classdiag/class_member.hpp"
+#include "diagram/plantuml/link_style.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/style/style_definition.hpp"
 
@@ -89,24 +90,6 @@ struct ClassInfo {
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
-// PlantUML link style of a relation.
-struct ClassEdgeStyle {
-    std::string color;
-    std::string text_color;
-    bool dashed = false;
-    bool dotted = false;
-    bool bold = false;
-    bool plain = false;
-    bool hidden = false;
-    bool norank = false;
-    bool single = false;
-    bool node_label = false;
-    float width = 0.0f;
-    std::vector<std::string> stereotypes;
-
-    friend bool operator==(const ClassEdgeStyle&, const ClassEdgeStyle&) = default;
-};
-
 struct ClassRelation {
     std::string import_name;
     // The decorated end for Composition, Aggregation, CrossLink, Square, Plus
@@ -132,7 +115,7 @@ struct ClassRelation {
     std::string role_to;
     std::string qualifier_from;
     std::string qualifier_to;
-    ClassEdgeStyle link_style;
+    plantuml::LinkStyle link_style;
     std::string member_from;
     std::string member_to;
     // Names the relation's statement ("@relation:" + name) and graph edge.

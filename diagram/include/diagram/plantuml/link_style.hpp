@@ -25,8 +25,8 @@ struct LinkCopyStyle {
 
 struct LinkStyle {
     std::string color;  // colour items joined by ";"
-    std::string second_text;
-    std::string third_text;
+    std::string second_text;  // class and state edges: the label's text colour
+    std::string third_text;   // class and state edges: the first stereotype
     bool dashed = false;
     bool dotted = false;
     bool bold = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/plantuml/link_style.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/dialect.hpp"
 
@@ -56,23 +57,6 @@ struct StateInfo {
     bool operator==(const StateInfo&) const = default;
 };
 
-struct EdgeStyle {
-    std::string color;
-    std::string text_color;
-    bool dashed = false;
-    bool dotted = false;
-    bool bold = false;
-    bool plain = false;
-    bool hidden = false;
-    bool norank = false;
-    bool single = false;
-    bool node_label = false;
-    float width = 0.0f;
-    std::string stereotypes;
-
-    bool operator==(const EdgeStyle&) const = default;
-};
-
 // 0 floating, 1 left, 2 right, 3 top, 4 bottom.
 using NotePosition = std::uint8_t;
 
@@ -92,7 +76,7 @@ struct Transition {
     std::string actor;
     std::uint8_t direction_hint = 0;
     std::int32_t min_length = 1;
-    EdgeStyle style;
+    plantuml::LinkStyle style;
     bool crossed_source = false;
     bool circled_target = false;
     std::optional<LinkNote> note;

@@ -12,7 +12,6 @@
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/string_hash.hpp"
 #include "model/canonical_document.hpp"
-#include "model/import/edge_style.hpp"
 #include "model/import/import_builder.hpp"
 
 namespace app::model_bridge {
@@ -39,9 +38,6 @@ void store_class_together(model::PropertyMap& properties, const TextKeyMap<std::
 
 // Relation to the properties of its relationship.
 model::PropertyMap relation_properties(const diagram::classdiag::ClassRelation& relation);
-
-model::EdgeStyle edge_style_of(const diagram::classdiag::ClassEdgeStyle& style);
-diagram::classdiag::ClassEdgeStyle class_edge_style_of(const model::EdgeStyle& style);
 
 struct ClassImportContext {
     model::ImportBuilder& builder;

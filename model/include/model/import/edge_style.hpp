@@ -1,34 +1,18 @@
 #pragma once
 
-#include <string>
-
+#include "diagram/plantuml/link_style.hpp"
 #include "model/canonical_document.hpp"
 
 namespace model {
 
-// Drawing style of an imported edge, kept in the relationship's properties.
-struct EdgeStyle {
-    std::string edge_color;
-    std::string edge_text_color;
-    bool dashed = false;
-    bool dotted = false;
-    bool bold = false;
-    bool plain = false;
-    bool hidden = false;
-    bool norank = false;
-    bool single = false;
-    bool node_label = false;
-    float width = 0.0f;      // 0: not set
-    std::string stereotype;  // the first of "stereotypes"
+// The drawing style of an imported edge, read from the relationship's
+// properties: colour, text colour (`second_text`), the eight flags, width
+// (`thickness`) and the first of "stereotypes" (`third_text`). Never fails:
+// unreadable values read as unset.
+diagram::plantuml::LinkStyle read_edge_style_properties(const PropertyMap& properties);
 
-    // Never fails: unreadable values read as unset.
-    static EdgeStyle from_properties(const PropertyMap& properties);
-
-    // Merges into the map: colours, a positive width and set flags are
-    // written, nothing is removed but "stereotypes", which follows the style.
-    void store(PropertyMap& properties) const;
-
-    bool operator==(const EdgeStyle&) const = default;
-};
+// Merges into the map: colours, a positive width and set flags are written,
+// nothing is removed but "stereotypes", which follows the style.
+void write_edge_style_properties(const diagram::plantuml::LinkStyle& style, PropertyMap& properties);
 
 }  // namespace model
