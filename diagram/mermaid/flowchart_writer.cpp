@@ -229,7 +229,7 @@ private:
         std::string metadata = "shape: " + shape_value;
         if (node.is_markdown || node.label.empty()) {
             metadata += ", label: ";
-            metadata += parser::quote_metadata_value(escape_label_text(node.label, diagram::LabelTextMode{0}));
+            metadata += parser::quote_metadata_value(escape_label_text(node.label, diagram::LabelTextMode::html));
         }
         std::string rest = attribute_list(node.shape_data, "shape");
         if (!rest.empty()) text::append_joined(metadata, {", ", rest});
@@ -271,7 +271,7 @@ private:
             if (link.is_markdown) {
                 line += markdown_string_literal(link.label);
             } else {
-                std::string escaped = escape_quoted_label_text(link.label, diagram::LabelTextMode{0});
+                std::string escaped = escape_quoted_label_text(link.label, diagram::LabelTextMode::html);
                 if (escaped.find_first_of("\\|") != std::string::npos)
                     text::append_joined(line, {"\"", escaped, "\""});
                 else
@@ -428,7 +428,7 @@ std::string attribute_list(AttributePairs pairs, std::string_view leave_out) {
         if (is_bare_value(value))
             out += value;
         else
-            text::append_joined(out, {"\"", escape_quoted_label_text(value, diagram::LabelTextMode{0}), "\""});
+            text::append_joined(out, {"\"", escape_quoted_label_text(value, diagram::LabelTextMode::html), "\""});
     }
     return out;
 }
