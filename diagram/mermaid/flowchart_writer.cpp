@@ -104,7 +104,8 @@ public:
                 home = outline_.blocks[found->second].key;
             }
             text::OutlineNode entry(node.name, home, 0);
-            entry.introduction = node.is_subgraph ? 2 : 0;
+            entry.introduction =
+                node.is_subgraph ? text::NodeIntroduction::never_by_relation : text::NodeIntroduction::free;
             entry.declared_in_text = trivia.has_key(node.name) ? 1 : 0;
             outline_.nodes.push_back(entry);
         }
@@ -130,7 +131,7 @@ public:
         outline_.blocks_claim_named_nodes = 1;
         outline_.endpoints_inside_scope = 1;
         outline_.relation_declares_nodes = 0;
-        outline_.member_mode = 0;
+        outline_.member_mode = text::MemberMode::none;
         outline_.block_reopening = 0;
         plan = text::plan_from_outline(outline_);
     }
