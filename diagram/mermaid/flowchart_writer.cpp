@@ -62,9 +62,7 @@ bool is_bare_value(std::string_view value) noexcept {
     return true;
 }
 
-std::string direction_token(std::uint8_t code) {
-    return std::string(text::direction_code(static_cast<diagram::Direction>(code <= 3 ? code : 0)));
-}
+std::string direction_token(diagram::Direction direction) { return std::string(text::direction_code(direction)); }
 
 text::WriteNote writer_note(std::string subject, std::string_view message) {
     text::WriteNote note;
@@ -178,7 +176,7 @@ private:
     void note_link_losses(const FlowchartLink& link) {
         if (link.name.empty() && !link.shape_data.empty())
             skipped_.push_back(writer_note(link.key, kEdgeAttributesWithoutNameMessage));
-        const LinkArrow wanted{static_cast<model::LineStyle>(link.line_style),
+        const LinkArrow wanted{link.line_style,
                                static_cast<model::Arrowhead>(link.arrow_start),
                                static_cast<model::Arrowhead>(link.arrow_end)};
         const auto written = link_arrow_from_token(link_arrow_text(wanted.line_style, wanted.start_head, wanted.end_head));
@@ -253,7 +251,7 @@ private:
         const std::string name = diagram::strip_line_breaks(link.name);
         if (!link.name.empty()) text::append_joined(line, {name, "@"});
 
-        const auto style = static_cast<model::LineStyle>(link.line_style);
+        const model::LineStyle style = link.line_style;
         std::string arrow(link_arrow_text(style, static_cast<model::Arrowhead>(link.arrow_start),
                                           static_cast<model::Arrowhead>(link.arrow_end)));
         if (link.min_length > 1) {
@@ -300,9 +298,10 @@ private:
             text::append_joined(line, {" [", quote_label_if_needed(node.label, node.is_markdown), "]"});
         Statement opener(kBlockStatement, node.name, std::move(line));
         if (node.subgraph_direction) {
-            const std::uint8_t code = *node.subgraph_direction;
-            opener.body.emplace_back(kSubgraphLine, std::string(),
-                                     "direction " + (code == 0 ? std::string("TB") : direction_token(code)));
+            const diagram::Direction direction = *node.subgraph_direction;
+            const std::string word =
+                direction == diagram::Direction::top_bottom ? std::string("TB") : direction_token(direction);
+            opener.body.emplace_back(kSubgraphLine, std::string(), "direction " + word);
         }
         return opener;
     }
