@@ -205,7 +205,9 @@ bool has_plantuml_extension(std::string_view path) noexcept {
            ends_with_folded(path, ".wsd");
 }
 
-int dialect_for_path(std::string_view path) noexcept { return has_plantuml_extension(path) ? 1 : 0; }
+diagram::text::Dialect dialect_for_path(std::string_view path) noexcept {
+    return has_plantuml_extension(path) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
+}
 
 const diagram::parser::IncludeSyntax& plantuml_include_syntax() noexcept {
     static const diagram::parser::IncludeSyntax syntax{&match_plantuml_include, &is_plantuml_bound,

@@ -30,7 +30,7 @@ diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras)
         sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.flag});
     }
     for (const auto& style : extras.styles) {
-        sheet.node_rules.push_back({style.node, declaration_pairs(style.declarations), style.text, style.line, style.flag});
+        sheet.node_rules.push_back({style.node, declaration_pairs(style.declarations), style.text, style.line});
     }
     for (const auto& link : extras.link_styles) {
         diagram::LinkStyleRule rule;
@@ -41,7 +41,6 @@ diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras)
         rule.text = link.text;
         rule.line = link.line;
         rule.statement = static_cast<std::int64_t>(link.statement);
-        rule.flag = link.flag;
         sheet.link_rules.push_back(std::move(rule));
     }
     for (const auto& [name, classes] : extras.node_classes) sheet.class_assignments.emplace(name, classes);

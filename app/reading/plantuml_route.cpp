@@ -8,10 +8,11 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
                                std::mt19937& /*random*/, std::span<const int> /*line_origins*/) {
     TextReading reading;
     reading.kind = type;
-    const auto code = static_cast<std::uint8_t>(type);
     // No PlantUML grammar is available in this build; every kind that would
     // be read says so. Gantt and unknown texts take their own paths.
-    if (code >= 17 && code <= 26) reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+    if (diagram::is_plantuml_grammar_kind(type)) {
+        reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+    }
     return reading;
 }
 

@@ -89,8 +89,9 @@ void check_included(TextReading& reading, const PreparedSource& source,
     if (view != nullptr) {
         for (const model::RawDirective& d : view->raw_directives) known.push_back(directive_line(d));
     }
+    const bool plantuml = source.dialect == diagram::text::Dialect::plantuml;
     diagram::parser::IncludedContentReport report = diagram::parser::account_included_content(
-        expansion, known, reading.diagnostics, source.dialect == 1, false, reading.included_statement_lines);
+        expansion, known, reading.diagnostics, plantuml, false, reading.included_statement_lines);
     if (view != nullptr) drop_included_directives(*view, source);
     append(reading.diagnostics, std::move(report.diagnostics));
 }
@@ -108,7 +109,7 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
     PreparedSource source;
     source.dialect = dialect_for_path(path);
     const diagram::parser::IncludeSyntax& syntax =
-        source.dialect == 1 ? plantuml_include_syntax() : comment_include_syntax();
+        source.dialect == diagram::text::Dialect::plantuml ? plantuml_include_syntax() : comment_include_syntax();
     if (reader && diagram::parser::has_include_directive(text, syntax)) {
         diagram::parser::IncludeExpansion expansion =
             diagram::parser::expand_includes(text, path, reader, syntax, kIncludeLimits);
@@ -120,8 +121,8 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
         source.expanded = true;
     }
     const std::string_view as_read = source.expanded ? std::string_view(source.text) : std::string_view(text);
-    source.diagram_type =
-        source.dialect == 1 ? detect_plantuml_diagram_type(as_read) : detect_diagram_kind(as_read);
+    source.diagram_type = source.dialect == diagram::text::Dialect::plantuml ? detect_plantuml_diagram_type(as_read)
+                                                                             : detect_diagram_kind(as_read);
     return source;
 }
 
@@ -131,7 +132,7 @@ TextReading finish_reading(const std::string& text, const PreparedSource& source
     const std::span<const int> origins = source.expanded ? std::span<const int>(source.line_origins)
                                                          : std::span<const int>();
     TextReading reading;
-    if (source.dialect == 1) {
+    if (source.dialect == diagram::text::Dialect::plantuml) {
         reading = read_plantuml_text(as_read, source.diagram_type, options, random, origins);
     } else {
         const diagram::parser::FrontMatter front = diagram::parser::read_front_matter(as_read);

@@ -55,8 +55,7 @@ std::int32_t first_content_line(std::string_view text) {
 }
 
 std::optional<ParseError> unsupported_diagram_type_error(DiagramType type, std::string_view text) {
-    const auto code = static_cast<std::uint8_t>(type);
-    const bool mermaid = code >= 7 && code <= 11;
+    const bool mermaid = diagram::is_unread_mermaid_kind(type);
     if (!mermaid && type != DiagramType::PlantumlUnknown) return std::nullopt;
     const std::int32_t line = first_content_line(text);
     if (mermaid) {

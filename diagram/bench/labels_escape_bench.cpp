@@ -59,17 +59,19 @@ void run(benchmark::State& state, F f) {
 }
 
 void BM_LabelsEscapePlain(benchmark::State& s) {
-    run(s, [](const std::string& l) { return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode{1}); });
+    run(s, [](const std::string& l) { return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode::plain); });
 }
 void BM_LabelsEscapeHtml(benchmark::State& s) {
-    run(s, [](const std::string& l) { return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode{0}); });
+    run(s, [](const std::string& l) { return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode::html); });
 }
 void BM_LabelsEscapeTagAware(benchmark::State& s) {
-    run(s, [](const std::string& l) { return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode{4}); });
+    run(s, [](const std::string& l) {
+        return diagram::mermaid::escape_label_text(l, diagram::LabelTextMode::markdown_variant_2);
+    });
 }
 void BM_LabelsQuoteEscaped(benchmark::State& s) {
     run(s, [](const std::string& l) {
-        return diagram::mermaid::quote_escaped_label(l, diagram::LabelTextMode{0}, '"');
+        return diagram::mermaid::quote_escaped_label(l, diagram::LabelTextMode::html, '"');
     });
 }
 void BM_LabelsQuoteGuarded(benchmark::State& s) {
@@ -86,10 +88,12 @@ void BM_LabelsPlantumlLineText(benchmark::State& s) {
 }
 void BM_LabelsDecodePlain(benchmark::State& s) {
     std::vector<std::string> escaped;
-    for (const auto& l : labels()) escaped.push_back(diagram::mermaid::escape_label_text(l, diagram::LabelTextMode{1}));
+    for (const auto& l : labels()) {
+        escaped.push_back(diagram::mermaid::escape_label_text(l, diagram::LabelTextMode::plain));
+    }
     for (auto _ : s) {
         for (const auto& e : escaped) {
-            std::string out = diagram::decode_label_text(e, diagram::LabelTextMode{1});
+            std::string out = diagram::decode_label_text(e, diagram::LabelTextMode::plain);
             benchmark::DoNotOptimize(out.data());
         }
     }
@@ -97,10 +101,12 @@ void BM_LabelsDecodePlain(benchmark::State& s) {
 }
 void BM_LabelsDecodeHtml(benchmark::State& s) {
     std::vector<std::string> escaped;
-    for (const auto& l : labels()) escaped.push_back(diagram::mermaid::escape_label_text(l, diagram::LabelTextMode{0}));
+    for (const auto& l : labels()) {
+        escaped.push_back(diagram::mermaid::escape_label_text(l, diagram::LabelTextMode::html));
+    }
     for (auto _ : s) {
         for (const auto& e : escaped) {
-            std::string out = diagram::decode_label_text(e, diagram::LabelTextMode{0});
+            std::string out = diagram::decode_label_text(e, diagram::LabelTextMode::html);
             benchmark::DoNotOptimize(out.data());
         }
     }

@@ -93,8 +93,8 @@ std::vector<C4WritingItem> c4_items_in_writing_order(const C4DiagramModel& model
     std::vector<C4WritingItem> order;
     order.reserve(element_count + model.boundaries.size());
     for (std::size_t a = 0; a <= element_count; ++a) {
-        for (std::size_t j : boundaries_at[a]) order.push_back({1, j});
-        if (a < element_count) order.push_back({0, a});
+        for (std::size_t j : boundaries_at[a]) order.push_back({C4WritingItemKind::Boundary, j});
+        if (a < element_count) order.push_back({C4WritingItemKind::Element, a});
     }
     return order;
 }

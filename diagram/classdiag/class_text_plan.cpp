@@ -226,7 +226,7 @@ private:
                 if (anchor[b] != c) continue;
                 text::OutlineNode node(outline.blocks[b].key, block_parent_[b]);
                 node.declared = node.declare_before_relations = 1;
-                node.introduction = 2;
+                node.introduction = text::NodeIntroduction::never_by_relation;
                 outline.nodes.push_back(node);
                 if (!block_parent_[b].empty()) list_in_block(block_parent_[b], node.key);
             }
@@ -235,7 +235,7 @@ private:
             std::string_view key = plan_.entity_keys[c];
             if (info.figure == ClassFigure::Lollipop) {
                 text::OutlineNode node(key);
-                node.introduction = 1;
+                node.introduction = text::NodeIntroduction::by_relation;
                 outline.nodes.push_back(node);
                 continue;
             }
@@ -251,7 +251,7 @@ private:
         }
         if (plantuml_ && !some_declared) {
             for (text::OutlineNode& node : outline.nodes) {
-                if (node.introduction != 0) continue;
+                if (node.introduction != text::NodeIntroduction::free) continue;
                 node.declared = node.declare_before_relations = 1;
                 break;
             }

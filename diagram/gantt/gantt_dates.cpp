@@ -42,14 +42,37 @@ constexpr std::array<std::string_view, 12> kMonths{"January", "February", "March
 
 struct TokenSpec {
     std::string_view text;
-    std::uint8_t kind;
+    DateTokenKind kind;
 };
 
 // Longest first, in the order the tokenizer tries them.
+using K = DateTokenKind;
 constexpr std::array<TokenSpec, 25> kTokens{{
-    {"YYYY", 1}, {"MMMM", 6}, {"MMM", 5}, {"SSS", 20}, {"YY", 2}, {"MM", 4}, {"Do", 9},  {"DD", 8}, {"HH", 11},
-    {"hh", 13},  {"mm", 15},  {"ss", 17}, {"SS", 19},  {"M", 3},  {"D", 7},  {"H", 10},  {"h", 12}, {"m", 14},
-    {"s", 16},   {"S", 18},   {"A", 21},  {"a", 22},   {"Q", 23}, {"X", 24}, {"x", 25},
+    {"YYYY", K::year},
+    {"MMMM", K::month_name},
+    {"MMM", K::month_short_name},
+    {"SSS", K::milliseconds},
+    {"YY", K::year_two_digits},
+    {"MM", K::month_two_digits},
+    {"Do", K::day_ordinal},
+    {"DD", K::day_two_digits},
+    {"HH", K::hour_two_digits},
+    {"hh", K::hour_12_two_digits},
+    {"mm", K::minute_two_digits},
+    {"ss", K::second_two_digits},
+    {"SS", K::hundredths},
+    {"M", K::month},
+    {"D", K::day},
+    {"H", K::hour},
+    {"h", K::hour_12},
+    {"m", K::minute},
+    {"s", K::second},
+    {"S", K::tenths},
+    {"A", K::meridiem_upper},
+    {"a", K::meridiem_lower},
+    {"Q", K::quarter},
+    {"X", K::epoch_seconds},
+    {"x", K::epoch_milliseconds},
 }};
 
 std::string_view ordinal_suffix(std::int32_t day) noexcept {
@@ -211,10 +234,10 @@ std::vector<DateFormatToken> tokenize_date_format(std::string_view format) {
         if (format[i] == '[') {
             const std::size_t close = format.find(']', i + 1);
             if (close == std::string_view::npos) {
-                out.push_back({0, format.size() - i - 1, format.substr(i + 1)});
+                out.push_back({K::literal, format.size() - i - 1, format.substr(i + 1)});
                 break;
             }
-            out.push_back({0, close - i - 1, format.substr(i + 1, close - i - 1)});
+            out.push_back({K::literal, close - i - 1, format.substr(i + 1, close - i - 1)});
             i = close + 1;
             continue;
         }
@@ -228,7 +251,7 @@ std::vector<DateFormatToken> tokenize_date_format(std::string_view format) {
             }
         }
         if (!matched) {
-            out.push_back({0, 1, format.substr(i, 1)});
+            out.push_back({K::literal, 1, format.substr(i, 1)});
             ++i;
         }
     }
@@ -241,31 +264,31 @@ std::string format_date(std::int64_t moment, std::string_view format) {
     std::string out;
     for (const DateFormatToken& t : tokens) {
         switch (t.kind) {
-            case 0: out.append(t.text); break;
-            case 1: out += pad_number(c.year, 4, '0'); break;
-            case 2: out += pad_number(c.year - 100 * (c.year / 100), 2, '0'); break;
-            case 3: out += pad_number(c.month, 0, '0'); break;
-            case 4: out += pad_number(c.month, 2, '0'); break;
-            case 5: out.append(kMonths[static_cast<std::size_t>(c.month - 1)].substr(0, 3)); break;
-            case 6: out.append(kMonths[static_cast<std::size_t>(c.month - 1)]); break;
-            case 7: out += pad_number(c.day, 0, '0'); break;
-            case 8: out += pad_number(c.day, 2, '0'); break;
-            case 9: out += pad_number(c.day, 0, '0'); out.append(ordinal_suffix(c.day)); break;
-            case 10: out += pad_number(c.hour, 0, '0'); break;
-            case 11: out += pad_number(c.hour, 2, '0'); break;
-            case 12: out += pad_number(twelve_hour(c.hour), 0, '0'); break;
-            case 13: out += pad_number(twelve_hour(c.hour), 2, '0'); break;
-            case 14: out += pad_number(c.minute, 0, '0'); break;
-            case 15: out += pad_number(c.minute, 2, '0'); break;
-            case 16: out += pad_number(c.second, 0, '0'); break;
-            case 17: out += pad_number(c.second, 2, '0'); break;
-            case 18: out += pad_number(c.millisecond / 100, 0, '0'); break;
-            case 19: out += pad_number(c.millisecond / 10, 2, '0'); break;
-            case 20: out += pad_number(c.millisecond, 3, '0'); break;
-            case 21: out.append(c.hour < 12 ? "AM" : "PM"); break;
-            case 22: out.append(c.hour < 12 ? "am" : "pm"); break;
-            case 23: out += pad_number((c.month - 1) / 3 + 1, 0, '0'); break;
-            case 24: {
+            case K::literal: out.append(t.text); break;
+            case K::year: out += pad_number(c.year, 4, '0'); break;
+            case K::year_two_digits: out += pad_number(c.year - 100 * (c.year / 100), 2, '0'); break;
+            case K::month: out += pad_number(c.month, 0, '0'); break;
+            case K::month_two_digits: out += pad_number(c.month, 2, '0'); break;
+            case K::month_short_name: out.append(kMonths[static_cast<std::size_t>(c.month - 1)].substr(0, 3)); break;
+            case K::month_name: out.append(kMonths[static_cast<std::size_t>(c.month - 1)]); break;
+            case K::day: out += pad_number(c.day, 0, '0'); break;
+            case K::day_two_digits: out += pad_number(c.day, 2, '0'); break;
+            case K::day_ordinal: out += pad_number(c.day, 0, '0'); out.append(ordinal_suffix(c.day)); break;
+            case K::hour: out += pad_number(c.hour, 0, '0'); break;
+            case K::hour_two_digits: out += pad_number(c.hour, 2, '0'); break;
+            case K::hour_12: out += pad_number(twelve_hour(c.hour), 0, '0'); break;
+            case K::hour_12_two_digits: out += pad_number(twelve_hour(c.hour), 2, '0'); break;
+            case K::minute: out += pad_number(c.minute, 0, '0'); break;
+            case K::minute_two_digits: out += pad_number(c.minute, 2, '0'); break;
+            case K::second: out += pad_number(c.second, 0, '0'); break;
+            case K::second_two_digits: out += pad_number(c.second, 2, '0'); break;
+            case K::tenths: out += pad_number(c.millisecond / 100, 0, '0'); break;
+            case K::hundredths: out += pad_number(c.millisecond / 10, 2, '0'); break;
+            case K::milliseconds: out += pad_number(c.millisecond, 3, '0'); break;
+            case K::meridiem_upper: out.append(c.hour < 12 ? "AM" : "PM"); break;
+            case K::meridiem_lower: out.append(c.hour < 12 ? "am" : "pm"); break;
+            case K::quarter: out += pad_number((c.month - 1) / 3 + 1, 0, '0'); break;
+            case K::epoch_seconds: {
                 const std::int64_t whole = moment / 1000;
                 const std::int64_t frac = moment % 1000;
                 if (frac == 0) {
@@ -278,7 +301,7 @@ std::string format_date(std::int64_t moment, std::string_view format) {
                 }
                 break;
             }
-            case 25: out += pad_number(moment, 0, '0'); break;
+            case K::epoch_milliseconds: out += pad_number(moment, 0, '0'); break;
             default: break;
         }
     }
@@ -298,41 +321,41 @@ std::optional<std::int64_t> parse_date(std::string_view raw_text, std::string_vi
         bool ok = true;
         std::int32_t v = 0;
         switch (t.kind) {
-            case 0:
+            case K::literal:
                 ok = text.substr(pos, t.text.size()) == t.text;
                 pos += ok ? t.text.size() : 0;
                 break;
-            case 1: ok = read_digits(text, pos, 4, 4, c.year); break;
-            case 2:
+            case K::year: ok = read_digits(text, pos, 4, 4, c.year); break;
+            case K::year_two_digits:
                 ok = read_digits(text, pos, 2, 2, v);
                 c.year = v < 69 ? 2000 + v : 1900 + v;
                 break;
-            case 3: ok = read_digits(text, pos, 1, 2, c.month); break;
-            case 4: ok = read_digits(text, pos, 2, 2, c.month); break;
-            case 5: ok = match_month_name(text, pos, false, c.month); break;
-            case 6: ok = match_month_name(text, pos, true, c.month); break;
-            case 7: ok = read_digits(text, pos, 1, 2, c.day); break;
-            case 8: ok = read_digits(text, pos, 2, 2, c.day); break;
-            case 9:
+            case K::month: ok = read_digits(text, pos, 1, 2, c.month); break;
+            case K::month_two_digits: ok = read_digits(text, pos, 2, 2, c.month); break;
+            case K::month_short_name: ok = match_month_name(text, pos, false, c.month); break;
+            case K::month_name: ok = match_month_name(text, pos, true, c.month); break;
+            case K::day: ok = read_digits(text, pos, 1, 2, c.day); break;
+            case K::day_two_digits: ok = read_digits(text, pos, 2, 2, c.day); break;
+            case K::day_ordinal:
                 ok = read_digits(text, pos, 1, 2, c.day);
                 while (ok && pos < text.size() && text[pos] >= 'a' && text[pos] <= 'z') ++pos;
                 break;
-            case 10: case 12: ok = read_digits(text, pos, 1, 2, c.hour); break;
-            case 11: case 13: ok = read_digits(text, pos, 2, 2, c.hour); break;
-            case 14: ok = read_digits(text, pos, 1, 2, c.minute); break;
-            case 15: ok = read_digits(text, pos, 2, 2, c.minute); break;
-            case 16: ok = read_digits(text, pos, 1, 2, c.second); break;
-            case 17: ok = read_digits(text, pos, 2, 2, c.second); break;
-            case 18:
+            case K::hour: case K::hour_12: ok = read_digits(text, pos, 1, 2, c.hour); break;
+            case K::hour_two_digits: case K::hour_12_two_digits: ok = read_digits(text, pos, 2, 2, c.hour); break;
+            case K::minute: ok = read_digits(text, pos, 1, 2, c.minute); break;
+            case K::minute_two_digits: ok = read_digits(text, pos, 2, 2, c.minute); break;
+            case K::second: ok = read_digits(text, pos, 1, 2, c.second); break;
+            case K::second_two_digits: ok = read_digits(text, pos, 2, 2, c.second); break;
+            case K::tenths:
                 ok = read_digits(text, pos, 1, 1, v);
                 c.millisecond = v * 100;
                 break;
-            case 19:
+            case K::hundredths:
                 ok = read_digits(text, pos, 2, 2, v);
                 c.millisecond = v * 10;
                 break;
-            case 20: ok = read_digits(text, pos, 3, 3, c.millisecond); break;
-            case 21: case 22: {
+            case K::milliseconds: ok = read_digits(text, pos, 3, 3, c.millisecond); break;
+            case K::meridiem_upper: case K::meridiem_lower: {
                 const std::string_view m = text.substr(pos, 2);
                 ok = m == "AM" || m == "am" || m == "PM" || m == "pm";
                 if (ok) {
@@ -341,13 +364,13 @@ std::optional<std::int64_t> parse_date(std::string_view raw_text, std::string_vi
                 }
                 break;
             }
-            case 23:
+            case K::quarter:
                 ok = read_digits(text, pos, 1, 1, v) && v >= 1 && v <= 4;
                 c.month = 3 * v - 2;
                 break;
-            case 24: case 25: {
+            case K::epoch_seconds: case K::epoch_milliseconds: {
                 std::int64_t n = 0;
-                ok = read_epoch_number(text, pos, t.kind == 24 ? 1000 : 1, n);
+                ok = read_epoch_number(text, pos, t.kind == K::epoch_seconds ? 1000 : 1, n);
                 if (ok) epoch = n;
                 break;
             }

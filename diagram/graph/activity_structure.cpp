@@ -57,7 +57,8 @@ void ActivityStructure::find_merge_requirements() {
     for (const DiagramNode& n : nodes) {
         ActivityRole role = n.activity_role();
         if ((role == ActivityRole::IfCond || role == ActivityRole::SwitchCond) && !n.activity_text().empty()) {
-            merge_pairs_.push_back({n.activity_text(), role == ActivityRole::SwitchCond ? std::uint8_t{1} : std::uint8_t{2}});
+            merge_pairs_.push_back(
+                {n.activity_text(), role == ActivityRole::SwitchCond ? MergeKind::Switch : MergeKind::If});
         }
     }
     std::sort(merge_pairs_.begin(), merge_pairs_.end(), [](const MergePair& a, const MergePair& b) {
@@ -73,7 +74,9 @@ void ActivityStructure::find_merge_requirements() {
             std::string_view name = n.name;
             auto it = std::lower_bound(merge_pairs_.begin(), merge_pairs_.end(), name,
                                        [](const MergePair& p, std::string_view v) { return p.name < v; });
-            if (it != merge_pairs_.end() && it->name == name) required_inputs_[i] = it->kind == 1 ? 1 : 2;
+            if (it != merge_pairs_.end() && it->name == name) {
+                required_inputs_[i] = it->kind == MergeKind::Switch ? 1 : 2;
+            }
         }
     }
 }

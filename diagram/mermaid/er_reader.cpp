@@ -422,7 +422,7 @@ private:
     }
 
     std::string decode_label_token(const ErToken& t) {
-        mermaid::CanonicalLabel decoded = mermaid::unescape_label_text(t.text, 5);
+        mermaid::CanonicalLabel decoded = mermaid::unescape_label_text(t.text, LabelTextMode::markdown_variant_3);
         if (!decoded.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(t.line));
         return std::move(decoded.text);
     }

@@ -44,7 +44,7 @@ namespace {
 using text::Statement;
 
 std::string quoted(std::string_view text) {
-    return mermaid::quote_escaped_label(text, LabelTextMode{5}, '"');
+    return mermaid::quote_escaped_label(text, LabelTextMode::markdown_variant_3, '"');
 }
 
 bool has_block(const ErEntity& entity) { return entity.alias.has_value() || !entity.attributes.empty(); }
@@ -309,7 +309,7 @@ Statement entity_block_statement(const ErEntity& entity) {
     if (entity.alias) {
         head += "[\"";
         head += mermaid::backslash_escapes_to_entity_codes(
-            mermaid::escape_label_text(*entity.alias, LabelTextMode{5}));
+            mermaid::escape_label_text(*entity.alias, LabelTextMode::markdown_variant_3));
         head += "\"]";
     }
     Statement block(er_statement_kind::block, text::escape_leading_marker(entity.name), std::string());

@@ -18,7 +18,7 @@
 namespace diagram::mermaid {
 
 std::string decode_flowchart_label(std::string_view text) {
-    return decode_label_text(decode_flowchart_escapes(text), LabelTextMode{0});
+    return decode_label_text(decode_flowchart_escapes(text), LabelTextMode::html);
 }
 
 }  // namespace diagram::mermaid
@@ -287,7 +287,7 @@ private:
     };
 
     void take_title(Heading& h, std::string_view raw, std::int32_t line) {
-        ShapeLabel label = decode_shape_label(raw, 2);
+        ShapeLabel label = decode_shape_label(raw, LabelTextMode::markdown);
         h.title = std::move(label.text);
         h.markdown = label.is_markdown;
         if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(line));
@@ -485,7 +485,7 @@ private:
     }
 
     void set_label(std::uint32_t gid, std::string_view raw, std::int32_t line) {
-        ShapeLabel label = decode_shape_label(raw, 2);
+        ShapeLabel label = decode_shape_label(raw, LabelTextMode::markdown);
         DiagramNode& node = node_of(gid);
         node.label = std::move(label.text);
         node.is_markdown = label.is_markdown ? 1 : 0;
@@ -647,7 +647,8 @@ private:
             }
             std::string value = normalise_label_lines(metadata_value_text(*label_entry));
             if (markdown) {
-                mermaid::CanonicalLabel decoded = mermaid::unescape_label_text(value, 3);
+                mermaid::CanonicalLabel decoded =
+                    mermaid::unescape_label_text(value, LabelTextMode::markdown_variant_1);
                 node->label = std::move(decoded.text);
                 node->is_markdown = 1;
                 if (!decoded.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(line));
@@ -786,7 +787,7 @@ private:
     void create_edges(std::vector<NodeRef>& source, std::vector<NodeRef>& target, const FlowToken& link,
                       std::string_view label_text, const std::string& edge_id) {
         mermaid::LinkArrow arrow = mermaid::link_arrow_from_token(link.link).value_or(mermaid::LinkArrow{});
-        ShapeLabel label = decode_shape_label(label_text, 4);
+        ShapeLabel label = decode_shape_label(label_text, LabelTextMode::markdown_variant_2);
         if (!label.reads_back) result_.diagnostics.push_back(make_markdown_rewrite_warning(link.line));
         bool first = true;
         for (NodeRef& s : source) {
@@ -1097,14 +1098,13 @@ std::string normalise_label_lines(std::string_view text) {
     return out;
 }
 
-ShapeLabel decode_shape_label(std::string_view text, int mode) {
+ShapeLabel decode_shape_label(std::string_view text, LabelTextMode mode) {
     ShapeLabel out;
     if (text.empty()) return out;
     std::string lines = normalise_label_lines(text);
     if (lines.size() > 1 && lines.front() == '`' && lines.back() == '`') {
         mermaid::CanonicalLabel decoded =
-            mermaid::unescape_flowchart_label(std::string_view(lines).substr(1, lines.size() - 2),
-                                              static_cast<std::uint8_t>(mode));
+            mermaid::unescape_flowchart_label(std::string_view(lines).substr(1, lines.size() - 2), mode);
         out.text = std::move(decoded.text);
         out.reads_back = decoded.reads_back;
         out.is_markdown = true;

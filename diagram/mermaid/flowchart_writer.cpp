@@ -62,9 +62,7 @@ bool is_bare_value(std::string_view value) noexcept {
     return true;
 }
 
-std::string direction_token(std::uint8_t code) {
-    return std::string(text::direction_code(static_cast<diagram::Direction>(code <= 3 ? code : 0)));
-}
+std::string direction_token(diagram::Direction direction) { return std::string(text::direction_code(direction)); }
 
 text::WriteNote writer_note(std::string subject, std::string_view message) {
     text::WriteNote note;
@@ -104,7 +102,8 @@ public:
                 home = outline_.blocks[found->second].key;
             }
             text::OutlineNode entry(node.name, home, 0);
-            entry.introduction = node.is_subgraph ? 2 : 0;
+            entry.introduction =
+                node.is_subgraph ? text::NodeIntroduction::never_by_relation : text::NodeIntroduction::free;
             entry.declared_in_text = trivia.has_key(node.name) ? 1 : 0;
             outline_.nodes.push_back(entry);
         }
@@ -130,7 +129,7 @@ public:
         outline_.blocks_claim_named_nodes = 1;
         outline_.endpoints_inside_scope = 1;
         outline_.relation_declares_nodes = 0;
-        outline_.member_mode = 0;
+        outline_.member_mode = text::MemberMode::none;
         outline_.block_reopening = 0;
         plan = text::plan_from_outline(outline_);
     }
@@ -177,7 +176,7 @@ private:
     void note_link_losses(const FlowchartLink& link) {
         if (link.name.empty() && !link.shape_data.empty())
             skipped_.push_back(writer_note(link.key, kEdgeAttributesWithoutNameMessage));
-        const LinkArrow wanted{static_cast<model::LineStyle>(link.line_style),
+        const LinkArrow wanted{link.line_style,
                                static_cast<model::Arrowhead>(link.arrow_start),
                                static_cast<model::Arrowhead>(link.arrow_end)};
         const auto written = link_arrow_from_token(link_arrow_text(wanted.line_style, wanted.start_head, wanted.end_head));
@@ -229,7 +228,7 @@ private:
         std::string metadata = "shape: " + shape_value;
         if (node.is_markdown || node.label.empty()) {
             metadata += ", label: ";
-            metadata += parser::quote_metadata_value(escape_label_text(node.label, diagram::LabelTextMode{0}));
+            metadata += parser::quote_metadata_value(escape_label_text(node.label, diagram::LabelTextMode::html));
         }
         std::string rest = attribute_list(node.shape_data, "shape");
         if (!rest.empty()) text::append_joined(metadata, {", ", rest});
@@ -252,7 +251,7 @@ private:
         const std::string name = diagram::strip_line_breaks(link.name);
         if (!link.name.empty()) text::append_joined(line, {name, "@"});
 
-        const auto style = static_cast<model::LineStyle>(link.line_style);
+        const model::LineStyle style = link.line_style;
         std::string arrow(link_arrow_text(style, static_cast<model::Arrowhead>(link.arrow_start),
                                           static_cast<model::Arrowhead>(link.arrow_end)));
         if (link.min_length > 1) {
@@ -271,7 +270,7 @@ private:
             if (link.is_markdown) {
                 line += markdown_string_literal(link.label);
             } else {
-                std::string escaped = escape_quoted_label_text(link.label, diagram::LabelTextMode{0});
+                std::string escaped = escape_quoted_label_text(link.label, diagram::LabelTextMode::html);
                 if (escaped.find_first_of("\\|") != std::string::npos)
                     text::append_joined(line, {"\"", escaped, "\""});
                 else
@@ -299,9 +298,10 @@ private:
             text::append_joined(line, {" [", quote_label_if_needed(node.label, node.is_markdown), "]"});
         Statement opener(kBlockStatement, node.name, std::move(line));
         if (node.subgraph_direction) {
-            const std::uint8_t code = *node.subgraph_direction;
-            opener.body.emplace_back(kSubgraphLine, std::string(),
-                                     "direction " + (code == 0 ? std::string("TB") : direction_token(code)));
+            const diagram::Direction direction = *node.subgraph_direction;
+            const std::string word =
+                direction == diagram::Direction::top_bottom ? std::string("TB") : direction_token(direction);
+            opener.body.emplace_back(kSubgraphLine, std::string(), "direction " + word);
         }
         return opener;
     }
@@ -428,7 +428,7 @@ std::string attribute_list(AttributePairs pairs, std::string_view leave_out) {
         if (is_bare_value(value))
             out += value;
         else
-            text::append_joined(out, {"\"", escape_quoted_label_text(value, diagram::LabelTextMode{0}), "\""});
+            text::append_joined(out, {"\"", escape_quoted_label_text(value, diagram::LabelTextMode::html), "\""});
     }
     return out;
 }

@@ -184,12 +184,12 @@ std::string escape_markdown_string_text(std::string_view text, LabelTextMode kin
 }
 
 std::string markdown_string_literal(std::string_view text) {
-    return "\"`" + escape_markdown_string_text(text, LabelTextMode{4}) + "`\"";
+    return "\"`" + escape_markdown_string_text(text, LabelTextMode::markdown_variant_2) + "`\"";
 }
 
 std::string quote_label_if_needed(std::string_view text, bool markdown) {
-    if (markdown) return "\"`" + escape_markdown_string_text(text, LabelTextMode{2}) + "`\"";
-    std::string e = escape_quoted_label_text(text, LabelTextMode{0});
+    if (markdown) return "\"`" + escape_markdown_string_text(text, LabelTextMode::markdown) + "`\"";
+    std::string e = escape_quoted_label_text(text, LabelTextMode::html);
     if (e.empty()) return e;
     for (char c : e) {
         if (forces_quotes(c)) return "\"" + e + "\"";

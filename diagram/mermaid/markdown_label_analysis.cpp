@@ -328,9 +328,9 @@ std::string label_source_for_mode(std::string_view text, LabelMode mode) {
         return out;
     }
     switch (label_variant(mode)) {
-        case 3: return escape_label_text(text, LabelTextMode{5});
-        case 2: return escape_label_text(text, LabelTextMode{4});
-        default: return escape_label_text(text, LabelTextMode{0});
+        case 3: return escape_label_text(text, LabelTextMode::markdown_variant_3);
+        case 2: return escape_label_text(text, LabelTextMode::markdown_variant_2);
+        default: return escape_label_text(text, LabelTextMode::html);
     }
 }
 

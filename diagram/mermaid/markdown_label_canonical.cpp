@@ -210,7 +210,7 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
     }
     if (!found) result.text = render(candidates.front());
     if (result.text.empty()) {
-        for (const html::Token& t : html::tokenize(decode_label_text(text, LabelTextMode{0}))) {
+        for (const html::Token& t : html::tokenize(decode_label_text(text, LabelTextMode::html))) {
             if (t.kind == html::TokenKind::start_tag || t.kind == html::TokenKind::end_tag ||
                 t.kind == html::TokenKind::raw) {
                 result.text += t.text;
@@ -277,21 +277,21 @@ std::string decode_markdown_label(std::string_view text, std::uint16_t flags) {
     return canonical_markdown_label(text, static_cast<LabelMode>(flags)).text;
 }
 
-LabelMode label_mode_of_text_mode(std::uint8_t mode) noexcept {
+LabelMode label_mode_of_text_mode(LabelTextMode mode) noexcept {
     switch (mode) {
-        case 3: return make_label_mode(1, false);
-        case 4: return make_label_mode(2, false);
-        case 5: return make_label_mode(3, false);
-        case 6: return make_label_mode(0, true);
+        case LabelTextMode::markdown_variant_1: return make_label_mode(1, false);
+        case LabelTextMode::markdown_variant_2: return make_label_mode(2, false);
+        case LabelTextMode::markdown_variant_3: return make_label_mode(3, false);
+        case LabelTextMode::markdown_string: return make_label_mode(0, true);
         default: return make_label_mode(0, false);
     }
 }
 
-CanonicalLabel unescape_label_text(std::string_view text, std::uint8_t mode) {
+CanonicalLabel unescape_label_text(std::string_view text, LabelTextMode mode) {
     return canonical_markdown_label(text, label_mode_of_text_mode(mode));
 }
 
-CanonicalLabel unescape_flowchart_label(std::string_view text, std::uint8_t mode) {
+CanonicalLabel unescape_flowchart_label(std::string_view text, LabelTextMode mode) {
     return canonical_markdown_label(decode_flowchart_escapes(text), label_mode_of_text_mode(mode));
 }
 

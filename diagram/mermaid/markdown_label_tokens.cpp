@@ -292,7 +292,7 @@ std::vector<std::string> escape_label_lines(std::string_view text) {
     std::vector<std::string> lines;
     for (;;) {
         const std::size_t nl = text.find('\n');
-        lines.push_back(escape_label_text(text.substr(0, nl), LabelTextMode{0}));
+        lines.push_back(escape_label_text(text.substr(0, nl), LabelTextMode::html));
         if (nl == std::string_view::npos) break;
         text.remove_prefix(nl + 1);
     }
@@ -316,9 +316,9 @@ bool is_plain_markdown_safe(std::string_view text) {
 
 bool keeps_entity_placeholders(std::uint8_t variant) noexcept { return variant == 2 || variant == 3; }
 
-std::uint32_t rich_markup_flags_for_text_mode(std::uint8_t mode) noexcept {
-    if (mode == 4) return 2;
-    if (mode == 5) return 0x100;
+std::uint32_t rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept {
+    if (mode == LabelTextMode::markdown_variant_2) return 2;
+    if (mode == LabelTextMode::markdown_variant_3) return 0x100;
     return 0;
 }
 

@@ -31,8 +31,8 @@ RichText markdown_to_rich_text(std::string_view markdown, int base_size) {
     return merged(html_label_to_rich_text(markdown::parse_label_markdown(markdown).html, base_size));
 }
 
-RichText label_format_to_rich_text(std::string_view text, std::uint8_t format, int base_size) {
-    const auto mode = static_cast<LabelMode>(rich_markup_flags_for_text_mode(format));
+RichText label_format_to_rich_text(std::string_view text, LabelTextFormat format, int base_size) {
+    const auto mode = static_cast<LabelMode>(markdown_mode_of_format(format));
     return merged(html_label_to_rich_text(label_display_html(text, mode), base_size));
 }
 

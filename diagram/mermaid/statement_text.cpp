@@ -61,7 +61,7 @@ std::vector<StyleDeclaration> parse_style_declarations(std::string_view text) {
 std::string trim_statement_tail(std::string_view text) { return std::string(strip_trailing_semicolons(text)); }
 
 std::string decode_trimmed_label(std::string_view text) {
-    return decode_label_text(util::trim_ascii(text), LabelTextMode{1});
+    return decode_label_text(util::trim_ascii(text), LabelTextMode::plain);
 }
 
 std::size_t acc_descr_block_start(std::string_view text) noexcept {
@@ -86,7 +86,7 @@ void append_block_line(std::string& accumulated, std::string_view line) {
     line = util::trim_ascii(line);
     if (line.empty()) return;
     if (!accumulated.empty()) accumulated.push_back('\n');
-    accumulated += decode_label_text(line, LabelTextMode{1});
+    accumulated += decode_label_text(line, LabelTextMode::plain);
 }
 
 std::string join_block_lines(std::string_view text) {

@@ -19,9 +19,12 @@ struct Scope {
 
 bool has_decorations(const StateInfo& state) {
     if (!state.label.empty() && state.label != state.id) return true;
-    if (!state.fill.empty() || !state.stroke.empty() || state.stroke_pattern != 0 || state.border_bold) return true;
+    if (!state.fill.empty() || !state.stroke.empty() || state.stroke_pattern != StrokePattern::Solid ||
+        state.border_bold) {
+        return true;
+    }
     if (state.kind != StateKind::Normal) return true;
-    return !state.stereotype.empty() || !state.stereotypes.empty() || state.figure == 1;
+    return !state.stereotype.empty() || !state.stereotypes.empty() || state.framed;
 }
 
 bool ImplicitDeclarations::needs_declaration(const StateInfo& state) const {

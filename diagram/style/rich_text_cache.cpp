@@ -34,11 +34,11 @@ std::size_t RichTextLayoutKeyHash::combine(std::size_t text_hash, const RichText
 }
 
 RichText parse_rich_text(LabelTextFormat format, std::string_view text, int base_size) {
-    switch (static_cast<std::uint8_t>(format)) {
-        case 2: return mermaid::markdown_to_rich_text(text, base_size);
-        case 3:
-        case 4:
-        case 5: return mermaid::label_format_to_rich_text(text, static_cast<std::uint8_t>(format), base_size);
+    switch (format) {
+        case LabelTextFormat::Markdown: return mermaid::markdown_to_rich_text(text, base_size);
+        case LabelTextFormat::MermaidClass:
+        case LabelTextFormat::MermaidEr:
+        case LabelTextFormat::MermaidState: return mermaid::label_format_to_rich_text(text, format, base_size);
         default: return parse_creole(text, base_size);
     }
 }

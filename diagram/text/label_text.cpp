@@ -171,8 +171,7 @@ std::string quote_with_backslash_escapes(std::string_view text, char quote) {
 }
 
 std::string decode_label_text(std::string_view text, LabelTextMode mode) {
-    const auto m = static_cast<std::uint8_t>(mode);
-    if (m == 0) {
+    if (mode == LabelTextMode::html) {
         std::string intermediate;
         intermediate.reserve(text.size());
         for (std::size_t i = 0; i < text.size();) {
@@ -194,10 +193,10 @@ std::string decode_label_text(std::string_view text, LabelTextMode mode) {
         }
         return html::normalize_text(intermediate);
     }
-    if (m == 1) {
+    if (mode == LabelTextMode::plain) {
         return mermaid::decode_entity_codes(unescape_backslash_sequences(text, 0, nullptr, 0, false));
     }
-    return mermaid::unescape_label_text(text, m).text;
+    return mermaid::unescape_label_text(text, mode).text;
 }
 
 }  // namespace diagram
@@ -327,10 +326,9 @@ std::string escape_text_run(std::string_view text, std::vector<std::size_t>* off
 }
 
 std::string escape_label_text(std::string_view text, LabelTextMode mode) {
-    const auto m = static_cast<std::uint8_t>(mode);
     std::string out;
     out.reserve(text.size());
-    if (m == 1) {
+    if (mode == LabelTextMode::plain) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             const std::size_t run_end = plain_run_end(text, i);
             if (run_end > i) {
@@ -353,7 +351,7 @@ std::string escape_label_text(std::string_view text, LabelTextMode mode) {
         }
         return out;
     }
-    const bool tag_aware = m == 4 || m == 5;
+    const bool tag_aware = mode == LabelTextMode::markdown_variant_2 || mode == LabelTextMode::markdown_variant_3;
     // Without these bytes the text is a single text token as written.
     if (text.find_first_of("<&\n") == std::string_view::npos) return escape_text_run(text, nullptr, tag_aware);
     for (const html::Token& token : html::tokenize(text)) {
@@ -405,7 +403,7 @@ std::string escape_quoted_label_text(std::string_view text, LabelTextMode mode) 
 }
 
 std::string quote_escaped_label_guarded(std::string_view text, char quote) {
-    std::string escaped = escape_quoted_label_text(text, LabelTextMode{0});
+    std::string escaped = escape_quoted_label_text(text, LabelTextMode::html);
     std::string out;
     out.reserve(escaped.size() + 2);
     out.push_back(quote);

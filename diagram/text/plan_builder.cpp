@@ -102,7 +102,7 @@ void PlanBuilder::declare_pending_nodes(std::string_view scope, std::int32_t reg
 }
 
 void PlanBuilder::add_pending_node(std::string_view key) {
-    if (outline().member_mode != 1 || walker_.stack().empty()) return;
+    if (outline().member_mode != MemberMode::regions_with_pending || walker_.stack().empty()) return;
     const OutlineNode* n = node_of(key);
     if (!n || n->home.empty()) return;
     PlanScope top = walker_.innermost();
@@ -125,7 +125,7 @@ void PlanBuilder::write_members_until(std::string_view stop) {
         if (m == stop || !is_named(m) || walker_.region_holds(top.key, m) || !walker_.due_in_open_block(m, true))
             return;
         const OutlineNode* n = node_of(m);
-        if (outline().member_mode != 0 && n && (n->declared || n->declared_in_text) && !block_of(m) &&
+        if (outline().member_mode != MemberMode::none && n && (n->declared || n->declared_in_text) && !block_of(m) &&
             !declared_nodes_.count(m))
             declare_node(m);
         else
@@ -173,7 +173,7 @@ std::vector<std::string_view> PlanBuilder::blocks_to_open(std::string_view scope
             break;
         }
     }
-    if (outline().member_mode == 1 && !list.empty() && may_open(list.back())) {
+    if (outline().member_mode == MemberMode::regions_with_pending && !list.empty() && may_open(list.back())) {
         std::size_t first = list.size() - 1;
         while (first > 0 && may_open(list[first - 1])) --first;
         list.erase(list.begin(), list.begin() + std::ptrdiff_t(first));
@@ -252,14 +252,14 @@ bool PlanBuilder::endpoint_fits(const OutlineRelation& r, std::string_view e, Pl
     const OutlineNode* n = node_of(e);
     PlanScope place = index_->place_of(e);
     if (place == scope) return true;
-    std::uint8_t mode = outline().member_mode;
-    if (mode == 1 && n && !n->home.empty()) {
+    const MemberMode mode = outline().member_mode;
+    if (mode == MemberMode::regions_with_pending && n && !n->home.empty()) {
         if (r.bound) return true;
         if (!is_named(e)) return named_out_of_home(e);
         if (!scope.key.empty()) return opened_blocks_.count(n->home) != 0;
         return false;
     }
-    if (mode == 2 && n && !is_named(e) && !n->home.empty() && n->region == 0) {
+    if (mode == MemberMode::regions && n && !is_named(e) && !n->home.empty() && n->region == 0) {
         if (r.bound) return true;
         return named_out_of_home(e);
     }
@@ -481,7 +481,7 @@ bool PlanBuilder::relation_fits(std::size_t i, PlanScope s) {
         std::string_view x = e[ei];
         const OutlineNode* n = node_of(x);
         if (!endpoint_fits(r, x, s)) return false;
-        if (n && n->introduction == 2) return false;
+        if (n && n->introduction == NodeIntroduction::never_by_relation) return false;
         if (needs_declaration(x) &&
             (n->declare_before_relations || !(o.relation_declares_nodes || o.declare_after_relation)))
             return false;
@@ -509,7 +509,7 @@ std::optional<std::size_t> PlanBuilder::members_before_relation(const OutlineRel
         std::vector<std::string_view> n;
         for (std::string_view e : ends) {
             bool names;
-            if (o.member_mode == 0) {
+            if (o.member_mode == MemberMode::none) {
                 names = !is_named(e) ||
                         (o.blocks_claim_named_nodes && !walker_.in_named_in_blocks(e) && !member_up_to(e));
             } else {
@@ -525,7 +525,7 @@ std::optional<std::size_t> PlanBuilder::members_before_relation(const OutlineRel
             bool all = true;
             for (std::string_view e : ends) {
                 bool ok = std::find(n.begin(), n.end(), e) != n.end() || member_up_to(e) ||
-                          (o.member_mode != 0 && endpoint_fits(r, e, s));
+                          (o.member_mode != MemberMode::none && endpoint_fits(r, e, s));
                 if (!ok) all = false;
             }
             if (all) return p - c;
@@ -553,7 +553,7 @@ void PlanBuilder::write_relation(std::size_t i) {
     push_step({body_step_kind::relation, r.key, i});
     for (std::string_view e : {r.from, r.to}) {
         const OutlineNode* n = node_of(e);
-        if (!n || n->introduction != 1) add_pending_node(e);
+        if (!n || n->introduction != NodeIntroduction::by_relation) add_pending_node(e);
     }
     if (o.declare_after_relation && !o.relation_declares_nodes) {
         for (std::string_view e : {r.from, r.to}) {
@@ -704,13 +704,13 @@ void PlanBuilder::introduce(std::string_view n, std::optional<std::size_t> r) {
     if (r) {
         const OutlineRelation& rel = o.relations[*r];
         std::vector<std::string_view> e = unnamed_endpoints(rel);
-        if (e.empty() && node && node->introduction == 1) {
+        if (e.empty() && node && node->introduction == NodeIntroduction::by_relation) {
             place_relation(*r);
             return;
         }
         if (!e.empty() && e[0] == n) {
             PlanScope t = p;
-            if (o.member_mode != 0) {
+            if (o.member_mode != MemberMode::none) {
                 if (rel.bound) {
                     t = {rel.scope, rel.scope_region};
                 } else {
@@ -742,7 +742,7 @@ void PlanBuilder::introduce(std::string_view n, std::optional<std::size_t> r) {
     }
     if (is_named(n)) return;
     if (!block_of(n)) name_plain(n);
-    else if (node && node->introduction == 2) open_here(n);
+    else if (node && node->introduction == NodeIntroduction::never_by_relation) open_here(n);
     else decide_block(n, r);
 }
 
@@ -800,7 +800,7 @@ void PlanBuilder::decide_block(std::string_view n, std::optional<std::size_t> r)
     if (next.size() == 2) {
         std::string_view m = next[1];
         if (encloses(n, index_->place_of(m).key)) return open_here(n);
-        if (o.member_mode != 0) {
+        if (o.member_mode != MemberMode::none) {
             if (auto g = next_unplaced_relation()) {
                 const OutlineRelation& rel = o.relations[*g];
                 std::vector<std::string_view> e = unnamed_endpoints(rel);
@@ -822,7 +822,7 @@ void PlanBuilder::decide_block(std::string_view n, std::optional<std::size_t> r)
 void PlanBuilder::open_here(std::string_view n) {
     const TextOutline& o = outline();
     const OutlineNode* node = node_of(n);
-    if (o.member_mode == 1 && node && !node->home.empty() && named_out_of_home(n)) {
+    if (o.member_mode == MemberMode::regions_with_pending && node && !node->home.empty() && named_out_of_home(n)) {
         add_pending_node(n);
         return;
     }
@@ -855,7 +855,7 @@ void PlanBuilder::open_here(std::string_view n) {
 void PlanBuilder::name_plain(std::string_view n) {
     const TextOutline& o = outline();
     const OutlineNode* node = node_of(n);
-    if (o.member_mode == 1 && node && !node->home.empty() && named_out_of_home(n)) {
+    if (o.member_mode == MemberMode::regions_with_pending && node && !node->home.empty() && named_out_of_home(n)) {
         add_pending_node(n);
         return;
     }
@@ -869,7 +869,7 @@ void PlanBuilder::name_plain(std::string_view n) {
         enter_scope(p);
     }
     if (is_named(n)) return;
-    if (node && node->introduction == 1) {
+    if (node && node->introduction == NodeIntroduction::by_relation) {
         auto first = next_unplaced_relation();
         std::optional<std::size_t> found;
         for (std::size_t j = first ? *first : o.relations.size(); j < o.relations.size(); ++j) {
@@ -884,7 +884,7 @@ void PlanBuilder::name_plain(std::string_view n) {
             for (std::string_view e : {rel.from, rel.to}) {
                 if (e == n || is_named(e)) continue;
                 const OutlineNode* en = node_of(e);
-                if (!en || en->introduction == 2 ||
+                if (!en || en->introduction == NodeIntroduction::never_by_relation ||
                     (needs_declaration(e) && (en->declare_before_relations ||
                                               (!o.relation_declares_nodes && !o.declare_after_relation))))
                     blocked = true;

@@ -44,7 +44,7 @@ std::vector<WriteLoss> order_losses(const TextOutline& outline, const PlanTables
         losses.push_back(plan_notice({}, kNodeOrderMessage));
     if (!same_keys(got.relation_order, outline.relations, [](const OutlineRelation& r) { return r.key; }))
         losses.push_back(plan_notice({}, kRelationOrderMessage));
-    if (outline.member_mode != 0) {
+    if (outline.member_mode != MemberMode::none) {
         for (std::size_t i = 0; i < outline.blocks.size() && i < got.block_members.size(); ++i) {
             const OutlineBlock& w = outline.blocks[i];
             const BlockMembers& g = got.block_members[i];

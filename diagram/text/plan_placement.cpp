@@ -214,32 +214,37 @@ void restore_statement_places(TextDocument& written, const StatementPlace* place
 
 // ---- places of a reading ----
 
-std::uint8_t placement_rule(std::uint8_t kind, std::uint8_t c) noexcept {
-    bool plantuml_body = kind >= 17 && kind <= 20;
-    bool c4 = kind >= 22 && kind <= 26;
+std::uint8_t placement_rule(DiagramType kind, std::uint8_t c) noexcept {
+    using K = DiagramType;
+    const bool plantuml_body = kind >= K::PlantumlActivity && kind <= K::PlantumlClass;
+    const bool c4 = is_plantuml_c4_kind(kind);
+    const bool state = kind == K::PlantumlState;
+    const bool gantt = kind == K::PlantumlGantt;
+    const bool component = kind == K::PlantumlComponent;
+    const bool class_kind = kind == K::PlantumlClass;
     switch (c) {
     case 0:
-        if (plantuml_body || kind == 27) return 1;
-        return kind == 21 ? 4 : 0;
+        if (plantuml_body || gantt) return 1;
+        return state ? 4 : 0;
     case 1: case 3: case 8: case 9:
-        return plantuml_body || kind == 21 || c4 || kind == 27 ? 4 : 0;
+        return plantuml_body || state || c4 || gantt ? 4 : 0;
     case 2:
-        if (kind == 18 || kind == 20 || kind == 21) return 5;
+        if (component || class_kind || state) return 5;
         return 0;
     case 4:
-        return plantuml_body || kind == 21 || c4 || kind == 27 ? 1 : 0;
+        return plantuml_body || state || c4 || gantt ? 1 : 0;
     case 5:
         return c4 ? 3 : 0;
     case 6:
         return c4 ? 2 : 0;
     case 7:
-        return kind == 20 ? 4 : 0;
+        return class_kind ? 4 : 0;
     case 10:
-        return kind == 21 || kind == 4 ? 6 : 0;
+        return state || kind == K::State ? 6 : 0;
     case 11:
-        return kind == 18 || kind == 19 ? 2 : 0;
+        return component || kind == K::PlantumlSequence ? 2 : 0;
     case 12:
-        return kind == 18 || kind == 20 ? 2 : 0;
+        return component || class_kind ? 2 : 0;
     default:
         return 0;
     }
@@ -256,7 +261,7 @@ bool has_key_head_of(std::string_view key, std::string_view sample) noexcept {
     return key.size() >= head.size() && key.substr(0, head.size()) == head;
 }
 
-std::vector<StatementPlace> read_statement_places(std::uint8_t kind, const std::vector<StatementSpan>& keys,
+std::vector<StatementPlace> read_statement_places(DiagramType kind, const std::vector<StatementSpan>& keys,
                                                   const StatementClassifier& classify) {
     std::vector<StatementSpan> lines = keys;
     std::stable_sort(lines.begin(), lines.end(),

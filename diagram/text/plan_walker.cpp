@@ -372,8 +372,10 @@ PlanScope PlanWalker::current_place(std::string_view key, bool member) const {
     const TextOutline& o = *index_->outline;
     auto it = realized_.find(key);
     if (it == realized_.end()) return innermost();
-    if (o.member_mode == 1 && !stack_.empty()) return innermost();
-    if (o.member_mode == 2 && member && !it->second.member && innermost().region == 0) return innermost();
+    if (o.member_mode == MemberMode::regions_with_pending && !stack_.empty()) return innermost();
+    if (o.member_mode == MemberMode::regions && member && !it->second.member && innermost().region == 0) {
+        return innermost();
+    }
     return it->second.place;
 }
 
@@ -382,7 +384,7 @@ bool PlanWalker::member_decision(std::string_view key, bool member) const {
     const TextOutline& o = *index_->outline;
     PlanScope top = stack_.back();
     bool in_block = region_holds(top.key, key);
-    if (o.member_mode == 0) {
+    if (o.member_mode == MemberMode::none) {
         if (!is_named(key)) return true;
         if (in_block) return false;
         return o.blocks_claim_named_nodes ? !in_named_in_blocks(key) : member;
@@ -393,7 +395,8 @@ bool PlanWalker::member_decision(std::string_view key, bool member) const {
 bool PlanWalker::due_in_open_block(std::string_view key, bool member) const { return member_decision(key, member); }
 
 bool PlanWalker::away_from_open_region(std::string_view key) const {
-    return index_->outline->member_mode == 1 && !stack_.empty() && !(index_->place_of(key) == stack_.back());
+    return index_->outline->member_mode == MemberMode::regions_with_pending && !stack_.empty() &&
+           !(index_->place_of(key) == stack_.back());
 }
 
 void PlanWalker::name_node(std::string_view key, bool member) {
@@ -408,7 +411,7 @@ void PlanWalker::name_node(std::string_view key, bool member) {
         fresh = named_other_.insert(key).second;
     }
     if (fresh) named_order_.push_back(key);
-    if (o.member_mode != 0) {
+    if (o.member_mode != MemberMode::none) {
         PlanScope place = current_place(key, member);
         Realized& r = realized_[key];
         r.place = place;
@@ -477,7 +480,7 @@ PlanTables PlanWalker::tables() const {
     PlanTables t;
     t.node_order.assign(named_order_.begin(), named_order_.end());
     t.relation_order.assign(relation_order_.begin(), relation_order_.end());
-    if (o.member_mode != 0) {
+    if (o.member_mode != MemberMode::none) {
         for (const OutlineBlock& b : o.blocks) {
             BlockMembers entry;
             entry.block = std::string(b.key);
@@ -522,7 +525,7 @@ PlanTables outline_tables(const TextOutline& o) {
     PlanTables t;
     for (const OutlineNode& n : o.nodes) t.node_order.emplace_back(n.key);
     for (const OutlineRelation& r : o.relations) t.relation_order.emplace_back(r.key);
-    if (o.member_mode != 0) {
+    if (o.member_mode != MemberMode::none) {
         for (const OutlineBlock& b : o.blocks) {
             BlockMembers entry;
             entry.block = std::string(b.key);

@@ -116,11 +116,11 @@ constexpr char kQuoteEscape[] = {'"', '"'};
 }
 
 std::string decode_quoted_label(std::string_view text) {
-    return decode_label_text(unescape_backslash_sequences(text, 1, kQuoteEscape, 1, true), LabelTextMode{0});
+    return decode_label_text(unescape_backslash_sequences(text, 1, kQuoteEscape, 1, true), LabelTextMode::html);
 }
 
 bool quoted_label_round_trips(std::string_view text) {
-    return decode_quoted_label(escape_quoted_label_text(text, LabelTextMode{0})) == text;
+    return decode_quoted_label(escape_quoted_label_text(text, LabelTextMode::html)) == text;
 }
 
 }  // namespace diagram::mermaid

@@ -58,10 +58,13 @@ TEST(DetectPlantumlType, StartWordAndBody) {
 TEST(NotationOfPath, ExtensionIgnoresCase) {
     struct Case {
         const char* path;
-        int dialect;
+        diagram::text::Dialect dialect;
     };
-    for (const Case& c : {Case{"a.puml", 1}, Case{"A.PUML", 1}, Case{"x/a.PlantUML", 1}, Case{"a.pu", 1},
-                          Case{"a.Wsd", 1}, Case{"a.mmd", 0}, Case{"a.pum", 0}, Case{"puml", 0}, Case{"", 0}}) {
+    constexpr auto puml = diagram::text::Dialect::plantuml;
+    constexpr auto mmd = diagram::text::Dialect::mermaid;
+    for (const Case& c : {Case{"a.puml", puml}, Case{"A.PUML", puml}, Case{"x/a.PlantUML", puml}, Case{"a.pu", puml},
+                          Case{"a.Wsd", puml}, Case{"a.mmd", mmd}, Case{"a.pum", mmd}, Case{"puml", mmd},
+                          Case{"", mmd}}) {
         EXPECT_EQ(dialect_for_path(c.path), c.dialect) << c.path;
     }
 }

@@ -20,7 +20,7 @@ public:
         if (asked_ != nullptr) asked_->push_back(path);
         auto it = files_.find(path);
         if (it == files_.end()) return std::nullopt;
-        return FileRecord{path, path.substr(path.rfind('/') + 1), it->second, false};
+        return FileRecord{path, path.substr(path.rfind('/') + 1), it->second};
     }
 
 private:

@@ -298,7 +298,7 @@ TEST_F(ReadingWithIncludes, PlantumlPathUsesPlantumlIncludeLines) {
     const std::string text = "@startuml\n!include parts.mmd\n@enduml\n";
     const PreparedSource source = prepare_reading_source(text, "docs/main.PUML", reader);
     EXPECT_TRUE(source.expanded);
-    EXPECT_EQ(source.dialect, 1);
+    EXPECT_EQ(source.dialect, diagram::text::Dialect::plantuml);
     const PreparedSource as_mermaid = prepare_reading_source(text, "docs/main.mmd", reader);
     EXPECT_FALSE(as_mermaid.expanded);
 }

@@ -36,9 +36,11 @@ public:
     const std::vector<std::int32_t>& successors() const noexcept { return successor_; }
 
 private:
+    // Switch pairs sort before if pairs of the same name.
+    enum class MergeKind : std::uint8_t { Switch = 1, If = 2 };
     struct MergePair {
         std::string_view name;
-        std::uint8_t kind;  // 1 switch, 2 if
+        MergeKind kind;
     };
     struct WalkEntry {
         std::uint32_t node;

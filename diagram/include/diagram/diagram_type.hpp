@@ -14,6 +14,23 @@ enum class DiagramType : std::uint8_t {
     PlantumlGantt, PlantumlUnknown,
 };
 
+// Pie, GitGraph, Journey, Mindmap and Timeline: Mermaid kinds that are told
+// but not read.
+constexpr bool is_unread_mermaid_kind(DiagramType type) noexcept {
+    return type >= DiagramType::Pie && type <= DiagramType::Timeline;
+}
+
+// PlantumlActivity to PlantumlC4Deployment: the PlantUML kinds a grammar
+// would read; Gantt and unknown PlantUML texts are not among them.
+constexpr bool is_plantuml_grammar_kind(DiagramType type) noexcept {
+    return type >= DiagramType::PlantumlActivity && type <= DiagramType::PlantumlC4Deployment;
+}
+
+// PlantumlC4Context to PlantumlC4Deployment.
+constexpr bool is_plantuml_c4_kind(DiagramType type) noexcept {
+    return type >= DiagramType::PlantumlC4Context && type <= DiagramType::PlantumlC4Deployment;
+}
+
 // Codes above 28 read as Unknown.
 std::string_view diagram_type_id(DiagramType type) noexcept;
 std::string_view diagram_type_display_name(DiagramType type) noexcept;

@@ -32,7 +32,7 @@ c4::C4DiagramModel model_of(std::vector<std::pair<std::string, std::string>> ele
 std::vector<std::string> order_names(const c4::C4DiagramModel& model) {
     std::vector<std::string> out;
     for (const auto& item : c4::c4_items_in_writing_order(model)) {
-        out.push_back((item.kind == 0 ? "e" : "b") + std::to_string(item.index));
+        out.push_back((item.kind == c4::C4WritingItemKind::Element ? "e" : "b") + std::to_string(item.index));
     }
     return out;
 }

@@ -18,7 +18,7 @@ std::vector<std::string> nodes_of(const ClassTextPlan& plan) {
         std::string s(n.key);
         if (!n.home.empty()) s += "@" + std::string(n.home);
         if (n.declared) s += "+";
-        if (n.introduction) s += "#" + std::to_string(n.introduction);
+        if (n.introduction != text::NodeIntroduction::free) s += "#" + std::to_string(static_cast<int>(n.introduction));
         EXPECT_EQ(n.declared, n.declare_before_relations) << s;
         out.push_back(s);
     }

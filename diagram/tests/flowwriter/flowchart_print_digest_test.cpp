@@ -79,7 +79,7 @@ Printed mixed_flowchart(std::uint32_t seed) {
     std::mt19937 rng(seed);
     auto pick = [&](std::size_t n) { return std::size_t(rng() % n); };
     Printed p;
-    p.doc.direction = std::uint8_t(pick(4));
+    p.doc.direction = static_cast<diagram::Direction>(pick(4));
     const std::size_t groups = 1 + pick(8), nodes = 20 + pick(120), edges = pick(250);
     const char* labels[] = {"plain", "a|b", "f(x)", "say \"hi\"", "**bold**", "", "line\nbreak", "x & y"};
     std::vector<text::TriviaEntry> entries;
@@ -100,7 +100,7 @@ Printed mixed_flowchart(std::uint32_t seed) {
         group.is_subgraph = true;
         group.is_markdown = pick(5) == 0;
         if (g > 0 && pick(2)) group.parent = "g" + std::to_string(pick(g));
-        if (pick(3) == 0) group.subgraph_direction = std::uint8_t(pick(4));
+        if (pick(3) == 0) group.subgraph_direction = static_cast<diagram::Direction>(pick(4));
         if (pick(4) == 0) group.shape_data = {{"w", "12"}};
         if (pick(3) == 0) keep(group.name, text::trivia_placement::block_end, text::kKeptComment, "end of " + group.name);
         if (pick(4) == 0) keep(group.name, text::trivia_placement::before, text::kKeptComment, "about " + group.name);
@@ -137,7 +137,7 @@ Printed mixed_flowchart(std::uint32_t seed) {
         l.to = pick(6) == 0 ? "g" + std::to_string(pick(groups)) : "n" + std::to_string(pick(nodes));
         if (pick(3) == 0) l.label = labels[pick(8)];
         l.is_markdown = pick(8) == 0;
-        l.line_style = std::uint8_t(pick(5));
+        l.line_style = static_cast<model::LineStyle>(pick(5));
         l.arrow_start = std::uint8_t(pick(3));
         l.arrow_end = std::uint8_t(pick(3));
         l.min_length = std::int32_t(1 + pick(3));

@@ -142,14 +142,16 @@ TEST(FlowchartWriter, MetadataFormOfNodes) {
 
 TEST(FlowchartWriter, EdgeArrowsLengthsLabelsAndNames) {
     struct Case {
-        std::uint8_t line_style;
+        model::LineStyle line_style;
         std::int32_t length;
         const char* label;
         const char* expected;
-    } cases[] = {
-        {0, 1, "", "A --> B"},         {0, 1, "yes", "A -->|yes| B"},   {2, 3, "", "A ====> B"},
-        {1, 2, "", "A -..-> B"},       {3, 2, "", "A ~~~~ B"},          {4, 2, "", "A ---> B"},
-        {0, 1, "a|b", "A -->|\"a|b\"| B"},
+    };
+    using S = model::LineStyle;
+    const Case cases[] = {
+        {S::Solid, 1, "", "A --> B"},      {S::Solid, 1, "yes", "A -->|yes| B"}, {S::Thick, 3, "", "A ====> B"},
+        {S::Dashed, 2, "", "A -..-> B"},   {S::Invisible, 2, "", "A ~~~~ B"},    {S::Dotted, 2, "", "A ---> B"},
+        {S::Solid, 1, "a|b", "A -->|\"a|b\"| B"},
     };
     for (const Case& c : cases) {
         FlowchartDocument doc;
@@ -178,10 +180,10 @@ TEST(FlowchartWriter, EdgeArrowsLengthsLabelsAndNames) {
 
 TEST(FlowchartWriter, SubgraphsWithDirectionAndMetadata) {
     FlowchartDocument doc;
-    doc.direction = 1;
+    doc.direction = diagram::Direction::left_right;
     FlowchartNode group = node("G", "Group");
     group.is_subgraph = true;
-    group.subgraph_direction = 0;
+    group.subgraph_direction = diagram::Direction::top_bottom;
     group.shape_data = {{"w", "3"}};
     FlowchartNode inner = node("X", "X");
     inner.parent = "G";
@@ -282,13 +284,13 @@ TEST(FlowchartWriter, EveryLossyMappingIsNoted) {
          },
          {}},
         {"dotted line",
-         [](FlowchartDocument& d) { d.links[0].line_style = static_cast<std::uint8_t>(model::LineStyle::Dotted); },
+         [](FlowchartDocument& d) { d.links[0].line_style = model::LineStyle::Dotted; },
          kLinkArrowChangedMessage},
         {"diamond head",
          [](FlowchartDocument& d) { d.links[0].arrow_end = static_cast<std::uint8_t>(model::Arrowhead::HollowDiamond); },
          kLinkArrowChangedMessage},
         {"invisible line with a head",
-         [](FlowchartDocument& d) { d.links[0].line_style = static_cast<std::uint8_t>(model::LineStyle::Invisible); },
+         [](FlowchartDocument& d) { d.links[0].line_style = model::LineStyle::Invisible; },
          kLinkArrowChangedMessage},
         {"cross and circle heads",
          [](FlowchartDocument& d) {

@@ -44,7 +44,7 @@ inline PrintedFlowchart large_flowchart() {
         l.from = "node_" + std::to_string(i % kNodes);
         l.to = "node_" + std::to_string((i * 7919 + 13) % kNodes);
         if (i % 4 == 0) l.label = "edge " + std::to_string(i);
-        l.line_style = static_cast<std::uint8_t>(i % 3);
+        l.line_style = static_cast<model::LineStyle>(i % 3);
         p.doc.links.push_back(l);
         if (i % 2 == 0) {
             text::TriviaEntry comment;

@@ -17,7 +17,7 @@ TEST(GanttDateFormat, TokenizesLongestFirst) {
     auto pieces = [](std::string_view format) {
         std::string out;
         for (const DateFormatToken& t : tokenize_date_format(format)) {
-            out += (t.kind == 0 ? "'" + std::string(t.text) + "'" : std::string(t.text)) + " ";
+            out += (t.kind == DateTokenKind::literal ? "'" + std::string(t.text) + "'" : std::string(t.text)) + " ";
         }
         return out;
     };

@@ -97,10 +97,11 @@ TEST(LooksAlike, NormalisedRunsCarryWhiteAcrossRuns) {
 }
 
 TEST(FormatModes, Table) {
-    EXPECT_EQ(markdown_mode_of_format(4), 2);
-    EXPECT_EQ(markdown_mode_of_format(5), 256);
-    EXPECT_EQ(markdown_mode_of_format(3), 0);
-    EXPECT_EQ(markdown_mode_of_format(0), 0);
+    using diagram::LabelTextFormat;
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidEr), 2);
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidState), 256);
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidClass), 0);
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::Plain), 0);
 }
 
 }  // namespace

@@ -169,12 +169,14 @@ TEST(CanonicalLabel, ClassForms) {
 }
 
 TEST(CanonicalLabel, ReaderEntryPoints) {
-    EXPECT_EQ(label_mode_of_text_mode(3), make_label_mode(1, false));
-    EXPECT_EQ(label_mode_of_text_mode(6), kMarkdownString);
-    EXPECT_EQ(label_mode_of_text_mode(9), kPlain);
-    EXPECT_EQ(unescape_flowchart_label("__a__\\nb", 2).text, unescape_label_text("__a__\nb", 4).text);
+    using diagram::LabelTextMode;
+    EXPECT_EQ(label_mode_of_text_mode(LabelTextMode::markdown_variant_1), make_label_mode(1, false));
+    EXPECT_EQ(label_mode_of_text_mode(LabelTextMode::markdown_string), kMarkdownString);
+    EXPECT_EQ(label_mode_of_text_mode(LabelTextMode{9}), kPlain);
+    EXPECT_EQ(unescape_flowchart_label("__a__\\nb", LabelTextMode::markdown).text,
+              unescape_label_text("__a__\nb", LabelTextMode::markdown_variant_2).text);
     EXPECT_EQ(decode_markdown_label("__a__", 0x100), "**a**");
-    EXPECT_EQ(diagram::decode_label_text("_a_", diagram::LabelTextMode{5}), "*a*");
+    EXPECT_EQ(diagram::decode_label_text("_a_", diagram::LabelTextMode::markdown_variant_3), "*a*");
 }
 
 TEST(CanonicalLabel, LongDelimiterRunsStayBounded) {
@@ -218,7 +220,9 @@ TEST(CanonicalLabel, RandomLabelsGetASpelling) {
                 ++i;
             }
         }
-        for (std::uint8_t mode : {std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{5}, std::uint8_t{6}}) {
+        for (diagram::LabelTextMode mode :
+             {diagram::LabelTextMode::markdown, diagram::LabelTextMode::markdown_variant_1,
+              diagram::LabelTextMode::markdown_variant_3, diagram::LabelTextMode::markdown_string}) {
             const CanonicalLabel label = unescape_label_text(text, mode);
             EXPECT_TRUE(valid_utf8(label.text)) << text;
         }

@@ -191,9 +191,9 @@ TEST(ModeFlags, Table) {
     EXPECT_FALSE(keeps_entity_placeholders(1));
     EXPECT_TRUE(keeps_entity_placeholders(2));
     EXPECT_TRUE(keeps_entity_placeholders(3));
-    EXPECT_EQ(rich_markup_flags_for_text_mode(4), 2u);
-    EXPECT_EQ(rich_markup_flags_for_text_mode(5), 0x100u);
-    EXPECT_EQ(rich_markup_flags_for_text_mode(2), 0u);
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_2), 2u);
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_3), 0x100u);
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown), 0u);
 }
 
 }  // namespace

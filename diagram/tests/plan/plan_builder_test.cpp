@@ -104,7 +104,7 @@ TextOutline two_regions() {
 TextOutline relation_only_node() {
     TextOutline o;
     OutlineNode a{"A"};
-    a.introduction = 1;
+    a.introduction = NodeIntroduction::by_relation;
     o.nodes = {a};
     return o;
 }

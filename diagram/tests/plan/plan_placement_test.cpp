@@ -8,6 +8,8 @@
 namespace diagram::text {
 namespace {
 
+using K = DiagramType;
+
 Statement st(std::string key) { return Statement(0, key, key); }
 
 Statement block(std::string key, std::vector<Statement> body) {
@@ -211,7 +213,7 @@ TEST(ReadStatementPlaces, FollowsTheRuleTable) {
     std::vector<StatementSpan> gantt{span(1, "@style:a"), span(2, "@task:t1"), span(3, "@style:b"),
                                      span(4, "@setting:x"), span(5, "@task:t2"), span(6, "@style:b"),
                                      span(7, "@style:c")};
-    EXPECT_EQ(spell(read_statement_places(27, gantt, styles)), "@style:b@<@task:t2;@style:c@<;");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlGantt, gantt, styles)), "@style:b@<@task:t2;@style:c@<;");
 
     // Rule 3 (C4 class 5) anchors before the next relation, across blocks.
     StatementClassifier legend = [](std::string_view key) -> std::optional<std::uint8_t> {
@@ -220,7 +222,7 @@ TEST(ReadStatementPlaces, FollowsTheRuleTable) {
     };
     std::vector<StatementSpan> c4{span(1, "@setting:legend"), span(2, "B"), span(3, "x", "B"),
                                   span(4, "@relation:r", "B"), span(5, "B", "", true)};
-    EXPECT_EQ(spell(read_statement_places(22, c4, legend)), "@setting:legend@<@relation:r;");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlC4Context, c4, legend)), "@setting:legend@<@relation:r;");
 
     // A statement in a block whose later siblings are no anchors: empty before.
     StatementClassifier any = [](std::string_view key) -> std::optional<std::uint8_t> {
@@ -229,8 +231,8 @@ TEST(ReadStatementPlaces, FollowsTheRuleTable) {
     };
     std::vector<StatementSpan> block{span(1, "B"), span(2, "@directive:d1", "B"), span(3, "B", "", true),
                                      span(4, "C")};
-    EXPECT_EQ(spell(read_statement_places(20, block, any)), "@directive:d1@B<;");
-    EXPECT_EQ(spell(read_statement_places(4, block, any)), "");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlClass, block, any)), "@directive:d1@B<;");
+    EXPECT_EQ(spell(read_statement_places(K::State, block, any)), "");
 }
 
 TEST(ReadStatementPlaces, RuleFourNeedsAHeaderStatementFirst) {
@@ -244,21 +246,30 @@ TEST(ReadStatementPlaces, RuleFourNeedsAHeaderStatementFirst) {
     std::vector<StatementSpan> lines;
     for (std::size_t i = 0; i < classes.size(); ++i) lines.push_back(span(std::int32_t(i + 1), classes[i].first));
     // Kind 21: class 0 is rule 4 (never placed), class 2 rule 5, class 1 rule 4.
-    EXPECT_EQ(spell(read_statement_places(21, lines, classify)), "");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlState, lines, classify)), "");
     // Kind 17: class 0 rule 1 (needs an anchor), so nothing gets a place either.
-    EXPECT_EQ(spell(read_statement_places(17, lines, classify)), "");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlActivity, lines, classify)), "");
     lines.insert(lines.begin(), span(0, "anchor"));
-    EXPECT_EQ(spell(read_statement_places(17, lines, classify)), "@c@<;@d@<;@f@<;");
+    EXPECT_EQ(spell(read_statement_places(K::PlantumlActivity, lines, classify)), "@c@<;@d@<;@f@<;");
 }
 
 TEST(PlacementRule, Table) {
     struct Case {
-        std::uint8_t kind, cls, rule;
+        K kind;
+        std::uint8_t cls, rule;
     };
-    const Case cases[] = {{17, 0, 1}, {21, 0, 4}, {22, 0, 0}, {27, 0, 1}, {3, 0, 0},  {18, 2, 5}, {19, 2, 0},
-                          {21, 2, 5}, {26, 5, 3}, {22, 6, 2}, {20, 7, 4}, {17, 7, 0}, {4, 10, 6}, {21, 10, 6},
-                          {5, 10, 0}, {19, 11, 2}, {20, 11, 0}, {20, 12, 2}, {20, 13, 0}, {27, 9, 4}, {25, 4, 1}};
-    for (const Case& c : cases) EXPECT_EQ(placement_rule(c.kind, c.cls), c.rule) << int(c.kind) << "/" << int(c.cls);
+    const Case cases[] = {
+        {K::PlantumlActivity, 0, 1},   {K::PlantumlState, 0, 4},      {K::PlantumlC4Context, 0, 0},
+        {K::PlantumlGantt, 0, 1},      {K::Class, 0, 0},              {K::PlantumlComponent, 2, 5},
+        {K::PlantumlSequence, 2, 0},   {K::PlantumlState, 2, 5},      {K::PlantumlC4Deployment, 5, 3},
+        {K::PlantumlC4Context, 6, 2},  {K::PlantumlClass, 7, 4},      {K::PlantumlActivity, 7, 0},
+        {K::State, 10, 6},             {K::PlantumlState, 10, 6},     {K::Er, 10, 0},
+        {K::PlantumlSequence, 11, 2},  {K::PlantumlClass, 11, 0},     {K::PlantumlClass, 12, 2},
+        {K::PlantumlClass, 13, 0},     {K::PlantumlGantt, 9, 4},      {K::PlantumlC4Dynamic, 4, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placement_rule(c.kind, c.cls), c.rule) << diagram_type_id(c.kind) << "/" << int(c.cls);
+    }
     EXPECT_TRUE(has_key_head_of("@relation:x", "@relation:"));
     EXPECT_FALSE(has_key_head_of("@relationx", "@relation:"));
     EXPECT_FALSE(has_key_head_of("@relation", "@relation:"));
@@ -268,7 +279,7 @@ TEST(PlacementRule, Table) {
 
 TEST(ReadStatementPlaces, EmptyClassifierThrows) {
     std::vector<StatementSpan> lines{span(1, "@x")};
-    EXPECT_THROW(read_statement_places(17, lines, StatementClassifier{}), std::bad_function_call);
+    EXPECT_THROW(read_statement_places(K::PlantumlActivity, lines, StatementClassifier{}), std::bad_function_call);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ struct RandomOutline {
             }
             n.declared = std::uint8_t(pick(2));
             n.declared_in_text = std::uint8_t(pick(3) == 0);
-            n.introduction = std::uint8_t(pick(5) == 0 ? 1 + pick(2) : 0);
+            n.introduction = static_cast<NodeIntroduction>(pick(5) == 0 ? 1 + pick(2) : 0);
             n.declare_before_relations = std::uint8_t(pick(4) == 0);
             n.named_in_place = std::uint8_t(pick(4) == 0);
             nodes.push_back(n);
@@ -91,7 +91,7 @@ struct RandomOutline {
         outline.declare_after_relation = (flags >> 3) & 1;
         outline.endpoints_inside_scope = (flags >> 4) & 1;
         outline.relation_declares_nodes = (flags >> 5) & 1;
-        outline.member_mode = std::uint8_t((flags >> 6) % 3);
+        outline.member_mode = static_cast<MemberMode>((flags >> 6) % 3);
         outline.block_reopening = std::uint8_t((flags >> 8) & 1);
         outline.blocks_claim_named_nodes = outline.block_reopening == 1 ? 0 : (flags >> 9) & 1;
     }
@@ -204,7 +204,7 @@ struct LayeredOutline {
             for (std::size_t n = 0; n < per_block; ++n) {
                 OutlineNode node(member(b, n), block_name(b), std::int32_t(n % 2));
                 node.declared_in_text = std::uint8_t(n % 3 == 0);
-                node.introduction = std::uint8_t(n == 4 ? 1 : 0);
+                node.introduction = n == 4 ? NodeIntroduction::by_relation : NodeIntroduction::free;
                 outline.nodes.push_back(node);
                 block.regions[n % 2].push_back(member(b, n));
             }
@@ -244,7 +244,7 @@ struct LayeredOutline {
         outline.relations_in_blocks = (flags >> 1) & 1;
         outline.homeless_to_top_level = (flags >> 2) & 1;
         outline.endpoints_inside_scope = (flags >> 3) & 1;
-        outline.member_mode = std::uint8_t((flags >> 4) % 3);
+        outline.member_mode = static_cast<MemberMode>((flags >> 4) % 3);
         outline.block_reopening = std::uint8_t((flags >> 6) & 1);
         outline.blocks_claim_named_nodes = outline.block_reopening == 1 ? 0 : (flags >> 7) & 1;
     }

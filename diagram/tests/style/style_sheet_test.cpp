@@ -35,7 +35,7 @@ protected:
     DiagramNode& node(const char* name) { return *graph.find_node_by_name_mut(name); }
     void class_rule(std::string name, StyleDeclarations d) { sheet.class_rules.push_back({std::move(name), std::move(d)}); }
     void style_rule(std::string node_name, StyleDeclarations d) {
-        sheet.node_rules.push_back({std::move(node_name), std::move(d), {}, 0, false});
+        sheet.node_rules.push_back({std::move(node_name), std::move(d), {}, 0});
     }
     void link_rule(std::uint64_t index, bool is_default, StyleDeclarations d, std::string curve = {}) {
         LinkStyleRule rule;
@@ -167,7 +167,7 @@ TEST_F(StyleSheetTest, MediaNodesTakeDefaultOpacity) {
         n.media->form = c.form;
         g.add_node(std::move(n));
         FlowchartStyleSheet s;
-        if (c.own_style_opacity) s.node_rules.push_back({"img", {{"opacity", "0.3"}}, {}, 0, false});
+        if (c.own_style_opacity) s.node_rules.push_back({"img", {{"opacity", "0.3"}}, {}, 0});
         apply_style_sheet(g, s);
         EXPECT_EQ(g.nodes[0].style.opacity, c.expected_opacity) << int(c.is_icon) << "/" << c.form;
     }

@@ -93,14 +93,14 @@ TEST(HtmlLabel, EscapeThenDecodeGivesTheNormalForm) {
         "&amp;lt;", "<!-- \"c\" -->",
     };
     for (std::string_view t : labels) {
-        const std::string e = mermaid::escape_label_text(t, LabelTextMode{0});
-        EXPECT_EQ(diagram::decode_label_text(e, LabelTextMode{0}), diagram::html::normalize_text(t)) << e;
+        const std::string e = mermaid::escape_label_text(t, LabelTextMode::html);
+        EXPECT_EQ(diagram::decode_label_text(e, LabelTextMode::html), diagram::html::normalize_text(t)) << e;
     }
 }
 
 TEST(DecodeLabel, MarkdownFormsGiveTheCanonicalSpelling) {
-    EXPECT_EQ(diagram::decode_label_text("__x__", LabelTextMode{2}), "**x**");
-    EXPECT_EQ(diagram::decode_label_text("", LabelTextMode{6}), "");
+    EXPECT_EQ(diagram::decode_label_text("__x__", LabelTextMode::markdown), "**x**");
+    EXPECT_EQ(diagram::decode_label_text("", LabelTextMode::markdown_string), "");
 }
 
 TEST(PlainLabel, EscapeThenDecodeGivesEveryByteStringBack) {
@@ -112,8 +112,8 @@ TEST(PlainLabel, EscapeThenDecodeGivesEveryByteStringBack) {
     for (int round = 0; round < 20000; ++round) {
         std::string t;
         for (int i = length(rng); i > 0; --i) t.push_back(alphabet[pick(rng)]);
-        const std::string e = mermaid::escape_label_text(t, LabelTextMode{1});
-        ASSERT_EQ(diagram::decode_label_text(e, LabelTextMode{1}), t) << "escaped as " << e;
+        const std::string e = mermaid::escape_label_text(t, LabelTextMode::plain);
+        ASSERT_EQ(diagram::decode_label_text(e, LabelTextMode::plain), t) << "escaped as " << e;
     }
 }
 
@@ -225,8 +225,8 @@ TEST(QuotedLabels, GuardBackslashesInsideQuotes) {
     for (const ModeCase& c : cases) {
         EXPECT_EQ(mermaid::escape_quoted_label_text(c.in, LabelTextMode{c.mode}), c.out) << c.in;
     }
-    EXPECT_EQ(mermaid::quote_escaped_label("", LabelTextMode{0}, '"'), "\"\"");
-    EXPECT_EQ(mermaid::quote_escaped_label("a\"", LabelTextMode{5}, '"'), "\"a#quot;\"");
+    EXPECT_EQ(mermaid::quote_escaped_label("", LabelTextMode::html, '"'), "\"\"");
+    EXPECT_EQ(mermaid::quote_escaped_label("a\"", LabelTextMode::markdown_variant_3, '"'), "\"a#quot;\"");
     EXPECT_EQ(mermaid::quote_escaped_label_guarded("x\\", '"'), "\"x#92;\"");
 }
 

@@ -201,7 +201,9 @@ void apply_dynamic_numbering(const model::ResolvedView& view, std::vector<c4::C4
         }
         relationship.index_steps.clear();
         for (const model::C4CounterStep& step : found->counter_steps) {
-            relationship.index_steps.push_back({static_cast<std::uint8_t>(step.op == model::C4CounterOp::Set ? 1 : 0), step.value});
+            const auto kind =
+                step.op == model::C4CounterOp::Set ? c4::C4IndexStepKind::SetIndex : c4::C4IndexStepKind::Increment;
+            relationship.index_steps.push_back({kind, step.value});
         }
     }
 }
@@ -213,7 +215,7 @@ model::CanonicalDocument c4_diagram_to_model(const c4::C4DiagramModel& diagram, 
                                              std::vector<std::string>* relationship_order) {
     model::ImportBuilder builder(context, random);
     for (const c4::C4WritingItem& item : c4::c4_items_in_writing_order(diagram)) {
-        if (item.kind == 1) {
+        if (item.kind == c4::C4WritingItemKind::Boundary) {
             const c4::C4Boundary& boundary = diagram.boundaries[item.index];
             model::Element element = builder.make_element(
                 model::ElementKind::Boundary, boundary.label.empty() ? boundary.alias : boundary.label, boundary.alias);

@@ -50,7 +50,8 @@ C4IndexCall to_index_call(const diagram::c4::C4IndexMacro& macro) {
 }
 
 C4CounterStep to_counter_step(const diagram::c4::C4IndexStep& step) {
-    return {step.kind == 1 ? C4CounterOp::Set : C4CounterOp::Increment, step.value};
+    const bool set = step.kind == diagram::c4::C4IndexStepKind::SetIndex;
+    return {set ? C4CounterOp::Set : C4CounterOp::Increment, step.value};
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
 
 std::string c4_index_step_text(const diagram::c4::C4IndexStep& step) {
     const std::array<std::int32_t, 1> args = {step.value};
-    if (step.kind == 1) return call_text("setIndex", args);
+    if (step.kind == diagram::c4::C4IndexStepKind::SetIndex) return call_text("setIndex", args);
     return call_text("increment", std::span(args).first(step.value == 1 ? 0 : 1));
 }
 
@@ -117,10 +117,10 @@ std::optional<diagram::c4::C4IndexStep> parse_c4_index_step(std::string_view tex
     if (!call) return std::nullopt;
     diagram::c4::C4IndexStep out;
     if (call->name == "increment" && call->count <= 1) {
-        out.kind = 0;
+        out.kind = diagram::c4::C4IndexStepKind::Increment;
         if (call->count == 1) out.value = call->args[0];
     } else if (call->name == "setIndex" && call->count == 1) {
-        out.kind = 1;
+        out.kind = diagram::c4::C4IndexStepKind::SetIndex;
         out.value = call->args[0];
     } else {
         return std::nullopt;

@@ -146,7 +146,8 @@ model::CanonicalDocument er_diagram_to_model(const er::ErDiagramModel& diagram, 
         model::PropertyMap properties;
         properties.emplace("crow_foot_from", end_word(relationship.first_cardinality));
         properties.emplace("crow_foot_to", end_word(relationship.second_cardinality));
-        properties.emplace("edge_line_style", er_line_style_name(relationship.dotted ? 1 : 0));
+        const model::LineStyle line = relationship.dotted ? model::LineStyle::Dashed : model::LineStyle::Solid;
+        properties.emplace("edge_line_style", er_line_style_name(line));
         builder.add_flow_relationship(builder.find_element_id(relationship.first),
                                       builder.find_element_id(relationship.second), relationship.label,
                                       std::move(properties));
@@ -201,7 +202,8 @@ er::ErDiagramModel view_to_er_state(const model::ResolvedView& view) {
         out.second = *named.target_name;
         out.first_cardinality = end_of(relationship.properties, "crow_foot_from");
         out.second_cardinality = end_of(relationship.properties, "crow_foot_to");
-        out.dotted = parse_er_line_style(model::find_property(relationship.properties, "edge_line_style")) == 1;
+        out.dotted = parse_er_line_style(model::find_property(relationship.properties, "edge_line_style")) ==
+                     model::LineStyle::Dashed;
         out.label = relationship.label;
         out.relationship_id = relationship.id;
         out.key = diagram::text::relation_key(relationship.id);

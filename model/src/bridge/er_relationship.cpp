@@ -12,11 +12,13 @@ std::string er_cardinality_name(ErCardinality value) {
     return model::cardinality_name(value.cardinality);
 }
 
-std::uint8_t parse_er_line_style(std::string_view text) noexcept { return text == "Dashed" ? 1 : 0; }
+model::LineStyle parse_er_line_style(std::string_view text) noexcept {
+    return text == "Dashed" ? model::LineStyle::Dashed : model::LineStyle::Solid;
+}
 
-std::string er_line_style_name(std::uint8_t style) {
-    if (style == 0) return "Solid";
-    if (style == 1) return "Dashed";
+std::string er_line_style_name(model::LineStyle style) {
+    if (style == model::LineStyle::Solid) return "Solid";
+    if (style == model::LineStyle::Dashed) return "Dashed";
     return {};
 }
 

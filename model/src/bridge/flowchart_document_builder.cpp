@@ -26,11 +26,11 @@ std::string_view prop(const model::PropertyMap& properties, std::string_view key
     return model::find_property(properties, key);
 }
 
-std::uint8_t parse_direction(std::string_view text) {
-    if (text == "LR") return 1;
-    if (text == "BT") return 2;
-    if (text == "RL") return 3;
-    return 0;
+diagram::Direction parse_direction(std::string_view text) {
+    if (text == "LR") return diagram::Direction::left_right;
+    if (text == "BT") return diagram::Direction::bottom_top;
+    if (text == "RL") return diagram::Direction::right_left;
+    return diagram::Direction::top_bottom;
 }
 
 int parse_int_or(std::string_view text, int fallback) {
@@ -291,10 +291,10 @@ FlowchartDocument view_to_flowchart_document(const model::ResolvedView& view) {
         link.label = r->label;
         link.is_markdown = prop(p, "edge_is_markdown") == "true";
         const model::EdgeStyleDefaults defaults = model::default_edge_style(r->kind);
-        link.line_style = static_cast<std::uint8_t>(defaults.line_style);
+        link.line_style = defaults.line_style;
         link.arrow_start = static_cast<std::uint8_t>(defaults.arrow_start);
         link.arrow_end = static_cast<std::uint8_t>(defaults.arrow_type);
-        if (auto v = prop(p, "edge_line_style"); !v.empty()) link.line_style = static_cast<std::uint8_t>(model::parse_line_style(v));
+        if (auto v = prop(p, "edge_line_style"); !v.empty()) link.line_style = model::parse_line_style(v);
         if (auto v = prop(p, "edge_arrow_start"); !v.empty()) link.arrow_start = static_cast<std::uint8_t>(model::parse_arrowhead(v));
         if (auto v = prop(p, "edge_arrow_type"); !v.empty()) link.arrow_end = static_cast<std::uint8_t>(model::parse_arrowhead(v));
         link.min_length = parse_int_or(prop(p, "edge_min_length"), 1);

@@ -62,10 +62,12 @@ sd::StateInfo state_info_from_element(const model::Element& element) {
     state.included_css_classes = std::move(included.css_classes);
     state.included_style = std::move(included.style);
     state.description = std::string(model::find_property(p, "state_description"));
-    state.figure = model::find_property(p, "state_figure") == "Frame" ? 1 : 0;
+    state.framed = model::find_property(p, "state_figure") == "Frame";
     state.stroke = std::string(model::find_property(p, "stroke"));
     const std::string_view pattern = model::find_property(p, "stroke_pattern");
-    state.stroke_pattern = pattern == "Dashed" ? 1 : pattern == "Dotted" ? 2 : 0;
+    state.stroke_pattern = pattern == "Dashed"   ? diagram::StrokePattern::Dashed
+                           : pattern == "Dotted" ? diagram::StrokePattern::Dotted
+                                                 : diagram::StrokePattern::Solid;
     state.border_bold = model::property_is_true(p, "state_border_bold");
     state.declared = model::property_is_true(p, "state_declared");
     return state;

@@ -82,10 +82,13 @@ model::Element state_element_from_info(model::ImportBuilder& builder, const sd::
     if (state.style) model::insert_or_assign_property(p, "element_style_props", diagram::style_to_json_text(*state.style));
     write_included_styles(p, {state.included_css_classes, state.included_style});
     model::set_property(p, "state_description", state.description);
-    if (state.figure == 1) model::insert_or_assign_property(p, "state_figure", "Frame");
+    if (state.framed) model::insert_or_assign_property(p, "state_figure", "Frame");
     model::set_property(p, "stroke", state.stroke);
-    if (state.stroke_pattern == 1) model::insert_or_assign_property(p, "stroke_pattern", "Dashed");
-    if (state.stroke_pattern == 2) model::insert_or_assign_property(p, "stroke_pattern", "Dotted");
+    if (state.stroke_pattern == diagram::StrokePattern::Dashed) {
+        model::insert_or_assign_property(p, "stroke_pattern", "Dashed");
+    } else if (state.stroke_pattern == diagram::StrokePattern::Dotted) {
+        model::insert_or_assign_property(p, "stroke_pattern", "Dotted");
+    }
     assign_flag(p, "state_border_bold", state.border_bold);
     assign_flag(p, "state_initial", state.initial);
     assign_flag(p, "state_stored", state.stored);

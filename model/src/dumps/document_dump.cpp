@@ -31,30 +31,31 @@ bool is_direction_statement(std::string_view text) {
 }
 
 // The text-order code of the view's notation, as the placement rules index it.
-std::uint8_t diagram_kind_of_block(const model::View& view) {
+DiagramType diagram_kind_of_block(const model::View& view) {
     using model::ViewType;
-    if (view.type == ViewType::Mixed) return 1;
+    using K = DiagramType;
+    if (view.type == ViewType::Mixed) return K::Flowchart;
     const std::string_view subtype = model::find_property(view.properties, "puml_subtype");
-    if (subtype == "activity") return 17;
-    if (subtype == "component") return 18;
-    if (subtype == "class") return 20;
+    if (subtype == "activity") return K::PlantumlActivity;
+    if (subtype == "component") return K::PlantumlComponent;
+    if (subtype == "class") return K::PlantumlClass;
     const bool plantuml = subtype == "plantuml";
     switch (view.type) {
-        case ViewType::C4Context: return plantuml ? 22 : 12;
-        case ViewType::C4Container: return plantuml ? 23 : 13;
-        case ViewType::C4Component: return plantuml ? 24 : 14;
-        case ViewType::C4Dynamic: return plantuml ? 25 : 15;
-        case ViewType::C4Deployment: return plantuml ? 26 : 16;
-        case ViewType::StateDiagram: return plantuml ? 21 : 4;
-        case ViewType::SequenceDiagram: return plantuml ? 19 : 2;
-        case ViewType::ClassDiagram: return 3;
-        case ViewType::ERDiagram: return 5;
-        default: return 1;
+        case ViewType::C4Context: return plantuml ? K::PlantumlC4Context : K::C4Context;
+        case ViewType::C4Container: return plantuml ? K::PlantumlC4Container : K::C4Container;
+        case ViewType::C4Component: return plantuml ? K::PlantumlC4Component : K::C4Component;
+        case ViewType::C4Dynamic: return plantuml ? K::PlantumlC4Dynamic : K::C4Dynamic;
+        case ViewType::C4Deployment: return plantuml ? K::PlantumlC4Deployment : K::C4Deployment;
+        case ViewType::StateDiagram: return plantuml ? K::PlantumlState : K::State;
+        case ViewType::SequenceDiagram: return plantuml ? K::PlantumlSequence : K::Sequence;
+        case ViewType::ClassDiagram: return K::Class;
+        case ViewType::ERDiagram: return K::Er;
+        default: return K::Flowchart;
     }
 }
 
 // Whether the text keeps the directive's place among the others.
-bool is_unordered_directive(const model::View& view, const model::RawDirective& directive, std::uint8_t kind) {
+bool is_unordered_directive(const model::View& view, const model::RawDirective& directive, DiagramType kind) {
     const bool plantuml = directive.dialect == Dialect::plantuml;
     if (plantuml && is_direction_statement(directive.text) &&
         placement_rule(kind, kDirectionStatement) == kUnorderedRule) {
@@ -132,7 +133,7 @@ SemanticLines document_semantic_lines(const model::CanonicalDocument& document, 
         }
     }
 
-    const std::uint8_t kind = diagram_kind_of_block(*view);
+    const DiagramType kind = diagram_kind_of_block(*view);
     std::uint64_t rank = 0;
     for (const model::RawDirective& directive : view->raw_directives) {
         const std::string dialect = decimal_unsigned(static_cast<std::uint8_t>(directive.dialect));

@@ -5,16 +5,16 @@
 namespace model {
 namespace {
 
-bool reset_erases(std::uint8_t origin, std::uint8_t mode) {
+bool reset_erases(GeometryOrigin origin, std::uint8_t mode) {
     if (mode == kFullLayoutReset) return is_provisional_origin(origin);
-    if (mode == kSeededLayoutReset) return origin == 1;
+    if (mode == kSeededLayoutReset) return origin == GeometryOrigin::Computed;
     return false;
 }
 
 template <class Map, class Erases>
 void erase_entries(Map& map, Erases&& erases) {
     for (auto it = map.begin(); it != map.end();) {
-        it = erases(static_cast<std::uint8_t>(it->second.origin)) ? map.erase(it) : std::next(it);
+        it = erases(it->second.origin) ? map.erase(it) : std::next(it);
     }
 }
 
@@ -32,22 +32,21 @@ constexpr std::array<std::uint8_t, 25> kTargetObjectKinds = {
 
 }  // namespace
 
-bool is_provisional_origin(std::uint8_t origin) { return origin == 1 || origin == 2; }
 bool is_provisional_origin(GeometryOrigin origin) {
-    return is_provisional_origin(static_cast<std::uint8_t>(origin));
+    return origin == GeometryOrigin::Computed || origin == GeometryOrigin::NotPersisted;
 }
 
 void erase_provisional_nodes(std::unordered_map<std::string, NodeGeometry>& nodes, const View& view,
                              std::uint8_t mode) {
     const bool keep_seeded = mode == kFullLayoutReset && view.type == ViewType::Mixed;
-    erase_entries(nodes, [&](std::uint8_t origin) {
-        if (keep_seeded && origin == 1) return false;
+    erase_entries(nodes, [&](GeometryOrigin origin) {
+        if (keep_seeded && origin == GeometryOrigin::Computed) return false;
         return reset_erases(origin, mode);
     });
 }
 
 void erase_provisional_edges(std::unordered_map<std::string, EdgeRoute>& edges, std::uint8_t mode) {
-    erase_entries(edges, [&](std::uint8_t origin) { return reset_erases(origin, mode); });
+    erase_entries(edges, [&](GeometryOrigin origin) { return reset_erases(origin, mode); });
 }
 
 ObjectKind trivia_target_object_kind(TriviaTargetKind kind) {

@@ -99,7 +99,7 @@ TEST_F(C4Import, RelationshipsAndTheirOrder) {
     directed.bidirectional = true;
     directed.index = 3;
     directed.index_macro = c4::C4IndexMacro{c4::C4IndexMacroKind::SetIndex, 4, 1};
-    directed.index_steps = {{0, 1}, {1, 9}};
+    directed.index_steps = {{c4::C4IndexStepKind::Increment, 1}, {c4::C4IndexStepKind::SetIndex, 9}};
     directed.appearance.offset_y = -1;
     directed.appearance.has_offset_y = true;
     diagram.relationships = {arrow, c4_rel("ghost", "b"), directed};
@@ -279,7 +279,7 @@ TEST_F(C4Export, NotesAndRelationshipEnds) {
     EXPECT_EQ(r.statement_key, "@relation:r2");
     EXPECT_EQ(r.variant, 0);
     EXPECT_EQ(r.index, 0);
-    EXPECT_EQ(r.index_steps, (std::vector<c4::C4IndexStep>{{0, 2}}));
+    EXPECT_EQ(r.index_steps, (std::vector<c4::C4IndexStep>{{c4::C4IndexStepKind::Increment, 2}}));
     EXPECT_TRUE(r.appearance.has_offset_x);
     EXPECT_EQ(r.appearance.offset_x, 5);
 }
@@ -320,7 +320,8 @@ TEST_F(C4Export, DynamicNumberingReplacesStoredNumbers) {
     view_properties_ = {{"c4_dynamic_sequence", R"({"r1":"bad"})"}};
     diagram = run();
     EXPECT_EQ(diagram.relationships[0].index, 4);
-    EXPECT_EQ(diagram.relationships[0].index_steps, (std::vector<c4::C4IndexStep>{{0, 3}}));
+    EXPECT_EQ(diagram.relationships[0].index_steps,
+              (std::vector<c4::C4IndexStep>{{c4::C4IndexStepKind::Increment, 3}}));
 }
 
 TEST_F(C4Export, BoxStyleFromDirectives) {

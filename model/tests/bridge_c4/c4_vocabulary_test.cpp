@@ -54,10 +54,11 @@ TEST(C4IndexTexts, WriteAndReadBack) {
         EXPECT_EQ(model::c4_index_call_text(c.call), c.text);
         EXPECT_EQ(model::parse_c4_index_call(c.text), c.call) << c.text;
     }
-    EXPECT_EQ(model::c4_index_step_text({0, 1}), "increment()");
-    EXPECT_EQ(model::c4_index_step_text({0, 3}), "increment(3)");
-    EXPECT_EQ(model::c4_index_step_text({1, 1}), "setIndex(1)");
-    EXPECT_EQ(model::parse_c4_index_step(" setIndex( 4 ) "), (c4::C4IndexStep{1, 4}));
+    using Step = c4::C4IndexStepKind;
+    EXPECT_EQ(model::c4_index_step_text({Step::Increment, 1}), "increment()");
+    EXPECT_EQ(model::c4_index_step_text({Step::Increment, 3}), "increment(3)");
+    EXPECT_EQ(model::c4_index_step_text({Step::SetIndex, 1}), "setIndex(1)");
+    EXPECT_EQ(model::parse_c4_index_step(" setIndex( 4 ) "), (c4::C4IndexStep{Step::SetIndex, 4}));
 }
 
 TEST(C4IndexTexts, RejectsMalformedCalls) {

@@ -366,13 +366,14 @@ TEST(ErConversions, CardinalityWords) {
 }
 
 TEST(ErConversions, LineStyleWords) {
-    EXPECT_EQ(app::model_bridge::parse_er_line_style("Solid"), 0);
-    EXPECT_EQ(app::model_bridge::parse_er_line_style("Dashed"), 1);
-    EXPECT_EQ(app::model_bridge::parse_er_line_style("dashed"), 0);
-    EXPECT_EQ(app::model_bridge::parse_er_line_style("Dotted"), 0);
-    EXPECT_EQ(app::model_bridge::er_line_style_name(0), "Solid");
-    EXPECT_EQ(app::model_bridge::er_line_style_name(1), "Dashed");
-    EXPECT_EQ(app::model_bridge::er_line_style_name(2), "");
+    using model::LineStyle;
+    EXPECT_EQ(app::model_bridge::parse_er_line_style("Solid"), LineStyle::Solid);
+    EXPECT_EQ(app::model_bridge::parse_er_line_style("Dashed"), LineStyle::Dashed);
+    EXPECT_EQ(app::model_bridge::parse_er_line_style("dashed"), LineStyle::Solid);
+    EXPECT_EQ(app::model_bridge::parse_er_line_style("Dotted"), LineStyle::Solid);
+    EXPECT_EQ(app::model_bridge::er_line_style_name(LineStyle::Solid), "Solid");
+    EXPECT_EQ(app::model_bridge::er_line_style_name(LineStyle::Dashed), "Dashed");
+    EXPECT_EQ(app::model_bridge::er_line_style_name(LineStyle::Thick), "");
 }
 
 }  // namespace

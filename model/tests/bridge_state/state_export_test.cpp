@@ -67,19 +67,19 @@ TEST(StateInfoFromElementTest, ExactWordsOnly) {
         const char* key;
         const char* value;
         sd::StateKind kind;
-        std::uint8_t pattern;
-        std::uint8_t figure;
+        diagram::StrokePattern pattern;
+        bool framed;
         bool initial;
     };
     const Case cases[] = {
-        {"state_type", "Fork", sd::StateKind::Fork, 0, 0, false},
-        {"state_type", "fork", sd::StateKind::Normal, 0, 0, false},
-        {"stroke_pattern", "Dashed", sd::StateKind::Normal, 1, 0, false},
-        {"stroke_pattern", "dotted", sd::StateKind::Normal, 0, 0, false},
-        {"state_figure", "Frame", sd::StateKind::Normal, 0, 1, false},
-        {"state_figure", "frame", sd::StateKind::Normal, 0, 0, false},
-        {"state_initial", "true", sd::StateKind::Normal, 0, 0, true},
-        {"state_initial", "True", sd::StateKind::Normal, 0, 0, false},
+        {"state_type", "Fork", sd::StateKind::Fork, diagram::StrokePattern::Solid, false, false},
+        {"state_type", "fork", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
+        {"stroke_pattern", "Dashed", sd::StateKind::Normal, diagram::StrokePattern::Dashed, false, false},
+        {"stroke_pattern", "dotted", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
+        {"state_figure", "Frame", sd::StateKind::Normal, diagram::StrokePattern::Solid, true, false},
+        {"state_figure", "frame", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
+        {"state_initial", "true", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, true},
+        {"state_initial", "True", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -88,7 +88,7 @@ TEST(StateInfoFromElementTest, ExactWordsOnly) {
         const sd::StateInfo state = app::model_bridge::state_info_from_element(element);
         EXPECT_EQ(state.kind, c.kind);
         EXPECT_EQ(state.stroke_pattern, c.pattern);
-        EXPECT_EQ(state.figure, c.figure);
+        EXPECT_EQ(state.framed, c.framed);
         EXPECT_EQ(state.initial, c.initial);
     }
     model::Element renamed;
@@ -200,7 +200,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     sd::StateInfo open;
     open.id = "Open";
     open.kind = sd::StateKind::Choice;
-    open.stroke_pattern = 1;
+    open.stroke_pattern = diagram::StrokePattern::Dashed;
     diagram.states = {closed, open};
     sd::Transition t;
     t.from = "Closed";

@@ -94,13 +94,13 @@ TEST_F(StateImportTest, StatePropertiesFollowTheirValues) {
     rich.stereotypes = {"a", "b"};
     rich.css_classes = {"hot"};
     rich.style = diagram::StyleDefinition{};
-    rich.figure = 1;
-    rich.stroke_pattern = 2;
+    rich.framed = true;
+    rich.stroke_pattern = diagram::StrokePattern::Dotted;
     rich.border_bold = true;
     rich.initial = true;
     rich.description = "line";
     sd::StateInfo plain = state("P");
-    plain.stroke_pattern = 0;
+    plain.stroke_pattern = diagram::StrokePattern::Solid;
     diagram.states = {rich, plain};
     import();
     EXPECT_EQ(named("R").properties, (model::PropertyMap{{"import_name", "R"},

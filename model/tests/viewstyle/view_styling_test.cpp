@@ -178,12 +178,12 @@ TEST(FlowchartDocumentFromView, NodesLinksAndGroups) {
                                     model::RelationshipKind::Dependency),
                        relationship("d3", "db", "missing")};
     const diagram::mermaid::FlowchartDocument doc = view_to_flowchart_document(f.view());
-    EXPECT_EQ(doc.direction, 3);
+    EXPECT_EQ(doc.direction, diagram::Direction::right_left);
     EXPECT_NE(doc.front_matter.find("background"), std::string::npos);
     ASSERT_EQ(doc.nodes.size(), 4u);
     EXPECT_EQ(doc.nodes[0].name, "g");  // a container comes before its member
     EXPECT_TRUE(doc.nodes[0].is_subgraph);
-    EXPECT_EQ(doc.nodes[0].subgraph_direction, std::uint8_t{1});
+    EXPECT_EQ(doc.nodes[0].subgraph_direction, diagram::Direction::left_right);
     EXPECT_EQ(doc.nodes[1].name, "api");
     EXPECT_EQ(doc.nodes[1].parent, "g");
     EXPECT_EQ(doc.nodes[2].shape_data, (diagram::mermaid::AttributePairs{{"icon", "lucide:database"}}));
@@ -193,8 +193,8 @@ TEST(FlowchartDocumentFromView, NodesLinksAndGroups) {
     EXPECT_EQ(doc.links[0].from, "api");
     EXPECT_EQ(doc.links[0].key, "@relation:d1");
     EXPECT_EQ(doc.links[0].min_length, 3);
-    EXPECT_EQ(doc.links[0].line_style, 0);  // an unknown line style name reads as Solid
-    EXPECT_EQ(doc.links[1].line_style, 1);  // a dependency is dashed
+    EXPECT_EQ(doc.links[0].line_style, diagram::LineStyle::Solid);  // an unknown line style name reads as Solid
+    EXPECT_EQ(doc.links[1].line_style, diagram::LineStyle::Dashed);  // a dependency is dashed
     EXPECT_EQ(doc.links[1].min_length, 1);
     EXPECT_TRUE(doc.links[1].shape_data.empty());  // no edge name, no shape data
 }

@@ -7,6 +7,7 @@
 
 #include "diagram/diagram_type.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/text/dialect.hpp"
 
 namespace app {
 
@@ -23,8 +24,7 @@ diagram::DiagramType detect_plantuml_diagram_type(std::string_view text);
 
 // Ends, in any letter case, in ".puml", ".plantuml", ".pu" or ".wsd".
 bool has_plantuml_extension(std::string_view path) noexcept;
-// 1 for PlantUML paths, else 0.
-int dialect_for_path(std::string_view path) noexcept;
+diagram::text::Dialect dialect_for_path(std::string_view path) noexcept;
 
 // "!include" / "!include_once" lines; "<...>" and http(s) targets are not
 // include lines. "@startuml" and "@enduml" are skipped in included files.

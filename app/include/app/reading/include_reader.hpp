@@ -18,7 +18,6 @@ struct FileRecord {
     std::string path;
     std::string name;
     std::string content;
-    bool flag = false;
 };
 
 class IFileProvider {

@@ -60,7 +60,7 @@ struct PreparedSource {
     std::vector<std::string> included_files;
     std::vector<diagram::parser::ParseError> include_diagnostics;
     bool expanded = false;
-    int dialect = 0;
+    diagram::text::Dialect dialect = diagram::text::Dialect::mermaid;
     diagram::DiagramType diagram_type = diagram::DiagramType::Unknown;
 };
 

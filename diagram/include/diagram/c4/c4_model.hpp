@@ -110,9 +110,10 @@ struct C4IndexMacro {
     bool operator==(const C4IndexMacro&) const = default;
 };
 
-// kind: 0 increment, 1 setIndex.
+enum class C4IndexStepKind : std::uint8_t { Increment = 0, SetIndex = 1 };
+
 struct C4IndexStep {
-    std::uint8_t kind = 0;
+    C4IndexStepKind kind = C4IndexStepKind::Increment;
     std::int32_t value = 1;
 
     bool operator==(const C4IndexStep&) const = default;
@@ -261,8 +262,7 @@ struct C4DiagramModel {
 };
 
 // Interface, DescriptionComponent, UseCase and Actor.
-constexpr bool is_plantuml_element_kind(C4ElementKindCode kind) noexcept { return kind >= 25 && kind <= 28; }
-constexpr bool is_kind_in_group_25_28(C4ElementKindCode kind) noexcept { return is_plantuml_element_kind(kind); }
+constexpr bool is_kind_in_group_25_28(C4ElementKindCode kind) noexcept { return kind >= 25 && kind <= 28; }
 
 // No explicit arrow and a layout direction other than none.
 bool has_layout_direction(const C4Relationship& relationship) noexcept;

@@ -8,8 +8,10 @@
 
 namespace diagram::c4 {
 
+enum class C4WritingItemKind : std::uint8_t { Element = 0, Boundary = 1 };
+
 struct C4WritingItem {
-    std::uint8_t kind = 0;  // 0 element, 1 boundary
+    C4WritingItemKind kind = C4WritingItemKind::Element;
     std::size_t index = 0;
 
     bool operator==(const C4WritingItem&) const = default;

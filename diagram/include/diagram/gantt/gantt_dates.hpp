@@ -33,8 +33,37 @@ std::string format_iso_datetime(std::int64_t moment);
 // Digits of the magnitude padded to width; a minus sign does not count.
 std::string pad_number(std::int64_t value, int width, char fill);
 
+enum class DateTokenKind : std::uint8_t {
+    literal = 0,
+    year = 1,  // YYYY
+    year_two_digits = 2,  // YY
+    month = 3,  // M
+    month_two_digits = 4,  // MM
+    month_short_name = 5,  // MMM
+    month_name = 6,  // MMMM
+    day = 7,  // D
+    day_two_digits = 8,  // DD
+    day_ordinal = 9,  // Do
+    hour = 10,  // H
+    hour_two_digits = 11,  // HH
+    hour_12 = 12,  // h
+    hour_12_two_digits = 13,  // hh
+    minute = 14,  // m
+    minute_two_digits = 15,  // mm
+    second = 16,  // s
+    second_two_digits = 17,  // ss
+    tenths = 18,  // S
+    hundredths = 19,  // SS
+    milliseconds = 20,  // SSS
+    meridiem_upper = 21,  // A
+    meridiem_lower = 22,  // a
+    quarter = 23,  // Q
+    epoch_seconds = 24,  // X
+    epoch_milliseconds = 25,  // x
+};
+
 struct DateFormatToken {
-    std::uint8_t kind = 0;  // 0 literal, 1..25 field tokens
+    DateTokenKind kind = DateTokenKind::literal;
     std::size_t length = 0;
     std::string_view text;  // points into the format
 };

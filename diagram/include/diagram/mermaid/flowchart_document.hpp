@@ -3,6 +3,7 @@
 // The flowchart a view of the canonical model prints as Mermaid text: every
 // model property already in its Mermaid form.
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/style/style_json.hpp"
 #include "diagram/text/writer_mermaid.hpp"
@@ -25,7 +26,7 @@ struct FlowchartNode {
     bool is_markdown = false;
     bool is_subgraph = false;
     std::string parent;  // enclosing subgraph's name; empty at top level
-    std::optional<std::uint8_t> subgraph_direction;
+    std::optional<Direction> subgraph_direction;
     AttributePairs shape_data;
     std::vector<std::string> css_classes;
     StyleDefinition style;
@@ -42,7 +43,7 @@ struct FlowchartLink {
     std::string to;
     std::string label;
     bool is_markdown = false;
-    std::uint8_t line_style = 0;   // model::LineStyle
+    LineStyle line_style = LineStyle::Solid;
     std::uint8_t arrow_start = 0;  // model::Arrowhead
     std::uint8_t arrow_end = 1;
     std::int32_t min_length = 1;
@@ -54,7 +55,7 @@ struct FlowchartLink {
 };
 
 struct FlowchartDocument {
-    std::uint8_t direction = 0;  // 0 TB, 1 LR, 2 BT, 3 RL
+    Direction direction = Direction::top_bottom;
     std::string title;
     std::string front_matter;
     std::vector<text::MermaidDirective> trivia_entries;  // header directives kept from the text

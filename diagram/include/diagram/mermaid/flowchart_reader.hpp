@@ -7,6 +7,7 @@
 
 #include "diagram/mermaid/parse_result.hpp"
 #include "diagram/mermaid/statement_text.hpp"
+#include "diagram/text/label_text.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -93,8 +94,9 @@ struct ShapeLabel {
     bool is_markdown = false;
     bool reads_back = true;
 };
-// mode 2 for node labels and subgraph titles, 4 for edge labels.
-ShapeLabel decode_shape_label(std::string_view text, int mode);
+// markdown for node labels and subgraph titles, markdown_variant_2 for edge
+// labels.
+ShapeLabel decode_shape_label(std::string_view text, LabelTextMode mode);
 std::string normalise_label_lines(std::string_view text);
 
 }  // namespace diagram::parser::flowchart

@@ -5,6 +5,7 @@
 
 #include "diagram/mermaid/markdown_label_tokens.hpp"
 #include "diagram/style/rich_text.hpp"
+#include "diagram/style/rich_text_cache.hpp"
 
 #include <cstdint>
 #include <string>
@@ -92,9 +93,10 @@ std::string label_source_for_mode(std::string_view text, LabelMode mode);
 // The HTML a label with this display text shows.
 std::string label_display_html(std::string_view text, LabelMode mode);
 
-// Conversion mode for the label formats: 2 for format 4, 256 for format 5.
-constexpr int markdown_mode_of_format(std::uint8_t format) noexcept {
-    return format == 4 ? 2 : format == 5 ? 256 : 0;
+// Conversion mode for the label formats: 2 for ER labels, 256 for state
+// labels, 0 for the others.
+constexpr int markdown_mode_of_format(LabelTextFormat format) noexcept {
+    return format == LabelTextFormat::MermaidEr ? 2 : format == LabelTextFormat::MermaidState ? 256 : 0;
 }
 
 }  // namespace diagram::mermaid

@@ -4,6 +4,7 @@
 
 #include "diagram/mermaid/markdown_label_analysis.hpp"
 #include "diagram/mermaid/markdown_label_tokens.hpp"
+#include "diagram/text/label_text.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,13 +40,13 @@ AnalysedLabel analyse_class_label(std::string_view text, std::vector<bool>* mark
 // The label in the model's form; flags: variant in the low byte, 0x100 for
 // a Markdown string.
 std::string decode_markdown_label(std::string_view text, std::uint16_t flags);
-// The reader's label mode byte as a mode word: 3, 4, 5 give variants 1, 2,
-// 3; 6 a Markdown string; anything else variant 0.
-LabelMode label_mode_of_text_mode(std::uint8_t mode) noexcept;
-CanonicalLabel unescape_label_text(std::string_view text, std::uint8_t mode);
+// The reader's label mode as a mode word: the markdown variants 1 to 3 give
+// their variant, markdown_string a Markdown string, anything else variant 0.
+LabelMode label_mode_of_text_mode(LabelTextMode mode) noexcept;
+CanonicalLabel unescape_label_text(std::string_view text, LabelTextMode mode);
 // "\n" as a line feed and '\"' as a quote; every other byte copied.
 std::string decode_flowchart_escapes(std::string_view text);
 // The inside of a flowchart Markdown string: "\n" and '\"' read first.
-CanonicalLabel unescape_flowchart_label(std::string_view text, std::uint8_t mode);
+CanonicalLabel unescape_flowchart_label(std::string_view text, LabelTextMode mode);
 
 }  // namespace diagram::mermaid

@@ -3,6 +3,8 @@
 // delimiters and markup copied as written. The emphasis writer turns the
 // per-character styles back into delimiters.
 
+#include "diagram/text/label_text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,6 +81,6 @@ std::vector<std::string> escape_label_lines(std::string_view text);
 // True when the text reads as itself inside a Markdown string.
 bool is_plain_markdown_safe(std::string_view text);
 bool keeps_entity_placeholders(std::uint8_t variant) noexcept;
-std::uint32_t rich_markup_flags_for_text_mode(std::uint8_t mode) noexcept;
+std::uint32_t rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept;
 
 }  // namespace diagram::mermaid

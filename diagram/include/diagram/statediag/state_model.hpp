@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/dialect.hpp"
@@ -48,9 +49,9 @@ struct StateInfo {
     std::vector<std::string> included_css_classes;
     std::optional<StyleDefinition> included_style;
     std::string description;
-    std::uint8_t figure = 0;          // 1 frame
+    bool framed = false;  // drawn as a frame
     std::string stroke;
-    std::uint8_t stroke_pattern = 0;  // 0 solid, 1 dashed, 2 dotted
+    StrokePattern stroke_pattern = StrokePattern::Solid;
     bool border_bold = false;
     bool declared = false;
 

@@ -26,7 +26,6 @@ struct NodeStyleRule {
     StyleDeclarations declarations;
     std::string text;
     std::int32_t line = 0;
-    bool flag = false;
 };
 
 // A "linkStyle" statement for one edge by position, or for every edge.
@@ -38,7 +37,6 @@ struct LinkStyleRule {
     std::string text;
     std::int32_t line = 0;
     std::int64_t statement = 0;
-    bool flag = false;
 };
 
 // The style statements of one flowchart, in statement order.

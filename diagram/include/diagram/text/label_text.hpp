@@ -14,14 +14,21 @@
 
 namespace diagram {
 
-// 0 HTML label text, 1 plain text, 2 to 6 markdown label forms; a value
-// above 6 behaves as 2.
-// (written LabelTextMode{n}).
-enum class LabelTextMode : std::uint8_t {};
+// How a label's text is held. The markdown forms pick the variant of the
+// markdown reader; a value above 6 behaves as markdown.
+enum class LabelTextMode : std::uint8_t {
+    html = 0,
+    plain = 1,
+    markdown = 2,
+    markdown_variant_1 = 3,
+    markdown_variant_2 = 4,  // "<" escaped only where it opens markup
+    markdown_variant_3 = 5,  // as markdown_variant_2
+    markdown_string = 6,
+};
 
-// Reads a label back from Mermaid text. Mode 0: entity codes to references,
-// then the normal HTML form. Mode 1: line-break tags to newlines, then entity
-// codes to characters. Modes 2 and up: the canonical Markdown spelling.
+// Reads a label back from Mermaid text. html: entity codes to references,
+// then the normal HTML form. plain: line-break tags to newlines, then entity
+// codes to characters. The markdown forms: the canonical Markdown spelling.
 std::string decode_label_text(std::string_view text, LabelTextMode mode);
 
 // Length of the line-break tag ("<br>", "<br/>", "<br >", "<br />", b and r

@@ -16,13 +16,27 @@
 
 namespace diagram::text {
 
+// How a node may first be named.
+enum class NodeIntroduction : std::uint8_t {
+    free = 0,
+    by_relation = 1,        // the first relation that names it is written where the node is due
+    never_by_relation = 2,  // a relation is never the first statement to name it
+};
+
+// How block members are tracked.
+enum class MemberMode : std::uint8_t {
+    none = 0,                  // not per region: no member table, no pending list
+    regions_with_pending = 1,  // per region; a node named away from its home is named again there
+    regions = 2,               // per region without a pending list
+};
+
 struct OutlineNode {
     std::string_view key;
     std::string_view home;  // block whose region holds the node; empty at top level
     std::int32_t region = 0;
     std::uint8_t declared = 0;
     std::uint8_t declare_before_relations = 0;
-    std::uint8_t introduction = 0;  // 0 free, 1 introduced by a relation, 2 never by a relation
+    NodeIntroduction introduction = NodeIntroduction::free;
     std::uint8_t declared_in_text = 0;
     std::uint8_t named_in_place = 0;
 
@@ -79,7 +93,7 @@ struct TextOutline {
     std::uint8_t blocks_claim_named_nodes = 0;
     std::uint8_t endpoints_inside_scope = 0;
     std::uint8_t relation_declares_nodes = 0;
-    std::uint8_t member_mode = 0;      // 0, 1 or 2
+    MemberMode member_mode = MemberMode::none;
     std::uint8_t block_reopening = 0;  // 1: a block may be written in pieces
 };
 

@@ -4,6 +4,7 @@
 // stood: the places readers record, the records writers plan with, and the
 // return of such statements into a written body.
 
+#include "diagram/diagram_type.hpp"
 #include "diagram/text/body_plan.hpp"
 #include "diagram/text/outline.hpp"
 #include "diagram/text/trivia.hpp"
@@ -78,11 +79,11 @@ std::vector<std::string> keys_of_statements_to_place(const std::vector<Statement
 // Class of the statement a key names; no value when its place is not kept.
 using StatementClassifier = std::function<std::optional<std::uint8_t>(std::string_view)>;
 
-std::uint8_t placement_rule(std::uint8_t diagram_kind, std::uint8_t statement_class) noexcept;
+std::uint8_t placement_rule(DiagramType diagram_kind, std::uint8_t statement_class) noexcept;
 bool follows_header_statement(std::uint8_t last_class, std::uint8_t current_class) noexcept;
 bool has_key_head_of(std::string_view key, std::string_view sample) noexcept;
 
-std::vector<StatementPlace> read_statement_places(std::uint8_t diagram_kind, const std::vector<StatementSpan>& keys,
+std::vector<StatementPlace> read_statement_places(DiagramType diagram_kind, const std::vector<StatementSpan>& keys,
                                                   const StatementClassifier& classify);
 
 }  // namespace diagram::text

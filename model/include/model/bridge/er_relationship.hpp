@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/command/registry_types.hpp"
+#include "model/drawing_names.hpp"
 
 namespace app::model_bridge {
 
@@ -23,9 +24,9 @@ struct ErCardinality {
 ErCardinality parse_er_cardinality(std::string_view text) noexcept;
 std::string er_cardinality_name(ErCardinality value);
 
-// "Solid" 0, "Dashed" 1, exact; anything else 0.
-std::uint8_t parse_er_line_style(std::string_view text) noexcept;
-// Empty for styles other than 0 and 1.
-std::string er_line_style_name(std::uint8_t style);
+// "Solid" and "Dashed", exact; anything else reads as Solid.
+model::LineStyle parse_er_line_style(std::string_view text) noexcept;
+// Empty for styles other than Solid and Dashed.
+std::string er_line_style_name(model::LineStyle style);
 
 }  // namespace app::model_bridge

@@ -16,8 +16,7 @@ using TriviaTargetKind = TriviaTarget;
 inline constexpr std::uint8_t kFullLayoutReset = 0;
 inline constexpr std::uint8_t kSeededLayoutReset = 1;
 
-// Origin 1 (seeded by a layout run) or 2 (transient).
-bool is_provisional_origin(std::uint8_t origin);
+// Computed (seeded by a layout run) or NotPersisted (transient).
 bool is_provisional_origin(GeometryOrigin origin);
 
 // Erases the node entries that the reset mode clears; a full reset of a
