@@ -111,147 +111,205 @@ std::string_view ErScanner::take_rest_of_line() noexcept {
     return cursor_.text().substr(from, cursor_.pos - from);
 }
 
+// Where a token starts, and the text from there on.
+struct ErScanner::TokenStart {
+    std::size_t pos;
+    std::int32_t line;
+    std::int32_t column;
+    std::string_view rest;
+
+    char at(std::size_t k) const noexcept { return k < rest.size() ? rest[k] : '\0'; }
+};
+
+namespace {
+
+// A lone `1` before a line or a name stands for exactly one.
+bool one_as_cardinality(std::string_view rest) noexcept {
+    if (rest[0] != '1' || rest.size() <= 1) return false;
+    const std::string_view two = rest.substr(1, 2);
+    if (two == "--" || two == ".." || two == ".-" || two == "-.") return true;
+    if (rest[1] != ' ' && rest[1] != '\t') return false;
+    std::size_t k = 1;
+    while (k < rest.size() && (rest[k] == ' ' || rest[k] == '\t')) ++k;
+    if (k >= rest.size()) return false;
+    const char d = rest[k];
+    return is_word_byte(d) || d == '"' || d == '\'';
+}
+
+}  // namespace
+
 ErToken ErScanner::next_token() {
+    skip_spaces();
+    const TokenStart at{cursor_.pos, cursor_.line, cursor_.column, cursor_.text().substr(cursor_.pos)};
+    if (cursor_.at_end()) return make(T::End, at.pos, 0, at.line, at.column);
+    if (at.rest[0] == '%' && at.at(1) == '%') return comment_token(at);
+    if (auto t = punctuation_token(at)) return *t;
+    if (auto t = cardinality_symbol_token(at)) return *t;
+    if (at.rest[0] == '{') return make(T::LBrace, at.pos, 1, at.line, at.column);
+    if (auto t = relationship_word_token(at)) return *t;
+    if (auto t = line_token(at)) return *t;
+    if (at.rest[0] == '}') return make(T::RBrace, at.pos, 1, at.line, at.column);
+    if (mode_ == ErScanMode::AttributeBlock) return attribute_token(at);
+    return word_token(at);
+}
+
+void ErScanner::skip_spaces() noexcept {
     const std::string_view text = cursor_.text();
     while (!cursor_.at_end()) {
         std::size_t n = util::unicode_space_length(text, cursor_.pos);
         if (n == 0) break;
         for (std::size_t i = 0; i < n; ++i) cursor_.advance();
     }
-    const std::int32_t line = cursor_.line;
-    const std::int32_t column = cursor_.column;
-    const std::size_t start = cursor_.pos;
-    if (cursor_.at_end()) return make(T::End, start, 0, line, column);
-    const std::string_view rest = text.substr(start);
-    const char c = rest[0];
-    const char next = rest.size() > 1 ? rest[1] : '\0';
+}
 
-    if (c == '%' && next == '%') {
-        ErComment comment;
-        comment.line = line;
-        for (std::size_t i = start; i > 0; --i) {
-            char b = text[i - 1];
-            if (b == '\n') break;
-            if (b != ' ' && b != '\t' && b != '\r') {
-                comment.trailing = true;
-                break;
-            }
+// A `%%` comment to the end of its line, kept once per line; the token is the line's end.
+ErToken ErScanner::comment_token(const TokenStart& at) {
+    const std::string_view text = cursor_.text();
+    ErComment comment;
+    comment.line = at.line;
+    for (std::size_t i = at.pos; i > 0; --i) {
+        char b = text[i - 1];
+        if (b == '\n') break;
+        if (b != ' ' && b != '\t' && b != '\r') {
+            comment.trailing = true;
+            break;
         }
-        cursor_.advance();
-        cursor_.advance();
-        comment.directive = cursor_.peek() == '{';
-        const std::size_t from = cursor_.pos;
-        while (!cursor_.at_end() && cursor_.peek() != '\n') cursor_.advance();
-        comment.text = util::trim_ascii(text.substr(from, cursor_.pos - from));
-        if (comments_.empty() || comments_.back().line < comment.line) comments_.push_back(comment);
-        if (cursor_.at_end()) return make(T::End, cursor_.pos, 0, cursor_.line, cursor_.column);
-        const std::int32_t l = cursor_.line;
-        const std::int32_t col = cursor_.column;
-        return make(T::Newline, cursor_.pos, 1, l, col);
     }
-    if (c == '\n') return make(T::Newline, start, 1, line, column);
+    cursor_.advance();
+    cursor_.advance();
+    comment.directive = cursor_.peek() == '{';
+    const std::size_t from = cursor_.pos;
+    while (!cursor_.at_end() && cursor_.peek() != '\n') cursor_.advance();
+    comment.text = util::trim_ascii(text.substr(from, cursor_.pos - from));
+    if (comments_.empty() || comments_.back().line < comment.line) comments_.push_back(comment);
+    if (cursor_.at_end()) return make(T::End, cursor_.pos, 0, cursor_.line, cursor_.column);
+    const std::int32_t l = cursor_.line;
+    const std::int32_t col = cursor_.column;
+    return make(T::Newline, cursor_.pos, 1, l, col);
+}
+
+// Line ends, colons, quoted text, commas and (outside attribute blocks) brackets.
+std::optional<ErToken> ErScanner::punctuation_token(const TokenStart& at) {
+    const std::string_view rest = at.rest;
+    const char c = rest[0];
+    if (c == '\n') return make(T::Newline, at.pos, 1, at.line, at.column);
     if (c == ':') {
-        if (next == ':' && rest.size() > 2 && rest[2] == ':') return make(T::ClassMark, start, 3, line, column);
-        return make(T::Colon, start, 1, line, column);
+        if (at.at(1) == ':' && rest.size() > 2 && rest[2] == ':') return make(T::ClassMark, at.pos, 3, at.line, at.column);
+        return make(T::Colon, at.pos, 1, at.line, at.column);
     }
     if (c == '"') {
         std::size_t end = 1;
         while (end < rest.size() && rest[end] != '"' && rest[end] != '\n') ++end;
-        ErToken t = make(T::Quoted, start + 1, end - 1, line, column);
+        ErToken t = make(T::Quoted, at.pos + 1, end - 1, at.line, at.column);
         if (!cursor_.at_end() && cursor_.peek() == '"') cursor_.advance();
         return t;
     }
-    if (c == ',') return make(T::Comma, start, 1, line, column);
+    if (c == ',') return make(T::Comma, at.pos, 1, at.line, at.column);
     if (mode_ != ErScanMode::AttributeBlock) {
-        if (c == '[') return make(T::LBracket, start, 1, line, column);
-        if (c == ']') return make(T::RBracket, start, 1, line, column);
+        if (c == '[') return make(T::LBracket, at.pos, 1, at.line, at.column);
+        if (c == ']') return make(T::RBracket, at.pos, 1, at.line, at.column);
     }
+    return std::nullopt;
+}
+
+std::optional<ErToken> ErScanner::cardinality_symbol_token(const TokenStart& at) {
     for (std::string_view symbol : kCardinalitySymbols) {
-        if (starts_with_ci(rest, symbol)) {
-            ErToken t = make(T::Cardinality, start, 2, line, column);
+        if (starts_with_ci(at.rest, symbol)) {
+            ErToken t = make(T::Cardinality, at.pos, 2, at.line, at.column);
             t.text = symbol;
             return t;
         }
     }
-    if (c == '{') return make(T::LBrace, start, 1, line, column);
+    return std::nullopt;
+}
+
+// The words of a relationship: `to` lines after a cardinality, cardinality words (and `1`,
+// `u`) after a name or a line.
+std::optional<ErToken> ErScanner::relationship_word_token(const TokenStart& at) {
+    const std::string_view rest = at.rest;
     if (mode_ == ErScanMode::AfterCardinality) {
         if (word_form_at(rest, "optionally to")) {
-            ErToken t = make(T::Line, start, 13, line, column);
+            ErToken t = make(T::Line, at.pos, 13, at.line, at.column);
             t.text = "..";
             return t;
         }
         if (word_form_at(rest, "to")) {
-            ErToken t = make(T::Line, start, 2, line, column);
+            ErToken t = make(T::Line, at.pos, 2, at.line, at.column);
             t.text = "--";
             return t;
         }
     }
-    if (mode_ == ErScanMode::AfterName || mode_ == ErScanMode::AfterLine) {
-        if (c == '1' && rest.size() > 1) {
-            std::string_view two = rest.substr(1, 2);
-            bool card = two == "--" || two == ".." || two == ".-" || two == "-.";
-            if (!card && (next == ' ' || next == '\t')) {
-                std::size_t k = 1;
-                while (k < rest.size() && (rest[k] == ' ' || rest[k] == '\t')) ++k;
-                if (k < rest.size()) {
-                    char d = rest[k];
-                    card = is_word_byte(d) || d == '"' || d == '\'';
-                }
-            }
-            if (card) {
-                ErToken t = make(T::Cardinality, start, 1, line, column);
-                t.text = "||";
-                return t;
-            }
-        }
-        if (mode_ == ErScanMode::AfterName && (c == 'u' || c == 'U') && (next == '-' || next == '.' || next == '|')) {
-            ErToken t = make(T::Cardinality, start, 1, line, column);
-            t.text = "u";
+    if (mode_ != ErScanMode::AfterName && mode_ != ErScanMode::AfterLine) return std::nullopt;
+    if (one_as_cardinality(rest)) {
+        ErToken t = make(T::Cardinality, at.pos, 1, at.line, at.column);
+        t.text = "||";
+        return t;
+    }
+    const char c = rest[0];
+    const char next = at.at(1);
+    if (mode_ == ErScanMode::AfterName && (c == 'u' || c == 'U') && (next == '-' || next == '.' || next == '|')) {
+        ErToken t = make(T::Cardinality, at.pos, 1, at.line, at.column);
+        t.text = "u";
+        return t;
+    }
+    for (const CardinalityWord& w : kCardinalityWords) {
+        if (word_form_at(rest, w.form)) {
+            ErToken t = make(T::Cardinality, at.pos, w.form.size(), at.line, at.column);
+            t.text = w.symbol;
             return t;
         }
-        for (const CardinalityWord& w : kCardinalityWords) {
-            if (word_form_at(rest, w.form)) {
-                ErToken t = make(T::Cardinality, start, w.form.size(), line, column);
-                t.text = w.symbol;
-                return t;
-            }
-        }
     }
-    if (rest.substr(0, 2) == "--") {
-        ErToken t = make(T::Line, start, 2, line, column);
+    return std::nullopt;
+}
+
+// `--` is a solid line; `..`, `.-` and `-.` are dotted.
+std::optional<ErToken> ErScanner::line_token(const TokenStart& at) {
+    const std::string_view two = at.rest.substr(0, 2);
+    if (two == "--") {
+        ErToken t = make(T::Line, at.pos, 2, at.line, at.column);
         t.text = "--";
         return t;
     }
-    if (rest.substr(0, 2) == ".." || rest.substr(0, 2) == ".-" || rest.substr(0, 2) == "-.") {
-        ErToken t = make(T::Line, start, 2, line, column);
+    if (two == ".." || two == ".-" || two == "-.") {
+        ErToken t = make(T::Line, at.pos, 2, at.line, at.column);
         t.text = "..";
         return t;
     }
-    if (c == '}') return make(T::RBrace, start, 1, line, column);
-    if (mode_ == ErScanMode::AttributeBlock) {
-        if (!is_word_byte(c) && c != '*') return make(T::Other, start, 1, line, column);
-        std::size_t k = 0;
-        while (k < rest.size()) {
-            char b = rest[k];
-            if (is_word_byte(b) || b == '(' || b == ')' || b == '*' || b == '-' || b == '[' || b == ']' || b == '~') {
-                ++k;
-            } else {
-                break;
-            }
+    return std::nullopt;
+}
+
+// Inside an attribute block: a type or name (with brackets, parentheses, `~` generics), or a key.
+ErToken ErScanner::attribute_token(const TokenStart& at) {
+    const std::string_view rest = at.rest;
+    const char c = rest[0];
+    if (!is_word_byte(c) && c != '*') return make(T::Other, at.pos, 1, at.line, at.column);
+    std::size_t k = 0;
+    while (k < rest.size()) {
+        char b = rest[k];
+        if (is_word_byte(b) || b == '(' || b == ')' || b == '*' || b == '-' || b == '[' || b == ']' || b == '~') {
+            ++k;
+        } else {
+            break;
         }
-        std::string_view word = rest.substr(0, k);
-        ErToken t = make(T::Word, start, k, line, column);
-        for (std::string_view key : {std::string_view("PK"), std::string_view("FK"), std::string_view("UK")}) {
-            if (word.size() == 2 && starts_with_ci(word, key)) {
-                t.kind = T::Key;
-                t.canonical = key;
-            }
-        }
-        return t;
     }
+    std::string_view word = rest.substr(0, k);
+    ErToken t = make(T::Word, at.pos, k, at.line, at.column);
+    for (std::string_view key : {std::string_view("PK"), std::string_view("FK"), std::string_view("UK")}) {
+        if (word.size() == 2 && starts_with_ci(word, key)) {
+            t.kind = T::Key;
+            t.canonical = key;
+        }
+    }
+    return t;
+}
+
+// A statement keyword, a number, a word, or one other byte.
+ErToken ErScanner::word_token(const TokenStart& at) {
+    const std::string_view rest = at.rest;
+    const char c = rest[0];
     for (std::string_view keyword : kStatementKeywords) {
         if (starts_with_ci(rest, keyword) && (rest.size() == keyword.size() || !is_ascii_ident(rest[keyword.size()]))) {
-            ErToken t = make(T::Keyword, start, keyword.size(), line, column);
+            ErToken t = make(T::Keyword, at.pos, keyword.size(), at.line, at.column);
             t.canonical = keyword;
             return t;
         }
@@ -267,9 +325,9 @@ ErToken ErScanner::next_token() {
         } else {
             while (k < rest.size() && (is_word_byte(rest[k]) || rest[k] == '-' || rest[k] == '.' || rest[k] == '*')) ++k;
         }
-        return make(T::Word, start, k, line, column);
+        return make(T::Word, at.pos, k, at.line, at.column);
     }
-    return make(T::Other, start, 1, line, column);
+    return make(T::Other, at.pos, 1, at.line, at.column);
 }
 
 std::string read_acc_descr_block(ErScanner& scanner) { return take_brace_block(scanner.cursor()); }

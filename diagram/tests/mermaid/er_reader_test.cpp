@@ -183,6 +183,76 @@ TEST(ErScanner, ModesAndWords) {
     EXPECT_EQ(er_vocabulary().size(), 4u + 4u + 13u + 2u);
 }
 
+// Every token of `text` scanned in one mode, as Kind:text (=canonical) @line.column.
+std::string dump_tokens(std::string_view text, ErScanMode mode) {
+    static constexpr const char* kKinds[] = {"Key",  "Keyword", "Word",     "Quoted",   "Cardinality", "Line",
+                                             "Colon", "ClassMark", "LBrace", "RBrace", "LBracket", "RBracket",
+                                             "Comma", "Newline", "End",     "Other"};
+    ErScanner s(text);
+    s.set_mode(mode);
+    std::string out;
+    for (int guard = 0; guard < 64; ++guard) {
+        const ErToken t = s.next_token();
+        if (!out.empty()) out += ' ';
+        out += kKinds[static_cast<int>(t.kind)];
+        if (t.kind == ErTokenKind::End) break;
+        if (t.kind != ErTokenKind::Newline) out += ":" + std::string(t.text);
+        if (!t.canonical.empty()) out += "=" + std::string(t.canonical);
+        out += "@" + std::to_string(t.line) + "." + std::to_string(t.column);
+    }
+    return out;
+}
+
+TEST(ErScanner, TokensInEachMode) {
+    struct Case {
+        ErScanMode mode;
+        const char* text;
+        const char* tokens;
+    };
+    using M = ErScanMode;
+    const Case cases[] = {
+        {M::Statement, "erDiagram\n  A ||--o{ B : places",
+         "Keyword:erDiagram=erDiagram@1.1 Newline@1.10 Word:A@2.3 Cardinality:||@2.5 Line:--@2.7 "
+         "Cardinality:o{@2.9 Word:B@2.12 Colon::@2.14 Word:places@2.16 End"},
+        {M::Statement, "CLASSDEF x; styleX class\tc",
+         "Keyword:CLASSDEF=classDef@1.1 Word:x@1.10 Other:;@1.11 Word:styleX@1.13 Keyword:class=class@1.20 "
+         "Word:c@1.26 End"},
+        {M::Statement, "3.14 3. -x.y* :::c, [a] {}",
+         "Word:3.14@1.1 Word:3@1.6 Word:.@1.7 Word:-x.y*@1.9 ClassMark::::@1.15 Word:c@1.18 Comma:,@1.19 "
+         "LBracket:[@1.21 Word:a@1.22 RBracket:]@1.23 LBrace:{@1.25 RBrace:}@1.26 End"},
+        {M::Statement, "\"a b\" \"open\nx", "Quoted:a b@1.1 Quoted:open@1.7 Newline@1.12 Word:x@2.1 End"},
+        {M::Statement, "A .. B -. C .- D",
+         "Word:A@1.1 Line:..@1.3 Word:B@1.6 Line:..@1.8 Word:C@1.11 Line:..@1.13 Word:D@1.16 End"},
+        {M::Statement, "A %% note\n%%{init}%%\nB %%", "Word:A@1.1 Newline@1.10 Newline@2.11 Word:B@3.1 End"},
+        {M::AttributeBlock, "varchar[10] name PK \"the name\", int id fk\n[x] }",
+         "Word:varchar[10]@1.1 Word:name@1.13 Key:PK=PK@1.18 Quoted:the name@1.21 Comma:,@1.31 Word:int@1.33 "
+         "Word:id@1.37 Key:fk=FK@1.40 Newline@1.42 Other:[@2.1 Word:x]@2.2 RBrace:}@2.5 End"},
+        {M::AttributeBlock, "*id~T~ ||", "Word:*id~T~@1.1 Cardinality:||@1.8 End"},
+        {M::AfterName, "1 B", "Cardinality:||@1.1 Word:B@1.3 End"},
+        {M::AfterName, "1--", "Cardinality:||@1.1 Line:--@1.2 End"},
+        {M::AfterName, "12 u| U. ux",
+         "Word:12@1.1 Cardinality:u@1.4 Other:|@1.5 Cardinality:u@1.7 Word:.@1.8 Word:ux@1.10 End"},
+        {M::AfterName, "One or More zero or onex many(1)",
+         "Cardinality:|{@1.1 Word:zero@1.13 Word:or@1.18 Word:onex@1.21 Cardinality:|{@1.26 End"},
+        {M::AfterLine, "many(0) 0+ only one u|",
+         "Cardinality:o{@1.1 Cardinality:o{@1.9 Cardinality:||@1.12 Word:u@1.21 Other:|@1.22 End"},
+        {M::AfterCardinality, "optionally to to together", "Line:..@1.1 Line:--@1.15 Word:together@1.18 End"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dump_tokens(c.text, c.mode), c.tokens) << c.text;
+}
+
+TEST(ErScanner, CommentsAreKeptOncePerLine) {
+    ErScanner s("A %% tail\n%%{init: {}}%%\n  %% own\n%%");
+    while (s.next_token().kind != ErTokenKind::End) {
+    }
+    std::string out;
+    for (const ErComment& c : s.comments()) {
+        out += std::to_string(c.line) + (c.trailing ? "t" : "") + (c.directive ? "d" : "");
+        out += "[" + std::string(c.text) + "] ";
+    }
+    EXPECT_EQ(out, "1t[tail] 2d[{init: {}}%%] 3[own] 4[] ");
+}
+
 }  // namespace
 }  // namespace diagram::parser::erdiag
 

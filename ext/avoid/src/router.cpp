@@ -311,32 +311,74 @@ struct EndSide {
 
 }  // namespace
 
+// One transaction's state, shared by its steps.
+struct Router::Transaction {
+    Router& router;
+    double buffer;
+    detail::Grid& grid;
+    std::vector<Obstacle> obstacles{};
+    std::vector<ConnRef*> order{};  // every connector, in id order
+    detail::Costs costs{};
+    // Exclusive pins already taken by connectors that keep their routes or were routed.
+    std::set<const ShapeConnectionPin*> taken{};
+    std::unique_ptr<detail::Grid> loose{};  // built when some end is walled in
+    std::vector<Obstacle> tight{};
+
+    void collectObstacles();
+    void markDirty();
+    void buildGrid();
+    void reserveKeptPins();
+    void routeDirty();
+    void route(ConnRef* conn);
+    EndSide endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks) const;
+    void buildLooseGrid();
+    void nudge();
+};
+
 bool Router::processTransaction() {
     if (!pending_ && !allDirty_) return false;
     validate();
 
-    const double buffer = params_[shapeBufferDistance];
-    std::vector<Obstacle> obstacles;
-    obstacles.reserve(shapes_.size());
-    for (const auto& [id, shape] : shapes_) {
+    Transaction t{*this, params_[shapeBufferDistance], work_->grid};
+    t.collectObstacles();
+    t.markDirty();
+    t.buildGrid();
+    t.costs.segment = params_[segmentPenalty];
+    t.costs.crossing = params_[crossingPenalty];
+    t.costs.shared = params_[fixedSharedPathPenalty];
+    t.reserveKeptPins();
+    t.routeDirty();
+    t.nudge();
+
+    pending_ = false;
+    allDirty_ = false;
+    changedShapes_.clear();
+    changedPolygons_.clear();
+    return true;
+}
+
+void Router::Transaction::collectObstacles() {
+    obstacles.reserve(router.shapes_.size());
+    for (const auto& [id, shape] : router.shapes_) {
         const Box b = shape->polygon_.offsetBoundingBox(buffer);
         obstacles.push_back({b.min.x, b.min.y, b.max.x, b.max.y, id, buffer});
     }
+}
 
-    // Which connectors are routed again.
+// Which connectors are routed again.
+void Router::Transaction::markDirty() {
     std::vector<Box> changedBoxes;
-    for (const Polygon& p : changedPolygons_) {
+    for (const Polygon& p : router.changedPolygons_) {
         bool finite = !p.empty();
         for (const Point& q : p.ps) finite = finite && finitePoint(q);
         if (finite) changedBoxes.push_back(p.offsetBoundingBox(buffer));
     }
-    std::vector<ConnRef*> order;
-    for (const auto& [id, conn] : connectors_) {
+    for (const auto& [id, conn] : router.connectors_) {
         order.push_back(conn);
-        if (allDirty_ || conn->raw_.empty()) conn->dirty_ = true;
+        if (router.allDirty_ || conn->raw_.empty()) conn->dirty_ = true;
         if (conn->dirty_) continue;
         for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
-            if (end->kind() == ConnEnd::Kind::ShapePin && changedShapes_.count(end->shapeId()))
+            if (end->kind() == ConnEnd::Kind::ShapePin && router.changedShapes_.count(end->shapeId()))
                 conn->dirty_ = true;
         }
         // Both the searched route and the nudged one: nudging starts again from the first.
@@ -351,10 +393,13 @@ bool Router::processTransaction() {
             }
         }
     }
+}
 
-    // Grid lines: obstacle sides (added by the grid), pins, free ends, kept routes.
+// Grid lines: obstacle sides (added by the grid), pins, free ends, kept routes; then the
+// vertices that escapes and kept routes need, and the kept routes' use of the grid.
+void Router::Transaction::buildGrid() {
     std::vector<double> xs, ys;
-    for (const auto& [id, shape] : shapes_) {
+    for (const auto& [id, shape] : router.shapes_) {
         const Obstacle* own = nullptr;
         for (const Obstacle& o : obstacles) {
             if (o.shape == id) own = &o;
@@ -380,44 +425,35 @@ bool Router::processTransaction() {
             ys.push_back(conn->raw_[k].y);
         }
     }
-    detail::Grid& grid = work_->grid;
     grid.build(obstacles, std::move(xs), std::move(ys), 2 * buffer + 20);
-    {
-        std::vector<Point> generators;
-        const auto addEscapes = [&](const Point& p, ConnDirFlags dirs, unsigned int own) {
-            for (int d = 0; d < 4; ++d) {
-                Terminal t;
-                if ((dirs & detail::dirFlag(d)) && detail::escapeTerminal(grid, obstacles, p, d, t, own))
-                    generators.push_back(t.node);
-            }
-        };
-        for (const auto& [id, shape] : shapes_) {
-            for (const ShapeConnectionPin* pin : shape->pins_)
-                addEscapes(pin->position(), pin->directions(), id);
+    std::vector<Point> generators;
+    const auto addEscapes = [&](const Point& p, ConnDirFlags dirs, unsigned int own) {
+        for (int d = 0; d < 4; ++d) {
+            Terminal t;
+            if ((dirs & detail::dirFlag(d)) && detail::escapeTerminal(grid, obstacles, p, d, t, own))
+                generators.push_back(t.node);
         }
-        for (ConnRef* conn : order) {
-            for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
-                if (end->kind() == ConnEnd::Kind::Point) addEscapes(end->point(), end->directions(), 0);
-            }
-            if (conn->dirty_) continue;
-            for (std::size_t k = 1; k + 1 < conn->raw_.size(); ++k) generators.push_back(conn->raw_[k]);
-        }
-        grid.keepVisible(obstacles, generators);
+    };
+    for (const auto& [id, shape] : router.shapes_) {
+        for (const ShapeConnectionPin* pin : shape->pins_) addEscapes(pin->position(), pin->directions(), id);
     }
+    for (ConnRef* conn : order) {
+        for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
+            if (end->kind() == ConnEnd::Kind::Point) addEscapes(end->point(), end->directions(), 0);
+        }
+        if (conn->dirty_) continue;
+        for (std::size_t k = 1; k + 1 < conn->raw_.size(); ++k) generators.push_back(conn->raw_[k]);
+    }
+    grid.keepVisible(obstacles, generators);
     for (ConnRef* conn : order) {
         if (!conn->dirty_) grid.addRoute(conn->raw_);
     }
+}
 
-    detail::Costs costs;
-    costs.segment = params_[segmentPenalty];
-    costs.crossing = params_[crossingPenalty];
-    costs.shared = params_[fixedSharedPathPenalty];
-
-    // Exclusive pins already taken by connectors that keep their routes.
-    std::set<const ShapeConnectionPin*> taken;
+void Router::Transaction::reserveKeptPins() {
     const auto pinAt = [&](unsigned int shapeId, const Point& p) -> const ShapeConnectionPin* {
-        auto it = shapes_.find(shapeId);
-        if (it == shapes_.end()) return nullptr;
+        auto it = router.shapes_.find(shapeId);
+        if (it == router.shapes_.end()) return nullptr;
         for (const ShapeConnectionPin* pin : it->second->pins_) {
             if (pin->position() == p) return pin;
         }
@@ -428,105 +464,113 @@ bool Router::processTransaction() {
         if (conn->rawSrcShape_) taken.insert(pinAt(conn->rawSrcShape_, conn->raw_.front()));
         if (conn->rawDstShape_) taken.insert(pinAt(conn->rawDstShape_, conn->raw_.back()));
     }
+}
 
-    const auto endSide = [&](const ConnEnd& end, const detail::Grid& grid,
-                             const std::vector<Obstacle>& obstacles) {
-        EndSide side;
-        if (end.kind() == ConnEnd::Kind::Point) {
-            for (int d = 0; d < 4; ++d) {
-                if (!(end.directions() & detail::dirFlag(d))) continue;
-                Terminal t;
-                detail::escapeTerminal(grid, obstacles, end.point(), d, t);
-                side.terminals.push_back(t);
-            }
-            return side;
-        }
-        const ShapeRef* shape = shapes_.at(end.shapeId());
-        for (const ShapeConnectionPin* pin : shape->pins_) {
-            if (pin->classId_ != end.pinClass()) continue;
-            if (pin->exclusive_ && taken.count(pin)) continue;
-            side.pins.push_back(pin);
-        }
-        if (side.pins.empty()) {
-            for (const ShapeConnectionPin* pin : shape->pins_) {
-                if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
-            }
-        }
-        for (std::size_t k = 0; k < side.pins.size(); ++k) {
-            const Point p = side.pins[k]->position();
-            const ConnDirFlags dirs = side.pins[k]->directions();
-            for (int d = 0; d < 4; ++d) {
-                if (!(dirs & detail::dirFlag(d))) continue;
-                Terminal t;
-                detail::escapeTerminal(grid, obstacles, p, d, t, end.shapeId());
-                t.pin = static_cast<int>(k);
-                side.terminals.push_back(t);
-            }
-        }
-        return side;
-    };
-    const auto firstPoint = [&](const ConnEnd& end, const EndSide& side) {
-        if (end.kind() == ConnEnd::Kind::Point) return end.point();
-        return side.pins.front()->position();
-    };
-
+void Router::Transaction::routeDirty() {
     // Searches stay exact for longer when there are few to run: small scenes and moves keep
     // the best routes, large ones settle sooner.
     const auto toRoute = static_cast<std::size_t>(
         std::count_if(order.begin(), order.end(), [](const ConnRef* c) { return c->dirty_; }));
-    work_->search.setExactBudget(kExactExpansionsPerTransaction / std::max<std::size_t>(toRoute, 1));
-
-    std::unique_ptr<detail::Grid> loose;  // built when some end is walled in
-    std::vector<Obstacle> tight;
+    router.work_->search.setExactBudget(kExactExpansionsPerTransaction / std::max<std::size_t>(toRoute, 1));
     for (ConnRef* conn : order) {
-        if (!conn->dirty_) continue;
-        EndSide src = endSide(conn->src_, grid, obstacles);
-        EndSide dst = endSide(conn->dst_, grid, obstacles);
-        const Point a = firstPoint(conn->src_, src);
-        const Point b = firstPoint(conn->dst_, dst);
-        detail::SearchResult found;
-        if (conn->src_.kind() == ConnEnd::Kind::Point && conn->dst_.kind() == ConnEnd::Kind::Point &&
-            a == b) {
-            found.found = true;
-            found.points = {a};
-        } else {
-            found = work_->search.run(grid, obstacles, src.terminals, dst.terminals, costs);
-        }
-        if (!found.found) {
-            // The grown shapes wall an end in: try once more around the shapes themselves.
-            if (!loose) {
-                loose = std::make_unique<detail::Grid>();
-                for (const auto& [id, shape] : shapes_) {
-                    const Box b = shape->polygon_.offsetBoundingBox(0);
-                    tight.push_back({b.min.x, b.min.y, b.max.x, b.max.y, id, 0});
-                }
-                loose->build(tight, grid.xs, grid.ys, 0);
-            }
-            src = endSide(conn->src_, *loose, tight);
-            dst = endSide(conn->dst_, *loose, tight);
-            found = work_->search.run(*loose, tight, src.terminals, dst.terminals, costs);
-            if (found.found) detail::straightenJogs(found.points, tight, 2 * params_[idealNudgingDistance]);
-        } else {
-            detail::straightenJogs(found.points, obstacles, 2 * params_[idealNudgingDistance]);
-        }
-        if (!found.found) {
-            // Nothing gets through: a plain elbow between the first candidates.
-            found.points = detail::simplifyRoute({a, Point(b.x, a.y), b});
-            found.srcPin = 0;
-            found.dstPin = 0;
-        }
-        conn->raw_ = found.points;
-        conn->rawSrcShape_ = conn->src_.kind() == ConnEnd::Kind::ShapePin ? conn->src_.shapeId() : 0;
-        conn->rawDstShape_ = conn->dst_.kind() == ConnEnd::Kind::ShapePin ? conn->dst_.shapeId() : 0;
-        if (found.srcPin >= 0 && !src.pins.empty())
-            taken.insert(src.pins[static_cast<std::size_t>(found.srcPin)]);
-        if (found.dstPin >= 0 && !dst.pins.empty())
-            taken.insert(dst.pins[static_cast<std::size_t>(found.dstPin)]);
-        grid.addRoute(conn->raw_);
-        conn->dirty_ = false;
-        ++conn->timesRouted_;
+        if (conn->dirty_) route(conn);
     }
+}
 
+// The terminals an end can start or finish at: a free point's escapes, or those of its
+// shape's pins of the asked class (free ones first, all of them when every one is taken).
+EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over,
+                                     const std::vector<Obstacle>& blocks) const {
+    EndSide side;
+    if (end.kind() == ConnEnd::Kind::Point) {
+        for (int d = 0; d < 4; ++d) {
+            if (!(end.directions() & detail::dirFlag(d))) continue;
+            Terminal t;
+            detail::escapeTerminal(over, blocks, end.point(), d, t);
+            side.terminals.push_back(t);
+        }
+        return side;
+    }
+    const ShapeRef* shape = router.shapes_.at(end.shapeId());
+    for (const ShapeConnectionPin* pin : shape->pins_) {
+        if (pin->classId_ != end.pinClass()) continue;
+        if (pin->exclusive_ && taken.count(pin)) continue;
+        side.pins.push_back(pin);
+    }
+    if (side.pins.empty()) {
+        for (const ShapeConnectionPin* pin : shape->pins_) {
+            if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
+        }
+    }
+    for (std::size_t k = 0; k < side.pins.size(); ++k) {
+        const Point p = side.pins[k]->position();
+        const ConnDirFlags dirs = side.pins[k]->directions();
+        for (int d = 0; d < 4; ++d) {
+            if (!(dirs & detail::dirFlag(d))) continue;
+            Terminal t;
+            detail::escapeTerminal(over, blocks, p, d, t, end.shapeId());
+            t.pin = static_cast<int>(k);
+            side.terminals.push_back(t);
+        }
+    }
+    return side;
+}
+
+// Searches a route for one connector: on the grid, then around the shapes themselves, and
+// failing both a plain elbow between the first candidates.
+void Router::Transaction::route(ConnRef* conn) {
+    const auto firstPoint = [](const ConnEnd& end, const EndSide& side) {
+        if (end.kind() == ConnEnd::Kind::Point) return end.point();
+        return side.pins.front()->position();
+    };
+    detail::Search& search = router.work_->search;
+    const double nudging = router.params_[idealNudgingDistance];
+    EndSide src = endSide(conn->src_, grid, obstacles);
+    EndSide dst = endSide(conn->dst_, grid, obstacles);
+    const Point a = firstPoint(conn->src_, src);
+    const Point b = firstPoint(conn->dst_, dst);
+    detail::SearchResult found;
+    if (conn->src_.kind() == ConnEnd::Kind::Point && conn->dst_.kind() == ConnEnd::Kind::Point && a == b) {
+        found.found = true;
+        found.points = {a};
+    } else {
+        found = search.run(grid, obstacles, src.terminals, dst.terminals, costs);
+    }
+    if (!found.found) {
+        // The grown shapes wall an end in: try once more around the shapes themselves.
+        if (!loose) buildLooseGrid();
+        src = endSide(conn->src_, *loose, tight);
+        dst = endSide(conn->dst_, *loose, tight);
+        found = search.run(*loose, tight, src.terminals, dst.terminals, costs);
+        if (found.found) detail::straightenJogs(found.points, tight, 2 * nudging);
+    } else {
+        detail::straightenJogs(found.points, obstacles, 2 * nudging);
+    }
+    if (!found.found) {
+        found.points = detail::simplifyRoute({a, Point(b.x, a.y), b});
+        found.srcPin = 0;
+        found.dstPin = 0;
+    }
+    conn->raw_ = found.points;
+    conn->rawSrcShape_ = conn->src_.kind() == ConnEnd::Kind::ShapePin ? conn->src_.shapeId() : 0;
+    conn->rawDstShape_ = conn->dst_.kind() == ConnEnd::Kind::ShapePin ? conn->dst_.shapeId() : 0;
+    if (found.srcPin >= 0 && !src.pins.empty()) taken.insert(src.pins[static_cast<std::size_t>(found.srcPin)]);
+    if (found.dstPin >= 0 && !dst.pins.empty()) taken.insert(dst.pins[static_cast<std::size_t>(found.dstPin)]);
+    grid.addRoute(conn->raw_);
+    conn->dirty_ = false;
+    ++conn->timesRouted_;
+}
+
+void Router::Transaction::buildLooseGrid() {
+    loose = std::make_unique<detail::Grid>();
+    for (const auto& [id, shape] : router.shapes_) {
+        const Box b = shape->polygon_.offsetBoundingBox(0);
+        tight.push_back({b.min.x, b.min.y, b.max.x, b.max.y, id, 0});
+    }
+    loose->build(tight, grid.xs, grid.ys, 0);
+}
+
+void Router::Transaction::nudge() {
     std::vector<detail::NudgeRoute> nudged;
     nudged.reserve(order.size());
     for (ConnRef* conn : order) {
@@ -534,27 +578,21 @@ bool Router::processTransaction() {
         r.pts = conn->raw_;
         if (conn->rawSrcShape_) {
             r.srcOnShape = true;
-            r.srcBox = shapes_.at(conn->rawSrcShape_)->polygon_.offsetBoundingBox(0);
+            r.srcBox = router.shapes_.at(conn->rawSrcShape_)->polygon_.offsetBoundingBox(0);
         }
         if (conn->rawDstShape_) {
             r.dstOnShape = true;
-            r.dstBox = shapes_.at(conn->rawDstShape_)->polygon_.offsetBoundingBox(0);
+            r.dstBox = router.shapes_.at(conn->rawDstShape_)->polygon_.offsetBoundingBox(0);
         }
         nudged.push_back(std::move(r));
     }
     detail::NudgeSettings settings;
-    settings.distance = params_[idealNudgingDistance];
+    settings.distance = router.params_[idealNudgingDistance];
     settings.buffer = buffer;
-    settings.atShapes = nudgeAtShapes_;
-    settings.touching = nudgeTouching_;
+    settings.atShapes = router.nudgeAtShapes_;
+    settings.touching = router.nudgeTouching_;
     detail::nudgeRoutes(nudged, obstacles, settings);
     for (std::size_t k = 0; k < order.size(); ++k) order[k]->display_.ps = std::move(nudged[k].pts);
-
-    pending_ = false;
-    allDirty_ = false;
-    changedShapes_.clear();
-    changedPolygons_.clear();
-    return true;
 }
 
 }  // namespace Avoid

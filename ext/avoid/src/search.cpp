@@ -74,105 +74,55 @@ double finishCost(const Goal& t, int d, double segment) {
 constexpr int kStepI[4] = {1, -1, 0, 0};
 constexpr int kStepJ[4] = {0, 0, 1, -1};
 
-}  // namespace
+struct SeedRef {
+    std::size_t state;
+    int terminal;
+};
 
-void Search::setExactBudget(std::size_t expansions) {
-    std::size_t p = kMinExactBudget;
-    while (p < kMaxExactBudget && p * 2 <= expansions) p *= 2;
-    exact_ = p;
-}
+// The state of one search: the ends, the window, the open set and the best finish so far.
+// States are laid out in tiles of 8 x 8 vertices, so that vertical steps stay close in memory.
+struct SearchPass {
+    const Grid& grid;
+    const std::vector<Obstacle>& obstacles;
+    const std::vector<Terminal>& src;
+    const std::vector<Terminal>& dst;
+    const Costs& costs;
+    Search::Cell* cells;
+    std::size_t cellCount;
+    std::uint32_t& generation;
+    std::size_t exact;
+    std::size_t nx, ny, tilesX;
 
-SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacles,
-                         const std::vector<Terminal>& src, const std::vector<Terminal>& dst,
-                         const Costs& costs) {
-    SearchResult result;
-    const std::size_t nx = grid.nx, ny = grid.ny;
-    // States are laid out in tiles of 8 x 8 vertices, so that vertical steps stay close in memory.
-    const std::size_t tilesX = (nx + 7) / 8, tilesY = (ny + 7) / 8;
-    const std::size_t states = tilesX * tilesY * 256;
-    if (nx == 0 || ny == 0 || src.empty() || dst.empty()) return result;
-    const auto cellOf = [tilesX](std::size_t i, std::size_t j, int d) {
+    // The search keeps to a window around the ends first, and widens only when that fails.
+    std::size_t iLo = 0, iHi = 0, jLo = 0, jHi = 0;
+    std::uint32_t gen = 0;
+    double weight = 1.0;
+    std::vector<HeapEntry> heap{};
+    std::vector<SeedRef> seeds{};
+    std::vector<Goal> goals{};
+    std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
+
+    double best = std::numeric_limits<double>::infinity();
+    int directSrc = -1, directDst = -1;
+    std::size_t bestState = 0;
+    int bestGoal = -1;
+
+    std::size_t cellOf(std::size_t i, std::size_t j, int d) const {
         return ((((j >> 3) * tilesX + (i >> 3)) << 8) | ((j & 7) << 5) | ((i & 7) << 2)) +
                static_cast<std::size_t>(d);
-    };
-    const auto decode = [tilesX](std::size_t s, std::size_t& i, std::size_t& j) {
+    }
+    int decode(std::size_t s, std::size_t& i, std::size_t& j) const {
         const std::size_t low = (s >> 2) & 63, tile = s >> 8;
         i = (tile % tilesX) * 8 + (low & 7);
         j = (tile / tilesX) * 8 + (low >> 3);
         return static_cast<int>(s & 3);
-    };
-    if (cellCount_ < states) {
-        cells_.reset();
-        cellCount_ = 0;
-        auto* fresh = static_cast<Cell*>(std::calloc(states, sizeof(Cell)));
-        if (fresh == nullptr) throw std::bad_alloc();
-        cells_.reset(fresh);
-        cellCount_ = states;
-        generation_ = 0;
     }
-
-    const auto nodeOf = [&](const Point& p) -> long {
+    long nodeOf(const Point& p) const {
         const int i = grid.xIndex(p.x), j = grid.yIndex(p.y);
         if (i < 0 || j < 0) return -1;
         return static_cast<long>(grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j)));
-    };
-
-    // Straight line between facing ends: possible even where the grown shapes overlap.
-    double best = std::numeric_limits<double>::infinity();
-    int directSrc = -1, directDst = -1;
-    for (std::size_t a = 0; a < src.size(); ++a) {
-        for (std::size_t b = 0; b < dst.size(); ++b) {
-            const Terminal& s = src[a];
-            const Terminal& t = dst[b];
-            if (t.dir != reverseDir(s.dir)) continue;
-            const bool horizontal = horizontalDir(s.dir);
-            if (horizontal ? s.at.y != t.at.y : s.at.x != t.at.x) continue;
-            const double ahead = horizontal ? t.at.x - s.at.x : t.at.y - s.at.y;
-            if (ahead * ((s.dir == kRight || s.dir == kDown) ? 1 : -1) <= 0) continue;
-            // Across the margins that hold an end, but never through another shape.
-            bool clear = true;
-            const auto check = [&](const Obstacle& o) {
-                if (!clear) return;
-                const bool holdsEnd = o.containsOpen(s.at) || o.containsOpen(t.at);
-                const Obstacle inner = o.shapeBox();
-                if (holdsEnd && (o.shape == s.shape || o.shape == t.shape || inner.containsOpen(s.at) ||
-                                 inner.containsOpen(t.at)))
-                    return;
-                if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) clear = false;
-            };
-            grid.forObstaclesAcross(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), check);
-            if (!clear) continue;
-            double cost = std::abs(ahead);
-            const int line = horizontal ? grid.yIndex(s.at.y) : grid.xIndex(s.at.x);
-            if (line >= 0) {
-                const std::vector<double>& across = horizontal ? grid.xs : grid.ys;
-                const double lo = std::min(horizontal ? s.at.x : s.at.y, horizontal ? t.at.x : t.at.y);
-                const double hi = std::max(horizontal ? s.at.x : s.at.y, horizontal ? t.at.x : t.at.y);
-                const auto l = static_cast<std::size_t>(line);
-                for (auto k = static_cast<std::size_t>(std::upper_bound(across.begin(), across.end(), lo) -
-                                                       across.begin());
-                     k < across.size() && across[k] < hi; ++k) {
-                    cost += costs.crossing *
-                            (horizontal ? grid.use[grid.node(k, l)].passV : grid.use[grid.node(l, k)].passH);
-                }
-            }
-            if (cost < best) {
-                best = cost;
-                directSrc = static_cast<int>(a);
-                directDst = static_cast<int>(b);
-            }
-        }
     }
-
-    std::vector<Goal> goals;
-    for (std::size_t b = 0; b < dst.size(); ++b) {
-        if (!dst[b].open) continue;
-        const long v = nodeOf(dst[b].node);
-        if (v < 0) continue;
-        goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
-                         dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
-    }
-    const auto heuristic = [&](std::size_t i, std::size_t j, int d) {
+    double heuristic(std::size_t i, std::size_t j, int d) const {
         const double x = grid.xs[i], y = grid.ys[j];
         double h = std::numeric_limits<double>::infinity();
         for (const Goal& t : goals) {
@@ -180,23 +130,9 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
             h = std::min(h, std::abs(dx) + std::abs(dy) + t.escape + costs.segment * bendsAtLeast(d, dx, dy));
         }
         return h;
-    };
-
-    // The search keeps to a window around the ends first, and widens only when that fails.
-    std::size_t iLo = 0, iHi = nx - 1, jLo = 0, jHi = ny - 1;
-    std::uint32_t gen = 0;
-    double weight = 1.0;
-    std::vector<HeapEntry> heap;
-    struct SeedRef {
-        std::size_t state;
-        int terminal;
-    };
-    std::vector<SeedRef> seeds;
-    std::size_t bestState = 0;
-    int bestGoal = -1;
-
+    }
     // Vertex w of v one step in d, when the edge is free and inside the window.
-    const auto step = [&](std::size_t i, std::size_t j, int d, std::size_t& i2, std::size_t& j2) {
+    bool step(std::size_t i, std::size_t j, int d, std::size_t& i2, std::size_t& j2) const {
         const std::size_t v = j * nx + i;
         switch (d) {
             case kRight:
@@ -215,204 +151,290 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         i2 = static_cast<std::size_t>(static_cast<long>(i) + kStepI[d]);
         j2 = static_cast<std::size_t>(static_cast<long>(j) + kStepJ[d]);
         return true;
-    };
-    const auto edgeUse = [&](std::size_t v, std::size_t w, int d) {
+    }
+    auto edgeUse(std::size_t v, std::size_t w, int d) const {
         const std::size_t lo = std::min(v, w);
         return horizontalDir(d) ? grid.use[lo].useH : grid.use[lo].useV;
-    };
-    const auto gOf = [&](std::size_t s) {
-        return (cells_[s].tag >> kGenerationShift) == gen ? cells_[s].g : kInf;
-    };
-    const auto push = [&](std::size_t i, std::size_t j, int d, double g, std::uint32_t prev) {
+    }
+    float gOf(std::size_t s) const { return (cells[s].tag >> kGenerationShift) == gen ? cells[s].g : kInf; }
+    bool push(std::size_t i, std::size_t j, int d, double g, std::uint32_t prev) {
         const std::size_t state = cellOf(i, j, d);
         if (g >= gOf(state)) return false;
-        Cell& c = cells_[state];
+        Search::Cell& c = cells[state];
         c.g = static_cast<float>(g);
         c.tag = (gen << kGenerationShift) | prev;
         heap.push_back({heapKey(static_cast<float>(g + weight * heuristic(i, j, d)), state), c.g});
         std::push_heap(heap.begin(), heap.end(), HeapOrder{});
         return true;
-    };
-
-    std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
-    for (const Goal& t : goals) {
-        goalLo = std::min(goalLo, t.node);
-        goalHi = std::max(goalHi, t.node);
     }
-    const auto isGoal = [&](std::size_t v) {
+    bool isGoal(std::size_t v) const {
         if (v < goalLo || v > goalHi) return false;
         for (const Goal& t : goals) {
             if (t.node == v) return true;
         }
         return false;
-    };
+    }
     // Can a route turn at vertex (i, j) when travelling in d?
-    const auto canTurn = [&](std::size_t i, std::size_t j, int d) {
+    bool canTurn(std::size_t i, std::size_t j, int d) const {
         const std::size_t v = j * nx + i;
         if (horizontalDir(d))
             return (j < jHi && !(grid.flags[v] & 4)) || (j > jLo && !(grid.flags[v - nx] & 4));
         return (i < iHi && !(grid.flags[v] & 2)) || (i > iLo && !(grid.flags[v - 1] & 2));
-    };
-
-    const auto attempt = [&] {
-        if (++generation_ > kMaxGeneration) {
-            for (std::size_t k = 0; k < cellCount_; ++k) cells_[k].tag = 0;
-            generation_ = 1;
-        }
-        gen = generation_;
-        weight = 1.0;
-        heap.clear();
-        seeds.clear();
-        if (goals.empty()) return;
-        for (std::size_t a = 0; a < src.size(); ++a) {
-            const Terminal& s = src[a];
-            if (!s.open) continue;
-            const int si = grid.xIndex(s.node.x), sj = grid.yIndex(s.node.y);
-            if (si < 0 || sj < 0) continue;
-            std::size_t i = static_cast<std::size_t>(si), j = static_cast<std::size_t>(sj);
-            double g = s.escape;
-            if (s.escape <= 0) {
-                // A free point: the first step must go in the end's direction.
-                std::size_t i2 = 0, j2 = 0;
-                if (!step(i, j, s.dir, i2, j2)) continue;
-                g = std::abs(grid.xs[i2] - grid.xs[i]) + std::abs(grid.ys[j2] - grid.ys[j]) +
-                    (edgeUse(j * nx + i, j2 * nx + i2, s.dir) ? costs.shared : 0);
-                i = i2;
-                j = j2;
-            }
-            if (push(i, j, s.dir, g, kSeedBit)) seeds.push_back({cellOf(i, j, s.dir), static_cast<int>(a)});
-        }
-        std::size_t expansions = 0;
-        while (!heap.empty()) {
-            ++expansions;
-            if (expansions >= exact_ && (expansions & (expansions - 1)) == 0) {
-                weight = expansions == exact_ ? kGreedyWeight : kGreedyGrowth * weight;
-                for (HeapEntry& e : heap) {
-                    const auto st = static_cast<std::size_t>(e.key & 0xffffffffu);
-                    std::size_t ei = 0, ej = 0;
-                    const int ed = decode(st, ei, ej);
-                    e.key = heapKey(static_cast<float>(e.g + weight * heuristic(ei, ej, ed)), st);
-                }
-                std::make_heap(heap.begin(), heap.end(), HeapOrder{});
-            }
-            std::pop_heap(heap.begin(), heap.end(), HeapOrder{});
-            const HeapEntry top = heap.back();
-            heap.pop_back();
-            if (keyEstimate(top.key) >= best) break;
-            const auto state = static_cast<std::size_t>(top.key & 0xffffffffu);
-            const Cell cell = cells_[state];
-            if (top.g != cell.g) continue;  // improved since it was queued
-            const double g = cell.g;
-            std::size_t i = 0, j = 0;
-            const int d = decode(state, i, j);
-            const std::size_t v = j * nx + i;
-            for (const Goal& t : goals) {
-                if (t.node != v) continue;
-                const double extra = finishCost(t, d, costs.segment);
-                if (extra >= 0 && g + extra < best) {
-                    best = g + extra;
-                    bestState = state;
-                    bestGoal = t.index;
-                }
-            }
-            bool arrivedShared = false;
-            if (!(cell.tag & kSeedBit)) {
-                std::size_t bi = 0, bj = 0;
-                if (step(i, j, reverseDir(d), bi, bj)) arrivedShared = edgeUse(bj * nx + bi, v, d) > 0;
-            }
-            for (int d2 = 0; d2 < 4; ++d2) {
-                if (d2 == reverseDir(d)) continue;
-                std::size_t i2 = 0, j2 = 0;
-                if (!step(i, j, d2, i2, j2)) continue;
-                double cost = horizontalDir(d2) ? std::abs(grid.xs[i2] - grid.xs[i])
-                                                : std::abs(grid.ys[j2] - grid.ys[j]);
-                if (d2 != d) {
-                    cost += costs.segment;
-                } else {
-                    cost += costs.crossing * (horizontalDir(d) ? grid.use[v].passV : grid.use[v].passH);
-                }
-                bool shared = edgeUse(v, j2 * nx + i2, d2) > 0;
-                if (shared && !(d2 == d && arrivedShared)) cost += costs.shared;
-                // Run on through vertices where the route can only go straight on: their
-                // states are recorded for the walk back but not queued.
-                double g2 = g + cost;
-                std::uint32_t prev = static_cast<std::uint32_t>(d);
-                bool superseded = false;
-                while (true) {
-                    const std::size_t w = j2 * nx + i2;
-                    if (canTurn(i2, j2, d2) || isGoal(w)) break;
-                    std::size_t i3 = 0, j3 = 0;
-                    if (!step(i2, j2, d2, i3, j3)) {
-                        superseded = true;  // a dead end
-                        break;
-                    }
-                    const std::size_t st = cellOf(i2, j2, d2);
-                    if (g2 >= gOf(st)) {
-                        superseded = true;
-                        break;
-                    }
-                    cells_[st] = Cell{static_cast<float>(g2), (gen << kGenerationShift) | prev};
-                    prev = static_cast<std::uint32_t>(d2);
-                    const bool nextShared = edgeUse(w, j3 * nx + i3, d2) > 0;
-                    g2 += (horizontalDir(d2) ? std::abs(grid.xs[i3] - grid.xs[i2])
-                                             : std::abs(grid.ys[j3] - grid.ys[j2])) +
-                          costs.crossing * (horizontalDir(d2) ? grid.use[w].passV : grid.use[w].passH) +
-                          (nextShared && !shared ? costs.shared : 0);
-                    shared = nextShared;
-                    i2 = i3;
-                    j2 = j3;
-                }
-                if (!superseded) push(i2, j2, d2, g2, prev);
-            }
-        }
-    };
-
-    {
-        // Window: the ends' box grown by a margin that scales with their distance.
-        double x0 = grid.xs.back(), x1 = grid.xs.front(), y0 = grid.ys.back(), y1 = grid.ys.front();
-        for (const std::vector<Terminal>* side : {&src, &dst}) {
-            for (const Terminal& t : *side) {
-                x0 = std::min(x0, t.node.x);
-                x1 = std::max(x1, t.node.x);
-                y0 = std::min(y0, t.node.y);
-                y1 = std::max(y1, t.node.y);
-            }
-        }
-        if (x0 <= x1 && y0 <= y1) {
-            const double margin = 200 + 0.5 * std::max(x1 - x0, y1 - y0);
-            iLo = static_cast<std::size_t>(std::lower_bound(grid.xs.begin(), grid.xs.end(), x0 - margin) -
-                                           grid.xs.begin());
-            jLo = static_cast<std::size_t>(std::lower_bound(grid.ys.begin(), grid.ys.end(), y0 - margin) -
-                                           grid.ys.begin());
-            const auto ie = static_cast<std::size_t>(
-                std::upper_bound(grid.xs.begin(), grid.xs.end(), x1 + margin) - grid.xs.begin());
-            const auto je = static_cast<std::size_t>(
-                std::upper_bound(grid.ys.begin(), grid.ys.end(), y1 + margin) - grid.ys.begin());
-            iHi = ie == 0 ? 0 : ie - 1;
-            jHi = je == 0 ? 0 : je - 1;
-        }
     }
-    const bool windowed = iLo > 0 || jLo > 0 || iHi + 1 < nx || jHi + 1 < ny;
-    attempt();
-    if (bestGoal < 0 && directSrc < 0 && windowed) {
+
+    void findDirectLine();
+    double directLineCost(const Terminal& s, const Terminal& t) const;
+    void collectGoals();
+    void fitWindow();
+    void widenWindow() {
         iLo = 0;
         jLo = 0;
         iHi = nx - 1;
         jHi = ny - 1;
-        attempt();
     }
+    bool windowed() const { return iLo > 0 || jLo > 0 || iHi + 1 < nx || jHi + 1 < ny; }
+    void attempt();
+    void startGeneration();
+    void seedSources();
+    void reweighOpenSet();
+    void expand(std::size_t state, const Search::Cell& cell);
+    void relax(std::size_t i, std::size_t j, int d, int d2, double g, bool arrivedShared);
+    SearchResult directResult() const;
+    SearchResult walkBack(std::size_t states) const;
+};
 
-    if (bestGoal < 0) {
-        if (directSrc < 0) return result;
-        result.found = true;
-        result.srcPin = src[static_cast<std::size_t>(directSrc)].pin;
-        result.dstPin = dst[static_cast<std::size_t>(directDst)].pin;
-        result.points = {src[static_cast<std::size_t>(directSrc)].at,
-                         dst[static_cast<std::size_t>(directDst)].at};
-        return result;
+// Straight line between facing ends: possible even where the grown shapes overlap.
+void SearchPass::findDirectLine() {
+    for (std::size_t a = 0; a < src.size(); ++a) {
+        for (std::size_t b = 0; b < dst.size(); ++b) {
+            const double cost = directLineCost(src[a], dst[b]);
+            if (cost < best) {
+                best = cost;
+                directSrc = static_cast<int>(a);
+                directDst = static_cast<int>(b);
+            }
+        }
     }
+}
 
-    // Walk back to the seed.
+// The cost of the straight line from s to t, infinite where there is none.
+double SearchPass::directLineCost(const Terminal& s, const Terminal& t) const {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    if (t.dir != reverseDir(s.dir)) return kNone;
+    const bool horizontal = horizontalDir(s.dir);
+    if (horizontal ? s.at.y != t.at.y : s.at.x != t.at.x) return kNone;
+    const double ahead = horizontal ? t.at.x - s.at.x : t.at.y - s.at.y;
+    if (ahead * ((s.dir == kRight || s.dir == kDown) ? 1 : -1) <= 0) return kNone;
+    // Across the margins that hold an end, but never through another shape.
+    bool clear = true;
+    const auto check = [&](const Obstacle& o) {
+        if (!clear) return;
+        const bool holdsEnd = o.containsOpen(s.at) || o.containsOpen(t.at);
+        const Obstacle inner = o.shapeBox();
+        if (holdsEnd && (o.shape == s.shape || o.shape == t.shape || inner.containsOpen(s.at) ||
+                         inner.containsOpen(t.at)))
+            return;
+        if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) clear = false;
+    };
+    grid.forObstaclesAcross(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), check);
+    if (!clear) return kNone;
+    double cost = std::abs(ahead);
+    const int line = horizontal ? grid.yIndex(s.at.y) : grid.xIndex(s.at.x);
+    if (line >= 0) {
+        const std::vector<double>& across = horizontal ? grid.xs : grid.ys;
+        const double lo = std::min(horizontal ? s.at.x : s.at.y, horizontal ? t.at.x : t.at.y);
+        const double hi = std::max(horizontal ? s.at.x : s.at.y, horizontal ? t.at.x : t.at.y);
+        const auto l = static_cast<std::size_t>(line);
+        for (auto k = static_cast<std::size_t>(std::upper_bound(across.begin(), across.end(), lo) -
+                                               across.begin());
+             k < across.size() && across[k] < hi; ++k) {
+            cost += costs.crossing *
+                    (horizontal ? grid.use[grid.node(k, l)].passV : grid.use[grid.node(l, k)].passH);
+        }
+    }
+    return cost;
+}
+
+void SearchPass::collectGoals() {
+    for (std::size_t b = 0; b < dst.size(); ++b) {
+        if (!dst[b].open) continue;
+        const long v = nodeOf(dst[b].node);
+        if (v < 0) continue;
+        goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
+                         dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
+    }
+    for (const Goal& t : goals) {
+        goalLo = std::min(goalLo, t.node);
+        goalHi = std::max(goalHi, t.node);
+    }
+}
+
+// Window: the ends' box grown by a margin that scales with their distance.
+void SearchPass::fitWindow() {
+    widenWindow();
+    double x0 = grid.xs.back(), x1 = grid.xs.front(), y0 = grid.ys.back(), y1 = grid.ys.front();
+    for (const std::vector<Terminal>* side : {&src, &dst}) {
+        for (const Terminal& t : *side) {
+            x0 = std::min(x0, t.node.x);
+            x1 = std::max(x1, t.node.x);
+            y0 = std::min(y0, t.node.y);
+            y1 = std::max(y1, t.node.y);
+        }
+    }
+    if (x0 <= x1 && y0 <= y1) {
+        const double margin = 200 + 0.5 * std::max(x1 - x0, y1 - y0);
+        iLo = static_cast<std::size_t>(std::lower_bound(grid.xs.begin(), grid.xs.end(), x0 - margin) -
+                                       grid.xs.begin());
+        jLo = static_cast<std::size_t>(std::lower_bound(grid.ys.begin(), grid.ys.end(), y0 - margin) -
+                                       grid.ys.begin());
+        const auto ie = static_cast<std::size_t>(std::upper_bound(grid.xs.begin(), grid.xs.end(), x1 + margin) -
+                                                 grid.xs.begin());
+        const auto je = static_cast<std::size_t>(std::upper_bound(grid.ys.begin(), grid.ys.end(), y1 + margin) -
+                                                 grid.ys.begin());
+        iHi = ie == 0 ? 0 : ie - 1;
+        jHi = je == 0 ? 0 : je - 1;
+    }
+}
+
+void SearchPass::attempt() {
+    startGeneration();
+    if (goals.empty()) return;
+    seedSources();
+    std::size_t expansions = 0;
+    while (!heap.empty()) {
+        ++expansions;
+        if (expansions >= exact && (expansions & (expansions - 1)) == 0) {
+            weight = expansions == exact ? kGreedyWeight : kGreedyGrowth * weight;
+            reweighOpenSet();
+        }
+        std::pop_heap(heap.begin(), heap.end(), HeapOrder{});
+        const HeapEntry top = heap.back();
+        heap.pop_back();
+        if (keyEstimate(top.key) >= best) break;
+        const auto state = static_cast<std::size_t>(top.key & 0xffffffffu);
+        const Search::Cell cell = cells[state];
+        if (top.g != cell.g) continue;  // improved since it was queued
+        expand(state, cell);
+    }
+}
+
+// A fresh generation makes every state unvisited without touching the cells.
+void SearchPass::startGeneration() {
+    if (++generation > kMaxGeneration) {
+        for (std::size_t k = 0; k < cellCount; ++k) cells[k].tag = 0;
+        generation = 1;
+    }
+    gen = generation;
+    weight = 1.0;
+    heap.clear();
+    seeds.clear();
+}
+
+void SearchPass::seedSources() {
+    for (std::size_t a = 0; a < src.size(); ++a) {
+        const Terminal& s = src[a];
+        if (!s.open) continue;
+        const int si = grid.xIndex(s.node.x), sj = grid.yIndex(s.node.y);
+        if (si < 0 || sj < 0) continue;
+        std::size_t i = static_cast<std::size_t>(si), j = static_cast<std::size_t>(sj);
+        double g = s.escape;
+        if (s.escape <= 0) {
+            // A free point: the first step must go in the end's direction.
+            std::size_t i2 = 0, j2 = 0;
+            if (!step(i, j, s.dir, i2, j2)) continue;
+            g = std::abs(grid.xs[i2] - grid.xs[i]) + std::abs(grid.ys[j2] - grid.ys[j]) +
+                (edgeUse(j * nx + i, j2 * nx + i2, s.dir) ? costs.shared : 0);
+            i = i2;
+            j = j2;
+        }
+        if (push(i, j, s.dir, g, kSeedBit)) seeds.push_back({cellOf(i, j, s.dir), static_cast<int>(a)});
+    }
+}
+
+void SearchPass::reweighOpenSet() {
+    for (HeapEntry& e : heap) {
+        const auto st = static_cast<std::size_t>(e.key & 0xffffffffu);
+        std::size_t ei = 0, ej = 0;
+        const int ed = decode(st, ei, ej);
+        e.key = heapKey(static_cast<float>(e.g + weight * heuristic(ei, ej, ed)), st);
+    }
+    std::make_heap(heap.begin(), heap.end(), HeapOrder{});
+}
+
+// Notes a finish at the state's vertex, then relaxes its three onward directions.
+void SearchPass::expand(std::size_t state, const Search::Cell& cell) {
+    const double g = cell.g;
+    std::size_t i = 0, j = 0;
+    const int d = decode(state, i, j);
+    const std::size_t v = j * nx + i;
+    for (const Goal& t : goals) {
+        if (t.node != v) continue;
+        const double extra = finishCost(t, d, costs.segment);
+        if (extra >= 0 && g + extra < best) {
+            best = g + extra;
+            bestState = state;
+            bestGoal = t.index;
+        }
+    }
+    bool arrivedShared = false;
+    if (!(cell.tag & kSeedBit)) {
+        std::size_t bi = 0, bj = 0;
+        if (step(i, j, reverseDir(d), bi, bj)) arrivedShared = edgeUse(bj * nx + bi, v, d) > 0;
+    }
+    for (int d2 = 0; d2 < 4; ++d2) {
+        if (d2 != reverseDir(d)) relax(i, j, d, d2, g, arrivedShared);
+    }
+}
+
+// One step from (i, j) in d2, then on through vertices where the route can only go straight
+// on: their states are recorded for the walk back but not queued.
+void SearchPass::relax(std::size_t i, std::size_t j, int d, int d2, double g, bool arrivedShared) {
+    const std::size_t v = j * nx + i;
+    std::size_t i2 = 0, j2 = 0;
+    if (!step(i, j, d2, i2, j2)) return;
+    double cost = horizontalDir(d2) ? std::abs(grid.xs[i2] - grid.xs[i]) : std::abs(grid.ys[j2] - grid.ys[j]);
+    if (d2 != d) {
+        cost += costs.segment;
+    } else {
+        cost += costs.crossing * (horizontalDir(d) ? grid.use[v].passV : grid.use[v].passH);
+    }
+    bool shared = edgeUse(v, j2 * nx + i2, d2) > 0;
+    if (shared && !(d2 == d && arrivedShared)) cost += costs.shared;
+    double g2 = g + cost;
+    std::uint32_t prev = static_cast<std::uint32_t>(d);
+    while (true) {
+        const std::size_t w = j2 * nx + i2;
+        if (canTurn(i2, j2, d2) || isGoal(w)) break;
+        std::size_t i3 = 0, j3 = 0;
+        if (!step(i2, j2, d2, i3, j3)) return;  // a dead end
+        const std::size_t st = cellOf(i2, j2, d2);
+        if (g2 >= gOf(st)) return;  // superseded
+        cells[st] = Search::Cell{static_cast<float>(g2), (gen << kGenerationShift) | prev};
+        prev = static_cast<std::uint32_t>(d2);
+        const bool nextShared = edgeUse(w, j3 * nx + i3, d2) > 0;
+        g2 += (horizontalDir(d2) ? std::abs(grid.xs[i3] - grid.xs[i2]) : std::abs(grid.ys[j3] - grid.ys[j2])) +
+              costs.crossing * (horizontalDir(d2) ? grid.use[w].passV : grid.use[w].passH) +
+              (nextShared && !shared ? costs.shared : 0);
+        shared = nextShared;
+        i2 = i3;
+        j2 = j3;
+    }
+    push(i2, j2, d2, g2, prev);
+}
+
+SearchResult SearchPass::directResult() const {
+    SearchResult result;
+    if (directSrc < 0) return result;
+    result.found = true;
+    result.srcPin = src[static_cast<std::size_t>(directSrc)].pin;
+    result.dstPin = dst[static_cast<std::size_t>(directDst)].pin;
+    result.points = {src[static_cast<std::size_t>(directSrc)].at, dst[static_cast<std::size_t>(directDst)].at};
+    return result;
+}
+
+// Walks back from the best finish to its seed; `states` bounds the walk.
+SearchResult SearchPass::walkBack(std::size_t states) const {
+    SearchResult result;
     std::vector<Point> rev;
     const Terminal& t = dst[static_cast<std::size_t>(bestGoal)];
     rev.push_back(t.at);
@@ -422,7 +444,7 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         std::size_t i = 0, j = 0;
         const int d = decode(s, i, j);
         rev.emplace_back(grid.xs[i], grid.ys[j]);
-        const std::uint32_t tag = cells_[s].tag;
+        const std::uint32_t tag = cells[s].tag;
         if (tag & kSeedBit) {
             for (const SeedRef& r : seeds) {
                 if (r.state == s) seedTerminal = r.terminal;
@@ -443,6 +465,45 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
     result.srcPin = st.pin;
     result.dstPin = t.pin;
     return result;
+}
+
+}  // namespace
+
+void Search::setExactBudget(std::size_t expansions) {
+    std::size_t p = kMinExactBudget;
+    while (p < kMaxExactBudget && p * 2 <= expansions) p *= 2;
+    exact_ = p;
+}
+
+SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacles,
+                         const std::vector<Terminal>& src, const std::vector<Terminal>& dst,
+                         const Costs& costs) {
+    const std::size_t nx = grid.nx, ny = grid.ny;
+    const std::size_t tilesX = (nx + 7) / 8, tilesY = (ny + 7) / 8;
+    const std::size_t states = tilesX * tilesY * 256;
+    if (nx == 0 || ny == 0 || src.empty() || dst.empty()) return SearchResult{};
+    if (cellCount_ < states) {
+        cells_.reset();
+        cellCount_ = 0;
+        auto* fresh = static_cast<Cell*>(std::calloc(states, sizeof(Cell)));
+        if (fresh == nullptr) throw std::bad_alloc();
+        cells_.reset(fresh);
+        cellCount_ = states;
+        generation_ = 0;
+    }
+
+    SearchPass pass{grid, obstacles, src, dst, costs, cells_.get(), cellCount_, generation_, exact_, nx, ny, tilesX};
+    pass.findDirectLine();
+    pass.collectGoals();
+    pass.fitWindow();
+    const bool windowed = pass.windowed();
+    pass.attempt();
+    if (pass.bestGoal < 0 && pass.directSrc < 0 && windowed) {
+        pass.widenWindow();
+        pass.attempt();
+    }
+    if (pass.bestGoal < 0) return pass.directResult();
+    return pass.walkBack(states);
 }
 
 }  // namespace Avoid::detail

@@ -40,176 +40,224 @@ void distribute_flex(const FlexItem* items, size_t n, float free_space, float* o
     }
 }
 
-void LayoutPass::layout_stack(size_t ci, int depth) {
-    const LayoutRect box = content_box(at(ci));
-    const bool horiz = is_horizontal(at(ci));
-    const float M = main_of(box.size, horiz);
-    const float C = cross_of(box.size, horiz);
-    FlowChildren flow;
-    collect_layout_children(ci, flow);
-    const size_t n = flow.size();
-
-    SplitterTrait* splitter = has_bit<SplitterTrait>(at(ci)) ? ctx_.try_trait_at<SplitterTrait>(ci) : nullptr;
-    bool splitter_rules = false;
-    if (splitter) {
-        if (n == 0) {
-            splitter->handles.clear();
-        } else {
-            splitter_rules = !splitter->size_overrides.empty();
-        }
-    }
-    if (n == 0) {
-        update_scroll_extent(ci, {0.0f, 0.0f}, box);
-        layout_overlay_children(ci, box, depth);
-        clear_subtree_marks(ci);
-        return;
-    }
-
-    SmallVec<float, 32> main_sizes(n, 0.0f);
-    SmallVec<float, 32> cross_sizes(n, 0.0f);
+// A stack's children sized along its axes: splitter pins and each child's own sizes first,
+// then the flex shares and the cross sizes of the children deferred until those are known.
+struct LayoutPass::StackSizing {
+    LayoutPass& pass;
+    const size_t ci;
+    const LayoutRect box;
+    const FlowChildren& flow;
+    const bool horiz;
+    const float M;
+    const float C;
+    const size_t n;
+    SplitterTrait* splitter;
+    const bool splitter_rules;
+    SmallVec<float, 32> main_sizes;
+    SmallVec<float, 32> cross_sizes;
     SmallVec<FlexItem, 8> items;
     SmallVec<uint32_t, 8> deferred;
     float fixed_sum = 0.0f;
+    float gap_total = 0.0f;
 
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t child = flow[k];
-        bool pinned = false;
-        bool absorber = false;
-        float pinned_size = 0.0f;
-        if (splitter_rules) {
-            // Looked up again: a measurement may have touched the storages.
-            splitter = ctx_.try_trait_at<SplitterTrait>(ci);
+    StackSizing(LayoutPass& p, size_t container, LayoutRect content, const FlowChildren& children,
+                SplitterTrait* split)
+        : pass(p),
+          ci(container),
+          box(content),
+          flow(children),
+          horiz(is_horizontal(p.at(container))),
+          M(main_of(content.size, horiz)),
+          C(cross_of(content.size, horiz)),
+          n(children.size()),
+          splitter(split),
+          splitter_rules(split != nullptr && !split->size_overrides.empty()),
+          main_sizes(n, 0.0f),
+          cross_sizes(n, 0.0f) {}
+
+    void run();
+    void size_child(size_t k);
+    void find_pin(uint32_t child, bool& pinned, bool& absorber, float& pinned_size);
+    void resolve_cross(size_t k, Element& e, const Element& c, glm::vec2 measured);
+    void resolve_main(size_t k, Element& e, const Element& c, glm::vec2 measured);
+    void share_flex();
+    void measure_deferred();
+    glm::vec2 content() const;
+};
+
+void LayoutPass::StackSizing::run() {
+    for (size_t k = 0; k < n; ++k) size_child(k);
+    const float gap = pass.at(ci).gap;
+    gap_total = n > 1 ? static_cast<float>(n - 1) * gap : 0.0f;
+    if (!items.empty()) share_flex();
+    measure_deferred();
+}
+
+void LayoutPass::StackSizing::size_child(size_t k) {
+    const uint32_t child = flow[k];
+    bool pinned = false;
+    bool absorber = false;
+    float pinned_size = 0.0f;
+    if (splitter_rules) {
+        // Looked up again: a measurement may have touched the storages.
+        splitter = pass.ctx_.try_trait_at<SplitterTrait>(ci);
+        if (splitter) find_pin(child, pinned, absorber, pinned_size);
+    }
+
+    glm::vec2 measured{0.0f, 0.0f};
+    {
+        const Element& e = pass.at(child);
+        const uint8_t mk = main_size(e, horiz).mode;
+        const bool defer = !pinned && !absorber && (mk == Size::Fill || mk == Size::Flex) &&
+                           cross_size(e, horiz).mode == Size::Fit;
+        if (defer) {
+            deferred.push_back(static_cast<uint32_t>(k));
+        } else if (wants_measure(e)) {
+            measured = pass.measure_with_memo(child, measure_constraint(e, box.size.x, box.size.y));
         }
-        if (splitter_rules && splitter) {
-            const ElementId id = at(child).id;
-            absorber = id == splitter->flex_absorber;
-            if (!absorber) {
-                auto it = splitter->size_overrides.find(id);
-                if (it != splitter->size_overrides.end()) {
-                    pinned = true;
-                    pinned_size = it->second;
-                    auto lim = splitter->pane_limits.find(id);
-                    if (lim != splitter->pane_limits.end()) {
-                        const auto [lo, hi] = lim->second;
-                        if (pinned_size < lo) pinned_size = lo;
-                        if (hi < std::numeric_limits<float>::max() && hi < pinned_size) pinned_size = hi;
-                    }
-                }
+    }
+    Element& e = pass.at(child);
+    const Element& c = pass.at(ci);
+    resolve_cross(k, e, c, measured);
+    if (absorber) {
+        items.push_back({static_cast<uint32_t>(k), main_size(e, horiz).value, main_min(e, horiz), main_max(e, horiz)});
+        main_sizes[k] = 0.0f;
+        return;
+    }
+    if (pinned) {
+        main_sizes[k] = pinned_size;
+        fixed_sum += pinned_size;
+        return;
+    }
+    resolve_main(k, e, c, measured);
+}
+
+// A pane the splitter has sized (within its limits), or the one that absorbs the rest.
+void LayoutPass::StackSizing::find_pin(uint32_t child, bool& pinned, bool& absorber, float& pinned_size) {
+    const ElementId id = pass.at(child).id;
+    absorber = id == splitter->flex_absorber;
+    if (absorber) return;
+    auto it = splitter->size_overrides.find(id);
+    if (it == splitter->size_overrides.end()) return;
+    pinned = true;
+    pinned_size = it->second;
+    auto lim = splitter->pane_limits.find(id);
+    if (lim != splitter->pane_limits.end()) {
+        const auto [lo, hi] = lim->second;
+        if (pinned_size < lo) pinned_size = lo;
+        if (hi < std::numeric_limits<float>::max() && hi < pinned_size) pinned_size = hi;
+    }
+}
+
+void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const Element& c, glm::vec2 measured) {
+    const Size cs = cross_size(e, horiz);
+    const float cmin = cross_min(e, horiz);
+    const float cmax = cross_max(e, horiz);
+    switch (cs.mode) {
+        case Size::Fixed: cross_sizes[k] = clamp_size(cs.value, cmin, cmax); break;
+        case Size::Fit: cross_sizes[k] = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
+        case Size::Fill:
+            cross_sizes[k] = clamp_size(C * cs.value, cmin, cmax);
+            if (cross_size(c, horiz).mode == Size::Fit && C <= 0.5f && take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
+                log::write_line(log::kWarn,
+                                "Size::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
+                                "depends on siblings",
+                                e.name, c.name);
             }
-        }
-
-        glm::vec2 measured{0.0f, 0.0f};
-        {
-            const Element& e = at(child);
-            const uint8_t mk = main_size(e, horiz).mode;
-            const bool defer = !pinned && !absorber && (mk == Size::Fill || mk == Size::Flex) &&
-                               cross_size(e, horiz).mode == Size::Fit;
-            if (defer) {
-                deferred.push_back(static_cast<uint32_t>(k));
-            } else if (wants_measure(e)) {
-                measured = measure_with_memo(child, measure_constraint(e, box.size.x, box.size.y));
+            break;
+        case Size::Flex:
+            cross_sizes[k] = floor_size(cmin);
+            if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
+                log::write_line(log::kError, "Size::Flex invalid on cross-axis for '{}'", e.name);
             }
-        }
-        Element& e = at(child);
-        Element& c = at(ci);
-        const Size cs = cross_size(e, horiz);
-        const float cmin = cross_min(e, horiz);
-        const float cmax = cross_max(e, horiz);
-        switch (cs.mode) {
-            case Size::Fixed: cross_sizes[k] = clamp_size(cs.value, cmin, cmax); break;
-            case Size::Fit: cross_sizes[k] = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
-            case Size::Fill:
-                cross_sizes[k] = clamp_size(C * cs.value, cmin, cmax);
-                if (cross_size(c, horiz).mode == Size::Fit && C <= 0.5f &&
-                    take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
-                    log::write_line(log::kWarn,
-                                    "Size::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
-                                    "depends on siblings",
-                                    e.name, c.name);
-                }
-                break;
-            case Size::Flex:
-                cross_sizes[k] = floor_size(cmin);
-                if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
-                    log::write_line(log::kError, "Size::Flex invalid on cross-axis for '{}'", e.name);
-                }
-                break;
-            default: cross_sizes[k] = floor_size(cmin); break;
-        }
+            break;
+        default: cross_sizes[k] = floor_size(cmin); break;
+    }
+}
 
-        const Size ms = main_size(e, horiz);
-        const float mmin = main_min(e, horiz);
-        const float mmax = main_max(e, horiz);
-        if (absorber) {
+// The main size of a child that is neither pinned nor the absorber; flex children join the shares.
+void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const Element& c, glm::vec2 measured) {
+    const Size ms = main_size(e, horiz);
+    const float mmin = main_min(e, horiz);
+    const float mmax = main_max(e, horiz);
+    switch (ms.mode) {
+        case Size::Fixed: main_sizes[k] = clamp_size(ms.value, mmin, mmax); break;
+        case Size::Fit: main_sizes[k] = clamp_size(main_of(measured, horiz), mmin, mmax); break;
+        case Size::Fill:
+            if (main_size(c, horiz).mode == Size::Fit) {
+                main_sizes[k] = floor_size(mmin);
+                if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
+                    log::write_line(
+                        log::kError,
+                        "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit must "
+                        "derive its size FROM the child, but Fill needs the parent's size already "
+                        "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped children, "
+                        "...) to invisible. Fix: give '{}' a bounded ancestor (Fixed/Fill/Flex), or use "
+                        "Size::fixed()/an explicit max_width instead of Fill here.",
+                        e.name, c.name, e.name, c.name);
+                }
+            } else {
+                main_sizes[k] = clamp_size(M * ms.value, mmin, mmax);
+            }
+            break;
+        case Size::Flex:
             items.push_back({static_cast<uint32_t>(k), ms.value, mmin, mmax});
             main_sizes[k] = 0.0f;
-            continue;
-        }
-        if (pinned) {
-            main_sizes[k] = pinned_size;
-            fixed_sum += pinned_size;
-            continue;
-        }
-        switch (ms.mode) {
-            case Size::Fixed: main_sizes[k] = clamp_size(ms.value, mmin, mmax); break;
-            case Size::Fit: main_sizes[k] = clamp_size(main_of(measured, horiz), mmin, mmax); break;
-            case Size::Fill:
-                if (main_size(c, horiz).mode == Size::Fit) {
-                    main_sizes[k] = floor_size(mmin);
-                    if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
-                        log::write_line(
-                            log::kError,
-                            "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit must "
-                            "derive its size FROM the child, but Fill needs the parent's size already "
-                            "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped children, "
-                            "...) to invisible. Fix: give '{}' a bounded ancestor (Fixed/Fill/Flex), or use "
-                            "Size::fixed()/an explicit max_width instead of Fill here.",
-                            e.name, c.name, e.name, c.name);
-                    }
-                } else {
-                    main_sizes[k] = clamp_size(M * ms.value, mmin, mmax);
-                }
-                break;
-            case Size::Flex:
-                items.push_back({static_cast<uint32_t>(k), ms.value, mmin, mmax});
-                main_sizes[k] = 0.0f;
-                continue;
-            default: main_sizes[k] = floor_size(mmin); break;
-        }
-        fixed_sum += main_sizes[k];
+            return;
+        default: main_sizes[k] = floor_size(mmin); break;
     }
+    fixed_sum += main_sizes[k];
+}
 
-    const float gap = at(ci).gap;
-    const float gap_total = n > 1 ? static_cast<float>(n - 1) * gap : 0.0f;
-    if (!items.empty()) {
-        const float free_space = M - fixed_sum - gap_total;
-        if (free_space < 0.0f && take_warn_mark(at(ci), LayoutWarn::FlexOverflow)) {
-            log::write_line(log::kWarn,
-                            "Flex children overflow container '{}': fixed items consume {}px, container "
-                            "available {}px",
-                            at(ci).name, static_cast<double>(fixed_sum + gap_total), static_cast<double>(M));
-        }
-        SmallVec<float, 8> shares(items.size(), 0.0f);
-        distribute_flex(items.data(), items.size(), free_space, shares.data());
-        for (size_t k = 0; k < items.size(); ++k) main_sizes[items[k].position] = shares[k];
+void LayoutPass::StackSizing::share_flex() {
+    const float free_space = M - fixed_sum - gap_total;
+    if (free_space < 0.0f && take_warn_mark(pass.at(ci), LayoutWarn::FlexOverflow)) {
+        log::write_line(log::kWarn,
+                        "Flex children overflow container '{}': fixed items consume {}px, container "
+                        "available {}px",
+                        pass.at(ci).name, static_cast<double>(fixed_sum + gap_total), static_cast<double>(M));
     }
+    SmallVec<float, 8> shares(items.size(), 0.0f);
+    distribute_flex(items.data(), items.size(), free_space, shares.data());
+    for (size_t k = 0; k < items.size(); ++k) main_sizes[items[k].position] = shares[k];
+}
 
+void LayoutPass::StackSizing::measure_deferred() {
     for (uint32_t k : deferred) {
         const uint32_t child = flow[k];
         const glm::vec2 avail = from_main_cross(main_sizes[k], C, horiz);
-        const glm::vec2 measured = measure_with_memo(child, avail);
-        const Element& e = at(child);
+        const glm::vec2 measured = pass.measure_with_memo(child, avail);
+        const Element& e = pass.at(child);
         cross_sizes[k] = clamp_size(cross_of(measured, horiz), cross_min(e, horiz), cross_max(e, horiz));
     }
+}
 
+glm::vec2 LayoutPass::StackSizing::content() const {
     float content_main = gap_total;
     float content_cross = 0.0f;
     for (size_t k = 0; k < n; ++k) {
         content_main += main_sizes[k];
         if (cross_sizes[k] > content_cross) content_cross = cross_sizes[k];
     }
-    update_scroll_extent(ci, from_main_cross(content_main, content_cross, horiz), box);
-    place_stack_children(ci, flow, main_sizes.data(), cross_sizes.data(), box, depth);
+    return from_main_cross(content_main, content_cross, horiz);
+}
+
+void LayoutPass::layout_stack(size_t ci, int depth) {
+    const LayoutRect box = content_box(at(ci));
+    FlowChildren flow;
+    collect_layout_children(ci, flow);
+    SplitterTrait* splitter = has_bit<SplitterTrait>(at(ci)) ? ctx_.try_trait_at<SplitterTrait>(ci) : nullptr;
+    if (flow.empty()) {
+        if (splitter) splitter->handles.clear();
+        update_scroll_extent(ci, {0.0f, 0.0f}, box);
+        layout_overlay_children(ci, box, depth);
+        clear_subtree_marks(ci);
+        return;
+    }
+    StackSizing sizing(*this, ci, box, flow, splitter);
+    sizing.run();
+    update_scroll_extent(ci, sizing.content(), box);
+    place_stack_children(ci, flow, sizing.main_sizes.data(), sizing.cross_sizes.data(), box, depth);
     layout_overlay_children(ci, box, depth);
     clear_subtree_marks(ci);
 }

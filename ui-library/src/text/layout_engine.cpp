@@ -335,6 +335,316 @@ std::pair<float, float> TextLayoutEngine::measure(std::string_view text, const L
     return {width, text_block_height(m, lines, r.line_spacing)};
 }
 
+namespace {
+
+// A glyph of the word being placed, with its advance in both kerning chains.
+struct Candidate {
+    ShapedGlyph glyph;
+    float measured = 0.0f;   // kerning (measured chain) + advance
+    float drawn = 0.0f;      // kerning (drawn chain) + advance
+    std::size_t offset = 0;  // byte position in the text
+};
+
+// Breaks a text into lines. Two chains run side by side: the measured one (spaces as bare
+// advances, no kerning against them) decides the breaks; the drawn one places the glyphs.
+struct WrapPass {
+    TextLayoutEngine& engine;
+    FontManager& fonts;
+    std::string_view text;
+    const LayoutStyle& style;
+    TextLayout& result;
+    const bool with_glyphs;
+    const ShapingContext ctx;
+    const int q;
+    const FontMetrics m;
+    const float line_adv;
+    const float limit;
+    const float space_advance;
+    GlyphChoice space_glyph;
+    float space_glyph_advance = 0.0f;
+    int line_counter = 0;
+    std::vector<ShapedGlyph> pending_glyphs;
+    std::vector<Candidate> word;
+
+    // The paragraph and the line being filled.
+    std::size_t para_end = 0;
+    std::size_t line_start = 0;
+    float measured = 0.0f;
+    float measured_at_break = 0.0f;  // after the last word placed or the last tab
+    PrevGlyph mprev;
+    float pen = 0.0f;
+    float pending = 0.0f;
+    PrevGlyph dprev;
+    std::size_t break_count = 0;
+    float break_pen = 0.0f;
+    std::size_t break_pos = 0;
+
+    WrapPass(TextLayoutEngine& e, std::string_view t, const LayoutStyle& s, TextLayout& r, bool glyphs)
+        : engine(e),
+          fonts(e.font_manager()),
+          text(t),
+          style(s),
+          result(r),
+          with_glyphs(glyphs),
+          ctx(make_shaping_context(e, s)),
+          q(ctx.size_px),
+          m(fonts.sized_face(s.family, q)),
+          line_adv(m.line_height * s.line_spacing),
+          limit(s.max_width + 0.5f),
+          space_advance(fonts.advance(s.family, fonts.glyph_index(s.family, 0x20), q, ctx.load_flags)) {
+        if (with_glyphs) {
+            space_glyph = lookup_glyph(engine, style, 0x20);
+            space_glyph_advance = fonts.advance(space_glyph.font, space_glyph.glyph, q, ctx.load_flags);
+        }
+    }
+
+    void run();
+    void wrap_paragraph(std::size_t para_start);
+    void emit(std::size_t start, std::size_t end, float width);
+    void reset_line(std::size_t start);
+    void consume_tab(std::size_t at);
+    void end_line_before(std::size_t word_start);
+    std::size_t word_end_from(std::size_t pos) const;
+    float shape_word(std::size_t word_start, std::size_t word_end);
+    bool split_word();
+    void place_word(float w, std::size_t word_end);
+    std::size_t consume_breaks(std::size_t pos);
+};
+
+void WrapPass::run() {
+    std::size_t para_start = 0;
+    while (para_start < text.size() || (para_start == 0 && text.empty())) {
+        para_end = para_start;
+        while (para_end < text.size() && text[para_end] != '\n' && text[para_end] != '\r') ++para_end;
+        std::size_t next_para = para_end;
+        if (next_para < text.size()) {
+            next_para += (text[next_para] == '\r' && next_para + 1 < text.size() && text[next_para + 1] == '\n') ? 2 : 1;
+        }
+        if (para_start == para_end) {
+            emit(para_start, para_start, 0.0f);
+        } else {
+            wrap_paragraph(para_start);
+        }
+        para_start = next_para;
+        if (para_start >= text.size()) break;
+    }
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        pending_glyphs.clear();
+        emit(text.size(), text.size(), 0.0f);
+    }
+}
+
+void WrapPass::wrap_paragraph(std::size_t para_start) {
+    reset_line(para_start);
+    std::size_t pos = para_start;
+    while (pos < para_end) {
+        if (text[pos] == '\t') {
+            consume_tab(pos);
+            ++pos;
+            continue;
+        }
+        if (is_zwsp(text, pos)) {
+            pos += 3;
+            continue;
+        }
+        const std::size_t word_start = pos;
+        const std::size_t word_end = word_end_from(pos);
+        const float w = shape_word(word_start, word_end);
+        if (measured + w > limit) {
+            if (word_start != line_start) {
+                end_line_before(word_start);
+                pos = line_start;
+                continue;
+            }
+            if (split_word()) {
+                pos = line_start;
+                continue;
+            }
+        }
+        place_word(w, word_end);
+        pos = consume_breaks(word_end);
+    }
+    if (line_start < para_end) emit(line_start, para_end, with_glyphs ? pen : measured);
+}
+
+void WrapPass::emit(std::size_t start, std::size_t end, float width) {
+    if (with_glyphs) {
+        GlyphRun run;
+        run.font = style.family;
+        run.size_px = q;
+        run.glyphs = std::move(pending_glyphs);
+        pending_glyphs.clear();
+        run.width = width;
+        run.line_index = line_counter;
+        result.runs.push_back(std::move(run));
+    }
+    result.line_widths.push_back(width);
+    result.lines.push_back(LineBox{static_cast<int>(start), static_cast<int>(end - start), m.ascender,
+                                   std::fabs(m.descender), static_cast<float>(line_counter) * line_adv + m.ascender});
+    ++line_counter;
+}
+
+void WrapPass::reset_line(std::size_t start) {
+    line_start = start;
+    measured = 0.0f;
+    measured_at_break = 0.0f;
+    mprev = {};
+    pen = 0.0f;
+    pending = 0.0f;
+    dprev = {};
+    pending_glyphs.clear();
+    break_count = 0;
+    break_pen = 0.0f;
+    break_pos = start;
+}
+
+void WrapPass::consume_tab(std::size_t at) {
+    measured = next_tab_stop(measured, ctx.tab_interval);
+    mprev = {};
+    measured_at_break = measured;
+    if (ctx.tab_interval > 0.0f) {
+        const float stop = next_tab_stop(pen, ctx.tab_interval);
+        pending += stop - pen;
+        pen = stop;
+    }
+    dprev = {};
+    break_count = pending_glyphs.size();
+    break_pen = pen;
+    break_pos = at + 1;
+}
+
+// Ends the line at the last break and starts the next one past the spaces before the word.
+void WrapPass::end_line_before(std::size_t word_start) {
+    if (with_glyphs) {
+        pending_glyphs.resize(break_count);
+        emit(line_start, break_pos, break_pen);
+    } else {
+        std::size_t end = word_start;
+        while (end > line_start && text[end - 1] == ' ') --end;
+        emit(line_start, end, measured_at_break);
+    }
+    std::size_t next = word_start;
+    while (next < para_end && (text[next] == ' ' || is_zwsp(text, next))) next += text[next] == ' ' ? 1 : 3;
+    reset_line(next);
+}
+
+// The end of the word at pos: the next break character or the paragraph's end.
+std::size_t WrapPass::word_end_from(std::size_t pos) const {
+    std::size_t word_end = pos;
+    while (word_end < para_end && text[word_end] != ' ' && text[word_end] != '\t' && !is_zwsp(text, word_end)) {
+        const char* p = text.data() + word_end;
+        utf8_decode(p, text.data() + para_end);
+        word_end = static_cast<std::size_t>(p - text.data());
+    }
+    return word_end;
+}
+
+// Shapes the word on the current line into `word`; returns its measured width.
+float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
+    word.clear();
+    float w = 0.0f;
+    PrevGlyph mp = mprev;
+    PrevGlyph dp = dprev;
+    const char* p = text.data() + word_start;
+    const char* end = text.data() + word_end;
+    while (p < end) {
+        const char* at = p;
+        const uint32_t cp = utf8_decode(p, end);
+        const GlyphChoice g = lookup_glyph(engine, style, cp);
+        const float adv = fonts.advance(g.font, g.glyph, q, ctx.load_flags);
+        const float mk = kern_between(fonts, mp, g, q);
+        Candidate cand;
+        cand.measured = mk + adv;
+        cand.offset = static_cast<std::size_t>(at - text.data());
+        const float dk = with_glyphs ? kern_between(fonts, dp, g, q) : 0.0f;
+        cand.drawn = dk + adv;
+        cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp, static_cast<uint32_t>(cand.offset - line_start),
+                                 g.font};
+        w += cand.measured;
+        word.push_back(cand);
+        mp = PrevGlyph{g.font, g.glyph, true};
+        dp = mp;
+    }
+    return w;
+}
+
+// A word too wide for a line of its own, when words may break: its head that fits becomes
+// a line. False when it is kept whole.
+bool WrapPass::split_word() {
+    if (style.break_words != 1 || word.size() <= 1) return false;
+    float sum = 0.0f;
+    std::size_t cut = word.size();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        sum += word[i].measured;
+        if (i > 0 && sum > style.max_width) {
+            cut = i;
+            break;
+        }
+    }
+    if (cut >= word.size()) return false;
+    float kept_measured = 0.0f;
+    float kept_drawn = 0.0f;
+    for (std::size_t i = 0; i < cut; ++i) {
+        kept_measured += word[i].measured;
+        kept_drawn += word[i].drawn;
+        if (with_glyphs) pending_glyphs.push_back(word[i].glyph);
+    }
+    emit(line_start, word[cut].offset, with_glyphs ? kept_drawn : kept_measured);
+    reset_line(word[cut].offset);
+    return true;
+}
+
+void WrapPass::place_word(float w, std::size_t word_end) {
+    measured += w;
+    measured_at_break = measured;
+    if (!word.empty()) {
+        const Candidate& last = word.back();
+        mprev = PrevGlyph{last.glyph.font, last.glyph.glyph_id, true};
+    }
+    if (!with_glyphs) return;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        ShapedGlyph g = word[i].glyph;
+        if (i == 0) g.x_offset += pending;
+        pending_glyphs.push_back(g);
+        pen += word[i].drawn;
+    }
+    if (!word.empty()) {
+        pending = 0.0f;
+        dprev = mprev;
+    }
+    break_count = pending_glyphs.size();
+    break_pen = pen;
+    break_pos = word_end;
+}
+
+// The break characters after a word; returns where the next word starts.
+std::size_t WrapPass::consume_breaks(std::size_t pos) {
+    while (pos < para_end) {
+        if (text[pos] == ' ') {
+            measured += space_advance;
+            if (with_glyphs) {
+                const float k = kern_between(fonts, dprev, space_glyph, q);
+                pending_glyphs.push_back(ShapedGlyph{space_glyph.glyph, pending + k, 0.0f, space_glyph_advance, 0.0f,
+                                                     0x20, static_cast<uint32_t>(pos - line_start), space_glyph.font});
+                pen += k + space_glyph_advance;
+                pending = 0.0f;
+                dprev = PrevGlyph{space_glyph.font, space_glyph.glyph, true};
+            }
+            ++pos;
+        } else if (is_zwsp(text, pos)) {
+            pos += 3;
+        } else if (text[pos] == '\t') {
+            consume_tab(pos);
+            ++pos;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
 // Line breaking at spaces, tabs and zero-width spaces within max_width. Break
 // decisions use measured widths (spaces as bare advances, no kerning against
 // them), so the drawn and measured forms break at the same places.
@@ -343,254 +653,8 @@ void TextLayoutEngine::wrap(std::string_view text, const LayoutStyle& style, Tex
     result.runs.clear();
     result.line_widths.clear();
     result.lines.clear();
-    const ShapingContext ctx = make_shaping_context(*this, style);
-    const int q = ctx.size_px;
-    const FontMetrics m = fonts_.sized_face(style.family, q);
-    const float line_adv = m.line_height * style.line_spacing;
-    const float limit = style.max_width + 0.5f;
-    const uint32_t space_id = fonts_.glyph_index(style.family, 0x20);
-    const float space_advance = fonts_.advance(style.family, space_id, q, ctx.load_flags);
-    GlyphChoice space_glyph;
-    float space_glyph_advance = 0.0f;
-    if (with_glyphs) {
-        space_glyph = lookup_glyph(*this, style, 0x20);
-        space_glyph_advance = fonts_.advance(space_glyph.font, space_glyph.glyph, q, ctx.load_flags);
-    }
-    int line_counter = 0;
-    std::vector<ShapedGlyph> pending_glyphs;
-
-    auto emit = [&](std::size_t line_start, std::size_t line_end, float width) {
-        if (with_glyphs) {
-            GlyphRun run;
-            run.font = style.family;
-            run.size_px = q;
-            run.glyphs = std::move(pending_glyphs);
-            pending_glyphs.clear();
-            run.width = width;
-            run.line_index = line_counter;
-            result.runs.push_back(std::move(run));
-        }
-        result.line_widths.push_back(width);
-        result.lines.push_back(LineBox{static_cast<int>(line_start), static_cast<int>(line_end - line_start),
-                                       m.ascender, std::fabs(m.descender),
-                                       static_cast<float>(line_counter) * line_adv + m.ascender});
-        ++line_counter;
-    };
-
-    struct Candidate {
-        ShapedGlyph glyph;
-        float measured = 0.0f;  // kerning (measured chain) + advance
-        float drawn = 0.0f;     // kerning (drawn chain) + advance
-        std::size_t offset = 0; // byte position in the text
-    };
-    std::vector<Candidate> word;
-
-    std::size_t para_start = 0;
-    while (para_start < text.size() || (para_start == 0 && text.empty())) {
-        std::size_t para_end = para_start;
-        while (para_end < text.size() && text[para_end] != '\n' && text[para_end] != '\r') ++para_end;
-        std::size_t next_para = para_end;
-        if (next_para < text.size()) {
-            next_para += (text[next_para] == '\r' && next_para + 1 < text.size() && text[next_para + 1] == '\n') ? 2 : 1;
-        }
-
-        if (para_start == para_end) {
-            emit(para_start, para_start, 0.0f);
-            para_start = next_para;
-            if (para_start >= text.size()) break;
-            continue;
-        }
-
-        std::size_t line_start = para_start;
-        float measured = 0.0f;
-        float measured_at_break = 0.0f;  // after the last word placed or the last tab
-        PrevGlyph mprev;
-        float pen = 0.0f;
-        float pending = 0.0f;
-        PrevGlyph dprev;
-        std::size_t break_count = 0;
-        float break_pen = 0.0f;
-        std::size_t break_pos = line_start;
-
-        auto reset_line = [&](std::size_t start) {
-            line_start = start;
-            measured = 0.0f;
-            measured_at_break = 0.0f;
-            mprev = {};
-            pen = 0.0f;
-            pending = 0.0f;
-            dprev = {};
-            pending_glyphs.clear();
-            break_count = 0;
-            break_pen = 0.0f;
-            break_pos = start;
-        };
-
-        auto consume_tab = [&](std::size_t at) {
-            measured = next_tab_stop(measured, ctx.tab_interval);
-            mprev = {};
-            measured_at_break = measured;
-            if (ctx.tab_interval > 0.0f) {
-                const float stop = next_tab_stop(pen, ctx.tab_interval);
-                pending += stop - pen;
-                pen = stop;
-            }
-            dprev = {};
-            break_count = pending_glyphs.size();
-            break_pen = pen;
-            break_pos = at + 1;
-        };
-
-        auto end_line_before = [&](std::size_t word_start) {
-            if (with_glyphs) {
-                pending_glyphs.resize(break_count);
-                emit(line_start, break_pos, break_pen);
-            } else {
-                std::size_t end = word_start;
-                while (end > line_start && text[end - 1] == ' ') --end;
-                emit(line_start, end, measured_at_break);
-            }
-            std::size_t next = word_start;
-            while (next < para_end && (text[next] == ' ' || is_zwsp(text, next))) next += text[next] == ' ' ? 1 : 3;
-            reset_line(next);
-        };
-
-        std::size_t pos = para_start;
-        while (pos < para_end) {
-            const char c = text[pos];
-            if (c == '\t') {
-                consume_tab(pos);
-                ++pos;
-                continue;
-            }
-            if (is_zwsp(text, pos)) {
-                pos += 3;
-                continue;
-            }
-            // The next word: up to the next break character or the paragraph's end.
-            const std::size_t word_start = pos;
-            std::size_t word_end = pos;
-            while (word_end < para_end && text[word_end] != ' ' && text[word_end] != '\t' && !is_zwsp(text, word_end)) {
-                const char* p = text.data() + word_end;
-                utf8_decode(p, text.data() + para_end);
-                word_end = static_cast<std::size_t>(p - text.data());
-            }
-
-            // Shape the word on the current line.
-            word.clear();
-            float w = 0.0f;
-            {
-                PrevGlyph mp = mprev;
-                PrevGlyph dp = dprev;
-                const char* p = text.data() + word_start;
-                const char* end = text.data() + word_end;
-                while (p < end) {
-                    const char* at = p;
-                    const uint32_t cp = utf8_decode(p, end);
-                    const GlyphChoice g = lookup_glyph(*this, style, cp);
-                    const float adv = fonts_.advance(g.font, g.glyph, q, ctx.load_flags);
-                    const float mk = kern_between(fonts_, mp, g, q);
-                    Candidate cand;
-                    cand.measured = mk + adv;
-                    cand.offset = static_cast<std::size_t>(at - text.data());
-                    const float dk = with_glyphs ? kern_between(fonts_, dp, g, q) : 0.0f;
-                    cand.drawn = dk + adv;
-                    cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp,
-                                             static_cast<uint32_t>(cand.offset - line_start), g.font};
-                    w += cand.measured;
-                    word.push_back(cand);
-                    mp = PrevGlyph{g.font, g.glyph, true};
-                    dp = mp;
-                }
-            }
-
-            if (measured + w > limit) {
-                if (word_start != line_start) {
-                    end_line_before(word_start);
-                    pos = line_start;
-                    continue;
-                }
-                if (style.break_words == 1 && word.size() > 1) {
-                    float sum = 0.0f;
-                    std::size_t cut = word.size();
-                    for (std::size_t i = 0; i < word.size(); ++i) {
-                        sum += word[i].measured;
-                        if (i > 0 && sum > style.max_width) {
-                            cut = i;
-                            break;
-                        }
-                    }
-                    if (cut < word.size()) {
-                        float kept_measured = 0.0f;
-                        float kept_drawn = 0.0f;
-                        for (std::size_t i = 0; i < cut; ++i) {
-                            kept_measured += word[i].measured;
-                            kept_drawn += word[i].drawn;
-                            if (with_glyphs) pending_glyphs.push_back(word[i].glyph);
-                        }
-                        emit(line_start, word[cut].offset, with_glyphs ? kept_drawn : kept_measured);
-                        reset_line(word[cut].offset);
-                        pos = line_start;
-                        continue;
-                    }
-                }
-            }
-
-            // Place the word.
-            measured += w;
-            measured_at_break = measured;
-            if (!word.empty()) {
-                const Candidate& last = word.back();
-                mprev = PrevGlyph{last.glyph.font, last.glyph.glyph_id, true};
-            }
-            if (with_glyphs) {
-                for (std::size_t i = 0; i < word.size(); ++i) {
-                    ShapedGlyph g = word[i].glyph;
-                    if (i == 0) g.x_offset += pending;
-                    pending_glyphs.push_back(g);
-                    pen += word[i].drawn;
-                }
-                if (!word.empty()) {
-                    pending = 0.0f;
-                    dprev = mprev;
-                }
-                break_count = pending_glyphs.size();
-                break_pen = pen;
-                break_pos = word_end;
-            }
-            pos = word_end;
-            // Break characters after the word.
-            while (pos < para_end) {
-                if (text[pos] == ' ') {
-                    measured += space_advance;
-                    if (with_glyphs) {
-                        const float k = kern_between(fonts_, dprev, space_glyph, q);
-                        pending_glyphs.push_back(ShapedGlyph{space_glyph.glyph, pending + k, 0.0f, space_glyph_advance,
-                                                             0.0f, 0x20, static_cast<uint32_t>(pos - line_start),
-                                                             space_glyph.font});
-                        pen += k + space_glyph_advance;
-                        pending = 0.0f;
-                        dprev = PrevGlyph{space_glyph.font, space_glyph.glyph, true};
-                    }
-                    ++pos;
-                } else if (is_zwsp(text, pos)) {
-                    pos += 3;
-                } else if (text[pos] == '\t') {
-                    consume_tab(pos);
-                    ++pos;
-                } else {
-                    break;
-                }
-            }
-        }
-        if (line_start < para_end) emit(line_start, para_end, with_glyphs ? pen : measured);
-        para_start = next_para;
-        if (para_start >= text.size()) break;
-    }
-    if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        pending_glyphs.clear();
-        emit(text.size(), text.size(), 0.0f);
-    }
+    WrapPass pass(*this, text, style, result, with_glyphs);
+    pass.run();
     result.line_count = static_cast<int>(result.line_widths.size());
 }
 

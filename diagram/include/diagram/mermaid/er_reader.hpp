@@ -123,6 +123,16 @@ public:
 
 private:
     ErToken make(ErTokenKind kind, std::size_t start, std::size_t length, std::int32_t line, std::int32_t column);
+    // next_token's steps; the optional ones return nothing when their kind of token does not start there.
+    struct TokenStart;
+    void skip_spaces() noexcept;
+    ErToken comment_token(const TokenStart& at);
+    std::optional<ErToken> punctuation_token(const TokenStart& at);
+    std::optional<ErToken> cardinality_symbol_token(const TokenStart& at);
+    std::optional<ErToken> relationship_word_token(const TokenStart& at);
+    std::optional<ErToken> line_token(const TokenStart& at);
+    ErToken attribute_token(const TokenStart& at);
+    ErToken word_token(const TokenStart& at);
 
     Cursor cursor_;
     ErScanMode mode_ = ErScanMode::Statement;

@@ -205,6 +205,7 @@ private:
     ShapeRef* ownShape(ShapeRef* shape, const char* what) const;
     ConnRef* ownConnector(ConnRef* connector, const char* what) const;
     void validate() const;
+    struct Transaction;  // one transaction's shared state and its steps
 
     double params_[kRoutingParameterCount];
     bool nudgeAtShapes_ = false;

@@ -78,9 +78,14 @@ public:
     LayoutRect content_box(const Element& e) const noexcept;
 
 private:
+    struct FlowMeasure;  // measure_uncached's flow children
+    struct StackSizing;  // layout_stack's child sizes
+
     Element& at(size_t index) noexcept;
     // recurse_children_layout over flow children the caller already holds.
     void descend_flow(size_t index, const FlowChildren& flow, int depth);
+    // A leaf's size from its measure trait or the context's measure function.
+    glm::vec2 measure_leaf(size_t index, glm::vec2 available);
     // The element memo, else measure_content; the memo is stored back.
     glm::vec2 measure_with_memo(size_t index, glm::vec2 available);
     void place_stack_children(size_t index, const FlowChildren& flow, const float* main_sizes,
