@@ -114,6 +114,7 @@ std::string_view ErScanner::take_rest_of_line() noexcept {
 ErToken ErScanner::next_token() {
     const std::string_view text = cursor_.text();
     while (!cursor_.at_end()) {
+        if (text[cursor_.pos] == '\r' && line_end_length(text, cursor_.pos) == 1) break;
         std::size_t n = util::unicode_space_length(text, cursor_.pos);
         if (n == 0) break;
         for (std::size_t i = 0; i < n; ++i) cursor_.advance();
@@ -129,19 +130,12 @@ ErToken ErScanner::next_token() {
     if (c == '%' && next == '%') {
         ErComment comment;
         comment.line = line;
-        for (std::size_t i = start; i > 0; --i) {
-            char b = text[i - 1];
-            if (b == '\n') break;
-            if (b != ' ' && b != '\t' && b != '\r') {
-                comment.trailing = true;
-                break;
-            }
-        }
+        comment.trailing = has_text_before_on_line(text, start);
         cursor_.advance();
         cursor_.advance();
         comment.directive = cursor_.peek() == '{';
         const std::size_t from = cursor_.pos;
-        while (!cursor_.at_end() && cursor_.peek() != '\n') cursor_.advance();
+        cursor_.skip_to_line_end();
         comment.text = util::trim_ascii(text.substr(from, cursor_.pos - from));
         if (comments_.empty() || comments_.back().line < comment.line) comments_.push_back(comment);
         if (cursor_.at_end()) return make(T::End, cursor_.pos, 0, cursor_.line, cursor_.column);
@@ -149,7 +143,7 @@ ErToken ErScanner::next_token() {
         const std::int32_t col = cursor_.column;
         return make(T::Newline, cursor_.pos, 1, l, col);
     }
-    if (c == '\n') return make(T::Newline, start, 1, line, column);
+    if (c == '\n' || c == '\r') return make(T::Newline, start, 1, line, column);
     if (c == ':') {
         if (next == ':' && rest.size() > 2 && rest[2] == ':') return make(T::ClassMark, start, 3, line, column);
         return make(T::Colon, start, 1, line, column);
@@ -326,10 +320,10 @@ public:
     ErReader(std::string_view text, std::span<const std::int32_t> claims)
         : scanner_(text), lines_(text), claims_(claims) {}
 
-    ErParseResult run(int skip_lines, std::string_view external_title) {
+    ErParseResult run(int skip_lines, std::string_view external_title, const FrontMatter* front) {
         if (skip_lines > 0) scanner_.skip_lines(skip_lines);
         const std::string_view text = scanner_.text();
-        FrontMatter fm = read_front_matter(text);
+        const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
@@ -400,7 +394,9 @@ private:
         while (true) {
             ErToken t = next();
             if (t.kind == T::Newline || t.kind == T::End) break;
-            if (first) add_partially_read_warning(result_.diagnostics, t.line, t.column, line_text(t.line));
+            if (first) {
+                add_partially_read_warning(result_.diagnostics, covered_lines_, t.line, t.column, line_text(t.line));
+            }
             first = false;
         }
         mode(ErScanMode::Statement);
@@ -415,7 +411,7 @@ private:
             mode(ErScanMode::Statement);
             return 1;
         }
-        add_partially_read_warning(result_.diagnostics, t.line, t.column, line_text(t.line));
+        add_partially_read_warning(result_.diagnostics, covered_lines_, t.line, t.column, line_text(t.line));
         skip_statement();
         mode(ErScanMode::Statement);
         return 0;
@@ -780,6 +776,7 @@ private:
 
     ErScanner scanner_;
     LineIndex lines_;
+    CoveredLines covered_lines_;
     LineClaims claims_;
     ErParseResult result_;
     std::unordered_map<std::string, std::size_t> index_;
@@ -791,9 +788,9 @@ private:
 }  // namespace
 
 ErParseResult parse_er_diagram(std::string_view text, int skip_lines, std::string_view external_title,
-                               std::span<const std::int32_t> line_claims) {
+                               std::span<const std::int32_t> line_claims, const FrontMatter* front) {
     ErReader reader(text, line_claims);
-    return reader.run(skip_lines, external_title);
+    return reader.run(skip_lines, external_title, front);
 }
 
 }  // namespace diagram::parser::erdiag
