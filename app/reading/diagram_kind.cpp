@@ -135,20 +135,14 @@ bool starts_with_keyword(std::string_view line, std::string_view keyword) noexce
 }
 
 diagram::DiagramType detect_diagram_kind(std::string_view text) {
-    const diagram::parser::FrontMatter front = diagram::parser::read_front_matter(text);
+    return detect_diagram_kind(text, diagram::parser::read_front_matter(text));
+}
+
+diagram::DiagramType detect_diagram_kind(std::string_view text, const diagram::parser::FrontMatter& front) {
     if (front.unterminated) return DiagramType::Unknown;
-    std::size_t pos = 0;
-    for (std::int32_t i = 0; i < front.line_count; ++i) {
-        pos = text.find('\n', pos);
-        if (pos == std::string_view::npos) return DiagramType::Unknown;
-        ++pos;
-    }
-    while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
-        const std::string_view line = skip_blanks(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+    const diagram::parser::LineIndex lines(text);
+    for (std::size_t n = static_cast<std::size_t>(front.line_count) + 1; n <= lines.line_count(); ++n) {
+        const std::string_view line = skip_blanks(lines.line(n));
         if (line.empty() || starts_with(line, "%%")) continue;
         for (const auto& [keyword, kind] : kMermaidKeywords) {
             if (starts_with_keyword(line, keyword)) return kind;

@@ -76,7 +76,7 @@ void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
 
 void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
                          const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
-    flow::FlowchartParseResult parsed = flow::read_flowchart(text, front.line_offset(), front.title_text());
+    flow::FlowchartParseResult parsed = flow::read_flowchart(text, front.line_offset(), front.title_text(), &front);
     append_diagnostics(reading.diagnostics, parsed.diagnostics);
     if (!flow::flowchart_reading_ok(parsed)) return;
 
@@ -108,7 +108,7 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
 void read_er_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
                   const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
     diagram::parser::erdiag::ErParseResult parsed =
-        diagram::parser::erdiag::parse_er_diagram(text, front.line_offset(), front.title_text(), line_origins);
+        diagram::parser::erdiag::parse_er_diagram(text, front.line_offset(), front.title_text(), line_origins, &front);
     append_diagnostics(reading.diagnostics, parsed.diagnostics);
     if (!parsed.is_usable()) return;
 

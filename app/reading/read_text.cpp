@@ -121,8 +121,12 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
         source.expanded = true;
     }
     const std::string_view as_read = source.expanded ? std::string_view(source.text) : std::string_view(text);
-    source.diagram_type = source.dialect == diagram::text::Dialect::plantuml ? detect_plantuml_diagram_type(as_read)
-                                                                             : detect_diagram_kind(as_read);
+    if (source.dialect == diagram::text::Dialect::plantuml) {
+        source.diagram_type = detect_plantuml_diagram_type(as_read);
+    } else {
+        source.front_matter = diagram::parser::read_front_matter(as_read);
+        source.diagram_type = detect_diagram_kind(as_read, source.front_matter);
+    }
     return source;
 }
 
@@ -135,8 +139,7 @@ TextReading finish_reading(const std::string& text, const PreparedSource& source
     if (source.dialect == diagram::text::Dialect::plantuml) {
         reading = read_plantuml_text(as_read, source.diagram_type, options, random, origins);
     } else {
-        const diagram::parser::FrontMatter front = diagram::parser::read_front_matter(as_read);
-        reading = read_mermaid_text(as_read, front, source.diagram_type, options, random, origins);
+        reading = read_mermaid_text(as_read, source.front_matter, source.diagram_type, options, random, origins);
     }
 
     add_group_name_conflict(reading);
@@ -174,7 +177,7 @@ TextCheck check_text(const std::string& text, const std::string& path,
 
     if (source.diagram_type == DiagramType::Gantt || source.diagram_type == DiagramType::PlantumlGantt) {
         if (source.diagram_type == DiagramType::Gantt) {
-            check.diagnostics = diagram::parser::gantt::parse_gantt(as_read).diagnostics;
+            check.diagnostics = diagram::parser::gantt::parse_gantt(as_read, &source.front_matter).diagnostics;
         } else {
             check.diagnostics.push_back(unreadable_diagram_type_error(source.diagram_type, as_read));
         }

@@ -205,7 +205,7 @@ private:
         return pos;
     }
 
-    std::size_t strikethrough(std::size_t pos) const {
+    std::size_t strikethrough(std::size_t pos) {
         std::size_t n = 0;
         if (pos + 1 < end_ && p_.cp_[pos + 1] != '~') {
             n = 1;
@@ -213,26 +213,67 @@ private:
             n = 2;
         }
         if (n == 0 || md_space(p_.cp_[pos + n])) return pos;
-        const std::size_t c0 = pos + n;
-        std::size_t j = c0;
-        while (j < end_) {
-            const char32_t c = p_.cp_[j];
-            if (c == '\\') {
-                j += 2;
-                continue;
+        const std::size_t close = tilde_closer(n, pos + n);
+        return close == kNone ? pos : close;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The end of the first closing run of n tildes that a scan from j finds,
+    // or kNone: escapes are stepped over in pairs and other runs as a whole.
+    // Built once per pass from the right, so every opener looks it up.
+    std::size_t tilde_closer(std::size_t n, std::size_t j) {
+        std::vector<std::size_t>& table = tilde_closers_[n - 1];
+        if (table.empty()) {
+            const auto& cp = p_.cp_;
+            const std::size_t size = end_ - start_;
+            table.assign(size + 2, kNone);
+            for (std::size_t i = size; i-- > 0;) {
+                const std::size_t at = start_ + i;
+                const char32_t c = cp[at];
+                if (c == '\\') {
+                    table[i] = table[i + 2 <= size ? i + 2 : size];
+                } else if (c != '~') {
+                    table[i] = table[i + 1];
+                } else {
+                    const std::size_t k = same_run_end(at);
+                    const bool escaped_two_before = at >= 2 && cp[at - 2] == '\\';
+                    const char32_t before = at > 0 ? cp[at - 1] : U' ';  // unused at the text's start
+                    const bool closes = k - at == n && (escaped_two_before || (!md_space(before) && before != '\\'));
+                    table[i] = closes ? k : table[k - start_];
+                }
             }
-            if (c != '~' || j == c0) {
-                ++j;
-                continue;
-            }
-            std::size_t k = j;
-            while (k < end_ && p_.cp_[k] == '~') ++k;
-            const bool escaped_two_before = j >= 2 && p_.cp_[j - 2] == '\\';
-            const char32_t before = p_.cp_[j - 1];
-            if (k - j == n && (escaped_two_before || (!md_space(before) && before != '\\'))) return k;
-            j = k;
         }
-        return pos;
+        return j >= end_ ? kNone : table[j - start_];
+    }
+
+    // The end of the run of equal characters from i.
+    std::size_t same_run_end(std::size_t i) {
+        if (same_run_ends_.empty()) {
+            const auto& cp = p_.cp_;
+            const std::size_t size = end_ - start_;
+            same_run_ends_.assign(size, end_);
+            for (std::size_t k = size; k-- > 0;) {
+                const std::size_t at = start_ + k;
+                same_run_ends_[k] = at + 1 < end_ && cp[at + 1] == cp[at] ? same_run_ends_[k + 1] : at + 1;
+            }
+        }
+        return i >= end_ ? end_ : same_run_ends_[i - start_];
+    }
+
+    // The end of the run of e-mail name characters from i.
+    std::size_t email_local_end(std::size_t i) const {
+        if (email_local_ends_.empty()) {
+            const auto& cp = p_.cp_;
+            const std::size_t size = end_ - start_;
+            email_local_ends_.assign(size, end_);
+            for (std::size_t k = size; k-- > 0;) {
+                const std::size_t at = start_ + k;
+                const bool local = md_ascii_alnum(cp[at]) || md_email_char(cp[at]);
+                email_local_ends_[k] = !local ? at : k + 1 < size ? email_local_ends_[k + 1] : end_;
+            }
+        }
+        return i >= end_ ? end_ : email_local_ends_[i - start_];
     }
 
     std::size_t text_run_end(std::size_t start) const {
@@ -247,8 +288,7 @@ private:
             return m - k >= 2 && m < end_ && cp[m] == '\n';
         };
         auto email_local_then_at = [&](std::size_t k) {
-            std::size_t m = k;
-            while (m < end_ && (md_ascii_alnum(cp[m]) || md_email_char(cp[m]))) ++m;
+            const std::size_t m = email_local_end(k);
             return m > k && m < end_ && cp[m] == '@';
         };
         if (r >= end_ || spaces_then_lf(r) || email_local_then_at(r)) return std::min(r, end_);
@@ -265,8 +305,7 @@ private:
     std::size_t emphasis(std::size_t pos) {
         const auto& cp = p_.cp_;
         const char32_t d = cp[pos];
-        std::size_t a = pos;
-        while (a < end_ && cp[a] == d) ++a;
+        const std::size_t a = same_run_end(pos);
         if (a >= end_) return pos;
         const char32_t x = cp[a];
         if (md_space(x)) return pos;
@@ -457,6 +496,9 @@ private:
     std::u32string masked_;
     std::vector<std::size_t> next_delimiter_;
     std::vector<DelimiterRun> runs_[2];
+    std::vector<std::size_t> tilde_closers_[2];
+    std::vector<std::size_t> same_run_ends_;
+    mutable std::vector<std::size_t> email_local_ends_;
     bool prev_known_ = false;
     char32_t prev_char_ = 0;
 };
@@ -710,8 +752,14 @@ Match LabelMarkdownParser::match_extended_autolink(std::size_t start, std::size_
         return link_end > start ? Match{link_end, true} : Match{};
     }
     auto label_char = [](char32_t c) { return md_ascii_alnum(c) || c == '-' || c == '_'; };
-    std::size_t k = start;
-    while (k < end && (md_ascii_alnum(cp_[k]) || cp_[k] == '.' || cp_[k] == '+' || cp_[k] == '_' || cp_[k] == '-')) ++k;
+    auto name_char = [](char32_t c) { return md_ascii_alnum(c) || c == '.' || c == '+' || c == '_' || c == '-'; };
+    if (start < email_name_from_ || start > email_name_end_) {
+        std::size_t m = start;
+        while (m < cp_.size() && name_char(cp_[m])) ++m;
+        email_name_from_ = start;
+        email_name_end_ = m;
+    }
+    std::size_t k = std::min(email_name_end_, end);
     if (k == start || k >= end || cp_[k] != '@') return {};
     ++k;
     const std::size_t first = k;

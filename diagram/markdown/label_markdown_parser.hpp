@@ -85,6 +85,10 @@ private:
 
     std::string_view input_;
     std::u32string cp_;
+    // The last run of e-mail name characters an autolink look-up walked, kept
+    // so that look-ups from later starts inside it do not walk it again.
+    mutable std::size_t email_name_from_ = static_cast<std::size_t>(-1);
+    mutable std::size_t email_name_end_ = 0;
     std::vector<std::uint64_t> offsets_;
     std::vector<std::uint8_t> kinds_;
     std::vector<std::int16_t> styles_;

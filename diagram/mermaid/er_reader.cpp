@@ -156,6 +156,7 @@ ErToken ErScanner::next_token() {
 void ErScanner::skip_spaces() noexcept {
     const std::string_view text = cursor_.text();
     while (!cursor_.at_end()) {
+        if (text[cursor_.pos] == '\r' && line_end_length(text, cursor_.pos) == 1) break;
         std::size_t n = util::unicode_space_length(text, cursor_.pos);
         if (n == 0) break;
         for (std::size_t i = 0; i < n; ++i) cursor_.advance();
@@ -167,19 +168,12 @@ ErToken ErScanner::comment_token(const TokenStart& at) {
     const std::string_view text = cursor_.text();
     ErComment comment;
     comment.line = at.line;
-    for (std::size_t i = at.pos; i > 0; --i) {
-        char b = text[i - 1];
-        if (b == '\n') break;
-        if (b != ' ' && b != '\t' && b != '\r') {
-            comment.trailing = true;
-            break;
-        }
-    }
+    comment.trailing = has_text_before_on_line(text, at.pos);
     cursor_.advance();
     cursor_.advance();
     comment.directive = cursor_.peek() == '{';
     const std::size_t from = cursor_.pos;
-    while (!cursor_.at_end() && cursor_.peek() != '\n') cursor_.advance();
+    cursor_.skip_to_line_end();
     comment.text = util::trim_ascii(text.substr(from, cursor_.pos - from));
     if (comments_.empty() || comments_.back().line < comment.line) comments_.push_back(comment);
     if (cursor_.at_end()) return make(T::End, cursor_.pos, 0, cursor_.line, cursor_.column);
@@ -192,7 +186,7 @@ ErToken ErScanner::comment_token(const TokenStart& at) {
 std::optional<ErToken> ErScanner::punctuation_token(const TokenStart& at) {
     const std::string_view rest = at.rest;
     const char c = rest[0];
-    if (c == '\n') return make(T::Newline, at.pos, 1, at.line, at.column);
+    if (c == '\n' || c == '\r') return make(T::Newline, at.pos, 1, at.line, at.column);
     if (c == ':') {
         if (at.at(1) == ':' && rest.size() > 2 && rest[2] == ':') return make(T::ClassMark, at.pos, 3, at.line, at.column);
         return make(T::Colon, at.pos, 1, at.line, at.column);
@@ -384,10 +378,10 @@ public:
     ErReader(std::string_view text, std::span<const std::int32_t> claims)
         : scanner_(text), lines_(text), claims_(claims) {}
 
-    ErParseResult run(int skip_lines, std::string_view external_title) {
+    ErParseResult run(int skip_lines, std::string_view external_title, const FrontMatter* front) {
         if (skip_lines > 0) scanner_.skip_lines(skip_lines);
         const std::string_view text = scanner_.text();
-        FrontMatter fm = read_front_matter(text);
+        const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
@@ -458,7 +452,9 @@ private:
         while (true) {
             ErToken t = next();
             if (t.kind == T::Newline || t.kind == T::End) break;
-            if (first) add_partially_read_warning(result_.diagnostics, t.line, t.column, line_text(t.line));
+            if (first) {
+                add_partially_read_warning(result_.diagnostics, covered_lines_, t.line, t.column, line_text(t.line));
+            }
             first = false;
         }
         mode(ErScanMode::Statement);
@@ -473,7 +469,7 @@ private:
             mode(ErScanMode::Statement);
             return 1;
         }
-        add_partially_read_warning(result_.diagnostics, t.line, t.column, line_text(t.line));
+        add_partially_read_warning(result_.diagnostics, covered_lines_, t.line, t.column, line_text(t.line));
         skip_statement();
         mode(ErScanMode::Statement);
         return 0;
@@ -838,6 +834,7 @@ private:
 
     ErScanner scanner_;
     LineIndex lines_;
+    CoveredLines covered_lines_;
     LineClaims claims_;
     ErParseResult result_;
     std::unordered_map<std::string, std::size_t> index_;
@@ -849,9 +846,9 @@ private:
 }  // namespace
 
 ErParseResult parse_er_diagram(std::string_view text, int skip_lines, std::string_view external_title,
-                               std::span<const std::int32_t> line_claims) {
+                               std::span<const std::int32_t> line_claims, const FrontMatter* front) {
     ErReader reader(text, line_claims);
-    return reader.run(skip_lines, external_title);
+    return reader.run(skip_lines, external_title, front);
 }
 
 }  // namespace diagram::parser::erdiag

@@ -1,4 +1,5 @@
 #include "diagram/mermaid/flow_lexer.hpp"
+#include "diagram/parser/line_utils.hpp"
 
 #include "util/unicode.hpp"
 
@@ -344,15 +345,7 @@ FlowToken next_flow_token(Cursor& cursor) {
     const char c = cursor.peek();
 
     if (c == '%' && cursor.peek_next() == '%') {
-        bool trailing = false;
-        for (std::size_t i = start; i > 0; --i) {
-            char b = text[i - 1];
-            if (b == '\n') break;
-            if (b != ' ' && b != '\t' && b != '\r') {
-                trailing = true;
-                break;
-            }
-        }
+        const bool trailing = parser::has_text_before_on_line(text, start);
         parser::MarkedText marked = cursor.take_until_any("\r\n");
         FlowToken t = make_token(FlowTokenKind::Comment, marked.text, line, column);
         t.comment_flags = {static_cast<std::uint8_t>(marked.brace ? 1 : 0), static_cast<std::uint8_t>(trailing ? 1 : 0)};
@@ -629,25 +622,41 @@ std::string_view read_until_close(Cursor& cursor, std::string_view close, bool m
     return cursor.text().substr(from, cursor.pos - from);
 }
 
-bool close_before_bracket(const Cursor& cursor, std::string_view close) noexcept {
-    std::string_view text = cursor.text();
-    for (std::size_t i = cursor.pos; i < text.size(); ++i) {
-        if (!close.empty() && text.substr(i, close.size()) == close) return true;
-        switch (text[i]) {
-            case '[': case ']': case '(': case ')': case '{': case '}': case '|': case '"': return false;
-            default: break;
-        }
+namespace {
+constexpr std::string_view kLabelStops = "[](){}|\"";
+}  // namespace
+
+std::size_t NextBracket::find(std::string_view text, std::size_t from) noexcept {
+    if (known_ && from >= asked_ && (found_ == std::string_view::npos || from <= found_)) return found_;
+    found_ = text.find_first_of(kLabelStops, from);
+    asked_ = from;
+    known_ = true;
+    return found_;
+}
+
+// Every close ends in a bracket, so it can only start within its own length
+// before the first stop.
+bool close_before_bracket(const Cursor& cursor, std::string_view close, NextBracket* brackets) noexcept {
+    const std::string_view text = cursor.text();
+    const std::size_t from = cursor.pos;
+    if (close.empty() || from >= text.size()) return false;
+    NextBracket local;
+    const std::size_t stop = (brackets != nullptr ? *brackets : local).find(text, from);
+    if (stop == std::string_view::npos) return false;
+    const std::size_t first = stop >= from + close.size() - 1 ? stop - (close.size() - 1) : from;
+    for (std::size_t i = first; i <= stop; ++i) {
+        if (text.compare(i, close.size(), close) == 0) return true;
     }
     return false;
 }
 
-std::string_view read_shape_label(Cursor& cursor, std::string_view open) noexcept {
+std::string_view read_shape_label(Cursor& cursor, std::string_view open, NextBracket* brackets) noexcept {
     std::string_view close = close_for_open(open);
     if (cursor.peek() == '"') return read_quoted(cursor);
     const std::string_view text = cursor.text();
     const std::size_t from = cursor.pos;
     std::size_t end = from;
-    if (close_before_bracket(cursor, close)) {
+    if (close_before_bracket(cursor, close, brackets)) {
         end = std::min(text.find(close, from), text.size());
     } else {
         while (end < text.size() && text[end] != '\n' && text[end] != '\r' &&

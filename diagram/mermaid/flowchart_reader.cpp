@@ -4,6 +4,7 @@
 #include "diagram/mermaid/link_arrows.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 #include "diagram/mermaid/shape_metadata.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
@@ -48,11 +49,12 @@ void append_joined(std::string& stored, std::string_view text) {
 
 class FlowchartParser {
 public:
-    FlowchartParser(std::string_view text, int skip) : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
+    FlowchartParser(std::string_view text, int skip, const FrontMatter* front)
+        : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
         if (may_hold_front_matter_) {
-            FrontMatter fm = read_front_matter(text);
+            const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
             front_matter_open_ = fm.unterminated;
-            if (!fm.unterminated) result_.front_matter = std::move(fm.body);
+            if (!fm.unterminated) result_.front_matter = fm.body;
         }
         if (skip > 0) cursor_.skip_lines(skip);
         // Most statements take one line: the line count bounds the maps keyed by line.
@@ -307,7 +309,7 @@ private:
             const FlowToken w = tok_;
             advance();
             if (tok_.kind == K::ShapeOpen && tok_.text == "[") {
-                std::string_view raw = mermaid::read_shape_label(cursor_, "[");
+                std::string_view raw = mermaid::read_shape_label(cursor_, "[", &label_stops_);
                 take_title(h, raw, a);
                 advance();
                 if (tok_.kind == K::ShapeClose) advance();
@@ -522,7 +524,7 @@ private:
             expect_shape_closer();
             return;
         }
-        std::string_view raw = mermaid::read_shape_label(cursor_, open);
+        std::string_view raw = mermaid::read_shape_label(cursor_, open, &label_stops_);
         if (raw.size() > 1 && raw.front() == '|') {
             const std::size_t second = raw.find('|', 1);
             if (second != std::string_view::npos) raw = util::trim_ascii(raw.substr(second + 1));
@@ -682,16 +684,20 @@ private:
 
     // Without a quote no token reaches past the line end, so a line that
     // spells no keyword holds none of the statement's words.
+    // The line's last quote or word is found once per line, not per statement.
     bool keyword_may_follow() const {
-        std::size_t end = std::min(cursor_.pos, text_.size());
-        const std::size_t from = end;
-        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
-        const std::string_view rest = text_.substr(from, end - from);
-        if (rest.find('"') != std::string_view::npos) return true;
-        for (std::string_view word : {"style", "class", "linkStyle", "click"}) {
-            if (rest.find(word) != std::string_view::npos) return true;
+        const std::size_t from = std::min(cursor_.pos, text_.size());
+        if (!keyword_scan_.known || from < keyword_scan_.from || from > keyword_scan_.line_end) {
+            const std::size_t end = std::min(text_.find_first_of("\r\n", from), text_.size());
+            const std::string_view rest = text_.substr(from, end - from);
+            std::size_t last = rest.rfind('"');
+            for (std::string_view word : {"style", "class", "linkStyle", "click"}) {
+                const std::size_t at = rest.rfind(word);
+                if (at != std::string_view::npos && (last == std::string_view::npos || at > last)) last = at;
+            }
+            keyword_scan_ = {true, from, end, last == std::string_view::npos ? last : from + last};
         }
-        return false;
+        return keyword_scan_.last_hit != std::string_view::npos && keyword_scan_.last_hit >= from;
     }
 
     // Two words in a row (other than an edge id), or a statement keyword
@@ -1049,7 +1055,8 @@ private:
         }
         if (!unread.empty()) {
             const std::size_t column = offset_of(unread) - line_start(line) + 1;
-            add_partially_read_warning(result_.diagnostics, line, static_cast<std::int32_t>(column), line_text(line));
+            add_partially_read_warning(result_.diagnostics, covered_lines_, line, static_cast<std::int32_t>(column),
+                                       line_text(line));
         }
     }
 
@@ -1058,6 +1065,15 @@ private:
     // a text starting otherwise need not be cut into lines to look for it.
     bool may_hold_front_matter_ = starts_with_dash(text_);
     LineIndex lines_;
+    CoveredLines covered_lines_;
+    mermaid::NextBracket label_stops_;
+    struct KeywordScan {
+        bool known = false;
+        std::size_t from = 0;
+        std::size_t line_end = 0;
+        std::size_t last_hit = 0;  // npos when the line holds none
+    };
+    mutable KeywordScan keyword_scan_;
     Cursor cursor_;
     FlowToken tok_;
     bool front_matter_open_ = false;
@@ -1128,8 +1144,9 @@ InterpolateSplit split_interpolate(std::string_view text) {
     return out;
 }
 
-FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title) {
-    FlowchartParser parser(text, skip);
+FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title,
+                                    const FrontMatter* front) {
+    FlowchartParser parser(text, skip, front);
     return parser.run(default_title);
 }
 

@@ -1,5 +1,7 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 
+#include <algorithm>
+
 #include "diagram/mermaid/gantt_scanner.hpp"
 #include "diagram/mermaid/statement_text.hpp"
 #include "diagram/parser/line_utils.hpp"
@@ -22,16 +24,12 @@ constexpr std::string_view kTrailingTaskCommentNote =
     "mermaid.js reads a trailing %% comment as task data; the text writes it on a line of its own";
 constexpr std::string_view kEarlyClickMessage = "mermaid.js draws a click on a task defined before it only";
 
-std::string_view without_cr(std::string_view line) noexcept {
-    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
-}
-
 class GanttReader {
 public:
-    explicit GanttReader(std::string_view text) : text_(text), cursor_(open_scanner(text)) {}
+    explicit GanttReader(std::string_view text) : text_(text), lines_(text), cursor_(open_scanner(text)) {}
 
-    GanttParseResult run() {
-        const FrontMatter fm = read_front_matter(text_);
+    GanttParseResult run(const FrontMatter* front) {
+        const FrontMatter fm = front != nullptr ? *front : read_front_matter(text_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
@@ -199,7 +197,7 @@ private:
 
     void after_keyword_statement(const GanttToken& t) {
         const std::string_view k = t.keyword;
-        const std::string_view line = util::trim_ascii(without_cr(nth_line(text_, t.line)));
+        const std::string_view line = util::trim_ascii(line_text(t.line));
         if (k == "topAxis") result_.diagnostics.push_back(make_note_diagnostic(t.line, 0, std::string(kTopAxisNote)));
         std::string key;
         if (k == "section") {
@@ -210,7 +208,7 @@ private:
         } else if (k == "accTitle" || k == "accDescr") {
             key = "@acc";
         } else if (k == "click") {
-            std::string_view after = util::trim_ascii_left(line.substr(t.text.size()));
+            std::string_view after = util::trim_ascii_left(line.substr(std::min(t.text.size(), line.size())));
             after = after.substr(0, after.find_first_of(" \t"));
             if (const GanttTaskEntry* task = last_task_with_id(after)) key = text::click_key(task->key);
         } else {
@@ -218,7 +216,7 @@ private:
         }
         if (key.empty()) {
             result_.diagnostics.push_back(make_unrecognised_warning(t.line, t.column, kEarlyClickMessage, line));
-            recorder_.keep_verbatim_line(t.line, without_cr(nth_line(text_, t.line)));
+            recorder_.keep_verbatim_line(t.line, line_text(t.line));
             return;
         }
         recorder_.add_key(t.line, std::move(key));
@@ -226,7 +224,7 @@ private:
     }
 
     void read_task_line(const GanttToken& t) {
-        const std::string_view raw = without_cr(nth_line(text_, t.line));
+        const std::string_view raw = line_text(t.line);
         cursor_.skip_to_line_end();
         const std::string_view line = util::trim_ascii(raw);
         const std::size_t colon = line.find(':');
@@ -280,7 +278,7 @@ private:
             recorder_.add_key(t.line, std::move(key));
             return;
         }
-        const std::string_view line = nth_line(text_, t.line);
+        const std::string_view line = line_text(t.line);
         const std::size_t column = static_cast<std::size_t>(t.column > 0 ? t.column - 1 : 0);
         const std::string_view before = line.substr(0, std::min(column, line.size()));
         const bool trailing = before.find_first_not_of(" \t") != std::string_view::npos;
@@ -297,7 +295,10 @@ private:
         recorder_.hand_over(result_.statement_keys, result_.trivia_lines);
     }
 
+    std::string_view line_text(std::int32_t line) const { return lines_.line(static_cast<std::size_t>(line)); }
+
     std::string_view text_;
+    LineIndex lines_;
     Cursor cursor_;
     GanttParseResult result_;
     diagram::gantt::GanttTextRecorder recorder_;
@@ -308,9 +309,9 @@ private:
 
 }  // namespace
 
-GanttParseResult parse_gantt(std::string_view text) {
+GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front) {
     GanttReader reader(text);
-    return reader.run();
+    return reader.run(front);
 }
 
 }  // namespace diagram::parser::gantt

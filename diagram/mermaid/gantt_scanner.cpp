@@ -50,7 +50,7 @@ GanttToken next_token(Cursor& c) {
         if (c.at_end()) return token_at(c, GanttTokenKind::End, start, line, column);
         const char ch = c.peek();
         if (ch == '%' && c.peek_next() == '%') {
-            const MarkedText body = c.take_until_any("\n");
+            const MarkedText body = c.take_until_any("\r\n");
             GanttToken t = token_at(c, GanttTokenKind::Comment, start, line, column);
             t.text = body.text;
             t.directive = body.brace;
@@ -96,7 +96,7 @@ GanttToken next_token(Cursor& c) {
 }
 
 std::string_view take_line_rest(Cursor& c) noexcept {
-    c.skip_blanks_and_cr();
+    c.skip_blanks();
     const std::size_t start = c.pos;
     c.skip_to_line_end();
     return util::trim_ascii_right(c.text().substr(start, c.pos - start));

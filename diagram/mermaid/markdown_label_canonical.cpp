@@ -24,9 +24,17 @@ bool escapable(const MarkdownLabelToken& t) noexcept {
            t.text[0] != '"' && t.text[0] != '&' && t.text[0] != '<';
 }
 
-// Each escape pass reads the whole label again; past this many passes the
-// remaining punctuation is escaped all at once.
+// Each escape pass reads the whole label again; past this many passes, or
+// past this many bytes read again, the remaining punctuation is escaped all
+// at once. Labels above the size limit try their first candidate only.
 constexpr std::size_t kMaxEscapePasses = 32;
+constexpr std::size_t kEscapePassBytes = 128 * 1024;
+constexpr std::size_t kAllCandidatesBytes = 16 * 1024;
+
+std::size_t escape_passes(std::size_t tokens, std::size_t label_bytes) noexcept {
+    const std::size_t by_bytes = std::max<std::size_t>(1, kEscapePassBytes / std::max<std::size_t>(label_bytes, 1));
+    return std::min({tokens + 1, kMaxEscapePasses, by_bytes});
+}
 
 bool keeps_codes(LabelMode mode) noexcept { return keeps_entity_placeholders(label_variant(mode)); }
 
@@ -61,8 +69,8 @@ std::string codes_in_reading_form(const std::string& out, LabelMode mode, std::v
 // rendering; the candidate keeps its escapes either way.
 template <typename Render, typename Looks>
 bool try_candidate(MarkdownLabelTokenList& candidate, bool class_label, LabelMode mode, const Render& render,
-                   const Looks& looks, std::string& chosen) {
-    const std::size_t passes = std::min(candidate.size() + 1, kMaxEscapePasses);
+                   const Looks& looks, std::size_t label_bytes, std::string& chosen) {
+    const std::size_t passes = escape_passes(candidate.size(), label_bytes);
     for (std::size_t pass = 0; pass < passes; ++pass) {
         if (!escape_first_active_punctuation(candidate, class_label, mode)) break;
     }
@@ -201,8 +209,9 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
     CanonicalLabel result;
     result.reads_back = false;
     bool found = false;
+    if (text.size() > kAllCandidatesBytes) candidates.resize(1);
     for (MarkdownLabelTokenList& candidate : candidates) {
-        if (try_candidate(candidate, false, mode, render, looks, result.text)) {
+        if (try_candidate(candidate, false, mode, render, looks, text.size(), result.text)) {
             result.reads_back = true;
             found = true;
             break;
@@ -239,13 +248,14 @@ std::string canonical_class_label(std::string_view text) {
     const AnalysedLabel analysed = analyse_class_label(text, &markers);
     const std::string target = analysed.rendered_html();
     std::vector<MarkdownLabelTokenList> candidates = class_candidates(analysed, markers, false);
+    if (text.size() > kAllCandidatesBytes) candidates.resize(1);
     auto render = [](const MarkdownLabelTokenList& c) { return render_tokens(c, true); };
     auto looks = [&](const std::string& plain) {
         return labels_look_alike(analyse_class_label(escape_class_label(plain), nullptr).rendered_html(), target);
     };
     std::string chosen;
     for (MarkdownLabelTokenList& candidate : candidates) {
-        if (try_candidate(candidate, true, LabelMode{}, render, looks, chosen)) return chosen;
+        if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), chosen)) return chosen;
     }
     return render(candidates.front());
 }
@@ -257,6 +267,7 @@ std::string class_member_label_text(std::string_view text) {
     if (!escaped.empty() && !analysed.byte_kinds.empty() && analysed.byte_kinds.back() == 2) {
         const std::string target = analysed.rendered_html();
         std::vector<MarkdownLabelTokenList> candidates = class_candidates(analysed, markers, true);
+        if (escaped.size() > kAllCandidatesBytes) candidates.resize(1);
         auto render = [](const MarkdownLabelTokenList& c) { return render_tokens(c, true); };
         auto looks = [&](const std::string& plain) {
             const std::string written = escape_classifier_ending(escape_class_label(plain));
@@ -264,7 +275,7 @@ std::string class_member_label_text(std::string_view text) {
         };
         std::string chosen;
         for (MarkdownLabelTokenList& candidate : candidates) {
-            if (try_candidate(candidate, true, LabelMode{}, render, looks, chosen)) {
+            if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), chosen)) {
                 escaped = escape_class_label(chosen);
                 break;
             }

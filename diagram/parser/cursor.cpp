@@ -1,6 +1,5 @@
 #include "diagram/parser/cursor.hpp"
 
-#include <cstring>
 
 #include "util/text.hpp"
 #include "util/unicode.hpp"
@@ -135,13 +134,12 @@ void Cursor::skip_blanks_and_cr() noexcept {
 }
 
 void Cursor::skip_to_line_end() noexcept {
-    while (!at_end() && text_[pos] != '\n') advance();
+    while (!at_end() && text_[pos] != '\n' && !(text_[pos] == '\r' && peek_next() != '\n')) advance();
 }
 
 void Cursor::skip_lines(int n) noexcept {
-    while (n > 0 && !at_end()) {
-        if (advance() == '\n') --n;
-    }
+    const std::int64_t target = static_cast<std::int64_t>(line) + n;
+    while (line < target && !at_end()) advance();
 }
 
 MarkedText Cursor::take_until_any(std::string_view stop_bytes) noexcept {
@@ -161,31 +159,6 @@ std::size_t Cursor::consume_token(TokenClass cls) noexcept {
     std::size_t n = token_length(text_, pos, cls);
     for (std::size_t i = 0; i < n; ++i) advance();
     return n;
-}
-
-LineIndex::LineIndex(std::string_view text) : text_(text) {
-    starts_.push_back(0);
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
-        if (lf == nullptr) break;
-        at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
-        starts_.push_back(at);
-    }
-}
-
-std::string_view LineIndex::line(std::size_t n) const noexcept {
-    if (n < 1 || n > starts_.size()) return {};
-    std::size_t begin = starts_[n - 1];
-    std::size_t end = n < starts_.size() ? starts_[n] - 1 : text_.size();
-    std::string_view out = text_.substr(begin, end - begin);
-    if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-    return out;
-}
-
-std::size_t LineIndex::line_count() const noexcept {
-    if (text_.empty() || text_.back() == '\n') return starts_.size() - 1;
-    return starts_.size();
 }
 
 }  // namespace diagram::parser

@@ -8,18 +8,22 @@ namespace diagram::parser {
 
 namespace {
 
-// Calls f(line without LF, whether an LF followed) for each line.
+// Calls f(line, whether a line end followed) for each line until f returns
+// false. A line keeps the CR of its line end, so that writing it with an LF
+// keeps it one line.
 template <typename F>
 void for_each_line(std::string_view text, F&& f) {
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            if (!f(text.substr(start), false)) return;
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            f(text.substr(start), false);
             return;
         }
-        if (!f(text.substr(start, lf - start), true)) return;
-        start = lf + 1;
+        const std::size_t length = line_end_length(text, end);
+        const std::size_t kept = text[end] == '\r' ? end + 1 : end;
+        if (!f(text.substr(start, kept - start), true)) return;
+        start = end + length;
     }
 }
 
@@ -39,15 +43,14 @@ std::vector<std::int32_t> include_directive_lines(std::string_view text, const I
     std::vector<std::int32_t> lines;
     if (syntax.has_directive == nullptr) return lines;
     std::int32_t n = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t lf = text.find('\n', start);
-        std::string_view line = lf == std::string_view::npos ? text.substr(start) : text.substr(start, lf - start);
+    bool ended = true;
+    for_each_line(text, [&](std::string_view line, bool had_end) {
         ++n;
         if (syntax.has_directive(line)) lines.push_back(n);
-        if (lf == std::string_view::npos) break;
-        start = lf + 1;
-    }
+        ended = had_end;
+        return true;
+    });
+    if (ended && syntax.has_directive(std::string_view{})) lines.push_back(n + 1);
     return lines;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "util/text.hpp"
 
@@ -16,53 +15,91 @@ constexpr bool is_continuation(char c) noexcept {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::string_view drop_cr(std::string_view line) noexcept {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return line;
-}
-
 constexpr char lower_ascii(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
+
+std::size_t line_end_length(std::string_view text, std::size_t offset) noexcept {
+    if (offset >= text.size()) return 0;
+    if (text[offset] == '\n') return 1;
+    if (text[offset] != '\r') return 0;
+    return offset + 1 < text.size() && text[offset + 1] == '\n' ? 2 : 1;
+}
+
+LineIndex::LineIndex(std::string_view text) : text_(text) {
+    starts_.push_back(0);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end; ++p) {
+        if (*p != '\n' && *p != '\r') continue;
+        if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+        starts_.push_back(static_cast<std::size_t>(p + 1 - begin));
+    }
+}
+
+std::size_t LineIndex::line_count() const noexcept {
+    const std::size_t last = text_.empty() ? 0 : text_.size() - 1;
+    const bool ends_with_line_end = !text_.empty() && (text_[last] == '\n' || text_[last] == '\r');
+    return text_.empty() || ends_with_line_end ? starts_.size() - 1 : starts_.size();
+}
+
+std::string_view LineIndex::line(std::size_t n) const noexcept {
+    if (n < 1 || n > starts_.size()) return {};
+    const std::size_t begin = starts_[n - 1];
+    std::size_t end = n < starts_.size() ? starts_[n] : text_.size();
+    if (end > begin && text_[end - 1] == '\n') --end;
+    if (end > begin && text_[end - 1] == '\r') --end;
+    return text_.substr(begin, end - begin);
+}
+
+std::size_t LineIndex::line_of(std::size_t offset) const noexcept {
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), std::min(offset, text_.size()));
+    return static_cast<std::size_t>(after - starts_.begin());
+}
+
+std::size_t LineIndex::offset_of_line(std::size_t n) const noexcept {
+    if (n < 1 || n > starts_.size()) return text_.size();
+    return starts_[n - 1];
+}
+
+std::vector<std::string_view> LineIndex::lines() const {
+    std::vector<std::string_view> out;
+    const std::size_t count = line_count();
+    out.reserve(count);
+    for (std::size_t n = 1; n <= count; ++n) out.push_back(line(n));
+    return out;
+}
 
 std::string_view nth_line(std::string_view text, int n) noexcept {
     if (n < 1) return {};
     std::size_t start = 0;
     for (int line = 1; line < n; ++line) {
-        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
-        if (lf == nullptr) return {};
-        start = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) return {};
+        start = end + line_end_length(text, end);
     }
     if (start >= text.size()) return {};
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    return drop_cr(text.substr(start, end - start));
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    return text.substr(start, end - start);
 }
 
 int count_lines(std::string_view text) noexcept {
-    if (text.empty()) return 0;
-    auto lfs = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    return text.back() == '\n' ? lfs : lfs + 1;
+    int lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && line_end_length(text, i) == 1)) ++lines;
+    }
+    const char last = text.empty() ? '\n' : text.back();
+    return last == '\n' || last == '\r' ? lines : lines + 1;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        lines.push_back(drop_cr(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return lines;
-}
+std::vector<std::string_view> split_lines(std::string_view text) { return LineIndex(text).lines(); }
 
 bool has_text_before_on_line(std::string_view text, std::size_t offset) noexcept {
     std::size_t i = std::min(offset, text.size());
     while (i > 0) {
         char c = text[i - 1];
-        if (c == '\n') return false;
-        if (c != ' ' && c != '\t' && c != '\r') return true;
+        if (c == '\n' || c == '\r') return false;
+        if (c != ' ' && c != '\t') return true;
         --i;
     }
     return false;

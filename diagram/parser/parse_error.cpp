@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "diagram/parser/line_utils.hpp"
 #include "util/text.hpp"
@@ -164,12 +165,45 @@ bool add_error_once_per_line(std::int32_t& last_line, std::vector<ParseError>& e
     return true;
 }
 
+void CoveredLines::take(const ParseError& e) {
+    if (e.kind == ParseErrorKind::Note) return;
+    std::int32_t first = e.line;
+    std::int32_t last = std::max(e.line, e.end_line);
+    auto it = spans_.upper_bound(first);
+    if (it != spans_.begin()) {
+        auto before = std::prev(it);
+        if (before->second >= last) return;
+        if (before->second >= static_cast<std::int64_t>(first) - 1) {
+            first = before->first;
+            it = spans_.erase(before);
+        }
+    }
+    while (it != spans_.end() && it->first <= static_cast<std::int64_t>(last) + 1) {
+        last = std::max(last, it->second);
+        it = spans_.erase(it);
+    }
+    spans_.emplace(first, last);
+}
+
+bool CoveredLines::covers(const std::vector<ParseError>& errors, std::int32_t line) {
+    if (errors.size() < taken_) {
+        spans_.clear();
+        taken_ = 0;
+    }
+    for (; taken_ < errors.size(); ++taken_) take(errors[taken_]);
+    auto it = spans_.upper_bound(line);
+    return it != spans_.begin() && std::prev(it)->second >= line;
+}
+
 void add_partially_read_warning(std::vector<ParseError>& errors, std::int32_t line, std::int32_t column,
                                 std::string_view statement) {
-    for (const ParseError& e : errors) {
-        if (e.kind != ParseErrorKind::Note && e.line <= line && line <= std::max(e.line, e.end_line)) return;
-    }
-    errors.push_back(make_partially_read_warning(line, column, statement));
+    CoveredLines covered;
+    add_partially_read_warning(errors, covered, line, column, statement);
+}
+
+void add_partially_read_warning(std::vector<ParseError>& errors, CoveredLines& covered, std::int32_t line,
+                                std::int32_t column, std::string_view statement) {
+    if (!covered.covers(errors, line)) errors.push_back(make_partially_read_warning(line, column, statement));
 }
 
 }  // namespace diagram::parser

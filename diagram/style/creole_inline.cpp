@@ -99,6 +99,8 @@ std::optional<MarkupTag> tag_kind(std::string_view name) noexcept {
     return std::nullopt;
 }
 
+constexpr std::size_t kLongestTagName = 6;  // "strike"
+
 const glm::vec4 kLinkColor{0.12f, 0.36f, 0.68f, 1.0f};
 
 enum Toggle { kBold, kItalic, kMonospace, kStrike, kUnderline, kWave, kToggleCount };
@@ -181,7 +183,7 @@ private:
         const std::string_view content = text_.substr(pos_ + 1, gt - pos_ - 1);
         bool accepted = false;
         if (content.front() == '/') {
-            if (auto kind = tag_kind(lower(content.substr(1)))) {
+            if (auto kind = content.size() <= kLongestTagName + 1 ? tag_kind(lower(content.substr(1))) : std::nullopt) {
                 close_tag(*kind);
                 accepted = true;
             }
@@ -257,7 +259,7 @@ private:
             push_special(&RichSpan::icon, "emoji-" + std::string(inner));
             return true;
         }
-        if (content.find(':') == std::string_view::npos && starts_with(lower(content.substr(0, 5)), "font ")) {
+        if (starts_with(lower(content.substr(0, 5)), "font ") && content.find(':') == std::string_view::npos) {
             return open_font_attributes(content.substr(5));
         }
         return open_style_tag(content);
@@ -290,7 +292,9 @@ private:
     }
 
     bool open_style_tag(std::string_view content) {
-        const std::size_t split = content.find_first_of(": ");
+        // A head longer than every tag name names no tag however it ends.
+        const std::size_t split = content.substr(0, kLongestTagName + 1).find_first_of(": ");
+        if (split == std::string_view::npos && content.size() > kLongestTagName) return false;
         const bool has_arg = split != std::string_view::npos;
         const std::string name = lower(content.substr(0, split));
         const std::string_view arg = has_arg ? content.substr(split + 1) : std::string_view{};

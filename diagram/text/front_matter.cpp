@@ -1,5 +1,6 @@
 #include "diagram/text/front_matter.hpp"
 
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_lines.hpp"
 
@@ -55,7 +56,7 @@ std::vector<std::string> front_matter_key_paths(std::span<const std::string_view
 
 std::vector<StatementSpan> collect_front_matter_spans(std::string_view text) {
     std::vector<StatementSpan> spans;
-    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string_view> lines = parser::split_lines(text);
     if (lines.size() < 2 || trim_blanks(lines[0]) != "---") return spans;
     std::size_t close = 0;  // 0-based index of the closing marker
     for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -189,20 +190,26 @@ namespace diagram::parser {
 
 std::string_view trim_yaml_blank(std::string_view text) noexcept { return diagram::text::trim_blanks(text); }
 
-std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept {
+namespace {
+
+// Scans a quoted scalar from `from` on; `from` then holds where a longer text
+// would be scanned on, so that a text growing at its end is scanned once.
+std::optional<std::size_t> scan_quoted_scalar(std::string_view text, std::size_t& from) noexcept {
     if (text.size() < 2) return std::nullopt;
+    std::size_t i = std::max<std::size_t>(from, 1);
     if (text.front() == '"') {
-        for (std::size_t i = 1; i < text.size(); ++i) {
+        for (; i < text.size(); ++i) {
             if (text[i] == '\\') {
                 ++i;
             } else if (text[i] == '"') {
                 return i + 1;
             }
         }
+        from = i;
         return std::nullopt;
     }
     if (text.front() == '\'') {
-        for (std::size_t i = 1; i < text.size(); ++i) {
+        for (; i < text.size(); ++i) {
             if (text[i] != '\'') continue;
             if (i + 1 < text.size() && text[i + 1] == '\'') {
                 ++i;
@@ -211,7 +218,15 @@ std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept {
             return i + 1;
         }
     }
+    from = i;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> quoted_scalar_end(std::string_view text) noexcept {
+    std::size_t from = 1;
+    return scan_quoted_scalar(text, from);
 }
 
 std::string unquote_yaml_scalar(std::string_view text) {
@@ -364,7 +379,7 @@ bool is_quote(char c) { return c == '"' || c == '\''; }
 
 class FrontMatterParser {
 public:
-    explicit FrontMatterParser(std::string_view text) : lines_(split_yaml_lines(text)) {}
+    explicit FrontMatterParser(std::string_view text) : lines_(split_lines(text)) {}
 
     void parse_block(std::optional<std::size_t> parent_indent, std::vector<FrontMatterNode>& nodes, int depth) {
         while (next_ < lines_.size()) {
@@ -416,8 +431,10 @@ private:
         if (!rest.empty() && is_quote(rest.front()) && !quoted_scalar_end(rest)) {
             node.value = std::string(rest);
             std::string joined(rest);
+            std::size_t scanned = 1;
+            scan_quoted_scalar(joined, scanned);
             const std::size_t first = next_;
-            while (next_ < lines_.size() && !quoted_scalar_end(joined)) {
+            while (next_ < lines_.size() && !scan_quoted_scalar(joined, scanned)) {
                 joined.push_back('\n');
                 joined.append(lines_[next_]);
                 ++next_;
@@ -605,14 +622,6 @@ int json_nesting(std::string_view text) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> split_yaml_lines(std::string_view text) {
-    std::vector<std::string_view> lines = diagram::text::split_lines(text);
-    for (std::string_view& line : lines) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    }
-    return lines;
-}
 
 FrontMatterDocument parse_front_matter(std::string_view text) {
     FrontMatterDocument doc;

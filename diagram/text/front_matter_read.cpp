@@ -1,5 +1,6 @@
 #include "diagram/text/front_matter_read.hpp"
 
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/stream_key.hpp"
@@ -7,27 +8,9 @@
 
 namespace diagram::parser {
 
-std::vector<std::string_view> split_text_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t begin = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(text.substr(begin, i - begin));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            begin = ++i;
-            continue;
-        }
-        ++i;
-    }
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
-}
-
 FrontMatter read_front_matter(std::string_view text) {
     FrontMatter fm;
-    std::vector<std::string_view> lines = split_text_lines(text);
+    std::vector<std::string_view> lines = split_lines(text);
     std::size_t k = 0;
     while (k < lines.size() && util::trim_ascii(lines[k]).empty()) ++k;
     if (k >= lines.size() || util::trim_ascii(lines[k]) != "---") return fm;
@@ -87,7 +70,7 @@ std::size_t break_tag_length(std::string_view text, std::size_t i) noexcept {
 }  // namespace
 
 std::string front_matter_title(std::string_view front_matter) {
-    for (std::string_view line : split_text_lines(front_matter)) {
+    for (std::string_view line : split_lines(front_matter)) {
         if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
         YamlKeyValue kv = split_yaml_key_value(line);
         if (!kv.found || kv.key != "title") continue;
@@ -120,7 +103,7 @@ std::optional<std::string> front_matter_config_value(std::string_view front_matt
     bool skipping = false;
     std::size_t matched_indent = 0;
     std::size_t skip_indent = 0;
-    for (std::string_view line : split_text_lines(front_matter)) {
+    for (std::string_view line : split_lines(front_matter)) {
         std::string_view trimmed = util::trim_ascii(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         std::size_t indent = 0;

@@ -327,5 +327,38 @@ TEST(CheckText, RepeatableAndDocumentFlag) {
     EXPECT_TRUE(check_text("", "p.mmd", kNoIncludes).diagnostics.empty());
 }
 
+// The reading entry and its checks give the same lines for LF, CR LF and a
+// lone CR, includes and front matter included.
+TEST_F(ReadingWithIncludes, LineEndsOfEveryKind) {
+    const std::string text =
+        "---\ntitle: Flow\n---\nflowchart TD\n%% @include parts.mmd\nA --> B\nA B C\n"
+        "erDiagram\n";
+    auto dump = [&](const std::string& t) {
+        std::string out;
+        for (const ParseError& d : check_text(t, "docs/main.mmd", reader).diagnostics) {
+            out += std::to_string(d.line) + " " + d.message + "|";
+        }
+        const TextReading reading = read(t, "docs/main.mmd", reader);
+        std::vector<std::pair<int, std::string>> lines(reading.element_lines.begin(), reading.element_lines.end());
+        std::sort(lines.begin(), lines.end());
+        for (const auto& [line, name] : lines) out += std::to_string(line) + "=" + name + " ";
+        if (reading.document) {
+            for (const std::string& name : element_names(*reading.document)) out += name + ",";
+        }
+        return out;
+    };
+    const std::string want = dump(text);
+    EXPECT_NE(want.find("X,Y,Z"), std::string::npos) << want;
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string t;
+        for (char c : text) t += c == '\n' ? std::string(end) : std::string(1, c);
+        EXPECT_EQ(dump(t), want) << int(std::string_view(end).back());
+    }
+    const std::string gantt = "---\ntitle: G\n---\ngantt\nsection S\nnot a task\n";
+    const std::string want_gantt = dump(gantt);
+    EXPECT_NE(want_gantt.find("6 "), std::string::npos) << want_gantt;
+    EXPECT_EQ(dump("---\rtitle: G\r---\rgantt\rsection S\rnot a task\r"), want_gantt);
+}
+
 }  // namespace
 }  // namespace app

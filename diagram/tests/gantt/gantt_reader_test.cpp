@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/line_ends.hpp"
+
 namespace {
 
 using namespace diagram::parser::gantt;
@@ -231,3 +233,68 @@ TEST(GanttReader, RandomTextsAreReadToTheEnd) {
 }
 
 }  // namespace
+
+// A lone CR after a line end once gave the cursor and the line lookup
+// different line numbers, and a CR-only chart read no sections or tasks.
+TEST(GanttReader, LineEndsOfEveryKind) {
+    const std::string chart =
+        "---\n"
+        "title: Plan\n"
+        "---\n"
+        "gantt\n"
+        "  dateFormat YYYY-MM-DD\n"
+        "  %% a comment\n"
+        "  section Build\n"
+        "  Design : d1, 2024-01-01, 3d\n"
+        "  click d1 href \"https://example.com\"\n"
+        "  not a task\n"
+        "  section Ship\n"
+        "  Release : after d1, 1d %% soon\n";
+    auto dump = [](const GanttParseResult& r) {
+        std::string out = r.title + "|";
+        for (const GanttSectionEntry& s : r.sections) {
+            out += s.name + ":";
+            for (const GanttTaskEntry& t : s.tasks) out += t.name + "," + t.id + "," + std::to_string(t.links.size()) + ";";
+        }
+        for (const auto& d : r.diagnostics) out += "|" + std::to_string(d.line) + " " + d.message;
+        for (const std::string& k : keys_of(r)) out += "|" + k;
+        for (const auto& t : r.trivia_lines) out += "|" + std::to_string(t.line) + " " + t.text;
+        return out;
+    };
+    const std::string want = dump(parse_gantt(chart));
+    EXPECT_NE(want.find("Build:Design,d1,1;"), std::string::npos) << want;
+    EXPECT_NE(want.find("Ship:Release"), std::string::npos) << want;
+    for (std::string_view end : diagram::testing::kLineEnds) {
+        EXPECT_EQ(dump(parse_gantt(diagram::testing::with_line_end(chart, end))), want) << int(end.back());
+    }
+}
+
+TEST(GanttReader, StrayCarriageReturnsEndLines) {
+    struct Case {
+        const char* text;
+        std::size_t tasks;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"gantt\n\rclick x", 0, {"1 @header"}},
+        {"gantt\n\rclick x y z\rT : x, 1d", 1, {"1 @header", "4 @task:t1"}},
+        {"gantt\r\rsection S\rA : 1d\r\nB : 1d\n", 2, {"1 @header", "3 @section:s1", "4 @task:t1", "5 @task:t2"}},
+        {"gantt\r  dateFormat YYYY\r", 0, {"1 @header", "2 @setting:dateformat"}},
+    };
+    for (const Case& c : cases) {
+        const GanttParseResult r = parse_gantt(c.text);
+        std::size_t tasks = 0;
+        for (const GanttSectionEntry& s : r.sections) tasks += s.tasks.size();
+        EXPECT_EQ(tasks, c.tasks) << c.text;
+        EXPECT_EQ(keys_of(r), c.keys) << c.text;
+    }
+}
+
+// One statement per line over many lines: every line is looked up once.
+TEST(GanttReader, ManyShortStatements) {
+    std::string text = "gantt\n";
+    for (int i = 0; i < 2000; ++i) text += "s\n";
+    const GanttParseResult r = parse_gantt(text);
+    EXPECT_EQ(r.diagnostics.size(), 2000u);
+    EXPECT_EQ(r.diagnostics.back().line, 2001);
+    EXPECT_TRUE(r.sections.empty());
+}

@@ -159,6 +159,47 @@ TEST(LabelMarkdown, MalformedUtf8AndLongInput) {
     EXPECT_EQ(parse_label_markdown(open_runs).byte_kinds.size(), open_runs.size());
 }
 
+// Look-aheads that once ran to the end of the label from every position:
+// e-mail names, delimiter runs, and tildes that open but never close.
+TEST(LabelMarkdown, LongRunsWithoutAnEnd) {
+    auto repeat = [](std::string_view unit, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += unit;
+        return out;
+    };
+    struct Long {
+        std::string text;
+        std::string html;
+        char kind;  // of every byte
+    } cases[] = {
+        {repeat("ab_", 2000), "<p>" + repeat("ab_", 2000) + "</p>", '0'},
+        {repeat("~e ", 2000), "<p>" + repeat("~e ", 2000) + "</p>", '0'},
+        {"x" + repeat("_", 3000), "<p>x" + repeat("_", 3000) + "</p>", '0'},
+    };
+    for (const Long& c : cases) {
+        const auto r = parse_label_markdown(c.text);
+        EXPECT_EQ(r.html, c.html) << c.text.substr(0, 12);
+        EXPECT_EQ(kinds(r).substr(0, 2999), std::string(2999, c.kind)) << c.text.substr(0, 12);
+    }
+    const auto under = parse_label_markdown("___x" + repeat("_", 3000));
+    EXPECT_EQ(under.html.substr(0, 30), "<p><em><strong>x</strong></em>");
+    EXPECT_EQ(kinds(under).substr(0, 8), "22202220");
+
+    const Case cases_short[] = {
+        {"ab_cd@ex.com", "<p>ab_cd@ex.com</p>", "444444444444"},
+        {"x ab_cd@ex.com", "<p>x ab_cd@ex.com</p>", "00444444444444"},
+        {"~e ~x~ y", "<p>~e ~x~ y</p>", "44444400"},
+        {"~~a\\\\~~b~~", "<p>~~a\\\\~~b~~</p>", "4444444000"},
+        {"**a**a**a", "<p><strong>a</strong>a**a</p>", "220220000"},
+    };
+    for (const Case& c : cases_short) {
+        const auto r = parse_label_markdown(c.text);
+        if (c.html) EXPECT_EQ(r.html, c.html) << c.text;
+        if (c.kinds) EXPECT_EQ(kinds(r), c.kinds) << c.text;
+        EXPECT_EQ(r.byte_kinds.size(), std::string_view(c.text).size());
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "../support/line_ends.hpp"
+#include "diagram/text/front_matter_read.hpp"
 
 namespace diagram::parser::erdiag {
 namespace {
@@ -282,6 +288,42 @@ TEST(ErReader, NoiseNeverBreaksTheReader) {
         }
         for (const ParseError& d : r.diagnostics) EXPECT_GE(d.line, 1) << text;
     }
+}
+
+// Same statements, same lines, whichever line end the text uses.
+TEST(ErReader, LineEndsOfEveryKind) {
+    const std::string text =
+        "---\ntitle: Shop\n---\nerDiagram\n%% the people\nCUSTOMER {\n  string name \"full\"\n  int id PK\n}\n"
+        "CUSTOMER ||--o{ ORDER : places %% trailing\nORDER }|..|{ ITEM : holds\naccDescr {\n  two\n}\nA B C D\n";
+    auto dump = [](const std::string& t) {
+        const ErParseResult r = parse_er_diagram(t, read_front_matter(t).line_offset(), "", {});
+        std::string out = dump_model(r) + "\n" + dump_spans(r) + "\n" + dump_diagnostics(r);
+        std::vector<std::pair<int, std::string>> lines(r.entity_lines.begin(), r.entity_lines.end());
+        lines.insert(lines.end(), r.relationship_lines.begin(), r.relationship_lines.end());
+        std::sort(lines.begin(), lines.end());
+        for (const auto& [line, name] : lines) out += " " + std::to_string(line) + "=" + name;
+        for (const auto& t : r.trivia_lines) out += " t" + std::to_string(t.line) + "=" + t.text;
+        return out;
+    };
+    const std::string want = dump(text);
+    EXPECT_NE(want.find("10=@relation:0"), std::string::npos) << want;
+    for (std::string_view end : diagram::testing::kLineEnds) {
+        EXPECT_EQ(dump(diagram::testing::with_line_end(text, end)), want) << int(end.back());
+    }
+}
+
+// Each statement read in part adds a warning unless an earlier record covers
+// its line; many of them must each be found once.
+TEST(ErReader, ManyPartlyReadStatements) {
+    std::string text = "erDiagram\n";
+    for (int i = 0; i < 300; ++i) text += "A ||--o{ B x\n";
+    const ErParseResult r = parse_er_diagram(text, 0, "", {});
+    ASSERT_FALSE(r.diagnostics.empty());
+    EXPECT_EQ(r.diagnostics.back().line, 301);
+    std::vector<int> lines;
+    for (const ParseError& d : r.diagnostics) lines.push_back(d.line);
+    EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+    EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << dump_diagnostics(r);
 }
 
 }  // namespace

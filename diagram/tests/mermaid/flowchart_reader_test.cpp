@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "../support/line_ends.hpp"
+
 namespace diagram::parser::flowchart {
 namespace {
 
@@ -370,6 +372,51 @@ TEST(FlowchartReader, NoiseNeverBreaksTheReader) {
             EXPECT_NE(r.graph.find_node(e.to), nullptr);
         }
     }
+}
+
+// Same statements, same lines, whichever line end the text uses.
+TEST(FlowchartReader, LineEndsOfEveryKind) {
+    const std::string text =
+        "---\ntitle: Flow\n---\ngraph LR\n%% note\nA[Start] --> B{Ask}\nsubgraph S\n  C\nend\n"
+        "B -- yes --> C\nstyle A fill:red\nclick A call f() extra\nA B C\nD[\"quoted\"]\n";
+    auto dump = [](const std::string& t) {
+        const FlowchartParseResult r = read_flowchart(t, read_front_matter(t).line_offset(), "");
+        std::string out = dump_graph(r.graph) + "\n" + dump_spans(r.statement_keys) + "\n" +
+                          dump_diagnostics(r.diagnostics) + "\n" + r.front_matter;
+        std::vector<std::pair<int, std::string>> lines(r.element_lines.begin(), r.element_lines.end());
+        std::sort(lines.begin(), lines.end());
+        for (const auto& [line, name] : lines) out += " " + std::to_string(line) + "=" + name;
+        return out;
+    };
+    const std::string want = dump(text);
+    EXPECT_NE(want.find("2=@config:title"), std::string::npos) << want;
+    for (std::string_view end : diagram::testing::kLineEnds) {
+        EXPECT_EQ(dump(diagram::testing::with_line_end(text, end)), want) << int(end.back());
+    }
+}
+
+// Inputs whose reading once took time growing with the square of their
+// size, at a small scale: the reading itself must not change.
+TEST(FlowchartReader, ManyUnclosedShapesAndStatementsOnOneLine) {
+    std::string shapes = "flowchart TD\n";
+    for (int i = 0; i < 300; ++i) shapes += "B>x\n";
+    const FlowchartParseResult unclosed = read_flowchart(shapes, 0, "");
+    EXPECT_EQ(dump_graph(unclosed.graph), "B[x]7");
+    EXPECT_EQ(unclosed.diagnostics.size(), 300u);
+
+    std::string one_line = "flowchart TD\n";
+    for (int i = 0; i < 300; ++i) one_line += "n" + std::to_string(i) + ";";
+    one_line += "n0 --> n1; click n2 call f()\n";
+    const FlowchartParseResult many = read_flowchart(one_line, 0, "");
+    EXPECT_EQ(many.graph.nodes.size(), 300u);
+    EXPECT_EQ(many.graph.edges.size(), 1u);
+    EXPECT_TRUE(many.diagnostics.empty()) << dump_diagnostics(many.diagnostics);
+
+    std::string clicks = "flowchart TD\nA\n";
+    for (int i = 0; i < 300; ++i) clicks += "click A call f() x\n";
+    const FlowchartParseResult partly = read_flowchart(clicks, 0, "");
+    ASSERT_EQ(partly.diagnostics.size(), 300u);
+    EXPECT_EQ(partly.diagnostics.back().line, 302);
 }
 
 }  // namespace

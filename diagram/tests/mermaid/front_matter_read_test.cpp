@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "../support/line_ends.hpp"
+#include "diagram/text/front_matter.hpp"
+
 namespace diagram::parser {
 namespace {
 
@@ -35,6 +40,22 @@ TEST(FrontMatterRead, Blocks) {
         EXPECT_EQ(fm.line_count, c.lines) << c.text;
         EXPECT_EQ(fm.unterminated, c.unterminated) << c.text;
         EXPECT_EQ(fm.line_offset(), c.unterminated ? 0 : c.lines);
+    }
+}
+
+// The block, its line count and its statement lines, whichever line end the text uses.
+TEST(FrontMatterRead, LineEndsOfEveryKind) {
+    const std::string text = "---\ntitle: Plan\nconfig:\n  theme: dark\n\n---\ngantt\n";
+    for (std::string_view end : diagram::testing::kLineEnds) {
+        const std::string t = diagram::testing::with_line_end(text, end);
+        const FrontMatter fm = read_front_matter(t);
+        EXPECT_EQ(fm.title, "Plan") << int(end.back());
+        EXPECT_EQ(fm.line_count, 6) << int(end.back());
+        EXPECT_EQ(fm.body, "title: Plan\nconfig:\n  theme: dark\n") << int(end.back());
+        std::string spans;
+        for (const auto& s : text::collect_front_matter_spans(t)) spans += std::to_string(s.first_line) + "=" + s.key + " ";
+        EXPECT_EQ(spans, "1=@prologue 2=@config:title 3=@config:config 4=@config:config.theme 6=@prologue ")
+            << int(end.back());
     }
 }
 

@@ -70,14 +70,30 @@ TEST(CursorTest, SkipBlanksAndCr) {
 }
 
 TEST(CursorTest, SkipToLineEndAndSkipLines) {
-    Cursor a("ab\rc\nd");
-    a.skip_to_line_end();
-    EXPECT_EQ(a.peek(), '\n');
-    EXPECT_EQ(a.line, 2);  // the lone CR counted
-    Cursor b("a\rb\nc");
-    b.skip_lines(1);
-    EXPECT_EQ(b.peek(), 'c');
-    EXPECT_EQ(b.line, 3);
+    struct Case {
+        std::string_view text;
+        char left_at;  // after skip_to_line_end
+        std::size_t pos;
+    } ends[] = {
+        {"ab\rc\nd", '\r', 2},
+        {"ab\r\nc", '\n', 3},
+        {"ab\nc", '\n', 2},
+        {"ab", '\0', 2},
+    };
+    for (const Case& c : ends) {
+        Cursor a(c.text);
+        a.skip_to_line_end();
+        EXPECT_EQ(a.peek(), c.left_at) << c.text;
+        EXPECT_EQ(a.pos, c.pos) << c.text;
+        EXPECT_EQ(a.line, 1) << c.text;
+    }
+    for (std::string_view text : {"a\rb\nc", "a\r\nb\r\nc", "a\nb\nc", "a\nb\rc"}) {
+        Cursor b(text);
+        b.skip_lines(2);
+        EXPECT_EQ(b.peek(), 'c') << text;
+        EXPECT_EQ(b.line, 3) << text;
+        EXPECT_EQ(b.column, 1) << text;
+    }
     Cursor c("a\nb\nc");
     c.skip_lines(0);
     EXPECT_EQ(c.pos, 0u);
@@ -159,27 +175,6 @@ TEST(TokenLengthTest, OffsetsAndConsume) {
     EXPECT_EQ(cur.peek(), ' ');
     EXPECT_TRUE(token_char_matches('@', TokenClass::DottedWordAt));
     EXPECT_FALSE(token_char_matches('@', TokenClass::DottedWord));
-}
-
-TEST(LineIndexTest, LinesAndCounts) {
-    struct Case {
-        std::string_view text;
-        std::size_t count;
-        std::size_t starts;
-        std::vector<std::string_view> lines;  // line 1, 2, ... then one past
-    } cases[] = {
-        {"a\r\nb\n", 2, 3, {"a", "b", ""}},
-        {"", 0, 1, {"", ""}},
-        {"a\n", 1, 2, {"a", ""}},
-        {"a\nb", 2, 2, {"a", "b", ""}},
-    };
-    for (const Case& c : cases) {
-        LineIndex index(c.text);
-        EXPECT_EQ(index.line_count(), c.count) << c.text;
-        EXPECT_EQ(index.start_count(), c.starts) << c.text;
-        for (std::size_t n = 0; n < c.lines.size(); ++n) EXPECT_EQ(index.line(n + 1), c.lines[n]) << c.text << n;
-        EXPECT_EQ(index.line(0), "");
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,44 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"note does not cover", spanning(7, 7, ParseErrorKind::Note), 7, true},
                       CoverCase{"reversed range", spanning(7, 3, ParseErrorKind::Unrecognised), 7, false},
                       CoverCase{"reversed range elsewhere", spanning(7, 3, ParseErrorKind::Unrecognised), 5, true}));
+
+// One CoveredLines follows a list as records are appended between look-ups,
+// in any order of lines, spans touching, overlapping and nested.
+TEST(CoveredLinesTest, FollowsAGrowingList) {
+    std::vector<ParseError> errors;
+    CoveredLines covered;
+    auto covers = [&](std::int32_t line) { return covered.covers(errors, line); };
+    EXPECT_FALSE(covers(1));
+    errors.push_back(spanning(10, 12, ParseErrorKind::SwallowedBlock));
+    errors.push_back(spanning(3, 3, ParseErrorKind::Unrecognised));
+    EXPECT_TRUE(covers(11));
+    EXPECT_TRUE(covers(3));
+    EXPECT_FALSE(covers(4));
+    errors.push_back(spanning(13, 15, ParseErrorKind::SwallowedBlock));  // touches 10-12
+    errors.push_back(spanning(4, 4, ParseErrorKind::Note));
+    errors.push_back(spanning(1, 30, ParseErrorKind::Note));
+    EXPECT_TRUE(covers(15));
+    EXPECT_FALSE(covers(4));
+    EXPECT_FALSE(covers(16));
+    errors.push_back(spanning(8, 20, ParseErrorKind::SwallowedBlock));  // swallows 10-15
+    errors.push_back(spanning(11, 11, ParseErrorKind::Unrecognised));   // inside
+    errors.push_back(spanning(25, 22, ParseErrorKind::Unrecognised));   // reversed: its first line only
+    for (std::int32_t line = 0; line < 32; ++line) {
+        bool naive = false;
+        for (const ParseError& e : errors) {
+            naive = naive || (e.kind != ParseErrorKind::Note && e.line <= line && line <= std::max(e.line, e.end_line));
+        }
+        EXPECT_EQ(covers(line), naive) << line;
+    }
+    errors.resize(1);  // a list cut short is read again
+    EXPECT_FALSE(covers(3));
+    EXPECT_TRUE(covers(12));
+    add_partially_read_warning(errors, covered, 12, 1, "stmt");
+    add_partially_read_warning(errors, covered, 13, 1, "stmt");
+    add_partially_read_warning(errors, covered, 13, 4, "stmt");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.back().line, 13);
+}
 
 }  // namespace
 }  // namespace diagram::parser

@@ -40,6 +40,24 @@ TEST(CreoleInline, LongUnmatchedMarkupStaysText) {
     EXPECT_EQ(spans[0].text, text);
 }
 
+// Many openers share one distant '>': none is a tag, and tags right before
+// it still are.
+TEST(CreoleInline, OpenersBeforeOneDistantClose) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> spans;
+    } cases[] = {
+        {std::string(3000, '<') + ">", {std::string(3000, '<') + ">"}},
+        {std::string(3000, '<') + "b>x", {std::string(2999, '<'), "x"}},
+        {"<" + std::string(3000, 'a') + ">", {"<" + std::string(3000, 'a') + ">"}},
+        {"</" + std::string(3000, 'b') + ">", {"</" + std::string(3000, 'b') + ">"}},
+        {"<strike>x</strike>", {"x"}},
+        {"<strikes>x", {"<strikes>x"}},
+        {"<font color=red>x", {"x"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(texts(parse_creole_inline(c.text, kBase)), c.spans) << c.text.substr(0, 20);
+}
+
 TEST(CreoleInline, Toggles) {
     const auto spans = parse_creole_inline("**bold** and //italic//", kBase);
     ASSERT_EQ(texts(spans), (std::vector<std::string>{"bold", " and ", "italic"}));

@@ -56,6 +56,34 @@ TEST(FrontMatterTree, ReadingKeysValuesAndComments) {
     EXPECT_EQ(trailing.trailing_comments, std::vector<std::string>{" end"});
 }
 
+// A quote left open takes the lines up to the one that closes it, scanned
+// once however many lines it takes.
+TEST(FrontMatterTree, OpenQuoteRunsToItsClose) {
+    struct Case {
+        std::string text;
+        std::string value;
+        std::size_t lines;
+        std::size_t nodes;
+    } cases[] = {
+        {"a: \"x\nb\nc\"\nd: 1", "\"x", 2, 2},
+        {"a: \"x\\\n\"\nd: 1", "\"x\\", 1, 2},  // the backslash escapes the line end
+        {"a: 'x\n''y\n'\nd: 1", "'x", 2, 2},
+        {"a: \"x\n" + std::string(4000, 'b') + "\n", "\"x", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const FrontMatterDocument doc = parse_front_matter(c.text);
+        ASSERT_FALSE(doc.entries.empty()) << c.text;
+        EXPECT_EQ(doc.entries[0].value, c.value) << c.text;
+        EXPECT_EQ(doc.entries[0].lines.size(), c.lines) << c.text;
+        EXPECT_EQ(doc.entries.size(), c.nodes) << c.text;
+    }
+    std::string open = "a: \"x\n";
+    for (int i = 0; i < 3000; ++i) open += "b\n";
+    const FrontMatterDocument doc = parse_front_matter(open);
+    ASSERT_EQ(doc.entries.size(), 1u);
+    EXPECT_EQ(doc.entries[0].lines.size(), 3000u);
+}
+
 TEST(FrontMatterTree, NormalizedForm) {
     struct Case {
         std::string_view text, expected;

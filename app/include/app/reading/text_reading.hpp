@@ -62,6 +62,8 @@ struct PreparedSource {
     bool expanded = false;
     diagram::text::Dialect dialect = diagram::text::Dialect::mermaid;
     diagram::DiagramType diagram_type = diagram::DiagramType::Unknown;
+    // Of the text as read, read once for kind detection and the readers; Mermaid only.
+    diagram::parser::FrontMatter front_matter;
 };
 
 // One document with one Generic view; ids from the preferred name, else ULIDs.

@@ -157,8 +157,9 @@ struct ErParseResult : diagram::erdiag::ErDiagramModel {
     bool is_usable() const noexcept { return !has_error_diagnostic(diagnostics); }
 };
 
-// line_claims: one entry per 1-based line, -1 for lines of the text itself.
+// line_claims: one entry per 1-based line, -1 for lines of the text itself;
+// front: the text's front matter when the caller has read it already.
 ErParseResult parse_er_diagram(std::string_view text, int skip_lines, std::string_view external_title,
-                               std::span<const std::int32_t> line_claims);
+                               std::span<const std::int32_t> line_claims, const FrontMatter* front = nullptr);
 
 }  // namespace diagram::parser::erdiag

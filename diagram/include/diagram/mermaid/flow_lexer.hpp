@@ -131,8 +131,25 @@ bool has_closing_quote(const parser::Cursor& cursor) noexcept;
 std::string_view read_quoted_body(parser::Cursor& cursor) noexcept;
 std::string_view read_quoted(parser::Cursor& cursor) noexcept;
 std::string_view read_until_close(parser::Cursor& cursor, std::string_view close, bool multiline) noexcept;
-bool close_before_bracket(const parser::Cursor& cursor, std::string_view close) noexcept;
-std::string_view read_shape_label(parser::Cursor& cursor, std::string_view open) noexcept;
+
+// The next bracket, bar or quote at or after an offset of one text. Look-ups
+// from offsets that only grow cost one pass over the text in all.
+class NextBracket {
+public:
+    std::size_t find(std::string_view text, std::size_t from) noexcept;
+
+private:
+    std::size_t asked_ = 0;
+    std::size_t found_ = 0;
+    bool known_ = false;
+};
+
+// Whether the close comes before any bracket, bar or quote, across lines.
+// A reader reading many labels of one text passes one NextBracket to all.
+bool close_before_bracket(const parser::Cursor& cursor, std::string_view close,
+                          NextBracket* brackets = nullptr) noexcept;
+std::string_view read_shape_label(parser::Cursor& cursor, std::string_view open,
+                                  NextBracket* brackets = nullptr) noexcept;
 void skip_flow_lines(parser::Cursor& cursor, int count) noexcept;
 
 }  // namespace diagram::mermaid

@@ -79,7 +79,9 @@ struct FlowchartParseResult : ParseResult {
 
 // skip: leading line ends passed over before the first token (the front
 // matter lines); default_title becomes the title when the text gives none.
-FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title);
+// front: the text's front matter when the caller has read it already.
+FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title,
+                                    const FrontMatter* front = nullptr);
 bool flowchart_reading_ok(const FlowchartParseResult& result) noexcept;
 
 struct InterpolateSplit {

@@ -50,6 +50,7 @@ struct GanttParseResult {
     bool ok() const noexcept { return !has_error_diagnostic(diagnostics); }
 };
 
-GanttParseResult parse_gantt(std::string_view text);
+// front: the text's front matter when the caller has read it already.
+GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front = nullptr);
 
 }  // namespace diagram::parser::gantt

@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-// A byte cursor that tracks 1-based lines and byte columns, a tokenizer
-// driven by token classes, and an index of line starts. Nothing here owns the
-// text, which must outlive the cursor or index.
+// A byte cursor that tracks 1-based lines and byte columns, and a tokenizer
+// driven by token classes. Nothing here owns the text, which must outlive the
+// cursor.
 namespace diagram::parser {
 
 enum class TokenClass : std::uint8_t {
@@ -79,6 +78,7 @@ public:
     std::string_view rest_of_line() const noexcept;
     std::size_t skip_blanks() noexcept;
     void skip_blanks_and_cr() noexcept;
+    // Stops on the LF of an LF or CR LF line end, or on a lone CR.
     void skip_to_line_end() noexcept;
     void skip_lines(int n) noexcept;
     MarkedText take_until_any(std::string_view stop_bytes) noexcept;
@@ -86,23 +86,6 @@ public:
 
 private:
     std::string_view text_;
-};
-
-// Line starts of a text; lines split at LF and lose one trailing CR.
-class LineIndex {
-public:
-    explicit LineIndex(std::string_view text);
-
-    std::string_view text() const noexcept { return text_; }
-    const std::vector<std::size_t>& starts() const noexcept { return starts_; }
-    // 1-based; empty outside 1..start_count().
-    std::string_view line(std::size_t n) const noexcept;
-    std::size_t line_count() const noexcept;
-    std::size_t start_count() const noexcept { return starts_.size(); }
-
-private:
-    std::string_view text_;
-    std::vector<std::size_t> starts_;
 };
 
 }  // namespace diagram::parser

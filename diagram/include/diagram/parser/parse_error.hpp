@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,24 @@ ParseError make_already_defined_error(std::int32_t line, std::int32_t column, st
 
 // Appends unless the error is on the remembered line; then remembers its line.
 bool add_error_once_per_line(std::int32_t& last_line, std::vector<ParseError>& errors, ParseError&& error);
+// The lines that the records of a growing list, notes aside, cover. Records
+// appended since the last look-up are taken in then, so a reader asking once
+// per statement does not walk the whole list each time.
+class CoveredLines {
+public:
+    bool covers(const std::vector<ParseError>& errors, std::int32_t line);
+
+private:
+    void take(const ParseError& e);
+
+    std::size_t taken_ = 0;
+    std::map<std::int32_t, std::int32_t> spans_;  // first line -> last line; disjoint, not touching
+};
+
 // Appends a partially-read warning unless a record other than a note covers the line.
 void add_partially_read_warning(std::vector<ParseError>& errors, std::int32_t line, std::int32_t column,
                                 std::string_view statement);
+void add_partially_read_warning(std::vector<ParseError>& errors, CoveredLines& covered, std::int32_t line,
+                                std::int32_t column, std::string_view statement);
 
 }  // namespace diagram::parser

@@ -68,9 +68,6 @@ struct FrontMatterDocument {
     FrontMatterNode& ensure_config_path(std::string_view dotted_key);
 };
 
-// Pieces between line feeds, one final CR dropped from each.
-std::vector<std::string_view> split_yaml_lines(std::string_view text);
-
 FrontMatterDocument parse_front_matter(std::string_view text);
 
 FrontMatterNode* find_front_matter_node(std::vector<FrontMatterNode>& nodes, std::string_view key);

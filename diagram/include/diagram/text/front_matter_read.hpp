@@ -28,8 +28,6 @@ struct YamlKeyValue {
 };
 
 FrontMatter read_front_matter(std::string_view text);
-// Lines end at CR LF, CR or LF; a final line end opens no empty line.
-std::vector<std::string_view> split_text_lines(std::string_view text);
 YamlKeyValue split_yaml_key_value(std::string_view line) noexcept;
 std::string_view yaml_scalar_text(std::string_view value) noexcept;
 std::string front_matter_title(std::string_view front_matter);
