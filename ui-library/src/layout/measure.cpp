@@ -168,7 +168,7 @@ void LayoutPass::FlowMeasure::resolve_cross(MeasureItem& it, Element& e, glm::ve
 }
 
 // In a cross-Fit container, cross-Fill children take the widest of the others.
-void LayoutPass::FlowMeasure::resolve_cross_fills() {
+inline void LayoutPass::FlowMeasure::resolve_cross_fills() {
     float v = 0.0f;
     bool any_fill = false;
     for (const MeasureItem& it : items) {
@@ -234,7 +234,7 @@ glm::vec2 LayoutPass::measure_content(size_t index, glm::vec2 available) {
 }
 
 // An element without the layout flag: its measure trait, else the context's measure function.
-glm::vec2 LayoutPass::measure_leaf(size_t ci, glm::vec2 a) {
+inline glm::vec2 LayoutPass::measure_leaf(size_t ci, glm::vec2 a) {
     if (has_bit<MeasureTrait>(at(ci))) {
         if (const MeasureTrait* m = ctx_.try_trait_at<MeasureTrait>(ci); m && m->measure) {
             // Copied: the callback may change the trait storage.

@@ -93,7 +93,8 @@ void LayoutPass::StackSizing::run() {
     measure_deferred();
 }
 
-void LayoutPass::StackSizing::size_child(size_t k) {
+// The per-child steps are inline: they run once per child on every layout.
+inline void LayoutPass::StackSizing::size_child(size_t k) {
     const uint32_t child = flow[k];
     bool pinned = false;
     bool absorber = false;
@@ -149,7 +150,7 @@ void LayoutPass::StackSizing::find_pin(uint32_t child, bool& pinned, bool& absor
     }
 }
 
-void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const Element& c, glm::vec2 measured) {
+inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const Element& c, glm::vec2 measured) {
     const Size cs = cross_size(e, horiz);
     const float cmin = cross_min(e, horiz);
     const float cmax = cross_max(e, horiz);
@@ -176,7 +177,7 @@ void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const Element&
 }
 
 // The main size of a child that is neither pinned nor the absorber; flex children join the shares.
-void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const Element& c, glm::vec2 measured) {
+inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const Element& c, glm::vec2 measured) {
     const Size ms = main_size(e, horiz);
     const float mmin = main_min(e, horiz);
     const float mmax = main_max(e, horiz);

@@ -530,36 +530,44 @@ void WrapPass::end_line_before(std::size_t word_start) {
 
 // The end of the word at pos: the next break character or the paragraph's end.
 std::size_t WrapPass::word_end_from(std::size_t pos) const {
+    const std::string_view t = text;
+    const std::size_t stop = para_end;
     std::size_t word_end = pos;
-    while (word_end < para_end && text[word_end] != ' ' && text[word_end] != '\t' && !is_zwsp(text, word_end)) {
-        const char* p = text.data() + word_end;
-        utf8_decode(p, text.data() + para_end);
-        word_end = static_cast<std::size_t>(p - text.data());
+    while (word_end < stop && t[word_end] != ' ' && t[word_end] != '\t' && !is_zwsp(t, word_end)) {
+        const char* p = t.data() + word_end;
+        utf8_decode(p, t.data() + stop);
+        word_end = static_cast<std::size_t>(p - t.data());
     }
     return word_end;
 }
 
 // Shapes the word on the current line into `word`; returns its measured width.
 float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
+    // Locals, so that they stay in registers across the font calls.
+    FontManager& f = fonts;
+    const int size = q;
+    const uint32_t flags = ctx.load_flags;
+    const bool glyphs = with_glyphs;
+    const char* const base = text.data();
+    const std::size_t start = line_start;
     word.clear();
     float w = 0.0f;
     PrevGlyph mp = mprev;
     PrevGlyph dp = dprev;
-    const char* p = text.data() + word_start;
-    const char* end = text.data() + word_end;
+    const char* p = base + word_start;
+    const char* end = base + word_end;
     while (p < end) {
         const char* at = p;
         const uint32_t cp = utf8_decode(p, end);
         const GlyphChoice g = lookup_glyph(engine, style, cp);
-        const float adv = fonts.advance(g.font, g.glyph, q, ctx.load_flags);
-        const float mk = kern_between(fonts, mp, g, q);
+        const float adv = f.advance(g.font, g.glyph, size, flags);
+        const float mk = kern_between(f, mp, g, size);
         Candidate cand;
         cand.measured = mk + adv;
-        cand.offset = static_cast<std::size_t>(at - text.data());
-        const float dk = with_glyphs ? kern_between(fonts, dp, g, q) : 0.0f;
+        cand.offset = static_cast<std::size_t>(at - base);
+        const float dk = glyphs ? kern_between(f, dp, g, size) : 0.0f;
         cand.drawn = dk + adv;
-        cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp, static_cast<uint32_t>(cand.offset - line_start),
-                                 g.font};
+        cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp, static_cast<uint32_t>(cand.offset - start), g.font};
         w += cand.measured;
         word.push_back(cand);
         mp = PrevGlyph{g.font, g.glyph, true};
