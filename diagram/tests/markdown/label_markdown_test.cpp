@@ -194,8 +194,12 @@ TEST(LabelMarkdown, LongRunsWithoutAnEnd) {
     };
     for (const Case& c : cases_short) {
         const auto r = parse_label_markdown(c.text);
-        if (c.html) EXPECT_EQ(r.html, c.html) << c.text;
-        if (c.kinds) EXPECT_EQ(kinds(r), c.kinds) << c.text;
+        if (c.html) {
+            EXPECT_EQ(r.html, c.html) << c.text;
+        }
+        if (c.kinds) {
+            EXPECT_EQ(kinds(r), c.kinds) << c.text;
+        }
         EXPECT_EQ(r.byte_kinds.size(), std::string_view(c.text).size());
     }
 }
