@@ -5,11 +5,13 @@
 
 #include "diagram/style/style_definition.hpp"
 #include "diagram/style/style_json.hpp"
+#include "diagram/text/write_result.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,9 @@ struct FlowchartLink {
     std::string curve;
 };
 
+inline constexpr std::string_view kSubgraphAheadOfMemberMessage =
+    "the subgraph is written where its member is first used, ahead of its own place in the view";
+
 struct FlowchartDocument {
     std::uint8_t direction = 0;  // 0 TB, 1 LR, 2 BT, 3 RL
     std::string title;
@@ -65,6 +70,7 @@ struct FlowchartDocument {
     std::vector<ClassStyleDefinition> class_styles;
     StyleDefinition link_style_default;
     std::string link_curve;
+    std::vector<text::WriteNote> notes;  // what the conversion from the view could not keep
 };
 
 }  // namespace diagram::mermaid
