@@ -283,7 +283,9 @@ std::vector<Record> read_object_array(std::string_view text, std::string_view wh
         }
         Record record;
         if (!read_item(item, record)) {
-            if (notes) notes->push_back(model::stored_list_cut_note(what, i, value.size(), "a member has the wrong type"));
+            if (notes) {
+                notes->push_back(model::stored_list_cut_note(what, i, value.size(), "a member has the wrong type"));
+            }
             break;
         }
         out.push_back(std::move(record));

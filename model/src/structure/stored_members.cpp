@@ -201,7 +201,9 @@ std::string stored_list_cut_note(std::string_view what, std::size_t index, std::
         note += reason;
         note += ')';
     }
-    note += "; the " + std::to_string(index) + " before it are kept";
+    if (index == 0) note += "; nothing is kept";
+    else if (index == 1) note += "; the entry before it is kept";
+    else note += "; the " + std::to_string(index) + " entries before it are kept";
     return note;
 }
 

@@ -253,7 +253,8 @@ TEST_F(C4Export, StoredDataItCannotReadIsNoted) {
     EXPECT_EQ(notes[2], "relationship r: " + table_note);
     EXPECT_EQ(notes[3].rfind("c4_dynamic_sequence: ", 0), 0u) << notes[3];
     EXPECT_EQ(notes[4],
-              "c4_layout_hints: reading stopped at entry 2 of 2 (a member has the wrong type); the 1 before it are kept");
+              "c4_layout_hints: reading stopped at entry 2 of 2 (a member has the wrong type); "
+              "the entry before it is kept");
 
     notes.clear();
     view_properties_.clear();

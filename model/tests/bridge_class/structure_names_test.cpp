@@ -123,10 +123,11 @@ TEST(StoredMembers, WhatIsNotReadIsNoted) {
         {"{}", 0, "members: the stored text is not a JSON list; nothing is read"},
         {"[" + a + "," + b + "] x", 0, "members: the stored text is not a JSON list; nothing is read"},
         {"[" + a + ",5," + b + "]", 1,
-         "members: reading stopped at entry 2 of 3 (not an object); the 1 before it are kept"},
+         "members: reading stopped at entry 2 of 3 (not an object); the entry before it is kept"},
         {"[" + a + R"(,{"kind":"note"},)" + b + "]", 2, "members: entry 2 of 3 has no known kind and is skipped"},
         {"[" + a + "," + b + R"(,{"kind":"structured","is_static":"true"}])", 2,
-         "members: reading stopped at entry 3 of 3 (type must be boolean, but is string); the 2 before it are kept"},
+         "members: reading stopped at entry 3 of 3 (type must be boolean, but is string); "
+         "the 2 entries before it are kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

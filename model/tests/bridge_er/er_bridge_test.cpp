@@ -329,11 +329,13 @@ TEST(StoredAttributes, WhatIsNotReadIsNoted) {
         {R"([{"name":"a"}])", 1, ""},
         {"{}", 0, "attributes: the stored text is not a JSON list; nothing is read"},
         {"not json", 0, "attributes: the stored text is not a JSON list; nothing is read"},
+        {R"(["x"])", 0,
+         "attributes: reading stopped at entry 1 of 1 (cannot use value() with string); nothing is kept"},
         {R"([{"name":"a"},"x",{"name":"b"}])", 1,
-         "attributes: reading stopped at entry 2 of 3 (cannot use value() with string); the 1 before it are kept"},
+         "attributes: reading stopped at entry 2 of 3 (cannot use value() with string); the entry before it is kept"},
         {R"([{"name":"a"},{"name":"b"},{"name":7}])", 2,
-         "attributes: reading stopped at entry 3 of 3 (type must be string, but is number); the 2 before it are "
-         "kept"},
+         "attributes: reading stopped at entry 3 of 3 (type must be string, but is number); "
+         "the 2 entries before it are kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -365,5 +367,5 @@ TEST_F(ErBridgeTest, ExportNotesAttributesItCannotRead) {
     EXPECT_EQ(back.entities[0].attributes[0].name, "id");
     EXPECT_EQ(notes, Strings{"element " + element(0).id +
                              ": attributes: reading stopped at entry 2 of 2 (type must be string, but is boolean); "
-                             "the 1 before it are kept"});
+                             "the entry before it is kept"});
 }

@@ -125,9 +125,10 @@ TEST(NestingsJsonTest, WhatIsNotReadIsNoted) {
         {"nonsense", 0, "nested_states: the stored text is not a JSON list; nothing is read"},
         {R"({"id":"A"})", 0, "nested_states: the stored text is not a JSON list; nothing is read"},
         {R"([{"id":"A"},5,{"id":"B"}])", 1,
-         "nested_states: reading stopped at entry 2 of 3 (a member has the wrong type); the 1 before it are kept"},
+         "nested_states: reading stopped at entry 2 of 3 (a member has the wrong type); the entry before it is kept"},
         {R"([{"id":"A"},{"id":"B"},{"id":"C","children":[1]}])", 2,
-         "nested_states: reading stopped at entry 3 of 3 (a member has the wrong type); the 2 before it are kept"},
+         "nested_states: reading stopped at entry 3 of 3 (a member has the wrong type); "
+         "the 2 entries before it are kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -220,7 +221,7 @@ TEST_F(NestedStatesEditTest, MovingACompositeIntoItselfOrADescendantIsRefused) {
 TEST_F(NestedStatesEditTest, EditsNoteStoredRecordsTheyCannotKeep) {
     view.properties["nested_states"] = R"([{"id":"A","children":["x","y"]},{"id":"B","children":[7]}])";
     const Strings expected{
-        "nested_states: reading stopped at entry 2 of 2 (a member has the wrong type); the 1 before it are kept"};
+        "nested_states: reading stopped at entry 2 of 2 (a member has the wrong type); the entry before it is kept"};
     Strings notes;
     EXPECT_EQ(find(after(app::model_bridge::remove_from_nested_states(view, {"x"}, &notes)), "A")->members,
               Strings{"y"});
