@@ -806,6 +806,9 @@ private:
             return true;
         }
         const StyleDefinition style = diagram::parse_style_declarations(declarations);
+        if (const std::string_view dropped = diagram::first_unnamed_style_item(declarations); !dropped.empty()) {
+            result_.diagnostics.push_back(make_unnamed_declaration_warning(line, dropped));
+        }
         if (keyword == "classDef") {
             record_statement(line, text::class_def_key(names[0]), {}, false);
             for (const std::string& n : names) {

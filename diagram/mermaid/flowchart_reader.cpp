@@ -827,6 +827,16 @@ private:
 
     // style, classDef, class, linkStyle.
 
+    // A declaration without a name is dropped; say so once per line.
+    void warn_unnamed_declaration(std::int32_t line, std::string_view declarations) {
+        const std::string_view piece = first_unnamed_declaration(declarations);
+        if (piece.empty()) return;
+        for (const ParseError& e : result_.diagnostics) {
+            if (e.line == line && e.kind == ParseErrorKind::PartiallyRead) return;
+        }
+        result_.diagnostics.push_back(make_unnamed_declaration_warning(line, piece));
+    }
+
     void read_style_statement() {
         const std::int32_t line = tok_.line;
         advance();
@@ -839,6 +849,7 @@ private:
         std::string_view rest = mermaid::rest_of_statement(cursor_);
         advance();
         st.declarations = parse_style_declarations(rest);
+        warn_unnamed_declaration(line, rest);
         st.text = trim_statement_tail(rest);
         st.line = line;
         add_one_line_statement(line, text::style_key(st.node));
@@ -863,6 +874,7 @@ private:
             rest.remove_prefix(name.size());
         }
         std::vector<StyleDeclaration> declarations = parse_style_declarations(rest);
+        warn_unnamed_declaration(line, rest);
         std::string first_key;
         for (std::string_view name : names) {
             if (name.empty()) continue;
@@ -914,6 +926,7 @@ private:
             ls.index = index;
             ls.is_default = is_default;
             ls.declarations = parse_style_declarations(split.rest);
+            warn_unnamed_declaration(line, split.rest);
             ls.curve = split.curve;
             ls.text = trim_statement_tail(split.rest);
             ls.line = line;

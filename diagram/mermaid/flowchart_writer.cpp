@@ -480,7 +480,8 @@ text::TextDocument write_flowchart_text(const FlowchartDocument& diagram, const 
     result.second_name_list = std::move(body.plan.relation_order);
     result.grouped_names = std::move(body.plan.block_members);
     result.string_triples = std::move(body.plan.statement_places);
-    result.notes = std::move(body.plan.losses);
+    result.notes = diagram.notes;
+    for (text::WriteNote& note : body.plan.losses) result.notes.push_back(std::move(note));
     for (text::WriteNote& note : body.skipped()) result.notes.push_back(std::move(note));
 
     for (const FlowchartLink& link : diagram.links)

@@ -58,6 +58,13 @@ std::vector<StyleDeclaration> parse_style_declarations(std::string_view text) {
     return out;
 }
 
+std::string_view first_unnamed_declaration(std::string_view text) {
+    for (const DeclarationPiece& p : split_declarations(text)) {
+        if (p.key.empty()) return p.text;
+    }
+    return {};
+}
+
 std::string trim_statement_tail(std::string_view text) { return std::string(strip_trailing_semicolons(text)); }
 
 std::string decode_trimmed_label(std::string_view text) {

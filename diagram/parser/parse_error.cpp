@@ -100,6 +100,11 @@ ParseError make_partially_read_warning(std::int32_t line, std::int32_t column, s
                    ParseErrorKind::PartiallyRead);
 }
 
+ParseError make_unnamed_declaration_warning(std::int32_t line, std::string_view declaration) {
+    return warning(line, 0, message_with_excerpt("a style declaration without a name and ':' is not read", declaration),
+                   ParseErrorKind::PartiallyRead);
+}
+
 ParseError make_unmatched_delimiter_warning(std::int32_t line, std::int32_t column, std::string_view statement) {
     return warning(line, column, message_with_excerpt("unmatched block delimiter", statement),
                    ParseErrorKind::StrayDelimiter);

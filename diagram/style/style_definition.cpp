@@ -153,6 +153,19 @@ StyleDefinition parse_style_declarations(std::string_view text) {
     return out;
 }
 
+std::string_view first_unnamed_style_item(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t n = scan_item(text);
+        const std::string_view item = text.substr(0, n);
+        text.remove_prefix(n < text.size() ? n + 1 : n);
+        const std::size_t colon = item.find(':');
+        const std::string_view trimmed = util::trim_ascii(item);
+        if (trimmed.empty()) continue;
+        if (colon == std::string_view::npos || util::trim_ascii(item.substr(0, colon)).empty()) return trimmed;
+    }
+    return {};
+}
+
 std::string normalize_style_value(std::string_view name, std::string_view value) {
     if (is_color_property(name)) {
         if (auto color = normalize_color_text(value)) return std::move(*color);

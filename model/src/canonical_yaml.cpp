@@ -376,7 +376,7 @@ CanonicalSaveResult save_canonical_yaml(const CanonicalDocument& document, const
         result.message = written.message;
         return result;
     }
-    const util::FileWriteOutcome outcome = util::write_file_atomic(path, written.text, util::keep);
+    const util::FileWriteOutcome outcome = util::write_file_atomic(path, written.text, util::FileModePolicy::keep);
     result.ok = outcome.ok;
     result.message = outcome.error;
     return result;

@@ -283,13 +283,19 @@ std::string write_layout_text(const ViewLayout& layout) {
     return text;
 }
 
-ViewLayout read_layout_text(const std::string& text) {
+ViewLayout read_layout_text(const std::string& text, std::vector<std::string>* warnings) {
+    std::vector<std::string> found;
     try {
         const YAML::Node root = YAML::Load(text);
-        if (!root.IsMap()) return {};
-        std::vector<std::string> warnings;
-        return layout_from_yaml(root, warnings);
-    } catch (const YAML::Exception&) {
+        if (!root.IsMap()) {
+            if (warnings && !root.IsNull()) warnings->push_back("layout: the text is not a YAML map; nothing is read");
+            return {};
+        }
+        ViewLayout layout = layout_from_yaml(root, found);
+        if (warnings) warnings->insert(warnings->end(), found.begin(), found.end());
+        return layout;
+    } catch (const YAML::Exception& error) {
+        if (warnings) warnings->push_back("layout: " + error.msg + "; nothing is read");
         return {};
     }
 }

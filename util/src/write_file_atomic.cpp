@@ -87,6 +87,11 @@ std::string confirmed_version(const std::string& resolved, const std::optional<s
 
 }  // namespace
 
+ssize_t FileSystemCalls::write(int fd, const void* data, std::size_t size) const { return ::write(fd, data, size); }
+int FileSystemCalls::sync(int fd) const { return ::fsync(fd); }
+int FileSystemCalls::close(int fd) const { return ::close(fd); }
+int FileSystemCalls::rename(const char* from, const char* to) const { return ::rename(from, to); }
+
 FileWriteOutcome FileWriteOutcome::failure(std::string_view text, const std::string& path,
                                            int error_number) {
     FileWriteOutcome out;
@@ -96,12 +101,17 @@ FileWriteOutcome FileWriteOutcome::failure(std::string_view text, const std::str
     return out;
 }
 
-FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, int policy) {
+FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, FileModePolicy policy) {
     return write_file_atomic(path, content, policy, {});
 }
 
-FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, int policy,
+FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, FileModePolicy policy,
                                    const std::function<bool()>& commit_check) {
+    return write_file_atomic(path, content, policy, commit_check, FileSystemCalls());
+}
+
+FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, FileModePolicy policy,
+                                   const std::function<bool()>& commit_check, const FileSystemCalls& calls) {
     auto fixed = [](const char* text) {
         FileWriteOutcome out;
         out.error = text;
@@ -119,17 +129,17 @@ FileWriteOutcome write_file_atomic(const std::string& path, std::string_view con
     std::optional<mode_t> mode;
     if (::lstat(path.c_str(), &target_status) == 0) {
         target_regular = S_ISREG(target_status.st_mode);
-        if (policy != owner_only && target_regular) mode = target_status.st_mode & 0777;
+        if (policy != FileModePolicy::owner_only && target_regular) mode = target_status.st_mode & 0777;
     } else if (errno != ENOENT) {
         return FileWriteOutcome::failure("Cannot inspect target file", path, errno);
     }
-    if (policy == owner_only) mode = 0600;
+    if (policy == FileModePolicy::owner_only) mode = 0600;
 
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
 
     TempFile temp;
-    const bool private_dir = policy == keep_or_umask && !mode;
+    const bool private_dir = policy == FileModePolicy::keep_or_umask && !mode;
     std::string templ = (dir / ".korvane-save-XXXXXX").string();
     if (private_dir) {
         if (::mkdtemp(templ.data()) == nullptr) {
@@ -156,17 +166,17 @@ FileWriteOutcome write_file_atomic(const std::string& path, std::string_view con
     std::size_t written = 0;
     while (written < content.size()) {
         errno = 0;
-        const ssize_t n = ::write(temp.fd, content.data() + written, content.size() - written);
+        const ssize_t n = calls.write(temp.fd, content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return FileWriteOutcome::failure("Cannot write temporary file for", path, errno);
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(temp.fd) != 0) {
+    if (calls.sync(temp.fd) != 0) {
         return FileWriteOutcome::failure("Cannot write temporary file for", path, errno);
     }
     const int fd = temp.fd;
     temp.fd = -1;
-    if (::close(fd) != 0) return FileWriteOutcome::failure("Cannot close temporary file for", path, errno);
+    if (calls.close(fd) != 0) return FileWriteOutcome::failure("Cannot close temporary file for", path, errno);
 
     struct stat written_status {};
     if (!temp.still_ours(written_status)) {
@@ -188,7 +198,7 @@ FileWriteOutcome write_file_atomic(const std::string& path, std::string_view con
     if (!temp.still_ours(last) || !same_state(last, written_status)) {
         return FileWriteOutcome::failure("Cannot replace target file", path, ESTALE);
     }
-    if (::rename(temp.path.c_str(), path.c_str()) != 0) {
+    if (calls.rename(temp.path.c_str(), path.c_str()) != 0) {
         return FileWriteOutcome::failure("Cannot replace target file", path, errno);
     }
     temp.created = false;

@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErCase{"direction_word", "erDiagram\ndirection XY", "direction", "2:11 1 statement not fully read: direction XY"},
         ErCase{"styles", "erDiagram\nA\nclass A hot cold\nstyle A", "A",
                "3:1 0 unrecognised statement: class A hot cold | 4:1 0 unrecognised statement: style A"},
+        ErCase{"style_without_name", "erDiagram\nA\nstyle A stroke-dasharray: 9,5,5", "A",
+               "3:0 1 a style declaration without a name and ':' is not read: 5"},
         ErCase{"trailing_comment", "erDiagram\nA ||--o{ B %% note", "A B A 0--2 B",
                "2:0 6 trailing comment is not a comment in mermaid.js"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -309,7 +309,7 @@ TEST(FlowchartReadDigest, LargeTextReadsAsPinned) {
 TEST(FlowchartReadDigest, GeneratedTextsReadAsPinned) {
     Digest all;
     for (const std::string& text : generated_texts()) all.num(digest_of(read_flowchart(text, 0, "T")));
-    EXPECT_EQ(all.value(), 15614267511449135468ull);
+    EXPECT_EQ(all.value(), 11113222373426138332ull);
 }
 
 }  // namespace

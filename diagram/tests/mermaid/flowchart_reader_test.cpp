@@ -231,6 +231,33 @@ TEST(FlowchartReader, FrontMatterIsSkippedAndKept) {
     EXPECT_EQ(r.graph.title, "Other");
 }
 
+TEST(FlowchartReader, StyleDeclarationWithoutANameIsReported) {
+    struct Case {
+        const char* statement;
+        const char* diagnostics;
+    };
+    const Case cases[] = {
+        {"style A stroke-dasharray: 9,5,5", "3:0 1 a style declaration without a name and ':' is not read: 5"},
+        {"style A stroke-dasharray: 9 5 5", ""},
+        {"style A fill:red,:blue", "3:0 1 a style declaration without a name and ':' is not read: :blue"},
+        {"style A fill:rgb(1,2,3)", ""},
+        {"classDef dash stroke-dasharray:4,2", "3:0 1 a style declaration without a name and ':' is not read: 2"},
+        {"linkStyle 0 stroke-dasharray:4,2", "3:0 1 a style declaration without a name and ':' is not read: 2"},
+        {"linkStyle default interpolate basis stroke:red,thick",
+         "3:0 1 a style declaration without a name and ':' is not read: thick"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("graph\nA-->B\n") + c.statement + "\n";
+        FlowchartParseResult r = read_flowchart(text, 0, "");
+        EXPECT_EQ(dump_diagnostics(r.diagnostics), c.diagnostics) << c.statement;
+    }
+    // What has a name is still read.
+    FlowchartParseResult r = read_flowchart("graph\nA\nstyle A stroke-dasharray: 9,5,5,fill:red\n", 0, "");
+    ASSERT_EQ(r.extras.styles.size(), 1u);
+    EXPECT_EQ(r.extras.styles[0].declarations,
+              (std::vector<StyleDeclaration>{{"stroke-dasharray", "9"}, {"fill", "red"}}));
+}
+
 TEST(FlowchartReader, StyleClassAndLinkStyleRecords) {
     FlowchartParseResult r = read_flowchart(
         "graph\nA-->B\nstyle A fill:#f9f,stroke:#333;\nclassDef hot, cold fill:#f00\nclass A hot\nclass A hot\n"

@@ -58,6 +58,23 @@ TEST(ParseStyleDeclarations, Items) {
     }
 }
 
+TEST(ParseStyleDeclarations, FirstUnnamedItem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fill:#f9f,stroke:#333", ""},
+        {",,fill:red,", ""},
+        {"   ", ""},
+        {"stroke-dasharray:5px, 3px", "3px"},
+        {"fill:red, no colon here ,color:blue", "no colon here"},
+        {"fill:red,:blue", ":blue"},
+        {"fill:rgb(0, 128, 0),color:red", ""},
+        {"font-family:Arial\\,sans-serif", ""},
+        {"x:a)b,c", "c"},
+    };
+    for (const auto& [input, expected] : cases) {
+        EXPECT_EQ(first_unnamed_style_item(input), expected) << input;
+    }
+}
+
 TEST(NormalizeStyleValue, ByProperty) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"fill", "#F9F", "#ff99ff"},

@@ -106,7 +106,8 @@ ViewLayout layout_from_yaml(const YAML::Node& node, std::vector<std::string>& wa
 // Standalone layout text (block style, one line feed at the end).
 std::string write_layout_text(const ViewLayout& layout);
 
-// Never fails: malformed text gives the empty layout.
-ViewLayout read_layout_text(const std::string& text);
+// Never fails: malformed text gives the empty layout. With `warnings`, the
+// reader's warnings and the reason nothing was read are added to it.
+ViewLayout read_layout_text(const std::string& text, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace model

@@ -12,6 +12,7 @@
 #include "model/c4/c4_kind_mapping.hpp"
 #include "model/c4/c4_tables.hpp"
 #include "model/fields/import_name.hpp"
+#include "model/structure/stored_members.hpp"
 #include "util/text.hpp"
 
 namespace app::model_bridge {
@@ -38,12 +39,23 @@ void write_shared_fields(const SharedC4Fields& fields, PropertyMap& p) {
     set_property(p, "c4_properties", c4_property_table_text(fields.properties));
 }
 
+// Notes of one object, reported as "<subject>: <note>".
+struct ObjectNotes {
+    std::vector<std::string>* notes = nullptr;
+    std::string_view kind;
+    std::string_view id;
+};
+
 template <typename Record>
-void read_shared_fields(const PropertyMap& p, Record& record) {
+void read_shared_fields(const PropertyMap& p, Record& record, const ObjectNotes& notes) {
     record.sprite = std::string(find_property(p, "c4_sprite"));
     record.link = std::string(find_property(p, "element_link_url"));
     record.tags = model::first_json_string(find_property(p, "tags"));
-    record.properties = parse_c4_property_table(find_property(p, "c4_properties"));
+    std::vector<std::string> found;
+    record.properties = parse_c4_property_table(find_property(p, "c4_properties"), notes.notes ? &found : nullptr);
+    if (notes.notes && !found.empty()) {
+        model::append_subject_notes(*notes.notes, std::string(notes.kind) + " " + std::string(notes.id), found);
+    }
 }
 
 void write_boundary_properties(const c4::C4Boundary& boundary, model::Element& element) {
@@ -113,7 +125,8 @@ void write_plantuml_view_properties(const c4::C4PlantUmlExtras& extras, Property
 
 std::string text_of(const PropertyMap& p, std::string_view key) { return std::string(find_property(p, key)); }
 
-c4::C4Boundary boundary_from_element(const model::Element& element, AliasSet& boundary_aliases) {
+c4::C4Boundary boundary_from_element(const model::Element& element, AliasSet& boundary_aliases,
+                                     std::vector<std::string>* notes) {
     const PropertyMap& p = element.properties;
     c4::C4Boundary boundary;
     boundary.alias = unique_c4_alias(model::import_name_of(element), boundary_aliases);
@@ -123,13 +136,14 @@ c4::C4Boundary boundary_from_element(const model::Element& element, AliasSet& bo
     boundary.parent = text_of(p, "parent_alias");
     boundary.techn = text_of(p, "boundary_tech");
     boundary.type = text_of(p, "boundary_type");
-    read_shared_fields(p, boundary);
+    read_shared_fields(p, boundary, {notes, "element", element.id});
     boundary.descr = element.description;
     read_c4_element_style(p, boundary.style);
     return boundary;
 }
 
-c4::C4Element element_from_model(const model::Element& element, const model::ResolvedView& view) {
+c4::C4Element element_from_model(const model::Element& element, const model::ResolvedView& view,
+                                 std::vector<std::string>* notes) {
     const PropertyMap& p = element.properties;
     c4::C4Element out;
     out.alias = model::import_name_of(element);
@@ -140,7 +154,7 @@ c4::C4Element element_from_model(const model::Element& element, const model::Res
     out.kind = static_cast<std::uint8_t>(kind.empty() ? model::c4_kind_for_element_kind(element.kind)
                                                       : model::c4_element_kind_or_system(kind));
     out.parent = text_of(p, "boundary_alias");
-    read_shared_fields(p, out);
+    read_shared_fields(p, out, {notes, "element", element.id});
     out.base_shape = text_of(p, "c4_base_shape");
     read_c4_element_style(p, out.style);
     if (const auto target = view.instance_targets.find(element.id);
@@ -151,11 +165,12 @@ c4::C4Element element_from_model(const model::Element& element, const model::Res
     return out;
 }
 
-void read_plantuml_view_properties(const model::ResolvedView& view, c4::C4DiagramModel& out) {
-    if (auto hints = parse_c4_layout_hints(view.property("c4_layout_hints")); !hints.empty()) {
+void read_plantuml_view_properties(const model::ResolvedView& view, c4::C4DiagramModel& out,
+                                   std::vector<std::string>* notes) {
+    if (auto hints = parse_c4_layout_hints(view.property("c4_layout_hints"), notes); !hints.empty()) {
         ensure_c4_plantuml_extras(out).layout_hints = std::move(hints);
     }
-    if (auto tags = parse_c4_tag_definitions(view.property("c4_tag_defs")); !tags.empty()) {
+    if (auto tags = parse_c4_tag_definitions(view.property("c4_tag_defs"), notes); !tags.empty()) {
         ensure_c4_plantuml_extras(out).tag_styles = std::move(tags);
     }
     struct ModeKey {
@@ -176,16 +191,21 @@ void read_plantuml_view_properties(const model::ResolvedView& view, c4::C4Diagra
     if (view.property("c4_layout_with_legend") == "true") ensure_c4_plantuml_extras(out).layout_with_legend = true;
     if (view.property("c4_layout_as_sketch") == "true") ensure_c4_plantuml_extras(out).layout_as_sketch = true;
     if (const std::string_view text = view.property("c4_rel_style_update"); !text.empty()) {
-        ensure_c4_plantuml_extras(out).rel_style_update = parse_c4_rel_style_update(text);
+        ensure_c4_plantuml_extras(out).rel_style_update = parse_c4_rel_style_update(text, notes);
     }
 }
 
 // Invalid sequence metadata leaves the numbering the properties gave.
-void apply_dynamic_numbering(const model::ResolvedView& view, std::vector<c4::C4Relationship>& relationships) {
+void apply_dynamic_numbering(const model::ResolvedView& view, std::vector<c4::C4Relationship>& relationships,
+                             std::vector<std::string>* notes) {
     std::vector<model::C4Interaction> interactions;
     try {
         interactions = model::resolve_c4_sequence_numbering(view);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        if (notes) {
+            notes->push_back(std::string("c4_dynamic_sequence: ") + std::string(model::json_error_reason(error)) +
+                             "; the numbering of the relationships is kept");
+        }
         return;
     }
     for (c4::C4Relationship& relationship : relationships) {
@@ -266,7 +286,7 @@ model::CanonicalDocument c4_diagram_to_model(const c4::C4DiagramModel& diagram, 
     return builder.finish();
 }
 
-c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view) {
+c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view, std::vector<std::string>* notes) {
     c4::C4DiagramModel out;
     if (app::has_plantuml_subtype(view.properties)) {
         out.notation = c4::C4Notation::PlantUml;
@@ -288,10 +308,10 @@ c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view) {
             ensure_c4_plantuml_extras(out).notes.push_back(std::move(record));
             if (!note.alias.empty()) alias_by_id[element->id] = note.alias;
         } else if (element->kind == model::ElementKind::Boundary) {
-            out.boundaries.push_back(boundary_from_element(*element, boundary_aliases));
+            out.boundaries.push_back(boundary_from_element(*element, boundary_aliases, notes));
             alias_by_id[element->id] = out.boundaries.back().alias;
         } else {
-            out.elements.push_back(element_from_model(*element, view));
+            out.elements.push_back(element_from_model(*element, view, notes));
             alias_by_id[element->id] = out.elements.back().alias;
         }
     }
@@ -305,9 +325,11 @@ c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view) {
     break_c4_boundary_cycles(out.boundaries);
 
     for (const model::NamedRelationship& entry : model::view_relationships_with_names(view, alias_by_id)) {
-        out.relationships.push_back(c4_relationship_from_model(entry));
+        out.relationships.push_back(c4_relationship_from_model(entry, notes));
     }
-    if (out.dynamic && !view.property("c4_dynamic_sequence").empty()) apply_dynamic_numbering(view, out.relationships);
+    if (out.dynamic && !view.property("c4_dynamic_sequence").empty()) {
+        apply_dynamic_numbering(view, out.relationships, notes);
+    }
 
     const HeaderProperties header = HeaderProperties::from_view(view);
     out.title = header.title;
@@ -328,13 +350,13 @@ c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view) {
     if (const auto boundaries = util::parse_int(view.property("c4_boundary_in_row")); boundaries && *boundaries > 0) {
         out.layout.boundaries_in_row = *boundaries;
     }
-    read_plantuml_view_properties(view, out);
+    read_plantuml_view_properties(view, out, notes);
 
     if (out.plantuml && !directive_texts.empty()) out.plantuml->box_style = c4::box_style_from_lines(directive_texts);
     return out;
 }
 
-c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& entry) {
+c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& entry, std::vector<std::string>* notes) {
     c4::C4Relationship out;
     if (entry.relationship == nullptr) return out;
     const model::Relationship& relationship = *entry.relationship;
@@ -345,7 +367,7 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
     out.label = relationship.label;
     out.techn = text_of(p, "c4_rel_tech");
     out.descr = text_of(p, "c4_rel_description");
-    read_shared_fields(p, out);
+    read_shared_fields(p, out, {notes, "relationship", relationship.id});
     out.variant = static_cast<std::uint8_t>(model::parse_c4_relation_direction_or_default(find_property(p, "c4_rel_kind")));
     out.direction =
         static_cast<std::uint8_t>(model::parse_c4_layout_direction_or_default(find_property(p, "c4_rel_direction")));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/structure/stored_members.hpp"
 #include "util/json_text.hpp"
 #include "util/text.hpp"
 
@@ -260,17 +261,33 @@ bool read_line_style(const json& value, C4RelStyle& style) {
 }
 
 // Records read from the objects of a JSON array, other items skipped; the
-// first object that read_item refuses ends the list.
+// first object that read_item refuses ends the list. Both are noted.
 template <typename Record, typename ReadItem>
-std::vector<Record> read_object_array(std::string_view text, ReadItem read_item) {
+std::vector<Record> read_object_array(std::string_view text, std::string_view what, std::vector<std::string>* notes,
+                                      ReadItem read_item) {
     std::vector<Record> out;
     if (text.empty()) return out;
     const json value = parse_json(text);
-    if (!value.is_array()) return out;
-    for (const json& item : value) {
-        if (!item.is_object()) continue;
+    if (!value.is_array()) {
+        if (notes && !value.is_null()) notes->push_back(model::stored_list_unread_note(what));
+        return out;
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const json& item = value[i];
+        if (!item.is_object()) {
+            if (notes) {
+                notes->push_back(std::string(what) + ": entry " + std::to_string(i + 1) + " of " +
+                                 std::to_string(value.size()) + " is not an object and is skipped");
+            }
+            continue;
+        }
         Record record;
-        if (!read_item(item, record)) break;
+        if (!read_item(item, record)) {
+            if (notes) {
+                notes->push_back(model::stored_list_cut_note(what, i, value.size(), "a member has the wrong type"));
+            }
+            break;
+        }
         out.push_back(std::move(record));
     }
     return out;
@@ -352,19 +369,23 @@ std::string c4_property_table_text(const diagram::c4::C4Properties& table) {
     return util::dump_json_replacing(object);
 }
 
-diagram::c4::C4Properties parse_c4_property_table(std::string_view text) {
+diagram::c4::C4Properties parse_c4_property_table(std::string_view text, std::vector<std::string>* notes) {
     diagram::c4::C4Properties table;
     if (text.empty()) return table;
+    auto unread = [&](const char* reason) {
+        if (notes) notes->push_back(std::string("c4_properties: ") + reason + "; the table is not read");
+        return diagram::c4::C4Properties{};
+    };
     const json value = parse_json(text);
-    if (!value.is_object()) return table;
+    if (!value.is_object()) return value.is_null() ? table : unread("the stored text is not a JSON object");
     if (const auto header = value.find("header"); header != value.end()) {
-        if (!read_string_list(*header, table.header)) return {};
+        if (!read_string_list(*header, table.header)) return unread("the header is not a list of texts");
     }
     if (const auto rows = value.find("rows"); rows != value.end()) {
-        if (!rows->is_array()) return {};
+        if (!rows->is_array()) return unread("the rows are not a list");
         for (const json& row : *rows) {
             std::vector<std::string> cells;
-            if (!read_string_list(row, cells)) return {};
+            if (!read_string_list(row, cells)) return unread("a row is not a list of texts");
             table.rows.push_back(std::move(cells));
         }
     }
@@ -385,8 +406,9 @@ std::string c4_layout_hints_text(std::span<const diagram::c4::C4LayoutHint> hint
     return util::dump_json_replacing(out);
 }
 
-std::vector<diagram::c4::C4LayoutHint> parse_c4_layout_hints(std::string_view text) {
-    return read_object_array<diagram::c4::C4LayoutHint>(text, [](const json& item, diagram::c4::C4LayoutHint& hint) {
+std::vector<diagram::c4::C4LayoutHint> parse_c4_layout_hints(std::string_view text, std::vector<std::string>* notes) {
+    return read_object_array<diagram::c4::C4LayoutHint>(
+        text, "c4_layout_hints", notes, [](const json& item, diagram::c4::C4LayoutHint& hint) {
         std::string dir;
         if (!read_string_member(item, "from", hint.from, "") || !read_string_member(item, "to", hint.to, "") ||
             !read_string_member(item, "dir", dir, "down")) {
@@ -419,8 +441,9 @@ std::string c4_tag_definitions_text(std::span<const diagram::c4::C4TagStyle> def
     return util::dump_json_replacing(out);
 }
 
-std::vector<diagram::c4::C4TagStyle> parse_c4_tag_definitions(std::string_view text) {
-    return read_object_array<diagram::c4::C4TagStyle>(text, [](const json& item, diagram::c4::C4TagStyle& definition) {
+std::vector<diagram::c4::C4TagStyle> parse_c4_tag_definitions(std::string_view text, std::vector<std::string>* notes) {
+    return read_object_array<diagram::c4::C4TagStyle>(
+        text, "c4_tag_defs", notes, [](const json& item, diagram::c4::C4TagStyle& definition) {
         std::string scope;
         if (!read_string_member(item, "name", definition.name, "") ||
             !read_string_member(item, "scope", scope, "element") ||
@@ -461,9 +484,15 @@ std::string c4_rel_style_update_text(const C4RelStyle& style) {
     return util::dump_json_replacing(c4_line_style_to_json(style));
 }
 
-C4RelStyle parse_c4_rel_style_update(std::string_view text) {
+C4RelStyle parse_c4_rel_style_update(std::string_view text, std::vector<std::string>* notes) {
     if (text.empty()) return {};
-    return c4_line_style_from_json(parse_json(text));
+    const json value = parse_json(text);
+    C4RelStyle style;
+    if (!read_line_style(value, style) || (!value.is_object() && !value.is_null())) {
+        if (notes) notes->push_back("c4_rel_style_update: the stored style cannot be read and is not applied");
+        return {};
+    }
+    return style;
 }
 
 }  // namespace app::model_bridge

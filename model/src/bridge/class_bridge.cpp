@@ -358,7 +358,8 @@ PackageMemberships split_package_memberships(const model::ResolvedView& view, co
     return split;
 }
 
-cd::ClassDiagramModel document_to_class_diagram(const model::ResolvedView& view, const ClassNameMap& names) {
+cd::ClassDiagramModel document_to_class_diagram(const model::ResolvedView& view, const ClassNameMap& names,
+                                                std::vector<std::string>* read_notes) {
     cd::ClassDiagramModel model;
     read_class_view_settings(model, view);
     const std::uint64_t block_count = model.togethers.size();
@@ -386,7 +387,7 @@ cd::ClassDiagramModel document_to_class_diagram(const model::ResolvedView& view,
                 if (v != 0 && v <= block_count) model.togethers[static_cast<std::size_t>(v - 1)].owner_id = name;
             }
         } else {
-            model.classes.push_back(class_info_from_element(*element, name));
+            model.classes.push_back(class_info_from_element(*element, name, read_notes));
         }
     }
 
@@ -428,8 +429,8 @@ cd::ClassDiagramModel document_to_class_diagram(const model::ResolvedView& view,
     return model;
 }
 
-cd::ClassDiagramModel class_diagram_of_view(const model::ResolvedView& view) {
-    return document_to_class_diagram(view, model::class_diagram_names(view));
+cd::ClassDiagramModel class_diagram_of_view(const model::ResolvedView& view, std::vector<std::string>* read_notes) {
+    return document_to_class_diagram(view, model::class_diagram_names(view), read_notes);
 }
 
 }  // namespace app::model_bridge

@@ -34,13 +34,16 @@ TogetherIndex build_together_index(const std::vector<cd::TogetherBlock>& blocks)
     return index;
 }
 
-cd::ClassInfo class_info_from_element(const model::Element& element, std::string_view class_name) {
+cd::ClassInfo class_info_from_element(const model::Element& element, std::string_view class_name,
+                                      std::vector<std::string>* notes) {
     const model::PropertyMap& p = element.properties;
     cd::ClassInfo info{std::string(class_name)};
     if (element.name != class_name) info.label = element.name;
     info.stereotype = std::string(model::find_property(p, "stereotype"));
     info.figure = cd::parse_class_figure(model::find_property(p, "class_figure")).value_or(cd::ClassFigure::None);
-    info.members = model::parse_stored_members(model::find_property(p, "members"));
+    std::vector<std::string> found;
+    info.members = model::parse_stored_members(model::find_property(p, "members"), notes ? &found : nullptr);
+    if (notes) model::append_subject_notes(*notes, "element " + element.id, found);
     info.element_label = std::string(model::find_property(p, "element_label"));
     info.link_url = std::string(model::find_property(p, "element_link_url"));
     info.link_tooltip = std::string(model::find_property(p, "element_link_tooltip"));

@@ -73,15 +73,22 @@ std::string write_stored_attributes(const std::vector<ErAttribute>& attributes) 
     return util::dump_json_replacing(array);
 }
 
-std::vector<ErAttribute> parse_stored_attributes(std::string_view text) {
+std::vector<ErAttribute> parse_stored_attributes(std::string_view text, std::vector<std::string>* notes) {
     std::vector<ErAttribute> attributes;
     if (text.empty()) return attributes;
     const json value = json::parse(text.begin(), text.end(), nullptr, false, false);
-    if (!value.is_array()) return attributes;
+    if (!value.is_array()) {
+        if (notes && !value.is_null()) notes->push_back(stored_list_unread_note("attributes"));
+        return attributes;
+    }
     try {
         for (const json& item : value) attributes.push_back(read_attribute(item));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Keep the attributes read so far.
+        if (notes) {
+            notes->push_back(
+                stored_list_cut_note("attributes", attributes.size(), value.size(), json_error_reason(error)));
+        }
     }
     return attributes;
 }
@@ -117,11 +124,14 @@ void write_entity_properties(model::PropertyMap& properties, const er::ErEntity&
     write_included_styles(properties, {entity.included_classes, entity.included_style});
 }
 
-er::ErEntity entity_of(const model::Element& element) {
+er::ErEntity entity_of(const model::Element& element, std::vector<std::string>* notes) {
     const model::PropertyMap& properties = element.properties;
     er::ErEntity entity;
     entity.name = element.name;
-    entity.attributes = model::parse_stored_attributes(model::find_property(properties, "attributes"));
+    std::vector<std::string> found;
+    entity.attributes = model::parse_stored_attributes(model::find_property(properties, "attributes"),
+                                                       notes ? &found : nullptr);
+    if (notes) model::append_subject_notes(*notes, "element " + element.id, found);
     if (const std::string* alias = model::find_property_value(properties, "entity_alias")) entity.alias = *alias;
     entity.classes = model::parse_json_string_array(model::find_property(properties, "element_css_classes"));
     entity.style = diagram::style_from_json_text(model::find_property(properties, "element_style_props"));
@@ -171,7 +181,7 @@ model::CanonicalDocument er_diagram_to_model(const er::ErDiagramModel& diagram, 
     return builder.finish();
 }
 
-er::ErDiagramModel view_to_er_state(const model::ResolvedView& view) {
+er::ErDiagramModel view_to_er_state(const model::ResolvedView& view, std::vector<std::string>* notes) {
     er::ErDiagramModel diagram;
     const HeaderProperties header = HeaderProperties::from_view(view);
     diagram.direction = static_cast<std::uint8_t>(header.direction.value_or(diagram::Direction::top_bottom));
@@ -192,7 +202,7 @@ er::ErDiagramModel view_to_er_state(const model::ResolvedView& view) {
     diagram.entities.reserve(view.elements.size());
     for (const model::Element* element : view.elements) {
         if (!element) continue;
-        diagram.entities.push_back(entity_of(*element));
+        diagram.entities.push_back(entity_of(*element, notes));
         names.insert_or_assign(element->id, element->name);
     }
     for (const model::NamedRelationship& named : model::view_relationships_with_names(view, names)) {

@@ -49,9 +49,11 @@ bool has_key(const diagram::mermaid::AttributePairs& pairs, std::string_view key
 }
 
 // Ids in view order with every container ahead of its members, depth first.
+// A container placed at the position of a member listed before it goes to
+// `moved`.
 std::vector<std::string> container_order(const std::vector<std::string>& ids,
                                          const std::unordered_map<std::string, std::string>& container_of,
-                                         const ContainerIndex& index) {
+                                         const ContainerIndex& index, std::vector<std::string>& moved) {
     std::unordered_set<std::string> listed(ids.begin(), ids.end());
     std::unordered_set<std::string> placed;
     std::vector<std::string> out;
@@ -83,6 +85,7 @@ std::vector<std::string> container_order(const std::vector<std::string>& ids,
             if (up == container_of.end() || !listed.count(up->second) || placed.count(up->second)) break;
             top = &up->second;
         }
+        if (top != &id) moved.push_back(*top);
         place_subtree(*top);
     }
     return out;
@@ -222,7 +225,12 @@ void append_flowchart_nodes(const model::ResolvedView& view, const NodeNameMap& 
         return it != names.end() ? it->second : id;
     };
 
-    for (const std::string& id : container_order(order, container_of, index)) {
+    std::vector<std::string> moved;
+    const std::vector<std::string> placed = container_order(order, container_of, index, moved);
+    for (const std::string& id : moved) {
+        document.notes.push_back({name_of(id), std::string(diagram::mermaid::kSubgraphAheadOfMemberMessage), 0});
+    }
+    for (const std::string& id : placed) {
         const model::Element& element = *by_id.at(id);
         const model::PropertyMap& p = element.properties;
         FlowchartNode node;

@@ -73,7 +73,7 @@ sd::StateInfo state_info_from_element(const model::Element& element) {
     return state;
 }
 
-sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view) {
+sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view, std::vector<std::string>* notes) {
     sd::StateDiagramModel diagram;
     const HeaderProperties header = HeaderProperties::from_view(view);
     diagram.direction = static_cast<std::uint8_t>(header.direction.value_or(diagram::Direction::top_bottom));
@@ -143,7 +143,7 @@ sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view) {
         diagram.transitions[it->second].note = sd::LinkNote{std::move(fields.text), fields.side, std::move(fields.fill)};
     }
 
-    diagram.composites = nestings_from_json(view.property("nested_states"));
+    diagram.composites = nestings_from_json(view.property("nested_states"), notes);
     if (view.properties) {
         std::int32_t number = 0;
         for (diagram::ClassStyleDefinition& def : read_class_style_defs(*view.properties)) {

@@ -113,26 +113,39 @@ std::optional<std::string> nestings_to_json(const std::vector<CompositeInfo>& ne
     return util::dump_json_replacing(array);
 }
 
-std::vector<CompositeInfo> nestings_from_json(std::string_view text) {
+std::vector<CompositeInfo> nestings_from_json(std::string_view text, std::vector<std::string>* notes) {
     std::vector<CompositeInfo> nestings;
     if (text.empty()) return nestings;
     const json value = json::parse(text.begin(), text.end(), nullptr, false, false);
-    if (!value.is_array()) return nestings;
+    if (!value.is_array()) {
+        if (notes && !value.is_null()) notes->push_back(model::stored_list_unread_note("nested_states"));
+        return nestings;
+    }
     try {
         for (const json& item : value) {
             CompositeInfo nesting;
-            if (!read_nesting(item, nesting)) break;
+            if (!read_nesting(item, nesting)) {
+                if (notes) {
+                    notes->push_back(model::stored_list_cut_note("nested_states", nestings.size(), value.size(),
+                                                                 "a member has the wrong type"));
+                }
+                break;
+            }
             nestings.push_back(std::move(nesting));
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Keep the records read so far.
+        if (notes) {
+            notes->push_back(model::stored_list_cut_note("nested_states", nestings.size(), value.size(),
+                                                         model::json_error_reason(error)));
+        }
     }
     return nestings;
 }
 
-std::vector<CompositeInfo> read_nested_states(const model::View& view) {
+std::vector<CompositeInfo> read_nested_states(const model::View& view, std::vector<std::string>* notes) {
     const std::string* text = model::find_property_value(view.properties, "nested_states");
-    return text ? nestings_from_json(*text) : std::vector<CompositeInfo>{};
+    return text ? nestings_from_json(*text, notes) : std::vector<CompositeInfo>{};
 }
 
 NestedStatesChange nested_states_change(const model::View& view, const std::vector<CompositeInfo>& nestings) {
@@ -146,8 +159,9 @@ NestedStatesChange nested_states_change(const model::View& view, const std::vect
     return {changed, std::move(text)};
 }
 
-NestedStatesChange remove_from_nested_states(const model::View& view, const std::unordered_set<std::string>& removed) {
-    std::vector<CompositeInfo> records = read_nested_states(view);
+NestedStatesChange remove_from_nested_states(const model::View& view, const std::unordered_set<std::string>& removed,
+                                             std::vector<std::string>* notes) {
+    std::vector<CompositeInfo> records = read_nested_states(view, notes);
     for (std::size_t c = 0; c < records.size(); ++c) {
         if (!removed.contains(records[c].id)) continue;
         const std::string id = records[c].id;
@@ -174,8 +188,9 @@ NestedStatesChange remove_from_nested_states(const model::View& view, const std:
 }
 
 NestedStatesChange move_in_nested_states(const model::View& view, const std::vector<std::string>& moved,
-                                         std::string_view parent, std::int32_t region) {
-    std::vector<CompositeInfo> records = read_nested_states(view);
+                                         std::string_view parent, std::int32_t region,
+                                         std::vector<std::string>* notes) {
+    std::vector<CompositeInfo> records = read_nested_states(view, notes);
     if (!parent.empty()) {
         const std::string target(parent);
         const diagram::statediag::StateIdSet target_set{target};

@@ -143,14 +143,22 @@ std::string write_stored_members(const std::vector<structure::ClassMember>& memb
     return util::dump_json_replacing(array);
 }
 
-std::vector<structure::ClassMember> parse_stored_members(std::string_view text) {
+std::vector<structure::ClassMember> parse_stored_members(std::string_view text, std::vector<std::string>* notes) {
     std::vector<structure::ClassMember> members;
     if (text.empty()) return members;
     const json value = json::parse(text.begin(), text.end(), nullptr, false, false);
-    if (!value.is_array()) return members;
+    if (!value.is_array()) {
+        if (notes && !value.is_null()) notes->push_back(stored_list_unread_note("members"));
+        return members;
+    }
+    std::size_t index = 0;
     try {
-        for (const json& item : value) {
-            if (!item.is_object()) break;
+        for (; index < value.size(); ++index) {
+            const json& item = value[index];
+            if (!item.is_object()) {
+                if (notes) notes->push_back(stored_list_cut_note("members", index, value.size(), "not an object"));
+                break;
+            }
             const std::string kind = value_or<std::string>(item, "kind", "");
             if (kind == "raw") {
                 structure::ClassMemberRaw raw;
@@ -166,12 +174,55 @@ std::vector<structure::ClassMember> parse_stored_members(std::string_view text) 
                 members.emplace_back(std::move(divider));
             } else if (kind == "structured") {
                 members.emplace_back(read_structured(item));
+            } else if (notes) {
+                notes->push_back("members: entry " + std::to_string(index + 1) + " of " +
+                                 std::to_string(value.size()) + " has no known kind and is skipped");
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // Keep the members read so far.
+        if (notes) notes->push_back(stored_list_cut_note("members", index, value.size(), json_error_reason(error)));
     }
     return members;
+}
+
+std::string stored_list_unread_note(std::string_view what) {
+    std::string note(what);
+    note += ": the stored text is not a JSON list; nothing is read";
+    return note;
+}
+
+std::string stored_list_cut_note(std::string_view what, std::size_t index, std::size_t total,
+                                 std::string_view reason) {
+    std::string note(what);
+    note += ": reading stopped at entry " + std::to_string(index + 1) + " of " + std::to_string(total);
+    if (!reason.empty()) {
+        note += " (";
+        note += reason;
+        note += ')';
+    }
+    if (index == 0) note += "; nothing is kept";
+    else if (index == 1) note += "; the entry before it is kept";
+    else note += "; the " + std::to_string(index) + " entries before it are kept";
+    return note;
+}
+
+void append_subject_notes(std::vector<std::string>& notes, std::string_view subject, std::vector<std::string>& found) {
+    for (std::string& note : found) {
+        std::string line(subject);
+        line += ": ";
+        line += note;
+        notes.push_back(std::move(line));
+    }
+    found.clear();
+}
+
+std::string_view json_error_reason(const std::exception& error) noexcept {
+    std::string_view text = error.what();
+    if (text.starts_with("[json.exception.")) {
+        if (const std::size_t end = text.find("] "); end != std::string_view::npos) text.remove_prefix(end + 2);
+    }
+    return text;
 }
 
 void write_ie_annotation(json& object, const structure::IeAnnotation& annotation) {

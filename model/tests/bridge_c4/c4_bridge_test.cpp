@@ -191,7 +191,7 @@ protected:
         r.properties = std::move(properties);
         relationships_.push_back(std::move(r));
     }
-    c4::C4DiagramModel run() {
+    c4::C4DiagramModel run(Strings* notes = nullptr) {
         model::View view;
         view.id = "v";
         view.type = type_;
@@ -203,7 +203,7 @@ protected:
         document_.set_elements(elements_);
         document_.set_relationships(relationships_);
         document_.add_view(std::move(view));
-        return mb::view_to_c4_diagram(model::resolve_view(document_, "v", {}));
+        return mb::view_to_c4_diagram(model::resolve_view(document_, "v", {}), notes);
     }
 
     std::vector<model::Element> elements_;
@@ -232,6 +232,37 @@ TEST_F(C4Export, BoundaryAliasesAreUniqueAndReferencesChecked) {
     EXPECT_EQ(diagram.elements[0].kind, 8);
     EXPECT_EQ(diagram.elements[1].parent, "");
     EXPECT_EQ(diagram.elements[1].kind, 4);  // SystemDb
+}
+
+TEST_F(C4Export, StoredDataItCannotReadIsNoted) {
+    const char* bad_table = R"({"rows":[["a"],[1]]})";
+    const std::string table_note = "c4_properties: a row is not a list of texts; the table is not read";
+    add("b", model::ElementKind::Boundary, {{"c4_properties", bad_table}});
+    add("e", model::ElementKind::Container, {{"c4_properties", bad_table}});
+    add("f", model::ElementKind::Container);
+    relate("r", "e", "f", {{"c4_properties", bad_table}});
+    view_properties_ = {{"c4_layout_hints", R"([{"from":"e","to":"f"},{"from":2}])"},
+                        {"c4_dynamic_sequence", "not json"}};
+    type_ = model::ViewType::C4Dynamic;
+    Strings notes;
+    const auto diagram = run(&notes);
+    ASSERT_EQ(diagram.relationships.size(), 1u);
+    ASSERT_EQ(notes.size(), 5u) << ::testing::PrintToString(notes);
+    EXPECT_EQ(notes[0], "element b: " + table_note);
+    EXPECT_EQ(notes[1], "element e: " + table_note);
+    EXPECT_EQ(notes[2], "relationship r: " + table_note);
+    EXPECT_EQ(notes[3].rfind("c4_dynamic_sequence: ", 0), 0u) << notes[3];
+    EXPECT_EQ(notes[4],
+              "c4_layout_hints: reading stopped at entry 2 of 2 (a member has the wrong type); "
+              "the entry before it is kept");
+
+    notes.clear();
+    view_properties_.clear();
+    elements_.clear();
+    relationships_.clear();
+    add("e", model::ElementKind::Container, {{"c4_properties", R"({"header":["k"],"rows":[["v"]]})"}});
+    run(&notes);
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST(C4BoundaryCycles, FirstOfTheCycleLosesItsParent) {

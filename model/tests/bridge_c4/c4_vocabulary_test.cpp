@@ -214,3 +214,55 @@ TEST(C4LineStyle, RelStyleUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+using Notes = std::vector<std::string>;
+
+TEST(C4StoredReaders, WhatIsNotReadIsNoted) {
+    struct Case {
+        const char* name;
+        std::size_t (*read)(std::string_view, Notes*);
+        const char* text;
+        std::size_t kept;
+        const char* note;  // empty: none
+    };
+    const auto hints = [](std::string_view text, Notes* notes) {
+        return mb::parse_c4_layout_hints(text, notes).size();
+    };
+    const auto tags = [](std::string_view text, Notes* notes) {
+        return mb::parse_c4_tag_definitions(text, notes).size();
+    };
+    const auto rows = [](std::string_view text, Notes* notes) {
+        return mb::parse_c4_property_table(text, notes).rows.size();
+    };
+    const auto rel = [](std::string_view text, Notes* notes) {
+        return static_cast<std::size_t>(!mb::parse_c4_rel_style_update(text, notes).empty());
+    };
+    const Case cases[] = {
+        {"hints", hints, R"([{"from":"a","to":"b"}])", 1, ""},
+        {"hints", hints, "null", 0, ""},
+        {"hints", hints, "{}", 0, "c4_layout_hints: the stored text is not a JSON list; nothing is read"},
+        {"hints", hints, R"([3,{"from":"a"}])", 1, "c4_layout_hints: entry 1 of 2 is not an object and is skipped"},
+        {"hints", hints, R"([{"from":"a"},{"from":1},{"from":"c"}])", 1,
+         "c4_layout_hints: reading stopped at entry 2 of 3 (a member has the wrong type); the entry before it is kept"},
+        {"tags", tags, R"([{"name":"x"},{"name":"y","style":{"bg_color":false}}])", 1,
+         "c4_tag_defs: reading stopped at entry 2 of 2 (a member has the wrong type); the entry before it is kept"},
+        {"table", rows, R"({"header":["k"],"rows":[["a"],["b"]]})", 2, ""},
+        {"table", rows, R"({"rows":[["a"],[1]]})", 0,
+         "c4_properties: a row is not a list of texts; the table is not read"},
+        {"table", rows, "[]", 0, "c4_properties: the stored text is not a JSON object; the table is not read"},
+        {"rel", rel, R"({"line_color":"red"})", 1, ""},
+        {"rel", rel, R"({"line_color":1})", 0,
+         "c4_rel_style_update: the stored style cannot be read and is not applied"},
+        {"rel", rel, "nonsense", 0, "c4_rel_style_update: the stored style cannot be read and is not applied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.text);
+        Notes notes;
+        EXPECT_EQ(c.read(c.text, &notes), c.kept);
+        EXPECT_EQ(notes, *c.note ? Notes{c.note} : Notes{});
+    }
+}
+
+}  // namespace

@@ -108,6 +108,35 @@ TEST(StoredMembers, ReadingStopsAtTheFirstBadElement) {
     EXPECT_TRUE(s.parameter_list);
 }
 
+TEST(StoredMembers, WhatIsNotReadIsNoted) {
+    const std::string a = R"({"kind":"divider","text":"a","id":"1"})";
+    const std::string b = R"({"kind":"raw","text":"b","id":"2"})";
+    struct Case {
+        std::string text;
+        std::size_t kept;
+        std::string note;  // empty: none
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"null", 0, ""},
+        {"[" + a + "," + b + "]", 2, ""},
+        {"{}", 0, "members: the stored text is not a JSON list; nothing is read"},
+        {"[" + a + "," + b + "] x", 0, "members: the stored text is not a JSON list; nothing is read"},
+        {"[" + a + ",5," + b + "]", 1,
+         "members: reading stopped at entry 2 of 3 (not an object); the entry before it is kept"},
+        {"[" + a + R"(,{"kind":"note"},)" + b + "]", 2, "members: entry 2 of 3 has no known kind and is skipped"},
+        {"[" + a + "," + b + R"(,{"kind":"structured","is_static":"true"}])", 2,
+         "members: reading stopped at entry 3 of 3 (type must be boolean, but is string); "
+         "the 2 entries before it are kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> notes;
+        EXPECT_EQ(model::parse_stored_members(c.text, &notes).size(), c.kept);
+        EXPECT_EQ(notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+    }
+}
+
 TEST(StoredMembers, InvalidUtf8IsReplaced) {
     structure::ClassMemberRaw raw;
     raw.text = "\xFF";

@@ -314,3 +314,58 @@ TEST(StoredAttributesTest, ReadingKeepsWhatItCouldRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoredAttributes, WhatIsNotReadIsNoted) {
+    struct Case {
+        const char* text;
+        std::size_t kept;
+        const char* note;  // empty: none
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"null", 0, ""},
+        {R"([{"name":"a"}])", 1, ""},
+        {"{}", 0, "attributes: the stored text is not a JSON list; nothing is read"},
+        {"not json", 0, "attributes: the stored text is not a JSON list; nothing is read"},
+        {R"(["x"])", 0,
+         "attributes: reading stopped at entry 1 of 1 (cannot use value() with string); nothing is kept"},
+        {R"([{"name":"a"},"x",{"name":"b"}])", 1,
+         "attributes: reading stopped at entry 2 of 3 (cannot use value() with string); the entry before it is kept"},
+        {R"([{"name":"a"},{"name":"b"},{"name":7}])", 2,
+         "attributes: reading stopped at entry 3 of 3 (type must be string, but is number); "
+         "the 2 entries before it are kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Strings notes;
+        EXPECT_EQ(model::parse_stored_attributes(c.text, &notes).size(), c.kept);
+        EXPECT_EQ(notes, *c.note ? Strings{c.note} : Strings{});
+    }
+}
+
+}  // namespace
+
+TEST_F(ErBridgeTest, ExportNotesAttributesItCannotRead) {
+    er::ErDiagramModel diagram;
+    er::ErEntity customer = entity("Customer");
+    customer.attributes = {attribute("int", "id"), attribute("string", "name")};
+    diagram.entities.push_back(customer);
+    diagram.entities.push_back(entity("Order"));
+    document = import(diagram);
+    model::Element* stored = document.find_mutable_element(element(0).id);
+    ASSERT_NE(stored, nullptr);
+    model::insert_or_assign_property(stored->properties, "attributes",
+                                     R"([{"name":"id","type":"int"},{"name":"name","type":false}])");
+
+    const model::ResolvedView view = model::resolve_view(document, document.views().front().id, {});
+    Strings notes;
+    const er::ErDiagramModel back = app::model_bridge::view_to_er_state(view, &notes);
+    ASSERT_EQ(back.entities.size(), 2u);
+    ASSERT_EQ(back.entities[0].attributes.size(), 1u);  // what was read is kept
+    EXPECT_EQ(back.entities[0].attributes[0].name, "id");
+    EXPECT_EQ(notes, Strings{"element " + element(0).id +
+                             ": attributes: reading stopped at entry 2 of 2 (type must be string, but is boolean); "
+                             "the entry before it is kept"});
+}

@@ -112,6 +112,32 @@ TEST(NestingsJsonTest, ReadingStopsAtTheFirstUnreadableItem) {
     EXPECT_EQ(defaults[0].region_axis, 0);
 }
 
+TEST(NestingsJsonTest, WhatIsNotReadIsNoted) {
+    struct Case {
+        const char* text;
+        std::size_t kept;
+        const char* note;  // empty: none
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"null", 0, ""},
+        {R"([{"id":"A"}])", 1, ""},
+        {"nonsense", 0, "nested_states: the stored text is not a JSON list; nothing is read"},
+        {R"({"id":"A"})", 0, "nested_states: the stored text is not a JSON list; nothing is read"},
+        {R"([{"id":"A"},5,{"id":"B"}])", 1,
+         "nested_states: reading stopped at entry 2 of 3 (a member has the wrong type); the entry before it is kept"},
+        {R"([{"id":"A"},{"id":"B"},{"id":"C","children":[1]}])", 2,
+         "nested_states: reading stopped at entry 3 of 3 (a member has the wrong type); "
+         "the 2 entries before it are kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Strings notes;
+        EXPECT_EQ(app::model_bridge::nestings_from_json(c.text, &notes).size(), c.kept);
+        EXPECT_EQ(notes, *c.note ? Strings{c.note} : Strings{});
+    }
+}
+
 TEST(NestingsJsonTest, InvalidUtf8DoesNotThrow) {
     std::optional<std::string> text;
     EXPECT_NO_THROW(text = app::model_bridge::nestings_to_json({nesting("bad\xC3", {"ok"})}));
@@ -190,6 +216,25 @@ TEST_F(NestedStatesEditTest, MovingACompositeIntoItselfOrADescendantIsRefused) {
     }
     EXPECT_EQ(view.properties["nested_states"], before);
     EXPECT_TRUE(app::model_bridge::move_in_nested_states(view, {"C"}, "A", 0).changed);
+}
+
+TEST_F(NestedStatesEditTest, EditsNoteStoredRecordsTheyCannotKeep) {
+    view.properties["nested_states"] = R"([{"id":"A","children":["x","y"]},{"id":"B","children":[7]}])";
+    const Strings expected{
+        "nested_states: reading stopped at entry 2 of 2 (a member has the wrong type); the entry before it is kept"};
+    Strings notes;
+    EXPECT_EQ(find(after(app::model_bridge::remove_from_nested_states(view, {"x"}, &notes)), "A")->members,
+              Strings{"y"});
+    EXPECT_EQ(notes, expected);
+    notes.clear();
+    EXPECT_EQ(find(after(app::model_bridge::move_in_nested_states(view, {"y"}, "", 0, &notes)), "A")->members,
+              Strings{"x"});
+    EXPECT_EQ(notes, expected);
+
+    store({nesting("A", {"x"})});
+    notes.clear();
+    app::model_bridge::remove_from_nested_states(view, {"x"}, &notes);
+    EXPECT_TRUE(notes.empty());
 }
 
 TEST_F(NestedStatesEditTest, UnchangedTextIsNotFlagged) {

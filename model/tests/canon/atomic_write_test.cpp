@@ -45,12 +45,16 @@ protected:
 
 TEST_F(AtomicWrite, PermissionsByPolicy) {
     struct Case {
-        int policy;
+        util::FileModePolicy policy;
         bool existing;
         unsigned expected;
     };
-    const Case cases[] = {{util::keep, false, 0600}, {util::owner_only, false, 0600}, {util::keep, true, 0640},
-                          {util::keep_or_umask, true, 0640}, {util::owner_only, true, 0600}};
+    using util::FileModePolicy;
+    const Case cases[] = {{FileModePolicy::keep, false, 0600},
+                          {FileModePolicy::owner_only, false, 0600},
+                          {FileModePolicy::keep, true, 0640},
+                          {FileModePolicy::keep_or_umask, true, 0640},
+                          {FileModePolicy::owner_only, true, 0600}};
     int i = 0;
     for (const Case& c : cases) {
         const std::string target = path(("f" + std::to_string(i++)).c_str());
@@ -61,7 +65,7 @@ TEST_F(AtomicWrite, PermissionsByPolicy) {
         const util::FileWriteOutcome out = util::write_file_atomic(target, "new", c.policy);
         ASSERT_TRUE(out.ok) << out.error;
         EXPECT_EQ(read(target), "new");
-        EXPECT_EQ(mode_of(target), c.expected) << c.policy << " " << c.existing;
+        EXPECT_EQ(mode_of(target), c.expected) << static_cast<int>(c.policy) << " " << c.existing;
         EXPECT_EQ(out.previous_version.empty(), !c.existing);
         EXPECT_EQ(out.version.rfind(fs::canonical(dir_).string() + "/", 0), 0u) << out.version;
     }
@@ -70,7 +74,7 @@ TEST_F(AtomicWrite, PermissionsByPolicy) {
 
 TEST_F(AtomicWrite, InvalidPathsAreRefusedBeforeAnythingIsCreated) {
     for (const std::string& p : {std::string(), path("x") + "/", path("."), path(".."), std::string("a\0b", 3)}) {
-        const util::FileWriteOutcome out = util::write_file_atomic(p, "x", util::keep);
+        const util::FileWriteOutcome out = util::write_file_atomic(p, "x", util::FileModePolicy::keep);
         EXPECT_FALSE(out.ok);
         EXPECT_EQ(out.error, "Invalid target file path") << p;
     }
@@ -80,7 +84,8 @@ TEST_F(AtomicWrite, InvalidPathsAreRefusedBeforeAnythingIsCreated) {
 TEST_F(AtomicWrite, CommitCheckCanCancel) {
     const std::string target = path("t");
     std::ofstream(target) << "old";
-    const util::FileWriteOutcome out = util::write_file_atomic(target, "new", util::keep, [] { return false; });
+    const util::FileWriteOutcome out =
+        util::write_file_atomic(target, "new", util::FileModePolicy::keep, [] { return false; });
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, "The file changed before replacement or the operation was cancelled");
     EXPECT_EQ(read(target), "old");
@@ -92,7 +97,7 @@ TEST_F(AtomicWrite, SymbolicLinkIsReplacedNotFollowed) {
     const std::string link = path("link");
     std::ofstream(real) << "kept";
     fs::create_symlink(real, link);
-    const util::FileWriteOutcome out = util::write_file_atomic(link, "", util::keep);
+    const util::FileWriteOutcome out = util::write_file_atomic(link, "", util::FileModePolicy::keep);
     ASSERT_TRUE(out.ok) << out.error;
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(read(real), "kept");

@@ -215,6 +215,33 @@ TEST(LayoutRead, BadConversionsThrowInsideDocumentsButNotFromText) {
     }
 }
 
+TEST(LayoutRead, TextThatIsNotReadIsReported) {
+    struct Case {
+        const char* text;
+        std::size_t nodes;
+        const char* warning;  // the start of the one warning; empty: none
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"nodes: {a: {x: 1, y: 2}}", 1, ""},
+        {"- a\n- b", 0, "layout: the text is not a YAML map; nothing is read"},
+        {"nodes: {a: [", 0, "layout: "},
+        {"nodes: {a: {x: left, y: 2}}", 0, "layout: bad conversion; nothing is read"},
+        {"nodes: {a: {x: 1, y: 2, z: 3}}", 1, "Unknown layout node field: z (in 'a')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> warnings;
+        EXPECT_EQ(read_layout_text(c.text, &warnings).nodes.size(), c.nodes);
+        if (*c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+}
+
 // ---- flow compaction and unknown fields ----
 
 TEST(FlowStyle, WorkedExampleNodeMapBecomesOneLine) {

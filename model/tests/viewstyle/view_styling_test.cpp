@@ -241,3 +241,71 @@ TEST(FlowchartDocumentFromView, PrintsAsMermaid) {
 }
 
 }  // namespace
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+model::Relationship member_of(std::string container, std::string member) {
+    return relationship("c-" + container + "-" + member, container, std::move(member), {},
+                        model::RelationshipKind::Composition);
+}
+
+model::Element group(std::string id) { return element(std::move(id), {{"is_group", "true"}}); }
+
+TEST(FlowchartDocumentFromView, ContainerMovedAheadOfAMemberIsNoted) {
+    struct Case {
+        const char* name;
+        std::vector<model::Element> elements;
+        std::vector<model::Relationship> memberships;
+        Strings order;
+        Strings noted;
+    };
+    const Case cases[] = {
+        {"container first", {group("g"), element("m")}, {member_of("g", "m")}, {"g", "m"}, {}},
+        {"member first", {element("m"), element("b"), group("g")}, {member_of("g", "m")}, {"g", "m", "b"}, {"g"}},
+        {"nested member first",
+         {element("m"), group("outer"), group("inner")},
+         {member_of("outer", "inner"), member_of("inner", "m")},
+         {"outer", "inner", "m"},
+         {"outer"}},
+        {"second member first",
+         {element("m1"), group("g"), element("m2")},
+         {member_of("g", "m1"), member_of("g", "m2")},
+         {"g", "m1", "m2"},
+         {"g"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f;
+        f.elements = c.elements;
+        f.relationships = c.memberships;
+        const diagram::mermaid::FlowchartDocument doc = view_to_flowchart_document(f.view());
+        Strings order, noted;
+        for (const auto& node : doc.nodes) order.push_back(node.name);
+        for (const auto& note : doc.notes) {
+            noted.push_back(note.subject);
+            EXPECT_EQ(note.message, diagram::mermaid::kSubgraphAheadOfMemberMessage);
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(noted, c.noted);
+    }
+}
+
+// "a --> b" and then "subgraph S / a / end": a is used before S.
+TEST(FlowchartDocumentFromView, PrintingASubgraphAheadOfItsFirstUseIsNoted) {
+    ViewFixture f;
+    f.elements = {element("a"), element("b"), group("S")};
+    f.relationships = {relationship("r1", "a", "b"), member_of("S", "a")};
+    const auto doc = view_to_flowchart_document(f.view());
+    const diagram::text::Trivia trivia;
+    const auto written = diagram::mermaid::write_flowchart_text(doc, trivia);
+    const auto printed = diagram::text::render_document_text(
+        written, diagram::text::dialect_profile(diagram::text::Dialect::mermaid), trivia);
+    EXPECT_EQ(printed.text, "flowchart TD\n    subgraph S\n        a(a)\n    end\n    a --> b(b)\n");
+    ASSERT_EQ(printed.notes.size(), 1u);
+    EXPECT_EQ(printed.notes[0].subject, "S");
+    EXPECT_EQ(printed.notes[0].message, diagram::mermaid::kSubgraphAheadOfMemberMessage);
+}
+
+}  // namespace

@@ -6,11 +6,13 @@
 #include "diagram/graph_codes.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/style/style_json.hpp"
+#include "diagram/text/write_result.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,9 @@ struct FlowchartLink {
     std::string curve;
 };
 
+inline constexpr std::string_view kSubgraphAheadOfMemberMessage =
+    "the subgraph is written where its member is first used, ahead of its own place in the view";
+
 struct FlowchartDocument {
     Direction direction = Direction::top_bottom;
     std::string title;
@@ -66,6 +71,7 @@ struct FlowchartDocument {
     std::vector<ClassStyleDefinition> class_styles;
     StyleDefinition link_style_default;
     std::string link_curve;
+    std::vector<text::WriteNote> notes;  // what the conversion from the view could not keep
 };
 
 }  // namespace diagram::mermaid

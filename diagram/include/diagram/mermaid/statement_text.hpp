@@ -34,6 +34,9 @@ struct BraceBlock {
 
 std::vector<DeclarationPiece> split_declarations(std::string_view text);
 std::vector<StyleDeclaration> parse_style_declarations(std::string_view text);
+// The first piece that parse_style_declarations drops for want of a name
+// before ':' ("5" of "stroke-dasharray: 9,5,5"); empty when none is.
+std::string_view first_unnamed_declaration(std::string_view text);
 // Trimmed, trailing semicolons dropped.
 std::string trim_statement_tail(std::string_view text);
 std::string decode_trimmed_label(std::string_view text);

@@ -58,6 +58,8 @@ ParseError make_unrecognised_statement_warning(std::int32_t line, std::int32_t c
 ParseError make_unrecognised_warning(std::int32_t line, std::int32_t column, std::string_view message,
                                      std::string_view statement);
 ParseError make_partially_read_warning(std::int32_t line, std::int32_t column, std::string_view statement);
+// A style declaration the reader drops: no name before its ':' or no ':'.
+ParseError make_unnamed_declaration_warning(std::int32_t line, std::string_view declaration);
 ParseError make_unmatched_delimiter_warning(std::int32_t line, std::int32_t column, std::string_view statement);
 ParseError make_swallowed_block_warning(std::int32_t line, std::int32_t end_line, std::string_view message,
                                         std::string_view statement);

@@ -40,6 +40,9 @@ struct StyleDefinition {
 // Reads "name:value,name:value"; a "," inside parentheses or after a backslash
 // does not end an item. Unusable items are dropped.
 StyleDefinition parse_style_declarations(std::string_view text);
+// The first item that parse_style_declarations drops for want of a name
+// before ':'; empty when there is none.
+std::string_view first_unnamed_style_item(std::string_view text);
 // Canonical text of a value for the property (colours, dash lists).
 std::string normalize_style_value(std::string_view name, std::string_view value);
 

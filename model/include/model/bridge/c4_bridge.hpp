@@ -23,9 +23,12 @@ model::CanonicalDocument c4_diagram_to_model(const diagram::c4::C4DiagramModel& 
                                              model::ViewType view_type,
                                              std::vector<std::string>* relationship_order = nullptr);
 
-diagram::c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view);
+// Stored data that cannot be read in full is reported in `notes` when given.
+diagram::c4::C4DiagramModel view_to_c4_diagram(const model::ResolvedView& view,
+                                               std::vector<std::string>* notes = nullptr);
 
-diagram::c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& entry);
+diagram::c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& entry,
+                                                       std::vector<std::string>* notes = nullptr);
 
 using AliasSet = std::unordered_set<std::string>;
 

@@ -76,24 +76,27 @@ bool write_c4_relationship_style(const diagram::c4::C4RelAppearance& style, mode
 void read_c4_relationship_style(const model::PropertyMap& properties, diagram::c4::C4RelAppearance& style);
 
 // Compact JSON with sorted keys; empty for an empty input. Readers never
-// throw.
+// throw; what they cannot read is reported in `notes` when given.
 std::string c4_property_table_text(const diagram::c4::C4Properties& table);
-diagram::c4::C4Properties parse_c4_property_table(std::string_view text);
+// A table with a member of a wrong type reads as no table.
+diagram::c4::C4Properties parse_c4_property_table(std::string_view text, std::vector<std::string>* notes = nullptr);
 
 std::string c4_layout_hints_text(std::span<const diagram::c4::C4LayoutHint> hints);
 // Stops at the first member of a wrong type, keeping the hints read before.
-std::vector<diagram::c4::C4LayoutHint> parse_c4_layout_hints(std::string_view text);
+std::vector<diagram::c4::C4LayoutHint> parse_c4_layout_hints(std::string_view text,
+                                                             std::vector<std::string>* notes = nullptr);
 
 std::string c4_tag_definitions_text(std::span<const diagram::c4::C4TagStyle> definitions);
 // Stops at the first member of a wrong type, keeping the definitions read
 // before.
-std::vector<diagram::c4::C4TagStyle> parse_c4_tag_definitions(std::string_view text);
+std::vector<diagram::c4::C4TagStyle> parse_c4_tag_definitions(std::string_view text,
+                                                              std::vector<std::string>* notes = nullptr);
 
 // Only the non-empty texts.
 nlohmann::json c4_line_style_to_json(const diagram::c4::C4RelStyle& style);
 // Four empty texts for a value that is not an object or holds a non-string.
 diagram::c4::C4RelStyle c4_line_style_from_json(const nlohmann::json& value);
 std::string c4_rel_style_update_text(const diagram::c4::C4RelStyle& style);
-diagram::c4::C4RelStyle parse_c4_rel_style_update(std::string_view text);
+diagram::c4::C4RelStyle parse_c4_rel_style_update(std::string_view text, std::vector<std::string>* notes = nullptr);
 
 }  // namespace app::model_bridge

@@ -27,9 +27,13 @@ model::CanonicalDocument class_diagram_to_document(const diagram::classdiag::Cla
 
 // names must hold every non-note element of the view (std::out_of_range
 // otherwise); class_diagram_of_view makes a complete map.
+// Stored data that cannot be read in full is reported in `read_notes` when
+// given.
 diagram::classdiag::ClassDiagramModel document_to_class_diagram(const model::ResolvedView& view,
-                                                                const ClassNameMap& names);
-diagram::classdiag::ClassDiagramModel class_diagram_of_view(const model::ResolvedView& view);
+                                                                const ClassNameMap& names,
+                                                                std::vector<std::string>* read_notes = nullptr);
+diagram::classdiag::ClassDiagramModel class_diagram_of_view(const model::ResolvedView& view,
+                                                            std::vector<std::string>* read_notes = nullptr);
 
 // Header, front matter, raw directives, chrome, mainframe, separator, style
 // definitions, association bindings and together blocks.

@@ -29,7 +29,8 @@ struct TogetherIndex {
 
 TogetherIndex build_together_index(const std::vector<diagram::classdiag::TogetherBlock>& blocks);
 
-diagram::classdiag::ClassInfo class_info_from_element(const model::Element& element, std::string_view class_name);
+diagram::classdiag::ClassInfo class_info_from_element(const model::Element& element, std::string_view class_name,
+                                                      std::vector<std::string>* notes = nullptr);
 model::Element element_from_class_info(model::ImportBuilder& builder, const diagram::classdiag::ClassInfo& info);
 
 // "class_together" = the block number of the name, when it has one.

@@ -18,7 +18,9 @@ namespace model {
 // is written as U+FFFD.
 std::string write_stored_attributes(const std::vector<diagram::erdiag::ErAttribute>& attributes);
 // The attributes read before the first unreadable element; never throws.
-std::vector<diagram::erdiag::ErAttribute> parse_stored_attributes(std::string_view text);
+// What is not read is reported in `notes` when given.
+std::vector<diagram::erdiag::ErAttribute> parse_stored_attributes(std::string_view text,
+                                                                  std::vector<std::string>* notes = nullptr);
 
 }  // namespace model
 
@@ -32,7 +34,9 @@ model::CanonicalDocument er_diagram_to_model(const diagram::erdiag::ErDiagramMod
                                              std::vector<std::string>* relationship_ids = nullptr);
 
 // Every element of the view becomes an entity named by the element's name;
-// relationships with an end outside the view are left out.
-diagram::erdiag::ErDiagramModel view_to_er_state(const model::ResolvedView& view);
+// relationships with an end outside the view are left out. Stored data that
+// cannot be read in full is reported in `notes` when given.
+diagram::erdiag::ErDiagramModel view_to_er_state(const model::ResolvedView& view,
+                                                 std::vector<std::string>* notes = nullptr);
 
 }  // namespace app::model_bridge

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "diagram/statediag/state_model.hpp"
 #include "model/canonical_document.hpp"
@@ -12,8 +13,10 @@
 namespace app::model_bridge {
 
 // Note elements become free notes or notes on transitions; every other
-// element is a state named by its import name.
-diagram::statediag::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view);
+// element is a state named by its import name. Stored data that cannot be
+// read in full is reported in `notes` when given.
+diagram::statediag::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view,
+                                                            std::vector<std::string>* notes = nullptr);
 
 diagram::statediag::StateInfo state_info_from_element(const model::Element& element);
 

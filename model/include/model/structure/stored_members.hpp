@@ -3,6 +3,8 @@
 // The stored JSON form of class members ("members" on a class element) and
 // the visibility words shared by members and class declarations.
 
+#include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,20 @@ std::string write_stored_members(const std::vector<structure::ClassMember>& memb
 inline std::string format_stored_members(const std::vector<structure::ClassMember>& members) {
     return write_stored_members(members);
 }
-// The members read before the first unreadable element; never throws.
-std::vector<structure::ClassMember> parse_stored_members(std::string_view text);
+// The members read before the first unreadable element; never throws. What
+// is not read is reported in `notes` when given.
+std::vector<structure::ClassMember> parse_stored_members(std::string_view text,
+                                                         std::vector<std::string>* notes = nullptr);
+
+// Notes of a stored JSON list read in part: `what` names the list; `index`
+// (from 0) is the entry reading stopped at, of `total`.
+std::string stored_list_unread_note(std::string_view what);
+std::string stored_list_cut_note(std::string_view what, std::size_t index, std::size_t total,
+                                 std::string_view reason);
+// Moves each note of `found` to `notes` as "<subject>: <note>".
+void append_subject_notes(std::vector<std::string>& notes, std::string_view subject, std::vector<std::string>& found);
+// An exception's text without the JSON library's "[json.exception...] " tag.
+std::string_view json_error_reason(const std::exception& error) noexcept;
 
 void write_ie_annotation(nlohmann::json& object, const structure::IeAnnotation& annotation);
 // Throws the JSON library's type errors for a non-object or a mistyped key.

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "util/write_file_atomic.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Failing { write, short_write, sync, close, rename };
+
+// Real calls, except the one chosen, which fails with `error`.
+class FailingCalls : public util::FileSystemCalls {
+public:
+    FailingCalls(Failing failing, int error) : failing_(failing), error_(error) {}
+
+    ssize_t write(int fd, const void* data, std::size_t size) const override {
+        if (failing_ == Failing::short_write) return 0;  // leaves errno 0
+        if (failing_ == Failing::write) return fail();
+        return util::FileSystemCalls::write(fd, data, size);
+    }
+    int sync(int fd) const override { return failing_ == Failing::sync ? fail() : util::FileSystemCalls::sync(fd); }
+    int close(int fd) const override {
+        const int result = util::FileSystemCalls::close(fd);  // the descriptor is released either way
+        return failing_ == Failing::close ? fail() : result;
+    }
+    int rename(const char* from, const char* to) const override {
+        return failing_ == Failing::rename ? fail() : util::FileSystemCalls::rename(from, to);
+    }
+
+private:
+    int fail() const {
+        errno = error_;
+        return -1;
+    }
+    Failing failing_;
+    int error_;
+};
+
+class WriteFileAtomic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               (std::string("write-atomic-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        return names;
+    }
+    fs::path dir_;
+};
+
+TEST_F(WriteFileAtomic, FailedStepLeavesTargetUntouchedAndNoTemporaryFile) {
+    struct Case {
+        Failing failing;
+        int error;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Failing::write, ENOSPC, "Cannot write temporary file for: $: No space left on device"},
+        {Failing::short_write, 0, "Cannot write temporary file for: $: Input/output error"},
+        {Failing::sync, EIO, "Cannot write temporary file for: $: Input/output error"},
+        {Failing::close, EDQUOT, "Cannot close temporary file for: $: Disk quota exceeded"},
+        {Failing::rename, EACCES, "Cannot replace target file: $: Permission denied"},
+    };
+    using util::FileModePolicy;
+    for (const FileModePolicy policy :
+         {FileModePolicy::keep, FileModePolicy::owner_only, FileModePolicy::keep_or_umask}) {
+        for (const bool existing : {true, false}) {
+            for (const Case& c : cases) {
+                fs::remove_all(dir_);
+                fs::create_directories(dir_);
+                const std::string target = path("doc.yaml");
+                if (existing) std::ofstream(target) << "old";
+                const util::FileWriteOutcome out =
+                    util::write_file_atomic(target, "new content", policy, {}, FailingCalls(c.failing, c.error));
+                std::string expected = c.message;
+                expected.replace(expected.find('$'), 1, target);
+                const std::string where = std::to_string(static_cast<int>(policy)) + (existing ? " existing" : " new");
+                EXPECT_FALSE(out.ok) << where;
+                EXPECT_EQ(out.error, expected) << where;
+                EXPECT_TRUE(out.version.empty() && out.previous_version.empty()) << where;
+                // Only the old file is left: no temporary file, no private folder.
+                EXPECT_EQ(entries(), existing ? std::vector<std::string>{"doc.yaml"} : std::vector<std::string>{})
+                    << where << " " << expected;
+                if (existing) {
+                    EXPECT_EQ(read(target), "old") << where;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WriteFileAtomic, InterruptedWriteIsRetried) {
+    // Fails once with EINTR, then writes a byte at a time.
+    class Interrupted : public util::FileSystemCalls {
+    public:
+        ssize_t write(int fd, const void* data, std::size_t size) const override {
+            if (!interrupted_) {
+                interrupted_ = true;
+                errno = EINTR;
+                return -1;
+            }
+            return util::FileSystemCalls::write(fd, data, size > 0 ? 1 : 0);
+        }
+        mutable bool interrupted_ = false;
+    };
+    const std::string target = path("t");
+    const util::FileWriteOutcome out =
+        util::write_file_atomic(target, "several bytes", util::FileModePolicy::keep, {}, Interrupted());
+    ASSERT_TRUE(out.ok) << out.error;
+    EXPECT_EQ(read(target), "several bytes");
+}
+
+TEST_F(WriteFileAtomic, UnknownPolicyValueBehavesAsKeep) {
+    const std::string target = path("t");
+    std::ofstream(target) << "old";
+    ::chmod(target.c_str(), 0640);
+    const util::FileWriteOutcome out = util::write_file_atomic(target, "new", static_cast<util::FileModePolicy>(7));
+    ASSERT_TRUE(out.ok) << out.error;
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(read(target), "new");
+}
+
+TEST_F(WriteFileAtomic, MissingFolderIsReportedWithThePathAsGiven) {
+    const std::string target = path("absent/doc.yaml");
+    const util::FileWriteOutcome out = util::write_file_atomic(target, "x", util::FileModePolicy::keep);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.error, "Cannot create temporary file for: " + target + ": No such file or directory");
+    EXPECT_TRUE(entries().empty());
+}
+
+}  // namespace
