@@ -16,6 +16,16 @@ if(KORVANE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KORVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KORVANE_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Libraries get coverage hooks; only the fuzz executables link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(KORVANE_WARNINGS -Wall -Wextra)
 option(KORVANE_SPLIT_TESTS "One test executable per tests/ subfolder (development aid)" OFF)
 
@@ -24,18 +34,20 @@ option(KORVANE_SPLIT_TESTS "One test executable per tests/ subfolder (developmen
 #   [EXCLUDE <regex>...]              source paths to leave out
 #   [PUBLIC_DEPS <targets>...] [PRIVATE_DEPS <targets>...]
 #   [TEST_DEPS <targets>...])
-# Sources: every .cpp/.c below DIR except tests/, bench/ and EXCLUDE.
+# Sources: every .cpp/.c below DIR except tests/, bench/, fuzz/ and EXCLUDE.
 # Headers: DIR/include and DIR are on the public include path.
 # Tests:   DIR/tests/*.cpp (recursively, but not tests/gui) become <target>_tests;
 #          DIR/tests/gui/*.cpp become <target>_gui_tests, labelled "gui".
 # Bench:   DIR/bench/*.cpp become <target>_bench when KORVANE_BENCH is on.
+# Fuzz:    each DIR/fuzz/<name>_fuzz.cpp becomes the libFuzzer executable
+#          <name>_fuzz when KORVANE_FUZZ is on.
 function(korvane_library target)
   cmake_parse_arguments(K "" "DIR" "EXCLUDE;PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT K_DIR)
     set(K_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${K_DIR}/*.cpp ${K_DIR}/*.c)
-  list(FILTER srcs EXCLUDE REGEX "^${K_DIR}/(tests|bench)/")
+  list(FILTER srcs EXCLUDE REGEX "^${K_DIR}/(tests|bench|fuzz)/")
   foreach(ex IN LISTS K_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
@@ -104,6 +116,18 @@ function(korvane_library target)
         add_dependencies(${target}_bench korvane_assets)
       endif()
     endif()
+  endif()
+
+  if(KORVANE_FUZZ AND EXISTS ${K_DIR}/fuzz)
+    file(GLOB fsrcs CONFIGURE_DEPENDS ${K_DIR}/fuzz/*_fuzz.cpp)
+    foreach(fsrc IN LISTS fsrcs)
+      get_filename_component(fname ${fsrc} NAME_WE)
+      add_executable(${fname} ${fsrc})
+      target_compile_options(${fname} PRIVATE ${KORVANE_WARNINGS})
+      target_link_libraries(${fname} PRIVATE ${target} ${K_TEST_DEPS})
+      target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
+      set_property(GLOBAL APPEND PROPERTY KORVANE_FUZZ_TARGETS ${fname})
+    endforeach()
   endif()
 endfunction()
 

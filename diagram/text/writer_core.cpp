@@ -170,7 +170,7 @@ void StatementRenderer::write_statement(const Statement& s, std::int32_t depth, 
         pending_blank_ = false;
         std::string scratch;
         std::int32_t n = write_line(depth, {}, one_line(s.closing, s.key, scratch));
-        result_.spans.emplace_back(n, n, s.key, s.key, std::string(block), true);
+        result_.spans.push_back(StatementSpan{n, n, s.key, s.key, std::string(block), true});
     }
 
     if (!s.key.empty()) {
@@ -194,7 +194,7 @@ void StatementRenderer::write_statement_lines(const Statement& s, std::int32_t d
     std::int32_t last = first;
     for (const std::string& c : s.continuation) last = write_pieces(0, {}, {}, one_line(c, s.key, scratch));
     for (const std::string& inner : s.inner_lines) last = write_line(depth + 1, {}, one_line(inner, s.key, scratch));
-    if (!s.key.empty()) result_.spans.emplace_back(first, last, s.key, s.key, std::string(block), s.key == "@epilogue");
+    if (!s.key.empty()) result_.spans.push_back(StatementSpan{first, last, s.key, s.key, std::string(block), s.key == "@epilogue"});
 }
 
 std::string StatementRenderer::single_line(std::string_view text, std::string_view key) {

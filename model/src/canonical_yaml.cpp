@@ -1,10 +1,14 @@
 #include "model/canonical_yaml.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <unordered_set>
+
+#include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/parser.h>
 
 #include "model/c4_sequence_check.hpp"
 #include "model/canonical_records.hpp"
@@ -15,6 +19,76 @@
 
 namespace model {
 namespace {
+
+// Adds up the bytes of every scalar and one per node as if each alias were
+// replaced by its anchored node; each anchor's size is known once it closes.
+class AliasExpansionMeter final : public YAML::EventHandler {
+public:
+    explicit AliasExpansionMeter(std::size_t limit) : limit_(limit) {}
+
+    struct Refused {
+        std::string message;
+    };
+
+    void OnDocumentStart(const YAML::Mark&) override {}
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { leaf(anchor, 1); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
+        if (anchor >= sizes_.size() || sizes_[anchor] == kOpen) {
+            throw Refused{"YAML alias at line " + std::to_string(mark.line + 1) +
+                          " refers to a node that contains it"};
+        }
+        add(sizes_[anchor]);
+    }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
+        leaf(anchor, value.size() + 1);
+    }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
+        open(anchor);
+    }
+    void OnSequenceEnd() override { close(); }
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+        open(anchor);
+    }
+    void OnMapEnd() override { close(); }
+
+private:
+    static constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+
+    void add(std::size_t bytes) {
+        if (bytes > limit_ - total_) {
+            throw Refused{"YAML aliases would expand the document past " + std::to_string(limit_) +
+                          " bytes (16 times the file size or 64 MiB, whichever is larger); it is not read"};
+        }
+        total_ += bytes;
+    }
+    void remember(YAML::anchor_t anchor, std::size_t size) {
+        if (anchor == YAML::NullAnchor) return;
+        if (anchor >= sizes_.size()) sizes_.resize(anchor + 1, kOpen);
+        sizes_[anchor] = size;
+    }
+    void leaf(YAML::anchor_t anchor, std::size_t bytes) {
+        add(bytes);
+        remember(anchor, bytes);
+    }
+    void open(YAML::anchor_t anchor) {
+        if (anchor != YAML::NullAnchor && anchor >= sizes_.size()) sizes_.resize(anchor + 1, kOpen);
+        open_.push_back({anchor, total_});
+        add(1);
+    }
+    void close() {
+        if (open_.empty()) return;
+        const auto [anchor, start] = open_.back();
+        open_.pop_back();
+        remember(anchor, total_ - start);
+    }
+
+    std::size_t limit_;
+    std::size_t total_ = 0;
+    std::vector<std::size_t> sizes_;  // by anchor; kOpen while its node is open
+    std::vector<std::pair<YAML::anchor_t, std::size_t>> open_;
+};
 
 // Rare parts of a view go through a node tree, compacted where they sit.
 void emit_tree(YAML::Emitter& out, const std::string& key, YAML::Node node) {
@@ -273,6 +347,26 @@ View read_view_map(const YAML::Node& vnode, std::vector<std::string>& warnings) 
     return view;
 }
 
+std::size_t alias_expansion_limit(std::size_t text_size) noexcept {
+    constexpr std::size_t floor = std::size_t{64} << 20;
+    return text_size > (static_cast<std::size_t>(-1) / 16) ? static_cast<std::size_t>(-1)
+                                                            : std::max(text_size * 16, floor);
+}
+
+std::string check_alias_expansion(const std::string& text, std::size_t limit) {
+    if (text.find('*') == std::string::npos) return {};
+    std::istringstream in(text);
+    AliasExpansionMeter meter(limit);
+    try {
+        YAML::Parser parser(in);
+        parser.HandleNextDocument(meter);
+    } catch (const AliasExpansionMeter::Refused& refused) {
+        return refused.message;
+    } catch (const YAML::Exception&) {
+    }
+    return {};
+}
+
 CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
     CanonicalReadResult result;
     auto fail = [&result](std::string message) {
@@ -280,6 +374,9 @@ CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
         result.error = std::move(message);
         return std::move(result);
     };
+    if (std::string refused = check_alias_expansion(text, alias_expansion_limit(text.size())); !refused.empty()) {
+        return fail(std::move(refused));
+    }
     try {
         const YAML::Node root = YAML::Load(text);
         if (!root.IsMap()) return fail("not a canonical document (missing korvane_document marker)");

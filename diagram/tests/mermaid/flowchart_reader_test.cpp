@@ -358,6 +358,41 @@ TEST(FlowchartReader, SubgraphDepthLimit) {
     EXPECT_TRUE(flowchart_reading_ok(r));
 }
 
+TEST(FlowchartReader, EdgesOfOneStatementAreBounded) {
+    auto group = [](char prefix, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += (i ? " & " : "") + (prefix + std::to_string(i));
+        return out;
+    };
+    struct Case {
+        int sources, targets;
+        std::size_t edges;
+        bool partial;
+    };
+    for (const Case c : {Case{100, 100, 10000, false}, Case{201, 201, 10000, true}}) {
+        SCOPED_TRACE(std::to_string(c.sources) + " x " + std::to_string(c.targets));
+        const std::string text = "graph\nA --> B\n" + group('n', c.sources) + " --> " + group('m', c.targets) + "\nC --> D\n";
+        const FlowchartParseResult r = read_flowchart(text, 0, "");
+        EXPECT_EQ(r.graph.nodes.size(), static_cast<std::size_t>(c.sources + c.targets + 4));
+        EXPECT_EQ(r.graph.edges.size(), c.edges + 2);
+        EXPECT_NE(r.graph.find_node_by_name("D"), nullptr);
+        if (!c.partial) {
+            EXPECT_EQ(dump_diagnostics(r.diagnostics), "");
+            continue;
+        }
+        ASSERT_EQ(r.diagnostics.size(), 1u);
+        EXPECT_EQ(r.diagnostics[0].line, 3);
+        EXPECT_EQ(r.diagnostics[0].kind, ParseErrorKind::PartiallyRead);
+        EXPECT_NE(r.diagnostics[0].message.find("10000 edges"), std::string::npos) << r.diagnostics[0].message;
+    }
+    // The limit holds for the whole chain, and is reported once.
+    const FlowchartParseResult chain =
+        read_flowchart("graph\n" + group('a', 100) + " --> " + group('b', 100) + " --> " + group('c', 100) + "\n", 0, "");
+    EXPECT_EQ(chain.graph.edges.size(), 10000u);
+    EXPECT_EQ(chain.graph.nodes.size(), 300u);
+    EXPECT_EQ(chain.diagnostics.size(), 1u);
+}
+
 TEST(FlowchartReader, ReadingOkFailsOnErrors) {
     EXPECT_FALSE(flowchart_reading_ok(read_flowchart("graph\nA[x", 0, "")));
     EXPECT_TRUE(flowchart_reading_ok(read_flowchart("graph\nA B", 0, "")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ struct CanonicalWriteResult {
 // rather than written with its first view only.
 CanonicalWriteResult write_canonical_yaml(const CanonicalDocument& document);
 
-// Never throws on bad input.
+// Never throws on bad input. A text whose aliases would expand it past
+// alias_expansion_limit(text.size()) bytes is refused.
 CanonicalReadResult read_canonical_yaml(const std::string& text);
 CanonicalReadResult read_canonical_yaml_file(const std::string& path);
 
@@ -50,6 +52,15 @@ CanonicalSaveResult save_canonical_yaml(const CanonicalDocument& document, const
 
 // Reads the view map's raw_directives, trivia and placements.
 void read_view_trivia(const YAML::Node& view_map, View& view, std::vector<std::string>& warnings);
+
+// max(16 x the text size, 64 MiB).
+std::size_t alias_expansion_limit(std::size_t text_size) noexcept;
+
+// Measures the first document of text with every alias expanded, without
+// expanding it: empty when it stays within limit bytes, else the error that
+// refuses it. An alias inside its own anchor is refused as well. Text that
+// does not parse passes (the reader reports it).
+std::string check_alias_expansion(const std::string& text, std::size_t limit);
 
 // The exactly-one-view message.
 std::string view_count_message(std::size_t count);

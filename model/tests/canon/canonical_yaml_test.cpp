@@ -272,6 +272,59 @@ TEST(CanonicalRead, DeepNestingFailsCleanly) {
     EXPECT_FALSE(r.ok);
 }
 
+// Ten aliases of the level below, nine levels deep: a few hundred bytes of
+// text, gigabytes once expanded.
+std::string alias_bomb() {
+    std::string text = std::string(kHeader) + "l0: &l0 \"0123456789\"\n";
+    for (int level = 1; level <= 9; ++level) {
+        const std::string below = "*l" + std::to_string(level - 1);
+        text += "l" + std::to_string(level) + ": &l" + std::to_string(level) + " [";
+        for (int i = 0; i < 10; ++i) text += (i ? ", " : "") + below;
+        text += "]\n";
+    }
+    return text + "elements: [{id: a, properties: {p: *l9}}]\n";
+}
+
+TEST(CanonicalRead, AliasBombIsRefusedBeforeExpansion) {
+    const std::string text = alias_bomb();
+    ASSERT_LT(text.size(), 1000u);
+    const CanonicalReadResult r = read_canonical_yaml(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("aliases would expand"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.document.elements().empty());
+}
+
+TEST(CanonicalRead, AliasExpansionIsMeasuredAsExpanded) {
+    // Each level doubles the one below: 2^6 copies of a 100-byte scalar.
+    std::string text = "a0: &a0 " + std::string(100, 'x') + "\n";
+    for (int level = 1; level <= 6; ++level) {
+        const std::string below = "*a" + std::to_string(level - 1);
+        text += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" + below + ", " + below + "]\n";
+    }
+    EXPECT_EQ(check_alias_expansion(text, 20000), "");
+    EXPECT_NE(check_alias_expansion(text, 6400), "");
+    EXPECT_NE(check_alias_expansion("a: &x [*x]", 1000), "") << "an alias inside its own anchor";
+    EXPECT_EQ(check_alias_expansion("a: [unclosed", 1), "") << "parse errors are left to the reader";
+    EXPECT_EQ(alias_expansion_limit(100), std::size_t{64} << 20);
+    EXPECT_EQ(alias_expansion_limit(std::size_t{8} << 20), std::size_t{128} << 20);
+}
+
+TEST(CanonicalRead, AnchoredFileReadsAsItsExpansion) {
+    const std::string anchored = std::string(kHeader) +
+                                 "elements:\n"
+                                 "  - {id: a, properties: &props {owner: team, tier: gold}}\n"
+                                 "  - {id: b, properties: *props}\n";
+    const std::string expanded = std::string(kHeader) +
+                                 "elements:\n"
+                                 "  - {id: a, properties: {owner: team, tier: gold}}\n"
+                                 "  - {id: b, properties: {owner: team, tier: gold}}\n";
+    const CanonicalReadResult r = read_canonical_yaml(anchored);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.document, read_canonical_yaml(expanded).document);
+    ASSERT_NE(r.document.find_element("b"), nullptr);
+    EXPECT_EQ(r.document.find_element("b")->properties.at("tier"), "gold");
+}
+
 class CanonicalFiles : public ::testing::Test {
 protected:
     void SetUp() override {

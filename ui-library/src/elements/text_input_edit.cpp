@@ -20,7 +20,7 @@ uint32_t replace_text_range(UIContext& ctx, ElementId id, int32_t start, int32_t
     if (!detail::text_input_editable(*input)) return static_cast<uint32_t>(s);
 
     if (!input->pending_edit) {
-        input->pending_edit.emplace();
+        input->pending_edit = TextInputTrait::PendingEdit{};
         ctx.add_pending_text_input();
     }
     input->has_pending_change = true;

@@ -1,0 +1,129 @@
+#pragma once
+
+// The promises of the application's reading entry, checked on any input over
+// several document paths. Shared by the fuzz targets beside this file and the
+// regression test that reads every fixture under tests/data/fuzz/<reader>/.
+//
+// The input is the document, then optionally NUL and the text of each file
+// an include line may reach; an include target picks a file by its length.
+
+#include "app/reading/read_text.hpp"
+#include "fuzz/fuzz_support.hpp"
+#include "model/canonical_yaml.hpp"
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::fuzz {
+
+using fuzz_support::Findings;
+
+inline constexpr std::array<const char*, 4> kDocumentPaths{"doc.mmd", "doc.puml", "doc.md", "doc.txt"};
+
+struct FuzzDocument {
+    std::string text;
+    std::vector<std::string> files;
+
+    explicit FuzzDocument(std::string_view input) {
+        std::size_t end = input.find('\0');
+        text = std::string(input.substr(0, end));
+        while (end != std::string_view::npos) {
+            const std::size_t start = end + 1;
+            end = input.find('\0', start);
+            files.emplace_back(input.substr(start, end == std::string_view::npos ? end : end - start));
+        }
+    }
+
+    diagram::parser::IncludeResolver resolver() const {
+        if (files.empty()) return {};
+        return [this](std::string_view target, std::string_view) -> std::optional<diagram::parser::ResolvedInclude> {
+            return diagram::parser::ResolvedInclude{std::string(target), files[target.size() % files.size()]};
+        };
+    }
+};
+
+inline void check_diagnostics(Findings& f, const std::vector<diagram::parser::ParseError>& diagnostics,
+                              const std::string& text, const std::string& path) {
+    const std::int32_t lines = fuzz_support::line_count(text);
+    const bool utf8 = fuzz_support::is_valid_utf8(text);
+    for (const diagram::parser::ParseError& d : diagnostics) {
+        const std::string where = " (" + path + " line " + std::to_string(d.line) + ")";
+        f.expect(d.line <= lines, "diagnostic past the last line" + where);
+        f.expect(d.column >= 0, "diagnostic with a negative column" + where);
+        f.expect(d.end_line == 0 || (d.end_line >= d.line && d.end_line <= lines), "diagnostic ends outside the text" + where);
+        f.expect(!d.message.empty(), "diagnostic without a message" + where);
+        f.expect(!utf8 || d.from_include != 0 || fuzz_support::is_valid_utf8(d.message), "diagnostic message is not UTF-8" + where);
+    }
+}
+
+inline void check_line_map(Findings& f, const LineMap& map, const std::string& text, const std::string& what) {
+    const std::int32_t lines = fuzz_support::line_count(text);
+    for (const auto& [line, name] : map) f.expect(line >= 0 && line < lines, what + " outside the text: " + std::to_string(line));
+}
+
+inline Findings check_read_text(std::string_view input) {
+    Findings f;
+    const FuzzDocument doc(input);
+    const diagram::parser::IncludeResolver resolver = doc.resolver();
+    for (const char* path : kDocumentPaths) {
+        std::mt19937 random(1);
+        ReadingOptions options;
+        options.document_path = path;
+        const TextReading r = read_and_adopt_text(doc.text, path, options, random, resolver);
+        check_diagnostics(f, r.diagnostics, doc.text, path);
+        check_line_map(f, r.element_lines, doc.text, std::string(path) + " element line");
+        check_line_map(f, r.relationship_lines, doc.text, std::string(path) + " relationship line");
+        const std::int32_t lines = fuzz_support::line_count(doc.text);
+        f.expect(std::is_sorted(r.included_statement_lines.begin(), r.included_statement_lines.end()),
+                 std::string(path) + ": included lines out of order");
+        for (int line : r.included_statement_lines) {
+            f.expect(line >= 1 && line <= lines, std::string(path) + ": included line outside the text");
+        }
+        if (r.document && r.document->views().size() == 1) {
+            const model::CanonicalWriteResult written = model::write_canonical_yaml(*r.document);
+            f.expect(written.ok, std::string(path) + ": the document read does not write: " + written.message);
+            if (written.ok) {
+                const model::CanonicalReadResult back = model::read_canonical_yaml(written.text);
+                f.expect(back.ok, std::string(path) + ": the written document does not read back: " + back.error);
+                f.expect(!back.ok || model::write_canonical_yaml(back.document).text == written.text,
+                         std::string(path) + ": the written document reads back otherwise");
+            }
+        }
+        if (!f.empty()) break;
+    }
+    return f;
+}
+
+inline Findings check_check_text(std::string_view input) {
+    Findings f;
+    const FuzzDocument doc(input);
+    const diagram::parser::IncludeResolver resolver = doc.resolver();
+    for (const char* path : kDocumentPaths) {
+        const TextCheck first = check_text(doc.text, path, resolver);
+        check_diagnostics(f, first.diagnostics, doc.text, path);
+        check_line_map(f, first.element_lines, doc.text, std::string(path) + " element line");
+        check_line_map(f, first.relationship_lines, doc.text, std::string(path) + " relationship line");
+        const TextCheck again = check_text(doc.text, path, resolver);
+        f.expect(again.diagnostics.size() == first.diagnostics.size() && again.has_document == first.has_document &&
+                     again.element_lines == first.element_lines,
+                 std::string(path) + ": a second check differs");
+        if (!f.empty()) break;
+    }
+    return f;
+}
+
+struct ReaderCheck {
+    std::string_view name;
+    Findings (*check)(std::string_view text);
+};
+
+inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+    {"read_text", &check_read_text},
+    {"check_text", &check_check_text},
+}};
+
+}  // namespace app::fuzz

@@ -1,0 +1,325 @@
+#pragma once
+
+// The promises of the diagram layer's readers, checked on any input. Shared
+// by the fuzz targets beside this file and the regression test that reads
+// every fixture under tests/data/fuzz/<reader>/.
+
+#include "diagram/markdown/label_markdown.hpp"
+#include "diagram/mermaid/er_reader.hpp"
+#include "diagram/mermaid/flow_lexer.hpp"
+#include "diagram/mermaid/flowchart_reader.hpp"
+#include "diagram/mermaid/gantt_reader.hpp"
+#include "diagram/parser/include_expansion.hpp"
+#include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/style/creole.hpp"
+#include "diagram/style/css_values.hpp"
+#include "diagram/text/front_matter.hpp"
+#include "diagram/text/front_matter_read.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace diagram::fuzz {
+
+using fuzz_support::Findings;
+using fuzz_support::is_valid_utf8;
+using fuzz_support::is_within;
+using fuzz_support::line_count;
+
+inline std::string at_line(std::string_view what, std::int32_t line) {
+    return std::string(what) + " (line " + std::to_string(line) + ")";
+}
+
+// Diagnostics point at lines of the text, and their messages are UTF-8
+// whenever the text is.
+inline void check_diagnostics(Findings& f, const std::vector<parser::ParseError>& diagnostics, std::string_view text) {
+    const std::int32_t lines = line_count(text);
+    const bool utf8 = is_valid_utf8(text);
+    for (const parser::ParseError& d : diagnostics) {
+        f.expect(d.line <= lines, at_line("diagnostic past the last line", d.line));
+        f.expect(d.column >= 0, at_line("diagnostic with a negative column", d.line));
+        f.expect(d.end_line == 0 || (d.end_line >= d.line && d.end_line <= lines),
+                 at_line("diagnostic ends outside the text", d.end_line));
+        f.expect(!d.message.empty(), at_line("diagnostic without a message", d.line));
+        f.expect(!utf8 || is_valid_utf8(d.message), at_line("diagnostic message is not UTF-8", d.line));
+    }
+}
+
+inline void check_spans(Findings& f, const text::StatementKeyMap& keys, std::string_view text) {
+    const std::int32_t lines = line_count(text);
+    // A span may be empty: a one-line block ends one line above its start.
+    for (const text::StatementSpan& s : keys.spans) {
+        f.expect(s.first_line >= 1 && s.first_line <= lines && s.last_line >= s.first_line - 1 && s.last_line <= lines,
+                 at_line("statement span outside the text: " + s.key, s.first_line));
+    }
+    for (int line : keys.repeated_lines) f.expect(line >= 1 && line <= lines, at_line("repeated line outside the text", line));
+}
+
+template <class Map>
+inline void check_line_map(Findings& f, const Map& map, std::string_view text, std::string_view what) {
+    const std::int32_t lines = line_count(text);
+    for (const auto& entry : map) {
+        f.expect(entry.first >= 0 && entry.first < lines, at_line(std::string(what) + " outside the text", entry.first));
+    }
+}
+
+inline void check_trivia(Findings& f, const std::vector<text::TriviaLine>& trivia, std::string_view text) {
+    const std::int32_t lines = line_count(text);
+    for (const text::TriviaLine& t : trivia) f.expect(t.line >= 1 && t.line <= lines, at_line("kept line outside the text", t.line));
+}
+
+inline Findings check_flowchart_reader(std::string_view text) {
+    Findings f;
+    const parser::flowchart::FlowchartParseResult r = parser::flowchart::read_flowchart(text, 0, "");
+    check_diagnostics(f, r.diagnostics, text);
+    check_spans(f, r.statement_keys, text);
+    check_line_map(f, r.element_lines, text, "element line");
+    check_line_map(f, r.relationship_lines, text, "relationship line");
+    check_trivia(f, r.trivia_lines, text);
+    const bool utf8 = is_valid_utf8(text);
+    for (const DiagramEdge& e : r.graph.edges) {
+        f.expect(r.graph.find_node(e.from) && r.graph.find_node(e.to), "edge end is no node");
+        f.expect(!utf8 || is_valid_utf8(e.label), "edge label is not UTF-8");
+    }
+    for (const DiagramNode& n : r.graph.nodes) f.expect(!utf8 || is_valid_utf8(n.label), "node label is not UTF-8: " + n.name);
+    for (const DiagramSubgraph& s : r.graph.subgraphs) {
+        for (std::uint32_t m : s.members) f.expect(r.graph.find_node(m) != nullptr, "subgraph member is no node");
+        f.expect(s.parent_id == 0 || r.graph.find_subgraph(s.parent_id) != nullptr, "subgraph parent is no subgraph");
+        f.expect(!utf8 || is_valid_utf8(s.label), "subgraph label is not UTF-8");
+    }
+    return f;
+}
+
+// Every token lies in the text (or a static table), tokens move forward,
+// and the lexer reaches the end.
+inline Findings check_flow_lexer(std::string_view text) {
+    Findings f;
+    const std::int32_t lines = line_count(text);
+    parser::Cursor cursor = mermaid::make_flow_cursor(text);
+    std::size_t last = cursor.pos;
+    for (std::size_t steps = 0;; ++steps) {
+        if (steps > text.size() + 1) {
+            f.add("the lexer does not reach the end");
+            break;
+        }
+        const mermaid::FlowToken token = mermaid::next_flow_token(cursor);
+        f.expect(token.line >= 1 && token.line <= lines, at_line("token line outside the text", token.line));
+        f.expect(token.column >= 1, at_line("token column before the line", token.line));
+        f.expect(cursor.pos <= text.size(), "cursor past the end");
+        if (token.kind == mermaid::FlowTokenKind::EndOfInput) break;
+        // Keywords, links and shape delimiters may point into the lexer's tables.
+        if (token.kind == mermaid::FlowTokenKind::Identifier || token.kind == mermaid::FlowTokenKind::PipeText ||
+            token.kind == mermaid::FlowTokenKind::Comment) {
+            f.expect(is_within(token.text, text), at_line("token text outside the text", token.line));
+        }
+        f.expect(cursor.pos > last, at_line("a token that does not move the cursor", token.line));
+        if (!f.empty()) break;
+        last = cursor.pos;
+    }
+    return f;
+}
+
+inline Findings check_er_reader(std::string_view text) {
+    Findings f;
+    const parser::erdiag::ErParseResult r = parser::erdiag::parse_er_diagram(text, 0, "", {});
+    check_diagnostics(f, r.diagnostics, text);
+    check_spans(f, r.statement_keys, text);
+    check_line_map(f, r.entity_lines, text, "entity line");
+    check_line_map(f, r.relationship_lines, text, "relationship line");
+    check_trivia(f, r.trivia_lines, text);
+    if (is_valid_utf8(text)) {
+        for (const erdiag::ErRelationship& rel : r.relationships) f.expect(is_valid_utf8(rel.label), "relationship label is not UTF-8");
+    }
+    return f;
+}
+
+inline Findings check_gantt_reader(std::string_view text) {
+    Findings f;
+    const parser::gantt::GanttParseResult r = parser::gantt::parse_gantt(text);
+    check_diagnostics(f, r.diagnostics, text);
+    check_spans(f, r.statement_keys, text);
+    check_trivia(f, r.trivia_lines, text);
+    return f;
+}
+
+inline Findings check_front_matter(std::string_view text) {
+    Findings f;
+    const parser::FrontMatter fm = parser::read_front_matter(text);
+    f.expect(fm.line_count >= 0 && fm.line_count <= line_count(text), "front matter longer than the text");
+    for (const text::StatementSpan& s : text::collect_front_matter_spans(text)) {
+        f.expect(s.first_line >= 1 && s.first_line <= s.last_line && s.last_line <= line_count(text),
+                 at_line("front matter span outside the text", s.first_line));
+    }
+    // Normal YAML stays as it is when normalised again.
+    f.expect(parser::normalize_front_matter(fm.body) == fm.body, "normalising twice changes the front matter");
+    return f;
+}
+
+inline Findings check_label_markdown(std::string_view text) {
+    Findings f;
+    const markdown::LabelMarkdown r = markdown::parse_label_markdown(text);
+    f.expect(r.byte_kinds.size() == text.size(), "one kind per input byte");
+    f.expect(r.byte_styles.size() == text.size(), "one style per input byte");
+    for (std::uint8_t kind : r.byte_kinds) f.expect(kind <= 6, "byte kind out of range");
+    for (std::int16_t style : r.byte_styles) {
+        f.expect((style & ~(markdown::kStrongStyle | markdown::kEmphasisStyle)) == 0, "byte style out of range");
+    }
+    f.expect(!is_valid_utf8(text) || is_valid_utf8(r.html), "HTML of UTF-8 text is not UTF-8");
+    return f;
+}
+
+inline void check_rich_spans(Findings& f, const std::vector<RichSpan>& spans, bool utf8) {
+    for (const RichSpan& s : spans) f.expect(!utf8 || is_valid_utf8(s.text), "span text of UTF-8 text is not UTF-8");
+}
+
+inline Findings check_creole(std::string_view text) {
+    Findings f;
+    const bool utf8 = is_valid_utf8(text);
+    check_rich_spans(f, parse_creole_inline(text, 14), utf8);
+    const RichText blocks = parse_creole(text, 14);
+    f.expect(!blocks.empty() && blocks.size() <= static_cast<std::size_t>(line_count(text)), "not one block per line");
+    for (const RichBlock& b : blocks) {
+        check_rich_spans(f, b.spans, utf8);
+        for (const RichTableCell& c : b.cells) check_rich_spans(f, c.spans, utf8);
+    }
+    return f;
+}
+
+// Each value reader on the whole text, and on each line of it.
+inline void check_css_value(Findings& f, std::string_view text) {
+    if (const std::optional<std::string> color = normalize_color_text(text)) {
+        f.expect(normalize_color_text(*color) == color, "a canonical colour text changes when read again: " + *color);
+    }
+    if (const auto dashes = parse_dash_array(text)) {
+        for (float d : *dashes) f.expect(std::isfinite(d), "dash length is not finite");
+    }
+    if (const auto opacity = parse_opacity(text)) f.expect(*opacity >= 0.0f && *opacity <= 1.0f, "opacity outside 0..1");
+    if (const auto number = parse_css_number(text)) f.expect(std::isfinite(*number), "number is not finite");
+    if (const auto weight = parse_font_weight(text)) f.expect(*weight <= 2, "font weight out of range");
+    if (const auto style = parse_font_style(text)) f.expect(*style <= 1, "font style out of range");
+    (void)parse_font_size_px(text);
+    (void)parse_font_family(text);
+}
+
+inline Findings check_css_values(std::string_view text) {
+    Findings f;
+    check_css_value(f, text);
+    std::size_t start = 0;
+    while (start <= text.size() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (start != 0 || end != text.size()) check_css_value(f, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return f;
+}
+
+// An arrow found anywhere lies inside the text; the arrow written from a
+// summary reads back with the same ends and line.
+inline Findings check_link_arrow(std::string_view text) {
+    Findings f;
+    for (std::size_t pos = 0; pos < text.size() && f.empty(); ++pos) {
+        const parser::plantuml::LinkArrow a = parser::plantuml::parse_link_arrow(text, pos);
+        if (a.found) {
+            f.expect(a.length > 0 && a.length <= text.size() - pos, "arrow longer than the text");
+            for (std::string_view part : {a.left.text, a.right.text, a.circle, a.style, a.line_before, a.line_after}) {
+                f.expect(is_within(part, text), "arrow part outside the text");
+            }
+        }
+        const std::size_t length = parser::plantuml::link_arrow_length_at(text, static_cast<int>(pos));
+        f.expect(length <= text.size() - pos, "arrow length past the end");
+    }
+    const parser::plantuml::LinkArrowSummary s = parser::plantuml::summarize_link_arrow(text);
+    f.expect(is_within(s.style, text), "summary style outside the text");
+    if (parser::plantuml::is_whole_link_arrow(text)) {
+        const std::string written = plantuml::link_arrow_text(s);
+        const parser::plantuml::LinkArrowSummary back = parser::plantuml::summarize_link_arrow(written);
+        f.expect(back.tail == s.tail && back.head == s.head && back.line_kind == s.line_kind,
+                 "arrow written from a summary reads back otherwise: " + written);
+    }
+    return f;
+}
+
+// "#include NAME" lines; the files are cut out of the input itself after a
+// NUL byte: one file per further NUL-separated piece, named by its index.
+inline std::optional<parser::IncludeDirective> match_fuzz_include(std::string_view line) {
+    if (line.substr(0, 9) != "#include ") return std::nullopt;
+    std::string_view target = line.substr(9);
+    bool once = false;
+    if (target.substr(0, 5) == "once ") {
+        target.remove_prefix(5);
+        once = true;
+    }
+    return parser::IncludeDirective{target, once};
+}
+inline bool has_fuzz_include(std::string_view line) { return line.find("#include") != std::string_view::npos; }
+inline bool skip_fuzz_line(std::string_view line) { return line.substr(0, 6) == "#start"; }
+
+inline Findings check_include_expansion(std::string_view input) {
+    Findings f;
+    std::vector<std::string_view> pieces;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = input.find('\0', start);
+        pieces.push_back(input.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    const std::string_view text = pieces.front();
+    const parser::IncludeResolver resolver = [&pieces](std::string_view target,
+                                                       std::string_view) -> std::optional<parser::ResolvedInclude> {
+        std::size_t index = 0;
+        for (char c : target) {
+            if (c < '0' || c > '9' || index > 1000) return std::nullopt;
+            index = index * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (target.empty() || index == 0 || index >= pieces.size()) return std::nullopt;
+        return parser::ResolvedInclude{std::string(target), std::string(pieces[index])};
+    };
+    static constexpr parser::IncludeSyntax syntax{&match_fuzz_include, &skip_fuzz_line, &has_fuzz_include};
+    parser::IncludeLimits limits;
+    limits.max_bytes = 65536;
+    limits.max_includes = 64;
+    const parser::IncludeExpansion x = parser::expand_includes(text, "doc", resolver, syntax, limits);
+    const std::int32_t lines = line_count(text);
+    const std::size_t out_lines = static_cast<std::size_t>(std::count(x.text.begin(), x.text.end(), '\n')) +
+                                  (x.text.empty() || x.text.back() == '\n' ? 0 : 1);
+    f.expect(x.line_origin.size() == x.line_include.size(), "one origin and one include per output line");
+    f.expect(x.line_origin.size() >= out_lines, "an output line without an origin");
+    for (std::int32_t origin : x.line_origin) f.expect(origin >= 1 && origin <= lines, at_line("origin outside the document", origin));
+    for (std::int32_t include : x.line_include) {
+        f.expect(include >= -1 && include < static_cast<std::int32_t>(x.included_names.size()), "include index out of range");
+    }
+    check_diagnostics(f, x.diagnostics, text);
+    // A diagnostic on any line of the expanded text lands on a document line.
+    std::vector<parser::ParseError> moved;
+    for (std::size_t i = 0; i < x.line_origin.size() && i < 64; ++i) {
+        moved.push_back(parser::ParseError{static_cast<std::int32_t>(i + 1), 1, "m"});
+    }
+    parser::remap_include_diagnostics(moved, x);
+    check_diagnostics(f, moved, text);
+    return f;
+}
+
+struct ReaderCheck {
+    std::string_view name;
+    Findings (*check)(std::string_view text);
+};
+
+inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
+    {"flowchart_reader", &check_flowchart_reader},
+    {"flow_lexer", &check_flow_lexer},
+    {"er_reader", &check_er_reader},
+    {"gantt_reader", &check_gantt_reader},
+    {"front_matter", &check_front_matter},
+    {"label_markdown", &check_label_markdown},
+    {"creole", &check_creole},
+    {"css_values", &check_css_values},
+    {"link_arrow", &check_link_arrow},
+    {"include_expansion", &check_include_expansion},
+}};
+
+}  // namespace diagram::fuzz
