@@ -1,5 +1,5 @@
 // Lays out a fixed set of varied creole labels and compares every line, run,
-// width and height with the values recorded in pinned_rich_layouts.txt.
+// width and height with the values recorded in tests/data/pinned/rich_layouts.txt.
 // Set KORVANE_WRITE_PINNED_LAYOUTS=1 to rewrite the file from the current code.
 
 #include "diagram/layout/text_metrics.hpp"
@@ -194,7 +194,7 @@ std::string dump_all_cases() {
 }
 
 std::filesystem::path pinned_file() {
-    return std::filesystem::path(KORVANE_TEST_DATA).parent_path() / "richlayout" / "pinned_rich_layouts.txt";
+    return std::filesystem::path(KORVANE_TEST_DATA) / "pinned" / "rich_layouts.txt";
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
