@@ -3,7 +3,7 @@
 #include "app/log_message.hpp"
 #include <algorithm>
 
-#include "flow_fixtures.hpp"
+#include "../bridge/flow_fixtures.hpp"
 #include "model/edits/edge_relation_index.hpp"
 #include "model/edits/group_order.hpp"
 #include "model/edits/relationship_id_index.hpp"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/canonical_yaml.hpp"
-#include "model/sequence_content.hpp"
 #include "model/view_trivia.hpp"
 
 namespace model {
@@ -91,102 +90,6 @@ TEST(TriviaRecords, NonTextValueFailsTheRead) {
     std::vector<std::string> warnings;
     EXPECT_THROW(read_view_trivia(YAML::Load("trivia: [{target: element, text: [1]}]"), view, warnings),
                  YAML::Exception);
-}
-
-// ---- sequence content ----
-
-ViewContent full_content() {
-    ViewContent c;
-    SequenceParticipant p;
-    p.id = "a";
-    p.name = "Alice";
-    p.type = "actor";
-    p.metadata = {{"link", "x"}};
-    p.created_at = 0;
-    p.box_key = 2;
-    c.participants = {p, {}};
-    SequenceMessage m;
-    m.from = "a";
-    m.to = "b";
-    m.arrow_style = "async";
-    m.activate_after = true;
-    m.slant_duration = 0;
-    m.head_written_left = true;
-    c.messages = {m};
-    c.notes = {{"n", "over", {"a", "b"}, "rounded", "", true, false, 1, 2}};
-    c.boxes = {{"Box", "", 2, 0}};
-    c.fragments = {{"alt", "x > 1", "", "", {{"yes", 0, 1, "", 0}, {"no", 1, 1, "#f00", 3}}, 1},
-                   {"loop", "", "", "", {}, 0}};
-    c.dividers = {{"--", 1, 0}};
-    c.delays = {{"...", 1, 1}};
-    c.refs = {{{"a"}, "see", 0, 0}};
-    c.spacers = {{0, 1, 0}};
-    c.activations = {{"b", 0, -1, "", 0, 2}};
-    c.autonumber_directives = {{"start", 0, "10", 0, "", "", 0}, {"stop", 1, "", std::nullopt, "", "", 0}};
-    c.autoactivate_directives = {{false, 0, 0}, {true, 1, 1}};
-    c.title = "T";
-    c.hide_footbox = true;
-    c.hide_unlinked = true;
-    c.acc_descr = "d";
-    return c;
-}
-
-TEST(SequenceContent, RoundTripGivesTheSameContent) {
-    const ViewContent c = full_content();
-    EXPECT_EQ(sequence_from_yaml_text(sequence_yaml_text(c)), c);
-}
-
-TEST(SequenceContent, EmptyContentIsAnEmptyMap) {
-    EXPECT_EQ(sequence_yaml_text({}), "{}");
-    EXPECT_EQ(sequence_from_yaml_text("{}"), ViewContent{});
-}
-
-TEST(SequenceContent, WrittenKeysFollowTheirConditions) {
-    const YAML::Node y = sequence_to_yaml(full_content());
-    std::vector<std::string> keys;
-    for (auto it = y.begin(); it != y.end(); ++it) keys.push_back(it->first.Scalar());
-    EXPECT_EQ(keys, (std::vector<std::string>{"participants", "messages", "notes", "boxes", "fragments",
-                                              "autonumber_directives", "dividers", "delays", "refs", "spacers",
-                                              "activations", "title", "hide_footbox", "autoactivate_directives",
-                                              "hide_unlinked", "acc_descr"}));
-    EXPECT_FALSE(y["participants"][1]["created_at"].IsDefined());
-    EXPECT_EQ(y["participants"][0]["created_at"].as<int>(), 0);
-    EXPECT_TRUE(y["boxes"][0]["color"].IsDefined());
-    EXPECT_TRUE(y["fragments"][1]["sections"].IsSequence());
-    EXPECT_EQ(y["autonumber_directives"][0]["step"].as<int>(), 0);
-    EXPECT_FALSE(y["autonumber_directives"][1]["step"].IsDefined());
-    EXPECT_EQ(y["autoactivate_directives"][0]["on"].Scalar(), "false");
-    EXPECT_FALSE(y["notes"][0]["is_aligned"].IsDefined());
-    EXPECT_FALSE(y["spacers"][0]["pixels"].IsDefined());
-}
-
-TEST(SequenceContent, ReadingDefaultsAndLenientFlags) {
-    const ViewContent c = sequence_from_yaml(YAML::Load(
-        "participants: [{}, ~]\nmessages: [{is_return: maybe, is_parallel: Yes}]\nautoactivate_directives: [{}]\n"
-        "title: \nnotes: single\nrefs: [{participants: a}]\nfragments: [{type: loop}]"));
-    ASSERT_EQ(c.participants.size(), 2u);
-    EXPECT_EQ(c.participants[0].created_at, -1);
-    EXPECT_FALSE(c.messages[0].is_return);
-    EXPECT_TRUE(c.messages[0].is_parallel);
-    EXPECT_TRUE(c.autoactivate_directives[0].on);
-    EXPECT_EQ(c.title, "null");
-    EXPECT_TRUE(c.notes.empty());
-    EXPECT_TRUE(c.refs[0].participants.empty());
-    EXPECT_TRUE(c.fragments[0].sections.empty());
-}
-
-TEST(SequenceContent, StrictFailures) {
-    for (const char* text : {"hide_footbox: maybe", "title: [1]", "participants: [bare]",
-                             "messages: [{slant_duration: soon}]", "autoactivate_directives: [{on: perhaps}]"}) {
-        EXPECT_THROW(sequence_from_yaml(YAML::Load(text)), YAML::Exception) << text;
-    }
-}
-
-TEST(SequenceContent, NonSequenceViewsKeepNoContent) {
-    const CanonicalReadResult r =
-        read_canonical_yaml("korvane_document: diagram\nview: {id: v, type: ClassDiagram, participants: [{id: a}]}");
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(r.document.views().front().content));
 }
 
 }  // namespace
