@@ -1,11 +1,12 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "tests/mermaid/large_flowchart_text.hpp"
+#include "tests/support/pinned_dump.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,257 +14,122 @@
 namespace diagram::parser::flowchart {
 namespace {
 
-// A pinned fingerprint of everything one reading hands back, so that work on
-// the reader's speed cannot change what it reads.
-class Digest {
-public:
-    void add(std::string_view s) {
-        num(s.size());
-        for (unsigned char c : s) byte(c);
-    }
-    void num(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(v >> (8 * i)));
-    }
-    void real(double v) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        num(bits);
-    }
-    template <typename T>
-    void opt(const std::optional<T>& v) {
-        num(v.has_value());
-        if (v) real(static_cast<double>(*v));
-    }
-    void colour(const std::optional<glm::vec4>& v) {
-        num(v.has_value());
-        if (v)
-            for (int i = 0; i < 4; ++i) real((*v)[i]);
-    }
-    std::uint64_t value() const { return hash_; }
+using korvane_test::Dump;
 
-private:
-    void byte(unsigned char c) {
-        hash_ ^= c;
-        hash_ *= 1099511628211ull;
-    }
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
-
-void add_style(Digest& d, const ResolvedStyle& s) {
-    d.colour(s.fill);
-    d.colour(s.stroke);
-    d.colour(s.color);
-    d.opt(s.stroke_width);
-    d.num(s.stroke_dasharray.has_value());
-    if (s.stroke_dasharray)
-        for (float f : *s.stroke_dasharray) d.real(f);
-    d.opt(s.fill_opacity);
-    d.opt(s.stroke_opacity);
-    d.opt(s.opacity);
-    d.num(s.font == FontSpec{});
+std::optional<std::vector<float>> colour(const std::optional<glm::vec4>& v) {
+    if (!v) return std::nullopt;
+    return std::vector<float>{v->r, v->g, v->b, v->a};
 }
 
-void add_declarations(Digest& d, const std::vector<StyleDeclaration>& decls) {
-    d.num(decls.size());
+void add_style(Dump& d, const ResolvedStyle& s) {
+    d("fill", colour(s.fill))("stroke", colour(s.stroke))("color", colour(s.color));
+    d("stroke_width", s.stroke_width)("stroke_dasharray", s.stroke_dasharray);
+    d("fill_opacity", s.fill_opacity)("stroke_opacity", s.stroke_opacity)("opacity", s.opacity);
+    d("font_set", !(s.font == FontSpec{}));
+}
+
+void add_declarations(Dump& d, const std::vector<StyleDeclaration>& decls) {
     for (const StyleDeclaration& s : decls) {
-        d.add(s.property);
-        d.add(s.value);
+        d.record("    declaration");
+        d.value(s.property).value(s.value);
     }
 }
 
 template <typename Map>
-void add_line_map(Digest& d, const Map& m) {
+void add_line_map(Dump& d, std::string_view head, const Map& m) {
     std::vector<std::pair<int, std::string>> sorted(m.begin(), m.end());
     std::sort(sorted.begin(), sorted.end());
-    d.num(sorted.size());
-    for (const auto& [line, key] : sorted) {
-        d.num(static_cast<std::uint64_t>(line));
-        d.add(key);
-    }
+    for (const auto& [line, key] : sorted) d.record(head).value(line).value(key);
 }
 
-std::uint64_t digest_of(const FlowchartParseResult& r) {
-    Digest d;
+// Everything one reading hands back, one record a line.
+std::string dump_of(const FlowchartParseResult& r) {
+    Dump d;
     const DiagramGraph& g = r.graph;
-    d.num(g.nodes.size());
     for (const DiagramNode& n : g.nodes) {
-        d.num(n.id);
-        d.add(n.name);
-        d.num(static_cast<std::uint64_t>(n.shape));
-        d.add(n.label);
-        d.real(n.stroke_width);
-        d.num(static_cast<std::uint64_t>(n.stroke_pattern));
+        d.record("node").value(n.id).value(n.name);
+        d("shape", n.shape)("label", n.label)("stroke_width", n.stroke_width)("stroke_pattern", n.stroke_pattern);
         add_style(d, n.style);
-        d.real(n.corner_radius);
-        for (std::uint64_t v : {n.hidden, n.container, n.container_override, n.box_role, n.is_structural,
-                                n.is_markdown, n.aux_flag, n.locked, n.no_default_class})
-            d.num(v);
-        d.num(static_cast<std::uint64_t>(n.count_badge));
-        d.add(n.icon);
-        d.num(n.media.has_value());
+        d("corner_radius", n.corner_radius)("hidden", n.hidden)("container", n.container);
+        d("container_override", n.container_override)("box_role", n.box_role)("is_structural", n.is_structural);
+        d("is_markdown", n.is_markdown)("aux_flag", n.aux_flag)("locked", n.locked);
+        d("no_default_class", n.no_default_class)("count_badge", n.count_badge)("icon", n.icon);
         if (n.media) {
-            d.add(n.media->source);
-            d.num(n.media->is_icon);
-            d.num(n.media->variant);
-            d.num(n.media->show_label);
-            d.real(n.media->width);
-            d.real(n.media->height);
+            d("media", true)("media_source", n.media->source)("media_is_icon", n.media->is_icon);
+            d("media_variant", n.media->variant)("media_show_label", n.media->show_label);
+            d("media_width", n.media->width)("media_height", n.media->height);
         }
-        for (const std::string* s : {&n.link_url, &n.link_target, &n.callback_name, &n.callback_args,
-                                     &n.link_tooltip, &n.tag_text})
-            d.add(*s);
-        d.opt(n.class_opacity);
-        d.add(n.display_label());
+        d("link_url", n.link_url)("link_target", n.link_target)("callback_name", n.callback_name);
+        d("callback_args", n.callback_args)("link_tooltip", n.link_tooltip)("tag_text", n.tag_text);
+        d("class_opacity", n.class_opacity)("display_label", n.display_label());
     }
-    d.num(g.edges.size());
     for (const DiagramEdge& e : g.edges) {
-        for (std::uint64_t v : {std::uint64_t{e.id}, std::uint64_t{e.from}, std::uint64_t{e.to},
-                                static_cast<std::uint64_t>(e.arrow_start), static_cast<std::uint64_t>(e.arrow_end),
-                                static_cast<std::uint64_t>(e.line_style), static_cast<std::uint64_t>(e.min_length),
-                                std::uint64_t{e.attachment}, std::uint64_t{e.attached_node}, std::uint64_t{e.unrouted},
-                                std::uint64_t{e.is_markdown}})
-            d.num(v);
-        d.add(e.label);
-        d.real(e.width);
-        d.add(e.name);
+        d.record("edge").value(e.id).value(e.from).value(e.to);
+        d("arrow_start", e.arrow_start)("arrow_end", e.arrow_end)("line_style", e.line_style);
+        d("min_length", e.min_length)("attachment", e.attachment)("attached_node", e.attached_node);
+        d("unrouted", e.unrouted)("is_markdown", e.is_markdown)("label", e.label)("width", e.width)("name", e.name);
         add_style(d, e.style);
-        d.real(e.animation);
-        d.real(e.dash_offset);
-        d.add(e.interpolate);
-        d.real(e.source_port_stub);
-        d.add(e.aux_text);
-        for (const auto* p : {&e.source_port, &e.target_port}) {
-            d.num(p->has_value());
-            if (*p) {
-                d.num((*p)->axis);
-                d.real((*p)->offset);
-            }
-        }
+        d("animation", e.animation)("dash_offset", e.dash_offset)("interpolate", e.interpolate);
+        d("source_port_stub", e.source_port_stub)("aux_text", e.aux_text);
+        if (e.source_port) d("source_port", true)("source_axis", e.source_port->axis)("source_offset", e.source_port->offset);
+        if (e.target_port) d("target_port", true)("target_axis", e.target_port->axis)("target_offset", e.target_port->offset);
     }
-    d.num(g.subgraphs.size());
     for (const DiagramSubgraph& s : g.subgraphs) {
-        d.num(s.id);
-        d.add(s.name);
-        d.add(s.label);
-        d.num(s.is_markdown);
-        d.num(s.direction.has_value());
-        if (s.direction) d.num(*s.direction);
-        d.num(s.members.size());
-        for (std::uint32_t m : s.members) d.num(m);
-        d.num(s.parent_id);
-        d.num(s.gradient);
-        d.real(s.stroke_width);
-        d.num(static_cast<std::uint64_t>(s.stroke_pattern));
+        d.record("subgraph").value(s.id).value(s.name);
+        d("label", s.label)("is_markdown", s.is_markdown)("direction", s.direction)("members", s.members);
+        d("parent_id", s.parent_id)("gradient", s.gradient)("stroke_width", s.stroke_width);
+        d("stroke_pattern", s.stroke_pattern);
         add_style(d, s.style);
-        d.add(s.link_url);
-        d.num(static_cast<std::uint64_t>(s.kind));
-        d.num(s.framed);
+        d("link_url", s.link_url)("kind", s.kind)("framed", s.framed);
     }
-    d.num(r.diagnostics.size());
     for (const ParseError& e : r.diagnostics) {
-        d.num(static_cast<std::uint64_t>(e.line));
-        d.num(static_cast<std::uint64_t>(e.column));
-        d.add(e.message);
-        d.num(static_cast<std::uint64_t>(e.severity));
-        d.num(static_cast<std::uint64_t>(e.end_line));
-        d.num(static_cast<std::uint64_t>(e.kind));
-        d.num(static_cast<std::uint64_t>(e.from_include));
+        d.record("diagnostic").value(e.line).value(e.column).value(e.message);
+        d("severity", e.severity)("end_line", e.end_line)("kind", e.kind)("from_include", e.from_include);
     }
-    add_line_map(d, r.element_lines);
-    add_line_map(d, r.relationship_lines);
-    d.num(r.trivia_lines.size());
+    add_line_map(d, "element_line", r.element_lines);
+    add_line_map(d, "relationship_line", r.relationship_lines);
     for (const text::TriviaLine& t : r.trivia_lines) {
-        d.num(static_cast<std::uint64_t>(t.line));
-        d.add(t.text);
-        d.num(t.kind);
-        d.num(t.dialect.has_value());
-        if (t.dialect) d.num(static_cast<std::uint64_t>(*t.dialect));
-        d.num(t.statement_bound);
+        d.record("trivia").value(t.line).value(t.text);
+        d("kind", t.kind)("dialect", t.dialect)("statement_bound", t.statement_bound);
     }
-    d.num(r.statement_keys.spans.size());
     for (const text::StatementSpan& s : r.statement_keys.spans) {
-        d.num(static_cast<std::uint64_t>(s.first_line));
-        d.num(static_cast<std::uint64_t>(s.last_line));
-        d.add(s.key);
-        d.add(s.read_key);
-        d.add(s.parent_key);
-        d.num(s.closes_block);
+        d.record("span").value(s.first_line).value(s.last_line).value(s.key);
+        d("read_key", s.read_key)("parent_key", s.parent_key)("closes_block", s.closes_block);
     }
-    d.num(r.statement_keys.repeated_lines.size());
-    for (int l : r.statement_keys.repeated_lines) d.num(static_cast<std::uint64_t>(l));
-    d.num(r.comments.size());
-    for (const CommentRecord& c : r.comments) {
-        d.num(static_cast<std::uint64_t>(c.line));
-        d.add(c.text);
-        d.num(c.trailing);
-    }
-    d.num(r.directives.size());
-    for (const DirectiveRecord& c : r.directives) {
-        d.add(c.id);
-        d.add(c.text);
-        d.num(c.skip_header_merge);
-    }
-    d.add(r.front_matter);
+    if (!r.statement_keys.repeated_lines.empty()) d.record("repeated_lines").value(r.statement_keys.repeated_lines);
+    for (const CommentRecord& c : r.comments) d.record("comment").value(c.line).value(c.text)("trailing", c.trailing);
+    for (const DirectiveRecord& c : r.directives)
+        d.record("directive").value(c.id).value(c.text)("skip_header_merge", c.skip_header_merge);
+    if (!r.front_matter.empty()) d.record("front_matter").value(r.front_matter);
 
     const FlowchartExtras& x = r.extras;
-    d.num(x.class_defs.size());
     for (const FlowchartClassDef& c : x.class_defs) {
-        d.add(c.name);
+        d.record("class_def").value(c.name)("line", c.line)("flag", c.flag);
         add_declarations(d, c.declarations);
-        d.num(static_cast<std::uint64_t>(c.line));
-        d.num(c.flag);
     }
-    d.num(x.styles.size());
     for (const FlowchartStyleStatement& s : x.styles) {
-        d.add(s.node);
+        d.record("style").value(s.node)("text", s.text)("line", s.line)("flag", s.flag);
         add_declarations(d, s.declarations);
-        d.add(s.text);
-        d.num(static_cast<std::uint64_t>(s.line));
-        d.num(s.flag);
     }
-    d.num(x.link_styles.size());
     for (const FlowchartLinkStyle& s : x.link_styles) {
-        d.num(static_cast<std::uint64_t>(s.index));
-        d.num(s.is_default);
+        d.record("link_style").value(s.index)("is_default", s.is_default)("curve", s.curve)("text", s.text);
+        d("line", s.line)("statement", s.statement)("flag", s.flag);
         add_declarations(d, s.declarations);
-        d.add(s.curve);
-        d.add(s.text);
-        d.num(static_cast<std::uint64_t>(s.line));
-        d.num(s.statement);
-        d.num(s.flag);
     }
-    d.num(x.node_classes.size());
-    for (const auto& [node, classes] : x.node_classes) {
-        d.add(node);
-        d.num(classes.size());
-        for (const std::string& c : classes) d.add(c);
-    }
-    d.num(x.class_assignments.size());
-    for (const FlowchartClassAssignment& a : x.class_assignments) {
-        d.num(a.nodes.size());
-        for (const std::string& n : a.nodes) d.add(n);
-        d.add(a.class_name);
-        d.num(static_cast<std::uint64_t>(a.line));
-        d.num(a.flag);
-    }
-    d.num(x.link_style_count);
-    for (const NameMap<std::string>* m : {&x.node_shape_names, &x.node_metadata, &x.edge_metadata}) {
-        d.num(m->size());
-        for (const auto& [k, v] : *m) {
-            d.add(k);
-            d.add(v);
-        }
-    }
-    d.num(x.markdown_subgraphs.size());
-    for (const std::string& s : x.markdown_subgraphs) d.add(s);
-    d.num(x.element_order.size());
-    for (const std::string& s : x.element_order) d.add(s);
-    d.num(x.markdown_edges.size());
-    for (std::uint64_t e : x.markdown_edges) d.num(e);
-    d.add(x.header);
-    d.add(x.acc_title);
-    d.add(x.acc_descr);
-    return d.value();
+    for (const auto& [node, classes] : x.node_classes) d.record("node_classes").value(node).value(classes);
+    for (const FlowchartClassAssignment& a : x.class_assignments)
+        d.record("class_assignment").value(a.nodes).value(a.class_name)("line", a.line)("flag", a.flag);
+    if (x.link_style_count != 0) d.record("link_style_count").value(x.link_style_count);
+    for (const auto& [k, v] : x.node_shape_names) d.record("node_shape_name").value(k).value(v);
+    for (const auto& [k, v] : x.node_metadata) d.record("node_metadata").value(k).value(v);
+    for (const auto& [k, v] : x.edge_metadata) d.record("edge_metadata").value(k).value(v);
+    if (!x.markdown_subgraphs.empty()) d.record("markdown_subgraphs").value(x.markdown_subgraphs);
+    if (!x.element_order.empty()) d.record("element_order").value(x.element_order);
+    if (!x.markdown_edges.empty()) d.record("markdown_edges").value(x.markdown_edges);
+    if (!x.header.empty()) d.record("header").value(x.header);
+    if (!x.acc_title.empty()) d.record("acc_title").value(x.acc_title);
+    if (!x.acc_descr.empty()) d.record("acc_descr").value(x.acc_descr);
+    return d.str();
 }
 
 // Texts stitched together from pieces of statements, good and broken.
@@ -300,16 +166,23 @@ std::vector<std::string> generated_texts() {
     return texts;
 }
 
-TEST(FlowchartReadDigest, LargeTextReadsAsPinned) {
+// What the reader hands back is pinned, so that work on its speed cannot
+// change what it reads.
+TEST(FlowchartReaderPinned, LargeTextReadsAsPinned) {
     const std::string text = diagram::fixtures::make_large_flowchart();
-    EXPECT_EQ(digest_of(read_flowchart(text, 0, "")), 10505815729575557193ull);
-    EXPECT_EQ(digest_of(read_flowchart("\n\n" + text, 2, "Fallback")), 9231215275248797532ull);
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/flowchart_reader_large.txt", dump_of(read_flowchart(text, 0, ""))));
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/flowchart_reader_large_shifted.txt",
+                                              dump_of(read_flowchart("\n\n" + text, 2, "Fallback"))));
 }
 
-TEST(FlowchartReadDigest, GeneratedTextsReadAsPinned) {
-    Digest all;
-    for (const std::string& text : generated_texts()) all.num(digest_of(read_flowchart(text, 0, "T")));
-    EXPECT_EQ(all.value(), 15614267511449135468ull);
+TEST(FlowchartReaderPinned, GeneratedTextsReadAsPinned) {
+    std::string all;
+    int index = 0;
+    for (const std::string& text : generated_texts()) {
+        all += Dump().record("text").value(index++).value(text).str();
+        all += dump_of(read_flowchart(text, 0, "T"));
+    }
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/flowchart_reader_generated.txt", all));
 }
 
 }  // namespace

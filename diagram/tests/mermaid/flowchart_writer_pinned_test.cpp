@@ -2,9 +2,11 @@
 
 #include "diagram/text/dialect.hpp"
 #include "tests/mermaid/large_flowchart.hpp"
+#include "tests/support/pinned_dump.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,58 +18,38 @@ namespace {
 using namespace diagram::mermaid;
 namespace text = diagram::text;
 
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using korvane_test::Dump;
 
-void add_field(std::string& out, std::string_view s) {
-    out += std::to_string(s.size());
-    out += ':';
-    out += s;
-}
-
-// Everything a print hands back, so that any change of output shows.
-std::string describe(const text::TextWriteResult& r) {
-    std::string out = r.text;
-    out += "\x01notes";
-    for (const auto& n : r.notes) {
-        add_field(out, n.subject);
-        add_field(out, n.message);
-        out += std::to_string(int(n.code));
-    }
-    out += "\x01spans";
-    for (const auto& s : r.spans) {
-        out += std::to_string(s.first_line) + "," + std::to_string(s.last_line) + ",";
-        add_field(out, s.key);
-        add_field(out, s.read_key);
-        add_field(out, s.parent_key);
-        out += s.closes_block ? "c" : "-";
-    }
-    out += "\x01names";
-    for (const auto& n : r.name_list) add_field(out, n);
-    out += "\x01relations";
-    for (const auto& n : r.second_name_list) add_field(out, n);
-    out += "\x01groups";
-    for (const auto& g : r.grouped_names) {
-        add_field(out, g.block);
-        for (const auto& region : g.regions) {
-            out += '[';
-            for (const auto& m : region) add_field(out, m);
-            out += ']';
+// Everything a print hands back, one record a line: the text first, each of
+// its lines after "| " (quoted after "|\"" where it holds control bytes).
+std::string dump_of(const text::TextWriteResult& r) {
+    Dump d;
+    for (std::string_view line : korvane_test::dump_lines(r.text)) {
+        const bool plain =
+            std::none_of(line.begin(), line.end(), [](char c) { return c >= 0 && c < 0x20 && c != '\t'; });
+        std::string record = "|";
+        if (plain) {
+            record += ' ';
+            record += line;
+        } else {
+            Dump::quote(record, line);
         }
+        d.record(record);
     }
-    out += "\x01places";
-    for (const auto& p : r.string_triples) {
-        add_field(out, p.key);
-        add_field(out, p.home);
-        add_field(out, p.before);
+    if (!r.text.empty() && r.text.back() != '\n') d.record("no final line end");
+    for (const auto& n : r.notes) d.record("note").value(n.subject).value(n.message).value(n.code);
+    for (const auto& s : r.spans) {
+        d.record("span").value(s.first_line).value(s.last_line).value(s.key);
+        d("read_key", s.read_key)("parent_key", s.parent_key)("closes_block", s.closes_block);
     }
-    return out;
+    for (const auto& n : r.name_list) d.record("name").value(n);
+    for (const auto& n : r.second_name_list) d.record("relation").value(n);
+    for (const auto& g : r.grouped_names) {
+        d.record("group").value(g.block);
+        for (const auto& region : g.regions) d.value(region);
+    }
+    for (const auto& p : r.string_triples) d.record("place").value(p.key).value(p.home).value(p.before);
+    return d.str();
 }
 
 using Printed = fixtures::PrintedFlowchart;
@@ -165,32 +147,23 @@ Printed mixed_flowchart(std::uint32_t seed) {
     return p;
 }
 
-std::uint64_t print_digest(const Printed& p) {
+std::string print_dump(const Printed& p) {
     text::TextDocument written = write_flowchart_text(p.doc, p.trivia);
-    return fnv1a(describe(text::render_document_text(written, text::dialect_profile(text::Dialect::mermaid), p.trivia)));
+    return dump_of(text::render_document_text(written, text::dialect_profile(text::Dialect::mermaid), p.trivia));
 }
 
-// The printed text must not move when the writer's internals change: the
-// digests were taken before the writer was tuned for speed.
-TEST(FlowchartPrintDigest, LargeFlowchartPrintsTheSame) {
-    const Printed p = large_flowchart();
-    text::TextDocument written = write_flowchart_text(p.doc, p.trivia);
-    const text::TextWriteResult r =
-        text::render_document_text(written, text::dialect_profile(text::Dialect::mermaid), p.trivia);
-    EXPECT_EQ(r.text.size(), 235339u);
-    EXPECT_EQ(fnv1a(r.text), 919220494379564914ull);
-    EXPECT_EQ(fnv1a(describe(r)), 10183278036885407875ull);
+// The printed text must not move when the writer's internals change.
+TEST(FlowchartWriterPinned, LargeFlowchartPrintsTheSame) {
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/flowchart_writer_large.txt", print_dump(large_flowchart())));
 }
 
-TEST(FlowchartPrintDigest, MixedFlowchartsPrintTheSame) {
-    struct Case {
-        std::uint32_t seed;
-        std::uint64_t digest;
-    } cases[] = {
-        {1, 11643700167000129236ull}, {2, 8160596338081464876ull}, {3, 10220582815423117942ull}, {4, 11651472638049698914ull},
-        {5, 4530319071094773397ull}, {6, 8632183372331552097ull}, {7, 15377796162258991529ull}, {8, 18084884247866073649ull},
-    };
-    for (const Case& c : cases) EXPECT_EQ(print_digest(mixed_flowchart(c.seed)), c.digest) << c.seed;
+TEST(FlowchartWriterPinned, MixedFlowchartsPrintTheSame) {
+    std::string all;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        all += Dump().record("seed").value(seed).str();
+        all += print_dump(mixed_flowchart(seed));
+    }
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/flowchart_writer_mixed.txt", all));
 }
 
 }  // namespace

@@ -1,17 +1,13 @@
 // Lays out a fixed set of varied creole labels and compares every line, run,
 // width and height with the values recorded in tests/data/pinned/rich_layouts.txt.
-// Set KORVANE_WRITE_PINNED_LAYOUTS=1 to rewrite the file from the current code.
 
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/style/rich_text_cache.hpp"
+#include "tests/support/pinned_dump.hpp"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,38 +189,8 @@ std::string dump_all_cases() {
     return out;
 }
 
-std::filesystem::path pinned_file() {
-    return std::filesystem::path(KORVANE_TEST_DATA) / "pinned" / "rich_layouts.txt";
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(PinnedRichLayouts, MatchRecordedValues) {
-    const std::string actual = dump_all_cases();
-    const char* write = std::getenv("KORVANE_WRITE_PINNED_LAYOUTS");
-    if (write && std::string_view(write) == "1") {
-        std::ofstream(pinned_file(), std::ios::binary) << actual;
-        GTEST_SKIP() << "rewrote " << pinned_file();
-    }
-    std::ifstream in(pinned_file(), std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << pinned_file();
-    std::stringstream expected;
-    expected << in.rdbuf();
-
-    const std::vector<std::string> want = split_lines(expected.str());
-    const std::vector<std::string> got = split_lines(actual);
-    std::string last_case;
-    for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-        const std::string& w = i < want.size() ? want[i] : std::string();
-        const std::string& g = i < got.size() ? got[i] : std::string();
-        if (w.rfind("case ", 0) == 0) last_case = w;
-        ASSERT_EQ(w, g) << "line " << i + 1 << " in " << last_case;
-    }
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/rich_layouts.txt", dump_all_cases()));
 }
 
 // Layouts of one label must not depend on what the shared metrics objects

@@ -1,4 +1,5 @@
 #include "diagram/text/plan_builder.hpp"
+#include "tests/support/pinned_dump.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,43 +142,18 @@ TEST(PlanRandom, EveryPlanIsWholeAndWellNested) {
     EXPECT_LT(exhausted_count, planned / 100);
 }
 
-// Every field of a plan as text, to compare plans across changes of the
-// planner's internals.
-void describe_plan(const BodyPlan& plan, std::string& out) {
-    for (const BodyStep& s : plan.steps) {
-        out += char('0' + s.kind);
-        out += s.key;
-        out += '#';
-        out += std::to_string(s.index);
-        out += ';';
+// Every field of a plan, one record a line, to compare plans across changes
+// of the planner's internals.
+void describe_plan(const BodyPlan& plan, korvane_test::Dump& d) {
+    for (const auto& s : plan.steps) d.record("  step").value(s.kind).value(s.key).value(s.index);
+    for (const auto& l : plan.losses) d.record("  loss").value(l.subject).value(l.message).value(l.code);
+    d.record("  node_order").value(plan.node_order);
+    d.record("  relation_order").value(plan.relation_order);
+    for (const auto& b : plan.block_members) {
+        d.record("  block").value(b.block);
+        for (const auto& region : b.regions) d.value(region);
     }
-    out += '|';
-    for (const WriteLoss& l : plan.losses) out += l.subject + '/' + l.message + '/' + char('0' + l.code) + ';';
-    out += '|';
-    for (const std::string& k : plan.node_order) out += k + ',';
-    out += '|';
-    for (const std::string& k : plan.relation_order) out += k + ',';
-    out += '|';
-    for (const BlockMembers& b : plan.block_members) {
-        out += b.block + '{';
-        for (const auto& region : b.regions) {
-            for (const std::string& k : region) out += k + ',';
-            out += '/';
-        }
-        out += '}';
-    }
-    out += '|';
-    for (const StatementPlace& p : plan.statement_places) out += p.key + '<' + p.home + '<' + p.before + ';';
-    out += '\n';
-}
-
-std::uint64_t fnv1a(std::string_view text) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    for (const auto& p : plan.statement_places) d.record("  place").value(p.key).value(p.home).value(p.before);
 }
 
 // A larger outline with nested blocks, chained relations and kept
@@ -251,29 +227,31 @@ struct LayeredOutline {
 };
 
 // The planner's output for a fixed set of outlines must not move when its
-// internals change: the digest was taken from the first implementation.
+// internals change.
 TEST(PlanRandom, PlansStayTheSameAcrossRewrites) {
-    std::string random_text;
+    korvane_test::Dump random_text;
     std::mt19937 rng(7);
     int planned = 0;
     for (int round = 0; round < 600; ++round) {
         RandomOutline r(rng);
         if (check_outline_contract(r.outline)) continue;
         ++planned;
+        random_text.record("plan").value(round);
         describe_plan(plan_from_outline(r.outline), random_text);
     }
-    std::string layered_text;
+    korvane_test::Dump layered_text;
     int layered_planned = 0;
     for (std::uint32_t flags = 0; flags < 256; flags += 5) {
         LayeredOutline l(flags);
         if (check_outline_contract(l.outline)) continue;
         ++layered_planned;
+        layered_text.record("plan").value(flags);
         describe_plan(plan_from_outline(l.outline), layered_text);
     }
     EXPECT_GT(planned, 200);
     EXPECT_GT(layered_planned, 20);
-    EXPECT_EQ(fnv1a(random_text), 10633809756076176734ull) << planned;
-    EXPECT_EQ(fnv1a(layered_text), 13572609095460698824ull) << layered_planned;
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/plan_from_outline_random.txt", random_text.str()));
+    EXPECT_TRUE(korvane_test::matches_fixture("pinned/plan_from_outline_layered.txt", layered_text.str()));
 }
 
 }  // namespace

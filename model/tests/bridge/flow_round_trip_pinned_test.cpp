@@ -1,7 +1,6 @@
 // Pins the complete output of the flowchart bridge, both directions, over a
-// set of diagrams and edit sequences. The digests were taken from a build
-// known to be right; any change in documents, graphs, overrides or summaries
-// changes them.
+// set of diagrams and edit sequences, as dumps in tests/data/pinned/; any
+// change in documents, graphs, overrides or summaries shows there.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -20,7 +19,7 @@
 #include "model/bridge/flow_carry_over.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "model/bridge/flow_style.hpp"
-#include "ui2/renderer/render_hash.hpp"
+#include "tests/support/pinned_dump.hpp"
 
 namespace {
 
@@ -201,8 +200,6 @@ void dump_build(Dump& dump, const app::model_bridge::FlowDiagramBuild& build) {
         dump.line("  edge of {}={}", id, edge);
     }
 }
-
-std::uint64_t digest(const std::string& text) { return ui2::render_hash::text_hash(text); }
 
 // One import followed by one export.
 struct Step {
@@ -418,24 +415,22 @@ std::vector<Step> named_steps() {
 }
 
 struct PinCase {
-    const char* name;
+    const char* fixture;
     std::vector<Step> (*steps)();
-    std::uint64_t digest;
 };
 
 const PinCase kCases[] = {
-    {"small chains", [] { return generated_steps(30, 4, 1); }, 0x69b8599b9c46b2e8ull},
-    {"many repeats", [] { return generated_steps(150, 3, 2); }, 0x8180605dab0a7a53ull},
-    {"varied labels", [] { return generated_steps(260, 200, 3); }, 0x47e1a0a33ef33539ull},
-    {"mermaid edits", mermaid_steps, 0xdfcbe175a35de8a2ull},
-    {"names, taken ids and order", named_steps, 0x15196261974f487cull},
+    {"pinned/flow_bridge_small_chains.txt", [] { return generated_steps(30, 4, 1); }},
+    {"pinned/flow_bridge_many_repeats.txt", [] { return generated_steps(150, 3, 2); }},
+    {"pinned/flow_bridge_varied_labels.txt", [] { return generated_steps(260, 200, 3); }},
+    {"pinned/flow_bridge_mermaid_edits.txt", mermaid_steps},
+    {"pinned/flow_bridge_names_taken_ids_order.txt", named_steps},
 };
 
 TEST(FlowBridgePinned, FullOutputOfEveryStepIsUnchanged) {
     for (const PinCase& c : kCases) {
         std::vector<Step> steps = c.steps();
-        const std::string text = run_steps(steps);
-        EXPECT_EQ(digest(text), c.digest) << c.name << ": " << fmt::format("{:#x}", digest(text));
+        EXPECT_TRUE(korvane_test::matches_fixture(c.fixture, run_steps(steps)));
     }
 }
 
