@@ -5,7 +5,7 @@
 
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "diagram/text/dialect.hpp"
-#include "tests/flowwriter/large_flowchart.hpp"
+#include "tests/mermaid/large_flowchart.hpp"
 
 namespace {
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "model/canonical_document.hpp"
+
+namespace model {
+namespace {
+
+Element element(const std::string& id, const std::string& name = {}) {
+    Element e;
+    e.id = id;
+    e.name = name;
+    return e;
+}
+
+TEST(KindNames, Fallbacks) {
+    EXPECT_EQ(element_kind_name(static_cast<ElementKind>(10)), "Generic");
+    EXPECT_EQ(element_kind_name(static_cast<ElementKind>(200)), "Generic");
+    EXPECT_EQ(element_kind_name(ElementKind::Queue), "Queue");
+    EXPECT_EQ(relationship_kind_name(static_cast<RelationshipKind>(11)), "Flow");
+    EXPECT_EQ(view_type_name(static_cast<ViewType>(13)), "Generic");
+    EXPECT_EQ(view_type_name(ViewType::Mixed), "Mixed");
+}
+
+TEST(ViewTypeNames, ParseTable) {
+    struct Case {
+        std::string name;
+        ViewType type;
+        int fragment, unknown;
+    };
+    const Case cases[] = {{"SequenceDiagram", ViewType::SequenceDiagram, 0, 0},
+                          {"sequencediagram", ViewType::Generic, 0, 1},
+                          {"Flowchart", ViewType::Generic, 0, 0},
+                          {"Fragment", ViewType::Generic, 1, 0},
+                          {"", ViewType::Generic, 0, 1},
+                          {"C4Deployment", ViewType::C4Deployment, 0, 0},
+                          {"Generic", ViewType::Generic, 0, 0}};
+    for (const Case& c : cases) {
+        const ViewTypeParse p = parse_view_type(c.name);
+        EXPECT_EQ(p.type, c.type) << c.name;
+        EXPECT_EQ(p.fragment, c.fragment) << c.name;
+        EXPECT_EQ(p.unknown, c.unknown) << c.name;
+    }
+}
+
+TEST(Document, IndexesFollowEveryChange) {
+    CanonicalDocument doc;
+    EXPECT_TRUE(doc.add_element(element("a", "first")));
+    Element again = element("a", "second");
+    EXPECT_FALSE(doc.add_element(std::move(again)));
+    EXPECT_EQ(again.name, "second");  // a refused record is not moved from
+    EXPECT_EQ(doc.find_element("a")->name, "first");
+    Relationship r;
+    r.id = "a";
+    EXPECT_TRUE(doc.add_relationship(r));
+    doc.add_element(element("b"));
+    doc.add_element(element("c"));
+    doc.remove_element("b");
+    EXPECT_EQ(doc.find_element("b"), nullptr);
+    EXPECT_EQ(doc.find_element("c"), &doc.elements()[1]);
+    doc.remove_elements({});
+    doc.remove_elements({"a", "zz"});
+    EXPECT_EQ(doc.elements().size(), 1u);
+    doc.set_elements({element("x"), element("y"), element("x", "dup")});
+    EXPECT_EQ(doc.elements().size(), 3u);
+    EXPECT_EQ(doc.find_element("x")->name, "dup");
+    doc.remove_element("x");
+    EXPECT_EQ(doc.elements().size(), 1u);
+    EXPECT_EQ(doc.find_element("y"), &doc.elements()[0]);
+    EXPECT_EQ(doc.find_mutable_relationship("a")->id, "a");
+    EXPECT_TRUE(doc.add_element(element("")));
+    EXPECT_FALSE(doc.add_element(element("", "second empty")));
+}
+
+TEST(Document, ReplaceViewsLeavesOneView) {
+    CanonicalDocument doc;
+    for (const char* id : {"a", "b", "c"}) {
+        View v;
+        v.id = id;
+        doc.add_view(v);
+    }
+    View fresh;
+    fresh.id = "new";
+    doc.replace_views(fresh, "b");
+    ASSERT_EQ(doc.views().size(), 1u);
+    EXPECT_EQ(doc.views()[0].id, "b");
+    EXPECT_EQ(doc.find_view("b"), &doc.views()[0]);
+    EXPECT_EQ(doc.find_view("a"), nullptr);
+}
+
+TEST(Document, ViewLookupSurvivesDirectEdits) {
+    CanonicalDocument doc;
+    View v1, v2;
+    v1.id = "one";
+    v2.id = "two";
+    doc.add_view(v1);
+    doc.add_view(v2);
+    std::swap(doc.mutable_views()[0], doc.mutable_views()[1]);
+    ASSERT_NE(doc.find_view("one"), nullptr);
+    EXPECT_EQ(doc.find_view("one")->id, "one");
+    EXPECT_FALSE(doc.add_view(v1));
+    doc.mutable_views().clear();
+    EXPECT_EQ(doc.find_view("two"), nullptr);
+}
+
+TEST(Properties, SetAndGroupHelpers) {
+    PropertyMap p;
+    EXPECT_TRUE(set_property(p, "k", "v"));
+    EXPECT_FALSE(set_property(p, "k", "v"));
+    EXPECT_TRUE(set_property(p, "k", ""));
+    EXPECT_FALSE(has_property(p, "k"));
+    insert_or_assign_property(p, "e", "");
+    EXPECT_TRUE(has_property(p, "e"));
+    Element e;
+    EXPECT_TRUE(mark_as_group(e));
+    EXPECT_FALSE(mark_as_group(e));
+    EXPECT_TRUE(is_group_element(e));
+}
+
+}  // namespace
+}  // namespace model
