@@ -107,7 +107,7 @@ TEST(PlanRandom, EveryPlanIsWholeAndWellNested) {
         ++planned;
         BodyPlan plan = plan_from_outline(o);
         bool exhausted = false;
-        for (const WriteLoss& l : plan.losses) {
+        for (const WriteNote& l : plan.losses) {
             EXPECT_NE(l.code, kWriteRefused);
             if (l.message == kBudgetMessage) exhausted = true;
             if (l.message == kBudgetMessage && &l == &plan.losses.back()) ++exhausted_count;
@@ -152,7 +152,7 @@ void describe_plan(const BodyPlan& plan, std::string& out) {
         out += ';';
     }
     out += '|';
-    for (const WriteLoss& l : plan.losses) out += l.subject + '/' + l.message + '/' + char('0' + l.code) + ';';
+    for (const WriteNote& l : plan.losses) out += l.subject + '/' + l.message + '/' + char('0' + l.code) + ';';
     out += '|';
     for (const std::string& k : plan.node_order) out += k + ',';
     out += '|';
