@@ -802,8 +802,8 @@ private:
                 edge.label = label.text;
                 edge.is_markdown = label.is_markdown ? 1 : 0;
                 edge.line_style = static_cast<LineStyle>(arrow.line_style);
-                edge.arrow_start = static_cast<ArrowHead>(arrow.start_head);
-                edge.arrow_end = static_cast<ArrowHead>(arrow.end_head);
+                edge.arrow_start = static_cast<model::Arrowhead>(arrow.start_head);
+                edge.arrow_end = static_cast<model::Arrowhead>(arrow.end_head);
                 edge.min_length = link.length;
                 if (first && !edge_id.empty()) {
                     edge.name = edge_id;

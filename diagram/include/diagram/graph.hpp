@@ -133,8 +133,8 @@ struct DiagramEdge {
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     std::string label;
-    ArrowHead arrow_start = ArrowHead::None;
-    ArrowHead arrow_end = ArrowHead::Filled;
+    model::Arrowhead arrow_start = model::Arrowhead::None;
+    model::Arrowhead arrow_end = model::Arrowhead::Filled;
     LineStyle line_style = LineStyle::Solid;
     std::int32_t min_length = 1;
     std::uint8_t attachment = 0;

@@ -13,7 +13,6 @@ namespace diagram {
 using NodeShape = model::NodeShape;
 inline constexpr unsigned kLastNodeShape = 56;
 using LineStyle = model::LineStyle;
-using ArrowHead = model::Arrowhead;
 using StrokePattern = model::StrokePattern;
 
 enum class SubgraphKind : std::uint32_t { Plain = 0, ConcurrencyLane = 1, OrthogonalCategory = 2 };

@@ -287,7 +287,7 @@ diagram::DiagramGraph chain_graph(int count, int label_variety, std::uint32_t se
             cross.from = static_cast<std::uint32_t>(i + 1);
             cross.to = static_cast<std::uint32_t>(random() % static_cast<std::uint32_t>(count) + 1);
             cross.line_style = model::LineStyle::Dashed;
-            cross.arrow_end = i % 2 ? diagram::ArrowHead::None : diagram::ArrowHead::Filled;
+            cross.arrow_end = i % 2 ? model::Arrowhead::None : model::Arrowhead::Filled;
             graph.add_edge(std::move(cross));
         }
     }
