@@ -1,7 +1,7 @@
 #include <array>
 
 #include "diagram/graph.hpp"
-#include "diagram/parser/plantuml/stereotypes.hpp"
+#include "diagram/plantuml/stereotypes.hpp"
 #include "diagram/plantuml/keyword_tables.hpp"
 
 namespace diagram {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "diagram/render/path_shape_inset.hpp"
+
 namespace diagram {
 
 namespace {
@@ -74,7 +76,7 @@ NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& b
     g.horizontal = choice.horizontal;
     g.path = choice.path;
     switch (choice.outline) {
-        case ShapeOutline::Path: g.inset = path_inset(choice.path); break;
+        case ShapeOutline::Path: g.inset = render::path_shape_inset(choice.path); break;
         case ShapeOutline::RoundedRectangle:
             g.corner_radius = node.corner_radius > 0.0f ? node.corner_radius : default_radius;
             break;

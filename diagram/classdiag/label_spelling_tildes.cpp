@@ -1,4 +1,4 @@
-#include "diagram/mermaid/label_spelling_tildes.hpp"
+#include "diagram/classdiag/label_spelling_tildes.hpp"
 
 namespace diagram::classdiag {
 namespace {

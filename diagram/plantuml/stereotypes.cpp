@@ -1,4 +1,4 @@
-#include "diagram/parser/plantuml/stereotypes.hpp"
+#include "diagram/plantuml/stereotypes.hpp"
 
 #include "util/text.hpp"
 

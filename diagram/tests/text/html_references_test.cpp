@@ -1,4 +1,4 @@
-#include "diagram/html_references.hpp"
+#include "diagram/text/html_references.hpp"
 
 #include <gtest/gtest.h>
 
