@@ -1,6 +1,6 @@
 #include "diagram/render/rich_text_draw.hpp"
 
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -20,12 +20,12 @@
 #include "model/bridge/flow_carry_over.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "model/bridge/flow_style.hpp"
-#include "ui2/renderer/render_hash.hpp"
+#include "ui2/element_renderer/render_hash.hpp"
 
 namespace {
 
 using app::model_bridge::DiagramImportSummary;
-using app::model_bridge::FlowchartExtras;
+using diagram::parser::flowchart::FlowchartExtras;
 
 class Dump {
 public:

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../renderer/draw_test_support.hpp"
+#include "../element_renderer/draw_test_support.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/popup/theme.hpp"
-#include "ui2/renderer/ui_renderer.hpp"
+#include "ui2/element_renderer/ui_renderer.hpp"
 
 namespace {
 

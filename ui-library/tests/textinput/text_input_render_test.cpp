@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../renderer/draw_test_support.hpp"
+#include "../element_renderer/draw_test_support.hpp"
 #include "../support/log_capture.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/input/masked_text.hpp"
 #include "ui2/input/selection_view.hpp"
 #include "ui2/popup/theme.hpp"
-#include "ui2/render/content_render_context.hpp"
-#include "ui2/render/render_context.hpp"
-#include "ui2/renderer/label_layout_cache.hpp"
-#include "ui2/renderer/ui_renderer.hpp"
+#include "ui2/render_context/content_render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
+#include "ui2/element_renderer/label_layout_cache.hpp"
+#include "ui2/element_renderer/ui_renderer.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace {

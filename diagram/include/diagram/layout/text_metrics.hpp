@@ -3,7 +3,7 @@
 // Text measurement for layouts: one metrics object per font role, face and
 // size, remembering what it measured; one set per thread.
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/text_measure.hpp"
 
