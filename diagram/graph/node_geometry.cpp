@@ -12,7 +12,7 @@ bool draws_figure(std::string_view kind) noexcept {
     return kind == "actor" || kind == "interface" || kind == "circle";
 }
 
-OutlineChoice outline_from_shape(NodeShape shape) noexcept {
+OutlineChoice outline_from_shape(model::NodeShape shape) noexcept {
     OutlineChoice choice;
     choice.outline = outline_of_shape(shape);
     if (choice.outline == ShapeOutline::Cylinder) choice.cap_count = 2;

@@ -87,7 +87,7 @@ const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereo
     return nullptr;
 }
 
-ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
+ShapeSizeRule shape_size_rule(model::NodeShape shape) noexcept {
     ShapeSizeRule rule;
     auto fixed = [&rule](float w, float h) {
         rule.fixed = true;
@@ -95,36 +95,36 @@ ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
         rule.fixed_height = h;
     };
     switch (shape) {
-        case NodeShape::Diamond:
+        case model::NodeShape::Diamond:
             rule.holds_label = true;
             rule.aspect = 2.5f;
             break;
-        case NodeShape::SmallCircle:
-        case NodeShape::FilledCircle:
+        case model::NodeShape::SmallCircle:
+        case model::NodeShape::FilledCircle:
             fixed(14.0f, 14.0f);
             rule.filled = true;
             break;
-        case NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
-        case NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
-        case NodeShape::ForkJoin:
+        case model::NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
+        case model::NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
+        case model::NodeShape::ForkJoin:
             fixed(70.0f, 10.0f);
             rule.filled = true;
             rule.turns_with_direction = true;
             break;
-        case NodeShape::Hourglass: fixed(30.0f, 30.0f); break;
-        case NodeShape::LightningBolt: fixed(35.0f, 70.0f); break;
-        case NodeShape::Browser:
-        case NodeShape::Console:
-        case NodeShape::Folder:
+        case model::NodeShape::Hourglass: fixed(30.0f, 30.0f); break;
+        case model::NodeShape::LightningBolt: fixed(35.0f, 70.0f); break;
+        case model::NodeShape::Browser:
+        case model::NodeShape::Console:
+        case model::NodeShape::Folder:
             rule.holds_label = true;
             rule.min_width = 90.0f;
             break;
-        case NodeShape::Bucket:
+        case model::NodeShape::Bucket:
             rule.holds_label = true;
             rule.aspect = 2.0f;
             rule.max_width = 150.0f;
             break;
-        case NodeShape::Person:
+        case model::NodeShape::Person:
             rule.holds_label = true;
             rule.min_width = 100.0f;
             break;
@@ -133,9 +133,9 @@ ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
     return rule;
 }
 
-glm::vec2 apply_shape_aspect(NodeShape shape, glm::vec2 size) noexcept {
-    if (shape == NodeShape::Diamond) size.y = std::max(size.y, size.x / 2.5f);
-    if (shape == NodeShape::Bucket) size.y = std::max(size.y, size.x / 2.0f);
+glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept {
+    if (shape == model::NodeShape::Diamond) size.y = std::max(size.y, size.x / 2.5f);
+    if (shape == model::NodeShape::Bucket) size.y = std::max(size.y, size.x / 2.0f);
     return size;
 }
 

@@ -272,7 +272,7 @@ diagram::DiagramGraph chain_graph(int count, int label_variety, std::uint32_t se
         diagram::DiagramNode node;
         node.name = fmt::format("n{}", i);
         node.label = fmt::format("Step {}", static_cast<int>(random() % static_cast<std::uint32_t>(label_variety)));
-        if (i % 7 == 0) node.shape = diagram::NodeShape::Diamond;
+        if (i % 7 == 0) node.shape = model::NodeShape::Diamond;
         if (i % 11 == 0) node.fill = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
         graph.add_node(std::move(node));
     }
