@@ -1,5 +1,5 @@
-#include "diagram/mermaid/label_text.hpp"
-#include "diagram/plantuml/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
+#include "diagram/text/plantuml_label_text.hpp"
 #include "diagram/text/label_text.hpp"
 
 #include <benchmark/benchmark.h>

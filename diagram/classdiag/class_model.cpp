@@ -1,7 +1,7 @@
 #include "diagram/classdiag/class_model.hpp"
 
 #include "diagram/parser/line_utils.hpp"
-#include "diagram/plantuml/label_text.hpp"
+#include "diagram/text/plantuml_label_text.hpp"
 
 #include <array>
 #include <algorithm>

@@ -48,7 +48,7 @@ WrittenEnds relation_in_written_order(const ClassRelation& relation) noexcept {
     return ends;
 }
 
-std::string_view member_name_of(const ClassMemberEntry& member) noexcept {
+std::string_view member_name_of(const structure::ClassMember& member) noexcept {
     if (const auto* structured = std::get_if<structure::ClassMemberStructured>(&member)) return structured->id;
     if (const auto* raw = std::get_if<structure::ClassMemberRaw>(&member)) return raw->id;
     if (const auto* divider = std::get_if<structure::ClassMemberDivider>(&member)) return divider->id;

@@ -80,7 +80,7 @@ public:
 
         text::place_statements_in_plan(plan_.placed_statements, outline, placement_losses_);
         plan_.body_plan = text::plan_from_outline(outline);
-        for (text::WriteLoss& loss : placement_losses_) plan_.body_plan.losses.push_back(std::move(loss));
+        for (text::WriteNote& loss : placement_losses_) plan_.body_plan.losses.push_back(std::move(loss));
     }
 
 private:
@@ -301,7 +301,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> number_by_key_;
     std::vector<std::string_view> block_parent_;
     std::vector<std::size_t> block_order_;
-    std::vector<text::WriteLoss> placement_losses_;
+    std::vector<text::WriteNote> placement_losses_;
 };
 
 }  // namespace

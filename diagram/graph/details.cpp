@@ -1,7 +1,7 @@
 #include <array>
 
 #include "diagram/graph.hpp"
-#include "diagram/parser/plantuml/stereotypes.hpp"
+#include "diagram/plantuml/stereotypes.hpp"
 #include "diagram/plantuml/keyword_tables.hpp"
 
 namespace diagram {
@@ -214,14 +214,14 @@ std::span<const EdgeStroke> DiagramEdge::strokes() const noexcept {
     return activity_info ? std::span<const EdgeStroke>(activity_info->strokes) : std::span<const EdgeStroke>{};
 }
 
-LineStyle DiagramEdge::stroke_line_style(const EdgeStroke& stroke) const noexcept {
+model::LineStyle DiagramEdge::stroke_line_style(const EdgeStroke& stroke) const noexcept {
     return stroke.has_line_style ? stroke.line_style : line_style;
 }
 
 bool DiagramEdge::is_visible() const noexcept {
-    if (line_style != LineStyle::Invisible) return true;
+    if (line_style != model::LineStyle::Invisible) return true;
     for (const EdgeStroke& stroke : strokes()) {
-        if (stroke_line_style(stroke) != LineStyle::Invisible) return true;
+        if (stroke_line_style(stroke) != model::LineStyle::Invisible) return true;
     }
     return false;
 }

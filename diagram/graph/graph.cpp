@@ -152,7 +152,7 @@ int DiagramGraph::subgraph_frame_state(std::string_view name) const noexcept {
 
 bool DiagramGraph::has_bar_node() const noexcept {
     return std::any_of(nodes.begin(), nodes.end(),
-                       [](const DiagramNode& n) { return n.shape == NodeShape::Bar; });
+                       [](const DiagramNode& n) { return n.shape == model::NodeShape::Bar; });
 }
 
 std::unordered_map<std::string, std::uint32_t> DiagramGraph::build_subgraph_name_map() const {

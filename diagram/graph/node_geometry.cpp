@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "diagram/render/path_shape_inset.hpp"
+
 namespace diagram {
 
 namespace {
@@ -10,7 +12,7 @@ bool draws_figure(std::string_view kind) noexcept {
     return kind == "actor" || kind == "interface" || kind == "circle";
 }
 
-OutlineChoice outline_from_shape(NodeShape shape) noexcept {
+OutlineChoice outline_from_shape(model::NodeShape shape) noexcept {
     OutlineChoice choice;
     choice.outline = outline_of_shape(shape);
     if (choice.outline == ShapeOutline::Cylinder) choice.cap_count = 2;
@@ -74,7 +76,7 @@ NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& b
     g.horizontal = choice.horizontal;
     g.path = choice.path;
     switch (choice.outline) {
-        case ShapeOutline::Path: g.inset = path_inset(choice.path); break;
+        case ShapeOutline::Path: g.inset = render::path_shape_inset(choice.path); break;
         case ShapeOutline::RoundedRectangle:
             g.corner_radius = node.corner_radius > 0.0f ? node.corner_radius : default_radius;
             break;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "diagram/render/path_shape_inset.hpp"
-
 namespace diagram {
 
 namespace {
@@ -35,47 +33,43 @@ constexpr std::array<ShapeOutline, kLastNodeShape + 1> kOutlines{
 };
 
 constexpr std::array<ActivityStereotypeShape, 13> kStereotypes{{
-    {"input", NodeShape::Parallelogram, O::Path, PathShape::InputSignal},
-    {"output", NodeShape::ParallelogramInv, O::Path, PathShape::OutputSignal},
-    {"procedure", NodeShape::Subroutine, O::Subroutine, PathShape::Document},
-    {"load", NodeShape::Trapezoid, O::ParallelogramInv, PathShape::Document},
-    {"save", NodeShape::TrapezoidInv, O::Parallelogram, PathShape::Document},
-    {"continuous", NodeShape::RoundedRect, O::Path, PathShape::Continuous},
-    {"task", NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
-    {"object", NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
-    {"objectsignal", NodeShape::RoundedRect, O::Path, PathShape::ObjectSignal},
-    {"trigger", NodeShape::RoundedRect, O::Path, PathShape::InputSignal},
-    {"sendsignal", NodeShape::RoundedRect, O::Path, PathShape::OutputSignal},
-    {"acceptevent", NodeShape::RoundedRect, O::Path, PathShape::AcceptEvent},
-    {"timeevent", NodeShape::RoundedRect, O::Path, PathShape::TimeEvent},
+    {"input", model::NodeShape::Parallelogram, O::Path, PathShape::InputSignal},
+    {"output", model::NodeShape::ParallelogramInv, O::Path, PathShape::OutputSignal},
+    {"procedure", model::NodeShape::Subroutine, O::Subroutine, PathShape::Document},
+    {"load", model::NodeShape::Trapezoid, O::ParallelogramInv, PathShape::Document},
+    {"save", model::NodeShape::TrapezoidInv, O::Parallelogram, PathShape::Document},
+    {"continuous", model::NodeShape::RoundedRect, O::Path, PathShape::Continuous},
+    {"task", model::NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
+    {"object", model::NodeShape::RoundedRect, O::Rectangle, PathShape::Document},
+    {"objectsignal", model::NodeShape::RoundedRect, O::Path, PathShape::ObjectSignal},
+    {"trigger", model::NodeShape::RoundedRect, O::Path, PathShape::InputSignal},
+    {"sendsignal", model::NodeShape::RoundedRect, O::Path, PathShape::OutputSignal},
+    {"acceptevent", model::NodeShape::RoundedRect, O::Path, PathShape::AcceptEvent},
+    {"timeevent", model::NodeShape::RoundedRect, O::Path, PathShape::TimeEvent},
 }};
 
 constexpr std::size_t kLongestStereotype = 12;
 
 }  // namespace
 
-ShapeOutline outline_of_shape(NodeShape shape) noexcept {
+ShapeOutline outline_of_shape(model::NodeShape shape) noexcept {
     auto i = static_cast<std::size_t>(shape);
     return i < kOutlines.size() ? kOutlines[i] : ShapeOutline::Rectangle;
 }
 
-PathShape path_of_shape(NodeShape shape) noexcept {
+PathShape path_of_shape(model::NodeShape shape) noexcept {
     auto code = static_cast<std::uint32_t>(shape);
-    auto document = static_cast<std::uint32_t>(NodeShape::Document);
-    auto hourglass = static_cast<std::uint32_t>(NodeShape::Hourglass);
-    if (code >= document && code <= static_cast<std::uint32_t>(NodeShape::DiskStorage)) {
+    auto document = static_cast<std::uint32_t>(model::NodeShape::Document);
+    auto hourglass = static_cast<std::uint32_t>(model::NodeShape::Hourglass);
+    if (code >= document && code <= static_cast<std::uint32_t>(model::NodeShape::DiskStorage)) {
         return static_cast<PathShape>(code - document);
     }
-    if (shape == NodeShape::FramedCircle) return PathShape::FramedCircle;
-    if (shape == NodeShape::CrossedCircle) return PathShape::CrossedCircle;
+    if (shape == model::NodeShape::FramedCircle) return PathShape::FramedCircle;
+    if (shape == model::NodeShape::CrossedCircle) return PathShape::CrossedCircle;
     if (code >= hourglass && code <= kLastNodeShape) {
         return static_cast<PathShape>(code - hourglass + static_cast<std::uint32_t>(PathShape::Hourglass));
     }
     return PathShape::Document;
-}
-
-float path_inset(PathShape path) noexcept {
-    return render::path_shape_inset(static_cast<std::uint32_t>(path));
 }
 
 const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereotype) noexcept {
@@ -93,7 +87,7 @@ const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereo
     return nullptr;
 }
 
-ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
+ShapeSizeRule shape_size_rule(model::NodeShape shape) noexcept {
     ShapeSizeRule rule;
     auto fixed = [&rule](float w, float h) {
         rule.fixed = true;
@@ -101,36 +95,36 @@ ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
         rule.fixed_height = h;
     };
     switch (shape) {
-        case NodeShape::Diamond:
+        case model::NodeShape::Diamond:
             rule.holds_label = true;
             rule.aspect = 2.5f;
             break;
-        case NodeShape::SmallCircle:
-        case NodeShape::FilledCircle:
+        case model::NodeShape::SmallCircle:
+        case model::NodeShape::FilledCircle:
             fixed(14.0f, 14.0f);
             rule.filled = true;
             break;
-        case NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
-        case NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
-        case NodeShape::ForkJoin:
+        case model::NodeShape::FramedCircle: fixed(14.0f, 14.0f); break;
+        case model::NodeShape::CrossedCircle: fixed(60.0f, 60.0f); break;
+        case model::NodeShape::ForkJoin:
             fixed(70.0f, 10.0f);
             rule.filled = true;
             rule.turns_with_direction = true;
             break;
-        case NodeShape::Hourglass: fixed(30.0f, 30.0f); break;
-        case NodeShape::LightningBolt: fixed(35.0f, 70.0f); break;
-        case NodeShape::Browser:
-        case NodeShape::Console:
-        case NodeShape::Folder:
+        case model::NodeShape::Hourglass: fixed(30.0f, 30.0f); break;
+        case model::NodeShape::LightningBolt: fixed(35.0f, 70.0f); break;
+        case model::NodeShape::Browser:
+        case model::NodeShape::Console:
+        case model::NodeShape::Folder:
             rule.holds_label = true;
             rule.min_width = 90.0f;
             break;
-        case NodeShape::Bucket:
+        case model::NodeShape::Bucket:
             rule.holds_label = true;
             rule.aspect = 2.0f;
             rule.max_width = 150.0f;
             break;
-        case NodeShape::Person:
+        case model::NodeShape::Person:
             rule.holds_label = true;
             rule.min_width = 100.0f;
             break;
@@ -139,9 +133,9 @@ ShapeSizeRule shape_size_rule(NodeShape shape) noexcept {
     return rule;
 }
 
-glm::vec2 apply_shape_aspect(NodeShape shape, glm::vec2 size) noexcept {
-    if (shape == NodeShape::Diamond) size.y = std::max(size.y, size.x / 2.5f);
-    if (shape == NodeShape::Bucket) size.y = std::max(size.y, size.x / 2.0f);
+glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept {
+    if (shape == model::NodeShape::Diamond) size.y = std::max(size.y, size.x / 2.5f);
+    if (shape == model::NodeShape::Bucket) size.y = std::max(size.y, size.x / 2.0f);
     return size;
 }
 

@@ -23,8 +23,8 @@ void hash_fold(std::size_t& seed, std::size_t value) noexcept {
     seed ^= value + 0x9e3779b9 + (seed << 6) + (seed >> 2);
 }
 
-std::vector<MeasuredLine>& scratch_lines() {
-    thread_local std::vector<MeasuredLine> lines;
+std::vector<ui2::text::MeasuredLine>& scratch_lines() {
+    thread_local std::vector<ui2::text::MeasuredLine> lines;
     return lines;
 }
 
@@ -171,7 +171,7 @@ RealTextMetrics::LayoutMap::iterator RealTextMetrics::run_layout(std::string_vie
         result.height = metrics.ascender + metrics.descender;
     } else {
         ++layout_count_;
-        std::vector<MeasuredLine>& scratch = scratch_lines();
+        std::vector<ui2::text::MeasuredLine>& scratch = scratch_lines();
         if (lines >= 1) {
             ui2::text::TextBlockOptions options;
             options.wrap.width = width;
@@ -184,7 +184,7 @@ RealTextMetrics::LayoutMap::iterator RealTextMetrics::run_layout(std::string_vie
             measurer_->wrap_lines(font_, text, wrap, scratch);
         }
         result.lines.assign(scratch.begin(), scratch.end());
-        for (const MeasuredLine& line : result.lines) result.width = std::max(result.width, line.width);
+        for (const ui2::text::MeasuredLine& line : result.lines) result.width = std::max(result.width, line.width);
         const int n = std::max<int>(1, static_cast<int>(result.lines.size()));
         result.height = ui2::text_block_height(metrics, n, kLineSpacing);
     }
@@ -233,10 +233,10 @@ LinesAndSize measure_lines(const ITextMetrics& metrics, std::string_view text, f
 
 float text_width(const ITextMetrics& metrics, std::string_view text) { return metrics.measure(text, 0, 0.0f).width; }
 
-void line_texts(std::string_view text, const std::vector<MeasuredLine>& lines, std::vector<std::string>& out) {
+void line_texts(std::string_view text, const std::vector<ui2::text::MeasuredLine>& lines, std::vector<std::string>& out) {
     out.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const MeasuredLine& line = lines[i];
+        const ui2::text::MeasuredLine& line = lines[i];
         const std::size_t start = static_cast<std::size_t>(std::max(line.start, 0));
         std::string& s = out[i];
         s.clear();

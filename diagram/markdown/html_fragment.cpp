@@ -1,7 +1,7 @@
 #include "diagram/markdown/html_fragment.hpp"
 
-#include "diagram/html/char_ref.hpp"
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 #include "diagram/mermaid/label_spelling_rich.hpp"
 
 #include <algorithm>

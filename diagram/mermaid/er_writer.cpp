@@ -1,7 +1,7 @@
 #include "diagram/mermaid/er_writer.hpp"
 
 #include "diagram/mermaid/label_spelling.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/style/class_assignments.hpp"
 #include "diagram/text/body_plan.hpp"

@@ -464,7 +464,7 @@ private:
         DiagramNode node;
         node.name = id;
         node.label = id;
-        node.shape = NodeShape::Rect;
+        node.shape = model::NodeShape::Rect;
         node.hidden = result_.graph.has_subgraph_named(id) ? 1 : 0;
         const std::uint32_t gid = result_.graph.add_node(std::move(node));
         last_gid_ = gid;
@@ -519,7 +519,7 @@ private:
             const std::uint8_t shape = mermaid::shape_for_delimiters(open, std::string_view(closer, 2));
             const std::uint32_t gid = get_or_create_node(id);
             set_label(gid, label, line);
-            node_of(gid).shape = static_cast<NodeShape>(shape);
+            node_of(gid).shape = static_cast<model::NodeShape>(shape);
             advance();
             expect_shape_closer();
             return;
@@ -531,7 +531,7 @@ private:
         }
         const std::uint32_t gid = get_or_create_node(id);
         set_label(gid, raw, line);
-        node_of(gid).shape = static_cast<NodeShape>(mermaid::shape_for_delimiters(open, {}));
+        node_of(gid).shape = static_cast<model::NodeShape>(mermaid::shape_for_delimiters(open, {}));
         advance();
         expect_shape_closer();
     }
@@ -667,7 +667,7 @@ private:
             if (e.key == "label" || (has_label && e.key == "labelType")) continue;
             if (e.key == "shape") {
                 if (auto shape = shape_of_name(e.value)) {
-                    node->shape = static_cast<NodeShape>(*shape);
+                    node->shape = static_cast<model::NodeShape>(*shape);
                     extras_.node_shape_names[id] = std::string(e.value);
                     continue;
                 }
@@ -814,9 +814,9 @@ private:
                 edge.to = to;
                 edge.label = label.text;
                 edge.is_markdown = label.is_markdown ? 1 : 0;
-                edge.line_style = static_cast<LineStyle>(arrow.line_style);
-                edge.arrow_start = static_cast<ArrowHead>(arrow.start_head);
-                edge.arrow_end = static_cast<ArrowHead>(arrow.end_head);
+                edge.line_style = static_cast<model::LineStyle>(arrow.line_style);
+                edge.arrow_start = static_cast<model::Arrowhead>(arrow.start_head);
+                edge.arrow_end = static_cast<model::Arrowhead>(arrow.end_head);
                 edge.min_length = link.length;
                 if (first && !edge_id.empty()) {
                     edge.name = edge_id;

@@ -2,7 +2,7 @@
 
 #include "diagram/mermaid/flow_lexer.hpp"
 #include "diagram/mermaid/label_spelling.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/mermaid/link_arrows.hpp"
 #include "diagram/mermaid/shape_metadata.hpp"
 #include "diagram/style/class_assignments.hpp"

@@ -1,9 +1,9 @@
 #include "diagram/mermaid/label_spelling.hpp"
 
-#include "diagram/html/char_ref.hpp"
-#include "diagram/html/tokenizer.hpp"
-#include "diagram/mermaid/label_spelling_tildes.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/html_tokenizer.hpp"
+#include "diagram/classdiag/label_spelling_tildes.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
 #include <charconv>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "diagram/mermaid/label_spelling_rich.hpp"
 
 #include "diagram/css_color.hpp"
-#include "diagram/html/label_html.hpp"
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_conversions.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@ namespace {
 using model::Arrowhead;
 using model::LineStyle;
 
-constexpr LinkArrow arrow(LineStyle s, Arrowhead a, Arrowhead b) { return LinkArrow{s, a, b}; }
+constexpr LinkArrow arrow(model::LineStyle s, Arrowhead a, Arrowhead b) { return LinkArrow{s, a, b}; }
 
 constexpr Arrowhead N = Arrowhead::None;
 constexpr Arrowhead F = Arrowhead::Filled;
@@ -17,28 +17,28 @@ constexpr Arrowhead O = Arrowhead::FilledCircle;
 }  // namespace
 
 const std::array<LinkArrowRow, 43> link_arrow_table{{
-    {"-->", arrow(LineStyle::Solid, N, F)},      {"-.->", arrow(LineStyle::Dashed, N, F)},
-    {"==>", arrow(LineStyle::Thick, N, F)},      {"---", arrow(LineStyle::Solid, N, N)},
-    {"-.-", arrow(LineStyle::Dashed, N, N)},     {"===", arrow(LineStyle::Thick, N, N)},
-    {"<--", arrow(LineStyle::Solid, F, N)},      {"<-.-", arrow(LineStyle::Dashed, F, N)},
-    {"<==", arrow(LineStyle::Thick, F, N)},      {"<-->", arrow(LineStyle::Solid, F, F)},
-    {"<-.->", arrow(LineStyle::Dashed, F, F)},   {"<==>", arrow(LineStyle::Thick, F, F)},
-    {"--x", arrow(LineStyle::Solid, N, X)},      {"-.-x", arrow(LineStyle::Dashed, N, X)},
-    {"==x", arrow(LineStyle::Thick, N, X)},      {"--o", arrow(LineStyle::Solid, N, O)},
-    {"-.-o", arrow(LineStyle::Dashed, N, O)},    {"==o", arrow(LineStyle::Thick, N, O)},
-    {"x--x", arrow(LineStyle::Solid, X, X)},     {"x-.-x", arrow(LineStyle::Dashed, X, X)},
-    {"x==x", arrow(LineStyle::Thick, X, X)},     {"o--o", arrow(LineStyle::Solid, O, O)},
-    {"o-.-o", arrow(LineStyle::Dashed, O, O)},   {"o==o", arrow(LineStyle::Thick, O, O)},
-    {"x-->", arrow(LineStyle::Solid, X, F)},     {"x-.->", arrow(LineStyle::Dashed, X, F)},
-    {"x==>", arrow(LineStyle::Thick, X, F)},     {"o-->", arrow(LineStyle::Solid, O, F)},
-    {"o-.->", arrow(LineStyle::Dashed, O, F)},   {"o==>", arrow(LineStyle::Thick, O, F)},
-    {"x--o", arrow(LineStyle::Solid, X, O)},     {"x-.-o", arrow(LineStyle::Dashed, X, O)},
-    {"x==o", arrow(LineStyle::Thick, X, O)},     {"o--x", arrow(LineStyle::Solid, O, X)},
-    {"o-.-x", arrow(LineStyle::Dashed, O, X)},   {"o==x", arrow(LineStyle::Thick, O, X)},
-    {"<--x", arrow(LineStyle::Solid, F, X)},     {"<-.-x", arrow(LineStyle::Dashed, F, X)},
-    {"<==x", arrow(LineStyle::Thick, F, X)},     {"<--o", arrow(LineStyle::Solid, F, O)},
-    {"<-.-o", arrow(LineStyle::Dashed, F, O)},   {"<==o", arrow(LineStyle::Thick, F, O)},
-    {"~~~", arrow(LineStyle::Invisible, N, N)},
+    {"-->", arrow(model::LineStyle::Solid, N, F)},      {"-.->", arrow(model::LineStyle::Dashed, N, F)},
+    {"==>", arrow(model::LineStyle::Thick, N, F)},      {"---", arrow(model::LineStyle::Solid, N, N)},
+    {"-.-", arrow(model::LineStyle::Dashed, N, N)},     {"===", arrow(model::LineStyle::Thick, N, N)},
+    {"<--", arrow(model::LineStyle::Solid, F, N)},      {"<-.-", arrow(model::LineStyle::Dashed, F, N)},
+    {"<==", arrow(model::LineStyle::Thick, F, N)},      {"<-->", arrow(model::LineStyle::Solid, F, F)},
+    {"<-.->", arrow(model::LineStyle::Dashed, F, F)},   {"<==>", arrow(model::LineStyle::Thick, F, F)},
+    {"--x", arrow(model::LineStyle::Solid, N, X)},      {"-.-x", arrow(model::LineStyle::Dashed, N, X)},
+    {"==x", arrow(model::LineStyle::Thick, N, X)},      {"--o", arrow(model::LineStyle::Solid, N, O)},
+    {"-.-o", arrow(model::LineStyle::Dashed, N, O)},    {"==o", arrow(model::LineStyle::Thick, N, O)},
+    {"x--x", arrow(model::LineStyle::Solid, X, X)},     {"x-.-x", arrow(model::LineStyle::Dashed, X, X)},
+    {"x==x", arrow(model::LineStyle::Thick, X, X)},     {"o--o", arrow(model::LineStyle::Solid, O, O)},
+    {"o-.-o", arrow(model::LineStyle::Dashed, O, O)},   {"o==o", arrow(model::LineStyle::Thick, O, O)},
+    {"x-->", arrow(model::LineStyle::Solid, X, F)},     {"x-.->", arrow(model::LineStyle::Dashed, X, F)},
+    {"x==>", arrow(model::LineStyle::Thick, X, F)},     {"o-->", arrow(model::LineStyle::Solid, O, F)},
+    {"o-.->", arrow(model::LineStyle::Dashed, O, F)},   {"o==>", arrow(model::LineStyle::Thick, O, F)},
+    {"x--o", arrow(model::LineStyle::Solid, X, O)},     {"x-.-o", arrow(model::LineStyle::Dashed, X, O)},
+    {"x==o", arrow(model::LineStyle::Thick, X, O)},     {"o--x", arrow(model::LineStyle::Solid, O, X)},
+    {"o-.-x", arrow(model::LineStyle::Dashed, O, X)},   {"o==x", arrow(model::LineStyle::Thick, O, X)},
+    {"<--x", arrow(model::LineStyle::Solid, F, X)},     {"<-.-x", arrow(model::LineStyle::Dashed, F, X)},
+    {"<==x", arrow(model::LineStyle::Thick, F, X)},     {"<--o", arrow(model::LineStyle::Solid, F, O)},
+    {"<-.-o", arrow(model::LineStyle::Dashed, F, O)},   {"<==o", arrow(model::LineStyle::Thick, F, O)},
+    {"~~~", arrow(model::LineStyle::Invisible, N, N)},
 }};
 
 std::optional<LinkArrow> link_arrow_from_token(std::string_view token) noexcept {
@@ -74,8 +74,8 @@ std::pair<Arrowhead, Arrowhead> normalize_link_heads(Arrowhead start, Arrowhead 
     return {a, b};
 }
 
-std::string_view link_arrow_text(LineStyle line_style, Arrowhead start, Arrowhead end) noexcept {
-    if (line_style == LineStyle::Invisible) return "~~~";
+std::string_view link_arrow_text(model::LineStyle line_style, Arrowhead start, Arrowhead end) noexcept {
+    if (line_style == model::LineStyle::Invisible) return "~~~";
     auto [a, b] = normalize_link_heads(start, end);
     for (const LinkArrowRow& row : link_arrow_table) {
         if (row.arrow == LinkArrow{line_style, a, b}) return row.token;

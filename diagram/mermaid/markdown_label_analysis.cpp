@@ -1,11 +1,11 @@
 #include "diagram/mermaid/markdown_label_analysis.hpp"
 
-#include "diagram/html/label_html.hpp"
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_conversions.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 #include "diagram/markdown/html_fragment.hpp"
 #include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/label_spelling_rich.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
 #include <ui2/utf8.hpp>
 

@@ -1,10 +1,10 @@
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 #include "diagram/markdown/html_fragment.hpp"
 #include "diagram/markdown/label_markdown.hpp"
 #include "diagram/mermaid/label_spelling.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/label_text.hpp"
 
 #include <ui2/utf8.hpp>

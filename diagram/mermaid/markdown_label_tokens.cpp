@@ -1,8 +1,8 @@
 #include "diagram/mermaid/markdown_label_tokens.hpp"
 
-#include "diagram/html/char_ref.hpp"
+#include "diagram/text/html_char_ref.hpp"
 #include "diagram/mermaid/label_spelling_rich.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
 #include <algorithm>
 #include <array>

@@ -4,11 +4,11 @@
 
 namespace diagram::plantuml {
 
-std::optional<NodeShape> container_kind_shape(std::string_view kind) noexcept {
+std::optional<model::NodeShape> container_kind_shape(std::string_view kind) noexcept {
     if (!is_container_keyword(kind)) return std::nullopt;
     const auto shape = shape_of_keyword(kind);
     if (!shape) return std::nullopt;
-    return static_cast<NodeShape>(*shape);
+    return static_cast<model::NodeShape>(*shape);
 }
 
 }  // namespace diagram::plantuml

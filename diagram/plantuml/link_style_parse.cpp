@@ -90,10 +90,10 @@ LinkStyle parse_link_style(std::string_view text) {
 
 namespace diagram::plantuml {
 
-std::optional<EdgeLineStyle> edge_line_style(const LinkStyle& style) noexcept {
-    if (style.bold) return EdgeLineStyle::Thick;
-    if (style.dotted) return EdgeLineStyle::Dotted;
-    if (style.dashed) return EdgeLineStyle::Dashed;
+std::optional<model::LineStyle> edge_line_style(const LinkStyle& style) noexcept {
+    if (style.bold) return model::LineStyle::Thick;
+    if (style.dotted) return model::LineStyle::Dotted;
+    if (style.dashed) return model::LineStyle::Dashed;
     return std::nullopt;
 }
 

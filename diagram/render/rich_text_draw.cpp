@@ -1,6 +1,6 @@
 #include "diagram/render/rich_text_draw.hpp"
 
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ bool has_title(const RichTextLineContent& content) {
 class RichTextPainter {
 public:
     RichTextPainter(ui2::IUIRenderContext& context, const TextCarrier& style, int px,
-                    const common::ViewportTransform& transform, const RichTextPlacement& placement, int font_size)
+                    const RenderViewport& transform, const RichTextPlacement& placement, int font_size)
         : context_(context),
           style_(style),
           entry_(resolve_font_entry(context, style.font_role)),
@@ -116,7 +116,7 @@ private:
     int px_;
     float s_;
     float font_size_;
-    const common::ViewportTransform& transform_;
+    const RenderViewport& transform_;
     const RichTextPlacement& placement_;
 };
 
@@ -129,7 +129,7 @@ float aligned(std::uint8_t align, float room, float size) {
 }  // namespace
 
 void draw_rich_text(ui2::IUIRenderContext& context, const RichTextLayout& layout, const TextCarrier& style,
-                    int font_size, const RichTextPlacement& placement, const common::ViewportTransform& transform) {
+                    int font_size, const RichTextPlacement& placement, const RenderViewport& transform) {
     const int px = text_pixel_size(font_size, transform);
     if (!text_is_drawn(px, transform)) return;
     RichTextPainter painter(context, style, px, transform, placement, font_size);

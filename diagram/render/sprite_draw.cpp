@@ -1,11 +1,11 @@
 #include "diagram/render/sprite_draw.hpp"
 
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 namespace diagram::render {
 
 void draw_sprite(ui2::IUIRenderContext& context, const parser::plantuml::SpriteDefinition& sprite,
-                 const glm::vec4& color, int z, const common::ViewportTransform& transform, glm::vec2 centre,
+                 const glm::vec4& color, int z, const RenderViewport& transform, glm::vec2 centre,
                  float target_height) {
     const int columns = sprite.width, rows = sprite.height, levels = sprite.gray_levels;
     if (columns < 1 || rows < 1 || levels < 2) return;

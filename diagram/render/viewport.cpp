@@ -1,6 +1,6 @@
 #include "diagram/render/viewport.hpp"
 
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "diagram/sequence/sequence_vocabulary.hpp"
 
-#include "diagram/plantuml/label_text.hpp"
+#include "diagram/text/plantuml_label_text.hpp"
 #include "util/text.hpp"
 
 #include <array>

@@ -314,7 +314,7 @@ void RichTextLayouter::lay_out_block(const RichBlock& block, const RichTextLine&
                 for (const RichSpan& r : runs) joined_runs += r.text;
             const std::string_view joined = runs.size() > 1 ? std::string_view(joined_runs) : runs.front().text;
             const layout::MeasuredText& m = fonts.of(runs.front()).measure(joined, 0, available);
-            for (const layout::MeasuredLine& box : m.lines) {
+            for (const ui2::text::MeasuredLine& box : m.lines) {
                 const std::size_t start = static_cast<std::size_t>(std::max(box.start, 0));
                 std::size_t length = 0;
                 if (start < joined.size())

@@ -9,36 +9,36 @@ namespace {
 struct RoleRow {
     std::string_view name;
     bool has_shape;
-    NodeShape shape;
+    model::NodeShape shape;
     bool structural;
     std::string_view caption;
 };
 
 constexpr std::array<RoleRow, 24> kRoles{{
-    {"", true, NodeShape::RoundedRect, false, ""},
-    {"swimlane", false, NodeShape::Rect, false, ""},
-    {"group", false, NodeShape::Rect, false, ""},
-    {"repeat-cond", true, NodeShape::Hexagon, false, ""},
-    {"merge", true, NodeShape::Diamond, true, ""},
-    {"join", true, NodeShape::Bar, true, ""},
-    {"split-join", true, NodeShape::Bar, true, ""},
-    {"partition", false, NodeShape::Rect, false, ""},
-    {"if-cond", true, NodeShape::Hexagon, false, ""},
-    {"fork", true, NodeShape::Bar, true, ""},
-    {"split", true, NodeShape::Bar, true, ""},
-    {"while-cond", true, NodeShape::Hexagon, false, ""},
-    {"switch-cond", true, NodeShape::Hexagon, false, ""},
-    {"kill", true, NodeShape::DoubleCircle, false, "kill"},
-    {"detach", true, NodeShape::DoubleCircle, false, "detach"},
-    {"package", false, NodeShape::Rect, false, ""},
-    {"card", false, NodeShape::Rect, false, ""},
-    {"rect-container", false, NodeShape::Rect, false, ""},
-    {"end-flow", true, NodeShape::DoubleCircle, false, "end"},
-    {"label_anchor", false, NodeShape::Rect, false, ""},
-    {"start", true, NodeShape::Circle, false, "start"},
-    {"stop", true, NodeShape::DoubleCircle, false, "stop"},
-    {"repeat-entry", true, NodeShape::Diamond, true, ""},
-    {"goto", false, NodeShape::Rect, false, ""},
+    {"", true, model::NodeShape::RoundedRect, false, ""},
+    {"swimlane", false, model::NodeShape::Rect, false, ""},
+    {"group", false, model::NodeShape::Rect, false, ""},
+    {"repeat-cond", true, model::NodeShape::Hexagon, false, ""},
+    {"merge", true, model::NodeShape::Diamond, true, ""},
+    {"join", true, model::NodeShape::Bar, true, ""},
+    {"split-join", true, model::NodeShape::Bar, true, ""},
+    {"partition", false, model::NodeShape::Rect, false, ""},
+    {"if-cond", true, model::NodeShape::Hexagon, false, ""},
+    {"fork", true, model::NodeShape::Bar, true, ""},
+    {"split", true, model::NodeShape::Bar, true, ""},
+    {"while-cond", true, model::NodeShape::Hexagon, false, ""},
+    {"switch-cond", true, model::NodeShape::Hexagon, false, ""},
+    {"kill", true, model::NodeShape::DoubleCircle, false, "kill"},
+    {"detach", true, model::NodeShape::DoubleCircle, false, "detach"},
+    {"package", false, model::NodeShape::Rect, false, ""},
+    {"card", false, model::NodeShape::Rect, false, ""},
+    {"rect-container", false, model::NodeShape::Rect, false, ""},
+    {"end-flow", true, model::NodeShape::DoubleCircle, false, "end"},
+    {"label_anchor", false, model::NodeShape::Rect, false, ""},
+    {"start", true, model::NodeShape::Circle, false, "start"},
+    {"stop", true, model::NodeShape::DoubleCircle, false, "stop"},
+    {"repeat-entry", true, model::NodeShape::Diamond, true, ""},
+    {"goto", false, model::NodeShape::Rect, false, ""},
 }};
 
 constexpr std::array<std::string_view, 8> kBranches{

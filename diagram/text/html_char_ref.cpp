@@ -1,6 +1,6 @@
-#include "diagram/html/char_ref.hpp"
+#include "diagram/text/html_char_ref.hpp"
 
-#include "diagram/html_references.hpp"
+#include "diagram/text/html_references.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "diagram/html/label_html.hpp"
+#include "diagram/text/html_conversions.hpp"
 
-#include "diagram/html/char_ref.hpp"
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 
 namespace diagram::html {
 

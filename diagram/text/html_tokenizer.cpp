@@ -1,6 +1,6 @@
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 
-#include "diagram/html/char_ref.hpp"
+#include "diagram/text/html_char_ref.hpp"
 
 #include <array>
 #include <ui2/utf8.hpp>

@@ -1,9 +1,9 @@
 #include "diagram/text/label_text.hpp"
 
-#include "diagram/html/char_ref.hpp"
-#include "diagram/html/label_html.hpp"
-#include "diagram/html/tokenizer.hpp"
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/html_conversions.hpp"
+#include "diagram/text/html_tokenizer.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/mermaid/markdown_label_canonical.hpp"
 
 

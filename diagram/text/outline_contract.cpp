@@ -5,16 +5,16 @@
 
 namespace diagram::text {
 
-WriteLoss contract_breach(std::string_view key, std::string_view text) {
+WriteNote contract_breach(std::string_view key, std::string_view text) {
     std::string message(kContractPrefix);
     message += text;
-    WriteLoss loss = make_write_loss(std::string(key), message.data(), message.size());
+    WriteNote loss = make_write_note(std::string(key), message.data(), message.size());
     loss.code = kWriteRefused;
     return loss;
 }
 
-WriteLoss plan_notice(std::string_view key, std::string_view message) {
-    return make_write_loss(std::string(key), message.data(), message.size());
+WriteNote plan_notice(std::string_view key, std::string_view message) {
+    return make_write_note(std::string(key), message.data(), message.size());
 }
 
 std::uint64_t plan_step_budget(const TextOutline& o) noexcept {
@@ -68,7 +68,7 @@ class ContractCheck {
 public:
     explicit ContractCheck(const TextOutline& o) : o_(o), nodes_(o.nodes.size()), blocks_(o.blocks.size()) {}
 
-    std::optional<WriteLoss> run() {
+    std::optional<WriteNote> run() {
         if (o_.block_reopening == 1 && o_.blocks_claim_named_nodes)
             return contract_breach({}, "a reopenable block claims the nodes named in it");
         for (const OutlineNode& n : o_.nodes) {
@@ -179,6 +179,6 @@ private:
 
 }  // namespace
 
-std::optional<WriteLoss> check_outline_contract(const TextOutline& outline) { return ContractCheck(outline).run(); }
+std::optional<WriteNote> check_outline_contract(const TextOutline& outline) { return ContractCheck(outline).run(); }
 
 }  // namespace diagram::text

@@ -927,7 +927,7 @@ void PlanBuilder::settle_exhausted(BodyPlan& plan) {
         if (s.kind == body_step_kind::relation && s.index < rel.size()) rel[s.index] = true;
         if (s.kind == body_step_kind::kept_statement && s.index < placed.size()) placed[s.index] = true;
     }
-    std::vector<WriteLoss> fresh;
+    std::vector<WriteNote> fresh;
     for (const OutlineNode& n : o.nodes)
         if (!w.is_named(n.key)) fresh.push_back(plan_notice(n.key, kBudgetMessage));
     for (std::size_t i = 0; i < rel.size(); ++i)

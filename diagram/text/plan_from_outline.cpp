@@ -38,8 +38,8 @@ bool same_places(const std::vector<StatementPlace>& got, const TextOutline& o) {
 
 // Compares the produced tables with the outline's own, without building
 // the outline's tables as strings.
-std::vector<WriteLoss> order_losses(const TextOutline& outline, const PlanTables& got) {
-    std::vector<WriteLoss> losses;
+std::vector<WriteNote> order_losses(const TextOutline& outline, const PlanTables& got) {
+    std::vector<WriteNote> losses;
     if (!same_keys(got.node_order, outline.nodes, [](const OutlineNode& n) { return n.key; }))
         losses.push_back(plan_notice({}, kNodeOrderMessage));
     if (!same_keys(got.relation_order, outline.relations, [](const OutlineRelation& r) { return r.key; }))

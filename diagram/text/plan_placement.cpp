@@ -107,15 +107,15 @@ struct PlanScopeLite {
 };
 }  // namespace
 
-WriteLoss placement_loss(const Statement& statement, std::string_view what) {
+WriteNote placement_loss(const Statement& statement, std::string_view what) {
     std::string message = "the place of this statement names ";
     message += what;
     message += " the text does not write";
-    return make_write_loss(std::string(statement.key), message.data(), message.size());
+    return make_write_note(std::string(statement.key), message.data(), message.size());
 }
 
 void place_statements_in_plan(const std::vector<StatementToPlace>& records, TextOutline& outline,
-                              std::vector<WriteLoss>& losses) {
+                              std::vector<WriteNote>& losses) {
     std::unordered_map<std::string_view, PlanScopeLite> nodes;
     std::unordered_set<std::string_view> blocks, relations, followable;
     for (const OutlineBlock& b : outline.blocks) blocks.insert(b.key);
@@ -173,7 +173,7 @@ bool list_has_key(const std::vector<std::string>& list, std::string_view key) {
 // ---- returning kept statements into a written body ----
 
 void insert_statements_at_places(const std::vector<StatementToPlace>& records, std::vector<Statement>& body,
-                                 std::vector<WriteLoss>& losses) {
+                                 std::vector<WriteNote>& losses) {
     for (const StatementToPlace& r : records) {
         std::vector<Statement>* target = &body;
         if (!r.home.empty()) {

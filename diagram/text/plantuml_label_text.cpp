@@ -1,6 +1,6 @@
-#include "diagram/plantuml/label_text.hpp"
+#include "diagram/text/plantuml_label_text.hpp"
 
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/label_text.hpp"
 
 namespace diagram::plantuml {

@@ -1,6 +1,6 @@
 #include "diagram/text/writer_mermaid.hpp"
 
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"

@@ -28,7 +28,7 @@ cd::ClassDiagramModel class_model(int classes, int relations) {
         info.members = {field, method};
         info.tags = {"t" + std::to_string(i % 7)};
         if (i % 20 == 0) {
-            cd::ClassPackage package;
+            cd::ClassNamespace package;
             package.id = "pkg" + std::to_string(i / 20);
             package.label = "Package " + std::to_string(i / 20);
             model.namespaces.push_back(package);

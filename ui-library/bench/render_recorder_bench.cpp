@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "ui2/render/draw_command_recorder.hpp"
-#include "ui2/render/render_backend.hpp"
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/draw_command_recorder.hpp"
+#include "ui2/render_context/render_backend.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 namespace {
 

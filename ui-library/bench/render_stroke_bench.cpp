@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "ui2/render/path_cache.hpp"
-#include "ui2/render/vector_path.hpp"
+#include "ui2/render_context/path_cache.hpp"
+#include "ui2/render_context/vector_path.hpp"
 
 namespace {
 

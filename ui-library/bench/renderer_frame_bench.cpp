@@ -9,7 +9,7 @@
 
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/core/context.hpp"
-#include "ui2/renderer/ui_renderer.hpp"
+#include "ui2/element_renderer/ui_renderer.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/glyph_provider.hpp"
 #include "ui2/text/layout_engine.hpp"

@@ -17,7 +17,7 @@ std::string_view edge_branch_name(EdgeBranch branch) noexcept;
 EdgeBranch parse_edge_branch(std::string_view name) noexcept;
 
 struct ActivityRoleShape {
-    NodeShape shape = NodeShape::RoundedRect;
+    model::NodeShape shape = model::NodeShape::RoundedRect;
     bool structural = false;      // a connector without text of its own
     std::string_view caption;     // terminal keyword shown by the node
 };

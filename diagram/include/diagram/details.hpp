@@ -52,7 +52,7 @@ using NodeDetail = std::variant<ActivityNodeInfo, UmlElementInfo, NoteInfo>;
 
 struct EdgeStroke {
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no colour named
-    LineStyle line_style = LineStyle::Solid;
+    model::LineStyle line_style = model::LineStyle::Solid;
     bool has_line_style = false;
 };
 

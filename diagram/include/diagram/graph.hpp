@@ -39,8 +39,6 @@ struct NodeMedia {
     std::uint32_t form = 0;
 };
 
-using SpriteDefinition = parser::plantuml::SpriteDefinition;
-
 struct NoteAnchorLink {
     std::uint32_t note = 0;
     std::uint32_t anchor = 0;
@@ -54,13 +52,13 @@ struct EdgePortPin {
 struct DiagramNode {
     std::uint32_t id = 0;
     std::string name;
-    NodeShape shape = NodeShape::RoundedRect;
+    model::NodeShape shape = model::NodeShape::RoundedRect;
     std::string label;
     glm::vec4 fill{0.0f};
     glm::vec4 stroke{0.0f};
     float stroke_width = 0.0f;
     glm::vec4 text_color{0.0f};
-    StrokePattern stroke_pattern = StrokePattern::Solid;
+    model::StrokePattern stroke_pattern = model::StrokePattern::Solid;
     ResolvedStyle style;
     float corner_radius = 6.0f;
     std::uint8_t hidden = 0;
@@ -133,9 +131,9 @@ struct DiagramEdge {
     std::uint32_t from = 0;
     std::uint32_t to = 0;
     std::string label;
-    ArrowHead arrow_start = ArrowHead::None;
-    ArrowHead arrow_end = ArrowHead::Filled;
-    LineStyle line_style = LineStyle::Solid;
+    model::Arrowhead arrow_start = model::Arrowhead::None;
+    model::Arrowhead arrow_end = model::Arrowhead::Filled;
+    model::LineStyle line_style = model::LineStyle::Solid;
     std::int32_t min_length = 1;
     std::uint8_t attachment = 0;
     std::uint32_t attached_node = 0;
@@ -167,7 +165,7 @@ struct DiagramEdge {
     std::string_view repeat_is_label() const noexcept;
     std::string_view arrow_label() const noexcept;
     std::span<const EdgeStroke> strokes() const noexcept;
-    LineStyle stroke_line_style(const EdgeStroke& stroke) const noexcept;
+    model::LineStyle stroke_line_style(const EdgeStroke& stroke) const noexcept;
     bool is_visible() const noexcept;
 
     EdgeActivityInfo& ensure_activity_info();
@@ -186,7 +184,7 @@ struct DiagramSubgraph {
     std::uint8_t gradient = 0;
     glm::vec4 stroke{0.0f};
     float stroke_width = 0.0f;
-    StrokePattern stroke_pattern = StrokePattern::Solid;
+    model::StrokePattern stroke_pattern = model::StrokePattern::Solid;
     glm::vec4 text_color{0.0f};
     ResolvedStyle style;
     std::string link_url;
@@ -242,7 +240,7 @@ public:
     std::string legend;
     std::uint16_t legend_placement = 0;
     std::uint8_t label_format = 0;
-    std::vector<SpriteDefinition> sprites;
+    std::vector<parser::plantuml::SpriteDefinition> sprites;
     std::optional<glm::vec4> background_color;
     std::string background_image;
     std::uint8_t vertical_if = 0;

@@ -9,12 +9,8 @@
 namespace diagram {
 
 // Shapes, lines and heads are the canonical model's own codes: the graph
-// stores the same values the model names.
-using NodeShape = model::NodeShape;
+// stores the same values the model names. The last model::NodeShape code:
 inline constexpr unsigned kLastNodeShape = 56;
-using LineStyle = model::LineStyle;
-using ArrowHead = model::Arrowhead;
-using StrokePattern = model::StrokePattern;
 
 enum class SubgraphKind : std::uint32_t { Plain = 0, ConcurrencyLane = 1, OrthogonalCategory = 2 };
 

@@ -80,24 +80,22 @@ struct DecorationReserve {
 // One row of the activity stereotype table.
 struct ActivityStereotypeShape {
     std::string_view stereotype;
-    NodeShape shape;
+    model::NodeShape shape;
     ShapeOutline outline;
     PathShape path;
 };
 
 // Codes outside the table give the rectangle.
-ShapeOutline outline_of_shape(NodeShape shape) noexcept;
+ShapeOutline outline_of_shape(model::NodeShape shape) noexcept;
 // Path variant of a path-outline shape; Document for any other shape.
-PathShape path_of_shape(NodeShape shape) noexcept;
-// Inner line inset of a path variant.
-float path_inset(PathShape path) noexcept;
+PathShape path_of_shape(model::NodeShape shape) noexcept;
 
 // The stereotype row that a stereotype names, after dropping "-" and folding
 // ASCII capitals; null when none.
 const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereotype) noexcept;
 
-ShapeSizeRule shape_size_rule(NodeShape shape) noexcept;
-glm::vec2 apply_shape_aspect(NodeShape shape, glm::vec2 size) noexcept;
+ShapeSizeRule shape_size_rule(model::NodeShape shape) noexcept;
+glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept;
 
 // Circle radius of an activity terminal drawn in a box.
 float terminal_circle_radius(TerminalKind kind, const ShapeBox& box) noexcept;

@@ -223,9 +223,9 @@ TEST(ModelQueries, MemberNameOfEveryAlternative) {
     raw.id = "m2";
     structure::ClassMemberDivider divider;
     divider.id = "m3";
-    EXPECT_EQ(member_name_of(ClassMemberEntry(s)), "m1");
-    EXPECT_EQ(member_name_of(ClassMemberEntry(raw)), "m2");
-    EXPECT_EQ(member_name_of(ClassMemberEntry(divider)), "m3");
+    EXPECT_EQ(member_name_of(structure::ClassMember(s)), "m1");
+    EXPECT_EQ(member_name_of(structure::ClassMember(raw)), "m2");
+    EXPECT_EQ(member_name_of(structure::ClassMember(divider)), "m3");
 }
 
 TEST(MemberRecords, TypeAfterMovesAnEarlierType) {

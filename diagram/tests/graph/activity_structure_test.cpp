@@ -217,7 +217,7 @@ TEST(ActivityStructureTest, EdgesWithMissingEnds) {
     DiagramEdge hidden;
     hidden.from = a;
     hidden.to = a;
-    hidden.line_style = LineStyle::Invisible;
+    hidden.line_style = model::LineStyle::Invisible;
     std::uint32_t invisible = g.add_edge(std::move(hidden));
     ActivityStructure s(g);
     EXPECT_TRUE(s.edge_ends_with_arrow(edge(g, out)));

@@ -41,11 +41,11 @@ TEST(ActivityNames, Branches) {
 TEST(ActivityNames, ShapesOfRoles) {
     auto end_flow = activity_shape_of_role(ActivityRole::EndFlow);
     ASSERT_TRUE(end_flow);
-    EXPECT_EQ(end_flow->shape, NodeShape::DoubleCircle);
+    EXPECT_EQ(end_flow->shape, model::NodeShape::DoubleCircle);
     EXPECT_EQ(end_flow->caption, "end");
     auto none = activity_shape_of_role(ActivityRole::None);
     ASSERT_TRUE(none);
-    EXPECT_EQ(none->shape, NodeShape::RoundedRect);
+    EXPECT_EQ(none->shape, model::NodeShape::RoundedRect);
     EXPECT_TRUE(none->caption.empty());
     EXPECT_TRUE(activity_shape_of_role(ActivityRole::Merge)->structural);
     EXPECT_FALSE(activity_shape_of_role(ActivityRole::Swimlane));
@@ -205,7 +205,7 @@ TEST(SubgraphDetails, SwitchingKeepsOneAlternative) {
 }
 
 TEST(EdgeDetails, VisibilityFollowsStrokes) {
-    auto stroke = [](bool has, LineStyle style) {
+    auto stroke = [](bool has, model::LineStyle style) {
         EdgeStroke s;
         s.has_line_style = has;
         s.line_style = style;
@@ -213,15 +213,15 @@ TEST(EdgeDetails, VisibilityFollowsStrokes) {
     };
     struct Case {
         const char* what;
-        LineStyle line;
+        model::LineStyle line;
         std::vector<EdgeStroke> strokes;
         bool visible;
     } cases[] = {
-        {"solid", LineStyle::Solid, {}, true},
-        {"invisible", LineStyle::Invisible, {}, false},
-        {"invisible with inherited stroke", LineStyle::Invisible, {stroke(false, LineStyle::Dashed)}, false},
-        {"invisible with own stroke", LineStyle::Invisible,
-         {stroke(true, LineStyle::Invisible), stroke(true, LineStyle::Dotted)}, true},
+        {"solid", model::LineStyle::Solid, {}, true},
+        {"invisible", model::LineStyle::Invisible, {}, false},
+        {"invisible with inherited stroke", model::LineStyle::Invisible, {stroke(false, model::LineStyle::Dashed)}, false},
+        {"invisible with own stroke", model::LineStyle::Invisible,
+         {stroke(true, model::LineStyle::Invisible), stroke(true, model::LineStyle::Dotted)}, true},
     };
     for (const Case& c : cases) {
         DiagramEdge e;

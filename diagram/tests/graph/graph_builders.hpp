@@ -7,7 +7,7 @@
 
 namespace diagram::testing {
 
-inline std::uint32_t add_named(DiagramGraph& g, std::string name, NodeShape shape = NodeShape::RoundedRect) {
+inline std::uint32_t add_named(DiagramGraph& g, std::string name, model::NodeShape shape = model::NodeShape::RoundedRect) {
     DiagramNode n;
     n.name = std::move(name);
     n.shape = shape;

@@ -193,7 +193,7 @@ TEST(DiagramGraphMisc, BarNodes) {
     DiagramGraph g;
     add_named(g, "a");
     EXPECT_FALSE(g.has_bar_node());
-    add_named(g, "b", NodeShape::Bar);
+    add_named(g, "b", model::NodeShape::Bar);
     EXPECT_TRUE(g.has_bar_node());
 }
 

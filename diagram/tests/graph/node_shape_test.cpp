@@ -8,28 +8,28 @@ namespace {
 
 TEST(NodeShapeOutline, TableOfShapes) {
     struct Case {
-        NodeShape shape;
+        model::NodeShape shape;
         ShapeOutline outline;
         PathShape path;
         std::uint8_t caps;
         std::uint8_t horizontal;
     } cases[] = {
-        {NodeShape::Rect, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
-        {NodeShape::RoundedRect, ShapeOutline::RoundedRectangle, PathShape::Document, 1, 0},
-        {NodeShape::Cylinder, ShapeOutline::Cylinder, PathShape::Document, 2, 0},
-        {NodeShape::HorizontalCylinder, ShapeOutline::HorizontalCylinder, PathShape::Document, 2, 1},
-        {NodeShape::TextBlock, ShapeOutline::None, PathShape::Document, 1, 0},
-        {NodeShape::Connector, ShapeOutline::Circle, PathShape::Document, 1, 0},
-        {NodeShape::NotchedPentagon, ShapeOutline::NotchedPentagon, PathShape::Document, 1, 0},
-        {NodeShape::Document, ShapeOutline::Path, PathShape::Document, 1, 0},
-        {NodeShape::DiskStorage, ShapeOutline::Path, PathShape::DiskStorage, 1, 0},
-        {NodeShape::SmallCircle, ShapeOutline::Circle, PathShape::Document, 1, 0},
-        {NodeShape::FramedCircle, ShapeOutline::Path, PathShape::FramedCircle, 1, 0},
-        {NodeShape::CrossedCircle, ShapeOutline::Path, PathShape::CrossedCircle, 1, 0},
-        {NodeShape::ForkJoin, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
-        {NodeShape::Hourglass, ShapeOutline::Path, PathShape::Hourglass, 1, 0},
-        {NodeShape::Person, ShapeOutline::Path, PathShape::Person, 1, 0},
-        {static_cast<NodeShape>(57), ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+        {model::NodeShape::Rect, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+        {model::NodeShape::RoundedRect, ShapeOutline::RoundedRectangle, PathShape::Document, 1, 0},
+        {model::NodeShape::Cylinder, ShapeOutline::Cylinder, PathShape::Document, 2, 0},
+        {model::NodeShape::HorizontalCylinder, ShapeOutline::HorizontalCylinder, PathShape::Document, 2, 1},
+        {model::NodeShape::TextBlock, ShapeOutline::None, PathShape::Document, 1, 0},
+        {model::NodeShape::Connector, ShapeOutline::Circle, PathShape::Document, 1, 0},
+        {model::NodeShape::NotchedPentagon, ShapeOutline::NotchedPentagon, PathShape::Document, 1, 0},
+        {model::NodeShape::Document, ShapeOutline::Path, PathShape::Document, 1, 0},
+        {model::NodeShape::DiskStorage, ShapeOutline::Path, PathShape::DiskStorage, 1, 0},
+        {model::NodeShape::SmallCircle, ShapeOutline::Circle, PathShape::Document, 1, 0},
+        {model::NodeShape::FramedCircle, ShapeOutline::Path, PathShape::FramedCircle, 1, 0},
+        {model::NodeShape::CrossedCircle, ShapeOutline::Path, PathShape::CrossedCircle, 1, 0},
+        {model::NodeShape::ForkJoin, ShapeOutline::Rectangle, PathShape::Document, 1, 0},
+        {model::NodeShape::Hourglass, ShapeOutline::Path, PathShape::Hourglass, 1, 0},
+        {model::NodeShape::Person, ShapeOutline::Path, PathShape::Person, 1, 0},
+        {static_cast<model::NodeShape>(57), ShapeOutline::Rectangle, PathShape::Document, 1, 0},
     };
     for (const Case& c : cases) {
         DiagramNode n;
@@ -56,7 +56,7 @@ class ActivityStereotypes : public ::testing::TestWithParam<StereotypeCase> {};
 TEST_P(ActivityStereotypes, PlainActionsTakeTheirStereotypeRow) {
     const StereotypeCase& c = GetParam();
     DiagramNode n;
-    n.shape = NodeShape::Rect;
+    n.shape = model::NodeShape::Rect;
     ActivityNodeInfo& info = n.ensure_activity_info();
     info.stereotypes = c.stereotypes;
     info.list_marker = c.list_marker;
@@ -95,14 +95,14 @@ TEST(NodeShapeGeometryTest, TerminalsAreCentredCircles) {
 
 TEST(NodeShapeGeometryTest, ParametersByOutline) {
     struct Case {
-        NodeShape shape;
+        model::NodeShape shape;
         float corner_radius;
         float radius, inset, ring_gap;
     } cases[] = {
-        {NodeShape::RoundedRect, 0.0f, 4.0f, 0, 0},  {NodeShape::RoundedRect, 6.0f, 6.0f, 0, 0},
-        {NodeShape::Subroutine, 6.0f, 0, 8.0f, 0},   {NodeShape::DoubleCircle, 6.0f, 0, 0, 5.0f},
-        {NodeShape::LinedDocument, 6.0f, 0, 8.0f, 0}, {NodeShape::StackedProcesses, 6.0f, 0, 5.0f, 0},
-        {NodeShape::Cloud, 6.0f, 0, 0, 0},
+        {model::NodeShape::RoundedRect, 0.0f, 4.0f, 0, 0},  {model::NodeShape::RoundedRect, 6.0f, 6.0f, 0, 0},
+        {model::NodeShape::Subroutine, 6.0f, 0, 8.0f, 0},   {model::NodeShape::DoubleCircle, 6.0f, 0, 0, 5.0f},
+        {model::NodeShape::LinedDocument, 6.0f, 0, 8.0f, 0}, {model::NodeShape::StackedProcesses, 6.0f, 0, 5.0f, 0},
+        {model::NodeShape::Cloud, 6.0f, 0, 0, 0},
     };
     for (const Case& c : cases) {
         DiagramNode n;
@@ -134,18 +134,18 @@ TEST(NodeShapeGeometryTest, ElementFigures) {
 }
 
 TEST(NodeShapeSize, AspectRules) {
-    const std::tuple<NodeShape, glm::vec2, glm::vec2> cases[] = {
-        {NodeShape::Diamond, {100, 20}, {100, 40}},
-        {NodeShape::Bucket, {100, 20}, {100, 50}},
-        {NodeShape::Rect, {100, 20}, {100, 20}},
-        {NodeShape::Diamond, {100, 90}, {100, 90}},
+    const std::tuple<model::NodeShape, glm::vec2, glm::vec2> cases[] = {
+        {model::NodeShape::Diamond, {100, 20}, {100, 40}},
+        {model::NodeShape::Bucket, {100, 20}, {100, 50}},
+        {model::NodeShape::Rect, {100, 20}, {100, 20}},
+        {model::NodeShape::Diamond, {100, 90}, {100, 90}},
     };
     for (const auto& [shape, in, out] : cases) EXPECT_EQ(apply_shape_aspect(shape, in), out) << int(shape);
-    EXPECT_FLOAT_EQ(shape_size_rule(NodeShape::Diamond).aspect, 2.5f);
-    EXPECT_TRUE(shape_size_rule(NodeShape::FilledCircle).filled);
-    EXPECT_EQ(shape_size_rule(NodeShape::Person).min_width, 100.0f);
-    EXPECT_EQ(shape_size_rule(NodeShape::Bucket).max_width, 150.0f);
-    EXPECT_TRUE(shape_size_rule(static_cast<NodeShape>(90)).holds_label);
+    EXPECT_FLOAT_EQ(shape_size_rule(model::NodeShape::Diamond).aspect, 2.5f);
+    EXPECT_TRUE(shape_size_rule(model::NodeShape::FilledCircle).filled);
+    EXPECT_EQ(shape_size_rule(model::NodeShape::Person).min_width, 100.0f);
+    EXPECT_EQ(shape_size_rule(model::NodeShape::Bucket).max_width, 150.0f);
+    EXPECT_TRUE(shape_size_rule(static_cast<model::NodeShape>(90)).holds_label);
 }
 
 TEST(NodeShapeSize, DecorationReserve) {
@@ -178,7 +178,7 @@ protected:
     DiagramGraph g;
     std::uint32_t bar = 0;
 
-    void SetUp() override { bar = testing::add_named(g, "bar", NodeShape::ForkJoin); }
+    void SetUp() override { bar = testing::add_named(g, "bar", model::NodeShape::ForkJoin); }
 
     glm::vec2 size() const { return *g.find_node(bar)->fixed_size(g); }
     std::uint32_t lane(std::optional<std::uint8_t> direction, std::uint32_t parent, bool holds_bar) {
@@ -197,7 +197,7 @@ TEST_F(FixedSize, GraphDirectionWithoutSubgraphs) {
     EXPECT_FALSE(g.find_node_by_name("nobody"));
     DiagramNode rect;
     EXPECT_FALSE(rect.fixed_size(g));
-    rect.shape = NodeShape::LightningBolt;
+    rect.shape = model::NodeShape::LightningBolt;
     g.direction = kDirectionLR;
     EXPECT_EQ(*rect.fixed_size(g), glm::vec2(35, 70));  // does not turn
 }

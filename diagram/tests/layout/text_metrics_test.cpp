@@ -111,7 +111,7 @@ TEST_F(RealMetrics, CachesAreBounded) {
 }
 
 TEST(LineTexts, ClampsAndMarksEllipsis) {
-    std::vector<MeasuredLine> lines{{0, 3, 1.0f, false}, {4, 100, 1.0f, true}, {50, 2, 1.0f, false}};
+    std::vector<ui2::text::MeasuredLine> lines{{0, 3, 1.0f, false}, {4, 100, 1.0f, true}, {50, 2, 1.0f, false}};
     std::vector<std::string> out{"stale"};
     line_texts("abc defg", lines, out);
     EXPECT_EQ(out, (std::vector<std::string>{"abc", "defg\xE2\x80\xA6", ""}));

@@ -1,5 +1,5 @@
 #include "diagram/mermaid/label_spelling.hpp"
-#include "diagram/mermaid/label_spelling_tildes.hpp"
+#include "diagram/classdiag/label_spelling_tildes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -17,19 +17,19 @@ TEST(LinkArrows, TokensReadBack) {
         EXPECT_EQ(link_arrow_from_token(row.token), row.arrow) << row.token;
         EXPECT_EQ(link_arrow_text(row.arrow.line_style, row.arrow.start_head, row.arrow.end_head), row.token);
     }
-    EXPECT_EQ(link_arrow_from_token("-.->"), (LinkArrow{LineStyle::Dashed, Arrowhead::None, Arrowhead::Filled}));
-    EXPECT_EQ(link_arrow_from_token("<==>"), (LinkArrow{LineStyle::Thick, Arrowhead::Filled, Arrowhead::Filled}));
+    EXPECT_EQ(link_arrow_from_token("-.->"), (LinkArrow{model::LineStyle::Dashed, Arrowhead::None, Arrowhead::Filled}));
+    EXPECT_EQ(link_arrow_from_token("<==>"), (LinkArrow{model::LineStyle::Thick, Arrowhead::Filled, Arrowhead::Filled}));
     for (std::string_view miss : {"--->", "", "- ->", "X--X"}) EXPECT_EQ(link_arrow_from_token(miss), std::nullopt) << miss;
 }
 
 TEST(LinkArrows, WritingReducesHeads) {
-    EXPECT_EQ(link_arrow_text(LineStyle::Solid, Arrowhead::Open, Arrowhead::HalfArrowRight), "<-->");
-    EXPECT_EQ(link_arrow_text(LineStyle::Thick, Arrowhead::None, Arrowhead::HollowDiamond), "==o");
-    EXPECT_EQ(link_arrow_text(LineStyle::Dashed, Arrowhead::Lollipop, Arrowhead::None), "-.-");
-    EXPECT_EQ(link_arrow_text(LineStyle::Solid, Arrowhead::Filled, Arrowhead::None), "<--");
-    EXPECT_EQ(link_arrow_text(LineStyle::Invisible, Arrowhead::Cross, Arrowhead::Cross), "~~~");
-    EXPECT_EQ(link_arrow_text(LineStyle::Dotted, Arrowhead::Cross, Arrowhead::None), "-->");
-    EXPECT_EQ(link_arrow_text(LineStyle::Solid, static_cast<Arrowhead>(17), static_cast<Arrowhead>(20)), "---");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Solid, Arrowhead::Open, Arrowhead::HalfArrowRight), "<-->");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Thick, Arrowhead::None, Arrowhead::HollowDiamond), "==o");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Dashed, Arrowhead::Lollipop, Arrowhead::None), "-.-");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Solid, Arrowhead::Filled, Arrowhead::None), "<--");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Invisible, Arrowhead::Cross, Arrowhead::Cross), "~~~");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Dotted, Arrowhead::Cross, Arrowhead::None), "-->");
+    EXPECT_EQ(link_arrow_text(model::LineStyle::Solid, static_cast<Arrowhead>(17), static_cast<Arrowhead>(20)), "---");
 }
 
 }  // namespace

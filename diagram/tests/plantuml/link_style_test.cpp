@@ -9,14 +9,13 @@
 
 namespace {
 
-using diagram::EdgeLineStyle;
 using diagram::parser::plantuml::apply_link_style_item;
 using diagram::parser::plantuml::parse_link_style;
 using diagram::plantuml::LinkCopyStyle;
 using diagram::plantuml::LinkStyle;
 using diagram::plantuml::link_style_text;
 
-LinkCopyStyle group(std::string color, std::optional<EdgeLineStyle> line = {}, bool hidden = false) {
+LinkCopyStyle group(std::string color, std::optional<model::LineStyle> line = {}, bool hidden = false) {
     return LinkCopyStyle{std::move(color), line, hidden};
 }
 
@@ -33,9 +32,9 @@ TEST(ParseLinkStyle, Lists) {
     const Case cases[] = {
         {"", "", "", 0, {}, true, false},
         {"#red,dashed;#blue,bold", "#red;#blue", "bold", 0,
-         {group("#red", EdgeLineStyle::Dashed), group("#blue", EdgeLineStyle::Thick)}, true, true},
-        {"dashed,bold", "", "bold", 0, {group("", EdgeLineStyle::Thick)}, true, true},
-        {"bold,dashed", "", "dashed", 0, {group("", EdgeLineStyle::Dashed)}, true, true},
+         {group("#red", model::LineStyle::Dashed), group("#blue", model::LineStyle::Thick)}, true, true},
+        {"dashed,bold", "", "bold", 0, {group("", model::LineStyle::Thick)}, true, true},
+        {"bold,dashed", "", "dashed", 0, {group("", model::LineStyle::Dashed)}, true, true},
         {"#red,#green", "#red;#green", "", 0, {group("#green")}, true, true},
         {"Dashed", "", "", 0, {group("")}, false, false},
         {"thickness=2.5", "", "", 2.5f, {group("")}, true, true},
@@ -44,7 +43,7 @@ TEST(ParseLinkStyle, Lists) {
         {"thickness=2px", "", "", 0, {group("")}, false, false},
         {"thickness = 2", "", "", 0, {group("")}, false, false},
         {"thickness=nan", "", "", 0, {group("")}, false, false},
-        {" dotted , #00ff00 ", "#00ff00", "dotted", 0, {group("#00ff00", EdgeLineStyle::Dotted)}, true, true},
+        {" dotted , #00ff00 ", "#00ff00", "dotted", 0, {group("#00ff00", model::LineStyle::Dotted)}, true, true},
         {"a;b", "", "", 0, {group(""), group("")}, false, false},
         {"#red;", "#red", "", 0, {group("#red")}, true, true},
         {"#red,", "#red", "", 0, {group("#red")}, true, true},
@@ -82,9 +81,9 @@ TEST(LinkStyleQueries, LineStyleRanksAndFill) {
     LinkStyle style;
     EXPECT_EQ(diagram::plantuml::edge_line_style(style), std::nullopt);
     style.dashed = style.dotted = true;
-    EXPECT_EQ(diagram::plantuml::edge_line_style(style), EdgeLineStyle::Dotted);
+    EXPECT_EQ(diagram::plantuml::edge_line_style(style), model::LineStyle::Dotted);
     style.bold = true;
-    EXPECT_EQ(diagram::plantuml::edge_line_style(style), EdgeLineStyle::Thick);
+    EXPECT_EQ(diagram::plantuml::edge_line_style(style), model::LineStyle::Thick);
 
     EXPECT_TRUE(diagram::plantuml::ranks_layout(LinkStyle{}));
     for (bool LinkStyle::*flag : {&LinkStyle::norank, &LinkStyle::single, &LinkStyle::node}) {

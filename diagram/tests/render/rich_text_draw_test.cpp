@@ -32,8 +32,8 @@ RichTextPlacement box(float w = 400.0f, float h = 200.0f) {
     return p;
 }
 
-common::ViewportTransform view(float zoom = 1.0f, bool all_text = false) {
-    common::ViewportTransform t;
+render::RenderViewport view(float zoom = 1.0f, bool all_text = false) {
+    render::RenderViewport t;
     t.zoom = zoom;
     t.export_mode = all_text;
     return t;

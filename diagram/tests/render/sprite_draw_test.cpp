@@ -15,7 +15,7 @@ TEST(Sprites, DrawnAsRunsOfEqualLevel) {
     sprite.gray_levels = 16;
     sprite.pixels = {15, 15, 15, 15, 0, 5, 5, 0};
     diagram_test::Canvas canvas;
-    diagram::common::ViewportTransform view;
+    diagram::render::RenderViewport view;
     view.zoom = 2.0f;
     view.offset = {10, 0};
     draw_sprite(canvas, sprite, glm::vec4(0, 0, 0, 0.6f), 3, view, {50, 50}, 18.0f);

@@ -3,7 +3,7 @@
 // A render context that records what label and sprite painting draws.
 
 #include "diagram/render/text_carrier.hpp"
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 
 #include <string>
 #include <utility>

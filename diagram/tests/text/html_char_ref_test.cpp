@@ -1,4 +1,4 @@
-#include "diagram/html/char_ref.hpp"
+#include "diagram/text/html_char_ref.hpp"
 
 #include <gtest/gtest.h>
 

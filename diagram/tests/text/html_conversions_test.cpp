@@ -1,4 +1,4 @@
-#include "diagram/html/label_html.hpp"
+#include "diagram/text/html_conversions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "diagram/html/tokenizer.hpp"
+#include "diagram/text/html_tokenizer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -72,7 +72,7 @@ TEST(KeywordTables, AlignmentNamesAndDecorations) {
 TEST(KeywordTables, RoleShapesKeepTheirOwnNames) {
     auto end = activity_shape_of_role(parse_activity_role("end-flow"));
     ASSERT_TRUE(end);
-    EXPECT_EQ(end->shape, NodeShape::DoubleCircle);
+    EXPECT_EQ(end->shape, model::NodeShape::DoubleCircle);
     EXPECT_EQ(end->caption, "end");
     EXPECT_EQ(activity_role_name(ActivityRole::EndFlow), "end-flow");
     EXPECT_FALSE(activity_shape_of_role(ActivityRole::Swimlane));

@@ -1,6 +1,6 @@
-#include "diagram/mermaid/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 
-#include "diagram/html/label_html.hpp"
+#include "diagram/text/html_conversions.hpp"
 
 #include <gtest/gtest.h>
 

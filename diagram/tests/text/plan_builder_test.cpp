@@ -21,9 +21,9 @@ std::string spell(const std::vector<BodyStep>& steps) {
     return out;
 }
 
-std::vector<std::string> messages(const std::vector<WriteLoss>& losses) {
+std::vector<std::string> messages(const std::vector<WriteNote>& losses) {
     std::vector<std::string> out;
-    for (const WriteLoss& l : losses) out.push_back(l.subject + " | " + l.message);
+    for (const WriteNote& l : losses) out.push_back(l.subject + " | " + l.message);
     return out;
 }
 

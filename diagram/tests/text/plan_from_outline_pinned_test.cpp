@@ -108,7 +108,7 @@ TEST(PlanRandom, EveryPlanIsWholeAndWellNested) {
         ++planned;
         BodyPlan plan = plan_from_outline(o);
         bool exhausted = false;
-        for (const WriteLoss& l : plan.losses) {
+        for (const WriteNote& l : plan.losses) {
             EXPECT_NE(l.code, kWriteRefused);
             if (l.message == kBudgetMessage) exhausted = true;
             if (l.message == kBudgetMessage && &l == &plan.losses.back()) ++exhausted_count;

@@ -81,7 +81,7 @@ TEST(TakeStatementsToPlace, SplitsByEntityThenStoredPlace) {
 struct OutlineFixture {
     TextOutline outline;
     std::vector<StatementToPlace> records;
-    std::vector<WriteLoss> losses;
+    std::vector<WriteNote> losses;
 
     OutlineFixture() {
         OutlineNode a{"A"};
@@ -137,7 +137,7 @@ TEST(PlaceStatementsInPlan, ChecksEveryNameOfAPlace) {
         EXPECT_EQ(bool(p.has_after), !c.after.empty()) << c.name;
         EXPECT_EQ(bool(p.no_place_record), c.no_place_record) << c.name;
         std::vector<std::string> got;
-        for (const WriteLoss& l : f.losses) {
+        for (const WriteNote& l : f.losses) {
             EXPECT_EQ(l.subject, "s");
             EXPECT_EQ(l.code, 1);
             got.push_back(l.message);

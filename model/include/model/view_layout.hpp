@@ -50,9 +50,6 @@ struct EdgeLayout {
     bool operator==(const EdgeLayout&) const = default;
 };
 
-using NodeGeometry = NodeLayout;
-using EdgeRoute = EdgeLayout;
-
 struct ViewLayout {
     std::int32_t version = 1;
     std::unordered_map<std::string, NodeLayout> nodes;

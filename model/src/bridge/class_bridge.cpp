@@ -115,7 +115,7 @@ private:
     }
 
     void add_containment() {
-        for (const cd::ClassPackage& package : model_.namespaces) {
+        for (const cd::ClassNamespace& package : model_.namespaces) {
             const std::string* id = find_id(context_.package_ids, package.id);
             if (id == nullptr) continue;
             const std::string package_id = *id;
@@ -245,9 +245,9 @@ cd::ClassRelation relation_of(const model::NamedRelationship& named, std::size_t
     return relation;
 }
 
-cd::ClassPackage package_of(const model::Element& element, const std::string& name) {
+cd::ClassNamespace package_of(const model::Element& element, const std::string& name) {
     const model::PropertyMap& p = element.properties;
-    cd::ClassPackage package;
+    cd::ClassNamespace package;
     package.label = element.name;
     package.id = name;
     const std::string_view keyword = model::find_property(p, "class_package_keyword");

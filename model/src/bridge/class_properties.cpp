@@ -151,7 +151,7 @@ model::PropertyMap relation_properties(const cd::ClassRelation& relation) {
     return p;
 }
 
-void ClassImportContext::add_package(const cd::ClassPackage& package) {
+void ClassImportContext::add_package(const cd::ClassNamespace& package) {
     model::Element element = builder.make_element(model::ElementKind::Generic, package.label, package.id);
     model::PropertyMap& p = element.properties;
     model::insert_or_assign_property(p, "class_package_keyword", package.keyword);

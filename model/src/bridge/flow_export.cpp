@@ -81,7 +81,7 @@ std::optional<glm::vec4> canvas_background(const model::ResolvedView& view) {
     return std::nullopt;
 }
 
-std::vector<diagram::SpriteDefinition> view_sprites(const model::ResolvedView& view) {
+std::vector<diagram::parser::plantuml::SpriteDefinition> view_sprites(const model::ResolvedView& view) {
     if (view.raw_directives == nullptr || view.raw_directives->empty()) return {};
     std::vector<std::string> texts;
     texts.reserve(view.raw_directives->size());
@@ -128,7 +128,7 @@ ExportSets analyse_groups(const model::ResolvedView& view, const std::unordered_
     return sets;
 }
 
-diagram::DiagramNode default_node(const model::Element& element, diagram::NodeShape shape) {
+diagram::DiagramNode default_node(const model::Element& element, model::NodeShape shape) {
     diagram::DiagramNode node;
     node.name = std::string(element_import_name(element));
     node.label = element.name;

@@ -516,7 +516,7 @@ bool write_subgraph_properties(model::Element& element, const diagram::DiagramSu
     changed |= set_property(p, "stroke_width",
                             subgraph.stroke_width > 0.0f ? diagram::format_number_g(subgraph.stroke_width) : std::string());
     changed |= set_property(p, "stroke_pattern",
-                            subgraph.stroke_pattern == diagram::StrokePattern::Solid
+                            subgraph.stroke_pattern == model::StrokePattern::Solid
                                 ? std::string()
                                 : model::stroke_pattern_name(subgraph.stroke_pattern));
     changed |= set_property(p, "text_color", colour_or_empty(subgraph.text_color));
@@ -538,7 +538,7 @@ void remove_view_elements(model::CanonicalDocument& document, model::View& view,
 
 DiagramImportSummary diagram_to_model(const diagram::DiagramGraph& graph, model::CanonicalDocument& document,
                                       const std::string& view_id, std::uint64_t clock_ms, std::mt19937& random,
-                                      const FlowchartExtras* extras, const std::vector<std::string>& order_names,
+                                      const diagram::parser::flowchart::FlowchartExtras* extras, const std::vector<std::string>& order_names,
                                       const std::vector<std::string>& taken_ids) {
     DiagramImportSummary summary;
     model::View* view = document.find_mutable_view(view_id);

@@ -52,7 +52,7 @@ std::string shape_data_curve(std::string_view data) {
 // Class definitions of the view, local and included under their own keys.
 // The included styles of other notations are written by the view style
 // definitions, which this stays in step with.
-void store_class_definitions(model::PropertyMap& properties, const FlowchartExtras& extras) {
+void store_class_definitions(model::PropertyMap& properties, const diagram::parser::flowchart::FlowchartExtras& extras) {
     std::vector<diagram::ClassStyleDefinition> definitions;
     for (const auto& record : extras.class_defs) {
         auto it = std::find_if(definitions.begin(), definitions.end(), [&](const diagram::ClassStyleDefinition& d) {
@@ -73,7 +73,7 @@ void store_class_definitions(model::PropertyMap& properties, const FlowchartExtr
 }
 
 void write_edge_styles(model::CanonicalDocument& document, const diagram::DiagramGraph& graph,
-                       const FlowchartExtras& extras, const DiagramImportSummary& summary) {
+                       const diagram::parser::flowchart::FlowchartExtras& extras, const DiagramImportSummary& summary) {
     const std::size_t count = std::min(summary.relationship_id_by_edge.size(), graph.edges.size());
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& id = summary.relationship_id_by_edge[i];
@@ -120,7 +120,7 @@ void write_edge_styles(model::CanonicalDocument& document, const diagram::Diagra
     }
 }
 
-void write_view_link_defaults(model::PropertyMap& properties, const FlowchartExtras& extras) {
+void write_view_link_defaults(model::PropertyMap& properties, const diagram::parser::flowchart::FlowchartExtras& extras) {
     set_accessibility_properties(properties, extras.acc_title, extras.acc_descr);
     diagram::StyleDefinition defaults;
     std::string local_curve;
@@ -153,7 +153,7 @@ std::string shape_data_json(std::string_view data, const std::vector<std::string
     return object.empty() ? std::string() : util::dump_json_replacing(object);
 }
 
-void write_css_class_properties(model::PropertyMap& properties, const FlowchartExtras& extras, std::string_view name) {
+void write_css_class_properties(model::PropertyMap& properties, const diagram::parser::flowchart::FlowchartExtras& extras, std::string_view name) {
     std::vector<std::string> classes;
     if (auto it = extras.node_classes.find(name); it != extras.node_classes.end()) classes = it->second;
     std::vector<std::string> included;
@@ -169,7 +169,7 @@ void write_css_class_properties(model::PropertyMap& properties, const FlowchartE
 }
 
 void write_mermaid_node_styles(model::CanonicalDocument& document, const model::View& view,
-                               const FlowchartExtras& extras) {
+                               const diagram::parser::flowchart::FlowchartExtras& extras) {
     std::map<std::string_view, std::vector<const diagram::parser::flowchart::FlowchartStyleStatement*>, std::less<>>
         by_target;
     for (const auto& record : extras.styles) by_target[record.node].push_back(&record);
@@ -206,7 +206,7 @@ void write_mermaid_node_styles(model::CanonicalDocument& document, const model::
 }
 
 void import_mermaid_styles(model::CanonicalDocument& document, model::View& view, const diagram::DiagramGraph& graph,
-                           const FlowchartExtras& extras, const DiagramImportSummary& summary) {
+                           const diagram::parser::flowchart::FlowchartExtras& extras, const DiagramImportSummary& summary) {
     store_class_definitions(view.properties, extras);
     for (const std::string& id : view.element_ids) {
         model::Element* element = document.find_mutable_element(id);

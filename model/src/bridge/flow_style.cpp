@@ -119,7 +119,7 @@ bool write_node_style_properties(model::Element& element, const diagram::Diagram
     changed |= set_property(p, "text_color", colour_text_or_empty(node.text_color));
     changed |= set_property(p, "stroke_width", width_text_or_empty(node.stroke_width));
     changed |= set_property(p, "stroke_pattern",
-                            node.stroke_pattern == diagram::StrokePattern::Solid
+                            node.stroke_pattern == model::StrokePattern::Solid
                                 ? std::string()
                                 : model::stroke_pattern_name(node.stroke_pattern));
     changed |= set_property(p, "node_is_markdown", node.is_markdown ? "true" : "");

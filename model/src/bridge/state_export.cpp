@@ -162,7 +162,7 @@ std::unordered_set<std::string> states_needing_declaration(const model::Resolved
         if (element && model::property_is_true(element->properties, "state_declared")) any = true;
     }
     if (!any) return result;
-    const sd::DeclarationContext declarations = sd::collect_implicit_declarations(view_to_state_diagram(view));
+    const sd::ImplicitDeclarations declarations = sd::collect_implicit_declarations(view_to_state_diagram(view));
     for (const model::Element* element : view.elements) {
         if (!element || !model::property_is_true(element->properties, "state_declared")) continue;
         if (declarations.needs_declaration(state_info_from_element(*element))) result.insert(element->id);

@@ -68,7 +68,7 @@ NoteProperties note_fields_from_state_note(const sd::StateNote& note) {
 }
 
 model::Element state_element_from_info(model::ImportBuilder& builder, const sd::StateInfo& state,
-                                       const sd::DeclarationContext& declarations) {
+                                       const sd::ImplicitDeclarations& declarations) {
     const std::string& display = state.label.empty() ? state.id : state.label;
     model::Element element = builder.make_element(model::ElementKind::Generic, display, state.id);
     model::PropertyMap& p = element.properties;
@@ -101,7 +101,7 @@ model::CanonicalDocument state_diagram_to_model(const sd::StateDiagramModel& dia
                                                 const model::ImportContext& context, model::IdRandomSource& random,
                                                 std::vector<std::string>* relationship_ids) {
     model::ImportBuilder builder(context, random);
-    const sd::DeclarationContext declarations = sd::collect_implicit_declarations(diagram);
+    const sd::ImplicitDeclarations declarations = sd::collect_implicit_declarations(diagram);
 
     std::size_t next_note = 0;
     auto add_notes_up_to = [&](std::uint64_t states_added) {

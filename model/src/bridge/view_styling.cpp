@@ -168,7 +168,7 @@ void start_animation(diagram::DiagramEdge& edge, const StyleDefinition& style) {
     const auto value = util::parse_float(offset);
     edge.dash_offset = value && std::isfinite(*value) ? static_cast<double>(*value) : 900.0;
     if (!edge.style.stroke_dasharray) edge.style.stroke_dasharray = std::vector<float>{9.0f, 5.0f};
-    if (edge.line_style == diagram::LineStyle::Solid) edge.line_style = diagram::LineStyle::Dashed;
+    if (edge.line_style == model::LineStyle::Solid) edge.line_style = model::LineStyle::Dashed;
 }
 
 constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
@@ -332,7 +332,7 @@ void animation_pass(const model::ResolvedView& view, std::span<const std::size_t
         const model::Relationship* relationship = view.relationships[i];
         if (!relationship || edge_positions[i] == kNoEdge) continue;
         diagram::DiagramEdge* edge = &graph.edges[edge_positions[i]];
-        if (edge->line_style == diagram::LineStyle::Invisible) continue;
+        if (edge->line_style == model::LineStyle::Invisible) continue;
         StyleDefinition s;
         if (!rules.empty()) {
             for (const std::string& class_name : css_classes_of(relationship->properties))
@@ -349,9 +349,9 @@ void animation_pass(const model::ResolvedView& view, std::span<const std::size_t
             edge->animation = animation_seconds_of(animation);
             if (edge->animation > 0.0) {
                 start_animation(*edge, s);
-            } else if (animation != "none" && edge->line_style == diagram::LineStyle::Solid &&
+            } else if (animation != "none" && edge->line_style == model::LineStyle::Solid &&
                        !edge->style.stroke_dasharray) {
-                edge->line_style = diagram::LineStyle::Dashed;
+                edge->line_style = model::LineStyle::Dashed;
             }
             continue;
         }

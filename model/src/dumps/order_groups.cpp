@@ -27,7 +27,7 @@ OrderGroup group_named(std::string header) {
 
 std::vector<OrderGroup> c4_order_groups(const SemanticContext& context) {
     const c4::C4DiagramModel diagram = app::model_bridge::view_to_c4_diagram(context.view);
-    const NameMap& names = context.reference_names;
+    const model::IdTextMap& names = context.reference_names;
     std::vector<OrderGroup> out;
     std::map<std::string, OrderGroup, std::less<>> containment;
     for (const c4::C4Element& element : diagram.elements) {
@@ -62,7 +62,7 @@ std::vector<OrderGroup> class_order_groups(const SemanticContext& context) {
     const classdiag::ClassDiagramModel diagram = app::model_bridge::class_diagram_of_view(context.view);
     // Group names of the class model -> printed names; other names print as
     // stored.
-    NameMap names;
+    model::IdTextMap names;
     const model::ElementNameMap model_names = model::class_diagram_names(context.view);
     for (const model::Element* element : context.view.elements) {
         if (element == nullptr || !model::is_group_element(*element)) continue;
@@ -139,7 +139,7 @@ std::vector<model::TriviaAnchor> order_difference_anchors(const model::Canonical
                                                           const model::CanonicalDocument& reread,
                                                           const std::string& reread_view) {
     const SemanticContext a(printed, printed_view, scope);
-    const NameMap ids = ids_by_printed_name(a);
+    const model::IdTextMap ids = ids_by_printed_name(a);
     std::map<std::string, OrderGroup, std::less<>> reread_groups;
     {
         const SemanticContext b(reread, reread_view, model::ResolveScope{});

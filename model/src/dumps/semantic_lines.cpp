@@ -24,12 +24,12 @@ ActivityRole role_of(const model::Element& element) {
     return parse_activity_role(model::find_property(element.properties, "activity_role"));
 }
 
-const std::string* find_name(const NameMap& names, std::string_view id) {
+const std::string* find_name(const model::IdTextMap& names, std::string_view id) {
     const auto it = names.find(id);
     return it == names.end() ? nullptr : &it->second;
 }
 
-void name_plainly(const model::ResolvedView& view, NameMap& names) {
+void name_plainly(const model::ResolvedView& view, model::IdTextMap& names) {
     OrdinalCounter counter;
     for (const model::Element* element : view.elements) {
         if (element == nullptr) continue;
@@ -46,7 +46,7 @@ void name_plainly(const model::ResolvedView& view, NameMap& names) {
 
 // The structural name of a nameless merge, join or repeat-entry node, or
 // nothing when its owner or source has no name yet.
-std::optional<std::string> structural_name(const model::Element& element, ActivityRole role, const NameMap& names,
+std::optional<std::string> structural_name(const model::Element& element, ActivityRole role, const model::IdTextMap& names,
                                            const std::unordered_map<std::string, const model::Element*>& by_id,
                                            const std::unordered_map<std::string, const model::Element*>& closing,
                                            const std::unordered_map<std::string, const model::Relationship*>& no_entries,
@@ -75,7 +75,7 @@ std::optional<std::string> structural_name(const model::Element& element, Activi
     return "exit(" + *name + ")";
 }
 
-void name_activity(const model::ResolvedView& view, NameMap& names) {
+void name_activity(const model::ResolvedView& view, model::IdTextMap& names) {
     OrdinalCounter counter;
     std::unordered_map<std::string, const model::Element*> by_id;
     for (const model::Element* element : view.elements) {
@@ -166,7 +166,7 @@ SemanticContext::SemanticContext(const model::CanonicalDocument& document, const
                                  const model::ResolveScope& scope)
     : view(model::resolve_view(document, view_id, scope)) {
     const model::View* stored = document.find_view(view_id);
-    NameMap names;
+    model::IdTextMap names;
     if (stored != nullptr && model::find_property(stored->properties, "puml_subtype") == "activity") {
         name_activity(view, names);
     } else {
@@ -185,8 +185,8 @@ SemanticContext::SemanticContext(const model::CanonicalDocument& document, const
     }
 }
 
-NameMap ids_by_printed_name(const SemanticContext& context) {
-    NameMap ids;
+model::IdTextMap ids_by_printed_name(const SemanticContext& context) {
+    model::IdTextMap ids;
     for (const model::Element* element : context.view.elements) {
         if (element != nullptr) ids.emplace(printed_name(context.printed_names, element->id), element->id);
     }
@@ -236,7 +236,7 @@ std::string diff_semantic_lines(const SemanticLines& first, const SemanticLines&
     return out;
 }
 
-std::string printed_name(const NameMap& names, std::string_view id) {
+std::string printed_name(const model::IdTextMap& names, std::string_view id) {
     const std::string* name = find_name(names, id);
     return name != nullptr ? *name : std::string(id);
 }
@@ -404,7 +404,7 @@ std::vector<std::pair<std::string, std::string>> relationship_identity_keys(cons
     return out;
 }
 
-void assign_ordinal_key(NameMap& names, OrdinalCounter& counter, const model::Element& element,
+void assign_ordinal_key(model::IdTextMap& names, OrdinalCounter& counter, const model::Element& element,
                         const std::string& base) {
     auto it = counter.find(base);
     if (it == counter.end()) it = counter.emplace(base, 0).first;
@@ -412,7 +412,7 @@ void assign_ordinal_key(NameMap& names, OrdinalCounter& counter, const model::El
     names.emplace(element.id, base + "#" + decimal(n));
 }
 
-std::string property_text(const model::PropertyMap& properties, const NameMap& names) {
+std::string property_text(const model::PropertyMap& properties, const model::IdTextMap& names) {
     std::map<std::string_view, std::string> ordered;
     for (const auto& [key, value] : properties) {
         if (key == "import_name") continue;
@@ -455,14 +455,14 @@ WrittenOrder match_written_order(const model::CanonicalDocument& printed, const 
     WrittenOrder order;
     const SemanticContext a(printed, printed_view, scope);
     const SemanticContext b(reread, reread_view, model::ResolveScope{});
-    const NameMap ids_by_name = ids_by_printed_name(a);
+    const model::IdTextMap ids_by_name = ids_by_printed_name(a);
     for (const model::Element* element : b.view.elements) {
         if (element == nullptr) continue;
         if (const std::string* id = find_name(ids_by_name, printed_name(b.printed_names, element->id))) {
             order.element_ids.push_back(*id);
         }
     }
-    NameMap ids_by_key;
+    model::IdTextMap ids_by_key;
     for (auto& [key, id] : relationship_identity_keys(a)) ids_by_key.emplace(std::move(key), std::move(id));
     for (const auto& [key, id] : relationship_identity_keys(b)) {
         if (const std::string* found = find_name(ids_by_key, key)) order.relationship_ids.push_back(*found);

@@ -36,7 +36,7 @@ bool is_provisional_origin(GeometryOrigin origin) {
     return origin == GeometryOrigin::Computed || origin == GeometryOrigin::NotPersisted;
 }
 
-void erase_provisional_nodes(std::unordered_map<std::string, NodeGeometry>& nodes, const View& view,
+void erase_provisional_nodes(std::unordered_map<std::string, NodeLayout>& nodes, const View& view,
                              std::uint8_t mode) {
     const bool keep_seeded = mode == kFullLayoutReset && view.type == ViewType::Mixed;
     erase_entries(nodes, [&](GeometryOrigin origin) {
@@ -45,11 +45,11 @@ void erase_provisional_nodes(std::unordered_map<std::string, NodeGeometry>& node
     });
 }
 
-void erase_provisional_edges(std::unordered_map<std::string, EdgeRoute>& edges, std::uint8_t mode) {
+void erase_provisional_edges(std::unordered_map<std::string, EdgeLayout>& edges, std::uint8_t mode) {
     erase_entries(edges, [&](GeometryOrigin origin) { return reset_erases(origin, mode); });
 }
 
-ObjectKind trivia_target_object_kind(TriviaTargetKind kind) {
+ObjectKind trivia_target_object_kind(TriviaTarget kind) {
     const auto value = static_cast<std::size_t>(kind);
     return value < kTargetObjectKinds.size() ? static_cast<ObjectKind>(kTargetObjectKinds[value])
                                              : ObjectKind::none;

@@ -47,7 +47,7 @@ void rewrite_properties(PropertyMap& properties, const std::array<ReferencePrope
 }
 
 // The drill-down text with the owner's old key replaced, or nothing.
-std::optional<std::string> renamed_drilldown(const TriviaEntry& entry, const KeyRenamePlan& plan) {
+std::optional<std::string> renamed_drilldown(const ViewTrivia& entry, const KeyRenamePlan& plan) {
     if (entry.anchor.target != TriviaTarget::element || entry.kind != TriviaKind::comment) return std::nullopt;
     const auto rename = plan.element_renames.find(entry.anchor.owner);
     if (rename == plan.element_renames.end()) return std::nullopt;
@@ -128,9 +128,9 @@ void rewrite_view_references(CanonicalDocument& document, View& view, const KeyR
                              std::unordered_set<std::string>& visited_elements, ReferenceSnapshot& snapshot) {
     rewrite_properties(view.properties, kViewReferences, view.id, plan, snapshot.view_properties);
 
-    std::vector<TriviaEntry> trivia = view.trivia;
+    std::vector<ViewTrivia> trivia = view.trivia;
     bool trivia_changed = false;
-    for (TriviaEntry& entry : trivia) {
+    for (ViewTrivia& entry : trivia) {
         if (std::optional<std::string> text = renamed_drilldown(entry, plan)) {
             trivia_changed = trivia_changed || *text != entry.text;
             entry.text = std::move(*text);

@@ -39,8 +39,8 @@ cd::ClassRelation relation(std::string from, std::string to, std::string id = {}
     return r;
 }
 
-cd::ClassPackage package(std::string label, std::string id, std::string parent = {}, Strings members = {}) {
-    cd::ClassPackage p;
+cd::ClassNamespace package(std::string label, std::string id, std::string parent = {}, Strings members = {}) {
+    cd::ClassNamespace p;
     p.label = std::move(label);
     p.id = std::move(id);
     p.parent_id = std::move(parent);

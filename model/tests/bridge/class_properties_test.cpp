@@ -258,7 +258,7 @@ TEST_F(ClassPropertiesTest, PackageBecomesGroupElement) {
     const TogetherIndex index = app::model_bridge::build_together_index(
         {{{}, {"shapes"}, "", 0}, {{"A"}, {}, "shapes", 0}, {{"B"}, {}, "geo", 0}, {{"C"}, {}, "shapes", 0}});
     ClassImportContext context{builder, index, {}};
-    cd::ClassPackage shapes;
+    cd::ClassNamespace shapes;
     shapes.label = "Shapes";
     shapes.id = "shapes";
     shapes.keyword = "";
@@ -266,7 +266,7 @@ TEST_F(ClassPropertiesTest, PackageBecomesGroupElement) {
     shapes.alias = "S";
     shapes.fill = "#eee";
     context.add_package(shapes);
-    cd::ClassPackage other;
+    cd::ClassNamespace other;
     other.label = "";
     other.id = "other";
     context.add_package(other);

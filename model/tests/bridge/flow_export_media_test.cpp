@@ -103,11 +103,11 @@ TEST(MediaExport, LabelTagsAreMediaOnlyInActivityViews) {
 
 struct ContainerCase {
     const char* kind;
-    std::optional<diagram::NodeShape> shape;  // empty: no node
+    std::optional<model::NodeShape> shape;  // empty: no node
 };
 
 TEST(MediaExport, EmptyContainersBecomeNodesOfTheirKind) {
-    using S = diagram::NodeShape;
+    using S = model::NodeShape;
     const ContainerCase cases[] = {
         {"package", S::Rect},      {"node", S::Rect},        {"database", S::Cylinder},
         {"cloud", S::RoundedRect}, {"folder", S::Rect},      {"frame", S::Rect},
@@ -159,7 +159,7 @@ TEST(MediaExport, SpritesComeFromTheRawDirectives) {
     f.directive("sprite $broken [0x1/16] {\n0\n}");
     f.directive(kSpriteA2);
     const FlowDiagramBuild build = f.build();
-    const std::vector<diagram::SpriteDefinition>& sprites = build.graph.sprites;
+    const std::vector<diagram::parser::plantuml::SpriteDefinition>& sprites = build.graph.sprites;
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0].name, "b");
     EXPECT_EQ(sprites[0].pixels, (std::vector<std::uint8_t>{3, 1}));

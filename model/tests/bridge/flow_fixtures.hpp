@@ -64,7 +64,7 @@ struct Importer {
     std::mt19937 random{7};
 
     app::model_bridge::DiagramImportSummary run(const diagram::DiagramGraph& graph,
-                                                const app::model_bridge::FlowchartExtras* extras = nullptr) {
+                                                const diagram::parser::flowchart::FlowchartExtras* extras = nullptr) {
         return app::model_bridge::diagram_to_model(graph, document, "v", 1700000000000ull, random, extras, {}, {});
     }
     const model::View& view() const { return *document.find_view("v"); }

@@ -284,7 +284,7 @@ TEST(FlowImport, SubgraphPropertiesAndGroupOrder) {
     sg.direction = diagram::kDirectionLR;
     sg.fill2 = glm::vec4(1, 0, 0, 1);
     sg.gradient = 2;
-    sg.stroke_pattern = diagram::StrokePattern::Dotted;
+    sg.stroke_pattern = model::StrokePattern::Dotted;
     sg.style.fill = glm::vec4(0, 0, 1, 1);
     importer.run(g.graph);
     const model::Element* group = importer.element_named("grp");

@@ -14,7 +14,7 @@ namespace {
 struct MermaidFixture {
     Importer importer;
     GraphBuilder g;
-    FlowchartExtras extras;
+    diagram::parser::flowchart::FlowchartExtras extras;
 
     DiagramImportSummary run() { return importer.run(g.graph, &extras); }
     std::string_view node_key(const std::string& name, std::string_view key) {
@@ -115,7 +115,7 @@ TEST(MermaidStyles, NoStatementsEraseEverything) {
     f.extras.class_defs.push_back({"x", {Decl{"fill", "#f00"}}, 1, false});
     f.extras.link_styles.push_back({0, true, {Decl{"stroke", "#f00"}}, "", "", 1, 0, false});
     f.run();
-    f.extras = FlowchartExtras{};
+    f.extras = diagram::parser::flowchart::FlowchartExtras{};
     const auto s = f.run();
     EXPECT_EQ(f.node_key("a", "fill"), "");
     EXPECT_EQ(f.node_key("a", "element_style_props"), "");

@@ -24,7 +24,7 @@
 namespace {
 
 using app::model_bridge::DiagramImportSummary;
-using app::model_bridge::FlowchartExtras;
+using diagram::parser::flowchart::FlowchartExtras;
 
 class Dump {
 public:
@@ -269,7 +269,7 @@ diagram::DiagramGraph chain_graph(int count, int label_variety, std::uint32_t se
         diagram::DiagramNode node;
         node.name = fmt::format("n{}", i);
         node.label = fmt::format("Step {}", static_cast<int>(random() % static_cast<std::uint32_t>(label_variety)));
-        if (i % 7 == 0) node.shape = diagram::NodeShape::Diamond;
+        if (i % 7 == 0) node.shape = model::NodeShape::Diamond;
         if (i % 11 == 0) node.fill = glm::vec4(1.0f, 0.5f, 0.0f, 1.0f);
         graph.add_node(std::move(node));
     }
@@ -284,7 +284,7 @@ diagram::DiagramGraph chain_graph(int count, int label_variety, std::uint32_t se
             cross.from = static_cast<std::uint32_t>(i + 1);
             cross.to = static_cast<std::uint32_t>(random() % static_cast<std::uint32_t>(count) + 1);
             cross.line_style = model::LineStyle::Dashed;
-            cross.arrow_end = i % 2 ? diagram::ArrowHead::None : diagram::ArrowHead::Filled;
+            cross.arrow_end = i % 2 ? model::Arrowhead::None : model::Arrowhead::Filled;
             graph.add_edge(std::move(cross));
         }
     }

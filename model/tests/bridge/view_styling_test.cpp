@@ -130,7 +130,7 @@ TEST(ViewStyles, CurvesRulesAndAnimations) {
                        relationship("r4", "a", "b", {{"element_style_props", R"({"animation":"dash 2s 3s linear infinite"})"}})};
     f.add_edges();
     f.graph.edges[3].interpolate = "step";
-    f.graph.edges[2].line_style = diagram::LineStyle::Thick;
+    f.graph.edges[2].line_style = model::LineStyle::Thick;
     apply_flowchart_view_styles(f.view(), f.index, f.graph);
     const auto& e = f.graph.edges;
     EXPECT_EQ(e[0].interpolate, "basis");
@@ -138,13 +138,13 @@ TEST(ViewStyles, CurvesRulesAndAnimations) {
     EXPECT_EQ(e[3].interpolate, "step");
     EXPECT_DOUBLE_EQ(e[0].animation, 25.0);
     EXPECT_DOUBLE_EQ(e[0].dash_offset, 900.0);
-    EXPECT_EQ(e[0].line_style, diagram::LineStyle::Dashed);
+    EXPECT_EQ(e[0].line_style, model::LineStyle::Dashed);
     ASSERT_TRUE(e[0].style.stroke_dasharray);
     EXPECT_EQ(*e[0].style.stroke_dasharray, (std::vector<float>{9.0f, 5.0f}));
     EXPECT_DOUBLE_EQ(e[2].animation, 50.0);
-    EXPECT_EQ(e[2].line_style, diagram::LineStyle::Thick);
+    EXPECT_EQ(e[2].line_style, model::LineStyle::Thick);
     EXPECT_DOUBLE_EQ(e[3].animation, 0.0);
-    EXPECT_EQ(e[3].line_style, diagram::LineStyle::Dashed);  // an unusable animation still draws dashed
+    EXPECT_EQ(e[3].line_style, model::LineStyle::Dashed);  // an unusable animation still draws dashed
     ASSERT_TRUE(e[1].style.stroke);
 }
 
@@ -155,13 +155,13 @@ TEST(ViewStyles, FrontMatterCurveAndAnimationShorthand) {
                        relationship("r2", "a", "b", {{"element_style_props", R"({"animation":"none"})"},
                                                      {"mermaid_shape_data", R"({"animate":true})"}})};
     f.add_edges();
-    f.graph.edges[1].line_style = diagram::LineStyle::Solid;
+    f.graph.edges[1].line_style = model::LineStyle::Solid;
     apply_flowchart_view_styles(f.view(), f.index, f.graph);
     EXPECT_EQ(f.graph.edges[0].interpolate, "step");
     EXPECT_DOUBLE_EQ(f.graph.edges[0].animation, 0.5);
     EXPECT_DOUBLE_EQ(f.graph.edges[0].dash_offset, 12.0);
     EXPECT_DOUBLE_EQ(f.graph.edges[1].animation, 0.0);
-    EXPECT_EQ(f.graph.edges[1].line_style, diagram::LineStyle::Solid);
+    EXPECT_EQ(f.graph.edges[1].line_style, model::LineStyle::Solid);
 }
 
 TEST(FlowchartDocumentFromView, NodesLinksAndGroups) {

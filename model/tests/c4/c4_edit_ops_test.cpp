@@ -50,7 +50,7 @@ TEST_F(C4RelationshipEdit, PropertyChangesBecomePatchMembers) {
     const C4RelationshipPatch& patch = *edit.c4_relation;
     EXPECT_EQ(patch.technology, std::optional<std::string>(""));
     EXPECT_EQ(patch.bidirectional, std::optional<bool>(false));
-    EXPECT_EQ(patch.direction, std::optional(C4LayoutDirection::Down));
+    EXPECT_EQ(patch.direction, std::optional(structure::C4LayoutDirection::Down));
     EXPECT_FALSE(patch.kind);
     ASSERT_TRUE(patch.style);
     EXPECT_FALSE(patch.style->edge_color);

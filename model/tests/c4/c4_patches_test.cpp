@@ -30,8 +30,8 @@ TEST(C4RelationshipPatch, ArrowIsDroppedOnlyForKindDirectionOrFlag) {
     EXPECT_FALSE(has_property(out.properties, "c4_rel_arrow"));
 
     C4RelationshipPatch all;
-    all.kind = C4RelationKind::BackNeighbor;
-    all.direction = C4LayoutDirection::Left;
+    all.kind = structure::C4RelationDirection::BackNeighbor;
+    all.direction = structure::C4LayoutDirection::Left;
     all.description = "calls";
     all.tags = std::vector<std::string>{};
     out = apply_c4_relationship_patch(base, all);
@@ -62,10 +62,10 @@ TEST(C4RelationshipPatch, Refusals) {
         {with([](auto& p) {
              p.tags = std::vector<std::string>{"y"};
              p.technology = "T";
-             p.kind = static_cast<C4RelationKind>(4);
+             p.kind = static_cast<structure::C4RelationDirection>(4);
          }),
          "Unsupported C4 relationship kind"},
-        {with([](auto& p) { p.direction = static_cast<C4LayoutDirection>(5); }),
+        {with([](auto& p) { p.direction = static_cast<structure::C4LayoutDirection>(5); }),
          "Unsupported C4 relationship direction"},
     };
     for (const Case& c : cases) {
@@ -94,7 +94,7 @@ TEST(C4ElementPatch, ValidationOrderInBothModes) {
     const Case cases[] = {
         {with([](auto& p) {
              p.kind = C4ElementKind::Person;
-             p.boundary_kind = C4BoundaryKind::System;
+             p.boundary_kind = structure::C4BoundaryKind::System;
          }),
          true, "Choose a C4 element kind or a boundary kind"},
         {{}, true, "A C4 element patch requires changes"},
@@ -111,7 +111,7 @@ TEST(C4ElementPatch, ValidationOrderInBothModes) {
         {with([](auto& p) { p.kind = static_cast<C4ElementKind>(40); }), false, kUnsupportedKind},
         {with([](auto& p) { p.kind = C4ElementKind::Container; }), true,
          "C4 kind and canonical element type must agree"},
-        {with([](auto& p) { p.boundary_kind = C4BoundaryKind::System; }), false,
+        {with([](auto& p) { p.boundary_kind = structure::C4BoundaryKind::System; }), false,
          "Use a supported C4 boundary kind for a Boundary element"},
     };
     for (const Case& c : cases) {
@@ -134,13 +134,13 @@ TEST(C4ElementPatch, KindAndBoundaryKindTargets) {
     EXPECT_EQ(error_of([&] { apply_c4_element_patch(boundary, kind, false); }), kUnsupportedKind);
 
     C4ElementPatch bkind;
-    bkind.boundary_kind = C4BoundaryKind::DeploymentNode;
+    bkind.boundary_kind = structure::C4BoundaryKind::DeploymentNode;
     bkind.technology = "k8s";
     out = apply_c4_element_patch(boundary, bkind, true);  // a boundary kind is an explicit kind
     EXPECT_EQ(find_property(out.properties, "boundary_kind"), "DeploymentNode");
     EXPECT_EQ(find_property(out.properties, "boundary_tech"), "k8s");
     EXPECT_EQ(out.technology, "");
-    bkind.boundary_kind = static_cast<C4BoundaryKind>(6);
+    bkind.boundary_kind = static_cast<structure::C4BoundaryKind>(6);
     EXPECT_EQ(error_of([&] { apply_c4_element_patch(boundary, bkind, false); }),
               "Use a supported C4 boundary kind for a Boundary element");
 }

@@ -152,7 +152,7 @@ TEST(DumpIdentityKeyTest, CountsPerKindEndsAndBranch) {
 }
 
 TEST(DumpOrdinalKeyTest, KeepsTheFirstNameButAdvances) {
-    dt::NameMap names;
+    model::IdTextMap names;
     dt::OrdinalCounter counter;
     const model::Element e = element("e", "x");
     dt::assign_ordinal_key(names, counter, e, "base");
@@ -162,7 +162,7 @@ TEST(DumpOrdinalKeyTest, KeepsTheFirstNameButAdvances) {
 }
 
 TEST(DumpPropertyTextTest, SortedAndReferencesMapped) {
-    const dt::NameMap names{{"e1", "Left"}, {"e2", "Right"}};
+    const model::IdTextMap names{{"e1", "Left"}, {"e2", "Right"}};
     const std::pair<model::PropertyMap, std::string> cases[] = {
         {{{"b", "x"}, {"a", "y"}}, "a=y; b=x; "},
         {{{"note_anchors", "[\"e1\",\"e2\"]"}}, "note_anchors=[Left,Right,]; "},

@@ -49,7 +49,7 @@ TEST(DumpValueTextTest, NumbersAreLocaleFreeAndFixed) {
 }
 
 TEST(DumpPrintedNameTest, FallsBackToTheId) {
-    const dt::NameMap names{{"e1", "Web"}};
+    const model::IdTextMap names{{"e1", "Web"}};
     EXPECT_EQ(dt::printed_name(names, "e1"), "Web");
     EXPECT_EQ(dt::printed_name(names, "e2"), "e2");
     EXPECT_EQ(dt::printed_name(names, ""), "");

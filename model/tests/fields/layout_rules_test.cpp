@@ -12,8 +12,8 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-NodeGeometry node(std::uint8_t origin, bool position = true, bool size = false, float x = 1.0f, float h = 1.0f) {
-    NodeGeometry n;
+NodeLayout node(std::uint8_t origin, bool position = true, bool size = false, float x = 1.0f, float h = 1.0f) {
+    NodeLayout n;
     n.x = x;
     n.y = 2.0f;
     n.w = 3.0f;
@@ -24,8 +24,8 @@ NodeGeometry node(std::uint8_t origin, bool position = true, bool size = false, 
     return n;
 }
 
-EdgeRoute edge(std::uint8_t origin, std::vector<LayoutPoint> points = {{1.0f, 2.0f}}) {
-    EdgeRoute e;
+EdgeLayout edge(std::uint8_t origin, std::vector<LayoutPoint> points = {{1.0f, 2.0f}}) {
+    EdgeLayout e;
     e.waypoints = std::move(points);
     e.origin = static_cast<GeometryOrigin>(origin);
     return e;
@@ -33,7 +33,7 @@ EdgeRoute edge(std::uint8_t origin, std::vector<LayoutPoint> points = {{1.0f, 2.
 
 TEST(LayoutRules, NodeGeometryValidity) {
     struct Case {
-        NodeGeometry node;
+        NodeLayout node;
         bool valid;
     };
     const Case cases[] = {
@@ -61,13 +61,13 @@ TEST(LayoutRules, EdgeRouteValidity) {
 }
 
 TEST(LayoutRules, EdgeRouteEquality) {
-    EdgeRoute a = edge(3, {{1.0f, 2.0f}});
-    EdgeRoute b = a;
+    EdgeLayout a = edge(3, {{1.0f, 2.0f}});
+    EdgeLayout b = a;
     EXPECT_TRUE(a == b);
     b.locked = true;
     EXPECT_FALSE(a == b);
-    EdgeRoute n1 = edge(3, {{kNaN, 2.0f}});
-    EdgeRoute n2 = n1;
+    EdgeLayout n1 = edge(3, {{kNaN, 2.0f}});
+    EdgeLayout n2 = n1;
     EXPECT_FALSE(n1 == n2);
 }
 
@@ -137,11 +137,11 @@ TEST(LayoutRules, TriviaTargetObjectKinds) {
         {255, ObjectKind::none},
     };
     for (const auto& [kind, expected] : cases) {
-        EXPECT_EQ(trivia_target_object_kind(static_cast<TriviaTargetKind>(kind)), expected) << kind;
+        EXPECT_EQ(trivia_target_object_kind(static_cast<TriviaTarget>(kind)), expected) << kind;
     }
     int elements = 0, relations = 0, streams = 0;
     for (int kind = 0; kind < 27; ++kind) {
-        switch (trivia_target_object_kind(static_cast<TriviaTargetKind>(kind))) {
+        switch (trivia_target_object_kind(static_cast<TriviaTarget>(kind))) {
             case ObjectKind::element: ++elements; break;
             case ObjectKind::relation: ++relations; break;
             case ObjectKind::stream: ++streams; break;

@@ -12,9 +12,9 @@ namespace {
 
 using test_support::element;
 
-TriviaEntry comment(std::string owner, std::string text, TriviaKind kind = TriviaKind::comment,
+ViewTrivia comment(std::string owner, std::string text, TriviaKind kind = TriviaKind::comment,
                     TriviaTarget target = TriviaTarget::element) {
-    TriviaEntry entry;
+    ViewTrivia entry;
     entry.anchor = {target, std::move(owner), ""};
     entry.kind = kind;
     entry.text = std::move(text);
@@ -100,7 +100,7 @@ protected:
     }
     std::vector<std::string> texts(const char* view) const {
         std::vector<std::string> out;
-        for (const TriviaEntry& e : doc.find_view(view)->trivia) out.push_back(e.text);
+        for (const ViewTrivia& e : doc.find_view(view)->trivia) out.push_back(e.text);
         return out;
     }
     CanonicalDocument doc;

@@ -10,7 +10,7 @@
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
-#include "ui2/render/render_context.hpp"
+#include "ui2/render_context/render_context.hpp"
 #include "util/format_placeholder.hpp"
 
 namespace ui2 {

@@ -11,8 +11,8 @@
 #include "ui2/core/element_builder.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/layout/layout_pass.hpp"
-#include "ui2/renderer/render_commands.hpp"
-#include "ui2/renderer/ui_renderer.hpp"
+#include "ui2/element_renderer/render_commands.hpp"
+#include "ui2/element_renderer/ui_renderer.hpp"
 
 namespace ui2::runtime {
 

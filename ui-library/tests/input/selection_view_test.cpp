@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../renderer/draw_test_support.hpp"
+#include "../element_renderer/draw_test_support.hpp"
 #include "ui2/containers/virtual_list.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/input/caret_layout_cache.hpp"

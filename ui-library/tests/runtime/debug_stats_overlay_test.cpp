@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../renderer/draw_test_support.hpp"
+#include "../element_renderer/draw_test_support.hpp"
 #include "ui2/core/context.hpp"
-#include "ui2/render/stats_render_backend.hpp"
+#include "ui2/render_context/stats_render_backend.hpp"
 #include "ui2/runtime/debug_stats_overlay.hpp"
 
 namespace {

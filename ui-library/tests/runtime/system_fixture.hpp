@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../render/recording_backend.hpp"
+#include "../render_context/recording_backend.hpp"
 #include "../support/log_capture.hpp"
 #include "../support/test_fonts.hpp"
 #include "ui2/core/context.hpp"

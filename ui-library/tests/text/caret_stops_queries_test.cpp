@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui2/render/line_start_index.hpp"
+#include "ui2/render_context/line_start_index.hpp"
 #include "ui2/text/caret_stops.hpp"
 #include "ui2/text/font_manager.hpp"
 

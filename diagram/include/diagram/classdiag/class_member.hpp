@@ -85,9 +85,3 @@ constexpr MemberVisibility visibility_of_mark(char mark) noexcept {
 }
 
 }  // namespace structure
-
-namespace diagram::classdiag {
-
-using ClassMemberEntry = structure::ClassMember;
-
-}  // namespace diagram::classdiag

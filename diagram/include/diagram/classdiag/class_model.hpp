@@ -65,7 +65,7 @@ struct ClassInfo {
     std::string label;
     std::string stereotype;
     ClassFigure figure = ClassFigure::None;
-    std::vector<ClassMemberEntry> members;
+    std::vector<structure::ClassMember> members;
     std::string generic_type;
     std::string element_label;
     std::vector<std::string> css_classes;
@@ -140,8 +140,6 @@ struct ClassNamespace {
 
     friend bool operator==(const ClassNamespace&, const ClassNamespace&) = default;
 };
-
-using ClassPackage = ClassNamespace;
 
 // 0 floating, 1 left, 2 right, 3 top, 4 bottom.
 using NotePosition = std::uint8_t;

@@ -46,6 +46,6 @@ struct WrittenEnds {
 WrittenEnds relation_in_written_order(const ClassRelation& relation) noexcept;
 
 // The name of a member in its statement key: the member's id.
-std::string_view member_name_of(const ClassMemberEntry& member) noexcept;
+std::string_view member_name_of(const structure::ClassMember& member) noexcept;
 
 }  // namespace diagram::classdiag

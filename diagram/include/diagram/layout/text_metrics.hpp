@@ -3,7 +3,7 @@
 // Text measurement for layouts: one metrics object per font role, face and
 // size, remembering what it measured; one set per thread.
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/text_measure.hpp"
 
@@ -21,10 +21,8 @@ class RichTextCache;
 
 namespace diagram::layout {
 
-using MeasuredLine = ui2::text::MeasuredLine;
-
 struct MeasuredText {
-    std::vector<MeasuredLine> lines;
+    std::vector<ui2::text::MeasuredLine> lines;
     ui2::TextLineBox line_box;
     std::int32_t font_size = 0;
     float width = 0.0f;
@@ -140,7 +138,7 @@ struct LinesAndSize {
 LinesAndSize measure_lines(const ITextMetrics& metrics, std::string_view text, float max_width);
 float text_width(const ITextMetrics& metrics, std::string_view text);
 // Line i's bytes (clamped to the text), with "…" after cut lines.
-void line_texts(std::string_view text, const std::vector<MeasuredLine>& lines, std::vector<std::string>& out);
+void line_texts(std::string_view text, const std::vector<ui2::text::MeasuredLine>& lines, std::vector<std::string>& out);
 
 // Markup-aware measuring; format 0 is plain text.
 std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, std::uint8_t format, std::string_view text);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "ui2/core/traits.hpp"
-#include "ui2/render/icon_provider.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/icon_provider.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace diagram::markdown {
 

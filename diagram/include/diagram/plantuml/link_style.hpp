@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace diagram {
-using EdgeLineStyle = LineStyle;
-}
-
 namespace diagram::plantuml {
 
 // One ";"-separated group of the list.
 struct LinkCopyStyle {
     std::string color;
-    std::optional<EdgeLineStyle> line_style;
+    std::optional<model::LineStyle> line_style;
     bool hidden = false;
 
     bool operator==(const LinkCopyStyle&) const = default;

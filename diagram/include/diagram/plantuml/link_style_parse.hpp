@@ -21,7 +21,7 @@ bool apply_link_style_item(std::string_view item, diagram::plantuml::LinkStyle& 
 namespace diagram::plantuml {
 
 // bold gives Thick, else dotted Dotted, else dashed Dashed.
-std::optional<EdgeLineStyle> edge_line_style(const LinkStyle& style) noexcept;
+std::optional<model::LineStyle> edge_line_style(const LinkStyle& style) noexcept;
 
 // False when norank, single or node is set.
 bool ranks_layout(const LinkStyle& style) noexcept;

@@ -28,6 +28,6 @@ struct RichTextPlacement {
 };
 
 void draw_rich_text(ui2::IUIRenderContext& context, const RichTextLayout& layout, const TextCarrier& style,
-                    int font_size, const RichTextPlacement& placement, const common::ViewportTransform& transform);
+                    int font_size, const RichTextPlacement& placement, const RenderViewport& transform);
 
 }  // namespace diagram::render

@@ -15,7 +15,7 @@ namespace diagram::render {
 // The sprite centred on `centre` (diagram units), target_height tall at most,
 // as one rectangle per run of equal grey level.
 void draw_sprite(ui2::IUIRenderContext& context, const parser::plantuml::SpriteDefinition& sprite,
-                 const glm::vec4& color, int z, const common::ViewportTransform& transform, glm::vec2 centre,
+                 const glm::vec4& color, int z, const RenderViewport& transform, glm::vec2 centre,
                  float target_height);
 
 }  // namespace diagram::render

@@ -4,7 +4,7 @@
 // and the optional interfaces a render target may offer.
 
 #include "diagram/style/rich_text_cache.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/rich_text.hpp"
 

@@ -32,7 +32,3 @@ float text_scale_ratio(std::int32_t pixel_size, std::int32_t base) noexcept;
 bool text_is_drawn(std::int32_t pixel_size, const RenderViewport& viewport) noexcept;
 
 }  // namespace diagram::render
-
-namespace diagram::common {
-using ViewportTransform = render::RenderViewport;
-}

@@ -22,7 +22,6 @@ struct ImplicitDeclarations {
 
     bool needs_declaration(const StateInfo& state) const;
 };
-using DeclarationContext = ImplicitDeclarations;
 
 ImplicitDeclarations collect_implicit_declarations(const StateDiagramModel& model);
 

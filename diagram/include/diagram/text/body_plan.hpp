@@ -15,9 +15,8 @@
 
 namespace diagram::text {
 
-// One reported loss of a write. Planner entries carry code 1, notation
-// losses code 0; code 2 refuses the write.
-using WriteLoss = WriteNote;
+// Codes of a write note: planner entries carry code 1, notation losses
+// code 0; code 2 refuses the write.
 
 inline constexpr std::uint8_t kNotationLoss = 0;
 inline constexpr std::uint8_t kPlannerLoss = 1;
@@ -25,8 +24,8 @@ inline constexpr std::uint8_t kPlannerLoss = 1;
 // text it was read from.
 inline constexpr std::uint8_t kWriteRefused = 2;
 
-inline bool write_is_refused(const std::vector<WriteLoss>& losses) noexcept {
-    for (const WriteLoss& loss : losses)
+inline bool write_is_refused(const std::vector<WriteNote>& losses) noexcept {
+    for (const WriteNote& loss : losses)
         if (loss.code == kWriteRefused) return true;
     return false;
 }
@@ -51,7 +50,7 @@ struct BodyStep {
 
 struct BodyPlan {
     std::vector<BodyStep> steps;
-    std::vector<WriteLoss> losses;
+    std::vector<WriteNote> losses;
     std::vector<std::string> node_order;
     std::vector<std::string> relation_order;
     std::vector<BlockMembers> block_members;

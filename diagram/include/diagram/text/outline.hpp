@@ -101,12 +101,12 @@ inline constexpr std::string_view kContractPrefix = "outline contract: ";
 
 // An entry with the message "outline contract: " + text. Its code is
 // kWriteRefused: a body written from such a plan must not replace the text.
-WriteLoss contract_breach(std::string_view key, std::string_view text);
+WriteNote contract_breach(std::string_view key, std::string_view text);
 // An entry of the planner (code 1) with the message as given.
-WriteLoss plan_notice(std::string_view key, std::string_view message);
+WriteNote plan_notice(std::string_view key, std::string_view message);
 
 // The first breach of the outline's contract, or nothing.
-std::optional<WriteLoss> check_outline_contract(const TextOutline& outline);
+std::optional<WriteNote> check_outline_contract(const TextOutline& outline);
 
 // The number of steps a plan of the outline may hold.
 std::uint64_t plan_step_budget(const TextOutline& outline) noexcept;

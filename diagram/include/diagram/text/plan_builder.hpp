@@ -306,7 +306,7 @@ public:
     // Per step: a relation step whose ends were both named, and not due in
     // the open block or away from its region, when it was taken.
     std::vector<bool> movable;
-    std::vector<WriteLoss> losses;
+    std::vector<WriteNote> losses;
     std::size_t node_cursor = 0;
     bool final_flush = false;
 

@@ -54,12 +54,12 @@ void add_statement_of_entity(std::vector<StatementToPlace>& out, Statement state
 // ---- placement in an outline ----
 
 // "the place of this statement names " + what + " the text does not write".
-WriteLoss placement_loss(const Statement& statement, std::string_view what);
+WriteNote placement_loss(const Statement& statement, std::string_view what);
 
 // Appends one placed record per record to the outline. The outline then
 // points into `records`, which must outlive it and the plan built from it.
 void place_statements_in_plan(const std::vector<StatementToPlace>& records, TextOutline& outline,
-                              std::vector<WriteLoss>& losses);
+                              std::vector<WriteNote>& losses);
 
 // A deep copy of the statement of the first record with the step's key.
 // The key must be one of the records' keys.
@@ -71,7 +71,7 @@ bool list_has_key(const std::vector<std::string>& list, std::string_view key);
 
 void restore_statement_places(TextDocument& written, const StatementPlace* places, std::size_t count);
 void insert_statements_at_places(const std::vector<StatementToPlace>& records, std::vector<Statement>& body,
-                                 std::vector<WriteLoss>& losses);
+                                 std::vector<WriteNote>& losses);
 std::vector<std::string> keys_of_statements_to_place(const std::vector<StatementToPlace>& records);
 
 // ---- places of a reading ----

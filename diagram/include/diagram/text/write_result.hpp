@@ -1,9 +1,13 @@
 #pragma once
 
+#include "diagram/text/body_plan_tables.hpp"
+#include "diagram/text/trivia.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace diagram::text {
 
@@ -16,7 +20,7 @@ struct WriteNote {
 };
 
 // A note with code 1; the subject is moved in (the source is left empty).
-inline WriteNote make_write_loss(std::string&& subject, const char* message, std::size_t length) {
+inline WriteNote make_write_note(std::string&& subject, const char* message, std::size_t length) {
     WriteNote note;
     note.subject = std::move(subject);
     subject.clear();
@@ -25,8 +29,16 @@ inline WriteNote make_write_loss(std::string&& subject, const char* message, std
     return note;
 }
 
-inline WriteNote make_write_note(std::string&& subject, const char* message, std::size_t length) {
-    return make_write_loss(std::move(subject), message, length);
-}
+// The outcome of writing a document as text.
+struct TextWriteResult {
+    std::string text;
+    std::vector<WriteNote> notes;     // the document's notes, then the renderer's
+    std::vector<StatementSpan> spans;  // one per keyed statement and per closing line written
+    std::vector<std::int32_t> key_lines;  // not filled by the renderer
+    std::vector<std::string> name_list;
+    std::vector<std::string> second_name_list;
+    std::vector<BlockMembers> grouped_names;
+    std::vector<StatementPlace> string_triples;
+};
 
 }  // namespace diagram::text

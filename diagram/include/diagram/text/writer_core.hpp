@@ -8,7 +8,6 @@
 #include "diagram/text/document_parts.hpp"
 #include "diagram/text/trivia.hpp"
 #include "diagram/text/write_result.hpp"
-#include "diagram/text/writer_result.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -46,7 +46,7 @@ struct ClassImportContext {
     TextKeyMap<std::string> package_ids;  // package key -> element id
 
     // Makes the package's group element and adds it to the builder.
-    void add_package(const diagram::classdiag::ClassPackage& package);
+    void add_package(const diagram::classdiag::ClassNamespace& package);
 };
 
 // Compact JSON array of the bindings; empty for none. Never throws.

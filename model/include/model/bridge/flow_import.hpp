@@ -14,8 +14,6 @@
 
 namespace app::model_bridge {
 
-using FlowchartExtras = diagram::parser::flowchart::FlowchartExtras;
-
 struct DiagramImportSummary {
     ImportNameMap element_id_by_name;                // node or subgraph name -> element id
     std::unordered_set<std::string> removed_element_ids;
@@ -32,7 +30,7 @@ struct DiagramImportSummary {
 // statements are carried over too. A missing view gives an empty summary.
 DiagramImportSummary diagram_to_model(const diagram::DiagramGraph& graph, model::CanonicalDocument& document,
                                       const std::string& view_id, std::uint64_t clock_ms, std::mt19937& random,
-                                      const FlowchartExtras* extras, const std::vector<std::string>& order_names,
+                                      const diagram::parser::flowchart::FlowchartExtras* extras, const std::vector<std::string>& order_names,
                                       const std::vector<std::string>& taken_ids);
 
 // "is_structural", the node detail and the node style; whether anything changed.

@@ -23,7 +23,7 @@ model::CanonicalDocument state_diagram_to_model(const diagram::statediag::StateD
 
 // Named by the label (else the id), "import_name" = the id; not yet added.
 model::Element state_element_from_info(model::ImportBuilder& builder, const diagram::statediag::StateInfo& state,
-                                       const diagram::statediag::DeclarationContext& declarations);
+                                       const diagram::statediag::ImplicitDeclarations& declarations);
 
 // "__note_<n>".
 std::string note_source_id(std::uint64_t n);

@@ -34,8 +34,8 @@ struct C4RelationshipStylePatch {
 struct C4RelationshipPatch {
     std::optional<std::string> technology;
     std::optional<std::string> description;
-    std::optional<C4RelationKind> kind;
-    std::optional<C4LayoutDirection> direction;
+    std::optional<structure::C4RelationDirection> kind;
+    std::optional<structure::C4LayoutDirection> direction;
     std::optional<bool> bidirectional;
     std::optional<std::vector<std::string>> tags;
     std::optional<C4RelationshipStylePatch> style;
@@ -50,7 +50,7 @@ using C4ReferenceChange = std::optional<std::optional<command::RegistryReference
 
 struct C4ElementPatch {
     std::optional<structure::C4ElementKind> kind;
-    std::optional<C4BoundaryKind> boundary_kind;
+    std::optional<structure::C4BoundaryKind> boundary_kind;
     std::optional<std::string> technology;
     std::optional<std::string> description;
     C4ReferenceChange parent_boundary;
@@ -63,11 +63,3 @@ struct C4ElementPatch {
 };
 
 }  // namespace model
-
-namespace model::command {
-using C4ElementPatch = model::C4ElementPatch;
-using C4ElementDefinition = model::C4ElementPatch;
-using C4RelationPatch = model::C4RelationshipPatch;
-using C4ElementStylePatch = model::C4ElementStylePatch;
-using C4RelationStylePatch = model::C4RelationshipStylePatch;
-}  // namespace model::command

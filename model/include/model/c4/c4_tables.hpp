@@ -46,10 +46,6 @@ enum class C4ViewKind : std::uint8_t { C4Context, C4Container, C4Component, C4Dy
 
 namespace model {
 
-using C4BoundaryKind = structure::C4BoundaryKind;
-using C4RelationKind = structure::C4RelationDirection;
-using C4LayoutDirection = structure::C4LayoutDirection;
-
 std::string c4_element_kind_name(structure::C4ElementKind kind);
 std::optional<structure::C4ElementKind> parse_c4_element_kind(std::string_view name) noexcept;
 structure::C4ElementKind parse_c4_element_kind_or_default(std::string_view name) noexcept;  // System
@@ -71,8 +67,8 @@ structure::C4LayoutDirection parse_c4_layout_direction_or_default(std::string_vi
 std::vector<structure::C4ElementKind> c4_element_kinds_for_view_type(structure::C4ViewKind kind);
 
 // Other names the callers use for the same tables.
-inline std::string c4_relation_kind_name(C4RelationKind kind) { return c4_relation_direction_name(kind); }
-inline std::optional<C4RelationKind> parse_c4_relation_kind(std::string_view name) noexcept {
+inline std::string c4_relation_kind_name(structure::C4RelationDirection kind) { return c4_relation_direction_name(kind); }
+inline std::optional<structure::C4RelationDirection> parse_c4_relation_kind(std::string_view name) noexcept {
     return parse_c4_relation_direction(name);
 }
 inline structure::C4ElementKind c4_element_kind_or_system(std::string_view name) noexcept {

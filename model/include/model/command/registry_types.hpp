@@ -97,7 +97,7 @@ struct RelationshipStructureEdit {
     std::optional<std::string> label;
     std::optional<ClassRelationPatch> class_relation;
     std::optional<EntityRelationPatch> entity_relation;
-    std::optional<C4RelationPatch> c4_relation;
+    std::optional<C4RelationshipPatch> c4_relation;
 
     bool operator==(const RelationshipStructureEdit&) const = default;
 };

@@ -16,7 +16,6 @@
 namespace diagram::text {
 
 using SemanticLines = std::vector<std::string>;
-using NameMap = model::IdTextMap;
 using OrdinalCounter = std::map<std::string, std::int32_t, std::less<>>;
 
 struct OrderGroup {
@@ -35,15 +34,15 @@ struct OrderGroup {
 // printed name.
 struct SemanticContext {
     model::ResolvedView view;
-    NameMap printed_names;
-    NameMap reference_names;
+    model::IdTextMap printed_names;
+    model::IdTextMap reference_names;
 
     SemanticContext(const model::CanonicalDocument& document, const std::string& view_id,
                     const model::ResolveScope& scope);
 };
 
 // Printed name -> element id, the first element in view order winning.
-NameMap ids_by_printed_name(const SemanticContext& context);
+model::IdTextMap ids_by_printed_name(const SemanticContext& context);
 
 // ---- values and comparison ----
 
@@ -57,7 +56,7 @@ void sort_semantic_lines(SemanticLines& lines);
 // "- line\n" per removed line, then "+ line\n" per added line; both sorted.
 std::string diff_semantic_lines(const SemanticLines& first, const SemanticLines& second);
 
-std::string printed_name(const NameMap& names, std::string_view id);
+std::string printed_name(const model::IdTextMap& names, std::string_view id);
 std::string property_or_empty(const model::PropertyMap& properties, std::string_view key);
 std::string element_display_name(const model::Element& element);
 std::string element_role_text(const model::Element& element);
@@ -76,9 +75,9 @@ std::string part_key_text(const model::TriviaAnchor& key, const model::View& vie
 
 // (identity key, relationship id) in view order.
 std::vector<std::pair<std::string, std::string>> relationship_identity_keys(const SemanticContext& context);
-void assign_ordinal_key(NameMap& names, OrdinalCounter& counter, const model::Element& element,
+void assign_ordinal_key(model::IdTextMap& names, OrdinalCounter& counter, const model::Element& element,
                         const std::string& base);
-std::string property_text(const model::PropertyMap& properties, const NameMap& names);
+std::string property_text(const model::PropertyMap& properties, const model::IdTextMap& names);
 
 std::string anchor_text_in_document(const model::CanonicalDocument& document, const std::string& view_id,
                                     const model::TriviaAnchor& key);

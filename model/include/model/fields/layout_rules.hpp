@@ -10,8 +10,6 @@
 
 namespace model {
 
-using TriviaTargetKind = TriviaTarget;
-
 // Modes of the layout resets.
 inline constexpr std::uint8_t kFullLayoutReset = 0;
 inline constexpr std::uint8_t kSeededLayoutReset = 1;
@@ -21,12 +19,12 @@ bool is_provisional_origin(GeometryOrigin origin);
 
 // Erases the node entries that the reset mode clears; a full reset of a
 // Mixed view keeps seeded entries.
-void erase_provisional_nodes(std::unordered_map<std::string, NodeGeometry>& nodes, const View& view,
+void erase_provisional_nodes(std::unordered_map<std::string, NodeLayout>& nodes, const View& view,
                              std::uint8_t mode);
 // The same rule for edge entries, without the Mixed exception.
-void erase_provisional_edges(std::unordered_map<std::string, EdgeRoute>& edges, std::uint8_t mode);
+void erase_provisional_edges(std::unordered_map<std::string, EdgeLayout>& edges, std::uint8_t mode);
 
 // The kind of object that a trivia target of this kind names.
-ObjectKind trivia_target_object_kind(TriviaTargetKind kind);
+ObjectKind trivia_target_object_kind(TriviaTarget kind);
 
 }  // namespace model

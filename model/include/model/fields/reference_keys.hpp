@@ -17,8 +17,6 @@
 
 namespace model {
 
-using TriviaEntry = ViewTrivia;
-
 // How a property stores reference keys.
 enum class ReferenceForm : std::uint8_t {
     whole_value = 0,   // the value is one key
@@ -56,7 +54,7 @@ struct PropertyRestore {
 
 struct TriviaRestore {
     std::string view_id;
-    std::vector<TriviaEntry> entries;
+    std::vector<ViewTrivia> entries;
 
     bool operator==(const TriviaRestore&) const = default;
 };

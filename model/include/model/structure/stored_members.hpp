@@ -52,9 +52,11 @@ structure::MemberVisibility parse_member_visibility(std::string_view text) noexc
 
 namespace diagram::classdiag {
 
-using Visibility = structure::MemberVisibility;
-
-inline std::string visibility_name(Visibility visibility) { return model::member_visibility_name(visibility); }
-inline Visibility parse_visibility(std::string_view text) noexcept { return model::parse_member_visibility(text); }
+inline std::string visibility_name(structure::MemberVisibility visibility) {
+    return model::member_visibility_name(visibility);
+}
+inline structure::MemberVisibility parse_visibility(std::string_view text) noexcept {
+    return model::parse_member_visibility(text);
+}
 
 }  // namespace diagram::classdiag

@@ -20,9 +20,9 @@
 #include "ui2/core/element.hpp"
 #include "ui2/core/gap_buffer.hpp"
 #include "ui2/core/sparse_trait_storage.hpp"
-#include "ui2/render/colored_span.hpp"
-#include "ui2/render/icon_provider.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/colored_span.hpp"
+#include "ui2/render_context/icon_provider.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/rich_text.hpp"
 
 namespace ui2 {

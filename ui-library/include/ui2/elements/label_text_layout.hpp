@@ -11,8 +11,8 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/traits.hpp"
-#include "ui2/render/text_layout_summary.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/text_layout_summary.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace ui2 {

@@ -11,7 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "ui2/core/traits.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_manager.hpp"
 
 namespace ui2 {

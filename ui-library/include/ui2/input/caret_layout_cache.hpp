@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui2/core/element.hpp"
-#include "ui2/render/line_start_index.hpp"
+#include "ui2/render_context/line_start_index.hpp"
 #include "ui2/text/caret_stops.hpp"
 #include "ui2/text/font_manager.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui2/render/colored_span.hpp"
+#include "ui2/render_context/colored_span.hpp"
 
 namespace ui2 {
 

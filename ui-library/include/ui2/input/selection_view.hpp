@@ -11,7 +11,7 @@
 
 #include "ui2/core/element.hpp"
 #include "ui2/input/text_selection.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace ui2 {
 

@@ -7,8 +7,8 @@
 #include <glm/vec4.hpp>
 
 #include "ui2/core/traits.hpp"
-#include "ui2/render/icon_provider.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/icon_provider.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace ui2::md {
 

@@ -14,9 +14,9 @@
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/element.hpp"
-#include "ui2/render/render_backend.hpp"
-#include "ui2/render/types.hpp"
-#include "ui2/renderer/text_glyphs.hpp"
+#include "ui2/render_context/render_backend.hpp"
+#include "ui2/render_context/types.hpp"
+#include "ui2/element_renderer/text_glyphs.hpp"
 
 namespace ui2 {
 class UIRenderer;

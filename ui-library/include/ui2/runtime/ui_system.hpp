@@ -15,9 +15,9 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/context.hpp"
-#include "ui2/render/render_backend.hpp"
-#include "ui2/render/stats_render_backend.hpp"
-#include "ui2/renderer/text_glyphs.hpp"
+#include "ui2/render_context/render_backend.hpp"
+#include "ui2/render_context/stats_render_backend.hpp"
+#include "ui2/element_renderer/text_glyphs.hpp"
 #include "ui2/runtime/debug_stats_overlay.hpp"
 #include "ui2/runtime/processors.hpp"
 #include "ui2/runtime/ui_system_input.hpp"

@@ -13,7 +13,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace ui2::text {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace ui2::text {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 
 namespace ui2::text {
 

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/glyph_atlas.hpp"
 
 namespace ui2::text {

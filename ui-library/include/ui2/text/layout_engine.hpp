@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_manager.hpp"
 
 namespace ui2 {

@@ -14,7 +14,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/caret_stops.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/layout_engine.hpp"

@@ -7,7 +7,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/layout_engine.hpp"
 

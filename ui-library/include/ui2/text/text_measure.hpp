@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/caret_stops.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/font_spec.hpp"

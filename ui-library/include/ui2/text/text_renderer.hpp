@@ -7,8 +7,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "ui2/render/render_backend.hpp"
-#include "ui2/render/types.hpp"
+#include "ui2/render_context/render_backend.hpp"
+#include "ui2/render_context/types.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/rich_text.hpp"
 

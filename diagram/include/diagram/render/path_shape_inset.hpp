@@ -1,0 +1,22 @@
+#pragma once
+
+#include "diagram/node_shape.hpp"
+
+namespace diagram::render {
+
+// Offset of the inner decoration lines of a path outline variant: 8 for lined
+// documents, lined processes and internal storage, 5 for stacked processes.
+constexpr float path_shape_inset(PathShape path_shape) noexcept {
+    switch (path_shape) {
+        case PathShape::LinedDocument:
+        case PathShape::LinedProcess:
+        case PathShape::InternalStorage:
+            return 8.0f;
+        case PathShape::StackedProcesses:
+            return 5.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+}  // namespace diagram::render
