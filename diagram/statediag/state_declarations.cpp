@@ -19,7 +19,7 @@ struct Scope {
 
 bool has_decorations(const StateInfo& state) {
     if (!state.label.empty() && state.label != state.id) return true;
-    if (!state.fill.empty() || !state.stroke.empty() || state.stroke_pattern != StrokePattern::Solid ||
+    if (!state.fill.empty() || !state.stroke.empty() || state.stroke_pattern != model::StrokePattern::Solid ||
         state.border_bold) {
         return true;
     }

@@ -65,9 +65,9 @@ sd::StateInfo state_info_from_element(const model::Element& element) {
     state.framed = model::find_property(p, "state_figure") == "Frame";
     state.stroke = std::string(model::find_property(p, "stroke"));
     const std::string_view pattern = model::find_property(p, "stroke_pattern");
-    state.stroke_pattern = pattern == "Dashed"   ? diagram::StrokePattern::Dashed
-                           : pattern == "Dotted" ? diagram::StrokePattern::Dotted
-                                                 : diagram::StrokePattern::Solid;
+    state.stroke_pattern = pattern == "Dashed"   ? model::StrokePattern::Dashed
+                           : pattern == "Dotted" ? model::StrokePattern::Dotted
+                                                 : model::StrokePattern::Solid;
     state.border_bold = model::property_is_true(p, "state_border_bold");
     state.declared = model::property_is_true(p, "state_declared");
     return state;

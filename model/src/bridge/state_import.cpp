@@ -84,9 +84,9 @@ model::Element state_element_from_info(model::ImportBuilder& builder, const sd::
     model::set_property(p, "state_description", state.description);
     if (state.framed) model::insert_or_assign_property(p, "state_figure", "Frame");
     model::set_property(p, "stroke", state.stroke);
-    if (state.stroke_pattern == diagram::StrokePattern::Dashed) {
+    if (state.stroke_pattern == model::StrokePattern::Dashed) {
         model::insert_or_assign_property(p, "stroke_pattern", "Dashed");
-    } else if (state.stroke_pattern == diagram::StrokePattern::Dotted) {
+    } else if (state.stroke_pattern == model::StrokePattern::Dotted) {
         model::insert_or_assign_property(p, "stroke_pattern", "Dotted");
     }
     assign_flag(p, "state_border_bold", state.border_bold);

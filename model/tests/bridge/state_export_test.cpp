@@ -67,19 +67,19 @@ TEST(StateInfoFromElementTest, ExactWordsOnly) {
         const char* key;
         const char* value;
         sd::StateKind kind;
-        diagram::StrokePattern pattern;
+        model::StrokePattern pattern;
         bool framed;
         bool initial;
     };
     const Case cases[] = {
-        {"state_type", "Fork", sd::StateKind::Fork, diagram::StrokePattern::Solid, false, false},
-        {"state_type", "fork", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
-        {"stroke_pattern", "Dashed", sd::StateKind::Normal, diagram::StrokePattern::Dashed, false, false},
-        {"stroke_pattern", "dotted", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
-        {"state_figure", "Frame", sd::StateKind::Normal, diagram::StrokePattern::Solid, true, false},
-        {"state_figure", "frame", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
-        {"state_initial", "true", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, true},
-        {"state_initial", "True", sd::StateKind::Normal, diagram::StrokePattern::Solid, false, false},
+        {"state_type", "Fork", sd::StateKind::Fork, model::StrokePattern::Solid, false, false},
+        {"state_type", "fork", sd::StateKind::Normal, model::StrokePattern::Solid, false, false},
+        {"stroke_pattern", "Dashed", sd::StateKind::Normal, model::StrokePattern::Dashed, false, false},
+        {"stroke_pattern", "dotted", sd::StateKind::Normal, model::StrokePattern::Solid, false, false},
+        {"state_figure", "Frame", sd::StateKind::Normal, model::StrokePattern::Solid, true, false},
+        {"state_figure", "frame", sd::StateKind::Normal, model::StrokePattern::Solid, false, false},
+        {"state_initial", "true", sd::StateKind::Normal, model::StrokePattern::Solid, false, true},
+        {"state_initial", "True", sd::StateKind::Normal, model::StrokePattern::Solid, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -200,7 +200,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     sd::StateInfo open;
     open.id = "Open";
     open.kind = sd::StateKind::Choice;
-    open.stroke_pattern = diagram::StrokePattern::Dashed;
+    open.stroke_pattern = model::StrokePattern::Dashed;
     diagram.states = {closed, open};
     sd::Transition t;
     t.from = "Closed";

@@ -95,12 +95,12 @@ TEST_F(StateImportTest, StatePropertiesFollowTheirValues) {
     rich.css_classes = {"hot"};
     rich.style = diagram::StyleDefinition{};
     rich.framed = true;
-    rich.stroke_pattern = diagram::StrokePattern::Dotted;
+    rich.stroke_pattern = model::StrokePattern::Dotted;
     rich.border_bold = true;
     rich.initial = true;
     rich.description = "line";
     sd::StateInfo plain = state("P");
-    plain.stroke_pattern = diagram::StrokePattern::Solid;
+    plain.stroke_pattern = model::StrokePattern::Solid;
     diagram.states = {rich, plain};
     import();
     EXPECT_EQ(named("R").properties, (model::PropertyMap{{"import_name", "R"},

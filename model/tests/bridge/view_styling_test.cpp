@@ -193,8 +193,8 @@ TEST(FlowchartDocumentFromView, NodesLinksAndGroups) {
     EXPECT_EQ(doc.links[0].from, "api");
     EXPECT_EQ(doc.links[0].key, "@relation:d1");
     EXPECT_EQ(doc.links[0].min_length, 3);
-    EXPECT_EQ(doc.links[0].line_style, diagram::LineStyle::Solid);  // an unknown line style name reads as Solid
-    EXPECT_EQ(doc.links[1].line_style, diagram::LineStyle::Dashed);  // a dependency is dashed
+    EXPECT_EQ(doc.links[0].line_style, model::LineStyle::Solid);  // an unknown line style name reads as Solid
+    EXPECT_EQ(doc.links[1].line_style, model::LineStyle::Dashed);  // a dependency is dashed
     EXPECT_EQ(doc.links[1].min_length, 1);
     EXPECT_TRUE(doc.links[1].shape_data.empty());  // no edge name, no shape data
 }

@@ -45,7 +45,7 @@ struct FlowchartLink {
     std::string to;
     std::string label;
     bool is_markdown = false;
-    LineStyle line_style = LineStyle::Solid;
+    model::LineStyle line_style = model::LineStyle::Solid;
     std::uint8_t arrow_start = 0;  // model::Arrowhead
     std::uint8_t arrow_end = 1;
     std::int32_t min_length = 1;

@@ -51,7 +51,7 @@ struct StateInfo {
     std::string description;
     bool framed = false;  // drawn as a frame
     std::string stroke;
-    StrokePattern stroke_pattern = StrokePattern::Solid;
+    model::StrokePattern stroke_pattern = model::StrokePattern::Solid;
     bool border_bold = false;
     bool declared = false;
 
