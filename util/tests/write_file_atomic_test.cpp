@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "util/write_file_atomic.hpp"
 
@@ -38,11 +39,12 @@ protected:
         ::stat(p.c_str(), &st);
         return st.st_mode & 07777;
     }
-    std::size_t entries() const {
-        std::size_t n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
-        return n;
+    std::vector<std::string> entry_names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        return names;
     }
+    std::size_t entries() const { return entry_names().size(); }
     fs::path dir_;
 };
 
@@ -109,9 +111,6 @@ TEST_F(AtomicWrite, SymbolicLinkIsReplacedNotFollowed) {
     EXPECT_EQ(mode_of(link), 0600u);
 }
 
-}  // namespace
-
-namespace {
 
 enum class Failing { write, short_write, sync, close, rename };
 
@@ -143,33 +142,8 @@ private:
     int error_;
 };
 
-class WriteFileAtomic : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               (std::string("write-atomic-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    static std::string read(const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-    fs::path dir_;
-};
-
-TEST_F(WriteFileAtomic, FailedStepLeavesTargetUntouchedAndNoTemporaryFile) {
+TEST_F(AtomicWrite, FailedStepLeavesTargetUntouchedAndNoTemporaryFile) {
     struct Case {
         Failing failing;
         int error;
@@ -200,7 +174,7 @@ TEST_F(WriteFileAtomic, FailedStepLeavesTargetUntouchedAndNoTemporaryFile) {
                 EXPECT_EQ(out.error, expected) << where;
                 EXPECT_TRUE(out.version.empty() && out.previous_version.empty()) << where;
                 // Only the old file is left: no temporary file, no private folder.
-                EXPECT_EQ(entries(), existing ? std::vector<std::string>{"doc.yaml"} : std::vector<std::string>{})
+                EXPECT_EQ(entry_names(), existing ? std::vector<std::string>{"doc.yaml"} : std::vector<std::string>{})
                     << where << " " << expected;
                 if (existing) {
                     EXPECT_EQ(read(target), "old") << where;
@@ -210,7 +184,7 @@ TEST_F(WriteFileAtomic, FailedStepLeavesTargetUntouchedAndNoTemporaryFile) {
     }
 }
 
-TEST_F(WriteFileAtomic, InterruptedWriteIsRetried) {
+TEST_F(AtomicWrite, InterruptedWriteIsRetried) {
     // Fails once with EINTR, then writes a byte at a time.
     class Interrupted : public util::FileSystemCalls {
     public:
@@ -231,7 +205,7 @@ TEST_F(WriteFileAtomic, InterruptedWriteIsRetried) {
     EXPECT_EQ(read(target), "several bytes");
 }
 
-TEST_F(WriteFileAtomic, UnknownPolicyValueBehavesAsKeep) {
+TEST_F(AtomicWrite, UnknownPolicyValueBehavesAsKeep) {
     const std::string target = path("t");
     std::ofstream(target) << "old";
     ::chmod(target.c_str(), 0640);
@@ -243,12 +217,12 @@ TEST_F(WriteFileAtomic, UnknownPolicyValueBehavesAsKeep) {
     EXPECT_EQ(read(target), "new");
 }
 
-TEST_F(WriteFileAtomic, MissingFolderIsReportedWithThePathAsGiven) {
+TEST_F(AtomicWrite, MissingFolderIsReportedWithThePathAsGiven) {
     const std::string target = path("absent/doc.yaml");
     const util::FileWriteOutcome out = util::write_file_atomic(target, "x", util::FileModePolicy::keep);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, "Cannot create temporary file for: " + target + ": No such file or directory");
-    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(entry_names().empty());
 }
 
 }  // namespace
