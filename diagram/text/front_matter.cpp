@@ -530,10 +530,25 @@ void write_yaml_comments(std::string& out, std::string_view indent, const std::v
     }
 }
 
+// Whether the node ends in a quote that never closes: read again, such a
+// value takes in every line after it.
+bool runs_to_end(const FrontMatterNode& node) {
+    if (!node.key.empty() && !node.value.empty() && is_quote(node.value.front())) {
+        std::string joined = node.value;
+        for (const std::string& line : node.lines) {
+            joined.push_back('\n');
+            joined += line;
+        }
+        if (!quoted_scalar_end(joined)) return true;
+    }
+    return std::any_of(node.children.begin(), node.children.end(), runs_to_end);
+}
+
 void sort_nodes(std::vector<FrontMatterNode>& nodes, bool top_level) {
     std::stable_sort(nodes.begin(), nodes.end(), [top_level](const FrontMatterNode& a, const FrontMatterNode& b) {
         return front_matter_key_less(top_level, a, b);
     });
+    std::stable_partition(nodes.begin(), nodes.end(), [](const FrontMatterNode& n) { return !runs_to_end(n); });
 }
 
 void write_front_matter_node(FrontMatterNode& node, std::size_t depth, std::string& out) {
