@@ -434,12 +434,17 @@ private:
             std::size_t scanned = 1;
             scan_quoted_scalar(joined, scanned);
             const std::size_t first = next_;
-            while (next_ < lines_.size() && !scan_quoted_scalar(joined, scanned)) {
+            bool closed = false;
+            while (!closed && next_ < lines_.size()) {
                 joined.push_back('\n');
                 joined.append(lines_[next_]);
                 ++next_;
+                closed = scan_quoted_scalar(joined, scanned).has_value();
             }
-            node.lines = dedent_lines(first, next_);
+            // Blank lines that end a quote left open are not kept.
+            std::size_t end = next_;
+            while (!closed && end > first && trim_yaml_blank(lines_[end - 1]).empty()) --end;
+            node.lines = dedent_lines(first, end);
             return;
         }
 
@@ -469,10 +474,12 @@ private:
             node.value = end && *end == value.size() ? quote_yaml_scalar(unquote_yaml_scalar(value)) : std::string(value);
             node.lines = collect_block(indent, false);
         } else {
+            // A comment no deeper than the key ends a list before its first
+            // item, so it also ends the look for one.
             std::size_t j = next_;
             while (j < lines_.size()) {
                 std::string_view tt = trim_yaml_blank(lines_[j]);
-                if (!tt.empty() && tt.front() != '#') break;
+                if (!tt.empty() && (tt.front() != '#' || yaml_indentation(lines_[j]) <= indent)) break;
                 ++j;
             }
             if (j < lines_.size() && trim_yaml_blank(lines_[j]).front() == '-' && yaml_indentation(lines_[j]) >= indent)
@@ -530,25 +537,37 @@ void write_yaml_comments(std::string& out, std::string_view indent, const std::v
     }
 }
 
-// Whether the node ends in a quote that never closes: read again, such a
-// value takes in every line after it.
-bool runs_to_end(const FrontMatterNode& node) {
-    if (!node.key.empty() && !node.value.empty() && is_quote(node.value.front())) {
+// A keyless line that begins like a list item.
+bool is_list_line(const FrontMatterNode& node) noexcept {
+    return node.key.empty() && !node.value.empty() && node.value.front() == '-';
+}
+
+// Keyless children are written first; when the first of them is a list
+// line, the node reads back as a list that holds its children's lines.
+bool reads_back_as_list(const FrontMatterNode& node) {
+    auto keyless = std::find_if(node.children.begin(), node.children.end(),
+                                [](const FrontMatterNode& c) { return c.key.empty(); });
+    return keyless != node.children.end() && is_list_line(*keyless);
+}
+
+// A quote that never closes takes every line after it when read again.
+bool holds_open_quote(const FrontMatterNode& node) {
+    if (!node.key.empty() && !node.value.empty() && is_quote(node.value.front()) && !quoted_scalar_end(node.value)) {
         std::string joined = node.value;
         for (const std::string& line : node.lines) {
             joined.push_back('\n');
-            joined += line;
+            joined.append(line);
         }
         if (!quoted_scalar_end(joined)) return true;
     }
-    return std::any_of(node.children.begin(), node.children.end(), runs_to_end);
+    return !reads_back_as_list(node) && std::any_of(node.children.begin(), node.children.end(), holds_open_quote);
 }
 
 void sort_nodes(std::vector<FrontMatterNode>& nodes, bool top_level) {
     std::stable_sort(nodes.begin(), nodes.end(), [top_level](const FrontMatterNode& a, const FrontMatterNode& b) {
         return front_matter_key_less(top_level, a, b);
     });
-    std::stable_partition(nodes.begin(), nodes.end(), [](const FrontMatterNode& n) { return !runs_to_end(n); });
+    std::stable_partition(nodes.begin(), nodes.end(), [](const FrontMatterNode& n) { return !holds_open_quote(n); });
 }
 
 void write_front_matter_node(FrontMatterNode& node, std::size_t depth, std::string& out) {
@@ -708,10 +727,21 @@ int front_matter_key_rank(std::string_view key) noexcept {
     return 2;
 }
 
+namespace {
+
+// Written after a key with nothing under it, a line that begins with '-'
+// reads back as that key's list; at the top level such lines lead.
+int top_level_rank(const FrontMatterNode& node) noexcept {
+    if (is_list_line(node)) return -1;
+    return front_matter_key_rank(node.key);
+}
+
+}  // namespace
+
 bool front_matter_key_less(bool top_level, const FrontMatterNode& a, const FrontMatterNode& b) noexcept {
     if (top_level) {
-        int ra = front_matter_key_rank(a.key);
-        int rb = front_matter_key_rank(b.key);
+        int ra = top_level_rank(a);
+        int rb = top_level_rank(b);
         if (ra != rb) return ra < rb;
     }
     return std::string_view(a.key) < std::string_view(b.key);

@@ -20,10 +20,9 @@ inline std::string describe(const CanonicalReadResult& r) {
     return r.ok ? "read" : "refused (" + r.error + ")";
 }
 
-// A document that was read writes and its text reads back; from UTF-8 text
-// it writes again to the same text (writing settles ranks and spellings
-// once; replacing invalid bytes may change a line's layout once more).
-inline void check_round_trip(Findings& f, const CanonicalReadResult& r, bool utf8) {
+// A document that was read writes; its text reads back, and writes again
+// to the same text (writing settles ranks and spellings once).
+inline void check_round_trip(Findings& f, const CanonicalReadResult& r) {
     if (!r.ok || r.document.views().size() > 1) return;
     const CanonicalWriteResult written = write_canonical_yaml(r.document);
     f.expect(written.ok, "a document that was read does not write: " + written.message);
@@ -31,7 +30,6 @@ inline void check_round_trip(Findings& f, const CanonicalReadResult& r, bool utf
     const CanonicalReadResult back = read_canonical_yaml(written.text);
     f.expect(back.ok, "written text does not read back: " + back.error);
     if (!back.ok) return;
-    if (!utf8) return;
     const CanonicalWriteResult again = write_canonical_yaml(back.document);
     f.expect(again.ok && again.text == written.text, "written text reads back as another document");
 }
@@ -49,7 +47,7 @@ inline Findings check_canonical_yaml_fast(std::string_view input) {
     f.expect(fast->warnings == full.warnings, "the readers' warnings differ");
     f.expect(fast->unresolved_endpoints == full.unresolved_endpoints, "the readers' unresolved ends differ");
     f.expect(fast->document == full.document, "the readers' documents differ");
-    check_round_trip(f, *fast, fuzz_support::is_valid_utf8(input));
+    check_round_trip(f, *fast);
     return f;
 }
 
@@ -57,7 +55,7 @@ inline Findings check_canonical_yaml(std::string_view input) {
     Findings f;
     const CanonicalReadResult r = read_canonical_yaml_reference(std::string(input));
     f.expect(r.ok || !r.error.empty(), "refused without an error");
-    check_round_trip(f, r, fuzz_support::is_valid_utf8(input));
+    check_round_trip(f, r);
     return f;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/yaml_conventions.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace model {
 namespace {
@@ -26,7 +27,10 @@ void emit_property_map(YAML::Emitter& out, const PropertyMap& properties, int st
     for (const auto* entry : entries) width.scalar(entry->first, entry->second);
     if (width.flow()) out << YAML::Flow;
     out << YAML::BeginMap;
-    for (const auto* entry : entries) out << entry->first << entry->second;
+    for (const auto* entry : entries) {
+        emit_map_key(out, entry->first);
+        out << entry->second;
+    }
     out << YAML::EndMap;
 }
 

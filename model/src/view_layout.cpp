@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/yaml_conventions.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace model {
 namespace {
@@ -176,7 +177,7 @@ bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_v
     if (!entries.nodes.empty()) {
         out << "nodes" << YAML::BeginMap;
         for (const LayoutNodeFields& node : entries.nodes) {
-            out << std::string(node.id);
+            emit_map_key(out, std::string(node.id));
             if (node.flow()) out << YAML::Flow;
             out << YAML::BeginMap;
             for (const auto& [key, value] : node.fields) out << key << value;
@@ -187,7 +188,8 @@ bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_v
     if (!entries.edges.empty()) {
         out << "edges" << YAML::BeginMap;
         for (const auto& [id, edge] : entries.edges) {
-            out << std::string(id) << YAML::BeginMap << "waypoints" << YAML::BeginSeq;
+            emit_map_key(out, std::string(id));
+            out << YAML::BeginMap << "waypoints" << YAML::BeginSeq;
             for (const LayoutPoint& p : edge->waypoints) {
                 out << YAML::Flow << YAML::BeginSeq << format_one_decimal(p.x) << format_one_decimal(p.y)
                     << YAML::EndSeq;
@@ -204,7 +206,7 @@ bool emit_view_layout(YAML::Emitter& out, const ViewLayout& layout, bool mixed_v
 
 bool LayoutNodeFields::flow() const {
     // A node map sits at indent 6, after "<id>: ".
-    FlowEstimate width(6 + static_cast<int>(id.size()) + 2);
+    FlowEstimate width(6 + static_cast<int>(written_text_size(id)) + 2);
     for (const auto& [key, value] : fields) width.scalar(key, value);
     return width.flow();
 }

@@ -163,6 +163,23 @@ bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow
     return true;
 }
 
+void emit_map_key(YAML::Emitter& out, const std::string& key) {
+    constexpr std::size_t kSimpleKeyLimit = 1024;
+    // A byte prints as at most four ("\x01"), plus two quotes.
+    if (key.size() * 4 + 2 <= kSimpleKeyLimit) {
+        out << key;
+        return;
+    }
+    std::string printed;
+    if (!append_yaml_scalar(printed, key, false)) append_emitted_scalar(printed, key, false);
+    if (printed.empty() || printed.size() > kSimpleKeyLimit) out << YAML::LongKey;
+    // In quotes the text is what reads back, which may be shorter than the key.
+    if (!printed.empty() && printed.front() == '"')
+        out << written_text(key);
+    else
+        out << key;
+}
+
 void FastYamlWriter::line(int indent) {
     if (after_dash_) {
         after_dash_ = false;

@@ -515,6 +515,53 @@ TEST(CanonicalYaml, SmallDocumentText) {
               "    - {target: element, owner: web, slot: after, text: \"%% hi\"}");
 }
 
+std::string repeated(std::string_view unit, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out += unit;
+    return out;
+}
+
+// Texts whose print is longer or shorter than the text: invalid bytes become
+// U+FFFD, control bytes and line feeds escapes, overlong forms their
+// character. Each stands as a property key, a layout id and a name.
+TEST(CanonicalYaml, TextsThatPrintAtAnotherSizeWriteWhatReadsBackTheSame) {
+    const std::string texts[] = {
+        " " + repeated("\xFF", 340),               // 1,023 printed bytes: still a simple key
+        " " + repeated("\xFF", 345),               // 1,039 printed bytes
+        " " + repeated("\xE2\x82", 340),           // cut sequences
+        repeated("\x01", 300),                     // "\x01" escapes
+        repeated("\n", 600),
+        " " + repeated("\xC0\xAF", 600),           // 1,201 bytes that read back as 601
+        " " + repeated("\xF4\x90\x80\x80", 300),  // 1,201 bytes that read back as 901
+        " " + repeated("\xFF", 27),                // maps that fit on one line only before
+        " " + repeated("\xFF", 30),                // U+FFFD takes the place of each byte
+    };
+    for (const std::string& text : texts) {
+        CanonicalDocument doc;
+        Element e;
+        e.id = "e";
+        e.name = text;
+        e.properties[text] = "v";
+        doc.add_element(e);
+        View view;
+        view.id = "v";
+        NodeLayout n;
+        n.x = 1;
+        n.has_position = true;
+        n.origin = GeometryOrigin::Stored;
+        view.layout.nodes[text] = n;
+        doc.add_view(view);
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes from [" + text.substr(0, 4) + "]");
+        const CanonicalWriteResult written = write_canonical_yaml(doc);
+        EXPECT_TRUE(written.ok) << written.message;
+        const CanonicalReadResult back = read_canonical_yaml(written.text);
+        EXPECT_TRUE(back.ok) << back.error;
+        if (back.ok) {
+            EXPECT_EQ(write_canonical_yaml(back.document).text, written.text);
+        }
+    }
+}
+
 TEST(CanonicalYaml, LongIdListLeavesFlowStyle) {
     CanonicalDocument doc;
     View v;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/canonical_yaml.hpp"
+#include "model/yaml_conventions.hpp"
 #include "model/yaml_fast_write.hpp"
 #include "util/unicode.hpp"
 
@@ -172,6 +173,33 @@ TEST(FastYamlScalar, QuotesAsTheEmitterDoes) {
             EXPECT_EQ(out, "x" + expected.value_or("")) << "in_flow " << in_flow;
         }
         expect_emitter_agrees(c.text);
+    }
+}
+
+// What the text reads back as once the emitter has put it in double quotes.
+std::string read_back_from_quotes(const std::string& text) {
+    YAML::Emitter emitter;
+    emitter << YAML::BeginMap << "k" << YAML::DoubleQuoted << text << YAML::EndMap;
+    return YAML::Load(emitter.c_str())["k"].Scalar();
+}
+
+TEST(WrittenText, IsWhatReadsBackFromQuotes) {
+    std::vector<std::string> texts = {
+        "plain", "caf\xC3\xA9", "\xF0\x9F\x98\x80", "\xFF", "\x80x", "\xE2\x82", "\xE2\x82x", "\xC0\xAF",
+        "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80", "\xEF\xBF\xBE",
+        "\xF0\x9F\xBF\xBE", "\xEF\xB7\x90", "\xEF\xBB\xBF", "\xC2\x85",
+    };
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 8);
+        for (int k = 0; k < length; ++k) text.push_back(static_cast<char>(0x20 + random() % 0xE0));
+        texts.push_back(std::move(text));
+    }
+    for (const std::string& text : texts) {
+        const std::string back = read_back_from_quotes(text);
+        EXPECT_EQ(written_text(text), back) << "[" << text << "]";
+        EXPECT_EQ(written_text_size(text), back.size()) << "[" << text << "]";
     }
 }
 

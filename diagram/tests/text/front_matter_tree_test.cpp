@@ -106,6 +106,33 @@ TEST(FrontMatterTree, NormalizedForm) {
     }
 }
 
+// Lines with no key, lists next to them and quotes left open: the first
+// pass places them where a second reading keeps them.
+TEST(FrontMatterTree, NormalizingAgainChangesNothing) {
+    struct Case {
+        std::string_view text, expected;
+    };
+    const Case cases[] = {
+        {"-\nconfig:\n", "-\nconfig:\n"},
+        {"- x\ntitle:\nx\n", "- x\ntitle:\nx\n"},
+        {"x\n-x\nconfig:\n  a: 1\n", "-x\nconfig:\n  a: 1\nx\n"},
+        {"-\nconfig:\n- x\n", "-\nconfig:\n  - x\n"},
+        {"list:\n- a\n- b\nother: 1", "list:\n  - a\n  - b\nother: 1\n"},
+        {"b:\n  # c2\n# c\n-\n", "# c2\n# c\n-\nb:\n"},
+        {"a:\n    b: 1\n  - x\n", "a:\n  - x\n  b: 1\n"},
+        {"b: 1\ntitle: 'x\n", "b: 1\ntitle: 'x\n"},
+        {"a:\n  k: \"x\nb: 1\n", "a:\n  k: \"x\n    b: 1\n"},
+        {"z:\n  k: 'x\n\n\n", "z:\n  k: 'x\n"},
+        {"a:\n    w:\n  -\n  k: \"x\n\n", "a:\n  -\n  w:\n  k: \"x\n"},
+        {":x\na:b\n'q\ntitle: T\n", "title: T\n:x\na:b\n'q\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string once = normalize_front_matter(c.text);
+        EXPECT_EQ(once, c.expected) << c.text;
+        EXPECT_EQ(normalize_front_matter(once), once) << c.text;
+    }
+}
+
 TEST(FrontMatterTree, DeepNestingIsKeptAsLines) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += std::string(static_cast<std::size_t>(i), ' ') + "k:\n";

@@ -44,6 +44,14 @@ std::array<std::optional<YAML::Node>, N> map_fields(const YAML::Node& node,
     return found;
 }
 
+// Size of a text once written in double quotes and read back: the emitter
+// reads UTF-8 leniently and writes U+FFFD (3 bytes) for what does not
+// decode. Valid UTF-8 without noncharacters keeps its own size.
+std::size_t written_text_size(std::string_view text);
+
+// The text itself as it reads back from double quotes.
+std::string written_text(std::string_view text);
+
 // Marks short collections of scalars for flow style, innermost first.
 void compact_flow_style(YAML::Node node, int indent, int start_column, bool allow);
 

@@ -25,6 +25,11 @@ bool append_yaml_scalar(std::string& out, std::string_view text, bool in_flow);
 // unchanged, when the print is not one line.
 bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow);
 
+// Streams a map key into the emitter, in the explicit "? " form when its
+// print is longer than the 1,024 bytes a reader takes for a simple key; the
+// emitter alone goes by the text's size before quotes, escapes and U+FFFD.
+void emit_map_key(YAML::Emitter& out, const std::string& key);
+
 // Direct text writer for the maps, sequences and scalars the canonical
 // writer prints, laid out as the default emitter lays them out. Scalars it
 // does not know are taken from the emitter one by one. Anything it cannot
