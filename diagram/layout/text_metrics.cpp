@@ -198,7 +198,9 @@ RealTextMetrics& cached_thread_metrics(ui2::text::FontRole role, ui2::text::Face
     const auto key = std::make_tuple(static_cast<std::uint8_t>(role), face.value(), quantised);
     if (auto it = state.by_font.find(key); it != state.by_font.end()) return *it->second;
     const ui2::FontHandle handle = state.stack->face_for(role, face);
-    const ui2::text::SizedFont font = ui2::text::make_sized_font(handle, size_px, kLineSpacing);
+    // Every size of the key measures at the quantised size: what a later
+    // request gets must not depend on which size was asked for first.
+    const ui2::text::SizedFont font = ui2::text::make_sized_font(handle, quantised, kLineSpacing);
     auto metrics = std::make_unique<RealTextMetrics>(&state.stack->text_measure(), make_font_key(role, face), font);
     RealTextMetrics& ref = *metrics;
     state.by_font.emplace(key, std::move(metrics));

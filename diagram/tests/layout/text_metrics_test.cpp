@@ -1,9 +1,12 @@
 #include "diagram/layout/text_metrics.hpp"
 
+#include "diagram/style/rich_text_cache.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +29,38 @@ TEST(ThreadMetrics, SizesShareObjectsByQuantisedSize) {
               (FaceStyle{2, 1}));
     EXPECT_EQ(&metrics_for_size({}, FontRole::ui, 14), &default_thread_metrics());
     EXPECT_EQ(&metrics_for_size(thread_metrics_fn(FontRole::ui), FontRole::monospace, 14), &default_thread_metrics());
+}
+
+// Sizes that share an object measure alike whichever of them a thread asked
+// for first; markup layout reads the object's size (its padding scales).
+TEST(ThreadMetrics, SharedSizeDoesNotDependOnTheFirstRequest) {
+    const std::string label = "**bold** and `code`";
+    const auto format = static_cast<std::uint8_t>(diagram::LabelTextFormat::Markdown);
+    struct Seen {
+        int size_px = 0;
+        std::pair<float, float> markup;
+    };
+    auto on_fresh_thread = [&](int first, int then) {
+        Seen seen;
+        std::thread t([&] {
+            thread_metrics(FontRole::ui, first);
+            const RealTextMetrics& m = thread_metrics(FontRole::ui, then);
+            seen.size_px = m.font_metrics().size_px;
+            seen.markup = measure_markup_text(m, format, label);
+        });
+        t.join();
+        return seen;
+    };
+    struct Case {
+        int first, then, quantised;
+    } cases[] = {{20, 21, 20}, {21, 20, 20}, {1, 0, 2}, {0, 2, 2}, {33, 32, 32}};
+    for (const Case& c : cases) {
+        const Seen a = on_fresh_thread(c.first, c.then);
+        const Seen b = on_fresh_thread(c.then, c.then);
+        EXPECT_EQ(a.size_px, c.quantised) << c.first << " then " << c.then;
+        EXPECT_EQ(b.size_px, c.quantised) << c.then;
+        EXPECT_EQ(a.markup, b.markup) << c.first << " then " << c.then;
+    }
 }
 
 TEST(ThreadMetrics, EachThreadHasItsOwnObjects) {

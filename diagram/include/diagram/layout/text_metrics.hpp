@@ -119,7 +119,8 @@ private:
     mutable std::uint64_t layout_count_ = 0;
 };
 
-// The calling thread's metrics for the font; valid until the thread ends.
+// The calling thread's metrics for the font, one object per quantised size,
+// which it also measures at; valid until the thread ends.
 RealTextMetrics& cached_thread_metrics(ui2::text::FontRole role, ui2::text::FaceStyle face, int size_px);
 RealTextMetrics& thread_metrics(ui2::text::FontRole role, int size_px);
 RealTextMetrics& default_thread_metrics();

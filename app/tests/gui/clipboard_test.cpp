@@ -1,0 +1,44 @@
+#include "app/desktop/clipboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+
+// SDL's D-Bus library keeps allocations until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+class Clipboard : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    static std::string clipboard() {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+};
+
+TEST_F(Clipboard, SetsTheViewedBytesOnly) {
+    const std::string_view whole = "copied label|and what follows";
+    app::set_clipboard_text(whole.substr(0, whole.find('|')));
+    EXPECT_EQ(clipboard(), "copied label");
+    app::set_clipboard_text("Größe → 10 µm");
+    EXPECT_EQ(clipboard(), "Größe → 10 µm");
+}
+
+TEST_F(Clipboard, EmptyTextEmptiesIt) {
+    app::set_clipboard_text("something");
+    app::set_clipboard_text("");
+    EXPECT_EQ(clipboard(), "");
+}
+
+}  // namespace
