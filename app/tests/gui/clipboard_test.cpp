@@ -7,11 +7,6 @@
 #include <string>
 #include <string_view>
 
-// SDL's D-Bus library keeps allocations until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 class Clipboard : public ::testing::Test {
