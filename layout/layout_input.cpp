@@ -1,0 +1,27 @@
+#include "layout/layout_input.hpp"
+
+#include <algorithm>
+
+#include "diagram/geometry/bounds.hpp"
+
+namespace layout {
+
+glm::vec2 LayoutEdge::label_box(std::uint8_t direction) const {
+    const float gaps = label_gaps.x + label_gaps.y;
+    if (!(gaps > 0.0f)) return label_size;
+    // Any code other than right and left flows down.
+    const bool vertical = direction != 1 && direction != 3;
+    const bool flat = minlen == 0;
+    if (flat == vertical) return {label_size.x + gaps, std::max(1.0f, label_size.y)};
+    return {std::max(1.0f, label_size.x), label_size.y + gaps};
+}
+
+glm::vec2 LayoutInput::group_padding(const LayoutGroup& group) const {
+    using diagram::geometry::first_positive;
+    using diagram::geometry::positive_or;
+    const float side = first_positive(group.side_padding, group_side_padding, group_base_padding);
+    const float band = positive_or(group.label_band, group_label_band);
+    return {positive_or(group_top_padding, side) + band, side};
+}
+
+}  // namespace layout

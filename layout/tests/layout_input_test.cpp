@@ -1,0 +1,90 @@
+#include "layout/layout_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using layout::LayoutEdge;
+using layout::LayoutGroup;
+using layout::LayoutInput;
+
+TEST(LayoutInput, FreshInputCarriesItsDefaults) {
+    const LayoutInput in;
+    EXPECT_EQ(in.direction, 0);
+    EXPECT_TRUE(in.nodes.empty() && in.edges.empty() && in.groups.empty());
+    EXPECT_TRUE(in.node_pairs.empty() && in.rank_constraints.empty());
+    EXPECT_EQ(in.node_spacing, 35.0f);
+    EXPECT_EQ(in.layer_spacing, 42.0f);
+    EXPECT_EQ(in.grid_snap, 0.0f);
+    EXPECT_EQ(in.edge_node_spacing, 25.0f);
+    EXPECT_EQ(in.edge_label_pad, 8.0f);
+    EXPECT_FALSE(in.tuning.has_value());
+    EXPECT_EQ(in.graph_padding, 30.0f);
+    EXPECT_EQ(in.group_base_padding, 20.0f);
+    EXPECT_EQ(in.group_side_padding, 0.0f);
+    EXPECT_EQ(in.group_label_band, 20.0f);
+    EXPECT_EQ(in.group_top_padding, 0.0f);
+    EXPECT_EQ(in.default_node_size, glm::vec2(120.0f, 60.0f));
+    EXPECT_FALSE(in.include_children);
+    EXPECT_FALSE(in.depth_first_cycle_breaking);
+    EXPECT_EQ(LayoutEdge{}.minlen, 1);
+}
+
+TEST(LayoutInput, LabelBoxGrowsAlongTheEdge) {
+    struct Case {
+        glm::vec2 size, gaps;
+        std::int32_t minlen;
+        std::uint8_t direction;
+        glm::vec2 box;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, 1, 0, {0, 0}},     // no gaps: the label size as it is
+        {{40, 16}, {0, 0}, 0, 1, {40, 16}},
+        {{0, 0}, {3, 2}, 1, 0, {1, 5}},     // across ranks, downwards: longer in y
+        {{0, 0}, {3, 2}, 1, 1, {5, 1}},     // across ranks, rightwards: longer in x
+        {{0, 0}, {3, 2}, 0, 0, {5, 1}},     // flat edge, downwards
+        {{0, 0}, {3, 2}, 0, 3, {1, 5}},     // flat edge, leftwards
+        {{40, 16}, {3, 2}, 1, 2, {40, 21}}, // up flows like down
+        {{40, 16}, {3, 2}, 1, 9, {40, 21}}, // an unknown direction flows down
+        {{40, 16}, {-3, 2}, 1, 0, {40, 16}},
+    };
+    for (const auto& c : cases) {
+        LayoutEdge edge;
+        edge.label_size = c.size;
+        edge.label_gaps = c.gaps;
+        edge.minlen = c.minlen;
+        EXPECT_EQ(edge.label_box(c.direction), c.box)
+            << "gaps " << c.gaps.x << "," << c.gaps.y << " minlen " << c.minlen << " dir " << int(c.direction);
+    }
+}
+
+TEST(LayoutInput, GroupPaddingFallsBackThroughTheDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float side, band;                    // the group's
+        float in_base, in_side, in_band, in_top;  // the input's
+        glm::vec2 padding;                   // (top, side)
+    };
+    const Case cases[] = {
+        {0, 0, 20, 0, 20, 0, {40, 20}},     // side from the base padding, top from the side
+        {0, 0, 20, 0, 20, 6, {26, 20}},     // a top padding above the label band
+        {0, 0, 20, 12, 24, 0, {36, 12}},    // the input's side padding before the base
+        {8, 10, 20, 12, 24, 0, {18, 8}},    // the group's own values first
+        {-1, nan, 20, nan, 24, -3, {44, 20}},  // 0, negatives and NaN fall through
+    };
+    for (const auto& c : cases) {
+        LayoutInput in;
+        in.group_base_padding = c.in_base;
+        in.group_side_padding = c.in_side;
+        in.group_label_band = c.in_band;
+        in.group_top_padding = c.in_top;
+        LayoutGroup group;
+        group.side_padding = c.side;
+        group.label_band = c.band;
+        EXPECT_EQ(in.group_padding(group), c.padding) << c.side << " " << c.band << " " << c.in_side;
+    }
+}
+
+}  // namespace

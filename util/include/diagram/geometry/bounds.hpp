@@ -1,0 +1,37 @@
+#pragma once
+
+#include <limits>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace diagram::geometry {
+
+// A box grown by what it includes. A fresh one is empty: its minimum lies
+// above its maximum until something is included.
+struct Bounds {
+    float min_x = std::numeric_limits<float>::max();
+    float min_y = std::numeric_limits<float>::max();
+    float max_x = -std::numeric_limits<float>::max();
+    float max_y = -std::numeric_limits<float>::max();
+
+    // Grows the box to hold the rectangle at position (top-left) with size.
+    // A NaN coordinate leaves the box as it was.
+    void include_rect(glm::vec2 position, glm::vec2 size);
+    void include_point(glm::vec2 point);
+    bool is_empty() const { return min_x > max_x; }
+
+    bool operator==(const Bounds&) const = default;
+};
+
+// a when it is greater than 0, else b; a NaN is never chosen.
+float positive_or(float a, float b);
+// a when it is greater than 0, else b when it is, else c (c is not tested).
+float first_positive(float a, float b, float c);
+
+// The frame around the content from corner a to corner b: margins.x above,
+// margins.y left, right and below; a frame narrower than min_width widens to
+// it evenly on both sides. Returns (x, y, width, height).
+glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width);
+
+}  // namespace diagram::geometry

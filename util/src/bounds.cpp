@@ -1,0 +1,34 @@
+#include "diagram/geometry/bounds.hpp"
+
+namespace diagram::geometry {
+
+void Bounds::include_rect(glm::vec2 position, glm::vec2 size) {
+    // Written as "if below" so that a NaN, which compares false, changes nothing.
+    if (position.x < min_x) min_x = position.x;
+    if (position.y < min_y) min_y = position.y;
+    if (position.x + size.x > max_x) max_x = position.x + size.x;
+    if (position.y + size.y > max_y) max_y = position.y + size.y;
+}
+
+void Bounds::include_point(glm::vec2 point) { include_rect(point, glm::vec2(0.0f)); }
+
+float positive_or(float a, float b) { return a > 0.0f ? a : b; }
+
+float first_positive(float a, float b, float c) {
+    if (a > 0.0f) return a;
+    if (b > 0.0f) return b;
+    return c;
+}
+
+glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width) {
+    const float top = margins.x;
+    const float side = margins.y;
+    glm::vec4 box(a.x - side, a.y - top, (b.x - a.x) + 2.0f * side, (b.y - a.y) + top + side);
+    if (min_width - box.z > 0.0f) {
+        box.x -= (min_width - box.z) / 2.0f;
+        box.z = min_width;
+    }
+    return box;
+}
+
+}  // namespace diagram::geometry

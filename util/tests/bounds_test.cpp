@@ -1,0 +1,73 @@
+#include "diagram/geometry/bounds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using diagram::geometry::Bounds;
+
+TEST(Bounds, FreshBoxIsEmptyUntilSomethingIsIncluded) {
+    Bounds b;
+    EXPECT_TRUE(b.is_empty());
+    b.include_rect({10, 20}, {0, 0});
+    EXPECT_FALSE(b.is_empty());
+    EXPECT_EQ(b, (Bounds{10, 20, 10, 20}));
+}
+
+TEST(Bounds, GrowsOverRectanglesAndPoints) {
+    Bounds b;
+    b.include_rect({-5, 3}, {2, 2});
+    b.include_rect({4, -1}, {1, 1});
+    EXPECT_EQ(b, (Bounds{-5, -1, 5, 5}));
+    b.include_point({7, 9});
+    EXPECT_EQ(b, (Bounds{-5, -1, 7, 9}));
+}
+
+TEST(Bounds, NanCoordinateChangesNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Bounds b;
+    b.include_rect({nan, nan}, {1, 1});
+    EXPECT_TRUE(b.is_empty());
+    b.include_rect({1, 2}, {3, 4});
+    b.include_point({nan, nan});
+    EXPECT_EQ(b, (Bounds{1, 2, 4, 6}));
+}
+
+TEST(Bounds, FirstPositiveChoices) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float a, b, c, positive_or, first_positive;
+    };
+    const Case cases[] = {
+        {0, 7, 1, 7, 7},
+        {-1, 7, 1, 7, 7},
+        {3, 7, 1, 3, 3},
+        {0, 0, -2, 0, -2},   // the last candidate is taken untested
+        {nan, 5, 1, 5, 5},   // NaN is never chosen
+        {0, nan, 4, nan, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
+        const float two = diagram::geometry::positive_or(c.a, c.b);
+        if (std::isnan(c.positive_or)) {
+            EXPECT_TRUE(std::isnan(two));
+        } else {
+            EXPECT_EQ(two, c.positive_or);
+        }
+        EXPECT_EQ(diagram::geometry::first_positive(c.a, c.b, c.c), c.first_positive);
+    }
+}
+
+TEST(Bounds, PaddedBoxWidensEvenlyToMinimumWidth) {
+    using diagram::geometry::padded_box_min_width;
+    // Width 28 widened to 50: 11 more on each side.
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 50), glm::vec4(-5, 2, 50, 22));
+    // Wide enough already: the minimum width changes nothing.
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 28), glm::vec4(6, 2, 28, 22));
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 0), glm::vec4(6, 2, 28, 22));
+}
+
+}  // namespace
