@@ -421,7 +421,9 @@ private:
                 }
             }
         }
-        if (colon == std::string_view::npos || colon == 0) {
+        // An empty key ("": v) cannot be told from a line with no key: keep the line.
+        if (colon == std::string_view::npos || colon == 0 ||
+            unquote_yaml_scalar(trim_yaml_blank(t.substr(0, colon))).empty()) {
             node.value = std::string(t);
             return;
         }

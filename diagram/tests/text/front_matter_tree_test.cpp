@@ -125,6 +125,7 @@ TEST(FrontMatterTree, NormalizingAgainChangesNothing) {
         {"z:\n  k: 'x\n\n\n", "z:\n  k: 'x\n"},
         {"a:\n    w:\n  -\n  k: \"x\n\n", "a:\n  -\n  w:\n  k: \"x\n"},
         {":x\na:b\n'q\ntitle: T\n", "title: T\n:x\na:b\n'q\n"},
+        {"\"\":\n'': 1\na: 2\n", "\"\":\n'': 1\na: 2\n"},
     };
     for (const Case& c : cases) {
         const std::string once = normalize_front_matter(c.text);
