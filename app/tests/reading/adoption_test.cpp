@@ -71,6 +71,7 @@ TEST_P(WrittenBack, KeepsKeptLinesAndTheModel) {
     const std::string text = GetParam().text;
     const TextReading first = read(text);
     ASSERT_TRUE(first.document.has_value());
+    for (const auto& e : first.diagnostics) ADD_FAILURE() << e.line << ": " << e.message;
     const std::string written = write_back(first);
     if (GetParam().same_text) {
         EXPECT_EQ(written, text);
