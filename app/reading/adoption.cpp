@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "app/bridge/adoption.hpp"
+#include "app/bridge/statement_keys.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "diagram/mermaid/er_writer.hpp"
+#include "diagram/mermaid/flowchart_writer.hpp"
+#include "model/bridge/er_bridge.hpp"
+#include "model/bridge/flowchart_document_builder.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "model/bridge/sequence_bridge.hpp"
 #include "model/id_allocator.hpp"
@@ -74,14 +80,89 @@ void normalise_line_list(std::vector<int>& lines) {
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
 }
 
-void adopt_reading(model::CanonicalDocument& document, const diagram::text::StatementKeyMap& /*keys*/,
-                   std::span<const std::string> /*lines*/, std::span<const diagram::text::TriviaLine> /*trivia*/,
-                   const std::string& text, std::vector<diagram::parser::ParseError>& /*diagnostics*/,
-                   std::span<const int> /*line_origins*/, TargetTextFormat format) {
+namespace {
+
+// Prints the document as adopted so far with a candidate trivia, for the
+// kinds that have a Mermaid writer; empty for the others.
+diagram::text::TriviaWriter print_back_for(const model::CanonicalDocument& document, const std::string& view_id,
+                                           diagram::DiagramType kind, TargetTextFormat format) {
+    if (format != TargetTextFormat::Mermaid) return {};
+    const model::CanonicalDocument* doc = &document;
+    switch (kind) {
+        case diagram::DiagramType::Flowchart:
+            return [doc, view_id](const diagram::text::Trivia& trivia) {
+                const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+                return diagram::mermaid::write_flowchart_text(model_bridge::view_to_flowchart_document(view), trivia);
+            };
+        case diagram::DiagramType::Er:
+            return [doc, view_id](const diagram::text::Trivia& trivia) {
+                const model::ResolvedView view = model::resolve_view(*doc, view_id, {});
+                return diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(view), trivia);
+            };
+        default:
+            return {};
+    }
+}
+
+// The line of the last kept "@drilldown" comment for the name; 0 when none.
+std::int32_t drilldown_line(std::span<const diagram::text::TriviaLine> lines, std::string_view name) {
+    std::int32_t found = 0;
+    for (const diagram::text::TriviaLine& line : lines) {
+        const auto statement = parse_drilldown_statement(line.text);
+        if (statement && statement->first == name) found = line.line;
+    }
+    return found;
+}
+
+diagram::parser::ParseError refused_drilldown_warning(std::int32_t line, std::string_view name) {
+    diagram::parser::ParseError e;
+    e.line = line;
+    e.end_line = line;
+    e.message = "the drill-down target of '" + std::string(name) +
+                "' leaves the document's folder and is not linked";
+    e.severity = diagram::parser::Severity::Warning;
+    e.kind = diagram::parser::ParseErrorKind::Unrecognised;
+    return e;
+}
+
+}  // namespace
+
+void adopt_reading(model::CanonicalDocument& document, const AdoptionInput& input, const std::string& text,
+                   std::vector<diagram::parser::ParseError>& diagnostics) {
     if (document.views().empty()) return;
     model::View& view = document.mutable_views().front();
-    const std::string_view name = format == TargetTextFormat::PlantUml ? plantuml_diagram_name(text) : "";
-    model::set_property(view.properties, "plantuml_diagram_name", name);
+    const std::string view_id = view.id;
+
+    static const diagram::text::StatementKeyMap kNoKeys;
+    const diagram::text::StatementKeyMap keys =
+        bridge::resolve_link_ordinals(input.statement_keys != nullptr ? *input.statement_keys : kNoKeys,
+                                      input.relationship_ids);
+
+    bridge::ReadingSource source;
+    source.text = text;
+    source.statement_keys = &keys;
+    source.trivia_lines = input.trivia_lines;
+    source.diagnostics = diagnostics;
+    source.line_claims = input.line_origins;
+    source.dialect = input.format == TargetTextFormat::PlantUml ? diagram::text::Dialect::plantuml
+                                                                : diagram::text::Dialect::mermaid;
+    // Lines the reader could not read, and include lines, come back verbatim.
+    source.keep_unrecognised_lines = true;
+    source.keep_include_lines = true;
+    source.diagram_kind = input.diagram_kind;
+
+    bridge::adopt_placements(document, view, source);
+    source.print_back = print_back_for(document, view_id, input.diagram_kind, input.format);
+    bridge::adopt_trivia(document, view, source);
+    bridge::adopt_plantuml_diagram_name(view, source);
+    std::vector<diagram::parser::ParseError> unread = bridge::unread_line_diagnostics(source);
+
+    for (const std::string& name :
+         bridge::apply_drilldown_statements(document, view_id, std::string(input.document_path))) {
+        unread.push_back(refused_drilldown_warning(drilldown_line(input.trivia_lines, name), name));
+    }
+    diagnostics.insert(diagnostics.end(), std::make_move_iterator(unread.begin()),
+                       std::make_move_iterator(unread.end()));
 }
 
 std::vector<std::string> source_lines(std::string_view text) {

@@ -67,11 +67,19 @@ void append_diagnostics(std::vector<diagram::parser::ParseError>& to,
 // Installs the document, keeps the source lines and adopts it for Mermaid.
 void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
                        const diagram::text::StatementKeyMap& keys, std::span<const diagram::text::TriviaLine> trivia,
-                       const std::string& text, std::span<const int> line_origins) {
+                       const std::string& text, std::span<const int> line_origins,
+                       std::span<const std::string> relationship_ids, const ReadingOptions& options) {
     reading.document = std::move(document);
     reading.lines = source_lines(text);
-    adopt_reading(*reading.document, keys, reading.lines, trivia, text, reading.diagnostics, line_origins,
-                  TargetTextFormat::Mermaid);
+    AdoptionInput input;
+    input.statement_keys = &keys;
+    input.trivia_lines = trivia;
+    input.line_origins = line_origins;
+    input.relationship_ids = relationship_ids;
+    input.diagram_kind = reading.kind;
+    input.format = TargetTextFormat::Mermaid;
+    input.document_path = options.document_path;
+    adopt_reading(*reading.document, input, text, reading.diagnostics);
 }
 
 void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
@@ -98,7 +106,8 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
                                          : parsed.front_matter;
     adopt_mermaid_directives(document, parsed.directives, front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins);
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins,
+                      summary.relationship_id_by_edge, options);
 
     reading.element_lines = std::move(parsed.element_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
@@ -121,10 +130,12 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
     normalise_line_list(reading.included_statement_lines);
 
     const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
-    model::CanonicalDocument document = model_bridge::er_diagram_to_model(parsed, context, random);
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document = model_bridge::er_diagram_to_model(parsed, context, random, &relationship_ids);
     adopt_mermaid_directives(document, parsed.directives, parsed.front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins);
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins,
+                      relationship_ids, options);
     reading.element_lines = std::move(parsed.entity_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
 }

@@ -171,13 +171,15 @@ TEST(AdoptReading, PlantumlDiagramNameOnlyForPlantumlTarget) {
     model::CanonicalDocument document = new_reading_document({}, random);
     std::vector<ParseError> diagnostics;
     const std::string text = "@startuml Billing\nA -> B\n@enduml\n";
-    adopt_reading(document, {}, {}, {}, text, diagnostics, {}, TargetTextFormat::PlantUml);
+    AdoptionInput plantuml;
+    plantuml.format = TargetTextFormat::PlantUml;
+    adopt_reading(document, plantuml, text, diagnostics);
     EXPECT_EQ(model::find_property(document.views().front().properties, "plantuml_diagram_name"), "Billing");
-    adopt_reading(document, {}, {}, {}, text, diagnostics, {}, TargetTextFormat::Mermaid);
+    adopt_reading(document, AdoptionInput{}, text, diagnostics);
     EXPECT_FALSE(model::has_property(document.views().front().properties, "plantuml_diagram_name"));
 
     model::CanonicalDocument no_view;
-    adopt_reading(no_view, {}, {}, {}, text, diagnostics, {}, TargetTextFormat::PlantUml);
+    adopt_reading(no_view, plantuml, text, diagnostics);
     EXPECT_TRUE(no_view.views().empty());
 }
 

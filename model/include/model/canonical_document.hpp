@@ -97,6 +97,15 @@ struct ViewAnnotation {
 
 using ViewPayload = std::variant<std::monostate, ViewContent>;
 
+// A link from an element of a view to another document. Rebuilt from the
+// view's kept "@drilldown" comments, never stored.
+struct ViewDrilldown {
+    std::string element_id;
+    std::string target;  // path of the linked document, below the document's folder
+
+    bool operator==(const ViewDrilldown&) const = default;
+};
+
 struct View {
     std::string id;
     ViewType type = ViewType::Generic;
@@ -111,6 +120,7 @@ struct View {
     std::vector<ViewTrivia> trivia;
     std::vector<RawDirective> raw_directives;
     std::vector<StatementPlacement> placements;
+    std::vector<ViewDrilldown> drilldowns;
     ViewPayload content;
 
     bool operator==(const View&) const = default;

@@ -320,7 +320,7 @@ void read_class_view_settings(cd::ClassDiagramModel& model, const model::Resolve
     model.acc_title = header.acc_title;
     model.acc_descr = header.acc_description;
     model.front_matter = front_matter_of(view);
-    for (model::RawDirective& directive : copy_raw_directives(view)) {
+    for (model::RawDirective& directive : app::bridge::copy_raw_directives(view)) {
         diagram::parser::DirectiveRecord record;
         record.id = std::move(directive.id);
         record.text = std::move(directive.text);

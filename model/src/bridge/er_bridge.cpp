@@ -189,7 +189,7 @@ er::ErDiagramModel view_to_er_state(const model::ResolvedView& view, std::vector
     diagram.acc_title = header.acc_title;
     diagram.acc_descr = header.acc_description;
     diagram.front_matter = front_matter_of(view);
-    for (model::RawDirective& directive : copy_raw_directives(view)) {
+    for (model::RawDirective& directive : app::bridge::copy_raw_directives(view)) {
         diagram.directives.push_back({std::move(directive.id), std::move(directive.text), false});
     }
     if (view.properties) {

@@ -85,7 +85,7 @@ sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view, std
     diagram.chrome = {chrome.header, chrome.footer, chrome.caption, chrome.legend, chrome.legend_placement};
 
     std::vector<std::string> directive_texts;
-    for (model::RawDirective& directive : copy_raw_directives(view)) {
+    for (model::RawDirective& directive : app::bridge::copy_raw_directives(view)) {
         directive_texts.push_back(directive.text);
         diagram.raw_directives.push_back({std::move(directive.id), std::move(directive.text), directive.dialect});
     }

@@ -81,12 +81,26 @@ bool is_included_line(int line, std::span<const int> line_origins) noexcept;
 // Sorted, without duplicates.
 void normalise_line_list(std::vector<int>& lines);
 
-// Sets the first view's PlantUML diagram name. The statement keys, lines,
-// trivia and line origins are taken but not yet adopted into the view.
-void adopt_reading(model::CanonicalDocument& document, const diagram::text::StatementKeyMap& keys,
-                   std::span<const std::string> lines, std::span<const diagram::text::TriviaLine> trivia,
-                   const std::string& text, std::vector<diagram::parser::ParseError>& diagnostics,
-                   std::span<const int> line_origins, TargetTextFormat format);
+// What a reading hands to its adoption beside the document; views into the
+// reading, which must outlive the call.
+struct AdoptionInput {
+    const diagram::text::StatementKeyMap* statement_keys = nullptr;
+    std::span<const diagram::text::TriviaLine> trivia_lines;
+    // Per line of the text: -1 for the document's own lines.
+    std::span<const int> line_origins;
+    // The model id of each link of the text, by position; empty for none.
+    std::span<const std::string> relationship_ids;
+    diagram::DiagramType diagram_kind = diagram::DiagramType::Unknown;
+    TargetTextFormat format = TargetTextFormat::Mermaid;
+    std::string_view document_path;
+};
+
+// Adopts the reading into the first view: its statement placements, kept
+// lines, PlantUML diagram name and drill-down links. Lines that nothing in
+// the reading accounts for, and drill-down targets that leave the
+// document's folder, are appended to the diagnostics.
+void adopt_reading(model::CanonicalDocument& document, const AdoptionInput& input, const std::string& text,
+                   std::vector<diagram::parser::ParseError>& diagnostics);
 
 // The text's lines split at LF, one CR dropped from each.
 std::vector<std::string> source_lines(std::string_view text);

@@ -1,0 +1,127 @@
+#include "app/bridge/adoption.hpp"
+
+#include <filesystem>
+
+#include "app/bridge/placements.hpp"
+#include "app/bridge/statement_keys.hpp"
+#include "app/bridge/view_trivia.hpp"
+#include "app/reading/diagram_kind.hpp"
+#include "app/reading/include_reader.hpp"
+#include "diagram/text/plan_placement.hpp"
+
+namespace app::bridge {
+
+void adopt_placements(model::CanonicalDocument& document, model::View& view, const ReadingSource& source) {
+    static const std::vector<diagram::text::StatementSpan> kNoSpans;
+    const auto& spans = source.statement_keys != nullptr ? source.statement_keys->spans : kNoSpans;
+    const PlacedStatements placed = placed_statements_of(document, view);
+    const std::vector<diagram::text::StatementPlace> places =
+        diagram::text::read_statement_places(source.diagram_kind, spans, placed);
+    const TextNameIndex index = text_names_for_view(document, view, {});
+    view.placements = placements_from_keys(places, index);
+}
+
+void adopt_trivia(model::CanonicalDocument& document, model::View& view, const ReadingSource& source) {
+    const TextNameIndex index = text_names_for_view(document, view, {});
+    const diagram::text::Trivia trivia = trivia_of_reading(source);
+    view.trivia = anchor_trivia_items(trivia.entries, index);
+}
+
+void adopt_plantuml_diagram_name(model::View& view, const ReadingSource& source) {
+    const std::string_view name =
+        source.dialect == diagram::text::Dialect::plantuml ? plantuml_diagram_name(source.text) : std::string_view();
+    model::set_property(view.properties, "plantuml_diagram_name", name);
+}
+
+std::vector<model::RawDirective> raw_directives_with_dialect(std::span<const model::RawDirective> directives,
+                                                             diagram::text::Dialect dialect) {
+    std::vector<model::RawDirective> out;
+    out.reserve(directives.size());
+    for (const model::RawDirective& d : directives) out.push_back({d.id, d.text, dialect});
+    return out;
+}
+
+std::vector<std::string> apply_drilldown_statements(model::CanonicalDocument& document, std::string_view view_id,
+                                                    const std::string& document_path) {
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr) return {};
+    std::map<std::string, std::string> targets;
+    for (const model::ViewTrivia& entry : view->trivia) {
+        if (entry.kind != model::TriviaKind::comment) continue;
+        if (auto statement = parse_drilldown_statement(entry.text)) {
+            targets.insert_or_assign(std::move(statement->first), std::move(statement->second));
+        }
+    }
+    return replace_view_drilldowns(document, view_id, targets, document_path);
+}
+
+}  // namespace app::bridge
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool is_trim_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trim(std::string_view text) noexcept {
+    while (!text.empty() && is_trim_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_trim_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+const model::Element* element_named(const model::CanonicalDocument& document, const model::View& view,
+                                     std::string_view name) {
+    for (const std::string& id : view.element_ids) {
+        const model::Element* e = document.find_element(id);
+        if (e != nullptr && model::find_property(e->properties, "import_name") == name) return e;
+    }
+    for (const std::string& id : view.element_ids) {
+        const model::Element* e = document.find_element(id);
+        if (e != nullptr && e->name == name) return e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::string, std::string>> parse_drilldown_statement(std::string_view text) {
+    constexpr std::string_view kKeyword = "@drilldown";
+    text = trim(text);
+    if (text.size() <= kKeyword.size() || !text.starts_with(kKeyword) || !is_trim_blank(text[kKeyword.size()])) {
+        return std::nullopt;
+    }
+    const std::string_view rest = text.substr(kKeyword.size());
+    const std::size_t arrow = rest.find("->");
+    if (arrow == std::string_view::npos) return std::nullopt;
+    const std::string_view name = trim(rest.substr(0, arrow));
+    std::string_view target = trim(rest.substr(arrow + 2));
+    if (target.size() >= 2 && target.front() == '"' && target.back() == '"') target = target.substr(1, target.size() - 2);
+    if (name.empty() || target.empty()) return std::nullopt;
+    return std::make_pair(std::string(name), std::string(target));
+}
+
+std::vector<std::string> replace_view_drilldowns(model::CanonicalDocument& document, std::string_view view_id,
+                                                 const std::map<std::string, std::string>& targets,
+                                                 const std::string& document_path) {
+    model::View* view = document.find_mutable_view(view_id);
+    if (view == nullptr) return {};
+    std::vector<std::string> refused;
+    std::vector<model::ViewDrilldown> links;
+    const fs::path folder = fs::path(document_path).parent_path();
+    for (const auto& [name, target] : targets) {
+        const model::Element* element = element_named(document, *view, name);
+        if (element == nullptr) continue;
+        // Confined like include paths: relative, and never above the folder.
+        if (!is_safe_relative_path(target)) {
+            refused.push_back(name);
+            continue;
+        }
+        links.push_back({element->id, (folder / fs::path(target)).lexically_normal().generic_string()});
+    }
+    view->drilldowns = std::move(links);
+    return refused;
+}
+
+}  // namespace app
