@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumaret::layout {
+
+// The order in which a layout graph lists node ids: canonical decimal ids
+// from 0 to 4294967294 first, ascending by value (stable for repeats), then
+// every other id in its given order.
+std::vector<std::string> sortIds(const std::vector<std::string>& ids);
+
+}  // namespace lumaret::layout
