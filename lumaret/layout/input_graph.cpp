@@ -155,6 +155,15 @@ std::vector<std::optional<std::string>> acyclicParents(const std::vector<GroupEn
     return parents;
 }
 
+void breakParentCycles(std::vector<GroupEntry>& groups) {
+    IdSet ids;
+    for (const GroupEntry& group : groups) ids.insert(group.id);
+    const auto parents = acyclicParents(groups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i].parent && ids.count(*groups[i].parent) != 0 && !parents[i]) groups[i].parent.reset();
+    }
+}
+
 DepthMap nestingDepths(const std::vector<GroupEntry>& groups) {
     DepthMap depths;
     for (const GroupEntry& group : groups) depths.emplace(group.id, 0);

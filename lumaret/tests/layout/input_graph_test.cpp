@@ -193,6 +193,17 @@ TEST(InputGraph, ALongParentCycleSettles) {
     EXPECT_FALSE(acyclicParents(groups).back().has_value());
 }
 
+TEST(InputGraph, BreakParentCyclesDropsOnlyTheClosingLink) {
+    std::vector<GroupEntry> groups{group("A", {}, "B"), group("B", {}, "A"), group("C", {}, "C"),
+                                   group("D", {}, "nowhere"), group("E", {}, "A")};
+    breakParentCycles(groups);
+    EXPECT_EQ(groups[0].parent, "B");
+    EXPECT_FALSE(groups[1].parent.has_value());
+    EXPECT_FALSE(groups[2].parent.has_value());
+    EXPECT_EQ(groups[3].parent, "nowhere");
+    EXPECT_EQ(groups[4].parent, "A");
+}
+
 TEST(InputGraph, DeepestFirstOrderCountsMissingGroupsAsTopLevel) {
     const std::vector<GroupEntry> groups{group("A", {}), group("B", {}), group("C", {})};
     EXPECT_EQ(deepestFirstOrder(groups, DepthMap{{"B", 1}}), (std::vector<std::size_t>{1, 0, 2}));

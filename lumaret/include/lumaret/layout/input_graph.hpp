@@ -100,6 +100,9 @@ void collectGroupNodes(const std::string& id, const std::vector<GroupEntry>& gro
 // parent, the parent is no group of the list, or the link would close a cycle
 // with the links accepted before it (in list order).
 std::vector<std::optional<std::string>> acyclicParents(const std::vector<GroupEntry>& groups);
+// Clears the parent links that acyclicParents leaves out because they would
+// close a cycle; links to ids that are no group stay.
+void breakParentCycles(std::vector<GroupEntry>& groups);
 // Depth 0 for a top-level group, else its parent's depth plus one.
 DepthMap nestingDepths(const std::vector<GroupEntry>& groups);
 // Positions of the groups, deepest first, stable among equal depths.
