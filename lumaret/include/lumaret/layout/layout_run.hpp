@@ -55,6 +55,9 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input);
 // The first leaf below v, following the first child.
 std::string firstLeaf(const Graph& graph, const std::string& v);
 
+// Builds the component's layout graph, runs the layout on it and reads the
+// boxes, ranks and bend points back. The run gets no plug-in: a router
+// reserve in the options is not applied.
 ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, const std::vector<std::string>& ids,
                                 const LayeredOptions& options, const GroupCrossingMap& crossing,
                                 const NodeSizeSource& sizes, float nodesep, float ranksep);
