@@ -56,7 +56,9 @@ void collapseGroupBox(InputGraph& input, const GroupBoxJob& job) {
     }
     for (const auto& [source, target] : redirected) input.addSyntheticEdge(source, target);
     input.removeEdgesTouching(job.content);
-    for (const std::string& id : job.content) input.removeNode(id);
+    // One pass over the node order rather than one per content id.
+    for (const std::string& id : job.content) input.nodes.erase(id);
+    std::erase_if(input.nodeOrder, [&](const std::string& id) { return job.content.count(id) != 0; });
 }
 
 std::vector<GroupBoxJob> planGroupBoxes(InputGraph& input, const GroupCrossingMap& crossing) {
