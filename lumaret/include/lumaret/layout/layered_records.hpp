@@ -136,4 +136,27 @@ struct LayeredOutput {
     std::vector<GroupReport> groupReports;  // one per input group, in input order
 };
 
+// The layout of one component, or of one input of a run, keyed by the
+// caller's ids.
+struct ComponentResult {
+    std::unordered_map<std::string, Rect> nodeBoxes;  // cluster groups included
+    std::unordered_map<std::string, Rect> groupBoxes;  // cluster frames and boxes
+    std::unordered_map<std::string, std::int32_t> ranks;
+    std::unordered_map<std::int32_t, std::vector<glm::vec2>> edgePoints;  // inner points, by edge index
+    std::vector<ReserveEntry> reserveEntries;
+    std::int32_t reserveValue = 0;
+    bool reserveFlag = false;
+    std::unordered_map<std::string, std::string> domainOf;  // set when box contents are placed
+    std::unordered_map<std::string, std::int32_t> componentOf;
+    float width = 0.0f;  // of one component's layout; 0 once merged
+    float height = 0.0f;
+};
+
+// A constraint between two layout ids, handed to the staged layout.
+struct LayoutConstraint {
+    std::string a;
+    std::string b;
+    std::int32_t flag = 0;  // 1 or 0
+};
+
 }  // namespace lumaret::layout
