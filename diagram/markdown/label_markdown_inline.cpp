@@ -554,6 +554,15 @@ void LabelMarkdownParser::parse_inline(std::size_t start, std::size_t end) {
         append_text(start, end);
         return;
     }
+    // Letters, digits and spaces start no construct: such a range, as inside
+    // most emphasis, is text without a pass of its own.
+    const bool plain = std::all_of(cp_.begin() + static_cast<std::ptrdiff_t>(start),
+                                   cp_.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](char32_t c) { return md_ascii_alnum(c) || c == ' '; });
+    if (plain) {
+        append_text(start, end);
+        return;
+    }
     ++inline_depth_;
     InlinePass(*this, start, end).run();
     --inline_depth_;
