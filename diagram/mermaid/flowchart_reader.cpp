@@ -1131,18 +1131,18 @@ private:
 }  // namespace
 
 std::string normalise_label_lines(std::string_view text) {
-    if (text.find('\n') == std::string_view::npos) return std::string(text);
+    if (text.find_first_of("\r\n") == std::string_view::npos) return std::string(text);
     std::string out;
     std::size_t begin = 0;
     bool first = true;
     while (true) {
-        const std::size_t lf = text.find('\n', begin);
-        std::string_view line = text.substr(begin, lf == std::string_view::npos ? std::string_view::npos : lf - begin);
+        const std::size_t end = text.find_first_of("\r\n", begin);
+        std::string_view line = text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         if (!first) out.push_back('\n');
         out += first ? util::trim_ascii_right(line) : util::trim_ascii(line);
         first = false;
-        if (lf == std::string_view::npos) break;
-        begin = lf + 1;
+        if (end == std::string_view::npos) break;
+        begin = end + line_end_length(text, end);
     }
     return out;
 }
