@@ -49,10 +49,10 @@ void append_joined(std::string& stored, std::string_view text) {
 
 class FlowchartParser {
 public:
-    FlowchartParser(std::string_view text, int skip, const FrontMatter* front)
-        : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
+    FlowchartParser(std::string_view text, int skip, const FrontMatter* front, const LineIndex* known_lines)
+        : text_(text), lines_(line_index_for(text, known_lines, own_lines_)), cursor_(mermaid::make_flow_cursor(text)) {
         if (may_hold_front_matter_) {
-            const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
+            const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
             front_matter_open_ = fm.unterminated;
             if (!fm.unterminated) result_.front_matter = fm.body;
         }
@@ -1097,7 +1097,8 @@ private:
     // Front matter opens with "---" on the first line that is not blank, so
     // a text starting otherwise need not be cut into lines to look for it.
     bool may_hold_front_matter_ = starts_with_dash(text_);
-    LineIndex lines_;
+    std::optional<LineIndex> own_lines_;
+    const LineIndex& lines_;
     CoveredLines covered_lines_;
     mermaid::NextBracket label_stops_;
     struct KeywordScan {
@@ -1178,8 +1179,8 @@ InterpolateSplit split_interpolate(std::string_view text) {
 }
 
 FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title,
-                                    const FrontMatter* front) {
-    FlowchartParser parser(text, skip, front);
+                                    const FrontMatter* front, const LineIndex* lines) {
+    FlowchartParser parser(text, skip, front, lines);
     return parser.run(default_title);
 }
 
