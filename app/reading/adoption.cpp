@@ -165,9 +165,9 @@ void adopt_reading(model::CanonicalDocument& document, const AdoptionInput& inpu
                        std::make_move_iterator(unread.end()));
 }
 
-std::vector<std::string> source_lines(std::string_view text) {
-    const std::vector<std::string_view> lines = diagram::parser::split_lines(text);
-    return {lines.begin(), lines.end()};
+std::vector<std::string> source_lines(const diagram::parser::LineIndex& lines) {
+    const std::vector<std::string_view> views = lines.lines();
+    return {views.begin(), views.end()};
 }
 
 }  // namespace app

@@ -135,12 +135,13 @@ bool starts_with_keyword(std::string_view line, std::string_view keyword) noexce
 }
 
 diagram::DiagramType detect_diagram_kind(std::string_view text) {
-    return detect_diagram_kind(text, diagram::parser::read_front_matter(text));
+    const diagram::parser::LineIndex lines(text);
+    return detect_diagram_kind(lines, diagram::parser::read_front_matter(lines));
 }
 
-diagram::DiagramType detect_diagram_kind(std::string_view text, const diagram::parser::FrontMatter& front) {
+diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines,
+                                         const diagram::parser::FrontMatter& front) {
     if (front.unterminated) return DiagramType::Unknown;
-    const diagram::parser::LineIndex lines(text);
     for (std::size_t n = static_cast<std::size_t>(front.line_count) + 1; n <= lines.line_count(); ++n) {
         const std::string_view line = skip_blanks(lines.line(n));
         if (line.empty() || starts_with(line, "%%")) continue;

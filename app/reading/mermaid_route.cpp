@@ -67,10 +67,12 @@ void append_diagnostics(std::vector<diagram::parser::ParseError>& to,
 // Installs the document, keeps the source lines and adopts it for Mermaid.
 void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
                        const diagram::text::StatementKeyMap& keys, std::span<const diagram::text::TriviaLine> trivia,
-                       const std::string& text, std::span<const int> line_origins,
-                       std::span<const std::string> relationship_ids, const ReadingOptions& options) {
+                       const std::string& text, const diagram::parser::LineIndex* lines,
+                       std::span<const int> line_origins, std::span<const std::string> relationship_ids,
+                       const ReadingOptions& options) {
     reading.document = std::move(document);
-    reading.lines = source_lines(text);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    reading.lines = source_lines(diagram::parser::line_index_for(text, lines, own_lines));
     AdoptionInput input;
     input.statement_keys = &keys;
     input.trivia_lines = trivia;
@@ -83,8 +85,10 @@ void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
 }
 
 void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
-                         const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
-    flow::FlowchartParseResult parsed = flow::read_flowchart(text, front.line_offset(), front.title_text(), &front);
+                         const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
+                         std::span<const int> line_origins) {
+    flow::FlowchartParseResult parsed =
+        flow::read_flowchart(text, front.line_offset(), front.title_text(), &front, lines);
     append_diagnostics(reading.diagnostics, parsed.diagnostics);
     if (!flow::flowchart_reading_ok(parsed)) return;
 
@@ -106,8 +110,8 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
                                          : parsed.front_matter;
     adopt_mermaid_directives(document, parsed.directives, front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins,
-                      summary.relationship_id_by_edge, options);
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, lines,
+                      line_origins, summary.relationship_id_by_edge, options);
 
     reading.element_lines = std::move(parsed.element_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
@@ -115,9 +119,10 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
 }
 
 void read_er_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
-                  const ReadingOptions& options, std::mt19937& random, std::span<const int> line_origins) {
-    diagram::parser::erdiag::ErParseResult parsed =
-        diagram::parser::erdiag::parse_er_diagram(text, front.line_offset(), front.title_text(), line_origins, &front);
+                  const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
+                  std::span<const int> line_origins) {
+    diagram::parser::erdiag::ErParseResult parsed = diagram::parser::erdiag::parse_er_diagram(
+        text, front.line_offset(), front.title_text(), line_origins, &front, lines);
     append_diagnostics(reading.diagnostics, parsed.diagnostics);
     if (!parsed.is_usable()) return;
 
@@ -134,8 +139,8 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
     model::CanonicalDocument document = model_bridge::er_diagram_to_model(parsed, context, random, &relationship_ids);
     adopt_mermaid_directives(document, parsed.directives, parsed.front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, line_origins,
-                      relationship_ids, options);
+    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, lines,
+                      line_origins, relationship_ids, options);
     reading.element_lines = std::move(parsed.entity_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
 }
@@ -144,15 +149,15 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               DiagramType type, const ReadingOptions& options, std::mt19937& random,
-                              std::span<const int> line_origins) {
+                              std::span<const int> line_origins, const diagram::parser::LineIndex* lines) {
     TextReading reading;
     reading.kind = type;
     switch (type) {
         case DiagramType::Flowchart:
-            read_flowchart_into(reading, text, front_matter, options, random, line_origins);
+            read_flowchart_into(reading, text, front_matter, lines, options, random, line_origins);
             break;
         case DiagramType::Er:
-            read_er_into(reading, text, front_matter, options, random, line_origins);
+            read_er_into(reading, text, front_matter, lines, options, random, line_origins);
             break;
         case DiagramType::Sequence:
         case DiagramType::Class:

@@ -63,7 +63,7 @@ std::string directive_line(const model::RawDirective& directive) {
 // matched here against the included lines, each line used once.
 void drop_included_directives(model::View& view, const PreparedSource& source) {
     std::vector<std::string_view> included;
-    const std::vector<std::string_view> lines = diagram::parser::split_lines(source.text);
+    const std::vector<std::string_view> lines = source.lines.lines();
     for (std::size_t i = 0; i < lines.size() && i < source.line_origins.size(); ++i) {
         if (source.line_origins[i] != -1) included.push_back(util::trim_ascii(lines[i]));
     }
@@ -121,11 +121,12 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
         source.expanded = true;
     }
     const std::string_view as_read = source.expanded ? std::string_view(source.text) : std::string_view(text);
+    source.lines = diagram::parser::LineIndex(as_read);
     if (source.dialect == diagram::text::Dialect::plantuml) {
         source.diagram_type = detect_plantuml_diagram_type(as_read);
     } else {
-        source.front_matter = diagram::parser::read_front_matter(as_read);
-        source.diagram_type = detect_diagram_kind(as_read, source.front_matter);
+        source.front_matter = diagram::parser::read_front_matter(source.lines);
+        source.diagram_type = detect_diagram_kind(source.lines, source.front_matter);
     }
     return source;
 }
@@ -139,7 +140,8 @@ TextReading finish_reading(const std::string& text, const PreparedSource& source
     if (source.dialect == diagram::text::Dialect::plantuml) {
         reading = read_plantuml_text(as_read, source.diagram_type, options, random, origins);
     } else {
-        reading = read_mermaid_text(as_read, source.front_matter, source.diagram_type, options, random, origins);
+        reading = read_mermaid_text(as_read, source.front_matter, source.diagram_type, options, random, origins,
+                                    &source.lines);
     }
 
     add_group_name_conflict(reading);
@@ -177,7 +179,8 @@ TextCheck check_text(const std::string& text, const std::string& path,
 
     if (source.diagram_type == DiagramType::Gantt || source.diagram_type == DiagramType::PlantumlGantt) {
         if (source.diagram_type == DiagramType::Gantt) {
-            check.diagnostics = diagram::parser::gantt::parse_gantt(as_read, &source.front_matter).diagnostics;
+            check.diagnostics =
+                diagram::parser::gantt::parse_gantt(as_read, &source.front_matter, &source.lines).diagnostics;
         } else {
             check.diagnostics.push_back(unreadable_diagram_type_error(source.diagram_type, as_read));
         }

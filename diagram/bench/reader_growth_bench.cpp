@@ -45,6 +45,9 @@ void BM_LabelStrongOpeners(benchmark::State& state) { run(state, repeated("", "*
 
 void BM_LabelLoneTildes(benchmark::State& state) { run(state, repeated("", "~e ", size_of(state)), label); }
 
+// Openers that never close, each followed by a run that only closes.
+void BM_LabelUnclosedStars(benchmark::State& state) { run(state, repeated("", "*a_ ", size_of(state)), label); }
+
 void BM_FlowchartMarkdownLabel(benchmark::State& state) {
     run(state, repeated("flowchart TD\nA[\"`", "**a", size_of(state), "`\"]\n"), flowchart);
 }
@@ -95,6 +98,7 @@ GROWTH(BM_LabelUnderscoreRun);
 GROWTH(BM_LabelWordUnderscore);
 GROWTH(BM_LabelStrongOpeners);
 GROWTH(BM_LabelLoneTildes);
+GROWTH(BM_LabelUnclosedStars);
 GROWTH(BM_FlowchartMarkdownLabel);
 GROWTH(BM_ErMarkdownLabel);
 GROWTH(BM_FlowchartUnclosedShapes);

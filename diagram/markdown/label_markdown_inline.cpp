@@ -3,6 +3,7 @@
 #include "util/unicode.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace diagram::markdown {
@@ -318,31 +319,19 @@ private:
             return pos;
         }
         const std::size_t length = a - pos;
-        const std::vector<DelimiterRun>& runs = runs_[d == '*' ? 0 : 1];
+        const int kind = d == '*' ? 0 : 1;
+        const std::vector<DelimiterRun>& runs = runs_[kind];
         const std::size_t from = closer_search_start(a - start_, d);
-        auto it = std::lower_bound(runs.begin(), runs.end(), from,
-                                   [](const DelimiterRun& r, std::size_t v) { return r.before < v; });
-        long remaining = static_cast<long>(length);
-        long skipped = 0;
-        DelimiterRun closer;
-        for (;; ++it) {
-            if (it == runs.end()) return pos;
-            const DelimiterRun& r = *it;
-            const long len = static_cast<long>(r.length);
-            if (r.type == 3 || r.type == 4) {
-                remaining += len;
-                continue;
-            }
-            if ((r.type == 5 || r.type == 6) && length % 3 != 0 && (length + r.length) % 3 == 0) {
-                skipped += len;
-                continue;
-            }
-            if (remaining - len < 1) {
-                closer = r;
-                break;
-            }
-            remaining -= len;
-        }
+        const auto first = std::lower_bound(runs.begin(), runs.end(), from,
+                                            [](const DelimiterRun& r, std::size_t v) { return r.before < v; });
+        const std::size_t s = static_cast<std::size_t>(first - runs.begin());
+        const CloserTable& table = closer_table(kind, length % 3);
+        const long opener = static_cast<long>(length);
+        const std::size_t j = table.first_closer(s, table.sums[s] - opener);
+        if (j >= runs.size()) return pos;
+        const DelimiterRun& closer = runs[j];
+        const long remaining = opener + table.sums[j] - table.sums[s];
+        const long skipped = table.passed[j] - table.passed[s];
         const std::size_t m = closer.length;
         const std::size_t c = start_ + closer.before + 1;
         const std::size_t used = std::min<std::size_t>(m, static_cast<std::size_t>(remaining + skipped));
@@ -361,8 +350,63 @@ private:
         return c + used;
     }
 
-    // Every delimiter run of the masked range, classified once per pass; a
-    // closer search from any opener then walks only the runs after it.
+    // A closer search from run s with an opener of length L keeps a count
+    // that starts at L: a run that only opens adds its length, a run that
+    // closes takes its length off unless its length already reaches the
+    // count, in which case it is the closer. Runs that can do both and whose
+    // length with L's is a multiple of 3 (L itself not one) are passed over.
+    // With sums[j] the signed lengths of the runs before j, run j closes when
+    // sums[j] - length <= sums[s] - L, so each search is one descent of a
+    // minimum tree over those keys, for every opener of a length class.
+    struct CloserTable {
+        static constexpr long kNoKey = std::numeric_limits<long>::max();
+        std::vector<long> sums;    // one per run and one past the last
+        std::vector<long> passed;  // lengths of the runs passed over, likewise
+        std::vector<long> keys;    // minimum tree; leaves from `leaves` on
+        std::size_t leaves = 1;
+
+        // The first run from s on whose key is at most limit, or the run count.
+        std::size_t first_closer(std::size_t s, long limit) const {
+            const std::size_t none = sums.size() - 1;
+            if (s >= none) return none;
+            std::size_t i = s + leaves;
+            while (keys[i] > limit) {
+                while (i & 1) i >>= 1;
+                if (i == 0) return none;
+                ++i;
+            }
+            while (i < leaves) {
+                i *= 2;
+                if (keys[i] > limit) ++i;
+            }
+            return i - leaves;
+        }
+    };
+
+    const CloserTable& closer_table(int kind, std::size_t length_class) {
+        CloserTable& t = closer_tables_[kind][length_class];
+        if (!t.sums.empty()) return t;
+        const std::vector<DelimiterRun>& runs = runs_[kind];
+        const std::size_t n = runs.size();
+        t.sums.assign(n + 1, 0);
+        t.passed.assign(n + 1, 0);
+        while (t.leaves < n) t.leaves *= 2;
+        t.keys.assign(2 * t.leaves, CloserTable::kNoKey);
+        for (std::size_t j = 0; j < n; ++j) {
+            const DelimiterRun& r = runs[j];
+            const long len = static_cast<long>(r.length);
+            const bool opens_only = r.type == 3 || r.type == 4;
+            const bool passed_over =
+                (r.type == 5 || r.type == 6) && length_class != 0 && (length_class + r.length) % 3 == 0;
+            t.sums[j + 1] = t.sums[j] + (opens_only ? len : passed_over ? 0 : -len);
+            t.passed[j + 1] = t.passed[j] + (passed_over ? len : 0);
+            if (!opens_only && !passed_over) t.keys[t.leaves + j] = t.sums[j] - len;
+        }
+        for (std::size_t i = t.leaves; i-- > 1;) t.keys[i] = std::min(t.keys[2 * i], t.keys[2 * i + 1]);
+        return t;
+    }
+
+    // Every delimiter run of the masked range, classified once per pass.
     void index_runs() {
         const std::size_t n = masked_.size();
         next_delimiter_.assign(n + 1, n);
@@ -496,6 +540,7 @@ private:
     std::u32string masked_;
     std::vector<std::size_t> next_delimiter_;
     std::vector<DelimiterRun> runs_[2];
+    CloserTable closer_tables_[2][3];
     std::vector<std::size_t> tilde_closers_[2];
     std::vector<std::size_t> same_run_ends_;
     mutable std::vector<std::size_t> email_local_ends_;
@@ -506,6 +551,15 @@ private:
 void LabelMarkdownParser::parse_inline(std::size_t start, std::size_t end) {
     if (start >= end) return;
     if (inline_depth_ >= kMaxEmphasisDepth) {
+        append_text(start, end);
+        return;
+    }
+    // Letters, digits and spaces start no construct: such a range, as inside
+    // most emphasis, is text without a pass of its own.
+    const bool plain = std::all_of(cp_.begin() + static_cast<std::ptrdiff_t>(start),
+                                   cp_.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [](char32_t c) { return md_ascii_alnum(c) || c == ' '; });
+    if (plain) {
         append_text(start, end);
         return;
     }

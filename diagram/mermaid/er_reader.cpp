@@ -375,13 +375,13 @@ using diagram::erdiag::ErRelationship;
 
 class ErReader {
 public:
-    ErReader(std::string_view text, std::span<const std::int32_t> claims)
-        : scanner_(text), lines_(text), claims_(claims) {}
+    ErReader(std::string_view text, std::span<const std::int32_t> claims, const LineIndex* lines)
+        : scanner_(text), lines_(line_index_for(text, lines, own_lines_)), claims_(claims) {}
 
     ErParseResult run(int skip_lines, std::string_view external_title, const FrontMatter* front) {
         if (skip_lines > 0) scanner_.skip_lines(skip_lines);
         const std::string_view text = scanner_.text();
-        const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
+        const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
@@ -836,7 +836,8 @@ private:
     }
 
     ErScanner scanner_;
-    LineIndex lines_;
+    std::optional<LineIndex> own_lines_;
+    const LineIndex& lines_;
     CoveredLines covered_lines_;
     LineClaims claims_;
     ErParseResult result_;
@@ -849,8 +850,9 @@ private:
 }  // namespace
 
 ErParseResult parse_er_diagram(std::string_view text, int skip_lines, std::string_view external_title,
-                               std::span<const std::int32_t> line_claims, const FrontMatter* front) {
-    ErReader reader(text, line_claims);
+                               std::span<const std::int32_t> line_claims, const FrontMatter* front,
+                               const LineIndex* lines) {
+    ErReader reader(text, line_claims, lines);
     return reader.run(skip_lines, external_title, front);
 }
 

@@ -49,10 +49,10 @@ void append_joined(std::string& stored, std::string_view text) {
 
 class FlowchartParser {
 public:
-    FlowchartParser(std::string_view text, int skip, const FrontMatter* front)
-        : text_(text), lines_(text), cursor_(mermaid::make_flow_cursor(text)) {
+    FlowchartParser(std::string_view text, int skip, const FrontMatter* front, const LineIndex* known_lines)
+        : text_(text), lines_(line_index_for(text, known_lines, own_lines_)), cursor_(mermaid::make_flow_cursor(text)) {
         if (may_hold_front_matter_) {
-            const FrontMatter fm = front != nullptr ? *front : read_front_matter(text);
+            const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
             front_matter_open_ = fm.unterminated;
             if (!fm.unterminated) result_.front_matter = fm.body;
         }
@@ -1097,7 +1097,8 @@ private:
     // Front matter opens with "---" on the first line that is not blank, so
     // a text starting otherwise need not be cut into lines to look for it.
     bool may_hold_front_matter_ = starts_with_dash(text_);
-    LineIndex lines_;
+    std::optional<LineIndex> own_lines_;
+    const LineIndex& lines_;
     CoveredLines covered_lines_;
     mermaid::NextBracket label_stops_;
     struct KeywordScan {
@@ -1131,18 +1132,18 @@ private:
 }  // namespace
 
 std::string normalise_label_lines(std::string_view text) {
-    if (text.find('\n') == std::string_view::npos) return std::string(text);
+    if (text.find_first_of("\r\n") == std::string_view::npos) return std::string(text);
     std::string out;
     std::size_t begin = 0;
     bool first = true;
     while (true) {
-        const std::size_t lf = text.find('\n', begin);
-        std::string_view line = text.substr(begin, lf == std::string_view::npos ? std::string_view::npos : lf - begin);
+        const std::size_t end = text.find_first_of("\r\n", begin);
+        std::string_view line = text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
         if (!first) out.push_back('\n');
         out += first ? util::trim_ascii_right(line) : util::trim_ascii(line);
         first = false;
-        if (lf == std::string_view::npos) break;
-        begin = lf + 1;
+        if (end == std::string_view::npos) break;
+        begin = end + line_end_length(text, end);
     }
     return out;
 }
@@ -1178,8 +1179,8 @@ InterpolateSplit split_interpolate(std::string_view text) {
 }
 
 FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title,
-                                    const FrontMatter* front) {
-    FlowchartParser parser(text, skip, front);
+                                    const FrontMatter* front, const LineIndex* lines) {
+    FlowchartParser parser(text, skip, front, lines);
     return parser.run(default_title);
 }
 

@@ -26,10 +26,11 @@ constexpr std::string_view kEarlyClickMessage = "mermaid.js draws a click on a t
 
 class GanttReader {
 public:
-    explicit GanttReader(std::string_view text) : text_(text), lines_(text), cursor_(open_scanner(text)) {}
+    GanttReader(std::string_view text, const LineIndex* lines)
+        : text_(text), lines_(line_index_for(text, lines, own_lines_)), cursor_(open_scanner(text)) {}
 
     GanttParseResult run(const FrontMatter* front) {
-        const FrontMatter fm = front != nullptr ? *front : read_front_matter(text_);
+        const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
@@ -298,7 +299,8 @@ private:
     std::string_view line_text(std::int32_t line) const { return lines_.line(static_cast<std::size_t>(line)); }
 
     std::string_view text_;
-    LineIndex lines_;
+    std::optional<LineIndex> own_lines_;
+    const LineIndex& lines_;
     Cursor cursor_;
     GanttParseResult result_;
     diagram::gantt::GanttTextRecorder recorder_;
@@ -309,8 +311,8 @@ private:
 
 }  // namespace
 
-GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front) {
-    GanttReader reader(text);
+GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front, const LineIndex* lines) {
+    GanttReader reader(text, lines);
     return reader.run(front);
 }
 

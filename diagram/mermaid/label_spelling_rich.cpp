@@ -124,21 +124,43 @@ public:
     explicit RichReader(int base_size) : base_size_(base_size) { result_.emplace_back(); }
 
     void read(std::string_view html) {
-        for (const html::Token& token : html::tokenize(html)) {
-            switch (token.kind) {
-            case html::TokenKind::start_tag: start_tag(token); break;
-            case html::TokenKind::end_tag: end_tag(token); break;
-            case html::TokenKind::line_break: line_break(); break;
-            case html::TokenKind::text:
-            case html::TokenKind::unlisted_ref: text(token.text); break;
-            case html::TokenKind::raw: break;
+        for (const html::Token& token : html::tokenize(html)) take_token(token);
+    }
+
+    // Each token as soon as it is whole: only the last one may still grow.
+    bool read(std::string_view html, const std::function<bool(const RichText&)>& going_on) {
+        html::Tokenizer t;
+        t.length = html.size();
+        t.data = html.data();
+        std::size_t done = 0;
+        while (t.position < t.length) {
+            t.step();
+            for (; done + 1 < t.tokens.size(); ++done) {
+                take_token(t.tokens[done]);
+                if (!going_on(result_)) return false;
             }
         }
+        for (; done < t.tokens.size(); ++done) {
+            take_token(t.tokens[done]);
+            if (!going_on(result_)) return false;
+        }
+        return true;
     }
 
     RichText take() { return std::move(result_); }
 
 private:
+    void take_token(const html::Token& token) {
+        switch (token.kind) {
+        case html::TokenKind::start_tag: start_tag(token); break;
+        case html::TokenKind::end_tag: end_tag(token); break;
+        case html::TokenKind::line_break: line_break(); break;
+        case html::TokenKind::text:
+        case html::TokenKind::unlisted_ref: text(token.text); break;
+        case html::TokenKind::raw: break;
+        }
+    }
+
     void block_boundary() {
         if (soft_break_ || hard_break_) {
             soft_break_ = true;
@@ -226,6 +248,14 @@ RichText html_label_to_rich_text(std::string_view html, int base_size) {
     RichReader reader(base_size);
     reader.read(html);
     return reader.take();
+}
+
+bool html_label_to_rich_text(std::string_view html, int base_size,
+                             const std::function<bool(const RichText&)>& going_on, RichText& out) {
+    RichReader reader(base_size);
+    const bool whole = reader.read(html, going_on);
+    out = reader.take();
+    return whole;
 }
 
 }  // namespace diagram

@@ -99,48 +99,99 @@ std::string join_label_lines(const std::vector<std::string>& lines, const std::v
     return out;
 }
 
-std::vector<RichSpan> normalise_line_runs(const RichBlock& line) {
-    std::vector<RichSpan> out;
-    bool previous_white = true;
-    for (const RichSpan& span : line.spans) {
+namespace {
+
+// normalise_line_runs span by span. Once a further run has begun, the runs
+// before it no longer change: a later span can only grow the last run, and
+// the trailing trim never reaches past the last run, since a run of blanks
+// alone only follows a run that ends in a non-blank.
+class LineRuns {
+public:
+    void add(const RichSpan& span) {
         std::string collapsed;
         for (char c : span.text) {
             const bool white = c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
             if (white) {
-                if (!previous_white) collapsed.push_back(' ');
-                previous_white = true;
+                if (!previous_white_) collapsed.push_back(' ');
+                previous_white_ = true;
             } else {
                 collapsed.push_back(c);
-                previous_white = false;
+                previous_white_ = false;
             }
         }
-        if (collapsed.empty()) continue;
-        if (!out.empty() && out.back().same_style(span)) {
-            out.back().text.append(collapsed);
+        if (collapsed.empty()) return;
+        if (!out_.empty() && out_.back().same_style(span)) {
+            out_.back().text.append(collapsed);
         } else {
             RichSpan copy = span;
             copy.text = std::move(collapsed);
-            out.push_back(std::move(copy));
+            out_.push_back(std::move(copy));
         }
     }
-    while (!out.empty() && !out.back().text.empty() && out.back().text.back() == ' ') {
-        out.back().text.pop_back();
-        if (out.back().text.empty()) out.pop_back();
+
+    const std::vector<RichSpan>& runs() const noexcept { return out_; }
+
+    std::vector<RichSpan> finish() && {
+        while (!out_.empty() && !out_.back().text.empty() && out_.back().text.back() == ' ') {
+            out_.back().text.pop_back();
+            if (out_.back().text.empty()) out_.pop_back();
+        }
+        return std::move(out_);
     }
-    return out;
+
+private:
+    std::vector<RichSpan> out_;
+    bool previous_white_ = true;
+};
+
+bool same_run(const RichSpan& a, const RichSpan& b) noexcept { return a.text == b.text && a.same_style(b); }
+
+bool same_runs(const std::vector<RichSpan>& a, const std::vector<RichSpan>& b) noexcept {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same_run);
 }
 
-bool labels_look_alike(std::string_view a, std::string_view b) {
-    const RichText left = html_label_to_rich_text(a, 16);
-    const RichText right = html_label_to_rich_text(b, 16);
-    if (left.size() != right.size()) return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        const std::vector<RichSpan> l = normalise_line_runs(left[i]);
-        const std::vector<RichSpan> r = normalise_line_runs(right[i]);
-        if (l.size() != r.size()) return false;
-        for (std::size_t k = 0; k < l.size(); ++k) {
-            if (l[k].text != r[k].text || !l[k].same_style(r[k])) return false;
+}  // namespace
+
+std::vector<RichSpan> normalise_line_runs(const RichBlock& line) {
+    LineRuns runs;
+    for (const RichSpan& span : line.spans) runs.add(span);
+    return std::move(runs).finish();
+}
+
+bool labels_look_alike(std::string_view a, std::string_view b) { return LabelLook(b).matches(a); }
+
+bool LabelLook::matches(std::string_view html) const {
+    if (html == html_) return true;
+    if (!lines_) {
+        lines_.emplace();
+        for (const RichBlock& line : html_label_to_rich_text(html_, 16)) lines_->push_back(normalise_line_runs(line));
+    }
+    const std::vector<std::vector<RichSpan>>& want = *lines_;
+    // Runs that can no longer change are compared while the text is read,
+    // so that a text which differs early is not read to its end.
+    std::size_t line = 0;
+    std::size_t spans = 0;
+    LineRuns runs;
+    auto going_on = [&](const RichText& text) {
+        for (; line + 1 < text.size(); ++line) {
+            if (line >= want.size() || !same_runs(normalise_line_runs(text[line]), want[line])) return false;
+            spans = 0;
+            runs = LineRuns();
         }
+        const std::vector<RichSpan>& settled = text[line].spans;
+        const std::size_t compared = runs.runs().empty() ? 0 : runs.runs().size() - 1;
+        for (; spans + 1 < settled.size(); ++spans) runs.add(settled[spans]);
+        const std::vector<RichSpan>& out = runs.runs();
+        for (std::size_t k = compared; k + 1 < out.size(); ++k) {
+            if (line >= want.size() || k >= want[line].size() || !same_run(out[k], want[line][k])) return false;
+        }
+        return true;
+    };
+    RichText text;
+    if (!html_label_to_rich_text(html, 16, going_on, text)) return false;
+    if (text.size() != want.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!same_runs(normalise_line_runs(text[i]), want[i])) return false;
     }
     return true;
 }
@@ -294,11 +345,11 @@ std::vector<bool> choose_newline_breaks(const std::vector<std::string>& lines) {
     // Every tried gap reads the whole label again; long labels keep "<br>".
     if (bits.empty() || bits.size() > kMaxTriedLineBreaks) return bits;
     const LabelMode plain = make_label_mode(0, false);
-    const std::string reference = label_html(join_label_lines(lines, bits), plain);
+    const LabelLook reference(label_html(join_label_lines(lines, bits), plain));
     for (std::size_t i = 0; i < bits.size(); ++i) {
         if (lines[i + 1].empty() || !(!lines[i].empty() || (i > 0 && !bits[i - 1]))) continue;
         bits[i] = true;
-        bits[i] = labels_look_alike(label_html(join_label_lines(lines, bits), plain), reference);
+        bits[i] = reference.matches(label_html(join_label_lines(lines, bits), plain));
     }
     return bits;
 }

@@ -197,27 +197,31 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
     const MarkdownLabelTokenList raw = label_tokens(analysed, false, nullptr);
     const bool md_string = is_markdown_string(mode);
     const MarkdownLabelTokenList trimmed = trim_token_list(raw, md_string, false);
-    std::vector<MarkdownLabelTokenList> candidates;
-    for (std::uint8_t spacing : {std::uint8_t{0}, std::uint8_t{1}}) {
-        candidates.push_back(write_emphasis_delimiters(trimmed, spacing));
-        if (!md_string) candidates.push_back(write_emphasis_delimiters(raw, spacing));
-    }
+    // Delimiter spacing 0, then 1; outside Markdown strings the untrimmed
+    // tokens are tried after the trimmed ones at each spacing.
+    const std::size_t tried = text.size() > kAllCandidatesBytes ? 1 : md_string ? 2 : 4;
+    auto candidate = [&](std::size_t k) {
+        const auto spacing = static_cast<std::uint8_t>(md_string ? k : k / 2);
+        return write_emphasis_delimiters(!md_string && k % 2 == 1 ? raw : trimmed, spacing);
+    };
     auto render = [](const MarkdownLabelTokenList& c) { return render_tokens(c, false); };
+    const LabelLook target_look(target);
+    // A spelling that is the label's own text reads as the label.
     auto looks = [&](const std::string& plain) {
-        return labels_look_alike(label_html(label_source_for_mode(plain, mode), mode), target);
+        const std::string source = label_source_for_mode(plain, mode);
+        return source == text || target_look.matches(label_html(source, mode));
     };
     CanonicalLabel result;
-    result.reads_back = false;
-    bool found = false;
-    if (text.size() > kAllCandidatesBytes) candidates.resize(1);
-    for (MarkdownLabelTokenList& candidate : candidates) {
-        if (try_candidate(candidate, false, mode, render, looks, text.size(), result.text)) {
-            result.reads_back = true;
-            found = true;
-            break;
+    MarkdownLabelTokenList first;
+    for (std::size_t k = 0; k < tried; ++k) {
+        MarkdownLabelTokenList c = candidate(k);
+        if (try_candidate(c, false, mode, render, looks, text.size(), result.text)) break;
+        if (k == 0) first = std::move(c);
+        if (k + 1 == tried) {
+            result.reads_back = false;
+            result.text = render(first);
         }
     }
-    if (!found) result.text = render(candidates.front());
     if (result.text.empty()) {
         for (const html::Token& t : html::tokenize(decode_label_text(text, LabelTextMode::html))) {
             if (t.kind == html::TokenKind::start_tag || t.kind == html::TokenKind::end_tag ||
@@ -250,8 +254,10 @@ std::string canonical_class_label(std::string_view text) {
     std::vector<MarkdownLabelTokenList> candidates = class_candidates(analysed, markers, false);
     if (text.size() > kAllCandidatesBytes) candidates.resize(1);
     auto render = [](const MarkdownLabelTokenList& c) { return render_tokens(c, true); };
+    const LabelLook target_look(target);
     auto looks = [&](const std::string& plain) {
-        return labels_look_alike(analyse_class_label(escape_class_label(plain), nullptr).rendered_html(), target);
+        const std::string written = escape_class_label(plain);
+        return written == text || target_look.matches(analyse_class_label(written, nullptr).rendered_html());
     };
     std::string chosen;
     for (MarkdownLabelTokenList& candidate : candidates) {
@@ -269,9 +275,10 @@ std::string class_member_label_text(std::string_view text) {
         std::vector<MarkdownLabelTokenList> candidates = class_candidates(analysed, markers, true);
         if (escaped.size() > kAllCandidatesBytes) candidates.resize(1);
         auto render = [](const MarkdownLabelTokenList& c) { return render_tokens(c, true); };
+        const LabelLook target_look(target);
         auto looks = [&](const std::string& plain) {
             const std::string written = escape_classifier_ending(escape_class_label(plain));
-            return labels_look_alike(analyse_class_label(written, nullptr).rendered_html(), target);
+            return written == escaped || target_look.matches(analyse_class_label(written, nullptr).rendered_html());
         };
         std::string chosen;
         for (MarkdownLabelTokenList& candidate : candidates) {

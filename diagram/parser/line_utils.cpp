@@ -70,6 +70,11 @@ std::vector<std::string_view> LineIndex::lines() const {
     return out;
 }
 
+const LineIndex& line_index_for(std::string_view text, const LineIndex* given, std::optional<LineIndex>& own) {
+    if (given != nullptr && given->text().data() == text.data() && given->text().size() == text.size()) return *given;
+    return own.emplace(text);
+}
+
 std::string_view nth_line(std::string_view text, int n) noexcept {
     if (n < 1) return {};
     std::size_t start = 0;

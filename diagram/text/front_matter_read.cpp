@@ -8,21 +8,24 @@
 
 namespace diagram::parser {
 
-FrontMatter read_front_matter(std::string_view text) {
+FrontMatter read_front_matter(std::string_view text) { return read_front_matter(LineIndex(text)); }
+
+FrontMatter read_front_matter(const LineIndex& index) {
     FrontMatter fm;
-    std::vector<std::string_view> lines = split_lines(text);
+    const std::size_t count = index.line_count();
+    auto line = [&index](std::size_t i) { return index.line(i + 1); };
     std::size_t k = 0;
-    while (k < lines.size() && util::trim_ascii(lines[k]).empty()) ++k;
-    if (k >= lines.size() || util::trim_ascii(lines[k]) != "---") return fm;
+    while (k < count && util::trim_ascii(line(k)).empty()) ++k;
+    if (k >= count || util::trim_ascii(line(k)) != "---") return fm;
     std::string buffer;
-    for (std::size_t i = k + 1; i < lines.size(); ++i) {
-        if (util::trim_ascii(lines[i]) == "---") {
+    for (std::size_t i = k + 1; i < count; ++i) {
+        if (util::trim_ascii(line(i)) == "---") {
             fm.body = normalize_front_matter(buffer);
             fm.title = front_matter_title(fm.body);
             fm.line_count = static_cast<std::int32_t>(i + 1);
             return fm;
         }
-        buffer.append(lines[i]);
+        buffer.append(line(i));
         buffer.push_back('\n');
     }
     fm.unterminated = true;

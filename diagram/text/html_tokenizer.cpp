@@ -136,100 +136,101 @@ void Tokenizer::read_tag(bool is_end_tag) {
     }
 }
 
+void Tokenizer::raw_through_gt(std::size_t from) {
+    const std::string_view text(data, length);
+    const std::size_t gt = text.find('>', from);
+    const std::size_t end = gt == std::string_view::npos ? length : gt + 1;
+    push_token(tokens, TokenKind::raw, text.substr(position, end - position));
+    position = end;
+}
+
+void Tokenizer::step() {
+    const std::string_view text(data, length);
+    const std::size_t n = length;
+    const std::size_t p = position;
+    const char c = text[p];
+    if (c == '\n') {
+        push_token(tokens, TokenKind::line_break, "\n");
+        position = p + 1;
+    } else if (c == '&') {
+        const CharRef ref = parse_char_ref(text.substr(p + 1));
+        switch (ref.kind) {
+            case CharRefKind::none:
+                append_to_text(tokens, "&");
+                position = p + 1;
+                break;
+            case CharRefKind::numeric: {
+                std::string encoded;
+                ui2::utf8_append(ref.code_point, encoded);
+                append_to_text(tokens, encoded);
+                position = p + 1 + ref.length;
+                break;
+            }
+            case CharRefKind::named:
+                append_to_text(tokens, ref.text);
+                position = p + 1 + ref.length;
+                break;
+            case CharRefKind::unlisted_name:
+                push_token(tokens, TokenKind::unlisted_ref, text.substr(p, 1 + ref.length));
+                position = p + 1 + ref.length;
+                break;
+        }
+    } else if (c == '<') {
+        if (p + 1 >= n) {
+            append_to_text(tokens, "<");
+            position = p + 1;
+            return;
+        }
+        const char d = text[p + 1];
+        if (is_ascii_letter(d)) {
+            read_tag(false);
+        } else if (d == '/') {
+            if (p + 2 >= n) {
+                append_to_text(tokens, "</");
+                position = p + 2;
+            } else if (is_ascii_letter(text[p + 2])) {
+                read_tag(true);
+            } else {
+                raw_through_gt(p + 2);
+            }
+        } else if (d == '!') {
+            if (p + 4 <= n && text.compare(p, 4, "<!--") == 0) {
+                std::size_t end;
+                if (p + 4 == n) {
+                    end = n;
+                } else if (text[p + 4] == '>') {
+                    end = p + 5;
+                } else if (p + 5 < n && text[p + 4] == '-' && text[p + 5] == '>') {
+                    end = p + 6;
+                } else {
+                    const std::size_t close = text.find("-->", p + 4);
+                    end = close == std::string_view::npos ? n : close + 3;
+                }
+                push_token(tokens, TokenKind::raw, text.substr(p, end - p));
+                position = end;
+            } else {
+                raw_through_gt(p + 1);
+            }
+        } else if (d == '?') {
+            raw_through_gt(p + 1);
+        } else {
+            append_to_text(tokens, "<");
+            position = p + 1;
+        }
+    } else {
+        // A run of ordinary bytes at once.
+        std::size_t e = p + 1;
+        while (e < n && text[e] != '\n' && text[e] != '&' && text[e] != '<') ++e;
+        append_to_text(tokens, text.substr(p, e - p));
+        position = e;
+    }
+}
+
 std::vector<Token> tokenize(std::string_view text) {
     Tokenizer t;
     t.length = text.size();
     t.data = text.data();
-    const std::size_t n = text.size();
-
-    // Raw token from the '<' at position through the first '>' after it (from
-    // `from` on), or through the end of the input.
-    auto raw_through_gt = [&](std::size_t from) {
-        const std::size_t gt = text.find('>', from);
-        const std::size_t end = gt == std::string_view::npos ? n : gt + 1;
-        push_token(t.tokens, TokenKind::raw, text.substr(t.position, end - t.position));
-        t.position = end;
-    };
-
-    while (t.position < n) {
-        const std::size_t p = t.position;
-        const char c = text[p];
-        if (c == '\n') {
-            push_token(t.tokens, TokenKind::line_break, "\n");
-            t.position = p + 1;
-        } else if (c == '&') {
-            const CharRef ref = parse_char_ref(text.substr(p + 1));
-            switch (ref.kind) {
-                case CharRefKind::none:
-                    append_to_text(t.tokens, "&");
-                    t.position = p + 1;
-                    break;
-                case CharRefKind::numeric: {
-                    std::string encoded;
-                    ui2::utf8_append(ref.code_point, encoded);
-                    append_to_text(t.tokens, encoded);
-                    t.position = p + 1 + ref.length;
-                    break;
-                }
-                case CharRefKind::named:
-                    append_to_text(t.tokens, ref.text);
-                    t.position = p + 1 + ref.length;
-                    break;
-                case CharRefKind::unlisted_name:
-                    push_token(t.tokens, TokenKind::unlisted_ref, text.substr(p, 1 + ref.length));
-                    t.position = p + 1 + ref.length;
-                    break;
-            }
-        } else if (c == '<') {
-            if (p + 1 >= n) {
-                append_to_text(t.tokens, "<");
-                t.position = p + 1;
-                continue;
-            }
-            const char d = text[p + 1];
-            if (is_ascii_letter(d)) {
-                t.read_tag(false);
-            } else if (d == '/') {
-                if (p + 2 >= n) {
-                    append_to_text(t.tokens, "</");
-                    t.position = p + 2;
-                } else if (is_ascii_letter(text[p + 2])) {
-                    t.read_tag(true);
-                } else {
-                    raw_through_gt(p + 2);
-                }
-            } else if (d == '!') {
-                if (p + 4 <= n && text.compare(p, 4, "<!--") == 0) {
-                    std::size_t end;
-                    if (p + 4 == n) {
-                        end = n;
-                    } else if (text[p + 4] == '>') {
-                        end = p + 5;
-                    } else if (p + 5 < n && text[p + 4] == '-' && text[p + 5] == '>') {
-                        end = p + 6;
-                    } else {
-                        const std::size_t close = text.find("-->", p + 4);
-                        end = close == std::string_view::npos ? n : close + 3;
-                    }
-                    push_token(t.tokens, TokenKind::raw, text.substr(p, end - p));
-                    t.position = end;
-                } else {
-                    raw_through_gt(p + 1);
-                }
-            } else if (d == '?') {
-                raw_through_gt(p + 1);
-            } else {
-                append_to_text(t.tokens, "<");
-                t.position = p + 1;
-            }
-        } else {
-            // A run of ordinary bytes at once.
-            std::size_t e = p + 1;
-            while (e < n && text[e] != '\n' && text[e] != '&' && text[e] != '<') ++e;
-            append_to_text(t.tokens, text.substr(p, e - p));
-            t.position = e;
-        }
-    }
+    while (t.position < t.length) t.step();
     return std::move(t.tokens);
 }
 

@@ -256,6 +256,23 @@ TEST_F(ReadingWithIncludes, IncludedStatementsJoinAndLinesMapBack) {
     EXPECT_TRUE(has_message(reading.diagnostics, "included file adds diagram content: docs/parts.mmd"));
 }
 
+// The line table of an expanded text views that text, so a copy of the
+// source must hold one of its own copy.
+TEST_F(ReadingWithIncludes, CopiedSourceKeepsLinesOfItsOwnText) {
+    const std::string text = "flowchart TD\n%% @include parts.mmd\nA --> B\n";
+    std::optional<PreparedSource> original = prepare_reading_source(text, "docs/main.mmd", reader);
+    ASSERT_TRUE(original->expanded);
+    EXPECT_EQ(original->lines.text().data(), original->text.data());
+    const PreparedSource copy = *original;
+    PreparedSource moved = std::move(*original);
+    original.reset();
+    for (const PreparedSource* source : {&copy, static_cast<const PreparedSource*>(&moved)}) {
+        EXPECT_EQ(source->lines.text().data(), source->text.data());
+        EXPECT_EQ(source->lines.line_count(), 5u);
+        EXPECT_EQ(source->lines.line(3), "  X --> Y");
+    }
+}
+
 TEST_F(ReadingWithIncludes, ErrorInIncludedFileLandsOnIncludeLine) {
     const TextReading reading = read("flowchart TD\nA --> B\n%% @include bad.mmd\n", "docs/main.mmd", reader);
     const auto it = std::find_if(reading.diagnostics.begin(), reading.diagnostics.end(),

@@ -42,6 +42,10 @@ TEST(LabelMarkdown, InlineReadings) {
         {"***w***", "<p><em><strong>w</strong></em></p>", "2220222", ".eebee."},
         {"**w*", "<p>*<em>w</em></p>", "0202"},
         {"*w**", "<p><em>w</em>*</p>", "2020"},
+        {"*a **b** c*", "<p><em>a <strong>b</strong> c</em></p>", "20022022002", ".eeeebeeee."},
+        {"*a**b*", "<p><em>a**b</em></p>", "200002", ".eeee."},
+        {"*a *b *c*", "<p>*a *b <em>c</em></p>", "000000202", ".......e."},
+        {"*a***b*", "<p><em>a</em>*<em>b</em></p>", "2020202", ".e...e."},
         {"snake_case_name", "<p>snake_case_name</p>", "000000000000000"},
         {"a * b", "<p>a * b</p>", "00000"},
         {"a \\* b", "<p>a * b</p>", "001000"},
@@ -160,7 +164,7 @@ TEST(LabelMarkdown, MalformedUtf8AndLongInput) {
 }
 
 // Look-aheads that once ran to the end of the label from every position:
-// e-mail names, delimiter runs, and tildes that open but never close.
+// e-mail names, delimiter runs, tildes and stars that open but never close.
 TEST(LabelMarkdown, LongRunsWithoutAnEnd) {
     auto repeat = [](std::string_view unit, int n) {
         std::string out;
@@ -174,6 +178,7 @@ TEST(LabelMarkdown, LongRunsWithoutAnEnd) {
     } cases[] = {
         {repeat("ab_", 2000), "<p>" + repeat("ab_", 2000) + "</p>", '0'},
         {repeat("~e ", 2000), "<p>" + repeat("~e ", 2000) + "</p>", '0'},
+        {repeat("*a_ ", 2000), "<p>" + repeat("*a_ ", 2000) + "</p>", '0'},
         {"x" + repeat("_", 3000), "<p>x" + repeat("_", 3000) + "</p>", '0'},
     };
     for (const Long& c : cases) {

@@ -440,7 +440,8 @@ TEST(FlowchartReader, NoiseNeverBreaksTheReader) {
 TEST(FlowchartReader, LineEndsOfEveryKind) {
     const std::string text =
         "---\ntitle: Flow\n---\ngraph LR\n%% note\nA[Start] --> B{Ask}\nsubgraph S\n  C\nend\n"
-        "B -- yes --> C\nstyle A fill:red\nclick A call f() extra\nA B C\nD[\"quoted\"]\n";
+        "B -- yes --> C\nstyle A fill:red\nclick A call f() extra\nA B C\nD[\"quoted\"]\n"
+        "E[\"one\n  two\"] -->|\"three\nfour\"| F[\"`five\nsix`\"]\n";
     auto dump = [](const std::string& t) {
         const FlowchartParseResult r = read_flowchart(t, read_front_matter(t).line_offset(), "");
         std::string out = dump_graph(r.graph) + "\n" + dump_spans(r.statement_keys) + "\n" +
@@ -452,6 +453,7 @@ TEST(FlowchartReader, LineEndsOfEveryKind) {
     };
     const std::string want = dump(text);
     EXPECT_NE(want.find("2=@config:title"), std::string::npos) << want;
+    EXPECT_NE(want.find("E[one\ntwo]"), std::string::npos) << want;
     for (std::string_view end : diagram::testing::kLineEnds) {
         EXPECT_EQ(dump(diagram::testing::with_line_end(text, end)), want) << int(end.back());
     }

@@ -78,6 +78,18 @@ TEST(LooksAlike, Table) {
         {"<p>a</p>", "a", true},
         {"ab", "a b", false},
         {"a<b> </b>b", "a b", false},
+        // Runs are compared while the text is read: differences early, late
+        // and in the line count, and runs the trim or the blank merge remove.
+        {"<b>a</b>x<i>c</i>", "<b>a</b>y<i>c</i>", false},
+        {"<b>a</b>b<i>c</i>", "<b>a</b>b<i>d</i>", false},
+        {"x<b>a</b>", "<b>a</b>", false},
+        {"<b>a</b>b<b>c</b>", "<b>a</b>b", false},
+        {"<b>a</b>b", "<b>a</b>b<b>c</b>", false},
+        {"a<br>b<br>c", "a<br>b", false},
+        {"a<br>b", "a<br>b<br>c", false},
+        {"a<br><b>b</b>c", "a<br/><strong>b</strong>c", true},
+        {"a <b> </b><i>b</i>", "a <i>b</i>", true},
+        {"<b>a</b> <i>b</i> ", "<b>a</b> <i>b</i>", true},
     };
     for (const Case& c : cases) EXPECT_EQ(labels_look_alike(c.a, c.b), c.alike) << c.a << " vs " << c.b;
 }

@@ -74,6 +74,27 @@ TEST(LineIndexTest, LinesAndCounts) {
     }
 }
 
+// A reader takes its caller's table only when it is one of the very text it
+// reads: equal bytes elsewhere, or a part of the text, get a table of their own.
+TEST(LineIndexTest, ReadersTakeOnlyATableOfTheirOwnText) {
+    const std::string text = "a\nb\rc";
+    const std::string copy = text;
+    const LineIndex given(text);
+    std::optional<LineIndex> own;
+    EXPECT_EQ(&line_index_for(text, &given, own), &given);
+    EXPECT_FALSE(own);
+    for (std::string_view other : {std::string_view(copy), std::string_view(text).substr(0, 3)}) {
+        own.reset();
+        const LineIndex& used = line_index_for(other, &given, own);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(&used, &*own);
+        EXPECT_EQ(used.text().data(), other.data());
+        EXPECT_EQ(used.lines(), split_lines(other));
+    }
+    own.reset();
+    EXPECT_EQ(line_index_for(text, nullptr, own).line_count(), 3u);
+}
+
 // Every offset, line ends included, lies on the line that a cursor walking
 // the text counts there.
 TEST(LineIndexTest, LineOfOffsetsMatchesTheCursor) {

@@ -7,6 +7,7 @@
 
 #include "diagram/diagram_type.hpp"
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/text/dialect.hpp"
 #include "diagram/text/front_matter_read.hpp"
 
@@ -19,8 +20,9 @@ bool starts_with_keyword(std::string_view line, std::string_view keyword) noexce
 // The kind of a Mermaid (or other non-PlantUML) text from its first
 // keyword line; Unknown when none matches.
 diagram::DiagramType detect_diagram_kind(std::string_view text);
-// The same with the text's front matter read already.
-diagram::DiagramType detect_diagram_kind(std::string_view text, const diagram::parser::FrontMatter& front);
+// The same over the text's lines, with its front matter read already.
+diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines,
+                                         const diagram::parser::FrontMatter& front);
 
 // The kind of a PlantUML text, PlantumlActivity to PlantumlUnknown.
 diagram::DiagramType detect_plantuml_diagram_type(std::string_view text);

@@ -40,9 +40,10 @@ TextCheck check_text(const std::string& text, const std::string& path,
 std::vector<diagram::parser::ParseError> text_diagnostics(const std::string& text, const std::string& path,
                                                           const diagram::parser::IncludeResolver& reader);
 
+// lines: the text's lines when found already.
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               diagram::DiagramType type, const ReadingOptions& options, std::mt19937& random,
-                              std::span<const int> line_origins);
+                              std::span<const int> line_origins, const diagram::parser::LineIndex* lines = nullptr);
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins);

@@ -15,6 +15,7 @@
 #include "diagram/graph.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/parse_result.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "model/bridge/flow_import.hpp"
@@ -52,8 +53,8 @@ struct TextReading {
     std::vector<std::string> lines;
 };
 
-// Includes expanded, notation and kind told; lives for one reading.
-struct PreparedSource {
+// What a prepared source holds beside its line table.
+struct PreparedText {
     std::string text;
     std::vector<int> document_lines;  // 1-based document line per line of text
     std::vector<int> line_origins;    // -1, or index into included_files
@@ -64,6 +65,33 @@ struct PreparedSource {
     diagram::DiagramType diagram_type = diagram::DiagramType::Unknown;
     // Of the text as read, read once for kind detection and the readers; Mermaid only.
     diagram::parser::FrontMatter front_matter;
+};
+
+// Includes expanded, notation and kind told; lives for one reading.
+struct PreparedSource : PreparedText {
+    // The lines of the text as read, found once for kind detection, the front
+    // matter and the readers. They view `text` when it was expanded, so a
+    // copy finds them again over its own text.
+    diagram::parser::LineIndex lines{std::string_view()};
+
+    PreparedSource() = default;
+    PreparedSource(const PreparedSource& other) : PreparedText(other), lines(lines_of(other)) {}
+    PreparedSource(PreparedSource&& other) : PreparedText(std::move(other)), lines(lines_of(other)) {}
+    PreparedSource& operator=(const PreparedSource& other) {
+        PreparedText::operator=(other);
+        lines = lines_of(other);
+        return *this;
+    }
+    PreparedSource& operator=(PreparedSource&& other) {
+        PreparedText::operator=(std::move(other));
+        lines = lines_of(other);
+        return *this;
+    }
+
+private:
+    diagram::parser::LineIndex lines_of(const PreparedSource& other) const {
+        return expanded ? diagram::parser::LineIndex(text) : other.lines;
+    }
 };
 
 // One document with one Generic view; ids from the preferred name, else ULIDs.
@@ -102,7 +130,7 @@ struct AdoptionInput {
 void adopt_reading(model::CanonicalDocument& document, const AdoptionInput& input, const std::string& text,
                    std::vector<diagram::parser::ParseError>& diagnostics);
 
-// The text's lines split at LF, one CR dropped from each.
-std::vector<std::string> source_lines(std::string_view text);
+// Each line of the text, without its line end.
+std::vector<std::string> source_lines(const diagram::parser::LineIndex& lines);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "diagram/mermaid/parse_result.hpp"
 #include "diagram/parser/cursor.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/style/style_definition.hpp"
 
 #include <cstdint>
@@ -158,8 +159,10 @@ struct ErParseResult : diagram::erdiag::ErDiagramModel {
 };
 
 // line_claims: one entry per 1-based line, -1 for lines of the text itself;
-// front: the text's front matter when the caller has read it already.
+// front, lines: the text's front matter and lines when the caller has read
+// them already.
 ErParseResult parse_er_diagram(std::string_view text, int skip_lines, std::string_view external_title,
-                               std::span<const std::int32_t> line_claims, const FrontMatter* front = nullptr);
+                               std::span<const std::int32_t> line_claims, const FrontMatter* front = nullptr,
+                               const LineIndex* lines = nullptr);
 
 }  // namespace diagram::parser::erdiag

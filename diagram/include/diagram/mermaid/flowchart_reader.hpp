@@ -6,6 +6,7 @@
 // class, linkStyle, click and metadata statements beside the graph.
 
 #include "diagram/mermaid/parse_result.hpp"
+#include "diagram/parser/line_utils.hpp"
 #include "diagram/mermaid/statement_text.hpp"
 #include "diagram/text/label_text.hpp"
 
@@ -79,9 +80,10 @@ struct FlowchartParseResult : ParseResult {
 
 // skip: leading line ends passed over before the first token (the front
 // matter lines); default_title becomes the title when the text gives none.
-// front: the text's front matter when the caller has read it already.
+// front, lines: the text's front matter and lines when the caller has read
+// them already.
 FlowchartParseResult read_flowchart(std::string_view text, int skip, std::string_view default_title,
-                                    const FrontMatter* front = nullptr);
+                                    const FrontMatter* front = nullptr, const LineIndex* lines = nullptr);
 bool flowchart_reading_ok(const FlowchartParseResult& result) noexcept;
 
 struct InterpolateSplit {

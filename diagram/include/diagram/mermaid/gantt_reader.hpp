@@ -5,6 +5,7 @@
 #include "diagram/gantt/gantt_text.hpp"
 #include "diagram/mermaid/gantt_task.hpp"
 #include "diagram/mermaid/parse_result.hpp"
+#include "diagram/parser/line_utils.hpp"
 
 #include <glm/vec4.hpp>
 
@@ -50,7 +51,9 @@ struct GanttParseResult {
     bool ok() const noexcept { return !has_error_diagnostic(diagnostics); }
 };
 
-// front: the text's front matter when the caller has read it already.
-GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front = nullptr);
+// front, lines: the text's front matter and lines when the caller has read
+// them already.
+GanttParseResult parse_gantt(std::string_view text, const FrontMatter* front = nullptr,
+                             const LineIndex* lines = nullptr);
 
 }  // namespace diagram::parser::gantt

@@ -4,6 +4,7 @@
 #include "diagram/style/rich_text.hpp"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,11 @@ namespace diagram {
 // One block per line, always at least one. Unknown tags open unstyled
 // elements, unmatched end tags are ignored; nothing is rejected.
 RichText html_label_to_rich_text(std::string_view html, int base_size);
+// The same reading, token by token: after each token `going_on` sees the text
+// so far, in which the lines before the last and the spans before the last
+// one of the last line no longer change, and may end the reading early, in
+// which case the result is false and `out` holds the text so far.
+bool html_label_to_rich_text(std::string_view html, int base_size,
+                             const std::function<bool(const RichText&)>& going_on, RichText& out);
 
 }  // namespace diagram

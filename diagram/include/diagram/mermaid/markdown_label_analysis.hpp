@@ -8,6 +8,7 @@
 #include "diagram/style/rich_text_cache.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,19 @@ std::vector<RichSpan> normalise_line_runs(const RichBlock& line);
 
 // True when both label HTML texts show the same lines of runs.
 bool labels_look_alike(std::string_view a, std::string_view b);
+
+// One label HTML text to compare many with: matches(a) is
+// labels_look_alike(a, html). Its lines of runs are read once, and only
+// when a text other than itself is compared.
+class LabelLook {
+public:
+    explicit LabelLook(std::string_view html) : html_(html) {}
+    bool matches(std::string_view html) const;
+
+private:
+    std::string html_;
+    mutable std::optional<std::vector<std::vector<RichSpan>>> lines_;
+};
 
 // One bit per gap: set where a line feed renders like "<br>".
 std::vector<bool> choose_newline_breaks(const std::vector<std::string>& lines);

@@ -40,6 +40,10 @@ private:
     std::vector<std::size_t> starts_;
 };
 
+// The given table when it is one of this very text (the same bytes at the
+// same place), else one built into own: lets a reader take its caller's table.
+const LineIndex& line_index_for(std::string_view text, const LineIndex* given, std::optional<LineIndex>& own);
+
 // 1-based; empty for n < 1, past the end, or for the remainder after a final
 // line end. Walks the text: a reader asking for many lines keeps a LineIndex.
 std::string_view nth_line(std::string_view text, int n) noexcept;

@@ -27,7 +27,11 @@ struct YamlKeyValue {
     std::string_view value;
 };
 
+class LineIndex;
+
 FrontMatter read_front_matter(std::string_view text);
+// The same over the text's lines when they are found already.
+FrontMatter read_front_matter(const LineIndex& lines);
 YamlKeyValue split_yaml_key_value(std::string_view line) noexcept;
 std::string_view yaml_scalar_text(std::string_view value) noexcept;
 std::string front_matter_title(std::string_view front_matter);

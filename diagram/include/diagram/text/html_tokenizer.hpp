@@ -33,9 +33,15 @@ struct Tokenizer {
     std::size_t position = 0;
     std::vector<Token> tokens;
 
+    // Reads what starts at the position, before the end: appends a token or
+    // adds to the last text token. Only the last token may still grow.
+    void step();
     // The position is on a '<' that opens a start tag (a letter follows) or an
     // end tag ("</" and a letter follow). Appends one or two tokens.
     void read_tag(bool is_end_tag);
+    // A raw token from the '<' at the position through the first '>' from
+    // `from` on, or through the end.
+    void raw_through_gt(std::size_t from);
 };
 
 std::vector<Token> tokenize(std::string_view text);
