@@ -1,9 +1,10 @@
 #include "layout/engines/elk_graph.hpp"
 
 #include <charconv>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -44,9 +45,16 @@ long long truncated(float value) {
     return static_cast<long long>(t);
 }
 
+// Appends only: GCC 12 warns falsely on a literal + a temporary string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::string padding_text(long long top, long long side, long long bottom) {
-    return "[top=" + std::to_string(top) + ",left=" + std::to_string(side) + ",bottom=" + std::to_string(bottom) +
-           ",right=" + std::to_string(side) + "]";
+    const std::string s = std::to_string(side);
+    return joined({"[top=", std::to_string(top), ",left=", s, ",bottom=", std::to_string(bottom), ",right=", s, "]"});
 }
 
 // "%f" in the "C" locale.
@@ -58,7 +66,19 @@ std::string fixed_text(float value) {
     return std::string(buffer, result.ptr);
 }
 
-json label_object(const std::string& text) { return json::array({json{{"text", text}}}); }
+// Objects and arrays are filled in place: initializer lists would build and
+// copy a pair array for every key.
+json one_element(json element) {
+    json array(json::value_t::array);
+    array.push_back(std::move(element));
+    return array;
+}
+
+json label_object(const std::string& text) {
+    json label(json::value_t::object);
+    label["text"] = text;
+    return one_element(std::move(label));
+}
 
 void put_elk_spacing(json& options, const LayoutInput& input) {
     options["elk.spacing.nodeNode"] = static_cast<double>(input.node_spacing);
@@ -67,11 +87,12 @@ void put_elk_spacing(json& options, const LayoutInput& input) {
 }
 
 json elk_node_object(const LayoutNode& node) {
-    json object{{"id", node.id},
-                {"width", static_cast<double>(node.size.x)},
-                {"height", static_cast<double>(node.size.y)}};
+    json object(json::value_t::object);
+    object["id"] = node.id;
+    object["width"] = static_cast<double>(node.size.x);
+    object["height"] = static_cast<double>(node.size.y);
     if (!node.label.empty()) object["labels"] = label_object(node.label);
-    if (node.first_layer) object["layoutOptions"] = json{{"elk.layered.layering.layerChoiceConstraint", 0}};
+    if (node.first_layer) object["layoutOptions"]["elk.layered.layering.layerChoiceConstraint"] = 0;
     return object;
 }
 
@@ -88,7 +109,8 @@ struct GroupWriter {
         using diagram::geometry::positive_or;
         written.insert(&group);
 
-        json object{{"id", group.id}};
+        json object(json::value_t::object);
+        object["id"] = group.id;
         if (!group.label.empty()) object["labels"] = label_object(group.label);
 
         const float side = first_positive(group.side_padding, defaults.side_padding, defaults.base_padding);
@@ -99,7 +121,7 @@ struct GroupWriter {
         put_elk_spacing(options, input);
         if (group.min_width > 0.0f) {
             options["elk.nodeSize.constraints"] = "[MINIMUM_SIZE]";
-            options["elk.nodeSize.minimum"] = "(" + fixed_text(group.min_width) + ", 0.0)";
+            options["elk.nodeSize.minimum"] = joined({"(", fixed_text(group.min_width), ", 0.0)"});
             options["elk.contentAlignment"] = "[H_CENTER, V_TOP]";
         }
         if (separate && group.direction) options["elk.direction"] = elk_direction(*group.direction);
@@ -146,14 +168,17 @@ bool an_edge_crosses_groups(const LayoutInput& input) {
 }
 
 json elk_edge_object(const LayoutEdge& edge, std::size_t index, std::uint8_t direction) {
-    json object{{"id", "e" + std::to_string(index)},
-                {"sources", json::array({edge.source})},
-                {"targets", json::array({edge.target})}};
+    json object(json::value_t::object);
+    object["id"] = joined({"e", std::to_string(index)});
+    object["sources"] = one_element(edge.source);
+    object["targets"] = one_element(edge.target);
     const glm::vec2 box = edge.label_box(direction);
     if (box.x > 0.0f && box.y > 0.0f) {
-        object["labels"] = json::array({json{{"text", edge.label},
-                                             {"width", static_cast<double>(box.x)},
-                                             {"height", static_cast<double>(box.y)}}});
+        json label(json::value_t::object);
+        label["text"] = edge.label;
+        label["width"] = static_cast<double>(box.x);
+        label["height"] = static_cast<double>(box.y);
+        object["labels"] = one_element(std::move(label));
     } else if (!edge.label.empty()) {
         object["labels"] = label_object(edge.label);
     }
@@ -206,19 +231,31 @@ Polyline first_section_route(const json& section, glm::vec2 offset) {
     return route;
 }
 
-void read_elk_edge_routes(const json& object, std::map<std::string, Polyline>& routes, glm::vec2 offset,
-                          int depth) {
+// The input edge that an answer's edge id names: "e" and its index in
+// decimal without leading zeros.
+std::optional<std::size_t> edge_index(const std::string& id, std::size_t edge_count) {
+    if (id.size() < 2 || id[0] != 'e' || (id[1] == '0' && id.size() > 2)) return std::nullopt;
+    std::size_t index = 0;
+    for (std::size_t i = 1; i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9') return std::nullopt;
+        index = index * 10 + static_cast<std::size_t>(id[i] - '0');
+        if (index >= edge_count) return std::nullopt;
+    }
+    return index;
+}
+
+// Fills the routes of the input's edges by index; a later route for the same
+// edge replaces an earlier one.
+void read_elk_edge_routes(const json& object, std::vector<Polyline>& routes, glm::vec2 offset, int depth) {
     if (depth > kMaxAnswerDepth) throw ElkAnswerTooDeep();
     if (const auto edges = object.find("edges"); edges != object.end() && edges->is_array()) {
         for (const json& edge : *edges) {
             const std::string id = edge.value("id", std::string());
             if (id.empty()) continue;
             const auto sections = edge.find("sections");
-            if (sections != edge.end() && sections->is_array() && !sections->empty()) {
-                routes[id] = first_section_route(sections->front(), offset);
-            } else {
-                routes.try_emplace(id);
-            }
+            if (sections == edge.end() || !sections->is_array() || sections->empty()) continue;
+            Polyline route = first_section_route(sections->front(), offset);
+            if (const auto index = edge_index(id, routes.size())) routes[*index] = std::move(route);
         }
     }
     const auto children = object.find("children");
@@ -233,7 +270,8 @@ void read_elk_edge_routes(const json& object, std::map<std::string, Polyline>& r
 }  // namespace
 
 json build_elk_graph(const LayoutInput& input, std::string_view algorithm, const ElkOptions& options) {
-    json root{{"id", "root"}};
+    json root(json::value_t::object);
+    root["id"] = "root";
 
     json root_options;
     root_options["elk.algorithm"] = std::string(algorithm);
@@ -292,14 +330,8 @@ LayoutOutput read_elk_layout(const json& answer, int edge_count) {
     output.size = {number(answer, "width"), number(answer, "height")};
     read_elk_node_boxes(answer, output, 0, {0.0f, 0.0f});
 
-    std::map<std::string, Polyline> routes;
-    read_elk_edge_routes(answer, routes, {0.0f, 0.0f}, 0);
     output.edge_routes.resize(edge_count > 0 ? static_cast<std::size_t>(edge_count) : 0);
-    for (std::size_t i = 0; i < output.edge_routes.size(); ++i) {
-        if (const auto it = routes.find("e" + std::to_string(i)); it != routes.end()) {
-            output.edge_routes[i] = std::move(it->second);
-        }
-    }
+    read_elk_edge_routes(answer, output.edge_routes, {0.0f, 0.0f}, 0);
     return output;
 }
 
