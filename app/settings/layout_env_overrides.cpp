@@ -29,7 +29,7 @@ std::optional<std::string> resolve_elk_url(std::string_view current_url) {
     if (port == nullptr) return std::nullopt;
     const auto number = port_number(port);
     if (!number) return std::nullopt;
-    return "http://127.0.0.1:" + std::to_string(*number);
+    return std::string("http://127.0.0.1:").append(std::to_string(*number));
 }
 
 void note_elk_url_override(LayoutEnvOverrides& overrides, const std::string& prior, const std::string& value) {
