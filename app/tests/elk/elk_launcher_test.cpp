@@ -112,6 +112,16 @@ TEST(ElkLauncher, AnUnknownExecutableFolderArmsNothing) {
 
 enum class Streams { as_given, stdin_closed, stderr_closed };
 
+const char* stream_case_name(Streams streams) {
+    switch (streams) {
+        case Streams::stdin_closed: return "StdinClosed";
+        case Streams::stderr_closed: return "StderrClosed";
+        default: return "AsGiven";
+    }
+}
+
+void PrintTo(Streams streams, std::ostream* out) { *out << stream_case_name(streams); }
+
 bool read_line(int fd, std::string& line, int timeout_ms) {
     line.clear();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -222,12 +232,6 @@ TEST_P(ElkLauncherEndToEnd, FirstRequestStartsTheServerAndTheServerEndsWithThePr
 
 INSTANTIATE_TEST_SUITE_P(Streams, ElkLauncherEndToEnd,
                          ::testing::Values(Streams::as_given, Streams::stdin_closed, Streams::stderr_closed),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case Streams::stdin_closed: return std::string("StdinClosed");
-                                 case Streams::stderr_closed: return std::string("StderrClosed");
-                                 default: return std::string("AsGiven");
-                             }
-                         });
+                         [](const auto& info) { return std::string(stream_case_name(info.param)); });
 
 }  // namespace

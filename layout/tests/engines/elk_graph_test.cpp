@@ -79,7 +79,9 @@ TEST(ElkGraph, RootOptionsFromTheInput) {
         EXPECT_EQ(options["elk.padding"], c.want_padding);
         // Without groups only an explicit request names the hierarchy handling.
         EXPECT_EQ(options.contains("elk.hierarchyHandling"), c.include_children);
-        if (c.include_children) EXPECT_EQ(options["elk.hierarchyHandling"], "INCLUDE_CHILDREN");
+        if (c.include_children) {
+            EXPECT_EQ(options["elk.hierarchyHandling"], "INCLUDE_CHILDREN");
+        }
         EXPECT_EQ(options.contains("elk.layered.cycleBreaking.strategy"), c.depth_first);
     }
 }
