@@ -1,0 +1,114 @@
+#include "layout/engines/elk_http_client.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <httplib.h>
+
+namespace layout {
+
+namespace {
+
+constexpr std::string_view kScheme = "http://";
+constexpr std::string_view kLayoutPath = "/layout";
+
+std::string_view authority_of(std::string_view url) {
+    const std::string_view rest = url.substr(kScheme.size());
+    return rest.substr(0, rest.find('/'));
+}
+
+std::optional<int> parse_port(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > 65535) return std::nullopt;
+    }
+    if (value < 1) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+long elapsed_ms(std::chrono::steady_clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<long>(ns.count() / 1000000);
+}
+
+}  // namespace
+
+std::optional<ElkServerAddress> parse_elk_server_url(std::string_view url) {
+    if (url.size() <= kScheme.size() || url.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+    const std::string_view authority = authority_of(url);
+    if (authority.empty() || authority.find('@') != std::string_view::npos) return std::nullopt;
+    const std::size_t colon = authority.find(':');
+    ElkServerAddress address;
+    if (colon == std::string_view::npos) {
+        address.host = std::string(authority);
+        return address;
+    }
+    if (colon == 0) return std::nullopt;
+    const auto port = parse_port(authority.substr(colon + 1));
+    if (!port) return std::nullopt;
+    address.host = std::string(authority.substr(0, colon));
+    address.port = *port;
+    return address;
+}
+
+std::string loggable_elk_url(std::string_view url) {
+    if (url.size() <= kScheme.size() || url.substr(0, kScheme.size()) != kScheme) {
+        // Not ours to read: mask whatever stands before an "@".
+        const std::size_t at = url.rfind('@');
+        if (at == std::string_view::npos) return std::string(url);
+        const std::size_t scheme_end = url.find("://");
+        const std::size_t keep = scheme_end != std::string_view::npos && scheme_end < at ? scheme_end + 3 : 0;
+        return std::string(url.substr(0, keep)) + "***" + std::string(url.substr(at));
+    }
+    const std::string_view authority = authority_of(url);
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    std::string out(kScheme);
+    out += "***";
+    out += url.substr(kScheme.size() + at);
+    return out;
+}
+
+ElkHttpResponse ElkHttpClientImpl::post_layout(std::string_view url, const std::string& json) {
+    return post_elk_layout(url, json, timeout_ms_);
+}
+
+ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, std::int32_t timeout_ms) {
+    const std::string shown = loggable_elk_url(url);
+    const auto address = parse_elk_server_url(url);
+    if (!address) {
+        std::fprintf(stderr, "[elk] invalid server URL: %.*s\n", static_cast<int>(shown.size()), shown.data());
+        return {};
+    }
+    std::fprintf(stderr, "[elk] POST %.*s%s payload=%zu bytes\n", static_cast<int>(shown.size()), shown.data(),
+                 kLayoutPath.data(), json.size());
+
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        httplib::Client client(address->host, address->port);
+        const time_t seconds = timeout_ms / 1000;
+        const time_t micros = static_cast<time_t>(timeout_ms % 1000) * 1000;
+        client.set_connection_timeout(seconds, micros);
+        client.set_read_timeout(seconds, micros);
+        client.set_write_timeout(seconds, micros);
+        const auto result = client.Post(std::string(kLayoutPath), json, "application/json");
+        const long elapsed = elapsed_ms(start);
+        if (!result) {
+            std::fprintf(stderr, "[elk] request failed: no response (timeout or network error) elapsed=%ldms\n",
+                         elapsed);
+            return {};
+        }
+        std::fprintf(stderr, "[elk] response status=%d size=%zu bytes elapsed=%ldms\n", result->status,
+                     result->body.size(), elapsed);
+        return {result->status, result->body, false};
+    } catch (...) {
+        std::fprintf(stderr, "[elk] request failed: exception in POST elapsed=%ldms\n", elapsed_ms(start));
+        return {};
+    }
+}
+
+}  // namespace layout

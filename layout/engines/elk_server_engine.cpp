@@ -1,0 +1,60 @@
+#include "layout/engines/elk_server_engine.hpp"
+
+#include <cstdio>
+#include <utility>
+
+#include "layout/engine_kind.hpp"
+#include "layout/engines/layered_driver.hpp"
+#include "util/json_text.hpp"
+
+namespace layout {
+
+namespace {
+
+LayoutOutput unreadable_answer(std::size_t body_bytes) {
+    std::fprintf(stderr, "[elk] failed to parse layout response: body_bytes=%zu\n", body_bytes);
+    std::fprintf(stderr, "[elk] returning empty layout output\n");
+    return LayoutOutput::empty(LayoutStatus::failed);
+}
+
+}  // namespace
+
+ElkServerEngine::ElkServerEngine(ElkServerConfig config)
+    : ElkServerEngine(std::move(config), nullptr) {
+    client_ = std::make_unique<ElkHttpClientImpl>(config_.timeout_ms);
+}
+
+ElkServerEngine::ElkServerEngine(ElkServerConfig config, std::unique_ptr<IElkHttpClient> client)
+    : config_(std::move(config)), client_(std::move(client)), name_(make_elk_engine_name(config_.algorithm)) {}
+
+LayoutOutput ElkServerEngine::layout(const LayoutInput& input, const NodeOverrideMap& overrides) const {
+    const LayoutKernel kernel = [this](const LayoutInput& in) { return request_layout(in); };
+    return layout_with_kernel(input, overrides, kernel);
+}
+
+LayoutOutput ElkServerEngine::request_layout(const LayoutInput& input) const {
+    const std::string payload = util::dump_json_replacing(build_elk_graph(input, config_.algorithm, config_.options));
+    const std::string shown_url = loggable_elk_url(config_.url);
+    std::fprintf(stderr, "[elk] request url=%s algorithm=%s payload=%zu bytes\n", shown_url.c_str(),
+                 config_.algorithm.c_str(), payload.size());
+
+    const ElkHttpResponse response = client_->post_layout(config_.url, payload);
+    if (response.pending) return LayoutOutput::empty(LayoutStatus::pending);
+    if (response.status != 200 || response.body.empty()) {
+        std::fprintf(stderr, "[elk] server error %d body_bytes=%zu\n", response.status, response.body.size());
+        std::fprintf(stderr, "[elk] returning empty layout output\n");
+        return LayoutOutput::empty(LayoutStatus::failed);
+    }
+
+    const nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false, false);
+    if (answer.is_discarded()) return unreadable_answer(response.body.size());
+    try {
+        return read_elk_layout(answer, static_cast<int>(input.edges.size()));
+    } catch (const nlohmann::json::exception&) {
+        return unreadable_answer(response.body.size());
+    } catch (const ElkAnswerTooDeep&) {
+        return unreadable_answer(response.body.size());
+    }
+}
+
+}  // namespace layout
