@@ -448,7 +448,7 @@ void append_link_style_statements(const FlowchartDocument& diagram, const std::v
     std::size_t n = 0;
     auto add = [&](std::string line) {
         if (line.empty()) return;
-        out.emplace_back(kStyleStatement, text::link_style_key(util::decimal_text(n)), std::move(line));
+        out.emplace_back(kStyleStatement, text::link_style_setting_key(n), std::move(line));
         ++n;
     };
     add(link_style_line("default", diagram.link_curve, diagram.link_style_default));

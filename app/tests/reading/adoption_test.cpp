@@ -53,7 +53,7 @@ struct RoundTrip {
 
 // Each comment line with the line after it, and the number of blank lines.
 std::vector<std::string> comment_pairs(const std::string& text) {
-    const std::vector<std::string> lines = source_lines(text);
+    const std::vector<std::string> lines = source_lines(diagram::parser::LineIndex(text));
     std::vector<std::string> out;
     int blanks = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "    class A hot\n"
                   "    %% B stands out\n"
                   "    style B stroke:#00ff00\n"},
+        RoundTrip{"LinkStyles",
+                  "flowchart TD\n"
+                  "    A --> B\n"
+                  "    B --> C\n"
+                  "\n"
+                  "    %% the second edge in blue\n"
+                  "    linkStyle 1 stroke:#0000ff\n"},
         RoundTrip{"ErRelationships",
                   "erDiagram\n"
                   "    %% first\n"

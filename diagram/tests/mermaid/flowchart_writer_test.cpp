@@ -98,8 +98,8 @@ TEST(FlowchartLinkStyle, LinesAndStatementKeys) {
     EXPECT_EQ(out[0].text, "linkStyle default interpolate basis");
     EXPECT_EQ(out[1].text.rfind("linkStyle 0 ", 0), 0u);
     EXPECT_EQ(out[2].text.rfind("linkStyle 3 ", 0), 0u);
-    EXPECT_EQ(out[0].key, text::link_style_key("0"));
-    EXPECT_EQ(out[2].key, text::link_style_key("2"));
+    EXPECT_EQ(out[0].key, "@setting:linkStyle0");  // as the reader keys them
+    EXPECT_EQ(out[2].key, "@setting:linkStyle2");
 }
 
 TEST(FlowchartWriter, NodesDeclaredOnFirstMentionOnly) {
