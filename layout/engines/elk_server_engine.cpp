@@ -47,7 +47,8 @@ LayoutOutput ElkServerEngine::request_layout(const LayoutInput& input) const {
     }
 
     const nlohmann::json answer = nlohmann::json::parse(response.body, nullptr, false, false);
-    if (answer.is_discarded()) return unreadable_answer(response.body.size());
+    // An answer that is no graph object would lay the diagram out blank.
+    if (answer.is_discarded() || !answer.is_object()) return unreadable_answer(response.body.size());
     try {
         return read_elk_layout(answer, static_cast<int>(input.edges.size()));
     } catch (const nlohmann::json::exception&) {

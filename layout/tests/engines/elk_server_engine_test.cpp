@@ -85,6 +85,8 @@ TEST(ElkServerEngine, AnswersThatAreNoLayout) {
          "[elk] failed to parse layout response: body_bytes=5\n"},
         {"comment", {200, "{} // done", false}, LayoutStatus::failed,
          "[elk] failed to parse layout response: body_bytes=10\n"},
+        {"array", {200, "[]", false}, LayoutStatus::failed, "[elk] failed to parse layout response: body_bytes=2\n"},
+        {"number", {200, "42", false}, LayoutStatus::failed, "[elk] failed to parse layout response: body_bytes=2\n"},
         {"wrong value types", {200, wrong_types, false}, LayoutStatus::failed,
          "[elk] failed to parse layout response: body_bytes="},
     };
