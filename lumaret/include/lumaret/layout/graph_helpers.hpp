@@ -1,0 +1,12 @@
+#pragma once
+
+#include "lumaret/layout/graph.hpp"
+
+namespace lumaret::layout {
+
+// A directed simple copy of g: every node with its label, and one unnamed
+// edge per (tail, head) whose minlen is the largest and whose weight is the
+// sum of the parallel edges' (the other fields from the first of them).
+Graph mergeParallelEdges(const Graph& g);
+
+}  // namespace lumaret::layout
