@@ -14,26 +14,35 @@ std::int32_t highestRank(const Graph& g) {
 }
 
 std::vector<std::vector<std::string>> rankRows(const Graph& g) {
-    const std::int32_t h = highestRank(g);
-    if (h < 0) return {};
-    // Slots by order, kept sparse so that a huge order cannot blow up a row.
-    std::vector<std::vector<std::pair<std::int32_t, std::string>>> slots(
-        static_cast<std::size_t>(h) + 1);
-    for (const std::string& v : g.nodes()) {
+    // One walk: (rank, order, id) of every ranked node, in node order.
+    struct Slot {
+        std::int32_t rank;
+        std::int32_t order;
+        const std::string* id;
+    };
+    const std::vector<std::string> ids = g.nodes();
+    std::vector<Slot> slots;
+    slots.reserve(ids.size());
+    std::int32_t h = -1;
+    for (const std::string& v : ids) {
         const NodeLabel* label = g.nodeConst(v);
-        if (!label || !label->rank || *label->rank < 0) continue;
-        slots[static_cast<std::size_t>(*label->rank)].emplace_back(label->order.value_or(0), v);
+        if (!label || !label->rank) continue;
+        h = std::max(h, *label->rank);
+        if (*label->rank >= 0) slots.push_back({*label->rank, label->order.value_or(0), &v});
     }
-    std::vector<std::vector<std::string>> rows(slots.size());
-    for (std::size_t r = 0; r < slots.size(); ++r) {
-        auto& row = slots[r];
-        std::stable_sort(row.begin(), row.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            // The last node of a run of equal orders is the one that stays.
-            if (i + 1 < row.size() && row[i + 1].first == row[i].first) continue;
-            rows[r].push_back(row[i].second);
-        }
+    if (h < 0) return {};
+    // Sorted by rank, then order, node order kept among equals; sparse, so
+    // that a huge order cannot blow up a row.
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+    std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(h) + 1);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        // Of a run of equal slots the last in node order is the one that stays.
+        if (i + 1 < slots.size() && slots[i + 1].rank == slots[i].rank &&
+            slots[i + 1].order == slots[i].order)
+            continue;
+        rows[static_cast<std::size_t>(slots[i].rank)].push_back(*slots[i].id);
     }
     return rows;
 }

@@ -7,28 +7,26 @@
 namespace lumaret::layout::order {
 
 std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
-    std::vector<std::string> leaves;
-    for (const std::string& v : g.nodes())
-        if (g.children(v).empty()) leaves.push_back(v);
-
-    const auto rankOf = [&g](const std::string& v) {
-        const NodeLabel* label = g.nodeConst(v);
-        return label && label->rank ? *label->rank : 0;
-    };
+    // Leaves with their rank (unset counts as 0), sorted stably by it.
+    std::vector<std::pair<std::int32_t, std::string>> leaves;
     std::int32_t maxRank = 0;
-    for (const std::string& v : leaves) maxRank = std::max(maxRank, rankOf(v));
+    for (std::string& v : g.nodes()) {
+        if (!g.children(v).empty()) continue;
+        const NodeLabel* label = g.nodeConst(v);
+        const std::int32_t rank = label && label->rank ? *label->rank : 0;
+        maxRank = std::max(maxRank, rank);
+        leaves.emplace_back(rank, std::move(v));
+    }
     std::vector<std::vector<std::string>> layers(static_cast<std::size_t>(maxRank) + 1);
-
-    std::stable_sort(leaves.begin(), leaves.end(), [&](const std::string& a, const std::string& b) {
-        return rankOf(a) < rankOf(b);
-    });
+    std::stable_sort(leaves.begin(), leaves.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     // Depth first with an explicit stack: successors are pushed in reverse so
     // that they come off in their own order, and a node is taken only the
     // first time it comes off.
     std::unordered_set<std::string> visited;
     std::vector<std::string> stack;
-    for (const std::string& leaf : leaves) {
+    for (const auto& [rank, leaf] : leaves) {
         stack.push_back(leaf);
         while (!stack.empty()) {
             const std::string v = std::move(stack.back());
