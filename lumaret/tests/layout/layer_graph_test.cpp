@@ -91,3 +91,58 @@ TEST(LayerGraph, LabelsAreCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// The parts of a layer graph the ordering reads, as text.
+std::string dump(const Graph& layer) {
+    std::string out = "root " + layer.graphConst().root + "\n";
+    for (const std::string& v : layer.nodes()) {
+        const NodeLabel& l = *layer.nodeConst(v);
+        out += v + " parent " + layer.parent(v).value_or("-") + " order " +
+               (l.order ? std::to_string(*l.order) : "-") + " borders " + l.layerBorderLeft + "," +
+               l.layerBorderRight + "\n";
+    }
+    for (const EdgeObj& e : layer.edges())
+        out += e.v + ">" + e.w + " " + std::to_string(layer.edgeConst(e)->weight) + "\n";
+    return out;
+}
+
+TEST(LayerGraph, BatchBuildMatchesOneCallPerRank) {
+    const auto build = [] {
+        Graph g(GraphOptions{true, true, true});
+        for (int i = 0; i < 60; ++i) {
+            NodeLabel label;
+            label.rank = i % 6;
+            label.order = i / 6;
+            g.setNode("n" + std::to_string(i), label);
+        }
+        for (int i = 0; i + 6 < 60; ++i) {
+            EdgeLabel label;
+            label.weight = 1 + i % 3;
+            g.setEdge("n" + std::to_string(i), "n" + std::to_string(i + 6 + (i % 7 == 0 ? 1 : 0)),
+                      &label, "e" + std::to_string(i));
+            if (i % 5 == 0) g.setEdge("n" + std::to_string(i), "n" + std::to_string(i + 6), &label, "x");
+        }
+        for (int i = 0; i < 60; i += 4) g.setParent("n" + std::to_string(i), "sg");
+        NodeLabel& sg = *g.node("sg");
+        sg.minRank = 1;
+        sg.maxRank = 4;
+        for (int r = 1; r <= 4; ++r) sg.borderLeft[r] = "b" + std::to_string(r);
+        g.setNode("_root3");  // taken: the ids must skip it the same way
+        return g;
+    };
+    for (const Relationship relationship : {Relationship::InEdges, Relationship::OutEdges}) {
+        const std::vector<std::int32_t> ranks = {5, 1, 3, 3, 0, 4, 2, 9};
+        Graph one = build();
+        std::vector<std::string> expected;
+        for (const std::int32_t r : ranks) expected.push_back(dump(order::buildLayerGraph(one, r, relationship)));
+        Graph batch = build();
+        const std::vector<Graph> layers = order::buildLayerGraphs(batch, ranks, relationship);
+        ASSERT_EQ(layers.size(), ranks.size());
+        for (std::size_t k = 0; k < ranks.size(); ++k) EXPECT_EQ(dump(layers[k]), expected[k]) << ranks[k];
+        EXPECT_EQ(one.uniqueId("_x"), batch.uniqueId("_x"));
+    }
+}
+
+}  // namespace

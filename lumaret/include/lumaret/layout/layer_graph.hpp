@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lumaret/layout/graph.hpp"
 
@@ -17,5 +18,11 @@ enum class Relationship : std::int32_t {
 // from each fixed neighbour to each member, summed over parallel edges.
 // The layout graph changes only in its id counter.
 Graph buildLayerGraph(Graph& g, std::int32_t rank, Relationship relationship);
+
+// The layer graphs of several ranks from one walk over the layout graph:
+// the same graphs, root ids included, as buildLayerGraph called for each
+// rank in the given order.
+std::vector<Graph> buildLayerGraphs(Graph& g, const std::vector<std::int32_t>& ranks,
+                                    Relationship relationship);
 
 }  // namespace lumaret::layout::order
