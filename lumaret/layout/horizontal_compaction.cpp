@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
+#include <stdexcept>
+
+#include "lumaret/layout/id_order.hpp"
 
 namespace lumaret::layout::position {
 namespace {
@@ -48,78 +50,168 @@ SepFn makeSepFn(double nodesep, double edgesep, bool reverseSep) {
 
 }  // namespace
 
-void sweepBlockGraph(const Graph& blockGraph, const std::function<void(const std::string&)>& step,
-                     const std::function<std::vector<std::string>(const std::string&)>& neighbours) {
-    std::vector<std::string> stack = blockGraph.nodes();
-    std::unordered_set<std::string> visited;
+void sweepBlockGraph(const std::vector<std::size_t>& start,
+                     const std::function<void(std::size_t)>& step,
+                     const std::function<const std::vector<std::size_t>&(std::size_t)>& neighbours) {
+    std::vector<std::size_t> stack = start;
+    std::vector<bool> visited;
     while (!stack.empty()) {
-        std::string elem = std::move(stack.back());
+        const std::size_t elem = stack.back();
         stack.pop_back();
-        if (visited.count(elem)) {
+        if (elem >= visited.size()) visited.resize(elem + 1, false);
+        if (visited[elem]) {
             step(elem);
             continue;
         }
-        visited.insert(elem);
-        std::vector<std::string> next = neighbours(elem);
-        stack.push_back(std::move(elem));
-        for (std::string& n : next) stack.push_back(std::move(n));
+        visited[elem] = true;
+        stack.push_back(elem);
+        const std::vector<std::size_t>& next = neighbours(elem);
+        stack.insert(stack.end(), next.begin(), next.end());
     }
 }
+
+namespace {
+
+// The blocks of one sweep and the separations between neighbouring blocks,
+// by block index: roots in order of first occurrence, and each block's
+// left and right neighbours in the order a layout graph would list them.
+struct BlockGraph {
+    std::vector<std::string> roots;
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<std::vector<std::size_t>> left;  // predecessors
+    std::vector<std::vector<std::size_t>> right;  // successors
+    std::vector<std::vector<double>> leftSep;     // parallel to left
+    std::vector<std::vector<double>> rightSep;    // parallel to right
+
+    std::size_t add(const std::string& root) {
+        const auto [it, added] = index.emplace(root, roots.size());
+        if (added) {
+            roots.push_back(root);
+            left.emplace_back();
+            right.emplace_back();
+            leftSep.emplace_back();
+            rightSep.emplace_back();
+        }
+        return it->second;
+    }
+
+    void separate(std::size_t a, std::size_t b, double sep) {
+        auto& out = right[a];
+        for (std::size_t k = 0; k < out.size(); ++k)
+            if (out[k] == b) {
+                rightSep[a][k] = std::max(rightSep[a][k], sep);
+                for (std::size_t j = 0; j < left[b].size(); ++j)
+                    if (left[b][j] == a) leftSep[b][j] = rightSep[a][k];
+                return;
+            }
+        out.push_back(b);
+        rightSep[a].push_back(std::max(0.0, sep));
+        left[b].push_back(a);
+        leftSep[b].push_back(std::max(0.0, sep));
+    }
+
+    // Node order of a layout graph holding the roots (numeric ids first), and
+    // every neighbour list in that order.
+    std::vector<std::size_t> keyOrder() {
+        const std::vector<std::string> sorted = sortIds(roots);
+        std::vector<std::size_t> order;
+        std::vector<std::size_t> rankOf(roots.size());
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            order.push_back(index.at(sorted[k]));
+            rankOf[order.back()] = k;
+        }
+        const auto byKey = [&rankOf](std::vector<std::size_t>& ids, std::vector<double>& seps) {
+            std::vector<std::size_t> perm(ids.size());
+            for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = k;
+            std::sort(perm.begin(), perm.end(),
+                      [&](std::size_t a, std::size_t b) { return rankOf[ids[a]] < rankOf[ids[b]]; });
+            std::vector<std::size_t> sortedIds;
+            std::vector<double> sortedSeps;
+            for (const std::size_t k : perm) {
+                sortedIds.push_back(ids[k]);
+                sortedSeps.push_back(seps[k]);
+            }
+            ids = std::move(sortedIds);
+            seps = std::move(sortedSeps);
+        };
+        for (std::size_t b = 0; b < roots.size(); ++b) {
+            byKey(left[b], leftSep[b]);
+            byKey(right[b], rightSep[b]);
+        }
+        return order;
+    }
+};
+
+}  // namespace
 
 std::unordered_map<std::string, double> horizontalCompaction(
     const Graph& g, const std::vector<std::vector<std::string>>& layering,
     const std::unordered_map<std::string, std::string>& root,
     const std::unordered_map<std::string, std::string>& align, bool reverseSep) {
-    std::unordered_map<std::string, double> xs;
-    Graph blocks(GraphOptions{true, false, false});
+    BlockGraph blocks;
     const SepFn sep = makeSepFn(g.graphConst().nodesep, g.graphConst().edgesep, reverseSep);
-
     for (const auto& layer : layering) {
-        const std::string* left = nullptr;
+        const std::string* leftNode = nullptr;
         for (const std::string& v : layer) {
             const auto rv = root.find(v);
             if (rv == root.end()) continue;
-            blocks.setNode(rv->second);
-            if (left) {
-                if (const auto ru = root.find(*left); ru != root.end()) {
-                    const EdgeLabel* previous = blocks.edgeConst(ru->second, rv->second);
-                    EdgeLabel label;
-                    label.weight = std::max(previous ? previous->weight : 0.0, sep(g, v, *left));
-                    blocks.setEdge(ru->second, rv->second, &label);
-                }
-            }
-            left = &v;
+            const std::size_t b = blocks.add(rv->second);
+            if (leftNode)
+                if (const auto ru = root.find(*leftNode); ru != root.end())
+                    blocks.separate(blocks.add(ru->second), b, sep(g, v, *leftNode));
+            leftNode = &v;
         }
     }
+    const std::vector<std::size_t> start = blocks.keyOrder();
+
+    // Every block is stepped only after its neighbours; a neighbour without a
+    // coordinate means the block graph has a cycle, which a consistent
+    // alignment never makes.
+    std::vector<double> xs(blocks.roots.size(), 0.0);
+    std::vector<bool> placed(blocks.roots.size(), false);
+    const auto at = [&](std::size_t b) {
+        if (!placed[b]) throw std::out_of_range("block " + blocks.roots[b] + " has no coordinate yet");
+        return xs[b];
+    };
+    sweepBlockGraph(
+        start,
+        [&](std::size_t b) {
+            double x = 0.0;
+            for (std::size_t k = 0; k < blocks.left[b].size(); ++k)
+                x = std::max(x, at(blocks.left[b][k]) + blocks.leftSep[b][k]);
+            xs[b] = x;
+            placed[b] = true;
+        },
+        [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.left[b]; });
 
     const std::string protectedBorder = reverseSep ? "borderLeft" : "borderRight";
     sweepBlockGraph(
-        blocks,
-        [&](const std::string& b) {
-            double x = 0.0;
-            for (const EdgeObj& e : blocks.inEdges(b))
-                x = std::max(x, xs.at(e.v) + blocks.edgeConst(e)->weight);
-            xs[b] = x;
-        },
-        [&](const std::string& b) { return blocks.predecessors(b); });
-    sweepBlockGraph(
-        blocks,
-        [&](const std::string& b) {
+        start,
+        [&](std::size_t b) {
             double m = std::numeric_limits<double>::infinity();
-            for (const EdgeObj& e : blocks.outEdges(b))
-                m = std::min(m, xs.at(e.w) - blocks.edgeConst(e)->weight);
-            const NodeLabel* label = g.nodeConst(b);
+            for (std::size_t k = 0; k < blocks.right[b].size(); ++k)
+                m = std::min(m, at(blocks.right[b][k]) - blocks.rightSep[b][k]);
+            const NodeLabel* label = g.nodeConst(blocks.roots[b]);
             if (label && !(m > std::numeric_limits<double>::max()) &&
                 label->borderType != protectedBorder)
                 xs[b] = std::max(xs[b], m);
         },
-        [&](const std::string& b) { return blocks.adjacentNodes(b); });
+        [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.right[b]; });
 
+    std::unordered_map<std::string, double> out;
+    out.reserve(align.size());
     for (const auto& [v, next] : align) {
         (void)next;
-        if (const auto rv = root.find(v); rv != root.end()) xs[v] = xs.at(rv->second);
+        const auto rv = root.find(v);
+        if (rv == root.end()) continue;
+        const auto b = blocks.index.find(rv->second);
+        if (b == blocks.index.end())
+            throw std::out_of_range("block " + rv->second + " is in no layer");
+        out[v] = xs[b->second];
     }
-    return xs;
+    // Roots that only the layering names keep their own coordinate too.
+    for (std::size_t b = 0; b < blocks.roots.size(); ++b) out.emplace(blocks.roots[b], xs[b]);
+    return out;
 }
 
 }  // namespace lumaret::layout::position

@@ -1,6 +1,6 @@
 #include "lumaret/layout/horizontal_compaction.hpp"
 
-#include <unordered_set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -122,20 +122,26 @@ TEST(HorizontalCompaction, LargestSeparationBetweenTwoBlocksWins) {
     EXPECT_EQ(xs.at("q1"), xs.at("q0"));
 }
 
-TEST(SweepBlockGraph, StepsEveryNodeAfterItsNeighbours) {
-    Graph blocks(GraphOptions{true, false, false});
-    blocks.setEdge("a", "b");
-    blocks.setEdge("b", "c");
-    blocks.setEdge("a", "c");
-    std::vector<std::string> firstSteps;
-    std::unordered_set<std::string> seen;
+TEST(SweepBlockGraph, StepsEveryBlockAfterItsNeighbours) {
+    // 0 -> 1, 1 -> 2, 0 -> 2: the neighbours of a block are its predecessors.
+    const std::vector<std::vector<std::size_t>> preds = {{}, {0}, {0, 1}};
+    std::vector<std::size_t> firstSteps;
+    std::vector<int> steps(3, 0);
     sweepBlockGraph(
-        blocks,
-        [&](const std::string& v) {
-            if (seen.insert(v).second) firstSteps.push_back(v);
+        {0, 1, 2},
+        [&](std::size_t b) {
+            if (steps[b]++ == 0) firstSteps.push_back(b);
         },
-        [&](const std::string& v) { return blocks.predecessors(v); });
-    EXPECT_EQ(firstSteps, (std::vector<std::string>{"a", "b", "c"}));
+        [&](std::size_t b) -> const std::vector<std::size_t>& { return preds[b]; });
+    EXPECT_EQ(firstSteps, (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(steps, (std::vector<int>{3, 2, 1}));  // stepped again when met again
+}
+
+TEST(HorizontalCompaction, RootOutsideTheLayeringIsAnError) {
+    Graph g(GraphOptions{true, true, false});
+    placeLayering(g, {{"a"}});
+    const IdMap root{{"a", "a"}, {"stray", "nowhere"}};
+    EXPECT_THROW(horizontalCompaction(g, {{"a"}}, root, root, false), std::out_of_range);
 }
 
 }  // namespace

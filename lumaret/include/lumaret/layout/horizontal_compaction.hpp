@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -20,9 +21,12 @@ std::unordered_map<std::string, double> horizontalCompaction(
     const std::unordered_map<std::string, std::string>& root,
     const std::unordered_map<std::string, std::string>& align, bool reverseSep);
 
-// Steps every node of the block graph once its neighbours are done: a
-// depth-first walk with a stack, starting from the graph's node order.
-void sweepBlockGraph(const Graph& blockGraph, const std::function<void(const std::string&)>& step,
-                     const std::function<std::vector<std::string>(const std::string&)>& neighbours);
+// Steps every block once its neighbours are done: a depth-first walk with a
+// stack that starts as `start` (the blocks in node order). A block is
+// stepped each time it comes off the stack after its first visit. Blocks
+// are indices.
+void sweepBlockGraph(const std::vector<std::size_t>& start,
+                     const std::function<void(std::size_t)>& step,
+                     const std::function<const std::vector<std::size_t>&(std::size_t)>& neighbours);
 
 }  // namespace lumaret::layout::position
