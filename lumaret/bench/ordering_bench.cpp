@@ -14,7 +14,7 @@
 #include "lumaret/layout/cross_count.hpp"
 #include "lumaret/layout/entry_sort.hpp"
 #include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/initial_order.hpp"
 #include "lumaret/layout/layer_graph.hpp"
 #include "lumaret/layout/position_x.hpp"

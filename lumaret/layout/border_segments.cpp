@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 
 namespace lumaret::layout {
 namespace {

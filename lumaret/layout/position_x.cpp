@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/horizontal_compaction.hpp"
 #include "lumaret/layout/vertical_alignment.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 
 namespace lumaret::layout::order {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "layered_fixture.hpp"
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 
 namespace {
 

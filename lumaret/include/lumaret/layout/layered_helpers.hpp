@@ -6,7 +6,8 @@
 
 #include "lumaret/layout/graph.hpp"
 
-// Small read-only helpers over a layout graph that several stages share.
+// Helpers over a layout graph that several layered stages share: rank rows,
+// reachability and dummy nodes.
 namespace lumaret::layout {
 
 // The largest rank of any node that has one, or -1.

@@ -1,4 +1,4 @@
-#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
 
 #include <gtest/gtest.h>
 
