@@ -1,0 +1,28 @@
+#include "lumaret/layout/barycenter.hpp"
+
+namespace lumaret::layout::order {
+
+std::vector<BarycenterEntry> barycenter(const Graph& g, const std::vector<std::string>& movable) {
+    std::vector<BarycenterEntry> out;
+    out.reserve(movable.size());
+    for (const std::string& v : movable) {
+        BarycenterEntry entry{v, std::nullopt, std::nullopt};
+        double sum = 0.0;
+        double total = 0.0;
+        for (const EdgeObj& e : g.inEdges(v)) {
+            const EdgeLabel* edge = g.edgeConst(e);
+            const NodeLabel* tail = g.nodeConst(e.v);
+            if (!edge || !tail || !tail->order) continue;
+            total += edge->weight;
+            sum += *tail->order * edge->weight;
+        }
+        if (total != 0.0) {
+            entry.barycenter = sum / total;
+            entry.weight = total;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+}  // namespace lumaret::layout::order
