@@ -28,8 +28,11 @@ GraphvizRuntime& graphviz_runtime() {
         agseterrf(swallow_graphviz_message);
         state->context = gvContext();
         std::atexit([] {
+            // Only under the lock; a run still going (or Graphviz itself
+            // calling exit inside one) keeps the context.
             GraphvizRuntime& rt = graphviz_runtime();
-            std::lock_guard<std::mutex> hold(rt.lock);
+            std::unique_lock<std::mutex> hold(rt.lock, std::try_to_lock);
+            if (!hold.owns_lock()) return;
             if (rt.context) gvFreeContext(rt.context);
             rt.context = nullptr;
         });
