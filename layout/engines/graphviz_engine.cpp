@@ -91,6 +91,21 @@ NodeBox placed_box(const NodeBox& read, const std::unordered_map<std::string, gl
     return NodeBox{centre - size->second * 0.5f, size->second};
 }
 
+bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Sizes and spacings Graphviz can take: an infinite or undefined one would
+// reach it as "inf" or "nan".
+bool has_finite_geometry(const LayoutInput& input) {
+    if (!std::isfinite(input.node_spacing) || !std::isfinite(input.layer_spacing)) return false;
+    for (const auto& node : input.nodes) {
+        if (!finite(node.size)) return false;
+    }
+    for (const auto& edge : input.edges) {
+        if (!finite(edge.label_size) || !finite(edge.label_gaps)) return false;
+    }
+    return true;
+}
+
 bool run_ok(const GraphvizRunResult& run) { return run.status == 200 && !run.body.empty(); }
 
 }  // namespace
@@ -108,6 +123,8 @@ LayoutOutput GraphvizEngine::layout(const LayoutInput& input, const NodeOverride
 LayoutOutput GraphvizEngine::lay_out(const LayoutInput& input, const NodeOverrideMap& overrides, int depth) const {
     // 1. Nothing to place.
     if (input.nodes.empty()) return LayoutOutput::empty(LayoutStatus::complete);
+
+    if (!has_finite_geometry(input)) return LayoutOutput::empty(LayoutStatus::failed);
 
     // 2. Rank constraints between two groups cannot be written.
     std::unordered_set<std::string> group_ids;

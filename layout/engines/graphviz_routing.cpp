@@ -65,6 +65,8 @@ std::optional<LayoutOutput> GraphvizEngine::route(const LayoutInput& input, cons
     for (const auto& node : input.nodes) {
         const auto at = positions.find(node.id);
         if (at == positions.end()) continue;
+        const glm::vec2 far = at->second + node.size;
+        if (!std::isfinite(far.x) || !std::isfinite(far.y)) return std::nullopt;
         boxes.push_back({at->second.x, at->second.y, at->second.x + node.size.x, at->second.y + node.size.y});
     }
     if (!boxes_fit_orthogonal_routing(boxes)) return std::nullopt;

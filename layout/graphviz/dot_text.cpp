@@ -1,5 +1,6 @@
 #include "layout/graphviz/dot_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -13,7 +14,10 @@ namespace {
 
 constexpr float points_to_inches = 1.0f / 72.0f;
 
-std::string ceil_integer(float value) { return std::to_string(static_cast<long long>(std::ceil(value))); }
+// Whole points, capped far beyond any drawing so the conversion stays defined.
+std::string ceil_integer(float value) {
+    return std::to_string(static_cast<long long>(std::ceil(std::min(value, 1.0e7f))));
+}
 
 }  // namespace
 

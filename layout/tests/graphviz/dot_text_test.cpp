@@ -112,6 +112,7 @@ TEST(LayoutDot, MinlenAndLabels) {
         {1, {0.1f, 0.1f}, false, " WIDTH=\"1\" HEIGHT=\"1\"><TR><TD></TD></TR></TABLE>>];\n"},
         {1, {10, 0}, false, ";\n"},
         {1, {10, -4}, false, ";\n"},
+        {1, {3.0e9f, 2}, false, " WIDTH=\"10000000\" HEIGHT=\"2\"><TR><TD></TD></TR></TABLE>>];\n"},
     };
     for (const auto& c : cases) {
         LayoutInput in = spaced();

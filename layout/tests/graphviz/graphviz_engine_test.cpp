@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "graphviz_doubles.hpp"
 #include "tests/support/engine_fixtures.hpp"
@@ -100,6 +101,25 @@ TEST_F(GraphvizEngineTest, FailedRunsGiveAFailedOutput) {
         const auto out = engine.layout(in, {});
         EXPECT_EQ(out.status, LayoutStatus::failed);
         EXPECT_TRUE(out.nodes.empty() && out.edge_routes.empty() && out.groups.empty());
+    }
+}
+
+TEST_F(GraphvizEngineTest, SizesGraphvizCannotTakeFailWithoutARun) {
+    const float bad[] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (const float value : bad) {
+        auto engine = engine_with(InjectingRunner::Fault::none);
+        LayoutInput in;
+        in.nodes = {node("a"), node("b", value, 10)};
+        EXPECT_EQ(engine.layout(in, {}).status, LayoutStatus::failed);
+        in.nodes[1].size = {10, 10};
+        in.edges = {edge("a", "b")};
+        in.edges[0].label_size = {value, 5};
+        EXPECT_EQ(engine.layout(in, {}).status, LayoutStatus::failed);
+        in.edges[0].label_size = {0, 0};
+        in.layer_spacing = value;
+        EXPECT_EQ(engine.layout(in, {}).status, LayoutStatus::failed);
+        EXPECT_TRUE(texts->empty());
+        EXPECT_FALSE(engine.route(in, {{"a", {0, 0}}, {"b", {value, 0}}}).has_value());
     }
 }
 
