@@ -7,6 +7,7 @@
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <graphviz/types.h>
 
 namespace layout {
 
@@ -98,6 +99,18 @@ int read_dot_line(void* chan, char* buffer, int size) {
     return static_cast<int>(taken);
 }
 
+// dot grows a rank's node list when it places the label of an edge whose
+// ends share a rank (and when it places leaves), but keeps the old list as
+// the one to free: freeing the layout then frees that list twice. The list
+// in use is the one to free.
+void mend_rank_lists(Agraph_t* graph) {
+    if (!GD_rank(graph)) return;
+    for (int r = GD_minrank(graph); r <= GD_maxrank(graph); ++r) {
+        rank_t& rank = GD_rank(graph)[r];
+        if (rank.av != rank.v) rank.av = rank.v;
+    }
+}
+
 }  // namespace
 
 GraphvizRunResult NativeGraphvizRunner::run(std::string_view dot, GraphvizProgram program) {
@@ -132,6 +145,7 @@ GraphvizRunResult NativeGraphvizRunner::run(std::string_view dot, GraphvizProgra
         result.body.assign(buffer, length);
     }
     if (buffer) gvFreeRenderData(buffer);
+    if (program != GraphvizProgram::nop2) mend_rank_lists(graph);
     gvFreeLayout(runtime.context, graph);
     agclose(graph);
     return result;

@@ -94,6 +94,26 @@ TEST(NativeGraphvizRunner, NamesComeBackAsWritten) {
     EXPECT_EQ(object_names(result.body), (std::vector<std::string>{"~%2541", "a\"b", "x;y", "]", "p->q", "50%", "a", "b"}));
 }
 
+// Labels on edges whose ends dot puts on one rank, between clusters: dot
+// 2.42 grows a rank's list there and used to free the old one twice.
+TEST(NativeGraphvizRunner, LabelledEdgesBetweenClustersFreeCleanly) {
+    NativeGraphvizRunner runner;
+    const std::string text =
+        "digraph {\n"
+        "  node [label=\"\"];\n"
+        "  subgraph cluster_0 { n1; n3; }\n"
+        "  subgraph cluster_1 { n0; n2; }\n"
+        "  n1 -> n2 [label=<<TABLE FIXEDSIZE=\"TRUE\" WIDTH=\"20\" HEIGHT=\"10\"><TR><TD></TD></TR></TABLE>>];\n"
+        "  n0 -> n2;\n"
+        "  n0 -> n3 [label=<<TABLE FIXEDSIZE=\"TRUE\" WIDTH=\"20\" HEIGHT=\"10\"><TR><TD></TD></TR></TABLE>>];\n"
+        "}\n";
+    for (int i = 0; i < 3; ++i) {
+        const auto result = runner.run(text, GraphvizProgram::dot);
+        ASSERT_EQ(result.status, 200);
+        EXPECT_EQ(object_names(result.body).size(), 6u);  // two clusters and four nodes
+    }
+}
+
 TEST(NativeGraphvizRunner, ConcurrentRunsMatchRunsInSequence) {
     std::string first = "digraph { node [label=\"\"];";
     std::string second = "digraph { rankdir=LR; node [label=\"\"];";
