@@ -139,14 +139,14 @@ std::optional<LayoutOutput> GraphvizEngine::route(const LayoutInput& input, cons
 bool GraphvizEngine::probe_route_only() const {
     LayoutInput probe;
     LayoutNode a;
-    a.id = "a";
+    a.id = std::string("a");
     a.size = {40.0f, 20.0f};
     LayoutNode b = a;
-    b.id = "b";
+    b.id = std::string("b");
     probe.nodes = {a, b};
     LayoutEdge edge;
-    edge.source = "a";
-    edge.target = "b";
+    edge.source = a.id;
+    edge.target = b.id;
     probe.edges = {edge};
     const NodePositions positions{{"a", {0.0f, 0.0f}}, {"b", {0.0f, 100.0f}}};
     const auto out = route(probe, positions);
