@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "lumaret/layout/boundary_point.hpp"
 #include "lumaret/layout/greedy_fas.hpp"
 
 namespace lumaret::layout::acyclic {
@@ -64,7 +65,7 @@ void run(Graph& g) {
         turnAround(g, dfsFAS(g));
         return;
     }
-    turnAround(g, greedy_fas::greedyFAS(g, [&g](const EdgeObj& e) { return g.edgeConst(e)->weight; }));
+    turnAround(g, greedy_fas::greedyFAS(g, edgeWeight(g)));
     // Edges lighter than 1 do not count in the greedy set; the search breaks
     // whatever cycles they leave. Self-loops stay as the greedy set left them.
     std::vector<EdgeObj> rest = dfsFAS(g);

@@ -1,0 +1,34 @@
+#include "lumaret/layout/label_proxies.hpp"
+
+#include <string>
+
+#include "lumaret/layout/layered_helpers.hpp"
+
+namespace lumaret::layout {
+
+void addLabelProxies(Graph& g) {
+    for (const EdgeObj& e : g.edges()) {
+        const EdgeLabel* edge = g.edgeConst(e);
+        if (!edge || !(edge->width > 0.0 && edge->height > 0.0)) continue;
+        const NodeLabel* tail = g.nodeConst(e.v);
+        const NodeLabel* head = g.nodeConst(e.w);
+        if (!tail || !head || !tail->rank || !head->rank) continue;
+        const std::int32_t rv = *tail->rank;
+        const std::int32_t rw = *head->rank;
+        NodeLabel proxy;
+        proxy.rank = static_cast<std::int32_t>(rv + (std::int64_t{rw} - rv) / 2);
+        proxy.proxiedEdge = e;
+        insertDummyNode(g, "edge-proxy", proxy, "_ep");
+    }
+}
+
+void removeLabelProxies(Graph& g) {
+    for (const std::string& v : g.nodes()) {
+        const NodeLabel* node = g.nodeConst(v);
+        if (!node || node->dummy != "edge-proxy") continue;
+        if (EdgeLabel* edge = g.edge(node->proxiedEdge.value())) edge->labelRank = node->rank;
+        g.removeNode(v);
+    }
+}
+
+}  // namespace lumaret::layout

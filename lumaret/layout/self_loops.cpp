@@ -1,0 +1,66 @@
+#include "lumaret/layout/self_loops.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lumaret/layout/layered_helpers.hpp"
+
+namespace lumaret::layout {
+
+void removeSelfLoops(Graph& g) {
+    for (const EdgeObj& e : g.edges()) {
+        if (e.v != e.w) continue;
+        NodeLabel* node = g.node(e.v);
+        const EdgeLabel* edge = g.edgeConst(e);
+        if (!node || !edge) continue;
+        node->selfEdges.push_back(SelfEdge{e, *edge});
+        g.removeEdge(e);
+    }
+}
+
+void placeSelfLoopNodes(Graph& g) {
+    for (const std::vector<std::string>& row : rankRows(g)) {
+        std::int32_t shift = 0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            NodeLabel* node = g.node(row[i]);
+            const std::int32_t index = static_cast<std::int32_t>(i);
+            node->order = index + shift;
+            // Taken out first: adding dummies may move the label.
+            const std::vector<SelfEdge> loops = std::move(node->selfEdges);
+            node->selfEdges.clear();
+            const std::optional<std::int32_t> rank = node->rank;
+            for (const SelfEdge& loop : loops) {
+                ++shift;
+                NodeLabel room;
+                room.width = loop.label.width;
+                room.height = loop.label.height;
+                room.rank = rank;
+                room.order = index + shift;
+                room.proxiedEdge = loop.edge;
+                insertDummyNode(g, "selfedge", room, "_se");
+            }
+        }
+    }
+}
+
+void setSelfLoopPoints(Graph& g) {
+    for (const std::string& v : g.nodes()) {
+        const NodeLabel* room = g.nodeConst(v);
+        if (!room || room->dummy != "selfedge") continue;
+        const EdgeObj loop = room->proxiedEdge.value();
+        if (const NodeLabel* n = g.nodeConst(loop.v)) {
+            const double x0 = n->x + n->width / 2.0;
+            const double dx = room->x - x0;
+            const double hh = n->height / 2.0;
+            EdgeLabel label;
+            label.points = {Point{x0 + 2.0 * dx / 3.0, n->y - hh}, Point{x0 + 5.0 * dx / 6.0, n->y - hh},
+                            Point{x0 + dx, n->y}, Point{x0 + 5.0 * dx / 6.0, n->y + hh},
+                            Point{x0 + 2.0 * dx / 3.0, n->y + hh}};
+            g.setEdge(loop, &label);
+        }
+        g.removeNode(v);
+    }
+}
+
+}  // namespace lumaret::layout

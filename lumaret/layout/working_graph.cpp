@@ -1,0 +1,80 @@
+#include "lumaret/layout/working_graph.hpp"
+
+#include <string>
+
+namespace lumaret::layout {
+
+Graph makeWorkingGraph(const Graph& input) {
+    Graph g(GraphOptions{true, true, true});
+    const GraphLabel& in = input.graphConst();
+    GraphLabel label;
+    label.nodesep = in.nodesep;
+    label.edgesep = in.edgesep;
+    label.ranksep = in.ranksep;
+    label.marginx = in.marginx;
+    label.marginy = in.marginy;
+    label.rankdir = in.rankdir;
+    label.ranker = in.ranker;
+    label.acyclicer = in.acyclicer;
+    label.align = in.align;
+    g.setGraph(label);
+
+    for (const std::string& v : input.nodes()) {
+        const NodeLabel* from = input.nodeConst(v);
+        NodeLabel node;
+        if (from) {
+            node.width = from->width;
+            node.height = from->height;
+            node.secondFlag = from->secondFlag;
+            node.isGroup = from->isGroup;
+            node.insetTop = from->insetTop;
+            node.insetSide = from->insetSide;
+        }
+        g.setNode(v, node);
+        if (const std::optional<std::string> parent = input.parent(v)) g.setParent(v, parent);
+    }
+
+    for (const EdgeObj& e : input.edges()) {
+        const EdgeLabel* from = input.edgeConst(e);
+        EdgeLabel edge;
+        if (from) {
+            edge.minlen = from->minlen;
+            edge.weight = from->weight;
+            edge.width = from->width;
+            edge.height = from->height;
+            edge.labelpos = from->labelpos;
+            edge.labeloffset = from->labeloffset;
+        }
+        g.setEdge(e, &edge);
+    }
+    return g;
+}
+
+void writeBackLayout(Graph& input, const Graph& working, bool hadRouterStages) {
+    for (const std::string& v : input.nodes()) {
+        NodeLabel* in = input.node(v);
+        const NodeLabel* lay = working.nodeConst(v);
+        if (!in || !lay) continue;
+        in->x = lay->x;
+        in->y = lay->y;
+        if (lay->rank) in->rank = lay->rank;
+        if (hadRouterStages || !working.children(v).empty()) {
+            in->width = lay->width;
+            in->height = lay->height;
+        }
+    }
+    for (const EdgeObj& e : input.edges()) {
+        EdgeLabel* in = input.edge(e);
+        const EdgeLabel* lay = working.edgeConst(e);
+        if (!in || !lay) continue;
+        in->points = lay->points;
+        if (lay->positioned) {
+            in->x = lay->x;
+            in->y = lay->y;
+        }
+    }
+    input.graph().width = working.graphConst().width;
+    input.graph().height = working.graphConst().height;
+}
+
+}  // namespace lumaret::layout
