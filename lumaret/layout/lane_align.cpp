@@ -229,18 +229,28 @@ std::vector<LaneInterval> freeIntervals(const LaneAlignState& state,
     if (!(step > 0) || !std::isfinite(from) || !std::isfinite(end) || (end - from) / step > kMaxSamples)
         return out;
     const double m = state.blockMargin;
-    std::vector<const LaneNode*> across;  // the blockers the segment's rank range meets
-    for (const LaneNode* b : blockers)
-        if (lo < b->rankHi + m - kEps && hi > b->rankLo - m + kEps) across.push_back(b);
+    // The open stretches of the order axis that the blockers across the rank
+    // range cover, joined where they overlap, so that the samples are tested
+    // in one sweep.
+    std::vector<LaneInterval> covered;
+    for (const LaneNode* b : blockers) {
+        if (!(lo < b->rankHi + m - kEps && hi > b->rankLo - m + kEps)) continue;
+        const LaneInterval c{b->orderLo - m + kEps, b->orderHi + m - kEps};
+        if (c.lo < c.hi) covered.push_back(c);
+    }
+    std::sort(covered.begin(), covered.end(),
+              [](const LaneInterval& a, const LaneInterval& b) { return a.lo < b.lo; });
+    std::vector<LaneInterval> joined;
+    for (const LaneInterval& c : covered) {
+        if (!joined.empty() && c.lo < joined.back().hi)
+            joined.back().hi = std::max(joined.back().hi, c.hi);
+        else
+            joined.push_back(c);
+    }
+    std::size_t k = 0;
     for (double x = from; x <= end; x += step) {
-        bool blocked = false;
-        for (const LaneNode* b : across) {
-            if (x > b->orderLo - m + kEps && x < b->orderHi + m - kEps) {
-                blocked = true;
-                break;
-            }
-        }
-        if (blocked) continue;
+        while (k < joined.size() && joined[k].hi <= x) ++k;
+        if (k < joined.size() && x > joined[k].lo) continue;  // blocked
         if (!out.empty() && x - out.back().hi <= step + kEps)
             out.back().hi = x;
         else

@@ -112,6 +112,14 @@ TEST(LaneAlignHelpers, FreeIntervalsSampleTheRange) {
     const LaneNode elsewhere{"c", 1, 0, 100, 50, 60};  // beyond the rank range
     EXPECT_THAT(spans(freeIntervals(state, {&blocker, &elsewhere}, 0, 10, 10.5, 14, 1)),
                 ElementsAre(P{10.5, 10.5}, P{12.5, 13.5}));
+    // Overlapping blockers cover what lies between them; touching ones leave
+    // the point they share.
+    const LaneNode over{"o", 1, 11.8, 13.2, 0, 10};
+    const LaneNode touch1{"t1", 1, 11, 12.5, 0, 10}, touch2{"t2", 1, 12.5, 13, 0, 10};
+    EXPECT_THAT(spans(freeIntervals(state, {&over, &blocker}, 0, 10, 10.5, 14, 1)),
+                ElementsAre(P{10.5, 10.5}, P{13.5, 13.5}));
+    EXPECT_THAT(spans(freeIntervals(state, {&touch2, &touch1}, 0, 10, 10.5, 14, 1)),
+                ElementsAre(P{10.5, 10.5}, P{12.5, 13.5}));
     // A rank range that only touches the blocker's edge passes it.
     EXPECT_THAT(spans(freeIntervals(state, {&blocker}, 10, 20, 10.5, 14, 1)), ElementsAre(P{10.5, 13.5}));
 
