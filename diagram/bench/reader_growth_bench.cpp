@@ -52,6 +52,11 @@ void BM_FlowchartMarkdownLabel(benchmark::State& state) {
     run(state, repeated("flowchart TD\nA[\"`", "**a", size_of(state), "`\"]\n"), flowchart);
 }
 
+// Active punctuation all through a Markdown label: every escape pass finds more.
+void BM_FlowchartUnclosedStarsLabel(benchmark::State& state) {
+    run(state, repeated("flowchart TD\nA[\"`", "*a_ ", size_of(state), "`\"]\n"), flowchart);
+}
+
 void BM_ErMarkdownLabel(benchmark::State& state) {
     run(state, repeated("erDiagram\nA ||--o{ B : \"`", "**a", size_of(state), "`\"\n"), er);
 }
@@ -100,6 +105,7 @@ GROWTH(BM_LabelStrongOpeners);
 GROWTH(BM_LabelLoneTildes);
 GROWTH(BM_LabelUnclosedStars);
 GROWTH(BM_FlowchartMarkdownLabel);
+GROWTH(BM_FlowchartUnclosedStarsLabel);
 GROWTH(BM_ErMarkdownLabel);
 GROWTH(BM_FlowchartUnclosedShapes);
 GROWTH(BM_FlowchartStatementsOnOneLine);

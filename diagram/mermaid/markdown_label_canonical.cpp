@@ -25,14 +25,16 @@ bool escapable(const MarkdownLabelToken& t) noexcept {
 }
 
 // Each escape pass reads the whole label again; past this many passes, or
-// past this many bytes read again, the remaining punctuation is escaped all
-// at once. Labels above the size limit try their first candidate only.
+// past this many bytes read again over all the candidates of a label, the
+// remaining punctuation is escaped all at once. Labels above the size limit
+// try their first candidate only.
 constexpr std::size_t kMaxEscapePasses = 32;
-constexpr std::size_t kEscapePassBytes = 128 * 1024;
+constexpr std::size_t kEscapePassBytes = 64 * 1024;
 constexpr std::size_t kAllCandidatesBytes = 16 * 1024;
 
-std::size_t escape_passes(std::size_t tokens, std::size_t label_bytes) noexcept {
-    const std::size_t by_bytes = std::max<std::size_t>(1, kEscapePassBytes / std::max<std::size_t>(label_bytes, 1));
+std::size_t escape_passes(std::size_t tokens, std::size_t label_bytes, std::size_t candidates) noexcept {
+    const std::size_t read_again = std::max<std::size_t>(label_bytes, 1) * std::max<std::size_t>(candidates, 1);
+    const std::size_t by_bytes = std::max<std::size_t>(1, kEscapePassBytes / read_again);
     return std::min({tokens + 1, kMaxEscapePasses, by_bytes});
 }
 
@@ -69,8 +71,8 @@ std::string codes_in_reading_form(const std::string& out, LabelMode mode, std::v
 // rendering; the candidate keeps its escapes either way.
 template <typename Render, typename Looks>
 bool try_candidate(MarkdownLabelTokenList& candidate, bool class_label, LabelMode mode, const Render& render,
-                   const Looks& looks, std::size_t label_bytes, std::string& chosen) {
-    const std::size_t passes = escape_passes(candidate.size(), label_bytes);
+                   const Looks& looks, std::size_t label_bytes, std::size_t candidates, std::string& chosen) {
+    const std::size_t passes = escape_passes(candidate.size(), label_bytes, candidates);
     for (std::size_t pass = 0; pass < passes; ++pass) {
         if (!escape_first_active_punctuation(candidate, class_label, mode)) break;
     }
@@ -215,7 +217,7 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
     MarkdownLabelTokenList first;
     for (std::size_t k = 0; k < tried; ++k) {
         MarkdownLabelTokenList c = candidate(k);
-        if (try_candidate(c, false, mode, render, looks, text.size(), result.text)) break;
+        if (try_candidate(c, false, mode, render, looks, text.size(), tried, result.text)) break;
         if (k == 0) first = std::move(c);
         if (k + 1 == tried) {
             result.reads_back = false;
@@ -261,7 +263,9 @@ std::string canonical_class_label(std::string_view text) {
     };
     std::string chosen;
     for (MarkdownLabelTokenList& candidate : candidates) {
-        if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), chosen)) return chosen;
+        if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), candidates.size(), chosen)) {
+            return chosen;
+        }
     }
     return render(candidates.front());
 }
@@ -282,7 +286,7 @@ std::string class_member_label_text(std::string_view text) {
         };
         std::string chosen;
         for (MarkdownLabelTokenList& candidate : candidates) {
-            if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), chosen)) {
+            if (try_candidate(candidate, true, LabelMode{}, render, looks, text.size(), candidates.size(), chosen)) {
                 escaped = escape_class_label(chosen);
                 break;
             }
