@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fuzz/fuzz_support.hpp"
 #include "layout/engines/elk_clients.hpp"
 #include "layout/engines/elk_server_engine.hpp"
+#include "layout/engines/graphviz_engine.hpp"
+#include "layout/graphviz/graphviz_json.hpp"
 
 namespace layout::fuzz {
 
@@ -51,13 +54,78 @@ inline Findings check_elk_answer(std::string_view answer) {
     return findings;
 }
 
+// Hands every Graphviz run the same text as its rendering.
+class TextRunner final : public IGraphvizRunner {
+public:
+    explicit TextRunner(std::string text) : text_(std::move(text)) {}
+    GraphvizRunResult run(std::string_view, GraphvizProgram) override { return {200, text_}; }
+    bool available() const override { return true; }
+
+private:
+    std::string text_;
+};
+
+// Any text as Graphviz's JSON rendering: the reader never throws and a failed
+// read keeps nothing; the engine and its router never throw, and give either
+// nothing or one route per input edge, never a route at an edge that is not there.
+inline Findings check_graphviz_json(std::string_view text) {
+    Findings findings;
+    try {
+        const GraphvizLayout read = read_graphviz_json(text);
+        if (read.failed) {
+            findings.expect(read.nodes.empty() && read.clusters.empty() && read.edges.empty(),
+                            "a failed read keeps nothing");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the reader threw: ") + e.what());
+    }
+
+    LayoutInput input;
+    for (const char* id : {"a", "b", "c"}) {
+        LayoutNode node;
+        node.id = id;
+        node.size = {40.0f, 20.0f};
+        input.nodes.push_back(node);
+    }
+    for (const auto& [s, t] : {std::pair{"a", "b"}, std::pair{"b", "c"}, std::pair{"a", "b"}}) {
+        LayoutEdge edge;
+        edge.source = s;
+        edge.target = t;
+        input.edges.push_back(edge);
+    }
+    const GraphvizEngine engine(std::make_unique<TextRunner>(std::string(text)));
+    try {
+        const LayoutOutput out = engine.layout(input, {});
+        if (out.status == LayoutStatus::complete) {
+            findings.expect(out.edge_routes.empty() || out.edge_routes.size() == input.edges.size(),
+                            "a complete layout has one route per edge");
+        } else {
+            findings.expect(out.status == LayoutStatus::failed, "an unusable rendering is a failed layout");
+            findings.expect(out.nodes.empty() && out.edge_routes.empty(), "a failed layout is empty");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the engine threw: ") + e.what());
+    }
+    try {
+        const NodePositions positions{{"a", {0.0f, 0.0f}}, {"b", {0.0f, 100.0f}}, {"c", {200.0f, 100.0f}}};
+        if (const auto routed = engine.route(input, positions)) {
+            findings.expect(routed->edge_routes.empty() || routed->edge_routes.size() == input.edges.size(),
+                            "a routing has one route per edge");
+        }
+    } catch (const std::exception& e) {
+        findings.add(std::string("the router threw: ") + e.what());
+    }
+    return findings;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view);
 };
 
-inline constexpr std::array<ReaderCheck, 1> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
     {"elk_answer", &check_elk_answer},
+    {"graphviz_json", &check_graphviz_json},
 }};
 
 }  // namespace layout::fuzz

@@ -1,6 +1,7 @@
 #include "layout/graphviz/graphviz_json.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -25,6 +26,16 @@ float leading_number(std::string_view text) {
 }
 
 glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
+
+// Thrown for a member that holds what Graphviz never writes there.
+struct NotGraphviz {};
+
+// Graphviz numbers its objects with integers; any other number (one too
+// large for an integer, too) is no object id.
+std::int64_t object_id(const json& value) {
+    if (!value.is_number_integer()) throw NotGraphviz{};
+    return value.get<std::int64_t>();
+}
 
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
@@ -69,7 +80,7 @@ void read_objects(const json& objects, float top, GraphvizLayout& layout,
             const float w = json_inches_as_points(element, "width");
             const float h = json_inches_as_points(element, "height");
             layout.nodes[name] = NodeBox{{xy[0] - w / 2.0f, (top - xy[1]) - h / 2.0f}, {w, h}};
-            if (element.contains("_gvid")) names[element.at("_gvid").get<std::int64_t>()] = name;
+            if (element.contains("_gvid")) names[object_id(element.at("_gvid"))] = name;
             continue;
         }
         if (name.size() <= 8 || !name.starts_with("cluster_")) continue;
@@ -85,8 +96,8 @@ void read_edges(const json& edges, float top, bool curved, GraphvizLayout& layou
     layout.edges.reserve(edges.size());
     for (const auto& element : edges) {
         if (!element.is_object() || !element.contains("tail") || !element.contains("head")) continue;
-        const auto tail = names.find(element.at("tail").get<std::int64_t>());
-        const auto head = names.find(element.at("head").get<std::int64_t>());
+        const auto tail = names.find(object_id(element.at("tail")));
+        const auto head = names.find(object_id(element.at("head")));
         if (tail == names.end() || head == names.end()) continue;
         std::vector<glm::vec2> path;
         if (element.contains("_draw_") && element.at("_draw_").is_array()) {
@@ -146,6 +157,9 @@ GraphvizLayout read_graphviz_json(std::string_view text) {
         if (root.contains("edges") && root.at("edges").is_array()) read_edges(root.at("edges"), top, curved, layout, names);
     } catch (const json::exception&) {
         // A member of a type Graphviz never writes: the text is not Graphviz's.
+        layout = GraphvizLayout{};
+        layout.failed = true;
+    } catch (const NotGraphviz&) {
         layout = GraphvizLayout{};
         layout.failed = true;
     }

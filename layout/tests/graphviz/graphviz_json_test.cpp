@@ -18,6 +18,10 @@ TEST(GraphvizJson, UnusableTextFails) {
         R"({"objects":[{"name":"a","pos":"1,1","_gvid":0}],"edges":[{"tail":"0","head":0}]})",
         R"({"objects":[{"name":"a","pos":"1,1","_gvid":0}],"splines":true})",
         R"({"objects":[{"name":"a","pos":"1,1","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"b","points":[["x",1]]}]}]})",
+        // Object ids that are numbers but no integers.
+        R"({"objects":[{"name":"a","pos":"1,1","_gvid":1e300}]})",
+        R"({"objects":[{"name":"a","pos":"1,1","_gvid":0.5}]})",
+        R"({"objects":[{"name":"a","pos":"1,1","_gvid":0}],"edges":[{"tail":0,"head":-1e300}]})",
     };
     for (const char* text : texts) {
         const auto read = read_graphviz_json(text);

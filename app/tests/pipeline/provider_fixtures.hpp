@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "layout/engines/dagre_engine.hpp"
+#include "layout/graphviz/graphviz_runner.hpp"
+#include "layout/layout_input.hpp"
+
+namespace app::testing {
+
+// Stands in for the layered layout: the request's nodes in a row 100 apart,
+// counting its runs.
+struct RowLayout {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+
+    lumaret::layout::LayeredOutput operator()(const lumaret::layout::LayeredInput& request) const {
+        ++*runs;
+        lumaret::layout::LayeredOutput answer;
+        for (std::size_t i = 0; i < request.nodes.size(); ++i) {
+            const auto& n = request.nodes[i];
+            answer.nodeBoxes[n.id] = {100.0f * static_cast<float>(i), 0.0f, n.width, n.height};
+            answer.ranks[n.id] = 0;
+        }
+        return answer;
+    }
+};
+
+// Graphviz in process, counting the runs and able to fail them or to
+// report itself unavailable.
+class CountingRunner final : public layout::IGraphvizRunner {
+public:
+    struct State {
+        std::atomic<int> runs{0};
+        std::atomic<bool> available{true};
+        std::atomic<bool> fail{false};
+    };
+
+    explicit CountingRunner(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    layout::GraphvizRunResult run(std::string_view dot, layout::GraphvizProgram program) override {
+        ++state_->runs;
+        if (state_->fail) return {};
+        return native_.run(dot, program);
+    }
+    bool available() const override { return state_->available; }
+
+private:
+    std::shared_ptr<State> state_;
+    layout::NativeGraphvizRunner native_;
+};
+
+inline layout::LayoutInput two_nodes() {
+    layout::LayoutInput input;
+    for (const char* id : {"a", "b"}) {
+        layout::LayoutNode node;
+        node.id = id;
+        node.size = {10.0f, 10.0f};
+        input.nodes.push_back(node);
+    }
+    layout::LayoutEdge edge;
+    edge.source = "a";
+    edge.target = "b";
+    input.edges.push_back(edge);
+    return input;
+}
+
+// An ELK answer that puts b 40 to the right of a.
+inline constexpr const char* kElkTwoNodes = R"({"width": 50, "height": 10, "children": [
+    {"id": "a", "x": 0, "y": 0, "width": 10, "height": 10},
+    {"id": "b", "x": 40, "y": 0, "width": 10, "height": 10}],
+  "edges": [{"id": "e0", "sections": [{"startPoint": {"x": 10, "y": 5}, "endPoint": {"x": 40, "y": 5}}]}]})";
+
+// The URL of a loopback port that nothing listens on: every request to it
+// gets no answer at once.
+inline std::string silent_elk_url() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    if (fd >= 0) ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
+}  // namespace app::testing

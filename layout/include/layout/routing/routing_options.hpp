@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "layout/engine_kind.hpp"
+#include "layout/routing/router_tuning.hpp"
+
+namespace diagram::layout {
+
+// How the in-house edge router serves one layout engine kind.
+struct RoutingOptions {
+    std::optional<RouterTuning> tuning;
+    bool self_route = false;                // the layered engine routes its own edges in-house
+    bool live_drag_routing = false;         // reroute live while dragging, whatever the setting says
+    bool unthrottled_drag_routing = false;  // no least interval between live reroutes
+
+    bool operator==(const RoutingOptions&) const = default;
+};
+
+// "dagre-self-route" routes in-house with the preset tuning, live and
+// unthrottled; every other kind (unknown values too) leaves it all off.
+RoutingOptions routing_options_for_engine(::layout::LayoutEngineKind kind);
+
+}  // namespace diagram::layout
