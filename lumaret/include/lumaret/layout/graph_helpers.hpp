@@ -9,4 +9,8 @@ namespace lumaret::layout {
 // sum of the parallel edges' (the other fields from the first of them).
 Graph mergeParallelEdges(const Graph& g);
 
+// A directed, non-compound copy of g (a multigraph when g is) holding the
+// nodes without children and every edge with its name and label.
+Graph copyLeafGraph(const Graph& g);
+
 }  // namespace lumaret::layout

@@ -1,0 +1,96 @@
+#include "lumaret/layout/rank_constraints.hpp"
+
+#include <algorithm>
+
+#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/layered_helpers.hpp"
+#include "lumaret/layout/rank.hpp"
+
+namespace lumaret::layout {
+
+namespace {
+
+const std::string& find(const RepresentativeMap& reps, const std::string& id) {
+    const auto it = reps.find(id);
+    return it == reps.end() ? id : it->second;
+}
+
+}  // namespace
+
+void addRankOrderConstraints(Graph& g, std::span<const LayoutConstraint> constraints) {
+    const std::int32_t factor = g.graphConst().nodeRankFactor;
+    const std::int32_t minlen = factor > 0 ? factor : 1;
+    for (const LayoutConstraint& c : constraints) {
+        if (c.flag != 1 || !g.hasNode(c.a) || !g.hasNode(c.b)) continue;
+        const std::string& bottom = g.nodeConst(c.a)->borderBottom;
+        const std::string& top = g.nodeConst(c.b)->borderTop;
+        const std::string source = bottom.empty() ? c.a : bottom;
+        const std::string target = top.empty() ? c.b : top;
+        if (source == target || hasPath(g, target, source)) continue;
+        EdgeLabel label;
+        label.minlen = minlen;
+        label.weight = 0.0;
+        label.nestingEdge = true;
+        g.setEdge(source, target, &label);
+    }
+}
+
+Graph buildMergedGraph(const Graph& leaf, const RepresentativeMap& reps) {
+    Graph merged(GraphOptions{true, false, false});
+    merged.setGraph(leaf.graphConst());
+    for (const std::string& n : leaf.nodes())
+        if (find(reps, n) == n) merged.setNode(n, *leaf.nodeConst(n));
+    for (const EdgeObj& e : leaf.edges()) {
+        const std::string& rv = find(reps, e.v);
+        const std::string& rw = find(reps, e.w);
+        if (rv == rw) continue;
+        const EdgeLabel* label = leaf.edgeConst(e);
+        if (EdgeLabel* existing = merged.edge(rv, rw)) {
+            existing->weight += label->weight;
+            existing->minlen = std::max(existing->minlen, label->minlen);
+            continue;
+        }
+        EdgeLabel fresh;
+        fresh.minlen = label->minlen;
+        fresh.weight = label->weight;
+        merged.setEdge(rv, rw, &fresh);
+    }
+    return merged;
+}
+
+bool hasIndirectPath(const Graph& g, const std::string& a, const std::string& b) {
+    for (const std::string& s : g.adjacentNodes(a))
+        if (s != b && hasPath(g, s, b)) return true;
+    return false;
+}
+
+void rankWithSameRankConstraints(Graph& g, std::span<const LayoutConstraint> constraints) {
+    const Graph leaf = copyLeafGraph(g);
+    RepresentativeMap reps;
+    for (const LayoutConstraint& c : constraints) {
+        if (c.flag != 0 || !leaf.hasNode(c.a) || !leaf.hasNode(c.b)) continue;
+        const std::string a = find(reps, c.a);
+        const std::string b = find(reps, c.b);
+        if (a == b) continue;
+        const Graph merged = buildMergedGraph(leaf, reps);
+        if (hasIndirectPath(merged, a, b) || hasIndirectPath(merged, b, a)) continue;
+        for (auto& entry : reps)
+            if (entry.second == b) entry.second = a;
+        reps[b] = a;
+    }
+
+    Graph merged = buildMergedGraph(leaf, reps);
+    rank::run(merged);
+    for (const std::string& n : leaf.nodes()) {
+        NodeLabel* node = g.node(n);
+        if (!node) continue;
+        const NodeLabel* rep = merged.nodeConst(find(reps, n));
+        node->rank = rep ? rep->rank : std::nullopt;
+    }
+    for (const EdgeObj& e : leaf.edges()) {
+        if (find(reps, e.v) != find(reps, e.w)) continue;
+        if (EdgeLabel* label = g.edge(e)) label->minlen = 0;
+    }
+}
+
+}  // namespace lumaret::layout
