@@ -72,13 +72,4 @@ std::string insertDummyNode(Graph& g, const std::string& kind, const NodeLabel& 
     return id;
 }
 
-Graph copyLeafGraph(const Graph& g) {
-    Graph leaf(GraphOptions{true, g.isMultigraph(), false});
-    leaf.graph() = g.graphConst();
-    for (const std::string& v : g.nodes())
-        if (const NodeLabel* label = g.nodeConst(v); label && g.children(v).empty()) leaf.setNode(v, *label);
-    for (const EdgeObj& e : g.edges()) leaf.setEdge(e, g.edgeConst(e));
-    return leaf;
-}
-
 }  // namespace lumaret::layout

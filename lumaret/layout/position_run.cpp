@@ -1,5 +1,6 @@
 #include "lumaret/layout/position_run.hpp"
 
+#include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/position_x.hpp"
 

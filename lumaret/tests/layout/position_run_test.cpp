@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "layered_fixture.hpp"
+#include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/position_x.hpp"
 

@@ -27,9 +27,5 @@ bool hasPath(const Graph& g, const std::string& v, const std::string& w);
 std::string insertDummyNode(Graph& g, const std::string& kind, const NodeLabel& label,
                             const std::string& prefix);
 
-// A copy of g that is not compound: the nodes without children with their
-// labels, every edge with its name and label, and g's graph label. An edge
-// at a node with children brings that node in with a default label.
-Graph copyLeafGraph(const Graph& g);
 
 }  // namespace lumaret::layout
