@@ -199,12 +199,15 @@ void emit_map_key(YAML::Emitter& out, const std::string& key) {
     }
     std::string printed;
     if (!append_yaml_scalar(printed, key, false)) append_emitted_scalar(printed, key, false);
-    if (printed.empty() || printed.size() > kSimpleKeyLimit) out << YAML::LongKey;
+    const bool explicit_form = printed.empty() || printed.size() > kSimpleKeyLimit;
+    if (explicit_form) out << YAML::LongKey;
     // In quotes the text is what reads back, which may be shorter than the key.
     if (!printed.empty() && printed.front() == '"')
         out << written_text(key);
     else
         out << key;
+    // The emitter keeps the explicit form for every later key otherwise.
+    if (explicit_form) out.SetMapFormat(YAML::Auto);
 }
 
 void FastYamlWriter::line(int indent) {

@@ -544,6 +544,11 @@ TEST(CanonicalYaml, TextsThatPrintAtAnotherSizeWriteWhatReadsBackTheSame) {
         e.name = text;
         e.properties[text] = "v";
         doc.add_element(e);
+        Relationship r;  // a one-line map after the key
+        r.id = "r";
+        r.source = "e";
+        r.target = "e";
+        doc.add_relationship(r);
         View view;
         view.id = "v";
         NodeLayout n;
