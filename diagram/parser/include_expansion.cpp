@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagram/parser/line_utils.hpp"
+#include "util/unicode.hpp"
 
 namespace diagram::parser {
 
@@ -101,16 +102,16 @@ void IncludeExpander::expand_directive(const IncludeDirective& directive, std::s
     }
     ++directives_;
     if (depth >= limits_.max_depth) {
-        add_include_warning("include depth limit exceeded: " + std::string(directive.target));
+        add_include_warning("include depth limit exceeded: " + util::replace_invalid_utf8(directive.target));
         return;
     }
     std::optional<ResolvedInclude> resolved = resolver_(directive.target, including_name);
     if (!resolved) {
-        add_include_warning("cannot resolve include: " + std::string(directive.target));
+        add_include_warning("cannot resolve include: " + util::replace_invalid_utf8(directive.target));
         return;
     }
     if (std::find(stack_.begin(), stack_.end(), resolved->name) != stack_.end()) {
-        add_include_warning("include cycle detected: " + resolved->name);
+        add_include_warning("include cycle detected: " + util::replace_invalid_utf8(resolved->name));
         return;
     }
     if (directive.once && !once_.insert(resolved->name).second) return;
@@ -189,7 +190,8 @@ void remap_include_diagnostics(std::vector<ParseError>& errors, const IncludeExp
         e.line = new_line;
         if (file >= 0 && static_cast<std::size_t>(file) < expansion.included_names.size()) {
             e.from_include = 1;
-            e.message = "in " + expansion.included_names[static_cast<std::size_t>(file)] + ": " + e.message;
+            const std::string& name = expansion.included_names[static_cast<std::size_t>(file)];
+            e.message = "in " + util::replace_invalid_utf8(name) + ": " + e.message;
         }
     }
 }

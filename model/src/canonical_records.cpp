@@ -8,11 +8,14 @@
 namespace model {
 namespace {
 
-std::vector<const std::pair<const std::string, std::string>*> sorted_entries(const PropertyMap& properties) {
-    std::vector<const std::pair<const std::string, std::string>*> entries;
+using PropertyEntry = const std::pair<const std::string, std::string>*;
+
+const std::string& entry_key(PropertyEntry entry) { return entry->first; }
+
+std::vector<PropertyEntry> property_entries(const PropertyMap& properties) {
+    std::vector<PropertyEntry> entries;
     entries.reserve(properties.size());
     for (const auto& entry : properties) entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     return entries;
 }
 
@@ -22,14 +25,15 @@ constexpr int kItemColumn = 4;
 }  // namespace
 
 void emit_property_map(YAML::Emitter& out, const PropertyMap& properties, int start_column) {
-    const auto entries = sorted_entries(properties);
+    std::vector<PropertyEntry> entries = property_entries(properties);
     FlowEstimate width(start_column);
     for (const auto* entry : entries) width.scalar(entry->first, entry->second);
+    sort_by_read_back_key(entries, entry_key, width.flow());
     if (width.flow()) out << YAML::Flow;
     out << YAML::BeginMap;
     for (const auto* entry : entries) {
         emit_map_key(out, entry->first);
-        out << entry->second;
+        emit_text(out, entry->second);
     }
     out << YAML::EndMap;
 }
@@ -44,15 +48,21 @@ void emit_element(YAML::Emitter& out, const Element& element) {
     if (!element.description.empty()) width.scalar("description", element.description);
     if (!element.tags.empty() || !element.properties.empty() || styled) width.collection();
     if (width.flow()) out << YAML::Flow;
-    out << YAML::BeginMap << "id" << element.id << "type" << type << "name" << element.name;
-    if (!element.description.empty()) out << "description" << element.description;
+    out << YAML::BeginMap << "id";
+    emit_text(out, element.id);
+    out << "type" << type << "name";
+    emit_text(out, element.name);
+    if (!element.description.empty()) {
+        out << "description";
+        emit_text(out, element.description);
+    }
     if (!element.tags.empty()) {
         FlowEstimate tags_width(kItemColumn + 4 + 2);
         for (const std::string& tag : element.tags) tags_width.scalar({}, tag);
         out << "tags";
         if (tags_width.flow()) out << YAML::Flow;
         out << YAML::BeginSeq;
-        for (const std::string& tag : element.tags) out << tag;
+        for (const std::string& tag : element.tags) emit_text(out, tag);
         out << YAML::EndSeq;
     }
     if (!element.properties.empty()) {
@@ -67,9 +77,13 @@ void emit_element(YAML::Emitter& out, const Element& element) {
         out << "style";
         if (style_width.flow()) out << YAML::Flow;
         out << YAML::BeginMap;
-        if (!element.icon.empty()) out << "icon" << element.icon;
-        if (!element.colour.empty()) out << "color" << element.colour;
-        if (!element.technology.empty()) out << "tech" << element.technology;
+        for (const auto& [key, text] : {std::pair<const char*, const std::string*>{"icon", &element.icon},
+                                        {"color", &element.colour},
+                                        {"tech", &element.technology}}) {
+            if (text->empty()) continue;
+            out << key;
+            emit_text(out, *text);
+        }
         out << YAML::EndMap;
     }
     out << YAML::EndMap;
@@ -86,10 +100,20 @@ void emit_relationship(YAML::Emitter& out, const Relationship& relationship) {
     if (!relationship.direction.empty()) width.scalar("direction", relationship.direction);
     if (!relationship.properties.empty()) width.collection();
     if (width.flow()) out << YAML::Flow;
-    out << YAML::BeginMap << "id" << relationship.id << "type" << type << "source" << relationship.source
-        << "target" << relationship.target;
-    if (!relationship.label.empty()) out << "label" << relationship.label;
-    if (!relationship.direction.empty()) out << "direction" << relationship.direction;
+    out << YAML::BeginMap << "id";
+    emit_text(out, relationship.id);
+    out << "type" << type << "source";
+    emit_text(out, relationship.source);
+    out << "target";
+    emit_text(out, relationship.target);
+    if (!relationship.label.empty()) {
+        out << "label";
+        emit_text(out, relationship.label);
+    }
+    if (!relationship.direction.empty()) {
+        out << "direction";
+        emit_text(out, relationship.direction);
+    }
     if (!relationship.properties.empty()) {
         out << "properties";
         emit_property_map(out, relationship.properties, kItemColumn + 10 + 2);
@@ -101,7 +125,7 @@ YAML::Node write_property_map(const PropertyMap& properties) {
     std::vector<std::string> keys;
     keys.reserve(properties.size());
     for (const auto& [key, value] : properties) keys.push_back(key);
-    std::sort(keys.begin(), keys.end());
+    sort_by_read_back_key(keys, [](const std::string& key) -> const std::string& { return key; }, false);
     YAML::Node map(YAML::NodeType::Map);
     // Keys are unique: append without the linear key search of operator[].
     for (const std::string& key : keys) map.force_insert(key, properties.at(key));

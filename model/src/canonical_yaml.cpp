@@ -90,10 +90,35 @@ private:
     std::vector<std::pair<YAML::anchor_t, std::size_t>> open_;
 };
 
+// A node tree streamed as the emitter streams it, its texts through
+// emit_text.
+void emit_node(YAML::Emitter& out, const YAML::Node& node) {
+    if (node.IsScalar()) return emit_text(out, node.Scalar());
+    if (!node.IsMap() && !node.IsSequence()) {
+        out << node;
+        return;
+    }
+    if (node.Style() == YAML::EmitterStyle::Flow) out << YAML::Flow;
+    if (node.Style() == YAML::EmitterStyle::Block) out << YAML::Block;
+    if (node.IsSequence()) {
+        out << YAML::BeginSeq;
+        for (const YAML::Node& item : node) emit_node(out, item);
+        out << YAML::EndSeq;
+        return;
+    }
+    out << YAML::BeginMap;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        out << it->first;
+        emit_node(out, it->second);
+    }
+    out << YAML::EndMap;
+}
+
 // Rare parts of a view go through a node tree, compacted where they sit.
 void emit_tree(YAML::Emitter& out, const std::string& key, YAML::Node node) {
     compact_flow_style(node, 4, view_value_column(key), true);
-    out << key << node;
+    out << key;
+    emit_node(out, node);
 }
 
 template <class Item, class ToNode>
@@ -108,14 +133,22 @@ void emit_id_list(YAML::Emitter& out, const std::string& key, const std::vector<
     out << key;
     if (width.flow()) out << YAML::Flow;
     out << YAML::BeginSeq;
-    for (const std::string& id : ids) out << id;
+    for (const std::string& id : ids) emit_text(out, id);
     out << YAML::EndSeq;
 }
 
 void emit_view(YAML::Emitter& out, const View& view) {
-    out << YAML::BeginMap << "id" << view.id << "type" << view_type_name(view.type);
-    if (!view.name.empty()) out << "name" << view.name;
-    if (!view.description.empty()) out << "description" << view.description;
+    out << YAML::BeginMap << "id";
+    emit_text(out, view.id);
+    out << "type" << view_type_name(view.type);
+    if (!view.name.empty()) {
+        out << "name";
+        emit_text(out, view.name);
+    }
+    if (!view.description.empty()) {
+        out << "description";
+        emit_text(out, view.description);
+    }
     if (const auto* content = std::get_if<ViewContent>(&view.content)) {
         const YAML::Node seq = sequence_to_yaml(*content);
         for (auto it = seq.begin(); it != seq.end(); ++it) {
@@ -161,10 +194,14 @@ CanonicalWriteResult emit_document(const CanonicalDocument& document) {
     if (!document.id.empty() || !document.title.empty() || !document.created.empty() ||
         !document.modified.empty()) {
         emitter << "meta" << YAML::BeginMap;
-        if (!document.id.empty()) emitter << "id" << document.id;
-        if (!document.title.empty()) emitter << "title" << document.title;
-        if (!document.created.empty()) emitter << "created" << document.created;
-        if (!document.modified.empty()) emitter << "modified" << document.modified;
+        for (const auto& [key, text] : {std::pair<const char*, const std::string*>{"id", &document.id},
+                                        {"title", &document.title},
+                                        {"created", &document.created},
+                                        {"modified", &document.modified}}) {
+            if (text->empty()) continue;
+            emitter << key;
+            emit_text(emitter, *text);
+        }
         emitter << YAML::EndMap;
     }
     if (!document.elements().empty()) {

@@ -141,14 +141,19 @@ bool append_yaml_scalar(std::string& out, std::string_view text, bool in_flow) {
     return false;
 }
 
-bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow) {
-    // A probe document with the scalar as the second item of a sequence.
+namespace {
+
+// The scalar as the emitter prints it as the second item of a sequence in a
+// probe document, in double quotes when quoted is set.
+bool append_probed_scalar(std::string& out, std::string_view text, bool in_flow, bool quoted) {
     static constexpr std::string_view kBlock = "a: x\nm:\n  - z\n  - ";
     static constexpr std::string_view kFlow = "a: x\nm: [z, ";
     YAML::Emitter emitter;
     emitter << YAML::BeginMap << "a" << "x" << "m";
     if (in_flow) emitter << YAML::Flow;
-    emitter << YAML::BeginSeq << "z" << std::string(text) << YAML::EndSeq << YAML::EndMap;
+    emitter << YAML::BeginSeq << "z";
+    if (quoted) emitter << YAML::DoubleQuoted;
+    emitter << std::string(text) << YAML::EndSeq << YAML::EndMap;
     if (!emitter.good()) return false;
     std::string_view printed(emitter.c_str(), emitter.size());
     const std::string_view head = in_flow ? kFlow : kBlock;
@@ -163,6 +168,28 @@ bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow
     return true;
 }
 
+// Printed plain at the end of a line, a CR at the end of a text and the line
+// end after it read back as one line break.
+bool ends_in_carriage_return(std::string_view text) { return !text.empty() && text.back() == '\r'; }
+
+}  // namespace
+
+bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow) {
+    return append_probed_scalar(out, text, in_flow, false);
+}
+
+std::string key_as_read_back(std::string_view key, bool in_flow) {
+    std::string printed;
+    if (append_yaml_scalar(printed, key, in_flow)) return std::string(key);
+    if (append_emitted_scalar(printed, key, in_flow) && printed.front() != '"') return std::string(key);
+    return written_text(key);
+}
+
+void emit_text(YAML::Emitter& out, const std::string& text) {
+    if (ends_in_carriage_return(text)) out << YAML::DoubleQuoted;
+    out << text;
+}
+
 void emit_map_key(YAML::Emitter& out, const std::string& key) {
     constexpr std::size_t kSimpleKeyLimit = 1024;
     // A byte prints as at most four ("\x01"), plus two quotes.
@@ -172,12 +199,15 @@ void emit_map_key(YAML::Emitter& out, const std::string& key) {
     }
     std::string printed;
     if (!append_yaml_scalar(printed, key, false)) append_emitted_scalar(printed, key, false);
-    if (printed.empty() || printed.size() > kSimpleKeyLimit) out << YAML::LongKey;
+    const bool explicit_form = printed.empty() || printed.size() > kSimpleKeyLimit;
+    if (explicit_form) out << YAML::LongKey;
     // In quotes the text is what reads back, which may be shorter than the key.
     if (!printed.empty() && printed.front() == '"')
         out << written_text(key);
     else
         out << key;
+    // The emitter keeps the explicit form for every later key otherwise.
+    if (explicit_form) out.SetMapFormat(YAML::Auto);
 }
 
 void FastYamlWriter::line(int indent) {
@@ -191,6 +221,11 @@ void FastYamlWriter::line(int indent) {
 
 void FastYamlWriter::scalar(std::string_view text, bool in_flow) {
     if (!append_yaml_scalar(out_, text, in_flow) && !append_emitted_scalar(out_, text, in_flow)) ok_ = false;
+}
+
+void FastYamlWriter::line_end_scalar(std::string_view text) {
+    if (!ends_in_carriage_return(text)) return scalar(text, false);
+    if (!append_probed_scalar(out_, text, false, true)) ok_ = false;
 }
 
 void FastYamlWriter::key_scalar(std::string_view text, bool in_flow) {
@@ -213,12 +248,12 @@ void FastYamlWriter::item(int indent) {
 
 void FastYamlWriter::value(std::string_view value) {
     out_ += ' ';
-    scalar(value, false);
+    line_end_scalar(value);
 }
 
 void FastYamlWriter::item_scalar(std::string_view value) {
     after_dash_ = false;
-    scalar(value, false);
+    line_end_scalar(value);
 }
 
 void FastYamlWriter::open_flow(char bracket) {
@@ -295,9 +330,9 @@ void write_properties(FastYamlWriter& w, const PropertyMap& properties, int star
     std::vector<Entry> entries;
     entries.reserve(properties.size());
     for (const auto& [key, value] : properties) entries.emplace_back(key, value);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
     FlowEstimate width(start_column);
     for (const Entry& e : entries) width.scalar(e.first, e.second);
+    sort_by_read_back_key(entries, entry_key, width.flow());
     if (width.flow()) return w.flow_map(entries, entry_key, entry_value);
     for (const Entry& e : entries) {
         w.key(indent, e.first);

@@ -5,6 +5,7 @@
 
 #include "model/canonical_records.hpp"
 #include "model/canonical_yaml.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace model {
 namespace {
@@ -543,6 +544,11 @@ TEST(CanonicalYaml, TextsThatPrintAtAnotherSizeWriteWhatReadsBackTheSame) {
         e.name = text;
         e.properties[text] = "v";
         doc.add_element(e);
+        Relationship r;  // a one-line map after the key
+        r.id = "r";
+        r.source = "e";
+        r.target = "e";
+        doc.add_relationship(r);
         View view;
         view.id = "v";
         NodeLayout n;
@@ -559,6 +565,85 @@ TEST(CanonicalYaml, TextsThatPrintAtAnotherSizeWriteWhatReadsBackTheSame) {
         if (back.ok) {
             EXPECT_EQ(write_canonical_yaml(back.document).text, written.text);
         }
+    }
+}
+
+// Printed plain at the end of a line, a text's last CR and the line end
+// after it would read back as one line break.
+TEST(CanonicalYaml, TextsEndingInCarriageReturnReadBackWhereverTheyStand) {
+    for (const std::string text : {"x\r", "two\r\r", "\r", " \xFF\r"}) {
+        SCOPED_TRACE("[" + text + "]");
+        CanonicalDocument doc;
+        doc.id = "d";
+        doc.title = text;
+        Element a;
+        a.id = "a";
+        a.name = text;
+        a.description = text;
+        a.tags = {text, "t"};
+        a.properties["p"] = text;
+        a.technology = text;
+        doc.add_element(a);
+        Element b;
+        b.id = "b" + text;
+        doc.add_element(b);
+        Relationship r;
+        r.id = "r";
+        r.source = "a";
+        r.target = b.id;
+        r.label = text;
+        doc.add_relationship(r);
+        View view;
+        view.id = "v";
+        view.name = text;
+        view.element_ids = {"a", b.id};
+        view.raw_directives.push_back({"d1", text, diagram::text::Dialect::plantuml});
+        doc.add_view(view);
+        const CanonicalWriteResult written = write_canonical_yaml(doc);
+        ASSERT_TRUE(written.ok) << written.message;
+        EXPECT_EQ(write_canonical_yaml_reference(doc).text, written.text);
+        const CanonicalReadResult back = read_canonical_yaml(written.text);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_EQ(write_canonical_yaml(back.document).text, written.text);
+        if (text.find('\xFF') != std::string::npos) continue;  // reads back with U+FFFD
+        EXPECT_EQ(back.document.title, text);
+        ASSERT_EQ(back.document.elements().size(), 2u);
+        const Element& e = back.document.elements().front();
+        EXPECT_EQ(e.name, text);
+        EXPECT_EQ(e.description, text);
+        EXPECT_EQ(e.tags, (std::vector<std::string>{text, "t"}));
+        EXPECT_EQ(e.properties.at("p"), text);
+        EXPECT_EQ(e.technology, text);
+        EXPECT_EQ(back.document.elements().back().id, b.id);
+        ASSERT_EQ(back.document.relationships().size(), 1u);
+        EXPECT_EQ(back.document.relationships().front().label, text);
+        ASSERT_EQ(back.document.views().size(), 1u);
+        EXPECT_EQ(back.document.views().front().name, text);
+        EXPECT_EQ(back.document.views().front().raw_directives, view.raw_directives);
+    }
+}
+
+// A key of bytes that do not decode prints plain as it is, or in quotes with
+// U+FFFD in their place; the map is in the order of the keys as they read
+// back, in a one-line map and in a block one.
+TEST(CanonicalYaml, PropertyKeysAreInTheOrderTheyReadBackIn) {
+    for (const std::string& value : {std::string("v"), std::string(120, 'v')}) {
+        Element e;
+        e.id = "e";
+        e.name = "E";
+        for (const std::string key : {"\xFF", "\xFF\x01", "\xFF,", "\xFE\xFF\t", "a", "\xEF\xBF\xBD"}) {
+            e.properties[key] = value;
+        }
+        CanonicalDocument doc;
+        doc.add_element(e);
+        SCOPED_TRACE(value.size() == 1 ? "one line" : "block");
+        const CanonicalWriteResult written = write_canonical_yaml(doc);
+        ASSERT_TRUE(written.ok) << written.message;
+        EXPECT_EQ(write_canonical_yaml_reference(doc).text, written.text);
+        const CanonicalReadResult back = read_canonical_yaml(written.text);
+        ASSERT_TRUE(back.ok) << back.error;
+        EXPECT_EQ(back.document.elements().front().properties.size(), e.properties.size());
+        EXPECT_EQ(write_canonical_yaml(back.document).text, written.text);
     }
 }
 

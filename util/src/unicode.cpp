@@ -91,6 +91,22 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     }
 }
 
+std::string replace_invalid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const DecodedCodePoint d = decode_utf8(text, pos);
+        if (d.valid) {
+            out.append(text.substr(pos, d.length));
+        } else {
+            append_utf8(out, 0xFFFD);
+        }
+        pos += d.length;
+    }
+    return out;
+}
+
 std::string casefold_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

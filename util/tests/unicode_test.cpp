@@ -209,6 +209,26 @@ TEST(AppendUtf8, RoundTripsEveryScalarValue) {
     }
 }
 
+TEST(ReplaceInvalidUtf8, ReplacesEachByteThatStartsNoSequence) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        std::string text, replaced;
+    } cases[] = {
+        {"", ""},
+        {"plain ascii", "plain ascii"},
+        {"caf\xC3\xA9 " + utf8(0x4E2D) + utf8(0x1F600), "caf\xC3\xA9 " + utf8(0x4E2D) + utf8(0x1F600)},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"a\xFF" "b", "a" + r + "b"},
+        {"\x80\xBF", r + r},
+        {"ab\xE2\x82", "ab" + r + r},
+        {"\xE2\x82" "A", r + r + "A"},
+        {"\xC0\xAF", r + r},
+        {"\xED\xA0\x80", r + r + r},
+        {"\xF4\x90\x80\x80", r + r + r + r},
+    };
+    for (const auto& c : cases) EXPECT_EQ(util::replace_invalid_utf8(c.text), c.replaced) << c.text;
+}
+
 // ---- case folding ----------------------------------------------------------
 
 struct FoldCase {

@@ -72,6 +72,8 @@ TEST_P(IncludeFailures, LeaveOneWarningAndKeepTheDirective) {
     fs.files["a"] = "!include b\n";
     fs.files["b"] = "!include a\n";
     fs.files["doc"] = "d\n";
+    fs.files["latin1"] = "!include caf\xE9\n";
+    fs.files["\xFFloop"] = "!include \xFFloop\n";
     const FailureCase& c = GetParam();
     IncludeExpansion x = expand(c.document);
     ASSERT_EQ(x.diagnostics.size(), 1u) << c.what;
@@ -89,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"unknown", "x\n!include nowhere\nafter", "cannot resolve include: nowhere", 2},
                       FailureCase{"self", "!include self\nafter", "include cycle detected: self", 1},
                       FailureCase{"mutual", "x\n\n!include a\nafter", "include cycle detected: a", 3},
-                      FailureCase{"document", "!include doc\nafter", "include cycle detected: doc", 1}));
+                      FailureCase{"document", "!include doc\nafter", "include cycle detected: doc", 1},
+                      FailureCase{"target_not_utf8", "x\n!include latin1\nafter", "cannot resolve include: caf\uFFFD", 2},
+                      FailureCase{"name_not_utf8", "!include \xFFloop\nafter", "include cycle detected: \uFFFDloop", 1}));
 
 TEST_F(IncludeExpansionTest, DepthLimit) {
     // f0 includes f1 ... f9 includes f10, f10 includes f11.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,43 @@ bool append_yaml_scalar(std::string& out, std::string_view text, bool in_flow);
 // slow, for the texts append_yaml_scalar declines. False, with out left
 // unchanged, when the print is not one line.
 bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow);
+
+// The key as a reading of its print gets it back: in double quotes what does
+// not decode comes back as U+FFFD.
+std::string key_as_read_back(std::string_view key, bool in_flow);
+
+// Map entries in ascending byte order of their keys as they read back, so
+// that the map written again after a reading keeps its order; the keys
+// themselves break ties. key_of gives an entry's key.
+template <class Entry, class KeyOf>
+void sort_by_read_back_key(std::vector<Entry>& entries, KeyOf key_of, bool in_flow) {
+    std::vector<std::string> back;
+    back.reserve(entries.size());
+    bool moved = false;
+    for (const Entry& e : entries) {
+        back.push_back(key_as_read_back(key_of(e), in_flow));
+        moved = moved || std::string_view(back.back()) != std::string_view(key_of(e));
+    }
+    if (!moved) {
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return key_of(a) < key_of(b); });
+        return;
+    }
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (back[a] != back[b]) return back[a] < back[b];
+        return std::string_view(key_of(entries[a])) < std::string_view(key_of(entries[b]));
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (std::size_t i : order) sorted.push_back(entries[i]);
+    entries = std::move(sorted);
+}
+
+// Streams a text value into the emitter, in double quotes when it ends in a
+// CR: printed plain at the end of a line, that CR and the line end would read
+// back as one line break.
+void emit_text(YAML::Emitter& out, const std::string& text);
 
 // Streams a map key into the emitter, in the explicit "? " form when its
 // print is longer than the 1,024 bytes a reader takes for a simple key; the
@@ -65,6 +104,8 @@ public:
 private:
     void line(int indent);
     void scalar(std::string_view text, bool in_flow);
+    // A block scalar with the line end after it.
+    void line_end_scalar(std::string_view text);
     void key_scalar(std::string_view text, bool in_flow);
     void open_flow(char bracket);
     void flow_node(const YAML::Node& node);

@@ -26,6 +26,10 @@ DecodedCodePoint decode_utf8(std::string_view text, std::size_t pos) noexcept;
 // Appends the 1 to 4 byte form of a code point; the value is not checked.
 void append_utf8(std::string& out, std::uint32_t code_point);
 
+// The text with U+FFFD for each byte that starts no valid sequence, so that
+// outside bytes quoted into a message keep it UTF-8. Valid text is unchanged.
+std::string replace_invalid_utf8(std::string_view text);
+
 // Full case folding (the common and full mappings, no Turkic ones). Bytes
 // that do not decode are copied unchanged.
 std::string casefold_utf8(std::string_view text);
