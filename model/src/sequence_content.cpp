@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <yaml-cpp/yaml.h>
+
 namespace model {
 namespace {
 

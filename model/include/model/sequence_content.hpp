@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 #include "diagram/sequence/sequence_model.hpp"
 
