@@ -134,17 +134,18 @@ function(korvane_library target)
 endfunction()
 
 # GoogleTest and the standard headers most tests use, parsed once per test
-# executable.
+# executable. test_printers.hpp keeps the common value printers out of the
+# units: korvane_test_printers builds them once.
 set(KORVANE_TEST_PCH
   <algorithm> <cmath> <cstdint> <filesystem> <functional> <limits> <map>
   <memory> <optional> <random> <set> <stdexcept> <string> <string_view>
   <unordered_map> <unordered_set> <utility> <variant> <vector>
-  <gtest/gtest.h> <test_data.hpp>)
+  <gtest/gtest.h> <test_printers.hpp> <test_data.hpp>)
 
 function(korvane_test_executable name label lib deps dir)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${lib} ${deps} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${lib} ${deps} korvane_test_printers GTest::gmock GTest::gtest_main)
   file(RELATIVE_PATH rel ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${dir}/tests/data)
   target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA_REL="${rel}")
   # The precompiled header is force-included into every test unit and brings
