@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "model/bridge/c4_vocabulary.hpp"
 #include "util/text.hpp"

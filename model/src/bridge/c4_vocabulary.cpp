@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "model/structure/stored_members.hpp"
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 #include "util/text.hpp"

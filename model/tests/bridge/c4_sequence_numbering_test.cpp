@@ -1,7 +1,7 @@
 #include "model/bridge/c4_sequence_numbering.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include <string>
 #include <vector>
