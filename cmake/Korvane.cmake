@@ -3,7 +3,9 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Base dir at the checkout root so that a clone in another folder hits the same cache.
-  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${CCACHE_PROGRAM})
+  # The sloppiness lets units built with a precompiled header hit as well.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
@@ -131,13 +133,26 @@ function(korvane_library target)
   endif()
 endfunction()
 
+# GoogleTest and the standard headers most tests use, parsed once per test
+# executable. test_printers.hpp keeps the common value printers out of the
+# units: korvane_test_printers builds them once.
+set(KORVANE_TEST_PCH
+  <algorithm> <cmath> <cstdint> <filesystem> <functional> <limits> <map>
+  <memory> <optional> <random> <set> <stdexcept> <string> <string_view>
+  <unordered_map> <unordered_set> <utility> <variant> <vector>
+  <gtest/gtest.h> <test_printers.hpp> <test_data.hpp>)
+
 function(korvane_test_executable name label lib deps dir)
   add_executable(${name} ${ARGN})
   target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${lib} ${deps} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${lib} ${deps} korvane_test_printers GTest::gmock GTest::gtest_main)
   file(RELATIVE_PATH rel ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${dir}/tests/data)
   target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA_REL="${rel}")
-  target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/test_data.hpp)
+  # The precompiled header is force-included into every test unit and brings
+  # test_data.hpp with it. Angle brackets keep the generated header free of
+  # absolute paths, so that ccache hits from another checkout.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  target_precompile_headers(${name} PRIVATE ${KORVANE_TEST_PCH})
   if(TARGET korvane_assets)
     add_dependencies(${name} korvane_assets)
   endif()

@@ -1,4 +1,4 @@
-// Force-included into every test executable: KORVANE_TEST_DATA names the
+// Part of every test unit's precompiled header: KORVANE_TEST_DATA names the
 // layer's tests/data folder. The folder is found from the executable's own
 // place, so that the compile command is the same in every checkout.
 #pragma once

@@ -13,6 +13,18 @@ static_assert(std::is_nothrow_move_constructible_v<DiagramNode>);
 static_assert(std::is_nothrow_move_constructible_v<DiagramEdge>);
 static_assert(std::is_nothrow_move_constructible_v<DiagramSubgraph>);
 
+DiagramNode::DiagramNode(const DiagramNode&) = default;
+DiagramNode::DiagramNode(DiagramNode&&) noexcept = default;
+DiagramNode& DiagramNode::operator=(const DiagramNode&) = default;
+DiagramNode& DiagramNode::operator=(DiagramNode&&) noexcept = default;
+DiagramNode::~DiagramNode() = default;
+
+DiagramGraph::DiagramGraph(const DiagramGraph&) = default;
+DiagramGraph::DiagramGraph(DiagramGraph&&) noexcept = default;
+DiagramGraph& DiagramGraph::operator=(const DiagramGraph&) = default;
+DiagramGraph& DiagramGraph::operator=(DiagramGraph&&) noexcept = default;
+DiagramGraph::~DiagramGraph() = default;
+
 std::string_view subgraph_kind_name(SubgraphKind kind) noexcept {
     switch (kind) {
         case SubgraphKind::Plain: return "";

@@ -1,6 +1,6 @@
 #include "diagram/style/style_json.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 

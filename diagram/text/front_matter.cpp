@@ -4,7 +4,7 @@
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_lines.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 

@@ -5,6 +5,21 @@
 #include <utility>
 
 namespace model {
+
+View::View(const View&) = default;
+View::View(View&&) noexcept = default;
+View& View::operator=(const View&) = default;
+View& View::operator=(View&&) noexcept = default;
+View::~View() = default;
+bool View::operator==(const View&) const = default;
+
+CanonicalDocument::CanonicalDocument() = default;
+CanonicalDocument::CanonicalDocument(const CanonicalDocument&) = default;
+CanonicalDocument::CanonicalDocument(CanonicalDocument&&) noexcept = default;
+CanonicalDocument& CanonicalDocument::operator=(const CanonicalDocument&) = default;
+CanonicalDocument& CanonicalDocument::operator=(CanonicalDocument&&) noexcept = default;
+CanonicalDocument::~CanonicalDocument() = default;
+
 namespace {
 
 struct ElementKindName {

@@ -2,7 +2,17 @@
 
 #include <string>
 
+#include <yaml-cpp/yaml.h>
+
 namespace model {
+
+ViewContent::ViewContent(const ViewContent&) = default;
+ViewContent::ViewContent(ViewContent&&) noexcept = default;
+ViewContent& ViewContent::operator=(const ViewContent&) = default;
+ViewContent& ViewContent::operator=(ViewContent&&) noexcept = default;
+ViewContent::~ViewContent() = default;
+bool ViewContent::operator==(const ViewContent&) const = default;
+
 namespace {
 
 // When a key is written; reading looks every key up whatever its condition.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <yaml-cpp/yaml.h>
+
 namespace model {
 namespace {
 

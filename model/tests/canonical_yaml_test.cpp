@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <yaml-cpp/yaml.h>
+
 #include "model/canonical_records.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/yaml_fast_write.hpp"

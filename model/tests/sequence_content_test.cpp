@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "model/canonical_yaml.hpp"
 #include "model/sequence_content.hpp"

@@ -50,6 +50,15 @@ struct EdgePortPin {
 };
 
 struct DiagramNode {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    DiagramNode() = default;
+    DiagramNode(const DiagramNode&);
+    DiagramNode(DiagramNode&&) noexcept;
+    DiagramNode& operator=(const DiagramNode&);
+    DiagramNode& operator=(DiagramNode&&) noexcept;
+    ~DiagramNode();
+
     std::uint32_t id = 0;
     std::string name;
     model::NodeShape shape = model::NodeShape::RoundedRect;
@@ -228,6 +237,15 @@ using NameIndex = std::unordered_map<std::string, std::uint32_t, NameHash, std::
 
 class DiagramGraph {
 public:
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    DiagramGraph() = default;
+    DiagramGraph(const DiagramGraph&);
+    DiagramGraph(DiagramGraph&&) noexcept;
+    DiagramGraph& operator=(const DiagramGraph&);
+    DiagramGraph& operator=(DiagramGraph&&) noexcept;
+    ~DiagramGraph();
+
     std::vector<DiagramNode> nodes;
     std::vector<DiagramEdge> edges;
     std::vector<DiagramSubgraph> subgraphs;

@@ -106,7 +106,15 @@ struct ViewDrilldown {
     bool operator==(const ViewDrilldown&) const = default;
 };
 
+// Copies, moves and comparison are defined in one unit (see ViewContent).
 struct View {
+    View() = default;
+    View(const View&);
+    View(View&&) noexcept;
+    View& operator=(const View&);
+    View& operator=(View&&) noexcept;
+    ~View();
+
     std::string id;
     ViewType type = ViewType::Generic;
     std::string name;
@@ -123,7 +131,7 @@ struct View {
     std::vector<ViewDrilldown> drilldowns;
     ViewPayload content;
 
-    bool operator==(const View&) const = default;
+    bool operator==(const View&) const;
 };
 
 // Property map operations. Readers hash the key straight from the view and
@@ -149,6 +157,13 @@ bool mark_as_group(Element& element);
 class CanonicalDocument {
 public:
     using IdIndex = std::unordered_map<std::string, std::size_t, diagram::StringHash, std::equal_to<>>;
+
+    CanonicalDocument();
+    CanonicalDocument(const CanonicalDocument&);
+    CanonicalDocument(CanonicalDocument&&) noexcept;
+    CanonicalDocument& operator=(const CanonicalDocument&);
+    CanonicalDocument& operator=(CanonicalDocument&&) noexcept;
+    ~CanonicalDocument();
 
     std::int32_t schema_version = 1;
     std::string id;

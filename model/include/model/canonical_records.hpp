@@ -1,6 +1,6 @@
 #pragma once
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 #include "model/canonical_document.hpp"
 

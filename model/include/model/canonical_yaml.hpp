@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 #include "model/canonical_document.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 #include "diagram/sequence/sequence_model.hpp"
 
@@ -103,7 +103,16 @@ struct AutonumberDirective {
 };
 
 // The whole content of a sequence diagram view.
+// Copies, moves and comparison are defined in one unit: inline, their code
+// would be built again in every unit that uses the type.
 struct ViewContent {
+    ViewContent() = default;
+    ViewContent(const ViewContent&);
+    ViewContent(ViewContent&&) noexcept;
+    ViewContent& operator=(const ViewContent&);
+    ViewContent& operator=(ViewContent&&) noexcept;
+    ~ViewContent();
+
     std::vector<SequenceParticipant> participants;
     std::vector<SequenceMessage> messages;
     std::vector<SequenceNote> notes;
@@ -127,7 +136,7 @@ struct ViewContent {
     std::string mainframe;
     std::string acc_title;
     std::string acc_descr;
-    bool operator==(const ViewContent&) const = default;
+    bool operator==(const ViewContent&) const;
 };
 
 // The content's keys as one YAML map, in their fixed order.

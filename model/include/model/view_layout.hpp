@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 namespace model {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "model/yaml_fwd.hpp"
 
 #include "diagram/text/dialect.hpp"
 

@@ -1,6 +1,6 @@
 #include "model/bridge/bridge_properties.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/text/keyword_tables.hpp"

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "util/json.hpp"
+
 #include "model/bridge/c4_vocabulary.hpp"
 #include "util/text.hpp"
 

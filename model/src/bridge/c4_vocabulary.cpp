@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "model/structure/stored_members.hpp"
+#include "util/json.hpp"
+
 #include "util/json_text.hpp"
 #include "util/text.hpp"
 

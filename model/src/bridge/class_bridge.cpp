@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/classdiag/class_text_plan.hpp"
 #include "model/bridge/bridge_properties.hpp"

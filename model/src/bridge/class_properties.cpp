@@ -1,6 +1,6 @@
 #include "model/bridge/class_properties.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/plantuml_words.hpp"

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/bridge_properties.hpp"

@@ -10,7 +10,7 @@
 #include "model/command/registry_types.hpp"
 #include "util/json_text.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace app::model_bridge {
 

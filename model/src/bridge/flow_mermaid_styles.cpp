@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/mermaid/shape_metadata.hpp"
 #include "diagram/style/model_text.hpp"

@@ -12,7 +12,7 @@
 #include "util/json_text.hpp"
 #include "util/text.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace app::model_bridge {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/text.hpp"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/statediag/state_hierarchy.hpp"
 #include "model/bridge/state_export.hpp"

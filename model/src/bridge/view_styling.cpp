@@ -9,7 +9,7 @@
 #include "model/bridge/flow_export.hpp"
 #include "util/text.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include <array>
 #include <cmath>

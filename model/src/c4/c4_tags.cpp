@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "model/c4/c4_tables.hpp"
 

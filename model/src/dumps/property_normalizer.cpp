@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/css_color.hpp"
 #include "diagram/parser/line_utils.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "model/string_position_index.hpp"
 

@@ -1,6 +1,6 @@
 #include "model/fields/note_anchors.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "diagram/style/model_text.hpp"
 #include "util/json_text.hpp"

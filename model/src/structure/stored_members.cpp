@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 #include "util/json_text.hpp"
 

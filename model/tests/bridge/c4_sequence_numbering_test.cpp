@@ -1,6 +1,7 @@
 #include "model/bridge/c4_sequence_numbering.hpp"
 
 #include <gtest/gtest.h>
+#include "util/json.hpp"
 
 #include <string>
 #include <vector>

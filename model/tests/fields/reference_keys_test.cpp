@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace model {
 namespace {

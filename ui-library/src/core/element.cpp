@@ -5,6 +5,12 @@
 
 namespace ui2 {
 
+Element::Element(const Element&) = default;
+Element::Element(Element&&) noexcept = default;
+Element& Element::operator=(const Element&) = default;
+Element& Element::operator=(Element&&) noexcept = default;
+Element::~Element() = default;
+
 const char* size_mode_name(uint8_t mode) noexcept {
     switch (mode) {
         case Size::Fixed: return "Fixed";

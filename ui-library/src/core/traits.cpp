@@ -4,6 +4,18 @@
 
 namespace ui2 {
 
+TextInputTrait::TextInputTrait(const TextInputTrait&) = default;
+TextInputTrait::TextInputTrait(TextInputTrait&&) noexcept = default;
+TextInputTrait& TextInputTrait::operator=(const TextInputTrait&) = default;
+TextInputTrait& TextInputTrait::operator=(TextInputTrait&&) noexcept = default;
+TextInputTrait::~TextInputTrait() = default;
+
+BuildResult::BuildResult(const BuildResult&) = default;
+BuildResult::BuildResult(BuildResult&&) noexcept = default;
+BuildResult& BuildResult::operator=(const BuildResult&) = default;
+BuildResult& BuildResult::operator=(BuildResult&&) noexcept = default;
+BuildResult::~BuildResult() = default;
+
 // ---- ShaderUniformsTrait
 
 void ShaderUniformsTrait::push_back(ShaderUniform u) {

@@ -16,6 +16,15 @@ class UIContext;
 class ElementBuilder;
 
 struct BuildResult {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    BuildResult() = default;
+    BuildResult(const BuildResult&);
+    BuildResult(BuildResult&&) noexcept;
+    BuildResult& operator=(const BuildResult&);
+    BuildResult& operator=(BuildResult&&) noexcept;
+    ~BuildResult();
+
     Element element;
     // One optional record per built-in trait, in trait-bit order.
     std::optional<LabelTrait> label;

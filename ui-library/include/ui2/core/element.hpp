@@ -84,6 +84,15 @@ inline constexpr uint8_t Animation = 4;
 inline constexpr uint16_t kWarnedOverlayOnRoot = 0x4000;
 
 struct Element {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    Element() = default;
+    Element(const Element&);
+    Element(Element&&) noexcept;
+    Element& operator=(const Element&);
+    Element& operator=(Element&&) noexcept;
+    ~Element();
+
     ElementId id = 0;
     std::string name;
     int32_t parent = -1;

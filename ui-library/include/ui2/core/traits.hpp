@@ -188,6 +188,15 @@ struct ScrollTrait {
 };
 
 struct TextInputTrait {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    TextInputTrait() = default;
+    TextInputTrait(const TextInputTrait&);
+    TextInputTrait(TextInputTrait&&) noexcept;
+    TextInputTrait& operator=(const TextInputTrait&);
+    TextInputTrait& operator=(TextInputTrait&&) noexcept;
+    ~TextInputTrait();
+
     struct PendingEdit {
         uint32_t start = 0;
         uint32_t end = 0;
