@@ -91,6 +91,10 @@ struct ColumnRefitInput {
     float nodesep = 0.0f;
     std::optional<RouterReserveSettings> routerReserve;
     std::unordered_map<std::int32_t, std::vector<glm::vec2>> routes;  // bend points by edge id
+
+    // Every number that carries geometry is finite (of routerReserve, the
+    // first two values only).
+    bool isFinite() const;
 };
 
 // One column: a domain id (empty for the root) and a component in it.

@@ -92,6 +92,8 @@ struct ColumnModel {
     // Places every slot to re-place in the rank's column between its fixed
     // neighbours. Throws std::out_of_range for a rank without a column.
     void placeRuns(std::int32_t rank);
+    // The weighted crossings of the chain links in the current column order.
+    double crossings(const Graph& graph) const;
 };
 
 ColumnModel buildColumnModel(const ColumnRefitInput& input);
@@ -114,5 +116,15 @@ Graph buildRefitGraph(const ColumnModel& model);
 // The coordinates of every chain with an intermediate rank: the placed ones
 // of a re-placed chain, else the stored ones.
 void collectResult(ColumnRefitResult& result, const ColumnModel& model);
+
+// Re-orders the slots to re-place on the refit ranks, sweep by sweep, and
+// keeps the order with the fewest crossings. Returns the number of sweeps.
+std::int32_t sweepColumns(ColumnModel& model, const Graph& graph);
+
+// Refits the group: the stored coordinates that still fit stay, the others
+// are placed anew between the fixed slots. Throws std::out_of_range for an
+// edge end that names no item.
+void refitColumns(const ColumnRefitInput& input, ColumnRefitResult& result);
+void refitColumns(const ColumnRefitInput&&, ColumnRefitResult&) = delete;
 
 }  // namespace lumaret::layout::column_refit
