@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lumaret/layout/acyclic.hpp"
+#include "lumaret/layout/boundary_point.hpp"
 #include "lumaret/layout/border_segments.hpp"
 #include "lumaret/layout/chain_parents.hpp"
 #include "lumaret/layout/coordinate_system.hpp"
@@ -25,6 +26,26 @@
 #include "lumaret/layout/working_graph.hpp"
 
 namespace lumaret::layout {
+
+namespace {
+
+CentredBox boxOf(const NodeLabel& n) { return {n.x, n.y, n.width, n.height}; }
+
+// Edges between two nodes of one rank leave the working graph before the
+// chains are built and come back without points: they go straight from box
+// to box.
+void routeFlatEdges(Graph& graph, const Graph& working) {
+    for (const EdgeObj& e : graph.edges()) {
+        if (e.v == e.w || working.hasEdge(e) || !working.hasNode(e.v) || !working.hasNode(e.w)) continue;
+        if (!graph.children(e.v).empty() || !graph.children(e.w).empty()) continue;
+        const NodeLabel& v = *graph.nodeConst(e.v);
+        const NodeLabel& w = *graph.nodeConst(e.w);
+        graph.edge(e)->points = {rectBoundaryPoint(boxOf(v), Point{w.x, w.y}),
+                                 rectBoundaryPoint(boxOf(w), Point{v.x, v.y})};
+    }
+}
+
+}  // namespace
 
 void runLayeredLayout(Graph& graph, RouterStages* stages, const LayoutConstraint* constraints, std::size_t count) {
     const std::span<const LayoutConstraint> rankConstraints =
@@ -66,6 +87,7 @@ void runLayeredLayout(Graph& graph, RouterStages* stages, const LayoutConstraint
     acyclic::undo(g);
     orderConstraints.clear();
     writeBackLayout(graph, g, stages != nullptr);
+    routeFlatEdges(graph, g);
 }
 
 }  // namespace lumaret::layout
