@@ -4,8 +4,13 @@
 
 #include "layout/engines/dagre_layered_data.hpp"
 #include "layout/engines/layered_driver.hpp"
+#include "lumaret/layout/layered_entry.hpp"
 
 namespace layout {
+
+LayeredLayoutEntry default_layered_entry() {
+    return [](const lumaret::layout::LayeredInput& input) { return lumaret::layout::computeLayout(input); };
+}
 
 DagreEngine::DagreEngine(DagreParameters parameters, LayeredLayoutEntry entry)
     : parameters_(parameters), entry_(std::move(entry)) {}

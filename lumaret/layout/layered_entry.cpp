@@ -7,6 +7,7 @@
 
 #include "lumaret/layout/group_boxes.hpp"
 #include "lumaret/layout/input_graph.hpp"
+#include "lumaret/layout/layered_run.hpp"
 
 namespace lumaret::layout {
 
@@ -158,6 +159,12 @@ LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run) {
               [](const DomainEntry& a, const DomainEntry& b) { return a.id < b.id; });
     buildGroupReports(input, output);
     return output;
+}
+
+LayeredOutput computeLayout(const LayeredInput& input) {
+    return computeLayout(input, [](Graph& graph, RouterStages* stages, const std::vector<LayoutConstraint>& constraints) {
+        runLayeredLayout(graph, stages, constraints.data(), constraints.size());
+    });
 }
 
 }  // namespace lumaret::layout

@@ -384,5 +384,17 @@ TEST(DefaultEngineProvider, NeedsTheLayeredLayout) {
     EXPECT_THROW(DefaultEngineProvider(layout::LayeredLayoutEntry{}), std::invalid_argument);
 }
 
+TEST(DefaultEngineProvider, DagreRunsTheInHouseLayeredLayoutByDefault) {
+    DefaultEngineProvider provider;
+    EngineRequest r;
+    r.kind = LayoutEngineKind{0};
+    const EngineSelection dagre = provider.engine_for(r);
+    ASSERT_NE(dynamic_cast<const layout::DagreEngine*>(dagre.engine_ptr()), nullptr);
+    const layout::LayoutOutput out = dagre.engine_ptr()->layout(two_nodes(), {});
+    EXPECT_EQ(out.status, LayoutStatus::complete);
+    ASSERT_EQ(out.nodes.size(), 2u);
+    EXPECT_LT(out.nodes.at("a").position.y + 10.0f, out.nodes.at("b").position.y);  // a -> b runs down
+}
+
 }  // namespace
 }  // namespace app::pipeline

@@ -95,7 +95,7 @@ class DefaultEngineProvider final : public IEngineProvider {
 public:
     // layered: the in-house layered layout every Dagre engine runs; must not be
     // empty. A null runner means Graphviz in process.
-    explicit DefaultEngineProvider(layout::LayeredLayoutEntry layered,
+    explicit DefaultEngineProvider(layout::LayeredLayoutEntry layered = layout::default_layered_entry(),
                                    std::unique_ptr<layout::IGraphvizRunner> runner = nullptr);
 
     EngineSelection engine_for(const EngineRequest& request) override;

@@ -12,11 +12,14 @@ namespace layout {
 // The door into the in-house layered layout, run on the calling thread.
 using LayeredLayoutEntry = std::function<lumaret::layout::LayeredOutput(const lumaret::layout::LayeredInput&)>;
 
+// The entry that runs lumaret::layout::computeLayout.
+LayeredLayoutEntry default_layered_entry();
+
 // The engine behind "dagre": the in-house layered layout through the shared
 // driver. Runs are independent; the engine keeps no state between them.
 class DagreEngine final : public ILayoutEngine {
 public:
-    DagreEngine(DagreParameters parameters, LayeredLayoutEntry entry);
+    explicit DagreEngine(DagreParameters parameters, LayeredLayoutEntry entry = default_layered_entry());
 
     LayoutOutput layout(const LayoutInput& input, const NodeOverrideMap& overrides) const override;
     std::string_view name() const override { return "dagre"; }

@@ -13,6 +13,8 @@
 namespace lumaret::layout {
 
 LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run);
+// The same with the staged layered layout as the run.
+LayeredOutput computeLayout(const LayeredInput& input);
 
 // Appends one entry per domain the component's result knows of.
 void appendDomainEntries(const ComponentResult& result, const LayeredInput& input, std::int32_t componentBase,

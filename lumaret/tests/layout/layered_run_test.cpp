@@ -1,0 +1,287 @@
+#include "lumaret/layout/layered_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/layered_entry.hpp"
+
+namespace lumaret::layout {
+namespace {
+
+constexpr double kEps = 1e-6;
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+Box boxOf(const NodeLabel& n) { return {n.x - n.width / 2, n.y - n.height / 2, n.x + n.width / 2, n.y + n.height / 2}; }
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.x0 < b.x1 - kEps && b.x0 < a.x1 - kEps && a.y0 < b.y1 - kEps && b.y0 < a.y1 - kEps;
+}
+
+bool contains(const Box& outer, const Box& inner) {
+    return outer.x0 <= inner.x0 + kEps && outer.y0 <= inner.y0 + kEps && inner.x1 <= outer.x1 + kEps &&
+           inner.y1 <= outer.y1 + kEps;
+}
+
+bool onBoundary(const Box& b, const Point& p) {
+    const bool inside = p.x >= b.x0 - kEps && p.x <= b.x1 + kEps && p.y >= b.y0 - kEps && p.y <= b.y1 + kEps;
+    const bool onSide = std::abs(p.x - b.x0) < kEps || std::abs(p.x - b.x1) < kEps || std::abs(p.y - b.y0) < kEps ||
+                        std::abs(p.y - b.y1) < kEps;
+    return inside && onSide;
+}
+
+struct Scene {
+    std::uint32_t seed;
+    const char* rankdir;
+    int leaves;
+    int clusters;
+};
+
+// Random leaves of varied sizes, clusters nested up to three deep, and edges
+// that close cycles, run flat (minlen 0), span two ranks, loop on a node or
+// carry a label on any side. Edges join leaves only.
+Graph generatedGraph(const Scene& scene) {
+    std::mt19937 rng(scene.seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    Graph g(GraphOptions{true, true, true});
+    GraphLabel label;
+    label.rankdir = scene.rankdir;
+    label.nodesep = 20;
+    label.ranksep = 30;
+    label.edgesep = 10;
+    g.setGraph(label);
+    for (int c = 0; c < scene.clusters; ++c) {
+        g.setNode("c" + std::to_string(c));
+        if (c > 0 && pick(3) != 0) g.setParent("c" + std::to_string(c), "c" + std::to_string(pick(c)));
+    }
+    for (int i = 0; i < scene.leaves; ++i) {
+        NodeLabel node;
+        node.width = 20 + pick(60);
+        node.height = 10 + pick(30);
+        const std::string id = "n" + std::to_string(i);
+        g.setNode(id, node);
+        // The first leaves fill every cluster; the rest land anywhere.
+        const int cluster = i < scene.clusters ? i : pick(scene.clusters + 2) - 2;
+        if (cluster >= 0) g.setParent(id, "c" + std::to_string(cluster));
+    }
+    const int edges = scene.leaves * 3 / 2;
+    for (int e = 0; e < edges; ++e) {
+        const std::string v = "n" + std::to_string(pick(scene.leaves));
+        const std::string w = pick(10) == 0 ? v : "n" + std::to_string(pick(scene.leaves));
+        EdgeLabel edge;
+        const int kind = pick(8);
+        edge.minlen = kind == 0 ? 0 : kind == 1 ? 2 : 1;
+        if (pick(3) == 0) {
+            edge.width = 24;
+            edge.height = 12;
+            edge.labelpos = std::string(1, "lrc"[pick(3)]);
+        }
+        g.setEdge(v, w, &edge, "e" + std::to_string(e));
+    }
+    return g;
+}
+
+std::vector<Scene> scenes() {
+    std::vector<Scene> out;
+    for (const char* dir : {"tb", "bt", "lr", "rl"}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            out.push_back({seed, dir, 6 + static_cast<int>(seed) * 4, static_cast<int>(seed % 4)});
+        }
+    }
+    return out;
+}
+
+class GeneratedRun : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(GeneratedRun, BoxesApartGroupsAroundMembersEdgesEndOnTheirNodes) {
+    Graph g = generatedGraph(GetParam());
+    const Graph before = g;
+    runLayeredLayout(g, nullptr, nullptr, 0);
+
+    std::vector<std::string> leaves;
+    for (const std::string& v : g.nodes())
+        if (g.children(v).empty()) leaves.push_back(v);
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        ASSERT_TRUE(g.nodeConst(leaves[i])->rank.has_value()) << leaves[i];
+        for (std::size_t j = i + 1; j < leaves.size(); ++j) {
+            EXPECT_FALSE(overlaps(boxOf(*g.nodeConst(leaves[i])), boxOf(*g.nodeConst(leaves[j]))))
+                << leaves[i] << " and " << leaves[j];
+        }
+    }
+    for (const std::string& v : g.nodes()) {
+        const Box drawing{0, 0, g.graphConst().width, g.graphConst().height};
+        EXPECT_TRUE(contains(drawing, boxOf(*g.nodeConst(v)))) << v << " outside the drawing";
+        for (const std::string& child : g.children(v)) {
+            EXPECT_TRUE(contains(boxOf(*g.nodeConst(v)), boxOf(*g.nodeConst(child)))) << child << " outside " << v;
+        }
+    }
+    for (const EdgeObj& e : g.edges()) {
+        const std::vector<Point>& points = g.edgeConst(e)->points;
+        ASSERT_GE(points.size(), 2u) << e.v << "->" << e.w;
+        // Reversed edges too run from the input tail to the input head.
+        EXPECT_TRUE(onBoundary(boxOf(*g.nodeConst(e.v)), points.front())) << e.v << "->" << e.w;
+        EXPECT_TRUE(onBoundary(boxOf(*g.nodeConst(e.w)), points.back())) << e.v << "->" << e.w;
+        if (e.v == e.w) {
+            EXPECT_EQ(points.size(), 7u);
+        } else if (before.edgeConst(e)->minlen > 0) {
+            EXPECT_NE(*g.nodeConst(e.v)->rank, *g.nodeConst(e.w)->rank) << e.v << "->" << e.w;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, GeneratedRun, ::testing::ValuesIn(scenes()),
+                         [](const ::testing::TestParamInfo<Scene>& info) {
+                             return std::string(info.param.rankdir) + "_seed" + std::to_string(info.param.seed);
+                         });
+
+// Records the hooks as they are called and changes nothing.
+class RecordingStages final : public RouterStages {
+public:
+    std::vector<std::string> calls;
+    void prepare(Graph&) override { calls.push_back("prepare"); }
+    void adjustX(Graph&, std::unordered_map<std::string, double>&) override { calls.push_back("adjustX"); }
+    std::vector<double> rankY(Graph&, const std::vector<std::vector<std::string>>&,
+                              const std::vector<double>& defaultY) override {
+        calls.push_back("rankY");
+        return defaultY;
+    }
+};
+
+TEST(LayeredRun, RouterHooksRunOnceInOrderAndHooksThatChangeNothingChangeNoLayout) {
+    for (const Scene& scene : {Scene{3, "tb", 14, 2}, Scene{5, "lr", 20, 3}}) {
+        Graph plain = generatedGraph(scene);
+        Graph hooked = plain;
+        RecordingStages stages;
+        runLayeredLayout(plain, nullptr, nullptr, 0);
+        runLayeredLayout(hooked, &stages, nullptr, 0);
+        EXPECT_EQ(stages.calls, (std::vector<std::string>{"prepare", "adjustX", "rankY"}));
+        for (const std::string& v : plain.nodes()) {
+            EXPECT_DOUBLE_EQ(plain.nodeConst(v)->x, hooked.nodeConst(v)->x) << v;
+            EXPECT_DOUBLE_EQ(plain.nodeConst(v)->y, hooked.nodeConst(v)->y) << v;
+        }
+        for (const EdgeObj& e : plain.edges()) EXPECT_EQ(plain.edgeConst(e)->points, hooked.edgeConst(e)->points);
+    }
+}
+
+TEST(LayeredRun, ReversedEdgeRunsFromItsInputTail) {
+    Graph g(GraphOptions{true, true, true});
+    NodeLabel node;
+    node.width = 40;
+    node.height = 20;
+    for (const char* id : {"a", "b", "c"}) g.setNode(id, node);
+    g.setEdge("a", "b").setEdge("b", "c").setEdge("c", "a");
+    runLayeredLayout(g, nullptr, nullptr, 0);
+    for (const EdgeObj& e : g.edges()) {
+        const std::vector<Point>& points = g.edgeConst(e)->points;
+        EXPECT_TRUE(onBoundary(boxOf(*g.nodeConst(e.v)), points.front())) << e.v << "->" << e.w;
+        EXPECT_TRUE(onBoundary(boxOf(*g.nodeConst(e.w)), points.back())) << e.v << "->" << e.w;
+    }
+}
+
+TEST(LayeredRun, RankConstraintsHold) {
+    Graph g(GraphOptions{true, true, true});
+    NodeLabel node;
+    node.width = 30;
+    node.height = 30;
+    for (const char* id : {"a", "b", "c", "d"}) g.setNode(id, node);
+    g.setEdge("a", "b").setEdge("a", "c").setEdge("c", "d");
+    const std::vector<LayoutConstraint> constraints{{"b", "d", 0}, {"d", "a", 1}};
+    // The second cannot hold against the edges and is passed over.
+    runLayeredLayout(g, nullptr, constraints.data(), constraints.size());
+    EXPECT_EQ(g.nodeConst("b")->rank, g.nodeConst("d")->rank);
+    EXPECT_DOUBLE_EQ(g.nodeConst("b")->y, g.nodeConst("d")->y);
+}
+
+TEST(LayeredRun, EmptyGraphIsEmptyDrawing) {
+    Graph g(GraphOptions{true, true, true});
+    runLayeredLayout(g, nullptr, nullptr, 0);
+    EXPECT_EQ(g.graphConst().width, 0.0);
+    EXPECT_EQ(g.graphConst().height, 0.0);
+}
+
+TEST(LayeredRun, ZeroSizeNodesOnOneCentreDoNotEndTheRun) {
+    Graph g(GraphOptions{true, true, true});
+    GraphLabel label;
+    label.nodesep = 0;
+    label.ranksep = 0;
+    g.setGraph(label);
+    g.setNode("a").setNode("b").setEdge("a", "b");
+    ASSERT_NO_THROW(runLayeredLayout(g, nullptr, nullptr, 0));
+    const std::vector<Point>& points = g.edgeConst("a", "b")->points;
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.front(), (Point{g.nodeConst("a")->x, g.nodeConst("a")->y}));
+    EXPECT_EQ(points.back(), (Point{g.nodeConst("b")->x, g.nodeConst("b")->y}));
+}
+
+// Generated inputs through the door of the layered layout.
+LayeredInput generatedInput(std::uint32_t seed, std::int32_t direction) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    LayeredInput input;
+    input.direction = direction;
+    const int nodes = 10 + static_cast<int>(seed) * 3;
+    for (int i = 0; i < nodes; ++i) {
+        input.nodes.push_back({"n" + std::to_string(i), 30.0f + pick(50), 20.0f + pick(30)});
+    }
+    for (int i = 0; i < nodes * 3 / 2; ++i) {
+        InputEdge edge{"n" + std::to_string(pick(nodes)), "n" + std::to_string(pick(nodes))};
+        if (pick(3) == 0) {
+            edge.labelWidth = 30;
+            edge.labelHeight = 14;
+        }
+        input.edges.push_back(edge);
+    }
+    const int groups = 1 + static_cast<int>(seed % 3);
+    for (int c = 0; c < groups; ++c) {
+        InputGroup group;
+        group.id = "g" + std::to_string(c);
+        if (c > 0) group.parent = "g" + std::to_string(c - 1);
+        group.insetTop = 20;
+        group.insetSide = 8;
+        input.groups.push_back(group);
+    }
+    for (int i = 0; i < nodes / 2; ++i) input.groups[static_cast<std::size_t>(i % groups)].members.push_back("n" + std::to_string(i));
+    return input;
+}
+
+Box boxOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+
+TEST(LayeredEntry, GeneratedInputsGetSeparateBoxesAndFramesAroundMembers) {
+    for (std::int32_t direction = 0; direction < 4; ++direction) {
+        for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE("direction " + std::to_string(direction) + " seed " + std::to_string(seed));
+            const LayeredInput input = generatedInput(seed, direction);
+            const LayeredOutput output = computeLayout(input);
+            ASSERT_EQ(output.nodeBoxes.size(), input.nodes.size());
+            for (auto a = output.nodeBoxes.begin(); a != output.nodeBoxes.end(); ++a) {
+                for (auto b = std::next(a); b != output.nodeBoxes.end(); ++b) {
+                    EXPECT_FALSE(overlaps(boxOf(a->second), boxOf(b->second))) << a->first << " and " << b->first;
+                }
+            }
+            for (const InputGroup& group : input.groups) {
+                const auto frame = output.groupBoxes.find(group.id);
+                ASSERT_NE(frame, output.groupBoxes.end()) << group.id;
+                for (const std::string& member : group.members) {
+                    EXPECT_TRUE(contains(boxOf(frame->second), boxOf(output.nodeBoxes.at(member))))
+                        << member << " outside " << group.id;
+                }
+                if (group.parent) {
+                    EXPECT_TRUE(contains(boxOf(output.groupBoxes.at(*group.parent)), boxOf(frame->second)))
+                        << group.id << " outside " << *group.parent;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lumaret::layout
