@@ -4,14 +4,10 @@
 #include <memory>
 #include <string>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/graphviz/graphviz_runner.hpp"
 #include "layout/layout_input.hpp"
+#include "tests/support/loopback_port.hpp"
 
 namespace app::testing {
 
@@ -80,18 +76,7 @@ inline constexpr const char* kElkTwoNodes = R"({"width": 50, "height": 10, "chil
 // The URL of a loopback port that nothing listens on: every request to it
 // gets no answer at once.
 inline std::string silent_elk_url() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(port);
+    return "http://127.0.0.1:" + std::to_string(korvane_test::unused_loopback_port());
 }
 
 }  // namespace app::testing

@@ -13,6 +13,8 @@
 
 #include <httplib.h>
 
+#include "tests/support/loopback_port.hpp"
+
 namespace layout::testing {
 
 // A loopback HTTP peer on a port of its own that answers POST /layout as told,
@@ -74,20 +76,6 @@ private:
 
 namespace layout::testing {
 
-// A loopback port that nothing listens on (bound without listening, then released).
-inline int unused_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) ::close(fd);
-    return port;
-}
+inline int unused_port() { return korvane_test::unused_loopback_port(); }
 
 }  // namespace layout::testing
