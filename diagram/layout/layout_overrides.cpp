@@ -53,7 +53,7 @@ void LayoutOverrides::set_group_size(std::uint32_t id, glm::vec2 size) {
     group.has_size = true;
 }
 
-void LayoutOverrides::lock_node(std::uint32_t id) { pinned_.insert(id); }
+void LayoutOverrides::pin(std::uint32_t id) { pinned_.insert(id); }
 
 void LayoutOverrides::unpin(std::uint32_t id) { pinned_.erase(id); }
 

@@ -54,7 +54,7 @@ TEST(LayoutOverrides, SizesWaypointsAndGroups) {
     EXPECT_TRUE(o.changed());
 
     LayoutOverrides pinned_only;
-    pinned_only.lock_node(2);
+    pinned_only.pin(2);
     EXPECT_TRUE(pinned_only.empty());
     EXPECT_TRUE(pinned_only.is_pinned(2));
     pinned_only.unpin(2);

@@ -52,7 +52,7 @@ void add_stored_node_overrides(const model::ResolvedView& view, diagram::Diagram
         if (entry.has_position) overrides.set_position(*node_id, position_of(entry));
         if (entry.has_size) overrides.set_size(*node_id, size_of(entry));
         if (entry.locked && entry.has_position) {
-            overrides.lock_node(*node_id);
+            overrides.pin(*node_id);
             if (diagram::DiagramNode* node = graph.find_node_mut(*node_id)) node->locked = 1;
         }
     }

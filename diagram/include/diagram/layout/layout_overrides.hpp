@@ -62,8 +62,8 @@ public:
     void set_edge_waypoints(std::uint32_t id, std::vector<glm::vec2> points);
     void set_group_position(std::uint32_t id, glm::vec2 position);
     void set_group_size(std::uint32_t id, glm::vec2 size);
-    // Adds the node to the pinned set; the change flag is left alone.
-    void lock_node(std::uint32_t id);
+    // Adds the node to the pinned set; the change flag is left as it was.
+    void pin(std::uint32_t id);
     void unpin(std::uint32_t id);
     void clear_changed() noexcept { changed_ = false; }
 
