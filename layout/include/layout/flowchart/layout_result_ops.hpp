@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+namespace diagram {
+class DiagramGraph;
+}
+
+namespace diagram::layout {
+
+struct LayoutResult;
+
+// Cleans every route of two or more points: one whose first or last point is
+// not finite is emptied; otherwise points within 0.001 of the point kept
+// before them are dropped. The first and last points always stay.
+void normalize_edge_routes(LayoutResult& result);
+
+// One value for the routable edges of the graph (not invisible, not a self-loop
+// without ports): their ids, ends and ports, independent of edge order; 0
+// when there are none.
+std::uint64_t edge_topology_signature(const DiagramGraph& graph);
+
+}  // namespace diagram::layout
