@@ -1,0 +1,41 @@
+#include "layout/routing/column_refitter.hpp"
+
+namespace layout {
+
+namespace {
+
+std::int32_t refit_direction(std::int32_t direction) noexcept {
+    switch (direction) {
+        case 1: return 2;
+        case 2: return 1;
+        case 3: return 3;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+lumaret::layout::ColumnRefitInput column_refit_input(const ColumnRefitRequest& request) {
+    lumaret::layout::ColumnRefitInput input;
+    input.direction = refit_direction(request.direction);
+    input.nodes = request.nodes;
+    input.edges = request.edges;
+    input.bands = request.bands;
+    input.domains = request.domains;
+    input.spans = request.spans;
+    input.links = request.links;
+    input.nodesep = request.nodesep;
+    if (request.router_reserve) {
+        const RefitReserve& r = *request.router_reserve;
+        input.routerReserve = lumaret::layout::RouterReserveSettings{r.clearance, r.track_spacing, r.third_value,
+                                                                     r.fourth_value, r.router_extent};
+    }
+    input.routes = request.routes;
+    return input;
+}
+
+lumaret::layout::ColumnRefitResult DagreColumnRefitter::refit(const ColumnRefitRequest& request) const {
+    return lumaret::layout::refitColumns(column_refit_input(request));
+}
+
+}  // namespace layout
