@@ -1,12 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "diagram/geometry/bounds.hpp"
+
+namespace diagram {
+class DiagramGraph;
+}
+
 namespace diagram::layout {
+
+namespace statediag {
+struct TransitionLabelMeasure;
+struct PlacedLabel;
+}  // namespace statediag
 
 // Top-left corner and size; `extra` is 0 when not set.
 struct NodeBox {
@@ -40,6 +55,35 @@ struct LayoutResult {
         nodes.clear();
         edge_routes.clear();
     }
+
+    // Over every node and subgraph box; empty without any.
+    geometry::Bounds box_bounds() const;
+    // Over every box and route point; all zero when the result holds no box
+    // and no route, empty when its routes hold no point.
+    geometry::Bounds content_bounds() const;
+    // content_bounds (when it has an area) with the extra boxes and the
+    // labels' boxes; all zero when nothing remains.
+    geometry::Bounds bounds_with_extras(std::span<const SubgraphBox> extra_boxes,
+                                        std::span<const statediag::PlacedLabel> labels) const;
+
+    // A placed label at the middle of each measured edge's route (two points
+    // or more): right of a vertical segment, above a horizontal one. out is
+    // cleared first.
+    void place_transition_labels(std::span<const statediag::TransitionLabelMeasure> measures,
+                                 std::vector<statediag::PlacedLabel>& out) const;
 };
+
+// (x, y, width, height) over the node and subgraph boxes; routes do not
+// count. Nothing when there are no boxes.
+std::optional<SubgraphBox> content_rect(const LayoutResult& result);
+// Over the boxes of the listed nodes; ids without a box are left out.
+geometry::Bounds node_ids_bounds(std::span<const std::uint32_t> ids, const LayoutResult& result);
+// The box of every named node that has one, less the excluded names.
+std::unordered_map<std::string, SubgraphBox> collect_node_boxes_by_id(
+    const std::unordered_map<std::string, std::uint32_t>& ids, const LayoutResult& result,
+    const std::unordered_set<std::string>& excluded);
+// Grows the box, each side in turn, to reach margin past the bounds where
+// they stick out of it by more than tolerance. True when it changed.
+bool grow_box_to_contain(SubgraphBox& box, const geometry::Bounds& bounds, float margin, float tolerance);
 
 }  // namespace diagram::layout
