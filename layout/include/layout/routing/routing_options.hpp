@@ -7,7 +7,10 @@
 
 namespace diagram::layout {
 
-// How the in-house edge router serves one layout engine kind.
+// How the in-house edge router serves one layout engine kind. The two drag
+// switches stand in for the injected router's settings (live rerouting, and
+// the least interval between reroutes); the fixed-position router keeps its
+// own pair of settings, which these switches do not touch.
 struct RoutingOptions {
     std::optional<RouterTuning> tuning;
     bool self_route = false;                // the layered engine routes its own edges in-house
