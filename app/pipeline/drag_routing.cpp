@@ -17,4 +17,25 @@ const layout::IFixedPositionRouter* fixed_router_of(IEngineProvider* provider, l
     return provider ? provider->fixed_position_router(kind) : nullptr;
 }
 
+DragRouterChoice choose_drag_router(bool injected_allowed, diagram::layout::IEdgeRouter* edge_router,
+                                    IEngineProvider* provider, layout::LayoutEngineKind kind) {
+    if (!injected_allowed) return fixed_router_choice(provider, kind);
+    DragRouterChoice choice;
+    if (edge_router != nullptr) {
+        choice.edge_router = edge_router;
+        choice.injected = true;
+        choice.mode = diagram::layout::DragRoutingMode::Injected;
+    }
+    return choice;
+}
+
+DragRouterChoice fixed_router_choice(IEngineProvider* provider, layout::LayoutEngineKind kind) {
+    DragRouterChoice choice;
+    if (const layout::IFixedPositionRouter* router = fixed_router_of(provider, kind)) {
+        choice.fixed_router = router;
+        choice.mode = diagram::layout::DragRoutingMode::FixedPosition;
+    }
+    return choice;
+}
+
 }  // namespace app::pipeline

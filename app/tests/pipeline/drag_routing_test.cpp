@@ -53,5 +53,53 @@ TEST(DragRouting, TheFixedRouterComesFromTheProviderForGraphvizOnly) {
     EXPECT_EQ(router, provider.fixed_position_router(LayoutEngineKind::graphviz));
 }
 
+// Stands in for a kept edge router: only its identity is looked at.
+class IdleRouter final : public diagram::layout::IEdgeRouter {
+public:
+    void route_all(const diagram::DiagramGraph&, const diagram::layout::LayoutResult&,
+                   const diagram::layout::LayoutConfig&) override {}
+    bool reroute_edges(const diagram::DiagramGraph&, diagram::layout::LayoutResult&,
+                       const std::unordered_set<std::uint32_t>&, bool, bool) override {
+        return false;
+    }
+    bool has_session() const override { return false; }
+    bool write_routes(const diagram::DiagramGraph&, diagram::layout::LayoutResult&) override { return false; }
+};
+
+TEST(DragRouting, TheRouterChoice) {
+    using diagram::layout::DragRoutingMode;
+    auto state = std::make_shared<app::testing::CountingRunner::State>();
+    DefaultEngineProvider provider(app::testing::RowLayout{}, std::make_unique<app::testing::CountingRunner>(state));
+    const layout::IFixedPositionRouter* graphviz = provider.fixed_position_router(LayoutEngineKind::graphviz);
+    ASSERT_NE(graphviz, nullptr);
+    IdleRouter kept;
+    const DragRouterChoice injected{&kept, nullptr, true, DragRoutingMode::Injected};
+    const DragRouterChoice fixed{nullptr, graphviz, false, DragRoutingMode::FixedPosition};
+    const DragRouterChoice steps{};
+
+    struct Case {
+        bool allowed;
+        bool with_router;
+        bool with_provider;
+        LayoutEngineKind kind;
+        const DragRouterChoice* choice;
+    };
+    const Case cases[] = {
+        {true, true, true, LayoutEngineKind::graphviz, &injected},
+        {true, false, true, LayoutEngineKind::graphviz, &steps},  // allowed but none kept
+        {false, true, true, LayoutEngineKind::graphviz, &fixed},
+        {false, true, true, LayoutEngineKind::dagre, &steps},     // the provider has none for the kind
+        {false, true, false, LayoutEngineKind::graphviz, &steps},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.allowed << c.with_router << c.with_provider);
+        EXPECT_EQ(choose_drag_router(c.allowed, c.with_router ? &kept : nullptr, c.with_provider ? &provider : nullptr,
+                                     c.kind),
+                  *c.choice);
+    }
+    EXPECT_EQ(fixed_router_choice(&provider, LayoutEngineKind::graphviz), fixed);
+    EXPECT_EQ(fixed_router_choice(nullptr, LayoutEngineKind::graphviz), steps);
+}
+
 }  // namespace
 }  // namespace app::pipeline

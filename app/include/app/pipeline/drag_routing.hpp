@@ -4,6 +4,8 @@
 #include "app/settings/layout_settings.hpp"
 #include "layout/engine_kind.hpp"
 #include "layout/engines/fixed_position_router.hpp"
+#include "layout/pipeline/pipeline_step.hpp"
+#include "layout/routing/edge_router.hpp"
 
 namespace app::pipeline {
 
@@ -17,5 +19,25 @@ bool drag_route_rate_limited(layout::LayoutEngineKind kind, const LayoutSettings
 
 // The provider's fixed-position router for the kind; null without a provider.
 const layout::IFixedPositionRouter* fixed_router_of(IEngineProvider* provider, layout::LayoutEngineKind kind);
+
+// The router a drag-routing pipeline calls; at most one of the two is set,
+// as the mode says.
+struct DragRouterChoice {
+    diagram::layout::IEdgeRouter* edge_router = nullptr;
+    const layout::IFixedPositionRouter* fixed_router = nullptr;
+    bool injected = false;  // edge_router is the caller's
+    diagram::layout::DragRoutingMode mode = diagram::layout::DragRoutingMode::Steps;
+
+    bool operator==(const DragRouterChoice&) const = default;
+};
+
+// With permission for the injected router: that router when there is one,
+// else the built-in steps. Without: fixed_router_choice.
+DragRouterChoice choose_drag_router(bool injected_allowed, diagram::layout::IEdgeRouter* edge_router,
+                                    IEngineProvider* provider, layout::LayoutEngineKind kind);
+
+// The provider's fixed-position router for the kind when it has one, else the
+// built-in steps.
+DragRouterChoice fixed_router_choice(IEngineProvider* provider, layout::LayoutEngineKind kind);
 
 }  // namespace app::pipeline
