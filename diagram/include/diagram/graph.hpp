@@ -202,6 +202,8 @@ struct DiagramSubgraph {
     std::uint8_t framed = 0;
     std::uint64_t aux_value = 0;
     std::optional<float> class_opacity;  // the opacity the subgraph's classes gave
+    float label_band_height = 0.0f;      // height of the measured label band; 0 when not measured
+    float min_width = 0.0f;              // width the label needs; 0 when none
 
     std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept {
         return is_markdown ? std::uint8_t{3} : default_format;

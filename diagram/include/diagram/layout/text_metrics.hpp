@@ -37,7 +37,8 @@ ui2::text::FaceStyle font_key_face(std::uint32_t key) noexcept;
 class ITextMetrics {
 public:
     virtual ~ITextMetrics() = default;
-    virtual std::uint32_t font_key() const = 0;
+    // 0: no font key.
+    virtual std::uint32_t font_key() const { return 0; }
     // max_lines 0 or less: no limit; max_width 0 or less: no wrapping. The
     // reference stays valid until the next measure call on this object.
     virtual const MeasuredText& measure(std::string_view text, std::int32_t max_lines, float max_width) const = 0;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/graph.hpp"
+#include "diagram/layout/layout_result.hpp"
+
+// Short orthogonal routes for edges the main router left without one: a
+// straight segment through the free channel between the two ends, clear of
+// the routes already there.
+namespace diagram::layout {
+
+struct MinMaxBox {
+    float x0 = 0.0f;
+    float y0 = 0.0f;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+
+    bool operator==(const MinMaxBox&) const = default;
+};
+
+// Which segments of the lanes count: vertical ones cross a band above or
+// below a box, horizontal ones a band left or right of it.
+enum class LaneOrientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
+
+// A band between an inner box's side and the outer box's side on the same side.
+struct ChannelBand {
+    LaneOrientation crossing = LaneOrientation::Vertical;  // of the segment that crosses it
+    float inner = 0.0f;
+    float outer = 0.0f;
+};
+
+struct PlannedRoute {
+    std::vector<glm::vec2> points;
+    bool found = false;
+};
+
+// An existing route whose axis-parallel segments the new one keeps clear of.
+using Lane = std::span<const glm::vec2>;
+
+// Lanes are kept this far apart where there is room.
+inline constexpr float kLaneGap = 20.0f;
+
+// Fills every route entry that is still empty.
+void route_unrouted_edges(const DiagramGraph& graph, LayoutResult& result);
+// False when an end has no node or no box; nothing is written then.
+bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge);
+
+PlannedRoute plan_channel_route(const MinMaxBox& source, const MinMaxBox& target, std::span<const Lane> lanes,
+                                float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles);
+// From the inner box to the outer box, through one of the bands between them.
+PlannedRoute plan_nested_route(const MinMaxBox& outer, const MinMaxBox& inner, std::span<const Lane> lanes,
+                               float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles);
+std::vector<glm::vec2> band_route(const ChannelBand& band, const MinMaxBox& inner, std::span<const Lane> lanes,
+                                  float gap);
+// The constant coordinate of every lane segment of the orientation whose
+// extent overlaps the open interval (lo, hi), in lane order.
+std::vector<float> lane_coordinates(std::span<const Lane> lanes, LaneOrientation orientation, float lo, float hi);
+// A coordinate in [lo, hi] at least gap from every taken one and nearest the
+// middle, else the one farthest from them.
+float pick_lane(std::span<const float> taken, float lo, float hi, float gap);
+// The other nodes' boxes, then the subgraph boxes, except what the two ends stand for.
+std::vector<MinMaxBox> channel_obstacles(const DiagramGraph& graph, const LayoutResult& result,
+                                         std::uint32_t source_id, std::uint32_t target_id);
+// The edge label's measured size plus 6 each way; (0, 0) without a label.
+glm::vec2 edge_label_clearance(const DiagramGraph& graph, const DiagramEdge& edge);
+// The line between the box centres, clipped at both boxes.
+std::vector<glm::vec2> box_center_connector(const MinMaxBox& source, const MinMaxBox& target);
+
+}  // namespace diagram::layout

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/graph.hpp"
+#include "diagram/layout/layout_config.hpp"
+#include "diagram/layout/layout_result.hpp"
+
+// Subgraph boxes around their laid-out members, deepest first, and the entry
+// and exit ports of subgraphs moved onto the borders of those boxes.
+namespace diagram::layout {
+
+// The user's stored geometry of one subgraph.
+struct StoredSubgraphBox {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool has_position = false;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool has_size = false;
+};
+
+using StoredSubgraphBoxes = std::unordered_map<std::uint32_t, StoredSubgraphBox>;
+using SubgraphIdSet = std::unordered_set<std::uint32_t>;
+
+// What a caller of the fit passes; a null pointer means not given.
+struct SubgraphFitOptions {
+    const SubgraphIdSet* pinned_subgraphs = nullptr;  // set by the caller: neither refitted nor placed
+    const StoredSubgraphBoxes* stored_boxes = nullptr;
+    const std::unordered_set<std::string>* excluded_node_names = nullptr;  // left out of every box (a drag)
+    const std::unordered_map<std::string, SubgraphBox>* frozen_boxes = nullptr;  // kept when all members are left out
+    std::uint32_t exempt_subgraph = 0;  // the exclusion does not apply to it; 0 none
+};
+
+// The part of the options that leaves members out of a subgraph's bounds.
+struct SubgraphExclusion {
+    const std::unordered_set<std::string>* excluded_node_names = nullptr;
+    const std::unordered_map<std::string, SubgraphBox>* frozen_boxes = nullptr;
+    std::uint32_t exempt_subgraph = 0;
+};
+
+struct SubgraphBounds {
+    float min_x = 0.0f;
+    float min_y = 0.0f;
+    float max_x = 0.0f;
+    float max_y = 0.0f;
+    bool found = false;         // at least one member box was taken
+    bool has_excluded = false;  // a member or child was left out by the exclusion
+};
+
+using SubgraphDepths = std::unordered_map<std::uint32_t, std::int32_t>;
+
+// Room kept beyond the connected members on an entry or exit port's side.
+inline constexpr float kBorderPortRoom = 42.0f;
+
+// Insets of a frame: above the content (label band included) and on the other sides.
+struct SubgraphInsets {
+    float top = 0.0f;
+    float pad = 0.0f;
+};
+SubgraphInsets subgraph_insets(const LayoutConfig& config, float label_band);
+
+// Ancestors of every subgraph, at most 32, so a cycle of parents ends there.
+SubgraphDepths subgraph_depths(std::span<const DiagramSubgraph> subgraphs);
+// Indexes into the list, deepest first; equal depths keep the list order.
+std::vector<std::size_t> subgraphs_deepest_first(std::span<const DiagramSubgraph> subgraphs,
+                                                 const SubgraphDepths& depths);
+const StoredSubgraphBox* find_stored_box(const StoredSubgraphBoxes* stored, std::uint32_t id);
+SubgraphBounds subgraph_member_bounds(const DiagramGraph& graph, const DiagramSubgraph& subgraph,
+                                      const LayoutResult& result, const SubgraphExclusion& exclusion);
+// The smallest box holding the computed box and the stored one, at least the minimum size.
+SubgraphBox merge_stored_box(const SubgraphBox& computed, const StoredSubgraphBox& stored, glm::vec2 minimum);
+void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& subgraph, const LayoutConfig& config,
+                      LayoutResult& result, const SubgraphExclusion& exclusion, const StoredSubgraphBox* stored);
+void place_empty_subgraph_box(const DiagramSubgraph& subgraph, const LayoutConfig& config, LayoutResult& result,
+                              const SubgraphBounds& bounds, const SubgraphExclusion& exclusion);
+void fit_member_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result,
+                      const SubgraphFitOptions& options);
+
+// Places framed subgraphs without members or children in rows of slots,
+// inside their parent's box or below the content; true when a box was written.
+bool place_empty_framed_subgraphs(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result,
+                                  const StoredSubgraphBoxes* stored, const SubgraphIdSet* pinned);
+
+// Every subgraph's box, then the border ports; what the layouts call after
+// their engine placed the nodes.
+void fit_subgraph_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result,
+                        const SubgraphFitOptions& options);
+// Centres every entry and exit port node on its subgraph's border.
+void place_border_ports(const DiagramGraph& graph, LayoutResult& result);
+
+}  // namespace diagram::layout

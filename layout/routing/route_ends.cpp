@@ -1,0 +1,171 @@
+#include "layout/routing/route_ends.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "diagram/node_geometry.hpp"
+#include "layout/routing/node_outline.hpp"
+
+namespace diagram::layout {
+
+namespace {
+
+constexpr float kEps = 1e-6f;
+
+glm::vec2 centre_of(const ShapeBox& b) noexcept { return {b.x + b.width / 2.0f, b.y + b.height / 2.0f}; }
+
+bool is_vertical(glm::vec2 a, glm::vec2 b) noexcept {
+    return std::fabs(b.x - a.x) < kEps && std::fabs(b.y - a.y) >= kEps;
+}
+bool is_horizontal(glm::vec2 a, glm::vec2 b) noexcept {
+    return std::fabs(b.y - a.y) < kEps && std::fabs(b.x - a.x) >= kEps;
+}
+
+void bend_start_toward(std::vector<glm::vec2>& route, bool horizontal, float c) {
+    glm::vec2& r = route[0];
+    glm::vec2& q = route[1];
+    if (horizontal) {
+        if (route.size() >= 3 && std::fabs(route[2].x - q.x) < kEps) {
+            q.y = c;
+            r.y = c;
+            return;
+        }
+        const float mx = (q.x + r.x) / 2.0f;
+        const float qy = q.y;
+        r.y = c;
+        route.insert(route.begin() + 1, {glm::vec2(mx, c), glm::vec2(mx, qy)});
+    } else {
+        if (route.size() >= 3 && std::fabs(route[2].y - q.y) < kEps) {
+            q.x = c;
+            r.x = c;
+            return;
+        }
+        const float my = (q.y + r.y) / 2.0f;
+        const float qx = q.x;
+        r.x = c;
+        route.insert(route.begin() + 1, {glm::vec2(c, my), glm::vec2(qx, my)});
+    }
+}
+
+// Fits route[0] onto the node; the caller mirrors the route for the far end.
+void fit_start(const DiagramNode& node, const ShapeBox& box, std::vector<glm::vec2>& route) {
+    if (auto entry = outline_entry_point(node, box, route[1], route[0])) {
+        route[0] = *entry;
+        return;
+    }
+    if (!node.is_interface_element()) return;
+    const glm::vec2 centre = centre_of(node_geometry(node, box).box);
+    const glm::vec2 a = route[0];
+    const glm::vec2 b = route[1];
+    if (is_vertical(a, b)) {
+        bend_start_toward(route, false, centre.x);
+    } else if (is_horizontal(a, b)) {
+        bend_start_toward(route, true, centre.y);
+    } else {
+        route[0] = outline_point_toward(node, box, route[1]);
+        return;
+    }
+    if (auto entry = outline_entry_point(node, box, route[1], route[0])) route[0] = *entry;
+}
+
+const DiagramSubgraph* first_subgraph_named(const DiagramGraph& graph, const std::string& name) {
+    for (const DiagramSubgraph& sub : graph.subgraphs) {
+        if (sub.name == name) return &sub;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EndpointBox endpoint_box(std::uint32_t node_id, const DiagramNode& node, const DiagramGraph& graph,
+                         const LayoutResult& result) {
+    if (auto it = result.nodes.find(node_id); it != result.nodes.end()) return {shape_box_of(it->second), true};
+    if (node.hidden == 0) return {};
+    const DiagramSubgraph* sub = first_subgraph_named(graph, node.name);
+    if (sub == nullptr) return {};
+    auto it = result.subgraph_boxes.find(sub->id);
+    if (it == result.subgraph_boxes.end()) return {};
+    return {shape_box_of(it->second), true};
+}
+
+void attach_route_ends(const DiagramGraph& graph, LayoutResult& result) {
+    for (const DiagramEdge& edge : graph.edges) {
+        auto route_it = result.edge_routes.find(edge.id);
+        if (route_it == result.edge_routes.end()) continue;
+        const DiagramNode* source = graph.find_node(edge.from);
+        const DiagramNode* target = graph.find_node(edge.to);
+        if (source == nullptr || target == nullptr) continue;
+        const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+        const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+        if (!sbox.found || !tbox.found) continue;
+        std::vector<glm::vec2>& route = route_it->second;
+        const glm::vec2 cs = centre_of(sbox.box);
+        const glm::vec2 ct = centre_of(tbox.box);
+        glm::vec2 first = ct, last = cs, previous = cs;
+        if (!route.empty()) {
+            first = route.front();
+            last = route.back();
+            previous = route.size() >= 2 ? route[route.size() - 2] : cs;
+        }
+        route.insert(route.begin(), outline_point_toward(*source, sbox.box, first));
+        if (auto entry = outline_entry_point(*target, tbox.box, previous, last)) {
+            route.push_back(*entry);
+        } else {
+            route.push_back(outline_point_toward(*target, tbox.box, last));
+        }
+    }
+}
+
+void fit_edge_route_ends(const DiagramGraph& graph, const LayoutResult& result, const DiagramEdge& edge,
+                         std::vector<glm::vec2>& route) {
+    const DiagramNode* source = graph.find_node(edge.from);
+    const DiagramNode* target = graph.find_node(edge.to);
+    if (source == nullptr || target == nullptr) return;
+    const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+    const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+    if (!sbox.found || !tbox.found) return;
+    fit_route_ends(*source, sbox.box, *target, tbox.box, route);
+}
+
+void fit_route_ends(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
+                    const ShapeBox& target_box, std::vector<glm::vec2>& route) {
+    if (route.size() < 2) return;
+    if (route.size() == 2) {
+        if (target.is_interface_element()) center_on_circle_port(target, source_box, route, target_box);
+        if (source.is_interface_element()) center_on_circle_port(source, target_box, route, source_box);
+    }
+    fit_start(source, source_box, route);
+    std::reverse(route.begin(), route.end());
+    fit_start(target, target_box, route);
+    std::reverse(route.begin(), route.end());
+}
+
+void center_on_circle_port(const DiagramNode& circle, const ShapeBox& opposite_box, std::vector<glm::vec2>& route,
+                           const ShapeBox& circle_box) {
+    if (route.size() != 2) return;
+    const glm::vec2 centre = centre_of(node_geometry(circle, circle_box).box);
+    if (is_vertical(route[0], route[1])) {
+        if (centre.x > opposite_box.x && centre.x < opposite_box.x + opposite_box.width) {
+            route[0].x = centre.x;
+            route[1].x = centre.x;
+        }
+    } else if (is_horizontal(route[0], route[1])) {
+        if (centre.y > opposite_box.y && centre.y < opposite_box.y + opposite_box.height) {
+            route[0].y = centre.y;
+            route[1].y = centre.y;
+        }
+    }
+}
+
+void bend_end_toward(std::vector<glm::vec2>& route, RouteEnd end, bool horizontal, float coordinate) {
+    if (route.size() < 2) return;
+    if (end == RouteEnd::Start) {
+        bend_start_toward(route, horizontal, coordinate);
+        return;
+    }
+    std::reverse(route.begin(), route.end());
+    bend_start_toward(route, horizontal, coordinate);
+    std::reverse(route.begin(), route.end());
+}
+
+}  // namespace diagram::layout

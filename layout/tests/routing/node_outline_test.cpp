@@ -1,0 +1,162 @@
+#include "layout/routing/node_outline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "diagram/node_geometry.hpp"
+#include "routing_graphs.hpp"
+
+namespace {
+
+using namespace diagram::layout;
+using diagram::NodeShapeGeometry;
+using diagram::ShapeBox;
+using diagram::ShapeOutline;
+using diagram::layout::testing::interface_node;
+using diagram::layout::testing::make_node;
+using model::NodeShape;
+
+constexpr float kTol = 1e-3f;
+
+#define EXPECT_POINT(p, ex, ey)          \
+    do {                                 \
+        EXPECT_NEAR((p).x, (ex), kTol);  \
+        EXPECT_NEAR((p).y, (ey), kTol);  \
+    } while (0)
+
+const ShapeBox kBox{0.0f, 0.0f, 100.0f, 40.0f};
+
+TEST(ShapePolygon, CornersOfEveryPolygonKind) {
+    struct Case {
+        ShapeOutline kind;
+        std::vector<glm::vec2> corners;
+    };
+    // h = 40: slant 0.3 gives m = 12, k = 6; 0.25 gives m = 10.
+    const Case cases[] = {
+        {ShapeOutline::Diamond, {{50, 0}, {100, 20}, {50, 40}, {0, 20}}},
+        {ShapeOutline::Hexagon, {{0, 20}, {10, 0}, {90, 0}, {100, 20}, {90, 40}, {10, 40}}},
+        {ShapeOutline::Asymmetric, {{10, 20}, {0, 0}, {100, 0}, {100, 40}, {0, 40}}},
+        {ShapeOutline::Trapezoid, {{12, 0}, {88, 0}, {100, 40}, {0, 40}}},
+        {ShapeOutline::TrapezoidInv, {{0, 0}, {100, 0}, {88, 40}, {12, 40}}},
+        {ShapeOutline::Parallelogram, {{6, 0}, {106, 0}, {94, 40}, {-6, 40}}},
+        {ShapeOutline::ParallelogramInv, {{-6, 0}, {94, 0}, {106, 40}, {6, 40}}},
+        {ShapeOutline::Triangle, {{50, 0}, {100, 40}, {0, 40}}},
+        {ShapeOutline::TriangleInv, {{0, 0}, {100, 0}, {50, 40}}},
+        {ShapeOutline::NotchedRect, {{10, 0}, {100, 0}, {100, 40}, {0, 40}, {0, 10}}},
+        {ShapeOutline::SlopedRect, {{0, 12}, {100, 0}, {100, 40}, {0, 40}}},
+        {ShapeOutline::NotchedPentagon, {{10, 0}, {90, 0}, {100, 10}, {100, 40}, {0, 40}, {0, 10}}},
+        {ShapeOutline::Rectangle, {}},
+        {ShapeOutline::Circle, {}},
+        {ShapeOutline::Path, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        NodeShapeGeometry g;
+        g.outline = c.kind;
+        g.box = kBox;
+        const ShapePolygon polygon = shape_polygon(g);
+        ASSERT_EQ(polygon.count, c.corners.size());
+        for (std::size_t i = 0; i < c.corners.size(); ++i) EXPECT_POINT(polygon.corners[i], c.corners[i].x, c.corners[i].y);
+    }
+    NodeShapeGeometry slanted;
+    slanted.outline = ShapeOutline::Trapezoid;
+    slanted.box = kBox;
+    slanted.cap_ratio = 0.5f;
+    EXPECT_POINT(shape_polygon(slanted).corners[0], 20.0f, 0.0f);
+}
+
+TEST(OutlinePointToward, EachOutlineRule) {
+    struct Case {
+        const char* what;
+        diagram::DiagramNode node;
+        ShapeBox box;
+        glm::vec2 target;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"rectangle, straight up", make_node("a"), kBox, {50, -100}, {50, 0}},
+        {"rectangle, to the right", make_node("a"), kBox, {300, 20}, {100, 20}},
+        {"rectangle, diagonal out through the bottom", make_node("a"), kBox, {150, 70}, {90, 40}},
+        {"rectangle, target at the centre", make_node("a"), kBox, {50, 20}, {50, 20}},
+        {"rounded box clips as its box", make_node("a", NodeShape::RoundedRect), kBox, {150, 70}, {90, 40}},
+        {"bar gives its centre", make_node("a", NodeShape::Bar), kBox, {500, 500}, {50, 20}},
+        {"circle uses the smaller half size", make_node("a", NodeShape::Circle), kBox, {50, 100}, {50, 40}},
+        {"circle to the side", make_node("a", NodeShape::Circle), kBox, {200, 20}, {70, 20}},
+        {"ellipse", make_node("a", NodeShape::Ellipse), kBox, {200, 20}, {100, 20}},
+        {"diamond toward a far target", make_node("a", NodeShape::Diamond), kBox, {50, -100}, {50, 0}},
+        {"diamond, diagonal", make_node("a", NodeShape::Diamond), {0, 0, 100, 100}, {100, 100}, {75, 75}},
+        {"target inside a diamond gives the centre", make_node("a", NodeShape::Diamond), kBox, {50, 10}, {50, 20}},
+        {"parallelogram reaches beyond the box", make_node("a", NodeShape::Parallelogram), kBox, {-200, 20},
+         {-0.0f, 20}},
+        {"path shapes clip to their box", make_node("a", NodeShape::Cloud), kBox, {50, 300}, {50, 40}},
+        {"interface circle is 16 wide", interface_node("i"), {0, 0, 100, 100}, {50, -100}, {50, 42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const glm::vec2 p = outline_point_toward(c.node, c.box, c.target);
+        EXPECT_POINT(p, c.expected.x, c.expected.y);
+    }
+}
+
+TEST(OutlineEntryPoint, OnlyCurvedAndSlantedPartsAnswer) {
+    struct Case {
+        const char* what;
+        diagram::DiagramNode node;
+        ShapeBox box;
+        glm::vec2 from, to;
+        std::optional<glm::vec2> expected;
+    };
+    auto rounded = make_node("r", NodeShape::RoundedRect);
+    rounded.corner_radius = 10.0f;
+    auto unrounded = make_node("r", NodeShape::RoundedRect);
+    unrounded.corner_radius = 0.0f;
+    const Case cases[] = {
+        {"rectangle never", make_node("a"), kBox, {50, -50}, {50, 0}, std::nullopt},
+        {"circle from above", make_node("c", NodeShape::Circle), kBox, {50, -50}, {50, 0}, glm::vec2(50, 0)},
+        {"circle from the side beyond the point", make_node("c", NodeShape::Circle), kBox, {-50, 20}, {0, 20},
+         glm::vec2(30, 20)},
+        {"ray that misses the circle", make_node("c", NodeShape::Circle), kBox, {-50, -50}, {0, -50}, std::nullopt},
+        {"from inside the ellipse", make_node("e", NodeShape::Ellipse), kBox, {50, 20}, {100, 20}, std::nullopt},
+        {"stadium through a straight side", make_node("s", NodeShape::Stadium), kBox, {50, -50}, {50, 0},
+         std::nullopt},
+        {"stadium at the tip of its arc, where the box point holds", make_node("s", NodeShape::Stadium), kBox, {-50, 20},
+         {0, 20}, std::nullopt},
+        {"stadium arc below the middle", make_node("s", NodeShape::Stadium), kBox, {-50, 30}, {0, 30},
+         glm::vec2(20.0f - std::sqrt(300.0f), 30)},
+        {"rounded corner", rounded, kBox, {5, -50}, {5, 0}, glm::vec2(5, 10.0f - std::sqrt(75.0f))},
+        {"rounded box, straight side", rounded, kBox, {50, -50}, {50, 0}, std::nullopt},
+        {"rounded box without radius", unrounded, kBox, {5, -50}, {5, 0}, std::nullopt},
+        {"diamond, slanted side", make_node("d", NodeShape::Diamond), {0, 0, 100, 100}, {-100, -100}, {0, 0},
+         glm::vec2(25, 25)},
+        {"diamond, from inside the box", make_node("d", NodeShape::Diamond), kBox, {10, 10}, {0, 0}, std::nullopt},
+        {"zero-length ray", make_node("c", NodeShape::Circle), kBox, {50, -50}, {50, -50}, std::nullopt},
+        {"interface circle", interface_node("i"), {0, 0, 100, 100}, {50, -50}, {50, 0}, glm::vec2(50, 42)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<glm::vec2> p = outline_entry_point(c.node, c.box, c.from, c.to);
+        ASSERT_EQ(p.has_value(), c.expected.has_value());
+        if (p) EXPECT_POINT(*p, c.expected->x, c.expected->y);
+    }
+}
+
+TEST(OutlineBuildingBlocks, DegenerateInputGivesTheCentreOrNone) {
+    EXPECT_POINT(box_boundary_point({5, 5}, {0, 0}, {10, 5}), 5, 5);
+    EXPECT_POINT(ellipse_boundary_point({5, 5}, {0, 0}, {10, 5}), 5, 5);
+    EXPECT_POINT(ellipse_boundary_point({5, 5}, {3, 3}, {5, 5}), 5, 5);
+    EXPECT_FALSE(ray_ellipse_entry({0, 0}, {0, 5}, {-10, 0}, {1, 0}));
+    EXPECT_FALSE(ray_ellipse_entry({0, 0}, {5, 5}, {-10, 0}, {0, 0}));
+    const glm::vec2 corners[] = {{0, 0}, {10, 0}};
+    EXPECT_POINT(nearest_polygon_crossing(corners, 1, {3, 3}, {20, 20}), 3, 3);
+    // The edge the segment runs along is parallel and skipped; the bottom edge is crossed.
+    const glm::vec2 square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_POINT(nearest_polygon_crossing(square, 4, {0, 5}, {0, 50}), 0, 10);
+    const float nan = std::nanf("");
+    const diagram::DiagramNode circle = make_node("c", NodeShape::Circle);
+    const glm::vec2 p = outline_point_toward(circle, {0, 0, nan, 10}, {100, 100});
+    (void)p;  // no crash; nothing meaningful to compare
+    EXPECT_FALSE(outline_entry_point(circle, {0, 0, nan, nan}, {-10, 0}, {0, 0}));
+}
+
+}  // namespace
