@@ -62,13 +62,13 @@ struct InputConstraint {
     std::int32_t kind = 0;
 };
 
-// The five values of a router reserve, in the order the reserve takes them.
-struct RouterReserveSettings {
-    double clearance = 0.0;
-    double track_spacing = 0.0;
-    double third_value = 0.0;
-    double fourth_value = 0.0;
-    double router_extent = 0.0;
+// The room a layout keeps free for the orthogonal edge router.
+struct RouterTrackReserve {
+    double trackMargin = 0.0;  // between a channel's outer tracks and the ranks; node margin of the lanes
+    double trackPitch = 0.0;   // between neighbouring tracks, and between ports on a node side
+    double endClearanceMin = 0.0;
+    double endClearancePad = 0.0;   // added when positive
+    double endClearanceBase = 0.0;  // 0 or less: no end clearance
 };
 
 struct LayeredOptions {
@@ -79,7 +79,7 @@ struct LayeredOptions {
     float componentMargin = 30.0f; // offset of the packed components from the origin
     glm::vec2 defaultNodeSize{120.0f, 60.0f};
     std::unordered_map<std::string, glm::vec2> knownSizes;
-    std::optional<RouterReserveSettings> routerReserve;
+    std::optional<RouterTrackReserve> routerReserve;
 };
 
 struct LayeredInput {
