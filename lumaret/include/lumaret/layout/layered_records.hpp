@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "lumaret/layout/router_reserve/port_layout.hpp"
 
 // The records that pass through the door of the layered layout: what its
 // callers fill in and what they get back.
@@ -101,6 +105,16 @@ struct ReserveEntry {
     std::vector<double> coordinates;
 };
 
+// The edge ends and node sides that a router reserve laid out for the
+// router: every end of an edge between two real nodes, grouped by the node
+// side it attaches to, with each edge's pair of ends and straight corridor.
+struct RouteRecord {
+    std::vector<router_reserve::EdgeEnd> ends;
+    std::vector<router_reserve::NodeSide> sides;
+    std::vector<std::pair<std::size_t, std::size_t>> edge_ends;  // (from end, to end), one per edge
+    std::vector<std::optional<router_reserve::Corridor>> corridors;  // one per edge, as edge_ends
+};
+
 // A boxed group, which has a layered layout of its own.
 struct DomainEntry {
     std::string id;
@@ -146,6 +160,7 @@ struct ComponentResult {
     std::vector<ReserveEntry> reserveEntries;
     std::int32_t reserveValue = 0;
     bool reserveFlag = false;
+    std::vector<RouteRecord> routeRecords;  // one per component run with a reserve, when asked for
     std::unordered_map<std::string, std::string> domainOf;  // set when box contents are placed
     std::unordered_map<std::string, std::int32_t> componentOf;
     float width = 0.0f;  // of one component's layout; 0 once merged
