@@ -287,5 +287,25 @@ TEST(ReservedEntry, RouteRecordsFollowWhatTheListHeldAndComeOnlyWhenAskedFor) {
     EXPECT_EQ(without.reserveValue, 0);
 }
 
+TEST(ReservedEntry, BoxedGroupsBringTheRouteRecordsOfTheirOwnLayout) {
+    LayeredInput input;
+    input.nodes = {{"a", 60, 30}, {"b", 60, 30}, {"c", 60, 30}};
+    input.edges = {{"a", "b"}, {"b", "c"}};
+    InputGroup group;
+    group.id = "g";
+    group.members = {"a", "b"};
+    input.groups = {group};
+    input.options.boxEveryGroup = true;
+    input.options.routerReserve = kReserve;
+    std::vector<RouteRecord> routes;
+    const LayeredOutput output = computeLayout(input, &routes);
+    ASSERT_EQ(output.domains.size(), 1u);
+    std::vector<std::string> nodes;
+    for (const RouteRecord& record : routes)
+        for (const EdgeEnd& end : record.ends)
+            if (end.edge == 0) nodes.push_back(end.node);
+    EXPECT_EQ(nodes, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace lumaret::layout::router_reserve
