@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -79,7 +80,11 @@ ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, c
                                 const NodeSizeSource& sizes, float nodesep, float ranksep, bool wantRouteRecords) {
     ComponentGraph built = buildComponentGraph(input, ids, crossing, sizes, nodesep, ranksep);
     ComponentResult result;
-    if (options.routerReserve) {
+    // The reserve's tuning comes from settings: a margin or pitch that is
+    // not a finite, non-negative distance leaves the layout without one.
+    const auto usable = [](double d) { return std::isfinite(d) && d >= 0.0; };
+    if (options.routerReserve && usable(options.routerReserve->trackMargin) &&
+        usable(options.routerReserve->trackPitch)) {
         router_reserve::RouterReserve reserve(*options.routerReserve);
         run(built.graph, &reserve, built.constraints);
         collectReserveOutput(reserve, built.layoutToInput, wantRouteRecords, result);

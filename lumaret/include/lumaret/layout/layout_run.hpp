@@ -62,7 +62,8 @@ class RouterReserve;
 // Builds the component's layout graph, runs the layout on it and reads the
 // boxes, ranks and bend points back. With a router reserve in the options
 // the run gets a reserve as its plug-in, and what it recorded comes back too;
-// its route record only when asked for.
+// its route record only when asked for. A reserve whose margin or pitch is
+// not a finite, non-negative distance is not applied.
 ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, const std::vector<std::string>& ids,
                                 const LayeredOptions& options, const GroupCrossingMap& crossing,
                                 const NodeSizeSource& sizes, float nodesep, float ranksep,

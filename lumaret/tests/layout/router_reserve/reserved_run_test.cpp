@@ -287,6 +287,21 @@ TEST(ReservedEntry, RouteRecordsFollowWhatTheListHeldAndComeOnlyWhenAskedFor) {
     EXPECT_EQ(without.reserveValue, 0);
 }
 
+TEST(ReservedEntry, AReserveWithoutUsableMarginOrPitchIsNotApplied) {
+    LayeredInput input;
+    input.nodes = {{"a", 60, 30}, {"b", 60, 30}};
+    input.edges = {{"a", "b"}};
+    const LayeredOutput plain = computeLayout(input);
+    for (const RouterTrackReserve& bad : {RouterTrackReserve{NAN, 6, 0, 0, 30}, RouterTrackReserve{4, HUGE_VAL, 0, 0, 30},
+                                          RouterTrackReserve{4, -6, 0, 0, 30}}) {
+        input.options.routerReserve = bad;
+        std::vector<RouteRecord> routes;
+        const LayeredOutput output = computeLayout(input, &routes);
+        EXPECT_TRUE(routes.empty());
+        for (const char* id : {"a", "b"}) EXPECT_EQ(output.nodeBoxes.at(id), plain.nodeBoxes.at(id)) << id;
+    }
+}
+
 TEST(ReservedEntry, BoxedGroupsBringTheRouteRecordsOfTheirOwnLayout) {
     LayeredInput input;
     input.nodes = {{"a", 60, 30}, {"b", 60, 30}, {"c", 60, 30}};
