@@ -20,7 +20,7 @@ std::uint8_t from_lumaret_direction(std::int32_t direction) {
     }
 }
 
-lumaret::layout::RouterReserveSettings router_reserve_from_floats(const diagram::layout::RouterTuning& tuning) {
+lumaret::layout::RouterTrackReserve router_reserve_from_floats(const diagram::layout::RouterTuning& tuning) {
     return {static_cast<double>(tuning.clearance), static_cast<double>(tuning.track_spacing),
             static_cast<double>(tuning.arrow_lead), static_cast<double>(tuning.corner_radius),
             static_cast<double>(tuning.reserved)};
@@ -72,7 +72,7 @@ lumaret::layout::LayeredInput build_lumaret_request(const LayoutInput& input, co
         for (const auto& edge : input.edges) {
             if (edge.router_extent > extent) extent = edge.router_extent;
         }
-        reserve.router_extent = static_cast<double>(extent);
+        reserve.endClearanceBase = static_cast<double>(extent);
         options.routerReserve = reserve;
     }
 

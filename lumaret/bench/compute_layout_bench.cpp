@@ -60,4 +60,18 @@ BENCHMARK(BM_ComputeLayout)
     ->ArgsProduct({{100, 1000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The same graphs with room kept for the orthogonal edge router: wider
+// nodes, straightened lanes, edge ends and track-sized rank gaps.
+void BM_ComputeLayoutWithRouterReserve(benchmark::State& state) {
+    LayeredInput input = generatedInput(static_cast<int>(state.range(0)), state.range(1) != 0);
+    input.options.routerReserve = RouterTrackReserve{10, 8, 10, 4, 8};
+    for (auto _ : state) {
+        LayeredOutput output = computeLayout(input);
+        benchmark::DoNotOptimize(output);
+    }
+}
+BENCHMARK(BM_ComputeLayoutWithRouterReserve)
+    ->ArgsProduct({{100, 1000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -18,7 +18,7 @@ bool finite(float v) { return std::isfinite(v); }
 
 bool ColumnRefitInput::isFinite() const {
     if (!finite(nodesep)) return false;
-    if (routerReserve && (!finite(routerReserve->clearance) || !finite(routerReserve->track_spacing))) return false;
+    if (routerReserve && (!finite(routerReserve->trackMargin) || !finite(routerReserve->trackPitch))) return false;
     for (const ColumnNode& n : nodes)
         if (!finite(n.x) || !finite(n.y) || !finite(n.width) || !finite(n.height)) return false;
     for (const ColumnEdge& e : edges)

@@ -30,9 +30,9 @@ LaneAlignInput buildColumnReserveRequest(const ColumnModel& model, const ColumnK
     const bool horizontal = model.isHorizontal();
     const ColumnRefitInput& input = *model.input;
     LaneAlignInput request;
-    const RouterReserveSettings reserve = input.routerReserve.value_or(RouterReserveSettings{});
-    initLaneAlignParams(request.params, problem.nodeSpacing, problem.edgeSpacing, reserve.clearance,
-                        reserve.track_spacing);
+    const RouterTrackReserve reserve = input.routerReserve.value_or(RouterTrackReserve{});
+    initLaneAlignParams(request.params, problem.nodeSpacing, problem.edgeSpacing, reserve.trackMargin,
+                        reserve.trackPitch);
 
     const BandOrder order = orderBands(bands);
     for (const auto& [lo, hi] : order.intervals) request.bands.push_back({lo, hi});

@@ -101,7 +101,7 @@ Bounds contentBounds(const ComponentResult& result) {
 }
 
 void layoutGroupBoxes(const LayoutRun& run, std::vector<GroupBoxJob>& jobs, const LayeredOptions& options,
-                      const GroupCrossingMap& crossing, SizeMap& boxSizes) {
+                      const GroupCrossingMap& crossing, SizeMap& boxSizes, bool wantRouteRecords) {
     for (GroupBoxJob& job : jobs) {
         LayeredOptions boxOptions = options;
         boxOptions.knownSizes.clear();
@@ -115,7 +115,8 @@ void layoutGroupBoxes(const LayoutRun& run, std::vector<GroupBoxJob>& jobs, cons
         const float ranksep =
             options.boxRanksep + static_cast<float>(job.depth + 1) * options.boxRanksepStep;
         const NodeSizeSource sizes{boxOptions, boxSizes};
-        job.result = layoutComponents(run, job.input, boxOptions, crossing, sizes, options.boxNodesep, ranksep, 0.0f);
+        job.result = layoutComponents(run, job.input, boxOptions, crossing, sizes, options.boxNodesep, ranksep, 0.0f,
+                                      wantRouteRecords);
 
         const Bounds bounds = contentBounds(job.result);
         if (bounds.valid()) {
@@ -156,6 +157,8 @@ void placeBoxContents(const std::vector<GroupBoxJob>& jobs, ComponentResult& res
         result.reserveFlag = result.reserveFlag || job->result.reserveFlag;
         result.reserveEntries.insert(result.reserveEntries.end(), job->result.reserveEntries.begin(),
                                      job->result.reserveEntries.end());
+        result.routeRecords.insert(result.routeRecords.end(), job->result.routeRecords.begin(),
+                                   job->result.routeRecords.end());
         result.groupBoxes[job->groupId] = box;
     }
 }
@@ -175,19 +178,20 @@ void frameRemainingGroups(ComponentResult& result, const InputGraph& input, cons
 
 ComponentResult layoutWithGroupBoxes(const LayoutRun& run, InputGraph& input, const GroupCrossingMap& crossing,
                                      const LayeredOptions& options, std::int32_t depth, float nodesep,
-                                     float ranksep) {
+                                     float ranksep, bool wantRouteRecords) {
     SizeMap boxSizes;
     if (depth > kMaxBoxDepth) {
         return layoutComponents(run, input, options, crossing, NodeSizeSource{options, boxSizes}, nodesep, ranksep,
-                                0.0f);
+                                0.0f, wantRouteRecords);
     }
     std::vector<GroupBoxJob> jobs = planGroupBoxes(input, crossing);
-    layoutGroupBoxes(run, jobs, options, crossing, boxSizes);
+    layoutGroupBoxes(run, jobs, options, crossing, boxSizes, wantRouteRecords);
     for (const auto& [id, size] : boxSizes) {
         if (input.hasNode(id)) input.setGroupNode(id, size.x, size.y);
     }
     ComponentResult result =
-        layoutComponents(run, input, options, crossing, NodeSizeSource{options, boxSizes}, nodesep, ranksep, 0.0f);
+        layoutComponents(run, input, options, crossing, NodeSizeSource{options, boxSizes}, nodesep, ranksep, 0.0f,
+                         wantRouteRecords);
     placeBoxContents(jobs, result);
     IdSet boxed;
     for (const GroupBoxJob& job : jobs) boxed.insert(job.groupId);

@@ -85,7 +85,8 @@ std::vector<glm::vec2> packComponents(const std::vector<glm::vec2>& extents, std
 namespace {
 
 // Folds one component's result into the output, moved by its offset.
-void mergeComponent(ComponentResult& result, glm::vec2 offset, const IdSet& groupIds, LayeredOutput& output) {
+void mergeComponent(ComponentResult& result, glm::vec2 offset, const IdSet& groupIds, LayeredOutput& output,
+                    std::vector<RouteRecord>* routes) {
     for (const auto& [id, box] : result.nodeBoxes) {
         if (groupIds.count(id) == 0) output.nodeBoxes[id] = Rect{box.x + offset.x, box.y + offset.y, box.width, box.height};
     }
@@ -102,11 +103,13 @@ void mergeComponent(ComponentResult& result, glm::vec2 offset, const IdSet& grou
     output.reserveValue = std::max(output.reserveValue, result.reserveValue);
     output.reserveFlag = output.reserveFlag || result.reserveFlag;
     std::move(result.reserveEntries.begin(), result.reserveEntries.end(), std::back_inserter(output.reserveEntries));
+    if (routes != nullptr)
+        std::move(result.routeRecords.begin(), result.routeRecords.end(), std::back_inserter(*routes));
 }
 
 }  // namespace
 
-LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run) {
+LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run, std::vector<RouteRecord>* routes) {
     LayeredOutput output;
     if (input.nodes.empty() && input.groups.empty()) return output;
 
@@ -130,7 +133,8 @@ LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run) {
     for (const std::vector<std::string>& component : splitComponents(graph)) {
         const IdSet ids(component.begin(), component.end());
         InputGraph sub = restrictProblem(graph, ids, graph.direction);
-        ComponentResult result = layoutWithGroupBoxes(run, sub, crossing, input.options, 0, input.nodesep, input.ranksep);
+        ComponentResult result = layoutWithGroupBoxes(run, sub, crossing, input.options, 0, input.nodesep,
+                                                      input.ranksep, routes != nullptr);
         appendDomainEntries(result, input, componentBase, output);
 
         std::int32_t topLevelCount = 0;
@@ -153,7 +157,7 @@ LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run) {
 
     const std::vector<glm::vec2> offsets =
         packComponents(extents, input.direction, input.options.componentMargin, input.componentGap);
-    for (std::size_t i = 0; i < results.size(); ++i) mergeComponent(results[i], offsets[i], groupIds, output);
+    for (std::size_t i = 0; i < results.size(); ++i) mergeComponent(results[i], offsets[i], groupIds, output, routes);
 
     std::sort(output.domains.begin(), output.domains.end(),
               [](const DomainEntry& a, const DomainEntry& b) { return a.id < b.id; });
@@ -161,10 +165,15 @@ LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run) {
     return output;
 }
 
-LayeredOutput computeLayout(const LayeredInput& input) {
-    return computeLayout(input, [](Graph& graph, RouterStages* stages, const std::vector<LayoutConstraint>& constraints) {
-        runLayeredLayout(graph, stages, constraints.data(), constraints.size());
-    });
+LayeredOutput computeLayout(const LayeredInput& input) { return computeLayout(input, nullptr); }
+
+LayeredOutput computeLayout(const LayeredInput& input, std::vector<RouteRecord>* routes) {
+    return computeLayout(
+        input,
+        [](Graph& graph, RouterStages* stages, const std::vector<LayoutConstraint>& constraints) {
+            runLayeredLayout(graph, stages, constraints.data(), constraints.size());
+        },
+        routes);
 }
 
 }  // namespace lumaret::layout

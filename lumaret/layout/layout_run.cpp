@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 #include "lumaret/layout/component_graph.hpp"
 #include "lumaret/layout/group_frame.hpp"
+#include "lumaret/layout/router_reserve/router_reserve.hpp"
 
 namespace lumaret::layout {
 
@@ -59,12 +61,36 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
 
 }  // namespace
 
+void collectReserveOutput(router_reserve::RouterReserve& reserve, const IdMap& layoutToInput, bool wantRouteRecords,
+                          ComponentResult& result) {
+    result.reserveValue = reserve.reserveValue();
+    result.reserveFlag = reserve.reserveFlag();
+    result.reserveEntries.reserve(result.reserveEntries.size() + reserve.reserveEntries().size());
+    result.reserveEntries.insert(result.reserveEntries.end(), reserve.reserveEntries().begin(),
+                                 reserve.reserveEntries().end());
+    if (!wantRouteRecords || reserve.routes().sides.empty()) return;
+    RouteRecord record = reserve.takeRoutes();
+    for (router_reserve::EdgeEnd& end : record.ends) end.node = layoutToInput.at(end.node);
+    for (router_reserve::NodeSide& side : record.sides) side.node = layoutToInput.at(side.node);
+    result.routeRecords.push_back(std::move(record));
+}
+
 ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, const std::vector<std::string>& ids,
-                                const LayeredOptions& /*options*/, const GroupCrossingMap& crossing,
-                                const NodeSizeSource& sizes, float nodesep, float ranksep) {
+                                const LayeredOptions& options, const GroupCrossingMap& crossing,
+                                const NodeSizeSource& sizes, float nodesep, float ranksep, bool wantRouteRecords) {
     ComponentGraph built = buildComponentGraph(input, ids, crossing, sizes, nodesep, ranksep);
     ComponentResult result;
-    run(built.graph, nullptr, built.constraints);
+    // The reserve's tuning comes from settings: a margin or pitch that is
+    // not a finite, non-negative distance leaves the layout without one.
+    const auto usable = [](double d) { return std::isfinite(d) && d >= 0.0; };
+    if (options.routerReserve && usable(options.routerReserve->trackMargin) &&
+        usable(options.routerReserve->trackPitch)) {
+        router_reserve::RouterReserve reserve(*options.routerReserve);
+        run(built.graph, &reserve, built.constraints);
+        collectReserveOutput(reserve, built.layoutToInput, wantRouteRecords, result);
+    } else {
+        run(built.graph, nullptr, built.constraints);
+    }
     readBack(built, ids, result);
     frameClusterGroups(result, input, ids, crossing);
     return result;
@@ -72,13 +98,14 @@ ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, c
 
 ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, const LayeredOptions& options,
                                  const GroupCrossingMap& crossing, const NodeSizeSource& sizes, float nodesep,
-                                 float ranksep, float componentGap) {
+                                 float ranksep, float componentGap, bool wantRouteRecords) {
     ComponentResult result;
     if (input.nodes.empty()) return result;
     const std::vector<std::vector<std::string>> components = splitComponents(input);
     float offset = 0.0f;
     for (std::size_t i = 0; i < components.size(); ++i) {
-        ComponentResult r = layoutComponent(run, input, components[i], options, crossing, sizes, nodesep, ranksep);
+        ComponentResult r =
+            layoutComponent(run, input, components[i], options, crossing, sizes, nodesep, ranksep, wantRouteRecords);
         for (const std::string& id : components[i]) result.componentOf[id] = static_cast<std::int32_t>(i);
         for (const auto& [id, box] : r.nodeBoxes) result.nodeBoxes[id] = Rect{box.x + offset, box.y, box.width, box.height};
         for (const auto& [id, box] : r.groupBoxes) result.groupBoxes[id] = Rect{box.x + offset, box.y, box.width, box.height};
@@ -90,6 +117,7 @@ ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, 
         result.reserveValue = std::max(result.reserveValue, r.reserveValue);
         result.reserveFlag = result.reserveFlag || r.reserveFlag;
         std::move(r.reserveEntries.begin(), r.reserveEntries.end(), std::back_inserter(result.reserveEntries));
+        result.routeRecords.insert(result.routeRecords.end(), r.routeRecords.begin(), r.routeRecords.end());
         offset = componentGap + r.width + offset;
     }
     return result;

@@ -165,11 +165,11 @@ TEST(DagreRequest, RouterReserveComesWithTheTuning) {
         ASSERT_EQ(request.options.routerReserve.has_value(), c.tuned);
         if (!c.tuned) continue;
         const auto& reserve = *request.options.routerReserve;
-        EXPECT_EQ(reserve.clearance, 21.0);
-        EXPECT_EQ(reserve.track_spacing, 13.0);
-        EXPECT_EQ(reserve.third_value, 14.0);
-        EXPECT_EQ(reserve.fourth_value, 9.0);
-        EXPECT_EQ(reserve.router_extent, c.extent);
+        EXPECT_EQ(reserve.trackMargin, 21.0);
+        EXPECT_EQ(reserve.trackPitch, 13.0);
+        EXPECT_EQ(reserve.endClearanceMin, 14.0);
+        EXPECT_EQ(reserve.endClearancePad, 9.0);
+        EXPECT_EQ(reserve.endClearanceBase, c.extent);
     }
 }
 

@@ -72,10 +72,10 @@ TEST(ColumnRefitEntry, NonFiniteInputIsRefused) {
         {"span", [](ColumnRefitInput& in) { in.spans.push_back({"", 0, 0, 1, 0, kNaNF, 0, 0}); }, true},
         {"route", [](ColumnRefitInput& in) { in.routes[7] = {{0, 0}, {kInfF, 0}}; }, true},
         {"nodesep", [](ColumnRefitInput& in) { in.nodesep = kNaNF; }, true},
-        {"reserve clearance", [](ColumnRefitInput& in) { in.routerReserve = RouterReserveSettings{kInf, 1, 0, 0, 0}; }, true},
-        {"reserve spacing", [](ColumnRefitInput& in) { in.routerReserve = RouterReserveSettings{1, std::nan(""), 0, 0, 0}; }, true},
+        {"reserve clearance", [](ColumnRefitInput& in) { in.routerReserve = RouterTrackReserve{kInf, 1, 0, 0, 0}; }, true},
+        {"reserve spacing", [](ColumnRefitInput& in) { in.routerReserve = RouterTrackReserve{1, std::nan(""), 0, 0, 0}; }, true},
         {"reserve, later values unread",
-         [](ColumnRefitInput& in) { in.routerReserve = RouterReserveSettings{20, 12, std::nan(""), kInf, 0}; }, false},
+         [](ColumnRefitInput& in) { in.routerReserve = RouterTrackReserve{20, 12, std::nan(""), kInf, 0}; }, false},
     };
     for (const Case& c : cases) {
         ColumnRefitInput in = movedNodeScene();
@@ -211,7 +211,7 @@ TEST(ColumnReserveRequest, OrderBands) {
 TEST(ColumnReserveRequest, OneColumn) {
     ColumnRefitInput in;
     in.nodesep = 50;
-    in.routerReserve = RouterReserveSettings{7, 9, 0, 0, 0};
+    in.routerReserve = RouterTrackReserve{7, 9, 0, 0, 0};
     in.domains = {{"D", "", 0, 0, 0, -10, -20, 990, 980}, {"N", "D", 0, 2, 0, 300, 200, 400, 240}};
     in.nodes = {box("a", "D", 0, 0, 0, 0, 40, 40),   box("b", "D", 0, 3, 0, 300, 40, 40),
                 box("c", "D", 0, 3, 100, 300, 40, 40), box("d", "D", 0, 0, 100, 0, 40, 40),
@@ -355,7 +355,7 @@ TEST(ColumnRefitEntry, ReserveOverTwoColumns) {
     // by column.
     ColumnRefitInput in;
     in.nodesep = 50;
-    in.routerReserve = RouterReserveSettings{20, 12, 0, 0, 0};
+    in.routerReserve = RouterTrackReserve{20, 12, 0, 0, 0};
     in.domains = {{"D", "", 0, 5, 0, 500, 0, 900, 400}};
     for (const std::string dom : {"", "D"}) {
         const float x = dom.empty() ? 0.0f : 600.0f;

@@ -23,7 +23,7 @@ std::int32_t to_lumaret_direction(std::uint8_t direction);
 std::uint8_t from_lumaret_direction(std::int32_t direction);
 
 // The router tuning as the layered layout's reserve settings, in order.
-lumaret::layout::RouterReserveSettings router_reserve_from_floats(const diagram::layout::RouterTuning& tuning);
+lumaret::layout::RouterTrackReserve router_reserve_from_floats(const diagram::layout::RouterTuning& tuning);
 
 // Everything the Dagre engine tells the layered layout about one input.
 // Validates nothing: the layered layout deals with dangling ids.

@@ -89,7 +89,7 @@ struct ColumnRefitInput {
     std::vector<ColumnSpan> spans;
     std::vector<ColumnLink> links;
     float nodesep = 0.0f;
-    std::optional<RouterReserveSettings> routerReserve;
+    std::optional<RouterTrackReserve> routerReserve;
     std::unordered_map<std::int32_t, std::vector<glm::vec2>> routes;  // bend points by edge id
 
     // Every number that carries geometry is finite (of routerReserve, the

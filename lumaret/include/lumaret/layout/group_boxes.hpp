@@ -41,10 +41,10 @@ void collapseGroupBox(InputGraph& input, const GroupBoxJob& job);
 // Lays out one component with its closed groups boxed.
 ComponentResult layoutWithGroupBoxes(const LayoutRun& run, InputGraph& input, const GroupCrossingMap& crossing,
                                      const LayeredOptions& options, std::int32_t depth, float nodesep,
-                                     float ranksep);
+                                     float ranksep, bool wantRouteRecords = false);
 // Lays out each job's content and records the size of its box.
 void layoutGroupBoxes(const LayoutRun& run, std::vector<GroupBoxJob>& jobs, const LayeredOptions& options,
-                      const GroupCrossingMap& crossing, SizeMap& boxSizes);
+                      const GroupCrossingMap& crossing, SizeMap& boxSizes, bool wantRouteRecords = false);
 // The bounds of the node boxes, each replaced by its group box when it has one.
 Bounds contentBounds(const ComponentResult& result);
 // Moves each job's content into its box node's rectangle, outermost first.

@@ -12,9 +12,12 @@
 // groups boxed into domains of their own, then packed side by side.
 namespace lumaret::layout {
 
-LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run);
+// With routes not null, every component run under a router reserve appends
+// its route record to the list, after what it held.
+LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run, std::vector<RouteRecord>* routes = nullptr);
 // The same with the staged layered layout as the run.
 LayeredOutput computeLayout(const LayeredInput& input);
+LayeredOutput computeLayout(const LayeredInput& input, std::vector<RouteRecord>* routes);
 
 // Appends one entry per domain the component's result knows of.
 void appendDomainEntries(const ComponentResult& result, const LayeredInput& input, std::int32_t componentBase,

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "lumaret/layout/router_reserve/port_layout.hpp"
 
 // The records that pass through the door of the layered layout: what its
 // callers fill in and what they get back.
@@ -62,13 +66,13 @@ struct InputConstraint {
     std::int32_t kind = 0;
 };
 
-// The five values of a router reserve, in the order the reserve takes them.
-struct RouterReserveSettings {
-    double clearance = 0.0;
-    double track_spacing = 0.0;
-    double third_value = 0.0;
-    double fourth_value = 0.0;
-    double router_extent = 0.0;
+// The room a layout keeps free for the orthogonal edge router.
+struct RouterTrackReserve {
+    double trackMargin = 0.0;  // between a channel's outer tracks and the ranks; node margin of the lanes
+    double trackPitch = 0.0;   // between neighbouring tracks, and between ports on a node side
+    double endClearanceMin = 0.0;
+    double endClearancePad = 0.0;   // added when positive
+    double endClearanceBase = 0.0;  // 0 or less: no end clearance
 };
 
 struct LayeredOptions {
@@ -79,7 +83,7 @@ struct LayeredOptions {
     float componentMargin = 30.0f; // offset of the packed components from the origin
     glm::vec2 defaultNodeSize{120.0f, 60.0f};
     std::unordered_map<std::string, glm::vec2> knownSizes;
-    std::optional<RouterReserveSettings> routerReserve;
+    std::optional<RouterTrackReserve> routerReserve;
 };
 
 struct LayeredInput {
@@ -99,6 +103,16 @@ struct LayeredInput {
 struct ReserveEntry {
     std::int32_t edgeId = 0;
     std::vector<double> coordinates;
+};
+
+// The edge ends and node sides that a router reserve laid out for the
+// router: every end of an edge between two real nodes, grouped by the node
+// side it attaches to, with each edge's pair of ends and straight corridor.
+struct RouteRecord {
+    std::vector<router_reserve::EdgeEnd> ends;
+    std::vector<router_reserve::NodeSide> sides;
+    std::vector<std::pair<std::size_t, std::size_t>> edge_ends;  // (from end, to end), one per edge
+    std::vector<std::optional<router_reserve::Corridor>> corridors;  // one per edge, as edge_ends
 };
 
 // A boxed group, which has a layered layout of its own.
@@ -146,6 +160,7 @@ struct ComponentResult {
     std::vector<ReserveEntry> reserveEntries;
     std::int32_t reserveValue = 0;
     bool reserveFlag = false;
+    std::vector<RouteRecord> routeRecords;  // one per component run with a reserve, when asked for
     std::unordered_map<std::string, std::string> domainOf;  // set when box contents are placed
     std::unordered_map<std::string, std::int32_t> componentOf;
     float width = 0.0f;  // of one component's layout; 0 once merged

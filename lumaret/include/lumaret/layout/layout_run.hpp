@@ -55,17 +55,31 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input);
 // The first leaf below v, following the first child.
 std::string firstLeaf(const Graph& graph, const std::string& v);
 
+namespace router_reserve {
+class RouterReserve;
+}
+
 // Builds the component's layout graph, runs the layout on it and reads the
-// boxes, ranks and bend points back. The run gets no plug-in: a router
-// reserve in the options is not applied.
+// boxes, ranks and bend points back. With a router reserve in the options
+// the run gets a reserve as its plug-in, and what it recorded comes back too;
+// its route record only when asked for. A reserve whose margin or pitch is
+// not a finite, non-negative distance is not applied.
 ComponentResult layoutComponent(const LayoutRun& run, const InputGraph& input, const std::vector<std::string>& ids,
                                 const LayeredOptions& options, const GroupCrossingMap& crossing,
-                                const NodeSizeSource& sizes, float nodesep, float ranksep);
+                                const NodeSizeSource& sizes, float nodesep, float ranksep,
+                                bool wantRouteRecords = false);
 // Splits the input and lays the components side by side along x, whatever
 // the direction.
 ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, const LayeredOptions& options,
                                  const GroupCrossingMap& crossing, const NodeSizeSource& sizes, float nodesep,
-                                 float ranksep, float componentGap);
+                                 float ranksep, float componentGap, bool wantRouteRecords = false);
+
+// Copies the reserve's lane shifts, pass count and flag into the result and,
+// when asked for and the reserve laid out any node side, moves its route
+// record there with the caller's node ids. An id without an input id fails
+// with std::out_of_range.
+void collectReserveOutput(router_reserve::RouterReserve& reserve, const IdMap& layoutToInput, bool wantRouteRecords,
+                          ComponentResult& result);
 
 // Frames the cluster groups of the component (crossing value 1) around their
 // members and child groups, innermost first.
