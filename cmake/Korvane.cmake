@@ -133,8 +133,8 @@ function(korvane_library target)
   endif()
 endfunction()
 
-# GoogleTest and the standard headers most tests use, parsed once per test
-# executable. test_printers.hpp keeps the common value printers out of the
+# GoogleTest and the standard headers most tests use, parsed once for all
+# test executables (korvane_test_pch in the top CMakeLists). test_printers.hpp keeps the common value printers out of the
 # units: korvane_test_printers builds them once.
 set(KORVANE_TEST_PCH
   <algorithm> <cmath> <cstdint> <filesystem> <functional> <limits> <map>
@@ -143,16 +143,21 @@ set(KORVANE_TEST_PCH
   <gtest/gtest.h> <test_printers.hpp> <test_data.hpp>)
 
 function(korvane_test_executable name label lib deps dir)
-  add_executable(${name} ${ARGN})
+  # The layer's tests/data folder, relative to the executable, in a unit of
+  # its own: a definition on the command line would make the shared
+  # precompiled header unusable.
+  file(RELATIVE_PATH rel ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${dir}/tests/data)
+  set(data_unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_data_dir.cpp)
+  file(GENERATE OUTPUT ${data_unit}
+       CONTENT "extern const char* const korvane_test_data_rel;\nconst char* const korvane_test_data_rel = \"${rel}\";\n")
+  add_executable(${name} ${ARGN} ${data_unit})
+  set_source_files_properties(${data_unit} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${lib} ${deps} korvane_test_printers GTest::gmock GTest::gtest_main)
-  file(RELATIVE_PATH rel ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${dir}/tests/data)
-  target_compile_definitions(${name} PRIVATE KORVANE_TEST_DATA_REL="${rel}")
-  # The precompiled header is force-included into every test unit and brings
-  # test_data.hpp with it. Angle brackets keep the generated header free of
-  # absolute paths, so that ccache hits from another checkout.
+  # One precompiled header for every test executable (see korvane_test_pch),
+  # force-included into every test unit with test_data.hpp.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
-  target_precompile_headers(${name} PRIVATE ${KORVANE_TEST_PCH})
+  target_precompile_headers(${name} REUSE_FROM korvane_test_pch)
   if(TARGET korvane_assets)
     add_dependencies(${name} korvane_assets)
   endif()

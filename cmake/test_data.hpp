@@ -15,4 +15,7 @@ inline const char* korvane_test_data_dir(const char* relative_to_exe) {
     return dir.c_str();
 }
 
-#define KORVANE_TEST_DATA (korvane_test_data_dir(KORVANE_TEST_DATA_REL))
+// Defined per test executable by the build.
+extern const char* const korvane_test_data_rel;
+
+#define KORVANE_TEST_DATA (korvane_test_data_dir(korvane_test_data_rel))

@@ -1,0 +1,1 @@
+// The unit that builds the precompiled header shared by the test executables.
