@@ -27,8 +27,8 @@ lumaret::layout::ColumnRefitInput column_refit_input(const ColumnRefitRequest& r
     input.nodesep = request.nodesep;
     if (request.router_reserve) {
         const RefitReserve& r = *request.router_reserve;
-        input.routerReserve = lumaret::layout::RouterReserveSettings{r.clearance, r.track_spacing, r.third_value,
-                                                                     r.fourth_value, r.router_extent};
+        input.routerReserve = lumaret::layout::RouterTrackReserve{r.track_margin, r.track_pitch, r.end_clearance_min,
+                                                                  r.end_clearance_pad, r.end_clearance_base};
     }
     input.routes = request.routes;
     return input;

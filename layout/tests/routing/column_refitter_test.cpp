@@ -46,11 +46,11 @@ TEST(ColumnRefitter, TheInputRecodesTheDirectionAndWidensTheReserve) {
     full.routes[7] = {{1, 2}};
     const auto input = column_refit_input(full);
     ASSERT_TRUE(input.routerReserve.has_value());
-    EXPECT_EQ(input.routerReserve->clearance, 1.5);
-    EXPECT_EQ(input.routerReserve->track_spacing, 2.5);
-    EXPECT_EQ(input.routerReserve->third_value, 3.5);
-    EXPECT_EQ(input.routerReserve->fourth_value, 4.5);
-    EXPECT_EQ(input.routerReserve->router_extent, 5.5);
+    EXPECT_EQ(input.routerReserve->trackMargin, 1.5);
+    EXPECT_EQ(input.routerReserve->trackPitch, 2.5);
+    EXPECT_EQ(input.routerReserve->endClearanceMin, 3.5);
+    EXPECT_EQ(input.routerReserve->endClearancePad, 4.5);
+    EXPECT_EQ(input.routerReserve->endClearanceBase, 5.5);
     EXPECT_EQ(input.nodesep, 50);
     ASSERT_EQ(input.nodes.size(), 1u);
     EXPECT_EQ(input.nodes[0].id, "a");

@@ -13,11 +13,11 @@ namespace layout {
 
 // The router reserve's settings as the routing code keeps them.
 struct RefitReserve {
-    float clearance = 0.0f;
-    float track_spacing = 0.0f;
-    float third_value = 0.0f;
-    float fourth_value = 0.0f;
-    float router_extent = 0.0f;
+    float track_margin = 0.0f;
+    float track_pitch = 0.0f;
+    float end_clearance_min = 0.0f;
+    float end_clearance_pad = 0.0f;
+    float end_clearance_base = 0.0f;
 };
 
 // A column refit of an already laid-out layered scene, as the routing code
