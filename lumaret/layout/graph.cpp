@@ -1,5 +1,6 @@
 #include "lumaret/layout/graph.hpp"
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -56,6 +57,11 @@ std::string edgeKey(bool directed, const EdgeObj& e) {
 namespace detail {
 
 std::size_t OrderedIndices::find(std::int32_t i) const {
+    if (!indexed_ && slots_.size() > kIndexFrom) {
+        index_.reserve(slots_.size());
+        for (std::size_t k = 0; k < slots_.size(); ++k) index_.emplace(slots_[k], k);
+        indexed_ = true;
+    }
     if (indexed_) {
         const auto it = index_.find(i);
         return it == index_.end() ? npos : it->second;
@@ -67,29 +73,40 @@ std::size_t OrderedIndices::find(std::int32_t i) const {
 
 void OrderedIndices::append(std::int32_t i) {
     slots_.push_back(i);
+    counts_.push_back(1);
     ++live_;
-    if (indexed_) {
-        index_.emplace(i, slots_.size() - 1);
-    } else if (live_ > kIndexFrom) {
-        index_.reserve(slots_.size());
-        for (std::size_t k = 0; k < slots_.size(); ++k) index_.emplace(slots_[k], k);
-        indexed_ = true;
-    }
+    if (indexed_) index_.emplace(i, slots_.size() - 1);
 }
 
 bool OrderedIndices::erase(std::int32_t i) {
     const std::size_t pos = find(i);
     if (pos == npos) return false;
+    eraseAt(pos);
+    return true;
+}
+
+void OrderedIndices::eraseAt(std::size_t pos) {
     --live_;
     if (!indexed_) {
         slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
-        return true;
+        counts_.erase(counts_.begin() + static_cast<std::ptrdiff_t>(pos));
+        return;
     }
-    index_.erase(i);
+    index_.erase(slots_[pos]);
     slots_[pos] = -1;
     ++deadCount_;
     if (deadCount_ > 32 && deadCount_ > live_) compact();
-    return true;
+}
+
+void OrderedIndices::addOne(std::int32_t i) {
+    const std::size_t pos = find(i);
+    if (pos == npos) append(i);
+    else ++counts_[pos];
+}
+
+void OrderedIndices::removeOne(std::int32_t i) {
+    const std::size_t pos = find(i);
+    if (pos != npos && --counts_[pos] <= 0) eraseAt(pos);
 }
 
 void OrderedIndices::compact() {
@@ -97,16 +114,33 @@ void OrderedIndices::compact() {
     for (std::size_t k = 0; k < slots_.size(); ++k) {
         if (slots_[k] < 0) continue;
         slots_[out] = slots_[k];
+        counts_[out] = counts_[k];
         index_[slots_[out]] = out;
         ++out;
     }
     slots_.resize(out);
+    counts_.resize(out);
     deadCount_ = 0;
 }
 
 }  // namespace detail
 
 // ------------------------------------------------------------ construction
+
+std::size_t Graph::IdHash::operator()(const std::string& s) const noexcept {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    std::size_t k = 0;
+    for (; k + 8 <= s.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + k, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, s.data() + k, s.size() - k);
+    h = (h ^ rest) * 0xc4ceb9fe1a85ec53ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 Graph::Graph(GraphOptions options)
     : options_(options),
@@ -177,6 +211,13 @@ const NodeLabel* Graph::nodeConst(const std::string& v) const {
 Graph& Graph::setNode(const std::string& v) {
     if (hasNode(v)) return *this;
     return setNode(v, nodeLabelFn_(v));
+}
+
+std::int32_t Graph::ensureNode(const std::string& v) {
+    if (const std::int32_t slot = slotOf(v); slot >= 0) return slot;
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    setNode(v, nodeLabelFn_(v));
+    return slot;
 }
 
 Graph& Graph::setNode(const std::string& v, const NodeLabel& label) {
@@ -319,8 +360,8 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
     if (name && !options_.multigraph)
         throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
 
-    setNode(v);
-    setNode(w);
+    const std::int32_t vSlot = ensureNode(v);
+    const std::int32_t wSlot = ensureNode(w);
     // Copies first: v, w, name or the label may live inside this graph.
     EdgeSlot stored;
     stored.obj = makeEdgeObj(options_.directed, v, w, name);
@@ -329,8 +370,9 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
     } else {
         stored.label = edgeLabelFn_(v, w, name);
     }
-    stored.tail = slotOf(stored.obj.v);
-    stored.head = slotOf(stored.obj.w);
+    const bool swapped = !options_.directed && v > w;
+    stored.tail = swapped ? wSlot : vSlot;
+    stored.head = swapped ? vSlot : wSlot;
     stored.key = key;
     const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
     const std::int32_t tail = stored.tail;
@@ -340,8 +382,8 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
-    if (++out.successorCounts[head] == 1) out.successors.append(head);
-    if (++in.predecessorCounts[tail] == 1) in.predecessors.append(tail);
+    out.successors.addOne(head);
+    in.predecessors.addOne(tail);
     in.inEdges.append(slot);
     out.outEdges.append(slot);
     return *this;
@@ -372,18 +414,8 @@ Graph& Graph::removeEdgeSlot(std::int32_t e) {
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
-    if (const auto c = in.predecessorCounts.find(tail); c != in.predecessorCounts.end()) {
-        if (--c->second <= 0) {
-            in.predecessorCounts.erase(c);
-            in.predecessors.erase(tail);
-        }
-    }
-    if (const auto c = out.successorCounts.find(head); c != out.successorCounts.end()) {
-        if (--c->second <= 0) {
-            out.successorCounts.erase(c);
-            out.successors.erase(head);
-        }
-    }
+    in.predecessors.removeOne(tail);
+    out.successors.removeOne(head);
     in.inEdges.erase(e);
     out.outEdges.erase(e);
     return *this;

@@ -28,12 +28,18 @@ std::string edgeKey(bool directed, const EdgeObj& e);
 namespace detail {
 
 // Distinct indices in the order they were appended. Removal keeps the order
-// of the rest; long lists get an index so that lookups and removals stay cheap.
+// of the rest; a long list gets an index the first time it is searched, so
+// that lookups and removals stay cheap and lists only walked need none.
+// Each index can also carry a count of how often it was added.
 class OrderedIndices {
 public:
     bool contains(std::int32_t i) const { return find(i) != npos; }
     void append(std::int32_t i);  // i must not be in the list
     bool erase(std::int32_t i);
+    // Counts i once more, appending it the first time.
+    void addOne(std::int32_t i);
+    // Counts i once less, erasing it when none is left.
+    void removeOne(std::int32_t i);
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
 
@@ -47,11 +53,13 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
     std::size_t find(std::int32_t i) const;
+    void eraseAt(std::size_t pos);
     void compact();
 
     std::vector<std::int32_t> slots_;  // -1 where erased, only once indexed
-    std::unordered_map<std::int32_t, std::size_t> index_;
-    bool indexed_ = false;
+    std::vector<std::int32_t> counts_;  // parallel to slots_
+    mutable std::unordered_map<std::int32_t, std::size_t> index_;
+    mutable bool indexed_ = false;
     std::size_t live_ = 0;
     std::size_t deadCount_ = 0;
 };
@@ -174,10 +182,8 @@ private:
         detail::OrderedIndices children;  // node slots
         detail::OrderedIndices inEdges;   // edge slots
         detail::OrderedIndices outEdges;
-        detail::OrderedIndices predecessors;  // node slots
+        detail::OrderedIndices predecessors;  // node slots, counted by edges
         detail::OrderedIndices successors;
-        std::unordered_map<std::int32_t, std::int32_t> predecessorCounts;
-        std::unordered_map<std::int32_t, std::int32_t> successorCounts;
     };
     struct EdgeSlot {
         EdgeObj obj;
@@ -205,6 +211,7 @@ private:
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
                        const std::optional<std::string>& name, bool labelGiven);
+    std::int32_t ensureNode(const std::string& v);
     Graph& removeEdgeSlot(std::int32_t e);
     std::vector<EdgeObj> edgesOf(const std::string& v, bool incoming) const;
     void detachFromParent(NodeSlot& node, std::int32_t slot);
@@ -215,8 +222,12 @@ private:
     EdgeLabelFn edgeLabelFn_;
     std::deque<NodeSlot> nodeSlots_;  // a deque keeps label pointers stable
     std::deque<EdgeSlot> edgeSlots_;
-    std::unordered_map<std::string, std::int32_t> nodeIndex_;
-    std::unordered_map<std::string, std::int32_t> edgeIndex_;
+    // Ids are short: a word-at-a-time hash beats the general one.
+    struct IdHash {
+        std::size_t operator()(const std::string& s) const noexcept;
+    };
+    std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
+    std::unordered_map<std::string, std::int32_t, IdHash> edgeIndex_;
     detail::OrderedIndices rootChildren_;
     // nodes() in sortIds order, rebuilt after the node set changes. Like the
     // rest of the graph, it is not safe to read from two threads at once.
