@@ -56,26 +56,37 @@ std::string edgeKey(bool directed, const EdgeObj& e) {
 
 namespace detail {
 
+OrderedIndices::OrderedIndices(const OrderedIndices& other)
+    : slots_(other.slots_),
+      index_(other.index_ ? std::make_unique<std::unordered_map<std::int32_t, std::size_t>>(*other.index_)
+                          : nullptr),
+      live_(other.live_),
+      deadCount_(other.deadCount_) {}
+
+OrderedIndices& OrderedIndices::operator=(const OrderedIndices& other) {
+    if (this != &other) *this = OrderedIndices(other);
+    return *this;
+}
+
 std::size_t OrderedIndices::find(std::int32_t i) const {
-    if (!indexed_ && slots_.size() > kIndexFrom) {
-        index_.reserve(slots_.size());
-        for (std::size_t k = 0; k < slots_.size(); ++k) index_.emplace(slots_[k], k);
-        indexed_ = true;
+    if (!index_ && slots_.size() > kIndexFrom) {
+        index_ = std::make_unique<std::unordered_map<std::int32_t, std::size_t>>();
+        index_->reserve(slots_.size());
+        for (std::size_t k = 0; k < slots_.size(); ++k) index_->emplace(slots_[k].index, k);
     }
-    if (indexed_) {
-        const auto it = index_.find(i);
-        return it == index_.end() ? npos : it->second;
+    if (index_) {
+        const auto it = index_->find(i);
+        return it == index_->end() ? npos : it->second;
     }
     for (std::size_t k = 0; k < slots_.size(); ++k)
-        if (slots_[k] == i) return k;
+        if (slots_[k].index == i) return k;
     return npos;
 }
 
 void OrderedIndices::append(std::int32_t i) {
-    slots_.push_back(i);
-    counts_.push_back(1);
+    slots_.push_back({i, 1});
     ++live_;
-    if (indexed_) index_.emplace(i, slots_.size() - 1);
+    if (index_) index_->emplace(i, slots_.size() - 1);
 }
 
 bool OrderedIndices::erase(std::int32_t i) {
@@ -87,13 +98,12 @@ bool OrderedIndices::erase(std::int32_t i) {
 
 void OrderedIndices::eraseAt(std::size_t pos) {
     --live_;
-    if (!indexed_) {
+    if (!index_) {
         slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
-        counts_.erase(counts_.begin() + static_cast<std::ptrdiff_t>(pos));
         return;
     }
-    index_.erase(slots_[pos]);
-    slots_[pos] = -1;
+    index_->erase(slots_[pos].index);
+    slots_[pos].index = -1;
     ++deadCount_;
     if (deadCount_ > 32 && deadCount_ > live_) compact();
 }
@@ -101,25 +111,23 @@ void OrderedIndices::eraseAt(std::size_t pos) {
 void OrderedIndices::addOne(std::int32_t i) {
     const std::size_t pos = find(i);
     if (pos == npos) append(i);
-    else ++counts_[pos];
+    else ++slots_[pos].count;
 }
 
 void OrderedIndices::removeOne(std::int32_t i) {
     const std::size_t pos = find(i);
-    if (pos != npos && --counts_[pos] <= 0) eraseAt(pos);
+    if (pos != npos && --slots_[pos].count <= 0) eraseAt(pos);
 }
 
 void OrderedIndices::compact() {
     std::size_t out = 0;
     for (std::size_t k = 0; k < slots_.size(); ++k) {
-        if (slots_[k] < 0) continue;
+        if (slots_[k].index < 0) continue;
         slots_[out] = slots_[k];
-        counts_[out] = counts_[k];
-        index_[slots_[out]] = out;
+        (*index_)[slots_[out].index] = out;
         ++out;
     }
     slots_.resize(out);
-    counts_.resize(out);
     deadCount_ = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,12 @@ namespace detail {
 // Each index can also carry a count of how often it was added.
 class OrderedIndices {
 public:
+    OrderedIndices() = default;
+    OrderedIndices(const OrderedIndices& other);
+    OrderedIndices& operator=(const OrderedIndices& other);
+    OrderedIndices(OrderedIndices&&) noexcept = default;
+    OrderedIndices& operator=(OrderedIndices&&) noexcept = default;
+
     bool contains(std::int32_t i) const { return find(i) != npos; }
     void append(std::int32_t i);  // i must not be in the list
     bool erase(std::int32_t i);
@@ -45,21 +52,24 @@ public:
 
     template <class F>
     void forEach(F&& f) const {
-        for (const std::int32_t i : slots_)
-            if (i >= 0) f(i);
+        for (const Entry& entry : slots_)
+            if (entry.index >= 0) f(entry.index);
     }
 
 private:
+    struct Entry {
+        std::int32_t index;  // -1 where erased, only once indexed
+        std::int32_t count;
+    };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
     std::size_t find(std::int32_t i) const;
     void eraseAt(std::size_t pos);
     void compact();
 
-    std::vector<std::int32_t> slots_;  // -1 where erased, only once indexed
-    std::vector<std::int32_t> counts_;  // parallel to slots_
-    mutable std::unordered_map<std::int32_t, std::size_t> index_;
-    mutable bool indexed_ = false;
+    std::vector<Entry> slots_;
+    // Position of each index, made on the first search of a long list.
+    mutable std::unique_ptr<std::unordered_map<std::int32_t, std::size_t>> index_;
     std::size_t live_ = 0;
     std::size_t deadCount_ = 0;
 };
