@@ -162,7 +162,8 @@ public:
     std::vector<EdgeObj> nodeEdges(const std::string& v) const;
     std::vector<EdgeObj> nodeEdges(const std::string& v, const std::string& other) const;
     // f(const EdgeObj&, const EdgeLabel&) for each edge into (out of) v, in
-    // the order of inEdges(v) (outEdges(v)), without copies.
+    // the order of inEdges(v) (outEdges(v)), without copies; f must not
+    // change the graph.
     template <class F>
     void forEachInEdge(const std::string& v, F&& f) const {
         forEachEdgeOf(v, true, f);
@@ -239,8 +240,9 @@ private:
     std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
     std::unordered_map<std::string, std::int32_t, IdHash> edgeIndex_;
     detail::OrderedIndices rootChildren_;
-    // nodes() in sortIds order, rebuilt after the node set changes. Like the
-    // rest of the graph, it is not safe to read from two threads at once.
+    // nodes() in sortIds order, rebuilt after the node set changes. With
+    // the lazily made list indexes, this makes even const reads unsafe from
+    // two threads at once.
     mutable std::vector<std::string> sortedIds_;
     mutable bool sortedValid_ = false;
     std::uint32_t idCounter_ = 0;
