@@ -9,13 +9,12 @@ std::vector<BarycenterEntry> barycenter(const Graph& g, const std::vector<std::s
         BarycenterEntry entry{v, std::nullopt, std::nullopt};
         double sum = 0.0;
         double total = 0.0;
-        for (const EdgeObj& e : g.inEdges(v)) {
-            const EdgeLabel* edge = g.edgeConst(e);
+        g.forEachInEdge(v, [&](const EdgeObj& e, const EdgeLabel& edge) {
             const NodeLabel* tail = g.nodeConst(e.v);
-            if (!edge || !tail || !tail->order) continue;
-            total += edge->weight;
-            sum += *tail->order * edge->weight;
-        }
+            if (!tail || !tail->order) return;
+            total += edge.weight;
+            sum += *tail->order * edge.weight;
+        });
         if (total != 0.0) {
             entry.barycenter = sum / total;
             entry.weight = total;

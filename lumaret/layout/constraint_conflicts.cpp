@@ -80,12 +80,16 @@ std::vector<ResolvedEntry> resolveConstraintConflicts(const std::vector<Barycent
         record.weight = entry.weight;
         records[entry.v] = std::move(record);
     }
-    for (const EdgeObj& e : constraints.edges()) {
-        const auto tail = records.find(e.v);
-        const auto head = records.find(e.w);
-        if (tail == records.end() || head == records.end()) continue;
-        ++head->second.indegree;
-        tail->second.out.push_back(&head->second);
+    // Each tail's constraints in the order they were added, as a walk over
+    // every constraint would meet them.
+    for (const std::string& v : firstSeen) {
+        WorkRecord& tail = records.at(v);
+        constraints.forEachOutEdge(v, [&](const EdgeObj& e, const EdgeLabel&) {
+            const auto head = records.find(e.w);
+            if (head == records.end()) return;
+            ++head->second.indegree;
+            tail.out.push_back(&head->second);
+        });
     }
 
     std::vector<WorkRecord*> stack;

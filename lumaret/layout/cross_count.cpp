@@ -21,11 +21,10 @@ double twoLayerCrossings(const Graph& g, const std::vector<std::string>& north,
     std::vector<std::pair<std::int32_t, double>> own;
     for (const std::string& v : north) {
         own.clear();
-        for (const EdgeObj& e : g.outEdges(v)) {
+        g.forEachOutEdge(v, [&](const EdgeObj& e, const EdgeLabel& label) {
             const auto it = southPos.find(e.w);
-            if (it == southPos.end()) continue;
-            own.emplace_back(it->second, g.edgeConst(e)->weight);
-        }
+            if (it != southPos.end()) own.emplace_back(it->second, label.weight);
+        });
         std::stable_sort(own.begin(), own.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         entries.insert(entries.end(), own.begin(), own.end());

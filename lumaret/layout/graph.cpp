@@ -1,5 +1,6 @@
 #include "lumaret/layout/graph.hpp"
 
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -51,81 +52,110 @@ std::string edgeKey(bool directed, const EdgeObj& e) {
     return edgeKey(directed, e.v, e.w, e.name);
 }
 
-// ---------------------------------------------------------------- OrderedIds
+// ------------------------------------------------------------ OrderedIndices
 
 namespace detail {
 
-std::size_t OrderedIds::find(const std::string& id) const {
-    if (indexed_) {
-        const auto it = index_.find(id);
-        return it == index_.end() ? npos : it->second;
+OrderedIndices::OrderedIndices(const OrderedIndices& other)
+    : slots_(other.slots_),
+      index_(other.index_ ? std::make_unique<std::unordered_map<std::int32_t, std::size_t>>(*other.index_)
+                          : nullptr),
+      live_(other.live_),
+      deadCount_(other.deadCount_) {}
+
+OrderedIndices& OrderedIndices::operator=(const OrderedIndices& other) {
+    if (this != &other) *this = OrderedIndices(other);
+    return *this;
+}
+
+std::size_t OrderedIndices::find(std::int32_t i) const {
+    if (!index_ && slots_.size() > kIndexFrom) {
+        index_ = std::make_unique<std::unordered_map<std::int32_t, std::size_t>>();
+        index_->reserve(slots_.size());
+        for (std::size_t k = 0; k < slots_.size(); ++k) index_->emplace(slots_[k].index, k);
     }
-    for (std::size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i] == id) return i;
+    if (index_) {
+        const auto it = index_->find(i);
+        return it == index_->end() ? npos : it->second;
+    }
+    for (std::size_t k = 0; k < slots_.size(); ++k)
+        if (slots_[k].index == i) return k;
     return npos;
 }
 
-void OrderedIds::append(const std::string& id) {
-    slots_.push_back(id);
+void OrderedIndices::append(std::int32_t i) {
+    slots_.push_back({i, 1});
     ++live_;
-    if (indexed_) {
-        dead_.push_back(false);
-        index_.emplace(id, slots_.size() - 1);
-    } else if (live_ > kIndexFrom) {
-        dead_.assign(slots_.size(), false);
-        index_.reserve(slots_.size());
-        for (std::size_t i = 0; i < slots_.size(); ++i) index_.emplace(slots_[i], i);
-        indexed_ = true;
-    }
+    if (index_) index_->emplace(i, slots_.size() - 1);
 }
 
-bool OrderedIds::erase(const std::string& id) {
-    const std::size_t pos = find(id);
+bool OrderedIndices::erase(std::int32_t i) {
+    const std::size_t pos = find(i);
     if (pos == npos) return false;
-    --live_;
-    if (!indexed_) {
-        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
-        return true;
-    }
-    index_.erase(id);
-    dead_[pos] = true;
-    ++deadCount_;
-    if (deadCount_ > 32 && deadCount_ > live_) compact();
+    eraseAt(pos);
     return true;
 }
 
-void OrderedIds::compact() {
+void OrderedIndices::eraseAt(std::size_t pos) {
+    --live_;
+    if (!index_) {
+        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
+        return;
+    }
+    index_->erase(slots_[pos].index);
+    slots_[pos].index = -1;
+    ++deadCount_;
+    if (deadCount_ > 32 && deadCount_ > live_) compact();
+}
+
+void OrderedIndices::addOne(std::int32_t i) {
+    const std::size_t pos = find(i);
+    if (pos == npos) append(i);
+    else ++slots_[pos].count;
+}
+
+void OrderedIndices::removeOne(std::int32_t i) {
+    const std::size_t pos = find(i);
+    if (pos != npos && --slots_[pos].count <= 0) eraseAt(pos);
+}
+
+void OrderedIndices::compact() {
     std::size_t out = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        if (dead_[i]) continue;
-        if (out != i) slots_[out] = std::move(slots_[i]);
-        index_[slots_[out]] = out;
+    for (std::size_t k = 0; k < slots_.size(); ++k) {
+        if (slots_[k].index < 0) continue;
+        slots_[out] = slots_[k];
+        (*index_)[slots_[out].index] = out;
         ++out;
     }
     slots_.resize(out);
-    dead_.assign(out, false);
     deadCount_ = 0;
-}
-
-std::vector<std::string> OrderedIds::list() const {
-    std::vector<std::string> out;
-    out.reserve(live_);
-    forEach([&](const std::string& id) { out.push_back(id); });
-    return out;
 }
 
 }  // namespace detail
 
 // ------------------------------------------------------------ construction
 
+std::size_t Graph::IdHash::operator()(const std::string& s) const noexcept {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    std::size_t k = 0;
+    for (; k + 8 <= s.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + k, 8);
+        h = (h ^ word) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, s.data() + k, s.size() - k);
+    h = (h ^ rest) * 0xc4ceb9fe1a85ec53ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 Graph::Graph(GraphOptions options)
     : options_(options),
       nodeLabelFn_([](const std::string&) { return NodeLabel{}; }),
       edgeLabelFn_([](const std::string&, const std::string&, const std::optional<std::string>&) {
           return EdgeLabel{};
-      }) {
-    if (options_.compound) children_[reservedId()];
-}
+      }) {}
 
 Graph& Graph::setGraph(const GraphLabel& label) {
     label_ = label;
@@ -153,18 +183,37 @@ Graph& Graph::setDefaultEdgeLabelFn(EdgeLabelFn fn) {
     return *this;
 }
 
+std::vector<std::string> Graph::idsOf(const detail::OrderedIndices& slots) const {
+    std::vector<std::string> out;
+    out.reserve(slots.size());
+    slots.forEach([&](std::int32_t i) { out.push_back(nodeSlots_[static_cast<std::size_t>(i)].id); });
+    return out;
+}
+
 // ------------------------------------------------------------------- nodes
 
-std::vector<std::string> Graph::nodes() const { return sortIds(nodeList_.list()); }
+const std::vector<std::string>& Graph::nodeIds() const {
+    if (!sortedValid_) {
+        std::vector<std::string> ids;
+        ids.reserve(nodeIndex_.size());
+        for (const NodeSlot& node : nodeSlots_)
+            if (node.live) ids.push_back(node.id);
+        sortedIds_ = sortIds(ids);
+        sortedValid_ = true;
+    }
+    return sortedIds_;
+}
+
+std::vector<std::string> Graph::nodes() const { return nodeIds(); }
 
 NodeLabel* Graph::node(const std::string& v) {
-    const auto it = nodes_.find(v);
-    return it == nodes_.end() ? nullptr : &it->second;
+    const std::int32_t slot = slotOf(v);
+    return slot < 0 ? nullptr : &nodeSlots_[static_cast<std::size_t>(slot)].label;
 }
 
 const NodeLabel* Graph::nodeConst(const std::string& v) const {
-    const auto it = nodes_.find(v);
-    return it == nodes_.end() ? nullptr : &it->second;
+    const std::int32_t slot = slotOf(v);
+    return slot < 0 ? nullptr : &nodeSlots_[static_cast<std::size_t>(slot)].label;
 }
 
 Graph& Graph::setNode(const std::string& v) {
@@ -172,20 +221,27 @@ Graph& Graph::setNode(const std::string& v) {
     return setNode(v, nodeLabelFn_(v));
 }
 
+std::int32_t Graph::ensureNode(const std::string& v) {
+    if (const std::int32_t slot = slotOf(v); slot >= 0) return slot;
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    setNode(v, nodeLabelFn_(v));
+    return slot;
+}
+
 Graph& Graph::setNode(const std::string& v, const NodeLabel& label) {
-    if (const auto it = nodes_.find(v); it != nodes_.end()) {
-        if (&it->second != &label) it->second = label;
+    if (const std::int32_t slot = slotOf(v); slot >= 0) {
+        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(slot)].label;
+        if (&stored != &label) stored = label;
         return *this;
     }
-    const std::string id = v;  // v may live in a label that a rehash moves
-    nodes_.emplace(id, label);
-    nodeList_.append(id);
-    if (options_.compound) {
-        parents_[id] = reservedId();
-        children_[id];
-        children_[reservedId()].append(id);
-    }
-    adjacency_[id];
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    // v or the label may live in this graph; a deque grows without moving.
+    NodeSlot& node = nodeSlots_.emplace_back();
+    node.id = v;
+    node.label = label;
+    nodeIndex_.emplace(node.id, slot);
+    if (options_.compound) rootChildren_.append(slot);
+    sortedValid_ = false;
     return *this;
 }
 
@@ -199,28 +255,35 @@ Graph& Graph::setNodes(const std::vector<std::string>& ids, const NodeLabel& lab
     return *this;
 }
 
+void Graph::detachFromParent(NodeSlot& node, std::int32_t slot) {
+    if (node.parent < 0) rootChildren_.erase(slot);
+    else nodeSlots_[static_cast<std::size_t>(node.parent)].children.erase(slot);
+}
+
 Graph& Graph::removeNode(const std::string& id) {
-    if (!hasNode(id)) return *this;
-    const std::string v = id;
-    nodes_.erase(v);
-    nodeList_.erase(v);
+    const std::int32_t slot = slotOf(id);
+    if (slot < 0) return *this;
+    NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+    nodeIndex_.erase(node.id);
+    node.live = false;
+    sortedValid_ = false;
     if (options_.compound) {
-        if (const auto p = parents_.find(v); p != parents_.end()) {
-            if (const auto list = children_.find(p->second); list != children_.end())
-                list->second.erase(v);
-            parents_.erase(p);
-        }
-        if (const auto own = children_.find(v); own != children_.end()) {
-            for (const std::string& child : own->second.list()) setParent(child);
-            children_.erase(v);
-        }
+        detachFromParent(node, slot);
+        node.parent = -1;
+        node.children.forEach([&](std::int32_t child) {
+            NodeSlot& c = nodeSlots_[static_cast<std::size_t>(child)];
+            c.parent = -1;
+            rootChildren_.append(child);
+        });
+        node.children = {};
     }
-    const auto adj = adjacency_.find(v);
-    if (adj != adjacency_.end()) {
-        for (const std::string& key : adj->second.inKeys.list()) removeEdgeByKey(key);
-        for (const std::string& key : adj->second.outKeys.list()) removeEdgeByKey(key);
-        adjacency_.erase(adj);
-    }
+    std::vector<std::int32_t> edges;
+    edges.reserve(node.inEdges.size() + node.outEdges.size());
+    node.inEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
+    node.outEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
+    for (const std::int32_t e : edges) removeEdgeSlot(e);
+    node = NodeSlot{};
+    node.live = false;
     return *this;
 }
 
@@ -228,8 +291,9 @@ Graph& Graph::removeNode(const std::string& id) {
 
 std::vector<EdgeObj> Graph::edges() const {
     std::vector<EdgeObj> out;
-    out.reserve(edges_.size());
-    edgeKeys_.forEach([&](const std::string& key) { out.push_back(edges_.at(key).obj); });
+    out.reserve(edgeIndex_.size());
+    for (const EdgeSlot& edge : edgeSlots_)
+        if (edge.live) out.push_back(edge.obj);
     return out;
 }
 
@@ -239,7 +303,7 @@ bool Graph::hasEdge(const std::string& v, const std::string& w) const {
 
 bool Graph::hasEdge(const std::string& v, const std::string& w,
                     const std::optional<std::string>& name) const {
-    return edges_.count(edgeKey(options_.directed, v, w, name)) != 0;
+    return edgeIndex_.count(edgeKey(options_.directed, v, w, name)) != 0;
 }
 
 bool Graph::hasEdge(const EdgeObj& e) const { return hasEdge(e.v, e.w, e.name); }
@@ -250,8 +314,8 @@ EdgeLabel* Graph::edge(const std::string& v, const std::string& w) {
 
 EdgeLabel* Graph::edge(const std::string& v, const std::string& w,
                        const std::optional<std::string>& name) {
-    const auto it = edges_.find(edgeKey(options_.directed, v, w, name));
-    return it == edges_.end() ? nullptr : &it->second.label;
+    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
+    return it == edgeIndex_.end() ? nullptr : &edgeSlots_[static_cast<std::size_t>(it->second)].label;
 }
 
 EdgeLabel* Graph::edge(const EdgeObj& e) { return edge(e.v, e.w, e.name); }
@@ -262,8 +326,8 @@ const EdgeLabel* Graph::edgeConst(const std::string& v, const std::string& w) co
 
 const EdgeLabel* Graph::edgeConst(const std::string& v, const std::string& w,
                                   const std::optional<std::string>& name) const {
-    const auto it = edges_.find(edgeKey(options_.directed, v, w, name));
-    return it == edges_.end() ? nullptr : &it->second.label;
+    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
+    return it == edgeIndex_.end() ? nullptr : &edgeSlots_[static_cast<std::size_t>(it->second)].label;
 }
 
 const EdgeLabel* Graph::edgeConst(const EdgeObj& e) const { return edgeConst(e.v, e.w, e.name); }
@@ -292,37 +356,44 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
     // An empty name would be stored under a key that its EdgeObj, which has
     // no name, cannot rebuild.
     if (name && name->empty()) throw std::runtime_error("Cannot set an edge with an empty name");
-    const std::string key = edgeKey(options_.directed, v, w, name);
-    if (const auto it = edges_.find(key); it != edges_.end()) {
+    std::string key = edgeKey(options_.directed, v, w, name);
+    if (const auto it = edgeIndex_.find(key); it != edgeIndex_.end()) {
         if (labelGiven) {
-            if (!label) it->second.label = EdgeLabel{};
-            else if (label != &it->second.label) it->second.label = *label;
+            EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(it->second)].label;
+            if (!label) stored = EdgeLabel{};
+            else if (label != &stored) stored = *label;
         }
         return *this;
     }
     if (name && !options_.multigraph)
         throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
 
-    setNode(v);
-    setNode(w);
+    const std::int32_t vSlot = ensureNode(v);
+    const std::int32_t wSlot = ensureNode(w);
     // Copies first: v, w, name or the label may live inside this graph.
-    StoredEdge stored{makeEdgeObj(options_.directed, v, w, name), EdgeLabel{}};
+    EdgeSlot stored;
+    stored.obj = makeEdgeObj(options_.directed, v, w, name);
     if (labelGiven) {
         if (label) stored.label = *label;
     } else {
         stored.label = edgeLabelFn_(v, w, name);
     }
-    const std::string tail = stored.obj.v;
-    const std::string head = stored.obj.w;
-    edges_.emplace(key, std::move(stored));
-    edgeKeys_.append(key);
+    const bool swapped = !options_.directed && v > w;
+    stored.tail = swapped ? wSlot : vSlot;
+    stored.head = swapped ? vSlot : wSlot;
+    stored.key = key;
+    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
+    const std::int32_t tail = stored.tail;
+    const std::int32_t head = stored.head;
+    edgeSlots_.push_back(std::move(stored));
+    edgeIndex_.emplace(std::move(key), slot);
 
-    Adjacency& out = adjacency_[tail];
-    Adjacency& in = adjacency_[head];
-    if (++out.successorCounts[head] == 1) out.successors.append(head);
-    if (++in.predecessorCounts[tail] == 1) in.predecessors.append(tail);
-    in.inKeys.append(key);
-    out.outKeys.append(key);
+    NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
+    NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
+    out.successors.addOne(head);
+    in.predecessors.addOne(tail);
+    in.inEdges.append(slot);
+    out.outEdges.append(slot);
     return *this;
 }
 
@@ -332,36 +403,29 @@ Graph& Graph::removeEdge(const std::string& v, const std::string& w) {
 
 Graph& Graph::removeEdge(const std::string& v, const std::string& w,
                          const std::optional<std::string>& name) {
-    return removeEdgeByKey(edgeKey(options_.directed, v, w, name));
+    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
+    if (it == edgeIndex_.end()) return *this;
+    return removeEdgeSlot(it->second);
 }
 
 Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name); }
 
-Graph& Graph::removeEdgeByKey(const std::string& keyRef) {
-    const auto it = edges_.find(keyRef);
-    if (it == edges_.end()) return *this;
-    const std::string key = keyRef;
-    const std::string tail = it->second.obj.v;
-    const std::string head = it->second.obj.w;
-    edges_.erase(it);
-    edgeKeys_.erase(key);
+Graph& Graph::removeEdgeSlot(std::int32_t e) {
+    EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+    if (!edge.live) return *this;
+    edgeIndex_.erase(edge.key);
+    edge.live = false;
+    const std::int32_t tail = edge.tail;
+    const std::int32_t head = edge.head;
+    edge = EdgeSlot{};
+    edge.live = false;
 
-    Adjacency& out = adjacency_[tail];
-    Adjacency& in = adjacency_[head];
-    if (const auto c = in.predecessorCounts.find(tail); c != in.predecessorCounts.end()) {
-        if (--c->second <= 0) {
-            in.predecessorCounts.erase(c);
-            in.predecessors.erase(tail);
-        }
-    }
-    if (const auto c = out.successorCounts.find(head); c != out.successorCounts.end()) {
-        if (--c->second <= 0) {
-            out.successorCounts.erase(c);
-            out.successors.erase(head);
-        }
-    }
-    in.inKeys.erase(key);
-    out.outKeys.erase(key);
+    NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
+    NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
+    in.predecessors.removeOne(tail);
+    out.successors.removeOne(head);
+    in.inEdges.erase(e);
+    out.outEdges.erase(e);
     return *this;
 }
 
@@ -370,40 +434,52 @@ Graph& Graph::removeEdgeByKey(const std::string& keyRef) {
 Graph& Graph::setParent(const std::string& id, const std::optional<std::string>& parentId) {
     if (!options_.compound) throw std::runtime_error("Cannot set parent in a non-compound graph");
     const std::string v = id;
-    std::string p = reservedId();
+    std::int32_t p = -1;
     if (parentId) {
-        p = *parentId;
-        for (std::optional<std::string> step = p; step; step = parent(*step)) {
+        const std::string parentCopy = *parentId;
+        for (std::optional<std::string> step = parentCopy; step; step = parent(*step)) {
             if (*step == v)
-                throw std::runtime_error("Setting " + p + " as parent of " + v +
+                throw std::runtime_error("Setting " + parentCopy + " as parent of " + v +
                                          " would create a cycle");
         }
-        setNode(p);
+        setNode(parentCopy);
+        // A node named like the root is made, but the root stays the parent.
+        if (parentCopy != reservedId()) p = slotOf(parentCopy);
     }
     setNode(v);
-    if (const auto old = parents_.find(v); old != parents_.end()) {
-        if (const auto list = children_.find(old->second); list != children_.end())
-            list->second.erase(v);
-    }
-    parents_[v] = p;
-    detail::OrderedIds& siblings = children_[p];
-    if (!siblings.contains(v)) siblings.append(v);
+    const std::int32_t slot = slotOf(v);
+    NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+    detachFromParent(node, slot);
+    node.parent = p;
+    detail::OrderedIndices& siblings =
+        p < 0 ? rootChildren_ : nodeSlots_[static_cast<std::size_t>(p)].children;
+    siblings.append(slot);
     return *this;
 }
 
 std::optional<std::string> Graph::parent(const std::string& v) const {
     if (!options_.compound) return std::nullopt;
-    const auto it = parents_.find(v);
-    if (it == parents_.end() || it->second == reservedId()) return std::nullopt;
-    return it->second;
+    const std::int32_t slot = slotOf(v);
+    if (slot < 0) return std::nullopt;
+    const std::int32_t p = nodeSlots_[static_cast<std::size_t>(slot)].parent;
+    if (p < 0) return std::nullopt;
+    return nodeSlots_[static_cast<std::size_t>(p)].id;
 }
 
 std::vector<std::string> Graph::children(const std::optional<std::string>& v) const {
     const bool root = !v || *v == reservedId();
     if (!options_.compound) return root ? nodes() : std::vector<std::string>{};
-    const auto it = children_.find(root ? reservedId() : *v);
-    if (it == children_.end()) return {};
-    return sortIds(it->second.list());
+    if (root) return sortIds(idsOf(rootChildren_));
+    const std::int32_t slot = slotOf(*v);
+    if (slot < 0) return {};
+    return sortIds(idsOf(nodeSlots_[static_cast<std::size_t>(slot)].children));
+}
+
+bool Graph::hasChildren(const std::string& v) const {
+    if (!options_.compound) return v == reservedId() && !nodeIndex_.empty();
+    if (v == reservedId()) return !rootChildren_.empty();
+    const std::int32_t slot = slotOf(v);
+    return slot >= 0 && !nodeSlots_[static_cast<std::size_t>(slot)].children.empty();
 }
 
 }  // namespace lumaret::layout

@@ -7,7 +7,7 @@ namespace lumaret::layout {
 Graph mergeParallelEdges(const Graph& g) {
     Graph out(GraphOptions{true, false, false});
     out.setGraph(g.graphConst());
-    for (const std::string& v : g.nodes())
+    for (const std::string& v : g.nodeIds())
         if (const NodeLabel* label = g.nodeConst(v)) out.setNode(v, *label);
     for (const EdgeObj& e : g.edges()) {
         EdgeLabel merged;
@@ -26,8 +26,8 @@ Graph mergeParallelEdges(const Graph& g) {
 Graph copyLeafGraph(const Graph& g) {
     Graph out(GraphOptions{true, g.isMultigraph(), false});
     out.setGraph(g.graphConst());
-    for (const std::string& v : g.nodes()) {
-        if (!g.children(v).empty()) continue;
+    for (const std::string& v : g.nodeIds()) {
+        if (g.hasChildren(v)) continue;
         if (const NodeLabel* label = g.nodeConst(v)) out.setNode(v, *label);
     }
     for (const EdgeObj& e : g.edges()) out.setEdge(e, g.edgeConst(e));

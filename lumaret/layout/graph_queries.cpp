@@ -9,32 +9,30 @@ namespace lumaret::layout {
 
 std::vector<std::string> Graph::sources() const {
     std::vector<std::string> out;
-    for (const std::string& v : nodes()) {
-        const auto it = adjacency_.find(v);
-        if (it == adjacency_.end() || it->second.inKeys.empty()) out.push_back(v);
+    for (const std::string& v : nodeIds()) {
+        if (nodeSlots_[static_cast<std::size_t>(slotOf(v))].inEdges.empty()) out.push_back(v);
     }
     return out;
 }
 
 std::vector<std::string> Graph::sinks() const {
     std::vector<std::string> out;
-    for (const std::string& v : nodes()) {
-        const auto it = adjacency_.find(v);
-        if (it == adjacency_.end() || it->second.outKeys.empty()) out.push_back(v);
+    for (const std::string& v : nodeIds()) {
+        if (nodeSlots_[static_cast<std::size_t>(slotOf(v))].outEdges.empty()) out.push_back(v);
     }
     return out;
 }
 
 std::vector<std::string> Graph::predecessors(const std::string& v) const {
-    const auto it = adjacency_.find(v);
-    if (it == adjacency_.end()) return {};
-    return sortIds(it->second.predecessors.list());
+    const std::int32_t slot = slotOf(v);
+    if (slot < 0) return {};
+    return sortIds(idsOf(nodeSlots_[static_cast<std::size_t>(slot)].predecessors));
 }
 
 std::vector<std::string> Graph::adjacentNodes(const std::string& v) const {
-    const auto it = adjacency_.find(v);
-    if (it == adjacency_.end()) return {};
-    return sortIds(it->second.successors.list());
+    const std::int32_t slot = slotOf(v);
+    if (slot < 0) return {};
+    return sortIds(idsOf(nodeSlots_[static_cast<std::size_t>(slot)].successors));
 }
 
 std::vector<std::string> Graph::neighbors(const std::string& v) const {
@@ -48,19 +46,14 @@ std::vector<std::string> Graph::neighbors(const std::string& v) const {
 
 bool Graph::isLeaf(const std::string& v) const {
     if (!options_.directed) return neighbors(v).empty();
-    const auto it = adjacency_.find(v);
-    return it == adjacency_.end() || it->second.successors.empty();
+    const std::int32_t slot = slotOf(v);
+    return slot < 0 || nodeSlots_[static_cast<std::size_t>(slot)].successors.empty();
 }
 
 std::vector<EdgeObj> Graph::edgesOf(const std::string& v, bool incoming) const {
     std::vector<EdgeObj> out;
-    const auto it = adjacency_.find(v);
-    if (it == adjacency_.end()) return out;
-    const detail::OrderedIds& keys = incoming ? it->second.inKeys : it->second.outKeys;
-    out.reserve(keys.size());
-    keys.forEach([&](const std::string& key) {
-        if (const auto e = edges_.find(key); e != edges_.end()) out.push_back(e->second.obj);
-    });
+    const auto push = [&](const EdgeObj& e, const EdgeLabel&) { out.push_back(e); };
+    forEachEdgeOf(v, incoming, push);
     return out;
 }
 
@@ -68,8 +61,9 @@ std::vector<EdgeObj> Graph::inEdges(const std::string& v) const { return edgesOf
 
 std::vector<EdgeObj> Graph::inEdges(const std::string& v, const std::string& u) const {
     std::vector<EdgeObj> out;
-    for (EdgeObj& e : edgesOf(v, true))
-        if (e.v == u) out.push_back(std::move(e));
+    forEachInEdge(v, [&](const EdgeObj& e, const EdgeLabel&) {
+        if (e.v == u) out.push_back(e);
+    });
     return out;
 }
 
@@ -77,8 +71,9 @@ std::vector<EdgeObj> Graph::outEdges(const std::string& v) const { return edgesO
 
 std::vector<EdgeObj> Graph::outEdges(const std::string& v, const std::string& w) const {
     std::vector<EdgeObj> out;
-    for (EdgeObj& e : edgesOf(v, false))
-        if (e.w == w) out.push_back(std::move(e));
+    forEachOutEdge(v, [&](const EdgeObj& e, const EdgeLabel&) {
+        if (e.w == w) out.push_back(e);
+    });
     return out;
 }
 
@@ -98,14 +93,12 @@ Graph Graph::filterNodes(const std::function<bool(const std::string&)>& keep) co
     if (!keep) throw std::bad_function_call();
     Graph copy(options_);
     copy.setGraph(label_);
-    nodeList_.forEach([&](const std::string& v) {
-        if (keep(v)) copy.setNode(v, nodes_.at(v));
-    });
-    edgeKeys_.forEach([&](const std::string& key) {
-        const StoredEdge& e = edges_.at(key);
-        if (copy.hasNode(e.obj.v) && copy.hasNode(e.obj.w))
+    for (const NodeSlot& node : nodeSlots_)
+        if (node.live && keep(node.id)) copy.setNode(node.id, node.label);
+    for (const EdgeSlot& e : edgeSlots_) {
+        if (e.live && copy.hasNode(e.obj.v) && copy.hasNode(e.obj.w))
             copy.setEdge(e.obj.v, e.obj.w, &e.label, e.obj.name);
-    });
+    }
     if (options_.compound) {
         // Each kept node goes under its nearest kept ancestor; the memo holds
         // the answer found at the end of each walk up.
@@ -122,7 +115,7 @@ Graph Graph::filterNodes(const std::function<bool(const std::string&)>& keep) co
                 current = *p;
             }
         };
-        for (const std::string& v : sortIds(copy.nodeList_.list())) copy.setParent(v, findParent(v));
+        for (const std::string& v : copy.nodes()) copy.setParent(v, findParent(v));
     }
     return copy;
 }

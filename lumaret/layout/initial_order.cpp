@@ -10,12 +10,12 @@ std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
     // Leaves with their rank (unset counts as 0), sorted stably by it.
     std::vector<std::pair<std::int32_t, std::string>> leaves;
     std::int32_t maxRank = 0;
-    for (std::string& v : g.nodes()) {
-        if (!g.children(v).empty()) continue;
+    for (const std::string& v : g.nodeIds()) {
+        if (g.hasChildren(v)) continue;
         const NodeLabel* label = g.nodeConst(v);
         const std::int32_t rank = label && label->rank ? *label->rank : 0;
         maxRank = std::max(maxRank, rank);
-        leaves.emplace_back(rank, std::move(v));
+        leaves.emplace_back(rank, v);
     }
     std::vector<std::vector<std::string>> layers(static_cast<std::size_t>(maxRank) + 1);
     std::stable_sort(leaves.begin(), leaves.end(),

@@ -15,6 +15,34 @@ std::string freshRootId(Graph& g) {
     return root;
 }
 
+// A member's label without the maps, lists and edge records that the
+// ordering never reads from a layer graph, which keeps the copies cheap.
+NodeLabel layerLabel(const NodeLabel& label) {
+    NodeLabel out;
+    out.width = label.width;
+    out.height = label.height;
+    out.secondFlag = label.secondFlag;
+    out.isGroup = label.isGroup;
+    out.x = label.x;
+    out.y = label.y;
+    out.rank = label.rank;
+    out.order = label.order;
+    out.dummy = label.dummy;
+    out.low = label.low;
+    out.lim = label.lim;
+    out.labelpos = label.labelpos;
+    out.layerBorderLeft = label.layerBorderLeft;
+    out.layerBorderRight = label.layerBorderRight;
+    out.borderTop = label.borderTop;
+    out.borderBottom = label.borderBottom;
+    out.insetTop = label.insetTop;
+    out.insetSide = label.insetSide;
+    out.minRank = label.minRank;
+    out.maxRank = label.maxRank;
+    out.borderType = label.borderType;
+    return out;
+}
+
 Graph emptyLayerGraph(const Graph& g, const std::string& root) {
     Graph result(GraphOptions{true, false, true});
     GraphLabel graphLabel;
@@ -22,23 +50,29 @@ Graph emptyLayerGraph(const Graph& g, const std::string& root) {
     result.setGraph(graphLabel);
     result.setDefaultNodeLabelFn([&g](const std::string& v) {
         const NodeLabel* label = g.nodeConst(v);
-        return label ? *label : NodeLabel{};
+        return label ? layerLabel(*label) : NodeLabel{};
     });
     return result;
 }
 
 void addMember(Graph& result, const Graph& g, const std::string& v, const NodeLabel& label,
                std::int32_t rank, Relationship relationship) {
-    result.setNode(v, label);
+    result.setNode(v, layerLabel(label));
     result.setParent(v, g.parent(v).value_or(result.graphConst().root));
-    const bool incoming = relationship == Relationship::InEdges;
-    for (const EdgeObj& e : incoming ? g.inEdges(v) : g.outEdges(v)) {
+    // Parallel edges fold into one whose weight is their sum; the layer
+    // graph's edge labels carry the weight alone.
+    const auto add = [&](const EdgeObj& e, const EdgeLabel& edge) {
         const std::string& u = e.v == v ? e.w : e.v;
-        const EdgeLabel* existing = result.edgeConst(u, v);
+        if (EdgeLabel* existing = result.edge(u, v)) {
+            existing->weight = existing->weight + edge.weight;
+            return;
+        }
         EdgeLabel layerEdge;
-        layerEdge.weight = (existing ? existing->weight : 0.0) + g.edgeConst(e)->weight;
+        layerEdge.weight = 0.0 + edge.weight;
         result.setEdge(u, v, &layerEdge);
-    }
+    };
+    if (relationship == Relationship::InEdges) g.forEachInEdge(v, add);
+    else g.forEachOutEdge(v, add);
     if (label.minRank) {
         NodeLabel& copy = *result.node(v);
         if (const auto it = label.borderLeft.find(rank); it != label.borderLeft.end())
@@ -65,7 +99,7 @@ std::vector<Graph> buildLayerGraphs(Graph& g, const std::vector<std::int32_t>& r
     };
 
     std::vector<std::size_t> member;
-    for (const std::string& v : g.nodes()) {
+    for (const std::string& v : g.nodeIds()) {
         const NodeLabel& label = *g.nodeConst(v);
         member.clear();
         if (label.rank)

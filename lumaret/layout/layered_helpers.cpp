@@ -7,7 +7,7 @@ namespace lumaret::layout {
 
 std::int32_t highestRank(const Graph& g) {
     std::int32_t best = -1;
-    for (const std::string& v : g.nodes())
+    for (const std::string& v : g.nodeIds())
         if (const NodeLabel* label = g.nodeConst(v); label && label->rank)
             best = std::max(best, *label->rank);
     return best;
@@ -20,7 +20,7 @@ std::vector<std::vector<std::string>> rankRows(const Graph& g) {
         std::int32_t order;
         const std::string* id;
     };
-    const std::vector<std::string> ids = g.nodes();
+    const std::vector<std::string>& ids = g.nodeIds();
     std::vector<Slot> slots;
     slots.reserve(ids.size());
     std::int32_t h = -1;

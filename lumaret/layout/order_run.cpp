@@ -29,7 +29,7 @@ void sweepLayerGraphs(Graph& g, std::vector<Graph>& layers, bool biasRight, cons
     Graph constraints(GraphOptions{true, false, false});
     for (std::size_t i = 0; i < count; ++i) constraints.setEdge(pairs[i].first, pairs[i].second);
     for (Graph& layer : layers) {
-        for (const std::string& v : layer.nodes()) {
+        for (const std::string& v : layer.nodeIds()) {
             const NodeLabel* source = g.nodeConst(v);
             if (source != nullptr && source->order) layer.node(v)->order = source->order;
         }

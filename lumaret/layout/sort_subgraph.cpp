@@ -23,7 +23,7 @@ SortResult sortSubgraph(const Graph& layer, const std::string& v, const Graph& c
     std::vector<BarycenterEntry> entries = barycenter(layer, members);
     std::unordered_map<std::string, SortResult> subgraphs;
     for (BarycenterEntry& entry : entries) {
-        if (layer.children(entry.v).empty()) continue;
+        if (!layer.hasChildren(entry.v)) continue;
         SortResult sub = sortSubgraph(layer, entry.v, constraints, biasRight);
         if (sub.barycenter) {
             if (entry.barycenter) {

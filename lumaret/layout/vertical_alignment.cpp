@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace lumaret::layout::position {
 namespace {
@@ -96,6 +97,9 @@ ConflictTable markType2Conflicts(const Graph& g, const std::vector<std::vector<s
         std::int64_t prevNorthPos = -1;
         std::optional<std::int64_t> nextNorthPos;
         std::size_t southPos = 0;
+        // The scan to the end of the layer repeats after every node; until a
+        // border moves its start or bounds it finds what it found before.
+        std::optional<std::pair<std::size_t, std::int64_t>> lastTailScan;
         for (std::size_t k = 0; k < south.size(); ++k) {
             const std::string& v = south[k];
             const NodeLabel* label = g.nodeConst(v);
@@ -109,9 +113,11 @@ ConflictTable markType2Conflicts(const Graph& g, const std::vector<std::vector<s
                         prevNorthPos = *nextNorthPos;
                     }
             }
-            if (nextNorthPos)
+            if (nextNorthPos && lastTailScan != std::make_pair(southPos, *nextNorthPos)) {
                 scan(south, southPos, south.size(), *nextNorthPos,
                      static_cast<std::int64_t>(north.size()));
+                lastTailScan = std::make_pair(southPos, *nextNorthPos);
+            }
         }
     }
     return conflicts;

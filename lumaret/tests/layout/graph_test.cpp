@@ -308,6 +308,7 @@ struct Model {
 
 void expectMatches(const Graph& g, const Model& m) {
     ASSERT_EQ(g.nodes(), sortIds(m.nodes));
+    ASSERT_EQ(g.nodeIds(), sortIds(m.nodes)) << "the cached ids follow every change";
     ASSERT_EQ(g.nodeCount(), static_cast<int>(m.nodes.size()));
     std::vector<EdgeObj> edges;
     for (const auto& e : m.edges) edges.push_back(e.second);
@@ -327,6 +328,18 @@ void expectMatches(const Graph& g, const Model& m) {
         }
         ASSERT_EQ(g.inEdges(v), in) << v;
         ASSERT_EQ(g.outEdges(v), out) << v;
+        std::vector<EdgeObj> walkedIn, walkedOut;
+        g.forEachInEdge(v, [&](const EdgeObj& e, const EdgeLabel& label) {
+            walkedIn.push_back(e);
+            EXPECT_EQ(&label, g.edgeConst(e)) << v;
+        });
+        g.forEachOutEdge(v, [&](const EdgeObj& e, const EdgeLabel& label) {
+            walkedOut.push_back(e);
+            EXPECT_EQ(&label, g.edgeConst(e)) << v;
+        });
+        ASSERT_EQ(walkedIn, in) << v;
+        ASSERT_EQ(walkedOut, out) << v;
+        ASSERT_EQ(g.hasChildren(v), !g.children(v).empty()) << v;
         // Neighbour lists are ordered by first edge; compare as sets here and
         // leave the order to the small cases above.
         Ids gp = g.predecessors(v), gs = g.adjacentNodes(v);

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,33 +28,48 @@ std::string edgeKey(bool directed, const EdgeObj& e);
 
 namespace detail {
 
-// Distinct ids in the order they were appended. Removal keeps the order of
-// the rest; long lists get an index so that lookups and removals stay cheap.
-class OrderedIds {
+// Distinct indices in the order they were appended. Removal keeps the order
+// of the rest; a long list gets an index the first time it is searched, so
+// that lookups and removals stay cheap and lists only walked need none.
+// Each index can also carry a count of how often it was added.
+class OrderedIndices {
 public:
-    bool contains(const std::string& id) const { return find(id) != npos; }
-    void append(const std::string& id);  // id must not be in the list
-    bool erase(const std::string& id);
+    OrderedIndices() = default;
+    OrderedIndices(const OrderedIndices& other);
+    OrderedIndices& operator=(const OrderedIndices& other);
+    OrderedIndices(OrderedIndices&&) noexcept = default;
+    OrderedIndices& operator=(OrderedIndices&&) noexcept = default;
+
+    bool contains(std::int32_t i) const { return find(i) != npos; }
+    void append(std::int32_t i);  // i must not be in the list
+    bool erase(std::int32_t i);
+    // Counts i once more, appending it the first time.
+    void addOne(std::int32_t i);
+    // Counts i once less, erasing it when none is left.
+    void removeOne(std::int32_t i);
     std::size_t size() const { return live_; }
     bool empty() const { return live_ == 0; }
-    std::vector<std::string> list() const;
 
     template <class F>
     void forEach(F&& f) const {
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (!indexed_ || !dead_[i]) f(slots_[i]);
+        for (const Entry& entry : slots_)
+            if (entry.index >= 0) f(entry.index);
     }
 
 private:
+    struct Entry {
+        std::int32_t index;  // -1 where erased, only once indexed
+        std::int32_t count;
+    };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
-    std::size_t find(const std::string& id) const;
+    std::size_t find(std::int32_t i) const;
+    void eraseAt(std::size_t pos);
     void compact();
 
-    std::vector<std::string> slots_;
-    std::vector<bool> dead_;  // only once indexed; unindexed lists erase in place
-    std::unordered_map<std::string, std::size_t> index_;
-    bool indexed_ = false;
+    std::vector<Entry> slots_;
+    // Position of each index, made on the first search of a long list.
+    mutable std::unique_ptr<std::unordered_map<std::int32_t, std::size_t>> index_;
     std::size_t live_ = 0;
     std::size_t deadCount_ = 0;
 };
@@ -83,9 +100,12 @@ public:
     Graph& setDefaultEdgeLabelFn(EdgeLabelFn fn);
 
     // Nodes
-    std::int32_t nodeCount() const { return static_cast<std::int32_t>(nodes_.size()); }
+    std::int32_t nodeCount() const { return static_cast<std::int32_t>(nodeIndex_.size()); }
     std::vector<std::string> nodes() const;
-    bool hasNode(const std::string& v) const { return nodes_.count(v) != 0; }
+    // The ids nodes() lists, without a copy; valid until a node is added or
+    // removed.
+    const std::vector<std::string>& nodeIds() const;
+    bool hasNode(const std::string& v) const { return nodeIndex_.count(v) != 0; }
     NodeLabel* node(const std::string& v);
     const NodeLabel* nodeConst(const std::string& v) const;
     Graph& setNode(const std::string& v);
@@ -96,7 +116,7 @@ public:
 
     // Edges. A present name must not be empty, and only a multigraph takes
     // named edges. A label pointer of null stores the EdgeLabel defaults.
-    std::int32_t edgeCount() const { return static_cast<std::int32_t>(edges_.size()); }
+    std::int32_t edgeCount() const { return static_cast<std::int32_t>(edgeIndex_.size()); }
     std::vector<EdgeObj> edges() const;
     bool hasEdge(const std::string& v, const std::string& w) const;
     bool hasEdge(const std::string& v, const std::string& w,
@@ -126,6 +146,7 @@ public:
                      const std::optional<std::string>& parent = std::nullopt);
     std::optional<std::string> parent(const std::string& v) const;
     std::vector<std::string> children(const std::optional<std::string>& v = std::nullopt) const;
+    bool hasChildren(const std::string& v) const;
 
     // Queries
     std::vector<std::string> sources() const;
@@ -140,6 +161,17 @@ public:
     std::vector<EdgeObj> outEdges(const std::string& v, const std::string& w) const;
     std::vector<EdgeObj> nodeEdges(const std::string& v) const;
     std::vector<EdgeObj> nodeEdges(const std::string& v, const std::string& other) const;
+    // f(const EdgeObj&, const EdgeLabel&) for each edge into (out of) v, in
+    // the order of inEdges(v) (outEdges(v)), without copies; f must not
+    // change the graph.
+    template <class F>
+    void forEachInEdge(const std::string& v, F&& f) const {
+        forEachEdgeOf(v, true, f);
+    }
+    template <class F>
+    void forEachOutEdge(const std::string& v, F&& f) const {
+        forEachEdgeOf(v, false, f);
+    }
 
     // A new graph with the nodes the predicate keeps, the edges between them,
     // and each kept node under its nearest kept ancestor.
@@ -150,35 +182,69 @@ public:
     std::string uniqueId(const std::string& prefix);
 
 private:
-    struct StoredEdge {
+    // Nodes and edges live in slots that are never reused, so slot order is
+    // insertion order; a removed one stays behind, dead, and its id leaves
+    // the index. No parent (-1) is the root.
+    struct NodeSlot {
+        std::string id;
+        NodeLabel label;
+        bool live = true;
+        std::int32_t parent = -1;
+        detail::OrderedIndices children;  // node slots
+        detail::OrderedIndices inEdges;   // edge slots
+        detail::OrderedIndices outEdges;
+        detail::OrderedIndices predecessors;  // node slots, counted by edges
+        detail::OrderedIndices successors;
+    };
+    struct EdgeSlot {
         EdgeObj obj;
         EdgeLabel label;
-    };
-    struct Adjacency {
-        detail::OrderedIds inKeys;
-        detail::OrderedIds outKeys;
-        detail::OrderedIds predecessors;
-        detail::OrderedIds successors;
-        std::unordered_map<std::string, std::int32_t> predecessorCounts;
-        std::unordered_map<std::string, std::int32_t> successorCounts;
+        std::string key;
+        std::int32_t tail = 0;  // node slots of obj.v and obj.w
+        std::int32_t head = 0;
+        bool live = true;
     };
 
+    std::int32_t slotOf(const std::string& v) const {
+        const auto it = nodeIndex_.find(v);
+        return it == nodeIndex_.end() ? -1 : it->second;
+    }
+    template <class F>
+    void forEachEdgeOf(const std::string& v, bool incoming, F& f) const {
+        const std::int32_t slot = slotOf(v);
+        if (slot < 0) return;
+        const NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+        (incoming ? node.inEdges : node.outEdges).forEach([&](std::int32_t e) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+            f(edge.obj, edge.label);
+        });
+    }
+    std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
                        const std::optional<std::string>& name, bool labelGiven);
-    Graph& removeEdgeByKey(const std::string& key);
+    std::int32_t ensureNode(const std::string& v);
+    Graph& removeEdgeSlot(std::int32_t e);
     std::vector<EdgeObj> edgesOf(const std::string& v, bool incoming) const;
+    void detachFromParent(NodeSlot& node, std::int32_t slot);
 
     GraphOptions options_;
     GraphLabel label_;
     NodeLabelFn nodeLabelFn_;
     EdgeLabelFn edgeLabelFn_;
-    std::unordered_map<std::string, NodeLabel> nodes_;
-    std::unordered_map<std::string, std::string> parents_;
-    std::unordered_map<std::string, detail::OrderedIds> children_;
-    std::unordered_map<std::string, Adjacency> adjacency_;
-    std::unordered_map<std::string, StoredEdge> edges_;
-    detail::OrderedIds nodeList_;
-    detail::OrderedIds edgeKeys_;
+    std::deque<NodeSlot> nodeSlots_;  // a deque keeps label pointers stable
+    std::deque<EdgeSlot> edgeSlots_;
+    // Ids are short: a word-at-a-time hash beats the general one.
+    struct IdHash {
+        std::size_t operator()(const std::string& s) const noexcept;
+    };
+    std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
+    std::unordered_map<std::string, std::int32_t, IdHash> edgeIndex_;
+    detail::OrderedIndices rootChildren_;
+    // nodes() in sortIds order, rebuilt after the node set changes. With
+    // the lazily made list indexes, this makes even const reads unsafe from
+    // two threads at once.
+    mutable std::vector<std::string> sortedIds_;
+    mutable bool sortedValid_ = false;
     std::uint32_t idCounter_ = 0;
 };
 

@@ -16,6 +16,8 @@ enum class Relationship : std::int32_t {
 // The compound graph of one rank: its nodes (and the subgraphs spanning it)
 // under a fresh root named in the graph label's root, and one weighted edge
 // from each fixed neighbour to each member, summed over parallel edges.
+// Node labels are the layout graph's less its rank border maps, self-edges
+// and edge records, which the ordering never reads there.
 // The layout graph changes only in its id counter.
 Graph buildLayerGraph(Graph& g, std::int32_t rank, Relationship relationship);
 
