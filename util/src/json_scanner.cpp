@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <locale.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/unicode.hpp"
 
 namespace util {
@@ -36,6 +40,31 @@ std::size_t utf8_length(const char* p, const char* end) {
         return 4;
     }
     return 0;
+}
+
+// The first byte at or after p that a string cannot hold as it is: a quote,
+// a backslash, a control byte or the lead of a multi-byte sequence.
+const char* plain_run_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // As signed bytes, those from 0x80 up are below 0x20 too.
+        const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                             _mm_cmplt_epi8(bytes, space));
+        const int mask = _mm_movemask_epi8(special);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
+        ++p;
+    }
+    return p;
 }
 
 int hex_value(char c) {
@@ -83,25 +112,6 @@ bool JsonScanner::fail() {
     return false;
 }
 
-void JsonScanner::skip_space() {
-    while (pos_ < end_ && (*pos_ == ' ' || *pos_ == '\n' || *pos_ == '\r' || *pos_ == '\t')) ++pos_;
-}
-
-JsonKind JsonScanner::peek() {
-    if (failed_) return JsonKind::none;
-    skip_space();
-    if (pos_ == end_) return JsonKind::none;
-    switch (*pos_) {
-    case '{': return JsonKind::object;
-    case '[': return JsonKind::array;
-    case '"': return JsonKind::string;
-    case 't':
-    case 'f': return JsonKind::boolean;
-    case 'n': return JsonKind::null;
-    default: return *pos_ == '-' || is_digit(*pos_) ? JsonKind::number : JsonKind::none;
-    }
-}
-
 bool JsonScanner::open(char bracket, JsonKind kind) {
     if (failed_) return false;
     skip_space();
@@ -115,27 +125,6 @@ bool JsonScanner::open(char bracket, JsonKind kind) {
 bool JsonScanner::enter_object() { return open('{', JsonKind::object); }
 bool JsonScanner::enter_array() { return open('[', JsonKind::array); }
 
-// Past the comma before the next member or item, or past the closing bracket.
-bool JsonScanner::next_in(JsonKind kind, char close) {
-    if (failed_) return false;
-    if (open_.empty() || open_.back() != kind) return fail();
-    skip_space();
-    if (pos_ == end_) return fail();
-    if (*pos_ == close) {
-        ++pos_;
-        open_.pop_back();
-        first_ = false;
-        return false;
-    }
-    if (first_) {
-        first_ = false;
-        return true;
-    }
-    if (*pos_ != ',') return fail();
-    ++pos_;
-    return true;
-}
-
 bool JsonScanner::next_member(std::string_view& key) {
     if (!next_in(JsonKind::object, '}')) return false;
     skip_space();
@@ -146,15 +135,55 @@ bool JsonScanner::next_member(std::string_view& key) {
     return true;
 }
 
-bool JsonScanner::next_item() { return next_in(JsonKind::array, ']'); }
-
 bool JsonScanner::read_string(std::string_view& out) {
     if (peek() != JsonKind::string) return fail();
     return scan_string(&value_, out);
 }
 
+// The common number: up to 18 digits, with a fraction or none, and no
+// exponent; anything else is left to the general path.
+bool JsonScanner::read_short_number(JsonNumber& out) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const char* p = pos_;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    std::uint64_t mantissa = 0;
+    while (p < end_ && is_digit(*p) && p - digits < 18) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const auto whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == '0')) return false;
+    int scale = 0;
+    if (p < end_ && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end_ && is_digit(*p) && (p - fraction) + whole < 18) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        }
+        scale = static_cast<int>(p - fraction);
+        if (scale == 0) return false;
+    }
+    if (p < end_ && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
+    if (scale == 0) {
+        if (negative) {
+            out.form = JsonNumber::Form::signed_integer;
+            out.signed_value = -static_cast<std::int64_t>(mantissa);
+        } else {
+            out.form = JsonNumber::Form::unsigned_integer;
+            out.unsigned_value = mantissa;
+        }
+    } else {
+        if (mantissa > (std::uint64_t{1} << 53)) return false;
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        out.form = JsonNumber::Form::real;
+        out.real_value = negative ? -value : value;
+    }
+    pos_ = p;
+    return true;
+}
+
 bool JsonScanner::read_number(JsonNumber& out) {
     if (peek() != JsonKind::number) return fail();
+    if (read_short_number(out)) return true;
     std::string_view token;
     bool integral = false;
     bool exponent = false;
@@ -213,11 +242,7 @@ bool JsonScanner::scan_string(std::string* decoded, std::string_view& out) {
     const char* run = pos_;
     bool escaped = false;
     for (;;) {
-        while (pos_ < end_) {
-            const auto c = static_cast<unsigned char>(*pos_);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
-            ++pos_;
-        }
+        pos_ = plain_run_end(pos_, end_);
         if (pos_ == end_) return fail();
         const auto c = static_cast<unsigned char>(*pos_);
         if (c == '"') break;
@@ -324,18 +349,49 @@ bool JsonScanner::scan_number(std::string_view& token, bool& integral, bool& exp
 bool JsonScanner::skip() {
     const std::size_t outer = open_.size();
     std::string_view ignored;
-    do {
-        switch (peek()) {
-        case JsonKind::object:
-            if (!enter_object()) return false;
-            break;
-        case JsonKind::array:
-            if (!enter_array()) return false;
-            break;
-        case JsonKind::string:
+    const auto space = [this] {
+        while (pos_ < end_ && is_space(*pos_)) ++pos_;
+        return pos_ < end_;
+    };
+    const auto key = [&] {
+        if (!space() || *pos_ != '"' || !scan_string(nullptr, ignored)) return fail();
+        if (!space() || *pos_ != ':') return fail();
+        ++pos_;
+        return true;
+    };
+    if (failed_) return false;
+    for (;;) {
+        // A value at the cursor.
+        if (!space()) return fail();
+        switch (*pos_) {
+        case '{':
+        case '[': {
+            const bool object = *pos_ == '{';
+            if (open_.size() >= max_depth_) return fail();
+            ++pos_;
+            if (!space()) return fail();
+            if (*pos_ == (object ? '}' : ']')) {
+                ++pos_;
+                break;
+            }
+            open_.push_back(object ? JsonKind::object : JsonKind::array);
+            if (object && !key()) return false;
+            continue;
+        }
+        case '"':
             if (!scan_string(nullptr, ignored)) return false;
             break;
-        case JsonKind::number: {
+        case 't':
+            if (!scan_literal("true")) return false;
+            break;
+        case 'f':
+            if (!scan_literal("false")) return false;
+            break;
+        case 'n':
+            if (!scan_literal("null")) return false;
+            break;
+        default: {
+            if (*pos_ != '-' && !is_digit(*pos_)) return fail();
             // Only a number with an exponent or of many digits can be too
             // large for a double, which makes the text no JSON.
             bool integral = false;
@@ -347,38 +403,27 @@ bool JsonScanner::skip() {
                 JsonNumber number;
                 if (!read_number(number)) return false;
             }
-            break;
         }
-        case JsonKind::boolean: {
-            bool value = false;
-            if (!read_boolean(value)) return false;
-            break;
         }
-        case JsonKind::null:
-            if (!read_null()) return false;
-            break;
-        case JsonKind::none: return fail();
-        }
-        // On to the next value inside, closing the containers that end.
-        while (open_.size() > outer) {
-            bool more = false;
-            if (open_.back() == JsonKind::object) {
-                more = next_in(JsonKind::object, '}');
-                if (more) {
-                    skip_space();
-                    if (pos_ == end_ || *pos_ != '"' || !scan_string(nullptr, ignored)) return fail();
-                    skip_space();
-                    if (pos_ == end_ || *pos_ != ':') return fail();
-                    ++pos_;
-                }
-            } else {
-                more = next_item();
+        // After a value: on to the next one inside, closing the containers
+        // that end.
+        for (;;) {
+            if (open_.size() == outer) {
+                first_ = false;
+                return true;
             }
-            if (failed_) return false;
-            if (more) break;
+            if (!space()) return fail();
+            const bool object = open_.back() == JsonKind::object;
+            if (*pos_ == ',') {
+                ++pos_;
+                if (object && !key()) return false;
+                break;
+            }
+            if (*pos_ != (object ? '}' : ']')) return fail();
+            ++pos_;
+            open_.pop_back();
         }
-    } while (open_.size() > outer);
-    return !failed_;
+    }
 }
 
 bool JsonScanner::finish() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -66,6 +68,34 @@ TEST(JsonScanner, WalksMembersAndItemsWithTheirValues) {
     EXPECT_TRUE(in.failed());
     EXPECT_FALSE(in.next_item());
     EXPECT_FALSE(in.finish());
+}
+
+// Each number in the form and with the value the parsed document gives.
+TEST(JsonScanner, NumbersReadAsTheParserReadsThem) {
+    const char* texts[] = {
+        "0", "-0", "7", "-7", "123456789012345678", "1234567890123456789", "18446744073709551615",
+        "18446744073709551616", "-9223372036854775808", "-9223372036854775809", "0.1", "-0.000", "72.000",
+        "105339.125", "9007199254740993.5", "0.123456789012345678901", "123456789012345678.5", "1e2", "-2.5E-3",
+        "1e-400", "4.9e-324", "1.7976931348623157e308",
+    };
+    for (const char* text : texts) {
+        JsonScanner in(text);
+        JsonNumber number;
+        ASSERT_TRUE(in.read_number(number) && in.finish()) << text;
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        if (parsed.is_number_unsigned()) {
+            EXPECT_EQ(number.form, JsonNumber::Form::unsigned_integer) << text;
+            EXPECT_EQ(number.unsigned_value, parsed.get<std::uint64_t>()) << text;
+        } else if (parsed.is_number_integer()) {
+            EXPECT_EQ(number.form, JsonNumber::Form::signed_integer) << text;
+            EXPECT_EQ(number.signed_value, parsed.get<std::int64_t>()) << text;
+        } else {
+            EXPECT_EQ(number.form, JsonNumber::Form::real) << text;
+            const double want = parsed.get<double>();
+            EXPECT_EQ(std::memcmp(&number.real_value, &want, sizeof want), 0) << text;
+        }
+        EXPECT_EQ(number.as_float(), parsed.get<float>()) << text;
+    }
 }
 
 TEST(JsonScanner, NestingIsBounded) {

@@ -7,6 +7,7 @@
 // pairs checked, numbers by the grammar, nothing after the value but white
 // space. Containers nest at most max_depth deep.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,7 +44,11 @@ public:
 
     // The kind of the value at the cursor, none where no value starts or
     // after an error. Reads nothing.
-    JsonKind peek();
+    JsonKind peek() {
+        if (failed_) return JsonKind::none;
+        skip_space();
+        return pos_ == end_ ? JsonKind::none : kKindOfFirstByte[static_cast<unsigned char>(*pos_)];
+    }
 
     // Containers. After enter_object, next_member gives each key in turn
     // and leaves the cursor on its value, which the caller reads or skips;
@@ -52,7 +57,7 @@ public:
     bool enter_object();
     bool next_member(std::string_view& key);
     bool enter_array();
-    bool next_item();
+    bool next_item() { return next_in(JsonKind::array, ']'); }
 
     // Scalars. A string view stays valid until the next call.
     bool read_string(std::string_view& out);
@@ -72,13 +77,52 @@ public:
     std::size_t error_offset() const { return error_offset_; }
 
 private:
+    static constexpr auto kKindOfFirstByte = [] {
+        std::array<JsonKind, 256> kinds{};
+        kinds['{'] = JsonKind::object;
+        kinds['['] = JsonKind::array;
+        kinds['"'] = JsonKind::string;
+        kinds['-'] = JsonKind::number;
+        for (char c = '0'; c <= '9'; ++c) kinds[static_cast<unsigned char>(c)] = JsonKind::number;
+        kinds['t'] = JsonKind::boolean;
+        kinds['f'] = JsonKind::boolean;
+        kinds['n'] = JsonKind::null;
+        return kinds;
+    }();
+
+    static bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void skip_space() {
+        while (pos_ < end_ && is_space(*pos_)) ++pos_;
+    }
+
+    // Past the comma before the next member or item, or past the closing
+    // bracket of the innermost container.
+    bool next_in(JsonKind kind, char close) {
+        if (failed_) return false;
+        if (open_.empty() || open_.back() != kind) return fail();
+        skip_space();
+        if (pos_ == end_) return fail();
+        if (*pos_ == close) {
+            ++pos_;
+            open_.pop_back();
+            first_ = false;
+            return false;
+        }
+        if (first_) {
+            first_ = false;
+            return true;
+        }
+        if (*pos_ != ',') return fail();
+        ++pos_;
+        return true;
+    }
+
     bool fail();
-    void skip_space();
     bool open(char bracket, JsonKind kind);
-    bool next_in(JsonKind kind, char close);
     bool scan_string(std::string* decoded, std::string_view& out);
     bool scan_escape(std::string* decoded);
     bool scan_number(std::string_view& token, bool& integral, bool& exponent);
+    bool read_short_number(JsonNumber& out);
     bool scan_literal(std::string_view word);
 
     const char* begin_;
