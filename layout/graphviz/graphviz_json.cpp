@@ -491,9 +491,35 @@ float point_segment_distance(glm::vec2 point, glm::vec2 a, glm::vec2 b) {
     return glm::length(point - (a + t * v));
 }
 
+namespace {
+
+// The largest square whose root, as sqrtf rounds it, is at most half a
+// point: a squared distance compares with it as the distance with 0.5.
+const float kHalfPointSquared = [] {
+    float bound = 0.25f;
+    while (std::sqrt(std::nextafter(bound, 1.0f)) <= 0.5f) bound = std::nextafter(bound, 1.0f);
+    return bound;
+}();
+
+// point_segment_distance(point, a, a + v) <= 0.5f, with the segment's terms
+// worked out once for both control points.
+bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2) {
+    glm::vec2 d = point - a;
+    if (length2 >= 1e-9f) {
+        float t = glm::dot(d, v) / length2;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        d = point - (a + t * v);
+    }
+    return glm::dot(d, d) <= kHalfPointSquared;
+}
+
+}  // namespace
+
 void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
                             std::vector<glm::vec2>& out) {
-    if (depth >= 6 || (point_segment_distance(p1, p0, p3) <= 0.5f && point_segment_distance(p2, p0, p3) <= 0.5f)) {
+    const glm::vec2 v = p3 - p0;
+    const float length2 = glm::dot(v, v);
+    if (depth >= 6 || (within_half_point(p1, p0, v, length2) && within_half_point(p2, p0, v, length2))) {
         out.push_back(p3);
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The Graphviz JSON reader as it was over a parsed nlohmann document: the
-// oracle that the streaming reader must agree with.
+// The Graphviz JSON reader as it was over a parsed nlohmann document, with
+// the curve flattening it had: the oracle that the streaming reader must
+// agree with.
 
 #include <charconv>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "layout/graphviz/graphviz_json.hpp"
@@ -17,7 +19,6 @@
 namespace layout::dom_oracle {
 
 using nlohmann::json;
-using layout::flatten_bezier_path;
 using layout::parse_float_list;
 
 
@@ -39,6 +40,43 @@ inline float json_inches_as_points(const json& value, const char* key) {
     const auto found = value.find(key);
     if (found == value.end() || !found->is_string()) return 0.0f;
     return leading_number(found->get_ref<const std::string&>()) * 72.0f;
+}
+
+inline float point_segment_distance(glm::vec2 point, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 v = b - a;
+    const float length2 = glm::dot(v, v);
+    if (length2 < 1e-9f) return glm::length(point - a);
+    float t = glm::dot(point - a, v) / length2;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return glm::length(point - (a + t * v));
+}
+
+inline void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
+                                   std::vector<glm::vec2>& out) {
+    if (depth >= 6 || (point_segment_distance(p1, p0, p3) <= 0.5f && point_segment_distance(p2, p0, p3) <= 0.5f)) {
+        out.push_back(p3);
+        return;
+    }
+    const glm::vec2 a = (p0 + p1) * 0.5f;
+    const glm::vec2 b = (p1 + p2) * 0.5f;
+    const glm::vec2 c = (p2 + p3) * 0.5f;
+    const glm::vec2 d = (a + b) * 0.5f;
+    const glm::vec2 e = (b + c) * 0.5f;
+    const glm::vec2 m = (d + e) * 0.5f;
+    flatten_bezier_segment(p0, a, d, m, depth + 1, out);
+    flatten_bezier_segment(m, e, c, p3, depth + 1, out);
+}
+
+inline std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
+    const std::size_t n = points.size();
+    if (n < 4 || (n - 1) % 3 != 0) return points;
+    std::vector<glm::vec2> out;
+    out.reserve((n - 1) / 3 * 4 + 1);
+    out.push_back(points[0]);
+    for (std::size_t k = 0; k + 3 < n; k += 3) {
+        flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, out);
+    }
+    return out;
 }
 
 // Thrown for a member that holds what Graphviz never writes there.

@@ -248,6 +248,29 @@ TEST(GraphvizJson, DeepNestingFails) {
     EXPECT_TRUE(read_graphviz_json(nested(100000)).failed);
 }
 
+// Curves of every size and shape flatten to the very points the distance
+// test gave, down to the last bit.
+TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
+    std::mt19937 random(5);
+    int cases = 0;
+    for (const float scale : {0.01f, 0.7f, 3.0f, 40.0f, 1000.0f, 1e5f}) {
+        std::uniform_real_distribution<float> coordinate(-scale, scale);
+        for (int k = 0; k < 500; ++k) {
+            std::vector<glm::vec2> control;
+            for (int i = 0; i < 7; ++i) control.emplace_back(coordinate(random), coordinate(random));
+            if (k % 5 == 0) control[3] = control[0];  // a segment whose ends meet
+            if (k % 7 == 0) control[2] = control[1] = control[0] + glm::vec2(0.25f, 0.4f);
+            const auto want = dom_oracle::flatten_bezier_path(control);
+            const auto got = flatten_bezier_path(control);
+            bool same = want.size() == got.size();
+            for (std::size_t i = 0; same && i < want.size(); ++i) same = same_bits(want[i], got[i]);
+            EXPECT_TRUE(same) << "scale " << scale << ", curve " << k;
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 3000);
+}
+
 TEST(GraphvizJsonAgainstOracle, Fixtures) {
     const auto folder = std::filesystem::path(KORVANE_TEST_DATA) / "fuzz" / "graphviz_json";
     int count = 0;
