@@ -1,4 +1,5 @@
-// The ELK engine through the real layout server, and its JSON work alone.
+// The ELK engine through the real layout server beside the in-house layered
+// layout on the same graph, and the ELK engine's JSON work alone.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "layout/engines/dagre_engine.hpp"
 #include "layout/engines/elk_graph.hpp"
 #include "layout/engines/elk_server_engine.hpp"
 #include "tests/support/elk_server_process.hpp"
@@ -88,6 +90,18 @@ void BM_ElkLayeredRealServer_100Nodes150Edges(benchmark::State& state) {
     if (!warm) state.SkipWithError("the server laid nothing out");
 }
 BENCHMARK(BM_ElkLayeredRealServer_100Nodes150Edges)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same graph through Lumaret, the in-house layered layout.
+void BM_LumaretLayered_100Nodes150Edges(benchmark::State& state) {
+    const LayoutInput input = random_graph(100, 150);
+    const DagreEngine engine{DagreParameters{}};
+    if (engine.layout(input, {}).status != LayoutStatus::complete) {
+        state.SkipWithError("the layered layout laid nothing out");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.layout(input, {}));
+}
+BENCHMARK(BM_LumaretLayered_100Nodes150Edges)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // 1,000 nodes with the number of edges given: the request built and written,
 // the answer parsed, the parsed answer read.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/graphviz/dot_text.hpp"
 #include "layout/graphviz/graphviz_json.hpp"
+#include "util/json_scanner.hpp"
 
 extern char** environ;
 
@@ -149,5 +151,18 @@ void BM_JsonReadingAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JsonReadingAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The floor under reading: the JSON text only checked, nothing kept.
+void BM_JsonScanningAlone(benchmark::State& state) {
+    NativeGraphvizRunner runner;
+    const GraphvizRunResult run =
+        runner.run(build_layout_dot(generated_graph(static_cast<int>(state.range(0))), {}), GraphvizProgram::dot);
+    for (auto _ : state) {
+        util::JsonScanner in(run.body);
+        if (!in.skip() || !in.finish()) state.SkipWithError("not JSON");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(run.body.size()) * state.iterations());
+}
+BENCHMARK(BM_JsonScanningAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include "layout/graphviz/graphviz_json.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
+
+#include "util/json_scanner.hpp"
 
 namespace layout {
 
 namespace {
 
-using nlohmann::json;
+using util::JsonKind;
+using util::JsonNumber;
+using util::JsonScanner;
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
 
@@ -26,16 +31,6 @@ float leading_number(std::string_view text) {
 }
 
 glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
-
-// Thrown for a member that holds what Graphviz never writes there.
-struct NotGraphviz {};
-
-// Graphviz numbers its objects with integers; any other number (one too
-// large for an integer, too) is no object id.
-std::int64_t object_id(const json& value) {
-    if (!value.is_number_integer()) throw NotGraphviz{};
-    return value.get<std::int64_t>();
-}
 
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
@@ -54,61 +49,406 @@ std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
     return points;
 }
 
-std::vector<glm::vec2> read_draw_ops(const json& ops, float top, bool curved) {
-    for (const auto& op : ops) {
-        if (!op.is_object() || !op.contains("op") || !op.contains("points")) continue;
-        const std::string name = op.at("op").get<std::string>();
-        if (name.size() != 1 || (name[0] != 'L' && name[0] != 'b' && name[0] != 'p')) continue;
-        std::vector<glm::vec2> points;
-        for (const auto& entry : op.at("points")) {
-            if (!entry.is_array() || entry.size() < 2) continue;
-            points.push_back(flip(entry[0].get<float>(), entry[1].get<float>(), top));
-        }
-        if (points.empty()) continue;
-        return curved && name[0] == 'b' ? flatten_bezier_path(points) : points;
+// The text is read in one pass; what depends on members that may come later
+// (the drawing's top, the splines, the node ids) is kept as read and
+// settled at the end. A member that appears twice counts with its last
+// value, and the values of an object where an array belongs count in the
+// order of their keys, as for a parsed document.
+
+// Members of an object taken as a list: sorted by key, the last of equal
+// keys kept.
+template <class T>
+std::vector<T> values_in_key_order(std::vector<std::pair<std::string, T>>& members) {
+    std::stable_sort(members.begin(), members.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> values;
+    values.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;
+        values.push_back(std::move(members[i].second));
     }
-    return {};
+    return values;
 }
 
-void read_objects(const json& objects, float top, GraphvizLayout& layout,
-                  std::unordered_map<std::int64_t, std::string>& names) {
-    for (const auto& element : objects) {
-        const std::string name = element.contains("name") ? element.at("name").get<std::string>() : std::string();
-        if (element.contains("pos") && element.at("pos").is_string()) {
-            float xy[2] = {0.0f, 0.0f};
-            if (parse_float_list(element.at("pos").get_ref<const std::string&>(), xy, 2) < 2) continue;
-            const float w = json_inches_as_points(element, "width");
-            const float h = json_inches_as_points(element, "height");
-            layout.nodes[name] = NodeBox{{xy[0] - w / 2.0f, (top - xy[1]) - h / 2.0f}, {w, h}};
-            if (element.contains("_gvid")) names[object_id(element.at("_gvid"))] = name;
+// Each element of an array, or each member value of an object, read by
+// read_one; a value of any other kind holds no elements.
+template <class T, class ReadOne>
+std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
+    std::vector<T> elements;
+    const JsonKind kind = in.peek();
+    if (kind == JsonKind::array) {
+        in.enter_array();
+        while (in.next_item()) elements.push_back(read_one(in));
+    } else if (kind == JsonKind::object) {
+        std::vector<std::pair<std::string, T>> members;
+        in.enter_object();
+        std::string_view key;
+        while (in.next_member(key)) {
+            std::string name(key);
+            members.emplace_back(std::move(name), read_one(in));
+        }
+        elements = values_in_key_order(members);
+    } else {
+        in.skip();
+    }
+    return elements;
+}
+
+// A string member, or one of another kind.
+struct TextMember {
+    bool present = false;
+    bool text = false;
+    std::string value;
+};
+
+void read_text_member(JsonScanner& in, TextMember& member) {
+    member.present = true;
+    member.text = in.peek() == JsonKind::string;
+    member.value.clear();
+    std::string_view value;
+    if (!member.text) in.skip();
+    else if (in.read_string(value)) member.value.assign(value);
+}
+
+// Up to max_count numbers of a string member; count is 0 for another kind.
+struct NumberListMember {
+    bool text = false;
+    std::size_t count = 0;
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+void read_number_list_member(JsonScanner& in, NumberListMember& member, std::size_t max_count) {
+    member = NumberListMember{};
+    std::string_view value;
+    if (in.peek() != JsonKind::string) {
+        in.skip();
+        return;
+    }
+    if (!in.read_string(value)) return;
+    member.text = true;
+    member.count = parse_float_list(value, member.values, max_count);
+}
+
+// Graphviz numbers its objects with integers; any other number (one too
+// large for an integer, too), or a member of another kind, is no object id.
+struct ObjectId {
+    bool present = false;
+    bool integer = false;
+    std::int64_t value = 0;
+};
+
+void read_object_id(JsonScanner& in, ObjectId& id) {
+    id = ObjectId{true, false, 0};
+    if (in.peek() != JsonKind::number) {
+        in.skip();
+        return;
+    }
+    JsonNumber number;
+    if (in.read_number(number) && number.is_integer()) {
+        id.integer = true;
+        id.value = number.as_int64();
+    }
+}
+
+// What one element of "objects" adds: a node, a cluster or nothing; bad for
+// a member that Graphviz never writes with that kind.
+struct ObjectRead {
+    enum class Kind : std::uint8_t { nothing, node, cluster, bad };
+    Kind kind = Kind::nothing;
+    std::string name;
+    float numbers[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // a node's x, y; a cluster's bb
+    float width = 0.0f;
+    float height = 0.0f;
+    bool has_id = false;
+    std::int64_t id = 0;
+};
+
+ObjectRead read_object(JsonScanner& in) {
+    ObjectRead read;
+    if (in.peek() != JsonKind::object) {
+        in.skip();
+        return read;
+    }
+    TextMember name;
+    NumberListMember pos;
+    NumberListMember bb;
+    ObjectId id;
+    in.enter_object();
+    std::string_view key;
+    while (in.next_member(key)) {
+        if (key == "name") {
+            read_text_member(in, name);
+        } else if (key == "pos") {
+            read_number_list_member(in, pos, 2);
+        } else if (key == "bb") {
+            read_number_list_member(in, bb, 4);
+        } else if (key == "width" || key == "height") {
+            float& size = key == "width" ? read.width : read.height;
+            std::string_view value;
+            size = 0.0f;
+            if (in.peek() != JsonKind::string) in.skip();
+            else if (in.read_string(value)) size = leading_number(value) * 72.0f;
+        } else if (key == "_gvid") {
+            read_object_id(in, id);
+        } else {
+            in.skip();
+        }
+    }
+    if (name.present && !name.text) {
+        read.kind = ObjectRead::Kind::bad;
+        return read;
+    }
+    read.name = std::move(name.value);
+    if (pos.text) {
+        if (pos.count < 2) return read;
+        if (id.present && !id.integer) {
+            read.kind = ObjectRead::Kind::bad;
+            return read;
+        }
+        read.kind = ObjectRead::Kind::node;
+        read.numbers[0] = pos.values[0];
+        read.numbers[1] = pos.values[1];
+        read.has_id = id.present;
+        read.id = id.value;
+        return read;
+    }
+    if (read.name.size() <= 8 || !read.name.starts_with("cluster_") || !bb.text || bb.count != 4) return read;
+    read.kind = ObjectRead::Kind::cluster;
+    std::copy(bb.values, bb.values + 4, read.numbers);
+    return read;
+}
+
+// The path of the first drawing operation that is a line ("L"), a Bezier
+// curve ("b") or a polygon ("p") with points, in Graphviz's coordinates.
+struct DrawRead {
+    enum class Kind : std::uint8_t { nothing, path, bad };
+    Kind kind = Kind::nothing;
+    char op = 0;
+    std::vector<glm::vec2> points;
+};
+
+// One entry of "points": a point when it is an array of two or more whose
+// first two are numbers (or booleans); bad when they are of another kind.
+struct PointRead {
+    enum class Kind : std::uint8_t { nothing, point, bad };
+    Kind kind = Kind::nothing;
+    glm::vec2 point{0.0f, 0.0f};
+};
+
+PointRead read_point(JsonScanner& in) {
+    PointRead read;
+    if (in.peek() != JsonKind::array) {
+        in.skip();
+        return read;
+    }
+    in.enter_array();
+    std::size_t count = 0;
+    bool bad = false;
+    float xy[2] = {0.0f, 0.0f};
+    while (in.next_item()) {
+        if (count < 2) {
+            const JsonKind kind = in.peek();
+            if (kind == JsonKind::number) {
+                JsonNumber number;
+                if (in.read_number(number)) xy[count] = number.as_float();
+            } else if (kind == JsonKind::boolean) {
+                bool flag = false;
+                if (in.read_boolean(flag)) xy[count] = flag ? 1.0f : 0.0f;
+            } else {
+                in.skip();
+                bad = true;
+            }
+        } else {
+            in.skip();
+        }
+        ++count;
+    }
+    if (count < 2) return read;
+    read.kind = bad ? PointRead::Kind::bad : PointRead::Kind::point;
+    read.point = {xy[0], xy[1]};
+    return read;
+}
+
+struct PointsRead {
+    bool bad = false;
+    std::vector<glm::vec2> points;
+};
+
+PointsRead read_points(JsonScanner& in) {
+    PointsRead read;
+    for (const PointRead& entry : read_elements<PointRead>(in, read_point)) {
+        if (entry.kind == PointRead::Kind::bad) read.bad = true;
+        if (entry.kind == PointRead::Kind::point) read.points.push_back(entry.point);
+    }
+    if (read.bad) read.points.clear();
+    return read;
+}
+
+// One operation object of a "_draw_" list, judged as the list is read.
+DrawRead read_draw_op(JsonScanner& in) {
+    TextMember op;
+    bool has_points = false;
+    PointsRead points;
+    in.enter_object();
+    std::string_view key;
+    while (in.next_member(key)) {
+        if (key == "op") {
+            read_text_member(in, op);
+        } else if (key == "points") {
+            has_points = true;
+            points = read_points(in);
+        } else {
+            in.skip();
+        }
+    }
+    DrawRead read;
+    if (!op.present || !has_points) return read;
+    if (!op.text) {
+        read.kind = DrawRead::Kind::bad;
+        return read;
+    }
+    if (op.value != "L" && op.value != "b" && op.value != "p") return read;
+    if (points.bad) {
+        read.kind = DrawRead::Kind::bad;
+        return read;
+    }
+    if (points.points.empty()) return read;
+    read.kind = DrawRead::Kind::path;
+    read.op = op.value[0];
+    read.points = std::move(points.points);
+    return read;
+}
+
+// The operations after the one that gives the path, or after a bad one, are
+// only checked.
+DrawRead read_draw_ops(JsonScanner& in) {
+    DrawRead read;
+    in.enter_array();
+    while (in.next_item()) {
+        if (read.kind != DrawRead::Kind::nothing || in.peek() != JsonKind::object) {
+            in.skip();
             continue;
         }
-        if (name.size() <= 8 || !name.starts_with("cluster_")) continue;
-        if (!element.contains("bb") || !element.at("bb").is_string()) continue;
-        float bb[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (parse_float_list(element.at("bb").get_ref<const std::string&>(), bb, 4) != 4) continue;
-        layout.clusters[name.substr(8)] = GroupBox{{bb[0], top - bb[3]}, {bb[2] - bb[0], bb[3] - bb[1]}, 0};
+        read = read_draw_op(in);
     }
+    return read;
 }
 
-void read_edges(const json& edges, float top, bool curved, GraphvizLayout& layout,
-                const std::unordered_map<std::int64_t, std::string>& names) {
-    layout.edges.reserve(edges.size());
-    for (const auto& element : edges) {
-        if (!element.is_object() || !element.contains("tail") || !element.contains("head")) continue;
-        const auto tail = names.find(object_id(element.at("tail")));
-        const auto head = names.find(object_id(element.at("head")));
-        if (tail == names.end() || head == names.end()) continue;
-        std::vector<glm::vec2> path;
-        if (element.contains("_draw_") && element.at("_draw_").is_array()) {
-            path = read_draw_ops(element.at("_draw_"), top, curved);
+// One element of "edges", kept until the node ids are known.
+struct EdgeRead {
+    bool object = false;
+    ObjectId tail;
+    ObjectId head;
+    DrawRead draw;
+    bool pos_text = false;
+    std::string pos;
+};
+
+EdgeRead read_edge(JsonScanner& in) {
+    EdgeRead read;
+    if (in.peek() != JsonKind::object) {
+        in.skip();
+        return read;
+    }
+    read.object = true;
+    in.enter_object();
+    std::string_view key;
+    while (in.next_member(key)) {
+        if (key == "tail") {
+            read_object_id(in, read.tail);
+        } else if (key == "head") {
+            read_object_id(in, read.head);
+        } else if (key == "_draw_") {
+            read.draw = DrawRead{};
+            if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in);
+            else in.skip();
+        } else if (key == "pos") {
+            TextMember pos;
+            read_text_member(in, pos);
+            read.pos_text = pos.text;
+            read.pos = std::move(pos.value);
+        } else {
+            in.skip();
         }
-        if (path.empty() && element.contains("pos") && element.at("pos").is_string()) {
-            path = read_spline_text(element.at("pos").get_ref<const std::string&>(), top);
+    }
+    return read;
+}
+
+struct RootRead {
+    NumberListMember bb;
+    bool has_objects = false;
+    std::vector<ObjectRead> objects;
+    TextMember splines;
+    std::vector<EdgeRead> edges;
+};
+
+bool read_root(JsonScanner& in, RootRead& root) {
+    if (!in.enter_object()) return false;
+    std::string_view key;
+    while (in.next_member(key)) {
+        if (key == "bb") {
+            read_number_list_member(in, root.bb, 4);
+        } else if (key == "objects") {
+            root.has_objects = true;
+            root.objects = read_elements<ObjectRead>(in, read_object);
+        } else if (key == "splines") {
+            read_text_member(in, root.splines);
+        } else if (key == "edges") {
+            root.edges.clear();
+            if (in.peek() != JsonKind::array) {
+                in.skip();
+                continue;
+            }
+            in.enter_array();
+            while (in.next_item()) root.edges.push_back(read_edge(in));
+        } else {
+            in.skip();
+        }
+    }
+    return !in.failed();
+}
+
+// What was read, in layout coordinates; false when a member holds what
+// Graphviz never writes there.
+bool settle(RootRead& root, GraphvizLayout& layout) {
+    const float top = root.bb.text && root.bb.count == 4 ? root.bb.values[3] : 0.0f;
+    std::unordered_map<std::int64_t, std::string> names;
+    for (ObjectRead& object : root.objects) {
+        if (object.kind == ObjectRead::Kind::bad) return false;
+        if (object.kind == ObjectRead::Kind::node) {
+            const float w = object.width;
+            const float h = object.height;
+            layout.nodes[object.name] =
+                NodeBox{{object.numbers[0] - w / 2.0f, (top - object.numbers[1]) - h / 2.0f}, {w, h}};
+            if (object.has_id) names[object.id] = object.name;
+        } else if (object.kind == ObjectRead::Kind::cluster) {
+            const float* bb = object.numbers;
+            layout.clusters[object.name.substr(8)] = GroupBox{{bb[0], top - bb[3]}, {bb[2] - bb[0], bb[3] - bb[1]}, 0};
+        }
+    }
+    if (root.splines.present && !root.splines.text) return false;
+    const bool curved = root.splines.value != "ortho";
+    layout.edges.reserve(root.edges.size());
+    for (EdgeRead& edge : root.edges) {
+        if (!edge.object || !edge.tail.present || !edge.head.present) continue;
+        if (!edge.tail.integer || !edge.head.integer) return false;
+        const auto tail = names.find(edge.tail.value);
+        const auto head = names.find(edge.head.value);
+        if (tail == names.end() || head == names.end()) continue;
+        if (edge.draw.kind == DrawRead::Kind::bad) return false;
+        std::vector<glm::vec2> path;
+        if (edge.draw.kind == DrawRead::Kind::path) {
+            path.reserve(edge.draw.points.size());
+            for (const glm::vec2 p : edge.draw.points) path.push_back(flip(p.x, p.y, top));
+            if (curved && edge.draw.op == 'b') path = flatten_bezier_path(path);
+        }
+        if (path.empty() && edge.pos_text) {
+            path = read_spline_text(edge.pos, top);
             if (curved && !path.empty()) path = flatten_bezier_path(path);
         }
         layout.edges.push_back({tail->second, head->second, std::move(path)});
     }
+    return true;
 }
 
 }  // namespace
@@ -130,36 +470,12 @@ std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_
     return count;
 }
 
-float json_inches_as_points(const json& value, const char* key) {
-    if (!value.is_object()) return 0.0f;
-    const auto found = value.find(key);
-    if (found == value.end() || !found->is_string()) return 0.0f;
-    return leading_number(found->get_ref<const std::string&>()) * 72.0f;
-}
-
 GraphvizLayout read_graphviz_json(std::string_view text) {
     GraphvizLayout layout;
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("objects")) {
-        layout.failed = true;
-        return layout;
-    }
-    try {
-        float top = 0.0f;
-        if (root.contains("bb") && root.at("bb").is_string()) {
-            float bb[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            if (parse_float_list(root.at("bb").get_ref<const std::string&>(), bb, 4) == 4) top = bb[3];
-        }
-        std::unordered_map<std::int64_t, std::string> names;
-        read_objects(root.at("objects"), top, layout, names);
-        const std::string splines = root.contains("splines") ? root.at("splines").get<std::string>() : std::string();
-        const bool curved = splines != "ortho";
-        if (root.contains("edges") && root.at("edges").is_array()) read_edges(root.at("edges"), top, curved, layout, names);
-    } catch (const json::exception&) {
-        // A member of a type Graphviz never writes: the text is not Graphviz's.
-        layout = GraphvizLayout{};
-        layout.failed = true;
-    } catch (const NotGraphviz&) {
+    JsonScanner in(text);
+    RootRead root;
+    const bool read = in.peek() == JsonKind::object && read_root(in, root) && in.finish() && root.has_objects;
+    if (!read || !settle(root, layout)) {
         layout = GraphvizLayout{};
         layout.failed = true;
     }
@@ -175,9 +491,35 @@ float point_segment_distance(glm::vec2 point, glm::vec2 a, glm::vec2 b) {
     return glm::length(point - (a + t * v));
 }
 
+namespace {
+
+// The largest square whose root, as sqrtf rounds it, is at most half a
+// point: a squared distance compares with it as the distance with 0.5.
+const float kHalfPointSquared = [] {
+    float bound = 0.25f;
+    while (std::sqrt(std::nextafter(bound, 1.0f)) <= 0.5f) bound = std::nextafter(bound, 1.0f);
+    return bound;
+}();
+
+// point_segment_distance(point, a, a + v) <= 0.5f, with the segment's terms
+// worked out once for both control points.
+bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2) {
+    glm::vec2 d = point - a;
+    if (length2 >= 1e-9f) {
+        float t = glm::dot(d, v) / length2;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        d = point - (a + t * v);
+    }
+    return glm::dot(d, d) <= kHalfPointSquared;
+}
+
+}  // namespace
+
 void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
                             std::vector<glm::vec2>& out) {
-    if (depth >= 6 || (point_segment_distance(p1, p0, p3) <= 0.5f && point_segment_distance(p2, p0, p3) <= 0.5f)) {
+    const glm::vec2 v = p3 - p0;
+    const float length2 = glm::dot(v, v);
+    if (depth >= 6 || (within_half_point(p1, p0, v, length2) && within_half_point(p2, p0, v, length2))) {
         out.push_back(p3);
         return;
     }

@@ -404,6 +404,15 @@ std::string check_alias_expansion(const std::string& text, std::size_t limit) {
     return {};
 }
 
+namespace {
+
+std::string keys_written_alike_error(const std::string& owner, const std::string& written) {
+    return owner + " has two property keys that differ only in bytes that are not UTF-8 (both would read back as '" +
+           written + "')";
+}
+
+}  // namespace
+
 CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
     CanonicalReadResult result;
     auto fail = [&result](std::string message) {
@@ -444,6 +453,9 @@ CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
                 const YAML::Node item = list[i];
                 Element element = element_from_yaml(item);
                 if (!element_ids.insert(element.id).second) return fail("Duplicate element id: " + element.id);
+                if (const auto key = keys_read_back_alike(element.properties)) {
+                    return fail(keys_written_alike_error("Element '" + element.id + "'", *key));
+                }
                 warn_unknown_fields(item, {"id", "type", "name", "description", "tags", "properties", "style"},
                                     "element", warnings, element.id);
                 doc.add_element(std::move(element));
@@ -456,6 +468,9 @@ CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
                 Relationship rel = relationship_from_yaml(item);
                 if (!relationship_ids.insert(rel.id).second) {
                     return fail("Duplicate relationship id: " + rel.id);
+                }
+                if (const auto key = keys_read_back_alike(rel.properties)) {
+                    return fail(keys_written_alike_error("Relationship '" + rel.id + "'", *key));
                 }
                 warn_unknown_fields(item,
                                     {"id", "type", "source", "target", "label", "direction", "properties"},
@@ -472,7 +487,11 @@ CanonicalReadResult read_canonical_yaml_reference(const std::string& text) {
                 result.ok = true;
                 return result;
             }
-            doc.add_view(read_view_map(vnode, warnings));
+            View view = read_view_map(vnode, warnings);
+            if (const auto key = keys_read_back_alike(view.properties)) {
+                return fail(keys_written_alike_error("The view", *key));
+            }
+            doc.add_view(std::move(view));
         }
         result.ok = true;
         return result;

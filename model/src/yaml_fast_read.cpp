@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "model/yaml_fast.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace model {
 namespace {
@@ -156,6 +157,8 @@ private:
             std::string value = to_text(tree_.node(node->items[i + 1]));
             properties.insert_or_assign(to_text(tree_.node(node->items[i])), std::move(value));
         }
+        // The full reader words the refusal.
+        if (keys_read_back_alike(properties)) give_up();
     }
 
     Element read_element(const Node& node) const {

@@ -177,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "YAML parse error: "},
         ErrorCase{"c4_sequence_not_json",
                   std::string(kHeader) + "view: {id: v, type: C4Dynamic, properties: {c4_dynamic_sequence: '{'}}",
-                  "YAML parse error: "}),
+                  "YAML parse error: "},
+        // Keys that differ only in bytes that are not UTF-8 and read back as one.
+        ErrorCase{"element_keys_alike", std::string(kHeader) + "elements:\n- properties: {$\x1a\x94\x1a,$\x1a\x8b\x1a}",
+                  "Element '' has two property keys that differ only in bytes that are not UTF-8 (both would read "
+                  "back as '$\x1a\xEF\xBF\xBD\x1a')"},
+        ErrorCase{"relationship_keys_alike",
+                  std::string(kHeader) + "relationships:\n- {id: r, properties: {\"\\t\xFF\": 1, \"\\t\xFE\": 2}}",
+                  "Relationship 'r' has two property keys"},
+        ErrorCase{"view_keys_alike", std::string(kHeader) + "view: {id: v, properties: {\"\\t\xFF\": 1, \"\\t\xEF\xBF\xBD\": 2}}",
+                  "The view has two property keys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanonicalRead, C4CheckNamesTheSequenceAndSkipsOtherTypes) {
@@ -647,6 +656,14 @@ TEST(CanonicalYaml, PropertyKeysAreInTheOrderTheyReadBackIn) {
         EXPECT_EQ(back.document.elements().front().properties.size(), e.properties.size());
         EXPECT_EQ(write_canonical_yaml(back.document).text, written.text);
     }
+}
+
+// Such keys were once written as one key twice: that text reads as before.
+TEST(CanonicalRead, PropertyKeysWrittenAsOneReadAsBefore) {
+    const CanonicalReadResult r =
+        read_canonical_yaml(std::string(kHeader) + "elements:\n- properties: {\"\\t\xEF\xBF\xBD\": 1, \"\\t\xEF\xBF\xBD\": 2}");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.document.elements().front().properties, (PropertyMap{{"\t\xEF\xBF\xBD", "2"}}));
 }
 
 TEST(CanonicalYaml, LongIdListLeavesFlowStyle) {

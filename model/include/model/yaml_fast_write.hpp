@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <yaml-cpp/yaml.h>
@@ -30,6 +31,26 @@ bool append_emitted_scalar(std::string& out, std::string_view text, bool in_flow
 // The key as a reading of its print gets it back: in double quotes what does
 // not decode comes back as U+FFFD.
 std::string key_as_read_back(std::string_view key, bool in_flow);
+
+// Two keys of a map that would read back as one, in a block map or in a
+// one-line one: that key as read back, or nothing. Such keys differ only in
+// what double quotes replace with U+FFFD; written, the map would lose one.
+template <class Map>
+std::optional<std::string> keys_read_back_alike(const Map& map) {
+    for (const bool in_flow : {false, true}) {
+        std::unordered_set<std::string> moved;
+        for (const auto& entry : map) {
+            const std::string& key = entry.first;
+            if (std::all_of(key.begin(), key.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+                continue;
+            }
+            std::string back = key_as_read_back(key, in_flow);
+            if (back == key) continue;
+            if (map.find(back) != map.end() || !moved.insert(back).second) return back;
+        }
+    }
+    return std::nullopt;
+}
 
 // Map entries in ascending byte order of their keys as they read back, so
 // that the map written again after a reading keeps its order; the keys

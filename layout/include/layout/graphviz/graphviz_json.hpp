@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "layout/engines/layout_engine.hpp"
 
@@ -28,15 +27,13 @@ struct GraphvizLayout {
 };
 
 // Never throws for text that is not JSON. A member that Graphviz always
-// writes with one type but that holds another makes the read fail.
+// writes with one type but that holds another makes the read fail, and so
+// does text nested deeper than util::JsonScanner's bound.
 GraphvizLayout read_graphviz_json(std::string_view text);
 
 // Up to max_count numbers separated by runs of spaces and commas; a place
 // where no number can be read counts as 0 and ends the scan.
 std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_count);
-
-// The leading number of a string member, in inches, as points; 0 otherwise.
-float json_inches_as_points(const nlohmann::json& value, const char* key);
 
 // Cubic Bezier control points (a start and three per segment) as a polyline
 // within half a point of the curve; any other count comes back unchanged.
