@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,6 +20,13 @@ struct Interval {
     bool operator==(const Interval&) const = default;
 };
 
+// The two boxes' extents along the side overlap with positive length.
+bool spans_overlap(const Box& a, const Box& b, Side side);
+// The overlap of a's usable span on side and b's on the opposite side, at least 0.
+float side_overlap_length(const Box& a, Side side, const Box& b);
+// The along coordinate of b's centre clamped into a's usable span on side.
+float seat_toward(const Box& a, Side side, const Box& b);
+
 // Clears out, then appends the along extent, grown by the inflation, of
 // every obstacle other than the two nodes whose grown box reaches into the
 // band (across) and the window (along). Obstacle order is kept.
@@ -37,5 +45,28 @@ std::optional<float> nearest_free_position(std::span<const Interval> intervals, 
 std::optional<float> straight_channel_position(const SceneNode& node, Side side, const SceneNode& other,
                                                std::span<const SceneNode> obstacles, std::vector<Interval>& scratch,
                                                float fallback_inflation, float first_inflation);
+
+// How the window of a channel is taken from the two usable spans.
+enum class ChannelMode : std::uint8_t { intersection = 0, union_of_spans = 1 };
+
+// The widest free stretch of the window across the gap between node's side
+// and other; false when there is none.
+bool widest_channel(const SceneNode& node, Side side, const SceneNode& other, std::span<const SceneNode> obstacles,
+                    std::vector<Interval>& scratch, float inflation, Interval& out, ChannelMode mode);
+float widest_channel_width(const SceneNode& node, Side side, const SceneNode& other,
+                           std::span<const SceneNode> obstacles, std::vector<Interval>& scratch, float inflation,
+                           ChannelMode mode);
+
+// The room beside a pair of nodes: the obstacles and the margin kept from them.
+struct SeatContext {
+    std::span<const SceneNode> nodes;
+    float margin = 0.0f;
+};
+
+// A side perpendicular to side on which both nodes can take a bundle of
+// bundle_size ends and leave room beyond the pair; none when the preferred
+// side's strips are not free or neither side has the room.
+std::optional<Side> choose_detour_side(const SeatContext& context, const SceneNode& a, const SceneNode& b, Side side,
+                                       std::uint32_t bundle_size, float lead_a, float lead_b);
 
 }  // namespace lumaret::router
