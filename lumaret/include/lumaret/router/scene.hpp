@@ -10,20 +10,34 @@
 // file holds: the scene with the label texts, frames and label sizes.
 namespace lumaret::router {
 
+struct Point {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    bool finite() const;
+
+    bool operator==(const Point&) const = default;
+};
+
 struct Box {
     float x0 = 0.0f;  // minimum corner
     float y0 = 0.0f;
     float x1 = 0.0f;  // maximum corner
     float y1 = 0.0f;
 
+    // Four finite values with x0 <= x1 and y0 <= y1 (a NaN fails).
+    bool valid() const;
+    Box inflated(float margin) const;
+    // The smaller extent is at most the limit.
+    bool thinner_than(float limit) const;
+    // Outside: the distance to the box; inside or on the border: the depth
+    // to the nearest side. Never negative.
+    float distance_to(Point p) const;
+    // The segment runs a positive length through the inside of the box
+    // shrunk by the margin; touching or running along its border does not count.
+    bool segment_hits(Point a, Point b, float margin) const;
+
     bool operator==(const Box&) const = default;
-};
-
-struct Point {
-    float x = 0.0f;
-    float y = 0.0f;
-
-    bool operator==(const Point&) const = default;
 };
 
 // A nested domain: a region with a layered layout of its own. Domain 0 is
@@ -143,6 +157,10 @@ struct Scene {
     std::optional<SceneStructure> structure;
     std::vector<SynthesisedEdge> frame_edges;  // an end that is not a node
     std::vector<SynthesisedEdge> loops;        // unconstrained loops
+
+    // FNV-1a over the version, nodes, edges and structure (not the two
+    // lists of edges kept apart); equal scenes give equal values everywhere.
+    std::uint64_t fingerprint() const;
 
     bool operator==(const Scene&) const = default;
 };
