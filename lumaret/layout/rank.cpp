@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <queue>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "lumaret/layout/network_simplex.hpp"
+#include "layout/ranking_arrays.hpp"
 
 namespace lumaret::layout::rank {
 namespace {
@@ -28,38 +29,22 @@ bool isIndexId(const std::string& id) {
     return value < 4294967295ULL;
 }
 
-// The ranked graph as index arrays, and the growing tree over it. Tree
-// nodes move together, so their ranks are kept as base + shift.
+// The growing tree over the arrays. Tree nodes move together, so their
+// ranks are kept as base + shift until the tree is done.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(Graph& g) : g_(g) {
-        ids_ = g.nodes();
-        const std::size_t n = ids_.size();
-        std::unordered_map<std::string, int> index;
-        for (std::size_t i = 0; i < n; ++i) index[ids_[i]] = static_cast<int>(i);
-        rank_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) rank_[i] = g.nodeConst(ids_[i])->rank.value();
-        std::unordered_map<std::string, int> edgeIndex;
-        for (const EdgeObj& e : g.edges()) {
-            edgeIndex[edgeKey(true, e)] = static_cast<int>(tail_.size());
-            tail_.push_back(index.at(e.v));
-            head_.push_back(index.at(e.w));
-            minlen_.push_back(g.edgeConst(e)->minlen);
-        }
-        incident_.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            for (const EdgeObj& e : g.nodeEdges(ids_[i]))
-                incident_[i].push_back(edgeIndex.at(edgeKey(true, e)));
+    explicit TreeBuilder(RankingArrays& a) : a_(a) {
+        const int n = a.nodeCount();
         inTree_.assign(n, false);
         joinSeq_.assign(n, 0);
         indexId_.resize(n);
-        for (std::size_t i = 0; i < n; ++i) indexId_[i] = isIndexId(ids_[i]);
+        for (int i = 0; i < n; ++i) indexId_[i] = isIndexId(a.ids[i]);
     }
 
-    Graph build() {
-        Graph t(GraphOptions{false, false, false});
-        t_ = &t;
-        const int n = static_cast<int>(ids_.size());
+    TightTree build() {
+        const int n = a_.nodeCount();
+        tree_.joined.reserve(n);
+        tree_.edges.reserve(n);
         join(0);
         grow(0);
         while (size_ < n) {
@@ -89,49 +74,51 @@ public:
             shift_ += bestOut ? bestSlack : -bestSlack;
             growNewlyTight();
         }
-        for (int i = 0; i < n; ++i) g_.node(ids_[i])->rank = static_cast<std::int32_t>(rankOf(i));
-        t_ = nullptr;
-        return t;
+        for (int i = 0; i < n; ++i) a_.rank[i] = rankOf(i);
+        return std::move(tree_);
     }
 
 private:
     using HeapEntry = std::pair<long long, int>;  // shifted slack, edge index
     using Heap = std::priority_queue<HeapEntry, std::vector<HeapEntry>, std::greater<>>;
 
-    long long rankOf(int v) const { return inTree_[v] ? rank_[v] + shift_ : rank_[v]; }
-    long long slackOf(int e) const { return rankOf(head_[e]) - rankOf(tail_[e]) - minlen_[e]; }
+    long long rankOf(int v) const { return inTree_[v] ? a_.rank[v] + shift_ : a_.rank[v]; }
+    long long slackOf(int e) const {
+        return rankOf(a_.head[e]) - rankOf(a_.tail[e]) - a_.minlen[e];
+    }
 
     void join(int v) {
         inTree_[v] = true;
         joinSeq_[v] = size_++;
-        rank_[v] -= shift_;
-        t_->setNode(ids_[v]);
-        for (int e : incident_[v]) {
-            if (tail_[e] == v && !inTree_[head_[e]]) outHeap_.push({slackOf(e) + shift_, e});
-            if (head_[e] == v && !inTree_[tail_[e]]) inHeap_.push({slackOf(e) - shift_, e});
+        a_.rank[v] -= shift_;
+        tree_.joined.push_back(v);
+        for (int e : a_.edgesAt(v)) {
+            if (a_.tail[e] == v && !inTree_[a_.head[e]]) outHeap_.push({slackOf(e) + shift_, e});
+            if (a_.head[e] == v && !inTree_[a_.tail[e]]) inHeap_.push({slackOf(e) - shift_, e});
         }
     }
 
-    // Adds, depth first, every node that tight edges reach from v.
+    // Adds, depth first, every node that tight edges reach from start.
     void grow(int start) {
         std::vector<std::pair<int, std::size_t>> stack{{start, 0}};
         while (!stack.empty()) {
             auto& [v, at] = stack.back();
-            if (at == incident_[v].size()) {
+            const std::span<const int> edges = a_.edgesAt(v);
+            if (at == edges.size()) {
                 stack.pop_back();
                 continue;
             }
-            const int e = incident_[v][at++];
-            const int w = tail_[e] == v ? head_[e] : tail_[e];
+            const int e = edges[at++];
+            const int w = a_.tail[e] == v ? a_.head[e] : a_.tail[e];
             if (inTree_[w] || slackOf(e) != 0) continue;
             const int from = v;
             join(w);
-            t_->setEdge(ids_[from], ids_[w]);
+            tree_.edges.emplace_back(from, w);
             stack.push_back({w, 0});
         }
     }
 
-    bool crossing(int e) const { return inTree_[tail_[e]] != inTree_[head_[e]]; }
+    bool crossing(int e) const { return inTree_[a_.tail[e]] != inTree_[a_.head[e]]; }
 
     void cleanTops() {
         while (!outHeap_.empty() && !crossing(outHeap_.top().second)) outHeap_.pop();
@@ -145,10 +132,10 @@ private:
         for (;;) {
             cleanTops();
             if (!outHeap_.empty() && outHeap_.top().first - shift_ == 0) {
-                starts.push_back(tail_[outHeap_.top().second]);
+                starts.push_back(a_.tail[outHeap_.top().second]);
                 outHeap_.pop();
             } else if (!inHeap_.empty() && inHeap_.top().first + shift_ == 0) {
-                starts.push_back(head_[inHeap_.top().second]);
+                starts.push_back(a_.head[inHeap_.top().second]);
                 inHeap_.pop();
             } else {
                 break;
@@ -163,12 +150,8 @@ private:
         for (int v : starts) grow(v);
     }
 
-    Graph& g_;
-    Graph* t_ = nullptr;
-    std::vector<std::string> ids_;
-    std::vector<long long> rank_;  // base rank of tree nodes, rank of the rest
-    std::vector<int> tail_, head_, minlen_;
-    std::vector<std::vector<int>> incident_;  // in-edges, then out-edges
+    RankingArrays& a_;
+    TightTree tree_;
     std::vector<bool> inTree_;
     std::vector<bool> indexId_;
     std::vector<int> joinSeq_;
@@ -180,39 +163,120 @@ private:
 
 }  // namespace
 
-void longestPath(Graph& g) {
-    std::unordered_set<std::string> visited;
+RankingArrays rankingArrays(const Graph& g, bool mergeParallel) {
+    RankingArrays a;
+    a.ids = g.nodes();
+    const int n = a.nodeCount();
+    std::unordered_map<std::string, int> index;
+    index.reserve(static_cast<std::size_t>(n));
+    a.rank.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        index.emplace(a.ids[i], i);
+        const NodeLabel* label = g.nodeConst(a.ids[i]);
+        a.rank[i] = label && label->rank ? *label->rank : kUnranked;
+    }
+    std::unordered_map<long long, int> byPair;
+    for (const EdgeObj& e : g.edges()) {
+        const int v = index.at(e.v);
+        const int w = index.at(e.w);
+        const EdgeLabel* label = g.edgeConst(e);
+        if (mergeParallel) {
+            const long long key = static_cast<long long>(v) * n + w;
+            const auto [it, fresh] = byPair.try_emplace(key, a.edgeCount());
+            if (!fresh) {
+                a.minlen[it->second] = std::max(a.minlen[it->second], label->minlen);
+                a.weight[it->second] += label->weight;
+                continue;
+            }
+        }
+        a.tail.push_back(v);
+        a.head.push_back(w);
+        a.minlen.push_back(label->minlen);
+        a.weight.push_back(mergeParallel ? 0.0 + label->weight : label->weight);
+    }
+
+    std::vector<int> inCount(n, 0), outCount(n, 0);
+    for (int e = 0; e < a.edgeCount(); ++e) ++outCount[a.tail[e]], ++inCount[a.head[e]];
+    a.incidentFrom.assign(n + 1, 0);
+    a.outFrom.assign(n, 0);
+    for (int v = 0; v < n; ++v) {
+        a.outFrom[v] = a.incidentFrom[v] + inCount[v];
+        a.incidentFrom[v + 1] = a.outFrom[v] + outCount[v];
+    }
+    a.incident.resize(static_cast<std::size_t>(a.incidentFrom[n]));
+    std::vector<int> nextIn(a.incidentFrom.begin(), a.incidentFrom.end() - 1);
+    std::vector<int> nextOut = a.outFrom;
+    for (int e = 0; e < a.edgeCount(); ++e) {
+        a.incident[nextIn[a.head[e]]++] = e;
+        a.incident[nextOut[a.tail[e]]++] = e;
+    }
+    return a;
+}
+
+void requireRanks(const RankingArrays& a) {
+    for (long long r : a.rank)
+        if (r == kUnranked) throw std::bad_optional_access();
+}
+
+void writeRanks(const RankingArrays& a, Graph& g) {
+    for (int i = 0; i < a.nodeCount(); ++i)
+        if (a.rank[i] != kUnranked) g.node(a.ids[i])->rank = static_cast<std::int32_t>(a.rank[i]);
+}
+
+void longestPath(RankingArrays& a) {
+    const int n = a.nodeCount();
+    std::vector<bool> visited(n, false);
     struct Frame {
-        std::string v;
-        std::vector<EdgeObj> out;
-        std::size_t at = 0;
-        std::int32_t r = kNoSlack;
+        int v;
+        int at;
+        long long r;
     };
     std::vector<Frame> stack;
-    auto enter = [&](const std::string& v) {
-        visited.insert(v);
-        stack.push_back(Frame{v, g.outEdges(v), 0, kNoSlack});
+    auto enter = [&](int v) {
+        visited[v] = true;
+        stack.push_back(Frame{v, a.outFrom[v], kNoSlack});
     };
-    for (const std::string& source : g.sources()) {
-        if (visited.count(source)) continue;
+    for (int source = 0; source < n; ++source) {
+        if (a.outFrom[source] != a.incidentFrom[source] || visited[source]) continue;
         enter(source);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.at == top.out.size()) {
-                g.node(top.v)->rank = top.r == kNoSlack ? 0 : top.r;
+            if (top.at == a.incidentFrom[top.v + 1]) {
+                a.rank[top.v] = top.r == kNoSlack ? 0 : top.r;
                 stack.pop_back();
                 continue;
             }
-            const EdgeObj& e = top.out[top.at];
-            if (!visited.count(e.w)) {
-                enter(e.w);  // top is revisited at the same edge once e.w has a rank
+            const int e = a.incident[top.at];
+            const int w = a.head[e];
+            if (!visited[w]) {
+                enter(w);  // top is revisited at the same edge once w has a rank
                 continue;
             }
-            const std::int32_t candidate = g.nodeConst(e.w)->rank.value() - g.edgeConst(e)->minlen;
-            top.r = std::min(top.r, candidate);
+            if (a.rank[w] == kUnranked) throw std::bad_optional_access();
+            top.r = std::min(top.r, a.rank[w] - a.minlen[e]);
             ++top.at;
         }
     }
+}
+
+TightTree feasibleTree(RankingArrays& a) {
+    requireRanks(a);
+    return TreeBuilder(a).build();
+}
+
+std::vector<int> treeListOrder(const RankingArrays& a, const TightTree& tree) {
+    std::vector<int> numeric, named;
+    for (int v : tree.joined) (isIndexId(a.ids[v]) ? numeric : named).push_back(v);
+    // Node indices follow the graph's order, which lists index ids by value.
+    std::sort(numeric.begin(), numeric.end());
+    numeric.insert(numeric.end(), named.begin(), named.end());
+    return numeric;
+}
+
+void longestPath(Graph& g) {
+    RankingArrays a = rankingArrays(g, false);
+    longestPath(a);
+    writeRanks(a, g);
 }
 
 int slack(const Graph& g, const EdgeObj& e) {
@@ -220,13 +284,18 @@ int slack(const Graph& g, const EdgeObj& e) {
 }
 
 Graph feasibleTree(Graph& g) {
-    if (g.nodeCount() == 0) return Graph(GraphOptions{false, false, false});
+    Graph t(GraphOptions{false, false, false});
+    if (g.nodeCount() == 0) return t;
     if (g.edgeCount() == 0) {
-        Graph t(GraphOptions{false, false, false});
         for (const std::string& v : g.nodes()) t.setNode(v);
         return t;
     }
-    return TreeBuilder(g).build();
+    RankingArrays a = rankingArrays(g, false);
+    const TightTree tree = feasibleTree(a);
+    writeRanks(a, g);
+    for (int v : tree.joined) t.setNode(a.ids[v]);
+    for (const auto& [from, to] : tree.edges) t.setEdge(a.ids[from], a.ids[to]);
+    return t;
 }
 
 void tightTreeRanker(Graph& g) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/rank.hpp"
@@ -202,6 +204,144 @@ TEST(NetworkSimplex, GeneratedGraphsEndOnAnOptimalTightTree) {
                 << what;
         EXPECT_LE(weightedLength(g), longest + 1e-9 * (1 + longest)) << what;
     }
+}
+
+// The exchanges done one step at a time, stopped after 10 x the edge count
+// as networkSimplex stops them; the ranks at the end.
+Ranks cappedStepByStep(Graph s, Graph t) {
+    network_simplex::initLowLimValues(t);
+    network_simplex::initCutValues(t, s);
+    for (int i = 0; i < 10 * s.edgeCount(); ++i) {
+        const auto leaving = network_simplex::leaveEdge(t);
+        if (!leaving) break;
+        const EdgeObj entering = network_simplex::enterEdge(t, s, *leaving);
+        if (entering.v.empty()) break;
+        network_simplex::exchangeEdges(t, s, *leaving, entering);
+    }
+    return ranksOf(s);
+}
+
+// networkSimplex on g against the single steps, and its result feasible and
+// no longer than longest path's.
+void expectStepByStepRanks(Graph g, const std::string& what) {
+    Graph s = mergeParallelEdges(g);
+    rank::longestPath(s);
+    const double longest = weightedLength(s);
+    Ranks expected = ranksOf(s);
+    if (s.edgeCount() > 0) expected = cappedStepByStep(s, rank::feasibleTree(s));
+    network_simplex::networkSimplex(g);
+    EXPECT_EQ(ranksOf(g), expected) << what;
+    for (const EdgeObj& e : g.edges())
+        EXPECT_GE(g.nodeConst(e.w)->rank.value() - g.nodeConst(e.v)->rank.value(), g.edgeConst(e)->minlen)
+            << what;
+    EXPECT_LE(weightedLength(g), longest) << what;
+}
+
+test_graphs::ClusteredShape clusteredShape(unsigned seed, int maxNodes) {
+    test_graphs::ClusteredShape shape;
+    shape.nodes = 2 + static_cast<int>(seed * 37 % static_cast<unsigned>(maxNodes - 1));
+    shape.edges = shape.nodes * (3 + static_cast<int>(seed % 4)) / 2;
+    shape.clusters = seed % 3 == 0 ? 0 : 1 + static_cast<int>(seed % 7);
+    return shape;
+}
+
+TEST(NetworkSimplex, GeneratedRankingGraphsEndWhereTheSingleStepsEnd) {
+    // Nested clusters through the nesting graph, flat graphs and forests,
+    // with integer weights, so that cut values add up exactly either way.
+    for (unsigned seed = 1; seed <= 160; ++seed)
+        expectStepByStepRanks(test_graphs::clusteredRankingGraph(clusteredShape(seed, 49), seed),
+                              "clustered seed " + std::to_string(seed));
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        test_graphs::GraphShape shape;
+        shape.nodes = 3 + static_cast<int>(seed * 13 % 60);
+        shape.edges = shape.nodes * (2 + static_cast<int>(seed % 3)) / 2;
+        shape.connected = seed % 4 != 0;
+        shape.maxMinlen = 3;
+        expectStepByStepRanks(test_graphs::randomGraph(shape, seed), "flat seed " + std::to_string(seed));
+    }
+}
+
+using RankTable = std::map<std::string, Ranks>;
+
+// Cases of "case NAME" followed by "id rank" lines; # starts a comment.
+RankTable readRankTable(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    RankTable table;
+    Ranks* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first == "case") {
+            std::string name;
+            fields >> name;
+            current = &table[name];
+            continue;
+        }
+        int r = 0;
+        fields >> r;
+        if (current) (*current)[first] = r;
+    }
+    return table;
+}
+
+// Large graphs, and weights such as 0.1, whose cut values round by the
+// order of their sums and so pick the leaving edge: these ranks are pinned.
+TEST(NetworkSimplex, LargeGraphsAndRoundingWeightsKeepTheirPinnedRanks) {
+    const RankTable pinned = readRankTable(std::string(KORVANE_TEST_DATA) + "/ranking/network_simplex_ranks.txt");
+    ASSERT_EQ(pinned.size(), 82u);
+    auto expectPinned = [&pinned](Graph g, const std::string& name) {
+        network_simplex::networkSimplex(g);
+        EXPECT_EQ(ranksOf(g), pinned.at(name)) << name;
+    };
+
+    test_graphs::ClusteredShape clustered;
+    clustered.nodes = 600;
+    clustered.edges = 900;
+    clustered.clusters = 24;
+    clustered.fractionalWeights = true;
+    expectPinned(test_graphs::clusteredRankingGraph(clustered, 101), "clustered");
+
+    test_graphs::GraphShape forest;
+    forest.nodes = 500;
+    forest.edges = 600;
+    forest.connected = false;
+    forest.maxMinlen = 3;
+    expectPinned(test_graphs::randomGraph(forest, 102), "forest");
+
+    for (unsigned seed = 1; seed <= 160; seed += 2) {
+        test_graphs::ClusteredShape shape = clusteredShape(seed, 61);
+        shape.fractionalWeights = true;
+        expectPinned(test_graphs::clusteredRankingGraph(shape, seed), "fractional-" + std::to_string(seed));
+    }
+}
+
+TEST(NetworkSimplex, ExchangesThatCycleStopAtTheCap) {
+    // Rounded cut values make these single steps come back to a tree they
+    // left, again and again; the ranking still ends, feasible.
+    test_graphs::ClusteredShape shape = clusteredShape(711, 61);
+    shape.fractionalWeights = true;
+    Graph g = test_graphs::clusteredRankingGraph(shape, 711);
+    Graph s = mergeParallelEdges(g);
+    rank::longestPath(s);
+    Graph t = rank::feasibleTree(s);
+    network_simplex::initLowLimValues(t);
+    network_simplex::initCutValues(t, s);
+    for (int i = 0; i < 10 * s.edgeCount(); ++i) {
+        const auto leaving = network_simplex::leaveEdge(t);
+        ASSERT_TRUE(leaving) << "the steps ended after " << i;
+        const EdgeObj entering = network_simplex::enterEdge(t, s, *leaving);
+        ASSERT_FALSE(entering.v.empty());
+        network_simplex::exchangeEdges(t, s, *leaving, entering);
+    }
+    EXPECT_TRUE(network_simplex::leaveEdge(t));
+
+    network_simplex::networkSimplex(g);
+    EXPECT_EQ(ranksOf(g), ranksOf(s));
+    for (const EdgeObj& e : g.edges())
+        EXPECT_GE(g.nodeConst(e.w)->rank.value() - g.nodeConst(e.v)->rank.value(), g.edgeConst(e)->minlen);
 }
 
 TEST(NetworkSimplex, LongChainWithAShortcutIsRankedWithoutDeepRecursion) {

@@ -3,7 +3,10 @@
 #include <random>
 #include <string>
 
+#include "lumaret/layout/acyclic.hpp"
 #include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/nesting_graph.hpp"
 
 namespace lumaret::layout::test_graphs {
 
@@ -53,6 +56,46 @@ inline Graph randomGraph(const GraphShape& shape, unsigned seed) {
         ++made;
     }
     return g;
+}
+
+struct ClusteredShape {
+    int nodes = 40;
+    int edges = 60;     // random edges; they may close cycles
+    int clusters = 4;   // nested at random; 0 leaves the graph flat
+    bool fractionalWeights = false;  // weights such as 0.1 whose sums round
+};
+
+// A ranking graph as the layered run hands it over: a compound multigraph
+// with nested clusters, made acyclic and joined through the nesting graph,
+// then its leaves. Minlen 1 to 3 before the nesting factor scales it.
+inline Graph clusteredRankingGraph(const ClusteredShape& shape, unsigned seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    static constexpr double kWeights[] = {1, 2, 3, 1, 0.5, 0.1, 1.7, 0.3};
+    Graph g(GraphOptions{true, true, true});
+    auto id = [](int i) { return (i % 4 == 0 ? std::string("v") : std::string()) + std::to_string(i); };
+    for (int i = 0; i < shape.nodes; ++i) g.setNode(id(i));
+    for (int k = 0; k < shape.edges; ++k) {
+        const int a = pick(shape.nodes);
+        // Mostly near and forward, as in drawn diagrams.
+        const int b = pick(4) == 0 ? pick(shape.nodes) : std::min(shape.nodes - 1, a + 1 + pick(8));
+        if (a == b) continue;
+        EdgeLabel label;
+        label.minlen = 1 + pick(3);
+        label.weight = kWeights[pick(shape.fractionalWeights ? 8 : 4)];
+        g.setEdge(id(a), id(b), &label, g.uniqueId("e"));
+    }
+    for (int k = 0; k < shape.clusters; ++k) {
+        const std::string cluster = "c" + std::to_string(k);
+        g.setNode(cluster);
+        if (k > 0 && pick(2)) g.setParent(cluster, "c" + std::to_string(pick(k)));
+    }
+    if (shape.clusters > 0)
+        for (int i = 0; i < shape.nodes; ++i)
+            if (pick(3) == 0) g.setParent(id(i), "c" + std::to_string(pick(shape.clusters)));
+    acyclic::run(g);
+    nesting_graph::run(g);
+    return copyLeafGraph(g);
 }
 
 }  // namespace lumaret::layout::test_graphs

@@ -14,8 +14,10 @@ namespace lumaret::layout::network_simplex {
 void networkSimplex(Graph& g);
 
 // The exchanges on a merged graph s whose ranks are a feasible tree's, done
-// on index arrays with only the changed part of the tree renumbered.
-// Returns the final tree with low, lim, treeParent and cutvalue set.
+// on index arrays: each costs the smaller part of the cut it makes and the
+// cycle the entering edge closes. Chooses the same leaving and entering
+// edges as the single steps below. Returns the final tree with low, lim,
+// treeParent and cutvalue set.
 // Exchanges stop when no tree edge has a negative cut value, when no edge
 // can enter, or after 10 x the edge count of s; every exchange keeps the
 // ranks feasible and the tree tight.
