@@ -16,97 +16,28 @@
 #include "lumaret/layout/layered_run.hpp"
 #include "lumaret/layout/router_reserve/rank_gaps.hpp"
 #include "lumaret/layout/router_reserve/router_reserve.hpp"
+#include "tests/layout/generated_graphs.hpp"
 
 namespace lumaret::layout::router_reserve {
 namespace {
 
-constexpr double kEps = 1e-6;
+using testing::boxOf;
+using testing::Box;
+using testing::contains;
+using testing::kEps;
+using testing::onBoundary;
+using testing::overlaps;
+using testing::Scene;
+using testing::scenes;
 
 // Margin 4, pitch 6 and an end clearance of 34: every two neighbouring ranks
 // of real nodes end up at least 68 apart.
 const RouterTrackReserve kReserve{4, 6, 0, 0, 30};
 
-struct Box {
-    double x0, y0, x1, y1;
-};
-
-Box boxOf(const NodeLabel& n) { return {n.x - n.width / 2, n.y - n.height / 2, n.x + n.width / 2, n.y + n.height / 2}; }
 Box boxOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
-bool overlaps(const Box& a, const Box& b) {
-    return a.x0 < b.x1 - kEps && b.x0 < a.x1 - kEps && a.y0 < b.y1 - kEps && b.y0 < a.y1 - kEps;
-}
-
-bool contains(const Box& outer, const Box& inner) {
-    return outer.x0 <= inner.x0 + kEps && outer.y0 <= inner.y0 + kEps && inner.x1 <= outer.x1 + kEps &&
-           inner.y1 <= outer.y1 + kEps;
-}
-
-bool onBoundary(const Box& b, const Point& p) {
-    const bool inside = p.x >= b.x0 - kEps && p.x <= b.x1 + kEps && p.y >= b.y0 - kEps && p.y <= b.y1 + kEps;
-    const bool onSide = std::abs(p.x - b.x0) < kEps || std::abs(p.x - b.x1) < kEps || std::abs(p.y - b.y0) < kEps ||
-                        std::abs(p.y - b.y1) < kEps;
-    return inside && onSide;
-}
-
-struct Scene {
-    std::uint32_t seed;
-    const char* rankdir;
-    int leaves;
-    int clusters;
-};
-
-// Leaves of varied sizes in clusters nested up to three deep; edges with
-// decimal names (so that the reserve knows them) that close cycles, run
-// flat, span two ranks, loop or carry a label.
-Graph generatedGraph(const Scene& scene) {
-    std::mt19937 rng(scene.seed);
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
-    Graph g(GraphOptions{true, true, true});
-    GraphLabel label;
-    label.rankdir = scene.rankdir;
-    label.nodesep = 20;
-    label.ranksep = 30;
-    label.edgesep = 10;
-    g.setGraph(label);
-    for (int c = 0; c < scene.clusters; ++c) {
-        g.setNode("c" + std::to_string(c));
-        if (c > 0 && pick(3) != 0) g.setParent("c" + std::to_string(c), "c" + std::to_string(pick(c)));
-    }
-    for (int i = 0; i < scene.leaves; ++i) {
-        NodeLabel node;
-        node.width = 20 + pick(60);
-        node.height = 10 + pick(30);
-        const std::string id = "n" + std::to_string(i);
-        g.setNode(id, node);
-        const int cluster = i < scene.clusters ? i : pick(scene.clusters + 2) - 2;
-        if (cluster >= 0) g.setParent(id, "c" + std::to_string(cluster));
-    }
-    for (int e = 0; e < scene.leaves * 3 / 2; ++e) {
-        const std::string v = "n" + std::to_string(pick(scene.leaves));
-        const std::string w = pick(10) == 0 ? v : "n" + std::to_string(pick(scene.leaves));
-        EdgeLabel edge;
-        const int kind = pick(8);
-        edge.minlen = kind == 0 ? 0 : kind == 1 ? 2 : 1;
-        if (pick(3) == 0) {
-            edge.width = 24;
-            edge.height = 12;
-            edge.labelpos = std::string(1, "lrc"[pick(3)]);
-        }
-        g.setEdge(v, w, &edge, std::to_string(e));
-    }
-    return g;
-}
-
-std::vector<Scene> scenes() {
-    std::vector<Scene> out;
-    for (const char* dir : {"tb", "bt", "lr", "rl"}) {
-        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-            out.push_back({seed, dir, 6 + static_cast<int>(seed) * 4, static_cast<int>(seed % 4)});
-        }
-    }
-    return out;
-}
+// Edges with decimal names, so that the reserve knows them.
+Graph decimalEdgeGraph(const Scene& scene) { return testing::generatedGraph(scene, ""); }
 
 // The extent of every rank's real leaves along the rank axis.
 std::map<std::int32_t, std::pair<double, double>> rankBands(const Graph& g) {
@@ -148,7 +79,7 @@ public:
 class ReservedRun : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(ReservedRun, BoxesApartGroupsAroundMembersEndsOnTheirNodesAndRanksApart) {
-    Graph g = generatedGraph(GetParam());
+    Graph g = decimalEdgeGraph(GetParam());
     LoggedReserve stages(kReserve);
     runLayeredLayout(g, &stages, nullptr, 0);
     EXPECT_EQ(stages.calls, (std::vector<std::string>{"prepare", "adjustX", "rankY"}));
@@ -194,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ReservedRun, ::testing::ValuesIn(scenes()),
 
 TEST(ReservedRun, NoReserveMeansThePlainLayoutAndTheReserveWidensTheRanks) {
     const Scene scene{4, "tb", 20, 2};
-    Graph plain = generatedGraph(scene);
+    Graph plain = decimalEdgeGraph(scene);
     Graph reserved = plain;
     runLayeredLayout(plain, nullptr, nullptr, 0);
     RouterReserve reserve(kReserve);
