@@ -83,14 +83,6 @@ void reserve_port_room(const DiagramGraph& graph, const DiagramSubgraph& sub, co
     }
 }
 
-// Bounds over the node and subgraph boxes of the result.
-diagram::geometry::Bounds result_box_bounds(const LayoutResult& result) {
-    diagram::geometry::Bounds bounds;
-    for (const auto& [id, b] : result.nodes) bounds.include_rect({b.x, b.y}, {b.width, b.height});
-    for (const auto& [id, b] : result.subgraph_boxes) bounds.include_rect({b.x, b.y}, {b.width, b.height});
-    return bounds;
-}
-
 struct SlotCursor {
     glm::vec2 origin{0.0f};
     int slots = 0;
@@ -275,7 +267,7 @@ bool place_empty_framed_subgraphs(const DiagramGraph& graph, const LayoutConfig&
     }
     if (candidates.empty()) return false;
 
-    const diagram::geometry::Bounds content = result_box_bounds(result);
+    const diagram::geometry::Bounds content = result.box_bounds();
     const glm::vec2 origin = content.is_empty() ? glm::vec2(0.0f) : glm::vec2(content.min_x, content.max_y);
     const SubgraphDepths depths = subgraph_depths(graph.subgraphs);
     std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
