@@ -78,6 +78,7 @@ void runLayeredLayout(Graph& graph, RouterStages* stages, const LayoutConstraint
     position::run(g, stages);
     setSelfLoopPoints(g);
     fitSubgraphsToBorders(g);
+    setLeftoverSelfLoopPoints(g);
     edge_chains::undo(g);
     correctLabelSides(g);
     coordinate_system::undo(g);

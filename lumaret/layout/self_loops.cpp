@@ -1,5 +1,7 @@
 #include "lumaret/layout/self_loops.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,22 +46,50 @@ void placeSelfLoopNodes(Graph& g) {
     }
 }
 
+namespace {
+
+// A fresh label whose five points run round the right side of n, dx out.
+EdgeLabel loopRound(const NodeLabel& n, double dx) {
+    const double x0 = n.x + n.width / 2.0;
+    const double hh = n.height / 2.0;
+    EdgeLabel out;
+    out.points = {Point{x0 + 2.0 * dx / 3.0, n.y - hh}, Point{x0 + 5.0 * dx / 6.0, n.y - hh}, Point{x0 + dx, n.y},
+                  Point{x0 + 5.0 * dx / 6.0, n.y + hh}, Point{x0 + 2.0 * dx / 3.0, n.y + hh}};
+    return out;
+}
+
+}  // namespace
+
 void setSelfLoopPoints(Graph& g) {
     for (const std::string& v : g.nodes()) {
         const NodeLabel* room = g.nodeConst(v);
         if (!room || room->dummy != "selfedge") continue;
         const EdgeObj loop = room->proxiedEdge.value();
         if (const NodeLabel* n = g.nodeConst(loop.v)) {
-            const double x0 = n->x + n->width / 2.0;
-            const double dx = room->x - x0;
-            const double hh = n->height / 2.0;
-            EdgeLabel label;
-            label.points = {Point{x0 + 2.0 * dx / 3.0, n->y - hh}, Point{x0 + 5.0 * dx / 6.0, n->y - hh},
-                            Point{x0 + dx, n->y}, Point{x0 + 5.0 * dx / 6.0, n->y + hh},
-                            Point{x0 + 2.0 * dx / 3.0, n->y + hh}};
+            const EdgeLabel label = loopRound(*n, room->x - (n->x + n->width / 2.0));
             g.setEdge(loop, &label);
         }
         g.removeNode(v);
+    }
+}
+
+void setLeftoverSelfLoopPoints(Graph& g) {
+    const double step = std::max(0.0, g.graphConst().nodesep) / 2.0;
+    for (const std::string& v : g.nodes()) {
+        NodeLabel* n = g.node(v);
+        if (!n || n->selfEdges.empty()) continue;
+        if (!std::isfinite(n->x) || !std::isfinite(n->y) || !std::isfinite(n->width) || !std::isfinite(n->height)) {
+            continue;
+        }
+        const std::vector<SelfEdge> loops = std::move(n->selfEdges);
+        n->selfEdges.clear();
+        const NodeLabel box = *n;
+        double dx = 0.0;
+        for (const SelfEdge& loop : loops) {
+            dx += std::max(0.0, static_cast<double>(loop.label.width)) + step;
+            const EdgeLabel label = loopRound(box, dx);
+            g.setEdge(loop.edge, &label);
+        }
     }
 }
 

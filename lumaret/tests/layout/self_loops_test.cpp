@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lumaret/layout/layered_run.hpp"
 #include "lumaret/layout/layered_run_steps.hpp"
 
 namespace {
@@ -135,3 +137,47 @@ TEST(SetSelfLoopPoints, ANodeThatNamesNoLoopIsAnInternalError) {
 }
 
 }  // namespace
+
+// A loop on a subgraph is kept through the run and comes out round the right
+// side of the subgraph's box, beside the loops of its leaves.
+TEST(SetLeftoverSelfLoopPoints, ALoopOnASubgraphRunsRoundItsBox) {
+    Graph g(GraphOptions{true, true, true});
+    NodeLabel leaf;
+    leaf.width = 40;
+    leaf.height = 20;
+    for (const char* v : {"a", "b"}) {
+        g.setNode(v, leaf);
+        g.setParent(v, "c");
+    }
+    g.setEdge("a", "b", nullptr, "e0");
+    g.setEdge("c", "c", nullptr, "loop1");
+    EdgeLabel wide;
+    wide.width = 30;
+    wide.height = 10;
+    g.setEdge("c", "c", &wide, "loop2");
+    g.setEdge("a", "a", nullptr, "leaf");
+
+    runLayeredLayout(g, nullptr, nullptr, 0);
+
+    const NodeLabel& c = *g.nodeConst("c");
+    const double left = c.x - c.width / 2.0, right = c.x + c.width / 2.0;
+    const double top = c.y - c.height / 2.0, bottom = c.y + c.height / 2.0;
+    const auto onBorder = [&](const Point& q) {
+        const bool inside = q.x >= left - 1e-6 && q.x <= right + 1e-6 && q.y >= top - 1e-6 && q.y <= bottom + 1e-6;
+        return inside && (std::abs(q.x - left) < 1e-6 || std::abs(q.x - right) < 1e-6 || std::abs(q.y - top) < 1e-6 ||
+                          std::abs(q.y - bottom) < 1e-6);
+    };
+    double lastReach = right;
+    for (const char* name : {"loop1", "loop2"}) {
+        // Five points round the right side, then the two ends clipped to the box.
+        const Points& p = g.edgeConst(EdgeObj{"c", "c", name})->points;
+        ASSERT_EQ(p.size(), 7u) << name;
+        EXPECT_TRUE(onBorder(p.front()) && onBorder(p.back())) << name;
+        EXPECT_NEAR(p[1].y, top, 1e-9) << name;
+        EXPECT_NEAR(p[5].y, bottom, 1e-9) << name;
+        for (std::size_t i = 1; i < 6; ++i) EXPECT_GT(p[i].x, right) << name;
+        EXPECT_GT(p[3].x, lastReach) << name;  // each loop further out
+        lastReach = p[3].x;
+    }
+    EXPECT_FALSE(g.edgeConst(EdgeObj{"a", "a", "leaf"})->points.empty());
+}

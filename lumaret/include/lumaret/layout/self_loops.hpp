@@ -22,4 +22,10 @@ void placeSelfLoopNodes(Graph& g);
 // loop.
 void setSelfLoopPoints(Graph& g);
 
+// Loops still kept on a node that has a box (a subgraph, which no rank
+// holds) run round the right side of that box, each loop a label's width
+// plus half the node separation further out than the one before. Nodes
+// without a box keep their loops.
+void setLeftoverSelfLoopPoints(Graph& g);
+
 }  // namespace lumaret::layout
