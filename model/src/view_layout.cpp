@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "model/yaml_conventions.hpp"
 #include "model/yaml_fast_write.hpp"
@@ -16,8 +17,12 @@ bool finite(float v) {
 
 // The size is written only when both sides are positive, since the reader
 // drops any other size.
+// A size is written with one decimal: one that rounds to 0 would read back
+// as no size, so it is not written at all.
+bool writes_positive(float value) { return value > 0.0f && std::stof(format_one_decimal(value)) > 0.0f; }
+
 bool writable_size(const NodeLayout& node) {
-    return node.has_size && node.w > 0.0f && node.h > 0.0f;
+    return node.has_size && writes_positive(node.w) && writes_positive(node.h);
 }
 
 // Whether the node gives a map that reads back as a node.
