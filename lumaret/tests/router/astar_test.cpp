@@ -185,6 +185,26 @@ TEST(RouterAstar, TurnRightAtTheStartPaysTheSoftCost) {
               (std::vector<Point>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
 }
 
+TEST(RouterAstar, GuardedNodesAreNeverEntered) {
+    // The straight run to the target tip at (100,50) crosses the guarded band at (50,50).
+    const Lattice lat = lattice_of({}, {0, 50, 100}, {0, 50, 100});
+    ApproachGuard guard;
+    guard.source_dir = {1, 0};
+    guard.target_dir = {0, -1};
+    guard.keep_out = {40, 40, 60, 60};
+    SearchScratch scratch;
+    const std::vector<Point> s{{0, 50}}, t{{100, 50}};
+    const SearchResult r = astar_search(LatticeSearchSpace(&lat), request_of(s, t, guard), scratch);
+    ASSERT_EQ(r.reason, FailureReason::none);
+    for (std::size_t i = 0; i + 1 < r.path.size(); ++i) {
+        const Point a = r.path[i], b = r.path[i + 1];
+        const bool through = std::min(a.x, b.x) <= 50 && std::max(a.x, b.x) >= 50 && std::min(a.y, b.y) <= 50 &&
+                             std::max(a.y, b.y) >= 50;
+        EXPECT_FALSE(through) << "segment " << i;
+    }
+    EXPECT_EQ(r.path.back(), t[0]);
+}
+
 // Random boxes on a coarse grid with edge ends on random sides, routed the
 // way the routing pass will: tips on the lattice, a guard per edge.
 struct GeneratedCase {
