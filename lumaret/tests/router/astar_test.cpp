@@ -205,6 +205,41 @@ TEST(RouterAstar, GuardedNodesAreNeverEntered) {
     EXPECT_EQ(r.path.back(), t[0]);
 }
 
+// A row of nodes that records the order in which the search expands them.
+class RecordingRow final : public SearchSpace {
+public:
+    explicit RecordingRow(std::vector<float> xs) : xs_(std::move(xs)) {}
+    std::uint64_t node_count() const override { return xs_.size(); }
+    Point node_position(std::uint32_t node) const override { return {xs_[node], 0}; }
+    std::optional<std::uint32_t> locate_node(Point p) const override {
+        for (std::uint32_t i = 0; i < xs_.size(); ++i)
+            if (xs_[i] == p.x) return i;
+        return std::nullopt;
+    }
+    std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override {
+        expanded.push_back(node);
+        std::uint32_t n = 0;
+        if (node > 0) out[n++] = {node - 1, node_position(node - 1), xs_[node] - xs_[node - 1]};
+        if (node + 1 < xs_.size()) out[n++] = {node + 1, node_position(node + 1), xs_[node + 1] - xs_[node]};
+        return n;
+    }
+    mutable std::vector<std::uint32_t> expanded;
+
+private:
+    std::vector<float> xs_;
+};
+
+TEST(RouterAstar, EqualCostsExpandTheSmallerStateFirst) {
+    // Sources at 0 and 40 lie equally far from the target at 20.
+    RecordingRow row({0, 40, 20});
+    SearchScratch scratch;
+    const std::vector<Point> s{{40, 0}, {0, 0}}, t{{20, 0}};
+    SearchRequest req = request_of(s, t);
+    req.budget = 1;
+    EXPECT_EQ(astar_search(row, req, scratch).reason, FailureReason::cap_reached);
+    EXPECT_EQ(row.expanded, (std::vector<std::uint32_t>{0}));
+}
+
 // Random boxes on a coarse grid with edge ends on random sides, routed the
 // way the routing pass will: tips on the lattice, a guard per edge.
 struct GeneratedCase {
