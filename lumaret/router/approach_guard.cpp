@@ -1,0 +1,73 @@
+#include "lumaret/router/approach_guard.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lumaret::router {
+
+namespace {
+
+constexpr float kTolerance = 0.001f;
+
+bool inside_grown(const Box& b, Point p) {
+    return p.x >= b.x0 - kTolerance && p.x <= b.x1 + kTolerance && p.y >= b.y0 - kTolerance &&
+           p.y <= b.y1 + kTolerance;
+}
+
+bool strictly_inside(const Box& b, Point p) {
+    return p.x > b.x0 + kTolerance && p.x < b.x1 - kTolerance && p.y > b.y0 + kTolerance && p.y < b.y1 - kTolerance;
+}
+
+float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
+
+}  // namespace
+
+Box empty_guard_box() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    return {inf, inf, -inf, -inf};
+}
+
+bool ApproachGuard::blocks(Point p) const {
+    return strictly_inside(keep_out, p) && !inside_grown(tip_line, p) && !inside_grown(front_strip, p);
+}
+
+bool ApproachGuard::runs_backward(Point step) const { return dot(step, source_dir) < -kTolerance; }
+
+bool ApproachGuard::leaves_target(Point step) const { return dot(step, target_dir) > kTolerance; }
+
+ApproachGuard build_approach_guard(Side source_side, Side target_side, const Box& t, std::span<const Point> points,
+                                   float margin, float depth) {
+    ApproachGuard guard;
+    guard.source_dir = side_normal(source_side);
+    guard.target_dir = side_normal(target_side);
+    switch (target_side) {
+        case Side::Left: guard.keep_out = {t.x0 - depth, t.y0 - margin, t.x0, t.y1 + margin}; break;
+        case Side::Right: guard.keep_out = {t.x1, t.y0 - margin, t.x1 + depth, t.y1 + margin}; break;
+        case Side::Top: guard.keep_out = {t.x0 - margin, t.y0 - depth, t.x1 + margin, t.y0}; break;
+        case Side::Bottom: guard.keep_out = {t.x0 - margin, t.y1, t.x1 + margin, t.y1 + depth}; break;
+        default: guard.keep_out = {}; break;
+    }
+    const Box& k = guard.keep_out;
+    const bool any_inside = std::any_of(points.begin(), points.end(), [&](Point p) { return strictly_inside(k, p); });
+    if (!any_inside) return guard;
+
+    const Point p = points.front();
+    if (std::fabs(guard.source_dir.x) > std::fabs(guard.source_dir.y))
+        guard.tip_line = {std::max(k.x0, p.x), k.y0, std::min(k.x1, p.x), k.y1};
+    else
+        guard.tip_line = {k.x0, std::max(k.y0, p.y), k.x1, std::min(k.y1, p.y)};
+    if (target_side == Side::Top || target_side == Side::Bottom)
+        guard.front_strip = {t.x0, k.y0, t.x1, k.y1};
+    else
+        guard.front_strip = {k.x0, t.y0, k.x1, t.y1};
+    return guard;
+}
+
+std::uint8_t axis_class(Point direction) {
+    if (std::fabs(direction.x) > kTolerance) return 1;
+    if (std::fabs(direction.y) > kTolerance) return 2;
+    return 0;
+}
+
+}  // namespace lumaret::router

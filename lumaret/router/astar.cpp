@@ -1,0 +1,270 @@
+#include "lumaret/router/astar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace lumaret::router {
+
+namespace {
+
+constexpr float kEpsilon = 0.0001f;
+constexpr float kStepTolerance = 0.001f;
+constexpr float kUnreached = std::numeric_limits<float>::max();
+
+float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
+
+// Position code of v against the goal range lo..hi.
+std::uint32_t range_code(float lo, float hi, float v) {
+    std::uint32_t code = 0;
+    if (hi > v + kEpsilon) code |= 1;
+    if (lo < v - kEpsilon) code |= 2;
+    if (lo - kEpsilon <= v && v <= hi + kEpsilon) code |= 4;
+    if (!(hi - lo < kEpsilon && std::fabs(v - lo) < kEpsilon)) code |= 8;
+    return code;
+}
+
+// The heap's order: the top holds the least f, then the least state.
+bool heap_after(const OpenEntry& a, const OpenEntry& b) {
+    if (a.f != b.f) return a.f > b.f;
+    return a.state > b.state;
+}
+
+template <typename Stamps>
+void advance(std::uint32_t& generation, Stamps& stamps) {
+    if (generation == std::numeric_limits<std::uint32_t>::max()) {
+        std::fill(stamps.begin(), stamps.end(), 0);
+        generation = 1;
+    } else {
+        ++generation;
+    }
+}
+
+}  // namespace
+
+std::string_view failure_reason_name(FailureReason reason) {
+    switch (reason) {
+        case FailureReason::none: return "none";
+        case FailureReason::no_tips: return "no_tips";
+        case FailureReason::tips_coincide: return "tips_coincide";
+        case FailureReason::no_route: return "no_route";
+        case FailureReason::cap_reached: return "cap_reached";
+    }
+    return "none";
+}
+
+GoalRecord make_goal(Point a, Point b, Point target_dir) {
+    GoalRecord goal{a, b, target_dir, {}, {}};
+    if (std::fabs(a.x - b.x) >= std::fabs(a.y - b.y)) {
+        goal.x_range = {std::min(a.x, b.x), std::max(a.x, b.x)};
+        goal.y_range = {a.y, a.y};
+    } else {
+        goal.x_range = {a.x, a.x};
+        goal.y_range = {std::min(a.y, b.y), std::max(a.y, b.y)};
+    }
+    return goal;
+}
+
+float box_distance(Point p, Point a, Point b) {
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return std::fabs(p.x - clampf(p.x, x0, x1)) + std::fabs(p.y - clampf(p.y, y0, y1));
+}
+
+float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
+    if (box_distance(p, goal.min_corner, goal.max_corner) <= 0.0f) return 0.0f;
+    const std::array<float, 2> lo{goal.x_range[0], goal.y_range[0]};
+    const std::array<float, 2> hi{goal.x_range[1], goal.y_range[1]};
+    int target_axis = -1;
+    float r = 0.0f;
+    if (goal.target_dir.x != 0.0f) {
+        target_axis = 0;
+        r = goal.target_dir.x > 0.0f ? 1.0f : -1.0f;
+    } else if (goal.target_dir.y != 0.0f) {
+        target_axis = 1;
+        r = goal.target_dir.y > 0.0f ? 1.0f : -1.0f;
+    }
+    float best = std::numeric_limits<float>::infinity();
+    for (int a = 0; a < 2; ++a) {
+        const int cross = 1 - a;
+        for (float j : {-1.0f, 1.0f}) {
+            const bool ahead = j < 0 ? lo[a] < coord(p, a) - kEpsilon : hi[a] > coord(p, a) + kEpsilon;
+            for (int c = 0; c < 2; ++c) {
+                for (float s : {-1.0f, 1.0f}) {
+                    float arrival = 0.0f;
+                    if (target_axis >= 0) {
+                        if (c != target_axis)
+                            arrival = 0.875f;
+                        else if (s == r)
+                            continue;
+                    }
+                    float bends = 0.0f;
+                    if (a != c) {
+                        const float pc = coord(p, c);
+                        const bool room = s < 0 ? pc - kEpsilon > lo[c] : pc + kEpsilon < hi[c];
+                        bends = ahead && room ? 1.0f : 3.0f;
+                    } else if (s == j) {
+                        const float pc = coord(p, cross);
+                        const bool in_line = lo[cross] - kEpsilon <= pc && pc <= hi[cross] + kEpsilon;
+                        bends = ahead ? (in_line ? 0.0f : 2.0f) : 4.0f;
+                    } else {
+                        const bool on_point = hi[cross] - lo[cross] < kEpsilon &&
+                                              std::fabs(coord(p, cross) - lo[cross]) < kEpsilon;
+                        bends = on_point ? 4.0f : 2.0f;
+                    }
+                    const float start_turn = class_ != 0 && a != class_ - 1 ? 1.0f : 0.0f;
+                    best = std::min(best, bends + start_turn + arrival);
+                }
+            }
+        }
+    }
+    return std::isinf(best) ? 0.0f : best;
+}
+
+void GoalEstimator::reset(const GoalRecord& goal) {
+    goal_ = goal;
+    advance(generation_, stamps_);
+}
+
+float GoalEstimator::estimate(std::uint8_t class_, Point p) {
+    const std::uint32_t xcode = range_code(goal_.x_range[0], goal_.x_range[1], p.x);
+    const std::uint32_t ycode = range_code(goal_.y_range[0], goal_.y_range[1], p.y);
+    const std::uint32_t inside = box_distance(p, goal_.min_corner, goal_.max_corner) <= 0.0f ? 1 : 0;
+    const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
+    if (stamps_[key] != generation_) {
+        cache_[key] = bend_estimate(goal_, class_, p);
+        stamps_[key] = generation_;
+    }
+    return cache_[key];
+}
+
+SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
+    SearchResult result;
+    const std::uint64_t nodes = space.node_count();
+    if (request.sources.empty() || request.targets.empty() || nodes == 0 ||
+        nodes > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) / 3) {
+        result.reason = FailureReason::no_tips;
+        return result;
+    }
+
+    std::vector<std::uint32_t>& targets = scratch.target_nodes;
+    targets.clear();
+    for (const Point& t : request.targets)
+        if (const auto node = space.locate_node(t)) targets.push_back(*node);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+
+    const std::optional<std::uint32_t> first_source = space.locate_node(request.sources.front());
+    if (!first_source || targets.empty()) {
+        result.reason = FailureReason::no_tips;
+        return result;
+    }
+    if (request.sources.size() == 1 && targets.size() == 1 && targets.front() == *first_source) {
+        result.reason = FailureReason::tips_coincide;
+        return result;
+    }
+    const auto is_target = [&](std::uint32_t node) { return std::binary_search(targets.begin(), targets.end(), node); };
+
+    Point lo = space.node_position(targets.front());
+    Point hi = lo;
+    for (std::uint32_t t : targets) {
+        const Point q = space.node_position(t);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    scratch.estimator.reset(make_goal(lo, hi, request.guard.target_dir));
+    const std::uint8_t sc = axis_class(request.guard.source_dir);
+    const std::uint8_t tc = axis_class(request.guard.target_dir);
+
+    const std::size_t states = static_cast<std::size_t>(nodes) * 3;
+    if (scratch.g.size() != states) {
+        scratch.g.resize(states, 0.0f);
+        scratch.came_from.resize(states, 0);
+        scratch.stamp.resize(states, 0);
+    }
+    advance(scratch.generation, scratch.stamp);
+    const std::uint32_t gen = scratch.generation;
+    std::vector<OpenEntry>& heap = scratch.open_list;
+    heap.clear();
+
+    const auto cost_of = [&](std::uint32_t s) { return scratch.stamp[s] == gen ? scratch.g[s] : kUnreached; };
+    const auto h = [&](std::uint32_t s) {
+        const Point p = space.node_position(s / 3);
+        return request.length_weight * box_distance(p, lo, hi) +
+               request.bend_weight * scratch.estimator.estimate(static_cast<std::uint8_t>(s % 3), p);
+    };
+    const auto push = [&](OpenEntry e) {
+        heap.push_back(e);
+        std::push_heap(heap.begin(), heap.end(), heap_after);
+    };
+
+    for (const Point& source : request.sources) {
+        const std::optional<std::uint32_t> s = space.locate_node(source);
+        if (!s) continue;
+        const std::uint32_t state = *s * 3 + sc;
+        if (scratch.stamp[state] == gen && scratch.g[state] <= 0.0f) continue;
+        scratch.g[state] = 0.0f;
+        scratch.came_from[state] = -1;
+        scratch.stamp[state] = gen;
+        push({h(state), 0.0f, state});
+    }
+
+    // Without a budget of its own a search stops after as many expansions as there are states.
+    const std::uint64_t budget = request.budget > 0 ? request.budget : states;
+    Neighbour around[4];
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), heap_after);
+        const OpenEntry top = heap.back();
+        heap.pop_back();
+        const std::uint32_t u = top.state;
+        const float gu = top.g;
+        if (gu > cost_of(u)) continue;
+        if (result.expansions >= budget) {
+            result.reason = FailureReason::cap_reached;
+            return result;
+        }
+        ++result.expansions;
+
+        const std::uint32_t node_u = u / 3;
+        if (is_target(node_u)) {
+            std::vector<Point>& path = result.path;
+            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = scratch.came_from[static_cast<std::size_t>(s)])
+                path.push_back(space.node_position(static_cast<std::uint32_t>(s / 3)));
+            std::reverse(path.begin(), path.end());
+            simplify_polyline(path);
+            result.reason = FailureReason::none;
+            return result;
+        }
+
+        const Point pu = space.node_position(node_u);
+        const std::uint32_t class_u = u % 3;
+        const bool start = scratch.came_from[u] == -1;
+        const std::uint32_t count = space.neighbours(node_u, around);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Neighbour& v = around[i];
+            const Point step{v.position.x - pu.x, v.position.y - pu.y};
+            if (start && request.guard.runs_backward(step)) continue;
+            const bool target = is_target(v.node_index);
+            if (target && request.guard.leaves_target(step)) continue;
+            if (request.guard.blocks(v.position)) continue;
+            const std::uint32_t nc = std::fabs(step.y) < kStepTolerance ? 1 : 2;
+            float turn = 0.0f;
+            if (class_u != 0 && class_u != nc) turn = start ? request.soft_bend_cost : request.bend_weight;
+            if (target && tc != 0 && nc != tc) turn += request.soft_bend_cost;
+            const float cost = gu + request.length_weight * v.step_cost + turn;
+            const std::uint32_t w = v.node_index * 3 + nc;
+            if (cost < cost_of(w)) {
+                scratch.g[w] = cost;
+                scratch.came_from[w] = static_cast<std::int32_t>(u);
+                scratch.stamp[w] = gen;
+                push({cost + h(w), cost, w});
+            }
+        }
+    }
+    result.reason = FailureReason::no_route;
+    return result;
+}
+
+}  // namespace lumaret::router

@@ -1,0 +1,393 @@
+#include "lumaret/router/astar.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace lumaret::router;
+
+// A lattice of the given lines, around the boxes grown by the clearance.
+Lattice lattice_of(std::vector<Box> boxes, std::vector<float> xs, std::vector<float> ys, float clearance = 0) {
+    Scene scene;
+    for (const Box& b : boxes) scene.nodes.push_back({static_cast<std::uint32_t>(scene.nodes.size() + 1), b});
+    Config config;
+    config.clearance = clearance;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    return build_lattice(scene, config, {xs, ys, {}, {}});
+}
+
+SearchRequest request_of(const std::vector<Point>& sources, const std::vector<Point>& targets, ApproachGuard guard = {},
+                         std::uint64_t budget = 0) {
+    SearchRequest r;
+    r.sources = sources;
+    r.targets = targets;
+    r.guard = guard;
+    r.budget = budget;
+    return r;
+}
+
+TEST(RouterAstar, FailureNames) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "none"}, {1, "no_tips"}, {2, "tips_coincide"}, {3, "no_route"}, {4, "cap_reached"}, {7, "none"}};
+    for (const auto& [value, name] : cases)
+        EXPECT_EQ(failure_reason_name(static_cast<FailureReason>(value)), name);
+}
+
+TEST(RouterAstar, BendEstimatesForAPointGoal) {
+    const Point g{100, 100};
+    const GoalRecord goal = make_goal(g, g, {-1, 0});
+    EXPECT_EQ(bend_estimate(goal, 1, {50, 100}), 0.0f);
+    EXPECT_EQ(bend_estimate(goal, 0, {50, 70}), 1.0f);     // down, then right
+    EXPECT_EQ(bend_estimate(goal, 1, {150, 100}), 3.875f);  // may not arrive along x from the right
+    EXPECT_EQ(bend_estimate(goal, 2, {100, 100}), 0.0f);    // on the goal
+
+    GoalEstimator estimator;
+    estimator.reset(goal);
+    EXPECT_EQ(estimator.estimate(1, {150, 100}), 3.875f);
+    EXPECT_EQ(estimator.estimate(1, {170, 100}), 3.875f);  // the same class of position
+    estimator.reset(make_goal(g, g, {1, 0}));              // a new goal: nothing stale is read
+    EXPECT_EQ(estimator.estimate(1, {150, 100}), 0.0f);
+    EXPECT_EQ(estimator.estimate(1, {50, 100}), bend_estimate(estimator.goal(), 1, {50, 100}));
+}
+
+TEST(RouterAstar, GoalSegmentRunsAlongTheLongerExtent) {
+    const GoalRecord wide = make_goal({0, 5}, {40, 10}, {0, -1});
+    EXPECT_EQ(wide.x_range, (std::array<float, 2>{0, 40}));
+    EXPECT_EQ(wide.y_range, (std::array<float, 2>{5, 5}));
+    const GoalRecord tall = make_goal({0, 0}, {10, 40}, {0, 0});
+    EXPECT_EQ(tall.x_range, (std::array<float, 2>{0, 0}));
+    EXPECT_EQ(tall.y_range, (std::array<float, 2>{0, 40}));
+    EXPECT_EQ(box_distance({-5, 50}, {0, 0}, {10, 40}), 15.0f);
+    EXPECT_EQ(box_distance({5, 5}, {0, 0}, {10, 40}), 0.0f);
+}
+
+TEST(RouterAstar, UnusableRequests) {
+    const Lattice lat = lattice_of({}, {0, 10, 20}, {0, 10, 20});
+    const LatticeSearchSpace space(&lat);
+    SearchScratch scratch;
+    const std::vector<Point> a{{0, 0}}, b{{20, 20}}, none;
+    EXPECT_EQ(astar_search(space, request_of(none, b), scratch).reason, FailureReason::no_tips);
+    EXPECT_EQ(astar_search(space, request_of(a, none), scratch).reason, FailureReason::no_tips);
+    const std::vector<Point> nan{{std::numeric_limits<float>::quiet_NaN(), 0}};
+    EXPECT_EQ(astar_search(space, request_of(nan, b), scratch).reason, FailureReason::no_tips);
+    EXPECT_EQ(astar_search(space, request_of(a, nan), scratch).reason, FailureReason::no_tips);
+
+    const Lattice empty;
+    const SearchResult r = astar_search(LatticeSearchSpace(&empty), request_of(a, b), scratch);
+    EXPECT_EQ(r.reason, FailureReason::no_tips);
+    EXPECT_EQ(r.expansions, 0u);
+
+    // Both ends on one node.
+    const std::vector<Point> near{{1, 1}};
+    const SearchResult same = astar_search(space, request_of(a, near), scratch);
+    EXPECT_EQ(same.reason, FailureReason::tips_coincide);
+    EXPECT_EQ(same.expansions, 0u);
+    EXPECT_TRUE(same.path.empty());
+    // With two sources the search runs and stops at once.
+    const std::vector<Point> two{{0, 0}, {20, 0}};
+    const SearchResult run = astar_search(space, request_of(two, near), scratch);
+    EXPECT_EQ(run.reason, FailureReason::none);
+    EXPECT_EQ(run.path, (std::vector<Point>{{0, 0}}));
+    EXPECT_EQ(run.expansions, 1u);
+}
+
+TEST(RouterAstar, BudgetStopsTheSearch) {
+    const Lattice lat = lattice_of({}, {0, 10, 20, 30}, {0, 10, 20, 30});
+    const LatticeSearchSpace space(&lat);
+    SearchScratch scratch;
+    const std::vector<Point> s{{0, 0}}, t{{30, 30}}, next{{10, 0}};
+    const SearchResult capped = astar_search(space, request_of(s, t, {}, 1), scratch);
+    EXPECT_EQ(capped.reason, FailureReason::cap_reached);
+    EXPECT_EQ(capped.expansions, 1u);
+    EXPECT_TRUE(capped.path.empty());
+    // The pop of a target after the budget is spent still ends capped.
+    EXPECT_EQ(astar_search(space, request_of(s, next, {}, 1), scratch).reason, FailureReason::cap_reached);
+    const SearchResult reached = astar_search(space, request_of(s, next, {}, 2), scratch);
+    EXPECT_EQ(reached.reason, FailureReason::none);
+    EXPECT_EQ(reached.expansions, 2u);  // the expansion that reaches the target counts
+    EXPECT_EQ(reached.path, (std::vector<Point>{{0, 0}, {10, 0}}));
+}
+
+TEST(RouterAstar, UnreachableTargetEndsWithinTheStateCount) {
+    // The target sits in the middle of a ring of boxes.
+    const std::vector<Box> ring = {{10, 10, 50, 20}, {10, 40, 50, 50}, {10, 10, 20, 50}, {40, 10, 50, 50}};
+    const Lattice lat = lattice_of(ring, {0, 5, 30, 55, 60}, {0, 5, 30, 55, 60});
+    const LatticeSearchSpace space(&lat);
+    SearchScratch scratch;
+    const std::vector<Point> s{{0, 0}}, t{{30, 30}};
+    const SearchResult r = astar_search(space, request_of(s, t), scratch);
+    EXPECT_EQ(r.reason, FailureReason::no_route);
+    EXPECT_LE(r.expansions, 3 * space.node_count());
+    EXPECT_TRUE(r.path.empty());
+}
+
+TEST(RouterAstar, TwoTargetsOnOneNodeCountOnce) {
+    const Lattice lat = lattice_of({}, {0, 10, 20}, {0, 10, 20});
+    SearchScratch scratch;
+    const std::vector<Point> s{{0, 0}}, t{{20, 20}, {19, 21}, {20.5f, 19}};
+    const SearchResult r = astar_search(LatticeSearchSpace(&lat), request_of(s, t), scratch);
+    EXPECT_EQ(r.reason, FailureReason::none);
+    EXPECT_EQ(scratch.target_nodes, (std::vector<std::uint32_t>{8}));
+}
+
+TEST(RouterAstar, GuardDirectionsShapeTheRoute) {
+    const Lattice lat = lattice_of({}, {0, 50, 100, 150}, {0, 50, 100, 150});
+    const LatticeSearchSpace space(&lat);
+    SearchScratch scratch;
+    // Leaving leftwards from below a target entered from above: the first
+    // step may not go right, and the last may not run upwards into it.
+    ApproachGuard guard;
+    guard.source_dir = {-1, 0};
+    guard.target_dir = {0, -1};
+    {
+        const std::vector<Point> s{{100, 150}}, t{{0, 100}};
+        const SearchResult r = astar_search(space, request_of(s, t, guard), scratch);
+        ASSERT_EQ(r.reason, FailureReason::none);
+        ASSERT_GE(r.path.size(), 3u);
+        EXPECT_EQ(r.path.front(), s[0]);
+        EXPECT_EQ(r.path.back(), t[0]);
+        EXPECT_LE(r.path[1].x - r.path[0].x, 0.0f);
+        EXPECT_GE(r.path.back().y - r.path[r.path.size() - 2].y, 0.0f);
+    }
+    guard.source_dir = {1, 0};
+    const std::vector<Point> s{{100, 50}};
+
+    // A straight run needs no bend; the turn right at the start is the cheaper kind.
+    guard.target_dir = {-1, 0};
+    const std::vector<Point> straight{{150, 50}};
+    EXPECT_EQ(astar_search(space, request_of(s, straight, guard), scratch).path,
+              (std::vector<Point>{{100, 50}, {150, 50}}));
+    const std::vector<Point> below{{100, 150}};
+    guard.target_dir = {0, -1};
+    const SearchResult down = astar_search(space, request_of(s, below, guard), scratch);
+    EXPECT_EQ(down.path, (std::vector<Point>{{100, 50}, {100, 150}}));
+}
+
+TEST(RouterAstar, TurnRightAtTheStartPaysTheSoftCost) {
+    // From (0,0) leaving rightwards to (0,100) straight below: turning down
+    // at once costs the soft bend; the detour right, down and back left
+    // costs 200 more length and two full bends.
+    const Lattice lat = lattice_of({}, {0, 100}, {0, 100});
+    const LatticeSearchSpace space(&lat);
+    SearchScratch scratch;
+    ApproachGuard guard;
+    guard.source_dir = {1, 0};
+    const std::vector<Point> s{{0, 0}}, t{{0, 100}};
+    SearchRequest req = request_of(s, t, guard);
+    req.soft_bend_cost = 0.875f * req.bend_weight;
+    EXPECT_EQ(astar_search(space, req, scratch).path, (std::vector<Point>{{0, 0}, {0, 100}}));
+    req.soft_bend_cost = 600;  // now the detour is cheaper: 600 against 700
+    EXPECT_EQ(astar_search(space, req, scratch).path,
+              (std::vector<Point>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+}
+
+TEST(RouterAstar, GuardedNodesAreNeverEntered) {
+    // The straight run to the target tip at (100,50) crosses the guarded band at (50,50).
+    const Lattice lat = lattice_of({}, {0, 50, 100}, {0, 50, 100});
+    ApproachGuard guard;
+    guard.source_dir = {1, 0};
+    guard.target_dir = {0, -1};
+    guard.keep_out = {40, 40, 60, 60};
+    SearchScratch scratch;
+    const std::vector<Point> s{{0, 50}}, t{{100, 50}};
+    const SearchResult r = astar_search(LatticeSearchSpace(&lat), request_of(s, t, guard), scratch);
+    ASSERT_EQ(r.reason, FailureReason::none);
+    for (std::size_t i = 0; i + 1 < r.path.size(); ++i) {
+        const Point a = r.path[i], b = r.path[i + 1];
+        const bool through = std::min(a.x, b.x) <= 50 && std::max(a.x, b.x) >= 50 && std::min(a.y, b.y) <= 50 &&
+                             std::max(a.y, b.y) >= 50;
+        EXPECT_FALSE(through) << "segment " << i;
+    }
+    EXPECT_EQ(r.path.back(), t[0]);
+}
+
+// A row of nodes that records the order in which the search expands them.
+class RecordingRow final : public SearchSpace {
+public:
+    explicit RecordingRow(std::vector<float> xs) : xs_(std::move(xs)) {}
+    std::uint64_t node_count() const override { return xs_.size(); }
+    Point node_position(std::uint32_t node) const override { return {xs_[node], 0}; }
+    std::optional<std::uint32_t> locate_node(Point p) const override {
+        for (std::uint32_t i = 0; i < xs_.size(); ++i)
+            if (xs_[i] == p.x) return i;
+        return std::nullopt;
+    }
+    std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override {
+        expanded.push_back(node);
+        std::uint32_t n = 0;
+        if (node > 0) out[n++] = {node - 1, node_position(node - 1), xs_[node] - xs_[node - 1]};
+        if (node + 1 < xs_.size()) out[n++] = {node + 1, node_position(node + 1), xs_[node + 1] - xs_[node]};
+        return n;
+    }
+    mutable std::vector<std::uint32_t> expanded;
+
+private:
+    std::vector<float> xs_;
+};
+
+TEST(RouterAstar, EqualCostsExpandTheSmallerStateFirst) {
+    // Sources at 0 and 40 lie equally far from the target at 20.
+    RecordingRow row({0, 40, 20});
+    SearchScratch scratch;
+    const std::vector<Point> s{{40, 0}, {0, 0}}, t{{20, 0}};
+    SearchRequest req = request_of(s, t);
+    req.budget = 1;
+    EXPECT_EQ(astar_search(row, req, scratch).reason, FailureReason::cap_reached);
+    EXPECT_EQ(row.expanded, (std::vector<std::uint32_t>{0}));
+}
+
+// Random boxes on a coarse grid with edge ends on random sides, routed the
+// way the routing pass will: tips on the lattice, a guard per edge.
+struct GeneratedCase {
+    Scene scene;
+    Config config;
+    std::vector<std::pair<Point, Point>> tips;
+    std::vector<std::pair<Side, Side>> sides;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
+    Lattice lattice;
+};
+
+Point tip_of(const Box& b, Side side, float along, float offset) {
+    switch (side) {
+        case Side::Left: return {b.x0 - offset, along};
+        case Side::Right: return {b.x1 + offset, along};
+        case Side::Top: return {along, b.y0 - offset};
+        case Side::Bottom: return {along, b.y1 + offset};
+    }
+    return {};
+}
+
+GeneratedCase generate(unsigned seed, int nodes, int edges) {
+    GeneratedCase g;
+    g.config.clearance = 10;
+    const float offset = 16;
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> cell(0, 11), size(30, 80), side(0, 3), pick(0, nodes - 1);
+    std::vector<bool> used(144, false);
+    while (static_cast<int>(g.scene.nodes.size()) < nodes) {
+        const int c = cell(rng), r = cell(rng);
+        if (used[static_cast<std::size_t>(r * 12 + c)]) continue;
+        used[static_cast<std::size_t>(r * 12 + c)] = true;
+        const float x = 140.0f * c, y = 120.0f * r;
+        g.scene.nodes.push_back({static_cast<std::uint32_t>(g.scene.nodes.size() + 1),
+                                 {x, y, x + static_cast<float>(size(rng)), y + static_cast<float>(size(rng)) * 0.6f}});
+    }
+    std::vector<float> tip_xs, tip_ys, seat_xs, seat_ys;
+    while (static_cast<int>(g.tips.size()) < edges) {
+        const int a = pick(rng), b = pick(rng);
+        if (a == b) continue;
+        const Box& ba = g.scene.nodes[static_cast<std::size_t>(a)].box;
+        const Box& bb = g.scene.nodes[static_cast<std::size_t>(b)].box;
+        const Side sa = static_cast<Side>(side(rng)), sb = static_cast<Side>(side(rng));
+        const auto along = [&](const Box& box, Side s) {
+            std::uniform_real_distribution<float> d(0.2f, 0.8f);
+            const float t = d(rng);
+            return is_horizontal_side(s) ? box.x0 + t * (box.x1 - box.x0) : box.y0 + t * (box.y1 - box.y0);
+        };
+        const float pa = along(ba, sa), pb = along(bb, sb);
+        const Point ta = tip_of(ba, sa, pa, offset), tb = tip_of(bb, sb, pb, offset);
+        for (const auto& [s, tip, pos] : {std::tuple{sa, ta, pa}, std::tuple{sb, tb, pb}}) {
+            if (is_horizontal_side(s)) {
+                tip_ys.push_back(tip.y);
+                seat_xs.push_back(pos);
+            } else {
+                tip_xs.push_back(tip.x);
+                seat_ys.push_back(pos);
+            }
+        }
+        g.tips.emplace_back(ta, tb);
+        g.sides.emplace_back(sa, sb);
+        g.ends.emplace_back(a, b);
+    }
+    for (auto* v : {&tip_xs, &tip_ys, &seat_xs, &seat_ys}) std::sort(v->begin(), v->end());
+    g.lattice = build_lattice(g.scene, g.config, {tip_xs, tip_ys, seat_xs, seat_ys});
+    return g;
+}
+
+bool near(Point a, Point b) { return std::fabs(a.x - b.x) <= 0.001f && std::fabs(a.y - b.y) <= 0.001f; }
+
+TEST(RouterAstar, GeneratedScenesGiveCleanRoutes) {
+    for (unsigned seed : {3u, 17u, 2026u}) {
+        GeneratedCase g = generate(seed, 40, 60);
+        ASSERT_FALSE(g.lattice.over_budget);
+        const LatticeSearchSpace space(&g.lattice);
+        SearchScratch scratch;
+        int found = 0;
+        for (std::size_t e = 0; e < g.tips.size(); ++e) {
+            const auto [ta, tb] = g.tips[e];
+            const Box& target = g.scene.nodes[g.ends[e].second].box;
+            const ApproachGuard guard = build_approach_guard(g.sides[e].first, g.sides[e].second, target,
+                                                             std::span(&ta, 1), g.config.clearance, 16);
+            const std::vector<Point> s{ta}, t{tb};
+            const SearchResult r = astar_search(space, request_of(s, t, guard), scratch);
+            if (r.reason != FailureReason::none) {
+                EXPECT_EQ(r.reason, FailureReason::no_route) << "seed " << seed << " edge " << e;
+                continue;
+            }
+            ++found;
+            ASSERT_GE(r.path.size(), 2u);
+            EXPECT_TRUE(near(r.path.front(), ta)) << "seed " << seed << " edge " << e;
+            EXPECT_TRUE(near(r.path.back(), tb)) << "seed " << seed << " edge " << e;
+            for (std::size_t i = 0; i + 1 < r.path.size(); ++i) {
+                const Point a = r.path[i], b = r.path[i + 1];
+                const float dx = std::fabs(b.x - a.x), dy = std::fabs(b.y - a.y);
+                EXPECT_TRUE(dx == 0.0f || dy == 0.0f) << "not orthogonal, seed " << seed << " edge " << e;
+                EXPECT_GT(dx + dy, 0.001f) << "zero length, seed " << seed << " edge " << e;
+                for (const SceneNode& node : g.scene.nodes)
+                    EXPECT_FALSE(node.box.inflated(g.config.clearance).segment_hits(a, b, 0.001f))
+                        << "enters node " << node.id << ", seed " << seed << " edge " << e;
+            }
+            EXPECT_FALSE(guard.runs_backward({r.path[1].x - r.path[0].x, r.path[1].y - r.path[0].y}));
+        }
+        EXPECT_GT(found, 40) << "seed " << seed;
+    }
+}
+
+TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
+    GeneratedCase g = generate(99, 30, 40);
+    const LatticeSearchSpace space(&g.lattice);
+    SearchScratch reused;
+    for (std::size_t e = 0; e < g.tips.size(); ++e) {
+        const auto [ta, tb] = g.tips[e];
+        const std::vector<Point> s{ta}, t{tb};
+        ApproachGuard guard;
+        guard.source_dir = side_normal(g.sides[e].first);
+        guard.target_dir = side_normal(g.sides[e].second);
+        SearchScratch fresh;
+        const SearchResult a = astar_search(space, request_of(s, t, guard), fresh);
+        const SearchResult b = astar_search(space, request_of(s, t, guard), reused);
+        EXPECT_EQ(a.path, b.path) << "edge " << e;
+        EXPECT_EQ(a.reason, b.reason) << "edge " << e;
+        EXPECT_EQ(a.expansions, b.expansions) << "edge " << e;
+    }
+    // Stamps that wrap are cleared, and nothing stale is read after.
+    reused.generation = std::numeric_limits<std::uint32_t>::max();
+    const auto [ta, tb] = g.tips[0];
+    const std::vector<Point> s{ta}, t{tb};
+    SearchScratch fresh;
+    EXPECT_EQ(astar_search(space, request_of(s, t), reused).path, astar_search(space, request_of(s, t), fresh).path);
+    EXPECT_EQ(reused.generation, 1u);
+}
+
+TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
+    GeneratedCase g = generate(7, 40, 20);
+    const LatticeSearchSpace space(&g.lattice);
+    SearchScratch scratch;
+    int capped = 0;
+    for (const auto& [ta, tb] : g.tips) {
+        const std::vector<Point> s{ta}, t{tb};
+        const SearchResult r = astar_search(space, request_of(s, t, {}, 5), scratch);
+        EXPECT_LE(r.expansions, 5u);
+        if (r.reason == FailureReason::cap_reached) {
+            ++capped;
+            EXPECT_TRUE(r.path.empty());
+        }
+    }
+    EXPECT_GT(capped, 10);
+}
+
+}  // namespace
