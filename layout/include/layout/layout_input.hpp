@@ -23,6 +23,13 @@ struct LayoutNode {
     bool layered_hint = false;  // read by the in-house layered layout only
 };
 
+// Where an edge end attaches on its node: axis 1 on the left or right side
+// at offset along y, any other axis on the top or bottom at offset along x.
+struct EdgePort {
+    std::uint8_t axis = 0;
+    float offset = 0.0f;  // from the box's top-left corner
+};
+
 struct LayoutEdge {
     std::string source;
     std::string target;
@@ -33,6 +40,8 @@ struct LayoutEdge {
     bool source_is_group = false;      // that end's id names a group
     bool target_is_group = false;
     float router_extent = 0.0f;
+    std::optional<EdgePort> source_port;
+    std::optional<EdgePort> target_port;
 
     // The label box in a layout that flows in direction: the gaps lengthen
     // it along the line of the edge, and its other side is at least 1.
