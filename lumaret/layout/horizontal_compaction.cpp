@@ -137,8 +137,9 @@ Compaction compactBlocks(const PlacementIndex& index, const std::vector<std::vec
             if (rv == kNone) continue;
             const std::size_t b = blocks.add(rv);
             if (leftNode != kNone)
-                blocks.separate(blocks.add(root[static_cast<std::size_t>(leftNode)]), b,
-                                separation(index.facts(v), index.facts(leftNode), nodesep, edgesep, reverseSep));
+                blocks.separate(
+                    blocks.add(root[static_cast<std::size_t>(leftNode)]), b,
+                    separation(index.facts(v), index.facts(leftNode), nodesep, edgesep, reverseSep));
             leftNode = v;
         }
     }
@@ -173,7 +174,8 @@ Compaction compactBlocks(const PlacementIndex& index, const std::vector<std::vec
             for (std::size_t k = 0; k < blocks.right[b].size(); ++k)
                 m = std::min(m, at(blocks.right[b][k]) - blocks.rightSep[b][k]);
             const NodeFacts& facts = index.facts(blocks.roots[b]);
-            if (facts.known && !(m > std::numeric_limits<double>::max()) && facts.borderType != protectedBorder)
+            if (facts.known && !(m > std::numeric_limits<double>::max()) &&
+                facts.borderType != protectedBorder)
                 xs[b] = std::max(xs[b], m);
         },
         [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.right[b]; });
@@ -207,7 +209,8 @@ std::unordered_map<std::string, double> horizontalCompaction(
         out[v] = blocks.xs[static_cast<std::size_t>(b)];
     }
     // Roots that only the layering names keep their own coordinate too.
-    for (std::size_t b = 0; b < blocks.roots.size(); ++b) out.emplace(index.id(blocks.roots[b]), blocks.xs[b]);
+    for (std::size_t b = 0; b < blocks.roots.size(); ++b)
+        out.emplace(index.id(blocks.roots[b]), blocks.xs[b]);
     return out;
 }
 

@@ -133,12 +133,14 @@ Coordinates positionX(const Graph& g) {
             if (horizontal == 'r')
                 for (auto& layer : adjusted) std::reverse(layer.begin(), layer.end());
             const dense::Blocks blocks = dense::alignBlocks(index, adjusted, conflicts, neighbours);
-            const dense::Compaction placed = dense::compactBlocks(index, adjusted, blocks.root, horizontal == 'r');
+            const dense::Compaction placed =
+                dense::compactBlocks(index, adjusted, blocks.root, horizontal == 'r');
             std::vector<double>& xs = table[slot++];
             xs.resize(n);
             for (std::size_t v = 0; v < n; ++v) {
-                const auto b = static_cast<std::size_t>(placed.blockOf[static_cast<std::size_t>(blocks.root[v])]);
-                xs[v] = horizontal == 'r' ? -placed.xs[b] : placed.xs[b];
+                const int b = placed.blockOf[static_cast<std::size_t>(blocks.root[v])];
+                const double x = placed.xs[static_cast<std::size_t>(b)];
+                xs[v] = horizontal == 'r' ? -x : x;
             }
         }
     }

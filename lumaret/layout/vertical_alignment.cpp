@@ -162,7 +162,8 @@ bool containsConflict(const ConflictTable& conflicts, const std::string& v, cons
 
 namespace {
 
-ConflictTable markConflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering, bool type1) {
+ConflictTable markConflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering,
+                            bool type1) {
     dense::PlacementIndex index(g, layering);
     const dense::Neighbours preds = dense::graphNeighbours(index, true);
     dense::ConflictSet set;
