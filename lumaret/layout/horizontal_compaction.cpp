@@ -1,54 +1,13 @@
 #include "lumaret/layout/horizontal_compaction.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "lumaret/layout/id_order.hpp"
+#include "position_index.hpp"
 
 namespace lumaret::layout::position {
-namespace {
-
-using SepFn = std::function<double(const Graph&, const std::string&, const std::string&)>;
-
-// +1 for a label side starting with r or R, -1 for l or L, else 0.
-int labelSide(const NodeLabel& label) {
-    if (label.labelpos.empty()) return 0;
-    switch (std::tolower(static_cast<unsigned char>(label.labelpos.front()))) {
-        case 'l':
-            return -1;
-        case 'r':
-            return 1;
-        default:
-            return 0;
-    }
-}
-
-SepFn makeSepFn(double nodesep, double edgesep, bool reverseSep) {
-    return [nodesep, edgesep, reverseSep](const Graph& g, const std::string& v,
-                                          const std::string& w) {
-        const NodeLabel& vl = *g.nodeConst(v);
-        const NodeLabel& wl = *g.nodeConst(w);
-        double sum = 0.0;
-        sum += vl.width * 0.5;
-        if (const int side = labelSide(vl); side != 0) {
-            const double delta = side * (vl.width * 0.5);
-            if (delta != 0.0 || std::isnan(delta)) sum += reverseSep ? delta : -delta;
-        }
-        sum += (vl.dummy.empty() ? nodesep : edgesep) * 0.5;
-        sum += (wl.dummy.empty() ? nodesep : edgesep) * 0.5;
-        sum += wl.width * 0.5;
-        if (const int side = labelSide(wl); side != 0) {
-            const double delta = -side * (wl.width * 0.5);
-            if (delta != 0.0 || std::isnan(delta)) sum += reverseSep ? delta : -delta;
-        }
-        return sum;
-    };
-}
-
-}  // namespace
 
 void sweepBlockGraph(const std::vector<std::size_t>& start,
                      const std::function<void(std::size_t)>& step,
@@ -70,29 +29,49 @@ void sweepBlockGraph(const std::vector<std::size_t>& start,
     }
 }
 
+namespace dense {
 namespace {
+
+// Separation between v and its left neighbour w.
+double separation(const NodeFacts& vl, const NodeFacts& wl, double nodesep, double edgesep, bool reverseSep) {
+    double sum = 0.0;
+    sum += vl.width * 0.5;
+    if (vl.side != 0) {
+        const double delta = vl.side * (vl.width * 0.5);
+        if (delta != 0.0 || std::isnan(delta)) sum += reverseSep ? delta : -delta;
+    }
+    sum += (vl.dummy ? edgesep : nodesep) * 0.5;
+    sum += (wl.dummy ? edgesep : nodesep) * 0.5;
+    sum += wl.width * 0.5;
+    if (wl.side != 0) {
+        const double delta = -wl.side * (wl.width * 0.5);
+        if (delta != 0.0 || std::isnan(delta)) sum += reverseSep ? delta : -delta;
+    }
+    return sum;
+}
 
 // The blocks of one sweep and the separations between neighbouring blocks,
 // by block index: roots in order of first occurrence, and each block's
 // left and right neighbours in the order a layout graph would list them.
 struct BlockGraph {
-    std::vector<std::string> roots;
-    std::unordered_map<std::string, std::size_t> index;
-    std::vector<std::vector<std::size_t>> left;  // predecessors
+    std::vector<int> roots;
+    std::vector<int> blockOf;                     // by node index
+    std::vector<std::vector<std::size_t>> left;   // predecessors
     std::vector<std::vector<std::size_t>> right;  // successors
     std::vector<std::vector<double>> leftSep;     // parallel to left
     std::vector<std::vector<double>> rightSep;    // parallel to right
 
-    std::size_t add(const std::string& root) {
-        const auto [it, added] = index.emplace(root, roots.size());
-        if (added) {
+    std::size_t add(int root) {
+        int& b = blockOf[static_cast<std::size_t>(root)];
+        if (b == kNone) {
+            b = static_cast<int>(roots.size());
             roots.push_back(root);
             left.emplace_back();
             right.emplace_back();
             leftSep.emplace_back();
             rightSep.emplace_back();
         }
-        return it->second;
+        return static_cast<std::size_t>(b);
     }
 
     void separate(std::size_t a, std::size_t b, double sep) {
@@ -112,27 +91,28 @@ struct BlockGraph {
 
     // Node order of a layout graph holding the roots (numeric ids first), and
     // every neighbour list in that order.
-    std::vector<std::size_t> keyOrder() {
-        const std::vector<std::string> sorted = sortIds(roots);
-        std::vector<std::size_t> order;
+    std::vector<std::size_t> keyOrder(const PlacementIndex& index) {
+        std::vector<std::size_t> order(roots.size());
+        for (std::size_t b = 0; b < order.size(); ++b) order[b] = b;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const auto& ka = index.facts(roots[a]).numericKey;
+            const auto& kb = index.facts(roots[b]).numericKey;
+            return ka && (!kb || *ka < *kb);
+        });
         std::vector<std::size_t> rankOf(roots.size());
-        for (std::size_t k = 0; k < sorted.size(); ++k) {
-            order.push_back(index.at(sorted[k]));
-            rankOf[order.back()] = k;
-        }
-        const auto byKey = [&rankOf](std::vector<std::size_t>& ids, std::vector<double>& seps) {
-            std::vector<std::size_t> perm(ids.size());
-            for (std::size_t k = 0; k < perm.size(); ++k) perm[k] = k;
-            std::sort(perm.begin(), perm.end(),
-                      [&](std::size_t a, std::size_t b) { return rankOf[ids[a]] < rankOf[ids[b]]; });
-            std::vector<std::size_t> sortedIds;
-            std::vector<double> sortedSeps;
-            for (const std::size_t k : perm) {
-                sortedIds.push_back(ids[k]);
-                sortedSeps.push_back(seps[k]);
+        for (std::size_t k = 0; k < order.size(); ++k) rankOf[order[k]] = k;
+        std::vector<std::pair<std::size_t, double>> sorted;
+        const auto byKey = [&](std::vector<std::size_t>& ids, std::vector<double>& seps) {
+            if (ids.size() < 2) return;
+            sorted.clear();
+            for (std::size_t k = 0; k < ids.size(); ++k) sorted.emplace_back(ids[k], seps[k]);
+            // Each list names a block once, so the ranks never tie.
+            std::sort(sorted.begin(), sorted.end(),
+                      [&](const auto& a, const auto& b) { return rankOf[a.first] < rankOf[b.first]; });
+            for (std::size_t k = 0; k < ids.size(); ++k) {
+                ids[k] = sorted[k].first;
+                seps[k] = sorted[k].second;
             }
-            ids = std::move(sortedIds);
-            seps = std::move(sortedSeps);
         };
         for (std::size_t b = 0; b < roots.size(); ++b) {
             byKey(left[b], leftSep[b]);
@@ -144,25 +124,26 @@ struct BlockGraph {
 
 }  // namespace
 
-std::unordered_map<std::string, double> horizontalCompaction(
-    const Graph& g, const std::vector<std::vector<std::string>>& layering,
-    const std::unordered_map<std::string, std::string>& root,
-    const std::unordered_map<std::string, std::string>& align, bool reverseSep) {
+Compaction compactBlocks(const PlacementIndex& index, const std::vector<std::vector<int>>& layers,
+                         const std::vector<int>& root, bool reverseSep) {
+    const double nodesep = index.graph().graphConst().nodesep;
+    const double edgesep = index.graph().graphConst().edgesep;
     BlockGraph blocks;
-    const SepFn sep = makeSepFn(g.graphConst().nodesep, g.graphConst().edgesep, reverseSep);
-    for (const auto& layer : layering) {
-        const std::string* leftNode = nullptr;
-        for (const std::string& v : layer) {
-            const auto rv = root.find(v);
-            if (rv == root.end()) continue;
-            const std::size_t b = blocks.add(rv->second);
-            if (leftNode)
-                if (const auto ru = root.find(*leftNode); ru != root.end())
-                    blocks.separate(blocks.add(ru->second), b, sep(g, v, *leftNode));
-            leftNode = &v;
+    blocks.blockOf.assign(index.size(), kNone);
+    for (const auto& layer : layers) {
+        int leftNode = kNone;
+        for (const int v : layer) {
+            const int rv = root[static_cast<std::size_t>(v)];
+            if (rv == kNone) continue;
+            const std::size_t b = blocks.add(rv);
+            if (leftNode != kNone)
+                blocks.separate(
+                    blocks.add(root[static_cast<std::size_t>(leftNode)]), b,
+                    separation(index.facts(v), index.facts(leftNode), nodesep, edgesep, reverseSep));
+            leftNode = v;
         }
     }
-    const std::vector<std::size_t> start = blocks.keyOrder();
+    const std::vector<std::size_t> start = blocks.keyOrder(index);
 
     // Every block is stepped only after its neighbours; a neighbour without a
     // coordinate means the block graph has a cycle, which a consistent
@@ -170,7 +151,8 @@ std::unordered_map<std::string, double> horizontalCompaction(
     std::vector<double> xs(blocks.roots.size(), 0.0);
     std::vector<bool> placed(blocks.roots.size(), false);
     const auto at = [&](std::size_t b) {
-        if (!placed[b]) throw std::out_of_range("block " + blocks.roots[b] + " has no coordinate yet");
+        if (!placed[b])
+            throw std::out_of_range("block " + index.id(blocks.roots[b]) + " has no coordinate yet");
         return xs[b];
     };
     sweepBlockGraph(
@@ -184,19 +166,36 @@ std::unordered_map<std::string, double> horizontalCompaction(
         },
         [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.left[b]; });
 
-    const std::string protectedBorder = reverseSep ? "borderLeft" : "borderRight";
+    const std::string_view protectedBorder = reverseSep ? "borderLeft" : "borderRight";
     sweepBlockGraph(
         start,
         [&](std::size_t b) {
             double m = std::numeric_limits<double>::infinity();
             for (std::size_t k = 0; k < blocks.right[b].size(); ++k)
                 m = std::min(m, at(blocks.right[b][k]) - blocks.rightSep[b][k]);
-            const NodeLabel* label = g.nodeConst(blocks.roots[b]);
-            if (label && !(m > std::numeric_limits<double>::max()) &&
-                label->borderType != protectedBorder)
+            const NodeFacts& facts = index.facts(blocks.roots[b]);
+            if (facts.known && !(m > std::numeric_limits<double>::max()) &&
+                facts.borderType != protectedBorder)
                 xs[b] = std::max(xs[b], m);
         },
         [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.right[b]; });
+
+    return {std::move(blocks.roots), std::move(blocks.blockOf), std::move(xs)};
+}
+
+}  // namespace dense
+
+std::unordered_map<std::string, double> horizontalCompaction(
+    const Graph& g, const std::vector<std::vector<std::string>>& layering,
+    const std::unordered_map<std::string, std::string>& root,
+    const std::unordered_map<std::string, std::string>& align, bool reverseSep) {
+    dense::PlacementIndex index(g, layering);
+    std::vector<int> roots(index.layered(), dense::kNone);
+    for (std::size_t v = 0; v < roots.size(); ++v)
+        if (const auto rv = root.find(index.id(static_cast<int>(v))); rv != root.end())
+            roots[v] = index.add(rv->second);
+    roots.resize(index.size(), dense::kNone);
+    const dense::Compaction blocks = dense::compactBlocks(index, index.layers(), roots, reverseSep);
 
     std::unordered_map<std::string, double> out;
     out.reserve(align.size());
@@ -204,13 +203,14 @@ std::unordered_map<std::string, double> horizontalCompaction(
         (void)next;
         const auto rv = root.find(v);
         if (rv == root.end()) continue;
-        const auto b = blocks.index.find(rv->second);
-        if (b == blocks.index.end())
-            throw std::out_of_range("block " + rv->second + " is in no layer");
-        out[v] = xs[b->second];
+        const int ri = index.find(rv->second);
+        const int b = ri == dense::kNone ? dense::kNone : blocks.blockOf[static_cast<std::size_t>(ri)];
+        if (b == dense::kNone) throw std::out_of_range("block " + rv->second + " is in no layer");
+        out[v] = blocks.xs[static_cast<std::size_t>(b)];
     }
     // Roots that only the layering names keep their own coordinate too.
-    for (std::size_t b = 0; b < blocks.roots.size(); ++b) out.emplace(blocks.roots[b], xs[b]);
+    for (std::size_t b = 0; b < blocks.roots.size(); ++b)
+        out.emplace(index.id(blocks.roots[b]), blocks.xs[b]);
     return out;
 }
 

@@ -11,8 +11,9 @@ namespace {
 
 constexpr std::uint64_t kLargestNumericId = 4294967294u;
 
-// The sort key of a canonical decimal id, or nothing for a named id.
-std::optional<std::uint32_t> numericKey(const std::string& id) {
+}  // namespace
+
+std::optional<std::uint32_t> numericIdKey(const std::string& id) {
     if (id.empty() || id.size() > 10) return std::nullopt;
     if (id.size() > 1 && id[0] == '0') return std::nullopt;
     std::uint64_t value = 0;
@@ -24,15 +25,13 @@ std::optional<std::uint32_t> numericKey(const std::string& id) {
     return static_cast<std::uint32_t>(value);
 }
 
-}  // namespace
-
 std::vector<std::string> sortIds(const std::vector<std::string>& ids) {
     std::vector<std::pair<std::uint32_t, const std::string*>> numeric;
     std::vector<const std::string*> named;
     numeric.reserve(ids.size());
     bool ascending = true;
     for (const std::string& id : ids) {
-        if (const auto key = numericKey(id)) {
+        if (const auto key = numericIdKey(id)) {
             if (!numeric.empty() && numeric.back().first > *key) ascending = false;
             numeric.emplace_back(*key, &id);
         } else {

@@ -10,6 +10,7 @@
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/horizontal_compaction.hpp"
 #include "lumaret/layout/vertical_alignment.hpp"
+#include "position_index.hpp"
 
 namespace lumaret::layout::position {
 namespace {
@@ -21,6 +22,16 @@ std::pair<double, double> extent(const Coordinates& xs) {
     double hi = -std::numeric_limits<double>::infinity();
     for (const auto& [v, x] : xs) {
         (void)v;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    return {lo, hi};
+}
+
+std::pair<double, double> extent(const std::vector<double>& xs) {
+    double lo = std::numeric_limits<double>::infinity();
+    double hi = -std::numeric_limits<double>::infinity();
+    for (const double x : xs) {
         lo = std::min(lo, x);
         hi = std::max(hi, x);
     }
@@ -102,33 +113,84 @@ Coordinates balanceAlignments(const AlignmentTable& table, const std::string& al
 
 Coordinates positionX(const Graph& g) {
     const std::vector<std::vector<std::string>> layering = rankRows(g);
-    ConflictTable conflicts = markType1Conflicts(g, layering);
-    for (auto& [v, set] : markType2Conflicts(g, layering)) conflicts[v].merge(set);
+    dense::PlacementIndex index(g, layering);
+    const dense::Neighbours preds = dense::graphNeighbours(index, true);
+    const dense::Neighbours succs = dense::graphNeighbours(index, false);
+    dense::ConflictSet conflicts;
+    dense::markType1(index, preds, conflicts);
+    dense::markType2(index, preds, conflicts);
+    conflicts.seal();
 
-    AlignmentTable table;
+    // Per alignment in kAlignments' order, the x of each layering node.
+    const std::size_t n = index.layered();
+    std::array<std::vector<double>, 4> table;
+    std::size_t slot = 0;
     for (const char vertical : {'u', 'd'}) {
-        std::vector<std::vector<std::string>> adjusted = layering;
+        std::vector<std::vector<int>> adjusted = index.layers();
         if (vertical == 'd') std::reverse(adjusted.begin(), adjusted.end());
-        const NeighbourFn neighbours =
-            vertical == 'u' ? NeighbourFn([&g](const std::string& v) { return g.predecessors(v); })
-                            : NeighbourFn([&g](const std::string& v) { return g.adjacentNodes(v); });
+        const dense::Neighbours& neighbours = vertical == 'u' ? preds : succs;
         for (const char horizontal : {'l', 'r'}) {
             if (horizontal == 'r')
                 for (auto& layer : adjusted) std::reverse(layer.begin(), layer.end());
-            const BlockAlignment blocks = alignVertically(g, adjusted, conflicts, neighbours);
-            Coordinates xs =
-                horizontalCompaction(g, adjusted, blocks.root, blocks.align, horizontal == 'r');
-            if (horizontal == 'r')
-                for (auto& [v, x] : xs) {
-                    (void)v;
-                    x = -x;
-                }
-            table[std::string{vertical, horizontal}] = std::move(xs);
+            const dense::Blocks blocks = dense::alignBlocks(index, adjusted, conflicts, neighbours);
+            const dense::Compaction placed =
+                dense::compactBlocks(index, adjusted, blocks.root, horizontal == 'r');
+            std::vector<double>& xs = table[slot++];
+            xs.resize(n);
+            for (std::size_t v = 0; v < n; ++v) {
+                const int b = placed.blockOf[static_cast<std::size_t>(blocks.root[v])];
+                const double x = placed.xs[static_cast<std::size_t>(b)];
+                xs[v] = horizontal == 'r' ? -x : x;
+            }
         }
     }
-    const std::string key = narrowestAlignment(g, table);
-    shiftToNarrowest(table, table.at(key));
-    return balanceAlignments(table, g.graphConst().align);
+
+    // The narrowest alignment, earlier ones winning ties.
+    std::size_t best = 0;
+    double bestWidth = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        double right = -std::numeric_limits<double>::infinity();
+        double left = std::numeric_limits<double>::infinity();
+        for (std::size_t v = 0; v < n; ++v) {
+            const double half = 0.5 * index.facts(static_cast<int>(v)).width;
+            right = std::max(right, table[k][v] + half);
+            left = std::min(left, table[k][v] - half);
+        }
+        if (right - left < bestWidth) {
+            bestWidth = right - left;
+            best = k;
+        }
+    }
+    const auto [refMin, refMax] = extent(table[best]);
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (k == best) continue;
+        const auto [lo, hi] = extent(table[k]);
+        const double delta = kAlignments[k][1] == 'l' ? refMin - lo : refMax - hi;
+        if (delta != 0.0)  // a NaN shift is applied too
+            for (double& x : table[k]) x += delta;
+    }
+
+    Coordinates result;
+    if (n == 0) return result;
+    result.reserve(n);
+    const std::string& align = g.graphConst().align;
+    if (align.empty()) {
+        std::array<double, 4> values{};
+        for (std::size_t v = 0; v < n; ++v) {
+            for (std::size_t k = 0; k < table.size(); ++k) values[k] = table[k][v];
+            std::sort(values.begin(), values.end());
+            result.emplace(index.id(static_cast<int>(v)), (values[1] + values[2]) * 0.5);
+        }
+        return result;
+    }
+    std::string key = align;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto chosen = std::find_if(kAlignments.begin(), kAlignments.end(),
+                                     [&key](const char* name) { return key == name; });
+    if (chosen == kAlignments.end()) throw std::out_of_range("unknown alignment: " + align);
+    const std::vector<double>& xs = table[static_cast<std::size_t>(chosen - kAlignments.begin())];
+    for (std::size_t v = 0; v < n; ++v) result.emplace(index.id(static_cast<int>(v)), xs[v]);
+    return result;
 }
 
 }  // namespace lumaret::layout::position

@@ -3,32 +3,148 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 
+#include "position_index.hpp"
+
 namespace lumaret::layout::position {
+namespace dense {
 namespace {
-
-bool isDummy(const Graph& g, const std::string& v) {
-    const NodeLabel* label = g.nodeConst(v);
-    return label && !label->dummy.empty();
-}
-
-std::optional<std::int32_t> orderOf(const Graph& g, const std::string& v) {
-    const NodeLabel* label = g.nodeConst(v);
-    return label ? label->order : std::nullopt;
-}
 
 // The first dummy predecessor of a dummy node: the upper end of its inner
 // segment.
-std::optional<std::string> innerSegmentPartner(const Graph& g, const std::string& v) {
-    if (!isDummy(g, v)) return std::nullopt;
-    for (const std::string& u : g.predecessors(v))
-        if (isDummy(g, u)) return u;
-    return std::nullopt;
+int innerSegmentPartner(const PlacementIndex& index, const Neighbours& preds, int v) {
+    if (!index.facts(v).dummy) return kNone;
+    for (const int* u = preds.begin(v); u != preds.end(v); ++u)
+        if (index.facts(*u).dummy) return *u;
+    return kNone;
 }
 
 }  // namespace
+
+void markType1(const PlacementIndex& index, const Neighbours& preds, ConflictSet& out) {
+    const auto& layering = index.layers();
+    for (std::size_t i = 1; i < layering.size(); ++i) {
+        const auto& upper = layering[i - 1];
+        const auto& lower = layering[i];
+        if (lower.empty()) continue;
+        std::int64_t k0 = 0;
+        std::size_t scanPos = 0;
+        const auto prevLen = static_cast<std::int64_t>(upper.size());
+        for (std::size_t j = 0; j < lower.size(); ++j) {
+            const int v = lower[j];
+            const int partner = innerSegmentPartner(index, preds, v);
+            std::int64_t k1 = prevLen;
+            if (partner != kNone)
+                if (const auto& order = index.facts(partner).order) k1 = *order;
+            if (partner == kNone && v != lower.back()) continue;
+            for (std::size_t s = scanPos; s <= j; ++s) {
+                const int t = lower[s];
+                const bool tDummy = index.facts(t).dummy;
+                for (const int* u = preds.begin(t); u != preds.end(t); ++u) {
+                    const NodeFacts& uf = index.facts(*u);
+                    if (!uf.order) continue;
+                    if ((*uf.order < k0 || *uf.order > k1) && !(uf.dummy && tDummy)) out.insert(*u, t);
+                }
+            }
+            scanPos = j + 1;
+            k0 = k1;
+        }
+    }
+}
+
+void markType2(const PlacementIndex& index, const Neighbours& preds, ConflictSet& out) {
+    const auto& layering = index.layers();
+    const auto scan = [&](const std::vector<int>& south, std::size_t from, std::size_t to, std::int64_t lo,
+                          std::int64_t hi) {
+        for (std::size_t s = from; s < to; ++s) {
+            const int t = south[s];
+            if (!index.facts(t).dummy) continue;
+            for (const int* u = preds.begin(t); u != preds.end(t); ++u) {
+                const NodeFacts& uf = index.facts(*u);
+                if (!uf.dummy) continue;
+                if (uf.order && (*uf.order < lo || *uf.order > hi)) out.insert(*u, t);
+            }
+        }
+    };
+    for (std::size_t i = 1; i < layering.size(); ++i) {
+        const auto& north = layering[i - 1];
+        const auto& south = layering[i];
+        if (south.empty()) continue;
+        std::int64_t prevNorthPos = -1;
+        std::optional<std::int64_t> nextNorthPos;
+        std::size_t southPos = 0;
+        // The scan to the end of the layer repeats after every node; until a
+        // border moves its start or bounds it finds what it found before.
+        std::optional<std::pair<std::size_t, std::int64_t>> lastTailScan;
+        for (std::size_t k = 0; k < south.size(); ++k) {
+            const int v = south[k];
+            if (index.facts(v).borderDummy && preds.begin(v) != preds.end(v))
+                if (const auto& order = index.facts(*preds.begin(v)).order) {
+                    nextNorthPos = *order;
+                    scan(south, southPos, k, prevNorthPos, *nextNorthPos);
+                    southPos = k;
+                    prevNorthPos = *nextNorthPos;
+                }
+            if (nextNorthPos && lastTailScan != std::make_pair(southPos, *nextNorthPos)) {
+                scan(south, southPos, south.size(), *nextNorthPos, static_cast<std::int64_t>(north.size()));
+                lastTailScan = std::make_pair(southPos, *nextNorthPos);
+            }
+        }
+    }
+}
+
+Blocks alignBlocks(const PlacementIndex& index, const std::vector<std::vector<int>>& layers,
+                   const ConflictSet& conflicts, const Neighbours& neighbours) {
+    Blocks blocks;
+    blocks.root.assign(index.size(), kNone);
+    blocks.align.assign(index.size(), kNone);
+    std::vector<std::int32_t> pos(index.size(), -1);
+    for (const auto& layer : layers)
+        for (std::size_t p = 0; p < layer.size(); ++p) {
+            const auto v = static_cast<std::size_t>(layer[p]);
+            blocks.root[v] = layer[p];
+            blocks.align[v] = layer[p];
+            pos[v] = static_cast<std::int32_t>(p);
+        }
+    // Neighbours outside the layering sort after the rest.
+    const auto key = [&pos](int w) {
+        const std::int32_t p = w == kNone ? -1 : pos[static_cast<std::size_t>(w)];
+        return p < 0 ? std::numeric_limits<std::int32_t>::max() : p;
+    };
+
+    std::vector<int> ws;
+    for (const auto& layer : layers) {
+        std::int64_t prevIdx = -1;
+        for (const int v : layer) {
+            ws.assign(neighbours.begin(v), neighbours.end(v));
+            if (ws.empty()) continue;
+            if (ws.size() > 1)
+                std::stable_sort(ws.begin(), ws.end(), [&key](int a, int b) { return key(a) < key(b); });
+            const double mid = static_cast<double>(ws.size() - 1) * 0.5;
+            const auto lo = static_cast<std::size_t>(std::floor(mid));
+            const auto hi = static_cast<std::size_t>(std::ceil(mid));
+            const auto vi = static_cast<std::size_t>(v);
+            for (std::size_t idx = lo; idx <= hi; ++idx) {
+                const int w = ws[idx];
+                const std::int32_t pw = key(w);
+                if (pw == std::numeric_limits<std::int32_t>::max()) continue;
+                const auto wi = static_cast<std::size_t>(w);
+                if (blocks.align[vi] == v && prevIdx < pw && !conflicts.contains(v, w)) {
+                    blocks.align[wi] = v;
+                    blocks.align[vi] = blocks.root[wi];
+                    blocks.root[vi] = blocks.root[wi];
+                    prevIdx = pw;
+                }
+            }
+        }
+    }
+    return blocks;
+}
+
+}  // namespace dense
 
 void insertConflict(ConflictTable& conflicts, const std::string& v, const std::string& w) {
     if (v > w)
@@ -44,125 +160,64 @@ bool containsConflict(const ConflictTable& conflicts, const std::string& v, cons
     return it != conflicts.end() && it->second.count(hi) != 0;
 }
 
-ConflictTable markType1Conflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering) {
+namespace {
+
+ConflictTable markConflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering,
+                            bool type1) {
+    dense::PlacementIndex index(g, layering);
+    const dense::Neighbours preds = dense::graphNeighbours(index, true);
+    dense::ConflictSet set;
+    if (type1)
+        dense::markType1(index, preds, set);
+    else
+        dense::markType2(index, preds, set);
+    set.seal();
     ConflictTable conflicts;
-    for (std::size_t i = 1; i < layering.size(); ++i) {
-        const auto& upper = layering[i - 1];
-        const auto& lower = layering[i];
-        if (lower.empty()) continue;
-        std::int64_t k0 = 0;
-        std::size_t scanPos = 0;
-        const auto prevLen = static_cast<std::int64_t>(upper.size());
-        for (std::size_t j = 0; j < lower.size(); ++j) {
-            const std::string& v = lower[j];
-            const std::optional<std::string> partner = innerSegmentPartner(g, v);
-            std::int64_t k1 = prevLen;
-            if (partner)
-                if (const auto order = orderOf(g, *partner)) k1 = *order;
-            if (!partner && v != lower.back()) continue;
-            for (std::size_t s = scanPos; s <= j; ++s) {
-                const std::string& t = lower[s];
-                for (const std::string& u : g.predecessors(t)) {
-                    const auto order = orderOf(g, u);
-                    if (!order) continue;
-                    if ((*order < k0 || *order > k1) && !(isDummy(g, u) && isDummy(g, t)))
-                        insertConflict(conflicts, u, t);
-                }
-            }
-            scanPos = j + 1;
-            k0 = k1;
-        }
+    for (const std::uint64_t key : set.pairs()) {
+        const auto [v, w] = dense::ConflictSet::split(key);
+        insertConflict(conflicts, index.id(v), index.id(w));
     }
     return conflicts;
+}
+
+}  // namespace
+
+ConflictTable markType1Conflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering) {
+    return markConflicts(g, layering, true);
 }
 
 ConflictTable markType2Conflicts(const Graph& g, const std::vector<std::vector<std::string>>& layering) {
-    ConflictTable conflicts;
-    const auto scan = [&](const std::vector<std::string>& south, std::size_t from, std::size_t to,
-                          std::int64_t lo, std::int64_t hi) {
-        for (std::size_t s = from; s < to; ++s) {
-            const std::string& t = south[s];
-            if (!isDummy(g, t)) continue;
-            for (const std::string& u : g.predecessors(t)) {
-                if (!isDummy(g, u)) continue;
-                const auto order = orderOf(g, u);
-                if (order && (*order < lo || *order > hi)) insertConflict(conflicts, u, t);
-            }
-        }
-    };
-    for (std::size_t i = 1; i < layering.size(); ++i) {
-        const auto& north = layering[i - 1];
-        const auto& south = layering[i];
-        if (south.empty()) continue;
-        std::int64_t prevNorthPos = -1;
-        std::optional<std::int64_t> nextNorthPos;
-        std::size_t southPos = 0;
-        // The scan to the end of the layer repeats after every node; until a
-        // border moves its start or bounds it finds what it found before.
-        std::optional<std::pair<std::size_t, std::int64_t>> lastTailScan;
-        for (std::size_t k = 0; k < south.size(); ++k) {
-            const std::string& v = south[k];
-            const NodeLabel* label = g.nodeConst(v);
-            if (label && label->dummy == "border") {
-                const std::vector<std::string> preds = g.predecessors(v);
-                if (!preds.empty())
-                    if (const auto order = orderOf(g, preds.front())) {
-                        nextNorthPos = *order;
-                        scan(south, southPos, k, prevNorthPos, *nextNorthPos);
-                        southPos = k;
-                        prevNorthPos = *nextNorthPos;
-                    }
-            }
-            if (nextNorthPos && lastTailScan != std::make_pair(southPos, *nextNorthPos)) {
-                scan(south, southPos, south.size(), *nextNorthPos,
-                     static_cast<std::int64_t>(north.size()));
-                lastTailScan = std::make_pair(southPos, *nextNorthPos);
-            }
-        }
-    }
-    return conflicts;
+    return markConflicts(g, layering, false);
 }
 
-BlockAlignment alignVertically(const Graph& /*g*/, const std::vector<std::vector<std::string>>& layering,
+BlockAlignment alignVertically(const Graph& g, const std::vector<std::vector<std::string>>& layering,
                                const ConflictTable& conflicts, const NeighbourFn& neighbours) {
-    BlockAlignment blocks;
-    std::unordered_map<std::string, std::int32_t> pos;
-    for (const auto& layer : layering)
-        for (std::size_t p = 0; p < layer.size(); ++p) {
-            blocks.root[layer[p]] = layer[p];
-            blocks.align[layer[p]] = layer[p];
-            pos[layer[p]] = static_cast<std::int32_t>(p);
+    dense::PlacementIndex index(g, layering);
+    const std::size_t n = index.layered();
+    // Only pairs within the layering can stand in a join's way.
+    dense::ConflictSet set;
+    for (const auto& [v, ws] : conflicts)
+        if (const int vi = index.find(v); vi != dense::kNone && static_cast<std::size_t>(vi) < n)
+            for (const std::string& w : ws)
+                if (const int wi = index.find(w); wi != dense::kNone && static_cast<std::size_t>(wi) < n)
+                    set.insert(vi, wi);
+    set.seal();
+    dense::Neighbours lists;
+    lists.from.push_back(0);
+    for (std::size_t v = 0; v < n; ++v) {
+        for (const std::string& w : neighbours(index.id(static_cast<int>(v)))) {
+            const int wi = index.find(w);
+            lists.list.push_back(wi != dense::kNone && static_cast<std::size_t>(wi) < n ? wi : dense::kNone);
         }
-
-    for (const auto& layer : layering) {
-        std::int64_t prevIdx = -1;
-        for (const std::string& v : layer) {
-            std::vector<std::string> ws = neighbours(v);
-            if (ws.empty()) continue;
-            std::stable_sort(ws.begin(), ws.end(), [&pos](const std::string& a, const std::string& b) {
-                const auto pa = pos.find(a);
-                if (pa == pos.end()) return false;
-                const auto pb = pos.find(b);
-                return pb == pos.end() || pa->second < pb->second;
-            });
-            const double mid = static_cast<double>(ws.size() - 1) * 0.5;
-            const auto lo = static_cast<std::size_t>(std::floor(mid));
-            const auto hi = static_cast<std::size_t>(std::ceil(mid));
-            for (std::size_t idx = lo; idx <= hi; ++idx) {
-                const std::string& w = ws[idx];
-                const auto pw = pos.find(w);
-                if (pw == pos.end()) continue;
-                if (blocks.align.at(v) == v && prevIdx < pw->second &&
-                    !containsConflict(conflicts, v, w)) {
-                    blocks.align[w] = v;
-                    blocks.align[v] = blocks.root.at(w);
-                    blocks.root[v] = blocks.root.at(w);
-                    prevIdx = pw->second;
-                }
-            }
-        }
+        lists.from.push_back(lists.list.size());
     }
-    return blocks;
+    const dense::Blocks blocks = dense::alignBlocks(index, index.layers(), set, lists);
+    BlockAlignment out;
+    for (std::size_t v = 0; v < n; ++v) {
+        out.root[index.id(static_cast<int>(v))] = index.id(blocks.root[v]);
+        out.align[index.id(static_cast<int>(v))] = index.id(blocks.align[v]);
+    }
+    return out;
 }
 
 }  // namespace lumaret::layout::position

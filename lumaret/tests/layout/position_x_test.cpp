@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "layered_fixture.hpp"
+#include "lumaret/layout/horizontal_compaction.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
+#include "lumaret/layout/vertical_alignment.hpp"
 
 namespace {
 
@@ -174,6 +176,64 @@ TEST(PositionX, GeneratedGraphsKeepOrderAndSeparationInEveryAlignment) {
                 }
             }
             EXPECT_EQ(xs.size(), count) << "seed " << seed;
+        }
+    }
+}
+
+// positionX worked out with the stage functions one by one, over string
+// maps.
+Coordinates stagewise(const Graph& g) {
+    const Layering layering = rankRows(g);
+    ConflictTable conflicts = markType1Conflicts(g, layering);
+    for (const auto& [v, ws] : markType2Conflicts(g, layering))
+        for (const std::string& w : ws) insertConflict(conflicts, v, w);
+    AlignmentTable table;
+    for (const char vertical : {'u', 'd'}) {
+        Layering adjusted = layering;
+        if (vertical == 'd') std::reverse(adjusted.begin(), adjusted.end());
+        const NeighbourFn neighbours =
+            vertical == 'u' ? NeighbourFn([&g](const std::string& v) { return g.predecessors(v); })
+                            : NeighbourFn([&g](const std::string& v) { return g.adjacentNodes(v); });
+        for (const char horizontal : {'l', 'r'}) {
+            if (horizontal == 'r')
+                for (auto& layer : adjusted) std::reverse(layer.begin(), layer.end());
+            const BlockAlignment blocks = alignVertically(g, adjusted, conflicts, neighbours);
+            Coordinates xs = horizontalCompaction(g, adjusted, blocks.root, blocks.align, horizontal == 'r');
+            if (horizontal == 'r')
+                for (auto& [v, x] : xs) x = -x;
+            table[std::string{vertical, horizontal}] = std::move(xs);
+        }
+    }
+    shiftToNarrowest(table, table.at(narrowestAlignment(g, table)));
+    return balanceAlignments(table, g.graphConst().align);
+}
+
+TEST(PositionX, AgreesBitForBitWithItsStagesOnGeneratedGraphs) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        for (const char* align : {"", "ul", "ur", "dl", "dr"}) {
+            Graph g = generated(seed);
+            g.graph().align = align;
+            // Every other graph framed by border nodes at both ends of
+            // each rank, so that type 2 conflicts and the protected
+            // border sides come into play.
+            if (seed % 2 == 0)
+                for (const auto& layer : rankRows(g)) {
+                    if (layer.size() < 3) continue;
+                    NodeLabel& left = *g.node(layer.front());
+                    NodeLabel& right = *g.node(layer.back());
+                    left.dummy = right.dummy = "border";
+                    left.borderType = "borderLeft";
+                    right.borderType = "borderRight";
+                }
+            const Coordinates expected = stagewise(g);
+            const Coordinates xs = positionX(g);
+            ASSERT_EQ(xs.size(), expected.size()) << "seed " << seed;
+            for (const auto& [v, x] : expected) {
+                const auto at = xs.find(v);
+                ASSERT_NE(at, xs.end()) << "seed " << seed << " " << v;
+                EXPECT_EQ(std::signbit(at->second), std::signbit(x)) << "seed " << seed << " " << v;
+                EXPECT_EQ(at->second, x) << "seed " << seed << " align '" << align << "' " << v;
+            }
         }
     }
 }

@@ -1,0 +1,97 @@
+#include "position_index.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "lumaret/layout/id_order.hpp"
+
+namespace lumaret::layout::position::dense {
+namespace {
+
+// +1 for a label side starting with r or R, -1 for l or L, else 0.
+int labelSide(const NodeLabel& label) {
+    if (label.labelpos.empty()) return 0;
+    switch (std::tolower(static_cast<unsigned char>(label.labelpos.front()))) {
+        case 'l':
+            return -1;
+        case 'r':
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+PlacementIndex::PlacementIndex(const Graph& g, const std::vector<std::vector<std::string>>& layering)
+    : g_(g) {
+    std::size_t count = 0;
+    for (const auto& layer : layering) count += layer.size();
+    index_.reserve(count);
+    facts_.reserve(count);
+    layers_.reserve(layering.size());
+    for (const auto& layer : layering) {
+        std::vector<int>& row = layers_.emplace_back();
+        row.reserve(layer.size());
+        for (const std::string& v : layer) row.push_back(add(v));
+    }
+    layered_ = ids_.size();
+}
+
+int PlacementIndex::add(const std::string& v) {
+    if (const auto it = index_.find(v); it != index_.end()) return it->second;
+    const int at = static_cast<int>(ids_.size());
+    const std::string& id = ids_.emplace_back(v);
+    index_.emplace(id, at);
+    NodeFacts& facts = facts_.emplace_back();
+    facts.numericKey = numericIdKey(id);
+    if (const NodeLabel* label = g_.nodeConst(id)) {
+        facts.known = true;
+        facts.dummy = !label->dummy.empty();
+        facts.borderDummy = label->dummy == "border";
+        if (label->order) facts.order = *label->order;
+        facts.width = label->width;
+        facts.side = labelSide(*label);
+        facts.borderType = label->borderType;
+    }
+    return at;
+}
+
+int PlacementIndex::find(const std::string& v) const {
+    const auto it = index_.find(v);
+    return it == index_.end() ? kNone : it->second;
+}
+
+Neighbours graphNeighbours(PlacementIndex& index, bool upwards) {
+    Neighbours out;
+    const std::size_t n = index.layered();
+    out.from.reserve(n + 1);
+    out.from.push_back(0);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::string& id = index.id(static_cast<int>(v));
+        const std::vector<std::string> ws =
+            upwards ? index.graph().predecessors(id) : index.graph().adjacentNodes(id);
+        for (const std::string& w : ws) out.list.push_back(index.add(w));
+        out.from.push_back(out.list.size());
+    }
+    return out;
+}
+
+void ConflictSet::insert(int v, int w) {
+    const auto lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(v, w)));
+    const auto hi = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::max(v, w)));
+    pairs_.push_back(lo << 32 | hi);
+}
+
+void ConflictSet::seal() {
+    std::sort(pairs_.begin(), pairs_.end());
+    pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+}
+
+bool ConflictSet::contains(int v, int w) const {
+    const auto lo = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(v, w)));
+    const auto hi = static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::max(v, w)));
+    return std::binary_search(pairs_.begin(), pairs_.end(), lo << 32 | hi);
+}
+
+}  // namespace lumaret::layout::position::dense
