@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/layered_records.hpp"
 
 // Generated graphs for whole staged layouts, and the box checks their tests
 // make, shared by the runs with and without a router reserve.
@@ -96,6 +97,37 @@ inline std::vector<Scene> scenes() {
         }
     }
     return out;
+}
+
+// Generated inputs through the door of the layered layout.
+inline LayeredInput generatedInput(std::uint32_t seed, std::int32_t direction) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    LayeredInput input;
+    input.direction = direction;
+    const int nodes = 10 + static_cast<int>(seed) * 3;
+    for (int i = 0; i < nodes; ++i) {
+        input.nodes.push_back({"n" + std::to_string(i), 30.0f + pick(50), 20.0f + pick(30)});
+    }
+    for (int i = 0; i < nodes * 3 / 2; ++i) {
+        InputEdge edge{"n" + std::to_string(pick(nodes)), "n" + std::to_string(pick(nodes))};
+        if (pick(3) == 0) {
+            edge.labelWidth = 30;
+            edge.labelHeight = 14;
+        }
+        input.edges.push_back(edge);
+    }
+    const int groups = 1 + static_cast<int>(seed % 3);
+    for (int c = 0; c < groups; ++c) {
+        InputGroup group;
+        group.id = "g" + std::to_string(c);
+        if (c > 0) group.parent = "g" + std::to_string(c - 1);
+        group.insetTop = 20;
+        group.insetSide = 8;
+        input.groups.push_back(group);
+    }
+    for (int i = 0; i < nodes / 2; ++i) input.groups[static_cast<std::size_t>(i % groups)].members.push_back("n" + std::to_string(i));
+    return input;
 }
 
 }  // namespace lumaret::layout::testing

@@ -20,6 +20,7 @@ using testing::Box;
 using testing::boxOf;
 using testing::contains;
 using testing::generatedGraph;
+using testing::generatedInput;
 using testing::kEps;
 using testing::onBoundary;
 using testing::overlaps;
@@ -146,37 +147,6 @@ TEST(LayeredRun, ZeroSizeNodesOnOneCentreDoNotEndTheRun) {
     ASSERT_FALSE(points.empty());
     EXPECT_EQ(points.front(), (Point{g.nodeConst("a")->x, g.nodeConst("a")->y}));
     EXPECT_EQ(points.back(), (Point{g.nodeConst("b")->x, g.nodeConst("b")->y}));
-}
-
-// Generated inputs through the door of the layered layout.
-LayeredInput generatedInput(std::uint32_t seed, std::int32_t direction) {
-    std::mt19937 rng(seed);
-    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
-    LayeredInput input;
-    input.direction = direction;
-    const int nodes = 10 + static_cast<int>(seed) * 3;
-    for (int i = 0; i < nodes; ++i) {
-        input.nodes.push_back({"n" + std::to_string(i), 30.0f + pick(50), 20.0f + pick(30)});
-    }
-    for (int i = 0; i < nodes * 3 / 2; ++i) {
-        InputEdge edge{"n" + std::to_string(pick(nodes)), "n" + std::to_string(pick(nodes))};
-        if (pick(3) == 0) {
-            edge.labelWidth = 30;
-            edge.labelHeight = 14;
-        }
-        input.edges.push_back(edge);
-    }
-    const int groups = 1 + static_cast<int>(seed % 3);
-    for (int c = 0; c < groups; ++c) {
-        InputGroup group;
-        group.id = "g" + std::to_string(c);
-        if (c > 0) group.parent = "g" + std::to_string(c - 1);
-        group.insetTop = 20;
-        group.insetSide = 8;
-        input.groups.push_back(group);
-    }
-    for (int i = 0; i < nodes / 2; ++i) input.groups[static_cast<std::size_t>(i % groups)].members.push_back("n" + std::to_string(i));
-    return input;
 }
 
 Box boxOf(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
