@@ -32,6 +32,9 @@ bool starts_with_ci(std::u32string_view text, std::size_t pos, std::string_view 
 
 std::size_t url_prefix_length(std::u32string_view text, std::size_t pos) noexcept {
     constexpr std::string_view kPrefixes[] = {"https://", "http://", "ftp://", "www."};
+    if (pos >= text.size()) return 0;
+    const char32_t first = md_lower(text[pos]);
+    if (first != 'h' && first != 'f' && first != 'w') return 0;
     for (std::string_view p : kPrefixes) {
         if (starts_with_ci(text, pos, p)) return p.size();
     }

@@ -1,6 +1,7 @@
 #include "util/unicode.hpp"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "util/unicode_tables.hpp"
@@ -146,11 +147,24 @@ bool is_unicode_space(std::uint32_t cp) noexcept {
     }
 }
 
+// The tables' answers for ASCII, read once: the hot paths of the readers ask
+// mostly about ASCII characters.
+template <typename Ranges>
+std::array<bool, 128> ascii_answers(const Ranges& ranges) noexcept {
+    std::array<bool, 128> out{};
+    for (std::uint32_t c = 0; c < 128; ++c) out[c] = in_ranges(ranges, c);
+    return out;
+}
+
 bool is_unicode_punctuation_or_symbol(std::uint32_t cp) noexcept {
+    static const std::array<bool, 128> ascii = ascii_answers(punctuation_symbol_ranges());
+    if (cp < 128) return ascii[cp];
     return in_ranges(punctuation_symbol_ranges(), cp);
 }
 
 bool is_unicode_letter_or_digit(std::uint32_t cp) noexcept {
+    static const std::array<bool, 128> ascii = ascii_answers(letter_number_ranges());
+    if (cp < 128) return ascii[cp];
     return in_ranges(letter_number_ranges(), cp);
 }
 
