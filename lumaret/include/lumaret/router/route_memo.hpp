@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lumaret/router/chain_routes.hpp"
 #include "lumaret/router/channel_tracks.hpp"
 
 // The results of one route call's costly steps, kept so that unchanged
@@ -39,6 +40,7 @@ struct RouteMemo {
 
     std::vector<std::vector<ChannelEntry>> channel_solutions;  // by channel index
     std::unordered_map<std::uint32_t, std::vector<RouteEntry>> route_segments;  // by edge id
+    ChainRouteCache chain_routes;
 
     // A hit moves its entry to the front. The answers point into the memo
     // and stay valid until the next store into the same list.
