@@ -465,5 +465,32 @@ TEST(ChannelTracksTest, GeneratedScenesKeepTracksInsideSpacedAndClear) {
     EXPECT_GT(total_rejected, 0);
 }
 
+TEST(ChannelTracksTest, HostileInputRoutesWithoutCrashing) {
+    // Non-finite points, an inverted and a NaN channel, a channel of a
+    // domain that is not declared, and a domain that is its own parent.
+    Generated g = generate(3);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    g.routes[0].points[1].y = nan;
+    g.routes[1].points[2] = {inf, g.routes[1].points[2].y};
+    g.routes[2].points = {{nan, nan}, {nan, nan}, {nan, nan}, {nan, nan}};
+    g.routes.push_back({999, {}});
+    SceneStructure& st = *g.scene.structure;
+    st.channels.push_back({0, 0, 9, 300, 200});
+    st.channels.push_back({0, 0, 10, std::numeric_limits<float>::quiet_NaN(), 500});
+    st.channels.push_back({42, 0, 11, 140, 200});
+    st.domains.push_back({5, 5, 0, 0, true, Box{}});
+    st.channels.push_back({5, 0, 12, 140, 200});
+    const ObstacleSet obstacles = build_obstacle_set(g.scene);
+    RouteMemo memo;
+    const TrackPassResult got = assign_channel_tracks(g.routes, g.scene, obstacles, track_config(), &memo);
+    const TrackPassResult plain = assign_channel_tracks(g.routes, g.scene, obstacles, track_config(), nullptr);
+    ASSERT_EQ(got.routes.size(), g.routes.size());
+    ASSERT_EQ(plain.routes.size(), g.routes.size());
+    for (std::size_t i = 0; i < got.routes.size(); ++i) EXPECT_TRUE(same_points(got.routes[i].points, plain.routes[i].points));
+    EXPECT_EQ(got.reports, plain.reports);
+    EXPECT_EQ(got.moved, plain.moved);
+}
+
 }  // namespace
 }  // namespace lumaret::router
