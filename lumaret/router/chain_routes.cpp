@@ -1,0 +1,187 @@
+#include "lumaret/router/chain_routes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lumaret/router/box_grid.hpp"
+
+namespace lumaret::router {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+constexpr std::size_t kEntriesPerEdge = 2;
+
+void build_node_boxes(NodeBoxMap& map, const Scene& scene) {
+    if (map.built) return;
+    for (const SceneNode& node : scene.nodes) map.boxes.emplace(node.id, node.box);
+    map.built = true;
+}
+
+bool segment_blocked(const std::vector<BoxD>& rects, std::uint32_t at, int axis, double c, double lo, double hi,
+                     double margin) {
+    return at < rects.size() && segment_crosses_box(axis, rects[at], c, lo, hi, margin);
+}
+
+}  // namespace
+
+std::optional<double> seat_of(const std::vector<SeatTableEntry>& seats, std::uint32_t edge, SeatEnd end) {
+    const auto key = std::make_pair(edge, std::uint8_t(end));
+    const auto it = std::lower_bound(seats.begin(), seats.end(), key, [](const SeatTableEntry& e, const auto& k) {
+        return std::make_pair(e.edge, std::uint8_t(e.end)) < k;
+    });
+    if (it == seats.end() || it->edge != edge || it->end != end) return std::nullopt;
+    return it->position;
+}
+
+const SideVariantEntry* SideVariantTable::find(std::uint32_t edge) const {
+    const auto it = std::lower_bound(entries.begin(), entries.end(), edge,
+                                     [](const SideVariantEntry& e, std::uint32_t id) { return e.edge < id; });
+    return it != entries.end() && it->edge == edge ? &*it : nullptr;
+}
+
+bool ChainRouteKey::operator==(const ChainRouteKey& other) const {
+    return has_variant == other.has_variant && (!has_variant || variant_flag == other.variant_flag) &&
+           source_side == other.source_side && target_side == other.target_side &&
+           same_bits(source_seat, other.source_seat) && same_bits(target_seat, other.target_seat);
+}
+
+const ChainRoute* ChainRouteCache::find(std::uint32_t edge, const ChainRouteKey& key) {
+    const auto it = entries.find(edge);
+    if (it == entries.end()) return nullptr;
+    std::vector<Entry>& list = it->second;
+    const auto hit = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; });
+    if (hit == list.end()) return nullptr;
+    std::rotate(list.begin(), hit, hit + 1);
+    return &list.front().route;
+}
+
+const ChainRoute& ChainRouteCache::store(std::uint32_t edge, ChainRoute route, const ChainRouteKey& key) {
+    std::vector<Entry>& list = slot(edge);
+    if (list.size() >= kEntriesPerEdge) list.resize(kEntriesPerEdge - 1);
+    list.insert(list.begin(), Entry{key, std::move(route)});
+    return list.front().route;
+}
+
+std::vector<ChainRouteCache::Entry>& ChainRouteCache::slot(std::uint32_t edge) { return entries[edge]; }
+
+double first_leg_length(const std::vector<PointD>& points) {
+    if (points.size() < 2) return 0.0;
+    return std::max(std::fabs(points[0].x - points[1].x), std::fabs(points[0].y - points[1].y));
+}
+
+std::uint32_t count_route_intrusions(const std::vector<PointD>& points, const Scene& scene,
+                                     const ObstacleSet& obstacles, std::uint32_t source, std::uint32_t target,
+                                     double margin) {
+    const std::size_t n = points.size();
+    if (n < 2) return 0;
+    std::uint32_t count = 0;
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+        const PointD& a = points[k];
+        const PointD& b = points[k + 1];
+        const bool vertical = std::fabs(a.x - b.x) < kEps;
+        const int axis = vertical ? 0 : 1;
+        const double c = vertical ? a.x : a.y;
+        const double lo = vertical ? std::min(a.y, b.y) : std::min(a.x, b.x);
+        const double hi = vertical ? std::max(a.y, b.y) : std::max(a.x, b.x);
+        obstacles.index.query(segment_box(axis, c, lo, hi, margin), candidates);
+        for (const std::uint32_t at : candidates) {
+            if (at >= scene.nodes.size()) continue;
+            const std::uint32_t node = scene.nodes[at].id;
+            if ((k == 0 && node == source) || (k + 2 == n && node == target)) continue;
+            if (segment_blocked(obstacles.rectangles, at, axis, c, lo, hi, margin)) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+ChainRoute shape_chain_route(ChainShapeContext& context) {
+    ChainRoute route;
+    const ChainPlan& plan = context.plan;
+    auto fail = [&](ChainFailure reason) {
+        route.failed = true;
+        route.reason = reason;
+        return route;
+    };
+    build_node_boxes(context.node_boxes, context.scene);
+    const auto source_box = context.node_boxes.boxes.find(plan.source);
+    const auto target_box = context.node_boxes.boxes.find(plan.target);
+    if (source_box == context.node_boxes.boxes.end() || target_box == context.node_boxes.boxes.end())
+        return fail(ChainFailure::missing_node);
+    const std::optional<double> source_seat = seat_of(context.seats, plan.edge, SeatEnd::Source);
+    const std::optional<double> target_seat = seat_of(context.seats, plan.edge, SeatEnd::Target);
+    if (!source_seat || !target_seat) return fail(ChainFailure::missing_seat);
+
+    const bool vertical = context.scene.structure ? context.scene.structure->vertical : true;
+    const double s0 = side_line(source_box->second, plan.source_side);
+    const double s1 = side_line(target_box->second, plan.target_side);
+    const double s = *source_seat;
+    const double t = *target_seat;
+    std::vector<PointD> points;
+    if (context.variant != nullptr) {
+        const bool source_across = vertical == (context.variant->flag == 0);
+        if (source_across)
+            points = {{s0, s}, {t, s}, {t, s1}};
+        else
+            points = {{s, s0}, {s, t}, {s1, t}};
+    } else {
+        // (cross, layer) to (x, y).
+        auto at = [&](double cross, double layer) { return vertical ? PointD{cross, layer} : PointD{layer, cross}; };
+        double cur = s;
+        points.push_back(at(cur, s0));
+        for (std::size_t i = 0; i < plan.channel_spans.size(); ++i) {
+            const double next = i < plan.crossings.size() ? plan.crossings[i] : t;
+            if (std::fabs(next - cur) <= kEps) continue;
+            const auto [lo, hi] = plan.channel_spans[i];
+            const double middle = round_hundredths((lo + hi) * 0.5);
+            points.push_back(at(cur, middle));
+            points.push_back(at(next, middle));
+            cur = next;
+        }
+        points.push_back(at(cur, s1));
+    }
+    route.points = normalize_polyline(points);
+
+    const Config& config = context.config;
+    const double margin = double(config.clearance) - config.clearance_slack;
+    if (count_route_intrusions(route.points, context.scene, context.obstacles, plan.source, plan.target, margin) != 0)
+        return fail(ChainFailure::too_close);
+    const double need = marker_lead(config.arrow_lead, plan.source_marker_len, config.corner_radius);
+    if (need > first_leg_length(route.points) + kEps) return fail(ChainFailure::short_first_leg);
+    return route;
+}
+
+ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
+                           const std::vector<SeatTableEntry>& seats, const SideVariantTable& variants,
+                           const Config& config, ChainRouteCache* cache) {
+    ChainRouteSet out;
+    NodeBoxMap node_boxes;
+    for (const ChainPlan& plan : plans) {
+        const SideVariantEntry* variant = variants.find(plan.edge);
+        ChainShapeContext context{node_boxes, scene, plan, variant, seats, obstacles, config};
+        const ChainRoute* route = nullptr;
+        ChainRoute shaped;
+        const std::optional<double> source_seat = seat_of(seats, plan.edge, SeatEnd::Source);
+        const std::optional<double> target_seat = seat_of(seats, plan.edge, SeatEnd::Target);
+        if (cache != nullptr && source_seat && target_seat) {
+            const ChainRouteKey key{variant ? variant->flag : std::uint8_t(0), variant != nullptr, plan.source_side,
+                                    plan.target_side, *source_seat, *target_seat};
+            route = cache->find(plan.edge, key);
+            if (route == nullptr) route = &cache->store(plan.edge, shape_chain_route(context), key);
+        } else {
+            shaped = shape_chain_route(context);
+            route = &shaped;
+        }
+        if (route->failed)
+            out.refusals.push_back({plan.edge, route->reason});
+        else
+            out.routes.push_back({plan.edge, route->points});
+    }
+    return out;
+}
+
+}  // namespace lumaret::router
