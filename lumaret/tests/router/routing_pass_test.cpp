@@ -10,6 +10,7 @@
 #include "lumaret/router/route.hpp"
 #include "lumaret/router/route_validation.hpp"
 #include "lumaret/router/straight_shot.hpp"
+#include "lumaret/router/validation.hpp"
 #include "tests/router/generated_scenes.hpp"
 
 namespace {
@@ -277,6 +278,43 @@ TEST(RouterRoutingPass, WeightsAndFingerprints) {
     EXPECT_NE(route_fingerprint(a), route_fingerprint(longer));
     EXPECT_NE(routes_fingerprint({a, b}), routes_fingerprint({b, a}));
     EXPECT_NE(routes_fingerprint({}), routes_fingerprint({a}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RouterRoutingPass, OddButValidScenesEndWithReports) {
+    struct Case {
+        std::string name;
+        Scene scene;
+    };
+    Scene bundle = pair({0, 0, 60, 30}, {0, 90, 60, 120});
+    for (std::uint32_t e = 2; e <= 24; ++e) bundle.edges.push_back({e, 1 + e % 2, 2 - e % 2, 8, 0, {}, {}});
+    Scene loop = pair({0, 0, 60, 30}, {200, 0, 260, 30});
+    loop.edges.push_back({2, 1, 1, 8, 0, EndpointPort{PortAxis::Y, 10}, {}});
+    const float big = 3.0e38f;
+    const Case cases[] = {
+        {"identical boxes", pair({0, 0, 40, 20}, {0, 0, 40, 20})},
+        {"one box inside the other", pair({0, 0, 200, 200}, {50, 50, 90, 70})},
+        {"points for boxes", pair({10, 10, 10, 10}, {100, 100, 100, 100})},
+        {"far apart", pair({-1e30f, 0, -1e30f + 1e25f, 1e25f}, {1e30f, 0, 1e30f + 1e25f, 1e25f})},
+        {"near the float limit", pair({-big, -big, -big + 1e35f, -big + 1e35f}, {big - 1e35f, big - 1e35f, big, big})},
+        {"a bundle of 24 in a narrow gap", bundle},
+        {"a loop with a port", loop},
+    };
+    const Config config;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RouteResult r = route(c.scene, config, RouteRequest{}, nullptr);
+        ASSERT_EQ(validate_scene(c.scene).ok(), true);
+        EXPECT_EQ(r.outcome.reports.size(), c.scene.edges.size());
+        EXPECT_TRUE(validate_routes(r.outcome.routes, c.scene, config).size() ==
+                    c.scene.edges.size() - r.outcome.routes.size());  // only MissingRoute for the failed ones
+        EXPECT_EQ(r.status, r.outcome.routes.size() == c.scene.edges.size() ? RouteStatus::Succeeded
+                                                                            : RouteStatus::Incomplete);
+        EXPECT_EQ(route(c.scene, config, RouteRequest{}, nullptr), r);
+    }
 }
 
 }  // namespace
