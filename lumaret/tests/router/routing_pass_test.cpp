@@ -318,3 +318,47 @@ TEST(RouterRoutingPass, OddButValidScenesEndWithReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routes that the lattice allows but the route check refuses, because the
+// routed scene holds a node that the lattice was not built around.
+TEST(RouterRoutingPass, ARefusedSearchRouteEndsTheEdgeAsRejected) {
+    struct Case {
+        std::string name;
+        Scene lattice_scene;
+        SceneNode hidden;
+        EndSeat source, target;
+        std::uint64_t searches;
+    };
+    const Case cases[] = {
+        {"ladder", pair({0, 0, 40, 20}, {0, 200, 40, 220}), {9, {0, 100, 40, 120}}, {1, Side::Bottom, 20},
+         {2, Side::Top, 20}, 0},
+        {"astar", walled(1), {9, {100, -100, 250, 500}}, {1, Side::Bottom, 20}, {2, Side::Top, 320}, 1},
+    };
+    const Config config;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene = c.lattice_scene;
+        scene.nodes.push_back(c.hidden);
+        RefinedSeats seats;
+        seats.source_ends[1] = c.source;
+        seats.target_ends[1] = c.target;
+        const LatticeSeedLists seeds = lattice_seeds(c.lattice_scene, seats, tip_offsets(scene, config));
+        const RouteContext context(scene, config, SeatAssignment{}, seats,
+                                   build_lattice(c.lattice_scene, config, seeds.view()));
+        RouteTrace trace;
+        const RouteOutcome o = route_edges(context, EdgeSelection{}, 0, trace);
+        ASSERT_EQ(o.reports.size(), 1u);
+        EXPECT_EQ(o.reports[0].kind, RouteKind::rejected) << route_kind_name(o.reports[0].kind);
+        EXPECT_EQ(o.astar_searches, c.searches);
+        EXPECT_EQ(o.candidates_rejected, 1u);
+        EXPECT_TRUE(o.routes.empty());
+        ASSERT_FALSE(o.reports[0].route_issues.empty());
+        EXPECT_EQ(o.reports[0].route_issues[0].kind, RouteIssueKind::ObstaclePenetration);
+        EXPECT_EQ(o.reports[0].route_issues[0].node_id, 9u);
+        EXPECT_EQ(o.reports[0].ladder_found, c.searches == 0 ? 1 : 0);
+    }
+}
+
+}  // namespace
