@@ -362,3 +362,28 @@ TEST(RouterRoutingPass, ARefusedSearchRouteEndsTheEdgeAsRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouterRoutingPass, ASceneTooLargeForTheLatticeEndsWithoutSearching) {
+    // 1,500 nodes on a diagonal give some 6,000 lines each way, far beyond the node budget.
+    Scene scene;
+    for (std::uint32_t i = 0; i < 1500; ++i) {
+        const float p = 100.0f * static_cast<float>(i);
+        scene.nodes.push_back({i + 1, {p, p, p + 30, p + 30}});
+    }
+    scene.nodes.push_back({2000, {34, 0, 64, 30}});  // close beside node 1, facing it: a shot
+    scene.edges = {{1, 1, 2, 8, 0, {}, {}}, {2, 700, 1400, 8, 0, {}, {}}, {3, 1, 2000, 8, 0, {}, {}}};
+    const RouteContext context = build_route_context(scene, Config{});
+    ASSERT_TRUE(context.lattice().over_budget);
+    RouteTrace trace;
+    const RouteOutcome o = route_edges(context, EdgeSelection{}, 0, trace);
+    ASSERT_EQ(o.reports.size(), 3u);
+    EXPECT_EQ(o.reports[0].kind, RouteKind::no_tips);
+    EXPECT_EQ(o.reports[1].kind, RouteKind::no_tips);
+    EXPECT_EQ(o.reports[2].kind, RouteKind::shot);
+    EXPECT_EQ(o.astar_searches, 0u);
+    EXPECT_EQ(route(scene, Config{}, RouteRequest{}, nullptr).status, RouteStatus::Incomplete);
+}
+
+}  // namespace
