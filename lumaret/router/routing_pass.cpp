@@ -139,8 +139,8 @@ void RoutingPass::route(const SceneEdge& edge) {
 
     const Point source_seat = tip_point(*source_box, ss, 0.0f);
     const Point target_seat = tip_point(*target_box, ts, 0.0f);
-    const EdgeRequest request{ss.node,          ts.node,         ss.side,           ts.side,          source_seat,
-                              target_seat,      offsets_.source, offsets_.target, config_.clearance};
+    const EdgeRequest request{ss.node,     ts.node,         ss.side,         ts.side,          source_seat,
+                              target_seat, offsets_.source, offsets_.target, config_.clearance};
     const ShotResult shot = straight_shot(request, scene_.nodes);
     if (shot.ok) {
         ++outcome_.straight_shots;
