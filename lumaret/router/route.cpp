@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "lumaret/router/fingerprint.hpp"
+#include "lumaret/router/route_context.hpp"
+#include "lumaret/router/routing_pass.hpp"
 #include "lumaret/router/stats.hpp"
 #include "lumaret/router/validation.hpp"
 
@@ -10,21 +12,9 @@ namespace lumaret::router {
 
 RouteOutcome run_routing(const Scene& scene, const Config& config, RouteMode mode, std::uint64_t& expansion_budget,
                          const EdgeSelection& selection, RouteTrace& trace) {
-    (void)config;
-    (void)mode;
-    (void)expansion_budget;
-    // Seating, the lattice and the searches are not in place yet: every
-    // admitted edge keeps the kind it starts with ("unseated") and gets no
-    // route, so a request with edges to route ends Incomplete.
-    RouteOutcome outcome;
-    for (const SceneEdge& edge : scene.edges) {
-        if (!selection.admits(edge.id)) continue;
-        EdgeReport report;
-        report.edge = edge.id;
-        trace.emit({EdgeDroppedEvent{edge.id, drop_cause_of(report.kind)}});
-        outcome.reports.push_back(std::move(report));
-    }
-    return outcome;
+    (void)mode;  // the settling pass of Full mode is not in place yet
+    const RouteContext context = build_route_context(scene, config);
+    return route_edges(context, selection, expansion_budget, trace);
 }
 
 namespace {

@@ -227,6 +227,31 @@ TEST(RouterLattice, WalksFollowOpenEdgesAndStopAtTheGuard) {
     EXPECT_FALSE(b.walk({c60, r20}, {c0, r20}, none).reached);
 }
 
+TEST(RouterLattice, ViewsAtTheEdgesOfTheGuardAndTheLattice) {
+    Seeds seeds;
+    seeds.tip_xs = {0, 10, 30, 60};
+    seeds.tip_ys = {0};
+    const Lattice lat = build({}, Config{}, seeds);
+    const LatticeLadderGeometry ladder(&lat);
+    ApproachGuard guard;
+    guard.keep_out = {50, -5, 70, 5};  // holds the end cell (60, 0) only
+    EXPECT_EQ(ladder.walk({0, 0}, {3, 0}, guard), (LadderWalk{false, 30}));
+    EXPECT_EQ(ladder.walk({3, 0}, {0, 0}, guard), (LadderWalk{true, 60}));  // leaving it is free
+    guard.keep_out = {60, -5, 70, 5};                                        // on its border: open
+    EXPECT_EQ(ladder.walk({0, 0}, {3, 0}, guard), (LadderWalk{true, 60}));
+
+    // Columns without rows, or nothing at all: nothing to locate.
+    Lattice flat;
+    flat.xs = {0, 10};
+    const Lattice empty;
+    const Lattice* const views[] = {&flat, &empty};
+    for (const Lattice* view : views) {
+        EXPECT_FALSE(LatticeLadderGeometry(view).locate_cell({0, 0}));
+        EXPECT_FALSE(LatticeSearchSpace(view).locate_node({0, 0}));
+        EXPECT_EQ(LatticeSearchSpace(view).node_count(), 0u);
+    }
+}
+
 TEST(RouterLattice, NeighboursInFixedOrder) {
     Seeds seeds;
     seeds.tip_xs = {0, 10, 30};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lumaret/router/fingerprint.hpp"
+#include "lumaret/router/routing_pass.hpp"
 #include "lumaret/router/stats.hpp"
 
 namespace {
@@ -28,6 +29,13 @@ std::vector<std::string> dump(const std::vector<TraceRecord>& records) {
             line += " invalid=" + std::to_string(e->invalid_count) + " rejected=" + std::to_string(e->rejected);
         if (const auto* e = std::get_if<SelectionEvent>(&r.event.payload))
             line += " length=" + std::to_string(e->selection_length) + " scene=" + std::to_string(e->scene_edges);
+        if (const auto* e = std::get_if<CandidateMeasuredEvent>(&r.event.payload))
+            line += " #" + std::to_string(e->candidate) + " edge=" + std::to_string(e->edge) +
+                    " code=" + std::to_string(e->code);
+        if (const auto* e = std::get_if<SearchFinishedEvent>(&r.event.payload))
+            line += " edge=" + std::to_string(e->edge);
+        if (const auto* e = std::get_if<RoutePublishedEvent>(&r.event.payload))
+            line += " edge=" + std::to_string(e->edge);
         if (const auto* e = std::get_if<EdgeDroppedEvent>(&r.event.payload))
             line += " edge=" + std::to_string(e->edge) + " cause=" + std::to_string(static_cast<int>(e->cause));
         if (const auto* e = std::get_if<RouterStats>(&r.event.payload))
@@ -122,13 +130,18 @@ TEST(RouterEntry, SelectionRoutesListedEdgesInSceneOrder) {
     ASSERT_EQ(result.outcome.reports.size(), 2u);
     EXPECT_EQ(result.outcome.reports[0].edge, 3u);
     EXPECT_EQ(result.outcome.reports[1].edge, 7u);
-    // Without the searches every edge stays unrouted.
-    EXPECT_EQ(result.outcome.reports[0].kind, RouteKind::unseated);
-    EXPECT_TRUE(result.outcome.routes.empty());
-    EXPECT_EQ(result.status, RouteStatus::Incomplete);
+    EXPECT_EQ(result.outcome.reports[0].kind, RouteKind::ladder);
+    EXPECT_EQ(result.outcome.reports[1].kind, RouteKind::ladder);
+    ASSERT_EQ(result.outcome.routes.size(), 2u);
+    EXPECT_EQ(result.outcome.routes[1].edge, 7u);
+    EXPECT_EQ(result.status, RouteStatus::Succeeded);
+    // Candidates are numbered across the edges of the request.
     EXPECT_EQ(dump(sink.records),
               (std::vector<std::string>{"0:0 nodes=3 edges=3", "1:1 invalid=0 rejected=0", "2:2 length=3 scene=3",
-                                        "3:6 edge=3 cause=0", "4:6 edge=7 cause=0", "5:8 published=0 failed=2"}));
+                                        "3:5 edge=3", "4:3 #0 edge=3 code=0", "5:7 edge=3", "6:5 edge=7",
+                                        "7:3 #1 edge=7 code=0", "8:7 edge=7", "9:8 published=2 failed=0"}));
+    const auto& published = std::get<RoutePublishedEvent>(sink.records[5].event.payload);
+    EXPECT_EQ(published.route_fingerprint, route_fingerprint(result.outcome.routes[0]));
     EXPECT_EQ(std::get<SelectionEvent>(sink.records[2].event.payload).trace_tag_a, 11u);
 }
 
