@@ -2,6 +2,7 @@
 // and the re-route of the dirty edges after one node moved.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "lumaret/router/dirty_edges.hpp"
@@ -18,6 +19,16 @@ void report_routed(benchmark::State& state, const RouteResult& r) {
     state.counters["routed"] = static_cast<double>(r.outcome.routes.size());
     state.counters["astar"] = static_cast<double>(r.outcome.astar_searches);
     state.counters["expansions"] = static_cast<double>(r.outcome.astar_expansions);
+    // FNV-1a over every route point's bits: equal figures mean equal routes.
+    std::uint32_t hash = 2166136261u;
+    for (const EdgeRoute& route : r.outcome.routes) {
+        for (const Point& p : route.points) {
+            for (const float v : {p.x, p.y}) {
+                hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 16777619u;
+            }
+        }
+    }
+    state.counters["route_hash"] = static_cast<double>(hash);
 }
 
 void BM_Route(benchmark::State& state) {

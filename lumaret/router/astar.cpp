@@ -27,15 +27,20 @@ std::uint32_t range_code(float lo, float hi, float v) {
 }
 
 // The heap's order: the top holds the least f, then the least state.
-bool heap_after(const OpenEntry& a, const OpenEntry& b) {
-    if (a.f != b.f) return a.f > b.f;
-    return a.state > b.state;
-}
+struct HeapAfter {
+    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+        if (a.f != b.f) return a.f > b.f;
+        return a.state > b.state;
+    }
+};
+
+void clear_stamp(std::uint32_t& stamp) { stamp = 0; }
+void clear_stamp(SearchState& state) { state.stamp = 0; }
 
 template <typename Stamps>
 void advance(std::uint32_t& generation, Stamps& stamps) {
     if (generation == std::numeric_limits<std::uint32_t>::max()) {
-        std::fill(stamps.begin(), stamps.end(), 0);
+        for (auto& s : stamps) clear_stamp(s);
         generation = 1;
     } else {
         ++generation;
@@ -179,17 +184,14 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
     const std::uint8_t tc = axis_class(request.guard.target_dir);
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
-    if (scratch.g.size() != states) {
-        scratch.g.resize(states, 0.0f);
-        scratch.came_from.resize(states, 0);
-        scratch.stamp.resize(states, 0);
-    }
-    advance(scratch.generation, scratch.stamp);
+    if (scratch.states.size() != states) scratch.states.resize(states);
+    advance(scratch.generation, scratch.states);
     const std::uint32_t gen = scratch.generation;
     std::vector<OpenEntry>& heap = scratch.open_list;
     heap.clear();
+    SearchState* const slot = scratch.states.data();
 
-    const auto cost_of = [&](std::uint32_t s) { return scratch.stamp[s] == gen ? scratch.g[s] : kUnreached; };
+    const auto cost_of = [&](std::uint32_t s) { return slot[s].stamp == gen ? slot[s].g : kUnreached; };
     const auto h = [&](std::uint32_t s) {
         const Point p = space.node_position(s / 3);
         return request.length_weight * box_distance(p, lo, hi) +
@@ -197,17 +199,15 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
     };
     const auto push = [&](OpenEntry e) {
         heap.push_back(e);
-        std::push_heap(heap.begin(), heap.end(), heap_after);
+        std::push_heap(heap.begin(), heap.end(), HeapAfter{});
     };
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = space.locate_node(source);
         if (!s) continue;
         const std::uint32_t state = *s * 3 + sc;
-        if (scratch.stamp[state] == gen && scratch.g[state] <= 0.0f) continue;
-        scratch.g[state] = 0.0f;
-        scratch.came_from[state] = -1;
-        scratch.stamp[state] = gen;
+        if (slot[state].stamp == gen && slot[state].g <= 0.0f) continue;
+        slot[state] = {0.0f, -1, gen};
         push({h(state), 0.0f, state});
     }
 
@@ -215,7 +215,7 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), heap_after);
+        std::pop_heap(heap.begin(), heap.end(), HeapAfter{});
         const OpenEntry top = heap.back();
         heap.pop_back();
         const std::uint32_t u = top.state;
@@ -230,7 +230,7 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             std::vector<Point>& path = result.path;
-            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = scratch.came_from[static_cast<std::size_t>(s)])
+            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = slot[static_cast<std::size_t>(s)].came_from)
                 path.push_back(space.node_position(static_cast<std::uint32_t>(s / 3)));
             std::reverse(path.begin(), path.end());
             simplify_polyline(path);
@@ -240,7 +240,7 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
 
         const Point pu = space.node_position(node_u);
         const std::uint32_t class_u = u % 3;
-        const bool start = scratch.came_from[u] == -1;
+        const bool start = slot[u].came_from == -1;
         const std::uint32_t count = space.neighbours(node_u, around);
         for (std::uint32_t i = 0; i < count; ++i) {
             const Neighbour& v = around[i];
@@ -256,9 +256,7 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
             const float cost = gu + request.length_weight * v.step_cost + turn;
             const std::uint32_t w = v.node_index * 3 + nc;
             if (cost < cost_of(w)) {
-                scratch.g[w] = cost;
-                scratch.came_from[w] = static_cast<std::int32_t>(u);
-                scratch.stamp[w] = gen;
+                slot[w] = {cost, static_cast<std::int32_t>(u), gen};
                 push({cost + h(w), cost, w});
             }
         }

@@ -79,10 +79,14 @@ struct OpenEntry {
 };
 
 // Kept across the searches of one pass; generation stamps stand for clearing.
+struct SearchState {
+    float g = 0.0f;
+    std::int32_t came_from = 0;
+    std::uint32_t stamp = 0;  // the state is reached in the search of this generation
+};
+
 struct SearchScratch {
-    std::vector<float> g;
-    std::vector<std::int32_t> came_from;
-    std::vector<std::uint32_t> stamp;
+    std::vector<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
     std::vector<std::uint32_t> target_nodes;
     std::vector<OpenEntry> open_list;  // binary heap: least f, then least state, on top
