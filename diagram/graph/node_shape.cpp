@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace diagram {
 
@@ -156,6 +157,49 @@ ShapeBox interface_label_box(const ShapeBox& box, float scale) noexcept {
 
 glm::vec2 interface_node_size(glm::vec2 label_size) noexcept {
     return {std::max(16.0f, label_size.x), 2.0f * (label_size.y + 12.0f)};
+}
+
+ShapePolygon node_shape_polygon(const NodeShapeGeometry& g) noexcept {
+    ShapePolygon out;
+    float default_ratio = 0.0f;
+    switch (g.outline) {
+        case O::Trapezoid:
+        case O::TrapezoidInv:
+        case O::Parallelogram:
+        case O::ParallelogramInv:
+        case O::SlopedRect: default_ratio = 0.3f; break;
+        case O::Hexagon:
+        case O::Asymmetric:
+        case O::NotchedRect:
+        case O::NotchedPentagon: default_ratio = 0.25f; break;
+        default: break;
+    }
+    const float x = g.box.x, y = g.box.y, w = g.box.width, h = g.box.height;
+    const float d = (g.cap_ratio > 0.0f ? g.cap_ratio : default_ratio) * h;
+    const float k = d / 2.0f;
+    auto set = [&out](std::initializer_list<glm::vec2> corners) {
+        for (glm::vec2 c : corners) out.corners[out.count++] = c;
+    };
+    switch (g.outline) {
+        case O::Diamond: set({{x + w / 2, y}, {x + w, y + h / 2}, {x + w / 2, y + h}, {x, y + h / 2}}); break;
+        case O::Hexagon:
+            set({{x, y + h / 2}, {x + d, y}, {x + w - d, y}, {x + w, y + h / 2}, {x + w - d, y + h}, {x + d, y + h}});
+            break;
+        case O::Asymmetric: set({{x + d, y + h / 2}, {x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}); break;
+        case O::Trapezoid: set({{x + d, y}, {x + w - d, y}, {x + w, y + h}, {x, y + h}}); break;
+        case O::TrapezoidInv: set({{x, y}, {x + w, y}, {x + w - d, y + h}, {x + d, y + h}}); break;
+        case O::Parallelogram: set({{x + k, y}, {x + w + k, y}, {x + w - k, y + h}, {x - k, y + h}}); break;
+        case O::ParallelogramInv: set({{x - k, y}, {x + w - k, y}, {x + w + k, y + h}, {x + k, y + h}}); break;
+        case O::Triangle: set({{x + w / 2, y}, {x + w, y + h}, {x, y + h}}); break;
+        case O::TriangleInv: set({{x, y}, {x + w, y}, {x + w / 2, y + h}}); break;
+        case O::NotchedRect: set({{x + d, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y + d}}); break;
+        case O::SlopedRect: set({{x, y + d}, {x + w, y}, {x + w, y + h}, {x, y + h}}); break;
+        case O::NotchedPentagon:
+            set({{x + d, y}, {x + w - d, y}, {x + w, y + d}, {x + w, y + h}, {x, y + h}, {x, y + d}});
+            break;
+        default: break;
+    }
+    return out;
 }
 
 }  // namespace diagram

@@ -20,6 +20,11 @@ float first_positive(float a, float b, float c) {
     return c;
 }
 
+glm::vec2 pick_first_positive_extent(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    const float v = first_positive(a.x, a.y, b.x);
+    return {(c.x > 0.0f ? c.x : v) + b.y, v};
+}
+
 glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width) {
     const float top = margins.x;
     const float side = margins.y;
@@ -29,6 +34,11 @@ glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, floa
         box.z = min_width;
     }
     return box;
+}
+
+glm::vec4 icon_square_in_box(glm::vec4 box, float size) {
+    const float m = size < box.z ? size : box.z;
+    return {box.x + (box.z - m) / 2.0f, box.y + (size - m) / 2.0f, m, m};
 }
 
 }  // namespace diagram::geometry

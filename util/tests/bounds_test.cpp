@@ -70,4 +70,22 @@ TEST(Bounds, PaddedBoxWidensEvenlyToMinimumWidth) {
     EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 0), glm::vec4(6, 2, 28, 22));
 }
 
+TEST(Bounds, FirstPositiveExtent) {
+    using diagram::geometry::pick_first_positive_extent;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(pick_first_positive_extent({0, 5}, {9, 2}, {0, 0}), glm::vec2(7, 5));
+    EXPECT_EQ(pick_first_positive_extent({0, 5}, {9, 2}, {4, 0}), glm::vec2(6, 5));
+    EXPECT_EQ(pick_first_positive_extent({3, 5}, {9, 2}, {0, 0}), glm::vec2(5, 3));
+    EXPECT_EQ(pick_first_positive_extent({nan, -1}, {9, 0}, {nan, 0}), glm::vec2(9, 9));
+    EXPECT_EQ(diagram::geometry::swap_xy({1, 2}), glm::vec2(2, 1));
+}
+
+TEST(Bounds, IconSquareInBox) {
+    using diagram::geometry::icon_square_in_box;
+    // Narrower than the icon: the square shrinks to the width and is centred in the band.
+    EXPECT_EQ(icon_square_in_box({0, 0, 10, 40}, 16), glm::vec4(0, 3, 10, 10));
+    EXPECT_EQ(icon_square_in_box({0, 0, 40, 40}, 16), glm::vec4(12, 0, 16, 16));
+    EXPECT_EQ(icon_square_in_box({5, 7, 40, 40}, 16), glm::vec4(17, 7, 16, 16));
+}
+
 }  // namespace

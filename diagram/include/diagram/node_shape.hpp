@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -58,6 +59,13 @@ struct NodeShapeGeometry {
     float scale = 1.0f;
 };
 
+// Corners of a polygon outline in drawing order; count 0 for outlines that
+// are no polygon.
+struct ShapePolygon {
+    std::array<glm::vec2, 6> corners{};
+    std::uint8_t count = 0;
+};
+
 struct ShapeSizeRule {
     bool holds_label = false;
     bool filled = false;
@@ -95,6 +103,11 @@ PathShape path_of_shape(model::NodeShape shape) noexcept;
 const ActivityStereotypeShape* activity_stereotype_shape(std::string_view stereotype) noexcept;
 
 ShapeSizeRule shape_size_rule(model::NodeShape shape) noexcept;
+
+// The polygon of the diamond, hexagon, asymmetric, trapezoid, parallelogram,
+// triangle, notched and sloped outlines; a ratio of 0 or less takes the
+// outline's default indent (0.3 or 0.25 of the height).
+ShapePolygon node_shape_polygon(const NodeShapeGeometry& shape) noexcept;
 glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept;
 
 // Circle radius of an activity terminal drawn in a box.

@@ -229,5 +229,39 @@ TEST_F(FixedSize, DirectionFoundInsideAParentLoop) {
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 
+TEST(NodeShapePolygon, CornersAndIndents) {
+    struct Case {
+        ShapeOutline outline;
+        float ratio;
+        std::vector<glm::vec2> corners;
+    };
+    const Case cases[] = {
+        {ShapeOutline::Diamond, 0, {{60, 20}, {110, 50}, {60, 80}, {10, 50}}},
+        {ShapeOutline::Hexagon, 0, {{10, 50}, {25, 20}, {95, 20}, {110, 50}, {95, 80}, {25, 80}}},
+        {ShapeOutline::Hexagon, 0.5f, {{10, 50}, {40, 20}, {80, 20}, {110, 50}, {80, 80}, {40, 80}}},
+        {ShapeOutline::Trapezoid, 0, {{28, 20}, {92, 20}, {110, 80}, {10, 80}}},
+        {ShapeOutline::Parallelogram, 0, {{19, 20}, {119, 20}, {101, 80}, {1, 80}}},
+        {ShapeOutline::SlopedRect, 0, {{10, 38}, {110, 20}, {110, 80}, {10, 80}}},
+        {ShapeOutline::NotchedRect, 0, {{25, 20}, {110, 20}, {110, 80}, {10, 80}, {10, 35}}},
+        {ShapeOutline::TriangleInv, 0.9f, {{10, 20}, {110, 20}, {60, 80}}},
+        {ShapeOutline::Rectangle, 0, {}},
+        {ShapeOutline::HorizontalCylinder, 0.3f, {}},
+        {ShapeOutline::Path, 0, {}},
+    };
+    for (const Case& c : cases) {
+        NodeShapeGeometry g;
+        g.outline = c.outline;
+        g.cap_ratio = c.ratio;
+        g.box = {10, 20, 100, 60};
+        const ShapePolygon p = node_shape_polygon(g);
+        std::vector<glm::vec2> got(p.corners.begin(), p.corners.begin() + p.count);
+        ASSERT_EQ(got.size(), c.corners.size()) << int(c.outline);
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.corners[i].x, 1e-4f) << int(c.outline) << " corner " << i;
+            EXPECT_NEAR(got[i].y, c.corners[i].y, 1e-4f) << int(c.outline) << " corner " << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace diagram

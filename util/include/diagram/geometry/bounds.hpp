@@ -29,9 +29,19 @@ float positive_or(float a, float b);
 // a when it is greater than 0, else b when it is, else c (c is not tested).
 float first_positive(float a, float b, float c);
 
+// The extent (width, height) of the first candidate pair that is set: the
+// height is the first positive of a.x, a.y and b.x (b.x untested); the width
+// is c.x when positive, else that height, plus b.y.
+glm::vec2 pick_first_positive_extent(glm::vec2 a, glm::vec2 b, glm::vec2 c);
+inline glm::vec2 swap_xy(glm::vec2 p) { return {p.y, p.x}; }
+
 // The frame around the content from corner a to corner b: margins.x above,
 // margins.y left, right and below; a frame narrower than min_width widens to
 // it evenly on both sides. Returns (x, y, width, height).
 glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width);
+
+// A square of side min(size, box width), centred across the box and in a
+// band of height size at its top. Box and result are (x, y, width, height).
+glm::vec4 icon_square_in_box(glm::vec4 box, float size);
 
 }  // namespace diagram::geometry

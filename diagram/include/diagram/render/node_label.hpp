@@ -1,0 +1,47 @@
+#pragma once
+
+// Decisions about a node's label that drawing and layout must take alike:
+// the text shown, whether it stands outside a fixed-size shape, whether it
+// needs the rich-text path, where it lies in the node, and how a node drawn
+// as an icon or image splits its box between the media and the label.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diagram/graph.hpp"
+#include "diagram/node_shape.hpp"
+
+namespace diagram::render {
+
+bool label_needs_rich_text(std::uint8_t format, std::string_view text);
+
+// Empty when the node shows media without its label; else the label with
+// its body rows, one per line.
+std::string node_display_label(const DiagramNode& node);
+
+// The label stands beside a shape of fixed size that cannot hold text.
+bool node_has_outside_label(const DiagramNode& node);
+
+// The node's text rectangle at the box, padded (10, 8), below the
+// stereotype band.
+ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box);
+
+struct IconNodeBoxes {
+    ShapeBox media;
+    ShapeBox text;
+};
+
+// Splits the band (position, size) into the label's band of text_height and
+// the media centred in the rest; fill_band stretches the media over it.
+IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2 band_position,
+                              glm::vec2 band_size, float text_height);
+
+}  // namespace diagram::render
+
+namespace diagram::common {
+
+// The size of secondary marks beside a label: 80 % truncated, at least 1.
+std::int32_t reduced_font_size(float size) noexcept;
+
+}  // namespace diagram::common
