@@ -115,16 +115,7 @@ GanttLayoutResult compute_mermaid_gantt_layout(const diagram::gantt::GanttDiagra
 GanttLayoutResult compute_gantt_layout(const diagram::gantt::GanttDiagramModel& model, const GanttLayoutConfig& config,
                                        std::string_view today) {
     if (model.sections.empty()) return {};
-    if (model.is_plantuml()) {
-        // No PlantUML gantt layout in this build: say so instead of drawing it as Mermaid.
-        GanttLayoutResult result;
-        parser::ParseError e;
-        e.message = "PlantUML gantt charts are not laid out in this build";
-        e.severity = parser::Severity::Warning;
-        e.kind = parser::ParseErrorKind::Unsupported;
-        result.diagnostics.push_back(std::move(e));
-        return result;
-    }
+    if (model.is_plantuml()) return compute_plantuml_gantt_layout(model, config, today);
     return compute_mermaid_gantt_layout(model, config, today);
 }
 

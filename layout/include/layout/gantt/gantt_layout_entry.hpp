@@ -18,4 +18,8 @@ GanttLayoutResult compute_gantt_layout(const diagram::gantt::GanttDiagramModel& 
 GanttLayoutResult compute_mermaid_gantt_layout(const diagram::gantt::GanttDiagramModel& model,
                                                const GanttLayoutConfig& config, std::string_view today);
 
+// Scheduled by statement replay; a task table left of the time area.
+GanttLayoutResult compute_plantuml_gantt_layout(const diagram::gantt::GanttDiagramModel& model,
+                                                const GanttLayoutConfig& config, std::string_view today);
+
 }  // namespace diagram::layout::gantt
