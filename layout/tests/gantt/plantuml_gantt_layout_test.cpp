@@ -3,9 +3,13 @@
 #include "layout/gantt/puml_rows.hpp"
 #include "layout/gantt/puml_scale.hpp"
 
+#include "../../../diagram/tests/support/host_settings.hpp"
 #include "diagram/gantt/gantt_dates.hpp"
+#include "layout/gantt/puml_texts.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -233,5 +237,39 @@ TEST(PlantUmlGanttLayout, HazardousChartsLayOut) {
     EXPECT_FLOAT_EQ(c.sections[0].bars[0].start_day, 0);
     EXPECT_FLOAT_EQ(c.sections[0].bars[0].end_day, 5);
 }
+
+// The PlantUML gantt tables of the reading notes, whatever the host's zone and locale.
+class PlantUmlGanttOnHost : public ::testing::TestWithParam<test_support::Host> {};
+
+TEST_P(PlantUmlGanttOnHost, ReferenceTablesHold) {
+    test_support::HostSettings settings;
+    if (!test_support::enter_host(settings, GetParam())) GTEST_SKIP() << test_support::host_name(GetParam());
+    EXPECT_EQ(puml::duration_text("en", 90'061), "1 day, 1 hour, 1 minute, 1 second");
+    EXPECT_EQ(puml::duration_text("ru", 22 * 86'400), "22 дня");
+    EXPECT_EQ(puml::month_day_text("de", 1, 5), "5. Jan");
+    EXPECT_EQ(puml::week_of_year(at("2024-12-30"), 1, 4), 53);
+    EXPECT_EQ(puml::lowercase_copy("FAIR Ä"), "fair Ä");
+
+    GanttDiagramModel m = puml_model();
+    GanttTask build = task("Build", 9, 1);
+    build.resources = {{"Alice", 100, 2}, {"Bob", 50, 3}};
+    m.sections.push_back({"Group", "s1", {build, task("Test", 1, 4)}});
+    const GanttLayoutResult r = compute_gantt_layout(m, GanttLayoutConfig{}, "");
+    EXPECT_FLOAT_EQ(r.px_per_day, 16);
+    EXPECT_EQ(r.table_headers, (std::vector<std::string>{"Start", "End", "Duration"}));
+    ASSERT_EQ(r.table_rows.size(), 2u);
+    EXPECT_EQ(r.table_rows[0].cells[1], "Jan 6");  // nine days of work at 150 % take six
+    EXPECT_EQ(r.sections.at(0).bars.at(0).display_label, "Build {Alice} {Bob:50%}");
+    EXPECT_FLOAT_EQ(r.table_rows[1].center_y - r.table_rows[0].center_y, 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, PlantUmlGanttOnHost, ::testing::ValuesIn(test_support::kHosts),
+                         [](const auto& info) {
+                             std::string name = test_support::host_name(info.param);
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace
