@@ -5,6 +5,7 @@
 
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/er_reader.hpp"
+#include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/style/style_sheet.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "model/bridge/er_bridge.hpp"
@@ -145,7 +146,29 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
     reading.relationship_lines = std::move(parsed.relationship_lines);
 }
 
+void read_gantt_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                     const diagram::parser::LineIndex* lines) {
+    GanttReading gantt = read_gantt_text(text, false, &front, lines);
+    append_diagnostics(reading.diagnostics, gantt.diagnostics);
+    gantt.diagnostics.clear();
+    if (!diagram::parser::has_error_diagnostic(reading.diagnostics)) reading.gantt = std::move(gantt);
+}
+
 }  // namespace
+
+GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram::parser::FrontMatter* front,
+                             const diagram::parser::LineIndex* lines) {
+    GanttReading reading;
+    if (plantuml) {
+        reading.diagnostics.push_back(unreadable_diagram_type_error(DiagramType::PlantumlGantt, text));
+        return reading;
+    }
+    diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, lines);
+    reading.model = std::move(parsed.model);
+    reading.diagnostics = std::move(parsed.diagnostics);
+    reading.statement_keys = std::move(parsed.statement_keys);
+    return reading;
+}
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               DiagramType type, const ReadingOptions& options, std::mt19937& random,
@@ -158,6 +181,9 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
             break;
         case DiagramType::Er:
             read_er_into(reading, text, front_matter, lines, options, random, line_origins);
+            break;
+        case DiagramType::Gantt:
+            read_gantt_into(reading, text, front_matter, lines);
             break;
         case DiagramType::Sequence:
         case DiagramType::Class:

@@ -9,8 +9,10 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
     TextReading reading;
     reading.kind = type;
     // No PlantUML grammar is available in this build; every kind that would
-    // be read says so. Gantt and unknown texts take their own paths.
-    if (diagram::is_plantuml_grammar_kind(type)) {
+    // be read says so. Unknown texts take their own path.
+    if (type == diagram::DiagramType::PlantumlGantt) {
+        reading.diagnostics = read_gantt_text(text, true).diagnostics;
+    } else if (diagram::is_plantuml_grammar_kind(type)) {
         reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
     }
     return reading;

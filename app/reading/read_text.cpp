@@ -2,7 +2,6 @@
 
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
-#include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/included_content.hpp"
 #include "diagram/parser/line_utils.hpp"
 #include "util/text.hpp"
@@ -178,12 +177,9 @@ TextCheck check_text(const std::string& text, const std::string& path,
     const std::string& as_read = source.expanded ? source.text : text;
 
     if (source.diagram_type == DiagramType::Gantt || source.diagram_type == DiagramType::PlantumlGantt) {
-        if (source.diagram_type == DiagramType::Gantt) {
-            check.diagnostics =
-                diagram::parser::gantt::parse_gantt(as_read, &source.front_matter, &source.lines).diagnostics;
-        } else {
-            check.diagnostics.push_back(unreadable_diagram_type_error(source.diagram_type, as_read));
-        }
+        check.diagnostics = read_gantt_text(as_read, source.diagram_type == DiagramType::PlantumlGantt,
+                                            &source.front_matter, &source.lines)
+                                .diagnostics;
         if (source.expanded) {
             const diagram::parser::IncludeExpansion expansion = expansion_of(source);
             if (source.diagram_type == DiagramType::PlantumlGantt) {

@@ -4,7 +4,11 @@
 
 #include <array>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "diagram/parser/line_utils.hpp"
 
 namespace diagram::gantt {
 namespace {
@@ -103,6 +107,8 @@ bool read_digits(std::string_view text, std::size_t& pos, std::size_t min, std::
     return false;
 }
 
+}  // namespace
+
 bool match_month_name(std::string_view text, std::size_t& pos, bool full, std::int32_t& month) {
     for (std::size_t m = 0; m < kMonths.size(); ++m) {
         const std::string_view name = full ? kMonths[m] : kMonths[m].substr(0, 3);
@@ -135,7 +141,6 @@ bool read_epoch_number(std::string_view text, std::size_t& pos, std::int64_t sca
     return true;
 }
 
-}  // namespace
 
 std::int64_t to_epoch_ms(const CivilDateTime& c) noexcept {
     const std::int64_t y = static_cast<std::int64_t>(c.year) - (c.month <= 2 ? 1 : 0);
@@ -169,6 +174,70 @@ CivilDateTime to_civil(std::int64_t moment) noexcept {
     c.second = static_cast<std::int32_t>(rem / 1'000);
     c.millisecond = static_cast<std::int32_t>(rem % 1'000);
     return c;
+}
+
+int weekday_of(std::int64_t moment) noexcept {
+    const std::int64_t days = floor_div(moment, kMsPerDay);
+    return static_cast<int>(((days + 4) % 7 + 7) % 7);
+}
+
+namespace {
+
+std::int64_t day_count(std::int64_t year, std::int64_t month, std::int64_t day) noexcept {
+    CivilDateTime c;
+    c.year = static_cast<std::int32_t>(year);
+    c.month = static_cast<std::int32_t>(month);
+    c.day = static_cast<std::int32_t>(day);
+    return floor_div(to_epoch_ms(c), kMsPerDay);
+}
+
+// Halves away from zero; saturates instead of overflowing.
+std::int64_t round_to_int64(double v) noexcept {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max() / 2;
+    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min() / 2;
+    return std::llround(v);
+}
+
+std::int64_t truncate_to_int64(double v) noexcept {
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max() / 2;
+    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min() / 2;
+    return static_cast<std::int64_t>(v);
+}
+
+// Far beyond any chart; keeps day steps clear of 64-bit overflow.
+constexpr std::int64_t kMaxDays = 10'000'000'000;
+
+std::int64_t add_months(std::int64_t moment, std::int64_t n) noexcept {
+    CivilDateTime c = to_civil(moment);
+    const std::int64_t index = static_cast<std::int64_t>(c.year) * 12 + (c.month - 1) + n;
+    c.year = static_cast<std::int32_t>(floor_div(index, 12));
+    c.month = static_cast<std::int32_t>(index - floor_div(index, 12) * 12 + 1);
+    c.day = std::min(c.day, month_length(c.year, c.month));
+    return to_epoch_ms(c);
+}
+
+}  // namespace
+
+int day_of_year(int year, int month, int day) noexcept {
+    return static_cast<int>(day_count(year, month, day) - day_count(year, 1, 1));
+}
+
+std::int64_t add_duration(std::int64_t moment, DurationUnit unit, double amount) noexcept {
+    switch (unit) {
+        case DurationUnit::Millisecond: return moment + truncate_to_int64(amount);
+        case DurationUnit::Second: return moment + truncate_to_int64(amount * 1'000);
+        case DurationUnit::Minute: return moment + truncate_to_int64(amount * 60'000);
+        case DurationUnit::Hour: return moment + truncate_to_int64(amount * 3'600'000);
+        case DurationUnit::Day: return moment + std::clamp(round_to_int64(amount), -kMaxDays, kMaxDays) * kMsPerDay;
+        case DurationUnit::Week:
+            return moment + std::clamp(round_to_int64(amount * 7), -kMaxDays, kMaxDays) * kMsPerDay;
+        case DurationUnit::Month: return add_months(moment, std::clamp<std::int64_t>(truncate_to_int64(amount), -2'000'000'000, 2'000'000'000));
+        case DurationUnit::Year:
+            return add_months(moment, std::clamp<std::int64_t>(truncate_to_int64(amount), -100'000'000, 100'000'000) * 12);
+    }
+    return moment;
 }
 
 std::optional<std::int64_t> parse_iso_datetime(std::string_view text) {
@@ -389,6 +458,219 @@ std::optional<std::int64_t> parse_date(std::string_view raw_text, std::string_vi
     }
     if (format_date(moment, format) != text) return std::nullopt;
     return moment;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kWeekdayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                        "Thursday", "Friday", "Saturday"};
+
+struct AxisNumber {
+    std::int64_t value;
+    int width;
+    char pad;
+};
+
+std::optional<AxisNumber> axis_number(char letter, const CivilDateTime& c, std::int64_t moment) {
+    const int weekday = weekday_of(moment);
+    const int yday = day_of_year(c.year, c.month, c.day);
+    switch (letter) {
+        case 'd': return AxisNumber{c.day, 2, '0'};
+        case 'e': return AxisNumber{c.day, 2, ' '};
+        case 'H': return AxisNumber{c.hour, 2, '0'};
+        case 'I': return AxisNumber{twelve_hour(c.hour), 2, '0'};
+        case 'j': return AxisNumber{yday + 1, 3, '0'};
+        case 'L': return AxisNumber{c.millisecond, 3, '0'};
+        case 'm': return AxisNumber{c.month, 2, '0'};
+        case 'M': return AxisNumber{c.minute, 2, '0'};
+        case 'S': return AxisNumber{c.second, 2, '0'};
+        case 'U': return AxisNumber{(yday + 7 - weekday) / 7, 2, '0'};
+        case 'W': return AxisNumber{(yday + 7 - (weekday + 6) % 7) / 7, 2, '0'};
+        case 'y': return AxisNumber{c.year % 100, 2, '0'};
+        case 'Y': return AxisNumber{c.year, 4, '0'};
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::string format_axis_time(std::int64_t moment, std::string_view format) {
+    const CivilDateTime c = to_civil(moment);
+    std::string out;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 == format.size()) {
+            out.push_back(format[i]);
+            continue;
+        }
+        char letter = format[++i];
+        std::optional<char> modifier;
+        if (letter == '-' || letter == '0' || letter == '_') {
+            modifier = letter;
+            if (i + 1 == format.size()) {
+                out.push_back('%');
+                out.push_back(letter);
+                break;
+            }
+            letter = format[++i];
+        }
+        if (const auto n = axis_number(letter, c, moment)) {
+            if (modifier == '-') {
+                out += pad_number(n->value, 0, '0');
+            } else {
+                out += pad_number(n->value, n->width, modifier == '_' ? ' ' : modifier == '0' ? '0' : n->pad);
+            }
+            continue;
+        }
+        switch (letter) {
+            case '%': out.push_back('%'); break;
+            case 'a': out.append(kWeekdayNames[static_cast<std::size_t>(weekday_of(moment))].substr(0, 3)); break;
+            case 'A': out.append(kWeekdayNames[static_cast<std::size_t>(weekday_of(moment))]); break;
+            case 'b': out.append(kMonths[static_cast<std::size_t>(c.month - 1)].substr(0, 3)); break;
+            case 'B': out.append(kMonths[static_cast<std::size_t>(c.month - 1)]); break;
+            case 'c': out += format_axis_time(moment, "%-m/%-d/%Y, %-I:%M:%S %p"); break;
+            case 'p': out.append(c.hour < 12 ? "AM" : "PM"); break;
+            case 'q': out += pad_number((c.month - 1) / 3 + 1, 0, '0'); break;
+            case 'Q': out += pad_number(moment, 0, '0'); break;
+            case 's': out += pad_number(floor_div(moment, 1000), 0, '0'); break;
+            case 'u': out += pad_number(weekday_of(moment) == 0 ? 7 : weekday_of(moment), 0, '0'); break;
+            case 'w': out += pad_number(weekday_of(moment), 0, '0'); break;
+            case 'x': out += format_axis_time(moment, "%-m/%-d/%Y"); break;
+            case 'X': out += format_axis_time(moment, "%-I:%M:%S %p"); break;
+            case 'Z': out.append("+0000"); break;
+            default:
+                out.push_back('%');
+                out.push_back(letter);
+                break;
+        }
+    }
+    return out;
+}
+
+std::int32_t julian_day_number(std::int32_t year, std::int32_t month, std::int32_t day) noexcept {
+    const std::int64_t a = (14 - static_cast<std::int64_t>(month)) / 12;
+    const std::int64_t y = static_cast<std::int64_t>(year) + 4800 - a;
+    const std::int64_t m = static_cast<std::int64_t>(month) + 12 * a - 3;
+    return static_cast<std::int32_t>(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+}
+
+CivilDate civil_from_julian_day(std::int32_t julian_day) noexcept {
+    const std::int64_t a = static_cast<std::int64_t>(julian_day) + 32044;
+    const std::int64_t b = (4 * a + 3) / 146097;
+    const std::int64_t c = a - 146097 * b / 4;
+    const std::int64_t d = (4 * c + 3) / 1461;
+    const std::int64_t e = c - 1461 * d / 4;
+    const std::int64_t m = (5 * e + 2) / 153;
+    CivilDate out;
+    out.day = static_cast<std::int32_t>(e - (153 * m + 2) / 5 + 1);
+    out.month = static_cast<std::int32_t>(m + 3 - 12 * (m / 10));
+    out.year = static_cast<std::int32_t>(100 * b + d - 4800 + m / 10);
+    return out;
+}
+
+std::optional<CivilDate> parse_iso_date(std::string_view text) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const auto year = util::parse_int(text.substr(0, 4));
+    const auto month = util::parse_int(text.substr(5, 2));
+    const auto day = util::parse_int(text.substr(8, 2));
+    if (!year || !month || !day) return std::nullopt;
+    return CivilDate{*year, *month, *day};
+}
+
+std::string format_iso_date(const CivilDate& date) {
+    // "%04d": a negative year keeps its sign inside the width.
+    std::string year = pad_number(date.year, date.year < 0 ? 3 : 4, '0');
+    return year + '-' + pad_number(date.month, 2, '0') + '-' + pad_number(date.day, 2, '0');
+}
+
+std::int32_t days_between_iso_dates(std::string_view from, std::string_view to) {
+    const auto a = parse_iso_date(from);
+    const auto b = parse_iso_date(to);
+    if (!a || !b) return 0;
+    return julian_day_number(b->year, b->month, b->day) - julian_day_number(a->year, a->month, a->day);
+}
+
+std::string add_days_to_iso_date(std::string_view text, std::int64_t days) {
+    const auto date = parse_iso_date(text);
+    if (!date) return {};
+    const std::int64_t j = julian_day_number(date->year, date->month, date->day) +
+                           std::clamp<std::int64_t>(days, -2'000'000'000, 2'000'000'000);
+    return format_iso_date(civil_from_julian_day(static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(j, 0, std::numeric_limits<std::int32_t>::max() - 100'000))));
+}
+
+std::optional<CivilDate> parse_date_by_pattern(std::string_view raw_text, std::string_view pattern) {
+    const std::string_view text = util::trim_ascii(raw_text);
+    if (text.empty()) return std::nullopt;
+    if (pattern == "X" || pattern == "x") {
+        const auto count = util::parse_int64(text);
+        if (!count) return std::nullopt;
+        const std::int64_t per_day = pattern == "X" ? 86'400 : kMsPerDay;
+        // Truncating: a negative count within a day stays on 1970-01-01.
+        const std::int64_t j = 2'440'588 + *count / per_day;
+        if (j < 0 || j > std::numeric_limits<std::int32_t>::max() - 100'000) return std::nullopt;
+        return civil_from_julian_day(static_cast<std::int32_t>(j));
+    }
+    const std::size_t y = pattern.find('Y');
+    const std::size_t m = pattern.find('M');
+    const std::size_t d = pattern.find('D');
+    if (y == std::string_view::npos || m == std::string_view::npos || d == std::string_view::npos) {
+        return parse_iso_date(text);
+    }
+    std::vector<std::int32_t> runs;
+    for (std::size_t i = 0; i < text.size() && runs.size() < 3;) {
+        if (!is_digit(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < text.size() && is_digit(text[j])) ++j;
+        runs.push_back(util::parse_int(text.substr(i, j - i)).value_or(0));
+        i = j;
+    }
+    if (runs.size() < 3) return std::nullopt;
+    auto rank = [&](std::size_t at) {
+        return static_cast<std::size_t>((at > y) + (at > m) + (at > d));
+    };
+    CivilDate out{runs[rank(y)], runs[rank(m)], runs[rank(d)]};
+    if (out.day < 1 || out.day > 31 || out.month < 1 || out.month > 12) return std::nullopt;
+    if (out.year < 100) out.year += 2000;
+    return out;
+}
+
+std::optional<CivilDate> parse_named_month_date(std::string_view text) {
+    static constexpr std::array<std::string_view, 12> kLower{"january", "february", "march",     "april",
+                                                             "may",     "june",     "july",      "august",
+                                                             "september", "october", "november", "december"};
+    CivilDate out;
+    for (std::size_t i = parser::skip_blanks_from(text, 0); i < text.size(); i = parser::skip_blanks_from(text, i)) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
+        const std::string_view word = text.substr(i, end - i);
+        i = end;
+        if (is_digit(word[0])) {
+            std::size_t n = 0;
+            while (n < word.size() && is_digit(word[n])) ++n;
+            const std::int32_t v = util::parse_int(word.substr(0, n)).value_or(0);
+            if (v >= 1000) {
+                out.year = v;
+            } else if (out.day == 0) {
+                out.day = v;
+            }
+            continue;
+        }
+        std::string lower(word);
+        for (char& ch : lower) {
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        }
+        for (std::size_t k = 0; k < kLower.size(); ++k) {
+            if (lower == kLower[k] || (lower.size() == 3 && kLower[k].substr(0, 3) == lower)) {
+                out.month = static_cast<std::int32_t>(k + 1);
+                break;
+            }
+        }
+    }
+    if (out.day == 0 || out.month == 0 || out.year == 0) return std::nullopt;
+    return out;
 }
 
 }  // namespace diagram::gantt

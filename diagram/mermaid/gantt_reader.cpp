@@ -32,7 +32,7 @@ public:
     GanttParseResult run(const FrontMatter* front) {
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
-            result_.front_matter = fm.body;
+            result_.model.front_matter = fm.body;
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
             for (text::StatementSpan& s : text::collect_front_matter_spans(text_)) {
                 recorder_.keys.spans.push_back(std::move(s));
@@ -99,11 +99,11 @@ private:
             const std::string_view rest = util::trim_ascii_left(peek_line_rest(cursor_));
             if (!rest.empty() && rest.front() == ':') {
                 const std::string_view value = take_line_rest(cursor_).substr(1);
-                (title ? result_.acc_title : result_.acc_descr) = decode_trimmed_label(value);
+                (title ? result_.model.acc_title : result_.model.acc_descr) = decode_trimmed_label(value);
                 return true;
             }
             if (!rest.empty() && rest.front() == '{' && descr) {
-                result_.acc_descr = join_block_lines(take_braced_block(cursor_));
+                result_.model.acc_descr = join_block_lines(take_braced_block(cursor_));
                 take_line_rest(cursor_);
                 return true;
             }
@@ -115,7 +115,7 @@ private:
         const std::string_view k = t.keyword;
         if (k == "inclusiveEndDates" || k == "topAxis") {
             if (!util::trim_ascii(peek_line_rest(cursor_)).empty()) return false;
-            (k == "topAxis" ? result_.top_axis : result_.inclusive_end_dates) = true;
+            (k == "topAxis" ? result_.model.top_axis : result_.model.inclusive_end_dates) = true;
             return true;
         }
         static constexpr std::string_view kValued[] = {"title",    "click",      "weekday",    "weekend",
@@ -128,33 +128,33 @@ private:
         if (rest.empty() || (rest.front() != ' ' && rest.front() != '\t')) return false;
         const std::string_view value = take_line_rest(cursor_);
         if (k == "title") {
-            result_.title = std::string(value);
+            result_.model.title = std::string(value);
         } else if (k == "click") {
             read_click(value);
         } else if (k == "weekday") {
             const std::int32_t day = diagram::gantt::weekday_index(value);
-            if (day >= 0) result_.weekday = day;
+            if (day >= 0) result_.model.week_start = day;
         } else if (k == "weekend") {
             const std::int32_t day = diagram::gantt::weekday_index(value);
-            if (day == 5 || day == 6) result_.weekend = day;
+            if (day == 5 || day == 6) result_.model.weekend_start = day;
         } else if (k == "section") {
-            result_.sections.push_back(GanttSectionEntry{std::string(value), {}, {}});
+            result_.model.sections.push_back(diagram::gantt::GanttSection{std::string(value), {}, {}});
         } else if (k == "excludes") {
-            for (std::string_view w : split_words(value)) result_.excludes.push_back(diagram::gantt::parse_exclusion(w));
+            for (std::string_view w : split_words(value)) result_.model.excludes.push_back(diagram::gantt::parse_exclusion(w));
         } else if (k == "includes") {
-            for (std::string_view w : split_words(value)) result_.includes.emplace_back(w);
+            for (std::string_view w : split_words(value)) result_.model.includes.emplace_back(w);
         } else if (k == "dateFormat") {
-            result_.date_format = std::string(value);
+            result_.model.date_format = std::string(value);
         } else if (k == "axisFormat") {
-            result_.axis_format = std::string(value);
+            result_.model.axis_format = std::string(value);
         } else if (k == "todayMarker") {
             if (value == "off") {
-                result_.today_marker_shown = false;
+                result_.model.today_marker_visible = false;
             } else {
                 read_today_marker(value);
             }
         } else {
-            result_.tick_interval = std::string(value);
+            result_.model.tick_interval = std::string(value);
         }
         return true;
     }
@@ -162,33 +162,33 @@ private:
     void read_click(std::string_view value) {
         const std::vector<std::string_view> words = split_words(value);
         if (words.size() < 3) return;
-        GanttTaskEntry* task = last_task_with_id(words[0]);
+        diagram::gantt::GanttTask* task = last_task_with_id(words[0]);
         if (!task) return;
         const std::size_t tail_at = static_cast<std::size_t>(words[1].data() - value.data()) + words[1].size();
         const std::string_view tail = util::trim_ascii_left(value.substr(tail_at));
         if (iequals_ascii(words[1], "href")) {
-            task->links.push_back(TaskLink{std::string(strip_double_quotes(tail)), 0});
+            task->links.push_back(diagram::gantt::GanttTaskLink{std::string(strip_double_quotes(tail)), 0});
         } else if (iequals_ascii(words[1], "call")) {
-            task->callback = std::string(tail);
+            task->click_callback = std::string(tail);
         }
     }
 
     void read_today_marker(std::string_view value) {
-        result_.today_marker_style = diagram::format_style_declarations(diagram::parse_style_declarations(value));
+        result_.model.today_marker_style = diagram::format_style_declarations(diagram::parse_style_declarations(value));
         for (const DeclarationPiece& d : split_declarations(value)) {
             if (d.key == "stroke-width") {
                 const float w = parse_stroke_width(d.value);
-                result_.today_marker_stroke_width = w > 0 ? std::optional<float>(w) : std::nullopt;
+                result_.model.today_marker_stroke_width = w > 0 ? std::optional<float>(w) : std::nullopt;
             } else if (d.key == "opacity") {
-                result_.today_marker_opacity = util::parse_float(d.value);
+                result_.model.today_marker_opacity = util::parse_float(d.value);
             } else if (d.key == "stroke") {
-                result_.today_marker_stroke = parse_css_color(d.value, CssColorMode::Css);
+                result_.model.today_marker_stroke = parse_css_color(d.value, CssColorMode::Css);
             }
         }
     }
 
-    GanttTaskEntry* last_task_with_id(std::string_view id) {
-        for (auto s = result_.sections.rbegin(); s != result_.sections.rend(); ++s) {
+    diagram::gantt::GanttTask* last_task_with_id(std::string_view id) {
+        for (auto s = result_.model.sections.rbegin(); s != result_.model.sections.rend(); ++s) {
             for (auto t = s->tasks.rbegin(); t != s->tasks.rend(); ++t) {
                 if (t->id == id) return &*t;
             }
@@ -202,8 +202,8 @@ private:
         if (k == "topAxis") result_.diagnostics.push_back(make_note_diagnostic(t.line, 0, std::string(kTopAxisNote)));
         std::string key;
         if (k == "section") {
-            result_.sections.back().key = diagram::gantt::section_id(++section_count_);
-            key = text::section_key(result_.sections.back().key);
+            result_.model.sections.back().key = diagram::gantt::section_id(++section_count_);
+            key = text::section_key(result_.model.sections.back().key);
         } else if (k == "title") {
             key = "@title";
         } else if (k == "accTitle" || k == "accDescr") {
@@ -211,7 +211,7 @@ private:
         } else if (k == "click") {
             std::string_view after = util::trim_ascii_left(line.substr(std::min(t.text.size(), line.size())));
             after = after.substr(0, after.find_first_of(" \t"));
-            if (const GanttTaskEntry* task = last_task_with_id(after)) key = text::click_key(task->key);
+            if (const diagram::gantt::GanttTask* task = last_task_with_id(after)) key = text::click_key(task->key);
         } else {
             key = text::gantt_setting_key(line);
         }
@@ -253,14 +253,14 @@ private:
             result_.diagnostics.push_back(std::move(e));
             return;
         }
-        if (result_.sections.empty()) {
-            result_.sections.push_back(GanttSectionEntry{{}, diagram::gantt::section_id(++section_count_), {}});
+        if (result_.model.sections.empty()) {
+            result_.model.sections.push_back(diagram::gantt::GanttSection{{}, diagram::gantt::section_id(++section_count_), {}});
         }
-        GanttTaskEntry task;
-        task.name = std::string(name);
+        diagram::gantt::GanttTask task;
+        task.label = std::string(name);
         task.key = diagram::gantt::task_id(++task_count_);
         TaskDataContext context;
-        context.date_format = result_.date_format.empty() ? std::string_view("YYYY-MM-DD") : result_.date_format;
+        context.date_format = result_.model.date_format.empty() ? std::string_view("YYYY-MM-DD") : result_.model.date_format;
         context.line = t.line;
         context.diagnostics = &result_.diagnostics;
         read_task_data(context, data, task);
@@ -270,12 +270,12 @@ private:
             result_.diagnostics.push_back(make_note_diagnostic(t.line, 0, std::string(kTrailingTaskCommentNote)));
         }
         recorder_.add_key(t.line, text::task_key(task.key));
-        result_.sections.back().tasks.push_back(std::move(task));
+        result_.model.sections.back().tasks.push_back(std::move(task));
     }
 
     void read_comment(const GanttToken& t) {
         if (t.directive) {
-            std::string key = absorb_directive(t.text, result_.front_matter, result_.directives);
+            std::string key = absorb_directive(t.text, result_.model.front_matter, result_.model.directives);
             recorder_.add_key(t.line, std::move(key));
             return;
         }
@@ -288,11 +288,11 @@ private:
     }
 
     void finish(const FrontMatter& fm) {
-        if (auto top = text::front_matter_value(result_.front_matter, "config.gantt.topAxis"); top && *top == "true") {
-            result_.top_axis = true;
+        if (auto top = text::front_matter_value(result_.model.front_matter, "config.gantt.topAxis"); top && *top == "true") {
+            result_.model.top_axis = true;
         }
-        if (result_.title.empty()) result_.title = std::string(fm.title_text());
-        if (!result_.front_matter.empty()) result_.front_matter = set_front_matter_title(result_.front_matter, "");
+        if (result_.model.title.empty()) result_.model.title = std::string(fm.title_text());
+        if (!result_.model.front_matter.empty()) result_.model.front_matter = set_front_matter_title(result_.model.front_matter, "");
         recorder_.hand_over(result_.statement_keys, result_.trivia_lines);
     }
 

@@ -9,6 +9,21 @@
 namespace diagram::parser::gantt {
 namespace {
 
+using diagram::gantt::ConstrainedEnd;
+using diagram::gantt::DurationUnit;
+using diagram::gantt::GanttDependency;
+using diagram::gantt::GanttDurationPart;
+using diagram::gantt::GanttTask;
+using diagram::gantt::TaskStartKind;
+
+GanttDependency reference(std::string_view id, bool after) {
+    GanttDependency d;
+    d.task = std::string(id);
+    d.at_end = after;
+    d.constrains = after ? ConstrainedEnd::Start : ConstrainedEnd::End;
+    return d;
+}
+
 constexpr bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 void warn(const TaskDataContext& context, std::string message) {
@@ -24,14 +39,15 @@ void warn(const TaskDataContext& context, std::string message) {
 }
 
 // Digits, optionally '.' and digits, then a unit suffix.
-std::optional<TaskLength> read_length(std::string_view item) {
-    static constexpr std::array<std::pair<char, std::uint8_t>, 7> kUnits{
-        {{'s', 1}, {'m', 2}, {'h', 3}, {'d', 4}, {'w', 5}, {'M', 6}, {'y', 7}}};
+std::optional<GanttDurationPart> read_length(std::string_view item) {
+    using U = DurationUnit;
+    static constexpr std::array<std::pair<char, U>, 7> kUnits{
+        {{'s', U::Second}, {'m', U::Minute}, {'h', U::Hour}, {'d', U::Day}, {'w', U::Week}, {'M', U::Month}, {'y', U::Year}}};
     std::string_view number;
-    TaskLength out;
+    GanttDurationPart out;
     if (item.size() >= 2 && item.substr(item.size() - 2) == "ms") {
         number = item.substr(0, item.size() - 2);
-        out.unit = 0;
+        out.unit = U::Millisecond;
     } else if (!item.empty()) {
         bool found = false;
         for (const auto& [c, unit] : kUnits) {
@@ -88,23 +104,23 @@ std::optional<std::vector<std::string_view>> words_after_prefix(std::string_view
     return words;
 }
 
-void read_task_start(const TaskDataContext& context, std::string_view item, GanttTaskEntry& task) {
+void read_task_start(const TaskDataContext& context, std::string_view item, GanttTask& task) {
     if (auto words = words_after_prefix(item, "after")) {
-        task.start_kind = 1;
-        for (std::string_view w : *words) task.refs.push_back(TaskRef{std::string(w), true, false, 0, {}, false});
+        task.start_kind = TaskStartKind::AfterTasks;
+        for (std::string_view w : *words) task.dependencies.push_back(reference(w, true));
         return;
     }
     std::optional<std::int64_t> moment = diagram::gantt::parse_date(item, context.date_format);
     if (!moment && !is_x_format(context.date_format)) moment = diagram::gantt::parse_iso_datetime(item);
     if (moment) {
-        task.start_kind = 0;
-        task.start_date = diagram::gantt::format_iso_datetime(*moment);
+        task.start_kind = TaskStartKind::Date;
+        task.start_text = diagram::gantt::format_iso_datetime(*moment);
         return;
     }
     warn(context, "'" + std::string(item) + "' is not a date in format '" + std::string(context.date_format) + "'");
 }
 
-void read_task_data(const TaskDataContext& context, std::string_view data, GanttTaskEntry& task) {
+void read_task_data(const TaskDataContext& context, std::string_view data, GanttTask& task) {
     std::vector<std::string_view> items;
     for (std::size_t begin = 0;;) {
         const std::size_t comma = data.find(',', begin);
@@ -117,13 +133,13 @@ void read_task_data(const TaskDataContext& context, std::string_view data, Gantt
     for (; first < items.size(); ++first) {
         const std::string_view item = items[first];
         if (item == "done") {
-            task.tags |= kTagDone;
+            task.tags |= diagram::gantt::kTaskDone;
         } else if (item == "active") {
-            task.tags |= kTagActive;
+            task.tags |= diagram::gantt::kTaskActive;
         } else if (item == "crit") {
-            task.tags |= kTagCrit;
+            task.tags |= diagram::gantt::kTaskCritical;
         } else if (item == "milestone") {
-            task.tags |= kTagMilestone;
+            task.tags |= diagram::gantt::kTaskMilestone;
         } else if (item == "vert") {
             task.vert = true;
         } else {
@@ -131,7 +147,7 @@ void read_task_data(const TaskDataContext& context, std::string_view data, Gantt
         }
     }
     items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
-    task.start_kind = 3;
+    task.start_kind = TaskStartKind::AfterPrevious;
     if (items.empty()) return;
     if (items.size() > 3) {
         char digits[24];
@@ -144,16 +160,16 @@ void read_task_data(const TaskDataContext& context, std::string_view data, Gantt
     const std::string_view end = items.back();
     if (end.empty()) return;
     if (auto words = words_after_prefix(end, "until")) {
-        for (std::string_view w : *words) task.refs.push_back(TaskRef{std::string(w), false, true, 0, {}, false});
+        for (std::string_view w : *words) task.dependencies.push_back(reference(w, false));
         return;
     }
     if (auto moment = diagram::gantt::parse_date(end, context.date_format)) {
         task.end_kind = 1;
-        task.end_date = diagram::gantt::format_iso_datetime(*moment);
+        task.end_text = diagram::gantt::format_iso_datetime(*moment);
         return;
     }
     if (auto length = read_length(end)) {
-        task.lengths.push_back(*length);
+        task.duration.push_back(*length);
         return;
     }
     warn(context, "'" + std::string(end) + "' is neither a date nor a length; the task ends where it starts");

@@ -110,6 +110,8 @@ TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
          "diagram type 'plantuml-class' is not supported"},
         {"a.PUML", "@startmindmap\n* a\n@endmindmap\n", DiagramType::PlantumlUnknown,
          "PlantUML diagram type 'mindmap' is not supported"},
+        {"a.puml", "@startgantt\n[T] lasts 2 days\n@endgantt\n", DiagramType::PlantumlGantt,
+         "diagram type 'plantuml-gantt' is not supported"},
         {"a.mmd", "hello\n", DiagramType::Unknown, nullptr},
     };
     for (const Case& c : cases) {
@@ -125,6 +127,26 @@ TEST(ReadAndAdoptText, KindsWithoutReaderSayWhy) {
         EXPECT_EQ(reading.diagnostics[0].kind, ParseErrorKind::Unsupported);
         EXPECT_EQ(reading.diagnostics[0].severity, diagram::parser::Severity::Error);
     }
+}
+
+TEST(ReadAndAdoptText, GanttTextGivesTheChart) {
+    const TextReading reading = read("gantt\ntitle T\nsection S\nTask :a1, 2024-01-01, 3d\nbad line\n", "g.mmd");
+    EXPECT_EQ(reading.kind, DiagramType::Gantt);
+    EXPECT_FALSE(reading.document);
+    ASSERT_TRUE(reading.gantt);
+    EXPECT_EQ(reading.gantt->model.title, "T");
+    ASSERT_EQ(reading.gantt->model.sections.size(), 1u);
+    ASSERT_EQ(reading.gantt->model.sections[0].tasks.size(), 1u);
+    EXPECT_EQ(reading.gantt->model.sections[0].tasks[0].start_text, "2024-01-01");
+    EXPECT_FALSE(reading.gantt->statement_keys.spans.empty());
+    ASSERT_EQ(reading.diagnostics.size(), 1u);  // the unreadable line, as a warning
+    EXPECT_EQ(reading.diagnostics[0].line, 5);
+    EXPECT_TRUE(reading.gantt->diagnostics.empty());
+
+    const TextReading unnamed = read("gantt\n : 1d\n", "g.mmd");
+    EXPECT_FALSE(unnamed.gantt);
+    ASSERT_EQ(unnamed.diagnostics.size(), 1u);
+    EXPECT_EQ(unnamed.diagnostics[0].message, "Task name is empty");
 }
 
 TEST(ReadingIds, PreferredNameOrUlids) {

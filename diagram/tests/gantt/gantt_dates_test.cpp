@@ -1,7 +1,13 @@
 #include "diagram/gantt/gantt_dates.hpp"
 #include "diagram/gantt/gantt_text.hpp"
 
+#include "../support/host_settings.hpp"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <limits>
 
 namespace {
 
@@ -140,5 +146,182 @@ TEST(GanttExclusionWords, Kinds) {
     EXPECT_EQ(weekday_index("mon"), -1);
     EXPECT_EQ(weekday_index(""), -1);
 }
+
+std::int64_t at(const char* iso) { return parse_iso_datetime(iso).value(); }
+
+TEST(GanttCalendar, WeekdaysAndDaysOfYear) {
+    EXPECT_EQ(weekday_of(0), 4);
+    EXPECT_EQ(weekday_of(-1), 3);
+    EXPECT_EQ(format_date(-1, "YYYY-MM-DD HH:mm:ss.SSS"), "1969-12-31 23:59:59.999");
+    EXPECT_EQ(at("2000-02-29T12:00"), 951'825'600'000);
+    const CivilDateTime back = to_civil(951'825'600'000);
+    EXPECT_EQ((std::array{back.year, back.month, back.day, back.hour}), (std::array{2000, 2, 29, 12}));
+    EXPECT_EQ(day_of_year(2024, 12, 31), 365);
+    EXPECT_EQ(day_of_year(2023, 12, 31), 364);
+    EXPECT_EQ(day_of_year(1999, 1, 1), 0);
+    EXPECT_EQ(day_of_year(-3, 1, 1), 0);
+}
+
+TEST(GanttCalendar, AddsDurationSteps) {
+    struct Case {
+        const char* from;
+        DurationUnit unit;
+        double amount;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"2024-01-31T10:00", DurationUnit::Month, 1, "2024-02-29T10:00:00"},
+        {"2023-01-31", DurationUnit::Month, 1, "2023-02-28"},
+        {"2024-02-29", DurationUnit::Year, 1, "2025-02-28"},
+        {"2024-03-31", DurationUnit::Month, -1, "2024-02-29"},
+        {"2024-01-15", DurationUnit::Month, 1.9, "2024-02-15"},
+        {"2024-01-15", DurationUnit::Month, -13, "2022-12-15"},
+        {"2024-01-01", DurationUnit::Day, 1.5, "2024-01-03"},
+        {"2024-01-03", DurationUnit::Day, -1.5, "2024-01-01"},
+        {"2024-01-01", DurationUnit::Week, 0.5, "2024-01-05"},
+        {"2024-01-01", DurationUnit::Hour, 0.5, "2024-01-01T00:30:00"},
+        {"2024-01-01", DurationUnit::Millisecond, 1.9, "2024-01-01T00:00:00"},
+        {"2024-01-01", static_cast<DurationUnit>(9), 5, "2024-01-01"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format_iso_datetime(add_duration(at(c.from), c.unit, c.amount)), c.to)
+            << c.from << " + " << c.amount << " of unit " << static_cast<int>(c.unit);
+    }
+    EXPECT_EQ(add_duration(at("2024-01-01"), DurationUnit::Minute, 0.5) - at("2024-01-01"), 30'000);
+    // Absurd amounts saturate instead of overflowing.
+    const double huge = std::numeric_limits<double>::max();
+    for (DurationUnit u : {DurationUnit::Day, DurationUnit::Week, DurationUnit::Month, DurationUnit::Year}) {
+        EXPECT_GT(add_duration(0, u, huge), 0) << static_cast<int>(u);
+        EXPECT_LT(add_duration(0, u, -huge), 0) << static_cast<int>(u);
+    }
+    EXPECT_EQ(add_duration(0, DurationUnit::Day, std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+TEST(GanttCalendar, IsoTextsWithoutValue) {
+    for (const char* text : {"2024-13-01", "2024-00-10", "2024-04-31", "2023-02-29", "2024/01/01", "24-01-01", "",
+                             "2024-01-01 "}) {
+        EXPECT_FALSE(parse_iso_datetime(text).has_value()) << text;
+    }
+    EXPECT_EQ(at("2024-01-01T25:00"), at("2024-01-02T01:00"));
+    EXPECT_EQ(format_iso_datetime(at("2024-01-01T09:05:07.999")), "2024-01-01T09:05:07");
+    EXPECT_EQ(pad_number(7, 3, '0'), "007");
+    EXPECT_EQ(pad_number(1234, 2, '0'), "1234");
+    EXPECT_EQ(pad_number(-7, 1, '0'), "-7");
+}
+
+TEST(GanttAxisFormat, Directives) {
+    const std::int64_t t = at("2024-03-05T14:07:09.045");
+    const FormatCase cases[] = {
+        {0, "%Y-%m-%d", "1970-01-01"},
+        {0, "%c", "1/1/1970, 12:00:00 AM"},
+        {0, "%x", "1/1/1970"},
+        {0, "%X", "12:00:00 AM"},
+        {t, "%d|%-d|%e|%-e|%0e|%_d", "05|5| 5|5|05| 5"},
+        {t, "%I|%-I|%H|%p|%L|%j", "02|2|14|PM|045|065"},
+        {t, "%a %A %b %B", "Tue Tuesday Mar March"},
+        {t, "%u %w %q %y %M %S", "2 2 1 24 07 09"},
+        {at("2024-01-01"), "%U %W", "00 01"},
+        {at("2024-01-07"), "%U %W", "01 01"},
+        {at("2024-01-07"), "%u", "7"},
+        {-1, "%s %Y", "-1 1969"},
+        {1500, "%Q %Z", "1500 +0000"},
+        {0, "%k %-k 100%%", "%k %k 100%"},
+        {0, "ends in %", "ends in %"},
+        {0, "ends in %-", "ends in %-"},
+        {0, "", ""},
+    };
+    for (const FormatCase& c : cases) EXPECT_EQ(format_axis_time(c.moment, c.format), c.text) << c.format;
+}
+
+TEST(GanttDayTexts, JulianDaysCountsAndShifts) {
+    EXPECT_EQ(julian_day_number(1970, 1, 1), 2'440'588);
+    EXPECT_EQ(julian_day_number(2000, 1, 1), 2'451'545);
+    EXPECT_EQ(civil_from_julian_day(2'440'588), (CivilDate{1970, 1, 1}));
+    EXPECT_EQ(civil_from_julian_day(2'451'545), (CivilDate{2000, 1, 1}));
+    EXPECT_EQ(julian_day_number(2024, 1, 1) % 7, 0);  // a Monday
+    EXPECT_EQ(days_between_iso_dates("2024-02-28", "2024-03-01"), 2);
+    EXPECT_EQ(days_between_iso_dates("2024-03-01", "2024-02-28"), -2);
+    EXPECT_EQ(days_between_iso_dates("soon", "2024-02-28"), 0);
+    EXPECT_EQ(add_days_to_iso_date("2024-12-31", 1), "2025-01-01");
+    EXPECT_EQ(add_days_to_iso_date("2024-03-01", -1), "2024-02-29");
+    EXPECT_EQ(add_days_to_iso_date("2024-02-31", 0), "2024-03-02");
+    EXPECT_EQ(add_days_to_iso_date("later", 3), "");
+    EXPECT_FALSE(add_days_to_iso_date("2024-01-01", std::numeric_limits<std::int64_t>::max()).empty());
+    EXPECT_EQ(format_iso_date({-5, 1, 2}), "-005-01-02");
+    EXPECT_EQ(format_iso_date({2024, 3, 9}), "2024-03-09");
+}
+
+TEST(GanttDayTexts, ReadsByPatternAndProse) {
+    struct Case {
+        const char* text;
+        const char* pattern;  // nullptr: prose
+        std::optional<CivilDate> date;
+    };
+    const Case cases[] = {
+        {"31/12/2024", "DD-MM-YYYY", CivilDate{2024, 12, 31}},
+        {"12/31/2024", "DD-MM-YYYY", std::nullopt},
+        {"12/31/2024", "MM/DD/YYYY", CivilDate{2024, 12, 31}},
+        {"5.3.24", "DD-MM-YYYY", CivilDate{2024, 3, 5}},
+        {"2024-1-5", "YYYY-MM-DD", CivilDate{2024, 1, 5}},
+        {"2024 03", "YYYY-MM-DD", std::nullopt},
+        {" 2024-01-05 ", "", CivilDate{2024, 1, 5}},
+        {"86400", "X", CivilDate{1970, 1, 2}},
+        {"86400000", "x", CivilDate{1970, 1, 2}},
+        {"86399", "X", CivilDate{1970, 1, 1}},
+        {"-1", "X", CivilDate{1970, 1, 1}},
+        {"1.5", "X", std::nullopt},
+        {"99999999999999999", "X", std::nullopt},
+        {"1st March 2024", nullptr, CivilDate{2024, 3, 1}},
+        {"the 1 of march 2024", nullptr, CivilDate{2024, 3, 1}},
+        {"2024 Mar 1", nullptr, CivilDate{2024, 3, 1}},
+        {"1 sept 2024", nullptr, std::nullopt},
+        {"1 march, 2024", nullptr, std::nullopt},
+        {"March 2024", nullptr, std::nullopt},
+        {"", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = c.pattern ? parse_date_by_pattern(c.text, c.pattern) : parse_named_month_date(c.text);
+        EXPECT_EQ(got, c.date) << c.text << " / " << (c.pattern ? c.pattern : "prose");
+    }
+}
+
+// The date tables of the reading notes, whatever the host's zone and locale.
+class GanttDatesOnHost : public ::testing::TestWithParam<test_support::Host> {};
+
+TEST_P(GanttDatesOnHost, TablesHold) {
+    test_support::HostSettings settings;
+    if (!test_support::enter_host(settings, GetParam())) GTEST_SKIP() << test_support::host_name(GetParam());
+    EXPECT_EQ(format_date(0, "YYYY-MM-DDTHH:mm:ss.SSS"), "1970-01-01T00:00:00.000");
+    EXPECT_EQ(format_date(0, "Do MMMM YYYY"), "1st January 1970");
+    EXPECT_EQ(format_date(0, "h:mm a"), "12:00 am");
+    EXPECT_EQ(format_date(0, "X"), "0");
+    EXPECT_EQ(format_date(1500, "X"), "1.500");
+    EXPECT_EQ(parse_date("1.500", "X"), 1500);
+    EXPECT_EQ(parse_date("86400.500", "X"), 86'400'500);
+    EXPECT_EQ(parse_date("68", "YY"), at("2068-01-01"));
+    EXPECT_EQ(parse_date("69", "YY"), at("1969-01-01"));
+    EXPECT_FALSE(parse_date("2024-02-30", "YYYY-MM-DD").has_value());
+    EXPECT_EQ(parse_date("12:30 AM", "h:mm A"), 30 * 60'000);
+    EXPECT_EQ(format_axis_time(0, "%c"), "1/1/1970, 12:00:00 AM");
+    EXPECT_EQ(format_axis_time(0, "%Z"), "+0000");
+    EXPECT_EQ(format_axis_time(0, "%k"), "%k");
+    EXPECT_EQ(format_axis_time(0, "100%%"), "100%");
+    EXPECT_EQ(julian_day_number(1970, 1, 1), 2'440'588);
+    EXPECT_EQ(julian_day_number(2000, 1, 1), 2'451'545);
+    EXPECT_EQ(parse_date_by_pattern("31/12/2024", "DD-MM-YYYY"), (CivilDate{2024, 12, 31}));
+    EXPECT_EQ(parse_named_month_date("1st March 2024"), (CivilDate{2024, 3, 1}));
+    EXPECT_FALSE(parse_named_month_date("1 sept 2024").has_value());
+    EXPECT_EQ(at("2024-01-01"), 1'704'067'200'000);
+    EXPECT_EQ(weekday_of(at("2024-01-01")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, GanttDatesOnHost, ::testing::ValuesIn(test_support::kHosts),
+                         [](const auto& info) {
+                             std::string name = test_support::host_name(info.param);
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(GanttReader, MissingHeader) {
     EXPECT_EQ(r.diagnostics[0].severity, Severity::Error);
     EXPECT_EQ(r.diagnostics[0].kind, ParseErrorKind::Syntax);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.sections.empty());
+    EXPECT_TRUE(r.model.sections.empty());
 }
 
 TEST(GanttReader, SettingsAndKeys) {
@@ -63,22 +63,22 @@ TEST(GanttReader, SettingsAndKeys) {
         "todayMarker stroke-width:5px,stroke:#0f0,opacity:0.5\n"
         "accTitle: The #quot;title#quot;\n");
     EXPECT_TRUE(r.diagnostics.empty()) << (r.diagnostics.empty() ? "" : r.diagnostics[0].message);
-    EXPECT_EQ(r.title, "Release plan");
-    EXPECT_EQ(r.date_format, "YYYY-MM-DD");
-    EXPECT_EQ(r.axis_format, "%d/%m");
-    EXPECT_EQ(r.tick_interval, "1week");
-    EXPECT_EQ(r.weekday, 5);
-    EXPECT_EQ(r.weekend, 6);
-    ASSERT_EQ(r.excludes.size(), 3u);
-    EXPECT_EQ(r.excludes[1].date, "2024-01-01");
-    EXPECT_EQ(r.excludes[2].weekday, 0);
-    EXPECT_EQ(r.includes, std::vector<std::string>{"2024-01-06"});
-    EXPECT_TRUE(r.inclusive_end_dates);
-    EXPECT_EQ(r.today_marker_stroke_width, 5.0f);
-    EXPECT_EQ(r.today_marker_opacity, 0.5f);
-    EXPECT_TRUE(r.today_marker_stroke.has_value());
-    EXPECT_FALSE(r.today_marker_style.empty());
-    EXPECT_EQ(r.acc_title, "The \"title\"");
+    EXPECT_EQ(r.model.title, "Release plan");
+    EXPECT_EQ(r.model.date_format, "YYYY-MM-DD");
+    EXPECT_EQ(r.model.axis_format, "%d/%m");
+    EXPECT_EQ(r.model.tick_interval, "1week");
+    EXPECT_EQ(r.model.week_start, 5);
+    EXPECT_EQ(r.model.weekend_start, 6);
+    ASSERT_EQ(r.model.excludes.size(), 3u);
+    EXPECT_EQ(r.model.excludes[1].date, "2024-01-01");
+    EXPECT_EQ(r.model.excludes[2].weekday, 0);
+    EXPECT_EQ(r.model.includes, std::vector<std::string>{"2024-01-06"});
+    EXPECT_TRUE(r.model.inclusive_end_dates);
+    EXPECT_EQ(r.model.today_marker_stroke_width, 5.0f);
+    EXPECT_EQ(r.model.today_marker_opacity, 0.5f);
+    EXPECT_TRUE(r.model.today_marker_stroke.has_value());
+    EXPECT_FALSE(r.model.today_marker_style.empty());
+    EXPECT_EQ(r.model.acc_title, "The \"title\"");
     EXPECT_EQ(keys_of(r), (std::vector<std::string>{
                               "1 @header", "2 @title", "3 @setting:dateformat", "4 @setting:axisformat",
                               "5 @setting:tickinterval", "6 @setting:weekday", "7 @setting:weekend monday",
@@ -90,7 +90,7 @@ TEST(GanttReader, StatementsThatAreNotStatements) {
     const GanttParseResult r = parse_gantt("gantt\ntitle\ntopAxis now\ntitle   \n");
     EXPECT_EQ(messages_of(r), (std::vector<std::string>{"unrecognised statement: title",
                                                        "unrecognised statement: topAxis now"}));
-    EXPECT_EQ(r.title, "");
+    EXPECT_EQ(r.model.title, "");
     ASSERT_EQ(r.trivia_lines.size(), 2u);
     EXPECT_EQ(r.trivia_lines[1].text, "topAxis now");
     EXPECT_EQ(r.trivia_lines[1].kind, diagram::text::kKeptVerbatim);
@@ -104,19 +104,19 @@ TEST(GanttReader, SectionsTasksAndIds) {
         "Second: b2, after task1, 1d\n"
         "Third: 1d\n"
         ": 1d\n");
-    ASSERT_EQ(r.sections.size(), 2u);
-    EXPECT_EQ(r.sections[0].name, "");
-    EXPECT_EQ(r.sections[0].key, "s1");
-    EXPECT_EQ(r.sections[1].name, "Build");
-    EXPECT_EQ(r.sections[1].key, "s2");
-    ASSERT_EQ(r.sections[1].tasks.size(), 2u);
-    const GanttTaskEntry& first = r.sections[0].tasks.at(0);
+    ASSERT_EQ(r.model.sections.size(), 2u);
+    EXPECT_EQ(r.model.sections[0].name, "");
+    EXPECT_EQ(r.model.sections[0].key, "s1");
+    EXPECT_EQ(r.model.sections[1].name, "Build");
+    EXPECT_EQ(r.model.sections[1].key, "s2");
+    ASSERT_EQ(r.model.sections[1].tasks.size(), 2u);
+    const diagram::gantt::GanttTask& first = r.model.sections[0].tasks.at(0);
     EXPECT_EQ(first.id, "task1");
     EXPECT_EQ(first.key, "t1");
-    EXPECT_EQ(first.start_date, "2024-01-01");
-    EXPECT_EQ(r.sections[1].tasks[0].id, "b2");
-    EXPECT_EQ(r.sections[1].tasks[1].id, "task2");
-    EXPECT_EQ(r.sections[1].tasks[1].key, "t3");
+    EXPECT_EQ(first.start_text, "2024-01-01");
+    EXPECT_EQ(r.model.sections[1].tasks[0].id, "b2");
+    EXPECT_EQ(r.model.sections[1].tasks[1].id, "task2");
+    EXPECT_EQ(r.model.sections[1].tasks[1].key, "t3");
     EXPECT_EQ(messages_of(r), std::vector<std::string>{"Task name is empty"});
     EXPECT_EQ(r.diagnostics[0].line, 6);
     EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @task:t1", "3 @section:s2", "4 @task:t2",
@@ -126,8 +126,8 @@ TEST(GanttReader, SectionsTasksAndIds) {
 TEST(GanttReader, DateFormatAppliesBelowOnly) {
     const GanttParseResult r = parse_gantt("gantt\nA: 2024-01-05, 1d\ndateFormat DD.MM.YYYY\nB: 05.01.2024, 1d\n");
     EXPECT_TRUE(r.diagnostics.empty());
-    EXPECT_EQ(r.sections[0].tasks[0].start_date, "2024-01-05");
-    EXPECT_EQ(r.sections[0].tasks[1].start_date, "2024-01-05");
+    EXPECT_EQ(r.model.sections[0].tasks[0].start_text, "2024-01-05");
+    EXPECT_EQ(r.model.sections[0].tasks[1].start_text, "2024-01-05");
 }
 
 TEST(GanttReader, Clicks) {
@@ -138,10 +138,10 @@ TEST(GanttReader, Clicks) {
         "click a1 href \"https://x.test/a\"\n"
         "click a1 call show(1)\n"
         "click a1 href\n");
-    const GanttTaskEntry& a = r.sections[0].tasks[0];
+    const diagram::gantt::GanttTask& a = r.model.sections[0].tasks[0];
     ASSERT_EQ(a.links.size(), 1u);
     EXPECT_EQ(a.links[0].url, "https://x.test/a");
-    EXPECT_EQ(a.callback, "show(1)");
+    EXPECT_EQ(a.click_callback, "show(1)");
     ASSERT_EQ(r.diagnostics.size(), 1u);
     EXPECT_EQ(r.diagnostics[0].line, 2);
     EXPECT_EQ(r.diagnostics[0].message.rfind("mermaid.js draws a click on a task defined before it only: click a1", 0), 0u);
@@ -159,10 +159,10 @@ TEST(GanttReader, CommentsAndNotes) {
         "C %% x: 1d\n"
         "topAxis\n"
         "%% own line\n");
-    EXPECT_TRUE(r.top_axis);
-    EXPECT_EQ(r.sections[0].tasks.size(), 3u);
-    EXPECT_EQ(r.sections[0].tasks[0].lengths.size(), 1u);
-    EXPECT_EQ(r.sections[0].tasks[2].name, "C %% x");
+    EXPECT_TRUE(r.model.top_axis);
+    EXPECT_EQ(r.model.sections[0].tasks.size(), 3u);
+    EXPECT_EQ(r.model.sections[0].tasks[0].duration.size(), 1u);
+    EXPECT_EQ(r.model.sections[0].tasks[2].label, "C %% x");
     EXPECT_EQ(messages_of(r), (std::vector<std::string>{
                                   "mermaid.js reads a trailing %% comment as task data; the text writes it on a line of its own",
                                   "topAxis in the body stops mermaid.js from drawing the chart; the text writes it in the front matter config"}));
@@ -183,7 +183,7 @@ TEST(GanttReader, TrailingCommentBeforeHeader) {
 
 TEST(GanttReader, AccDescrBlock) {
     const GanttParseResult r = parse_gantt("gantt\naccDescr {\n  first\n\n  second\n}\nA: 1d\n");
-    EXPECT_EQ(r.acc_descr, "first\nsecond");
+    EXPECT_EQ(r.model.acc_descr, "first\nsecond");
     EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @acc", "7 @task:t1"}));
     EXPECT_EQ(r.statement_keys.repeated_lines, (std::vector<int>{3, 4, 5, 6}));
 }
@@ -191,23 +191,23 @@ TEST(GanttReader, AccDescrBlock) {
 TEST(GanttReader, FrontMatter) {
     const GanttParseResult r = parse_gantt("---\ntitle: From front\nconfig:\n  gantt:\n    topAxis: true\n---\ngantt\nA: 1d\n");
     EXPECT_TRUE(r.diagnostics.empty());
-    EXPECT_EQ(r.title, "From front");
-    EXPECT_TRUE(r.top_axis);
-    EXPECT_EQ(r.front_matter.find("title"), std::string::npos);
-    EXPECT_NE(r.front_matter.find("topAxis"), std::string::npos);
+    EXPECT_EQ(r.model.title, "From front");
+    EXPECT_TRUE(r.model.top_axis);
+    EXPECT_EQ(r.model.front_matter.find("title"), std::string::npos);
+    EXPECT_NE(r.model.front_matter.find("topAxis"), std::string::npos);
     ASSERT_FALSE(r.statement_keys.spans.empty());
     EXPECT_EQ(r.statement_keys.spans.front().key, "@prologue");
-    EXPECT_EQ(r.sections.at(0).tasks.at(0).name, "A");
+    EXPECT_EQ(r.model.sections.at(0).tasks.at(0).label, "A");
 
     const GanttParseResult own = parse_gantt("---\ntitle: Front\n---\ngantt\ntitle Body\n");
-    EXPECT_EQ(own.title, "Body");
+    EXPECT_EQ(own.model.title, "Body");
 }
 
 TEST(GanttReader, Directives) {
     const GanttParseResult r = parse_gantt("%%{init: {\"theme\": \"dark\"}}%%\ngantt\n%%{wrap}%%\n");
     EXPECT_TRUE(r.diagnostics.empty());
-    EXPECT_NE(r.front_matter.find("theme"), std::string::npos);
-    ASSERT_EQ(r.directives.size(), 1u);
+    EXPECT_NE(r.model.front_matter.find("theme"), std::string::npos);
+    ASSERT_EQ(r.model.directives.size(), 1u);
     EXPECT_EQ(keys_of(r), (std::vector<std::string>{"1 @header", "2 @header", "3 @directive:d1"}));
 }
 
@@ -226,7 +226,7 @@ TEST(GanttReader, RandomTextsAreReadToTheEnd) {
         const std::size_t count = next() % 24;
         for (std::size_t i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
         const GanttParseResult r = parse_gantt(text);
-        for (const auto& s : r.sections) {
+        for (const auto& s : r.model.sections) {
             for (const auto& t : s.tasks) ASSERT_FALSE(t.key.empty()) << text;
         }
     }
@@ -251,10 +251,10 @@ TEST(GanttReader, LineEndsOfEveryKind) {
         "  section Ship\n"
         "  Release : after d1, 1d %% soon\n";
     auto dump = [](const GanttParseResult& r) {
-        std::string out = r.title + "|";
-        for (const GanttSectionEntry& s : r.sections) {
+        std::string out = r.model.title + "|";
+        for (const diagram::gantt::GanttSection& s : r.model.sections) {
             out += s.name + ":";
-            for (const GanttTaskEntry& t : s.tasks) out += t.name + "," + t.id + "," + std::to_string(t.links.size()) + ";";
+            for (const diagram::gantt::GanttTask& t : s.tasks) out += t.label + "," + t.id + "," + std::to_string(t.links.size()) + ";";
         }
         for (const auto& d : r.diagnostics) out += "|" + std::to_string(d.line) + " " + d.message;
         for (const std::string& k : keys_of(r)) out += "|" + k;
@@ -283,7 +283,7 @@ TEST(GanttReader, StrayCarriageReturnsEndLines) {
     for (const Case& c : cases) {
         const GanttParseResult r = parse_gantt(c.text);
         std::size_t tasks = 0;
-        for (const GanttSectionEntry& s : r.sections) tasks += s.tasks.size();
+        for (const diagram::gantt::GanttSection& s : r.model.sections) tasks += s.tasks.size();
         EXPECT_EQ(tasks, c.tasks) << c.text;
         EXPECT_EQ(keys_of(r), c.keys) << c.text;
     }
@@ -296,5 +296,5 @@ TEST(GanttReader, ManyShortStatements) {
     const GanttParseResult r = parse_gantt(text);
     EXPECT_EQ(r.diagnostics.size(), 2000u);
     EXPECT_EQ(r.diagnostics.back().line, 2001);
-    EXPECT_TRUE(r.sections.empty());
+    EXPECT_TRUE(r.model.sections.empty());
 }

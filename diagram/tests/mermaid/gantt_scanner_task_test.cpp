@@ -10,6 +10,8 @@ namespace {
 
 using namespace diagram::parser::gantt;
 using K = GanttTokenKind;
+using namespace diagram::gantt;
+using U = DurationUnit;
 
 std::vector<GanttToken> scan_all(std::string_view text) {
     diagram::parser::Cursor c = open_scanner(text);
@@ -79,7 +81,7 @@ struct TaskCase {
     std::string id;
     std::int32_t start_kind;
     std::string start_date;
-    std::vector<TaskLength> lengths;
+    std::vector<GanttDurationPart> lengths;
     std::string end_date;
     std::vector<std::string> refs;  // "a:x" after, "u:x" until
     std::vector<std::string> warnings;
@@ -87,40 +89,43 @@ struct TaskCase {
 
 TEST(GanttTaskData, ReadsTagsStartAndEnd) {
     const TaskCase cases[] = {
-        {"1d", 0, "", 3, "", {{4, 1}}, "", {}, {}},
+        {"1d", 0, "", 3, "", {{U::Day, 1}}, "", {}, {}},
         {"", 0, "", 3, "", {}, "", {}, {}},
-        {"done", kTagDone, "", 3, "", {}, "", {}, {}},
-        {"done, crit, 2024-01-05, 3d", kTagDone | kTagCrit, "", 0, "2024-01-05", {{4, 3}}, "", {}, {}},
+        {"done", kTaskDone, "", 3, "", {}, "", {}, {}},
+        {"done, crit, 2024-01-05, 3d", kTaskDone | kTaskCritical, "", 0, "2024-01-05", {{U::Day, 3}}, "", {}, {}},
         {"1d, done", 0, "", 3, "", {}, "", {},
          {"'1d' is not a date in format 'YYYY-MM-DD'", "'done' is neither a date nor a length; the task ends where it starts"}},
-        {"DONE, 1d", 0, "", 3, "", {{4, 1}}, "", {}, {"'DONE' is not a date in format 'YYYY-MM-DD'"}},
-        {"a1, after b1 c1, 2d", 0, "a1", 1, "", {{4, 2}}, "", {"a:b1", "a:c1"}, {}},
+        {"DONE, 1d", 0, "", 3, "", {{U::Day, 1}}, "", {}, {"'DONE' is not a date in format 'YYYY-MM-DD'"}},
+        {"a1, after b1 c1, 2d", 0, "a1", 1, "", {{U::Day, 2}}, "", {"a:b1", "a:c1"}, {}},
         {"after b1, until c1", 0, "", 1, "", {}, "", {"a:b1", "u:c1"}, {}},
         {"until", 0, "", 3, "", {}, "", {}, {"'until' is neither a date nor a length; the task ends where it starts"}},
         {"a, b, c, d, e", 0, "a", 3, "", {}, "", {},
          {"task data has 5 items; the first three are read", "'b' is not a date in format 'YYYY-MM-DD'",
           "'c' is neither a date nor a length; the task ends where it starts"}},
-        {"a, , 1d", 0, "a", 3, "", {{4, 1}}, "", {}, {"'' is not a date in format 'YYYY-MM-DD'"}},
+        {"a, , 1d", 0, "a", 3, "", {{U::Day, 1}}, "", {}, {"'' is not a date in format 'YYYY-MM-DD'"}},
         {"2024-01-05, 2024-01-09", 0, "", 0, "2024-01-05", {}, "2024-01-09", {}, {}},
-        {"2024-01-05 10:30, 250ms", 0, "", 0, "2024-01-05T10:30:00", {{0, 250}}, "", {}, {}},
-        {"vert, milestone, 1.5d", kTagMilestone, "", 3, "", {{4, 1.5}}, "", {}, {}},
+        {"2024-01-05 10:30, 250ms", 0, "", 0, "2024-01-05T10:30:00", {{U::Millisecond, 250}}, "", {}, {}},
+        {"vert, milestone, 1.5d", kTaskMilestone, "", 3, "", {{U::Day, 1.5}}, "", {}, {}},
     };
     for (const TaskCase& c : cases) {
         std::vector<diagram::parser::ParseError> diags;
         TaskDataContext ctx;
         ctx.line = 7;
         ctx.diagnostics = &diags;
-        GanttTaskEntry task;
+        GanttTask task;
         read_task_data(ctx, c.data, task);
         EXPECT_EQ(task.tags, c.tags) << c.data;
         EXPECT_EQ(task.id, c.id) << c.data;
-        EXPECT_EQ(task.start_kind, c.start_kind) << c.data;
-        EXPECT_EQ(task.start_date, c.start_date) << c.data;
-        EXPECT_EQ(task.lengths, c.lengths) << c.data;
-        EXPECT_EQ(task.end_date, c.end_date) << c.data;
+        EXPECT_EQ(static_cast<std::int32_t>(task.start_kind), c.start_kind) << c.data;
+        EXPECT_EQ(task.start_text, c.start_date) << c.data;
+        EXPECT_EQ(task.duration, c.lengths) << c.data;
+        EXPECT_EQ(task.end_text, c.end_date) << c.data;
         EXPECT_EQ(task.end_kind, c.end_date.empty() ? 0 : 1) << c.data;
         std::vector<std::string> refs;
-        for (const TaskRef& r : task.refs) refs.push_back(std::string(r.after ? "a:" : "") + (r.until ? "u:" : "") + r.id);
+        for (const GanttDependency& r : task.dependencies) {
+            refs.push_back(std::string(r.constrains == ConstrainedEnd::Start && r.at_end ? "a:" : "") +
+                           (r.constrains == ConstrainedEnd::End && !r.at_end ? "u:" : "") + r.task);
+        }
         EXPECT_EQ(refs, c.refs) << c.data;
         std::vector<std::string> warnings;
         for (const auto& d : diags) {
@@ -134,20 +139,20 @@ TEST(GanttTaskData, ReadsTagsStartAndEnd) {
 }
 
 TEST(GanttTaskData, Lengths) {
-    const std::pair<const char*, std::optional<TaskLength>> cases[] = {
-        {"1.5d", TaskLength{4, 1.5}}, {"90m", TaskLength{2, 90}}, {"250ms", TaskLength{0, 250}},
-        {"2s", TaskLength{1, 2}},     {"2M", TaskLength{6, 2}},   {"3w", TaskLength{5, 3}},
+    const std::pair<const char*, std::optional<GanttDurationPart>> cases[] = {
+        {"1.5d", GanttDurationPart{U::Day, 1.5}}, {"90m", GanttDurationPart{U::Minute, 90}}, {"250ms", GanttDurationPart{U::Millisecond, 250}},
+        {"2s", GanttDurationPart{U::Second, 2}},     {"2M", GanttDurationPart{U::Month, 2}},   {"3w", GanttDurationPart{U::Week, 3}},
         {"5.d", std::nullopt},        {".5d", std::nullopt},      {"-1d", std::nullopt},
         {"ms", std::nullopt},         {"1", std::nullopt},        {"1D", std::nullopt},
     };
     for (const auto& [item, length] : cases) {
-        GanttTaskEntry task;
+        GanttTask task;
         read_task_data(TaskDataContext{}, item, task);
         if (length) {
-            ASSERT_EQ(task.lengths.size(), 1u) << item;
-            EXPECT_EQ(task.lengths[0], *length) << item;
+            ASSERT_EQ(task.duration.size(), 1u) << item;
+            EXPECT_EQ(task.duration[0], *length) << item;
         } else {
-            EXPECT_TRUE(task.lengths.empty()) << item;
+            EXPECT_TRUE(task.duration.empty()) << item;
         }
     }
 }
@@ -155,16 +160,16 @@ TEST(GanttTaskData, Lengths) {
 TEST(GanttTaskData, DateFormatChoosesFallback) {
     std::vector<diagram::parser::ParseError> diags;
     TaskDataContext ctx{"x", 1, &diags};
-    GanttTaskEntry task;
+    GanttTask task;
     read_task_data(ctx, "2024-01-05, 1d", task);
-    EXPECT_EQ(task.start_kind, 3);
+    EXPECT_EQ(task.start_kind, TaskStartKind::AfterPrevious);
     ASSERT_EQ(diags.size(), 1u);
     diags.clear();
     ctx.date_format = "DD.MM.YYYY";
-    GanttTaskEntry iso;
+    GanttTask iso;
     read_task_data(ctx, "2024-01-05, 2024-01-06", iso);
-    EXPECT_EQ(iso.start_date, "2024-01-05");
-    EXPECT_TRUE(iso.end_date.empty());
+    EXPECT_EQ(iso.start_text, "2024-01-05");
+    EXPECT_TRUE(iso.end_text.empty());
     ASSERT_EQ(diags.size(), 1u);
     EXPECT_EQ(diags[0].message, "'2024-01-06' is neither a date nor a length; the task ends where it starts");
 }

@@ -45,6 +45,10 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
                               diagram::DiagramType type, const ReadingOptions& options, std::mt19937& random,
                               std::span<const int> line_origins, const diagram::parser::LineIndex* lines = nullptr);
 
+// plantuml: read as PlantUML gantt text, which this build has no grammar for.
+GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram::parser::FrontMatter* front = nullptr,
+                             const diagram::parser::LineIndex* lines = nullptr);
+
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins);
 

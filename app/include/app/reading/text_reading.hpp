@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram/diagram_type.hpp"
+#include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "diagram/mermaid/parse_result.hpp"
@@ -42,11 +43,20 @@ struct GraphReading {
     model_bridge::DiagramImportSummary summary;
 };
 
+// A gantt chart read from its text: gantt charts have no canonical view.
+struct GanttReading {
+    diagram::gantt::GanttDiagramModel model;
+    std::vector<diagram::parser::ParseError> diagnostics;
+    diagram::text::StatementKeyMap statement_keys;
+};
+
 struct TextReading {
     std::optional<model::CanonicalDocument> document;
     diagram::DiagramType kind = diagram::DiagramType::Unknown;
     std::vector<diagram::parser::ParseError> diagnostics;
     std::optional<GraphReading> graph;
+    // Gantt texts; its diagnostics are moved to the reading's.
+    std::optional<GanttReading> gantt;
     LineMap element_lines;       // 0-based line -> declared name
     LineMap relationship_lines;  // 0-based line -> relationship key
     std::vector<int> included_statement_lines;  // 1-based, ascending
