@@ -147,4 +147,31 @@ TEST(GlyphData, FollowsShortAndLongLocations) {
     }
 }
 
+// Every prefix of a real font, and the font with each byte of its directory
+// flipped, is refused or read without leaving its bytes (the sanitizers
+// watch the reads).
+TEST(ParseFont, DamagedFontsAreRefusedOrReadSafely) {
+    const auto source = parse_font(shipped_font("fonts/dejavu/DejaVuSansMono.ttf"));
+    ASSERT_TRUE(source);
+    const std::uint32_t cps[] = {'A', 0xE9, 0x2588};
+    const Bytes small = app::export_utils::ttf::subset_font(*source, cps);
+    auto exercise = [&](const Bytes& bytes) {
+        const auto font = parse_font(bytes);
+        if (!font) return false;
+        for (std::uint32_t cp : cps) font->glyph_data(font->glyph_for(cp));
+        return !app::export_utils::ttf::subset_font(*font, cps).empty();
+    };
+    int accepted = 0;
+    for (std::size_t n = 0; n <= small.size(); ++n) {
+        accepted += exercise(Bytes(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(n)));
+    }
+    EXPECT_GE(accepted, 1);  // at least the whole font
+    const std::size_t directory = 12 + 16 * std::size_t(app::export_utils::ttf::read_u16(small, 4));
+    for (std::size_t i = 0; i < directory; ++i) {
+        Bytes flipped = small;
+        flipped[i] ^= 0xFF;
+        exercise(flipped);
+    }
+}
+
 }  // namespace
