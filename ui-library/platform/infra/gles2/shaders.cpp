@@ -203,14 +203,14 @@ float polygon_distance(vec2 p) {
     float best = 1e4;
     for (int i = 0; i < 7; ++i) {
         float fi = float(i);
-        float active = step(fi + 0.5, n);
+        float used = step(fi + 0.5, n);
         float last = step(n - 1.5, fi);
         vec2 a = P[i];
         vec2 b = mix(P[i < 6 ? i + 1 : 0], P[0], last);
         vec2 e = b - a;
         float len = length(e);
         float sd = len > 0.0 ? cross2(e, p - a) / len : 1e4;
-        best = min(best, mix(1e4, sd, active));
+        best = min(best, mix(1e4, sd, used));
     }
     return -best;
 }
