@@ -18,6 +18,9 @@ namespace gles2 = ui2::infra::gles2;
 // Fixture base: a current context or a failed test.
 class GlTest : public ::testing::Test {
 protected:
+    // Before the members of a derived fixture, which may call GL.
+    GlTest() { ensure_context(); }
+
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ensure_context(&error)) << error;
