@@ -290,6 +290,38 @@ TEST_F(RenderBackendTest, InstancingOnEs3AndAFallbackWithIdenticalPixels) {
     EXPECT_EQ(frames[0], frames[1]);
 }
 
+// An instanced draw that fails at run time.
+class FailingInstancedDraw : public GLES2RenderBackend {
+public:
+    using GLES2RenderBackend::GLES2RenderBackend;
+    bool draw_instanced_quads(GLuint, const SpriteInstance*, std::size_t) override {
+        ++attempts;
+        return false;
+    }
+    int attempts = 0;
+};
+
+TEST_F(RenderBackendTest, FailedInstancedDrawFallsBackForGoodWithOneError) {
+    ui2_test::LogCapture log;
+    FailingInstancedDraw backend(registry);
+    const TextureHandle tex = solid_texture(registry, {255, 255, 255, 255});
+    Surface s(registry, 16, 16);
+    for (int frame = 0; frame < 2; ++frame) {
+        s.begin(backend);
+        fill(backend, 0, 0, 16, 8, kRed, 0);
+        backend.draw_textured_quad(tex, {8, 12}, {16, 8}, {0, 0, 1, 1}, kGreen, 1);
+        s.end(backend);
+        EXPECT_TRUE(pixel_is(s, 8, 4, kRedPx)) << frame;
+        EXPECT_TRUE(pixel_is(s, 8, 12, kGreenPx)) << frame;
+    }
+    EXPECT_EQ(backend.attempts, 1);
+    EXPECT_FALSE(backend.instancing_supported());
+    EXPECT_EQ(log.count(ui2::log::kError, "GLES2RenderBackend: instanced rendering failed and is now disabled for "
+                                          "the remainder of the process"),
+              1u);
+    s.unbind();
+}
+
 TEST_F(RenderBackendTest, MissingSolidProgramSkipsSolidDrawsOnly) {
     ui2_test::LogCapture log;
     GLES2ProgramSources sources = builtin_program_sources();
