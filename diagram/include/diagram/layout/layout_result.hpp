@@ -36,6 +36,7 @@ struct NodeBox {
 
 using NodeBoxMap = std::unordered_map<std::uint32_t, NodeBox>;
 using NodeIdSet = std::unordered_set<std::uint32_t>;
+using RoutePoints = std::vector<glm::vec2>;
 
 struct SubgraphBox {
     float x = 0.0f;
