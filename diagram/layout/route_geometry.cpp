@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace diagram::layout {
 
@@ -21,6 +22,23 @@ float upper(const NodeBox& b, bool x_axis) noexcept { return x_axis ? b.x + b.wi
 
 bool contains_with_border(const NodeBox& b, glm::vec2 p) noexcept {
     return p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height;
+}
+
+struct RouteExtent {
+    glm::vec2 low;
+    glm::vec2 high;
+};
+
+// The bounding box of the route's points; NaN coordinates leave it wide open.
+RouteExtent extent_of(std::span<const glm::vec2> route) noexcept {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    RouteExtent e{{inf, inf}, {-inf, -inf}};
+    for (const glm::vec2& p : route) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {{-inf, -inf}, {inf, inf}};
+        e.low = {std::min(e.low.x, p.x), std::min(e.low.y, p.y)};
+        e.high = {std::max(e.high.x, p.x), std::max(e.high.y, p.y)};
+    }
+    return e;
 }
 
 }  // namespace
@@ -55,8 +73,11 @@ bool segment_blocks_box(glm::vec2 a, glm::vec2 b, const NodeBox& box) noexcept {
 bool route_clears_boxes(const std::vector<glm::vec2>& route, std::uint32_t from, std::uint32_t to,
                         const NodeBoxMap& boxes) noexcept {
     if (route.size() < 2) return true;
+    const RouteExtent extent = extent_of(route);
     for (const auto& [id, box] : boxes) {
         if (id == from || id == to) continue;
+        // No segment can reach a box the whole route's extent misses.
+        if (!segment_blocks_box(extent.low, extent.high, box)) continue;
         for (std::size_t i = 1; i < route.size(); ++i) {
             if (segment_blocks_box(route[i - 1], route[i], box)) return false;
         }
@@ -68,8 +89,11 @@ bool z_route_clears_boxes(bool horizontal_middle, std::uint32_t from, std::uint3
                           glm::vec2 start, glm::vec2 end, float middle) noexcept {
     const glm::vec2 p1 = horizontal_middle ? glm::vec2{start.x, middle} : glm::vec2{middle, start.y};
     const glm::vec2 p2 = horizontal_middle ? glm::vec2{end.x, middle} : glm::vec2{middle, end.y};
+    const glm::vec2 corners[] = {start, p1, p2, end};
+    const RouteExtent extent = extent_of(corners);
     for (const auto& [id, box] : boxes) {
         if (id == from || id == to) continue;
+        if (!segment_blocks_box(extent.low, extent.high, box)) continue;
         if (segment_blocks_box(start, p1, box) || segment_blocks_box(p1, p2, box) || segment_blocks_box(p2, end, box))
             return false;
     }
@@ -327,6 +351,10 @@ void drop_nested_obstacles(std::vector<const Obstacle*>& obstacles) {
 }
 
 bool segment_crosses_box(glm::vec2 a, glm::vec2 b, const NodeBox& box) noexcept {
+    // A crossing point lies on the border, so the segment's extent reaches it.
+    if (std::max(a.x, b.x) < box.x || std::min(a.x, b.x) > box.x + box.width || std::max(a.y, b.y) < box.y ||
+        std::min(a.y, b.y) > box.y + box.height)
+        return false;
     const glm::vec2 d = b - a;
     const glm::vec2 corners[4][2] = {
         {{box.x, box.y}, {box.width, 0.0f}},
@@ -349,12 +377,17 @@ bool segment_crosses_box(glm::vec2 a, glm::vec2 b, const NodeBox& box) noexcept 
 bool route_crosses_obstacles(const std::vector<glm::vec2>& route, std::uint32_t from, std::uint32_t to,
                              const std::vector<Obstacle>& obstacles) noexcept {
     if (route.size() < 2) return false;
-    for (std::size_t i = 1; i < route.size(); ++i) {
-        for (const Obstacle& obstacle : obstacles) {
-            if (obstacle.id == from || obstacle.id == to) continue;
-            if (contains_with_border(obstacle.box, route.front()) || contains_with_border(obstacle.box, route.back()))
-                continue;
-            if (segment_crosses_box(route[i - 1], route[i], obstacle.box)) return true;
+    const RouteExtent extent = extent_of(route);
+    for (const Obstacle& obstacle : obstacles) {
+        if (obstacle.id == from || obstacle.id == to) continue;
+        const NodeBox& b = obstacle.box;
+        // A proper crossing needs the route's extent to reach into the box.
+        if (!(extent.high.x > b.x && extent.low.x < b.x + b.width && extent.high.y > b.y &&
+              extent.low.y < b.y + b.height))
+            continue;
+        if (contains_with_border(b, route.front()) || contains_with_border(b, route.back())) continue;
+        for (std::size_t i = 1; i < route.size(); ++i) {
+            if (segment_crosses_box(route[i - 1], route[i], b)) return true;
         }
     }
     return false;
