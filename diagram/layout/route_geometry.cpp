@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 namespace diagram::layout {
 
@@ -318,17 +319,34 @@ void detach_side_hugging_ends(LayoutResult& geometry, const EdgeEndMap& ends, co
     }
 }
 
-std::vector<Obstacle> make_obstacles(const NodeBoxMap& boxes) {
+ObstacleList::ObstacleList(std::vector<Obstacle> items) : items_(std::move(items)) {
+    by_left_.reserve(items_.size());
+    for (std::uint32_t i = 0; i < items_.size(); ++i) {
+        const NodeBox& b = items_[i].box;
+        if (std::isfinite(b.x) && std::isfinite(b.width) && b.width >= 0.0f) {
+            by_left_.push_back(i);
+            widest_ = std::max(widest_, b.width);
+        } else {
+            unordered_.push_back(i);
+        }
+    }
+    std::stable_sort(by_left_.begin(), by_left_.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return items_[a].box.x < items_[b].box.x; });
+    lefts_.reserve(by_left_.size());
+    for (const std::uint32_t i : by_left_) lefts_.push_back(items_[i].box.x);
+}
+
+ObstacleList make_obstacles(const NodeBoxMap& boxes) {
     std::vector<Obstacle> out;
     out.reserve(boxes.size());
     for (const auto& [id, box] : boxes) {
         NodeBox margin{box.x - kMargin, box.y - kMargin, box.width + 2 * kMargin, box.height + 2 * kMargin, box.extra};
         out.push_back({id, box, margin});
     }
-    return out;
+    return ObstacleList(std::move(out));
 }
 
-std::vector<Obstacle> make_obstacles(const LayoutResult& geometry) { return make_obstacles(geometry.nodes); }
+ObstacleList make_obstacles(const LayoutResult& geometry) { return make_obstacles(geometry.nodes); }
 
 void drop_nested_obstacles(std::vector<const Obstacle*>& obstacles) {
     std::vector<char> dropped(obstacles.size(), 0);
@@ -375,22 +393,22 @@ bool segment_crosses_box(glm::vec2 a, glm::vec2 b, const NodeBox& box) noexcept 
 }
 
 bool route_crosses_obstacles(const std::vector<glm::vec2>& route, std::uint32_t from, std::uint32_t to,
-                             const std::vector<Obstacle>& obstacles) noexcept {
+                             const ObstacleList& obstacles) noexcept {
     if (route.size() < 2) return false;
     const RouteExtent extent = extent_of(route);
-    for (const Obstacle& obstacle : obstacles) {
-        if (obstacle.id == from || obstacle.id == to) continue;
+    return obstacles.any_in_x(extent.low.x, extent.high.x, [&](const Obstacle& obstacle) {
+        if (obstacle.id == from || obstacle.id == to) return false;
         const NodeBox& b = obstacle.box;
         // A proper crossing needs the route's extent to reach into the box.
         if (!(extent.high.x > b.x && extent.low.x < b.x + b.width && extent.high.y > b.y &&
               extent.low.y < b.y + b.height))
-            continue;
-        if (contains_with_border(b, route.front()) || contains_with_border(b, route.back())) continue;
+            return false;
+        if (contains_with_border(b, route.front()) || contains_with_border(b, route.back())) return false;
         for (std::size_t i = 1; i < route.size(); ++i) {
             if (segment_crosses_box(route[i - 1], route[i], b)) return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 float route_cost(const std::vector<glm::vec2>& route) noexcept {

@@ -14,7 +14,7 @@ constexpr float kAlign = 0.5f;
 bool is_side_face(BoxSide face) noexcept { return face == BoxSide::Left || face == BoxSide::Right; }
 
 bool crosses(const RoutePoints& route, std::uint32_t source, std::uint32_t target,
-             const std::vector<Obstacle>& obstacles) noexcept {
+             const ObstacleList& obstacles) noexcept {
     return route_crosses_obstacles(route, source, target, obstacles);
 }
 
@@ -72,7 +72,7 @@ void add_all(std::vector<Candidate>& out, std::vector<RoutePoints>&& routes, int
 
 // Moves a bend coordinate one unit off an obstacle side it falls on.
 float off_obstacle_sides(float value, bool x_axis, std::uint32_t source, std::uint32_t target,
-                         const std::vector<Obstacle>& obstacles) noexcept {
+                         const ObstacleList& obstacles) noexcept {
     for (const Obstacle& o : obstacles) {
         if (o.id == source || o.id == target) continue;
         const float low = x_axis ? o.box.x : o.box.y;
@@ -111,7 +111,7 @@ bool enters_through_face(const RoutePoints& route, BoxSide face) noexcept {
 
 std::vector<RoutePoints> filter_clear_candidates(const RoutePoints& first, const RoutePoints& second,
                                                  std::uint32_t source, std::uint32_t target,
-                                                 const std::vector<Obstacle>& obstacles, BoxSide source_face,
+                                                 const ObstacleList& obstacles, BoxSide source_face,
                                                  BoxSide target_face, bool check_faces) {
     std::vector<RoutePoints> out;
     for (const RoutePoints* candidate : {&first, &second}) {
@@ -125,13 +125,15 @@ std::vector<RoutePoints> filter_clear_candidates(const RoutePoints& first, const
 }
 
 RoutePoints route_around_obstacles(glm::vec2 start, glm::vec2 aim, std::uint32_t source, std::uint32_t target,
-                                   const std::vector<Obstacle>& obstacles, const LayoutResult& layout,
+                                   const ObstacleList& obstacles, const LayoutResult& layout,
                                    bool horizontal, BoxSide face, glm::vec2 side_ref) {
     std::vector<const Obstacle*> across;
-    for (const Obstacle& o : obstacles) {
-        if (o.id == source || o.id == target) continue;
-        if (segment_crosses_box(start, aim, o.box)) across.push_back(&o);
-    }
+    obstacles.any_in_x(std::min(start.x, aim.x), std::max(start.x, aim.x), [&](const Obstacle& o) {
+        if (o.id != source && o.id != target && segment_crosses_box(start, aim, o.box)) across.push_back(&o);
+        return false;
+    });
+    // Back into list order.
+    std::sort(across.begin(), across.end());
     drop_nested_obstacles(across);
     const glm::vec2 d = aim - start;
     const float length_sq = d.x * d.x + d.y * d.y;
@@ -206,7 +208,7 @@ RoutePoints route_around_obstacles(glm::vec2 start, glm::vec2 aim, std::uint32_t
 
 std::optional<RoutePoints> two_leg_route(glm::vec2 start, glm::vec2 end, bool horizontal_first, BoxSide face,
                                          std::uint32_t source, std::uint32_t target,
-                                         const std::vector<Obstacle>& obstacles, const LayoutResult& layout,
+                                         const ObstacleList& obstacles, const LayoutResult& layout,
                                          bool horizontal) {
     const glm::vec2 corner = horizontal_first ? glm::vec2{end.x, start.y} : glm::vec2{start.x, end.y};
     RoutePoints r = route_around_obstacles(start, corner, source, target, obstacles, layout, horizontal, face, end);
@@ -226,7 +228,7 @@ std::optional<RoutePoints> two_leg_route(glm::vec2 start, glm::vec2 end, bool ho
 }
 
 void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std::uint32_t target,
-                                  const std::vector<Obstacle>& obstacles, const LayoutResult& layout, bool horizontal,
+                                  const ObstacleList& obstacles, const LayoutResult& layout, bool horizontal,
                                   BoxSide source_face, BoxSide target_face) {
     if (route.size() != 2) return;
     const glm::vec2 a = route[0];
@@ -301,7 +303,7 @@ void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std:
 }
 
 void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
-    const std::vector<Obstacle> obstacles = make_obstacles(layout);
+    const ObstacleList obstacles = make_obstacles(layout);
     const bool horizontal = is_horizontal_flow(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         const auto found = ends.find(edge_id);
@@ -345,7 +347,7 @@ void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t 
 }
 
 void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
-    const std::vector<Obstacle> obstacles = make_obstacles(layout);
+    const ObstacleList obstacles = make_obstacles(layout);
     const bool horizontal = is_horizontal_flow(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         if (route.size() < 2) continue;

@@ -313,9 +313,24 @@ TEST(RouteGeometry, RouteCrossesObstacles) {
     EXPECT_TRUE(diagram::layout::route_crosses_obstacles({{20, 20}, {320, 20}}, 1, 2, obstacles));
     EXPECT_FALSE(diagram::layout::route_crosses_obstacles({{20, 20}, {20, -50}, {320, -50}, {320, 20}}, 1, 2,
                                                           obstacles));
-    const std::vector<Obstacle> only_third = diagram::layout::make_obstacles(NodeBoxMap{{4, box(10, 10, 200, 100)}});
+    const auto only_third = diagram::layout::make_obstacles(NodeBoxMap{{4, box(10, 10, 200, 100)}});
     EXPECT_FALSE(diagram::layout::route_crosses_obstacles({{20, 20}, {320, 20}}, 1, 2, only_third));
     EXPECT_FALSE(diagram::layout::route_crosses_obstacles({{20, 20}}, 1, 2, obstacles));
+
+    // A wide box whose left edge lies far from the route still counts, and
+    // so does a box with a non-finite corner the index cannot order.
+    NodeBoxMap spread = {{1, box(0, 0, 40, 40)}, {2, box(300, 0, 40, 40)}};
+    for (std::uint32_t i = 0; i < 50; ++i) spread[10 + i] = box(1000.0f + 60.0f * static_cast<float>(i), 0, 40, 40);
+    EXPECT_FALSE(diagram::layout::route_crosses_obstacles({{20, 20}, {320, 20}}, 1, 2,
+                                                          diagram::layout::make_obstacles(spread)));
+    spread[99] = box(-5000, 10, 6000, 5);
+    EXPECT_TRUE(diagram::layout::route_crosses_obstacles({{20, 20}, {20, -50}, {320, -50}, {320, 20}}, 1, 2,
+                                                         diagram::layout::make_obstacles(spread)));
+    spread.erase(99);
+    spread[98] = box(std::numeric_limits<float>::quiet_NaN(), 0, 10, 10);
+    spread[97] = box(150, -10, 20, 60);
+    EXPECT_TRUE(diagram::layout::route_crosses_obstacles({{20, 20}, {320, 20}}, 1, 2,
+                                                         diagram::layout::make_obstacles(spread)));
 }
 
 TEST(RouteGeometry, DropNestedObstacles) {

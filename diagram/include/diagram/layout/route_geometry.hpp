@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -93,8 +95,35 @@ struct Obstacle {
     NodeBox margin_box;
 };
 
-std::vector<Obstacle> make_obstacles(const NodeBoxMap& boxes);
-std::vector<Obstacle> make_obstacles(const LayoutResult& geometry);
+// Obstacles in the box map's order, indexed by left edge so that a query
+// over an x range visits only the boxes that may reach into it.
+class ObstacleList {
+public:
+    ObstacleList() = default;
+    explicit ObstacleList(std::vector<Obstacle> items);
+
+    std::size_t size() const noexcept { return items_.size(); }
+    bool empty() const noexcept { return items_.empty(); }
+    const Obstacle& operator[](std::size_t i) const noexcept { return items_[i]; }
+    std::vector<Obstacle>::const_iterator begin() const noexcept { return items_.begin(); }
+    std::vector<Obstacle>::const_iterator end() const noexcept { return items_.end(); }
+
+    // Calls visit with every obstacle whose box may overlap [low, high] in
+    // x (a superset, in no particular order); all of them when a bound is
+    // not finite.
+    template <class Visit>
+    bool any_in_x(float low, float high, Visit&& visit) const;
+
+private:
+    std::vector<Obstacle> items_;
+    std::vector<std::uint32_t> by_left_;    // positions with a finite left edge, by that edge
+    std::vector<float> lefts_;              // their left edges, ascending
+    std::vector<std::uint32_t> unordered_;  // positions whose box is not finite
+    float widest_ = 0.0f;
+};
+
+ObstacleList make_obstacles(const NodeBoxMap& boxes);
+ObstacleList make_obstacles(const LayoutResult& geometry);
 
 // Drops every obstacle whose box lies inside another one's margin box,
 // judged on the list as given; the rest keep their order.
@@ -107,9 +136,29 @@ bool segment_crosses_box(glm::vec2 a, glm::vec2 b, const NodeBox& box) noexcept;
 // Whether any segment crosses an obstacle other than the end nodes' and
 // those holding the route's first or last point.
 bool route_crosses_obstacles(const std::vector<glm::vec2>& route, std::uint32_t from, std::uint32_t to,
-                             const std::vector<Obstacle>& obstacles) noexcept;
+                             const ObstacleList& obstacles) noexcept;
 
 // Manhattan length plus 50 per bend; 0 below 2 points.
 float route_cost(const std::vector<glm::vec2>& route) noexcept;
+
+template <class Visit>
+bool ObstacleList::any_in_x(float low, float high, Visit&& visit) const {
+    // visit returns true to stop; any_in_x then returns true.
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high)) {
+        for (const Obstacle& o : items_) {
+            if (visit(o)) return true;
+        }
+        return false;
+    }
+    for (const std::uint32_t i : unordered_) {
+        if (visit(items_[i])) return true;
+    }
+    const auto first = std::lower_bound(lefts_.begin(), lefts_.end(), low - widest_);
+    const auto last = std::upper_bound(first, lefts_.end(), high);
+    for (auto it = first; it != last; ++it) {
+        if (visit(items_[by_left_[static_cast<std::size_t>(it - lefts_.begin())]])) return true;
+    }
+    return false;
+}
 
 }  // namespace diagram::layout

@@ -33,7 +33,7 @@ void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, std::ui
 // two boxes overlap across the flow, else the cheapest clear Z, L, two-leg
 // or detour candidate; left alone when none is clear.
 void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std::uint32_t target,
-                                  const std::vector<Obstacle>& obstacles, const LayoutResult& layout, bool horizontal,
+                                  const ObstacleList& obstacles, const LayoutResult& layout, bool horizontal,
                                   BoxSide source_face, BoxSide target_face);
 
 // An L from start to end (horizontal leg first or not) with detours round
@@ -41,21 +41,21 @@ void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std:
 // back.
 std::optional<RoutePoints> two_leg_route(glm::vec2 start, glm::vec2 end, bool horizontal_first, BoxSide face,
                                          std::uint32_t source, std::uint32_t target,
-                                         const std::vector<Obstacle>& obstacles, const LayoutResult& layout,
+                                         const ObstacleList& obstacles, const LayoutResult& layout,
                                          bool horizontal);
 
 // From start towards aim round the margin boxes of the obstacles the
 // straight segment crosses, on the side of side_ref, then in to aim.
 // Exactly [start, aim] when nothing lies across.
 RoutePoints route_around_obstacles(glm::vec2 start, glm::vec2 aim, std::uint32_t source, std::uint32_t target,
-                                   const std::vector<Obstacle>& obstacles, const LayoutResult& layout,
+                                   const ObstacleList& obstacles, const LayoutResult& layout,
                                    bool horizontal, BoxSide face, glm::vec2 side_ref);
 
 // The candidates that cross no node other than the two ends (and, with
 // check_faces, use the faces), in their order.
 std::vector<RoutePoints> filter_clear_candidates(const RoutePoints& first, const RoutePoints& second,
                                                  std::uint32_t source, std::uint32_t target,
-                                                 const std::vector<Obstacle>& obstacles, BoxSide source_face,
+                                                 const ObstacleList& obstacles, BoxSide source_face,
                                                  BoxSide target_face, bool check_faces);
 
 }  // namespace diagram::layout
