@@ -23,7 +23,9 @@ ClassLike class_like(std::uint32_t nodes, std::uint32_t edges) {
     for (std::uint32_t i = 0; i < nodes; ++i) {
         const float x = static_cast<float>(i % columns) * 200.0f;
         const float y = static_cast<float>(i / columns) * 160.0f;
-        d.layout.nodes[i + 1] = {x, y, 120.0f + static_cast<float>(i % 3) * 20.0f, 60.0f + static_cast<float>(i % 4) * 10.0f, 0};
+        const float width = 120.0f + static_cast<float>(i % 3) * 20.0f;
+        const float height = 60.0f + static_cast<float>(i % 4) * 10.0f;
+        d.layout.nodes[i + 1] = {x, y, width, height, 0};
     }
     std::uint32_t seed = 12345;
     const auto next = [&seed] {
@@ -43,7 +45,8 @@ ClassLike class_like(std::uint32_t nodes, std::uint32_t edges) {
 }
 
 void BM_BoxToBoxFallback(benchmark::State& state) {
-    const ClassLike base = class_like(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    const ClassLike base =
+        class_like(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
     const diagram::layout::DefaultPortFaceStrategy strategy;
     for (auto _ : state) {
         state.PauseTiming();

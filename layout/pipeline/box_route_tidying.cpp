@@ -285,7 +285,8 @@ void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std:
         if (two_leg) candidates.push_back({*two_leg, 2});
         add_all(candidates,
                 filter_clear_candidates(p2_z, p2_l, source, target, obstacles, source_face, target_face, false), 3);
-        RoutePoints around = route_around_obstacles(a, b, source, target, obstacles, layout, horizontal, source_face, b);
+        RoutePoints around =
+            route_around_obstacles(a, b, source, target, obstacles, layout, horizontal, source_face, b);
         if (around.size() > 2 && !crosses(around, source, target, obstacles)) candidates.push_back({around, 4});
     }
     if (candidates.empty()) return;

@@ -31,7 +31,8 @@ glm::vec2 border_toward(const NodeBox& b, glm::vec2 p) noexcept {
 
 bool near_box(glm::vec2 p, const NodeBox& b) noexcept {
     const glm::vec2 c = centre(b);
-    return std::fabs(p.x - c.x) <= b.width * 0.5f + kNearMargin && std::fabs(p.y - c.y) <= b.height * 0.5f + kNearMargin;
+    return std::fabs(p.x - c.x) <= b.width * 0.5f + kNearMargin &&
+           std::fabs(p.y - c.y) <= b.height * 0.5f + kNearMargin;
 }
 
 FacePair faces_for(const NodeBox& source, const NodeBox& target, bool horizontal, const IPortFaceStrategy& strategy) {

@@ -65,7 +65,8 @@ TEST(BoxRouteTidying, OrthogonalizeStraightRoute) {
          {{40, 40}, {240, 200}}, false, BoxSide::Bottom, BoxSide::Top, {{40, 40}, {40, 120}, {240, 120}, {240, 200}}},
         {"a wide wall between: the two-leg route round its end",
          boxes({box(0, 0, 80, 40), box(200, 200, 80, 40), box(-1000, 60, 3000, 120)}), {{40, 40}, {240, 200}},
-         false, BoxSide::Bottom, BoxSide::Top, {{40, 40}, {40, 48}, {-1012, 48}, {-1012, 192}, {40, 192}, {240, 192}, {240, 200}}},
+         false, BoxSide::Bottom, BoxSide::Top,
+         {{40, 40}, {40, 48}, {-1012, 48}, {-1012, 192}, {40, 192}, {240, 192}, {240, 200}}},
     };
     for (const Case& c : cases) {
         const auto obstacles = diagram::layout::make_obstacles(c.layout);
