@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -146,6 +147,22 @@ TEST(TerminalSpreading, EndsWithoutKnownNodesTakeTheNearestBox) {
     spread_terminals(fan.geometry, {}, false, nullptr);
     EXPECT_FLOAT_EQ(fan.geometry.edge_routes[2][0].x, 22.5f);
     EXPECT_FLOAT_EQ(fan.geometry.edge_routes[1][0].x, 67.5f);
+}
+
+TEST(TerminalSpreading, NonFiniteRoutesAndBoxesFinish) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const bool tidy : {false, true}) {
+        Fan fan({200, -100, 100});
+        fan.geometry.nodes[20] = box(nan, nan, 40, 40);
+        fan.geometry.edge_routes[4] = {{nan, 100}, {30, nan}, {nan, 0}};
+        fan.geometry.edge_routes[5] = {{30, 100}, {nan, 50}, {100, 0}};
+        fan.ends[4] = {1, 20};
+        fan.ends[5] = {1, 13};
+        spread_terminals(fan.geometry, fan.ends, tidy, nullptr);
+        const NodeIdSet affected = {1};
+        spread_terminals(fan.geometry, fan.ends, tidy, &affected);
+        EXPECT_EQ(fan.geometry.edge_routes.size(), 5u);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,6 +203,45 @@ TEST(BoxRouting, MissingBoxLeavesRouteAndFaces) {
     EXPECT_EQ(layout.edge_routes[1], given);
     EXPECT_EQ(ends[1].source_face, BoxSide::Left);
     EXPECT_EQ(ends[1].target_face, BoxSide::Right);
+}
+
+TEST(BoxRouting, OddGeometryFinishesWithoutCrashing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<NodeBox> boxes;
+        RoutePoints engine;
+    };
+    const std::vector<Case> cases = {
+        {"coincident boxes", {box(0, 0, 80, 40), box(0, 0, 80, 40), box(0, 0, 80, 40)}, {}},
+        {"zero-size boxes", {box(10, 10, 0, 0), box(10, 10, 0, 0), box(50, 50, 0, 0)}, {}},
+        {"a box with a NaN corner", {box(nan, 0, 80, 40), box(0, 200, 80, 40), box(0, 100, 80, 40)}, {}},
+        {"infinite sizes", {box(0, 0, inf, 40), box(0, 200, 80, inf), box(-inf, 100, inf, 40)}, {}},
+        {"negative sizes", {box(0, 0, -80, -40), box(0, 200, 80, 40), box(20, 100, -10, 40)}, {}},
+        {"huge coordinates", {box(-3e38f, 0, 80, 40), box(3e38f, 3e38f, 80, 40), box(0, 0, 3e38f, 3e38f)}, {}},
+        {"a NaN engine point", {box(0, 0, 80, 40), box(0, 200, 80, 40)}, {{40, 40}, {nan, 100}, {40, 200}}},
+        {"an engine polyline of one point", {box(0, 0, 80, 40), box(0, 200, 80, 40)}, {{40, 40}}},
+    };
+    for (const Case& c : cases) {
+        for (const std::uint8_t direction : {0, 1, 2, 3}) {
+            LayoutResult layout;
+            for (std::size_t i = 0; i < c.boxes.size(); ++i)
+                layout.nodes[static_cast<std::uint32_t>(i + 1)] = c.boxes[i];
+            EdgeEndMap ends;
+            const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs = {{1, 2}, {1, 2}, {2, 1}, {1, 1},
+                                                                                {1, 3}, {3, 2}, {1, 9}};
+            std::uint32_t edge = 1;
+            for (const auto& [from, to] : pairs) {
+                layout.edge_routes[edge] = c.engine;
+                ends[edge] = {from, to};
+                ++edge;
+            }
+            diagram::layout::route_box_to_box(layout, ends, !c.engine.empty(), direction, DefaultPortFaceStrategy{},
+                                              nullptr);
+            EXPECT_EQ(layout.edge_routes.size(), pairs.size()) << c.name;
+        }
+    }
 }
 
 TEST(BoxRouting, OnBoxBorder) {
