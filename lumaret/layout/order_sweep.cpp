@@ -8,19 +8,21 @@ namespace lumaret::layout::order::dense {
 
 namespace {
 
-std::int32_t addLocal(Layer& layer, std::unordered_map<std::int32_t, std::int32_t>& locals, std::int32_t v) {
-    const auto [it, added] = locals.try_emplace(v, static_cast<std::int32_t>(layer.global.size()));
-    if (added) {
-        layer.global.push_back(v);
-        layer.parent.push_back(kNone);
-        layer.children.emplace_back();
-        layer.left.push_back(kNone);
-        layer.right.push_back(kNone);
-        layer.bordered.push_back(0);
-        layer.member.push_back(0);
-        layer.in.emplace_back();
-    }
-    return it->second;
+// The local of node v in the layer, made on first use; localOf holds the
+// layer's locals by node index.
+std::int32_t addLocal(Layer& layer, std::vector<std::int32_t>& localOf, std::int32_t v) {
+    std::int32_t& local = localOf[static_cast<std::size_t>(v)];
+    if (local != kNone) return local;
+    local = static_cast<std::int32_t>(layer.global.size());
+    layer.global.push_back(v);
+    layer.parent.push_back(kNone);
+    layer.children.emplace_back();
+    layer.left.push_back(kNone);
+    layer.right.push_back(kNone);
+    layer.bordered.push_back(0);
+    layer.member.push_back(0);
+    layer.in.emplace_back();
+    return local;
 }
 
 struct Record {
@@ -114,7 +116,6 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
 // (or the root), with its neighbour edges folded by tail.
 bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, std::vector<Layer>& layers) {
     layers.assign(ranks.size(), Layer{});
-    std::vector<std::unordered_map<std::int32_t, std::int32_t>> locals(ranks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> byRank;
     for (std::size_t k = 0; k < ranks.size(); ++k) byRank.emplace_back(ranks[k], k);
     std::sort(byRank.begin(), byRank.end());
@@ -130,13 +131,11 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         return true;
     };
 
+    // The members of each layer, in node order.
     const std::size_t n = labels_.size();
-    std::vector<std::int32_t> foldAt(n, 0);
-    std::vector<std::uint32_t> foldStamp(n, 0);
-    std::uint32_t stamp = 0;
+    std::vector<std::vector<std::int32_t>> members(ranks.size());
     std::vector<std::size_t> member;
     for (std::size_t vi = 0; vi < n; ++vi) {
-        const auto v = static_cast<std::int32_t>(vi);
         const NodeLabel& label = *labels_[vi];
         member.clear();
         if (label.rank)
@@ -145,17 +144,28 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         if (label.minRank && label.maxRank)
             for (auto it = from(*label.minRank); it != byRank.end() && it->first <= *label.maxRank; ++it)
                 member.push_back(it->second);
-        if (member.empty()) continue;
         std::sort(member.begin(), member.end());
         member.erase(std::unique(member.begin(), member.end()), member.end());
-        const std::optional<std::string> parentId = g_->parent(*ids_[vi]);
-        const std::int32_t parent = parentId ? indexOf_.at(*parentId) : kNone;
+        for (const std::size_t k : member) members[k].push_back(static_cast<std::int32_t>(vi));
+    }
 
-        for (const std::size_t k : member) {
-            Layer& layer = layers[k];
-            const std::int32_t local = addLocal(layer, locals[k], v);
+    std::vector<std::int32_t> parentOf(n, kNone);
+    for (std::size_t vi = 0; vi < n; ++vi)
+        if (const std::optional<std::string> parentId = g_->parent(*ids_[vi]))
+            parentOf[vi] = indexOf_.at(*parentId);
+
+    std::vector<std::int32_t> localOf(n, kNone);
+    std::vector<std::int32_t> foldAt(n, 0);
+    std::vector<std::uint32_t> foldStamp(n, 0);
+    std::uint32_t stamp = 0;
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+        Layer& layer = layers[k];
+        for (const std::int32_t v : members[k]) {
+            const auto vi = static_cast<std::size_t>(v);
+            const NodeLabel& label = *labels_[vi];
+            const std::int32_t local = addLocal(layer, localOf, v);
             layer.member[static_cast<std::size_t>(local)] = 1;
-            const std::int32_t up = parent == kNone ? 0 : addLocal(layer, locals[k], parent);
+            const std::int32_t up = parentOf[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf[vi]);
             layer.parent[static_cast<std::size_t>(local)] = up;
             layer.children[static_cast<std::size_t>(up)].push_back(local);
 
@@ -187,11 +197,13 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
             layer.bordered[l] = left->empty() ? 0 : 1;
             if (!resolveId(*left, layer.left[l]) || !resolveId(*right, layer.right[l])) return false;
         }
-    }
-    // A parent that is no member of the rank hangs outside the layer's root.
-    for (const Layer& layer : layers)
-        for (std::size_t l = 1; l < layer.global.size(); ++l)
+        for (std::size_t l = 1; l < layer.global.size(); ++l) {
+            localOf[static_cast<std::size_t>(layer.global[l])] = kNone;
+            // A parent that is no member of the rank hangs outside the
+            // layer's root.
             if (!layer.member[l] && !layer.children[l].empty()) return false;
+        }
+    }
     return true;
 }
 
@@ -234,18 +246,37 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
                                              const std::vector<std::optional<double>>& barycenters,
                                              const std::vector<std::optional<double>>& weights) {
     const std::size_t count = members.size();
+    const std::size_t known = labels_.size();
     ++entryCall_;
-    std::vector<Record> records(count);
     for (std::size_t k = 0; k < count; ++k) {
         const auto m = static_cast<std::size_t>(members[k]);
         entryStamp_[m] = entryCall_;
         entryOf_[m] = static_cast<std::int32_t>(k);
+    }
+    bool constrained = false;
+    for (std::size_t k = 0; k < count && !constrained; ++k)
+        for (const std::int32_t h : constraints_[static_cast<std::size_t>(members[k])])
+            if (static_cast<std::size_t>(h) < known && entryStamp_[static_cast<std::size_t>(h)] == entryCall_) {
+                constrained = true;
+                break;
+            }
+    std::vector<Block> blocks;
+    if (!constrained) {
+        // Nothing to fuse: one block per entry. The entry sort does not
+        // depend on the order of its blocks.
+        blocks.reserve(count);
+        for (std::size_t k = 0; k < count; ++k)
+            blocks.push_back({{static_cast<std::int32_t>(k)}, static_cast<std::int32_t>(k), barycenters[k], weights[k]});
+        return blocks;
+    }
+
+    std::vector<Record> records(count);
+    for (std::size_t k = 0; k < count; ++k) {
         records[k].ks = {static_cast<std::int32_t>(k)};
         records[k].i = static_cast<std::int32_t>(k);
         records[k].barycenter = barycenters[k];
         records[k].weight = weights[k];
     }
-    const std::size_t known = labels_.size();
     for (std::size_t k = 0; k < count; ++k)
         for (const std::int32_t h : constraints_[static_cast<std::size_t>(members[k])]) {
             const auto hi = static_cast<std::size_t>(h);
@@ -267,7 +298,6 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
         drain(stack, processed);
     }
 
-    std::vector<Block> blocks;
     for (Record* r : processed)
         if (!r->merged) blocks.push_back({std::move(r->ks), r->i, r->barycenter, r->weight});
     return blocks;
@@ -326,16 +356,7 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
         subs[k] = std::move(sub);
     }
 
-    std::vector<Block> blocks = resolve(members, barycenters, weights);
-    for (Block& block : blocks) {
-        std::vector<std::int32_t> expanded;
-        for (const std::int32_t k : block.vs) {
-            const auto& sub = subs[static_cast<std::size_t>(k)];
-            if (sub) expanded.insert(expanded.end(), sub->vs.begin(), sub->vs.end());
-            else expanded.push_back(members[static_cast<std::size_t>(k)]);
-        }
-        block.vs = std::move(expanded);
-    }
+    const std::vector<Block> blocks = resolve(members, barycenters, weights);
 
     // The entry sort over the blocks.
     std::vector<const Block*> sortable;
@@ -355,8 +376,16 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
     std::int64_t counter = 0;
     double sum = 0.0;
     double total = 0.0;
-    const auto append = [&sorted](const Block& block) {
-        sorted.vs.insert(sorted.vs.end(), block.vs.begin(), block.vs.end());
+    // A block's nodes: its entries, a subgraph's sorted nodes in its place.
+    // Returns how many were appended.
+    const auto append = [&](const Block& block) {
+        const std::size_t before = sorted.vs.size();
+        for (const std::int32_t k : block.ks) {
+            const auto& sub = subs[static_cast<std::size_t>(k)];
+            if (sub) sorted.vs.insert(sorted.vs.end(), sub->vs.begin(), sub->vs.end());
+            else sorted.vs.push_back(members[static_cast<std::size_t>(k)]);
+        }
+        return static_cast<std::int64_t>(sorted.vs.size() - before);
     };
     const auto takeUnsortables = [&] {
         while (!unsortable.empty() && unsortable.back()->i <= counter) {
@@ -367,8 +396,7 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
     };
     takeUnsortables();
     for (const Block* block : sortable) {
-        append(*block);
-        counter += static_cast<std::int64_t>(block->vs.size());
+        counter += append(*block);
         const double w = block->weight.value_or(0.0);
         sum += *block->barycenter * w;
         total += w;

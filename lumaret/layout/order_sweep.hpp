@@ -53,7 +53,7 @@ private:
         std::optional<double> weight;
     };
     struct Block {
-        std::vector<std::int32_t> vs;
+        std::vector<std::int32_t> ks;  // entry indices
         std::int32_t i = 0;
         std::optional<double> barycenter;
         std::optional<double> weight;
