@@ -76,6 +76,16 @@ TEST(DomainExtents, ClustersNestThroughPaddingAndComponentsGatherNodesClustersAn
     EXPECT_EQ(e.component_extents, components);
 }
 
+TEST(DomainExtents, CyclicAndDanglingParentsStillEndWithTheirMembersBoxes) {
+    LayeredStructure s;
+    s.clusters = {cluster(1, 2, {10}), cluster(2, 1, {11}), cluster(3, 3, {12}), cluster(4, 77, {10})};
+    const NodeBoxMap nodes = {{10, {0, 0, 10, 10}}, {11, {20, 0, 10, 10}}, {12, {40, 0, 10, 10}}};
+    const DomainExtents e = compute_domain_extents(s, nodes);
+    EXPECT_EQ(e.cluster_boxes.size(), 4u);
+    EXPECT_EQ(e.cluster_boxes.at(3), (Box{40, 0, 50, 10}));
+    EXPECT_EQ(e.cluster_boxes.at(4), (Box{0, 0, 10, 10}));
+}
+
 TEST(DomainExtents, WithoutClustersComponentsComeFromNodesAlone) {
     LayeredStructure s;
     s.node_ranks = {{1, {0, 0, 0}}, {2, {0, 0, 1}}, {3, {0, 1, 0}}};
