@@ -97,6 +97,18 @@ Layered layered(unsigned seed, int ranks = 4, int per_rank = 5) {
     return g;
 }
 
+// The same scene with x and y swapped: ranks follow one another along x.
+Layered transposed(Layered g) {
+    auto swap = [](Point& p) { std::swap(p.x, p.y); };
+    for (SceneNode& n : g.scene.nodes) n.box = {n.box.y0, n.box.x0, n.box.y1, n.box.x1};
+    g.scene.structure->vertical = false;
+    for (EdgeChain& c : g.scene.structure->chains)
+        for (Point& p : c.points) swap(p);
+    for (EdgeRoute& r : g.outcome.routes)
+        for (Point& p : r.points) swap(p);
+    return g;
+}
+
 const SceneNode& node_of(const Scene& scene, std::uint32_t id) { return *find_node(scene, id); }
 
 bool on_tip(const Scene& scene, const EdgeTip& tip, Point p) {
@@ -116,22 +128,24 @@ std::uint32_t intrusions(const Scene& scene, const ObstacleSet& obstacles, const
 TEST(SettleTest, GeneratedLayeredScenesSettleOntoCleanSeatedRoutes) {
     const Config config;
     std::uint32_t seated_total = 0;
-    for (unsigned seed = 1; seed <= 8; ++seed) {
-        Layered g = layered(seed);
+    for (unsigned run = 0; run < 16; ++run) {
+        const unsigned seed = run / 2 + 1;
+        auto generate = [&] { return run % 2 ? transposed(layered(seed)) : layered(seed); };
+        Layered g = generate();
         const RouteOutcome before = g.outcome;
         RouteTrace trace;
         const SettleReport report = settle_routes(g.scene, config, g.outcome, trace);
         const ObstacleSet obstacles = build_obstacle_set(g.scene);
         seated_total += report.seated;
-        EXPECT_EQ(report.overlap_count, 0u) << seed;
-        EXPECT_EQ(report.seated + report.unseated, std::uint32_t(g.outcome.routes.size())) << seed;
+        EXPECT_EQ(report.overlap_count, 0u) << run;
+        EXPECT_EQ(report.seated + report.unseated, std::uint32_t(g.outcome.routes.size())) << run;
 
         for (const EdgeRoute& route : g.outcome.routes) {
-            ASSERT_GE(route.points.size(), 2u) << seed;
+            ASSERT_GE(route.points.size(), 2u) << run;
             for (std::size_t i = 0; i + 1 < route.points.size(); ++i) {
                 const float dx = std::fabs(route.points[i].x - route.points[i + 1].x);
                 const float dy = std::fabs(route.points[i].y - route.points[i + 1].y);
-                EXPECT_TRUE((dx < 1e-6f) != (dy < 1e-6f)) << seed << " edge " << route.edge << " segment " << i;
+                EXPECT_TRUE((dx < 1e-6f) != (dy < 1e-6f)) << run << " edge " << route.edge << " segment " << i;
             }
             const SceneEdge& edge = *find_edge(g.scene, route.edge);
             const auto prior = std::find_if(before.routes.begin(), before.routes.end(),
@@ -139,31 +153,40 @@ TEST(SettleTest, GeneratedLayeredScenesSettleOntoCleanSeatedRoutes) {
             ASSERT_NE(prior, before.routes.end());
             EXPECT_LE(intrusions(g.scene, obstacles, edge, route.points, config),
                       intrusions(g.scene, obstacles, edge, prior->points, config))
-                << seed << " edge " << route.edge;
+                << run << " edge " << route.edge;
         }
         for (const EdgeReport& r : g.outcome.reports) {
             if (r.seat_state != 1) continue;
             const auto route = std::find_if(g.outcome.routes.begin(), g.outcome.routes.end(),
                                             [&](const EdgeRoute& x) { return x.edge == r.edge; });
             ASSERT_NE(route, g.outcome.routes.end());
-            EXPECT_TRUE(on_tip(g.scene, r.source_tip, route->points.front())) << seed << " edge " << r.edge;
-            EXPECT_TRUE(on_tip(g.scene, r.target_tip, route->points.back())) << seed << " edge " << r.edge;
+            EXPECT_TRUE(on_tip(g.scene, r.source_tip, route->points.front())) << run << " edge " << r.edge;
+            EXPECT_TRUE(on_tip(g.scene, r.target_tip, route->points.back())) << run << " edge " << r.edge;
             EXPECT_EQ(r.unplanned, 0) << r.edge;
         }
-        // Ends sharing a side keep apart.
-        for (const EdgeReport& a : g.outcome.reports)
-            for (const EdgeReport& b : g.outcome.reports) {
-                if (a.edge >= b.edge || a.seat_state != 1 || b.seat_state != 1) continue;
-                for (const EdgeTip& ta : {a.source_tip, a.target_tip})
-                    for (const EdgeTip& tb : {b.source_tip, b.target_tip})
-                        if (ta.node == tb.node && ta.side == tb.side)
-                            EXPECT_GE(std::fabs(ta.position - tb.position), 1.0f) << seed << " " << a.edge << " " << b.edge;
-            }
+        // Ends sharing a side keep the side's pitch apart: the track spacing
+        // where the side has room for it.
+        std::map<std::pair<std::uint32_t, Side>, std::vector<float>> sides;
+        for (const EdgeReport& r : g.outcome.reports) {
+            if (r.seat_state != 1) continue;
+            for (const EdgeTip& t : {r.source_tip, r.target_tip}) sides[{t.node, t.side}].push_back(t.position);
+        }
+        for (auto& [key, positions] : sides) {
+            std::sort(positions.begin(), positions.end());
+            const SideExtent span = side_span(node_of(g.scene, key.first).box, key.second);
+            const double k = double(positions.size());
+            const double length = span.hi - span.lo;
+            const double margin = std::min(length / (2 * k), config.seat_corner_margin);
+            const double room = k > 2 ? (length - 2 * margin) / (k - 1) : length - 2 * margin;
+            const double pitch = std::min(room, config.track_spacing);
+            for (std::size_t i = 1; i < positions.size(); ++i)
+                EXPECT_GE(positions[i] - positions[i - 1], pitch - 0.011) << run << " node " << key.first;
+        }
 
-        Layered again = layered(seed);
+        Layered again = generate();
         RouteTrace quiet;
-        EXPECT_EQ(settle_routes(again.scene, config, again.outcome, quiet), report) << seed;
-        EXPECT_EQ(again.outcome, g.outcome) << seed;
+        EXPECT_EQ(settle_routes(again.scene, config, again.outcome, quiet), report) << run;
+        EXPECT_EQ(again.outcome, g.outcome) << run;
     }
     EXPECT_GT(seated_total, 0u);
 }
