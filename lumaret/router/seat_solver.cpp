@@ -195,12 +195,18 @@ bool SeatSolver::settle() {
 
 SeatTable solve_seats(const SeatLayout& layout, SeatMemory& memory, const Config& config) {
     if (layout.seats.empty()) return {};
+    for (const SeatPair& pair : layout.pairs)
+        if (pair.source_seat >= layout.seats.size() || pair.target_seat >= layout.seats.size()) return {};
+    for (const SeatGroup& group : layout.groups)
+        for (const std::uint64_t s : group.seats)
+            if (s >= layout.seats.size()) return {};
     SeatSolver solver(layout, memory, config);
     for (const SeatPair& pair : layout.pairs) {
         const std::uint32_t e = layout.seats[pair.source_seat].edge;
         const std::optional<std::optional<Span>> kept = remembered_window(memory, e);
         const std::size_t at = std::size_t(&pair - layout.pairs.data());
-        const std::optional<Span> w = kept ? *kept : layout.pair_windows[at];
+        const std::optional<Span> w =
+            kept ? *kept : (at < layout.pair_windows.size() ? layout.pair_windows[at] : std::nullopt);
         const bool fallback = kept && !*kept;
         for (const std::uint64_t s : {pair.source_seat, pair.target_seat}) {
             solver.targets[s].window = w;

@@ -115,7 +115,7 @@ TEST(SeatingTest, WindowsOfMissingNodesAndEmptyWorkspaces) {
 
 TEST(SeatingTest, WorkspaceOrdersRoutedEdgesFirstAndKeepsTheFirstRoute) {
     Scene scene = two_rank_scene({{1, Box{0, 0, 100, 40}}, {2, Box{0, 100, 100, 140}}});
-    scene.edges = {{5, 1, 2}, {6, 1, 2}, {7, 2, 1}};
+    scene.edges = {{5, 1, 2, 0, 0, {}, {}}, {6, 1, 2, 0, 0, {}, {}}, {7, 2, 1, 0, 0, {}, {}}};
     std::vector<EdgeReport> reports(3);
     reports[0].edge = 5;
     reports[0].kind = RouteKind::astar_no_route;
@@ -289,6 +289,13 @@ TEST(SeatingTest, SidesSpreadTheirSeatsWithAShrinkingCornerMargin) {
     // Every edge's window state is remembered, here none.
     for (std::uint32_t e = 1; e <= 3; ++e) EXPECT_EQ(remembered_window(memory, e), kNoWindow) << e;
     EXPECT_TRUE(solve_seats({}, memory, config).entries.empty());
+    // A layout whose indices point past its seats is refused, not read.
+    SeatLayout broken = b.layout;
+    broken.pairs.push_back({0, 99});
+    EXPECT_TRUE(solve_seats(broken, memory, config).entries.empty());
+    broken = b.layout;
+    broken.groups[0].seats.push_back(42);
+    EXPECT_TRUE(solve_seats(broken, memory, config).entries.empty());
 }
 
 TEST(SeatingTest, APinnedSeatOutsideItsSideWeighsAsAnyOther) {
