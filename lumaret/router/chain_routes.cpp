@@ -162,7 +162,8 @@ ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, con
         const std::optional<double> source_seat = seat_of(seats, plan.edge, SeatEnd::Source);
         const std::optional<double> target_seat = seat_of(seats, plan.edge, SeatEnd::Target);
         if (cache != nullptr && source_seat && target_seat) {
-            const ChainRouteKey key{variant ? std::uint8_t(variant->variant) : std::uint8_t(0), variant != nullptr, plan.source_side,
+            const std::uint8_t flag = variant ? std::uint8_t(variant->variant) : std::uint8_t(0);
+            const ChainRouteKey key{flag, variant != nullptr, plan.source_side,
                                     plan.target_side, *source_seat, *target_seat};
             route = cache->find(plan.edge, key);
             if (route == nullptr) route = &cache->store(plan.edge, shape_chain_route(context), key);

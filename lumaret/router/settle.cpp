@@ -113,7 +113,8 @@ SettleReport settle_routes(const Scene& scene, const Config& config, RouteOutcom
     };
 
     SeatingWorkspace workspace = build_seating_workspace(scene, config, outcome.reports, outcome.routes);
-    for (const ChainRefusal& refusal : workspace.unplanned) count_class(report, report_of(refusal.edge), refusal.reason);
+    for (const ChainRefusal& refusal : workspace.unplanned)
+        count_class(report, report_of(refusal.edge), refusal.reason);
     if (!scene.structure) {
         report.unseated = std::uint32_t(outcome.routes.size());
         return report;
@@ -126,7 +127,8 @@ SettleReport settle_routes(const Scene& scene, const Config& config, RouteOutcom
         seating = std::move(swept.seating);
         report.variants = std::move(swept.report);
     }
-    for (const ChainRefusal& refusal : seating.unseatable) count_class(report, report_of(refusal.edge), refusal.reason);
+    for (const ChainRefusal& refusal : seating.unseatable)
+        count_class(report, report_of(refusal.edge), refusal.reason);
 
     report.lanes = std::move(seating.lanes);
     report.lane_total = seating.lane_total;

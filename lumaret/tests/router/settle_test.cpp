@@ -67,8 +67,8 @@ Layered layered(unsigned seed, int ranks = 4, int per_rank = 5) {
             const double tx = t.box.x0 + 6 + rng() % 48;
             g.scene.edges.push_back({edge, s.id, t.id, 6.0f, 0.0f, {}, {}});
             g.outcome.reports.push_back(routed_report(edge));
-            g.outcome.routes.push_back({edge, {{float(sx), s.box.y1}, {float(sx), float(mid(r))}, {float(tx), float(mid(r))},
-                                               {float(tx), t.box.y0}}});
+            const float sxf = float(sx), txf = float(tx), rung = float(mid(r));
+            g.outcome.routes.push_back({edge, {{sxf, s.box.y1}, {sxf, rung}, {txf, rung}, {txf, t.box.y0}}});
             ++edge;
             if (r + 2 >= ranks || rng() % 3 != 0) continue;
             // Each chain through a gap gets a column of its own, 12 apart.

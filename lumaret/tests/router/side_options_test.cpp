@@ -210,7 +210,8 @@ TEST(SideOptionsTest, AnObstacleInTheLegsWayIsAvoided) {
     std::vector<SceneNode> nodes = pair_nodes();
     // Its keep-out (50, 90)-(110, 130) blocks the leg down for 50 < x < 110.
     nodes.push_back({3, Box{60, 100, 100, 120}});
-    const std::vector<SideOption> options = side_variant_options(build_side_scan_index(nodes, config), down_plan(), config);
+    const std::vector<SideOption> options =
+        side_variant_options(build_side_scan_index(nodes, config), down_plan(), config);
     const SideOption* target = option_of(options, SideVariant::MoveTarget);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->source_end, (SideOptionEnd{150, 50, 5, 50}));
