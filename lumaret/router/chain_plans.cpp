@@ -162,4 +162,10 @@ ChainPlanSet plan_chains(const Scene& scene, const std::vector<std::uint32_t>& e
     return out;
 }
 
+const ChainPlan* find_chain_plan(const std::vector<ChainPlan>& plans, std::uint32_t edge) {
+    for (const ChainPlan& plan : plans)
+        if (plan.edge == edge) return &plan;
+    return nullptr;
+}
+
 }  // namespace lumaret::router

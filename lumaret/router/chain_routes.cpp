@@ -34,12 +34,6 @@ std::optional<double> seat_of(const std::vector<SeatTableEntry>& seats, std::uin
     return it->position;
 }
 
-const SideVariantEntry* SideVariantTable::find(std::uint32_t edge) const {
-    const auto it = std::lower_bound(entries.begin(), entries.end(), edge,
-                                     [](const SideVariantEntry& e, std::uint32_t id) { return e.edge < id; });
-    return it != entries.end() && it->edge == edge ? &*it : nullptr;
-}
-
 bool ChainRouteKey::operator==(const ChainRouteKey& other) const {
     return has_variant == other.has_variant && (!has_variant || variant_flag == other.variant_flag) &&
            source_side == other.source_side && target_side == other.target_side &&
@@ -123,7 +117,7 @@ ChainRoute shape_chain_route(ChainShapeContext& context) {
     const double t = *target_seat;
     std::vector<PointD> points;
     if (context.variant != nullptr) {
-        const bool source_across = vertical == (context.variant->flag == 0);
+        const bool source_across = vertical == (context.variant->variant == SideVariant::MoveSource);
         if (source_across)
             points = {{s0, s}, {t, s}, {t, s1}};
         else
@@ -156,19 +150,20 @@ ChainRoute shape_chain_route(ChainShapeContext& context) {
 }
 
 ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
-                           const std::vector<SeatTableEntry>& seats, const SideVariantTable& variants,
+                           const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
                            const Config& config, ChainRouteCache* cache) {
     ChainRouteSet out;
     NodeBoxMap node_boxes;
     for (const ChainPlan& plan : plans) {
-        const SideVariantEntry* variant = variants.find(plan.edge);
+        const SideOption* variant = find_side_option(options, plan.edge);
         ChainShapeContext context{node_boxes, scene, plan, variant, seats, obstacles, config};
         const ChainRoute* route = nullptr;
         ChainRoute shaped;
         const std::optional<double> source_seat = seat_of(seats, plan.edge, SeatEnd::Source);
         const std::optional<double> target_seat = seat_of(seats, plan.edge, SeatEnd::Target);
         if (cache != nullptr && source_seat && target_seat) {
-            const ChainRouteKey key{variant ? variant->flag : std::uint8_t(0), variant != nullptr, plan.source_side,
+            const std::uint8_t flag = variant ? std::uint8_t(variant->variant) : std::uint8_t(0);
+            const ChainRouteKey key{flag, variant != nullptr, plan.source_side,
                                     plan.target_side, *source_seat, *target_seat};
             route = cache->find(plan.edge, key);
             if (route == nullptr) route = &cache->store(plan.edge, shape_chain_route(context), key);

@@ -127,5 +127,17 @@ TEST(ChainPlansTest, ChainPointsCountWithinTheTolerance) {
     EXPECT_EQ(got.refusals, (std::vector<ChainRefusal>{{2, ChainFailure::chain_misses_band}}));
 }
 
+TEST(ChainPlansTest, FindChainPlanTakesTheFirstOfAnId) {
+    std::vector<ChainPlan> plans(3);
+    plans[0].edge = 4;
+    plans[1].edge = 2;
+    plans[2].edge = 4;
+    plans[2].target = 9;
+    EXPECT_EQ(find_chain_plan(plans, 4), &plans[0]);
+    EXPECT_EQ(find_chain_plan(plans, 2), &plans[1]);
+    EXPECT_EQ(find_chain_plan(plans, 3), nullptr);
+    EXPECT_EQ(find_chain_plan({}, 4), nullptr);
+}
+
 }  // namespace
 }  // namespace lumaret::router

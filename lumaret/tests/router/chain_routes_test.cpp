@@ -37,7 +37,7 @@ Config route_config() {
 }
 
 ChainRoute shape(const Scene& scene, const ChainPlan& plan, const std::vector<SeatTableEntry>& table,
-                 const SideVariantEntry* variant = nullptr, const Config& config = route_config()) {
+                 const SideOption* variant = nullptr, const Config& config = route_config()) {
     NodeBoxMap boxes;
     const ObstacleSet obstacles = build_obstacle_set(scene);
     ChainShapeContext context{boxes, scene, plan, variant, table, obstacles, config};
@@ -46,13 +46,15 @@ ChainRoute shape(const Scene& scene, const ChainPlan& plan, const std::vector<Se
 
 TEST(ChainRoutesTest, ShapesLaddersAndLs) {
     const Scene scene = pair_scene();
-    const SideVariantEntry source_leaves{5, 0};
-    const SideVariantEntry target_entered{5, 1};
+    SideOption source_leaves;
+    source_leaves.chain_id = 5;
+    SideOption target_entered = source_leaves;
+    target_entered.variant = SideVariant::MoveTarget;
     struct Case {
         std::string name;
         ChainPlan plan;
         double source_seat, target_seat;
-        const SideVariantEntry* variant;
+        const SideOption* variant;
         std::vector<PointD> points;
     };
     const std::vector<Case> cases = {

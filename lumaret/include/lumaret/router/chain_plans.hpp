@@ -62,4 +62,7 @@ struct ChainPlanSet {
 // An id the scene lacks is refused, never thrown on.
 ChainPlanSet plan_chains(const Scene& scene, const std::vector<std::uint32_t>& edges);
 
+// The first plan of the edge in list order, or null.
+const ChainPlan* find_chain_plan(const std::vector<ChainPlan>& plans, std::uint32_t edge);
+
 }  // namespace lumaret::router

@@ -11,6 +11,7 @@
 #include "lumaret/router/obstacle_set.hpp"
 #include "lumaret/router/scene.hpp"
 #include "lumaret/router/settle_report.hpp"
+#include "lumaret/router/side_options.hpp"
 
 // Chain routes: each chain plan shaped into an orthogonal ladder (or an L
 // where the edge has a side variant) between its two seats, refused when it
@@ -20,20 +21,6 @@ namespace lumaret::router {
 // The seat of an edge end in a seat table ascending by (edge, end); none
 // when the table lacks it.
 std::optional<double> seat_of(const std::vector<SeatTableEntry>& seats, std::uint32_t edge, SeatEnd end);
-
-struct SideVariantEntry {
-    std::uint32_t edge = 0;
-    std::uint8_t flag = 0;  // 0: the source end leaves across the layering direction; else the target end is entered across it
-
-    bool operator==(const SideVariantEntry&) const = default;
-};
-
-// At most one entry per edge, ascending by edge id.
-struct SideVariantTable {
-    std::vector<SideVariantEntry> entries;
-
-    const SideVariantEntry* find(std::uint32_t edge) const;
-};
 
 struct ChainRoute {
     std::vector<PointD> points;  // kept also when failed
@@ -88,7 +75,7 @@ struct ChainShapeContext {
     NodeBoxMap& node_boxes;
     const Scene& scene;
     const ChainPlan& plan;
-    const SideVariantEntry* variant = nullptr;
+    const SideOption* variant = nullptr;  // a forced option of the plan's edge
     const std::vector<SeatTableEntry>& seats;
     const ObstacleSet& obstacles;
     const Config& config;
@@ -96,7 +83,7 @@ struct ChainShapeContext {
 
 ChainRoute shape_chain_route(ChainShapeContext& context);
 ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
-                           const std::vector<SeatTableEntry>& seats, const SideVariantTable& variants,
+                           const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
                            const Config& config, ChainRouteCache* cache);
 
 // Segments passing within the margin of a node box other than the source's

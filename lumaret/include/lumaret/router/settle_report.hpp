@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lumaret/router/channel_tracks.hpp"
+
 // The figures of the settling pass of a full request: how many edges it
 // seated, the seating's memory, and how the final routes interfere. A
 // partial request leaves every field zero and empty.
@@ -40,8 +42,25 @@ struct IndexPair {
 inline constexpr std::size_t kPlanClassCount = 10;
 inline constexpr std::size_t kVariantVerdictCount = 10;
 
+// One side option tried by the variant sweeps.
+struct VariantDecision {
+    std::uint32_t edge_id = 0;
+    std::uint8_t variant = 0;
+    std::int32_t source_side = 0;
+    std::int32_t target_side = 0;
+    std::uint32_t sweep = 0;
+    std::uint8_t verdict = 0;
+    std::uint32_t crossings_before = 0;
+    std::uint32_t crossings_after = 0;
+    std::uint32_t chain_length = 0;  // accepted only: columns of the plan
+    double leg = 0.0;                // accepted only: distance of the two seats, tenths
+
+    bool operator==(const VariantDecision&) const = default;
+};
+
 // The side variant sweeps of the settling pass.
 struct VariantSweepReport {
+    std::vector<VariantDecision> decisions;  // in the order tried
     std::vector<std::uint32_t> forced_edge_ids;  // ascending
     std::uint32_t candidates = 0;
     std::uint32_t tries = 0;
@@ -57,6 +76,7 @@ struct SettleReport {
     std::uint32_t unseated = 0;
     std::array<std::uint32_t, kPlanClassCount> class_counts{};
     std::int32_t rejected_seat_routes = 0;
+    std::vector<ChannelReport> lanes;
     std::int32_t lane_total = 0;
     std::int32_t seat_passes = 0;
     std::uint32_t open_conflicts = 0;
