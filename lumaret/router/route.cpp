@@ -5,6 +5,7 @@
 #include "lumaret/router/fingerprint.hpp"
 #include "lumaret/router/route_context.hpp"
 #include "lumaret/router/routing_pass.hpp"
+#include "lumaret/router/settle.hpp"
 #include "lumaret/router/stats.hpp"
 #include "lumaret/router/validation.hpp"
 
@@ -12,9 +13,10 @@ namespace lumaret::router {
 
 RouteOutcome run_routing(const Scene& scene, const Config& config, RouteMode mode, std::uint64_t& expansion_budget,
                          const EdgeSelection& selection, RouteTrace& trace) {
-    (void)mode;  // the settling pass of Full mode is not in place yet
     const RouteContext context = build_route_context(scene, config);
-    return route_edges(context, selection, expansion_budget, trace);
+    RouteOutcome outcome = route_edges(context, selection, expansion_budget, trace);
+    if (mode == RouteMode::Full) outcome.settle = settle_routes(scene, config, outcome, trace);
+    return outcome;
 }
 
 namespace {

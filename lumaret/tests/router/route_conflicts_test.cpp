@@ -93,7 +93,9 @@ TEST(RouteConflictsTest, PairsSortIntoCrossingsOverlapsAndTights) {
         EXPECT_TRUE(set.crossings.empty()) << c.name;
         EXPECT_EQ(set.overlaps.size(), c.overlap ? 1u : 0u) << c.name;
         EXPECT_EQ(set.tights.size(), c.tight ? 1u : 0u) << c.name;
-        if (c.overlap) EXPECT_EQ(set.overlaps[0], (IndexPair{1, 3})) << c.name;
+        if (c.overlap) {
+            EXPECT_EQ(set.overlaps[0], (IndexPair{1, 3})) << c.name;
+        }
 
         const ProximityReport report = proximity_pairs(table, config);
         EXPECT_EQ(report.overlap_count, c.overlap ? 1u : 0u) << c.name;

@@ -92,7 +92,13 @@ SeatingResult l_seating(double other_seat) {
     p.source_side = Side::Bottom;
     p.target_side = Side::Left;
     s.plans = {p};
-    s.layout.seats = {{5, SeatEnd::Target, 2, Side::Left}, {6, SeatEnd::Target, 2, Side::Left}};
+    ChainSeat left;
+    left.end = SeatEnd::Target;
+    left.node = 2;
+    left.side = Side::Left;
+    s.layout.seats = {left, left};
+    s.layout.seats[0].edge = 5;
+    s.layout.seats[1].edge = 6;
     s.layout.groups = {{2, Side::Left, {100, 200}, {0, 1}}};
     s.seat_table = SeatTable({{5, SeatEnd::Target, 150}, {6, SeatEnd::Target, other_seat}});
     s.routes = {{5, {{50, 40}, {50, 150}, {150, 150}}}, {6, {{300, 0}, {300, 10}}}};
