@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <span>
 #include <unordered_map>
 #include <utility>
@@ -43,6 +44,7 @@ struct RenderCache {
     RichTextCache labels;
     ViewRenderState view_state;
     std::vector<ui2::text::RichTextSpan> span_scratch;
+    std::vector<std::string> line_scratch;  // lines of plain labels
     std::vector<EdgeLabelCandidate> label_candidates;
     std::vector<std::uint32_t> labelled_edges;
     PlacedEdgeLabels placed_labels;
