@@ -214,4 +214,47 @@ void draw_interaction_outlines(ui2::IUIRenderContext& context, std::string_view 
     }
 }
 
+RingPaint make_ring_paint(const HighlightRing& highlight, const SearchHighlight& search,
+                          const InteractionState& state, float ring_width) noexcept {
+    glm::vec4 stroke = highlight.color;
+    stroke.a = 0.8f;
+    return {highlight.color, stroke, state.selection_color, search.ring_color, ring_width};
+}
+
+void draw_node_rings(ui2::IUIRenderContext& context, std::string_view name, const NodeShapeGeometry& shape,
+                     const HighlightRing& highlight, const InteractionState& state, const SearchHighlight& search,
+                     RingLayers layers, const RenderViewport& transform) {
+    const bool highlighted = !state.highlighted_name.empty() && state.highlighted_name == name;
+    const bool selected = is_selected_name(state, name);
+    const bool searched = contains_name(search, name);
+    if (!highlighted && !selected && !searched) return;
+    const float s = transform.zoom;
+    const RingPaint ring = make_ring_paint(highlight, search, state, state.selection_stroke_width * s);
+    if (highlighted) {
+        ShapeStyle style;
+        style.fill_color = ring.highlight_fill;
+        style.stroke_color = ring.highlight_stroke;
+        style.stroke_width = ring.ring_width;
+        paint_node_shape(context, shape, true, style, {layers.highlight_fill, layers.highlight_stroke});
+    }
+    if (selected) {
+        ShapeStyle style;
+        style.stroke_color = ring.selection;
+        style.stroke_width = ring.ring_width;
+        paint_node_shape(context, shape, true, style, {layers.selection, layers.selection});
+    }
+    if (searched) {
+        ShapeStyle style;
+        style.stroke_color = ring.search;
+        style.stroke_width = search.ring_width * s;
+        paint_node_shape(context, shape, true, style, {layers.search, layers.search});
+    }
+}
+
+void draw_node_rings_rounded(ui2::IUIRenderContext& context, std::string_view name, const ui2::Rect& rect,
+                             const HighlightRing& highlight, const InteractionState& state, float corner_radius,
+                             const SearchHighlight& search, RingLayers layers, const RenderViewport& transform) {
+    draw_node_rings(context, name, rounded_shape(rect, corner_radius), highlight, state, search, layers, transform);
+}
+
 }  // namespace diagram::render

@@ -167,4 +167,38 @@ TEST(DrawInteractionOutlines, FocusOrSelectionThenSearch) {
     EXPECT_EQ(rec.size(), 0u);
 }
 
+TEST(DrawNodeRings, HighlightedSelectedAndSearchedEachOnTheirLayers) {
+    const std::unordered_set<std::string> found = {"n"};
+    const SearchHighlight search{&found, {1, 1, 0, 1}, 2};
+    InteractionState state;
+    state.highlighted_name = "n";
+    state.first_selected_name = "n";
+    state.selection_color = {0, 0, 1, 1};
+    state.selection_stroke_width = 1.5f;
+    const HighlightRing highlight{{1, 0.5f, 0, 0.3f}, 2};
+    RenderViewport view;
+    view.zoom = 2;
+
+    Recording rec;
+    draw_node_rings_rounded(rec.context, "n", {0, 0, 100, 40}, highlight, state, 4, search, {1, 2, 3, 4}, view);
+    const auto rings = rec.all<ui2::StrokeRoundedRectCmd>();
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_EQ(rings[0]->z, 2);
+    EXPECT_EQ(rings[0]->color, glm::vec4(1, 0.5f, 0, 0.8f));
+    EXPECT_EQ(rings[0]->thickness, 3.0f);
+    EXPECT_EQ(rings[1]->z, 3);
+    EXPECT_EQ(rings[1]->color, state.selection_color);
+    EXPECT_EQ(rings[2]->z, 4);
+    EXPECT_EQ(rings[2]->thickness, 4.0f);
+
+    // The highlight fill keeps its configured alpha.
+    EXPECT_EQ(make_ring_paint(highlight, search, state, 1).highlight_fill, highlight.color);
+
+    rec.clear();
+    InteractionState empty;
+    draw_node_rings_rounded(rec.context, "", {0, 0, 100, 40}, highlight, empty, 4, SearchHighlight{}, {1, 2, 3, 4},
+                            view);
+    EXPECT_EQ(rec.size(), 0u);
+}
+
 }  // namespace

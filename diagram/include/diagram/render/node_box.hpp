@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/node_shape.hpp"
 #include "diagram/render/interaction.hpp"
 #include "diagram/render/shape_style.hpp"
 #include "diagram/render/text_carrier.hpp"
@@ -80,5 +81,38 @@ void draw_highlight_outline(ui2::IUIRenderContext& context, const BoxOutline& ou
 void draw_interaction_outlines(ui2::IUIRenderContext& context, std::string_view name, const BoxOutline& outline,
                                bool focused, const InteractionState& state, const SearchHighlight& search,
                                const BoxRingPaint& paint, int state_layer, int search_layer);
+
+// The colour and width a configuration highlights the highlighted name with.
+struct HighlightRing {
+    glm::vec4 color{0.0f};
+    float width = 0.0f;
+};
+
+struct RingPaint {
+    glm::vec4 highlight_fill{0.0f};
+    glm::vec4 highlight_stroke{0.0f};  // the highlight colour at alpha 0.8
+    glm::vec4 selection{0.0f};
+    glm::vec4 search{0.0f};
+    float ring_width = 0.0f;  // screen pixels
+};
+
+// Highlight fill and stroke, selection, search.
+struct RingLayers {
+    int highlight_fill = 0;
+    int highlight_stroke = 0;
+    int selection = 0;
+    int search = 0;
+};
+
+RingPaint make_ring_paint(const HighlightRing& highlight, const SearchHighlight& search,
+                          const InteractionState& state, float ring_width) noexcept;
+// shape in screen pixels: highlighted, selected and searched rings, each
+// when it applies, in that order.
+void draw_node_rings(ui2::IUIRenderContext& context, std::string_view name, const NodeShapeGeometry& shape,
+                     const HighlightRing& highlight, const InteractionState& state, const SearchHighlight& search,
+                     RingLayers layers, const RenderViewport& transform);
+void draw_node_rings_rounded(ui2::IUIRenderContext& context, std::string_view name, const ui2::Rect& rect,
+                             const HighlightRing& highlight, const InteractionState& state, float corner_radius,
+                             const SearchHighlight& search, RingLayers layers, const RenderViewport& transform);
 
 }  // namespace diagram::render
