@@ -203,17 +203,20 @@ std::vector<SpreadLabel> spread_labels(const EdgeLabelSlot* slots, std::size_t c
     return std::move(scratch.results);
 }
 
-std::uint64_t label_spread_signature(const EdgeLabelSlot* slots, std::size_t count, const LabelObstacle* obstacles,
-                                     std::size_t obstacle_count, const std::uint64_t* edge_ids, std::size_t id_count,
-                                     const LabelSpreadOptions& options) {
+namespace {
+
+template <typename Id>
+std::uint64_t inputs_hash(const EdgeLabelSlot* slots, std::size_t count, const LabelObstacle* obstacles,
+                          std::size_t obstacle_count, const Id* edge_ids, std::size_t id_count, std::uint8_t enabled,
+                          float gap, std::int32_t passes, float threshold) {
     Hasher h;
     h.word(count);
     h.word(obstacle_count);
     h.word(id_count);
-    h.word(options.enabled);
-    h.f(options.gap);
-    h.i(options.max_iterations);
-    h.f(options.convergence);
+    h.word(enabled);
+    h.f(gap);
+    h.i(passes);
+    h.f(threshold);
     for (std::size_t i = 0; i < count; ++i) {
         const EdgeLabelSlot& s = slots[i];
         h.word(s.edge_id);
@@ -237,6 +240,44 @@ std::uint64_t label_spread_signature(const EdgeLabelSlot* slots, std::size_t cou
     }
     for (std::size_t i = 0; i < id_count; ++i) h.word(edge_ids[i]);
     return h.h;
+}
+
+}  // namespace
+
+std::uint64_t label_spread_signature(const EdgeLabelSlot* slots, std::size_t count, const LabelObstacle* obstacles,
+                                     std::size_t obstacle_count, const std::uint64_t* edge_ids, std::size_t id_count,
+                                     const LabelSpreadOptions& options) {
+    return inputs_hash(slots, count, obstacles, obstacle_count, edge_ids, id_count, options.enabled, options.gap,
+                       options.max_iterations, options.convergence);
+}
+
+std::uint64_t label_placement_key(const EdgeLabelCandidate* candidates, std::size_t count,
+                                  const LabelObstacle* obstacles, std::size_t obstacle_count,
+                                  const std::uint32_t* edge_ids, std::size_t id_count,
+                                  const EdgeLabelPlacementOptions& options) {
+    return inputs_hash(candidates, count, obstacles, obstacle_count, edge_ids, id_count, options.enabled, options.gap,
+                       options.max_passes, options.stop_threshold);
+}
+
+std::vector<SpreadLabel> place_edge_labels(const EdgeLabelCandidate* candidates, std::size_t count,
+                                           const LabelObstacle* obstacles, std::size_t obstacle_count,
+                                           const EdgeLabelPlacementOptions& options) {
+    LabelSpreadOptions spread;
+    spread.enabled = options.active() ? 1 : 0;
+    spread.gap = options.gap;
+    spread.max_iterations = std::max(options.max_passes, 0);
+    spread.convergence = options.stop_threshold;
+    return spread_labels(candidates, count, obstacles, obstacle_count, spread, nullptr);
+}
+
+void store_placed_labels(const SpreadLabel* results, std::size_t count, const std::uint32_t* edge_ids,
+                         PlacedEdgeLabels& out) {
+    out.clear();
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SpreadLabel& r = results[i];
+        out.try_emplace(edge_ids[i], r.position.x, r.position.y, r.size.x, r.size.y);
+    }
 }
 
 void collect_node_boxes(const std::uint32_t* ids, std::size_t count,

@@ -1,4 +1,5 @@
 #include "diagram/render/rich_text_draw.hpp"
+#include "diagram/render/render_cache.hpp"
 
 #include "ui2/render_context/render_context.hpp"
 

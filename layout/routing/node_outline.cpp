@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 
 #include "diagram/node_geometry.hpp"
+#include "diagram/render/path_shape.hpp"
+#include "ui2/render_context/vector_path.hpp"
 
 namespace diagram::layout {
 
@@ -96,6 +99,25 @@ std::optional<glm::vec2> rounded_box_entry(const ShapeBox& o, float rr, glm::vec
                       std::max(o.y + rr, std::min(p.y, o.y + o.height - rr)));
     if (c.x == p.x || c.y == p.y) return std::nullopt;  // a straight side: the box point stands
     return ray_ellipse_entry(c, glm::vec2(rr, rr), from, u);
+}
+
+// The drawn outline of path shapes, rounded rectangles and stadiums; none
+// for the others or when it cannot be built.
+std::optional<ui2::VectorPath> drawn_outline(const NodeShapeGeometry& g) {
+    if (g.outline == ShapeOutline::Path) {
+        ui2::VectorPath path = render::flatten_path_shape_outline(g);
+        if (path.contours().empty()) return std::nullopt;
+        return path;
+    }
+    if (g.outline != ShapeOutline::RoundedRectangle && g.outline != ShapeOutline::Stadium) return std::nullopt;
+    if (!(g.box.width > 0.0f) || !(g.box.height > 0.0f)) return std::nullopt;
+    std::optional<ui2::VectorPathBuilder> builder = render::node_shape_outline_path(g);
+    if (!builder) return std::nullopt;
+    try {
+        return builder->build(0.05f);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -216,9 +238,14 @@ glm::vec2 outline_point_toward(const DiagramNode& node, const ShapeBox& box, glm
         const ShapePolygon polygon = shape_polygon(g);
         return nearest_polygon_crossing(polygon.corners.data(), polygon.count, c, target);
     }
-    // Path outlines clip to their outline box until their drawn paths exist;
-    // rounded corners and cylinder caps are not followed.
-    return box_boundary_point(c, half, target);
+    // Cylinder caps and subroutine bars are not followed: the box stands.
+    const glm::vec2 box_point = box_boundary_point(c, half, target);
+    const glm::vec2 d = target - c;
+    if (!(squared(d) >= kEps * kEps)) return box_point;
+    if (const std::optional<ui2::VectorPath> outline = drawn_outline(g)) {
+        if (const std::optional<glm::vec2> hit = outline->ray_hit(c, d / std::sqrt(squared(d)))) return *hit;
+    }
+    return box_point;
 }
 
 std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ShapeBox& box, glm::vec2 from,
@@ -266,8 +293,12 @@ std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const Shap
         });
         return best;
     }
-    // Rectangles, cylinders, subroutines and, until their drawn paths exist,
-    // path outlines coincide with the box.
+    if (g.outline == ShapeOutline::Path) {
+        const std::optional<ui2::VectorPath> outline = drawn_outline(g);
+        if (outline && !outline->contains(from)) return outline->ray_hit(from, u);
+        return std::nullopt;
+    }
+    // Rectangles, cylinders and subroutines coincide with the box.
     return std::nullopt;
 }
 

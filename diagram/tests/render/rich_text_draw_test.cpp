@@ -1,4 +1,5 @@
 #include "diagram/render/rich_text_draw.hpp"
+#include "diagram/render/render_cache.hpp"
 
 #include "diagram/style/creole.hpp"
 #include "diagram/style/rich_layout.hpp"

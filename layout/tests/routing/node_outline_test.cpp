@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+
+#include <glm/geometric.hpp>
 
 #include "diagram/node_geometry.hpp"
 #include "routing_graphs.hpp"
@@ -89,7 +92,7 @@ TEST(OutlinePointToward, EachOutlineRule) {
         {"target inside a diamond gives the centre", make_node("a", NodeShape::Diamond), kBox, {50, 10}, {50, 20}},
         {"parallelogram reaches beyond the box", make_node("a", NodeShape::Parallelogram), kBox, {-200, 20},
          {-0.0f, 20}},
-        {"path shapes clip to their box", make_node("a", NodeShape::Cloud), kBox, {50, 300}, {50, 40}},
+        {"cylinders keep their box", make_node("a", NodeShape::Cylinder), kBox, {50, 300}, {50, 40}},
         {"interface circle is 16 wide", interface_node("i"), {0, 0, 100, 100}, {50, -100}, {50, 42}},
     };
     for (const Case& c : cases) {
@@ -97,6 +100,40 @@ TEST(OutlinePointToward, EachOutlineRule) {
         const glm::vec2 p = outline_point_toward(c.node, c.box, c.target);
         EXPECT_POINT(p, c.expected.x, c.expected.y);
     }
+}
+
+// Path shapes meet their drawn outline: the cloud's lobes and the
+// document's wave lie inside the box.
+TEST(OutlinePointToward, PathShapesMeetTheirDrawnOutline) {
+    struct Case {
+        NodeShape shape;
+        glm::vec2 target;
+    };
+    const Case cases[] = {{NodeShape::Cloud, {50, 300}}, {NodeShape::Cloud, {300, 120}}, {NodeShape::Document, {100, 60}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const diagram::DiagramNode node = make_node("a", c.shape);
+        const glm::vec2 p = outline_point_toward(node, kBox, c.target);
+        const glm::vec2 box_point = box_boundary_point({50, 20}, {50, 20}, c.target);
+        EXPECT_GT(glm::length(p - box_point), 0.5f) << p.x << "," << p.y;
+        // On the line from the centre toward the target, inside the box.
+        const glm::vec2 d = glm::normalize(c.target - glm::vec2(50, 20));
+        const glm::vec2 rel = p - glm::vec2(50, 20);
+        EXPECT_NEAR(rel.x * d.y - rel.y * d.x, 0.0f, 1e-3f);
+        EXPECT_GT(rel.x * d.x + rel.y * d.y, 0.0f);
+        EXPECT_LE(glm::length(rel), glm::length(box_point - glm::vec2(50, 20)) + 1e-3f);
+    }
+}
+
+TEST(OutlineEntryPoint, PathShapeEntryIsOnTheOutline) {
+    const diagram::DiagramNode cloud = make_node("a", NodeShape::Cloud);
+    const std::optional<glm::vec2> p = outline_entry_point(cloud, kBox, {50, 300}, {50, 20});
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, 50.0f, 1e-3f);
+    EXPECT_LT(p->y, 40.0f - 0.5f);
+    const glm::vec2 toward = outline_point_toward(cloud, kBox, {50, 300});
+    EXPECT_NEAR(toward.x, p->x, 1e-3f);
+    EXPECT_NEAR(toward.y, p->y, 1e-3f);
 }
 
 TEST(OutlineEntryPoint, OnlyCurvedAndSlantedPartsAnswer) {

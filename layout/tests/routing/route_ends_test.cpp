@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
 #include "routing_graphs.hpp"
 
 namespace {
@@ -72,6 +76,52 @@ TEST(AttachRouteEnds, AddsEndsAndClipsTheCentreLine) {
     expect_route(s.r.edge_routes[to_group], {{100, 25.0f + 75.0f * 50.0f / 550.0f}, {500, 100.0f - 75.0f * 100.0f / 550.0f}});
     EXPECT_TRUE(s.r.edge_routes[no_box].empty());
     EXPECT_FALSE(s.r.edge_routes.count(no_entry));
+}
+
+// Route ends sit on the drawn outline, not on the box around it.
+TEST(AttachRouteEnds, EndsLandOnTheDrawnOutlineNotTheBox) {
+    DiagramGraph g;
+    LayoutResult r;
+    const std::uint32_t diamond = g.add_node(make_node("d", NodeShape::Diamond));
+    const std::uint32_t circle = g.add_node(make_node("c", NodeShape::Circle));
+    const std::uint32_t document = g.add_node(make_node("doc", NodeShape::Document));
+    const std::uint32_t below = g.add_node(make_node("below"));
+    const std::uint32_t rounded = g.add_node(make_node("r", NodeShape::RoundedRect));
+    const std::uint32_t beside = g.add_node(make_node("beside"));
+    r.nodes[diamond] = {0, 0, 100, 100};
+    r.nodes[circle] = {200, 200, 100, 100};
+    r.nodes[document] = {0, 300, 100, 100};
+    r.nodes[below] = {0, 600, 100, 100};
+    r.nodes[rounded] = {400, 0, 100, 100};
+    r.nodes[beside] = {300, 100, 100, 100};
+    const std::uint32_t diagonal = add_edge(g, diamond, circle);
+    const std::uint32_t down = add_edge(g, document, below);
+    const std::uint32_t corner = add_edge(g, rounded, beside);
+    for (std::uint32_t id : {diagonal, down, corner}) r.edge_routes[id] = {};
+    attach_route_ends(g, r);
+
+    const Route& d = r.edge_routes[diagonal];
+    ASSERT_EQ(d.size(), 2u);
+    // |x - 50| + |y - 50| = 50 on the diamond; its box would give (100, 100).
+    EXPECT_NEAR(d[0].x, 75.0f, 1e-3f);
+    EXPECT_NEAR(d[0].y, 75.0f, 1e-3f);
+    // On the circle of radius 50 round (250, 250); its box would give (200, 200).
+    EXPECT_NEAR(glm::length(d[1] - glm::vec2(250, 250)), 50.0f, 1e-3f);
+    EXPECT_NEAR(d[1].x, d[1].y, 1e-3f);
+
+    // The document's wavy bottom lies above its box's bottom edge.
+    const Route& v = r.edge_routes[down];
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NEAR(v[0].x, 50.0f, 1e-3f);
+    EXPECT_GT(v[0].y, 360.0f);
+    EXPECT_LT(v[0].y, 399.0f);
+
+    // Toward its corner a rounded box is left on the rounding, inside the corner.
+    const Route& c = r.edge_routes[corner];
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_NEAR(c[0].x - 450.0f, -(c[0].y - 50.0f), 1e-3f);
+    EXPECT_GT(glm::length(c[0] - glm::vec2(400, 100)), 0.5f);
+    EXPECT_GT(c[0].x, 400.0f);
 }
 
 TEST(FitRouteEnds, EndsMeetTheOutlines) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagram/activity_names.hpp"
+#include "diagram/render/style_values.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/style/model_text.hpp"
 #include "model/bridge/bridge_properties.hpp"
@@ -79,9 +80,6 @@ diagram::EdgeMiddleGlyph glyph_parse(std::string_view text) noexcept {
     return diagram::EdgeMiddleGlyph::None;
 }
 
-constexpr std::array<std::string_view, 5> kGradientWords = {
-    "", "top-to-bottom", "left-to-right", "top-left-to-bottom-right", "bottom-left-to-top-right"};
-
 using diagram::ActivityNodeInfo;
 using diagram::ComponentContainerInfo;
 using diagram::EdgeActivityInfo;
@@ -143,18 +141,6 @@ const std::array<MiddleGlyphWord, 4> middle_glyph_words = {{
     {diagram::EdgeMiddleGlyph::BallInSockets, "ball_in_sockets"},
 }};
 
-std::string_view gradient_direction_name(diagram::Gradient gradient) noexcept {
-    const auto index = static_cast<std::size_t>(gradient);
-    return index < kGradientWords.size() ? kGradientWords[index] : std::string_view{};
-}
-
-diagram::Gradient parse_gradient_direction(std::string_view text) noexcept {
-    for (std::size_t i = 1; i < kGradientWords.size(); ++i) {
-        if (kGradientWords[i] == text) return static_cast<diagram::Gradient>(i);
-    }
-    return diagram::Gradient::None;
-}
-
 const std::array<PropertyAccessor<ComponentContainerInfo>, 2> subgraph_container_accessors = {{
     text_row<ComponentContainerInfo, &ComponentContainerInfo::container_kind>("component_container_kind"),
     text_row<ComponentContainerInfo, &ComponentContainerInfo::stereotype>("stereotype"),
@@ -200,7 +186,8 @@ const std::array<PropertyAccessor<ActivityNodeInfo>, 14> node_activity_accessors
     text_row<ActivityNodeInfo, &ActivityNodeInfo::statement_prefix>("activity_statement_prefix"),
     text_row<ActivityNodeInfo, &ActivityNodeInfo::list_marker>("activity_list_marker"),
     text_row<ActivityNodeInfo, &ActivityNodeInfo::fill2>("fill2"),
-    word_row<ActivityNodeInfo, &ActivityNodeInfo::gradient, gradient_direction_name, parse_gradient_direction>(
+    word_row<ActivityNodeInfo, &ActivityNodeInfo::gradient, diagram::render::gradient_direction_name,
+             diagram::render::parse_gradient_direction>(
         "gradient"),
     list_row<ActivityNodeInfo, &ActivityNodeInfo::stereotypes>("stereotypes"),
     text_row<ActivityNodeInfo, &ActivityNodeInfo::join_spec>("activity_join_spec"),

@@ -10,6 +10,7 @@
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/plantuml/container_shape.hpp"
 #include "diagram/plantuml/sprites.hpp"
+#include "diagram/render/style_values.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/style/model_text.hpp"
 #include "diagram/text/front_matter_read.hpp"
@@ -224,7 +225,8 @@ ElementNodeMap add_group_subgraphs(const model::ResolvedView& view, const Export
             subgraph.stroke_width = util::parse_float(find_property(p, "stroke_width")).value_or(0.0f);
         }
         subgraph.stroke_pattern = model::parse_stroke_pattern(find_property(p, "stroke_pattern"));
-        subgraph.gradient = static_cast<std::uint8_t>(parse_gradient_direction(find_property(p, "gradient")));
+        subgraph.gradient =
+            static_cast<std::uint8_t>(diagram::render::parse_gradient_direction(find_property(p, "gradient")));
         if (model::has_property(p, "element_link_url")) subgraph.link_url = std::string(find_property(p, "element_link_url"));
 
         if (auto children = sets.structure.members.find(element->id); children != sets.structure.members.end()) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "diagram/render/style_values.hpp"
 #include "diagram/style/model_text.hpp"
 #include "model/bridge/bridge_properties.hpp"
 #include "model/bridge/flow_carry_over.hpp"
@@ -521,9 +522,9 @@ bool write_subgraph_properties(model::Element& element, const diagram::DiagramSu
                                 : model::stroke_pattern_name(subgraph.stroke_pattern));
     changed |= set_property(p, "text_color", colour_or_empty(subgraph.text_color));
     changed |= set_property(p, "gradient",
-                            subgraph.fill2.a > 0.0f
-                                ? gradient_direction_name(static_cast<diagram::Gradient>(subgraph.gradient))
-                                : std::string_view{});
+                            subgraph.fill2.a > 0.0f ? diagram::render::gradient_direction_name(
+                                                          static_cast<diagram::Gradient>(subgraph.gradient))
+                                                    : std::string_view{});
     changed |= model::mark_as_group(element);
     return changed;
 }

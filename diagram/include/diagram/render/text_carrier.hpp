@@ -31,11 +31,7 @@ public:
     virtual void add_link(std::string_view url, const ui2::Rect& area, int layer) = 0;
 };
 
-// What is kept between frames of one view.
-struct RenderCache {
-    RichTextCache labels;
-    std::vector<ui2::text::RichTextSpan> span_scratch;
-};
+struct RenderCache;
 
 struct TextCarrier {
     ui2::FontHandle regular_font;

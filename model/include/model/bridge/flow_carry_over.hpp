@@ -37,11 +37,6 @@ struct MiddleGlyphWord {
 };
 extern const std::array<MiddleGlyphWord, 4> middle_glyph_words;
 
-// "top-to-bottom", "left-to-right", "top-left-to-bottom-right",
-// "bottom-left-to-top-right"; empty for none and other values.
-std::string_view gradient_direction_name(diagram::Gradient gradient) noexcept;
-diagram::Gradient parse_gradient_direction(std::string_view text) noexcept;
-
 // "#RRGGBB" of a coloured stroke and its line style word, per item.
 std::string edge_strokes_to_text(std::span<const diagram::EdgeStroke> strokes);
 std::vector<diagram::EdgeStroke> edge_strokes_from_text(std::string_view text);
