@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <typeinfo>
 
 #include "diagram/layout/layout_config.hpp"
@@ -123,6 +124,26 @@ TEST(RoutingPipeline, EmptyFunctionsAndMissingRoutersFailInsteadOfThrowing) {
     // Null pointers in the input give no crash either.
     RoutingInput empty(nullptr, nullptr, nullptr, nullptr, 20.0f);
     for (const auto& step : build_step_list_pipeline(LayoutConfig{})) step->run(empty);
+}
+
+TEST(RoutingPipeline, OddGeometryFinishesWithoutCrashing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    DragScene s;
+    const auto a = s.node("a", 0, 0);
+    const auto b = s.node("b", nan, 100);
+    const auto c = s.node("c", 0, 200, 0, 0);
+    s.edge(a, b, {{30, 40}, {nan, 100}, {30, 100}});
+    s.edge(a, c, {{30, 40}});
+    s.edge(a, 999);
+    s.edge(c, c);
+    s.edge(b, a, {{1, 1}, {1, 1}, {1, 1}});
+    const LayoutResult previous = s.layout;
+    NodeIdSet moved{a, b, c, 999};
+    RoutingInput input(&s.graph, &previous, &s.layout, &moved, 20.0f);
+    for (const auto& step : build_step_list_pipeline(LayoutConfig{})) step->run(input);
+    DragRoutingContext context;
+    context.use_node_reroute = true;
+    for (const auto& step : build_routing_pipeline(context)) EXPECT_EQ(step->run(input), StepStatus::Applied);
 }
 
 TEST(RoutingPipeline, AssemblyFollowsTheContext) {
