@@ -47,7 +47,7 @@ ClassLike class_like(std::uint32_t nodes, std::uint32_t edges) {
 void BM_BoxToBoxFallback(benchmark::State& state) {
     const ClassLike base =
         class_like(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
-    const diagram::layout::DefaultPortFaceStrategy strategy;
+    const diagram::layout::IPortFaceStrategy& strategy = diagram::layout::default_port_face_strategy();
     for (auto _ : state) {
         state.PauseTiming();
         ClassLike run = base;

@@ -81,7 +81,7 @@ glm::vec2 port_point(const NodeBox& b, BoxSide face) noexcept {
 
 void assign_port_faces(EdgeEndMap& ends, const LayoutResult& layout, std::uint8_t direction,
                        const IPortFaceStrategy& strategy) {
-    static const DefaultPortFaceStrategy default_strategy;
+    const IPortFaceStrategy& default_strategy = default_port_face_strategy();
     const bool horizontal = is_horizontal_flow(direction);
     for (auto& [edge_id, e] : ends) {
         const NodeBox* s = box_of(layout, e.source);

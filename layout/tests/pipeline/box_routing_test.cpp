@@ -14,7 +14,7 @@
 namespace {
 
 using diagram::layout::BoxSide;
-using diagram::layout::DefaultPortFaceStrategy;
+using diagram::layout::default_port_face_strategy;
 using diagram::layout::EdgeEndMap;
 using diagram::layout::EdgeEnds;
 using diagram::layout::LayoutResult;
@@ -78,7 +78,7 @@ TEST(BoxRouting, RoutesAreOrthogonalOnTheirBordersAndClearOfOtherNodes) {
         for (std::size_t i = 0; i < f.boxes.size(); ++i) layout.nodes[static_cast<std::uint32_t>(i + 1)] = f.boxes[i];
         layout.edge_routes[1] = f.engine;
         EdgeEndMap ends = {{1, EdgeEnds{f.source, f.target}}};
-        diagram::layout::route_box_to_box(layout, ends, !f.engine.empty(), f.direction, DefaultPortFaceStrategy{},
+        diagram::layout::route_box_to_box(layout, ends, !f.engine.empty(), f.direction, default_port_face_strategy(),
                                           nullptr);
         const RoutePoints& route = layout.edge_routes[1];
         ASSERT_GE(route.size(), 2u) << f.name;
@@ -98,7 +98,7 @@ TEST(BoxRouting, SeedsPortToPortRoutesWithTheirFaces) {
     layout.edge_routes[1] = {};
     layout.edge_routes[2] = {};
     EdgeEndMap ends = {{1, {1, 2}}, {2, {1, 3}}};
-    diagram::layout::seed_port_routes(layout, ends, DefaultPortFaceStrategy{}, 0);
+    diagram::layout::seed_port_routes(layout, ends, default_port_face_strategy(), 0);
     EXPECT_EQ(layout.edge_routes[1], (RoutePoints{{40, 40}, {40, 200}}));
     EXPECT_EQ(ends[1].source_face, BoxSide::Bottom);
     EXPECT_EQ(ends[1].target_face, BoxSide::Top);
@@ -114,11 +114,11 @@ TEST(BoxRouting, AssignsFacesWithoutTouchingRoutes) {
     const RoutePoints given = {{40, 40}, {340, 100}};
     layout.edge_routes[1] = given;
     EdgeEndMap ends = {{1, {1, 2}}, {2, {1, 9}}};
-    diagram::layout::assign_port_faces(ends, layout, 1, DefaultPortFaceStrategy{});
+    diagram::layout::assign_port_faces(ends, layout, 1, default_port_face_strategy());
     EXPECT_EQ(ends[1].source_face, BoxSide::Right);
     EXPECT_EQ(ends[1].target_face, BoxSide::Left);
     EXPECT_EQ(ends[2], (EdgeEnds{1, 9}));  // no box for node 9
-    diagram::layout::assign_port_faces(ends, layout, 0, DefaultPortFaceStrategy{});
+    diagram::layout::assign_port_faces(ends, layout, 0, default_port_face_strategy());
     EXPECT_EQ(ends[1].source_face, BoxSide::Bottom);
     EXPECT_EQ(ends[1].target_face, BoxSide::Top);
     EXPECT_EQ(layout.edge_routes[1], given);
@@ -199,7 +199,7 @@ TEST(BoxRouting, MissingBoxLeavesRouteAndFaces) {
     const RoutePoints given = {{40, 40}, {200, 300}};
     layout.edge_routes[1] = given;
     EdgeEndMap ends = {{1, EdgeEnds{1, 7, BoxSide::Left, BoxSide::Right}}};
-    diagram::layout::route_box_to_box(layout, ends, true, 0, DefaultPortFaceStrategy{}, nullptr);
+    diagram::layout::route_box_to_box(layout, ends, true, 0, default_port_face_strategy(), nullptr);
     EXPECT_EQ(layout.edge_routes[1], given);
     EXPECT_EQ(ends[1].source_face, BoxSide::Left);
     EXPECT_EQ(ends[1].target_face, BoxSide::Right);
@@ -237,7 +237,7 @@ TEST(BoxRouting, OddGeometryFinishesWithoutCrashing) {
                 ends[edge] = {from, to};
                 ++edge;
             }
-            diagram::layout::route_box_to_box(layout, ends, !c.engine.empty(), direction, DefaultPortFaceStrategy{},
+            diagram::layout::route_box_to_box(layout, ends, !c.engine.empty(), direction, default_port_face_strategy(),
                                               nullptr);
             EXPECT_EQ(layout.edge_routes.size(), pairs.size()) << c.name;
         }

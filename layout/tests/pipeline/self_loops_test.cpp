@@ -5,6 +5,7 @@
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "tests/support/diagram_fixtures.hpp"
+#include "tests/support/drag_graphs.hpp"
 
 namespace {
 
@@ -59,6 +60,61 @@ TEST(SelfLoops, AContainerLoopsOverItsSubgraph) {
     EXPECT_TRUE(self_loop_route_for_node(no_frame, graph, layout, 0, 20.0f).empty());
     EXPECT_TRUE(self_loop_route_for_node(unboxed, graph, layout, 0, 20.0f).empty());
     EXPECT_TRUE(self_loop_route_for_node(999, graph, layout, 0, 20.0f).empty());
+}
+
+using diagram::layout::any_pinned_edge_needs_reroute;
+using diagram::layout::apply_pinned_ports;
+using diagram::layout::attach_route_start_to_port;
+using diagram::layout::route_honours_pinned_ports;
+using diagram::layout::testing::DragScene;
+
+TEST(PinnedPorts, StartAttachesWithAStubOfAtLeastSixteen) {
+    const diagram::layout::NodeBox box{0, 0, 100, 40, 0};
+    struct Case {
+        const char* name;
+        RoutePoints route;
+        std::uint8_t axis;
+        float offset;
+        float stub;
+        RoutePoints expect;
+    };
+    const Case cases[] = {
+        {"already on the left port", {{0, 20}, {-50, 20}}, 1, 20, 0, {{0, 20}, {-50, 20}}},
+        {"left side by the next point", {{50, 20}, {-50, 80}}, 1, 10, 0, {{0, 10}, {-16, 10}, {-16, 80}, {-50, 80}}},
+        {"right side", {{50, 20}, {150, 80}}, 1, 10, 24, {{100, 10}, {124, 10}, {124, 80}, {150, 80}}},
+        {"bottom side", {{50, 20}, {80, 200}}, 0, 30, 10, {{30, 40}, {30, 56}, {80, 56}, {80, 200}}},
+        {"too short", {{50, 20}}, 0, 30, 0, {{50, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoutePoints route = c.route;
+        attach_route_start_to_port(route, box, c.axis, c.offset, c.stub);
+        EXPECT_EQ(route, c.expect);
+        RoutePoints again = route;
+        attach_route_start_to_port(again, box, c.axis, c.offset, c.stub);
+        EXPECT_EQ(again, route);
+    }
+}
+
+TEST(PinnedPorts, HonouredPortsAndTheRerouteTest) {
+    DragScene s;
+    const auto a = s.node("a", 0, 0, 100, 40);
+    const auto b = s.node("b", 0, 200, 100, 40);
+    const auto e = s.edge(a, b, {{30, 40}, {30, 200}});
+    s.edge_ref(e).target_port = diagram::EdgePortPin{0, 30.0f};
+    const auto& route = s.layout.edge_routes.at(e);
+    EXPECT_TRUE(route_honours_pinned_ports(s.edge_ref(e), s.layout, route.data(), route.size()));
+    EXPECT_FALSE(any_pinned_edge_needs_reroute(s.graph, s.layout));
+    s.edge_ref(e).target_port->offset = 60.0f;
+    EXPECT_TRUE(any_pinned_edge_needs_reroute(s.graph, s.layout));
+    s.edge_ref(e).line_style = model::LineStyle::Invisible;
+    EXPECT_FALSE(any_pinned_edge_needs_reroute(s.graph, s.layout));
+
+    // Applying the ports puts the end on the port, entering from above.
+    RoutePoints fixed = route;
+    apply_pinned_ports(s.edge_ref(e), s.layout, fixed);
+    EXPECT_EQ(fixed.back(), glm::vec2(60, 200));
+    EXPECT_EQ(fixed[fixed.size() - 2], glm::vec2(60, 184));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ using NodePositions = std::unordered_map<std::string, glm::vec2>;  // top-left c
 class IFixedPositionRouter {
 public:
     virtual ~IFixedPositionRouter() = default;
+    // Whether routes start and end on the edges' fixed ports.
+    virtual bool supports_edge_ports() const { return false; }
     virtual bool route_only_available() const = 0;
     // Boxes and one route per input edge; nothing when the caller should
     // route in-house instead.

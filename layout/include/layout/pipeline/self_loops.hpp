@@ -10,6 +10,7 @@
 
 namespace diagram {
 class DiagramGraph;
+struct DiagramEdge;
 }
 
 namespace diagram::layout {
@@ -27,5 +28,22 @@ RoutePoints self_loop_route_top(glm::vec4 box, std::uint32_t index, float spacin
 // of a container node; empty when the box is missing.
 RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& graph, const LayoutResult& layout,
                                      std::uint32_t index, float spacing);
+
+// Makes the route start at the port of the box (axis 1: left or right side at
+// y = top + offset; else top or bottom at x = left + offset), leaving it at a
+// right angle by a stub of at least 16. Routes of fewer than two points and
+// routes already starting there are left alone.
+void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, std::uint8_t axis, float offset,
+                                float stub_length);
+// Moves the route's ends onto the edge's pinned ports, where their nodes
+// have boxes.
+void apply_pinned_ports(const DiagramEdge& edge, const LayoutResult& layout, RoutePoints& route);
+// Whether both ends of the route sit on the edge's pinned ports (true when it
+// has none).
+bool route_honours_pinned_ports(const DiagramEdge& edge, const LayoutResult& layout, const glm::vec2* points,
+                                std::size_t count);
+// Whether some visible, routed edge with a pinned port has a route that
+// misses it.
+bool any_pinned_edge_needs_reroute(const DiagramGraph& graph, const LayoutResult& layout);
 
 }  // namespace diagram::layout

@@ -12,6 +12,7 @@ class LibavoidFixedPositionRouter final : public ::layout::IFixedPositionRouter 
 public:
     explicit LibavoidFixedPositionRouter(float loop_size) : loop_size_(loop_size) {}
 
+    bool supports_edge_ports() const override { return true; }
     bool route_only_available() const override { return true; }
     // One route per input edge, empty where an end has no position. Nothing
     // when ext/avoid refuses the scene (too large, non-finite boxes).

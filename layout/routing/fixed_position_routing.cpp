@@ -1,0 +1,164 @@
+#include "layout/routing/fixed_position_routing.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+#include "diagram/graph.hpp"
+#include "diagram/layout/layout_result.hpp"
+#include "layout/engines/fixed_position_router.hpp"
+#include "layout/layout_input.hpp"
+#include "layout/pipeline/self_loops.hpp"
+#include "layout/routing/libavoid_fixed_position_router.hpp"
+#include "layout/routing/route_ends.hpp"
+
+namespace diagram::layout {
+
+namespace {
+
+std::optional<::layout::EdgePort> port_hint(const std::optional<EdgePortPin>& pin) {
+    if (!pin) return std::nullopt;
+    return ::layout::EdgePort{pin->axis, pin->offset};
+}
+
+// The node when it can be an end of a routed edge.
+const DiagramNode* routable_end(const DiagramGraph& graph, const LayoutResult& result, std::uint32_t id) {
+    const DiagramNode* node = graph.find_node(id);
+    if (node == nullptr || node->container != 0 || node->name.empty() || !result.nodes.contains(id)) return nullptr;
+    return node;
+}
+
+::layout::LayoutInput build_input(const DiagramGraph& graph, const LayoutResult& result) {
+    ::layout::LayoutInput input;
+    input.direction = graph.direction;
+    input.nodes.reserve(graph.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        if (node.container != 0 || node.name.empty()) continue;
+        const auto box = result.nodes.find(node.id);
+        if (box == result.nodes.end()) continue;
+        ::layout::LayoutNode out;
+        out.id = node.name;
+        out.size = {box->second.width, box->second.height};
+        out.label = node.label;
+        out.shape = static_cast<std::uint8_t>(node.shape);
+        input.nodes.push_back(std::move(out));
+    }
+    input.edges.reserve(graph.edges.size());
+    for (const DiagramEdge& edge : graph.edges) {
+        if (edge.unrouted != 0) continue;
+        const DiagramNode* source = routable_end(graph, result, edge.from);
+        if (source == nullptr) continue;
+        const DiagramNode* target = routable_end(graph, result, edge.to);
+        if (target == nullptr) continue;
+        ::layout::LayoutEdge out;
+        out.source = source->name;
+        out.target = target->name;
+        out.label = edge.label;
+        out.minlen = edge.min_length;
+        out.source_port = port_hint(edge.source_port);
+        out.target_port = port_hint(edge.target_port);
+        input.edges.push_back(std::move(out));
+    }
+    return input;
+}
+
+::layout::NodePositions build_positions(const DiagramGraph& graph, const LayoutResult& result) {
+    ::layout::NodePositions positions;
+    positions.reserve(result.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        if (node.name.empty()) continue;
+        const auto box = result.nodes.find(node.id);
+        if (box == result.nodes.end()) continue;
+        positions[node.name] = {box->second.x, box->second.y};
+    }
+    return positions;
+}
+
+bool any_port(const ::layout::LayoutInput& input) {
+    for (const auto& edge : input.edges) {
+        if (edge.source_port || edge.target_port) return true;
+    }
+    return false;
+}
+
+std::optional<::layout::LayoutOutput> try_route(const ::layout::IFixedPositionRouter& router,
+                                                const ::layout::LayoutInput& input,
+                                                const ::layout::NodePositions& positions) {
+    try {
+        return router.route(input, positions);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The centre line between the two end boxes, clipped at their outlines; a
+// self-loop gets its loop.
+void give_centre_route(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size) {
+    if (edge.from == edge.to) {
+        RoutePoints loop = self_loop_route_for_node(edge.from, graph, result,
+                                                    self_loop_index(graph, edge.from, edge.id), loop_size);
+        if (loop.size() >= 2) result.edge_routes[edge.id] = std::move(loop);
+        return;
+    }
+    const DiagramNode* source = graph.find_node(edge.from);
+    const DiagramNode* target = graph.find_node(edge.to);
+    if (source == nullptr || target == nullptr) return;
+    const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+    const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+    if (!sbox.found || !tbox.found) return;
+    RoutePoints route{{sbox.box.x + sbox.box.width * 0.5f, sbox.box.y + sbox.box.height * 0.5f},
+                      {tbox.box.x + tbox.box.width * 0.5f, tbox.box.y + tbox.box.height * 0.5f}};
+    fit_route_ends(*source, sbox.box, *target, tbox.box, route);
+    result.edge_routes[edge.id] = std::move(route);
+}
+
+}  // namespace
+
+FixedRouteOutcome route_with_fixed_router(const DiagramGraph& graph, LayoutResult& result,
+                                          const ::layout::IFixedPositionRouter& router, bool quiet, float loop_size) {
+    if (graph.nodes.empty() || graph.edges.empty()) return FixedRouteOutcome::NothingToRoute;
+
+    const ::layout::LayoutInput input = build_input(graph, result);
+    const ::layout::NodePositions positions = build_positions(graph, result);
+
+    FixedRouteOutcome outcome = FixedRouteOutcome::ByRouter;
+    std::optional<::layout::LayoutOutput> routed;
+    if (!input.edges.empty() && any_port(input) && !router.supports_edge_ports()) {
+        outcome = FixedRouteOutcome::InHouseUpFront;
+        routed = try_route(LibavoidFixedPositionRouter(loop_size), input, positions);
+    } else {
+        routed = try_route(router, input, positions);
+    }
+
+    if (!routed) {
+        if (input.edges.empty()) return FixedRouteOutcome::NotRouted;
+        routed = try_route(LibavoidFixedPositionRouter(loop_size), input, positions);
+        if (!quiet) {
+            std::fprintf(stderr, "[route] engine route-only declined (%zu nodes, %zu edges) - %s\n",
+                         input.nodes.size(), input.edges.size(),
+                         routed ? "routed in-house instead" : "in-house router also failed");
+        }
+        if (!routed) return FixedRouteOutcome::NotRouted;
+        outcome = FixedRouteOutcome::InHouseAfterDecline;
+    }
+
+    const auto applied = apply_routes_by_endpoints(result, *routed, input, graph);
+    for (const DiagramEdge& edge : graph.edges) {
+        if (edge.unrouted != 0) continue;
+        if (applied.contains(edge.id)) {
+            auto route = result.edge_routes.find(edge.id);
+            if (route != result.edge_routes.end()) fit_edge_route_ends(graph, result, edge, route->second);
+            continue;
+        }
+        // An edge no router reached keeps a visible line, on its ports when
+        // it has any.
+        give_centre_route(graph, result, edge, loop_size);
+        if (edge.source_port || edge.target_port) {
+            auto route = result.edge_routes.find(edge.id);
+            if (route != result.edge_routes.end()) apply_pinned_ports(edge, result, route->second);
+        }
+    }
+    return outcome;
+}
+
+}  // namespace diagram::layout

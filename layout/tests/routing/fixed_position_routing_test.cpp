@@ -1,0 +1,140 @@
+#include "layout/routing/fixed_position_routing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "layout/engines/fixed_position_router.hpp"
+#include "layout/layout_input.hpp"
+#include "layout/routing/libavoid_fixed_position_router.hpp"
+#include "tests/support/drag_graphs.hpp"
+
+namespace {
+
+using diagram::layout::FixedRouteOutcome;
+using diagram::layout::LibavoidFixedPositionRouter;
+using diagram::layout::RoutePoints;
+using diagram::layout::route_with_fixed_router;
+using diagram::layout::testing::DragScene;
+using diagram::layout::testing::ends_on_its_nodes;
+
+// A router that declines or throws, counting its calls.
+class FailingRouter final : public layout::IFixedPositionRouter {
+public:
+    explicit FailingRouter(bool throws, bool ports = false) : throws_(throws), ports_(ports) {}
+    bool supports_edge_ports() const override { return ports_; }
+    bool route_only_available() const override { return true; }
+    std::optional<layout::LayoutOutput> route(const layout::LayoutInput& input,
+                                              const layout::NodePositions&) const override {
+        ++calls;
+        last_edges = input.edges.size();
+        if (throws_) throw std::runtime_error("solver gave up");
+        return std::nullopt;
+    }
+    mutable int calls = 0;
+    mutable std::size_t last_edges = 0;
+
+private:
+    bool throws_;
+    bool ports_;
+};
+
+// a -> b with c in between, and d below a.
+DragScene three_in_a_row() {
+    DragScene s;
+    const auto a = s.node("a", 0, 0);
+    const auto b = s.node("b", 300, 0);
+    s.node("c", 150, 0);
+    const auto d = s.node("d", 0, 200);
+    s.edge(a, b);
+    s.edge(a, d);
+    return s;
+}
+
+TEST(RouteWithFixedRouter, TheRealRouterRoutesEveryEdgeOntoItsNodes) {
+    DragScene s = three_in_a_row();
+    const auto before = s.layout.nodes;
+    const LibavoidFixedPositionRouter router(20.0f);
+    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    EXPECT_EQ(s.layout.nodes, before);
+    for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
+    // The route from a to b goes round c.
+    for (const auto p : s.layout.edge_routes.at(1)) EXPECT_FALSE(p.x > 150.5f && p.x < 209.5f && p.y > 0.5f && p.y < 39.5f);
+}
+
+TEST(RouteWithFixedRouter, NothingToRouteLeavesTheResult) {
+    const LibavoidFixedPositionRouter router(20.0f);
+    DragScene nodes_only;
+    nodes_only.node("a", 0, 0);
+    nodes_only.layout.edge_routes[7] = {{1, 1}, {2, 2}};
+    const auto kept = nodes_only.layout.edge_routes;
+    EXPECT_EQ(route_with_fixed_router(nodes_only.graph, nodes_only.layout, router, true, 20.0f),
+              FixedRouteOutcome::NothingToRoute);
+    EXPECT_EQ(nodes_only.layout.edge_routes, kept);
+}
+
+TEST(RouteWithFixedRouter, AnEdgeTouchingOnlyUnboxedNodesIsNotRoutedAndNotLogged) {
+    DragScene s;
+    const auto a = s.node("a", 0, 0);
+    const auto b = s.node("b", 200, 0);
+    s.layout.nodes.erase(b);
+    s.edge(a, b, {{5, 5}, {6, 6}});
+    FailingRouter router(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, false, 20.0f), FixedRouteOutcome::NotRouted);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(router.calls, 1);
+    EXPECT_EQ(router.last_edges, 0u);
+    EXPECT_EQ(s.layout.edge_routes.at(1), (RoutePoints{{5, 5}, {6, 6}}));
+}
+
+TEST(RouteWithFixedRouter, ADecliningOrThrowingRouterFallsBackInHouse) {
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "throws" : "declines");
+        DragScene s = three_in_a_row();
+        FailingRouter router(throws);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, false, 20.0f),
+                  FixedRouteOutcome::InHouseAfterDecline);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "[route] engine route-only declined (4 nodes, 2 edges) - routed in-house instead\n");
+        for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
+    }
+    DragScene quiet = three_in_a_row();
+    FailingRouter router(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(route_with_fixed_router(quiet.graph, quiet.layout, router, true, 20.0f),
+              FixedRouteOutcome::InHouseAfterDecline);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(RouteWithFixedRouter, PortsGoInHouseWhenTheRouterCannotHonourThem) {
+    DragScene s = three_in_a_row();
+    s.edge_ref(2).target_port = diagram::EdgePortPin{0, 10.0f};
+    FailingRouter portless(false, false);
+    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, portless, true, 20.0f), FixedRouteOutcome::InHouseUpFront);
+    EXPECT_EQ(portless.calls, 0);
+    // The route enters d on its top side at the port.
+    EXPECT_EQ(s.layout.edge_routes.at(2).back(), glm::vec2(10.0f, 200.0f));
+
+    DragScene plain = three_in_a_row();
+    FailingRouter with_ports(false, true);
+    route_with_fixed_router(plain.graph, plain.layout, with_ports, true, 20.0f);
+    EXPECT_EQ(with_ports.calls, 1);
+}
+
+TEST(RouteWithFixedRouter, ParallelEdgesTakeTheirRoutesInGraphOrderAndLoopsGetOne) {
+    DragScene s;
+    const auto a = s.node("a", 0, 0);
+    const auto b = s.node("b", 0, 200);
+    const auto first = s.edge(a, b);
+    const auto second = s.edge(a, b);
+    const auto loop = s.edge(a, a);
+    const LibavoidFixedPositionRouter router(20.0f);
+    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    EXPECT_TRUE(ends_on_its_nodes(s, s.layout, first));
+    EXPECT_TRUE(ends_on_its_nodes(s, s.layout, second));
+    EXPECT_GE(s.layout.edge_routes.at(loop).size(), 2u);
+}
+
+}  // namespace
