@@ -7,6 +7,8 @@
 // The input is the document, then optionally NUL and the text of each file
 // an include line may reach; an include target picks a file by its length.
 
+#include "app/export/truetype_font.hpp"
+#include "app/export/truetype_subset.hpp"
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,14 +119,50 @@ inline Findings check_check_text(std::string_view input) {
     return f;
 }
 
+// A font from outside: reading never goes past its bytes (the sanitizers
+// watch that), and the subset of an accepted font is itself accepted, maps
+// what the font maps and sums to the file checksum constant.
+inline Findings check_truetype_font(std::string_view input) {
+    Findings f;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+    const auto font = export_utils::ttf::parse_font(bytes);
+    if (!font) return f;
+    std::vector<std::uint32_t> code_points;
+    for (std::uint32_t cp : {0x20u, 0x41u, 0x61u, 0xE9u, 0x2588u, 0xFFFFu, 0x1F600u}) {
+        if (font->glyph_for(cp) != 0) code_points.push_back(cp);
+    }
+    for (std::uint32_t g = 0; g < font->glyph_count() && g < 4096; ++g) {
+        const auto data = font->glyph_data(static_cast<std::uint16_t>(g));
+        for (std::size_t at : export_utils::ttf::component_glyph_offsets(data)) {
+            f.expect(at < data.size() + 2, "component offset past the glyph");
+        }
+    }
+    const std::vector<std::uint8_t> subset = export_utils::ttf::subset_font(*font, code_points);
+    const auto again = export_utils::ttf::parse_font(subset);
+    // A subset whose glyphs all lack outlines has an empty "glyf", which the
+    // reader refuses as it would in any font.
+    std::vector<std::uint16_t> seeds{0};
+    for (std::uint32_t cp : code_points) seeds.push_back(font->glyph_for(cp));
+    bool outlines = false;
+    for (std::uint16_t g : export_utils::ttf::glyph_closure(*font, seeds)) outlines |= !font->glyph_data(g).empty();
+    f.expect(again.has_value() || !outlines, "the subset of an accepted font is refused");
+    if (!again) return f;
+    for (std::uint32_t cp : code_points) f.expect(again->glyph_for(cp) != 0, "the subset lost a mapped code point");
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < subset.size(); i += 4) sum += export_utils::ttf::read_u32(subset, i);
+    f.expect(subset.size() % 4 == 0 && sum == 0xB1B0AFBAu, "the subset's checksum adjustment is wrong");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
     {"read_text", &check_read_text},
     {"check_text", &check_check_text},
+    {"truetype_font", &check_truetype_font},
 }};
 
 }  // namespace app::fuzz

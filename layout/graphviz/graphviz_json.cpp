@@ -276,9 +276,16 @@ struct PointsRead {
 
 PointsRead read_points(JsonScanner& in) {
     PointsRead read;
-    for (const PointRead& entry : read_elements<PointRead>(in, read_point)) {
+    const auto take = [&read](const PointRead& entry) {
         if (entry.kind == PointRead::Kind::bad) read.bad = true;
         if (entry.kind == PointRead::Kind::point) read.points.push_back(entry.point);
+    };
+    if (in.peek() == JsonKind::array) {
+        // The usual form, read straight into the list.
+        in.enter_array();
+        while (in.next_item()) take(read_point(in));
+    } else {
+        for (const PointRead& entry : read_elements<PointRead>(in, read_point)) take(entry);
     }
     if (read.bad) read.points.clear();
     return read;
@@ -341,10 +348,13 @@ struct EdgeRead {
     ObjectId head;
     DrawRead draw;
     bool pos_text = false;
+    // A string without escapes stays a view into the text; pos holds one
+    // that had to be decoded (a view into it would not survive a move).
+    std::string_view pos_view;
     std::string pos;
 };
 
-EdgeRead read_edge(JsonScanner& in) {
+EdgeRead read_edge(JsonScanner& in, std::string_view text) {
     EdgeRead read;
     if (in.peek() != JsonKind::object) {
         in.skip();
@@ -363,10 +373,18 @@ EdgeRead read_edge(JsonScanner& in) {
             if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in);
             else in.skip();
         } else if (key == "pos") {
-            TextMember pos;
-            read_text_member(in, pos);
-            read.pos_text = pos.text;
-            read.pos = std::move(pos.value);
+            read.pos_text = in.peek() == JsonKind::string;
+            read.pos_view = {};
+            read.pos.clear();
+            std::string_view value;
+            if (!read.pos_text) {
+                in.skip();
+            } else if (in.read_string(value)) {
+                if (value.data() >= text.data() && value.data() + value.size() <= text.data() + text.size())
+                    read.pos_view = value;
+                else
+                    read.pos.assign(value);
+            }
         } else {
             in.skip();
         }
@@ -382,7 +400,7 @@ struct RootRead {
     std::vector<EdgeRead> edges;
 };
 
-bool read_root(JsonScanner& in, RootRead& root) {
+bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
     if (!in.enter_object()) return false;
     std::string_view key;
     while (in.next_member(key)) {
@@ -400,7 +418,7 @@ bool read_root(JsonScanner& in, RootRead& root) {
                 continue;
             }
             in.enter_array();
-            while (in.next_item()) root.edges.push_back(read_edge(in));
+            while (in.next_item()) root.edges.push_back(read_edge(in, text));
         } else {
             in.skip();
         }
@@ -412,7 +430,7 @@ bool read_root(JsonScanner& in, RootRead& root) {
 // Graphviz never writes there.
 bool settle(RootRead& root, GraphvizLayout& layout) {
     const float top = root.bb.text && root.bb.count == 4 ? root.bb.values[3] : 0.0f;
-    std::unordered_map<std::int64_t, std::string> names;
+    std::unordered_map<std::int64_t, const std::string*> names;
     for (ObjectRead& object : root.objects) {
         if (object.kind == ObjectRead::Kind::bad) return false;
         if (object.kind == ObjectRead::Kind::node) {
@@ -420,7 +438,7 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             const float h = object.height;
             layout.nodes[object.name] =
                 NodeBox{{object.numbers[0] - w / 2.0f, (top - object.numbers[1]) - h / 2.0f}, {w, h}};
-            if (object.has_id) names[object.id] = object.name;
+            if (object.has_id) names[object.id] = &object.name;
         } else if (object.kind == ObjectRead::Kind::cluster) {
             const float* bb = object.numbers;
             layout.clusters[object.name.substr(8)] = GroupBox{{bb[0], top - bb[3]}, {bb[2] - bb[0], bb[3] - bb[1]}, 0};
@@ -438,15 +456,15 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
         if (edge.draw.kind == DrawRead::Kind::bad) return false;
         std::vector<glm::vec2> path;
         if (edge.draw.kind == DrawRead::Kind::path) {
-            path.reserve(edge.draw.points.size());
-            for (const glm::vec2 p : edge.draw.points) path.push_back(flip(p.x, p.y, top));
+            path = std::move(edge.draw.points);
+            for (glm::vec2& p : path) p = flip(p.x, p.y, top);
             if (curved && edge.draw.op == 'b') path = flatten_bezier_path(path);
         }
         if (path.empty() && edge.pos_text) {
-            path = read_spline_text(edge.pos, top);
+            path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
             if (curved && !path.empty()) path = flatten_bezier_path(path);
         }
-        layout.edges.push_back({tail->second, head->second, std::move(path)});
+        layout.edges.push_back({*tail->second, *head->second, std::move(path)});
     }
     return true;
 }
@@ -474,7 +492,7 @@ GraphvizLayout read_graphviz_json(std::string_view text) {
     GraphvizLayout layout;
     JsonScanner in(text);
     RootRead root;
-    const bool read = in.peek() == JsonKind::object && read_root(in, root) && in.finish() && root.has_objects;
+    const bool read = in.peek() == JsonKind::object && read_root(in, text, root) && in.finish() && root.has_objects;
     if (!read || !settle(root, layout)) {
         layout = GraphvizLayout{};
         layout.failed = true;

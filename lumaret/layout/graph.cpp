@@ -228,6 +228,13 @@ std::int32_t Graph::ensureNode(const std::string& v) {
     return slot;
 }
 
+std::int32_t Graph::ensureNodeWith(const std::string& v, const NodeLabel& label) {
+    if (const std::int32_t slot = slotOf(v); slot >= 0) return slot;
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    setNode(v, label);
+    return slot;
+}
+
 Graph& Graph::setNode(const std::string& v, const NodeLabel& label) {
     if (const std::int32_t slot = slotOf(v); slot >= 0) {
         NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(slot)].label;
@@ -473,6 +480,48 @@ std::vector<std::string> Graph::children(const std::optional<std::string>& v) co
     const std::int32_t slot = slotOf(*v);
     if (slot < 0) return {};
     return sortIds(idsOf(nodeSlots_[static_cast<std::size_t>(slot)].children));
+}
+
+Graph Graph::leafCopy() const {
+    Graph out(GraphOptions{true, options_.multigraph, false});
+    out.setGraph(label_);
+    // Copies slot by slot: the keys of a directed graph are the copy's keys.
+    std::vector<std::int32_t> copied(nodeSlots_.size(), -1);
+    for (const std::string& v : nodeIds()) {
+        if (hasChildren(v)) continue;
+        const std::int32_t slot = slotOf(v);
+        copied[static_cast<std::size_t>(slot)] = out.ensureNodeWith(v, nodeSlots_[static_cast<std::size_t>(slot)].label);
+    }
+    if (!options_.directed) {
+        for (const EdgeObj& e : edges()) out.setEdge(e, edgeConst(e));
+        return out;
+    }
+    const auto copyOf = [&](std::int32_t slot) {
+        std::int32_t& to = copied[static_cast<std::size_t>(slot)];
+        if (to < 0) to = out.ensureNode(nodeSlots_[static_cast<std::size_t>(slot)].id);
+        return to;
+    };
+    out.edgeIndex_.reserve(edgeIndex_.size());
+    for (const EdgeSlot& edge : edgeSlots_) {
+        if (!edge.live) continue;
+        const std::int32_t tail = copyOf(edge.tail);
+        const std::int32_t head = copyOf(edge.head);
+        const auto slot = static_cast<std::int32_t>(out.edgeSlots_.size());
+        EdgeSlot& stored = out.edgeSlots_.emplace_back();
+        stored.obj = edge.obj;
+        stored.label = edge.label;
+        stored.key = edge.key;
+        stored.tail = tail;
+        stored.head = head;
+        out.edgeIndex_.emplace(stored.key, slot);
+        NodeSlot& from = out.nodeSlots_[static_cast<std::size_t>(tail)];
+        NodeSlot& to = out.nodeSlots_[static_cast<std::size_t>(head)];
+        from.successors.addOne(head);
+        to.predecessors.addOne(tail);
+        to.inEdges.append(slot);
+        from.outEdges.append(slot);
+    }
+    return out;
 }
 
 bool Graph::hasChildren(const std::string& v) const {

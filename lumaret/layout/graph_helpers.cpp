@@ -23,15 +23,6 @@ Graph mergeParallelEdges(const Graph& g) {
     return out;
 }
 
-Graph copyLeafGraph(const Graph& g) {
-    Graph out(GraphOptions{true, g.isMultigraph(), false});
-    out.setGraph(g.graphConst());
-    for (const std::string& v : g.nodeIds()) {
-        if (g.hasChildren(v)) continue;
-        if (const NodeLabel* label = g.nodeConst(v)) out.setNode(v, *label);
-    }
-    for (const EdgeObj& e : g.edges()) out.setEdge(e, g.edgeConst(e));
-    return out;
-}
+Graph copyLeafGraph(const Graph& g) { return g.leafCopy(); }
 
 }  // namespace lumaret::layout

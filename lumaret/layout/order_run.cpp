@@ -11,6 +11,7 @@
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/sort_subgraph.hpp"
 #include "lumaret/layout/subgraph_constraints.hpp"
+#include "order_sweep.hpp"
 
 namespace lumaret::layout::order {
 
@@ -20,6 +21,17 @@ void writeOrders(Graph& g, const Layering& layering) {
     for (const std::vector<std::string>& layer : layering)
         for (std::size_t i = 0; i < layer.size(); ++i)
             if (NodeLabel* label = g.node(layer[i])) label->order = static_cast<std::int32_t>(i);
+}
+
+// The root ids the layer graphs would take, drawn from g's counter all the
+// same so that the ids made after the ordering do not change.
+void drawRootIds(Graph& g, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        std::string root;
+        do {
+            root = g.uniqueId("_root");
+        } while (g.hasNode(root));
+    }
 }
 
 }  // namespace
@@ -67,8 +79,15 @@ void run(Graph& g, const OrderConstraint* constraints, std::size_t count) {
     std::vector<std::int32_t> upRanks;
     for (std::int32_t r = 1; r <= top; ++r) downRanks.push_back(r);
     for (std::int32_t r = top - 1; r >= 0; --r) upRanks.push_back(r);
-    std::vector<Graph> down = buildLayerGraphs(g, downRanks, Relationship::InEdges);
-    std::vector<Graph> up = buildLayerGraphs(g, upRanks, Relationship::OutEdges);
+    std::optional<dense::Sweeper> sweeper = dense::Sweeper::build(g, downRanks, upRanks);
+    std::vector<Graph> down;
+    std::vector<Graph> up;
+    if (sweeper) {
+        drawRootIds(g, downRanks.size() + upRanks.size());
+    } else {
+        down = buildLayerGraphs(g, downRanks, Relationship::InEdges);
+        up = buildLayerGraphs(g, upRanks, Relationship::OutEdges);
+    }
 
     const std::vector<SiblingPair> pairs = liftOrderConstraints(g, constraints, count);
     Layering layering = initialOrder(g);
@@ -76,13 +95,18 @@ void run(Graph& g, const OrderConstraint* constraints, std::size_t count) {
     writeOrders(g, layering);
 
     Layering best;
-    sweepUntilSettled(
-        [&](int sweep) {
-            sweepLayerGraphs(g, sweep % 2 == 1 ? down : up, (sweep & 2) != 0, pairs.data(), pairs.size());
-            layering = rankRows(g);
-            return countCrossings(g, layering);
-        },
-        [&](int, double) { best = layering; });
+    if (sweeper) {
+        best = sweeper->sweep(pairs);
+        sweeper.reset();
+    } else {
+        sweepUntilSettled(
+            [&](int sweep) {
+                sweepLayerGraphs(g, sweep % 2 == 1 ? down : up, (sweep & 2) != 0, pairs.data(), pairs.size());
+                layering = rankRows(g);
+                return countCrossings(g, layering);
+            },
+            [&](int, double) { best = layering; });
+    }
 
     placeLoneNodes(g, best, pairs);
     writeOrders(g, best);

@@ -13,7 +13,13 @@
 namespace util {
 namespace {
 
-std::string state_token(const struct stat& st) {
+bool same_identity(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::string file_state_token(const struct stat& st) {
     std::string out;
     out += std::to_string(static_cast<unsigned long long>(st.st_dev));
     out += ':' + std::to_string(static_cast<unsigned long long>(st.st_ino));
@@ -25,15 +31,13 @@ std::string state_token(const struct stat& st) {
     return out;
 }
 
-bool same_identity(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool same_state(const struct stat& a, const struct stat& b) {
+bool same_file_state(const struct stat& a, const struct stat& b) {
     return same_identity(a, b) && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
+
+namespace {
 
 // Owns one temporary file; removes it unless it took the target's name.
 struct TempFile {
@@ -44,17 +48,24 @@ struct TempFile {
     std::optional<struct stat> created_status;
     std::optional<struct stat> written_status;
 
-    ~TempFile() {
+    ~TempFile() { remove(); }
+
+    // Closes what is open, unlinks the file while it is still the one written
+    // and removes the private folder; afterwards the guard holds nothing.
+    void remove() {
         if (fd >= 0) ::close(fd);
+        fd = -1;
         if (created && created_status) {
             struct stat now {};
             if (::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
                 same_identity(now, *created_status) &&
-                (!written_status || same_state(now, *written_status))) {
+                (!written_status || same_file_state(now, *written_status))) {
                 ::unlink(path.c_str());
             }
         }
         if (!directory.empty()) ::rmdir(directory.c_str());
+        created = false;
+        directory.clear();
     }
 
     bool still_ours(struct stat& out) const {
@@ -82,7 +93,16 @@ std::string confirmed_version(const std::string& resolved, const std::optional<s
         st.st_mtim.tv_nsec != expected->st_mtim.tv_nsec) {
         return {};
     }
-    return resolved + ":" + state_token(st);
+    return resolved + ":" + file_state_token(st);
+}
+
+// Makes a rename or link in the folder durable.
+void sync_directory(const std::filesystem::path& dir) {
+    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
 }
 
 }  // namespace
@@ -189,27 +209,101 @@ FileWriteOutcome write_file_atomic(const std::string& path, std::string_view con
 
     const std::string resolved = resolve_target(target);
     FileWriteOutcome out;
-    if (target_regular && !resolved.empty()) out.previous_version = resolved + ":" + state_token(target_status);
+    if (target_regular && !resolved.empty()) out.previous_version = resolved + ":" + file_state_token(target_status);
 
     if (commit_check && !commit_check()) {
         return fixed("The file changed before replacement or the operation was cancelled");
     }
     struct stat last {};
-    if (!temp.still_ours(last) || !same_state(last, written_status)) {
+    if (!temp.still_ours(last) || !same_file_state(last, written_status)) {
         return FileWriteOutcome::failure("Cannot replace target file", path, ESTALE);
     }
     if (calls.rename(temp.path.c_str(), path.c_str()) != 0) {
         return FileWriteOutcome::failure("Cannot replace target file", path, errno);
     }
     temp.created = false;
-    // Make the rename itself durable.
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
+    sync_directory(dir);
     out.ok = true;
     out.version = confirmed_version(resolved, before_replace);
+    return out;
+}
+
+FileWriteOutcome create_file_exclusive(const std::string& path, std::string_view content,
+                                       const std::function<bool()>& commit_check, unsigned permissions) {
+    return create_file_exclusive(path, content, commit_check, permissions, FileSystemCalls());
+}
+
+FileWriteOutcome create_file_exclusive(const std::string& path, std::string_view content,
+                                       const std::function<bool()>& commit_check, unsigned permissions,
+                                       const FileSystemCalls& calls) {
+    auto fixed = [](const char* text) {
+        FileWriteOutcome out;
+        out.error = text;
+        return out;
+    };
+    if (permissions > 0777) return fixed("Invalid new file permissions");
+    const std::filesystem::path target(path);
+    if (path.empty() || path.find('\0') != std::string::npos || target.filename().empty()) {
+        return fixed("Invalid create path");
+    }
+    const std::string resolved = resolve_target(target);
+    std::filesystem::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+
+    TempFile temp;
+    std::string templ = (dir / ".korvane-save-XXXXXX").string();
+    temp.fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    temp.path = templ;
+    if (temp.fd < 0) return FileWriteOutcome::failure("Cannot stage new file", path, errno);
+    temp.created = true;
+    struct stat st {};
+    if (::fstat(temp.fd, &st) != 0) return FileWriteOutcome::failure("Cannot stage new file", path, errno);
+    temp.created_status = st;
+    if (::fchmod(temp.fd, static_cast<mode_t>(permissions)) != 0) {
+        return FileWriteOutcome::failure("Cannot stage new file", path, errno);
+    }
+
+    std::size_t written = 0;
+    while (written < content.size()) {
+        errno = 0;
+        const ssize_t n = calls.write(temp.fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return FileWriteOutcome::failure("Cannot write new file", path, errno);
+        written += static_cast<std::size_t>(n);
+    }
+    if (calls.sync(temp.fd) != 0) return FileWriteOutcome::failure("Cannot write new file", path, errno);
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (calls.close(fd) != 0) return FileWriteOutcome::failure("Cannot write new file", path, errno);
+
+    struct stat written_status {};
+    if (!temp.still_ours(written_status)) return FileWriteOutcome::failure("Cannot write new file", path, ESTALE);
+    temp.written_status = written_status;
+    std::optional<struct stat> before_link;
+    struct stat again {};
+    if (temp.still_ours(again)) before_link = again;
+
+    if (commit_check && !commit_check()) return fixed("Creation cancelled or its dependencies changed");
+    struct stat last {};
+    if (!temp.still_ours(last) || !same_file_state(last, written_status)) {
+        return FileWriteOutcome::failure("Cannot exclusively create file", path, ESTALE);
+    }
+    if (::link(temp.path.c_str(), path.c_str()) != 0) {
+        return FileWriteOutcome::failure("Cannot exclusively create file", path, errno);
+    }
+    // The link changed the status-change time; a file still otherwise as
+    // written is ours to unlink under its temporary name.
+    struct stat linked {};
+    if (temp.still_ours(linked) && linked.st_size == written_status.st_size &&
+        linked.st_mtim.tv_sec == written_status.st_mtim.tv_sec &&
+        linked.st_mtim.tv_nsec == written_status.st_mtim.tv_nsec) {
+        temp.written_status = linked;
+    }
+    temp.remove();
+    sync_directory(dir);
+    FileWriteOutcome out;
+    out.ok = true;
+    out.version = confirmed_version(resolved, before_link);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -223,6 +224,109 @@ TEST_F(AtomicWrite, MissingFolderIsReportedWithThePathAsGiven) {
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.error, "Cannot create temporary file for: " + target + ": No such file or directory");
     EXPECT_TRUE(entry_names().empty());
+}
+
+using CreateExclusive = AtomicWrite;
+
+TEST_F(CreateExclusive, CreatesWithTheGivenBitsAndConfirmsTheVersion) {
+    for (unsigned bits : {0640u, 0u}) {
+        const std::string target = path(bits == 0 ? "none.txt" : "new.txt");
+        const util::FileWriteOutcome out = util::create_file_exclusive(target, "abc", {}, bits);
+        ASSERT_TRUE(out.ok) << out.error;
+        EXPECT_EQ(read(target), "abc");
+        EXPECT_EQ(mode_of(target), bits);
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(out.version, fs::canonical(dir_).string() + "/" + fs::path(target).filename().string() + ":" +
+                                   util::file_state_token(st));
+        EXPECT_TRUE(out.previous_version.empty());
+    }
+    EXPECT_EQ(entries(), 2u);  // no staged file left
+}
+
+TEST_F(CreateExclusive, TakenNameIsRefusedAndLeftAlone) {
+    const std::string file = path("taken.txt");
+    std::ofstream(file) << "old";
+    const std::string dangling = path("dangling");
+    fs::create_symlink(path("missing"), dangling);
+    for (const std::string& target : {file, dangling}) {
+        const util::FileWriteOutcome out = util::create_file_exclusive(target, "new", {}, 0600);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error, "Cannot exclusively create file: " + target + ": File exists");
+        EXPECT_TRUE(out.version.empty());
+    }
+    EXPECT_EQ(read(file), "old");
+    EXPECT_FALSE(fs::exists(path("missing")));
+    EXPECT_EQ(entries(), 2u);
+}
+
+TEST_F(CreateExclusive, RefusalsBeforeAnythingIsStaged) {
+    struct Case {
+        std::string target;
+        unsigned bits;
+        std::function<bool()> check;
+        std::string error;
+    };
+    const Case cases[] = {
+        {path("a"), 01000, {}, "Invalid new file permissions"},
+        {path("a"), 04755, {}, "Invalid new file permissions"},
+        {"", 0600, {}, "Invalid create path"},
+        {(dir_ / "sub/").string(), 0600, {}, "Invalid create path"},
+        {std::string("a\0b", 3), 0600, {}, "Invalid create path"},
+        {path("a"), 0600, [] { return false; }, "Creation cancelled or its dependencies changed"},
+        {(dir_ / "no/such/a").string(), 0600, {},
+         "Cannot stage new file: " + (dir_ / "no/such/a").string() + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const util::FileWriteOutcome out = util::create_file_exclusive(c.target, "x", c.check, c.bits);
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error, c.error);
+    }
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(CreateExclusive, FailedWriteLeavesNothing) {
+    for (Failing failing : {Failing::write, Failing::short_write, Failing::sync, Failing::close}) {
+        const std::string target = path("f.txt");
+        const util::FileWriteOutcome out =
+            util::create_file_exclusive(target, "data", {}, 0644, FailingCalls(failing, ENOSPC));
+        EXPECT_FALSE(out.ok);
+        const std::string reason = failing == Failing::short_write ? "Input/output error" : "No space left on device";
+        EXPECT_EQ(out.error, "Cannot write new file: " + target + ": " + reason);
+        EXPECT_EQ(entries(), 0u);
+    }
+}
+
+TEST(FileState, TokenAndSameStateRule) {
+    struct stat a {};
+    a.st_dev = 64;
+    a.st_ino = 7;
+    a.st_size = 12;
+    a.st_mtim = {5, 0};
+    a.st_ctim = {5, 0};
+    a.st_mode = S_IFREG | 0644;
+    EXPECT_EQ(util::file_state_token(a), "64:7:12:5:0:5:0");
+    struct stat before = a;
+    before.st_mtim = {-1, 999999999};
+    EXPECT_EQ(util::file_state_token(before), "64:7:12:-1:999999999:5:0");
+
+    const std::function<void(struct stat&)> changes[] = {
+        [](struct stat& s) { s.st_dev = 65; },           [](struct stat& s) { s.st_ino = 8; },
+        [](struct stat& s) { s.st_size = 13; },          [](struct stat& s) { s.st_mtim.tv_sec = 6; },
+        [](struct stat& s) { s.st_mtim.tv_nsec = 1; },   [](struct stat& s) { s.st_ctim.tv_sec = 6; },
+        [](struct stat& s) { s.st_ctim.tv_nsec = 1; },
+    };
+    for (const auto& change : changes) {
+        struct stat b = a;
+        change(b);
+        EXPECT_FALSE(util::same_file_state(a, b));
+    }
+    struct stat c = a;
+    c.st_mode = S_IFREG | 0600;
+    c.st_nlink = 3;
+    c.st_uid = 1000;
+    EXPECT_TRUE(util::same_file_state(a, c));
 }
 
 }  // namespace

@@ -31,6 +31,11 @@ constexpr bool is_plantuml_c4_kind(DiagramType type) noexcept {
     return type >= DiagramType::PlantumlC4Context && type <= DiagramType::PlantumlC4Deployment;
 }
 
+// The Mermaid and PlantUML C4 kinds.
+constexpr bool is_c4_kind(DiagramType type) noexcept {
+    return (type >= DiagramType::C4Context && type <= DiagramType::C4Deployment) || is_plantuml_c4_kind(type);
+}
+
 // Codes above 28 read as Unknown.
 std::string_view diagram_type_id(DiagramType type) noexcept;
 std::string_view diagram_type_display_name(DiagramType type) noexcept;

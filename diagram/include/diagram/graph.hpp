@@ -158,6 +158,7 @@ struct DiagramEdge {
     DeepPtr<EdgeActivityInfo> activity_info;
     std::uint8_t is_markdown = 0;
     float source_port_stub = 0.0f;
+    float source_marker_length = 0.0f;  // room the marker at the route's start takes; 0 for none
     std::string aux_text;
     std::optional<EdgePortPin> source_port;
     std::optional<EdgePortPin> target_port;

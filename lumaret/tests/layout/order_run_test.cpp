@@ -15,6 +15,7 @@
 #include "lumaret/layout/initial_order.hpp"
 #include "lumaret/layout/layer_graph.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
+#include "lumaret/layout/order_constraints.hpp"
 
 namespace lumaret::layout::order {
 namespace {
@@ -131,6 +132,74 @@ TEST(OrderRun, GeneratedGraphsGetWholeOrdersAndKeepTheBestSweep) {
             EXPECT_EQ(g.nodes().size(), nodes) << name;
             expectOrdersArePermutations(g, name);
             EXPECT_LE(countCrossings(g, rankRows(g)), firstSweep) << name;
+        }
+}
+
+// The stage over the string-keyed layer graphs themselves, which the run
+// must match order for order.
+void layerGraphRun(Graph& g, const std::vector<OrderConstraint>& constraints) {
+    std::vector<std::int32_t> downRanks;
+    std::vector<std::int32_t> upRanks;
+    const std::int32_t top = highestRank(g);
+    for (std::int32_t r = 1; r <= top; ++r) downRanks.push_back(r);
+    for (std::int32_t r = top - 1; r >= 0; --r) upRanks.push_back(r);
+    std::vector<Graph> down = buildLayerGraphs(g, downRanks, Relationship::InEdges);
+    std::vector<Graph> up = buildLayerGraphs(g, upRanks, Relationship::OutEdges);
+    const std::vector<SiblingPair> pairs = liftOrderConstraints(g, constraints.data(), constraints.size());
+    const auto write = [&g](const Layering& layering) {
+        for (const auto& row : layering)
+            for (std::size_t i = 0; i < row.size(); ++i) g.node(row[i])->order = static_cast<std::int32_t>(i);
+    };
+    Layering layering = initialOrder(g);
+    alignWithPairs(g, layering, pairs);
+    write(layering);
+    Layering best;
+    sweepUntilSettled(
+        [&](int sweep) {
+            sweepLayerGraphs(g, sweep % 2 == 1 ? down : up, (sweep & 2) != 0, pairs.data(), pairs.size());
+            layering = rankRows(g);
+            return countCrossings(g, layering);
+        },
+        [&](int, double) { best = layering; });
+    placeLoneNodes(g, best, pairs);
+    write(best);
+}
+
+TEST(OrderRun, MatchesTheSweepsOverLayerGraphs) {
+    struct Case {
+        const char* name;
+        bool clusters;
+        bool constraints;
+        bool strayMember;  // a cluster member on a rank its cluster does not span
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, false, false},
+        {"clusters", true, false, false},
+        {"constraints", false, true, false},
+        {"clusters and constraints", true, true, false},
+        {"stray member", true, true, true},
+    };
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            const std::string name = std::string(c.name) + " seed " + std::to_string(seed);
+            Graph g = generated(seed, 7, 5 + static_cast<int>(seed % 5), c.clusters);
+            if (c.strayMember) g.setParent(id(6, 0), "C1");
+            std::vector<OrderConstraint> constraints;
+            if (c.constraints) {
+                std::mt19937 rng(seed);
+                for (int k = 0; k < 6; ++k) {
+                    const int r = static_cast<int>(rng() % 7);
+                    constraints.push_back({id(r, static_cast<int>(rng() % 5)), id(r, static_cast<int>(rng() % 5))});
+                }
+                if (c.clusters) constraints.push_back({id(2, 0), id(2, 3)});
+            }
+            Graph expected = g;
+            layerGraphRun(expected, constraints);
+            run(g, constraints.data(), constraints.size());
+            for (const std::string& v : expected.nodes())
+                EXPECT_EQ(g.nodeConst(v)->order, expected.nodeConst(v)->order) << name << ": " << v;
+            // Ids made after the stage do not change either.
+            EXPECT_EQ(g.uniqueId("_"), expected.uniqueId("_")) << name;
         }
 }
 

@@ -112,7 +112,7 @@ const FontSpec* find_spec_by_font(std::span<const FontSpec> specs, const FontMan
     return nullptr;
 }
 
-FaceChoice face_for_style(const FontSpec& spec, FaceStyle style) {
+FaceChoice find_face_file(const FontSpec& spec, FaceStyle style) {
     for (const FontSpecFace& f : spec.faces) {
         if (f.weight == style.weight && f.italic == style.italic) return {f.file, false};
     }
@@ -132,15 +132,15 @@ FaceChoice face_for_style(const FontSpec& spec, FaceStyle style) {
 
 FaceFiles face_files(const FontSpec& spec) {
     FaceFiles out;
-    out.regular = std::string(face_for_style(spec, {0, 0}).file);
-    out.bold = std::string(face_for_style(spec, {2, 0}).file);
-    out.italic = std::string(face_for_style(spec, {0, 1}).file);
-    out.bold_italic = std::string(face_for_style(spec, {2, 1}).file);
-    out.semibold = std::string(face_for_style(spec, {1, 0}).file);
+    out.regular = std::string(find_face_file(spec, {0, 0}).file);
+    out.bold = std::string(find_face_file(spec, {2, 0}).file);
+    out.italic = std::string(find_face_file(spec, {0, 1}).file);
+    out.bold_italic = std::string(find_face_file(spec, {2, 1}).file);
+    out.semibold = std::string(find_face_file(spec, {1, 0}).file);
     return out;
 }
 
-std::string css_font_family(const FontSpec& spec) {
+std::string css_family_list(const FontSpec& spec) {
     std::string out;
     for (const FontStackEntry& e : spec.family_stack) {
         if (!out.empty()) out += ", ";

@@ -81,7 +81,7 @@ FontHandle HeadlessTextStack::face_for(FontRole role, FaceStyle style) {
     if (auto it = face_table_.find(key); it != face_table_.end()) return it->second;
     FontHandle result;
     if (const FontSpec* spec = find_spec_by_role(specs_, role); spec != nullptr) {
-        const FaceChoice choice = face_for_style(*spec, style);
+        const FaceChoice choice = find_face_file(*spec, style);
         if (!choice.file.empty()) {
             const std::string path = resolve_path_(choice.file);
             const std::span<const uint8_t> bytes = cached_font_file(path);
@@ -108,7 +108,7 @@ void HeadlessTextStack::ensure_coverage_fallback() {
     coverage_loaded_ = true;
     std::vector<FontHandle> chain;
     for (const FontSpec& spec : coverage_font_specs()) {
-        const FaceChoice choice = face_for_style(spec, {0, 0});
+        const FaceChoice choice = find_face_file(spec, {0, 0});
         if (choice.file.empty()) continue;
         const std::string path = resolve_path_(choice.file);
         const std::span<const uint8_t> bytes = cached_font_file(path);

@@ -68,24 +68,24 @@ TEST(FontSpecs, FaceForStyle) {
         {spec(2), {7, 0}, "fonts/dejavu/DejaVuSansMono.ttf", true},
     };
     for (const auto& c : cases) {
-        const auto choice = ui2::text::face_for_style(*c.spec, c.style);
+        const auto choice = ui2::text::find_face_file(*c.spec, c.style);
         EXPECT_EQ(choice.file, c.file);
         EXPECT_EQ(choice.substituted, c.substituted);
     }
     const FontSpecFace italic_only[] = {{0, 1, "i.ttf"}};
     FontSpec odd;
     odd.faces = italic_only;
-    EXPECT_EQ(ui2::text::face_for_style(odd, {0, 0}).file, "");
+    EXPECT_EQ(ui2::text::find_face_file(odd, {0, 0}).file, "");
     const auto fira = ui2::text::face_files(*spec(1));
     EXPECT_EQ(fira.italic, "fonts/firacode/FiraCode-Regular.ttf");
     EXPECT_EQ(fira.semibold, "fonts/firacode/FiraCode-Bold.ttf");
 }
 
 TEST(FontSpecs, CssFamilyAndNormalisedNames) {
-    EXPECT_EQ(ui2::text::css_font_family(*spec(0)),
+    EXPECT_EQ(ui2::text::css_family_list(*spec(0)),
               "Inter, 'DejaVu Sans Mono', 'Noto Sans CJK SC', 'PingFang SC', 'Microsoft YaHei', 'Apple Color "
               "Emoji', 'Segoe UI Emoji', 'Noto Color Emoji', sans-serif");
-    EXPECT_EQ(ui2::text::css_font_family(*spec(2)), "'DejaVu Sans Mono'");
+    EXPECT_EQ(ui2::text::css_family_list(*spec(2)), "'DejaVu Sans Mono'");
     EXPECT_EQ(ui2::text::normalized_family_name(" 'Fira Code'\t"), "fira code");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace util {
@@ -45,5 +46,20 @@ FileWriteOutcome write_file_atomic(const std::string& path, std::string_view con
                                    const std::function<bool()>& commit_check);
 FileWriteOutcome write_file_atomic(const std::string& path, std::string_view content, FileModePolicy policy,
                                    const std::function<bool()>& commit_check, const FileSystemCalls& calls);
+
+// Creates a file that must not exist yet: the content is staged in a
+// temporary file with the given permission bits (at most 0777), which then
+// takes the target name by a hard link. A taken name fails with EEXIST.
+FileWriteOutcome create_file_exclusive(const std::string& path, std::string_view content,
+                                       const std::function<bool()>& commit_check, unsigned permissions);
+FileWriteOutcome create_file_exclusive(const std::string& path, std::string_view content,
+                                       const std::function<bool()>& commit_check, unsigned permissions,
+                                       const FileSystemCalls& calls);
+
+// "dev:ino:size:mtime_s:mtime_ns:ctime_s:ctime_ns", the last part of a version.
+std::string file_state_token(const struct stat& status);
+
+// Same device, inode, size, modification and status-change times.
+bool same_file_state(const struct stat& a, const struct stat& b);
 
 }  // namespace util

@@ -34,6 +34,10 @@ struct NodeBox {
     bool operator==(const NodeBox&) const = default;
 };
 
+using NodeBoxMap = std::unordered_map<std::uint32_t, NodeBox>;
+using NodeIdSet = std::unordered_set<std::uint32_t>;
+using RoutePoints = std::vector<glm::vec2>;
+
 struct SubgraphBox {
     float x = 0.0f;
     float y = 0.0f;

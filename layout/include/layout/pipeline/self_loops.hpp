@@ -6,15 +6,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/layout/layout_result.hpp"
+
 namespace diagram {
 class DiagramGraph;
 }
 
 namespace diagram::layout {
-
-struct LayoutResult;
-
-using RoutePoints = std::vector<glm::vec2>;
 
 // The number of the node's self-loops that come before the edge in graph
 // order; 0 when the edge is not one of them.

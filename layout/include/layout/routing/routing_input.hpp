@@ -12,9 +12,6 @@ class DiagramGraph;
 
 namespace diagram::layout {
 
-using NodeBoxMap = std::unordered_map<std::uint32_t, NodeBox>;
-using NodeIdSet = std::unordered_set<std::uint32_t>;
-
 // What every routing step of one pipeline run works on. It owns nothing it
 // points at and lives no longer than the caller's graph, results and set.
 struct RoutingInput {

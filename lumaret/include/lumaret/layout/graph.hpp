@@ -176,6 +176,10 @@ public:
     // A new graph with the nodes the predicate keeps, the edges between them,
     // and each kept node under its nearest kept ancestor.
     Graph filterNodes(const std::function<bool(const std::string&)>& keep) const;
+    // A directed graph that is not compound, with this graph's label, the
+    // nodes without children in nodes() order and every edge in edge order;
+    // an edge end with children comes back with the default node label.
+    Graph leafCopy() const;
     Graph& setPath(const std::vector<std::string>& ids);
     Graph& setPath(const std::vector<std::string>& ids, const EdgeLabel* label);
     // The prefix followed by the next number of this graph's counter.
@@ -223,6 +227,7 @@ private:
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
                        const std::optional<std::string>& name, bool labelGiven);
     std::int32_t ensureNode(const std::string& v);
+    std::int32_t ensureNodeWith(const std::string& v, const NodeLabel& label);
     Graph& removeEdgeSlot(std::int32_t e);
     std::vector<EdgeObj> edgesOf(const std::string& v, bool incoming) const;
     void detachFromParent(NodeSlot& node, std::int32_t slot);

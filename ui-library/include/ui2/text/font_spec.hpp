@@ -89,7 +89,7 @@ struct FaceChoice {
     std::string_view file;
     bool substituted = false;
 };
-FaceChoice face_for_style(const FontSpec& spec, FaceStyle style);
+FaceChoice find_face_file(const FontSpec& spec, FaceStyle style);
 
 struct FaceFiles {
     std::string regular;
@@ -100,7 +100,7 @@ struct FaceFiles {
 };
 FaceFiles face_files(const FontSpec& spec);
 
-std::string css_font_family(const FontSpec& spec);
+std::string css_family_list(const FontSpec& spec);
 std::string normalized_family_name(std::string_view name);
 
 FontFamily load_font_family(const FaceFiles& files, FontManager& fonts, const PathResolver& resolve_path);

@@ -1,0 +1,482 @@
+#include "app/export/svg_render_context.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "app/export/svg_text.hpp"
+#include "app/export/text_fitting.hpp"
+#include "ui2/elements/text_placement.hpp"
+#include "util/text.hpp"
+
+namespace app::export_utils {
+
+namespace {
+
+std::string attr(std::string_view name, std::string_view value) {
+    std::string out = " ";
+    out += name;
+    out += "=\"";
+    out += value;
+    out += '"';
+    return out;
+}
+
+std::string num(std::string_view name, float value) { return attr(name, svg_number(value)); }
+
+std::string fixed6(float value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 6);
+    return std::string(buffer, end.ptr);
+}
+
+std::string rect_attributes(const ui2::Rect& r) {
+    return num("x", r.x) + num("y", r.y) + num("width", r.width) + num("height", r.height);
+}
+
+std::string stroke_attributes(const glm::vec4& color, float thickness) {
+    return attr("stroke", svg_color(color)) + num("stroke-width", thickness);
+}
+
+std::string dash_attribute(float dash) { return attr("stroke-dasharray", svg_number(dash) + " " + svg_number(dash)); }
+
+std::string percent(float fraction) {
+    return std::to_string(static_cast<long long>(std::lround(static_cast<double>(fraction) * 100.0))) + "%";
+}
+
+std::string gradient_stop(std::string_view offset, const glm::vec4& c) {
+    auto ch = [](float v) { return std::to_string(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f)); };
+    return "<stop" + attr("offset", offset) + attr("stop-color", "rgb(" + ch(c.r) + "," + ch(c.g) + "," + ch(c.b) + ")") +
+           attr("stop-opacity", fixed6(c.a)) + "/>";
+}
+
+std::string arc_to(float radius, float x, float y) {
+    return " A " + svg_number(radius) + " " + svg_number(radius) + " 0 0 1 " + svg_number(x) + " " + svg_number(y);
+}
+
+// The opening of a rectangle with one radius, or of a path with four.
+std::string rounded_rect_shape(const ui2::Rect& r, const ui2::CornerRadii& radii) {
+    if (radii.top_left == radii.top_right && radii.top_left == radii.bottom_right &&
+        radii.top_left == radii.bottom_left) {
+        return "<rect" + rect_attributes(r) + num("rx", radii.top_left) + num("ry", radii.top_left);
+    }
+    const float limit = std::min(r.width, r.height) / 2;
+    const float tl = std::min(radii.top_left, limit), tr = std::min(radii.top_right, limit);
+    const float br = std::min(radii.bottom_right, limit), bl = std::min(radii.bottom_left, limit);
+    std::string d = "M " + svg_number(r.x + tl) + " " + svg_number(r.y);
+    d += " H " + svg_number(r.x + r.width - tr) + arc_to(tr, r.x + r.width, r.y + tr);
+    d += " V " + svg_number(r.y + r.height - br) + arc_to(br, r.x + r.width - br, r.y + r.height);
+    d += " H " + svg_number(r.x + bl) + arc_to(bl, r.x, r.y + r.height - bl);
+    d += " V " + svg_number(r.y + tl) + arc_to(tl, r.x + tl, r.y);
+    d += " Z";
+    return "<path" + attr("d", d);
+}
+
+std::string path_point(const ui2::PathTransform& t, const glm::vec2& p) {
+    return svg_number(p.x * t.scale + t.offset.x) + " " + svg_number(p.y * t.scale + t.offset.y);
+}
+
+std::string_view weight_value(std::uint8_t weight) {
+    if (weight == 1) return "600";
+    if (weight == 2) return "bold";
+    return "normal";
+}
+
+// Horizontal anchor of a block: its x and the anchor name.
+std::pair<float, std::string_view> anchor_of(const ui2::Rect& rect, ui2::TextAlign h_align) {
+    if (h_align == 1) return {rect.x + rect.width / 2, "middle"};
+    if (h_align == 2) return {rect.x + rect.width, "end"};
+    return {rect.x, "start"};
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+SvgRenderContext::SvgRenderContext(ui2::IUITextMeasure& measure, ui2::text::IFontResolver& fonts,
+                                   std::span<const ui2::text::FontSpec> specs, std::string icons_folder)
+    : definitions_(std::make_shared<Definitions>()),
+      measure_(measure),
+      fonts_(fonts),
+      specs_(specs),
+      icons_folder_(std::move(icons_folder)),
+      default_font_(fonts.resolve(ui2::text::FontRole::ui).regular) {}
+
+void SvgRenderContext::fill_rect(const ui2::Rect& rect, const glm::vec4& color, int z) {
+    add(z, "<rect" + rect_attributes(rect) + fill_attributes(color) + "/>");
+}
+
+void SvgRenderContext::draw_textured_rect(ui2::TextureHandle, const ui2::Rect&, const glm::vec4&, const glm::vec4&,
+                                          int) {}
+
+void SvgRenderContext::draw_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
+                                 float thickness) {
+    add(z, "<line" + num("x1", from.x) + num("y1", from.y) + num("x2", to.x) + num("y2", to.y) +
+               stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::fill_circle(const glm::vec2& centre, const glm::vec4& color, int z, float radius) {
+    add(z, "<circle" + num("cx", centre.x) + num("cy", centre.y) + num("r", radius) + attr("fill", svg_color(color)) + "/>");
+}
+
+void SvgRenderContext::stroke_circle(const glm::vec2& centre, const glm::vec4& color, int z, float radius,
+                                     float thickness) {
+    add(z, "<circle" + num("cx", centre.x) + num("cy", centre.y) + num("r", radius) + attr("fill", "none") +
+               stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::draw_quadratic_bezier(const glm::vec2& start, const glm::vec2& control, const glm::vec2& end,
+                                             const glm::vec4& color, int z, float thickness) {
+    const std::string d = "M " + svg_number(start.x) + " " + svg_number(start.y) + " Q " + svg_number(control.x) + " " +
+                          svg_number(control.y) + " " + svg_number(end.x) + " " + svg_number(end.y);
+    add(z, "<path" + attr("d", d) + attr("fill", "none") + stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::fill_rounded_rect(const ui2::Rect& rect, const glm::vec4& color, int z,
+                                         const ui2::CornerRadii& radii) {
+    const float r = radii.largest();
+    add(z, "<rect" + rect_attributes(rect) + num("rx", r) + num("ry", r) + fill_attributes(color) + "/>");
+}
+
+void SvgRenderContext::stroke_rounded_rect(const ui2::Rect& rect, const glm::vec4& color, int z,
+                                           const ui2::CornerRadii& radii, float thickness) {
+    const float r = radii.largest();
+    add(z, "<rect" + rect_attributes(rect) + num("rx", r) + num("ry", r) + attr("fill", "none") +
+               stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::draw_cubic_bezier(const glm::vec2& p0, const glm::vec2& c1, const glm::vec2& c2,
+                                         const glm::vec2& p3, const glm::vec4& color, int z, float thickness) {
+    auto pt = [](const glm::vec2& p) { return svg_number(p.x) + " " + svg_number(p.y); };
+    const std::string d = "M " + pt(p0) + " C " + pt(c1) + " " + pt(c2) + " " + pt(p3);
+    add(z, "<path" + attr("d", d) + attr("fill", "none") + stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::fill_triangle(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c,
+                                     const glm::vec4& color, int z) {
+    const glm::vec2 points[] = {a, b, c};
+    fill_polygon(points, 3, color, z);
+}
+
+void SvgRenderContext::draw_dashed_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
+                                        float dash_length, float thickness) {
+    add(z, "<line" + num("x1", from.x) + num("y1", from.y) + num("x2", to.x) + num("y2", to.y) +
+               stroke_attributes(color, thickness) + dash_attribute(dash_length) + "/>");
+}
+
+void SvgRenderContext::fill_ellipse(const glm::vec2& centre, const glm::vec4& color, int z, float radius_x,
+                                    float radius_y) {
+    add(z, "<ellipse" + num("cx", centre.x) + num("cy", centre.y) + num("rx", radius_x) + num("ry", radius_y) +
+               attr("fill", svg_color(color)) + "/>");
+}
+
+void SvgRenderContext::stroke_ellipse(const glm::vec2& centre, const glm::vec4& color, int z, float radius_x,
+                                      float radius_y, float thickness) {
+    add(z, "<ellipse" + num("cx", centre.x) + num("cy", centre.y) + num("rx", radius_x) + num("ry", radius_y) +
+               attr("fill", "none") + stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::stroke_rect(const ui2::Rect& rect, const glm::vec4& color, int z, float thickness) {
+    add(z, "<rect" + rect_attributes(rect) + attr("fill", "none") + stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::stroke_dashed_rect(const ui2::Rect& rect, const glm::vec4& color, int z, float dash_length,
+                                          float thickness) {
+    add(z, "<rect" + rect_attributes(rect) + attr("fill", "none") + stroke_attributes(color, thickness) +
+               dash_attribute(dash_length) + "/>");
+}
+
+void SvgRenderContext::draw_polyline(const glm::vec2* points, std::size_t count, const glm::vec4& color, int z,
+                                     float thickness) {
+    add(z, "<polyline" + attr("points", svg_points(points, count)) + attr("fill", "none") +
+               stroke_attributes(color, thickness) + "/>");
+}
+
+void SvgRenderContext::fill_polygon(const glm::vec2* points, std::size_t count, const glm::vec4& color, int z) {
+    add(z, "<polygon" + attr("points", svg_points(points, count)) + attr("fill", svg_color(color)) + "/>");
+}
+
+void SvgRenderContext::draw_path(const ui2::VectorPath& path, const ui2::PathTransform& transform,
+                                 const ui2::PathStyle& style, int z) {
+    if (!(transform.scale > 0.0f)) return;
+    const bool fill = style.fill_color.a > 0.0f;
+    const bool stroke_visible = style.stroke_color.a > 0.0f;
+    if (!fill && !stroke_visible) return;
+    std::string d;
+    using Verb = ui2::VectorPath::Verb;
+    for (const ui2::VectorPath::Command& c : path.commands()) {
+        switch (c.verb) {
+            case Verb::MoveTo: d += "M" + path_point(transform, c.point); break;
+            case Verb::LineTo: d += "L" + path_point(transform, c.point); break;
+            case Verb::QuadTo: d += "Q" + path_point(transform, c.control1) + " " + path_point(transform, c.point); break;
+            case Verb::CubicTo:
+                d += "C" + path_point(transform, c.control1) + " " + path_point(transform, c.control2) + " " +
+                     path_point(transform, c.point);
+                break;
+            case Verb::Close: d += "Z"; break;
+        }
+    }
+    std::string text = "<path" + attr("d", d) + attr("fill", fill ? svg_color(style.fill_color) : "none") +
+                       attr("fill-rule", "evenodd");
+    if (stroke_visible && style.stroke_width > 0.0f) {
+        text += stroke_attributes(style.stroke_color, style.stroke_width) + attr("stroke-linecap", "round") +
+                attr("stroke-linejoin", "round");
+        if (!style.dashes.empty()) {
+            std::string dashes;
+            for (float dash : style.dashes) {
+                if (!dashes.empty()) dashes += ' ';
+                dashes += svg_number(dash * style.dash_scale);
+            }
+            text += attr("stroke-dasharray", dashes);
+        }
+    }
+    add(z, text + "/>");
+}
+
+void SvgRenderContext::fill_linear_gradient_rect(const ui2::Rect& rect, const glm::vec4& start_color,
+                                                 const glm::vec4& end_color, int z, const ui2::CornerRadii& radii,
+                                                 const glm::vec2& start, const glm::vec2& end) {
+    const std::string id = "gradient-" + std::to_string(definitions_->gradients.size());
+    std::string def = "<linearGradient id=\"" + id + "\"" + attr("x1", percent(start.x)) + attr("y1", percent(start.y)) +
+                      attr("x2", percent(end.x)) + attr("y2", percent(end.y)) + ">" + gradient_stop("0%", start_color) +
+                      gradient_stop("100%", end_color) + "</linearGradient>";
+    definitions_->gradients.push_back({0, std::move(def), 20, -1});
+    const std::string opening = rounded_rect_shape(rect, radii) + " fill=\"url(#";
+    elements_.push_back({z, opening + id + ")\"/>", static_cast<std::int64_t>(opening.size()), -1});
+}
+
+ui2::text::SizedFont SvgRenderContext::text_style(ui2::FontHandle font, int size) const {
+    return ui2::text::make_sized_font(font.valid() ? font : default_font_, size, 1.2f);
+}
+
+SvgRenderContext::FontFace SvgRenderContext::font_face(ui2::FontHandle font) {
+    if (!font.valid()) font = default_font_;
+    using ui2::text::FontFamily;
+    struct Slot {
+        ui2::FontHandle FontFamily::*member;
+        ui2::text::FaceStyle style;
+    };
+    static constexpr Slot kSlots[] = {{&FontFamily::regular, {0, 0}},
+                                      {&FontFamily::semibold, {1, 0}},
+                                      {&FontFamily::bold, {2, 0}},
+                                      {&FontFamily::italic, {0, 1}},
+                                      {&FontFamily::bold_italic, {2, 1}}};
+    for (ui2::text::FontRole role : {ui2::text::FontRole::ui, ui2::text::FontRole::monospace}) {
+        const FontFamily& family = fonts_.resolve(role);
+        for (const Slot& slot : kSlots) {
+            if (family.*slot.member != font) continue;
+            const ui2::text::FontSpec* spec = ui2::text::find_spec_by_role(specs_, role);
+            if (spec == nullptr) return {nullptr, slot.style};
+            const std::string_view file = ui2::text::find_face_file(*spec, slot.style).file;
+            for (const ui2::text::FontSpecFace& face : spec->faces) {
+                if (face.file == file) return {spec, {face.weight, face.italic}};
+            }
+            return {spec, slot.style};
+        }
+    }
+    return {ui2::text::find_spec_by_role(specs_, ui2::text::FontRole::ui), {0, 0}};
+}
+
+std::string SvgRenderContext::font_attributes(ui2::FontHandle font, int size) {
+    const FontFace face = font_face(font);
+    std::string out = attr("font-family", face.spec ? ui2::text::css_family_list(*face.spec) : "sans-serif");
+    if (face.style.weight != 0) out += attr("font-weight", weight_value(face.style.weight));
+    if (face.style.italic != 0) out += attr("font-style", "italic");
+    out += attr("font-size", std::to_string(text_style(font, size).quantised_px));
+    if (face.spec != nullptr && face.spec->reserved == 0) out += attr("font-kerning", "none");
+    return out;
+}
+
+void SvgRenderContext::note_text(ui2::FontHandle font, std::string_view text) {
+    const FontFace face = font_face(font);
+    if (face.spec != nullptr) note_font_text(definitions_->font_usage, *face.spec, face.style, text);
+}
+
+void SvgRenderContext::draw_text(ui2::FontHandle font, int size, std::string_view text, const glm::vec2& position,
+                                 const glm::vec4& color, int z) {
+    const float width = measure_.measure(text_style(font, size), text, {}).first;
+    note_text(font, text);
+    std::string out = "<text" + num("x", position.x) + num("y", position.y) + font_attributes(font, size) +
+                      attr("fill", svg_color(color)) + attr("text-anchor", "start") + attr("dominant-baseline", "auto");
+    if (needs_space_preserve(text)) out += attr("xml:space", "preserve");
+    out += num("textLength", width) + attr("lengthAdjust", "spacingAndGlyphs") + ">" + xml_escape(text) + "</text>";
+    add(z, std::move(out));
+}
+
+void SvgRenderContext::draw_text_block(ui2::FontHandle font, int size, std::span<const std::string> lines,
+                                       const ui2::Rect& rect, const ui2::TextLineBox& line_box, ui2::TextAlign h_align,
+                                       ui2::TextAlign v_align, const glm::vec4& color, int z) {
+    if (lines.empty()) return;
+    const auto [x, anchor] = anchor_of(rect, h_align);
+    const float y = ui2::aligned_baseline(line_box, static_cast<int>(lines.size()), v_align, rect.y, rect.height);
+    const bool preserve = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return needs_space_preserve(l); });
+    std::string out = "<text" + num("x", x) + num("y", y) + font_attributes(font, size) + attr("fill", svg_color(color)) +
+                      attr("text-anchor", anchor) + attr("dominant-baseline", "auto");
+    if (preserve) out += attr("xml:space", "preserve");
+    out += ">";
+    const ui2::text::SizedFont style = text_style(font, size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float width = measure_.measure(style, lines[i], {}).first;
+        note_text(font, lines[i]);
+        out += "<tspan" + num("x", x);
+        if (i > 0) out += num("dy", line_box.line_advance);
+        out += num("textLength", width) + attr("lengthAdjust", "spacingAndGlyphs") + ">" + xml_escape(lines[i]) + "</tspan>";
+    }
+    add(z, out + "</text>");
+}
+
+void SvgRenderContext::draw_text_in_rect(ui2::FontHandle font, int size, std::string_view text, const ui2::Rect& rect,
+                                         ui2::TextAlign h_align, ui2::TextAlign v_align, const glm::vec4& color, int z) {
+    if (text.empty()) return;
+    const ui2::text::SizedFont style = text_style(font, size);
+    const ui2::TextLineBox box = ui2::text_line_box(measure_.font_metrics(style), 1.2f);
+    std::vector<std::string> lines = wrap_text_lines(measure_, style, text, rect.width);
+    if (lines.empty()) return;
+    if (v_align == 0) fit_lines_to_height(lines, {box.line_height, box.line_advance}, rect.height);
+    draw_text_block(font, size, lines, rect, box, h_align, v_align, color, z);
+}
+
+const ui2::text::FontFamily& SvgRenderContext::resolve_font_role(uint8_t role) {
+    return fonts_.resolve(static_cast<ui2::text::FontRole>(role));
+}
+
+ui2::TextLayoutSummary SvgRenderContext::layout_text(ui2::FontHandle font, int size, std::string_view text) {
+    const ui2::text::SizedFont style = text_style(font, size);
+    ui2::TextLayoutSummary out;
+    out.width = measure_.measure(style, text, {}).first;
+    out.line_count = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const ui2::text::FontMetrics m = measure_.font_metrics(style);
+    out.height = static_cast<float>(out.line_count - 1) * 1.2f * m.line_height + m.ascender + m.descender;
+    return out;
+}
+
+void SvgRenderContext::draw_icon(std::string_view name, const ui2::Rect& rect, const glm::vec4& color, int z) {
+    const std::string escaped = xml_escape(name);
+    if (!definitions_->icons.contains(name)) {
+        // Names come from documents: only plain names reach the icons folder.
+        const std::string path = icon_file_path(icons_folder_, name);
+        if (path.empty()) return;
+        const std::string source = read_file(path);
+        const std::size_t open = source.find("<svg");
+        const std::size_t tag_end = open == std::string::npos ? open : source.find('>', open);
+        const std::size_t close = source.rfind("</svg>");
+        if (source.empty() || tag_end == std::string::npos || close == std::string::npos || close < tag_end) return;
+        std::string attributes = source.substr(open + 4, tag_end - open - 4);
+        if (!attributes.empty() && attributes.back() == '/') attributes.pop_back();
+        remove_attribute(attributes, "width");
+        remove_attribute(attributes, "height");
+        use_current_color(attributes);
+        std::string content = source.substr(tag_end + 1, close - tag_end - 1);
+        if (!name.starts_with("emoji-")) use_current_color(content);
+        definitions_->symbols.push_back("<symbol id=\"icon-" + escaped + "\"" + attributes + ">" + content + "</symbol>");
+        definitions_->icons.emplace(name);
+    }
+    const std::string ref = "#icon-" + escaped;
+    add(z, "<use" + attr("href", ref) + attr("xlink:href", ref) + rect_attributes(rect) + attr("color", svg_color(color)) + "/>");
+}
+
+void SvgRenderContext::add_link(std::string_view url, const ui2::Rect& area, int z) {
+    const std::optional<std::string> link = util::normalize_external_link(url);
+    if (!link || !(area.width > 0.0f) || !(area.height > 0.0f)) return;
+    definitions_->xlink = true;
+    const std::string escaped = xml_escape(*link);
+    add(z, "<a" + attr("href", escaped) + attr("xlink:href", escaped) + "><rect" + rect_attributes(area) +
+               attr("fill", "transparent") + "/></a>");
+}
+
+ui2::IUIRenderContext& SvgRenderContext::open_layer(ui2::IUIRenderContext& parent, int z, float opacity) {
+    auto* owner = dynamic_cast<SvgRenderContext*>(&parent);
+    if (owner == nullptr) owner = this;
+    auto child = std::make_unique<SvgRenderContext>(measure_, fonts_, specs_, icons_folder_);
+    child->definitions_ = definitions_;
+    owner->elements_.push_back({z, "<g opacity=\"" + fixed6(opacity) + "\">", -1,
+                                static_cast<std::int64_t>(owner->child_layers_.size())});
+    owner->child_layers_.push_back(std::move(child));
+    return *owner->child_layers_.back();
+}
+
+void SvgRenderContext::add_image(std::string_view reference, const ui2::Rect& rect, int z) {
+    definitions_->xlink = true;
+    add(z, "<image" + rect_attributes(rect) + attr("preserveAspectRatio", "xMidYMid meet") +
+               attr("xlink:href", xml_escape(reference)) + "/>");
+}
+
+void SvgRenderContext::sort_elements() {
+    std::stable_sort(elements_.begin(), elements_.end(), [](const Element& a, const Element& b) {
+        if (a.z != b.z) return a.z < b.z;
+        return a.child_layer == -1 && b.child_layer != -1;
+    });
+    for (auto& child : child_layers_) child->sort_elements();
+}
+
+void SvgRenderContext::write_elements(std::string& out, std::string_view id_prefix) const {
+    for (const Element& e : elements_) {
+        if (e.insertion_point < 0 || static_cast<std::size_t>(e.insertion_point) > e.text.size()) {
+            out += e.text;
+        } else {
+            const auto at = static_cast<std::size_t>(e.insertion_point);
+            out.append(e.text, 0, at);
+            out += id_prefix;
+            out.append(e.text, at);
+        }
+        out += '\n';
+        if (e.child_layer >= 0 && static_cast<std::size_t>(e.child_layer) < child_layers_.size()) {
+            child_layers_[static_cast<std::size_t>(e.child_layer)]->write_elements(out, id_prefix);
+            out += "</g>\n";
+        }
+    }
+}
+
+std::string write_svg_document(SvgRenderContext& root, float width, float height) {
+    root.sort_elements();
+    const SvgRenderContext::Definitions& defs = root.definitions();
+    const std::string css = build_embedded_font_css(defs.font_usage);
+    std::size_t capacity = css.size() + 256;
+    for (const auto& e : root.elements()) capacity += e.text.size() + 1;
+    for (const auto& s : defs.symbols) capacity += s.size() + 1;
+    for (const auto& g : defs.gradients) capacity += g.text.size() + 1;
+    std::string out;
+    out.reserve(capacity);
+
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    if (!defs.symbols.empty() || defs.xlink) out += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+    out += " viewBox=\"0 0 " + svg_number(width) + " " + svg_number(height) + "\"";
+    out += " width=\"" + svg_number(width) + "\" height=\"" + svg_number(height) + "\">\n";
+
+    std::string prefix;
+    if (!defs.gradients.empty()) {
+        std::uint64_t hash = 0xcbf29ce484222325ull;
+        auto feed = [&hash](const std::string& text) {
+            for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+        };
+        for (const auto& e : root.elements()) feed(e.text);
+        for (const auto& g : defs.gradients) feed(g.text);
+        static constexpr char kHex[] = "0123456789abcdef";
+        prefix = "d";
+        for (int shift = 28; shift >= 0; shift -= 4) prefix += kHex[(hash >> shift) & 0xF];
+        prefix += '-';
+    }
+    if (!css.empty() || !defs.symbols.empty() || !defs.gradients.empty()) {
+        out += "<defs>\n";
+        if (!css.empty()) out += "<style>\n" + css + "</style>\n";
+        for (const auto& s : defs.symbols) out += s + "\n";
+        for (const auto& g : defs.gradients) {
+            out.append(g.text, 0, static_cast<std::size_t>(g.insertion_point));
+            out += prefix;
+            out.append(g.text, static_cast<std::size_t>(g.insertion_point));
+            out += '\n';
+        }
+        out += "</defs>\n";
+    }
+    root.write_elements(out, prefix);
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace app::export_utils

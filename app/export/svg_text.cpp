@@ -1,0 +1,133 @@
+#include "app/export/svg_text.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "util/unicode.hpp"
+
+namespace app::export_utils {
+
+std::string svg_number(float value) {
+    const float whole = std::fabs(value) < 8388608.0f ? std::floor(value) : value;
+    if (whole == value && std::fabs(value) < 10000000.0f) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, 2);
+    std::string text(buffer, result.ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == '.') text.pop_back();
+    }
+    return text;
+}
+
+namespace {
+
+int channel(float value) {
+    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    return static_cast<int>(std::lround(scaled));
+}
+
+// Chars XML 1.0 allows: tab, line feed, carriage return, U+20..U+D7FF,
+// U+E000..U+FFFD and U+10000 up.
+bool xml_char(std::uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           cp >= 0x10000;
+}
+
+}  // namespace
+
+std::string svg_color(const glm::vec4& color) {
+    // NaN channels count as 0 (clamp keeps NaN).
+    auto ch = [](float v) { return std::to_string(channel(std::isnan(v) ? 0.0f : v)); };
+    if (color.a < 0.9999f) {
+        char alpha[32];
+        const float a = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
+        const auto end = std::to_chars(alpha, alpha + sizeof alpha, static_cast<double>(a), std::chars_format::fixed, 2);
+        return "rgba(" + ch(color.r) + "," + ch(color.g) + "," + ch(color.b) + "," + std::string(alpha, end.ptr) + ")";
+    }
+    return "rgb(" + ch(color.r) + "," + ch(color.g) + "," + ch(color.b) + ")";
+}
+
+std::string fill_attributes(const glm::vec4& color) {
+    std::string out = " fill=\"" + svg_color({color.r, color.g, color.b, 1.0f}) + "\"";
+    if (color.a < 1.0f) out += " fill-opacity=\"" + svg_number(color.a) + "\"";
+    return out;
+}
+
+std::string xml_escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        switch (c) {
+            case '"': out += "&quot;"; ++pos; continue;
+            case '&': out += "&amp;"; ++pos; continue;
+            case '\'': out += "&#39;"; ++pos; continue;
+            case '<': out += "&lt;"; ++pos; continue;
+            case '>': out += "&gt;"; ++pos; continue;
+            default: break;
+        }
+        const util::DecodedCodePoint d = util::decode_utf8(text, pos);
+        if (d.valid && xml_char(d.code_point)) {
+            out.append(text.substr(pos, d.length));
+        } else {
+            out += "\xEF\xBF\xBD";
+        }
+        pos += d.length;
+    }
+    return out;
+}
+
+std::string svg_points(const glm::vec2* points, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out += ' ';
+        out += svg_number(points[i].x);
+        out += ',';
+        out += svg_number(points[i].y);
+    }
+    return out;
+}
+
+bool needs_space_preserve(std::string_view text) {
+    return !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string_view::npos);
+}
+
+void remove_attribute(std::string& attributes, std::string_view name) {
+    const std::string needle = std::string(name) + "=\"";
+    for (std::size_t at = attributes.find(needle); at != std::string::npos; at = attributes.find(needle, at + 1)) {
+        if (at != 0 && attributes[at - 1] != ' ' && attributes[at - 1] != '\t') continue;
+        const std::size_t close = attributes.find('"', at + needle.size());
+        if (close == std::string::npos) return;
+        attributes.erase(at, close + 1 - at);
+        return;
+    }
+}
+
+void use_current_color(std::string& text) {
+    static constexpr std::string_view kWhite = "#ffffff";
+    static constexpr std::string_view kCurrent = "currentColor";
+    for (std::size_t at = text.find(kWhite); at != std::string::npos; at = text.find(kWhite, at + kCurrent.size())) {
+        text.replace(at, kWhite.size(), kCurrent);
+    }
+}
+
+std::string icon_file_path(std::string_view icons_folder, std::string_view name) {
+    const bool safe = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+    if (!safe) return {};
+    std::string path(icons_folder);
+    path += '/';
+    path += name;
+    path += ".svg";
+    return path;
+}
+
+}  // namespace app::export_utils

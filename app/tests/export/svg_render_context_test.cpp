@@ -1,0 +1,232 @@
+#include "app/export/svg_render_context.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "svg_document_support.hpp"
+#include "ui2/elements/text_placement.hpp"
+#include "ui2/text/headless_text_stack.hpp"
+
+namespace {
+
+namespace ex = app::export_utils;
+namespace fs = std::filesystem;
+using export_test::checked_svg;
+
+const glm::vec4 kRed{1, 0, 0, 1};
+
+class SvgContext : public ::testing::Test {
+protected:
+    SvgContext() : stack_(ui2::text::builtin_font_specs(), nullptr) {
+        dir_ = fs::temp_directory_path() / ("svg-context-" + std::to_string(::getpid()));
+        fs::create_directories(dir_ / "icons");
+    }
+    ~SvgContext() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<ex::SvgRenderContext> context() {
+        return std::make_unique<ex::SvgRenderContext>(stack_.text_measure(), stack_, ui2::text::builtin_font_specs(),
+                                                      (dir_ / "icons").string());
+    }
+    static std::string body_of(ex::SvgRenderContext& ctx) {
+        std::string out;
+        ctx.write_elements(out, "");
+        return out;
+    }
+    ui2::FontHandle inter(ui2::text::FaceStyle style = {0, 0}) { return stack_.face_for(ui2::text::FontRole::ui, style); }
+
+    ui2::text::HeadlessTextStack stack_;
+    fs::path dir_;
+};
+
+TEST_F(SvgContext, ShapesBecomeOneElementEach) {
+    struct Case {
+        std::function<void(ex::SvgRenderContext&)> draw;
+        std::string element;
+    };
+    const glm::vec2 tri[] = {{0, 0}, {10, 0}, {5, 8.25f}};
+    const Case cases[] = {
+        {[](auto& c) { c.fill_rect({10, 20, 30.5f, 40}, kRed, 0); },
+         R"x(<rect x="10" y="20" width="30.5" height="40" fill="rgb(255,0,0)"/>)x"},
+        {[](auto& c) { c.fill_rect({10, 20, 30.5f, 40}, {1, 0, 0, 0.5f}, 0); },
+         R"x(<rect x="10" y="20" width="30.5" height="40" fill="rgb(255,0,0)" fill-opacity="0.5"/>)x"},
+        {[](auto& c) { c.fill_rect({0, 0, 1, 1}, {1, 0, 0, 0}, 0); },
+         R"x(<rect x="0" y="0" width="1" height="1" fill="rgb(255,0,0)" fill-opacity="0"/>)x"},
+        {[](auto& c) { c.draw_line({0, 0}, {5, 5}, {1, 0, 0, 0.5f}, 0, 1); },
+         R"x(<line x1="0" y1="0" x2="5" y2="5" stroke="rgba(255,0,0,0.50)" stroke-width="1"/>)x"},
+        {[](auto& c) { c.fill_rounded_rect({0, 0, 20, 20}, kRed, 0, {2, 8, 4, 0}); },
+         R"x(<rect x="0" y="0" width="20" height="20" rx="8" ry="8" fill="rgb(255,0,0)"/>)x"},
+        {[](auto& c) { c.draw_dashed_line({0, 0}, {9, 0}, kRed, 0, 4, 1.5f); },
+         R"x(<line x1="0" y1="0" x2="9" y2="0" stroke="rgb(255,0,0)" stroke-width="1.5" stroke-dasharray="4 4"/>)x"},
+        {[](auto& c) { c.draw_polyline(nullptr, 0, kRed, 0, 1); },
+         R"x(<polyline points="" fill="none" stroke="rgb(255,0,0)" stroke-width="1"/>)x"},
+        {[&](auto& c) { c.fill_triangle(tri[0], tri[1], tri[2], kRed, 0); },
+         R"x(<polygon points="0,0 10,0 5,8.25" fill="rgb(255,0,0)"/>)x"},
+        {[](auto& c) { c.stroke_dashed_rect({1, 2, 3, 4}, kRed, 0, 2, 1); },
+         R"x(<rect x="1" y="2" width="3" height="4" fill="none" stroke="rgb(255,0,0)" stroke-width="1" stroke-dasharray="2 2"/>)x"},
+        {[](auto& c) { c.draw_quadratic_bezier({0, 0}, {5, 0}, {10, 10}, kRed, 0, 2); },
+         R"x(<path d="M 0 0 Q 5 0 10 10" fill="none" stroke="rgb(255,0,0)" stroke-width="2"/>)x"},
+        {[](auto& c) { c.draw_cubic_bezier({0, 0}, {1, 2}, {3, 4}, {5, 6}, kRed, 0, 1); },
+         R"x(<path d="M 0 0 C 1 2 3 4 5 6" fill="none" stroke="rgb(255,0,0)" stroke-width="1"/>)x"},
+        {[](auto& c) { c.stroke_ellipse({1, 2}, kRed, 0, 3, 4, 1); },
+         R"x(<ellipse cx="1" cy="2" rx="3" ry="4" fill="none" stroke="rgb(255,0,0)" stroke-width="1"/>)x"},
+        {[](auto& c) { c.add_link("https://x.test/?a=1&b=2", {0, 0, 4, 4}, 0); },
+         R"x(<a href="https://x.test/?a=1&amp;b=2" xlink:href="https://x.test/?a=1&amp;b=2"><rect x="0" y="0" width="4" height="4" fill="transparent"/></a>)x"},
+        {[](auto& c) { c.add_link("javascript:alert(1)", {0, 0, 4, 4}, 0); }, ""},
+        {[](auto& c) { c.add_link("https://x.test", {0, 0, 0, 4}, 0); }, ""},
+    };
+    for (const Case& c : cases) {
+        auto ctx = context();
+        c.draw(*ctx);
+        EXPECT_EQ(body_of(*ctx), c.element.empty() ? "" : c.element + "\n");
+        EXPECT_EQ(ctx->definitions().xlink, c.element.starts_with("<a"));
+    }
+}
+
+TEST_F(SvgContext, PathsAndGradients) {
+    ui2::VectorPathBuilder builder;
+    builder.move_to({0, 0}).line_to({10, 0}).line_to({10, 5}).close();
+    const ui2::VectorPath path = builder.build(0.25f);
+    const float dashes[] = {4, 2};
+    struct Case {
+        ui2::PathStyle style;
+        std::string element;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0, 1}, {}, 0, {}, 1}, R"x(<path d="M100 50L120 50L120 60Z" fill="rgb(0,0,0)" fill-rule="evenodd"/>)x"},
+        {{{0, 0, 0, 0}, kRed, 1.5f, dashes, 1.5f},
+         R"x(<path d="M100 50L120 50L120 60Z" fill="none" fill-rule="evenodd" stroke="rgb(255,0,0)" stroke-width="1.5" stroke-linecap="round" stroke-linejoin="round" stroke-dasharray="6 3"/>)x"},
+        {{{0, 0, 0, 0}, kRed, 0, {}, 1}, R"x(<path d="M100 50L120 50L120 60Z" fill="none" fill-rule="evenodd"/>)x"},
+        {{{0, 0, 0, 0}, {1, 0, 0, 0}, 1, {}, 1}, ""},
+    };
+    for (const Case& c : cases) {
+        auto ctx = context();
+        ctx->draw_path(path, {{100, 50}, 2}, c.style, 0);
+        EXPECT_EQ(body_of(*ctx), c.element.empty() ? "" : c.element + "\n");
+    }
+
+    auto root = context();
+    root->fill_linear_gradient_rect({0, 0, 10, 10}, {1.2f, 0, 0, 1}, {0, 0, 1, 0.5f}, 0, {2, 2, 2, 2}, {0, 0}, {1, 0});
+    auto& layer = root->open_layer(*root, 1, 0.5f);
+    layer.fill_linear_gradient_rect({0, 0, 10, 10}, kRed, kRed, 0, {0, 4, 0, 4}, {0.333f, 0}, {1, 1});
+    const std::string svg = ex::write_svg_document(*root, 10, 10);
+    const auto doc = checked_svg(svg);
+    const std::size_t id_at = svg.find("<linearGradient id=\"");
+    ASSERT_NE(id_at, std::string::npos);
+    const std::string prefix = svg.substr(id_at + 20, 10);
+    EXPECT_EQ(prefix.front(), 'd');
+    EXPECT_EQ(prefix.back(), '-');
+    EXPECT_EQ(prefix.find_first_not_of("0123456789abcdef", 1), 9u);
+    EXPECT_NE(svg.find("id=\"" + prefix + "gradient-0\""), std::string::npos);
+    EXPECT_NE(svg.find("id=\"" + prefix + "gradient-1\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"url(#" + prefix + "gradient-0)\""), std::string::npos);
+    EXPECT_NE(svg.find("fill=\"url(#" + prefix + "gradient-1)\""), std::string::npos);
+    EXPECT_NE(svg.find(R"x(x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0%" stop-color="rgb(255,0,0)" stop-opacity="1.000000"/><stop offset="100%" stop-color="rgb(0,0,255)" stop-opacity="0.500000"/>)x"),
+              std::string::npos);
+    EXPECT_NE(svg.find(R"x(x1="33%")x"), std::string::npos);
+    EXPECT_NE(svg.find(R"x(<path d="M 0 0 H 6 A 4 4 0 0 1 10 4 V 10 A 0 0 0 0 1 10 10 H 4 A 4 4 0 0 1 0 6 V 0 A 0 0 0 0 1 0 0 Z" fill="url(#)x"),
+              std::string::npos);
+    EXPECT_EQ(ex::write_svg_document(*root, 10, 10), svg);  // same drawing, same prefix
+}
+
+TEST_F(SvgContext, DocumentOrdersByZWithLayersAfterPlainElements) {
+    auto root = context();
+    root->fill_rect({0, 0, 1, 1}, kRed, 5);
+    auto& layer = root->open_layer(*root, 2, 0.5f);
+    layer.fill_rect({0, 0, 2, 2}, kRed, 9);
+    auto& inner = root->open_layer(layer, 0, 1.0f);
+    inner.fill_circle({1, 1}, kRed, 0, 1);
+    root->fill_rect({0, 0, 3, 3}, kRed, 2);
+    root->fill_rect({0, 0, 4, 4}, kRed, 2);
+    const std::string svg = ex::write_svg_document(*root, 100.5f, 50);
+    checked_svg(svg);
+    EXPECT_EQ(svg,
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100.5 50\" width=\"100.5\" height=\"50\">\n"
+              "<rect x=\"0\" y=\"0\" width=\"3\" height=\"3\" fill=\"rgb(255,0,0)\"/>\n"
+              "<rect x=\"0\" y=\"0\" width=\"4\" height=\"4\" fill=\"rgb(255,0,0)\"/>\n"
+              "<g opacity=\"0.500000\">\n"
+              "<g opacity=\"1.000000\">\n"
+              "<circle cx=\"1\" cy=\"1\" r=\"1\" fill=\"rgb(255,0,0)\"/>\n"
+              "</g>\n"
+              "<rect x=\"0\" y=\"0\" width=\"2\" height=\"2\" fill=\"rgb(255,0,0)\"/>\n"
+              "</g>\n"
+              "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"rgb(255,0,0)\"/>\n"
+              "</svg>\n");
+
+    auto linked = context();
+    linked->add_image("data:image/png;base64,AAAA", {0, 0, 4, 4}, 0);
+    const std::string with_image = ex::write_svg_document(*linked, 4, 4);
+    checked_svg(with_image);
+    EXPECT_TRUE(with_image.starts_with(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox="));
+    EXPECT_EQ(with_image.find("<defs>"), std::string::npos);
+}
+
+TEST_F(SvgContext, IconsBecomeSymbolsReadOnlyFromPlainNames) {
+    std::ofstream(dir_ / "icons" / "db.svg")
+        << R"x(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><rect fill="#ffffff" stroke="#FFFFFF" width="24" height="24"/></svg>)x";
+    std::ofstream(dir_ / "secret.svg") << R"x(<svg viewBox="0 0 1 1"><text>secret</text></svg>)x";
+    std::ofstream(dir_ / "icons" / "emoji-x.svg") << R"x(<svg viewBox="0 0 2 2" fill="#ffffff"><path fill="#ffffff"/></svg>)x";
+    std::ofstream(dir_ / "icons" / "selfclosing.svg") << R"x(<svg viewBox="0 0 2 2"/>)x";
+    auto ctx = context();
+    ctx->draw_icon("db", {1, 2, 16, 16}, {0, 0, 1, 1}, 0);
+    ctx->draw_icon("db", {20, 2, 16, 16}, kRed, 0);
+    ctx->draw_icon("../secret", {0, 0, 8, 8}, kRed, 0);
+    ctx->draw_icon("emoji-x", {0, 0, 8, 8}, kRed, 0);
+    ctx->draw_icon("selfclosing", {0, 0, 8, 8}, kRed, 0);
+    ctx->draw_icon("missing", {0, 0, 8, 8}, kRed, 0);
+    const auto& symbols = ctx->definitions().symbols;
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0],
+              R"x(<symbol id="icon-db" xmlns="http://www.w3.org/2000/svg"   viewBox="0 0 24 24"><rect fill="currentColor" stroke="#FFFFFF" width="24" height="24"/></symbol>)x");
+    EXPECT_EQ(symbols[1], R"x(<symbol id="icon-emoji-x" viewBox="0 0 2 2" fill="currentColor"><path fill="#ffffff"/></symbol>)x");
+    EXPECT_EQ(ctx->elements().size(), 3u);
+    EXPECT_EQ(ctx->elements()[0].text,
+              R"x(<use href="#icon-db" xlink:href="#icon-db" x="1" y="2" width="16" height="16" color="rgb(0,0,255)"/>)x");
+    const std::string svg = ex::write_svg_document(*ctx, 40, 20);
+    checked_svg(svg);
+    EXPECT_EQ(svg.find("secret"), std::string::npos);
+}
+
+TEST_F(SvgContext, TextIsMeasuredEscapedAndItsFontEmbedded) {
+    const ui2::TextLineBox box = ui2::text_line_box(
+        stack_.text_measure().font_metrics(ui2::text::make_sized_font(inter(), 14, 1.2f)), 1.2f);
+    const float two_lines = box.line_height + box.line_advance + 1;
+    auto ctx = context();
+    ctx->draw_text(inter(), 25, "A < B \x0C & C", {10, 30}, kRed, 0);
+    ctx->draw_text(inter({2, 0}), 1, "  bold", {10, 60}, kRed, 0);
+    ctx->draw_text_in_rect(ui2::FontHandle{}, 14, "alpha beta gamma delta epsilon", {0, 70, 80, two_lines}, 0, 0, kRed, 0);
+    const std::string svg = ex::write_svg_document(*ctx, 200, 120);
+    const auto doc = checked_svg(svg);
+    const auto svg_node = doc.child("svg");
+    const auto first = svg_node.child("text");
+    EXPECT_EQ(std::string(first.text().get()), "A < B \xEF\xBF\xBD & C");
+    EXPECT_STREQ(first.attribute("font-size").value(), "24");
+    EXPECT_STREQ(first.attribute("font-kerning").value(), "none");
+    EXPECT_STREQ(first.attribute("lengthAdjust").value(), "spacingAndGlyphs");
+    EXPECT_GT(std::stof(first.attribute("textLength").value()), 50.0f);
+    EXPECT_TRUE(first.attribute("font-family").value() == ui2::text::css_family_list(ui2::text::builtin_font_specs()[0]));
+    const auto second = first.next_sibling("text");
+    EXPECT_STREQ(second.attribute("font-weight").value(), "bold");
+    EXPECT_STREQ(second.attribute("font-size").value(), "2");
+    EXPECT_STREQ(second.attribute("xml:space").value(), "preserve");
+    const std::string style = svg_node.child("defs").child("style").text().get();
+    EXPECT_NE(style.find("font-weight:700"), std::string::npos);
+    EXPECT_NE(style.find("font-weight:400"), std::string::npos);
+    // The box holds two lines of the five words: the second is cut.
+    const auto block = second.next_sibling("text");
+    std::vector<std::string> lines;
+    for (const auto& span : block.children("tspan")) lines.push_back(span.text().get());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with("\xE2\x80\xA6"));
+    EXPECT_FALSE(block.child("tspan").attribute("dy"));
+    EXPECT_TRUE(block.child("tspan").next_sibling("tspan").attribute("dy"));
+
+    EXPECT_EQ(ctx->layout_text(inter(), 14, "").line_count, 1);
+    EXPECT_EQ(ctx->layout_text(inter(), 14, "a\nb").line_count, 2);
+    EXPECT_EQ(ctx->font_face(ui2::FontHandle{}).spec, &ui2::text::builtin_font_specs()[0]);
+}
+
+}  // namespace

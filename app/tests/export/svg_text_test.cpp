@@ -1,0 +1,136 @@
+#include "app/export/svg_text.hpp"
+
+#include <librsvg/rsvg.h>
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ex = app::export_utils;
+
+TEST(SvgNumber, WholeValuesAsIntegersOthersWithTwoDecimals) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.0f, "3"},      {2.5f, "2.5"},           {0.125f, "0.12"},     {1.0f / 3.0f, "0.33"},
+        {-0.004f, "-0"},  {-0.0f, "0"},            {1e7f, "10000000"},   {9999999.0f, "9999999"},
+        {1.005f, "1"},    {-2.0f, "-2"},           {0.1f, "0.1"},        {12345.678f, "12345.68"},
+        {1e8f, "100000000"}, {-1.5f, "-1.5"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ex::svg_number(c.value), c.text) << c.value;
+}
+
+TEST(SvgColor, RoundsAndClampsChannels) {
+    struct Case {
+        glm::vec4 color;
+        const char* text;
+        const char* fill;
+    };
+    const Case cases[] = {
+        {{1, 0, 0, 1}, "rgb(255,0,0)", " fill=\"rgb(255,0,0)\""},
+        {{1, 0, 0, 0.5f}, "rgba(255,0,0,0.50)", " fill=\"rgb(255,0,0)\" fill-opacity=\"0.5\""},
+        {{1, 0, 0, 0}, "rgba(255,0,0,0.00)", " fill=\"rgb(255,0,0)\" fill-opacity=\"0\""},
+        {{1, 0, 0, 0.99995f}, "rgb(255,0,0)", " fill=\"rgb(255,0,0)\" fill-opacity=\"1\""},
+        {{0.5f, 0.2f, 0.0f, 1}, "rgb(128,51,0)", " fill=\"rgb(128,51,0)\""},
+        {{1.7f, -0.3f, 2.0f, 1.5f}, "rgb(255,0,255)", " fill=\"rgb(255,0,255)\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ex::svg_color(c.color), c.text);
+        EXPECT_EQ(ex::fill_attributes(c.color), c.fill);
+    }
+}
+
+TEST(XmlEscape, MarkupEscapedAndUnparsableBytesReplaced) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&#39;"},
+        {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+        {"form\x0C" "feed\x01", "form\xEF\xBF\xBD" "feed\xEF\xBF\xBD"},
+        {std::string("nul\0x", 5), "nul\xEF\xBF\xBDx"},
+        {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"bad\xC3(", "bad\xEF\xBF\xBD("},
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate, byte by byte
+        {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                           // U+FFFE is no XML character
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ex::xml_escape(c.in), c.out);
+}
+
+// The fault this guards against: a label with a control character or a
+// broken sequence made an SVG no parser accepts.
+TEST(XmlEscape, HostileLabelsStillGiveADocumentParsersAccept) {
+    const std::string label = "A\x0C<B> & \"C\" \xFF\xC3 \x1B[0m";
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 20\" width=\"100\" "
+                            "height=\"20\">\n<text x=\"2\" y=\"15\" data-label=\"" +
+                            ex::xml_escape(label) + "\">" + ex::xml_escape(label) + "</text>\n</svg>\n";
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
+    ASSERT_TRUE(parsed) << parsed.description();
+    const std::string text = doc.child("svg").child("text").text().get();
+    EXPECT_EQ(text, "A\xEF\xBF\xBD<B> & \"C\" \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD[0m");
+    EXPECT_EQ(std::string(doc.child("svg").child("text").attribute("data-label").value()), text);
+
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    ASSERT_NE(handle, nullptr) << (error ? error->message : "");
+    g_object_unref(handle);
+}
+
+TEST(SvgPoints, JoinsPointsWithSingleSpaces) {
+    const glm::vec2 triangle[] = {{0, 0}, {10, 0}, {5, 8.25f}};
+    EXPECT_EQ(ex::svg_points(triangle, 3), "0,0 10,0 5,8.25");
+    EXPECT_EQ(ex::svg_points(triangle, 0), "");
+}
+
+TEST(NeedsSpacePreserve, LeadingTrailingOrDoubledSpaces) {
+    struct Case {
+        const char* text;
+        bool preserve;
+    };
+    const Case cases[] = {{"", false}, {"a b", false}, {" a", true}, {"a ", true}, {"a  b", true}, {"a\t\tb", false}};
+    for (const Case& c : cases) EXPECT_EQ(ex::needs_space_preserve(c.text), c.preserve) << c.text;
+}
+
+TEST(SvgAttributes, RemoveAttributeTakesOnlyWholeNames) {
+    struct Case {
+        const char* in;
+        const char* name;
+        const char* out;
+    };
+    const Case cases[] = {
+        {" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\"", "width", "  height=\"24\" viewBox=\"0 0 24 24\""},
+        {" stroke-width=\"2\" width=\"24\"", "width", " stroke-width=\"2\" "},
+        {"width=\"1\"", "width", ""},
+        {" stroke-width=\"2\"", "width", " stroke-width=\"2\""},
+        {" width=\"open", "width", " width=\"open"},
+        {"\twidth=\"3\"x", "width", "\tx"},
+    };
+    for (const Case& c : cases) {
+        std::string attributes = c.in;
+        ex::remove_attribute(attributes, c.name);
+        EXPECT_EQ(attributes, c.out) << c.in;
+    }
+}
+
+TEST(SvgAttributes, UseCurrentColorReplacesLowerCaseWhiteOnly) {
+    std::string text = "fill=\"#ffffff\" stroke=\"#FFFFFF\" a=\"#ffffff#ffffff\"";
+    ex::use_current_color(text);
+    EXPECT_EQ(text, "fill=\"currentColor\" stroke=\"#FFFFFF\" a=\"currentColorcurrentColor\"");
+}
+
+TEST(IconFilePath, RefusesNamesThatCouldLeaveTheFolder) {
+    EXPECT_EQ(ex::icon_file_path("/app/icons", "database-2_x"), "/app/icons/database-2_x.svg");
+    for (const char* name : {"", "../secret", "a/b", "a.b", "..", "name ", "caf\xC3\xA9", "a\\b", "%2e%2e"}) {
+        EXPECT_EQ(ex::icon_file_path("/app/icons", name), "") << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "diagram/layout/marker_lengths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "diagram/classdiag/class_model.hpp"
+#include "diagram/graph.hpp"
+#include "diagram/mermaid/er_reader.hpp"
+
+namespace {
+
+using diagram::DiagramType;
+
+TEST(MarkerLengths, DefaultArrowLengthByKind) {
+    const std::vector<std::pair<DiagramType, float>> cases = {
+        {DiagramType::Flowchart, 11},        {DiagramType::Unknown, 11},
+        {DiagramType::Class, 8},             {DiagramType::State, 8},
+        {DiagramType::PlantumlActivity, 11}, {DiagramType::PlantumlClass, 8},
+        {DiagramType::PlantumlState, 8},     {DiagramType::PlantumlGantt, 11},
+        {DiagramType::Er, 18},               {static_cast<DiagramType>(200), 11},
+    };
+    for (const auto& [kind, length] : cases)
+        EXPECT_FLOAT_EQ(diagram::layout::default_arrow_length(kind), length) << static_cast<int>(kind);
+    for (int k = 0; k <= 28; ++k) {
+        const auto kind = static_cast<DiagramType>(k);
+        if (diagram::is_c4_kind(kind)) {
+            EXPECT_FLOAT_EQ(diagram::layout::default_arrow_length(kind), 8.0f) << k;
+        }
+    }
+    EXPECT_TRUE(diagram::is_c4_kind(DiagramType::C4Context));
+    EXPECT_TRUE(diagram::is_c4_kind(DiagramType::PlantumlC4Deployment));
+    EXPECT_FALSE(diagram::is_c4_kind(DiagramType::PlantumlClass));
+    EXPECT_FALSE(diagram::is_c4_kind(DiagramType::Gantt));
+}
+
+diagram::DiagramGraph graph_with_edges(std::size_t count) {
+    diagram::DiagramGraph graph;
+    for (std::size_t i = 0; i < count; ++i) {
+        diagram::DiagramEdge edge;
+        edge.id = static_cast<std::uint32_t>(i + 1);
+        edge.source_marker_length = 5.0f;
+        graph.edges.push_back(edge);
+    }
+    return graph;
+}
+
+TEST(MarkerLengths, ClassEdgesTakeTheirRelationsSourceMarker) {
+    using K = diagram::classdiag::ClassRelationKind;
+    diagram::classdiag::ClassDiagramModel model;
+    model.relations.resize(2);
+    model.relations[0].kind = K::Composition;
+    model.relations[1].kind = K::Inheritance;
+    auto graph = graph_with_edges(3);
+    diagram::layout::set_class_source_marker_lengths(model, graph);
+    EXPECT_FLOAT_EQ(graph.edges[0].source_marker_length, 12.0f);
+    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);
+    EXPECT_FLOAT_EQ(graph.edges[2].source_marker_length, 5.0f);  // no relation of its own
+
+    model.relations.resize(4);
+    auto fewer = graph_with_edges(1);
+    diagram::layout::set_class_source_marker_lengths(model, fewer);
+    EXPECT_FLOAT_EQ(fewer.edges[0].source_marker_length, 12.0f);
+}
+
+TEST(MarkerLengths, ErEdgesTakeTheirFirstCardinalitysFoot) {
+    diagram::erdiag::ErDiagramModel model;
+    model.relationships.resize(3);
+    model.relationships[0].first_cardinality = 0;  // exactly one
+    model.relationships[1].first_cardinality = 9;  // no such code
+    auto graph = graph_with_edges(4);
+    diagram::layout::set_er_source_marker_lengths(model, graph);
+    EXPECT_FLOAT_EQ(graph.edges[0].source_marker_length, 7.0f);
+    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);
+    EXPECT_FLOAT_EQ(graph.edges[2].source_marker_length, 0.0f);
+    EXPECT_FLOAT_EQ(graph.edges[3].source_marker_length, 5.0f);
+}
+
+TEST(MarkerLengths, MarkerLengthForKind) {
+    EXPECT_FLOAT_EQ(diagram::layout::marker_length_for_kind(diagram::render::MarkerKind::FilledTriangle), 8.0f);
+    EXPECT_FLOAT_EQ(diagram::layout::marker_length_for_kind(diagram::render::MarkerKind::OpenArrow), 8.0f);
+    EXPECT_FLOAT_EQ(diagram::layout::marker_length_for_kind(diagram::render::MarkerKind::HollowDiamond), 12.0f);
+    EXPECT_FLOAT_EQ(diagram::layout::marker_length_for_kind(diagram::render::MarkerKind::ErZeroOrMore), 18.0f);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/order_constraints.hpp"
+#include "lumaret/layout/order_run.hpp"
+
+// The ordering sweeps over node indices: the layer graphs, the constraint
+// graph and the crossing count as arrays taken once per run, giving the
+// orders the string-keyed layer graphs give.
+namespace lumaret::layout::order::dense {
+
+inline constexpr std::int32_t kNone = -1;
+
+// One rank's layer graph. Local 0 is the layer's root; the other locals
+// are the members and their parents, in the order the layer graph adds
+// them.
+struct Layer {
+    std::vector<std::int32_t> global{kNone};  // node index of each local
+    std::vector<std::int32_t> parent{kNone};  // local; kNone above the root
+    std::vector<std::vector<std::int32_t>> children{{}};
+    std::vector<std::int32_t> left{kNone};  // border nodes, node indices
+    std::vector<std::int32_t> right{kNone};
+    std::vector<char> bordered{0};  // the left border id is not empty
+    std::vector<char> member{0};
+    // Fixed neighbours (node index, summed weight) in first-edge order.
+    std::vector<std::vector<std::pair<std::int32_t, double>>> in{{}};
+};
+
+class Sweeper {
+public:
+    // Empty when g holds a layer shape the indexes do not cover (a parent
+    // outside its child's rank, a border id that names no node); the
+    // caller then sweeps the layer graphs themselves.
+    static std::optional<Sweeper> build(Graph& g, const std::vector<std::int32_t>& downRanks,
+                                        const std::vector<std::int32_t>& upRanks);
+
+    // The sweeps of run() from the orders g holds: the best layering found,
+    // with every order written into g as each sweep leaves it.
+    Layering sweep(const std::vector<SiblingPair>& pairs);
+
+private:
+    using Rows = std::vector<std::vector<std::int32_t>>;
+    struct Sorted {
+        std::vector<std::int32_t> vs;
+        std::optional<double> barycenter;
+        std::optional<double> weight;
+    };
+    struct Block {
+        std::vector<std::int32_t> ks;  // entry indices
+        std::int32_t i = 0;
+        std::optional<double> barycenter;
+        std::optional<double> weight;
+    };
+
+    Sweeper() = default;
+    bool addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, std::vector<Layer>& layers);
+    std::int32_t constraintNode(const std::string& id);
+    void addConstraint(std::int32_t v, std::int32_t w);
+    bool constraintPath(std::int32_t v, std::int32_t w);
+    void sweepLayers(const std::vector<Layer>& layers, bool biasRight);
+    Sorted sortLocal(const Layer& layer, std::int32_t v, bool biasRight);
+    std::vector<Block> resolve(const std::vector<std::int32_t>& members,
+                               const std::vector<std::optional<double>>& barycenters,
+                               const std::vector<std::optional<double>>& weights);
+    void addSubgraphConstraints(const Layer& layer, const std::vector<std::int32_t>& sorted);
+    Rows rankRows() const;
+    double countCrossings(const Rows& rows);
+
+    Graph* g_ = nullptr;
+    std::vector<const std::string*> ids_;
+    std::vector<NodeLabel*> labels_;
+    std::unordered_map<std::string, std::int32_t> indexOf_;
+    std::vector<std::vector<std::pair<std::int32_t, double>>> out_;  // g's out-edges
+    std::vector<Layer> down_;
+    std::vector<Layer> up_;
+
+    // The constraint graph: node indices, then ids of no node.
+    std::vector<std::vector<std::int32_t>> constraints_;
+    std::unordered_map<std::string, std::int32_t> extraIds_;
+    std::vector<std::int32_t> touched_;
+
+    // Scratch over node indices, each valid where its stamp is current.
+    std::vector<std::int32_t> localOf_;  // within the layer being sorted
+    std::vector<std::int32_t> entryOf_;
+    std::vector<std::uint32_t> entryStamp_;
+    std::uint32_t entryCall_ = 0;
+    std::vector<std::uint32_t> seen_;
+    std::uint32_t seenCall_ = 0;
+    std::vector<std::int32_t> southPos_;
+};
+
+}  // namespace lumaret::layout::order::dense
