@@ -4,13 +4,17 @@
 
 namespace diagram::layout {
 
-LayoutResult run_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                               const ::layout::NodeOverrideMap& overrides, const EngineIdMaps& maps) {
-    ::layout::LayoutOutput output = engine.layout(input, overrides);
+void reverse_reversed_routes(::layout::LayoutOutput& output, const EngineIdMaps& maps) {
     const std::size_t turned = std::min(output.edge_routes.size(), maps.edges.size());
     for (std::size_t i = 0; i < turned; ++i) {
         if (maps.edges[i].reversed != 0) std::reverse(output.edge_routes[i].begin(), output.edge_routes[i].end());
     }
+}
+
+LayoutResult run_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
+                               const ::layout::NodeOverrideMap& overrides, const EngineIdMaps& maps) {
+    ::layout::LayoutOutput output = engine.layout(input, overrides);
+    reverse_reversed_routes(output, maps);
     return assemble_layout_result(output, maps);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 
 #include <glm/vec2.hpp>
 
+#include "diagram/layout/layout_result.hpp"
 #include "layout/engines/layout_engine.hpp"
 #include "layout/layout_input.hpp"
 
@@ -23,8 +23,6 @@ struct LayoutConfig;
 // mode (the engine's high flag byte is 0) free notes stay out of the input,
 // for the note pass, and notes inside subgraphs are tied to their anchors.
 namespace diagram::layout::flowchart {
-
-using NodeIdSet = std::unordered_set<std::uint32_t>;
 
 // Ids of every node that is the source or target of an edge.
 NodeIdSet collect_edge_endpoints(const DiagramGraph& graph);

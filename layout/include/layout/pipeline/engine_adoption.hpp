@@ -30,6 +30,8 @@ struct EngineIdMaps {
     std::unordered_map<std::string, std::uint32_t> group_ids;
 };
 
+// Reverses the polyline of every edge the engine got with its ends swapped.
+void reverse_reversed_routes(::layout::LayoutOutput& output, const EngineIdMaps& maps);
 // Runs the engine and keys its answer by the graph's ids: the routes of
 // reversed edges are turned to run from source to target.
 LayoutResult run_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
