@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/geometry/bounds.hpp"
+#include "diagram/layout/layered_structure.hpp"
 
 namespace diagram {
 class DiagramGraph;
@@ -53,6 +54,8 @@ struct LayoutResult {
     std::unordered_map<std::uint32_t, std::vector<glm::vec2>> edge_routes;
     std::unordered_map<std::uint32_t, SubgraphBox> subgraph_boxes;
     bool laid_out = false;
+    std::optional<AppliedSpacing> applied_spacing;
+    std::optional<LayeredStructure> layered;  // left by a layered engine
 
     // Empties the node boxes and routes; the rest stays.
     void clear_geometry() {

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/layout/router_tuning.hpp"
+
+namespace diagram::layout {
+
+// A nested layout domain; the root domain is 0 and has no link.
+struct DomainLink {
+    std::uint32_t id = 0;
+    std::uint32_t parent = 0;
+    std::uint32_t component_in_parent = 0;
+    std::int32_t rank_in_parent = 0;
+    std::uint32_t group = 0;  // the subgraph whose cluster opened the domain
+    std::uint8_t direction = 0;
+
+    bool operator==(const DomainLink&) const = default;
+};
+
+struct LayeredCluster {
+    std::uint32_t id = 0;  // subgraph id
+    std::optional<std::uint32_t> parent;
+    std::uint8_t kind = 0;        // 1: the cluster forms the domain it names; 0: lies in it
+    std::uint32_t domain = 0;
+    std::uint32_t component = 0;
+    glm::vec2 padding{0.0f, 0.0f};  // top, then sides and bottom
+    float min_width = 0.0f;
+    std::vector<std::uint32_t> members;  // node ids, ascending
+
+    bool operator==(const LayeredCluster&) const = default;
+};
+
+struct NodeRankEntry {
+    std::uint32_t domain = 0;
+    std::uint32_t component = 0;
+    std::int32_t rank = 0;
+
+    bool operator==(const NodeRankEntry&) const = default;
+};
+
+struct EdgeLabelExtent {
+    float w = 0.0f;
+    float h = 0.0f;
+
+    bool operator==(const EdgeLabelExtent&) const = default;
+};
+
+struct RankBandRecord {
+    std::uint32_t domain = 0;
+    std::uint32_t component = 0;
+    std::int32_t rank = 0;
+    float lo = 0.0f;
+    float hi = 0.0f;
+
+    bool operator==(const RankBandRecord&) const = default;
+};
+
+struct RankChannelRecord {
+    std::uint32_t domain = 0;
+    std::uint32_t component = 0;
+    std::int32_t after_rank = 0;
+    float lo = 0.0f;
+    float hi = 0.0f;
+
+    bool operator==(const RankChannelRecord&) const = default;
+};
+
+struct SnapshotRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    std::int32_t extra = 0;
+
+    bool operator==(const SnapshotRect&) const = default;
+};
+
+// What a layered layout leaves behind beside its boxes: ranks, clusters,
+// domains, edge chains, and the bands and channels along the rank axis.
+struct LayeredStructure {
+    std::uint8_t direction = 0;  // 0 and 2: ranks along y; 1 and 3: along x
+    std::vector<DomainLink> domains;
+    std::vector<LayeredCluster> clusters;
+    std::unordered_map<std::uint32_t, NodeRankEntry> node_ranks;
+    std::unordered_map<std::uint32_t, std::vector<glm::vec2>> chains;
+    std::unordered_map<std::uint32_t, std::uint32_t> aliases;  // edge to the edge whose chain it shares
+    std::unordered_map<std::uint32_t, EdgeLabelExtent> edge_label_sizes;
+    std::vector<RankBandRecord> bands;
+    std::vector<RankChannelRecord> channels;
+    std::unordered_map<std::uint32_t, SnapshotRect> node_snapshot;  // boxes when recorded
+
+    bool operator==(const LayeredStructure&) const = default;
+};
+
+// The spacing a layout was made with.
+struct AppliedSpacing {
+    float node_spacing = 0.0f;
+    float layer_spacing = 0.0f;
+    float grid_snap = 0.0f;
+    float edge_node_spacing = 0.0f;
+    float edge_label_pad = 0.0f;
+    std::optional<RouterTuning> tuning;
+
+    bool operator==(const AppliedSpacing&) const = default;
+};
+
+}  // namespace diagram::layout

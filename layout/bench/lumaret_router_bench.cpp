@@ -1,0 +1,120 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "diagram/layout/layout_config.hpp"
+#include "layout/engines/dagre_engine.hpp"
+#include "layout/pipeline/layered_adoption.hpp"
+#include "layout/routing/lumaret_edge_router.hpp"
+
+namespace {
+
+using namespace diagram;
+using namespace diagram::layout;
+
+std::uint32_t add_node(DiagramGraph& graph, const std::string& name) {
+    DiagramNode node;
+    node.name = name;
+    node.shape = model::NodeShape::Rect;
+    return graph.add_node(std::move(node));
+}
+
+std::uint32_t add_edge(DiagramGraph& graph, std::uint32_t from, std::uint32_t to) {
+    DiagramEdge edge;
+    edge.from = from;
+    edge.to = to;
+    return graph.add_edge(std::move(edge));
+}
+
+struct LaidOut {
+    DiagramGraph graph;
+    LayoutResult result;
+};
+
+// n nodes in layers of 20, each node with two edges into the next layer
+// (fixed seed), laid out by the layered engine and adopted.
+LaidOut layered_graph(int n, int edges) {
+    LaidOut out;
+    ::layout::LayoutInput input;
+    StringIdMap ids;
+    std::vector<std::uint32_t> slots;
+    for (int i = 0; i < n; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        ids[name] = add_node(out.graph, name);
+        ::layout::LayoutNode node;
+        node.id = name;
+        node.size = {80, 40};
+        input.node_index[name] = input.nodes.size();
+        input.nodes.push_back(node);
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    constexpr int layer = 20;
+    for (int e = 0; e < edges; ++e) {
+        const int from = e % (n - layer);
+        const int to = (from / layer + 1) * layer + static_cast<int>(next() % layer);
+        const std::string a = "n" + std::to_string(from);
+        const std::string b = "n" + std::to_string(to < n ? to : n - 1);
+        slots.push_back(add_edge(out.graph, ids.at(a), ids.at(b)));
+        ::layout::LayoutEdge edge;
+        edge.source = a;
+        edge.target = b;
+        input.edges.push_back(edge);
+    }
+    const ::layout::LayoutOutput laid = ::layout::DagreEngine(::layout::DagreParameters{}).layout(input, {});
+    for (const auto& [name, box] : laid.nodes) {
+        out.result.nodes[ids.at(name)] = {box.position.x, box.position.y, box.size.x, box.size.y, 0};
+    }
+    out.result.laid_out = true;
+    out.result.applied_spacing = AppliedSpacing{input.node_spacing, input.layer_spacing, 0, input.edge_node_spacing,
+                                                input.edge_label_pad, input.tuning};
+    if (laid.layered_data) {
+        out.result.layered = build_layered_structure(*laid.layered_data, ids, slots, {}, out.graph, out.result.nodes);
+    }
+    return out;
+}
+
+const ::layout::DagreColumnRefitter refitter;
+
+// One drag event: a node moved a little, then an incremental re-route.
+void BM_LumaretDragEvent(benchmark::State& state) {
+    LaidOut g = layered_graph(500, 1000);
+    LumaretEdgeRouter router(10000, true, RouterSelection{.engine_kind = ::layout::LayoutEngineKind::dagre_self_route},
+                             &refitter);
+    router.route_all(g.graph, g.result, LayoutConfig{});
+    router.write_routes(g.graph, g.result);
+    const std::uint32_t moved = g.graph.nodes[250].id;
+    float step = 4.0f;
+    for (auto _ : state) {
+        g.result.nodes.at(moved).x += step;
+        step = -step;
+        router.reroute_edges(g.graph, g.result, {moved}, false, true);
+        benchmark::DoNotOptimize(g.result.edge_routes.size());
+    }
+    const LumaretPassStatistics& stats = router.last_pass_statistics();
+    state.counters["rerouted"] = static_cast<double>(stats.requested_edges);
+    state.counters["scene_ms"] = stats.scene_ms;
+    state.counters["router_ms"] = stats.router_ms;
+    state.counters["total_ms"] = stats.total_ms;
+}
+BENCHMARK(BM_LumaretDragEvent)->Unit(benchmark::kMillisecond);
+
+// The full pass after a layout: column pass, scene and every edge routed.
+void BM_LumaretFullPass(benchmark::State& state) {
+    LaidOut g = layered_graph(500, 1000);
+    LumaretEdgeRouter router(10000, true, RouterSelection{.engine_kind = ::layout::LayoutEngineKind::dagre_self_route},
+                             &refitter);
+    router.route_all(g.graph, g.result, LayoutConfig{});
+    for (auto _ : state) {
+        router.write_routes(g.graph, g.result);
+        benchmark::DoNotOptimize(g.result.edge_routes.size());
+    }
+    const LumaretPassStatistics& stats = router.last_pass_statistics();
+    state.counters["fallbacks"] = static_cast<double>(stats.fallbacks);
+    state.counters["router_ms"] = stats.router_ms;
+    state.counters["total_ms"] = stats.total_ms;
+}
+BENCHMARK(BM_LumaretFullPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
