@@ -75,7 +75,7 @@ EngineStage run_engine_stage(const ::layout::ILayoutEngine& engine, const Diagra
     const EngineIdMaps maps = id_maps_of(graph);
     ::layout::LayoutOutput output = engine.layout(input, stage.node_overrides);
     reverse_reversed_routes(output, maps);
-    stage.result = assemble_layout_result(output, maps);
+    stage.result = assemble_layout_result(output, maps, &graph, spacing_of(input));
     stage.layered_data = std::move(output.layered_data);
     return stage;
 }

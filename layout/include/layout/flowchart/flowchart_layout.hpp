@@ -5,7 +5,7 @@
 #include "diagram/layout/layout_result.hpp"
 #include "layout/engines/layout_engine.hpp"
 #include "layout/flowchart/orphan_arrangement.hpp"
-#include "layout/routing/router_tuning.hpp"
+#include "diagram/layout/router_tuning.hpp"
 
 namespace diagram {
 class DiagramGraph;

@@ -13,7 +13,7 @@
 #include "layout/flowchart/orphan_arrangement.hpp"
 #include "layout/layout_input.hpp"
 #include "layout/pipeline/engine_adoption.hpp"
-#include "layout/routing/router_tuning.hpp"
+#include "diagram/layout/router_tuning.hpp"
 
 namespace diagram {
 class DiagramGraph;

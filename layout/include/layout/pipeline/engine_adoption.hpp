@@ -10,6 +10,8 @@
 
 namespace diagram {
 
+class DiagramGraph;
+
 // One diagram edge as handed to an engine by its end names; reversed when the
 // engine got it with its ends swapped.
 struct CanonicalEdge {
@@ -30,14 +32,21 @@ struct EngineIdMaps {
     std::unordered_map<std::string, std::uint32_t> group_ids;
 };
 
-// Reverses the polyline of every edge the engine got with its ends swapped.
+// The spacing settings of the input, as a result records them.
+AppliedSpacing spacing_of(const ::layout::LayoutInput& input);
+// Reverses the polyline and the layered path of every edge the engine got
+// with its ends swapped.
 void reverse_reversed_routes(::layout::LayoutOutput& output, const EngineIdMaps& maps);
 // Runs the engine and keys its answer by the graph's ids: the routes of
 // reversed edges are turned to run from source to target.
 LayoutResult run_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,
-                               const ::layout::NodeOverrideMap& overrides, const EngineIdMaps& maps);
+                               const ::layout::NodeOverrideMap& overrides, const EngineIdMaps& maps,
+                               const DiagramGraph* graph);
 // Node boxes, routes and group boxes of an engine answer by the graph's ids;
-// ids the maps lack are dropped, engine edges past the slots ignored.
-LayoutResult assemble_layout_result(const ::layout::LayoutOutput& output, const EngineIdMaps& maps);
+// ids the maps lack are dropped, engine edges past the slots ignored. With a
+// graph, the layered engine's structure (when it left one with ranks) is
+// adopted too.
+LayoutResult assemble_layout_result(const ::layout::LayoutOutput& output, const EngineIdMaps& maps,
+                                    const DiagramGraph* graph, const AppliedSpacing& spacing);
 
 }  // namespace diagram::layout
