@@ -12,6 +12,7 @@
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/flowchart/layout_entries.hpp"
+#include "layout/routing/lumaret_edge_router.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "tests/support/route_checks.hpp"
 
@@ -150,6 +151,46 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"bottom_to_top", "flowchart BT\n  a --> b --> c\n", {}},
         FlowCase{"right_to_left", "flowchart RL\n  a --> b\n  a --> c\n", {}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+LayoutResult lay_out_routed(const DiagramGraph& graph, IEdgeRouter& router) {
+    const ::layout::DagreEngine engine{::layout::DagreParameters{}};
+    const LayoutConfig config;
+    FlowchartLayoutRequest request;
+    request.graph = &graph;
+    request.config = &config;
+    request.router = &router;
+    return run_flowchart_layout(request, engine);
+}
+
+TEST(FlowchartLayout, InHouseRouterRoutesEndOnTheirNodes) {
+    const DiagramGraph graph = read(
+        "flowchart TD\n  subgraph outer\n    a --> b\n    subgraph inner\n      c --> d\n    end\n  end\n"
+        "  b --> c\n  a --> e\n  e --> d\n");
+    LumaretEdgeRouter router(200000, true, RouterSelection{}, nullptr);
+    const LayoutResult result = lay_out_routed(graph, router);
+    EXPECT_TRUE(laid_out_cleanly(graph, result));
+}
+
+// Declines every request, as a router does whose session no longer fits.
+class DecliningRouter final : public IEdgeRouter {
+public:
+    void route_all(const DiagramGraph&, const LayoutResult&, const LayoutConfig&) override { ++calls; }
+    bool reroute_edges(const DiagramGraph&, LayoutResult&, const std::unordered_set<std::uint32_t>&, bool,
+                       bool) override {
+        return false;
+    }
+    bool has_session() const override { return false; }
+    bool write_routes(const DiagramGraph&, LayoutResult&) override { return false; }
+    int calls = 0;
+};
+
+TEST(FlowchartLayout, FailingRouterFallsBackToBoxToBoxRoutes) {
+    const DiagramGraph graph = read("flowchart LR\n  a --> b\n  a --> c\n  c --> b\n");
+    DecliningRouter router;
+    const LayoutResult result = lay_out_routed(graph, router);
+    EXPECT_EQ(router.calls, 1);
+    EXPECT_TRUE(laid_out_cleanly(graph, result));
+}
 
 TEST(FlowchartLayout, PinnedAndStoredPositionsStay) {
     const DiagramGraph graph = read("flowchart TD\n  a --> b --> c\n");
