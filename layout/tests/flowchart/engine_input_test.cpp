@@ -133,6 +133,23 @@ TEST(SubgraphTitle, EmptyLabelHasNoTitleAndALongOneWrapsTaller) {
     EXPECT_GT(wrapped.size.y, frame.size.y);
 }
 
+TEST(SubgraphTitle, RefreshStoresTheTitleOnEverySubgraph) {
+    DiagramGraph graph;
+    const auto a = add_node(graph, "a");
+    const auto titled = add_subgraph(graph, "t", {a});
+    graph.find_subgraph_mut(titled)->label = "Title";
+    const auto bare = add_subgraph(graph, "b", {});
+    graph.find_subgraph_mut(bare)->label_band_height = 99;  // stale
+    const auto category = add_subgraph(graph, "c", {}, 0, SubgraphKind::OrthogonalCategory);
+    graph.find_subgraph_mut(category)->label = "Category";
+    const LayoutConfig config;
+    refresh_subgraph_title_sizes(graph, config);
+    EXPECT_EQ(graph.find_subgraph(titled)->label_band_height,
+              subgraph_title_size(*graph.find_subgraph(titled), 0, config).size.y);
+    EXPECT_EQ(graph.find_subgraph(bare)->label_band_height, 0.0f);
+    EXPECT_EQ(graph.find_subgraph(category)->label_band_height, 0.0f);
+}
+
 TEST(NodeSize, GlyphsRulesAndMeasuredLabels) {
     DiagramGraph graph;
     const LayoutConfig config;

@@ -206,7 +206,19 @@ TEST(FlowchartLayout, PinnedAndStoredPositionsStay) {
     EXPECT_TRUE(laid_out_cleanly(graph, result));
 }
 
-TEST(FlowchartLayout, FreeNotesGoBesideTheirAnchorAndStackWhenItHasNoBox) {
+TEST(FlowchartLayout, StoredSizesReachTheEngineAndStaleOverridesAreIgnored) {
+    const DiagramGraph graph = read("flowchart TD\n  a --> b\n");
+    LayoutOverrides overrides;
+    overrides.set_size(id_of(graph, "a"), {150, 70});
+    overrides.set_position(999, {5, 5});  // no such node
+    const LayoutResult result = lay_out(graph, overrides);
+    EXPECT_EQ(result.nodes.at(id_of(graph, "a")).width, 150.0f);
+    EXPECT_EQ(result.nodes.at(id_of(graph, "a")).height, 70.0f);
+    EXPECT_FALSE(result.nodes.contains(999));
+    EXPECT_TRUE(laid_out_cleanly(graph, result));
+}
+
+TEST(FlowchartLayout, FreeNotesGoBesideTheirAnchorPushedPastEachOther) {
     DiagramGraph graph = read("flowchart TD\n  a --> b\n");
     const auto first = add_note(graph, "n1", "a");
     const auto second = add_note(graph, "n2", "a");
