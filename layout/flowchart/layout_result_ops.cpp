@@ -63,6 +63,20 @@ void normalize_edge_routes(LayoutResult& result) {
     for (auto& [id, route] : result.edge_routes) normalize_route(route);
 }
 
+void translate_layout_result(LayoutResult& result, const glm::vec2& offset) {
+    for (auto& [id, box] : result.nodes) {
+        box.x += offset.x;
+        box.y += offset.y;
+    }
+    for (auto& [id, box] : result.subgraph_boxes) {
+        box.x += offset.x;
+        box.y += offset.y;
+    }
+    for (auto& [id, route] : result.edge_routes) {
+        for (glm::vec2& p : route) p += offset;
+    }
+}
+
 std::uint64_t edge_topology_signature(const DiagramGraph& graph) {
     std::uint64_t signature = 0;
     for (const DiagramEdge& edge : graph.edges) {

@@ -13,6 +13,7 @@ namespace {
 
 using diagram::layout::edge_topology_signature;
 using diagram::layout::normalize_edge_routes;
+using diagram::layout::translate_layout_result;
 using Route = std::vector<glm::vec2>;
 
 TEST(NormalizeEdgeRoutes, DropsRepeatsAndKeepsBothEnds) {
@@ -79,6 +80,17 @@ TEST(EdgeTopologySignature, FollowsTheRoutableEdgesOnly) {
     edge.target_port.reset();
     edge.source_port = diagram::EdgePortPin{1, 10.0f};
     EXPECT_NE(edge_topology_signature(graph), with_port);
+}
+
+TEST(TranslateLayoutResult, MovesBoxesAndRoutePointsButNotSizes) {
+    diagram::layout::LayoutResult result;
+    result.nodes[1] = {10, 20, 30, 40, 7};
+    result.subgraph_boxes[2] = {0, 0, 100, 50};
+    result.edge_routes[3] = {{1, 1}, {5, 1}};
+    translate_layout_result(result, {-10, 5});
+    EXPECT_EQ(result.nodes.at(1), (diagram::layout::NodeBox{0, 25, 30, 40, 7}));
+    EXPECT_EQ(result.subgraph_boxes.at(2), (diagram::layout::SubgraphBox{-10, 5, 100, 50}));
+    EXPECT_EQ(result.edge_routes.at(3), (Route{{-9, 6}, {-5, 6}}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <glm/vec2.hpp>
+
 namespace diagram {
 class DiagramGraph;
 }
@@ -14,6 +16,9 @@ struct LayoutResult;
 // not finite is emptied; otherwise points within 0.001 of the point kept
 // before them are dropped. The first and last points always stay.
 void normalize_edge_routes(LayoutResult& result);
+
+// Moves every node box, subgraph box and route point by the offset.
+void translate_layout_result(LayoutResult& result, const glm::vec2& offset);
 
 // One value for the routable edges of the graph (not invisible, not a self-loop
 // without ports): their ids, ends and ports, independent of edge order; 0

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/layout/layout_result.hpp"
+
+namespace diagram {
+struct DiagramNode;
+}
+
+// Placing a note beside the node it annotates and pushing it clear of the
+// boxes already placed. Sides: 0 left, 1 right, 2 top, 3 bottom, 4 floating;
+// placement treats every side other than 0, 2 and 3 as right.
+namespace diagram::layout {
+
+inline constexpr std::uint8_t kNoteSideLeft = 0;
+inline constexpr std::uint8_t kNoteSideRight = 1;
+inline constexpr std::uint8_t kNoteSideTop = 2;
+inline constexpr std::uint8_t kNoteSideBottom = 3;
+inline constexpr std::uint8_t kNoteSideFloating = 4;
+
+struct NotePlacement {
+    float horizontal_gap = 0.0f;  // node to a note left or right of it
+    float vertical_gap = 0.0f;    // node to a note above or below it
+    float push_gap = 0.0f;        // kept past a box the note is pushed beyond
+    std::int32_t push_limit = 0;  // most push steps
+};
+
+// Written position (floating 0, left 1, right 2, top 3, bottom 4) to a side:
+// position - 1 for 1..5, else floating.
+std::uint8_t note_side_index(std::uint8_t position) noexcept;
+// Floating for a node that is no note; a floating note takes the right side
+// when it is anchored to a node.
+std::uint8_t note_side_of(const DiagramNode& node) noexcept;
+// The side to use in a diagram flowing in direction (0 down, 1 right, 2 up,
+// 3 left); sides above 3 stay.
+std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcept;
+// Top-left corner of an item beside the node box: centred above or below it,
+// level with its top left or right of it.
+glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_t side,
+                       const NotePlacement& settings) noexcept;
+// Moves the item down (left and right sides) or right (other sides) past
+// every box it overlaps, at most push_limit times. Touching is no overlap.
+glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
+                              std::span<const SubgraphBox> boxes, const NotePlacement& settings) noexcept;
+
+}  // namespace diagram::layout

@@ -1,0 +1,66 @@
+#include "layout/pipeline/note_nodes.hpp"
+
+#include <algorithm>
+
+#include "diagram/graph.hpp"
+#include "diagram/layout/state_labels.hpp"
+#include "layout/engines/note_link.hpp"
+
+namespace diagram::layout {
+void join_subgraph_of(DiagramGraph& graph, std::uint32_t node, std::uint32_t other) {
+    if (containing_subgraph(graph, node) != 0) return;
+    if (DiagramSubgraph* target = graph.find_subgraph_mut(containing_subgraph(graph, other)))
+        target->members.push_back(node);
+}
+
+void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+                   std::optional<std::int32_t> span_override) {
+    const ::layout::NoteLink link = ::layout::note_link_for_side(side);
+    DiagramEdge edge;
+    edge.from = link.note_is_source ? note : target;
+    edge.to = link.note_is_source ? target : note;
+    edge.arrow_start = model::Arrowhead::None;
+    edge.arrow_end = model::Arrowhead::None;
+    edge.line_style = model::LineStyle::Dashed;
+    // A note beside its node keeps the table's span: an override would lift it off the rank.
+    edge.min_length = !link.same_rank && span_override ? *span_override : link.minlen;
+    edge.attached_node = note;
+    edge.unrouted = 1;
+    graph.add_edge(std::move(edge));
+}
+
+void attach_note(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+                 std::optional<std::int32_t> span_override) {
+    join_subgraph_of(graph, note, target);
+    add_note_edge(graph, note, target, side, span_override);
+}
+
+std::uint32_t add_note_node(DiagramGraph& graph, std::string name, std::string text, std::uint32_t target,
+                            std::uint8_t side, std::optional<std::int32_t> span_override) {
+    DiagramNode node;
+    node.name = std::move(name);
+    node.label = std::move(text);
+    node.shape = model::NodeShape::Note;
+    node.corner_radius = 6.0f;
+    const std::uint32_t id = graph.add_node(std::move(node));
+    if (target != 0) attach_note(graph, id, target, side, span_override);
+    return id;
+}
+
+std::vector<CreatedNote> add_state_notes(DiagramGraph& graph, std::span<const NoteSpec> specs) {
+    std::vector<CreatedNote> created;
+    created.reserve(specs.size());
+    for (const NoteSpec& spec : specs) {
+        const std::uint32_t id = add_note_node(graph, spec.name, spec.text, spec.target, spec.side, spec.span_override);
+        created.push_back({spec.name, id, spec.side});
+    }
+    return created;
+}
+
+std::string state_note_name(std::uint64_t number) { return "__state_note_" + std::to_string(number); }
+
+void place_notes_in_anchor_subgraphs(DiagramGraph& graph) {
+    for (const NoteAnchorLink& link : graph.attach_notes()) join_subgraph_of(graph, link.note, link.anchor);
+}
+
+}  // namespace diagram::layout

@@ -1,0 +1,67 @@
+#include "layout/pipeline/note_placement.hpp"
+
+#include <algorithm>
+
+#include "diagram/graph.hpp"
+
+namespace diagram::layout {
+
+std::uint8_t note_side_index(std::uint8_t position) noexcept {
+    return position >= 1 && position <= 5 ? static_cast<std::uint8_t>(position - 1) : kNoteSideFloating;
+}
+
+std::uint8_t note_side_of(const DiagramNode& node) noexcept {
+    const NoteInfo* note = node.note_info();
+    if (note == nullptr) return kNoteSideFloating;
+    const auto position = static_cast<std::uint8_t>(note->side);
+    if (position >= 1 && position <= 4) return static_cast<std::uint8_t>(position - 1);
+    return note->anchors.empty() ? kNoteSideFloating : kNoteSideRight;
+}
+
+std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcept {
+    // Rows: left, right, top, bottom; columns: the four directions.
+    static constexpr std::uint8_t table[4][4] = {
+        {0, 2, 0, 3},
+        {1, 3, 1, 2},
+        {2, 0, 3, 0},
+        {3, 1, 2, 1},
+    };
+    if (side > 3 || direction > 3) return side;
+    return table[side][direction];
+}
+
+glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_t side,
+                       const NotePlacement& settings) noexcept {
+    switch (side) {
+    case kNoteSideTop:
+        return {node.x + (node.width - item_size.x) * 0.5f, node.y - settings.vertical_gap - item_size.y};
+    case kNoteSideBottom:
+        return {node.x + (node.width - item_size.x) * 0.5f, node.y + node.height + settings.vertical_gap};
+    case kNoteSideLeft:
+        return {node.x - settings.horizontal_gap - item_size.x, node.y};
+    default:
+        return {node.x + node.width + settings.horizontal_gap, node.y};
+    }
+}
+
+glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
+                              std::span<const SubgraphBox> boxes, const NotePlacement& settings) noexcept {
+    const bool beside = side == kNoteSideLeft || side == kNoteSideRight;
+    for (std::int32_t step = 0; step < settings.push_limit; ++step) {
+        bool overlaps = false;
+        float far_edge = 0.0f;
+        for (const SubgraphBox& b : boxes) {
+            if (!(b.x + b.width > position.x && position.x + item_size.x > b.x && b.y + b.height > position.y &&
+                  position.y + item_size.y > b.y))
+                continue;
+            const float edge = beside ? b.y + b.height : b.x + b.width;
+            far_edge = overlaps ? std::max(far_edge, edge) : edge;
+            overlaps = true;
+        }
+        if (!overlaps) break;
+        (beside ? position.y : position.x) = far_edge + settings.push_gap;
+    }
+    return position;
+}
+
+}  // namespace diagram::layout
