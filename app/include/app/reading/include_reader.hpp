@@ -18,6 +18,7 @@ struct FileRecord {
     std::string path;
     std::string name;
     std::string content;
+    bool is_directory = false;
 };
 
 class IFileProvider {
@@ -25,6 +26,8 @@ public:
     virtual ~IFileProvider() = default;
     // Empty when the path is refused or cannot be read.
     virtual std::optional<FileRecord> read_file(const std::string& path) = 0;
+    // Every file and folder held, by provider-relative path, without content.
+    virtual std::vector<FileRecord> scan() { return {}; }
 };
 
 enum class PathScopeKind : std::uint8_t { none = 0, project = 1, shared = 2 };
