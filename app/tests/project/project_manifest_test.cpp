@@ -60,14 +60,6 @@ TEST(ProjectManifest, InvalidLayoutThrowsOnlyFromRequire) {
     EXPECT_EQ(require_valid_layout(store).model, "system");
 }
 
-TEST(SafeRelativePath, RefusesWhatLeavesTheFolder) {
-    const std::pair<const char*, bool> cases[] = {
-        {"a/b.md", true}, {"a/../b.md", true}, {"./a", true}, {"", false},
-        {"/etc/x", false}, {"../x", false}, {"a/../../x", false}, {"a/..", true},
-    };
-    for (const auto& [text, safe] : cases) EXPECT_EQ(model::is_safe_relative_path(text), safe) << text;
-}
-
 class UnlistedDocumentsTest : public TempFolderTest {};
 
 TEST_F(UnlistedDocumentsTest, SkipsHiddenModelDependencyAndNestedProjects) {

@@ -57,9 +57,6 @@ PathScope path_scope_for(const ReadingHost& host, std::string_view document_path
 // when a file-system query fails.
 bool path_is_within(std::string_view path, std::string_view root);
 
-// Not empty, not rooted, and no ".." once normalised.
-bool is_safe_relative_path(std::string_view path);
-
 // Empty when the host has no file provider. The reader looks the provider
 // and the scope up at each call and must not outlive the host. Called from
 // any thread but the one that made it, it resolves nothing.
