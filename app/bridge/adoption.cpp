@@ -5,6 +5,7 @@
 #include "app/bridge/placements.hpp"
 #include "app/bridge/statement_keys.hpp"
 #include "app/bridge/view_trivia.hpp"
+#include "app/project/project_file_store.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "diagram/text/plan_placement.hpp"
@@ -114,7 +115,7 @@ std::vector<std::string> replace_view_drilldowns(model::CanonicalDocument& docum
         const model::Element* element = element_named(document, *view, name);
         if (element == nullptr) continue;
         // Confined like include paths: relative, and never above the folder.
-        if (!is_safe_relative_path(target)) {
+        if (!model::is_safe_relative_path(target)) {
             refused.push_back(name);
             continue;
         }

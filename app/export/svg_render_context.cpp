@@ -342,6 +342,171 @@ void SvgRenderContext::draw_text_in_rect(ui2::FontHandle font, int size, std::st
     draw_text_block(font, size, lines, rect, box, h_align, v_align, color, z);
 }
 
+ui2::FontHandle styled_run_font(ui2::FontHandle base, const ui2::text::FontFamily& family,
+                                const ui2::text::RichTextSpan* span) {
+    if (span == nullptr) return base;
+    if (span->font) return *span->font;
+    if (span->font_style && family.regular.valid()) {
+        const ui2::FontHandle face = ui2::text::family_face(family, *span->font_style);
+        if (face.valid()) return face;
+    }
+    return base;
+}
+
+std::vector<StyledRun> split_styled_runs(ui2::IUITextMeasure& measure, ui2::FontHandle base,
+                                         const ui2::text::FontFamily& family, int size, std::size_t line_offset,
+                                         std::string_view line, std::span<const ui2::text::RichTextSpan> spans) {
+    const auto covering = [&](std::size_t at) -> const ui2::text::RichTextSpan* {
+        const auto offset = static_cast<long long>(line_offset + at);
+        for (const ui2::text::RichTextSpan& span : spans) {
+            if (span.start <= offset && offset < span.end) return &span;
+        }
+        return nullptr;
+    };
+    std::vector<StyledRun> runs;
+    for (std::size_t i = 0; i < line.size();) {
+        const ui2::text::RichTextSpan* span = covering(i);
+        std::size_t end = i + 1;
+        while (end < line.size() && covering(end) == span) ++end;
+        StyledRun run{i, end, span, styled_run_font(base, family, span), size, 0};
+        if (span != nullptr && span->size_px) run.size = *span->size_px;
+        run.width = measure.measure(ui2::text::make_sized_font(run.font, run.size, 1.2f), line.substr(i, end - i), {}).first;
+        runs.push_back(run);
+        i = end;
+    }
+    return runs;
+}
+
+void SvgRenderContext::draw_styled_text(ui2::FontHandle font, const ui2::text::FontFamily& family, int size,
+                                        std::string_view text, const ui2::text::RichTextSpan* spans,
+                                        std::size_t span_count, const ui2::Rect& rect, ui2::TextAlign h_align,
+                                        ui2::TextAlign v_align, const glm::vec4& color, int z) {
+    if (spans == nullptr || span_count == 0) {
+        draw_text_in_rect(font, size, text, rect, h_align, v_align, color, z);
+        return;
+    }
+    if (text.empty()) return;
+    if (!font.valid()) font = default_font_;
+    const std::span<const ui2::text::RichTextSpan> span_list(spans, span_count);
+    const auto [x, anchor] = anchor_of(rect, h_align);
+    const ui2::TextLineBox box = ui2::text_line_box(measure_.font_metrics(text_style(font, size)), 1.2f);
+    const auto breaks = std::count(text.begin(), text.end(), '\n');
+    float baseline = ui2::aligned_baseline(box, static_cast<int>(breaks) + 1, v_align, rect.y, rect.height);
+    if (v_align == 0 && breaks == 0) {
+        float largest = box.ascent;
+        for (const ui2::text::RichTextSpan& span : span_list) {
+            if (!span.size_px) continue;
+            largest = std::max(largest, ui2::text_line_box(measure_.font_metrics(text_style(font, *span.size_px)), 1.2f).ascent);
+        }
+        baseline += largest - box.ascent;
+    }
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            write_styled_line(font, family, size, text.substr(start, end - start), start, x, baseline, span_list, anchor,
+                              color, z);
+        baseline += box.line_advance;
+        start = end + 1;
+    }
+}
+
+void SvgRenderContext::write_styled_line(ui2::FontHandle font, const ui2::text::FontFamily& family, int size,
+                                         std::string_view line, std::size_t line_offset, float x, float baseline,
+                                         std::span<const ui2::text::RichTextSpan> spans, std::string_view anchor,
+                                         const glm::vec4& color, int z) {
+    std::string out = "<text" + num("x", x) + num("y", baseline) + font_attributes(font, size) +
+                      attr("fill", svg_color(color)) + attr("text-anchor", anchor) + attr("dominant-baseline", "auto") +
+                      attr("xml:space", "preserve") + ">";
+    const std::vector<StyledRun> runs = split_styled_runs(measure_, font, family, size, line_offset, line, spans);
+    draw_span_backgrounds(runs, font, size, anchor, x, baseline, color, z);
+    const FontFace base = font_face(font);
+    int previous_shift = 0;
+    for (const StyledRun& run : runs) {
+        const std::string_view piece = line.substr(run.start, std::min(run.end, line.size()) - run.start);
+        note_text(run.font, piece);
+        out += "<tspan";
+        const int shift = run.span != nullptr ? run.span->baseline_offset : 0;
+        if (const ui2::text::RichTextSpan* span = run.span) {
+            const FontFace face = font_face(run.font);
+            if (face.style.weight != base.style.weight) out += attr("font-weight", weight_value(face.style.weight));
+            if (face.style.italic != base.style.italic) out += attr("font-style", face.style.italic ? "italic" : "normal");
+            if ((span->underline || span->strikethrough) && !span->wavy_underline && !span->decoration_color) {
+                out += attr("text-decoration", span->underline && span->strikethrough ? "underline line-through"
+                                               : span->strikethrough                  ? "line-through"
+                                                                                      : "underline");
+            }
+            if (face.spec != nullptr && face.spec != base.spec)
+                out += attr("font-family", ui2::text::css_family_list(*face.spec));
+            if (span->color) out += attr("fill", svg_color(*span->color));
+            if (span->size_px) out += attr("font-size", std::to_string(text_style(run.font, *span->size_px).quantised_px));
+        }
+        if (shift != previous_shift) {
+            out += attr("dy", std::to_string(static_cast<long long>(shift) - previous_shift));
+            previous_shift = shift;
+        }
+        out += num("textLength", run.width) + attr("lengthAdjust", "spacingAndGlyphs") + ">" + xml_escape(piece) +
+               "</tspan>";
+    }
+    add(z, out + "</text>");
+}
+
+void SvgRenderContext::draw_span_backgrounds(const std::vector<StyledRun>& runs, ui2::FontHandle font, int size,
+                                             std::string_view anchor, float x, float baseline, const glm::vec4& color,
+                                             int z) {
+    const auto decorated = [](const ui2::text::RichTextSpan& span) {
+        return span.wavy_underline || ((span.underline || span.strikethrough) && span.decoration_color);
+    };
+    const bool needed = std::any_of(runs.begin(), runs.end(), [&](const StyledRun& run) {
+        return run.span != nullptr && (run.span->background || decorated(*run.span));
+    });
+    if (!needed) return;
+    float total = 0;
+    for (const StyledRun& run : runs) total += run.width;
+    float left = anchor == "middle" ? x - total / 2 : anchor == "end" ? x - total : x;
+    const ui2::TextLineBox box = ui2::text_line_box(measure_.font_metrics(text_style(font, size)), 1.2f);
+    const float top = baseline - box.ascent;
+    for (const StyledRun& run : runs) {
+        if (const ui2::text::RichTextSpan* span = run.span) {
+            if (span->background) {
+                elements_.push_back({z - 1,
+                                     "<rect" + num("x", left) + num("y", top) + num("width", run.width) +
+                                         num("height", box.line_advance) + fill_attributes(*span->background) + "/>",
+                                     -1, -1});
+            }
+            if (decorated(*span)) {
+                draw_text_decorations(*span, span->size_px.value_or(size), color, z, left, run.width,
+                                      baseline + static_cast<float>(span->baseline_offset));
+            }
+        }
+        left += run.width;
+    }
+}
+
+void SvgRenderContext::draw_text_decorations(const ui2::text::RichTextSpan& span, int size, const glm::vec4& color,
+                                             int z, float left, float width, float baseline) {
+    if (!(width > 0)) return;
+    const float scaled = std::round(static_cast<float>(size) * (1.0f / 14.0f));
+    const float thickness = scaled > 1 ? scaled : 1.0f;
+    const float half = thickness / 2;
+    const glm::vec4 line_color = span.decoration_color.value_or(span.color.value_or(color));
+    const float underline_y = baseline + std::round(static_cast<float>(size) * 0.15f) + half;
+    if (span.underline) draw_line({left, underline_y}, {left + width, underline_y}, line_color, z, thickness);
+    if (span.strikethrough) {
+        const float y = baseline - std::round(static_cast<float>(size) * 0.3f) + half;
+        draw_line({left, y}, {left + width, y}, line_color, z, thickness);
+    }
+    if (span.wavy_underline) {
+        const float wavelength = std::max(static_cast<float>(size) * 0.3f, 3.0f);
+        const float amplitude = std::max(static_cast<float>(size) * 0.1f, 1.0f);
+        std::vector<glm::vec2> points;
+        for (int offset = 0; static_cast<float>(offset) <= width; ++offset) {
+            const float o = static_cast<float>(offset);
+            points.push_back({left + o, underline_y + std::sin(2.0f * 3.14159265f * o / wavelength) * amplitude});
+        }
+        draw_polyline(points.data(), points.size(), line_color, z, thickness);
+    }
+}
+
 const ui2::text::FontFamily& SvgRenderContext::resolve_font_role(uint8_t role) {
     return fonts_.resolve(static_cast<ui2::text::FontRole>(role));
 }

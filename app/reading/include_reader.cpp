@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "app/project/project_file_store.hpp"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -46,7 +48,7 @@ std::optional<diagram::parser::ResolvedInclude> resolve(const ReadingHost& host,
     const PathScope scope = path_scope_for(host, including_path);
 
     if (scope.kind == PathScopeKind::project) {
-        if (auto library = split_library_target(target); library && is_safe_relative_path(library->second)) {
+        if (auto library = split_library_target(target); library && model::is_safe_relative_path(library->second)) {
             const fs::path root(scope.root);
             const fs::path package_dir = root / "lib" / fs::path(library->first);
             const fs::path candidate = (fs::path("lib") / fs::path(library->first) / fs::path(library->second))
@@ -65,7 +67,7 @@ std::optional<diagram::parser::ResolvedInclude> resolve(const ReadingHost& host,
     if (resolved.empty() || !scope.contains(resolved)) return std::nullopt;
     if (scope.kind == PathScopeKind::none) {
         // Below the including file's folder only, also after links resolve.
-        if (!is_safe_relative_path(target)) return std::nullopt;
+        if (!model::is_safe_relative_path(target)) return std::nullopt;
         if (!path_is_within(resolved, folder.empty() ? std::string(".") : folder.string())) return std::nullopt;
     }
     return read_candidate(*provider, resolved);
@@ -96,14 +98,6 @@ bool path_is_within(std::string_view path, std::string_view root) {
     const fs::path r = fs::weakly_canonical(fs::absolute(fs::path(root), ec), ec);
     if (ec) return false;
     return relative_inside(p.lexically_relative(r));
-}
-
-bool is_safe_relative_path(std::string_view path) {
-    if (path.empty()) return false;
-    const fs::path p(path);
-    if (p.has_root_directory() || p.has_root_name()) return false;
-    const fs::path normal = p.lexically_normal();
-    return std::none_of(normal.begin(), normal.end(), [](const fs::path& part) { return part == ".."; });
 }
 
 PathScope path_scope_for(const ReadingHost& host, std::string_view document_path) {

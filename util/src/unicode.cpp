@@ -74,6 +74,20 @@ DecodedCodePoint decode_utf8(std::string_view text, std::size_t pos) noexcept {
     return {cp, length, true};
 }
 
+bool is_valid_utf8(std::size_t length, const char* bytes) noexcept {
+    const std::string_view text(bytes, length);
+    for (std::size_t pos = 0; pos < length;) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const DecodedCodePoint decoded = decode_utf8(text, pos);
+        if (!decoded.valid) return false;
+        pos += decoded.length;
+    }
+    return true;
+}
+
 void append_utf8(std::string& out, std::uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -379,3 +379,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpaceCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(ValidUtf8, WholeTextsByTheStrictRules) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true},
+        {std::string_view("a\0b", 3), true},
+        {"\x7f\xc2\x80\xe0\xa0\x80\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true},
+        {"\xc0\xaf", false},          // overlong
+        {"\xe0\x9f\xbf", false},      // overlong three bytes
+        {"\xed\xa0\x80", false},      // surrogate
+        {"\xf4\x90\x80\x80", false},  // above U+10FFFF
+        {"ok\xe2\x82", false},        // cut off
+        {"\x80", false},              // stray continuation
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(util::is_valid_utf8(text.size(), text.data()), valid) << ::testing::PrintToString(std::string(text));
+}
+
+}  // namespace

@@ -229,4 +229,146 @@ TEST_F(SvgContext, TextIsMeasuredEscapedAndItsFontEmbedded) {
     EXPECT_EQ(ctx->font_face(ui2::FontHandle{}).spec, &ui2::text::builtin_font_specs()[0]);
 }
 
+class StyledText : public SvgContext {
+protected:
+    using Span = ui2::text::RichTextSpan;
+    static Span span_of(int start, int end) {
+        Span span;
+        span.start = start;
+        span.end = end;
+        return span;
+    }
+    const ui2::text::FontFamily& family() { return stack_.resolve(ui2::text::FontRole::ui); }
+    ui2::TextLineBox box(int size) {
+        return ui2::text_line_box(stack_.text_measure().font_metrics(ui2::text::make_sized_font(inter(), size, 1.2f)),
+                                  1.2f);
+    }
+    float width_of(std::string_view text, int size, ui2::FontHandle font = {}) {
+        return stack_.text_measure().measure(ui2::text::make_sized_font(font.valid() ? font : inter(), size, 1.2f), text, {}).first;
+    }
+    // The document of one styled call, checked and parsed.
+    pugi::xml_document styled(std::string_view text, std::vector<Span> spans, int size = 14,
+                              ui2::Rect rect = {0, 0, 400, 100}, ui2::TextAlign v_align = 0) {
+        auto ctx = context();
+        ctx->draw_styled_text(inter(), family(), size, text, spans.data(), spans.size(), rect, 0, v_align, kRed, 3);
+        svg_ = ex::write_svg_document(*ctx, 400, 100);
+        elements_ = ctx->elements();
+        return checked_svg(svg_);
+    }
+    std::string svg_;
+    std::vector<ex::SvgRenderContext::Element> elements_;
+};
+
+TEST_F(StyledText, WithoutSpansItIsTextInARect) {
+    const ui2::Rect rect{0, 0, 60, 100};
+    auto plain = context();
+    plain->draw_text_in_rect(inter(), 14, "alpha beta gamma", rect, 1, 0, kRed, 0);
+    auto styled_ctx = context();
+    styled_ctx->draw_styled_text(inter(), family(), 14, "alpha beta gamma", nullptr, 0, rect, 1, 0, kRed, 0);
+    EXPECT_EQ(body_of(*styled_ctx), body_of(*plain));
+
+    const auto doc = styled("alpha beta gamma delta", {span_of(0, 5)}, 14, rect);
+    const auto svg = doc.child("svg");
+    EXPECT_EQ(std::distance(svg.children("text").begin(), svg.children("text").end()), 1);
+    EXPECT_STREQ(svg.child("text").attribute("xml:space").value(), "preserve");
+}
+
+TEST_F(StyledText, LinesAreSplitAtBreaksOnly) {
+    const float advance = box(14).line_advance;
+    auto doc = styled("a\n\nb", {span_of(0, 1)});
+    auto first = doc.child("svg").child("text");
+    auto second = first.next_sibling("text");
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(second.attribute("y").as_float() - first.attribute("y").as_float(), 2 * advance, 0.01f);
+    EXPECT_FALSE(second.next_sibling("text"));
+
+    doc = styled("a\n", {span_of(0, 1)});
+    EXPECT_FALSE(doc.child("svg").child("text").next_sibling("text"));
+    EXPECT_TRUE(styled("", {span_of(0, 1)}).child("svg").child("text").empty());
+}
+
+TEST_F(StyledText, RunsCarryWhatTheirSpansChange) {
+    Span shifted = span_of(1, 2);
+    shifted.baseline_offset = 3;
+    Span bold = span_of(2, 3);
+    bold.font_style = ui2::text::FontStyle::Bold;
+    bold.color = glm::vec4{0, 0, 1, 1};
+    bold.size_px = 25;
+    const auto doc = styled("abcd", {shifted, bold});
+    std::vector<pugi::xml_node> runs;
+    for (const auto& span : doc.child("svg").child("text").children("tspan")) runs.push_back(span);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_STREQ(runs[0].text().get(), "a");
+    EXPECT_FALSE(runs[0].attribute("dy"));
+    EXPECT_STREQ(runs[1].attribute("dy").value(), "3");
+    EXPECT_STREQ(runs[2].attribute("dy").value(), "-3");
+    EXPECT_STREQ(runs[2].attribute("font-weight").value(), "bold");
+    EXPECT_STREQ(runs[2].attribute("fill").value(), "rgb(0,0,255)");
+    EXPECT_STREQ(runs[2].attribute("font-size").value(), "24");
+    EXPECT_NEAR(runs[2].attribute("textLength").as_float(), width_of("c", 25, inter({2, 0})), 0.01f);
+    EXPECT_FALSE(runs[3].attribute("dy"));
+    EXPECT_FALSE(runs[3].attribute("font-weight"));
+    EXPECT_NE(svg_.find("font-weight:700"), std::string::npos);  // the bold run's glyphs are embedded
+}
+
+TEST_F(StyledText, LargerSpanMovesASingleTopLineDown) {
+    Span big = span_of(0, 1);
+    big.size_px = 28;
+    const float plain_y = styled("ab", {span_of(0, 1)}).child("svg").child("text").attribute("y").as_float();
+    const float big_y = styled("ab", {big}).child("svg").child("text").attribute("y").as_float();
+    EXPECT_NEAR(big_y - plain_y, box(28).ascent - box(14).ascent, 0.01f);
+    const float two_lines = styled("ab\nc", {big}).child("svg").child("text").attribute("y").as_float();
+    EXPECT_NEAR(two_lines, styled("ab\nc", {span_of(0, 1)}).child("svg").child("text").attribute("y").as_float(), 0.01f);
+}
+
+TEST_F(StyledText, DecorationsAreAttributesOrLines) {
+    Span underline = span_of(0, 2);
+    underline.underline = true;
+    auto doc = styled("ab", {underline});
+    EXPECT_STREQ(doc.child("svg").child("text").child("tspan").attribute("text-decoration").value(), "underline");
+    EXPECT_FALSE(doc.child("svg").child("line"));
+
+    underline.strikethrough = true;
+    doc = styled("ab", {underline});
+    EXPECT_STREQ(doc.child("svg").child("text").child("tspan").attribute("text-decoration").value(),
+                 "underline line-through");
+
+    Span coloured = span_of(0, 2);
+    coloured.underline = true;
+    coloured.decoration_color = glm::vec4{0, 1, 0, 1};
+    doc = styled("ab", {coloured}, 21);
+    const auto text = doc.child("svg").child("text");
+    EXPECT_FALSE(text.child("tspan").attribute("text-decoration"));
+    const auto line = doc.child("svg").child("line");
+    ASSERT_TRUE(line);
+    EXPECT_STREQ(line.attribute("stroke").value(), "rgb(0,255,0)");
+    EXPECT_STREQ(line.attribute("stroke-width").value(), "2");
+    EXPECT_NEAR(line.attribute("y1").as_float(), text.attribute("y").as_float() + 4, 0.01f);
+    EXPECT_NEAR(line.attribute("x2").as_float() - line.attribute("x1").as_float(), width_of("ab", 21), 0.01f);
+
+    Span wavy = span_of(0, 2);
+    wavy.wavy_underline = true;
+    doc = styled("ab", {wavy}, 14);
+    const std::string points = doc.child("svg").child("polyline").attribute("points").value();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(points.begin(), points.end(), ',')),
+              static_cast<std::size_t>(std::floor(width_of("ab", 14))) + 1);
+    EXPECT_STREQ(doc.child("svg").child("polyline").attribute("stroke-width").value(), "1");
+}
+
+TEST_F(StyledText, BackgroundLiesUnderItsRun) {
+    Span marked = span_of(1, 2);
+    marked.background = glm::vec4{1, 1, 0, 1};
+    const auto doc = styled("abc", {marked});
+    const auto rect = doc.child("svg").child("rect");
+    ASSERT_TRUE(rect);
+    const auto text = doc.child("svg").child("text");
+    EXPECT_NEAR(rect.attribute("x").as_float(), width_of("a", 14), 0.01f);
+    EXPECT_NEAR(rect.attribute("y").as_float(), text.attribute("y").as_float() - box(14).ascent, 0.01f);
+    EXPECT_NEAR(rect.attribute("width").as_float(), width_of("b", 14), 0.01f);
+    EXPECT_NEAR(rect.attribute("height").as_float(), box(14).line_advance, 0.01f);
+    ASSERT_EQ(elements_.size(), 2u);
+    EXPECT_EQ(elements_[0].z, 2);  // sorted before the text at 3
+    EXPECT_EQ(elements_[1].z, 3);
+}
+
 }  // namespace

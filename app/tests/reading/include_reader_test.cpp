@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "app/project/project_file_store.hpp"
 #include "memory_files.hpp"
 
 namespace app {
@@ -148,7 +149,7 @@ TEST(PathHelpers, SafeRelativePaths) {
     };
     for (const Case& c : {Case{"a/b.puml", true}, Case{"a/../b", true}, Case{"", false}, Case{"/a", false},
                           Case{"../a", false}, Case{"a/../../b", false}, Case{"./a", true}}) {
-        EXPECT_EQ(is_safe_relative_path(c.path), c.safe) << c.path;
+        EXPECT_EQ(model::is_safe_relative_path(c.path), c.safe) << c.path;
     }
 }
 

@@ -23,6 +23,9 @@ struct DecodedCodePoint {
 // surrogates, nothing above U+10FFFF, no sequence cut off by the end.
 DecodedCodePoint decode_utf8(std::string_view text, std::size_t pos) noexcept;
 
+// Well-formed UTF-8 throughout, by the rules of decode_utf8; empty is valid.
+bool is_valid_utf8(std::size_t length, const char* bytes) noexcept;
+
 // Appends the 1 to 4 byte form of a code point; the value is not checked.
 void append_utf8(std::string& out, std::uint32_t code_point);
 

@@ -12,9 +12,31 @@
 #include "app/export/embedded_fonts.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "ui2/render_context/render_context.hpp"
+#include "ui2/text/rich_text.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace app::export_utils {
+
+// A stretch of one line covered by the same span, or by none.
+struct StyledRun {
+    std::size_t start = 0;  // byte offsets within the line
+    std::size_t end = 0;
+    const ui2::text::RichTextSpan* span = nullptr;
+    ui2::FontHandle font;
+    int size = 0;
+    float width = 0;
+};
+
+// The face a span asks for: its own handle, else its face variant of the
+// family when the family is valid, else the base.
+ui2::FontHandle styled_run_font(ui2::FontHandle base, const ui2::text::FontFamily& family,
+                                const ui2::text::RichTextSpan* span);
+
+// base must be a valid handle; line_offset is the line's offset in the text
+// the spans index.
+std::vector<StyledRun> split_styled_runs(ui2::IUITextMeasure& measure, ui2::FontHandle base,
+                                         const ui2::text::FontFamily& family, int size, std::size_t line_offset,
+                                         std::string_view line, std::span<const ui2::text::RichTextSpan> spans);
 
 // Turns every drawing call into the text of one SVG element with its z;
 // write_svg_document orders them and writes a self-contained document.
@@ -77,6 +99,10 @@ public:
     void draw_text_block(ui2::FontHandle font, int size, std::span<const std::string> lines, const ui2::Rect& rect,
                          const ui2::TextLineBox& line_box, ui2::TextAlign h_align, ui2::TextAlign v_align,
                          const glm::vec4& color, int z) override;
+    // Split at line breaks only, never wrapped; without spans, as draw_text_in_rect.
+    void draw_styled_text(ui2::FontHandle font, const ui2::text::FontFamily& family, int size, std::string_view text,
+                          const ui2::text::RichTextSpan* spans, std::size_t span_count, const ui2::Rect& rect,
+                          ui2::TextAlign h_align, ui2::TextAlign v_align, const glm::vec4& color, int z) override;
     const ui2::text::FontFamily& resolve_font_role(uint8_t role) override;
     void stroke_rect(const ui2::Rect& rect, const glm::vec4& color, int z, float thickness) override;
     void stroke_dashed_rect(const ui2::Rect& rect, const glm::vec4& color, int z, float dash_length,
@@ -115,6 +141,14 @@ private:
     ui2::text::SizedFont text_style(ui2::FontHandle font, int size) const;
     std::string font_attributes(ui2::FontHandle font, int size);
     void note_text(ui2::FontHandle font, std::string_view text);
+    void write_styled_line(ui2::FontHandle font, const ui2::text::FontFamily& family, int size, std::string_view line,
+                           std::size_t line_offset, float x, float baseline,
+                           std::span<const ui2::text::RichTextSpan> spans, std::string_view anchor,
+                           const glm::vec4& color, int z);
+    void draw_span_backgrounds(const std::vector<StyledRun>& runs, ui2::FontHandle font, int size,
+                               std::string_view anchor, float x, float baseline, const glm::vec4& color, int z);
+    void draw_text_decorations(const ui2::text::RichTextSpan& span, int size, const glm::vec4& color, int z,
+                               float left, float width, float baseline);
 
     std::shared_ptr<Definitions> definitions_;
     std::vector<std::unique_ptr<SvgRenderContext>> child_layers_;

@@ -18,6 +18,7 @@ struct FileRecord {
     std::string path;
     std::string name;
     std::string content;
+    bool is_directory = false;
 };
 
 class IFileProvider {
@@ -25,6 +26,8 @@ public:
     virtual ~IFileProvider() = default;
     // Empty when the path is refused or cannot be read.
     virtual std::optional<FileRecord> read_file(const std::string& path) = 0;
+    // Every file and folder held, by provider-relative path, without content.
+    virtual std::vector<FileRecord> scan() { return {}; }
 };
 
 enum class PathScopeKind : std::uint8_t { none = 0, project = 1, shared = 2 };
@@ -53,9 +56,6 @@ PathScope path_scope_for(const ReadingHost& host, std::string_view document_path
 // Weakly canonical path strictly inside the weakly canonical root; false
 // when a file-system query fails.
 bool path_is_within(std::string_view path, std::string_view root);
-
-// Not empty, not rooted, and no ".." once normalised.
-bool is_safe_relative_path(std::string_view path);
 
 // Empty when the host has no file provider. The reader looks the provider
 // and the scope up at each call and must not outlive the host. Called from

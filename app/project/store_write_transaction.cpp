@@ -1,0 +1,62 @@
+#include "app/project/store_write_transaction.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "util/write_file_atomic.hpp"
+
+namespace fs = std::filesystem;
+
+namespace app::project {
+
+StoreWriteTransaction::StoreWriteTransaction(const model::ProjectFileStore& target)
+    : written_(std::make_shared<std::vector<std::string>>()), root_(target.root) {
+    auto written = written_;
+    store_ = target.with_write_observer([written](const std::string& path) { written->push_back(path); });
+    std::error_code ec;
+    root_existed_ = fs::symlink_status(fs::path(root_), ec).type() != fs::file_type::not_found && !ec;
+}
+
+StoreWriteTransaction::~StoreWriteTransaction() {
+    if (committed_) return;
+    for (auto it = written_->rbegin(); it != written_->rend(); ++it) store_.remove_file(*it);
+    if (!root_existed_ && !root_.empty()) {
+        std::error_code ec;
+        fs::remove_all(fs::path(root_), ec);
+    }
+}
+
+bool write_text_file(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+model::ProjectFileStore make_project_file_store(const std::string& root) {
+    model::ProjectFileStore store;
+    store.root = root;
+    store.read_function = [](const std::string& path) -> std::optional<std::string> {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    };
+    store.write_function = [](const std::string& path, std::string_view bytes) {
+        return util::write_file_atomic(path, bytes, util::FileModePolicy::keep_or_umask).ok;
+    };
+    store.remove_function = [](const std::string& path) {
+        std::error_code ec;
+        return fs::remove(fs::path(path), ec) && !ec;
+    };
+    return store;
+}
+
+}  // namespace app::project

@@ -1,0 +1,80 @@
+#include "app/project/project_manifest.hpp"
+
+#include <gtest/gtest.h>
+
+#include "project_fixture.hpp"
+
+using namespace app::project;
+
+namespace {
+
+TEST(ProjectManifest, SchemaChecks) {
+    struct Case {
+        const char* yaml;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"schema_version: 2\nid: a\n", ""},
+        {"id: a\n", ""},
+        {"schema_version: 3\n", "Project schema_version 3 is newer than supported (2)"},
+        {"schema_version: 0\n", "Project schema_version is not supported"},
+        {"schema_version: many\n", "Project manifest or its declared layout is invalid"},
+        {"- a\n- b\n", "Project manifest or its declared layout is invalid"},
+        {"documents: {a: 1}\n", "Project manifest or its declared layout is invalid"},
+        {"[unclosed\n", "Project manifest or its declared layout is invalid"},
+        {"layout:\n  model: ../up\n", "Project manifest or its declared layout is invalid"},
+        {"layout:\n  model: /abs\n", "Project manifest or its declared layout is invalid"},
+        {"layout:\n  model: .korvane/m\n", "Project manifest or its declared layout is invalid"},
+        {"layout:\n  model: src\n", "Project manifest or its declared layout is invalid"},
+    };
+    for (const Case& c : cases) {
+        const ValidatedManifest checked = check_manifest_schema(c.yaml);
+        EXPECT_EQ(checked.message, c.message) << c.yaml;
+        EXPECT_EQ(checked.ok, std::string(c.message).empty()) << c.yaml;
+    }
+}
+
+TEST(ProjectManifest, WritingKeepsUnknownFields) {
+    const auto parsed = try_parse_manifest(
+        "schema_version: 2\nid: shop\nname: Shop\ndocuments: [src/a.md]\n"
+        "layout: {model: m, documents: d, dependencies: deps}\nowner: {team: web}\n");
+    ASSERT_TRUE(parsed);
+    ProjectManifest changed = *parsed;
+    changed.id = "shop-2";
+    const auto again = try_parse_manifest(manifest_to_yaml(changed));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->id, "shop-2");
+    EXPECT_EQ(again->name, "Shop");
+    EXPECT_EQ(again->documents, std::vector<std::string>{"src/a.md"});
+    EXPECT_EQ(again->layout.dependencies, "deps");
+    ASSERT_EQ(again->other_fields.size(), 1u);
+    EXPECT_EQ(again->other_fields[0].first, "owner");
+    EXPECT_EQ(manifest_to_yaml(*again), manifest_to_yaml(changed));
+}
+
+TEST(ProjectManifest, InvalidLayoutThrowsOnlyFromRequire) {
+    model::ProjectFileStore store;
+    store.layout.dependencies = "..";
+    EXPECT_THROW(require_valid_layout(store), std::runtime_error);
+    store.layout = {};
+    EXPECT_EQ(require_valid_layout(store).model, "system");
+}
+
+class UnlistedDocumentsTest : public TempFolderTest {};
+
+TEST_F(UnlistedDocumentsTest, SkipsHiddenModelDependencyAndNestedProjects) {
+    write(".korvane/project.yaml", "");
+    write("src/a.md", "");
+    write("src/b.puml", "");
+    write("src/notes.txt", "");
+    write("system/c.md", "");
+    write("lib/d.md", "");
+    write("nested/.korvane/project.yaml", "");
+    write("nested/e.md", "");
+    write(".korvane/f.md", "");
+    const auto found = find_unlisted_documents({"src/a.md", "src/gone.md"}, dir_.string(), {});
+    EXPECT_EQ(found.unlisted, std::vector<std::string>{"src/b.puml"});
+    EXPECT_EQ(found.missing, std::vector<std::string>{"src/gone.md"});
+}
+
+}  // namespace
