@@ -35,7 +35,9 @@ void StandaloneAppCore::shutdown() {
     }
     service_event_.reset();
     if (sdl_initialised_) {
-        SDL_Quit();
+        // Other users of SDL in the process keep theirs.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         sdl_initialised_ = false;
     }
 }
@@ -116,6 +118,7 @@ WakeReason StandaloneAppCore::wait_for_next_frame(FrameActivity activity) {
                      activity.secondary_wants_frame ? 1 : 0, us(activity.frame_start, wait_start),
                      us(wait_start, now));
     }
+    last_wake_reason_ = reason;
     return reason;
 }
 

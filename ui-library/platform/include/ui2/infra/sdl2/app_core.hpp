@@ -49,6 +49,7 @@ public:
     WakeReason wait_for_next_frame(FrameActivity activity);
 
     IdlePolicy& pacing() noexcept { return pacing_; }
+    WakeReason last_wake_reason() const noexcept { return last_wake_reason_; }
     ServiceDeadline service_deadline;
     bool frame_requested = false;
     bool trace_pacing = false;
@@ -62,6 +63,7 @@ private:
     bool sdl_initialised_ = false;
     bool quitting_ = false;
     bool quit_requested_ = false;
+    WakeReason last_wake_reason_ = WakeReason::Running;
 };
 
 }  // namespace ui2::infra::sdl2
