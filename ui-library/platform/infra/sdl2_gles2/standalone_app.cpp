@@ -41,6 +41,17 @@ StandaloneApp::StandaloneApp() : StandaloneApp(sdl2::AppConfig{}) {}
 
 StandaloneApp::StandaloneApp(sdl2::AppConfig config, const sdl2::PacingClock& clock)
     : config_(config), core_(pacing_of(config), clock) {
+    registry_ = std::make_unique<sdl2::WindowRegistry>(
+        router_,
+        [this](const sdl2::WindowConfig& c) -> std::unique_ptr<sdl2::IBackendWindowHost> {
+            make_main_current();
+            return std::make_unique<GLES2WindowHost>(c);
+        },
+        [this] {
+            return std::make_unique<sdl2::MainWindowHost>(
+                window_, [this](const SDL_Event& e, bool* quit) { stack_->handle_event(e, quit); });
+        },
+        [this] { make_main_current(); });
     configure_assets();
     if (!init() && core_.init_error.empty()) core_.init_error = "Unknown initialization error";
 }
@@ -84,11 +95,21 @@ bool StandaloneApp::init() {
     SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
     refresh_content_scale();
     stack_ = std::make_unique<WindowStack>(window_, config_.on_demand);
+    router_.set_on_quit([this] { core_.request_quit(); });
     return true;
 }
 
-void StandaloneApp::release_window() {
+void StandaloneApp::make_main_current() {
     if (window_ != nullptr && gl_context_ != nullptr) SDL_GL_MakeCurrent(window_, gl_context_);
+}
+
+sdl2::Window* StandaloneApp::create_window(const sdl2::WindowConfig& config, sdl2::FrameCallback frame) {
+    return registry_->create_window(config, std::move(frame));
+}
+
+void StandaloneApp::release_window() {
+    registry_->close_all();
+    make_main_current();
     stack_.reset();
     if (gl_context_ != nullptr) {
         SDL_GL_DeleteContext(gl_context_);
@@ -135,6 +156,10 @@ bool StandaloneApp::should_render() const {
 bool StandaloneApp::poll_events() {
     bool quit = false;
     const int64_t wake_type = core_.wakeup_event_type();
+    if (!registry_->empty()) {
+        if (router_.poll(SDL_GetWindowID(window_), &quit, wake_type)) core_.frame_requested = true;
+        return quit;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (wake_type >= 0 && event.type == static_cast<Uint32>(wake_type)) continue;
@@ -167,7 +192,7 @@ void StandaloneApp::frame_step() {
     stack_->event_translator().content_scale = content_scale_;
     const glm::vec2 window_size(viewport.width, viewport.height);
     ui.begin_frame(window_size);
-    poll_events();
+    if (poll_events()) core_.request_quit();
     if (update_hook_) update_hook_(ui, dt, window_size);
     ui.update(dt);
     if (post_layout_hook_) post_layout_hook_(ui, dt);
@@ -187,7 +212,14 @@ void StandaloneApp::frame_step() {
         stack_->trace_paint(true);
     }
 
+    if (!registry_->empty()) {
+        registry_->remove_closed(router_.update_views(dt));
+        make_main_current();
+    }
+
     sdl2::FrameActivity activity;
+    activity.secondary_windows = !registry_->empty();
+    activity.secondary_wants_frame = config_.idle_wakeups_per_second > 0 && registry_->any_wants_frame();
     activity.frame_start = frame_start;
     activity.window_hidden = hidden_or_minimised(window_);
     activity.window_visible = force || !activity.window_hidden;

@@ -106,6 +106,49 @@ TEST_F(StandaloneAppTest, OnDemandWindowPresentsOnlyWhenSomethingHappened) {
     EXPECT_EQ(presents_after_event, 1) << "the event gives exactly one more present";
 }
 
+TEST_F(StandaloneAppTest, ClosingASecondaryWindowFreesItsGlObjects) {
+    AppConfig config = small_window(64, 48);
+    StandaloneApp app(config);
+    ASSERT_TRUE(app.is_initialized()) << app.init_error();
+
+    SDL_GLContext main_context = SDL_GL_GetCurrentContext();
+    ui2::infra::sdl2::WindowConfig second;
+    second.title = "second";
+    second.width = 80;
+    second.height = 60;
+    second.clear_color = {0.0f, 0.0f, 1.0f, 1.0f};
+    int second_frames = 0;
+    ui2::infra::sdl2::Window* window =
+        app.create_window(second, [&](ui2::runtime::UISystem&, float, const glm::vec2&) { ++second_frames; });
+    ASSERT_TRUE(window->is_valid());
+    const uint32_t id = window->id();
+    EXPECT_NE(id, SDL_GetWindowID(app.window()));
+    EXPECT_EQ(app.find_window(id), window);
+    auto* host = dynamic_cast<ui2::infra::sdl2_gles2::GLES2WindowHost*>(&window->view());
+    ASSERT_NE(host, nullptr);
+
+    // A texture made in the secondary window's registry, seen from the shared main context.
+    GLuint texture = 0;
+    int frames = 0;
+    const auto update = [&](ui2::runtime::UISystem&, float, const glm::vec2&) {
+        ++frames;
+        if (frames == 2) {
+            host->make_current();
+            const std::vector<gl_test::Rgba> px(4, gl_test::Rgba{1, 2, 3, 4});
+            auto& registry = host->stack()->texture_registry();
+            texture = registry.resolve(registry.create_texture(2, 2, px.data()));
+            SDL_GL_MakeCurrent(app.window(), main_context);
+        }
+        if (frames == 4) app.close_window(id);
+        if (frames == 6) app.request_quit();
+    };
+    EXPECT_EQ(app.run(update), 0);
+    EXPECT_GE(second_frames, 3);
+    EXPECT_EQ(app.find_window(id), nullptr);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(glIsTexture(texture), GL_FALSE) << "the closed window's texture is deleted";
+}
+
 // Time moved by hand: three seconds pass every frame.
 class SteppedClock final : public ui2::infra::sdl2::PacingClock {
 public:

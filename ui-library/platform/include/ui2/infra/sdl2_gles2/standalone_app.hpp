@@ -13,6 +13,7 @@
 #include "ui2/assets/file_system.hpp"
 #include "ui2/infra/sdl2/app_core.hpp"
 #include "ui2/infra/sdl2_gles2/window_stack.hpp"
+#include "ui2/infra/sdl2_gles2/windows.hpp"
 
 namespace ui2::infra::sdl2 {
 
@@ -74,6 +75,11 @@ public:
     sdl2::StandaloneAppCore& core() noexcept { return core_; }
     float content_scale() const noexcept { return content_scale_; }
 
+    // Secondary windows; each has its own context and render stack.
+    sdl2::Window* create_window(const sdl2::WindowConfig& config, sdl2::FrameCallback frame = {});
+    void close_window(uint32_t id) { registry_->close_window(id); }
+    sdl2::Window* find_window(uint32_t id) const { return registry_->find_window(id); }
+
     // Drawable width over window width (each at least 1), stored and returned.
     float refresh_content_scale();
     void shutdown();
@@ -83,6 +89,7 @@ private:
     bool init();
     void release_window();
     void frame_step();
+    void make_main_current();
     bool should_render() const;
     bool poll_events();
 
@@ -100,6 +107,8 @@ private:
     UpdateHook update_hook_;
     PostLayoutHook post_layout_hook_;
     RenderHook render_hook_;
+    sdl2::WindowEventRouter router_;
+    std::unique_ptr<sdl2::WindowRegistry> registry_;
 };
 
 }  // namespace ui2::infra::sdl2_gles2
