@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -66,6 +67,10 @@ TEST_F(StandaloneAppTest, DrawsIntoTheWindowAndFollowsAResize) {
         if (drawable_w >= 200) {
             quad_px = gl_test::read_pixel(185, 85, drawable_h);
             outside_px = gl_test::read_pixel(160, 85, drawable_h);
+            if (const char* path = std::getenv("KORVANE_GUI_SCREENSHOT")) {
+                EXPECT_TRUE(gl_test::write_png(path, gl_test::read_block(0, 0, drawable_w, drawable_h, drawable_h),
+                                               drawable_w, drawable_h));
+            }
             app.request_quit();
         }
     };
