@@ -5,6 +5,7 @@
 // fixture under tests/data/fuzz/<reader>/.
 
 #include "fuzz/fuzz_support.hpp"
+#include "ui2/assets/base64.hpp"
 #include "ui2/md/line_scanner.hpp"
 
 #include <array>
@@ -44,13 +45,32 @@ inline Findings check_md_line_scanner(std::string_view text) {
     return f;
 }
 
+// A failure carries no bytes and a message; a success stays within the
+// limit, and Base64 that decodes encodes back to the same payload.
+inline Findings check_data_uri(std::string_view text) {
+    Findings f;
+    for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1} << 20}) {
+        const assets::ReadResult r = assets::decode_data_uri(text, limit);
+        f.expect(r.status == 0 || r.status == 2, "status out of range");
+        f.expect((r.status == 0) == r.error.empty(), "message does not match the status");
+        f.expect(r.status == 0 || r.bytes.empty(), "failure with bytes");
+        f.expect(r.bytes.size() <= limit, "more bytes than the limit");
+        const std::size_t comma = text.find(',');
+        if (r.status == 0 && text.substr(0, comma).ends_with(";base64"))
+            f.expect(assets::encode_base64(r.bytes.data(), r.bytes.size()) == text.substr(comma + 1),
+                     "Base64 does not round-trip");
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 1> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
+    {"data_uri", &check_data_uri},
 }};
 
 }  // namespace ui2::fuzz
