@@ -24,4 +24,13 @@ glm::vec2 LayoutInput::group_padding(const LayoutGroup& group) const {
     return {positive_or(group_top_padding, side) + band, side};
 }
 
+void make_input_spacing(LayoutInput& input, const diagram::layout::LayoutConfig& config) {
+    input.node_spacing = config.node_spacing;
+    input.layer_spacing = config.layer_spacing;
+    input.grid_snap = config.grid_snap;
+    input.edge_node_spacing = 25.0f;
+    input.edge_label_pad = config.edge_label_pad;
+    input.tuning.reset();
+}
+
 }  // namespace layout

@@ -117,7 +117,7 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
             routes_given = true;
     }
     for (const DiagramNode& node : graph.nodes) shapes[node.id] = node.shape;
-    route_box_to_box(result, ends, routes_given, graph.direction, DefaultPortFaceStrategy{}, &shapes);
+    route_box_to_box(result, ends, routes_given, graph.direction, default_port_face_strategy(), &shapes);
 }
 
 }  // namespace

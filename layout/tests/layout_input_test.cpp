@@ -87,4 +87,32 @@ TEST(LayoutInput, GroupPaddingFallsBackThroughTheDefaults) {
     }
 }
 
+TEST(LayoutInput, SpacingFromAConfigurationKeepsTheEdgeNodeDefault) {
+    diagram::layout::LayoutConfig config;
+    config.node_spacing = 50.0f;
+    config.layer_spacing = 60.0f;
+    config.grid_snap = 5.0f;
+    config.edge_label_pad = 4.0f;
+    config.edge_node_spacing = 99.0f;
+    LayoutInput input;
+    input.edge_node_spacing = 7.0f;
+    input.tuning = diagram::layout::RouterTuning{};
+    input.graph_padding = 12.0f;
+    make_input_spacing(input, config);
+    EXPECT_EQ(input.node_spacing, 50.0f);
+    EXPECT_EQ(input.layer_spacing, 60.0f);
+    EXPECT_EQ(input.grid_snap, 5.0f);
+    EXPECT_EQ(input.edge_node_spacing, 25.0f);
+    EXPECT_EQ(input.edge_label_pad, 4.0f);
+    EXPECT_FALSE(input.tuning.has_value());
+    EXPECT_EQ(input.graph_padding, 12.0f);
+
+    // The configuration's defaults give the input's own.
+    LayoutInput fresh;
+    make_input_spacing(fresh, diagram::layout::LayoutConfig{});
+    EXPECT_EQ(fresh.node_spacing, LayoutInput{}.node_spacing);
+    EXPECT_EQ(fresh.layer_spacing, LayoutInput{}.layer_spacing);
+    EXPECT_EQ(fresh.edge_label_pad, LayoutInput{}.edge_label_pad);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/layout/layout_config.hpp"
 #include "layout/routing/router_tuning.hpp"
 
 // The graph handed to a layout engine and the user's per-node edits.
@@ -109,5 +110,10 @@ struct LayoutNodeOverride {
 };
 
 using NodeOverrideMap = std::unordered_map<std::string, LayoutNodeOverride>;
+
+// The spacing block of an input from a layout configuration: node, layer and
+// grid spacing and the edge label pad from the configuration, the edge-node
+// spacing at its default of 25, and no router tuning.
+void make_input_spacing(LayoutInput& input, const diagram::layout::LayoutConfig& config);
 
 }  // namespace layout
