@@ -1,68 +1,14 @@
 #include "lumaret/layout/constraint_conflicts.hpp"
 
+#include "conflict_records.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
 namespace lumaret::layout::order {
 namespace {
 
-struct WorkRecord {
-    std::int32_t indegree = 0;
-    std::vector<WorkRecord*> in;
-    std::vector<WorkRecord*> out;
-    std::vector<std::string> vs;
-    std::int32_t i = 0;
-    std::optional<double> barycenter;
-    std::optional<double> weight;
-    bool merged = false;
-    bool processed = false;
-};
-
-void fuse(WorkRecord& target, WorkRecord& source) {
-    double sum = 0.0;
-    double total = 0.0;
-    if (target.weight) {
-        sum += *target.barycenter * *target.weight;
-        total += *target.weight;
-    }
-    if (source.weight) {
-        sum += *source.barycenter * *source.weight;
-        total += *source.weight;
-    }
-    std::vector<std::string> vs = std::move(source.vs);
-    vs.insert(vs.end(), target.vs.begin(), target.vs.end());
-    target.vs = std::move(vs);
-    if (total > 0.0) {
-        target.barycenter = sum / total;
-        target.weight = total;
-    } else {
-        target.barycenter.reset();
-        target.weight.reset();
-    }
-    target.i = std::min(target.i, source.i);
-    source.merged = true;
-}
-
-// Pops sources off the stack; each absorbs the records constrained to its
-// left that it cannot be kept apart from.
-void drain(std::vector<WorkRecord*>& stack, std::vector<WorkRecord*>& processed) {
-    while (!stack.empty()) {
-        WorkRecord* t = stack.back();
-        stack.pop_back();
-        t->processed = true;
-        processed.push_back(t);
-        for (auto it = t->in.rbegin(); it != t->in.rend(); ++it) {
-            WorkRecord* u = *it;
-            if (u->merged) continue;
-            if (u->barycenter && t->barycenter && !(*u->barycenter >= *t->barycenter)) continue;
-            fuse(*t, *u);
-        }
-        for (WorkRecord* w : t->out) {
-            w->in.push_back(t);
-            if (--w->indegree == 0) stack.push_back(w);
-        }
-    }
-}
+using WorkRecord = ConflictRecord<std::string>;
 
 }  // namespace
 
@@ -74,7 +20,7 @@ std::vector<ResolvedEntry> resolveConstraintConflicts(const std::vector<Barycent
         const BarycenterEntry& entry = entries[k];
         if (!records.count(entry.v)) firstSeen.push_back(entry.v);
         WorkRecord record;
-        record.vs = {entry.v};
+        record.members = {entry.v};
         record.i = static_cast<std::int32_t>(k);
         record.barycenter = entry.barycenter;
         record.weight = entry.weight;
@@ -110,7 +56,7 @@ std::vector<ResolvedEntry> resolveConstraintConflicts(const std::vector<Barycent
 
     std::vector<ResolvedEntry> out;
     for (const WorkRecord* r : processed)
-        if (!r->merged) out.push_back({r->vs, r->i, r->barycenter, r->weight});
+        if (!r->merged) out.push_back({r->members, r->i, r->barycenter, r->weight});
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "order_sweep.hpp"
 
+#include "conflict_records.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,61 +27,7 @@ std::int32_t addLocal(Layer& layer, std::vector<std::int32_t>& localOf, std::int
     return local;
 }
 
-struct Record {
-    std::int32_t indegree = 0;
-    std::vector<Record*> in;
-    std::vector<Record*> out;
-    std::vector<std::int32_t> ks;  // entry indices
-    std::int32_t i = 0;
-    std::optional<double> barycenter;
-    std::optional<double> weight;
-    bool merged = false;
-    bool processed = false;
-};
-
-void fuse(Record& target, Record& source) {
-    double sum = 0.0;
-    double total = 0.0;
-    if (target.weight) {
-        sum += *target.barycenter * *target.weight;
-        total += *target.weight;
-    }
-    if (source.weight) {
-        sum += *source.barycenter * *source.weight;
-        total += *source.weight;
-    }
-    std::vector<std::int32_t> ks = std::move(source.ks);
-    ks.insert(ks.end(), target.ks.begin(), target.ks.end());
-    target.ks = std::move(ks);
-    if (total > 0.0) {
-        target.barycenter = sum / total;
-        target.weight = total;
-    } else {
-        target.barycenter.reset();
-        target.weight.reset();
-    }
-    target.i = std::min(target.i, source.i);
-    source.merged = true;
-}
-
-void drain(std::vector<Record*>& stack, std::vector<Record*>& processed) {
-    while (!stack.empty()) {
-        Record* t = stack.back();
-        stack.pop_back();
-        t->processed = true;
-        processed.push_back(t);
-        for (auto it = t->in.rbegin(); it != t->in.rend(); ++it) {
-            Record* u = *it;
-            if (u->merged) continue;
-            if (u->barycenter && t->barycenter && !(*u->barycenter >= *t->barycenter)) continue;
-            fuse(*t, *u);
-        }
-        for (Record* w : t->out) {
-            w->in.push_back(t);
-            if (--w->indegree == 0) stack.push_back(w);
-        }
-    }
-}
+using Record = ConflictRecord<std::int32_t>;
 
 }  // namespace
 
@@ -272,7 +220,7 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
 
     std::vector<Record> records(count);
     for (std::size_t k = 0; k < count; ++k) {
-        records[k].ks = {static_cast<std::int32_t>(k)};
+        records[k].members = {static_cast<std::int32_t>(k)};
         records[k].i = static_cast<std::int32_t>(k);
         records[k].barycenter = barycenters[k];
         records[k].weight = weights[k];
@@ -299,7 +247,7 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
     }
 
     for (Record* r : processed)
-        if (!r->merged) blocks.push_back({std::move(r->ks), r->i, r->barycenter, r->weight});
+        if (!r->merged) blocks.push_back({std::move(r->members), r->i, r->barycenter, r->weight});
     return blocks;
 }
 

@@ -1,5 +1,6 @@
 #include "diagram/render/node_shape_paint.hpp"
 #include "../support/recorded_drawing.hpp"
+#include "../support/shape_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,8 @@ using model::StrokePattern;
 
 constexpr ShapeLayers kLayers{3, 4};
 
-ShapeStyle plain_style() {
-    ShapeStyle s;
-    s.fill_color = {1, 1, 1, 1};
-    s.stroke_color = {0, 0, 0, 1};
-    s.stroke_width = 1.0f;
-    return s;
-}
-
-NodeShapeGeometry shape_of(ShapeOutline outline, ShapeBox box = {10, 20, 100, 60}) {
-    NodeShapeGeometry g;
-    g.outline = outline;
-    g.box = box;
-    return g;
-}
+using diagram_test::plain_style;
+using diagram_test::shape_of;
 
 ShapeStyle dashed(float length) {
     ShapeStyle s = plain_style();

@@ -1,6 +1,7 @@
 #include "diagram/render/shape_fit.hpp"
 #include "diagram/node_geometry.hpp"
 #include "diagram/render/path_shape_inset.hpp"
+#include "../support/shape_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,9 @@ using diagram::ShapeOutline;
 using diagram::common::TextInsets;
 using Sub = diagram::PathShape;
 
-NodeShapeGeometry geometry(ShapeOutline outline, ShapeBox box = {0, 0, 100, 50}) {
-    NodeShapeGeometry g;
-    g.outline = outline;
-    g.box = box;
-    return g;
-}
-
-NodeShapeGeometry path(Sub sub, ShapeBox box = {0, 0, 100, 50}, float unit = 1.0f) {
-    NodeShapeGeometry g = geometry(ShapeOutline::Path, box);
-    g.path = sub;
-    g.scale = unit;
-    g.inset = diagram::render::path_shape_inset(sub);
-    return g;
-}
-
-NodeShapeGeometry cylinder(ShapeOutline outline, std::uint8_t caps, std::uint8_t far, float ratio = 0.0f) {
-    NodeShapeGeometry g = geometry(outline);
-    g.cap_count = caps;
-    g.horizontal = far;
-    g.cap_ratio = ratio;
-    return g;
-}
+using diagram_test::cylinder;
+using diagram_test::geometry;
+using diagram_test::path;
 
 // Every shape with its defaults.
 std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ShapeBox box) {
