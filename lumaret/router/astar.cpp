@@ -16,10 +16,43 @@ constexpr float kUnreached = std::numeric_limits<float>::max();
 
 float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// The heap's order: the top holds the least key.
-struct HeapAfter {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const { return a.key > b.key; }
-};
+// A four-ary min-heap on the key: shallower than a binary one, and the four
+// children of a slot share a cache line.
+void heap_push(std::vector<OpenEntry>& heap, OpenEntry e) {
+    std::size_t i = heap.size();
+    heap.push_back(e);
+    OpenEntry* const a = heap.data();
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (a[parent].key <= e.key) break;
+        a[i] = a[parent];
+        i = parent;
+    }
+    a[i] = e;
+}
+
+OpenEntry heap_pop(std::vector<OpenEntry>& heap) {
+    OpenEntry* const a = heap.data();
+    const OpenEntry top = a[0];
+    const OpenEntry last = heap.back();
+    heap.pop_back();
+    const std::size_t n = heap.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t first = 4 * i + 1;
+        if (first >= n) break;
+        const std::size_t end = std::min(first + 4, n);
+        std::size_t least = first;
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (a[c].key < a[least].key) least = c;
+        if (a[least].key >= last.key) break;
+        a[i] = a[least];
+        i = least;
+    }
+    a[i] = last;
+    return top;
+}
 
 // Unsigned bits that order as the floats do; -0 and +0 are one value.
 std::uint32_t ordered_bits(float f) {
@@ -230,13 +263,10 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
 
     const auto cost_of = [&](std::uint32_t s) { return slot[s].stamp == gen ? slot[s].g : kUnreached; };
     const auto h = [&](std::uint32_t class_, Point p) {
-        return length_weight * box_distance(p, lo, hi) +
-               bend_weight * estimator.estimate(static_cast<std::uint8_t>(class_), p);
+        const float d = box_distance(p, lo, hi);
+        return length_weight * d + bend_weight * estimator.estimate_at(static_cast<std::uint8_t>(class_), p, d);
     };
-    const auto push = [&](OpenEntry e) {
-        heap.push_back(e);
-        std::push_heap(heap.begin(), heap.end(), HeapAfter{});
-    };
+    const auto push = [&](OpenEntry e) { heap_push(heap, e); };
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = space.locate_node(source);
@@ -251,9 +281,7 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), HeapAfter{});
-        const OpenEntry top = heap.back();
-        heap.pop_back();
+        const OpenEntry top = heap_pop(heap);
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > cost_of(u)) continue;

@@ -89,9 +89,13 @@ public:
     const GoalRecord& goal() const { return goal_; }
     // class_ is the axis the route arrived at the point along: 0 none, 1 x, 2 y.
     float estimate(std::uint8_t class_, Point p) {
+        return estimate_at(class_, p, box_distance(p, goal_.min_corner, goal_.max_corner));
+    }
+    // With the point's distance to the goal box already at hand.
+    float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
         const std::uint32_t xcode = detail::range_code(goal_.x_range[0], goal_.x_range[1], p.x);
         const std::uint32_t ycode = detail::range_code(goal_.y_range[0], goal_.y_range[1], p.y);
-        const std::uint32_t inside = box_distance(p, goal_.min_corner, goal_.max_corner) <= 0.0f ? 1 : 0;
+        const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
         const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
         if (stamps_[key] != generation_) {
             cache_[key] = bend_estimate(goal_, class_, p);
@@ -146,7 +150,7 @@ struct SearchScratch {
     SearchStates states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
     std::vector<std::uint32_t> target_nodes;
-    std::vector<OpenEntry> open_list;  // binary heap: least f, then least state, on top
+    std::vector<OpenEntry> open_list;  // four-ary heap: least key on top
     GoalEstimator estimator;
 };
 
