@@ -306,6 +306,8 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
         const std::uint32_t class_u = u - node_u * 3;
         const bool start = slot[u].came_from == -1;
         const std::uint32_t count = space.neighbours(node_u, around);
+        // The neighbours' states are far apart in a large lattice: fetch them all at once.
+        for (std::uint32_t i = 0; i < count; ++i) __builtin_prefetch(slot + std::size_t{around[i].node_index} * 3);
         for (std::uint32_t i = 0; i < count; ++i) {
             const Neighbour& v = around[i];
             const Point step{v.position.x - pu.x, v.position.y - pu.y};
