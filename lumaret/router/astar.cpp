@@ -1,8 +1,10 @@
 #include "lumaret/router/astar.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace lumaret::router {
 
@@ -12,27 +14,55 @@ constexpr float kEpsilon = 0.0001f;
 constexpr float kStepTolerance = 0.001f;
 constexpr float kUnreached = std::numeric_limits<float>::max();
 
-float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// Position code of v against the goal range lo..hi.
-std::uint32_t range_code(float lo, float hi, float v) {
-    std::uint32_t code = 0;
-    if (hi > v + kEpsilon) code |= 1;
-    if (lo < v - kEpsilon) code |= 2;
-    if (lo - kEpsilon <= v && v <= hi + kEpsilon) code |= 4;
-    if (!(hi - lo < kEpsilon && std::fabs(v - lo) < kEpsilon)) code |= 8;
-    return code;
+// A four-ary min-heap on the key: shallower than a binary one, and the four
+// children of a slot share a cache line.
+void heap_push(std::vector<OpenEntry>& heap, OpenEntry e) {
+    std::size_t i = heap.size();
+    heap.push_back(e);
+    OpenEntry* const a = heap.data();
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (a[parent].key <= e.key) break;
+        a[i] = a[parent];
+        i = parent;
+    }
+    a[i] = e;
 }
 
-// The heap's order: the top holds the least f, then the least state.
-struct HeapAfter {
-    bool operator()(const OpenEntry& a, const OpenEntry& b) const {
-        if (a.f != b.f) return a.f > b.f;
-        return a.state > b.state;
+OpenEntry heap_pop(std::vector<OpenEntry>& heap) {
+    OpenEntry* const a = heap.data();
+    const OpenEntry top = a[0];
+    const OpenEntry last = heap.back();
+    heap.pop_back();
+    const std::size_t n = heap.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t first = 4 * i + 1;
+        if (first >= n) break;
+        const std::size_t end = std::min(first + 4, n);
+        std::size_t least = first;
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (a[c].key < a[least].key) least = c;
+        if (a[least].key >= last.key) break;
+        a[i] = a[least];
+        i = least;
     }
-};
+    a[i] = last;
+    return top;
+}
+
+// Unsigned bits that order as the floats do; -0 and +0 are one value.
+std::uint32_t ordered_bits(float f) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+OpenEntry open_entry(float f, float g, std::uint32_t state) {
+    return {(std::uint64_t{ordered_bits(f)} << 32) | state, g};
+}
 
 void clear_stamp(std::uint32_t& stamp) { stamp = 0; }
 void clear_stamp(SearchState& state) { state.stamp = 0; }
@@ -70,12 +100,6 @@ GoalRecord make_goal(Point a, Point b, Point target_dir) {
         goal.y_range = {std::min(a.y, b.y), std::max(a.y, b.y)};
     }
     return goal;
-}
-
-float box_distance(Point p, Point a, Point b) {
-    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    return std::fabs(p.x - clampf(p.x, x0, x1)) + std::fabs(p.y - clampf(p.y, y0, y1));
 }
 
 float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
@@ -133,19 +157,46 @@ void GoalEstimator::reset(const GoalRecord& goal) {
     advance(generation_, stamps_);
 }
 
-float GoalEstimator::estimate(std::uint8_t class_, Point p) {
-    const std::uint32_t xcode = range_code(goal_.x_range[0], goal_.x_range[1], p.x);
-    const std::uint32_t ycode = range_code(goal_.y_range[0], goal_.y_range[1], p.y);
-    const std::uint32_t inside = box_distance(p, goal_.min_corner, goal_.max_corner) <= 0.0f ? 1 : 0;
-    const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
-    if (stamps_[key] != generation_) {
-        cache_[key] = bend_estimate(goal_, class_, p);
-        stamps_[key] = generation_;
-    }
-    return cache_[key];
-}
+namespace {
 
-SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
+// The lattice read directly, without the virtual calls.
+struct LatticeView {
+    const Lattice& lat;
+
+    std::uint64_t node_count() const { return lat.grid.size(); }
+    Point node_position(std::uint32_t node) const { return lat.grid[node]; }
+    std::optional<std::uint32_t> locate_node(Point p) const { return lat.locate(p); }
+    std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const {
+        const std::uint32_t n = lat.ncols();
+        const std::uint64_t count = lat.grid.size();
+        const std::uint32_t col = k % n;
+        const Point* grid = lat.grid.data();
+        const std::uint8_t* open = lat.open.data();
+        const Point p = grid[k];
+        std::uint32_t found = 0;
+        const auto add = [&](std::uint32_t v) {
+            const Point q = grid[v];
+            out[found++] = {v, q, std::fabs(q.x - p.x) + std::fabs(q.y - p.y)};
+        };
+        if (col > 0 && open[2 * (k - 1)]) add(k - 1);
+        if (col + 1 < n && open[2 * k]) add(k + 1);
+        if (k >= n && open[2 * (k - n) + 1]) add(k - n);
+        if (std::uint64_t{k} + n < count && open[2 * k + 1]) add(k + n);
+        return found;
+    }
+};
+
+struct VirtualView {
+    const SearchSpace& space;
+
+    std::uint64_t node_count() const { return space.node_count(); }
+    Point node_position(std::uint32_t node) const { return space.node_position(node); }
+    std::optional<std::uint32_t> locate_node(Point p) const { return space.locate_node(p); }
+    std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const { return space.neighbours(k, out); }
+};
+
+template <typename Space>
+SearchResult search(const Space& space, const SearchRequest& request, SearchScratch& scratch) {
     SearchResult result;
     const std::uint64_t nodes = space.node_count();
     if (request.sources.empty() || request.targets.empty() || nodes == 0 ||
@@ -170,7 +221,16 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
         result.reason = FailureReason::tips_coincide;
         return result;
     }
-    const auto is_target = [&](std::uint32_t node) { return std::binary_search(targets.begin(), targets.end(), node); };
+    const std::uint32_t* const target_begin = targets.data();
+    const std::uint32_t* const target_end = target_begin + targets.size();
+    const std::uint32_t target_lo = targets.front();
+    const std::uint32_t target_hi = targets.back();
+    const bool few_targets = targets.size() <= 8;
+    const auto is_target = [&](std::uint32_t node) {
+        if (node < target_lo || node > target_hi) return false;
+        if (few_targets) return std::find(target_begin, target_end, node) != target_end;
+        return std::binary_search(target_begin, target_end, node);
+    };
 
     Point lo = space.node_position(targets.front());
     Point hi = lo;
@@ -179,7 +239,8 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
         hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
     }
-    scratch.estimator.reset(make_goal(lo, hi, request.guard.target_dir));
+    GoalEstimator& estimator = scratch.estimator;
+    estimator.reset(make_goal(lo, hi, request.guard.target_dir));
     const std::uint8_t sc = axis_class(request.guard.source_dir);
     const std::uint8_t tc = axis_class(request.guard.target_dir);
 
@@ -190,17 +251,22 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
     std::vector<OpenEntry>& heap = scratch.open_list;
     heap.clear();
     SearchState* const slot = scratch.states.data();
+    const float length_weight = request.length_weight;
+    const float bend_weight = request.bend_weight;
+    const float soft_bend_cost = request.soft_bend_cost;
+    const ApproachGuard& guard = request.guard;
+    // Only a point inside the keep-out box can be blocked.
+    const Box keep_out = guard.keep_out;
+    const auto may_block = [&](Point p) {
+        return p.x > keep_out.x0 && p.x < keep_out.x1 && p.y > keep_out.y0 && p.y < keep_out.y1;
+    };
 
     const auto cost_of = [&](std::uint32_t s) { return slot[s].stamp == gen ? slot[s].g : kUnreached; };
-    const auto h = [&](std::uint32_t s) {
-        const Point p = space.node_position(s / 3);
-        return request.length_weight * box_distance(p, lo, hi) +
-               request.bend_weight * scratch.estimator.estimate(static_cast<std::uint8_t>(s % 3), p);
+    const auto h = [&](std::uint32_t class_, Point p) {
+        const float d = box_distance(p, lo, hi);
+        return length_weight * d + bend_weight * estimator.estimate_at(static_cast<std::uint8_t>(class_), p, d);
     };
-    const auto push = [&](OpenEntry e) {
-        heap.push_back(e);
-        std::push_heap(heap.begin(), heap.end(), HeapAfter{});
-    };
+    const auto push = [&](OpenEntry e) { heap_push(heap, e); };
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = space.locate_node(source);
@@ -208,17 +274,15 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
         const std::uint32_t state = *s * 3 + sc;
         if (slot[state].stamp == gen && slot[state].g <= 0.0f) continue;
         slot[state] = {0.0f, -1, gen};
-        push({h(state), 0.0f, state});
+        push(open_entry(h(sc, space.node_position(*s)), 0.0f, state));
     }
 
     // Without a budget of its own a search stops after as many expansions as there are states.
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), HeapAfter{});
-        const OpenEntry top = heap.back();
-        heap.pop_back();
-        const std::uint32_t u = top.state;
+        const OpenEntry top = heap_pop(heap);
+        const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > cost_of(u)) continue;
         if (result.expansions >= budget) {
@@ -239,30 +303,50 @@ SearchResult astar_search(const SearchSpace& space, const SearchRequest& request
         }
 
         const Point pu = space.node_position(node_u);
-        const std::uint32_t class_u = u % 3;
+        const std::uint32_t class_u = u - node_u * 3;
         const bool start = slot[u].came_from == -1;
         const std::uint32_t count = space.neighbours(node_u, around);
+        // The neighbours' states are far apart in a large lattice: fetch them all at once.
+        for (std::uint32_t i = 0; i < count; ++i) __builtin_prefetch(slot + std::size_t{around[i].node_index} * 3);
         for (std::uint32_t i = 0; i < count; ++i) {
             const Neighbour& v = around[i];
             const Point step{v.position.x - pu.x, v.position.y - pu.y};
-            if (start && request.guard.runs_backward(step)) continue;
+            if (start && guard.runs_backward(step)) continue;
             const bool target = is_target(v.node_index);
-            if (target && request.guard.leaves_target(step)) continue;
-            if (request.guard.blocks(v.position)) continue;
+            if (target && guard.leaves_target(step)) continue;
+            if (may_block(v.position) && guard.blocks(v.position)) continue;
             const std::uint32_t nc = std::fabs(step.y) < kStepTolerance ? 1 : 2;
             float turn = 0.0f;
-            if (class_u != 0 && class_u != nc) turn = start ? request.soft_bend_cost : request.bend_weight;
-            if (target && tc != 0 && nc != tc) turn += request.soft_bend_cost;
-            const float cost = gu + request.length_weight * v.step_cost + turn;
+            if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
+            if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
+            const float cost = gu + length_weight * v.step_cost + turn;
             const std::uint32_t w = v.node_index * 3 + nc;
             if (cost < cost_of(w)) {
                 slot[w] = {cost, static_cast<std::int32_t>(u), gen};
-                push({cost + h(w), cost, w});
+                push(open_entry(cost + h(nc, v.position), cost, w));
             }
         }
     }
     result.reason = FailureReason::no_route;
     return result;
+}
+
+}  // namespace
+
+void SearchStates::resize(std::size_t n) {
+    data_.reset();
+    size_ = 0;
+    if (n == 0) return;
+    auto* p = static_cast<SearchState*>(std::calloc(n, sizeof(SearchState)));
+    if (!p) throw std::bad_alloc();
+    data_.reset(p);
+    size_ = n;
+}
+
+SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
+    if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space))
+        return search(LatticeView{*lattice_space->lattice()}, request, scratch);
+    return search(VirtualView{space}, request, scratch);
 }
 
 }  // namespace lumaret::router

@@ -200,16 +200,13 @@ Lattice build_lattice(const Scene& scene, const Config& config, const LatticeSee
         lat.over_budget = true;
         return lat;
     }
-    lat.grid.resize(ncols * nrows);
-    lat.open.assign(2 * ncols * nrows, 0);
-    for (std::uint64_t r = 0; r < nrows; ++r) {
-        for (std::uint64_t col = 0; col < ncols; ++col) {
-            const std::uint64_t k = r * ncols + col;
-            lat.grid[k] = {lat.xs[col], lat.ys[r]};
-            if (col + 1 < ncols) lat.open[2 * k] = 1;
-            if (r + 1 < nrows) lat.open[2 * k + 1] = 1;
-        }
-    }
+    lat.grid.reserve(ncols * nrows);
+    for (std::uint64_t r = 0; r < nrows; ++r)
+        for (std::uint64_t col = 0; col < ncols; ++col) lat.grid.push_back({lat.xs[col], lat.ys[r]});
+    // Every edge open but those leaving the last column or the last row.
+    lat.open.assign(2 * ncols * nrows, 1);
+    for (std::uint64_t r = 0; r < nrows; ++r) lat.open[2 * (r * ncols + ncols - 1)] = 0;
+    for (std::uint64_t col = 0; col < ncols; ++col) lat.open[2 * ((nrows - 1) * ncols + col) + 1] = 0;
     for (const SceneNode& node : scene.nodes)
         if (finite_box(node.box)) close_blocked_edges(lat, node.box, config.clearance);
     return lat;

@@ -1,6 +1,7 @@
 #include "lumaret/router/route_context.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "lumaret/router/records.hpp"
 #include "lumaret/router/seating_pass.hpp"
@@ -9,13 +10,33 @@ namespace lumaret::router {
 
 namespace {
 
-void add_ends(const Scene& scene, const std::unordered_map<std::uint32_t, EndSeat>& ends, float offset,
+// The first item of each id, as find_node and find_edge answer.
+template <typename T>
+std::unordered_map<std::uint32_t, const T*> first_by_id(const std::vector<T>& items) {
+    std::unordered_map<std::uint32_t, const T*> out;
+    out.reserve(items.size());
+    for (const T& item : items) out.emplace(item.id, &item);
+    return out;
+}
+
+template <typename T>
+const T* lookup(const std::unordered_map<std::uint32_t, const T*>& map, std::uint32_t id) {
+    const auto it = map.find(id);
+    return it == map.end() ? nullptr : it->second;
+}
+
+struct SceneLookup {
+    std::unordered_map<std::uint32_t, const SceneNode*> nodes;
+    std::unordered_map<std::uint32_t, const SceneEdge*> edges;
+};
+
+void add_ends(const SceneLookup& scene, const std::unordered_map<std::uint32_t, EndSeat>& ends, float offset,
               LatticeSeedLists& out) {
     for (const auto& [edge_id, seat] : ends) {
-        const SceneEdge* edge = find_edge(scene, edge_id);
+        const SceneEdge* edge = lookup(scene.edges, edge_id);
         if (!edge) continue;
         if (edge->src == edge->dst && !edge->from_port && !edge->to_port) continue;
-        const SceneNode* node = find_node(scene, seat.node);
+        const SceneNode* node = lookup(scene.nodes, seat.node);
         if (!node) continue;
         const Point tip = tip_point(node->box, seat, offset);
         if (is_horizontal_side(seat.side)) {
@@ -32,8 +53,9 @@ void add_ends(const Scene& scene, const std::unordered_map<std::uint32_t, EndSea
 
 LatticeSeedLists lattice_seeds(const Scene& scene, const RefinedSeats& seats, const TipOffsets& offsets) {
     LatticeSeedLists out;
-    add_ends(scene, seats.source_ends, offsets.source, out);
-    add_ends(scene, seats.target_ends, offsets.target, out);
+    const SceneLookup lookup{first_by_id(scene.nodes), first_by_id(scene.edges)};
+    add_ends(lookup, seats.source_ends, offsets.source, out);
+    add_ends(lookup, seats.target_ends, offsets.target, out);
     for (std::vector<float>* list : {&out.tip_xs, &out.tip_ys, &out.seat_xs, &out.seat_ys})
         std::sort(list->begin(), list->end());
     return out;

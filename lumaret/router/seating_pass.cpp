@@ -57,7 +57,8 @@ bool seat_keeps_position(const std::vector<EndpointSeat>* seats, const EndpointS
 
 OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_side, const SceneNode& target,
                       Side target_side, const std::vector<EndpointSeat>* source_seats, float x,
-                      const std::vector<EndpointSeat>* target_seats, std::span<const SceneNode> nodes) {
+                      const std::vector<EndpointSeat>* target_seats, std::span<const SceneNode> nodes,
+                      const BoxGrid* grid) {
     if (is_horizontal_side(source_side) == is_horizontal_side(target_side)) return {};
     const bool source_is_p = is_horizontal_side(source_side);
     const SceneNode& p = source_is_p ? source : target;
@@ -71,8 +72,11 @@ OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_s
     const float n_line = side_line(p.box, e);
     const float t_line = side_line(q.box, f);
 
+    std::vector<std::uint32_t> candidates;
+    overlap_candidates(grid, nodes.size(), {std::min(m, t_line), qs.lo, std::max(m, t_line), qs.hi}, x, candidates);
     std::vector<Interval> blocked;
-    for (const SceneNode& n : nodes) {
+    for (const std::uint32_t i : candidates) {
+        const SceneNode& n = nodes[i];
         if (n.id == q.id) continue;
         if (n.box.x0 - x < std::max(m, t_line) && std::min(m, t_line) < n.box.x1 + x && n.box.y0 - x < qs.hi &&
             qs.lo < n.box.y1 + x)
@@ -85,7 +89,9 @@ OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_s
     blocked.clear();
     const float lo = std::min(n_line, *g);
     const float hi = std::max(n_line, *g);
-    for (const SceneNode& n : nodes) {
+    overlap_candidates(grid, nodes.size(), {u.lo, lo, u.hi, hi}, x, candidates);
+    for (const std::uint32_t i : candidates) {
+        const SceneNode& n = nodes[i];
         if (n.id == p.id) continue;
         if (n.box.y0 - x < hi && lo < n.box.y1 + x && n.box.x0 - x < u.hi && u.lo < n.box.x1 + x)
             blocked.push_back({n.box.x0 - x, n.box.x1 + x});
@@ -96,7 +102,9 @@ OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_s
 
     const float leg_lo = std::min(t_line, *h);
     const float leg_hi = std::max(t_line, *h);
-    for (const SceneNode& n : nodes) {
+    overlap_candidates(grid, nodes.size(), {leg_lo, *g, leg_hi, *g}, x, candidates);
+    for (const std::uint32_t i : candidates) {
+        const SceneNode& n = nodes[i];
         if (n.id == q.id) continue;
         if (leg_hi > n.box.x0 - x && leg_lo < n.box.x1 + x && *g > n.box.y0 - x && *g < n.box.y1 + x) return {};
     }
@@ -137,7 +145,8 @@ void seat_single_edge(SeatPlanner& planner, const SceneEdge& edge) {
         Option options[2] = {{fs.y_side, opposite_side(fs.x_side), {}}, {fs.x_side, opposite_side(fs.y_side), {}}};
         for (Option& o : options) {
             o.bend = find_one_bend(edge.id, *s, o.source, *t, o.target, seats_of(planner, s->id, o.source),
-                                   planner.margin, seats_of(planner, t->id, o.target), scene.nodes);
+                                   planner.margin, seats_of(planner, t->id, o.target), scene.nodes,
+                                   planner.probe.grid.get());
             o.holds = o.bend.found &&
                       planner.probe.lane_clear(*s, o.source, t->id, o.bend.source_position, planner.source_tip) &&
                       planner.probe.lane_clear(*t, o.target, s->id, o.bend.target_position, planner.target_tip);

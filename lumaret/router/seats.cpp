@@ -41,7 +41,10 @@ Point tip_point(const Box& box, const EndSeat& seat, float offset) {
 }
 
 SeatPlanner::SeatPlanner(const Scene& s, const Config& c)
-    : scene(&s), config(&c), probe{std::span<const SceneNode>(s.nodes), c.clearance}, margin(c.search_margin()) {
+    : scene(&s),
+      config(&c),
+      probe{std::span<const SceneNode>(s.nodes), c.clearance, node_box_grid(s.nodes)},
+      margin(c.search_margin()) {
     const TipOffsets tips = tip_offsets(s, c);
     source_tip = tips.source;
     target_tip = tips.target;

@@ -25,8 +25,27 @@ FacingSides facing_sides(const Box& a, const Box& b) {
 
 Side facing_side(const Box& a, const Box& b) { return facing_sides(a, b).primary; }
 
+std::shared_ptr<const BoxGrid> node_box_grid(std::span<const SceneNode> nodes) {
+    std::vector<BoxD> boxes;
+    boxes.reserve(nodes.size());
+    for (const SceneNode& n : nodes) boxes.push_back({n.box.x0, n.box.y0, n.box.x1, n.box.y1});
+    return std::make_shared<const BoxGrid>(build_box_grid(boxes));
+}
+
+void overlap_candidates(const BoxGrid* grid, std::size_t node_count, const Box& region, float margin,
+                        std::vector<std::uint32_t>& out) {
+    if (!grid || grid->box_count() != node_count) {
+        out.resize(node_count);
+        for (std::size_t i = 0; i < node_count; ++i) out[i] = static_cast<std::uint32_t>(i);
+        return;
+    }
+    grid->query(padded_box({region.x0, region.y0, region.x1, region.y1}, margin), out);
+}
+
 bool ObstacleProbe::region_clear(const SceneNode& node, std::uint32_t other, const Box& r) const {
-    for (const SceneNode& n : nodes) {
+    overlap_candidates(grid.get(), nodes.size(), r, 0.0f, candidates);
+    for (const std::uint32_t i : candidates) {
+        const SceneNode& n = nodes[i];
         if (n.id == node.id || n.id == other) continue;
         if (r.x1 > n.box.x0 && r.x0 < n.box.x1 && r.y1 > n.box.y0 && r.y0 < n.box.y1) return false;
     }

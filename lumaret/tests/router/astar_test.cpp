@@ -373,6 +373,72 @@ TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
     EXPECT_EQ(reused.generation, 1u);
 }
 
+// The lattice seen only through the virtual interface.
+class ForwardingSpace final : public SearchSpace {
+public:
+    explicit ForwardingSpace(const Lattice* lattice) : inner_(lattice) {}
+    std::uint64_t node_count() const override { return inner_.node_count(); }
+    Point node_position(std::uint32_t node) const override { return inner_.node_position(node); }
+    std::optional<std::uint32_t> locate_node(Point p) const override { return inner_.locate_node(p); }
+    std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override {
+        return inner_.neighbours(node, out);
+    }
+
+private:
+    LatticeSearchSpace inner_;
+};
+
+TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
+    GeneratedCase g = generate(41, 40, 60);
+    const LatticeSearchSpace direct(&g.lattice);
+    const ForwardingSpace forwarded(&g.lattice);
+    SearchScratch a_scratch, b_scratch;
+    for (std::size_t e = 0; e < g.tips.size(); ++e) {
+        const auto [ta, tb] = g.tips[e];
+        const Box& target = g.scene.nodes[g.ends[e].second].box;
+        const ApproachGuard guard = build_approach_guard(g.sides[e].first, g.sides[e].second, target,
+                                                         std::span(&ta, 1), g.config.clearance, 16);
+        // Every third edge also accepts the next edge's source tip as a target.
+        std::vector<Point> s{ta}, t{tb};
+        if (e % 3 == 0 && e + 1 < g.tips.size()) t.push_back(g.tips[e + 1].first);
+        const SearchResult a = astar_search(direct, request_of(s, t, guard), a_scratch);
+        const SearchResult b = astar_search(forwarded, request_of(s, t, guard), b_scratch);
+        EXPECT_EQ(a.path, b.path) << "edge " << e;
+        EXPECT_EQ(a.reason, b.reason) << "edge " << e;
+        EXPECT_EQ(a.expansions, b.expansions) << "edge " << e;
+    }
+}
+
+// Zero weights make every cost 0, and negative ones push f below 0: the
+// open list still pops the least f, then the least state.
+TEST(RouterAstar, OpenListOrdersZeroAndNegativeCosts) {
+    const Lattice lat = lattice_of({}, {0, 10, 20, 30}, {0, 10});
+    const LatticeSearchSpace space(&lat);
+    const std::vector<Point> s{{0, 0}}, t{{30, 0}};
+    const struct {
+        float length_weight;
+        float bend_weight;
+    } cases[] = {{0, 0}, {1, 0}, {-1, 0}, {0, -1}};
+    for (const auto& c : cases) {
+        SearchRequest req = request_of(s, t);
+        req.length_weight = c.length_weight;
+        req.bend_weight = c.bend_weight;
+        req.soft_bend_cost = 0.875f * c.bend_weight;
+        SearchScratch scratch;
+        const SearchResult r = astar_search(space, req, scratch);
+        const SearchResult again = astar_search(ForwardingSpace(&lat), req, scratch);
+        EXPECT_EQ(r.path, again.path);
+        EXPECT_EQ(r.expansions, again.expansions);
+        EXPECT_LE(r.expansions, 3 * lat.node_count());  // negative costs never improve forever
+        if (c.length_weight >= 0 && c.bend_weight >= 0) {
+            EXPECT_EQ(r.reason, FailureReason::none);
+        }
+        if (r.reason != FailureReason::none) continue;
+        EXPECT_EQ(r.path.front(), s[0]);
+        EXPECT_EQ(r.path.back(), t[0]);
+    }
+}
+
 TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
     GeneratedCase g = generate(7, 40, 20);
     const LatticeSearchSpace space(&g.lattice);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "lumaret/router/side_probes.hpp"
+
 namespace {
 
 using namespace lumaret::router;
@@ -125,6 +129,42 @@ TEST(RouterSeatingPass, OneBendLegsAvoidNodesAndKeepTheirSeats) {
     EXPECT_FALSE(find_one_bend(1, scene.nodes[0], Side::Right, scene.nodes[1], Side::Top, nullptr, 20, nullptr,
                                scene.nodes)
                      .found);
+}
+
+// A grid over the nodes narrows the one-bend scans without changing them.
+TEST(RouterSeatingPass, OneBendWithAGridMatchesTheFullScan) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(0, 900), size(20, 90);
+    Scene scene;
+    for (std::uint32_t id = 1; id <= 60; ++id) {
+        const float x = static_cast<float>(coord(rng)), y = static_cast<float>(coord(rng));
+        scene.nodes.push_back({id, {x, y, x + static_cast<float>(size(rng)), y + static_cast<float>(size(rng))}});
+    }
+    const auto grid = node_box_grid(scene.nodes);
+    const Side horizontal[] = {Side::Top, Side::Bottom}, vertical[] = {Side::Left, Side::Right};
+    int found = 0;
+    for (std::size_t a = 0; a < scene.nodes.size(); ++a) {
+        for (std::size_t b = a + 1; b < scene.nodes.size(); b += 7) {
+            for (const Side sa : horizontal) {
+                for (const Side sb : vertical) {
+                    // A margin as wide as the grid's cells reaches nodes in cells the legs never touch.
+                    for (const float margin : {16.0f, 60.0f}) {
+                        const SceneNode& s = scene.nodes[a];
+                        const SceneNode& t = scene.nodes[b];
+                        const OneBend plain = find_one_bend(1, s, sa, t, sb, nullptr, margin, nullptr, scene.nodes);
+                        EXPECT_EQ(find_one_bend(1, s, sa, t, sb, nullptr, margin, nullptr, scene.nodes, grid.get()),
+                                  plain)
+                            << s.id << " " << t.id;
+                        EXPECT_EQ(find_one_bend(1, t, sb, s, sa, nullptr, margin, nullptr, scene.nodes, grid.get()),
+                                  find_one_bend(1, t, sb, s, sa, nullptr, margin, nullptr, scene.nodes))
+                            << t.id << " " << s.id;
+                        found += plain.found ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 20);
 }
 
 TEST(RouterSeatingPass, TrialLayoutAnswersWhetherTheCandidateStays) {

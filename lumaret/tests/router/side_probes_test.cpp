@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace {
 
 using namespace lumaret::router;
@@ -76,6 +79,38 @@ TEST(RouterSideProbes, TurnBias) {
         {"overlapping boxes weigh 0", {150, 10, 190, 30}, Side::Left, {1, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(turn_bias(a, Side::Bottom, c.b, c.side_b), c.bias) << c.what;
+}
+
+// The grid only narrows the nodes tested: every answer stays the same, on
+// boxes that touch, overlap, sit inside one another and lie far apart.
+TEST(RouterSideProbes, GridBackedProbeAnswersAsThePlainOne) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> coord(-300, 300), size(0, 60), pick(0, 3);
+    std::vector<SceneNode> nodes;
+    for (std::uint32_t id = 1; id <= 80; ++id) {
+        const float x = static_cast<float>(coord(rng)), y = static_cast<float>(coord(rng));
+        nodes.push_back({id, {x, y, x + static_cast<float>(size(rng)), y + static_cast<float>(size(rng))}});
+    }
+    nodes.push_back({81, {-2000, -2000, -1990, -1990}});  // far off, stretching the grid
+    const ObstacleProbe plain{nodes, 12.0f};
+    const ObstacleProbe gridded{nodes, 12.0f, node_box_grid(nodes)};
+    int blocked = 0;
+    for (const SceneNode& n : nodes) {
+        const std::uint32_t other = nodes[static_cast<std::size_t>(n.id * 7 % nodes.size())].id;
+        for (int s = 0; s < 4; ++s) {
+            const Side side = static_cast<Side>(s);
+            for (const float depth : {0.0f, 8.0f, 40.0f, 400.0f}) {
+                const bool stub = plain.stub_clear(n, side, other, depth);
+                EXPECT_EQ(gridded.stub_clear(n, side, other, depth), stub) << n.id << " side " << s;
+                const float at = static_cast<float>(coord(rng));
+                EXPECT_EQ(gridded.lane_clear(n, side, other, at, depth), plain.lane_clear(n, side, other, at, depth))
+                    << n.id << " side " << s << " at " << at;
+                blocked += stub ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(blocked, 100);  // the scene is crowded enough to block often
+    EXPECT_LT(blocked, 81 * 16);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -49,7 +53,31 @@ struct GoalRecord {
 GoalRecord make_goal(Point a, Point b, Point target_dir);
 
 // Manhattan distance from p to the box spanned by the two corners.
-float box_distance(Point p, Point a, Point b);
+inline float box_distance(Point p, Point a, Point b) {
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    const float cx = p.x < x0 ? x0 : (p.x > x1 ? x1 : p.x);
+    const float cy = p.y < y0 ? y0 : (p.y > y1 ? y1 : p.y);
+    return std::fabs(p.x - cx) + std::fabs(p.y - cy);
+}
+
+// Uncached bend estimate.
+float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p);
+
+namespace detail {
+
+// Position code of v against the goal range lo..hi.
+inline std::uint32_t range_code(float lo, float hi, float v) {
+    constexpr float kEpsilon = 0.0001f;
+    std::uint32_t code = 0;
+    if (hi > v + kEpsilon) code |= 1;
+    if (lo < v - kEpsilon) code |= 2;
+    if (lo - kEpsilon <= v && v <= hi + kEpsilon) code |= 4;
+    if (!(hi - lo < kEpsilon && std::fabs(v - lo) < kEpsilon)) code |= 8;
+    return code;
+}
+
+}  // namespace detail
 
 // A lower estimate of the bends still needed to reach the goal, cached by
 // the point's position class relative to the goal.
@@ -60,7 +88,21 @@ public:
     void reset(const GoalRecord& goal);
     const GoalRecord& goal() const { return goal_; }
     // class_ is the axis the route arrived at the point along: 0 none, 1 x, 2 y.
-    float estimate(std::uint8_t class_, Point p);
+    float estimate(std::uint8_t class_, Point p) {
+        return estimate_at(class_, p, box_distance(p, goal_.min_corner, goal_.max_corner));
+    }
+    // With the point's distance to the goal box already at hand.
+    float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
+        const std::uint32_t xcode = detail::range_code(goal_.x_range[0], goal_.x_range[1], p.x);
+        const std::uint32_t ycode = detail::range_code(goal_.y_range[0], goal_.y_range[1], p.y);
+        const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
+        const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
+        if (stamps_[key] != generation_) {
+            cache_[key] = bend_estimate(goal_, class_, p);
+            stamps_[key] = generation_;
+        }
+        return cache_[key];
+    }
 
 private:
     GoalRecord goal_;
@@ -69,13 +111,13 @@ private:
     std::uint32_t generation_ = 0;
 };
 
-// Uncached bend estimate.
-float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p);
-
+// f's order-preserving bits above the state: the least key holds the least
+// f, then the least state.
 struct OpenEntry {
-    float f = 0.0f;
+    std::uint64_t key = 0;
     float g = 0.0f;
-    std::uint32_t state = 0;
+
+    std::uint32_t state() const { return static_cast<std::uint32_t>(key); }
 };
 
 // Kept across the searches of one pass; generation stamps stand for clearing.
@@ -85,11 +127,30 @@ struct SearchState {
     std::uint32_t stamp = 0;  // the state is reached in the search of this generation
 };
 
+// Zero-filled on allocation by the system, so only the pages a search
+// touches are ever backed by memory.
+class SearchStates {
+public:
+    std::size_t size() const { return size_; }
+    // Drops the contents when the size changes.
+    void resize(std::size_t n);
+    SearchState* data() { return data_.get(); }
+    SearchState* begin() { return data_.get(); }
+    SearchState* end() { return data_.get() + size_; }
+
+private:
+    struct Free {
+        void operator()(SearchState* p) const { std::free(p); }
+    };
+    std::unique_ptr<SearchState[], Free> data_;
+    std::size_t size_ = 0;
+};
+
 struct SearchScratch {
-    std::vector<SearchState> states;  // three per node, side by side: one cache line per visit
+    SearchStates states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
     std::vector<std::uint32_t> target_nodes;
-    std::vector<OpenEntry> open_list;  // binary heap: least f, then least state, on top
+    std::vector<OpenEntry> open_list;  // four-ary heap: least key on top
     GoalEstimator estimator;
 };
 

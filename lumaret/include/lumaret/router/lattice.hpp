@@ -127,6 +127,7 @@ public:
     Point node_position(std::uint32_t node) const override;
     std::optional<std::uint32_t> locate_node(Point p) const override;
     std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override;
+    const Lattice* lattice() const { return lattice_; }
 
 private:
     const Lattice* lattice_;

@@ -11,10 +11,12 @@ namespace lumaret::router {
 
 // An L from the end on a Top or Bottom side to the end on a Left or Right
 // side past the scene's nodes grown by margin, whose ends the sides'
-// current seats leave where the L needs them.
+// current seats leave where the L needs them. A grid over the nodes' boxes
+// only narrows which nodes are tested.
 OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_side, const SceneNode& target,
                       Side target_side, const std::vector<EndpointSeat>* source_seats, float margin,
-                      const std::vector<EndpointSeat>* target_seats, std::span<const SceneNode> nodes);
+                      const std::vector<EndpointSeat>* target_seats, std::span<const SceneNode> nodes,
+                      const BoxGrid* grid = nullptr);
 
 // Lays the side out with the candidate added and answers whether the
 // candidate keeps its requested position exactly.

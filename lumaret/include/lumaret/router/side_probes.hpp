@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <span>
+#include <utility>
+#include <vector>
+
+#include "lumaret/router/box_grid.hpp"
 
 #include "lumaret/router/scene.hpp"
 #include "lumaret/router/sides.hpp"
@@ -26,8 +31,14 @@ Side facing_side(const Box& a, const Box& b);
 // Tests the room in front of node sides against the scene's nodes. The
 // tested node and the named other node never block.
 struct ObstacleProbe {
+    ObstacleProbe(std::span<const SceneNode> n, float c, std::shared_ptr<const BoxGrid> g = nullptr)
+        : nodes(n), clearance(c), grid(std::move(g)) {}
+
     std::span<const SceneNode> nodes;
     float clearance = 0.0f;
+    // Over the boxes of nodes, in their order; without one every node is tested.
+    std::shared_ptr<const BoxGrid> grid;
+    mutable std::vector<std::uint32_t> candidates;  // scratch of the tests
 
     // The whole side, as deep as clearance + depth, widened by the clearance
     // past both ends, overlaps no other node with positive area.
@@ -38,6 +49,14 @@ struct ObstacleProbe {
 private:
     bool region_clear(const SceneNode& node, std::uint32_t other, const Box& region) const;
 };
+
+// A grid over the nodes' boxes, for ObstacleProbe::grid and the one-bend search.
+std::shared_ptr<const BoxGrid> node_box_grid(std::span<const SceneNode> nodes);
+
+// Indices of the nodes whose boxes may overlap the region grown by margin,
+// ascending: a superset of those that do, or every index without a grid.
+void overlap_candidates(const BoxGrid* grid, std::size_t node_count, const Box& region, float margin,
+                        std::vector<std::uint32_t>& out);
 
 // Toward which end of side a of box a the other end lies (-1, 0 or +1), and
 // minus that times the free gap between the side and box b.
