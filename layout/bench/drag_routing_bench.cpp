@@ -9,7 +9,7 @@
 #include "layout/routing/edge_router.hpp"
 #include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
-#include "layout/routing/route_after_drag.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ void run_drags(benchmark::State& state, const Diagram& d, const RoutingPipeline&
         LayoutOverrides overrides;
         const float dx = static_cast<float>((step++ % 8) * 4);
         overrides.set_position(dragged, {start.x + dx, start.y + dx * 0.5f});
-        benchmark::DoNotOptimize(route_after_drag(out, d.layout, overrides, d.graph, LayoutConfig{}, pipeline));
+        benchmark::DoNotOptimize(apply_overrides_and_reroute(out, d.layout, overrides, d.graph, LayoutConfig{}, pipeline));
     }
 }
 

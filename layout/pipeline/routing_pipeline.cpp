@@ -36,7 +36,7 @@ StepStatus FixedPositionRoutingStep::run(RoutingInput& input) {
     if (input.moved_nodes().empty()) return StepStatus::Skipped;
     if (router_ == nullptr || input.graph == nullptr || input.result == nullptr) return StepStatus::Failed;
     const FixedRouteOutcome outcome =
-        route_with_fixed_router(*input.graph, *input.result, *router_, option_ != 0, input.loop_size);
+        route_with_fixed_positions(*input.graph, *input.result, *router_, option_ != 0, input.loop_size);
     if (status_out_ != nullptr) *status_out_ = static_cast<std::uint8_t>(outcome);
     return fixed_route_step_status(outcome);
 }

@@ -114,7 +114,7 @@ void give_centre_route(const DiagramGraph& graph, LayoutResult& result, const Di
 
 }  // namespace
 
-FixedRouteOutcome route_with_fixed_router(const DiagramGraph& graph, LayoutResult& result,
+FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutResult& result,
                                           const ::layout::IFixedPositionRouter& router, bool quiet, float loop_size) {
     if (graph.nodes.empty() || graph.edges.empty()) return FixedRouteOutcome::NothingToRoute;
 

@@ -24,7 +24,7 @@ StepStatus RouteCarryOverStep::run(RoutingInput& input) {
             break;
         case StepStatus::Throttled:
         case StepStatus::Failed:
-            if (snapshot_ != input.result) apply_carried_routes(*input.graph, *snapshot_, *input.result, input.loop_size);
+            if (snapshot_ != input.result) carry_over_routes(*input.graph, *snapshot_, *input.result, input.loop_size);
             break;
         case StepStatus::Skipped: break;
     }
@@ -39,7 +39,7 @@ bool node_box_changed(const LayoutResult& snapshot, std::uint32_t node_id, const
     return b.x != box.x || b.y != box.y || b.width != box.width || b.height != box.height;
 }
 
-void apply_carried_routes(const DiagramGraph& graph, const LayoutResult& snapshot, LayoutResult& result,
+void carry_over_routes(const DiagramGraph& graph, const LayoutResult& snapshot, LayoutResult& result,
                           float loop_size) {
     if (snapshot.edge_routes.empty()) return;
     for (const DiagramEdge& edge : graph.edges) {

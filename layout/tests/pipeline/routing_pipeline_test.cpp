@@ -15,7 +15,7 @@
 #include "layout/routing/edge_router.hpp"
 #include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
-#include "layout/routing/route_after_drag.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 #include "layout/routing/route_carry_over.hpp"
 #include "layout/routing/routes_by_endpoints.hpp"
 #include "layout/routing/step_status.hpp"
@@ -190,7 +190,7 @@ TEST(RoutingPipeline, AFailingInjectedRouterFallsBackToTheStoredRoutes) {
     LayoutOverrides overrides;
     overrides.set_position(col.b, {40, 150});
     LayoutResult out;
-    EXPECT_EQ(route_after_drag(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
+    EXPECT_EQ(apply_overrides_and_reroute(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
                                build_routing_pipeline(context)),
               StepStatus::Failed);
     EXPECT_EQ(router.calls, 1);
@@ -222,7 +222,7 @@ TEST(RoutingPipeline, ADragReroutesOnlyEdgesOfMovedNodes) {
         LayoutOverrides overrides;
         overrides.set_position(col.b, {120, 150});
         LayoutResult out;
-        const StepStatus status = route_after_drag(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
+        const StepStatus status = apply_overrides_and_reroute(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
                                                    build_routing_pipeline(context));
         EXPECT_EQ(status, StepStatus::Applied);
         EXPECT_EQ(out.edge_routes.at(col.de), col.s.layout.edge_routes.at(col.de));
@@ -244,7 +244,7 @@ TEST(RoutingPipeline, FixedPositionModeStoresTheRawOutcome) {
     LayoutOverrides overrides;
     overrides.set_position(col.b, {120, 150});
     LayoutResult out;
-    EXPECT_EQ(route_after_drag(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
+    EXPECT_EQ(apply_overrides_and_reroute(out, col.s.layout, overrides, col.s.graph, LayoutConfig{},
                                build_routing_pipeline(context)),
               StepStatus::Applied);
     EXPECT_EQ(raw, static_cast<std::uint8_t>(FixedRouteOutcome::ByRouter));

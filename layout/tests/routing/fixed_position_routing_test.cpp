@@ -14,7 +14,7 @@ namespace {
 using diagram::layout::FixedRouteOutcome;
 using diagram::layout::LibavoidFixedPositionRouter;
 using diagram::layout::RoutePoints;
-using diagram::layout::route_with_fixed_router;
+using diagram::layout::route_with_fixed_positions;
 using diagram::layout::testing::DragScene;
 using diagram::layout::testing::ends_on_its_nodes;
 
@@ -55,7 +55,7 @@ TEST(RouteWithFixedRouter, TheRealRouterRoutesEveryEdgeOntoItsNodes) {
     DragScene s = three_in_a_row();
     const auto before = s.layout.nodes;
     const LibavoidFixedPositionRouter router(20.0f);
-    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
     EXPECT_EQ(s.layout.nodes, before);
     for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
     // The route from a to b goes round c.
@@ -68,7 +68,7 @@ TEST(RouteWithFixedRouter, NothingToRouteLeavesTheResult) {
     nodes_only.node("a", 0, 0);
     nodes_only.layout.edge_routes[7] = {{1, 1}, {2, 2}};
     const auto kept = nodes_only.layout.edge_routes;
-    EXPECT_EQ(route_with_fixed_router(nodes_only.graph, nodes_only.layout, router, true, 20.0f),
+    EXPECT_EQ(route_with_fixed_positions(nodes_only.graph, nodes_only.layout, router, true, 20.0f),
               FixedRouteOutcome::NothingToRoute);
     EXPECT_EQ(nodes_only.layout.edge_routes, kept);
 }
@@ -81,7 +81,7 @@ TEST(RouteWithFixedRouter, AnEdgeTouchingOnlyUnboxedNodesIsNotRoutedAndNotLogged
     s.edge(a, b, {{5, 5}, {6, 6}});
     FailingRouter router(false);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, false, 20.0f), FixedRouteOutcome::NotRouted);
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, false, 20.0f), FixedRouteOutcome::NotRouted);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(router.calls, 1);
     EXPECT_EQ(router.last_edges, 0u);
@@ -94,7 +94,7 @@ TEST(RouteWithFixedRouter, ADecliningOrThrowingRouterFallsBackInHouse) {
         DragScene s = three_in_a_row();
         FailingRouter router(throws);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, false, 20.0f),
+        EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, false, 20.0f),
                   FixedRouteOutcome::InHouseAfterDecline);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "[route] engine route-only declined (4 nodes, 2 edges) - routed in-house instead\n");
@@ -103,7 +103,7 @@ TEST(RouteWithFixedRouter, ADecliningOrThrowingRouterFallsBackInHouse) {
     DragScene quiet = three_in_a_row();
     FailingRouter router(false);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(route_with_fixed_router(quiet.graph, quiet.layout, router, true, 20.0f),
+    EXPECT_EQ(route_with_fixed_positions(quiet.graph, quiet.layout, router, true, 20.0f),
               FixedRouteOutcome::InHouseAfterDecline);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
@@ -112,14 +112,14 @@ TEST(RouteWithFixedRouter, PortsGoInHouseWhenTheRouterCannotHonourThem) {
     DragScene s = three_in_a_row();
     s.edge_ref(2).target_port = diagram::EdgePortPin{0, 10.0f};
     FailingRouter portless(false, false);
-    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, portless, true, 20.0f), FixedRouteOutcome::InHouseUpFront);
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, portless, true, 20.0f), FixedRouteOutcome::InHouseUpFront);
     EXPECT_EQ(portless.calls, 0);
     // The route enters d on its top side at the port.
     EXPECT_EQ(s.layout.edge_routes.at(2).back(), glm::vec2(10.0f, 200.0f));
 
     DragScene plain = three_in_a_row();
     FailingRouter with_ports(false, true);
-    route_with_fixed_router(plain.graph, plain.layout, with_ports, true, 20.0f);
+    route_with_fixed_positions(plain.graph, plain.layout, with_ports, true, 20.0f);
     EXPECT_EQ(with_ports.calls, 1);
 }
 
@@ -131,7 +131,7 @@ TEST(RouteWithFixedRouter, ParallelEdgesTakeTheirRoutesInGraphOrderAndLoopsGetOn
     const auto second = s.edge(a, b);
     const auto loop = s.edge(a, a);
     const LibavoidFixedPositionRouter router(20.0f);
-    EXPECT_EQ(route_with_fixed_router(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, first));
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, second));
     EXPECT_GE(s.layout.edge_routes.at(loop).size(), 2u);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using diagram::layout::apply_carried_routes;
+using diagram::layout::carry_over_routes;
 using diagram::layout::FunctionPipelineStep;
 using diagram::layout::LayoutResult;
 using diagram::layout::make_function_step;
@@ -51,7 +51,7 @@ TEST(RouteCarryOver, OnlyEndsOnChangedNodesMoveAndLoopsAreRebuilt) {
     LayoutResult current = c.s.layout;
     current.edge_routes.clear();
     current.nodes[c.b].x = 100;  // b moved right
-    apply_carried_routes(c.s.graph, snapshot, current, 20.0f);
+    carry_over_routes(c.s.graph, snapshot, current, 20.0f);
 
     const RoutePoints& ab = current.edge_routes.at(c.ab);
     const RoutePoints& old = snapshot.edge_routes.at(c.ab);
@@ -64,7 +64,7 @@ TEST(RouteCarryOver, OnlyEndsOnChangedNodesMoveAndLoopsAreRebuilt) {
     // Unchanged nodes: routes come back as they were.
     LayoutResult same = c.s.layout;
     same.edge_routes.clear();
-    apply_carried_routes(c.s.graph, snapshot, same, 20.0f);
+    carry_over_routes(c.s.graph, snapshot, same, 20.0f);
     EXPECT_EQ(same.edge_routes, snapshot.edge_routes);
 }
 

@@ -13,7 +13,7 @@ namespace diagram::layout {
 // in-house router. Writes only routes: routed ends are fitted to their
 // outlines, other edges get the centre line between their boxes. A router
 // that throws counts as declining. Unless quiet, a decline is logged.
-FixedRouteOutcome route_with_fixed_router(const DiagramGraph& graph, LayoutResult& result,
+FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutResult& result,
                                           const ::layout::IFixedPositionRouter& router, bool quiet, float loop_size);
 
 }  // namespace diagram::layout

@@ -25,7 +25,7 @@ private:
 // Copies the snapshot's routes into the result: an end on a node whose box
 // changed moves onto its outline, interior points stay; self-loops of changed
 // nodes are built again around the new box.
-void apply_carried_routes(const DiagramGraph& graph, const LayoutResult& snapshot, LayoutResult& result,
+void carry_over_routes(const DiagramGraph& graph, const LayoutResult& snapshot, LayoutResult& result,
                           float loop_size);
 
 // Whether the snapshot lacks the node's box or holds a different one; exact,

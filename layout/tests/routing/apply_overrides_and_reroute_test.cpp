@@ -1,4 +1,4 @@
-#include "layout/routing/route_after_drag.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ using diagram::layout::LayoutOverrides;
 using diagram::layout::LayoutResult;
 using diagram::layout::make_function_step;
 using diagram::layout::NodeIdSet;
-using diagram::layout::route_after_drag;
+using diagram::layout::apply_overrides_and_reroute;
 using diagram::layout::RoutePoints;
 using diagram::layout::RoutingInput;
 using diagram::layout::RoutingPipeline;
@@ -66,7 +66,7 @@ TEST(RouteAfterDrag, MovedNodesAreThoseMovedMoreThanHalfAUnitOrResized) {
         overrides.set_position(999, {50, 50});  // no box: ignored
         NodeIdSet seen;
         LayoutResult out;
-        route_after_drag(out, p.s.layout, overrides, p.s.graph, LayoutConfig{}, recording(seen));
+        apply_overrides_and_reroute(out, p.s.layout, overrides, p.s.graph, LayoutConfig{}, recording(seen));
         EXPECT_EQ(out.nodes.at(p.a).x, c.position.x);
         EXPECT_EQ(seen.contains(p.a), c.moved);
         EXPECT_FALSE(seen.contains(999));
@@ -94,7 +94,7 @@ TEST(RouteAfterDrag, PortedEdgesThatMissTheirPortsMarkBothEnds) {
         p.s.layout.edge_routes[p.ab] = c.route;
         NodeIdSet seen;
         LayoutResult out;
-        route_after_drag(out, p.s.layout, LayoutOverrides{}, p.s.graph, LayoutConfig{}, recording(seen));
+        apply_overrides_and_reroute(out, p.s.layout, LayoutOverrides{}, p.s.graph, LayoutConfig{}, recording(seen));
         EXPECT_EQ(seen.contains(p.a) && seen.contains(p.b), c.marked);
     }
 }
@@ -121,7 +121,7 @@ TEST(RouteAfterDrag, WaypointOverridesAreFittedOrDropped) {
         LayoutOverrides overrides;
         overrides.set_edge_waypoints(target, c.points);
         LayoutResult out;
-        route_after_drag(out, p.s.layout, overrides, p.s.graph, LayoutConfig{}, RoutingPipeline{});
+        apply_overrides_and_reroute(out, p.s.layout, overrides, p.s.graph, LayoutConfig{}, RoutingPipeline{});
         const RoutePoints& route = out.edge_routes.at(target);
         if (!c.laid) {
             EXPECT_EQ(route, p.s.layout.edge_routes.at(target));
@@ -143,7 +143,7 @@ TEST(RouteAfterDrag, StatusesCombineAndContainersFollowTheirSubgraphs) {
 
     Pair p;
     LayoutResult out;
-    EXPECT_EQ(route_after_drag(out, p.s.layout, LayoutOverrides{}, p.s.graph, LayoutConfig{}, RoutingPipeline{}),
+    EXPECT_EQ(apply_overrides_and_reroute(out, p.s.layout, LayoutOverrides{}, p.s.graph, LayoutConfig{}, RoutingPipeline{}),
               StepStatus::Skipped);
 
     // A container whose subgraph gets no box still gets one and is marked.
@@ -151,7 +151,7 @@ TEST(RouteAfterDrag, StatusesCombineAndContainersFollowTheirSubgraphs) {
     layout::testing::add_subgraph(p.s.graph, "g");
     NodeIdSet seen;
     LayoutResult same = p.s.layout;
-    route_after_drag(same, same, LayoutOverrides{}, p.s.graph, LayoutConfig{}, recording(seen, StepStatus::Failed));
+    apply_overrides_and_reroute(same, same, LayoutOverrides{}, p.s.graph, LayoutConfig{}, recording(seen, StepStatus::Failed));
     EXPECT_TRUE(same.nodes.contains(container));
     EXPECT_TRUE(seen.contains(container));
 }

@@ -16,11 +16,11 @@ struct LayoutConfig;
 // Output may be base itself. fit holds the caller's subgraph fitting
 // settings; the overrides' group boxes are added to them. Returns the steps'
 // combined status, Skipped for no steps.
-StepStatus route_after_drag(LayoutResult& output, const LayoutResult& base, const LayoutOverrides& overrides,
+StepStatus apply_overrides_and_reroute(LayoutResult& output, const LayoutResult& base, const LayoutOverrides& overrides,
                             const DiagramGraph& graph, const LayoutConfig& config, const RoutingPipeline& steps,
                             const SubgraphFitOptions& fit = {});
 
-// route_after_drag into a fresh result.
+// apply_overrides_and_reroute into a fresh result.
 LayoutResult make_overridden_layout(const LayoutResult& base, const LayoutOverrides& overrides,
                                     const DiagramGraph& graph, const LayoutConfig& config,
                                     const RoutingPipeline& steps);

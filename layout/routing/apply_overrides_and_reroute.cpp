@@ -1,4 +1,4 @@
-#include "layout/routing/route_after_drag.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +115,7 @@ void sync_container_nodes_if_subgraphs(const DiagramGraph& graph, const LayoutCo
     if (!graph.subgraphs.empty()) sync_container_nodes(graph, config, result, moved, fit);
 }
 
-StepStatus route_after_drag(LayoutResult& output, const LayoutResult& base, const LayoutOverrides& overrides,
+StepStatus apply_overrides_and_reroute(LayoutResult& output, const LayoutResult& base, const LayoutOverrides& overrides,
                             const DiagramGraph& graph, const LayoutConfig& config, const RoutingPipeline& steps,
                             const SubgraphFitOptions& fit) {
     if (&output != &base) output = base;
@@ -158,7 +158,7 @@ LayoutResult make_overridden_layout(const LayoutResult& base, const LayoutOverri
                                     const DiagramGraph& graph, const LayoutConfig& config,
                                     const RoutingPipeline& steps) {
     LayoutResult output;
-    route_after_drag(output, base, overrides, graph, config, steps);
+    apply_overrides_and_reroute(output, base, overrides, graph, config, steps);
     return output;
 }
 
