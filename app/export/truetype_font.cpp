@@ -15,14 +15,6 @@ std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t offset) 
 
 namespace {
 
-constexpr std::uint32_t kCmap = make_tag('c', 'm', 'a', 'p');
-constexpr std::uint32_t kGlyf = make_tag('g', 'l', 'y', 'f');
-constexpr std::uint32_t kHead = make_tag('h', 'e', 'a', 'd');
-constexpr std::uint32_t kHhea = make_tag('h', 'h', 'e', 'a');
-constexpr std::uint32_t kHmtx = make_tag('h', 'm', 't', 'x');
-constexpr std::uint32_t kLoca = make_tag('l', 'o', 'c', 'a');
-constexpr std::uint32_t kMaxp = make_tag('m', 'a', 'x', 'p');
-
 int cmap_score(std::uint16_t format, std::uint16_t platform, std::uint16_t encoding) {
     if (format == 12 && (platform == 0 || encoding == 10)) return 2;
     if (format == 4 && (platform == 0 || encoding == 1)) return 1;

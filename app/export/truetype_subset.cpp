@@ -51,16 +51,6 @@ std::uint16_t new_id(const std::vector<std::uint16_t>& glyphs, std::uint16_t old
     return static_cast<std::uint16_t>(std::lower_bound(glyphs.begin(), glyphs.end(), old_id) - glyphs.begin());
 }
 
-constexpr std::uint32_t kCmap = make_tag('c', 'm', 'a', 'p');
-constexpr std::uint32_t kGlyf = make_tag('g', 'l', 'y', 'f');
-constexpr std::uint32_t kHead = make_tag('h', 'e', 'a', 'd');
-constexpr std::uint32_t kHhea = make_tag('h', 'h', 'e', 'a');
-constexpr std::uint32_t kHmtx = make_tag('h', 'm', 't', 'x');
-constexpr std::uint32_t kLoca = make_tag('l', 'o', 'c', 'a');
-constexpr std::uint32_t kMaxp = make_tag('m', 'a', 'x', 'p');
-constexpr std::uint32_t kPost = make_tag('p', 'o', 's', 't');
-constexpr std::uint32_t kName = make_tag('n', 'a', 'm', 'e');
-
 std::vector<std::uint8_t> filter_name_table(std::span<const std::uint8_t> src) {
     const std::vector<std::uint8_t> unchanged(src.begin(), src.end());
     if (src.size() <= 3) return unchanged;

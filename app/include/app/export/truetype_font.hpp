@@ -13,6 +13,17 @@ constexpr std::uint32_t make_tag(char a, char b, char c, char d) noexcept {
            (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
 }
 
+// The tables the reader and the subset writer handle.
+inline constexpr std::uint32_t kCmap = make_tag('c', 'm', 'a', 'p');
+inline constexpr std::uint32_t kGlyf = make_tag('g', 'l', 'y', 'f');
+inline constexpr std::uint32_t kHead = make_tag('h', 'e', 'a', 'd');
+inline constexpr std::uint32_t kHhea = make_tag('h', 'h', 'e', 'a');
+inline constexpr std::uint32_t kHmtx = make_tag('h', 'm', 't', 'x');
+inline constexpr std::uint32_t kLoca = make_tag('l', 'o', 'c', 'a');
+inline constexpr std::uint32_t kMaxp = make_tag('m', 'a', 'x', 'p');
+inline constexpr std::uint32_t kPost = make_tag('p', 'o', 's', 't');
+inline constexpr std::uint32_t kName = make_tag('n', 'a', 'm', 'e');
+
 struct TableView {
     std::uint32_t tag = 0;
     const std::uint8_t* data = nullptr;
