@@ -170,7 +170,9 @@ std::vector<std::uint8_t> build_cmap_table(const std::vector<CodePointGlyph>& pa
     }
     for (std::size_t i = 0; i < seg_count; ++i) push_zero_u16(f4);
 
-    const bool wide = std::any_of(pairs.begin(), pairs.end(), [](const CodePointGlyph& p) { return p.code_point > 0xFFFF; });
+    // Format 4 keeps U+FFFF for its closing segment, so a mapped U+FFFF needs format 12 too.
+    const bool wide =
+        std::any_of(pairs.begin(), pairs.end(), [](const CodePointGlyph& p) { return p.code_point > 0xFFFE; });
     std::vector<std::uint8_t> f12;
     if (wide) {
         const std::vector<Run> groups = runs_of(false);
