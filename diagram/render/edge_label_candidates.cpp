@@ -16,7 +16,7 @@ glm::vec2 slide_room(const PathAnchor& anchor, glm::vec2 half_size) noexcept {
 
 void collect_edge_label_candidates(const DiagramGraph& graph, const ActivityStructure& activity,
                                    const layout::LayoutResult& layout, float start_margin, float end_margin,
-                                   const EdgeLabelMeasure& measure, std::vector<EdgeLabelCandidate>& candidates,
+                                   const EdgeLabelMeasure& measure, std::vector<EdgeLabelSlot>& candidates,
                                    std::vector<std::uint32_t>& edge_ids) {
     candidates.clear();
     edge_ids.clear();
@@ -29,7 +29,7 @@ void collect_edge_label_candidates(const DiagramGraph& graph, const ActivityStru
             path_anchor(route->second.data(), route->second.size(), placement, start_margin, end_margin);
         const glm::vec2 half = measure(edge.id, edge.label);
         const glm::vec2 room = slide_room(anchor, half);
-        EdgeLabelCandidate c;
+        EdgeLabelSlot c;
         c.edge_id = edge.id;
         c.anchor = anchor.point;
         c.size = half;

@@ -251,7 +251,7 @@ std::uint64_t label_spread_signature(const EdgeLabelSlot* slots, std::size_t cou
                        options.max_iterations, options.convergence);
 }
 
-std::uint64_t label_placement_key(const EdgeLabelCandidate* candidates, std::size_t count,
+std::uint64_t label_placement_key(const EdgeLabelSlot* candidates, std::size_t count,
                                   const LabelObstacle* obstacles, std::size_t obstacle_count,
                                   const std::uint32_t* edge_ids, std::size_t id_count,
                                   const EdgeLabelPlacementOptions& options) {
@@ -259,7 +259,7 @@ std::uint64_t label_placement_key(const EdgeLabelCandidate* candidates, std::siz
                        options.max_passes, options.stop_threshold);
 }
 
-std::vector<SpreadLabel> place_edge_labels(const EdgeLabelCandidate* candidates, std::size_t count,
+std::vector<SpreadLabel> place_edge_labels(const EdgeLabelSlot* candidates, std::size_t count,
                                            const LabelObstacle* obstacles, std::size_t obstacle_count,
                                            const EdgeLabelPlacementOptions& options) {
     LabelSpreadOptions spread;

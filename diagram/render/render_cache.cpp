@@ -47,7 +47,7 @@ ViewRenderState* edge_state_for(RenderCache& cache, std::uint64_t view_key, std:
     return &cache.view_states[view_key];
 }
 
-const PlacedEdgeLabels& cached_edge_label_positions(RenderCache& cache, const EdgeLabelCandidate* candidates,
+const PlacedEdgeLabels& cached_edge_label_positions(RenderCache& cache, const EdgeLabelSlot* candidates,
                                                     std::size_t count, const LabelObstacle* obstacles,
                                                     std::size_t obstacle_count,
                                                     const EdgeLabelPlacementOptions& options,

@@ -10,7 +10,7 @@
 
 namespace {
 
-using diagram::render::EdgeLabelCandidate;
+using diagram::render::EdgeLabelSlot;
 
 diagram::DiagramEdge edge(std::uint32_t id, std::uint32_t from, std::uint32_t to, std::string label) {
     diagram::DiagramEdge e;
@@ -51,7 +51,7 @@ TEST(EdgeLabelCandidates, OnlyDrawnLabelledRoutedEdgesBetweenTwoNodes) {
         measured.push_back(id);
         return glm::vec2(24, 11);  // a 40 x 14 label with padding 4
     };
-    std::vector<EdgeLabelCandidate> candidates(3);
+    std::vector<EdgeLabelSlot> candidates(3);
     std::vector<std::uint32_t> ids{99, 98};
     const diagram::ActivityStructure activity(graph);
     diagram::render::collect_edge_label_candidates(graph, activity, layout, 8, 8, measure, candidates, ids);
@@ -60,7 +60,7 @@ TEST(EdgeLabelCandidates, OnlyDrawnLabelledRoutedEdgesBetweenTwoNodes) {
     EXPECT_EQ(measured, (std::vector<std::uint64_t>{10, 15}));
     ASSERT_EQ(candidates.size(), 2u);
 
-    const EdgeLabelCandidate& middle = candidates[0];
+    const EdgeLabelSlot& middle = candidates[0];
     EXPECT_EQ(middle.edge_id, 10u);
     EXPECT_NEAR(middle.anchor.x, 50, 1e-3);
     EXPECT_NEAR(middle.anchor.y, 0, 1e-3);
@@ -71,7 +71,7 @@ TEST(EdgeLabelCandidates, OnlyDrawnLabelledRoutedEdgesBetweenTwoNodes) {
     EXPECT_GT(middle.room_before, 0.0f);
 
     // A branch label sits near its start, clear of the start margin.
-    const EdgeLabelCandidate& branch = candidates[1];
+    const EdgeLabelSlot& branch = candidates[1];
     EXPECT_EQ(branch.edge_id, 15u);
     EXPECT_NEAR(branch.anchor.x, 0, 1e-3);
     EXPECT_GE(branch.anchor.y, 108.0f);

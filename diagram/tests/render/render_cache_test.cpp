@@ -10,8 +10,8 @@ using namespace diagram::render;
 
 namespace {
 
-EdgeLabelCandidate candidate(std::uint64_t id, glm::vec2 anchor) {
-    EdgeLabelCandidate c;
+EdgeLabelSlot candidate(std::uint64_t id, glm::vec2 anchor) {
+    EdgeLabelSlot c;
     c.edge_id = id;
     c.anchor = anchor;
     c.size = {10, 5};
@@ -68,7 +68,7 @@ TEST(CachedEdgeLabelPositions, RunsThePlacerOnlyWhenAnInputChanges) {
     RenderCache cache;
     EdgeLabelPlacementOptions options;
     options.enabled = 1;
-    std::vector<EdgeLabelCandidate> cands = {candidate(1, {0, 0}), candidate(2, {4, 0})};
+    std::vector<EdgeLabelSlot> cands = {candidate(1, {0, 0}), candidate(2, {4, 0})};
     std::vector<std::uint32_t> ids = {1, 2};
 
     const PlacedEdgeLabels& placed =
@@ -85,7 +85,7 @@ TEST(CachedEdgeLabelPositions, RunsThePlacerOnlyWhenAnInputChanges) {
 
     struct Change {
         const char* what;
-        void (*apply)(std::vector<EdgeLabelCandidate>&, std::vector<std::uint32_t>&, EdgeLabelPlacementOptions&);
+        void (*apply)(std::vector<EdgeLabelSlot>&, std::vector<std::uint32_t>&, EdgeLabelPlacementOptions&);
     };
     const Change changes[] = {
         {"candidate coordinate", [](auto& c, auto&, auto&) { c[0].anchor.x += 0.5f; }},
@@ -112,7 +112,7 @@ TEST(CachedEdgeLabelPositions, FirstCallAfterClearRunsEvenWithNoCandidates) {
 }
 
 TEST(PlaceEdgeLabels, OffLeavesLabelsAtTheirAnchors) {
-    const EdgeLabelCandidate cands[] = {candidate(1, {0, 0}), candidate(2, {4, 0})};
+    const EdgeLabelSlot cands[] = {candidate(1, {0, 0}), candidate(2, {4, 0})};
     EdgeLabelPlacementOptions off;  // disabled by default
     const std::vector<SpreadLabel> placed = place_edge_labels(cands, 2, nullptr, 0, off);
     ASSERT_EQ(placed.size(), 2u);

@@ -34,7 +34,7 @@ glm::vec2 slide_room(const PathAnchor& anchor, glm::vec2 half_size) noexcept;
 // more points, in edge order. Both lists are emptied first.
 void collect_edge_label_candidates(const DiagramGraph& graph, const ActivityStructure& activity,
                                    const layout::LayoutResult& layout, float start_margin, float end_margin,
-                                   const EdgeLabelMeasure& measure, std::vector<EdgeLabelCandidate>& candidates,
+                                   const EdgeLabelMeasure& measure, std::vector<EdgeLabelSlot>& candidates,
                                    std::vector<std::uint32_t>& edge_ids);
 
 }  // namespace diagram::render

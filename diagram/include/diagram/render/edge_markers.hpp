@@ -75,7 +75,7 @@ float optional_marker_inset(const MarkerSpec& spec) noexcept;
 // The room a marker takes at an edge end: its extent.
 float marker_length(const MarkerSpec& spec) noexcept;
 
-// Sets the default width, length and variant for the spec's kind: 6 by 8
+// Sets the default width, length and variant for the marker's kind: 6 by 8
 // for the filled triangle, 12 by 12 for the diamonds, 8 by 8 (variant 1)
 // for the rest.
 void default_marker_dims(MarkerSpec& spec) noexcept;

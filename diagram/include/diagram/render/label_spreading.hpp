@@ -84,10 +84,7 @@ std::uint64_t label_spread_signature(const EdgeLabelSlot* slots, std::size_t cou
                                      std::size_t obstacle_count, const std::uint64_t* edge_ids, std::size_t id_count,
                                      const LabelSpreadOptions& options);
 
-// The placer over label spreading: what the renderers hand in and keep.
-using EdgeLabelCandidate = EdgeLabelSlot;
-
-// Off by default; below one pass placement is off as well.
+// Label placement over label spreading. Off by default; below one pass placement is off as well.
 struct EdgeLabelPlacementOptions {
     std::uint8_t enabled = 0;
     float gap = 4.0f;
@@ -102,7 +99,7 @@ using PlacedEdgeLabels = std::unordered_map<std::uint32_t, glm::vec4>;
 
 // One result per candidate, in candidate order. Placement that is off leaves
 // every label at its anchor.
-std::vector<SpreadLabel> place_edge_labels(const EdgeLabelCandidate* candidates, std::size_t count,
+std::vector<SpreadLabel> place_edge_labels(const EdgeLabelSlot* candidates, std::size_t count,
                                            const LabelObstacle* obstacles, std::size_t obstacle_count,
                                            const EdgeLabelPlacementOptions& options);
 // Empties the map and stores result i under edge id i; a repeated id keeps
@@ -110,7 +107,7 @@ std::vector<SpreadLabel> place_edge_labels(const EdgeLabelCandidate* candidates,
 void store_placed_labels(const SpreadLabel* results, std::size_t count, const std::uint32_t* edge_ids,
                          PlacedEdgeLabels& out);
 // A hash of every input, order included: equal inputs give equal keys.
-std::uint64_t label_placement_key(const EdgeLabelCandidate* candidates, std::size_t count,
+std::uint64_t label_placement_key(const EdgeLabelSlot* candidates, std::size_t count,
                                   const LabelObstacle* obstacles, std::size_t obstacle_count,
                                   const std::uint32_t* edge_ids, std::size_t id_count,
                                   const EdgeLabelPlacementOptions& options);

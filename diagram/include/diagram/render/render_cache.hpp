@@ -45,7 +45,7 @@ struct RenderCache {
     ViewRenderState view_state;
     std::vector<ui2::text::RichTextSpan> span_scratch;
     std::vector<std::string> line_scratch;  // lines of plain labels
-    std::vector<EdgeLabelCandidate> label_candidates;
+    std::vector<EdgeLabelSlot> label_candidates;
     std::vector<std::uint32_t> labelled_edges;
     PlacedEdgeLabels placed_labels;
     bool animating = false;  // a dash animation asks for another frame
@@ -60,7 +60,7 @@ ViewRenderState& view_state_or_default(ViewRenderState* state, RenderCache* cach
 ViewRenderState* edge_state_for(RenderCache& cache, std::uint64_t view_key, std::optional<std::uint64_t> generation);
 
 // Runs the placer only when an input changed since the last run.
-const PlacedEdgeLabels& cached_edge_label_positions(RenderCache& cache, const EdgeLabelCandidate* candidates,
+const PlacedEdgeLabels& cached_edge_label_positions(RenderCache& cache, const EdgeLabelSlot* candidates,
                                                     std::size_t count, const LabelObstacle* obstacles,
                                                     std::size_t obstacle_count,
                                                     const EdgeLabelPlacementOptions& options,
