@@ -9,6 +9,7 @@
 
 #include "app/export/truetype_font.hpp"
 #include "app/export/truetype_subset.hpp"
+#include "app/project/project_manifest.hpp"
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
@@ -159,10 +160,31 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+// A project manifest from outside: reading and checking never throw, an
+// accepted manifest passes its own schema check, and what it writes reads
+// back to the same text.
+inline Findings check_project_manifest(std::string_view input) {
+    Findings f;
+    try {
+        const auto manifest = project::try_parse_manifest(input);
+        const project::ValidatedManifest checked = project::check_manifest_schema(input);
+        f.expect(!checked.ok || manifest.has_value(), "a manifest passes its check but does not read");
+        if (!manifest) return f;
+        const std::string written = project::manifest_to_yaml(*manifest);
+        const auto again = project::try_parse_manifest(written);
+        f.expect(again.has_value(), "a written manifest does not read back");
+        if (again) f.expect(project::manifest_to_yaml(*again) == written, "a written manifest reads back changed");
+    } catch (...) {
+        f.expect(false, "manifest reading threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
     {"read_text", &check_read_text},
     {"check_text", &check_check_text},
     {"truetype_font", &check_truetype_font},
+    {"project_manifest", &check_project_manifest},
 }};
 
 }  // namespace app::fuzz
