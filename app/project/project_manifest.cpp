@@ -8,6 +8,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "util/unicode.hpp"
+
 namespace fs = std::filesystem;
 
 namespace app::project {
@@ -30,6 +32,56 @@ std::string normal_folder(const std::string& folder) {
     std::string text = fs::path(folder).lexically_normal().generic_string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
+}
+
+// Control characters do not survive a plain scalar (a trailing CR is read
+// back as a line end): such text is written double-quoted, with escapes.
+bool needs_quoting(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+}
+
+// Bytes that are not UTF-8 are written as U+FFFD, as a YAML file must be.
+void emit_text(YAML::Emitter& out, const std::string& text) {
+    const std::string valid = util::replace_invalid_utf8(text);
+    if (needs_quoting(valid))
+        out << YAML::DoubleQuoted << valid;
+    else
+        out << valid;
+}
+
+bool any_scalar_needs_quoting(const YAML::Node& node) {
+    if (node.IsScalar()) return needs_quoting(node.Scalar()) || !util::is_valid_utf8(node.Scalar().size(), node.Scalar().data());
+    if (node.IsSequence())
+        return std::any_of(node.begin(), node.end(), [](const YAML::Node& item) { return any_scalar_needs_quoting(item); });
+    if (node.IsMap())
+        for (const auto& item : node)
+            if (any_scalar_needs_quoting(item.first) || any_scalar_needs_quoting(item.second)) return true;
+    return false;
+}
+
+// Writes a kept value as it was read, quoting only the scalars that need it.
+void emit_kept(YAML::Emitter& out, const YAML::Node& node) {
+    if (!any_scalar_needs_quoting(node)) {
+        out << node;
+    } else if (node.IsScalar()) {
+        emit_text(out, node.Scalar());
+    } else if (node.IsSequence()) {
+        out << YAML::BeginSeq;
+        for (const auto& item : node) emit_kept(out, item);
+        out << YAML::EndSeq;
+    } else {
+        out << YAML::BeginMap;
+        for (const auto& item : node) {
+            out << YAML::Key;
+            emit_kept(out, item.first);
+            out << YAML::Value;
+            emit_kept(out, item.second);
+        }
+        out << YAML::EndMap;
+    }
 }
 
 bool is_document_name(const fs::path& path) {
@@ -61,7 +113,7 @@ std::optional<ProjectManifest> try_parse_manifest(std::string_view yaml) {
                 read_layout(value, manifest.layout);
             } else {
                 YAML::Emitter out;
-                out << value;
+                emit_kept(out, value);
                 manifest.other_fields.emplace_back(key, out.c_str());
             }
         }
@@ -111,21 +163,29 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     YAML::Emitter out;
     out << YAML::BeginMap;
     out << YAML::Key << "schema_version" << YAML::Value << manifest.schema_version;
-    out << YAML::Key << "id" << YAML::Value << manifest.id;
-    out << YAML::Key << "name" << YAML::Value << manifest.name;
+    out << YAML::Key << "id" << YAML::Value;
+    emit_text(out, manifest.id);
+    out << YAML::Key << "name" << YAML::Value;
+    emit_text(out, manifest.name);
     out << YAML::Key << "documents" << YAML::Value << YAML::BeginSeq;
-    for (const std::string& document : manifest.documents) out << document;
+    for (const std::string& document : manifest.documents) emit_text(out, document);
     out << YAML::EndSeq;
     out << YAML::Key << "layout" << YAML::Value << YAML::BeginMap;
-    out << YAML::Key << "model" << YAML::Value << manifest.layout.model;
-    out << YAML::Key << "documents" << YAML::Value << manifest.layout.documents;
-    out << YAML::Key << "dependencies" << YAML::Value << manifest.layout.dependencies;
+    out << YAML::Key << "model" << YAML::Value;
+    emit_text(out, manifest.layout.model);
+    out << YAML::Key << "documents" << YAML::Value;
+    emit_text(out, manifest.layout.documents);
+    out << YAML::Key << "dependencies" << YAML::Value;
+    emit_text(out, manifest.layout.dependencies);
     out << YAML::EndMap;
     for (const auto& [key, text] : manifest.other_fields) {
+        out << YAML::Key;
+        emit_text(out, key);
+        out << YAML::Value;
         try {
-            out << YAML::Key << key << YAML::Value << YAML::Load(text);
+            emit_kept(out, YAML::Load(text));
         } catch (...) {
-            out << YAML::Key << key << YAML::Value << text;
+            emit_text(out, text);
         }
     }
     out << YAML::EndMap;
