@@ -8,7 +8,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "util/unicode.hpp"
+#include "model/yaml_fast_write.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,40 +34,27 @@ std::string normal_folder(const std::string& folder) {
     return text;
 }
 
-// Control characters do not survive a plain scalar (a trailing CR is read
-// back as a line end): such text is written double-quoted, with escapes.
-bool needs_quoting(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return c < 0x20 || c == 0x7F;
-    });
-}
-
-// Bytes that are not UTF-8 are written as U+FFFD, as a YAML file must be.
-void emit_text(YAML::Emitter& out, const std::string& text) {
-    const std::string valid = util::replace_invalid_utf8(text);
-    if (needs_quoting(valid))
-        out << YAML::DoubleQuoted << valid;
-    else
-        out << valid;
-}
-
-bool any_scalar_needs_quoting(const YAML::Node& node) {
-    if (node.IsScalar()) return needs_quoting(node.Scalar()) || !util::is_valid_utf8(node.Scalar().size(), node.Scalar().data());
+// Scalars ending in CR and long keys, which the emitter alone writes in a
+// form that reads back otherwise.
+bool needs_care(const YAML::Node& node, bool key = false) {
+    if (node.IsScalar()) {
+        const std::string& text = node.Scalar();
+        return (!text.empty() && text.back() == '\r') || (key && text.size() * 4 + 2 > 1024);
+    }
     if (node.IsSequence())
-        return std::any_of(node.begin(), node.end(), [](const YAML::Node& item) { return any_scalar_needs_quoting(item); });
+        return std::any_of(node.begin(), node.end(), [](const YAML::Node& item) { return needs_care(item); });
     if (node.IsMap())
         for (const auto& item : node)
-            if (any_scalar_needs_quoting(item.first) || any_scalar_needs_quoting(item.second)) return true;
+            if (needs_care(item.first, true) || needs_care(item.second)) return true;
     return false;
 }
 
-// Writes a kept value as it was read, quoting only the scalars that need it.
+// Writes a kept value as it was read, quoting the scalars that need it.
 void emit_kept(YAML::Emitter& out, const YAML::Node& node) {
-    if (!any_scalar_needs_quoting(node)) {
+    if (!needs_care(node)) {
         out << node;
     } else if (node.IsScalar()) {
-        emit_text(out, node.Scalar());
+        model::emit_text(out, node.Scalar());
     } else if (node.IsSequence()) {
         out << YAML::BeginSeq;
         for (const auto& item : node) emit_kept(out, item);
@@ -76,7 +63,10 @@ void emit_kept(YAML::Emitter& out, const YAML::Node& node) {
         out << YAML::BeginMap;
         for (const auto& item : node) {
             out << YAML::Key;
-            emit_kept(out, item.first);
+            if (item.first.IsScalar())
+                model::emit_map_key(out, item.first.Scalar());
+            else
+                emit_kept(out, item.first);
             out << YAML::Value;
             emit_kept(out, item.second);
         }
@@ -164,28 +154,28 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     out << YAML::BeginMap;
     out << YAML::Key << "schema_version" << YAML::Value << manifest.schema_version;
     out << YAML::Key << "id" << YAML::Value;
-    emit_text(out, manifest.id);
+    model::emit_text(out, manifest.id);
     out << YAML::Key << "name" << YAML::Value;
-    emit_text(out, manifest.name);
+    model::emit_text(out, manifest.name);
     out << YAML::Key << "documents" << YAML::Value << YAML::BeginSeq;
-    for (const std::string& document : manifest.documents) emit_text(out, document);
+    for (const std::string& document : manifest.documents) model::emit_text(out, document);
     out << YAML::EndSeq;
     out << YAML::Key << "layout" << YAML::Value << YAML::BeginMap;
     out << YAML::Key << "model" << YAML::Value;
-    emit_text(out, manifest.layout.model);
+    model::emit_text(out, manifest.layout.model);
     out << YAML::Key << "documents" << YAML::Value;
-    emit_text(out, manifest.layout.documents);
+    model::emit_text(out, manifest.layout.documents);
     out << YAML::Key << "dependencies" << YAML::Value;
-    emit_text(out, manifest.layout.dependencies);
+    model::emit_text(out, manifest.layout.dependencies);
     out << YAML::EndMap;
     for (const auto& [key, text] : manifest.other_fields) {
         out << YAML::Key;
-        emit_text(out, key);
+        model::emit_map_key(out, key);
         out << YAML::Value;
         try {
             emit_kept(out, YAML::Load(text));
         } catch (...) {
-            emit_text(out, text);
+            model::emit_text(out, text);
         }
     }
     out << YAML::EndMap;

@@ -54,9 +54,9 @@ TEST(ProjectManifest, WritingKeepsUnknownFields) {
     EXPECT_EQ(manifest_to_yaml(*again), manifest_to_yaml(changed));
 }
 
-// Text a plain scalar cannot carry: the name and kept keys read back as
-// written, and a second write gives the same text.
-TEST(ProjectManifest, WritingKeepsControlCharactersAndRepairsBadBytes) {
+// Text a plain scalar or a simple key cannot carry: the name and kept keys
+// read back as written, and a second write gives the same text.
+TEST(ProjectManifest, WritingKeepsTextThatPlainScalarsCannotCarry) {
     struct Case {
         std::string name;
         std::string read_back;
@@ -64,8 +64,9 @@ TEST(ProjectManifest, WritingKeepsControlCharactersAndRepairsBadBytes) {
     const Case cases[] = {
         {"a\rb\r", "a\rb\r"},
         {"tab\tend\r\r", "tab\tend\r\r"},
-        {"bad \xC4\xC5 bytes", "bad \xEF\xBF\xBD\xEF\xBF\xBD bytes"},
+        {"bad \xC4\xC5 bytes", "bad \xC4\xC5 bytes"},
         {"back\\slash", "back\\slash"},
+        {std::string(400, '\x1b'), std::string(400, '\x1b')},
     };
     for (const Case& c : cases) {
         ProjectManifest manifest;
