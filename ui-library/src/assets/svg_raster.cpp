@@ -113,6 +113,7 @@ DecodeResult rasterize_svg(const uint8_t* data, std::size_t size, int32_t max_wi
     const int height = static_cast<int>(out_h);
     if (width < 1 || height < 1) return failure("SVG rasterization produced zero dimensions");
 
+    register_svg_fonts();
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return failure("Failed to rasterize SVG");
     cairo_t* cr = cairo_create(surface.get());

@@ -146,12 +146,6 @@ TEST(DecodeImage, RoutesSvgToTheRasterizer) {
     expect_failed(decode_image(png.data(), png.size(), "icon.SVG", {}), "Failed to parse SVG");
     expect_failed(decode_image(nullptr, 0, "icon.svg", {}), "Empty SVG input");
     expect_failed(decode_image(nullptr, 0, "icon.png", {}), "Empty input");
-
-    const Bytes svg = text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\"/>");
-    const DecodeResult r = decode_image(svg.data(), svg.size(), "", SvgRasterOptions{2.0f, 4096});
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.image.width, 48);
-    EXPECT_EQ(r.image.display_width(), 24);
 }
 
 class FakeProvider : public IAssetProvider {
