@@ -16,6 +16,17 @@ glm::vec2 LayoutEdge::label_box(std::uint8_t direction) const {
     return {std::max(1.0f, label_size.x), label_size.y + gaps};
 }
 
+void make_layout_edge(LayoutEdge& out, LayoutEdgeEnd source, LayoutEdgeEnd target, bool reversed,
+                      std::int32_t minlen) {
+    if (reversed) std::swap(source, target);
+    out = LayoutEdge{};
+    out.source = std::move(source.node);
+    out.target = std::move(target.node);
+    out.minlen = minlen;
+    out.source_port = source.port;
+    out.target_port = target.port;
+}
+
 glm::vec2 LayoutInput::group_padding(const LayoutGroup& group) const {
     using diagram::geometry::first_positive;
     using diagram::geometry::positive_or;

@@ -52,14 +52,11 @@ void add_edges(const DiagramGraph& graph, const ITextMetrics& label_metrics, ::l
         const DiagramNode* to = graph.find_node(edge.to);
         if (from == nullptr || to == nullptr) continue;
         const bool reversed = engine_reverses(edge);
-        const DiagramNode* source = reversed ? to : from;
-        const DiagramNode* target = reversed ? from : to;
         ::layout::LayoutEdge out;
-        out.source = source->name;
-        out.target = target->name;
-        out.source_is_group = source->container != 0;
-        out.target_is_group = target->container != 0;
-        out.minlen = edge.min_length;
+        ::layout::make_layout_edge(out, {from->name, std::nullopt}, {to->name, std::nullopt}, reversed,
+                                   edge.min_length);
+        out.source_is_group = (reversed ? to : from)->container != 0;
+        out.target_is_group = (reversed ? from : to)->container != 0;
         out.label = edge.label;
         if (!edge.label.empty()) {
             const ITextMetrics& metrics = edge.style.font.resolve_metrics(label_metrics);

@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "layout/pipeline/layered_adoption.hpp"
+#include "layout/pipeline/layout_numbering.hpp"
 
 namespace diagram::layout {
 
-namespace {
-
-void reverse_listed(std::vector<std::vector<glm::vec2>>& lines, const EngineIdMaps& maps) {
-    const std::size_t turned = std::min(lines.size(), maps.edges.size());
-    for (std::size_t i = 0; i < turned; ++i) {
-        if (maps.edges[i].reversed != 0) std::reverse(lines[i].begin(), lines[i].end());
-    }
-}
-
-}  // namespace
 
 AppliedSpacing spacing_of(const ::layout::LayoutInput& input) {
     return {input.node_spacing, input.layer_spacing, input.grid_snap, input.edge_node_spacing, input.edge_label_pad,
@@ -23,8 +14,8 @@ AppliedSpacing spacing_of(const ::layout::LayoutInput& input) {
 }
 
 void reverse_reversed_routes(::layout::LayoutOutput& output, const EngineIdMaps& maps) {
-    reverse_listed(output.edge_routes, maps);
-    if (output.layered_data) reverse_listed(output.layered_data->edge_paths, maps);
+    reverse_reversed_routes(output.edge_routes, maps.edges);
+    if (output.layered_data) reverse_reversed_routes(output.layered_data->edge_paths, maps.edges);
 }
 
 LayoutResult run_engine_layout(const ::layout::ILayoutEngine& engine, const ::layout::LayoutInput& input,

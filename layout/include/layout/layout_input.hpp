@@ -49,6 +49,19 @@ struct LayoutEdge {
     glm::vec2 label_box(std::uint8_t direction) const;
 };
 
+// One end of an edge as a layout fills it: the node's name and its pinned
+// port, if any.
+struct LayoutEdgeEnd {
+    std::string node;
+    std::optional<EdgePort> port;
+};
+
+// Fills out from the two ends, which trade places first when reversed, so
+// that the engine sees the edge from the declared target. The label is
+// empty; the ends' names are moved.
+void make_layout_edge(LayoutEdge& out, LayoutEdgeEnd source, LayoutEdgeEnd target, bool reversed,
+                      std::int32_t minlen);
+
 struct LayoutGroup {
     std::string id;
     std::string label;
