@@ -1,7 +1,7 @@
 #include "layout/pipeline/layout_debug_report.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <map>
 #include <unordered_set>
 
@@ -100,7 +100,10 @@ LayoutDebugComponent build_debug_component(std::int32_t index, const std::vector
     std::sort(component.nodes.begin(), component.nodes.end(),
               [by_y](const LayoutDebugNode& a, const LayoutDebugNode& b) {
                   if (a.layer != b.layer) return a.layer < b.layer;
-                  return by_y ? a.position.y < b.position.y : a.position.x < b.position.x;
+                  const float ka = by_y ? a.position.y : a.position.x;
+                  const float kb = by_y ? b.position.y : b.position.x;
+                  if (ka != kb) return ka < kb;
+                  return a.id < b.id;  // ties in a fixed order
               });
     return component;
 }
@@ -196,10 +199,11 @@ void capture_debug_edges(LayoutDebugReport& report, const std::vector<::layout::
 }
 
 std::string format_debug_number(float value) {
+    // to_chars: the same text under every locale.
     char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
-    if (n < 0 || n >= static_cast<int>(sizeof buffer)) return "?";
-    return std::string(buffer, static_cast<std::size_t>(n));
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, 1);
+    if (error != std::errc{}) return "?";
+    return std::string(buffer, end);
 }
 
 std::string format_debug_position(glm::vec2 position) {

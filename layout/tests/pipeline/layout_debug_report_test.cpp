@@ -1,5 +1,6 @@
 #include "layout/pipeline/layout_debug_report.hpp"
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,14 @@ TEST(LayoutDebugReport, NumbersRoundToEvenWithOneDigit) {
     for (const auto& c : cases) EXPECT_EQ(format_debug_number(c.value), c.text) << c.value;
     EXPECT_EQ(format_debug_position({1, 2}), "pos=(1.0, 2.0)");
     EXPECT_EQ(format_debug_size({3, 4}), "size=(3.0, 4.0)");
+}
+
+TEST(LayoutDebugReport, CommaLocaleStillPrintsPoints) {
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    EXPECT_EQ(format_debug_number(10.0f), "10.0");
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 }  // namespace
