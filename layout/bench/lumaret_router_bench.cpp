@@ -6,7 +6,9 @@
 #include "diagram/layout/layout_config.hpp"
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/pipeline/layered_adoption.hpp"
+#include "layout/pipeline/router_scene.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
+#include "lumaret/router/route.hpp"
 
 namespace {
 
@@ -116,5 +118,31 @@ void BM_LumaretFullPass(benchmark::State& state) {
     state.counters["total_ms"] = stats.total_ms;
 }
 BENCHMARK(BM_LumaretFullPass)->Unit(benchmark::kMillisecond);
+
+// The router alone over the scene of a laid-out graph, per edge (Partial)
+// and with the settling pass (Full).
+void route_scene(benchmark::State& state, lumaret::router::RouteMode mode) {
+    const int nodes = static_cast<int>(state.range(0));
+    const LaidOut g = layered_graph(nodes, nodes * 2);
+    const lumaret::router::Scene scene =
+        build_router_scene(g.graph, g.result, g.result.layered ? &*g.result.layered : nullptr, kSceneArrowLength);
+    const lumaret::router::Config config;
+    lumaret::router::RouteRequest request;
+    request.mode = mode;
+    lumaret::router::RouteResult last;
+    for (auto _ : state) {
+        last = lumaret::router::route(scene, config, request, nullptr);
+        benchmark::DoNotOptimize(last.outcome.routes.data());
+    }
+    state.counters["routed"] = static_cast<double>(last.outcome.routes.size());
+    state.counters["edges"] = static_cast<double>(scene.edges.size());
+    state.counters["astar"] = static_cast<double>(last.outcome.astar_searches);
+    state.counters["expansions"] = static_cast<double>(last.outcome.astar_expansions);
+}
+
+void BM_LumaretRoutePartial(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Partial); }
+void BM_LumaretRouteFull(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Full); }
+BENCHMARK(BM_LumaretRoutePartial)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LumaretRouteFull)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
