@@ -1,0 +1,198 @@
+#include "ui2/assets/svg_embed.hpp"
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui2/assets/base64.hpp"
+#include "ui2/assets/image_decode.hpp"
+#include "ui2/assets/svg_raster.hpp"
+
+namespace {
+
+using namespace ui2::assets;
+
+constexpr const char* kNs = "xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
+
+std::string doc(int w, int h, const std::string& body) {
+    return "<svg " + std::string(kNs) + " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\">" +
+           body + "</svg>";
+}
+
+std::string svg_uri(const std::string& svg) { return "data:image/svg+xml;base64," + encode_base64(svg.data(), svg.size()); }
+
+std::string image(const std::string& href, int w = 10, int h = 10, const std::string& attr = "href") {
+    return "<image width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" " + attr + "=\"" + href +
+           "\"/>";
+}
+
+const std::string kRed = doc(10, 10, "<rect width=\"10\" height=\"10\" fill=\"#f00\"/>");
+
+struct Pass {
+    bool ok = false;
+    std::string error;
+    std::string text;
+    SvgEmbedBudget budget;
+};
+
+Pass run(const std::string& svg, int width, int height, uint64_t spent = 0) {
+    pugi::xml_document tree;
+    EXPECT_TRUE(load_svg_tree(tree, reinterpret_cast<const uint8_t*>(svg.data()), svg.size()));
+    Pass p;
+    p.budget.pixels = spent ? spent : static_cast<uint64_t>(width) * height;
+    p.ok = embed_svg_images_at_depth(tree, p.budget, 0, p.error, width, height);
+    p.text = save_svg_tree(tree);
+    return p;
+}
+
+// The PNG an href now holds, decoded.
+ImageData png_of(const std::string& text) {
+    const std::size_t at = text.find("data:image/png;base64,");
+    EXPECT_NE(at, std::string::npos) << text.substr(0, 200);
+    if (at == std::string::npos) return {};
+    const std::size_t end = text.find('"', at);
+    const ReadResult bytes = decode_data_uri(text.substr(at, end - at), 1u << 24);
+    return decode_raster_image(bytes.bytes.data(), bytes.bytes.size()).image;
+}
+
+TEST(EmbedSvgImages, RendersEachImageAtThePixelsItCovers) {
+    // A 20 x 40 box at scale 2 holding a 10 x 10 document: factor 8, 80 x 80.
+    const Pass p = run(doc(100, 100, "<g transform=\"translate(5 5)\">" + image(svg_uri(kRed), 20, 40) + "</g>"), 200, 200);
+    ASSERT_TRUE(p.ok) << p.error;
+    const ImageData png = png_of(p.text);
+    EXPECT_EQ(png.width, 80);
+    EXPECT_EQ(png.height, 80);
+    ASSERT_FALSE(png.pixels.empty());
+    EXPECT_EQ(std::vector<uint8_t>(png.pixels.begin(), png.pixels.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(p.budget.pixels, 200u * 200u + 80u * 80u);
+    EXPECT_EQ(p.budget.images, 1u);
+    EXPECT_EQ(p.text.find("embedded-svg-"), std::string::npos);  // the ids it measured by are gone
+    // xlink:href is read and replaced the same way.
+    const Pass xlink = run(doc(10, 10, image(svg_uri(kRed), 10, 10, "xlink:href")), 10, 10);
+    ASSERT_TRUE(xlink.ok) << xlink.error;
+    EXPECT_EQ(png_of(xlink.text).width, 10);
+}
+
+TEST(EmbedSvgImages, LeavesOtherReferencesAlone) {
+    const std::string png = "data:image/png;base64,iVBORw0KGgo=";
+    const std::string cases[] = {
+        doc(10, 10, "<rect width=\"10\" height=\"10\"/>"),
+        doc(10, 10, image(png)),
+        doc(10, 10, image("icon.svg")),
+        doc(10, 10, image("DATA:IMAGE/SVG+XML;base64," + encode_base64(kRed.data(), kRed.size()))),
+        doc(10, 10, image(svg_uri(kRed), 0, 10)),
+        doc(10, 10, "<!-- kept --><text xml:space=\"preserve\">  a &amp; b  </text>"),
+    };
+    for (const std::string& svg : cases) {
+        const Pass p = run(svg, 20, 20);
+        EXPECT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.text, svg);
+        EXPECT_EQ(p.budget.images, 0u);
+        EXPECT_EQ(p.budget.decoded_bytes, 0u);
+    }
+}
+
+std::string nested(int levels) {
+    std::string inner = kRed;
+    for (int i = 0; i < levels; ++i) inner = doc(10, 10, image(svg_uri(inner)));
+    return inner;
+}
+
+TEST(EmbedSvgImages, LimitsAndBadDocumentsFailWithTheirMessage) {
+    std::string many;
+    for (int i = 0; i < 129; ++i) many += image(svg_uri(kRed), 1, 1);
+    std::string at_image_limit;
+    for (int i = 0; i < 128; ++i) at_image_limit += image(svg_uri(kRed), 1, 1);
+    const std::string big(5u << 20, ' ');
+    const std::string padded = "<svg " + std::string(kNs) + " width=\"1\" height=\"1\">" + big + "</svg>";
+    struct Case {
+        std::string name;
+        std::string svg;
+        uint64_t spent;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"eight levels", nested(8), 0, ""},
+        {"nine levels", nested(9), 0, "Embedded SVG nesting limit exceeded"},
+        {"128 images", doc(10, 10, at_image_limit), 0, ""},
+        {"129 images", doc(10, 10, many), 0, "Embedded SVG nesting limit exceeded"},
+        {"bare prefix", doc(10, 10, image("data:image/svg+xml")), 0, "Malformed data URI"},
+        {"not svg", doc(10, 10, image("data:image/svg+xml,hello")), 0, "Invalid embedded SVG"},
+        {"zero size", doc(10, 10, image(svg_uri("<svg " + std::string(kNs) + " width=\"0\" height=\"0\"/>"))), 0,
+         "Invalid embedded SVG dimensions"},
+        {"pixels spent", doc(10, 10, image(svg_uri(kRed))), 16777216 - 99, "Embedded SVG pixel limit exceeded"},
+        {"pixels left", doc(10, 10, image(svg_uri(kRed))), 16777216 - 100, ""},
+        {"decoded bytes", doc(10, 10, image(svg_uri(padded)) + image(svg_uri(padded))), 0, "Invalid or oversized base64 data"},
+    };
+    for (const Case& c : cases) {
+        const Pass p = run(c.svg, 10, 10, c.spent);
+        EXPECT_EQ(p.ok, c.error.empty()) << c.name;
+        EXPECT_EQ(p.error, c.error) << c.name;
+    }
+}
+
+TEST(EmbedSvgImages, NodeLimitCountsEveryElement) {
+    for (const int children : {99999, 100000}) {
+        std::string svg = "<svg " + std::string(kNs) + ">";
+        for (int i = 0; i < children; ++i) svg += "<g/>";
+        svg += "</svg>";
+        const Pass p = run(svg, 10, 10);
+        EXPECT_EQ(p.ok, children == 99999) << children;
+        EXPECT_EQ(p.error, children == 99999 ? "" : "SVG node limit exceeded");
+    }
+}
+
+// Deep trees are saved on one line: an indented save of 100,000 nested
+// elements would be gigabytes.
+TEST(SaveSvgTree, SavesWithoutIndentation) {
+    std::string svg = "<svg>";
+    for (int i = 0; i < 100000; ++i) svg += "<g>";
+    for (int i = 0; i < 100000; ++i) svg += "</g>";
+    svg += "</svg>";
+    pugi::xml_document tree;
+    ASSERT_TRUE(load_svg_tree(tree, reinterpret_cast<const uint8_t*>(svg.data()), svg.size()));
+    const std::string saved = save_svg_tree(tree);
+    EXPECT_LT(saved.size(), svg.size());  // empty elements written as <g/>
+    EXPECT_EQ(saved.find('\n'), std::string::npos);
+    EXPECT_EQ(saved.find("  "), std::string::npos);
+}
+
+TEST(AppendPngBytes, RefusesNegativeAndOversizedChunks) {
+    const std::vector<uint8_t> chunk(16, 7);
+    PngByteSink sink;
+    append_png_bytes(sink, chunk.data(), 0);
+    append_png_bytes(sink, chunk.data(), 16);
+    EXPECT_EQ(sink.bytes.size(), 16u);
+    EXPECT_FALSE(sink.failed);
+    append_png_bytes(sink, chunk.data(), -1);
+    EXPECT_TRUE(sink.failed);
+    EXPECT_EQ(sink.bytes.size(), 16u);
+    PngByteSink full;
+    full.bytes.resize(kMaxSvgEmbedPngBytes - 8);
+    append_png_bytes(full, chunk.data(), 8);
+    EXPECT_FALSE(full.failed);
+    append_png_bytes(full, chunk.data(), 1);
+    EXPECT_TRUE(full.failed);
+    EXPECT_EQ(full.bytes.size(), kMaxSvgEmbedPngBytes);
+}
+
+TEST(RasterizeSvg, DrawsEmbeddedSvgImagesAndReportsTheirFailures) {
+    const std::string svg = doc(20, 10, "<g transform=\"translate(10 0)\">" + image(svg_uri(kRed)) + "</g>");
+    const DecodeResult r = rasterize_svg(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), 0, 2);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto alpha = [&](int x, int y) { return r.image.pixels[(static_cast<std::size_t>(y) * r.image.width + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(5, 5), 0);
+    EXPECT_EQ(alpha(30, 10), 255);
+    EXPECT_EQ(r.image.pixels[(10 * 40 + 30) * 4], 255);
+
+    const std::string bad = doc(20, 10, image("data:image/svg+xml,hello"));
+    const DecodeResult failed = rasterize_svg(reinterpret_cast<const uint8_t*>(bad.data()), bad.size(), 0, 2);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error, "Invalid embedded SVG");
+    EXPECT_TRUE(failed.image.pixels.empty());
+}
+
+}  // namespace
