@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "svg_render.hpp"
 #include "ui2/assets/base64.hpp"
+#include "ui2/assets/image_decode.hpp"
 #include "ui2/assets/svg_raster.hpp"
 
 namespace ui2::assets {
@@ -24,6 +26,8 @@ struct Embedded {
     pugi::xml_node element;
     pugi::xml_attribute href;
     std::string original;
+    std::vector<uint8_t> content;  // the document, when it was found by its content
+    bool by_content = false;
     std::string id;       // the id its box is looked up by
     bool id_added = false;
     uint64_t decoded = 0;  // bytes of the embedded document
@@ -31,6 +35,7 @@ struct Embedded {
     svg::Handle handle;
     svg::Intrinsic size;
     RsvgRectangle box{};
+    bool never_drawn = false;  // a width or height of 0 or less
 };
 
 bool fail(std::string& error, std::string message) {
@@ -42,6 +47,112 @@ std::string number(double v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return true;
+}
+
+bool contains_ignoring_case(std::string_view text, std::string_view word) {
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+        if (equals_ignoring_case(text.substr(i, word.size()), word)) return true;
+    }
+    return false;
+}
+
+// An attribute value as the XML reader will see it: the five predefined and
+// the numeric character references decoded. `custom` is set when it holds a
+// reference to an entity of the document's own.
+std::string unescape(std::string_view raw, bool& custom) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const std::size_t end = raw[i] == '&' ? raw.find(';', i) : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            out += raw[i];
+            continue;
+        }
+        const std::string_view name = raw.substr(i + 1, end - i - 1);
+        bool known = false;
+        for (const auto& [n, c] : kNamed) {
+            if (name == n) {
+                out += c;
+                known = true;
+            }
+        }
+        if (!known && name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            uint32_t code = 0;
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+            if (r.ec == std::errc() && r.ptr == digits.data() + digits.size()) {
+                // Only the ASCII range can spell a scheme; the rest stays opaque.
+                out += code < 0x80 ? static_cast<char>(code) : '?';
+                known = true;
+            }
+        }
+        if (!known) custom = true;
+        out += known ? "" : std::string(raw.substr(i, end - i + 1));
+        i = end;
+    }
+    return out;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    return s;
+}
+
+// librsvg loads data: URIs named anywhere in a document (image and use
+// references, paint servers, filters, style sheets) and sniffs their content.
+// Only image references go through the pass; every other way to a data: URI
+// is taken out of the tree, and so is an entity declaration that could
+// spell one.
+bool drop_other_data_references(pugi::xml_document& doc) {
+    bool changed = false;
+    std::vector<pugi::xml_node> stack{doc};
+    while (!stack.empty()) {
+        pugi::xml_node node = stack.back();
+        stack.pop_back();
+        for (pugi::xml_node child = node.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            const std::string_view value = child.value();
+            const bool risky_text = contains_ignoring_case(value, "data:") || value.find('\\') != std::string_view::npos ||
+                                    contains_ignoring_case(value, "@import");
+            if (child.type() == pugi::node_element) {
+                stack.push_back(child);
+            } else if (child.type() == pugi::node_pi || (child.type() == pugi::node_doctype && (risky_text || value.find('%') != std::string_view::npos ||
+                                                          value.find("&#") != std::string_view::npos || value.find('<') != std::string_view::npos))) {
+                node.remove_child(child);
+                changed = true;
+            } else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && risky_text &&
+                       equals_ignoring_case(node.name(), "style")) {
+                node.remove_child(child);
+                changed = true;
+            }
+            child = next;
+        }
+        for (pugi::xml_attribute a = node.first_attribute(); a;) {
+            const pugi::xml_attribute next = a.next_attribute();
+            const std::string_view name = a.name();
+            if (name != "href" && name != "xlink:href") {
+                bool custom = false;
+                const std::string value = unescape(a.value(), custom);
+                if (contains_ignoring_case(value, "data:") || value.find('\\') != std::string::npos) {
+                    node.remove_attribute(a);
+                    changed = true;
+                }
+            }
+            a = next;
+        }
+    }
+    return changed;
 }
 
 std::string fresh_id(std::set<std::string>& ids) {
@@ -66,14 +177,47 @@ bool collect(pugi::xml_document& doc, SvgEmbedBudget& budget, std::vector<Embedd
         if (const pugi::xml_attribute id = node.attribute("id")) ids.insert(id.value());
         pugi::xml_attribute href = node.attribute("href");
         if (!href) href = node.attribute("xlink:href");
-        const std::string_view value = href.value();
-        if (value.size() > 17 && value.starts_with(kSvgDataPrefix)) {
-            Embedded e;
-            e.element = node;
-            e.href = href;
-            e.original = std::string(value);
-            if (const pugi::xml_attribute id = node.attribute("id"); id && *id.value()) e.id = id.value();
+        if (!href) continue;
+        const std::string_view raw = href.value();
+        bool custom = false;
+        const std::string value(trim(unescape(raw, custom)));
+        Embedded e;
+        e.element = node;
+        e.href = href;
+        e.original = std::string(raw);
+        if (const pugi::xml_attribute id = node.attribute("id"); id && *id.value()) e.id = id.value();
+        if (custom) {
+            // An entity's text is not known here: the reference is dropped.
+            href.set_value("");
+            continue;
+        }
+        if (!(value.size() > 4 && equals_ignoring_case(std::string_view(value).substr(0, 5), "data:"))) continue;
+        // The scheme and media type are read without regard to case.
+        std::string uri = value;
+        const std::size_t comma = std::min(uri.find(','), uri.size());
+        for (std::size_t i = 0; i < comma; ++i) uri[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(uri[i])));
+        if (uri.size() > 17 && uri.starts_with(kSvgDataPrefix)) {
+            e.original = std::move(uri);
             found.push_back(std::move(e));
+            continue;
+        }
+        // Other data: URIs are sniffed by the renderer; judge them by content.
+        ReadResult bytes = decode_data_uri(uri, uri.size());
+        if (bytes.status != 0) continue;  // the renderer cannot read it either
+        const ImageInfo raster = probe_image_info(bytes.bytes.data(), bytes.bytes.size());
+        if (raster.ok) {
+            if (static_cast<uint64_t>(raster.width) * static_cast<uint64_t>(raster.height) > kMaxSvgEmbedPixels) {
+                return fail(error, "Embedded SVG pixel limit exceeded");
+            }
+            continue;
+        }
+        const std::string_view content(reinterpret_cast<const char*>(bytes.bytes.data()), bytes.bytes.size());
+        if (content.find("<svg") != std::string_view::npos || looks_like_svg(bytes.bytes.data(), bytes.bytes.size(), "")) {
+            e.content = std::move(bytes.bytes);
+            e.by_content = true;
+            found.push_back(std::move(e));
+        } else {
+            href.set_value("");  // no image the renderer should open
         }
     }
     return true;
@@ -82,7 +226,14 @@ bool collect(pugi::xml_document& doc, SvgEmbedBudget& budget, std::vector<Embedd
 // Decodes and reads one embedded document.
 bool open_embedded(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::string& error) {
     if (depth >= kMaxSvgEmbedDepth || ++budget.images > kMaxSvgEmbedImages) return fail(error, kNesting);
-    ReadResult bytes = decode_data_uri(e.original, kMaxSvgEmbedBytes - budget.decoded_bytes);
+    ReadResult bytes;
+    if (e.by_content) {
+        if (e.content.size() > kMaxSvgEmbedBytes - budget.decoded_bytes) return fail(error, "Data URI exceeds byte limit");
+        bytes.status = 0;
+        bytes.bytes = std::move(e.content);
+    } else {
+        bytes = decode_data_uri(e.original, kMaxSvgEmbedBytes - budget.decoded_bytes);
+    }
     if (bytes.status != 0) return fail(error, bytes.error);
     e.decoded = bytes.bytes.size();
     budget.decoded_bytes += e.decoded;
@@ -90,6 +241,11 @@ bool open_embedded(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::stri
     e.handle = svg::load_document(bytes.bytes.data(), bytes.bytes.size());
     if (!e.handle || !load_svg_tree(*e.tree, bytes.bytes.data(), bytes.bytes.size())) {
         return fail(error, "Invalid embedded SVG");
+    }
+    if (drop_other_data_references(*e.tree)) {
+        const std::string text = save_svg_tree(*e.tree);
+        e.handle = svg::load_document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        if (!e.handle) return fail(error, "Invalid embedded SVG");
     }
     e.size = svg::intrinsic_size(e.handle.get());
     if (!std::isfinite(e.size.width) || !std::isfinite(e.size.height) || e.size.width <= 0 || e.size.height <= 0) {
@@ -130,6 +286,17 @@ bool measure_boxes(pugi::xml_document& doc, std::vector<Embedded>& found, std::s
         }
         if (error) g_error_free(error);
         e.box = {logical.x * sx, logical.y * sy, logical.width * sx, logical.height * sy};
+        if (e.box.width > 0 && e.box.height > 0) continue;
+        // Not drawn in place (defs, a pattern, a filter): sized by its own
+        // width and height, when it has them.
+        const auto length = [&](const char* name, double& out) {
+            const std::string_view v = trim(e.element.attribute(name).value());
+            return !v.empty() && std::from_chars(v.data(), v.data() + v.size(), out).ec == std::errc();
+        };
+        double w = 0, h = 0;
+        const bool has_w = length("width", w), has_h = length("height", h);
+        e.never_drawn = (has_w && !(w > 0)) || (has_h && !(h > 0));
+        if (has_w && has_h && w > 0 && h > 0) e.box = {0, 0, w * sx, h * sy};
     }
     return static_cast<bool>(handle);
 }
@@ -154,8 +321,9 @@ bool replace_with_png(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::s
     const int32_t width = static_cast<int32_t>(pw);
     const int32_t height = static_cast<int32_t>(ph);
     const uint64_t images_before = budget.images;
+    const std::string before = save_svg_tree(*e.tree);
     if (!embed_svg_images_at_depth(*e.tree, budget, depth + 1, error, width, height)) return false;
-    if (budget.images != images_before) {
+    if (budget.images != images_before || save_svg_tree(*e.tree) != before) {
         const std::string text = save_svg_tree(*e.tree);
         e.handle = svg::load_document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         if (!e.handle) return fail(error, kRasterFailed);
@@ -176,6 +344,8 @@ bool replace_with_png(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::s
 }
 
 }  // namespace
+
+bool drop_outside_data_references(pugi::xml_document& doc) { return drop_other_data_references(doc); }
 
 bool load_svg_tree(pugi::xml_document& doc, const uint8_t* data, std::size_t size) {
     unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_declaration |
@@ -229,9 +399,13 @@ bool embed_svg_images_at_depth(pugi::xml_document& doc, SvgEmbedBudget& budget, 
     if (!measured) return fail(error, kRasterFailed);
     for (Embedded& e : found) {
         if (!(e.box.width > 0) || !(e.box.height > 0)) {
-            // Covers no pixels: stays as it is and costs nothing.
-            budget.images -= 1;
-            budget.decoded_bytes -= e.decoded;
+            if (e.never_drawn) {
+                // Covers no pixels: stays as it is and costs nothing.
+                budget.images -= 1;
+                budget.decoded_bytes -= e.decoded;
+            } else {
+                e.href.set_value("");  // no size to render it at
+            }
             continue;
         }
         if (!replace_with_png(e, budget, depth, error)) return false;

@@ -60,8 +60,10 @@ DecodeResult rasterize_svg(const uint8_t* data, std::size_t size, int32_t max_wi
     std::string error;
     const uint64_t spent = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     SvgEmbedBudget budget{spent, 0, 0, 0};
+    const std::string before = save_svg_tree(tree);
+    const bool dropped = drop_outside_data_references(tree);
     if (!embed_svg_images_at_depth(tree, budget, 0, error, width, height)) return failure(error);
-    if (budget.images > 0) {
+    if (dropped || budget.images > 0 || save_svg_tree(tree) != before) {
         const std::string text = save_svg_tree(tree);
         handle = svg::load_document(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         if (!handle) return failure("Failed to parse SVG");

@@ -39,6 +39,11 @@ bool embed_svg_images(pugi::xml_document& doc, uint64_t pixels_spent, std::strin
 bool embed_svg_images_at_depth(pugi::xml_document& doc, SvgEmbedBudget& budget, int32_t depth, std::string& error,
                                int32_t width, int32_t height);
 
+// Takes out every way to a data: URI other than an element's href: such
+// URIs in other attributes, style sheets, processing instructions and entity
+// declarations. True when the tree changed.
+bool drop_outside_data_references(pugi::xml_document& doc);
+
 // A PNG writer's chunk callback; never lets an exception out.
 void append_png_bytes(PngByteSink& sink, const uint8_t* data, int64_t size) noexcept;
 

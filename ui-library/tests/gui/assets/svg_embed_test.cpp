@@ -76,13 +76,16 @@ TEST(EmbedSvgImages, RendersEachImageAtThePixelsItCovers) {
     EXPECT_EQ(png_of(xlink.text).width, 10);
 }
 
+// A 1 x 1 PNG.
+const std::string kPng =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4nGPgUZH5DwABvAFN6Uqj0AAAAABJRU5ErkJggg==";
+
 TEST(EmbedSvgImages, LeavesOtherReferencesAlone) {
-    const std::string png = "data:image/png;base64,iVBORw0KGgo=";
+    const std::string& png = kPng;
     const std::string cases[] = {
         doc(10, 10, "<rect width=\"10\" height=\"10\"/>"),
         doc(10, 10, image(png)),
         doc(10, 10, image("icon.svg")),
-        doc(10, 10, image("DATA:IMAGE/SVG+XML;base64," + encode_base64(kRed.data(), kRed.size()))),
         doc(10, 10, image(svg_uri(kRed), 0, 10)),
         doc(10, 10, "<!-- kept --><text xml:space=\"preserve\">  a &amp; b  </text>"),
     };
@@ -93,6 +96,61 @@ TEST(EmbedSvgImages, LeavesOtherReferencesAlone) {
         EXPECT_EQ(p.budget.images, 0u);
         EXPECT_EQ(p.budget.decoded_bytes, 0u);
     }
+}
+
+// Every spelling under which the renderer would open an embedded document
+// is either rendered by the pass or taken out.
+TEST(EmbedSvgImages, OtherWaysToEmbeddedDocumentsAreTakenOnOrDropped) {
+    const std::string b64 = encode_base64(kRed.data(), kRed.size());
+    const std::string replaced[] = {
+        image("DATA:IMAGE/SVG+XML;BASE64," + b64),
+        image("  data:image/svg+xml;base64," + b64 + " "),
+        image("&#100;ata:image/svg+xml;base64," + b64),
+        image("data:;base64," + b64),
+        image("data:image/svg;base64," + b64),
+    };
+    for (const std::string& body : replaced) {
+        pugi::xml_document tree;
+        const std::string svg = doc(10, 10, body);
+        ASSERT_TRUE(load_svg_tree(tree, reinterpret_cast<const uint8_t*>(svg.data()), svg.size()));
+        SvgEmbedBudget budget{100, 0, 0, 0};
+        std::string error;
+        EXPECT_TRUE(embed_svg_images_at_depth(tree, budget, 0, error, 10, 10)) << error;
+        EXPECT_EQ(png_of(save_svg_tree(tree)).width, 10) << body;
+    }
+    struct Dropped {
+        std::string svg;
+        std::string gone;  // text that must not survive
+    };
+    const std::string uri = "data:image/svg+xml;base64," + b64;
+    const Dropped dropped[] = {
+        {doc(10, 10, image("data:text/plain,hello")), "hello"},
+        {"<!DOCTYPE svg [<!ENTITY u \"" + uri + "\">]>" + doc(10, 10, image("&u;")), "&u;"},
+        {doc(10, 10, "<rect width=\"9\" height=\"9\" fill=\"url(" + uri + "#p)\"/>"), "fill="},
+        {doc(10, 10, "<rect width=\"9\" height=\"9\" style=\"fill:url(\\64 ata:x)\"/>"), "style="},
+        {doc(10, 10, "<style>@import url(\"" + uri + "\");</style>"), "@import"},
+        {"<?xml-stylesheet href=\"" + uri + "\"?>" + doc(10, 10, ""), "xml-stylesheet"},
+        {"<!DOCTYPE svg [<!ENTITY e \"<image href='" + uri + "'/>\">]>" + doc(10, 10, ""), "ENTITY"},
+        {doc(10, 10, "<defs><image id=\"i\" href=\"" + uri + "\"/></defs><use href=\"#i\"/>"), b64},
+    };
+    for (const Dropped& d : dropped) {
+        pugi::xml_document tree;
+        ASSERT_TRUE(load_svg_tree(tree, reinterpret_cast<const uint8_t*>(d.svg.data()), d.svg.size())) << d.svg;
+        SvgEmbedBudget budget{100, 0, 0, 0};
+        std::string error;
+        drop_outside_data_references(tree);
+        EXPECT_TRUE(embed_svg_images_at_depth(tree, budget, 0, error, 10, 10)) << error;
+        const std::string text = save_svg_tree(tree);
+        EXPECT_EQ(text.find(d.gone), std::string::npos) << text;
+        EXPECT_NE(text.find("<svg"), std::string::npos);
+    }
+    // An embedded raster larger than the pass's pixel budget is refused
+    // before the renderer decodes it.
+    const std::string huge_png = "data:image/png;base64," + encode_base64(std::string(
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x10\x01\0\0\x10\0\x08\x06\0\0\0\x9a\x9b\x9c\x9d", 33).data(), 33);
+    const Pass p = run(doc(10, 10, image(huge_png)), 10, 10);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.error, "Embedded SVG pixel limit exceeded");
 }
 
 std::string nested(int levels) {
