@@ -25,7 +25,8 @@ constexpr const char* kRasterFailed = "Embedded SVG rasterization failed";
 struct Embedded {
     pugi::xml_node element;
     pugi::xml_attribute href;
-    std::string original;
+    std::string original;          // the attribute text as written
+    std::string uri;               // the data: URI it reads as
     std::vector<uint8_t> content;  // the document, when it was found by its content
     bool by_content = false;
     std::string id;       // the id its box is looked up by
@@ -109,6 +110,25 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// A document type whose entities could spell markup or a reference:
+// parameter entities, or entity text with markup, references or escapes.
+bool risky_entities(std::string_view doctype) {
+    for (std::size_t i = 0; i < doctype.size(); ++i) {
+        const char c = doctype[i];
+        if (c == '%') return true;
+        if (c != '"' && c != '\'') continue;
+        const std::size_t end = doctype.find(c, i + 1);
+        const std::string_view text = doctype.substr(i + 1, end == std::string_view::npos ? end : end - i - 1);
+        if (text.find_first_of("<&(\\") != std::string_view::npos || contains_ignoring_case(text, "data:") ||
+            contains_ignoring_case(text, "url")) {
+            return true;
+        }
+        if (end == std::string_view::npos) return false;
+        i = end;
+    }
+    return false;
+}
+
 // librsvg loads data: URIs named anywhere in a document (image and use
 // references, paint servers, filters, style sheets) and sniffs their content.
 // Only image references go through the pass; every other way to a data: URI
@@ -127,8 +147,7 @@ bool drop_other_data_references(pugi::xml_document& doc) {
                                     contains_ignoring_case(value, "@import");
             if (child.type() == pugi::node_element) {
                 stack.push_back(child);
-            } else if (child.type() == pugi::node_pi || (child.type() == pugi::node_doctype && (risky_text || value.find('%') != std::string_view::npos ||
-                                                          value.find("&#") != std::string_view::npos || value.find('<') != std::string_view::npos))) {
+            } else if (child.type() == pugi::node_pi || (child.type() == pugi::node_doctype && risky_entities(value))) {
                 node.remove_child(child);
                 changed = true;
             } else if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && risky_text &&
@@ -144,7 +163,8 @@ bool drop_other_data_references(pugi::xml_document& doc) {
             if (name != "href" && name != "xlink:href") {
                 bool custom = false;
                 const std::string value = unescape(a.value(), custom);
-                if (contains_ignoring_case(value, "data:") || value.find('\\') != std::string::npos) {
+                if (contains_ignoring_case(value, "data:") || value.find('\\') != std::string::npos ||
+                    (custom && contains_ignoring_case(value, "url"))) {
                     node.remove_attribute(a);
                     changed = true;
                 }
@@ -197,7 +217,7 @@ bool collect(pugi::xml_document& doc, SvgEmbedBudget& budget, std::vector<Embedd
         const std::size_t comma = std::min(uri.find(','), uri.size());
         for (std::size_t i = 0; i < comma; ++i) uri[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(uri[i])));
         if (uri.size() > 17 && uri.starts_with(kSvgDataPrefix)) {
-            e.original = std::move(uri);
+            e.uri = std::move(uri);
             found.push_back(std::move(e));
             continue;
         }
@@ -232,7 +252,7 @@ bool open_embedded(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::stri
         bytes.status = 0;
         bytes.bytes = std::move(e.content);
     } else {
-        bytes = decode_data_uri(e.original, kMaxSvgEmbedBytes - budget.decoded_bytes);
+        bytes = decode_data_uri(e.uri, kMaxSvgEmbedBytes - budget.decoded_bytes);
     }
     if (bytes.status != 0) return fail(error, bytes.error);
     e.decoded = bytes.bytes.size();

@@ -87,6 +87,7 @@ TEST(EmbedSvgImages, LeavesOtherReferencesAlone) {
         doc(10, 10, image(png)),
         doc(10, 10, image("icon.svg")),
         doc(10, 10, image(svg_uri(kRed), 0, 10)),
+        doc(10, 10, image("data:image/svg+xml,&lt;svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/&gt;", 0, 4)),
         doc(10, 10, "<!-- kept --><text xml:space=\"preserve\">  a &amp; b  </text>"),
     };
     for (const std::string& svg : cases) {
@@ -108,6 +109,8 @@ TEST(EmbedSvgImages, OtherWaysToEmbeddedDocumentsAreTakenOnOrDropped) {
         image("&#100;ata:image/svg+xml;base64," + b64),
         image("data:;base64," + b64),
         image("data:image/svg;base64," + b64),
+        image("data:image/svg+xml,&lt;svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'&gt;&lt;rect "
+              "width='10' height='10' fill='red'/&gt;&lt;/svg&gt;"),
     };
     for (const std::string& body : replaced) {
         pugi::xml_document tree;
@@ -132,6 +135,8 @@ TEST(EmbedSvgImages, OtherWaysToEmbeddedDocumentsAreTakenOnOrDropped) {
         {"<?xml-stylesheet href=\"" + uri + "\"?>" + doc(10, 10, ""), "xml-stylesheet"},
         {"<!DOCTYPE svg [<!ENTITY e \"<image href='" + uri + "'/>\">]>" + doc(10, 10, ""), "ENTITY"},
         {doc(10, 10, "<defs><image id=\"i\" href=\"" + uri + "\"/></defs><use href=\"#i\"/>"), b64},
+        {"<!DOCTYPE svg [<!ENTITY a \"url(da\"><!ENTITY b \"ta:x)\">]>" + doc(10, 10, "<rect fill=\"&a;&b;\"/>"),
+         "ENTITY"},
     };
     for (const Dropped& d : dropped) {
         pugi::xml_document tree;
@@ -144,6 +149,14 @@ TEST(EmbedSvgImages, OtherWaysToEmbeddedDocumentsAreTakenOnOrDropped) {
         EXPECT_EQ(text.find(d.gone), std::string::npos) << text;
         EXPECT_NE(text.find("<svg"), std::string::npos);
     }
+    // Entities that only name things stay, and so do local references.
+    const std::string plain = "<!DOCTYPE svg [<!ENTITY ns \"http://www.w3.org/2000/svg\">]><svg xmlns=\"&ns;\">"
+                              "<rect fill=\"url(#g)\" style=\"stroke:url(#g)\"/><style>rect{fill:red}</style></svg>";
+    pugi::xml_document kept;
+    ASSERT_TRUE(load_svg_tree(kept, reinterpret_cast<const uint8_t*>(plain.data()), plain.size()));
+    EXPECT_FALSE(drop_outside_data_references(kept));
+    EXPECT_EQ(save_svg_tree(kept), plain);
+
     // An embedded raster larger than the pass's pixel budget is refused
     // before the renderer decodes it.
     const std::string huge_png = "data:image/png;base64," + encode_base64(std::string(
