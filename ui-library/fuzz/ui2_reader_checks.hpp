@@ -6,7 +6,12 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "ui2/assets/base64.hpp"
+#include "ui2/assets/image_decode.hpp"
+#include "ui2/assets/svg_embed.hpp"
+#include "ui2/assets/svg_raster.hpp"
 #include "ui2/md/line_scanner.hpp"
+
+#include <pugixml.hpp>
 
 #include <array>
 #include <string>
@@ -63,14 +68,96 @@ inline Findings check_data_uri(std::string_view text) {
     return f;
 }
 
+inline bool whole_image(const assets::ImageData& image) {
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
+}
+
+inline bool zero_image(const assets::ImageData& image) {
+    return image.width == 0 && image.height == 0 && image.pixels.empty() && image.logical_width == 0 &&
+           image.logical_height == 0;
+}
+
+// Raster decoding: a failure is all zero with a message; a success is a
+// whole image within the size limit, of the size its header gives.
+inline Findings check_image_decode(std::string_view text) {
+    Findings f;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    const assets::ImageInfo info = assets::probe_image_info(data, text.size());
+    f.expect(info.ok ? info.width > 0 && info.height > 0 : info.width == 0 && info.height == 0, "probe sizes");
+    const assets::DecodeResult r = assets::decode_raster_image(data, text.size());
+    if (r.ok) {
+        f.expect(whole_image(r.image) && r.error.empty(), "decoded image is not whole");
+        f.expect(r.image.pixels.size() <= assets::kMaxDecodedImageBytes, "decoded image over the limit");
+        f.expect(r.image.logical_width == 0 && r.image.logical_height == 0, "raster image with a logical size");
+        f.expect(info.ok && info.width == r.image.width && info.height == r.image.height, "header and image disagree");
+    } else {
+        f.expect(!r.error.empty() && zero_image(r.image), "failure is not all zero with a message");
+    }
+    const assets::AnimatedDecodeResult gif = assets::decode_animated_gif(data, text.size());
+    if (gif.ok) {
+        f.expect(!gif.frames.empty() && gif.frames.size() == gif.frame_durations.size(), "frames and durations");
+        std::uint64_t total = 0;
+        for (std::size_t i = 0; i < gif.frames.size(); ++i) {
+            f.expect(whole_image(gif.frames[i]) && gif.frames[i].width == gif.frames[0].width &&
+                         gif.frames[i].height == gif.frames[0].height,
+                     "frames differ in size");
+            f.expect(gif.frame_durations[i] > 0, "frame without a duration");
+            total += gif.frames[i].pixels.size();
+        }
+        f.expect(total <= assets::kMaxDecodedImageBytes, "frames over the limit");
+    } else {
+        f.expect(!gif.error.empty() && gif.frames.empty() && gif.frame_durations.empty(), "GIF failure not empty");
+    }
+    return f;
+}
+
+// SVG reading: rasterising gives a whole straight-alpha image within its
+// limits or an all-zero failure with a message; the tree the embedded-image
+// pass works on saves to text that reads back to the same text.
+inline Findings check_svg_raster(std::string_view text) {
+    Findings f;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    constexpr std::int32_t kMaxWidth = 256;
+    const assets::DecodeResult r = assets::rasterize_svg(data, text.size(), kMaxWidth, 1.0f);
+    const assets::ImageInfo info = assets::svg_intrinsic_size(data, text.size());
+    if (r.ok) {
+        f.expect(whole_image(r.image) && r.error.empty(), "raster is not whole");
+        f.expect(r.image.width <= kMaxWidth + 1, "raster wider than its limit");
+        f.expect(static_cast<std::uint64_t>(r.image.width) * r.image.height <= assets::kMaxSvgOutputPixels,
+                 "raster over the area limit");
+        f.expect(info.ok && info.width == r.image.logical_width && info.height == r.image.logical_height,
+                 "logical size is not the intrinsic size");
+        bool straight = true;
+        for (std::size_t i = 0; i < r.image.pixels.size(); i += 4) {
+            if (r.image.pixels[i + 3] == 0 && (r.image.pixels[i] | r.image.pixels[i + 1] | r.image.pixels[i + 2]) != 0)
+                straight = false;
+        }
+        f.expect(straight, "transparent pixel with colour");
+    } else {
+        f.expect(!r.error.empty() && zero_image(r.image), "failure is not all zero with a message");
+    }
+    pugi::xml_document tree;
+    if (assets::load_svg_tree(tree, data, text.size())) {
+        const std::string saved = assets::save_svg_tree(tree);
+        pugi::xml_document again;
+        f.expect(assets::load_svg_tree(again, reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size()),
+                 "saved tree does not read back");
+        f.expect(assets::save_svg_tree(again) == saved, "saved tree changes when read back");
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"data_uri", &check_data_uri},
+    {"image_decode", &check_image_decode},
+    {"svg_raster", &check_svg_raster},
 }};
 
 }  // namespace ui2::fuzz

@@ -10,6 +10,9 @@
 #include "ui2/assets/svg_raster.hpp"
 
 namespace ui2::assets {
+namespace detail {
+void clear_decoder_reason() noexcept;
+}
 namespace {
 
 constexpr std::size_t kMaxInputBytes = static_cast<std::size_t>(std::numeric_limits<int>::max());
@@ -26,9 +29,10 @@ DecodeResult failure(std::string error) {
     return r;
 }
 
+// Some decoder paths fail without a reason of their own.
 std::string decoder_reason() {
     const char* reason = stbi_failure_reason();
-    return reason ? reason : "unknown image type";
+    return reason && *reason ? reason : "Image data could not be decoded";
 }
 
 bool size_in_range(int64_t width, int64_t height, uint64_t frames = 1) {
@@ -109,6 +113,7 @@ DecodeResult decode_raster_image(const uint8_t* data, std::size_t size) {
     // The header decides before the decoder allocates anything.
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(data, length, &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    detail::clear_decoder_reason();
     StbPixels pixels(stbi_load_from_memory(data, length, &w, &h, nullptr, 4));
     if (!pixels) return failure(decoder_reason());
     return wrap(std::move(pixels), w, h);
@@ -155,6 +160,7 @@ DecodeResult decode_image_file(std::string_view path) {
     if (!file) return failure("can't fopen");
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_file(file.get(), &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    detail::clear_decoder_reason();
     StbPixels pixels(stbi_load_from_file(file.get(), &w, &h, nullptr, 4));
     file.reset();
     if (!pixels) return failure(decoder_reason());
@@ -183,6 +189,7 @@ AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) 
     }
     int* delays = nullptr;
     int frames = 0;
+    detail::clear_decoder_reason();
     StbPixels block(stbi_load_gif_from_memory(data, length, &delays, &w, &h, &frames, nullptr, 4));
     std::unique_ptr<int, StbFree> delay_array(delays);
     if (!block) {

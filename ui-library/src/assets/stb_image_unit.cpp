@@ -9,3 +9,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+
+namespace ui2::assets::detail {
+// The decoder keeps its last failure per thread and never clears it.
+void clear_decoder_reason() noexcept { stbi__g_failure_reason = nullptr; }
+}  // namespace ui2::assets::detail
