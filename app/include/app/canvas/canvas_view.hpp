@@ -1,0 +1,54 @@
+#pragma once
+
+// Painting the active document's diagram into a render context, as the
+// canvas and the exports do.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "app/app_state.hpp"
+#include "diagram/render/viewport.hpp"
+#include "ui2/render_context/types.hpp"
+
+namespace ui2 {
+class IUIRenderContext;
+}
+
+namespace app {
+
+// Draws one image reference; 0 drawn, 1 still loading, 2 not drawn.
+using ImageDrawFunction =
+    std::function<int(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z)>;
+
+struct RenderOptions {
+    bool suppress_grid = false;
+    bool suppress_selection = false;
+    ImageDrawFunction draw_image;  // empty: the application's image cache
+};
+
+// The laid-out content of the active diagram: size and minimum corner.
+struct ContentBounds {
+    glm::vec2 size{0.0f, 0.0f};
+    glm::vec2 min{0.0f, 0.0f};
+};
+
+// Empty when there is no laid-out diagram.
+std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app);
+
+// The largest rectangle of the size's proportions centred in the target.
+ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size);
+
+// The diagram alone, by its kind.
+void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
+                           const diagram::render::RenderViewport& viewport, int z, const RenderOptions& options);
+
+// The view of the active document into the area: the diagram, then the
+// overlays unless the options suppress them.
+void paint_canvas_view(const AppState& app, ui2::IUIRenderContext& context,
+                       const diagram::render::RenderViewport& viewport, const ui2::Rect& area, int z,
+                       glm::vec2 pointer, const RenderOptions& options);
+
+}  // namespace app

@@ -1,0 +1,226 @@
+// The program as a user runs it: a child process on small fixtures, checked
+// by its standard output, standard error, exit code and the files it leaves.
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <pugixml.hpp>
+
+#include "app/cli/command_line.hpp"
+#include "tests/cli/program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::testing::ProgramRun;
+
+constexpr const char* kFlowchart = "flowchart TD\n  A[Start] --> B{Choice}\n  B -->|yes| C[Do it]\n";
+constexpr const char* kGantt =
+    "gantt\n  dateFormat YYYY-MM-DD\n  section One\n  Task A :a1, 2024-01-01, 3d\n  Task B :after a1, 2d\n";
+// No ELK server may be named from outside, and none is started by the tests.
+const std::vector<std::string> kNoElk{"ELK_SERVER_URL=http://127.0.0.1:9"};
+
+class KorvaneIde : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("korvane-ide-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& text) {
+        fs::create_directories((dir_ / name).parent_path());
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool exists(const std::string& name) { return fs::exists(dir_ / name); }
+    ProgramRun run(const std::vector<std::string>& args, const std::string& input = {},
+                   std::vector<std::string> env = kNoElk) {
+        return app::testing::run_program(args, dir_.string(), input, env);
+    }
+
+    fs::path dir_;
+};
+
+void expect_svg_document(const std::string& text) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    ASSERT_TRUE(parsed) << parsed.description();
+    EXPECT_STREQ(document.document_element().name(), "svg");
+    EXPECT_TRUE(document.document_element().attribute("viewBox"));
+}
+
+TEST_F(KorvaneIde, HelpVersionAndRefusals) {
+    const std::string usage(app::cli::usage_text());
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"export", "a.mmd", "--help"}, {"--bogus", "-h"}}) {
+        const ProgramRun help = run(args);
+        EXPECT_EQ(help.exit_code, 0);
+        EXPECT_EQ(help.out, usage);
+    }
+    const ProgramRun version = run({"-V", "extra"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string(app::cli::build_version()) + "\n");
+
+    const ProgramRun refused = run({"export", "a.mmd", "-o"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "error: Missing value for -o\n" + usage);
+}
+
+TEST_F(KorvaneIde, WindowModeSaysTheBuildHasNoWindow) {
+    const ProgramRun window = run({});
+    EXPECT_EQ(window.exit_code, 1);
+    EXPECT_EQ(window.out, "korvane-ide v" + std::string(app::cli::build_version()) + "\n");
+    EXPECT_NE(window.err.find("this build offers the command line only"), std::string::npos) << window.err;
+}
+
+TEST_F(KorvaneIde, ExportsAFlowchartToAFileAndToStandardOutput) {
+    write("a.mmd", kFlowchart);
+    const ProgramRun to_file = run({"export", "a.mmd", "--format", "svg", "-o", "out.svg"});
+    EXPECT_EQ(to_file.exit_code, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    const std::string svg = read("out.svg");
+    expect_svg_document(svg);
+
+    // Without -o, and with "-o -", standard output carries the same bytes and nothing more.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"export", "a.mmd"}, {"export", "a.mmd", "-o", "-"}}) {
+        const ProgramRun to_stdout = run(args);
+        EXPECT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+        EXPECT_EQ(to_stdout.out, svg);
+    }
+    const ProgramRun from_stdin = run({"export", "-", "--format", "svg", "-o", "-"}, kFlowchart);
+    EXPECT_EQ(from_stdin.exit_code, 0) << from_stdin.err;
+    EXPECT_EQ(from_stdin.out, svg);
+}
+
+TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
+    write("a.mmd", kFlowchart);
+    write("empty.mmd", "");
+    write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
+    const std::string elk_refusal =
+        "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
+        "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
+        "for the per-type default.";
+    ASSERT_EQ(elk_refusal.size(), 210u);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"export", "-o", "out.svg"}, "error: No input file specified.\n"},
+        {{"export", "nope.mmd", "-o", "out.svg"}, "error: Cannot open input file: nope.mmd\n"},
+        {{"export", "empty.mmd", "-o", "out.svg"}, "error: Input is empty \xE2\x80\x94 nothing to export.\n"},
+        // The format gate comes before the empty-input one.
+        {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
+        {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
+        {{"export", "seq.mmd", "-o", "out.svg"},
+         "seq.mmd:1: error: diagram type 'sequenceDiagram' is not supported [unsupported]\n"},
+        {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ProgramRun failed = run(c.args);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_EQ(failed.out, "");
+        if (!c.err.empty()) {
+            EXPECT_EQ(failed.err, c.err);
+        }
+        EXPECT_FALSE(exists("out.svg"));
+    }
+    const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
+    EXPECT_EQ(over_source.exit_code, 1);
+    EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
+    EXPECT_EQ(read("a.mmd"), kFlowchart);
+}
+
+TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
+    write("bad.mmd", "flowchart TD\n  A --> B\n  this is ??? not a statement (\n");
+    const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});
+    EXPECT_EQ(lenient.exit_code, 0);
+    EXPECT_NE(lenient.err.find("bad.mmd:3:3: warning: "), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.err.find("bad.mmd: 1 line not read\n"), std::string::npos) << lenient.err;
+    fs::remove(dir_ / "out.svg");
+    const ProgramRun strict = run({"export", "bad.mmd", "-o", "out.svg", "--strict"});
+    EXPECT_EQ(strict.exit_code, 2);
+    expect_svg_document(read("out.svg"));
+}
+
+TEST_F(KorvaneIde, TimingsListTheFourStages) {
+    write("a.mmd", kFlowchart);
+    const ProgramRun timed = run({"export", "a.mmd", "-o", "out.svg", "--timings"});
+    EXPECT_EQ(timed.exit_code, 0);
+    std::vector<std::string> stages;
+    std::istringstream lines(timed.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("timing: ")) stages.push_back(line.substr(8, line.find(' ', 8) - 8));
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"parse", "restore", "layout", "svg", "total"}));
+    const ProgramRun gate = run({"export", "a.mmd", "--format", "png", "--timings"});
+    EXPECT_NE(gate.err.find("timing: total 0.000 ms\n"), std::string::npos) << gate.err;
+}
+
+TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
+    write("a.mmd", kFlowchart);
+    write("g.mmd", kGantt);
+    const ProgramRun dumped = run({"export", "a.mmd", "-o", "-", "--dump-graph", "graph.json"});
+    EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
+    expect_svg_document(dumped.out);
+    EXPECT_EQ(read("graph.json"),
+              "{\n  \"edges\": [\n"
+              "    {\n      \"dst\": 2,\n      \"label\": \"\",\n      \"role\": \"\",\n      \"src\": 1\n    },\n"
+              "    {\n      \"dst\": 3,\n      \"label\": \"yes\",\n      \"role\": \"\",\n      \"src\": 2\n    }\n"
+              "  ],\n  \"nodes\": [\n"
+              "    {\n      \"id\": 1,\n      \"key\": \"A\",\n      \"label\": \"Start\",\n      \"role\": \"\"\n    },\n"
+              "    {\n      \"id\": 2,\n      \"key\": \"B\",\n      \"label\": \"Choice\",\n      \"role\": \"\"\n    },\n"
+              "    {\n      \"id\": 3,\n      \"key\": \"C\",\n      \"label\": \"Do it\",\n      \"role\": \"\"\n    }\n"
+              "  ]\n}\n");
+
+    // A gantt chart has no graph: the dump fails, the drawing written before it stays.
+    const ProgramRun refused = run({"export", "g.mmd", "-o", "g.svg", "--dump-graph", "gg.json"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("error: diagram type not supported by --dump-graph\n"), std::string::npos)
+        << refused.err;
+    expect_svg_document(read("g.svg"));
+    EXPECT_FALSE(exists("gg.json"));
+}
+
+TEST_F(KorvaneIde, ProjectThatCannotOpenIsAWarning) {
+    write("proj/.korvane/project.yaml", "\x01\x02: [unclosed\n");
+    write("proj/docs/a.mmd", kFlowchart);
+    const ProgramRun exported = run({"export", "proj/docs/a.mmd", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_NE(exported.err.find("warning: project " + (dir_ / "proj").string() + " not opened: "),
+              std::string::npos)
+        << exported.err;
+    expect_svg_document(read("out.svg"));
+}
+
+TEST_F(KorvaneIde, LeavesNoLayoutServerLauncherRunning) {
+    // Orphans of the program become this process's children, so any left is seen here.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    write("a.mmd", kFlowchart);
+    const ProgramRun exported = run({"export", "a.mmd", "-o", "out.svg"}, {}, {"ELK_SERVER_URL"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    bool children_left = true;
+    for (int i = 0; i < 200 && children_left; ++i) {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        children_left = ::waitpid(-1, nullptr, WNOHANG) != -1;
+        if (children_left) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(children_left);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+}  // namespace
