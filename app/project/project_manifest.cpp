@@ -8,6 +8,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "model/yaml_fast_write.hpp"
+
 namespace fs = std::filesystem;
 
 namespace app::project {
@@ -30,6 +32,46 @@ std::string normal_folder(const std::string& folder) {
     std::string text = fs::path(folder).lexically_normal().generic_string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
+}
+
+// Scalars ending in CR and long keys, which the emitter alone writes in a
+// form that reads back otherwise.
+bool needs_care(const YAML::Node& node, bool key = false) {
+    if (node.IsScalar()) {
+        const std::string& text = node.Scalar();
+        return (!text.empty() && text.back() == '\r') || (key && text.size() * 4 + 2 > 1024);
+    }
+    if (node.IsSequence())
+        return std::any_of(node.begin(), node.end(), [](const YAML::Node& item) { return needs_care(item); });
+    if (node.IsMap())
+        for (const auto& item : node)
+            if (needs_care(item.first, true) || needs_care(item.second)) return true;
+    return false;
+}
+
+// Writes a kept value as it was read, quoting the scalars that need it.
+void emit_kept(YAML::Emitter& out, const YAML::Node& node) {
+    if (!needs_care(node)) {
+        out << node;
+    } else if (node.IsScalar()) {
+        model::emit_text(out, node.Scalar());
+    } else if (node.IsSequence()) {
+        out << YAML::BeginSeq;
+        for (const auto& item : node) emit_kept(out, item);
+        out << YAML::EndSeq;
+    } else {
+        out << YAML::BeginMap;
+        for (const auto& item : node) {
+            out << YAML::Key;
+            if (item.first.IsScalar())
+                model::emit_map_key(out, item.first.Scalar());
+            else
+                emit_kept(out, item.first);
+            out << YAML::Value;
+            emit_kept(out, item.second);
+        }
+        out << YAML::EndMap;
+    }
 }
 
 bool is_document_name(const fs::path& path) {
@@ -61,7 +103,7 @@ std::optional<ProjectManifest> try_parse_manifest(std::string_view yaml) {
                 read_layout(value, manifest.layout);
             } else {
                 YAML::Emitter out;
-                out << value;
+                emit_kept(out, value);
                 manifest.other_fields.emplace_back(key, out.c_str());
             }
         }
@@ -111,21 +153,29 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     YAML::Emitter out;
     out << YAML::BeginMap;
     out << YAML::Key << "schema_version" << YAML::Value << manifest.schema_version;
-    out << YAML::Key << "id" << YAML::Value << manifest.id;
-    out << YAML::Key << "name" << YAML::Value << manifest.name;
+    out << YAML::Key << "id" << YAML::Value;
+    model::emit_text(out, manifest.id);
+    out << YAML::Key << "name" << YAML::Value;
+    model::emit_text(out, manifest.name);
     out << YAML::Key << "documents" << YAML::Value << YAML::BeginSeq;
-    for (const std::string& document : manifest.documents) out << document;
+    for (const std::string& document : manifest.documents) model::emit_text(out, document);
     out << YAML::EndSeq;
     out << YAML::Key << "layout" << YAML::Value << YAML::BeginMap;
-    out << YAML::Key << "model" << YAML::Value << manifest.layout.model;
-    out << YAML::Key << "documents" << YAML::Value << manifest.layout.documents;
-    out << YAML::Key << "dependencies" << YAML::Value << manifest.layout.dependencies;
+    out << YAML::Key << "model" << YAML::Value;
+    model::emit_text(out, manifest.layout.model);
+    out << YAML::Key << "documents" << YAML::Value;
+    model::emit_text(out, manifest.layout.documents);
+    out << YAML::Key << "dependencies" << YAML::Value;
+    model::emit_text(out, manifest.layout.dependencies);
     out << YAML::EndMap;
     for (const auto& [key, text] : manifest.other_fields) {
+        out << YAML::Key;
+        model::emit_map_key(out, key);
+        out << YAML::Value;
         try {
-            out << YAML::Key << key << YAML::Value << YAML::Load(text);
+            emit_kept(out, YAML::Load(text));
         } catch (...) {
-            out << YAML::Key << key << YAML::Value << text;
+            model::emit_text(out, text);
         }
     }
     out << YAML::EndMap;

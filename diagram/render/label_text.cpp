@@ -78,6 +78,23 @@ TextCarrier make_text_carrier_with_format(ui2::IUIRenderContext& context, const 
     return c;
 }
 
+FontOverride font_override_of(const FontSpec& font) noexcept {
+    FontOverride o;
+    if (font.family) {
+        o.role = *font.family;
+        o.has_role = true;
+    }
+    if (font.weight) {
+        o.weight = *font.weight;
+        o.has_weight = true;
+    }
+    if (font.style) {
+        o.italic = *font.style;
+        o.has_italic = true;
+    }
+    return o;
+}
+
 TextCarrier apply_font_override(ui2::IUIRenderContext& context, const FontOverride& font, const TextCarrier& carrier) {
     TextCarrier c = carrier;
     if (font.has_role) c.font_role = font.role;

@@ -80,37 +80,4 @@ GanttLinkStyle parse_link_style(std::string_view text) {
     return style;
 }
 
-ArrowRoute route_dependency_arrow(const ui2::Rect& from, const ui2::Rect& to, bool from_end, bool to_end) {
-    const float px = from.x;
-    const float pr = from.x + from.width;
-    const float pcx = from.x + from.width / 2;
-    const float pcy = from.y + from.height / 2;
-    const float qcy = to.y + to.height / 2;
-    const float o = from_end ? std::max(pcx, pr - 20) : std::min(pcx, px + 20);
-    const float m = from_end ? pr : px;
-    const float e = to_end ? to.x + to.width : to.x;
-    const float w = to_end ? e + 6 : e - 6;
-    ArrowRoute route;
-    route.dir_x = to_end ? -1.0f : 1.0f;
-    auto within = [&](float v) { return px <= v && v <= pr; };
-    std::optional<float> drop;
-    if (to_end) {
-        if (w > o && within(w)) drop = w;
-        if (w <= o && within(o)) drop = o;
-    } else {
-        if (w < o && within(w)) drop = w;
-        if (w >= o && within(o)) drop = o;
-    }
-    if (drop) {
-        const float y0 = qcy >= pcy ? from.y + from.height : from.y;
-        route.points = {glm::vec2{*drop, y0}, glm::vec2{*drop, qcy}, glm::vec2{e, qcy}, glm::vec2{0, 0}};
-        route.count = 3;
-        return route;
-    }
-    const float v = to_end ? std::max(e, m) + 10 : std::min(e, m) - 10;
-    route.points = {glm::vec2{m, pcy}, glm::vec2{v, pcy}, glm::vec2{v, qcy}, glm::vec2{e, qcy}};
-    route.count = 4;
-    return route;
-}
-
 }  // namespace diagram::layout::gantt

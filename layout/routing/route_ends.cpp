@@ -75,6 +75,36 @@ const DiagramSubgraph* first_subgraph_named(const DiagramGraph& graph, const std
     return nullptr;
 }
 
+bool strictly_inside(const ShapeBox& b, glm::vec2 p) noexcept {
+    return p.x > b.x + kEps && p.x < b.x + b.width - kEps && p.y > b.y + kEps && p.y < b.y + b.height - kEps;
+}
+
+// Where the segment from the inside point p to the outside point q leaves
+// the box.
+glm::vec2 box_exit(const ShapeBox& b, glm::vec2 p, glm::vec2 q) noexcept {
+    const glm::vec2 d = q - p;
+    float t = 1.0f;
+    if (d.x > 0.0f) t = std::min(t, (b.x + b.width - p.x) / d.x);
+    if (d.x < 0.0f) t = std::min(t, (b.x - p.x) / d.x);
+    if (d.y > 0.0f) t = std::min(t, (b.y + b.height - p.y) / d.y);
+    if (d.y < 0.0f) t = std::min(t, (b.y - p.y) / d.y);
+    return p + d * std::max(t, 0.0f);
+}
+
+// Drops the points of the route's start that lie inside the node's box and
+// starts it where it leaves the outline. A route wholly inside stays.
+void cut_start_at_outline(const DiagramNode& node, const ShapeBox& box, std::vector<glm::vec2>& route) {
+    std::size_t inside = 0;
+    while (inside < route.size() && strictly_inside(box, route[inside])) ++inside;
+    if (inside == 0 || inside == route.size()) return;
+    const glm::vec2 p = route[inside - 1];
+    const glm::vec2 q = route[inside];
+    glm::vec2 exit = box_exit(box, p, q);
+    if (const auto entry = outline_entry_point(node, box, q, p)) exit = *entry;
+    route.erase(route.begin(), route.begin() + static_cast<std::ptrdiff_t>(inside - 1));
+    route.front() = exit;
+}
+
 }  // namespace
 
 EndpointBox endpoint_box(std::uint32_t node_id, const DiagramNode& node, const DiagramGraph& graph,
@@ -125,6 +155,46 @@ void fit_edge_route_ends(const DiagramGraph& graph, const LayoutResult& result, 
     const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
     if (!sbox.found || !tbox.found) return;
     fit_route_ends(*source, sbox.box, *target, tbox.box, route);
+}
+
+void end_route_on_contours(const DiagramGraph& graph, const LayoutResult& result, const DiagramEdge& edge,
+                           std::vector<glm::vec2>& route) {
+    fit_edge_route_ends(graph, result, edge, route);
+}
+
+void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result) {
+    for (const DiagramEdge& edge : graph.edges) {
+        const auto route = result.edge_routes.find(edge.id);
+        if (route == result.edge_routes.end() || route->second.size() < 2 || edge.from == edge.to) continue;
+        const DiagramNode* source = graph.find_node(edge.from);
+        const DiagramNode* target = graph.find_node(edge.to);
+        if (source == nullptr || target == nullptr) continue;
+        const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+        const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+        if (!sbox.found || !tbox.found) continue;
+        std::vector<glm::vec2>& points = route->second;
+        cut_start_at_outline(*source, sbox.box, points);
+        std::reverse(points.begin(), points.end());
+        cut_start_at_outline(*target, tbox.box, points);
+        std::reverse(points.begin(), points.end());
+        fit_route_ends(*source, sbox.box, *target, tbox.box, points);
+    }
+}
+
+void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& result) {
+    for (const DiagramEdge& edge : graph.edges) {
+        const auto route = result.edge_routes.find(edge.id);
+        if (route == result.edge_routes.end() || !route->second.empty() || edge.from == edge.to) continue;
+        const DiagramNode* source = graph.find_node(edge.from);
+        const DiagramNode* target = graph.find_node(edge.to);
+        if (source == nullptr || target == nullptr) continue;
+        const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+        const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+        if (!sbox.found || !tbox.found) continue;
+        const glm::vec2 cs = centre_of(sbox.box);
+        const glm::vec2 ct = centre_of(tbox.box);
+        route->second = {outline_point_toward(*source, sbox.box, ct), outline_point_toward(*target, tbox.box, cs)};
+    }
 }
 
 void fit_route_ends(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,

@@ -1,5 +1,7 @@
 #include "app/project/project_manifest.hpp"
 
+#include <yaml-cpp/yaml.h>
+
 #include <gtest/gtest.h>
 
 #include "project_fixture.hpp"
@@ -50,6 +52,35 @@ TEST(ProjectManifest, WritingKeepsUnknownFields) {
     ASSERT_EQ(again->other_fields.size(), 1u);
     EXPECT_EQ(again->other_fields[0].first, "owner");
     EXPECT_EQ(manifest_to_yaml(*again), manifest_to_yaml(changed));
+}
+
+// Text a plain scalar or a simple key cannot carry: the name and kept keys
+// read back as written, and a second write gives the same text.
+TEST(ProjectManifest, WritingKeepsTextThatPlainScalarsCannotCarry) {
+    struct Case {
+        std::string name;
+        std::string read_back;
+    };
+    const Case cases[] = {
+        {"a\rb\r", "a\rb\r"},
+        {"tab\tend\r\r", "tab\tend\r\r"},
+        {"bad \xC4\xC5 bytes", "bad \xC4\xC5 bytes"},
+        {"back\\slash", "back\\slash"},
+        {std::string(400, '\x1b'), std::string(400, '\x1b')},
+    };
+    for (const Case& c : cases) {
+        ProjectManifest manifest;
+        manifest.name = c.name;
+        manifest.other_fields.emplace_back(c.name, R"("v\r")");
+        const std::string written = manifest_to_yaml(manifest);
+        const auto again = try_parse_manifest(written);
+        ASSERT_TRUE(again) << written;
+        EXPECT_EQ(again->name, c.read_back);
+        ASSERT_EQ(again->other_fields.size(), 1u);
+        EXPECT_EQ(again->other_fields[0].first, c.read_back);
+        EXPECT_EQ(YAML::Load(again->other_fields[0].second).Scalar(), "v\r");
+        EXPECT_EQ(manifest_to_yaml(*again), written);
+    }
 }
 
 TEST(ProjectManifest, InvalidLayoutThrowsOnlyFromRequire) {

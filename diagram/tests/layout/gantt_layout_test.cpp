@@ -68,4 +68,27 @@ TEST(GanttLayoutResultQueries, ContentBounds) {
     EXPECT_EQ(r.content_bounds(), (ContentBounds{-40, 0, 970, 200}));
 }
 
+TEST(GanttDependencyRoute, Routes) {
+    // End of 0..100 to the start of 200..300 in a lower row: drops at 80.
+    const ArrowRoute drop = dependency_route({0, 0, 100, 20}, {200, 40, 100, 20}, true, false);
+    ASSERT_EQ(drop.count, 3u);
+    EXPECT_EQ(drop.points[0], (glm::vec2{80, 20}));
+    EXPECT_EQ(drop.points[1], (glm::vec2{80, 50}));
+    EXPECT_EQ(drop.points[2], (glm::vec2{200, 50}));
+    EXPECT_EQ(drop.dir_x, 1.0f);
+    EXPECT_EQ(drop.dir_y, 0.0f);
+    // End of 100..200 to the start of 50..80: a detour left of both.
+    const ArrowRoute detour = dependency_route({100, 0, 100, 20}, {50, 40, 30, 20}, true, false);
+    ASSERT_EQ(detour.count, 4u);
+    EXPECT_EQ(detour.points[0], (glm::vec2{200, 10}));
+    EXPECT_EQ(detour.points[1], (glm::vec2{40, 10}));
+    EXPECT_EQ(detour.points[2], (glm::vec2{40, 50}));
+    EXPECT_EQ(detour.points[3], (glm::vec2{50, 50}));
+    // Into the end of a bar above: the drop leaves from the top edge, the head points left.
+    const ArrowRoute up = dependency_route({0, 40, 100, 20}, {0, 0, 50, 20}, false, true);
+    ASSERT_EQ(up.count, 3u);
+    EXPECT_EQ(up.points[0], (glm::vec2{56, 40}));
+    EXPECT_EQ(up.dir_x, -1.0f);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -230,6 +231,17 @@ using GanttKeepTask = std::function<bool(const diagram::gantt::GanttTask&, std::
 // "(no resource)" group when any kept task has none.
 std::vector<GanttRowGroup> group_gantt_rows(const diagram::gantt::GanttDiagramModel& model, bool group_by_resource,
                                             const GanttKeepTask& keep);
+
+// Three or four points; the head at the last point points along (dir_x, dir_y).
+struct ArrowRoute {
+    std::array<glm::vec2, 4> points{};
+    std::uint64_t count = 0;  // 3 or 4
+    float dir_x = 0.0f;
+    float dir_y = 0.0f;
+};
+
+// from, to: the boxes of GanttLayoutResult::bar_box.
+ArrowRoute dependency_route(const ui2::Rect& from, const ui2::Rect& to, bool from_end, bool to_end);
 
 // The day a dragged bar's x follows: a milestone's midpoint, else its start.
 float bar_anchor_day(bool milestone, float start_day, float end_day) noexcept;

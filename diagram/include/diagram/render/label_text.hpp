@@ -16,6 +16,7 @@
 #include "diagram/node_shape.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
+#include "diagram/style/font_spec.hpp"
 #include "diagram/style/rich_layout.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -59,6 +60,8 @@ struct MeasuredLines {
 TextCarrier make_text_carrier(ui2::IUIRenderContext& context, const LabelSettings& settings);
 TextCarrier make_text_carrier_with_format(ui2::IUIRenderContext& context, const LabelSettings& settings,
                                           std::uint8_t format);
+// The members a label's font settings set.
+FontOverride font_override_of(const FontSpec& font) noexcept;
 // The face falls back through the faces the family has.
 TextCarrier apply_font_override(ui2::IUIRenderContext& context, const FontOverride& font, const TextCarrier& carrier);
 TextCarrier make_bold_text_carrier(ui2::IUIRenderContext& context, const TextCarrier& carrier);

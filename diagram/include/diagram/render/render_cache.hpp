@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/activity_structure.hpp"
 #include "diagram/render/edge_path.hpp"
 #include "diagram/render/label_spreading.hpp"
 #include "diagram/style/rich_text_cache.hpp"
@@ -53,6 +54,8 @@ struct RenderCache {
     std::unordered_map<std::uint64_t, ViewRenderState> view_states;
     std::uint64_t placement_hash = 0;
     bool placement_valid = false;
+    std::optional<ActivityStructure> activity;  // rebuilt by each flowchart render
+    std::vector<std::int32_t> order_keys;       // scratch of the node draw order
 };
 
 ViewRenderState& view_state_or_default(ViewRenderState* state, RenderCache* cache, ViewRenderState& fallback);

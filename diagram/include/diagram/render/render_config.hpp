@@ -23,6 +23,7 @@
 #include "diagram/render/node_box.hpp"
 #include "diagram/render/note_paint.hpp"
 #include "diagram/render/notes.hpp"
+#include "diagram/render/outside_labels.hpp"
 #include "diagram/render/render_cache.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
@@ -32,10 +33,6 @@ class IUIRenderContext;
 }
 
 namespace diagram::render {
-
-// Prepared label lines of a node drawn outside its shape.
-struct OutsideLabelLines;
-using OutsideLabelLinesMap = std::unordered_map<std::uint32_t, OutsideLabelLines>;
 
 struct RenderArgs {
     ui2::IUIRenderContext& context;

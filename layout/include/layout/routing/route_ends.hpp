@@ -28,6 +28,16 @@ EndpointBox endpoint_box(std::uint32_t node_id, const DiagramNode& node, const D
 // Adds the end points to routes that hold only their bend points; an empty
 // route becomes the centre line clipped at both outlines.
 void attach_route_ends(const DiagramGraph& graph, LayoutResult& result);
+// Moves the first and last points of the edge's route onto its end nodes'
+// outlines when both end boxes are known.
+void end_route_on_contours(const DiagramGraph& graph, const LayoutResult& result, const DiagramEdge& edge,
+                           std::vector<glm::vec2>& route);
+// Ends every route of two or more points whose end nodes exist on their
+// outlines.
+void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
+// Gives every edge whose route entry exists but holds no points the centre
+// line between its end nodes, cut at both outlines. Self-loops stay empty.
+void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
 // Fits the ends of a route that already holds them.
 void fit_edge_route_ends(const DiagramGraph& graph, const LayoutResult& result, const DiagramEdge& edge,
                          std::vector<glm::vec2>& route);

@@ -1,0 +1,262 @@
+#include "app/printing/canonical_print.hpp"
+
+#include <algorithm>
+#include <random>
+
+#include "app/bridge/view_trivia.hpp"
+#include "app/reading/diagram_kind.hpp"
+#include "app/reading/read_text.hpp"
+#include "diagram/mermaid/er_writer.hpp"
+#include "diagram/mermaid/flowchart_writer.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "model/bridge/er_bridge.hpp"
+#include "model/bridge/flowchart_document_builder.hpp"
+#include "model/dumps/document_dump.hpp"
+
+namespace app {
+
+using diagram::text::Dialect;
+using diagram::text::TextDocument;
+using diagram::text::TextWriteResult;
+using diagram::text::WriteNote;
+
+namespace {
+
+WriteNote note_of(std::string subject, std::string message, std::uint8_t code) {
+    WriteNote note;
+    note.subject = std::move(subject);
+    note.message = std::move(message);
+    note.code = code;
+    return note;
+}
+
+bool is_c4_state_or_sequence(model::ViewType type) noexcept {
+    switch (type) {
+        case model::ViewType::C4Context:
+        case model::ViewType::C4Container:
+        case model::ViewType::C4Component:
+        case model::ViewType::C4Dynamic:
+        case model::ViewType::C4Deployment:
+        case model::ViewType::StateDiagram:
+        case model::ViewType::SequenceDiagram:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool ends_with_lower(std::string_view path, std::string_view suffix) noexcept {
+    if (path.size() < suffix.size()) return false;
+    const std::string_view tail = path.substr(path.size() - suffix.size());
+    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
+        return static_cast<char>(a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
+    });
+}
+
+}  // namespace
+
+bool kind_is_plantuml(model::ViewType type, const model::PropertyMap* properties) {
+    if (properties == nullptr || type == model::ViewType::Mixed) return false;
+    const std::string_view subtype = model::find_property(*properties, "puml_subtype");
+    if (subtype == "activity" || subtype == "component" || subtype == "class") return true;
+    return subtype == "plantuml" && is_c4_state_or_sequence(type);
+}
+
+bool view_is_plantuml(const model::View& view) { return kind_is_plantuml(view.type, &view.properties); }
+
+bool view_type_printable_in(model::ViewType type, Dialect dialect) noexcept {
+    switch (type) {
+        case model::ViewType::ERDiagram:
+            return dialect == Dialect::mermaid;
+        case model::ViewType::ArchiMateIntroductory:
+        case model::ViewType::Custom:
+        case model::ViewType::Mixed:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool is_yaml_path(std::string_view path) noexcept {
+    return ends_with_lower(path, ".yaml") || ends_with_lower(path, ".yml");
+}
+
+// ---- writing a view ----
+
+void apply_diagram_name(TextDocument& plan, std::string_view name, Dialect dialect) {
+    // Only Mermaid writers exist, and Mermaid has no place for the name.
+    if (name.empty() || dialect != Dialect::mermaid) return;
+    plan.notes.push_back(note_of({}, std::string(kDiagramNameDroppedMessage), 0));
+}
+
+std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
+                                               Dialect dialect, const model::ResolvedView& resolved,
+                                               const diagram::text::Trivia& trivia) {
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr || dialect != Dialect::mermaid) return std::nullopt;
+    std::optional<TextDocument> plan;
+    switch (view->type) {
+        case model::ViewType::Generic:
+            plan = diagram::mermaid::write_flowchart_text(model_bridge::view_to_flowchart_document(resolved), trivia);
+            break;
+        case model::ViewType::ERDiagram:
+            plan = diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(resolved), trivia);
+            break;
+        default:
+            return std::nullopt;
+    }
+    apply_diagram_name(*plan, model::find_property(view->properties, "plantuml_diagram_name"), dialect);
+    for (const std::string& id : resolved.unresolved_element_ids) {
+        plan->notes.push_back(note_of(diagram::text::escape_leading_marker(id),
+                                      std::string(kUnresolvedRegistryElementMessage), 0));
+    }
+    return plan;
+}
+
+std::optional<TextDocument> write_view(const model::CanonicalDocument& document, const std::string& view_id,
+                                       Dialect dialect, const model::ResolveScope& scope,
+                                       const diagram::text::Trivia& trivia) {
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, scope);
+    return write_view_by_type(document, view_id, dialect, resolved, trivia);
+}
+
+std::optional<ViewWriting> write_view_with_trivia(const model::CanonicalDocument& document,
+                                                  const std::string& view_id, Dialect dialect,
+                                                  const model::ResolveScope& scope) {
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, scope);
+    diagram::text::Trivia trivia = bridge::trivia_of_view(resolved);
+    std::optional<TextDocument> plan = write_view_by_type(document, view_id, dialect, resolved, trivia);
+    if (!plan) return std::nullopt;
+    return ViewWriting{std::move(*plan), std::move(trivia)};
+}
+
+std::optional<TextWriteResult> write_view_text(const model::CanonicalDocument& document, const std::string& view_id,
+                                               Dialect dialect, const model::ResolveScope& scope) {
+    std::optional<ViewWriting> writing = write_view_with_trivia(document, view_id, dialect, scope);
+    if (!writing) return std::nullopt;
+    return diagram::text::render_document_text(writing->plan, diagram::text::dialect_profile(dialect),
+                                               writing->trivia);
+}
+
+// ---- the check ----
+
+WriteNote not_reproducible_note(std::string_view message) {
+    return note_of({}, std::string(kNotReproduciblePrefix) + std::string(message), 1);
+}
+
+std::string_view first_line(std::string_view text) noexcept {
+    const std::size_t end = text.find('\n');
+    return end == std::string_view::npos ? text : text.substr(0, end);
+}
+
+std::vector<std::string> filter_dump_lines(const std::vector<std::string>& dump, const DumpFilter& filter) {
+    std::vector<std::string> kept = diagram::text::drop_excused_lines(dump, filter.lost_lines);
+    if (!filter.loose) return kept;
+    return diagram::text::reduce_dump_lines(kept.data(), kept.size());
+}
+
+namespace {
+
+std::string reread_name(const PrintScope& context, Dialect dialect) {
+    const std::string& path = context.document_path;
+    if (!path.empty() && !is_yaml_path(path) && dialect_for_path(path) == dialect) return path;
+    return dialect == Dialect::plantuml ? "diagram.puml" : "diagram.mmd";
+}
+
+DumpFilter lost_line_filter(const model::ResolvedView& resolved,
+                            const TextWriteResult& written, bool own_dialect) {
+    DumpFilter filter;
+    filter.loose = !own_dialect;
+    std::vector<std::string> registry_keys;
+    for (const std::string& id : resolved.unresolved_element_ids) {
+        registry_keys.push_back(diagram::text::escape_leading_marker(id));
+    }
+    for (const WriteNote& note : written.notes) {
+        if (note.code != 0) continue;
+        if (std::find(registry_keys.begin(), registry_keys.end(), note.subject) != registry_keys.end()) continue;
+        if (note.subject.empty()) {
+            filter.loose = true;
+        } else {
+            filter.lost_lines.push_back(note.subject);
+        }
+    }
+    return filter;
+}
+
+AsPrinted as_printed(const model::CanonicalDocument& document, const std::string& view_id,
+                     const TextWriteResult& written, Dialect dialect, const PrintScope& context) {
+    AsPrinted result;
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr || written.text.empty()) return result;
+
+    // A fixed seed: the same text re-reads to the same ids.
+    std::mt19937 random(42);
+    const std::string name = reread_name(context, dialect);
+    ReadingOptions options;
+    options.document_path = name;
+    TextReading reading = read_and_adopt_text(written.text, name, options, random, context.read_include);
+    if (name == context.document_path) {
+        result.reading = PrintedReading{reading.diagnostics, {reading.element_lines, reading.relationship_lines},
+                                        reading.document.has_value()};
+    }
+    if (!reading.document || reading.document->views().empty()) {
+        result.notes.push_back(not_reproducible_note(kDoesNotReadBackMessage));
+        return result;
+    }
+    const model::CanonicalDocument& reread = *reading.document;
+    const std::string& reread_view = reread.views().front().id;
+
+    const bool own_dialect = view_is_plantuml(*view) == (dialect == Dialect::plantuml);
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, context.scope);
+    const DumpFilter filter = lost_line_filter(resolved, written, own_dialect);
+
+    std::vector<std::string> expected = filter_dump_lines(
+        diagram::text::document_semantic_lines(document, view_id, context.scope), filter);
+    std::vector<std::string> actual =
+        filter_dump_lines(diagram::text::document_semantic_lines(reread, reread_view), filter);
+    diagram::text::sort_semantic_lines(expected);
+    diagram::text::sort_semantic_lines(actual);
+    const std::string difference = diagram::text::diff_semantic_lines(expected, actual);
+    if (!difference.empty()) {
+        const std::string first(first_line(difference));
+        if (own_dialect) {
+            result.notes.push_back(not_reproducible_note(first));
+        } else {
+            result.notes.push_back(note_of({}, std::string(kOtherDialectPrefix) + first, 0));
+        }
+        return result;
+    }
+    const std::optional<TextWriteResult> again = write_view_text(reread, reread_view, dialect, {});
+    if (!again || again->text != written.text) {
+        result.notes.push_back(not_reproducible_note(kWritesItselfDifferentlyMessage));
+    }
+    return result;
+}
+
+}  // namespace
+
+CanonicalPrint print_canonical_document(const model::CanonicalDocument& document, const std::string& view_id,
+                                        Dialect dialect, const PrintScope& context) {
+    CanonicalPrint print;
+    std::optional<TextWriteResult> written = write_view_text(document, view_id, dialect, context.scope);
+    if (!written) {
+        const model::View* view = document.find_view(view_id);
+        if (view != nullptr && view->type == model::ViewType::ERDiagram) {
+            print.written.notes.push_back(note_of({}, std::string(kErHasNoPlantumlMessage), 0));
+        }
+        return print;
+    }
+    AsPrinted checked = as_printed(document, view_id, *written, dialect, context);
+    written->notes.insert(written->notes.end(), std::make_move_iterator(checked.notes.begin()),
+                          std::make_move_iterator(checked.notes.end()));
+    print.written = std::move(*written);
+    print.reading = std::move(checked.reading);
+    return print;
+}
+
+TextWriteResult print_canonical_text(const model::CanonicalDocument& document, const std::string& view_id,
+                                     Dialect dialect, const PrintScope& context) {
+    return print_canonical_document(document, view_id, dialect, context).written;
+}
+
+}  // namespace app

@@ -1,0 +1,157 @@
+#include "app/printing/canonical_print.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/reading/read_text.hpp"
+
+namespace app {
+namespace {
+
+using diagram::text::Dialect;
+
+model::CanonicalDocument read(const std::string& text, const std::string& path = "doc.mmd") {
+    std::mt19937 random(7);
+    ReadingOptions options;
+    options.preferred_name = "Doc";
+    options.document_path = path;
+    TextReading reading = read_and_adopt_text(text, path, options, random, {});
+    EXPECT_TRUE(reading.document.has_value()) << text;
+    return reading.document ? std::move(*reading.document) : model::CanonicalDocument{};
+}
+
+const std::string& first_view(const model::CanonicalDocument& document) { return document.views().front().id; }
+
+std::string notes_of(const diagram::text::TextWriteResult& written) {
+    std::string out;
+    for (const auto& note : written.notes) {
+        out += "[" + note.subject + "] " + note.message + " #" + std::to_string(note.code) + "\n";
+    }
+    return out;
+}
+
+const std::string kFlow = "flowchart TD\n    %% the start\n    A[Start] --> B[End]\n";
+const std::string kEr = "erDiagram\n    CUSTOMER ||--o{ ORDER : places\n";
+
+TEST(PrintCanonicalDocument, PrintsFlowchartAndErViewsThatReadBack) {
+    for (const std::string& text : {kFlow, kEr}) {
+        const model::CanonicalDocument document = read(text);
+        PrintScope scope;
+        scope.document_path = "doc.mmd";
+        const CanonicalPrint print = print_canonical_document(document, first_view(document), Dialect::mermaid, scope);
+        EXPECT_EQ(print.written.text, text);
+        EXPECT_EQ(notes_of(print.written), "");
+        ASSERT_TRUE(print.reading.has_value());
+        EXPECT_TRUE(print.reading->has_document);
+        EXPECT_TRUE(print.reading->parse_errors.empty());
+
+        const diagram::text::TextWriteResult plain =
+            print_canonical_text(document, first_view(document), Dialect::mermaid, scope);
+        EXPECT_EQ(plain.text, print.written.text);
+        EXPECT_EQ(notes_of(plain), notes_of(print.written));
+    }
+}
+
+TEST(PrintCanonicalDocument, ReReadsUnderTheDocumentPathOnlyInItsOwnDialect) {
+    const model::CanonicalDocument document = read(kFlow);
+    struct Case {
+        std::string path;
+        bool reading;
+    };
+    for (const Case& c : {Case{"doc.mmd", true}, Case{"", false}, Case{"doc.YAML", false}, Case{"doc.yml", false},
+                          Case{"DOC.PUML", false}}) {
+        PrintScope scope;
+        scope.document_path = c.path;
+        const CanonicalPrint print = print_canonical_document(document, first_view(document), Dialect::mermaid, scope);
+        EXPECT_EQ(print.written.text, kFlow) << c.path;
+        EXPECT_EQ(print.reading.has_value(), c.reading) << c.path;
+    }
+}
+
+TEST(PrintCanonicalDocument, ViewsWithoutTextInTheDialect) {
+    const model::CanonicalDocument er = read(kEr);
+    const CanonicalPrint plantuml = print_canonical_document(er, first_view(er), Dialect::plantuml, {});
+    EXPECT_EQ(plantuml.written.text, "");
+    EXPECT_EQ(notes_of(plantuml.written), "[] an ER diagram has no PlantUML text #0\n");
+    EXPECT_FALSE(plantuml.reading.has_value());
+
+    model::CanonicalDocument custom = read(kFlow);
+    custom.mutable_views().front().type = model::ViewType::Custom;
+    PrintScope scope;
+    scope.document_path = "doc.mmd";
+    for (const std::string& view : {first_view(custom), std::string("missing")}) {
+        const CanonicalPrint print = print_canonical_document(custom, view, Dialect::mermaid, scope);
+        EXPECT_EQ(print.written.text, "") << view;
+        EXPECT_EQ(notes_of(print.written), "") << view;
+        EXPECT_FALSE(print.reading.has_value()) << view;
+    }
+}
+
+TEST(PrintCanonicalDocument, WriterNotesComeBeforeTheCheckNotes) {
+    model::CanonicalDocument document = read(kFlow);
+    model::View& view = document.mutable_views().front();
+    model::insert_or_assign_property(view.properties, "plantuml_diagram_name", "Orders");
+    view.element_ids.push_back("a");
+    view.element_ids.push_back("@b");
+
+    const diagram::text::TextWriteResult written =
+        print_canonical_text(document, first_view(document), Dialect::mermaid, {});
+    EXPECT_EQ(written.text, kFlow);
+    EXPECT_EQ(notes_of(written),
+              "[] the diagram name is dropped in Mermaid #0\n"
+              "[a] an element of the project registry the view names is left out #0\n"
+              "[\\@b] an element of the project registry the view names is left out #0\n");
+}
+
+TEST(PrintCanonicalDocument, ReportsAPrintThatDoesNotReproduceTheDocument) {
+    // Two elements under one name print as one node.
+    model::CanonicalDocument document = read(kFlow);
+    model::Element twin = *document.find_element(document.views().front().element_ids.front());
+    twin.id = "twin";
+    document.add_element(twin);
+    document.mutable_views().front().element_ids.push_back("twin");
+
+    const diagram::text::TextWriteResult written =
+        print_canonical_text(document, first_view(document), Dialect::mermaid, {});
+    ASSERT_FALSE(written.text.empty());
+    ASSERT_FALSE(written.notes.empty());
+    const diagram::text::WriteNote& last = written.notes.back();
+    EXPECT_TRUE(last.message.starts_with(kNotReproduciblePrefix)) << notes_of(written);
+    EXPECT_EQ(last.code, 1);
+
+    // The same arguments give the same notes.
+    EXPECT_EQ(notes_of(print_canonical_text(document, first_view(document), Dialect::mermaid, {})),
+              notes_of(written));
+}
+
+TEST(ViewDialect, PlantumlSubtypesAndPrintableTypes) {
+    struct Case {
+        model::ViewType type;
+        const char* subtype;
+        bool plantuml;
+    };
+    for (const Case& c : {Case{model::ViewType::Generic, "", false}, Case{model::ViewType::Generic, "activity", true},
+                          Case{model::ViewType::Generic, "plantuml", false},
+                          Case{model::ViewType::ClassDiagram, "plantuml", false},
+                          Case{model::ViewType::ClassDiagram, "class", true},
+                          Case{model::ViewType::SequenceDiagram, "plantuml", true},
+                          Case{model::ViewType::SequenceDiagram, "", false},
+                          Case{model::ViewType::C4Deployment, "plantuml", true},
+                          Case{model::ViewType::Mixed, "component", false}}) {
+        model::View view;
+        view.type = c.type;
+        if (*c.subtype != '\0') model::insert_or_assign_property(view.properties, "puml_subtype", c.subtype);
+        EXPECT_EQ(view_is_plantuml(view), c.plantuml) << static_cast<int>(c.type) << " " << c.subtype;
+    }
+    EXPECT_TRUE(view_type_printable_in(model::ViewType::ERDiagram, Dialect::mermaid));
+    EXPECT_FALSE(view_type_printable_in(model::ViewType::ERDiagram, Dialect::plantuml));
+    for (model::ViewType none : {model::ViewType::ArchiMateIntroductory, model::ViewType::Custom, model::ViewType::Mixed}) {
+        EXPECT_FALSE(view_type_printable_in(none, Dialect::mermaid));
+        EXPECT_FALSE(view_type_printable_in(none, Dialect::plantuml));
+    }
+    EXPECT_TRUE(view_type_printable_in(model::ViewType::StateDiagram, Dialect::plantuml));
+}
+
+}  // namespace
+}  // namespace app

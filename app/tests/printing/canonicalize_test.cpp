@@ -1,0 +1,167 @@
+#include "app/printing/canonicalize.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "../reading/memory_files.hpp"
+#include "model/canonical_yaml.hpp"
+
+namespace app {
+namespace {
+
+const std::string kFlow = "flowchart TD\n    %% the start\n    A[Start] --> B[End]\n";
+// Same meaning, not in the written form: no indentation, an extra blank.
+const std::string kLooseFlow = "flowchart TD\n%% the start\nA[Start]-->B[End]\n";
+
+CanonicalizeResult canonicalize(const std::string& text, const std::string& path) {
+    return canonicalize_document_text(text, path, {});
+}
+
+std::string refusal_summary(const CanonicalizeResult& r) {
+    std::string out;
+    for (const auto& refusal : r.refusals) {
+        out += std::to_string(static_cast<int>(refusal.kind)) + "@" + std::to_string(refusal.line) + " " +
+               refusal.message + "\n";
+    }
+    return out;
+}
+
+TEST(CanonicalizeDocumentText, DiagramTextIsRewrittenAndCanonicalTextIsKept) {
+    const CanonicalizeResult first = canonicalize(kLooseFlow, "a.mmd");
+    ASSERT_TRUE(first.refusals.empty()) << refusal_summary(first);
+    EXPECT_NE(first.text, kLooseFlow);
+    EXPECT_NE(first.text.find("%% the start"), std::string::npos) << first.text;
+
+    // The canonical text is a fixed point.
+    const CanonicalizeResult again = canonicalize(first.text, "a.mmd");
+    EXPECT_TRUE(again.refusals.empty()) << refusal_summary(again);
+    EXPECT_EQ(again.text, first.text);
+    EXPECT_EQ(canonicalize(kFlow, "a.mmd").text, kFlow);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string path;
+    std::string text;
+    RefusalKind kind;
+    std::int32_t line;
+    std::string message_start;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, LeavesTheTextAsItWas) {
+    const RefusedCase& c = GetParam();
+    const CanonicalizeResult r = canonicalize(c.text, c.path);
+    EXPECT_EQ(r.text, c.text);
+    ASSERT_EQ(r.refusals.size(), 1u) << refusal_summary(r);
+    EXPECT_EQ(r.refusals[0].kind, c.kind);
+    EXPECT_EQ(r.refusals[0].line, c.line);
+    EXPECT_TRUE(r.refusals[0].message.starts_with(c.message_start)) << r.refusals[0].message;
+    EXPECT_TRUE(r.losses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, Refused,
+    ::testing::Values(
+        RefusedCase{"Txt", "notes.txt", kFlow, RefusalKind::not_a_document, 0, std::string(kNotADocumentMessage)},
+        RefusedCase{"NoExtension", "dir.mmd/notes", kFlow, RefusalKind::not_a_document, 0,
+                    std::string(kNotADocumentMessage)},
+        RefusedCase{"PlainYaml", "model.yaml", "a: 1\nb: [2]\n", RefusalKind::not_a_document, 0,
+                    std::string(kNotADocumentMessage)},
+        RefusedCase{"YamlViewsList", "view.YML",
+                    "korvane_document: diagram\nschema_version: 1\nviews:\n  - id: v\n", RefusalKind::does_not_read,
+                    0, "unsupported 'views:' array"},
+        RefusedCase{"YamlViewNotAMap", "view.yaml", "korvane_document: diagram\nschema_version: 1\nview: 3\n",
+                    RefusalKind::read_with_warnings, 0, "The 'view' field is not a map"},
+        RefusedCase{"EmptyMermaid", "a.mmd", "", RefusalKind::does_not_read, 0, "the text does not read"},
+        RefusedCase{"Unsupported", "a.mmd", "pie\n  \"a\": 1\n", RefusalKind::does_not_read, 1,
+                    "the text does not read"},
+        RefusedCase{"PlantumlByUpperCaseSuffix", "DIAGRAM.PUML", "@startuml\nBob -> Alice\n@enduml\n",
+                    RefusalKind::does_not_read, 1, "the text does not read"},
+        RefusedCase{"LostLine", "diagram.MMD", "erDiagram\n    A ||--o{ B : has\n    junk here\n",
+                    RefusalKind::read_with_warnings, 3, "line 3 "},
+        RefusedCase{"Gantt", "plan.mmd", "gantt\n    title Plan\n    section S\n    Task :a1, 2024-01-01, 3d\n",
+                    RefusalKind::empty_text, 0, "the diagram has no text in this dialect"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CanonicalizeDocumentText, NativeYamlIsWrittenAgain) {
+    model::CanonicalDocument document;
+    document.id = "doc";
+    model::View view;
+    view.id = "v";
+    view.name = "Main";
+    document.add_view(std::move(view));
+    const std::string canonical = model::write_canonical_yaml(document).text;
+    ASSERT_FALSE(canonical.empty());
+
+    const CanonicalizeResult same = canonicalize(canonical, "d/view.yaml");
+    EXPECT_TRUE(same.refusals.empty()) << refusal_summary(same);
+    EXPECT_EQ(same.text, canonical);
+
+    // A comment and a quoted marker are not the written form.
+    std::string loose = "# a comment\n" + canonical;
+    const std::size_t marker = loose.find("korvane_document: diagram");
+    ASSERT_NE(marker, std::string::npos) << canonical;
+    loose.replace(marker, 25, "korvane_document:  'diagram'");
+    const CanonicalizeResult rewritten = canonicalize(loose, "view.yaml");
+    EXPECT_TRUE(rewritten.refusals.empty()) << refusal_summary(rewritten);
+    EXPECT_EQ(rewritten.text, canonical);
+}
+
+TEST(CanonicalizeMarkdownText, RewritesDiagramBlocksInPlace) {
+    const std::string markdown =
+        "# Title\n\n"
+        "```mermaid\n" + kLooseFlow + "```\n\n"
+        "text between\n\n"
+        "```plantuml\n@startuml\nBob -> Alice\n@enduml\n```\n\n"
+        "```json\n{\"a\":1}\n```\n"
+        "   ```mermaid\n   flowchart TD\n   A-->B\n   ```\n";
+    const CanonicalizeResult r = canonicalize(markdown, "docs/a.md");
+
+    const CanonicalizeResult block = canonicalize(kLooseFlow, "docs/a.mmd");
+    ASSERT_TRUE(block.refusals.empty());
+    EXPECT_NE(r.text.find("```mermaid\n" + block.text + "```\n"), std::string::npos) << r.text;
+    // The refused PlantUML block and the JSON block stay verbatim.
+    EXPECT_NE(r.text.find("```plantuml\n@startuml\nBob -> Alice\n@enduml\n```\n"), std::string::npos);
+    EXPECT_NE(r.text.find("```json\n{\"a\":1}\n```\n"), std::string::npos);
+    // The indented block is rewritten and keeps its indentation.
+    EXPECT_NE(r.text.find("   ```mermaid\n   flowchart TD\n       A --> B\n   ```\n"), std::string::npos) << r.text;
+    EXPECT_TRUE(r.text.starts_with("# Title\n\n```mermaid\n"));
+
+    ASSERT_EQ(r.refusals.size(), 1u) << refusal_summary(r);
+    EXPECT_EQ(r.refusals[0].line, 12);  // the first line of the PlantUML block
+    EXPECT_EQ(canonicalize(r.text, "docs/a.md").text, r.text);
+}
+
+TEST(CanonicalizeMarkdownText, MovesALostLineIntoTheDocument) {
+    const std::string markdown = "intro\n\n```mermaid\nerDiagram\n    A ||--o{ B : has\n    junk here\n```\n";
+    const CanonicalizeResult r = canonicalize(markdown, "a.md");
+    EXPECT_EQ(r.text, markdown);
+    ASSERT_EQ(r.refusals.size(), 1u) << refusal_summary(r);
+    EXPECT_EQ(r.refusals[0].line, 6);
+    ASSERT_TRUE(r.refusals[0].context.has_value());
+    EXPECT_EQ(r.refusals[0].context->line, 6);
+    EXPECT_TRUE(r.refusals[0].message.starts_with("line 6 ")) << r.refusals[0].message;
+
+    const std::string plain = "no blocks\n```\nplain\n```\n";
+    const CanonicalizeResult untouched = canonicalize(plain, "a.md");
+    EXPECT_EQ(untouched.text, plain);
+    EXPECT_TRUE(untouched.refusals.empty());
+    EXPECT_TRUE(untouched.losses.empty());
+}
+
+TEST(CanonicalizeDocumentText, IncludesResolveThroughTheReader) {
+    std::vector<std::string> asked;
+    const ReadingHost host = reading_test::host_with({{"/p/part.mmd", "C --> D\n"}}, &asked);
+    const std::string text = "flowchart TD\n    %% @include part.mmd\n    A --> B\n";
+    const CanonicalizeResult r = canonicalize_document_text(text, "/p/main.mmd", make_include_reader(host));
+    EXPECT_FALSE(asked.empty());
+    EXPECT_NE(r.text.find("@include part.mmd"), std::string::npos) << r.text << refusal_summary(r);
+}
+
+}  // namespace
+}  // namespace app

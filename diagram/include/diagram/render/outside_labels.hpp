@@ -1,0 +1,29 @@
+#pragma once
+
+// Wrapped lines of the plain labels that stand outside fixed-size shapes,
+// kept per node id so that a frame draws them without wrapping again.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui2/render_context/types.hpp"
+
+namespace diagram::render {
+
+struct OutsideLabelLines {
+    std::vector<std::string> lines;  // each the part of the text its line covers
+    float width = 0.0f;              // of the measured block
+    float height = 0.0f;
+    ui2::TextLineBox line_box;
+    float line_height = 0.0f;
+    float wrap_width = 0.0f;
+    std::int32_t font_size = 0;       // the size the lines were measured at
+    std::int32_t quantised_size = 0;
+    std::string text;
+};
+
+using OutsideLabelLinesMap = std::unordered_map<std::uint32_t, OutsideLabelLines>;
+
+}  // namespace diagram::render

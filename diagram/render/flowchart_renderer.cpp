@@ -1,0 +1,253 @@
+#include "diagram/render/flowchart_renderer.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "diagram/activity_structure.hpp"
+#include "diagram/render/decorations.hpp"
+#include "diagram/render/edge_label.hpp"
+#include "diagram/render/flowchart_edges.hpp"
+#include "diagram/render/flowchart_node.hpp"
+#include "diagram/render/interaction.hpp"
+#include "diagram/render/label_text.hpp"
+#include "diagram/render/notes.hpp"
+#include "ui2/render_context/render_context.hpp"
+
+namespace diagram::render {
+
+namespace {
+
+ui2::Rect to_rect(const layout::NodeBox& b) noexcept { return {b.x, b.y, b.width, b.height}; }
+
+ui2::Rect to_screen(const layout::NodeBox& b, const RenderViewport& v) noexcept {
+    const float s = v.zoom;
+    return {b.x * s + v.offset.x, b.y * s + v.offset.y, b.width * s, b.height * s};
+}
+
+const layout::NodeBox* box_of(const layout::LayoutResult& layout, std::uint32_t id) {
+    const auto it = layout.nodes.find(id);
+    return it == layout.nodes.end() ? nullptr : &it->second;
+}
+
+bool stands_for_group(const DiagramGraph& graph, const DiagramNode& node) {
+    return !node.name.empty() && graph.has_subgraph_named(node.name);
+}
+
+void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
+                const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
+                const ActivityStructure& activity, const RenderCache* placed) {
+    const int L = args.base_layer;
+    const RenderViewport& viewport = args.viewport;
+    const float s = viewport.zoom;
+    EdgeBoundsCache* bounds_cache = args.view_state ? &args.view_state->edge_bounds : nullptr;
+    EdgePathScratch* path_scratch = config.scratch ? &config.scratch->edge_path : nullptr;
+    EdgePathScratch local_scratch;
+    for (const DiagramEdge& edge : graph.edges) {
+        if (!activity.edge_is_drawn(edge)) continue;
+        const auto found = args.layout.edge_routes.find(edge.id);
+        if (found == args.layout.edge_routes.end() || found->second.size() < 2) continue;
+        const glm::vec2* route = found->second.data();
+        const std::size_t count = found->second.size();
+        if (args.visible_area.set) {
+            const ui2::Rect bounds =
+                edge_screen_bounds(route, count, viewport, bounds_cache, edge.id, config.arrow_length * s);
+            if (!is_visible_in_viewport(bounds, args.visible_area)) continue;
+        }
+        if (edge.animation > 0.0 && edge.dash_offset != 0.0 && edge.style.stroke_dasharray &&
+            !edge.style.stroke_dasharray->empty()) {
+            cache.animating = true;
+        }
+        const bool target_arrow = activity.edge_ends_with_arrow(edge);
+        const bool loop_back = edge.branch() == EdgeBranch::BackEdge && count >= 3 && route_bends(route, count);
+        ui2::IUIRenderContext& context = *layer_for_edge_ends(resolver, edge.from, edge.to);
+        const EdgeDrawStyle style = flowchart_edge_style(edge, config, target_arrow, loop_back);
+
+        if (config.parallel_strokes) {
+            draw_parallel_edge_strokes(context, edge, route, count, style, config, viewport, L);
+        } else {
+            draw_edge(context, route, count, style, viewport, L, L + 4, path_scratch);
+            const float width = edge_base_width(edge, config);
+            int k = 0;
+            for (const EdgeStroke& extra : edge.strokes()) {
+                ++k;
+                const model::LineStyle line = edge.stroke_line_style(extra);
+                if (line == model::LineStyle::Invisible) continue;
+                EdgeDrawStyle s2 = style;
+                const glm::vec4 colour{extra.colour[0], extra.colour[1], extra.colour[2], extra.colour[3]};
+                s2.stroke_color = colour.a > 0.0f ? colour : config.edge_color;
+                s2.line_width = width * (line == model::LineStyle::Thick ? config.thick_factor : 1.0f);
+                s2.dashed = line == model::LineStyle::Dashed;
+                s2.dotted = line == model::LineStyle::Dotted;
+                s2.hidden = false;
+                RenderViewport shifted = viewport;
+                shifted.offset += glm::vec2(2.0f * static_cast<float>(k) * s);
+                stroke_edge_path(context, route, count, s2, shifted, L, path_scratch ? *path_scratch : local_scratch);
+            }
+        }
+
+        if (const EdgeActivityInfo* info = edge.activity_info.get(); info && !info->repeat_is_label.empty()) {
+            const TextCarrier carrier = make_text_carrier(base, config.label_settings());
+            EdgeLabelRequest request;
+            request.text = info->repeat_is_label;
+            request.route = route;
+            request.route_count = count;
+            request.end_margin = marker_kind_of_arrow(edge.arrow_end) ? config.arrow_length : 0.0f;
+            request.placement = AnchorPlacement::NearEnd;
+            draw_edge_label(context, request, carrier, config.edge_label_style,
+                            interaction_state_of(config.interaction, edge.id), nullptr, viewport, L + 5);
+        }
+        draw_flowchart_edge_label(context, edge, route, count, config, viewport, L, placed);
+    }
+}
+
+void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
+                               const FlowchartRenderConfig& config) {
+    const int L = args.base_layer;
+    std::string braces;
+    for (const DiagramNode& node : graph.nodes) {
+        const ActivityNodeInfo* info = node.activity_info();
+        if (!info || (info->join_spec.empty() && info->loop_exit_label.empty())) continue;
+        const layout::NodeBox* box = box_of(args.layout, node.id);
+        if (!box) continue;
+        ui2::IUIRenderContext& context = *layer_for_node(resolver, node.id);
+        EdgeLabelRequest request;
+        request.has_fixed_point = true;
+        if (info->join_spec.empty()) {
+            request.text = info->loop_exit_label;
+            request.fixed_point = info->role == ActivityRole::WhileCond
+                                      ? glm::vec2(box->x - 16.0f, box->y + box->height / 2.0f)
+                                      : glm::vec2(box->x + box->width / 2.0f, box->y + box->height + 16.0f);
+        } else {
+            braces.assign("{").append(info->join_spec).append("}");
+            request.text = braces;
+            request.fixed_point = {box->x + box->width / 2.0f + box->width / 4.0f, box->y + box->height + 16.0f};
+        }
+        const TextCarrier carrier = make_text_carrier(context, config.label_settings());
+        draw_edge_label(context, request, carrier, config.edge_label_style, EdgeInteraction{}, nullptr,
+                        args.viewport, L + 5);
+    }
+}
+
+void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
+                          const FlowchartRenderConfig& config) {
+    const int L = args.base_layer;
+    for (const DiagramNode& note : graph.nodes) {
+        if (!note.is_note()) continue;
+        const layout::NodeBox* note_box = box_of(args.layout, note.id);
+        if (!note_box) continue;
+        for (const std::string& anchor_name : note.note_anchors()) {
+            const DiagramNode* anchor = graph.find_node_by_name(anchor_name);
+            if (!anchor) continue;
+            const layout::NodeBox* anchor_box = box_of(args.layout, anchor->id);
+            if (!anchor_box) continue;
+            ui2::IUIRenderContext& context = *layer_for_edge_ends(resolver, note.id, anchor->id);
+            draw_note_connector(context, to_rect(*note_box), to_rect(*anchor_box), config.note_paint.border_color,
+                                true, args.viewport, config.note_paint.border_width, config.dash_length, L + 3);
+        }
+    }
+}
+
+void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
+                const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
+                const ActivityStructure& activity, const layout::LayoutOverrides* overrides) {
+    const int L = args.base_layer;
+    ViewRenderState& slot = args.view_state ? *args.view_state : cache.view_state;
+    cache.order_keys.clear();
+    cache.order_keys.reserve(graph.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        const layout::NodeBox* box = box_of(args.layout, node.id);
+        cache.order_keys.push_back(box ? box->extra : 0);
+    }
+    const std::vector<std::uint32_t>& order = node_draw_order(slot, cache.order_keys);
+    const bool layered = layers_active(resolver);
+    const auto& opacities = graph.opacity_by_name;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (order[k] >= graph.nodes.size()) continue;
+        const DiagramNode& node = graph.nodes[order[k]];
+        const int layer = L + 32 * static_cast<int>(k);
+        if (stands_for_group(graph, node) || activity.is_structural(node)) continue;
+        const layout::NodeBox* box = box_of(args.layout, node.id);
+        if (!box || !is_visible_in_viewport(to_screen(*box, args.viewport), args.visible_area)) continue;
+        const bool size_fixed = node.media && overrides && overrides->has_size(node.id);
+        const OutsideLabelLines* lines = nullptr;
+        if (args.node_label_lines) {
+            const auto it = args.node_label_lines->find(node.id);
+            if (it != args.node_label_lines->end()) lines = &it->second;
+        }
+        ui2::IUIRenderContext* context = &base;
+        if (layered) {
+            context = layer_for_node(resolver, node.id);
+            if (const auto o = opacities.find(node.name); o != opacities.end()) {
+                if (ui2::IUIRenderContext* opened = resolver.target->open_layer(context, layer + 7, o->second)) {
+                    context = opened;
+                }
+            }
+        }
+        draw_flowchart_node(context, node, *box, config, args.viewport, layer, lines, graph.sprites.data(),
+                            graph.sprites.size(), size_fixed, &base, resolver.target);
+    }
+}
+
+ui2::Rect decoration_content(const layout::LayoutResult& layout) {
+    const float inf = std::numeric_limits<float>::infinity();
+    glm::vec2 lo{inf, inf};
+    glm::vec2 hi{-inf, -inf};
+    const auto add = [&](float x0, float y0, float x1, float y1) {
+        lo = {std::min(lo.x, x0), std::min(lo.y, y0)};
+        hi = {std::max(hi.x, x1), std::max(hi.y, y1)};
+    };
+    for (const auto& [id, b] : layout.nodes) add(b.x, b.y, b.x + b.width, b.y + b.height);
+    for (const auto& [id, b] : layout.subgraph_boxes) add(b.x, b.y, b.x + b.width, b.y + b.height);
+    for (const auto& [id, route] : layout.edge_routes) {
+        for (const glm::vec2 p : route) add(p.x, p.y, p.x, p.y);
+    }
+    if (lo.x > hi.x || lo.y > hi.y) return {0.0f, 0.0f, 0.0f, 0.0f};
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace
+
+void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const FlowchartRenderConfig& config,
+                      RenderCache& cache, const layout::LayoutOverrides* overrides, OpacityLayerTarget* opacity) {
+    ui2::IUIRenderContext& base = args.context;
+    const int L = args.base_layer;
+    if (cache.activity) {
+        cache.activity->rebuild(graph);
+    } else {
+        cache.activity.emplace(graph);
+    }
+    const ActivityStructure& activity = *cache.activity;
+
+    LayerResolver resolver;
+    init_layer_resolver(resolver, base, graph, L + 1, opacity);
+
+    draw_flowchart_groups(resolver, base, graph, args.layout, config, args.viewport, L, args.visible_area);
+
+    const RenderCache* placed = nullptr;
+    if (config.label_placement.enabled != 0) {
+        resolve_edge_label_positions(base, graph, args.layout, config, cache);
+        placed = &cache;
+    }
+    draw_edges(base, resolver, args, graph, config, cache, activity, placed);
+    draw_activity_annotations(resolver, args, graph, config);
+    draw_note_connectors(resolver, args, graph, config);
+    draw_nodes(base, resolver, args, graph, config, cache, activity, overrides);
+
+    Decorations decorations;
+    decorations.header = graph.header;
+    decorations.footer = graph.footer;
+    decorations.caption = graph.caption;
+    decorations.legend = graph.legend;
+    decorations.legend_top = static_cast<std::uint8_t>(graph.legend_placement & 0xFFu);
+    decorations.legend_align = static_cast<std::uint8_t>(graph.legend_placement >> 8);
+    if (has_decorations(decorations, {})) {
+        const DecorationStyle style;
+        const DecorationLayout placed_decorations =
+            layout_decorations(decorations, {}, decoration_content(args.layout), style);
+        const TextCarrier carrier = make_text_carrier(base, config.label_settings());
+        draw_decorations(base, decorations, {}, placed_decorations, style, carrier, args.viewport, L + 14, L);
+    }
+}
+
+}  // namespace diagram::render

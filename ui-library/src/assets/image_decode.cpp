@@ -1,0 +1,213 @@
+#include "ui2/assets/image_decode.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include <stb/stb_image.h>
+
+#include "ui2/assets/svg_raster.hpp"
+
+namespace ui2::assets {
+namespace {
+
+constexpr std::size_t kMaxInputBytes = static_cast<std::size_t>(std::numeric_limits<int>::max());
+constexpr const char* kOutOfRange = "Decoded image dimensions out of range";
+
+struct StbFree {
+    void operator()(void* p) const noexcept { stbi_image_free(p); }
+};
+using StbPixels = std::unique_ptr<stbi_uc, StbFree>;
+
+DecodeResult failure(std::string error) {
+    DecodeResult r;
+    r.error = std::move(error);
+    return r;
+}
+
+std::string decoder_reason() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "unknown image type";
+}
+
+bool size_in_range(int64_t width, int64_t height, uint64_t frames = 1) {
+    if (width <= 0 || height <= 0 || frames == 0) return false;
+    const uint64_t frame = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    return frame <= kMaxDecodedImageBytes && frames <= kMaxDecodedImageBytes / frame;
+}
+
+DecodeResult wrap(StbPixels pixels, int width, int height) {
+    if (!size_in_range(width, height)) return failure(kOutOfRange);
+    DecodeResult r;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    r.image.pixels.assign(pixels.get(), pixels.get() + bytes);
+    pixels.reset();
+    r.image.width = width;
+    r.image.height = height;
+    r.ok = true;
+    return r;
+}
+
+bool starts_with(const uint8_t* data, std::size_t size, std::string_view prefix) {
+    return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
+}
+
+// Image descriptors of a GIF, counted from its block structure without
+// decoding; stops at the trailer or where the data end.
+uint64_t gif_frame_count(const uint8_t* data, std::size_t size) {
+    if (size < 13 || !(starts_with(data, size, "GIF87a") || starts_with(data, size, "GIF89a"))) return 0;
+    std::size_t at = 13;
+    if (data[10] & 0x80) at += 3u * (std::size_t{1} << ((data[10] & 7) + 1));
+    auto skip_sub_blocks = [&] {
+        while (at < size) {
+            const std::size_t n = data[at++];
+            if (n == 0) return true;
+            at += n;
+        }
+        return false;
+    };
+    uint64_t frames = 0;
+    while (at < size) {
+        const uint8_t block = data[at++];
+        if (block == 0x3B) break;
+        if (block == 0x21) {
+            if (++at > size || !skip_sub_blocks()) break;
+        } else if (block == 0x2C) {
+            ++frames;
+            if (at + 9 > size) break;
+            const uint8_t flags = data[at + 8];
+            at += 9;
+            if (flags & 0x80) at += 3u * (std::size_t{1} << ((flags & 7) + 1));
+            if (++at > size || !skip_sub_blocks()) break;  // code size, then the data
+        } else {
+            break;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+ImageInfo probe_image_info(const uint8_t* data, std::size_t size) {
+    ImageInfo info;
+    if (!data || size == 0 || size > kMaxInputBytes) return info;
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0) return info;
+    info.ok = true;
+    info.width = w;
+    info.height = h;
+    return info;
+}
+
+ImageInfo probe_image_size(std::span<const uint8_t> bytes) { return probe_image_info(bytes.data(), bytes.size()); }
+
+DecodeResult decode_raster_image(const uint8_t* data, std::size_t size) {
+    if (!data || size == 0) return failure("Empty input");
+    if (size > kMaxInputBytes) return failure("Input too large");
+    const int length = static_cast<int>(size);
+    // The header decides before the decoder allocates anything.
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(data, length, &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    StbPixels pixels(stbi_load_from_memory(data, length, &w, &h, nullptr, 4));
+    if (!pixels) return failure(decoder_reason());
+    return wrap(std::move(pixels), w, h);
+}
+
+bool looks_like_svg(const uint8_t* data, std::size_t size, std::string_view name) {
+    if (name.size() > 3) {
+        const std::string_view ext = name.substr(name.size() - 4);
+        if (ext == ".svg" || ext == ".SVG") return true;
+    }
+    if (!data || size == 0) return false;
+    std::size_t at = 0;
+    if (size > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        if (size == 3) return false;
+        at = 3;
+    }
+    while (at < size && data[at] <= 0x20) ++at;
+    const uint8_t* p = data + at;
+    const std::size_t left = size - at;
+    if (left < 4) return false;
+    if (starts_with(p, left, "<svg")) return true;
+    if (left == 4 || !starts_with(p, left, "<?xml")) return false;
+    const std::size_t window = std::min<std::size_t>(left, 8192);
+    for (std::size_t i = 0; i + 4 <= window; ++i) {
+        if (p[i] == '<' && std::memcmp(p + i, "<svg", 4) == 0) return true;
+    }
+    return false;
+}
+
+DecodeResult decode_image(const uint8_t* data, std::size_t size, std::string_view name, SvgRasterOptions options) {
+    if (looks_like_svg(data, size, name)) return rasterize_svg(data, size, options.max_width, options.scale);
+    return decode_raster_image(data, size);
+}
+
+DecodeResult load_image_asset(const IAssetProvider& provider, std::string_view path, SvgRasterOptions options) {
+    ReadResult read = provider.read_binary(path);
+    if (read.status != 0) return failure(read.error.empty() ? "Image could not be read" : read.error);
+    return decode_image(read.bytes.data(), read.bytes.size(), path, options);
+}
+
+DecodeResult decode_image_file(std::string_view path) {
+    const std::string name(path);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
+    if (!file) return failure("can't fopen");
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_file(file.get(), &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    StbPixels pixels(stbi_load_from_file(file.get(), &w, &h, nullptr, 4));
+    file.reset();
+    if (!pixels) return failure(decoder_reason());
+    return wrap(std::move(pixels), w, h);
+}
+
+AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) {
+    AnimatedDecodeResult r;
+    if (!data || size == 0) {
+        r.error = "Empty input";
+        return r;
+    }
+    if (size > kMaxInputBytes) {
+        r.error = "Input too large";
+        return r;
+    }
+    const int length = static_cast<int>(size);
+    // Every frame is a full canvas: the limit holds for all of them together.
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        const uint64_t frames = std::max<uint64_t>(gif_frame_count(data, size), 1);
+        if (!size_in_range(w, h, frames)) {
+            r.error = kOutOfRange;
+            return r;
+        }
+    }
+    int* delays = nullptr;
+    int frames = 0;
+    StbPixels block(stbi_load_gif_from_memory(data, length, &delays, &w, &h, &frames, nullptr, 4));
+    std::unique_ptr<int, StbFree> delay_array(delays);
+    if (!block) {
+        r.error = decoder_reason();
+        return r;
+    }
+    if (frames <= 0 || !size_in_range(w, h, static_cast<uint64_t>(frames))) {
+        r.error = frames <= 0 || w <= 0 || h <= 0 ? "GIF decode returned invalid dimensions" : kOutOfRange;
+        return r;
+    }
+    const std::size_t frame_bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u;
+    r.frames.reserve(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        ImageData frame;
+        frame.width = w;
+        frame.height = h;
+        const stbi_uc* src = block.get() + frame_bytes * static_cast<std::size_t>(i);
+        frame.pixels.assign(src, src + frame_bytes);
+        r.frames.push_back(std::move(frame));
+        // The decoder reports the GIF's centiseconds already as milliseconds.
+        const int duration = delays ? delays[i] : 0;
+        r.frame_durations.push_back(duration > 0 ? duration : 100);
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace ui2::assets

@@ -1,0 +1,209 @@
+#include "ui2/assets/image_decode.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ui2::assets;
+using Bytes = std::vector<uint8_t>;
+
+Bytes fixture(const std::string& name) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/images/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string fixture_path(const std::string& name) { return std::string(KORVANE_TEST_DATA) + "/images/" + name; }
+
+Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+void expect_failed(const DecodeResult& r, const std::string& error) {
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, error);
+    EXPECT_EQ(r.image.width, 0);
+    EXPECT_EQ(r.image.height, 0);
+    EXPECT_TRUE(r.image.pixels.empty());
+}
+
+TEST(ImageData, DisplaySizeFallsBackToPixels) {
+    ImageData image{48, 30, {}, 24, 0};
+    EXPECT_EQ(image.display_width(), 24);
+    EXPECT_EQ(image.display_height(), 30);
+    image.logical_width = -3;
+    EXPECT_EQ(image.display_width(), 48);
+}
+
+TEST(DecodeRasterImage, ExpandsEverySourceToStraightRgba) {
+    const Bytes one = fixture("rgba_1x1.png");
+    const DecodeResult rgba = decode_raster_image(one.data(), one.size());
+    ASSERT_TRUE(rgba.ok) << rgba.error;
+    EXPECT_EQ(rgba.image.width, 1);
+    EXPECT_EQ(rgba.image.height, 1);
+    EXPECT_EQ(rgba.image.pixels, (Bytes{10, 20, 30, 40}));
+    EXPECT_EQ(rgba.image.logical_width, 0);
+    EXPECT_EQ(rgba.image.display_width(), 1);
+    EXPECT_TRUE(rgba.error.empty());
+
+    const Bytes grey_png = fixture("grey_2x1.png");
+    const DecodeResult grey = decode_raster_image(grey_png.data(), grey_png.size());
+    ASSERT_TRUE(grey.ok) << grey.error;
+    EXPECT_EQ(grey.image.pixels, (Bytes{0, 0, 0, 255, 200, 200, 200, 255}));
+}
+
+// The header decides before any pixel buffer is allocated: the fixtures hold
+// a header and no image data.
+TEST(DecodeRasterImage, SizeLimitIsCheckedOnTheHeader) {
+    const Bytes at_limit = fixture("header_8192x8192.png");
+    const ImageInfo info = probe_image_info(at_limit.data(), at_limit.size());
+    EXPECT_TRUE(info.ok);
+    EXPECT_EQ(info.width, 8192);
+    const DecodeResult within = decode_raster_image(at_limit.data(), at_limit.size());
+    EXPECT_FALSE(within.ok);
+    EXPECT_NE(within.error, "Decoded image dimensions out of range");  // the decoder's own reason
+
+    const Bytes over = fixture("header_8193x8192.png");
+    expect_failed(decode_raster_image(over.data(), over.size()), "Decoded image dimensions out of range");
+    expect_failed(decode_image(over.data(), over.size(), "big.png", {}), "Decoded image dimensions out of range");
+    expect_failed(decode_image_file(fixture_path("header_8193x8192.png")), "Decoded image dimensions out of range");
+}
+
+TEST(DecodeRasterImage, FailuresCarryTheirReason) {
+    expect_failed(decode_raster_image(nullptr, 0), "Empty input");
+    const Bytes blanks = text("  \n\t ");
+    expect_failed(decode_raster_image(blanks.data(), blanks.size()), "unknown image type");
+    const Bytes bom = {0xEF, 0xBB, 0xBF};
+    expect_failed(decode_image(bom.data(), bom.size(), "", {}), "unknown image type");
+
+    const Bytes truncated = fixture("truncated_after_header.png");
+    const ImageInfo info = probe_image_size(truncated);
+    EXPECT_TRUE(info.ok);
+    EXPECT_EQ(info.width, 1);
+    EXPECT_EQ(info.height, 1);
+    const DecodeResult r = decode_raster_image(truncated.data(), truncated.size());
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+}
+
+TEST(ProbeImageInfo, UnreadableHeadersGiveZeroSizes) {
+    for (const Bytes& bytes : {Bytes{}, text("not an image"), text("\x89PNG")}) {
+        const ImageInfo info = probe_image_size(bytes);
+        EXPECT_FALSE(info.ok);
+        EXPECT_EQ(info.width, 0);
+        EXPECT_EQ(info.height, 0);
+    }
+}
+
+TEST(DecodeImageFile, ReadsFilesAndReportsMissingOnes) {
+    const DecodeResult r = decode_image_file(fixture_path("rgba_1x1.png"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.image.pixels, (Bytes{10, 20, 30, 40}));
+    expect_failed(decode_image_file(fixture_path("missing.png")), "can't fopen");
+}
+
+TEST(LooksLikeSvg, NameThenContentDecide) {
+    struct Case {
+        std::string data;
+        std::string name;
+        bool svg;
+    };
+    const std::string comment_9000 = "<?xml version=\"1.0\"?><!--" + std::string(9000, 'x') + "--><svg/>";
+    // "<?xml" plus padding so that "<svg" ends on the window's last byte.
+    std::string at_edge = "<?xml";
+    at_edge += std::string(8192 - 5 - 4, ' ') + "<svg/>";
+    const Case cases[] = {
+        {"<svg/>", "", true},
+        {"\xEF\xBB\xBF\n  <svg/>", "", true},
+        {"\x01\x02 <svg", "", true},
+        {"<SVG/>", "", false},
+        {"", "a.svg", true},
+        {"png bytes", "a.SVG", true},
+        {"png bytes", "a.Svg", false},
+        {"<svg", "svg", true},
+        {"<?xml version=\"1.0\"?>\n<svg/>", "", true},
+        {"<?xml?><!-- <svg --><g/>", "", true},
+        {"<!DOCTYPE svg><svg/>", "", false},
+        {comment_9000, "", false},
+        {at_edge, "", true},
+        {at_edge.substr(0, at_edge.size() - 3) + " <svg", "", false},
+        {"<?xm", "", false},
+        {"\xEF\xBB\xBF", "", false},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = text(c.data);
+        EXPECT_EQ(looks_like_svg(bytes.data(), bytes.size(), c.name), c.svg) << c.data.substr(0, 40) << " / " << c.name;
+    }
+}
+
+TEST(DecodeImage, RoutesSvgToTheRasterizer) {
+    const Bytes png = fixture("rgba_1x1.png");
+    EXPECT_TRUE(decode_image(png.data(), png.size(), "icon.Svg", {}).ok);
+    expect_failed(decode_image(png.data(), png.size(), "icon.SVG", {}), "Failed to parse SVG");
+    expect_failed(decode_image(nullptr, 0, "icon.svg", {}), "Empty SVG input");
+    expect_failed(decode_image(nullptr, 0, "icon.png", {}), "Empty input");
+}
+
+class FakeProvider : public IAssetProvider {
+public:
+    ReadResult result;
+    mutable std::string asked;
+    bool exists(std::string_view) const override { return true; }
+    ReadResult read_binary(std::string_view id) const override {
+        asked = std::string(id);
+        return result;
+    }
+    TextReadResult read_text(std::string_view) const override { return {}; }
+    std::string local_path(std::string_view, std::string*) const override { return {}; }
+};
+
+TEST(LoadImageAsset, ReadFailuresAndDecodes) {
+    FakeProvider provider;
+    provider.result = {2, {}, ""};
+    expect_failed(load_image_asset(provider, "icons/a.png", {}), "Image could not be read");
+    provider.result = {1, {}, "Asset not found: icons/a.png"};
+    expect_failed(load_image_asset(provider, "icons/a.png", {}), "Asset not found: icons/a.png");
+    provider.result = {0, fixture("rgba_1x1.png"), ""};
+    const DecodeResult r = load_image_asset(provider, "icons/a.png", {});
+    EXPECT_EQ(provider.asked, "icons/a.png");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.image.pixels, (Bytes{10, 20, 30, 40}));
+}
+
+TEST(DecodeAnimatedGif, FramesAndDurations) {
+    const Bytes gif = fixture("two_frames_2x2.gif");
+    const AnimatedDecodeResult r = decode_animated_gif(gif.data(), gif.size());
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(r.frame_durations, (std::vector<int32_t>{100, 50}));
+    for (const ImageData& frame : r.frames) {
+        EXPECT_EQ(frame.width, 2);
+        EXPECT_EQ(frame.height, 2);
+        EXPECT_EQ(frame.logical_width, 0);
+        ASSERT_EQ(frame.pixels.size(), 16u);
+    }
+    EXPECT_EQ(Bytes(r.frames[0].pixels.begin(), r.frames[0].pixels.begin() + 8), (Bytes{255, 0, 0, 255, 0, 255, 0, 255}));
+    EXPECT_EQ(Bytes(r.frames[1].pixels.begin(), r.frames[1].pixels.begin() + 4), (Bytes{255, 255, 255, 255}));
+}
+
+TEST(DecodeAnimatedGif, RefusesBeforeDecodingEveryFrameCanvas) {
+    // Five frames of a 4096 x 4096 canvas: 320 MiB of canvases from 141 bytes.
+    const Bytes gif = fixture("canvas_4096_five_frames.gif");
+    const AnimatedDecodeResult r = decode_animated_gif(gif.data(), gif.size());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Decoded image dimensions out of range");
+    EXPECT_TRUE(r.frames.empty());
+    EXPECT_TRUE(r.frame_durations.empty());
+
+    EXPECT_EQ(decode_animated_gif(nullptr, 0).error, "Empty input");
+    const Bytes png = fixture("rgba_1x1.png");
+    const AnimatedDecodeResult not_gif = decode_animated_gif(png.data(), png.size());
+    EXPECT_FALSE(not_gif.ok);
+    EXPECT_FALSE(not_gif.error.empty());
+}
+
+}  // namespace
