@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <variant>
 
+#include "diagram/render/flowchart_renderer.hpp"
+#include "diagram/render/gantt_render.hpp"
+
 namespace app {
 
 std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) {
@@ -31,11 +34,22 @@ ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size) {
 
 void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
                            const diagram::render::RenderViewport& viewport, int z, const RenderOptions& options) {
-    (void)context;
-    (void)viewport;
-    (void)z;
-    (void)options;
     if (!app.diagram_state) return;
+    const diagram::render::LabelImageRenderer* images = options.draw_image ? &options.draw_image : nullptr;
+    if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+        diagram::render::RenderCache cache;
+        diagram::render::FlowchartRenderConfig config;
+        config.image_drawer = images;
+        config.label_layout_cache = &cache;
+        const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
+        diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, nullptr);
+    } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+        diagram::render::RenderCache cache;
+        diagram::render::GanttRenderStyle style;
+        style.image_drawer = images;
+        style.label_layout_cache = &cache;
+        diagram::render::render_gantt_chart(context, gantt->model, gantt->layout, style, viewport, z, {});
+    }
 }
 
 void paint_canvas_view(const AppState& app, ui2::IUIRenderContext& context,

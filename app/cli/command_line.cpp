@@ -6,6 +6,7 @@
 #include "app/bootstrap/dotenv.hpp"
 #include "app/cli/export_command.hpp"
 #include "app/elk/elk_launcher.hpp"
+#include "app/log_message.hpp"
 
 namespace app::cli {
 
@@ -200,6 +201,8 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return 1;
     }
+    // Standard error of a headless command is its report: no progress notes.
+    if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogWarn);
     switch (options.mode) {
     case CliMode::Export:
         arm_bundled_elk_on_demand();

@@ -52,12 +52,19 @@ protected:
     fs::path dir_;
 };
 
-void expect_svg_document(const std::string& text) {
+// A well-formed SVG document whose text holds each of the labels.
+void expect_svg_document(const std::string& text, const std::vector<std::string>& labels = {}) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     ASSERT_TRUE(parsed) << parsed.description();
     EXPECT_STREQ(document.document_element().name(), "svg");
     EXPECT_TRUE(document.document_element().attribute("viewBox"));
+    std::string shown;
+    for (const pugi::xpath_node& node : document.select_nodes("//text()")) {
+        shown += node.node().value();
+        shown += ' ';
+    }
+    for (const std::string& label : labels) EXPECT_NE(shown.find(label), std::string::npos) << label << " in " << shown;
 }
 
 TEST_F(KorvaneIde, HelpVersionAndRefusals) {
@@ -90,8 +97,9 @@ TEST_F(KorvaneIde, ExportsAFlowchartToAFileAndToStandardOutput) {
     const ProgramRun to_file = run({"export", "a.mmd", "--format", "svg", "-o", "out.svg"});
     EXPECT_EQ(to_file.exit_code, 0) << to_file.err;
     EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(to_file.err, "");
     const std::string svg = read("out.svg");
-    expect_svg_document(svg);
+    expect_svg_document(svg, {"Start", "Do it", "yes"});
 
     // Without -o, and with "-o -", standard output carries the same bytes and nothing more.
     for (const std::vector<std::string>& args :
@@ -191,7 +199,7 @@ TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_NE(refused.err.find("error: diagram type not supported by --dump-graph\n"), std::string::npos)
         << refused.err;
-    expect_svg_document(read("g.svg"));
+    expect_svg_document(read("g.svg"), {"One", "Task A", "Task B"});
     EXPECT_FALSE(exists("gg.json"));
 }
 

@@ -3,13 +3,13 @@
 // Painting the active document's diagram into a render context, as the
 // canvas and the exports do.
 
-#include <functional>
 #include <optional>
 #include <string_view>
 
 #include <glm/vec2.hpp>
 
 #include "app/app_state.hpp"
+#include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -19,14 +19,10 @@ class IUIRenderContext;
 
 namespace app {
 
-// Draws one image reference; 0 drawn, 1 still loading, 2 not drawn.
-using ImageDrawFunction =
-    std::function<int(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z)>;
-
 struct RenderOptions {
     bool suppress_grid = false;
     bool suppress_selection = false;
-    ImageDrawFunction draw_image;  // empty: the application's image cache
+    diagram::render::LabelImageRenderer draw_image;  // empty: images are not drawn
 };
 
 // The laid-out content of the active diagram: size and minimum corner.
