@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "app/cli/graph_dump.hpp"
+#include "app/cli/scene_dump.hpp"
 #include "app/export/export_file.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/pipeline/document_stages.hpp"
@@ -177,7 +178,10 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
         std::string error;
         if (!dump_graph_json(*app, options.dump_graph_path, error, source_path)) return failed(std::move(error));
     }
-    if (!options.dump_scene_path.empty()) return failed("--dump-scene is not available in this build");
+    if (!options.dump_scene_path.empty()) {
+        std::string error;
+        if (!dump_scene_json(*app, options.dump_scene_path, error, source_path)) return failed(std::move(error));
+    }
 
     ExportResult result;
     result.svg = std::move(svg.svg);

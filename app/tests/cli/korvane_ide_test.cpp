@@ -203,6 +203,33 @@ TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
     EXPECT_FALSE(exists("gg.json"));
 }
 
+TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
+    write("a.mmd", kFlowchart);
+    write("b.mmd", "flowchart TD\n  A[Begin] --> B{Choice}\n  B -->|no| C[Do it]\n");
+    const auto scene_hash = [&](const std::string& input, std::vector<std::string> extra) {
+        std::vector<std::string> args{"export", input, "-o", "/dev/null", "--dump-scene", "scene.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun dumped = run(args);
+        EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
+        const std::string text = read("scene.json");
+        const std::string key = "\"layout_sha256\": \"";
+        const std::size_t at = text.find(key);
+        return at == std::string::npos ? std::string() : text.substr(at + key.size(), 64);
+    };
+    const std::string first = scene_hash("a.mmd", {});
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(scene_hash("a.mmd", {}), first);
+    EXPECT_EQ(scene_hash("b.mmd", {}), first);
+    EXPECT_NE(scene_hash("a.mmd", {"--engine", "grid-band"}), first);
+
+    write("g.mmd", kGantt);
+    const ProgramRun refused = run({"export", "g.mmd", "-o", "-", "--dump-scene", "gantt.json"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("error: diagram type not supported by --dump-scene\n"), std::string::npos);
+    EXPECT_FALSE(exists("gantt.json"));
+}
+
 TEST_F(KorvaneIde, ProjectThatCannotOpenIsAWarning) {
     write("proj/.korvane/project.yaml", "\x01\x02: [unclosed\n");
     write("proj/docs/a.mmd", kFlowchart);
