@@ -41,3 +41,27 @@ TEST(DefaultEdgeRouterProvider, SelfRoutingKindGetsTheInHouseAdapterWithTheProvi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RouterOptionsFor, ArrowLengthAndNestedRoutingFollowTheDiagramKind) {
+    using diagram::DiagramType;
+    struct Case {
+        DiagramType kind;
+        float spacing;
+        bool nested;
+    };
+    const Case cases[] = {
+        {DiagramType::Flowchart, 11.0f, true},        {DiagramType::PlantumlState, 8.0f, true},
+        {DiagramType::PlantumlActivity, 11.0f, true}, {DiagramType::PlantumlClass, 8.0f, true},
+        {DiagramType::C4Context, 8.0f, false},        {DiagramType::PlantumlC4Context, 8.0f, false},
+    };
+    for (const Case& c : cases) {
+        const RouterSelection s = diagram::layout::router_options_for(c.kind, LayoutEngineKind::graphviz);
+        EXPECT_EQ(s.engine_kind, LayoutEngineKind::graphviz);
+        EXPECT_FLOAT_EQ(s.type_spacing, c.spacing) << static_cast<int>(c.kind);
+        EXPECT_EQ(s.nested_routing, c.nested) << static_cast<int>(c.kind);
+    }
+}
+
+}  // namespace

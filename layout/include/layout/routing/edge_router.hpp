@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "diagram/diagram_type.hpp"
 #include "layout/engine_kind.hpp"
 
 namespace diagram {
@@ -51,6 +52,10 @@ struct RouterSelection {
     float type_spacing = 0.0f;    // per diagram type; read by the in-house router
     bool nested_routing = false;  // route edges inside a container within it
 };
+
+// The selection for a diagram kind: the kind's default arrow length as the
+// in-house router's spacing, nested routing for every kind but C4.
+RouterSelection router_options_for(DiagramType kind, ::layout::LayoutEngineKind engine_kind) noexcept;
 
 class IEdgeRouterProvider {
 public:
