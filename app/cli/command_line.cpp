@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/bootstrap/dotenv.hpp"
+#include "app/cli/canonicalize_command.hpp"
 #include "app/cli/export_command.hpp"
 #include "app/elk/elk_launcher.hpp"
 #include "app/log_message.hpp"

@@ -88,9 +88,4 @@ int run_export(const CliOptions& options) {
     return export_exit_code(result, options.strict);
 }
 
-int run_canonicalize(const CliOptions&) {
-    std::fprintf(stderr, "error: %s\n", "canonicalize is not available in this build");
-    return 1;
-}
-
 }  // namespace app::cli

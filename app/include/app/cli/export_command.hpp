@@ -22,6 +22,4 @@ std::string format_stage_timings(const ExportResult& result);
 int strict_exit_code(const ExportResult& result, bool strict);
 int export_exit_code(const ExportResult& result, bool strict);
 
-int run_canonicalize(const CliOptions& options);
-
 }  // namespace app::cli
