@@ -9,11 +9,13 @@
 
 #include "app/canvas/canvas_view.hpp"
 #include "app/export/export_file.hpp"
+#include "app/export/png_encode.hpp"
 #include "app/export/svg_render_context.hpp"
 #include "app/preview/image_assets.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/base64.hpp"
+#include "ui2/assets/image_decode.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 
 namespace app::export_utils {
@@ -102,11 +104,42 @@ private:
         } else if (read.bytes.empty()) {
             reason = "empty image";
         } else if (const std::string_view type = embeddable_type(read.bytes); !type.empty()) {
-            image.href = "data:" + std::string(type) + ";base64," +
-                         ui2::assets::encode_base64(read.bytes.data(), read.bytes.size());
-            return image;
+            if (remote) {
+                // Decoded in full: a remote header alone proves nothing.
+                const ui2::assets::DecodeResult decoded =
+                    ui2::assets::decode_raster_image(read.bytes.data(), read.bytes.size());
+                if (!decoded.ok) {
+                    reason = decoded.error.empty() ? "Unsupported or corrupted image data" : decoded.error;
+                } else {
+                    image.natural_size = {static_cast<float>(decoded.image.display_width()),
+                                          static_cast<float>(decoded.image.display_height())};
+                    image.has_size = true;
+                }
+            } else {
+                const ui2::assets::ImageInfo info = ui2::assets::probe_image_size(read.bytes);
+                if (!info.ok) return image;
+                image.natural_size = {static_cast<float>(info.width), static_cast<float>(info.height)};
+                image.has_size = true;
+            }
+            if (reason.empty()) {
+                image.href = "data:" + std::string(type) + ";base64," +
+                             ui2::assets::encode_base64(read.bytes.data(), read.bytes.size());
+                return image;
+            }
         } else {
-            reason = "unsupported or invalid image";
+            const ui2::assets::DecodeResult decoded =
+                ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), resolved, {2.0f, 4096});
+            if (!decoded.ok) {
+                reason = "unsupported or invalid image";
+            } else if (const std::vector<std::uint8_t> png = encode_png(decoded.image); png.empty()) {
+                reason = "PNG encoding failed";
+            } else {
+                image.href = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
+                image.natural_size = {static_cast<float>(decoded.image.display_width()),
+                                      static_cast<float>(decoded.image.display_height())};
+                image.has_size = true;
+                return image;
+            }
         }
         if (remote && failure_.empty()) failure_ = "Cannot embed " + resolved + ": " + reason;
         return image;

@@ -230,6 +230,63 @@ TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
     EXPECT_FALSE(exists("gantt.json"));
 }
 
+// A 4 x 2 opaque red PNG.
+std::string red_png() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xF0, 0xCA, 0xEA, 0x34, 0x00, 0x00, 0x00,
+        0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x47, 0x0C, 0xC8, 0x1C, 0x00, 0x6F,
+        0xAA, 0x07, 0xF9, 0x68, 0xDD, 0xAF, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60,
+        0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(KorvaneIde, NodeImagesAreEmbeddedInTheirProportions) {
+    write("doc/pic.png", red_png());
+    write("outside.png", red_png());
+    write("doc/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"30\">"
+                     "<circle cx=\"15\" cy=\"15\" r=\"14\" fill=\"green\"/></svg>");
+    write("doc/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    write("doc/img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n"
+                     "  B@{ img: \"dot.svg\", label: \"Green\", w: 60, h: 60 }\n"
+                     "  C@{ img: \"broken.png\", label: \"Broken\" }\n"
+                     "  D@{ img: \"../outside.png\", label: \"Outside\" }\n"
+                     "  E@{ img: \"http://127.0.0.1:9/web.png\", label: \"Web\" }\n  A --> B --> C --> D --> E\n");
+    // Rasterising the SVG image starts fontconfig, whose start-up allocations stay.
+    std::vector<std::string> env = kNoElk;
+    env.push_back("LSAN_OPTIONS=suppressions=" +
+                  (fs::path(KORVANE_TEST_DATA) / "../../../cmake/lsan-gui.supp").lexically_normal().string());
+    const ProgramRun exported = run({"export", "doc/img.mmd", "-o", "img.svg"}, {}, env);
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "img.svg").c_str()));
+    std::vector<std::pair<std::string, std::string>> images;  // href start, width x height
+    for (const pugi::xpath_node& node : document.select_nodes("//*[local-name()='image']")) {
+        const pugi::xml_node image = node.node();
+        const std::string href = image.attribute("xlink:href") ? image.attribute("xlink:href").value()
+                                                               : image.attribute("href").value();
+        images.emplace_back(href.substr(0, 22), std::string(image.attribute("width").value()) + "x" +
+                                                    image.attribute("height").value());
+    }
+    // The PNG kept as it is at 2:1, the SVG as a PNG at 1:1, the web image
+    // left as a link; the broken and the outside images are not drawn.
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].first, "data:image/png;base64,");
+    const auto ratio = [](const std::string& size) {
+        return std::stof(size.substr(0, size.find('x'))) / std::stof(size.substr(size.find('x') + 1));
+    };
+    EXPECT_FLOAT_EQ(ratio(images[0].second), 2.0f) << images[0].second;
+    EXPECT_EQ(images[1].first, "data:image/png;base64,");
+    EXPECT_FLOAT_EQ(ratio(images[1].second), 1.0f) << images[1].second;
+    EXPECT_EQ(images[2].first, "http://127.0.0.1:9/web");
+
+    // Asked to embed web images, one that cannot be read fails the export.
+    const ProgramRun embedding = run({"export", "doc/img.mmd", "-o", "web.svg", "--embed-remote-images"}, {}, env);
+    EXPECT_EQ(embedding.exit_code, 1);
+    EXPECT_TRUE(embedding.err.starts_with("error: Cannot embed http://127.0.0.1:9/web.png: ")) << embedding.err;
+    EXPECT_FALSE(exists("web.svg"));
+}
+
 TEST_F(KorvaneIde, ProjectThatCannotOpenIsAWarning) {
     write("proj/.korvane/project.yaml", "\x01\x02: [unclosed\n");
     write("proj/docs/a.mmd", kFlowchart);
