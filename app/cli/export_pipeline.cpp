@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/cli/export_image_provider.hpp"
 #include "app/cli/graph_dump.hpp"
 #include "app/cli/scene_dump.hpp"
 #include "app/export/export_file.hpp"
@@ -145,6 +146,7 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     prepare_export_state(*app, options.engine);
     const std::string document_path = export_document_path(source_path, options.type_hint);
     open_export_project(*app, document_path, !source_path.empty());
+    if (options.embed_remote_images) app->image_provider = std::make_unique<ExportImageProvider>();
     app->document_text.text = std::string(text);
 
     std::vector<StageTiming> timings;

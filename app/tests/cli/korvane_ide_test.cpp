@@ -4,10 +4,12 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include <httplib.h>
 #include <pugixml.hpp>
 
 #include "app/cli/command_line.hpp"
@@ -285,6 +287,32 @@ TEST_F(KorvaneIde, NodeImagesAreEmbeddedInTheirProportions) {
     EXPECT_EQ(embedding.exit_code, 1);
     EXPECT_TRUE(embedding.err.starts_with("error: Cannot embed http://127.0.0.1:9/web.png: ")) << embedding.err;
     EXPECT_FALSE(exists("web.svg"));
+}
+
+TEST_F(KorvaneIde, WebImagesAreFetchedOnceAndEmbeddedWhenAsked) {
+    httplib::Server server;
+    std::atomic<int> hits{0};
+    server.Get("/red.png", [&hits](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(red_png(), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/red.png";
+    write("web.mmd", "flowchart LR\n  A@{ img: \"" + url + "\", label: \"One\" }\n  B@{ img: \"" + url +
+                         "\", label: \"Two\" }\n  A --> B\n");
+    const ProgramRun exported = run({"export", "web.mmd", "-o", "-", "--embed-remote-images"});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(hits, 1);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(exported.out.c_str()));
+    const pugi::xpath_node_set images = document.select_nodes("//*[local-name()='image']");
+    ASSERT_EQ(images.size(), 2u);
+    for (const pugi::xpath_node& image : images) {
+        EXPECT_TRUE(std::string(image.node().attribute("xlink:href").value()).starts_with("data:image/png;base64,"));
+    }
 }
 
 TEST_F(KorvaneIde, ProjectThatCannotOpenIsAWarning) {
