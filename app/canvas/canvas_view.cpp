@@ -41,6 +41,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
         diagram::render::FlowchartRenderConfig config;
         config.image_drawer = images;
         config.label_layout_cache = &cache;
+        config.group_toggles = !options.suppress_controls;
         const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
         diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, nullptr);
     } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {

@@ -184,6 +184,7 @@ SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_rem
     RenderOptions options;
     options.suppress_grid = true;
     options.suppress_selection = true;
+    options.suppress_controls = true;
     options.draw_image = [&images](ui2::IUIRenderContext& context, std::string_view reference,
                                    const ui2::Rect& target, int z) { return images.draw(context, reference, target, z); };
     paint_canvas_view(app, root, viewport, {0.0f, 0.0f, width, height}, 0, {-1.0f, -1.0f}, options);

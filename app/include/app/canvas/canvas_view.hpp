@@ -22,6 +22,7 @@ namespace app {
 struct RenderOptions {
     bool suppress_grid = false;
     bool suppress_selection = false;
+    bool suppress_controls = false;  // the canvas's own buttons, such as group toggles
     diagram::render::LabelImageRenderer draw_image;  // empty: images are not drawn
 };
 
