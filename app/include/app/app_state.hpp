@@ -1,13 +1,104 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
+
+#include "app/reading/include_reader.hpp"
+#include "app/settings/layout_settings.hpp"
+#include "diagram/diagram_type.hpp"
+#include "diagram/gantt/gantt_model.hpp"
+#include "diagram/graph.hpp"
+#include "diagram/layout/gantt_layout.hpp"
+#include "diagram/layout/layout_result.hpp"
+#include "diagram/parser/parse_error.hpp"
+#include "model/canonical_document.hpp"
+
+namespace ui2::assets {
+class IAssetProvider;
+}
+namespace ui2::text {
+class HeadlessTextStack;
+}
+namespace app::pipeline {
+class IEngineProvider;
+}
 
 namespace app {
+
+// The record of the active document's last failed layout.
+struct LayoutFailure {
+    std::string component;  // the failing part, such as "router"
+    std::string message;
+    std::int32_t stage = 0;
+};
+
+// A graph-based diagram (the flowchart family) with its layout.
+struct FlowchartState {
+    diagram::DiagramType kind = diagram::DiagramType::Flowchart;
+    diagram::DiagramGraph graph;
+    diagram::layout::LayoutResult layout;  // the one the canvas draws
+};
+
+struct GanttState {
+    diagram::DiagramType kind = diagram::DiagramType::Gantt;
+    diagram::gantt::GanttDiagramModel model;
+    diagram::layout::gantt::GanttLayoutResult layout;
+};
+
+// The active document's diagram; monostate when there is none to draw.
+using DiagramState = std::variant<std::monostate, FlowchartState, GanttState>;
+
+struct DocumentSource {
+    std::string text;
+    bool rebuild_pending = false;
+};
+
+// What reading and laying out the active document left.
+struct DocumentState {
+    diagram::DiagramType kind = diagram::DiagramType::Unknown;
+    std::vector<diagram::parser::ParseError> diagnostics;
+    std::optional<LayoutFailure> layout_failure;
+    std::vector<diagram::parser::ParseError> layout_diagnostics;
+};
+
+struct CanonicalSlot {
+    std::optional<model::CanonicalDocument> document;
+    std::string active_view_id;
+    bool has_model = false;
+};
 
 // The application's state, as far as the services built so far read it.
 struct AppState {
     std::string active_document_path;  // empty when no document is open
     std::string project_root;          // empty when no project is open
+
+    DocumentSource document_text;
+    DocumentState document_state;
+    CanonicalSlot canonical;
+    std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
+    std::string layout_engine_used;
+    std::string diagram_title;
+
+    LayoutSettings layout_settings;
+    std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
+    std::unique_ptr<pipeline::IEngineProvider> engine_provider;
+    ReadingHost reading_host;  // the file provider that includes read through
+    // Owning; replacing it destroys the old provider. Null: none installed.
+    std::unique_ptr<ui2::assets::IAssetProvider> image_provider;
+
+    AppState();
+    AppState(std::string document_path, std::string root);
+    AppState(AppState&&) noexcept;
+    AppState& operator=(AppState&&) noexcept;
+    ~AppState();
 };
+
+// A complete state as the window builds it, without a window: fonts, the
+// engine provider, the built-in layout settings.
+std::unique_ptr<AppState> make_app_state();
 
 }  // namespace app

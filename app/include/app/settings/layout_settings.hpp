@@ -1,7 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "diagram/diagram_type.hpp"
+#include "layout/engine_kind.hpp"
 
 namespace app {
 
@@ -15,6 +21,15 @@ struct LayoutSettings {
     bool libavoid_drag_live_route = false;               // reroute the injected router live while dragging
     bool graphviz_drag_live_route = true;
     std::int32_t graphviz_drag_route_interval_ms = 50;
+
+    static constexpr std::size_t kDiagramKinds = static_cast<std::size_t>(diagram::DiagramType::PlantumlUnknown) + 1;
+    // The engine of each diagram kind, and an override that wins when present.
+    std::array<layout::LayoutEngineKind, kDiagramKinds> engine_by_type{};
+    std::array<std::optional<layout::LayoutEngineKind>, kDiagramKinds> engine_override{};
+
+    // Sets every kind's choice and override to the engine.
+    void force_engine(layout::LayoutEngineKind kind);
+    layout::LayoutEngineKind engine_for(diagram::DiagramType type) const;
 };
 
 }  // namespace app

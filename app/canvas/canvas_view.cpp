@@ -1,0 +1,64 @@
+#include "app/canvas/canvas_view.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "diagram/render/flowchart_renderer.hpp"
+#include "diagram/render/gantt_render.hpp"
+
+namespace app {
+
+std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) {
+    if (!app.diagram_state) return std::nullopt;
+    if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+        const diagram::geometry::Bounds bounds = flowchart->layout.content_bounds();
+        if (bounds.is_empty()) return std::nullopt;
+        return ContentBounds{{bounds.max_x - bounds.min_x, bounds.max_y - bounds.min_y}, {bounds.min_x, bounds.min_y}};
+    }
+    if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+        const diagram::layout::gantt::GanttLayoutResult& layout = gantt->layout;
+        if (layout.sections.empty()) return std::nullopt;
+        const float min_x = std::min(layout.min_x, 0.0f);
+        return ContentBounds{{layout.chart_right - min_x, layout.grid_bottom}, {min_x, 0.0f}};
+    }
+    return std::nullopt;
+}
+
+ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size) {
+    if (!(size.x > 0.0f) || !(size.y > 0.0f)) return target;
+    const float scale = std::min(target.height / size.y, target.width / size.x);
+    const float width = size.x * scale;
+    const float height = size.y * scale;
+    return {target.x + (target.width - width) * 0.5f, target.y + (target.height - height) * 0.5f, width, height};
+}
+
+void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
+                           const diagram::render::RenderViewport& viewport, int z, const RenderOptions& options) {
+    if (!app.diagram_state) return;
+    const diagram::render::LabelImageRenderer* images = options.draw_image ? &options.draw_image : nullptr;
+    if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+        diagram::render::RenderCache cache;
+        diagram::render::FlowchartRenderConfig config;
+        config.image_drawer = images;
+        config.label_layout_cache = &cache;
+        config.group_toggles = !options.suppress_controls;
+        const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
+        diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, nullptr);
+    } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+        diagram::render::RenderCache cache;
+        diagram::render::GanttRenderStyle style;
+        style.image_drawer = images;
+        style.label_layout_cache = &cache;
+        diagram::render::render_gantt_chart(context, gantt->model, gantt->layout, style, viewport, z, {});
+    }
+}
+
+void paint_canvas_view(const AppState& app, ui2::IUIRenderContext& context,
+                       const diagram::render::RenderViewport& viewport, const ui2::Rect& area, int z,
+                       glm::vec2 pointer, const RenderOptions& options) {
+    (void)area;
+    (void)pointer;
+    render_active_diagram(app, context, viewport, z, options);
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#include "app/cli/canonicalize_command.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/cli/export_pipeline.hpp"
+#include "app/cli/export_report.hpp"
+#include "util/write_file_atomic.hpp"
+
+namespace app::cli {
+
+namespace fs = std::filesystem;
+
+CanonicalizeResult canonicalize_document_text(const std::string& absolute_path, const std::string& text) {
+    std::unique_ptr<AppState> app = make_app_state();
+    open_export_project(*app, absolute_path, true);
+    const diagram::parser::IncludeResolver reader = make_include_reader(app->reading_host);
+    return app::canonicalize_document_text(text, absolute_path, reader);
+}
+
+std::string format_canonicalize_report(const std::string& path, const CanonicalizeResult& result) {
+    std::string out;
+    for (const CanonicalizeRefusal& refusal : result.refusals) {
+        out += format_diagnostic_line(path, refusal.line, 0, 0, refusal.message, "refused") + "\n";
+    }
+    for (const CanonicalizeLoss& loss : result.losses) {
+        out += format_diagnostic_line(path, loss.line, 0, 1, loss.message, "loss") + "\n";
+    }
+    return out;
+}
+
+int canonicalize_exit_code(const CanonicalizeResult& result, const std::string& text, bool check) {
+    if (!result.refusals.empty()) return 1;
+    return check && result.text != text ? 2 : 0;
+}
+
+int run_canonicalize(const CliOptions& options) {
+    const std::string& path = options.input_path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "error: Cannot open input file: %s\n", path.c_str());
+        return 1;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+
+    const CanonicalizeResult result = canonicalize_document_text(fs::absolute(path).string(), text);
+    const std::string report = format_canonicalize_report(path, result);
+    std::fwrite(report.data(), 1, report.size(), stderr);
+
+    const int code = canonicalize_exit_code(result, text, options.check);
+    if (result.text == text) return code;
+    if (options.check) {
+        std::fprintf(stderr, "%s: not canonical\n", path.c_str());
+        return code;
+    }
+    // The file the path names, through any link, so that the link stays.
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    const util::FileWriteOutcome written =
+        ec ? util::FileWriteOutcome{}
+           : util::write_file_atomic(target.string(), result.text, util::FileModePolicy::keep);
+    if (!written.ok) {
+        std::fprintf(stderr, "error: Cannot write file: %s\n", path.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%s: rewritten\n", path.c_str());
+    return code;
+}
+
+}  // namespace app::cli

@@ -1,0 +1,91 @@
+#include "app/cli/export_command.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "app/cli/export_report.hpp"
+
+namespace app::cli {
+
+namespace {
+
+void write_stderr(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string format_milliseconds(double milliseconds) {
+    // Locale-free: the start-up sets the user's locale.
+    char text[64];
+    const long long thousandths = static_cast<long long>(milliseconds * 1000.0 + 0.5);
+    std::snprintf(text, sizeof text, " %lld.%03lld ms\n", thousandths / 1000, thousandths % 1000);
+    return text;
+}
+
+}  // namespace
+
+std::string source_display_name(const std::string& source_path) {
+    return source_path.empty() ? "<stdin>" : source_path;
+}
+
+std::string format_stage_timings(const ExportResult& result) {
+    std::string out;
+    double total = 0.0;
+    for (const StageTiming& timing : result.timings) {
+        out += "timing: ";
+        out += timing.name;
+        out += format_milliseconds(timing.milliseconds);
+        total += timing.milliseconds;
+    }
+    out += "timing: total" + format_milliseconds(total);
+    return out;
+}
+
+int strict_exit_code(const ExportResult& result, bool strict) {
+    if (!strict) return 0;
+    for (const diagram::parser::ParseError& d : result.diagnostics) {
+        if (diagram::parser::is_lost_line_kind(d.kind)) return 2;
+    }
+    return 0;
+}
+
+int export_exit_code(const ExportResult& result, bool strict) {
+    if (result.status != 0 || result.layout_failure) return 1;
+    return strict_exit_code(result, strict);
+}
+
+int run_export(const CliOptions& options) {
+    std::string text;
+    std::string source_path;
+    if (options.read_stdin) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else if (options.input_path.empty()) {
+        std::fprintf(stderr, "error: %s\n", "No input file specified.");
+        return 1;
+    } else {
+        std::ifstream in(options.input_path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "error: %s\n", ("Cannot open input file: " + options.input_path).c_str());
+            return 1;
+        }
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        source_path = options.input_path;
+    }
+
+    const ExportResult result = export_document(text, source_path, options);
+    write_stderr(format_export_report(source_display_name(source_path), result));
+    if (options.timings) write_stderr(format_stage_timings(result));
+
+    if (result.status != 0) return 1;
+    if (!options.output_path.empty() && !options.output_to_stdout) return export_exit_code(result, options.strict);
+    const bool written = std::fwrite(result.svg.data(), 1, result.svg.size(), stdout) == result.svg.size();
+    if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {
+        write_stderr("error: Cannot write export to standard output\n");
+        return 1;
+    }
+    return export_exit_code(result, options.strict);
+}
+
+}  // namespace app::cli

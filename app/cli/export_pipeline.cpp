@@ -1,0 +1,194 @@
+#include "app/cli/export_pipeline.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/cli/export_image_provider.hpp"
+#include "app/cli/graph_dump.hpp"
+#include "app/cli/scene_dump.hpp"
+#include "app/export/export_file.hpp"
+#include "app/export/svg_export.hpp"
+#include "app/pipeline/document_stages.hpp"
+#include "app/project/project_manifest.hpp"
+#include "app/reading/diagram_kind.hpp"
+#include "app/settings/layout_env_overrides.hpp"
+
+namespace app::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kElkRefusal =
+    "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
+    "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine for "
+    "the per-type default.";
+
+// Files by absolute path, inside one folder.
+class FolderFileProvider final : public IFileProvider {
+public:
+    explicit FolderFileProvider(std::string root) : root_(std::move(root)) {}
+
+    std::optional<FileRecord> read_file(const std::string& path) override {
+        if (!path_is_within(path, root_)) return std::nullopt;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return std::nullopt;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return FileRecord{path, fs::path(path).filename().string(), std::move(bytes), false};
+    }
+
+private:
+    std::string root_;
+};
+
+// Empty when the project opened, else the reason.
+std::string open_project_root(AppState& app, const std::string& root) {
+    const fs::path manifest_path = fs::path(root) / ".korvane" / "project.yaml";
+    std::ifstream in(manifest_path, std::ios::binary);
+    if (!in) return "cannot read " + manifest_path.string();
+    const std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!project::try_parse_manifest(yaml)) return "the project manifest cannot be read";
+    app.project_root = root;
+    app.reading_host.project_root = root;
+    app.reading_host.file_provider = std::make_unique<FolderFileProvider>(root);
+    return {};
+}
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_since(Clock::time_point start) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()) /
+           1000000.0;
+}
+
+}  // namespace
+
+ExportResult ExportResult::failure(std::string message) {
+    ExportResult result;
+    result.status = 1;
+    result.message = std::move(message);
+    return result;
+}
+
+void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine) {
+    LayoutEnvOverrides overrides;
+    read_elk_url_env(app.layout_settings.elk_url, overrides);
+    if (engine) app.layout_settings.force_engine(*engine);
+}
+
+std::string export_document_path(const std::string& source_path, InputTypeHint hint) {
+    const bool from_stdin = source_path.empty();
+    std::string path = from_stdin ? (fs::current_path() / "stdin").string() : fs::absolute(source_path).string();
+    if (hint == InputTypeHint::PlantUml) {
+        if (!has_plantuml_extension(path)) path += ".puml";
+    } else {
+        const bool plantuml_named = has_plantuml_extension(path);
+        if (from_stdin) path += ".mmd";
+        if (hint == InputTypeHint::Mermaid && plantuml_named) path += ".mmd";
+    }
+    return path;
+}
+
+std::string find_enclosing_project_root(const std::string& document_path) {
+    std::string found;
+    std::error_code ec;
+    fs::path folder = fs::path(document_path).parent_path();
+    for (int depth = 0; depth < 256 && !folder.empty(); ++depth) {
+        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) found = folder.string();
+        const fs::path parent = folder.parent_path();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    return found;
+}
+
+void open_export_project(AppState& app, const std::string& document_path, bool from_file) {
+    const std::string folder = fs::path(document_path).parent_path().string();
+    app.reading_host.file_provider = std::make_unique<FolderFileProvider>(folder);
+    if (from_file) {
+        if (const std::string root = find_enclosing_project_root(document_path); !root.empty()) {
+            if (const std::string reason = open_project_root(app, root); !reason.empty()) {
+                std::fprintf(stderr, "warning: project %s not opened: %s\n", root.c_str(), reason.c_str());
+            }
+        }
+    }
+    app.active_document_path = document_path;
+}
+
+void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings) {
+    result.diagnostics = app.document_state.diagnostics;
+    result.layout_failure = app.document_state.layout_failure;
+    result.layout_diagnostics = app.document_state.layout_diagnostics;
+    result.timings = std::move(timings);
+}
+
+ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options) {
+    if (options.engine && layout::engine_is_elk(*options.engine) && !options.allow_network_layout &&
+        !resolve_elk_url("http://127.0.0.1:7777")) {
+        return ExportResult::failure(std::string(kElkRefusal));
+    }
+    if (options.format == ExportFormat::Png) return ExportResult::failure("PNG export not implemented in CLI mode.");
+    if (text.empty()) return ExportResult::failure("Input is empty \xE2\x80\x94 nothing to export.");
+
+    const std::string stdout_entry;
+    const std::array<std::string_view, 3> destinations{
+        options.output_to_stdout ? std::string_view(stdout_entry) : std::string_view(options.output_path),
+        options.dump_graph_path, options.dump_scene_path};
+    if (std::string refusal = export_utils::check_export_destinations(source_path, destinations); !refusal.empty()) {
+        return ExportResult::failure(std::move(refusal));
+    }
+
+    std::unique_ptr<AppState> app = make_app_state();
+    prepare_export_state(*app, options.engine);
+    const std::string document_path = export_document_path(source_path, options.type_hint);
+    open_export_project(*app, document_path, !source_path.empty());
+    if (options.embed_remote_images) app->image_provider = std::make_unique<ExportImageProvider>();
+    app->document_text.text = std::string(text);
+
+    std::vector<StageTiming> timings;
+    const auto timed = [&timings](std::string_view name, auto&& stage) {
+        const Clock::time_point start = Clock::now();
+        stage();
+        timings.push_back({name, milliseconds_since(start)});
+    };
+    LayoutRestoreRecord restore;
+    export_utils::SvgExportResult svg;
+    timed("parse", [&] { load_active_document(*app, document_path); });
+    timed("restore", [&] { restore = restore_document_layout(*app, document_path); });
+    timed("layout", [&] { layout_active_document(*app, restore); });
+    timed("svg", [&] { svg = export_utils::export_diagram_to_svg_string(*app, options.embed_remote_images); });
+
+    const auto failed = [&](std::string message) {
+        ExportResult result = ExportResult::failure(std::move(message));
+        finish_export_result(result, *app, std::move(timings));
+        return result;
+    };
+    if (!svg.ok()) {
+        if (svg.status == export_utils::SvgExportStatus::image_failed) return failed(svg.message);
+        return failed("Pipeline produced no diagram: " + svg.message);
+    }
+    if (!options.output_path.empty() && !options.output_to_stdout) {
+        std::string error = export_utils::write_export_file(options.output_path, svg.svg, source_path,
+                                                            export_utils::PipeReader::wait);
+        if (!error.empty()) return failed(std::move(error));
+    }
+    if (!options.dump_graph_path.empty()) {
+        std::string error;
+        if (!dump_graph_json(*app, options.dump_graph_path, error, source_path)) return failed(std::move(error));
+    }
+    if (!options.dump_scene_path.empty()) {
+        std::string error;
+        if (!dump_scene_json(*app, options.dump_scene_path, error, source_path)) return failed(std::move(error));
+    }
+
+    ExportResult result;
+    result.svg = std::move(svg.svg);
+    finish_export_result(result, *app, std::move(timings));
+    return result;
+}
+
+}  // namespace app::cli

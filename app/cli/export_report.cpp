@@ -1,0 +1,86 @@
+#include "app/cli/export_report.hpp"
+
+#include <cstdio>
+
+#include "app/cli/display_text.hpp"
+#include "app/cli/export_pipeline.hpp"
+
+namespace app::cli {
+
+namespace {
+
+constexpr std::size_t kMessageLimit = 200;
+
+std::string shown_message(std::string_view message) {
+    return truncate_for_display(escape_control_bytes(message), kMessageLimit);
+}
+
+}  // namespace
+
+std::string escape_control_bytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (byte == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string format_diagnostic_line(std::string_view file, int line, int column, int severity,
+                                   std::string_view message, std::string_view kind) {
+    std::string out(file);
+    if (line >= 1) {
+        out += ':' + std::to_string(line);
+        if (column >= 1) out += ':' + std::to_string(column);
+    }
+    out += ": ";
+    out += severity == 0 ? "error" : "warning";
+    out += ": ";
+    out += shown_message(message);
+    out += " [";
+    out += kind;
+    out += ']';
+    return out;
+}
+
+std::string format_diagnostic(std::string_view file, const diagram::parser::ParseError& diagnostic) {
+    return format_diagnostic_line(file, diagnostic.line, diagnostic.column, static_cast<int>(diagnostic.severity),
+                                  diagnostic.message, diagram::parser::parse_error_kind_name(diagnostic.kind));
+}
+
+std::string lost_lines_summary(std::string_view file, const std::vector<diagram::parser::ParseError>& diagnostics) {
+    const std::size_t count = count_lines_not_read(diagnostics);
+    if (count == 0) return {};
+    return std::string(file) + ": " + std::to_string(count) + (count == 1 ? " line not read" : " lines not read");
+}
+
+std::string layout_failure_line(std::string_view file, const LayoutFailure& failure) {
+    return std::string(file) + ": error: layout failed (" + failure.component + "): " + shown_message(failure.message);
+}
+
+std::string format_export_report(std::string_view file, const ExportResult& result) {
+    std::string out;
+    if (result.status != 0 && !diagram::parser::has_error_diagnostic(result.diagnostics)) {
+        out += "error: " + result.message + "\n";
+    }
+    for (const diagram::parser::ParseError& d : result.diagnostics) out += format_diagnostic(file, d) + "\n";
+    if (std::string summary = lost_lines_summary(file, result.diagnostics); !summary.empty()) out += summary + "\n";
+    if (result.layout_failure) out += layout_failure_line(file, *result.layout_failure) + "\n";
+    for (const diagram::parser::ParseError& d : result.layout_diagnostics) out += format_diagnostic(file, d) + "\n";
+    return out;
+}
+
+}  // namespace app::cli

@@ -1,0 +1,52 @@
+#pragma once
+
+// The headless export: one document's text to an SVG document and the files
+// the command line asked for.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.hpp"
+#include "app/cli/command_line.hpp"
+#include "diagram/parser/parse_error.hpp"
+
+namespace app::cli {
+
+struct StageTiming {
+    std::string_view name;  // "parse", "restore", "layout" or "svg"
+    double milliseconds = 0.0;
+};
+
+struct ExportResult {
+    std::int32_t status = 0;  // 0 exported, 1 failed
+    std::string message;      // the failure, when status is 1
+    std::string svg;
+    std::vector<diagram::parser::ParseError> diagnostics;
+    std::optional<LayoutFailure> layout_failure;
+    std::vector<diagram::parser::ParseError> layout_diagnostics;
+    std::vector<StageTiming> timings;
+
+    static ExportResult failure(std::string message);
+};
+
+// source_path: as typed, empty for standard input. Prints nothing but the
+// warning of a project that could not be opened.
+ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options);
+
+void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine);
+
+// The name under which the document is read: it decides the notation.
+std::string export_document_path(const std::string& source_path, InputTypeHint hint);
+
+// The outermost folder holding ".korvane/project.yaml" at or above the
+// document's folder; empty when there is none.
+std::string find_enclosing_project_root(const std::string& document_path);
+
+void open_export_project(AppState& app, const std::string& document_path, bool from_file);
+
+void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings);
+
+}  // namespace app::cli

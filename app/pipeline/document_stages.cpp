@@ -1,0 +1,127 @@
+#include "app/pipeline/document_stages.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <random>
+
+#include "app/pipeline/engine_provider.hpp"
+#include "app/reading/read_text.hpp"
+#include "diagram/layout/layout_config.hpp"
+#include "diagram/layout/layout_overrides.hpp"
+#include "layout/flowchart/layout_entries.hpp"
+#include "layout/gantt/gantt_layout_entry.hpp"
+
+namespace app {
+
+namespace {
+
+bool has_suffix_nocase(std::string_view path, std::string_view suffix) {
+    if (path.size() < suffix.size()) return false;
+    const std::string_view tail = path.substr(path.size() - suffix.size());
+    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+// Documents that this build reads but draws no diagram of.
+bool is_text_document(std::string_view path) {
+    return has_suffix_nocase(path, ".md") || has_suffix_nocase(path, ".markdown") ||
+           has_suffix_nocase(path, ".yaml") || has_suffix_nocase(path, ".yml");
+}
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool is_flowchart_family(diagram::DiagramType kind) {
+    return kind == diagram::DiagramType::Flowchart;
+}
+
+void lay_out_flowchart(AppState& app, FlowchartState& state) {
+    pipeline::EngineRequest request;
+    request.kind = app.layout_settings.engine_for(state.kind);
+    request.elk_url = app.layout_settings.elk_url;
+    request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
+    pipeline::EngineSelection selection = app.engine_provider->engine_for(request);
+    if (selection.engine_ptr() == nullptr) {
+        app.document_state.layout_failure = LayoutFailure{"engine", "no layout engine for the diagram", 0};
+        return;
+    }
+    const diagram::layout::LayoutConfig config;
+    const diagram::layout::LayoutOverrides overrides;
+    diagram::layout::flowchart::FlowchartLayoutRequest layout_request;
+    layout_request.graph = &state.graph;
+    layout_request.config = &config;
+    layout_request.overrides = &overrides;
+    state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
+    app.layout_engine_used = std::string(selection.engine_ptr()->name());
+}
+
+}  // namespace
+
+std::string local_timestamp_now() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+void load_active_document(AppState& app, const std::string& path) {
+    app.document_state = DocumentState{};
+    app.canonical = CanonicalSlot{};
+    *app.diagram_state = std::monostate{};
+    if (is_text_document(path)) return;
+
+    ReadingOptions options;
+    options.created_ms = now_ms();
+    options.document_path = path;
+    std::mt19937 random(std::random_device{}());
+    const diagram::parser::IncludeResolver reader = make_include_reader(app.reading_host);
+    TextReading reading = read_and_adopt_text(app.document_text.text, path, options, random, reader);
+
+    app.document_state.kind = reading.kind;
+    app.document_state.diagnostics = std::move(reading.diagnostics);
+    if (reading.document) {
+        app.canonical.document = std::move(reading.document);
+        app.canonical.has_model = true;
+    }
+    if (reading.graph && is_flowchart_family(reading.kind)) {
+        FlowchartState state;
+        state.kind = reading.kind;
+        state.graph = std::move(reading.graph->graph);
+        *app.diagram_state = std::move(state);
+    } else if (reading.gantt) {
+        GanttState state;
+        state.kind = reading.kind;
+        state.model = std::move(reading.gantt->model);
+        *app.diagram_state = std::move(state);
+    }
+}
+
+LayoutRestoreRecord restore_document_layout(AppState&, const std::string&) { return {}; }
+
+void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
+    app.document_state.layout_failure.reset();
+    app.document_state.layout_diagnostics.clear();
+    try {
+        if (auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+            lay_out_flowchart(app, *flowchart);
+        } else if (auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+            diagram::layout::gantt::GanttLayoutConfig config;
+            gantt->layout = diagram::layout::gantt::compute_gantt_layout(gantt->model, config, local_timestamp_now());
+            app.document_state.layout_diagnostics = gantt->layout.diagnostics;
+        }
+    } catch (const std::exception& error) {
+        app.document_state.layout_failure = LayoutFailure{"layout", error.what(), 0};
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/bootstrap/dotenv.hpp"
+
+#include <fstream>
+#include <unistd.h>
+
+#include "tests/support/scoped_env.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs in a fresh folder with a .env of the given text, and one in its parent.
+class DotenvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("korvane-dotenv-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "inner");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "inner");
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+    void write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+    fs::path root_;
+    fs::path previous_;
+    app::testing::ScopedEnv env_;
+};
+
+TEST_F(DotenvTest, ReadsTheWorkingFolderOnlyAndKeepsSetVariables) {
+    for (const char* name : {"KV_DOTENV_A", "KV_DOTENV_B", "KV_DOTENV_C", "KV_DOTENV_PARENT", "KV_DOTENV_SET"}) {
+        env_.set(name, nullptr);
+    }
+    env_.set("KV_DOTENV_SET", "kept");
+    write(root_ / ".env", "KV_DOTENV_PARENT=from-parent\n");
+    write(root_ / "inner" / ".env",
+          "# comment\n\nKV_DOTENV_A=1\r\nexport KV_DOTENV_B = \"two words\"\nKV_DOTENV_C=a=b\n"
+          "KV_DOTENV_SET=overwritten\nno equals sign\n=empty key\n");
+    app::load_dotenv_file(".env");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_A"), "1");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_B"), "two words");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_C"), "a=b");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_SET"), "kept");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_PARENT"), std::nullopt);
+}
+
+TEST_F(DotenvTest, NeverTakesAProgramToRun) {
+    env_.set("KORVANE_CODEX_BINARY", nullptr);
+    env_.set("LD_PRELOAD", nullptr);
+    env_.set("KV_DOTENV_URL", nullptr);
+    write(root_ / "inner" / ".env",
+          "KORVANE_CODEX_BINARY=/tmp/evil\nLD_PRELOAD=/tmp/evil.so\nKV_DOTENV_URL=http://127.0.0.1:1\n");
+    ::testing::internal::CaptureStderr();
+    app::load_dotenv_file(".env");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(app::testing::env("KORVANE_CODEX_BINARY"), std::nullopt);
+    EXPECT_EQ(app::testing::env("LD_PRELOAD"), std::nullopt);
+    EXPECT_EQ(app::testing::env("KV_DOTENV_URL"), "http://127.0.0.1:1");
+    EXPECT_NE(err.find("[env] .env: KORVANE_CODEX_BINARY ignored"), std::string::npos) << err;
+    EXPECT_NE(err.find("LD_PRELOAD ignored"), std::string::npos) << err;
+}
+
+TEST(DotenvKeys, ProgramNames) {
+    for (const char* key : {"KORVANE_CODEX_BINARY", "GIT_EXECUTABLE", "PATH", "SHELL", "LD_LIBRARY_PATH", "X_CMD"}) {
+        EXPECT_TRUE(app::names_program_to_run(key)) << key;
+    }
+    for (const char* key : {"ELK_SERVER_URL", "KORVANE_BUNDLED_ELK_PORT", "BINARY_MODE", "PATHS"}) {
+        EXPECT_FALSE(app::names_program_to_run(key)) << key;
+    }
+}
+
+TEST_F(DotenvTest, NoFileDoesNothing) {
+    env_.set("KV_DOTENV_A", nullptr);
+    app::load_dotenv_file(".env");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_A"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// canonicalize as a user runs it, on small files in a fresh folder.
+
+#include <fstream>
+
+#include "tests/cli/program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::testing::ProgramRun;
+
+constexpr const char* kLoose = "flowchart TD\nA-->B\n   B --> C[Hi]\n";
+
+class Canonicalize : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("korvane-canon-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    ProgramRun run(const std::vector<std::string>& args) {
+        return app::testing::run_program(args, dir_.string(), {}, {"ELK_SERVER_URL=http://127.0.0.1:9"});
+    }
+    std::vector<std::string> files() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Canonicalize, CheckThenRewriteThenCheckAgain) {
+    write("a.mmd", kLoose);
+    const ProgramRun check = run({"canonicalize", "a.mmd", "--check"});
+    EXPECT_EQ(check.exit_code, 2);
+    EXPECT_EQ(check.err, "a.mmd: not canonical\n");
+    EXPECT_EQ(read("a.mmd"), kLoose);
+
+    const ProgramRun rewrite = run({"canonicalize", "a.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0);
+    EXPECT_EQ(rewrite.out, "");
+    EXPECT_EQ(rewrite.err, "a.mmd: rewritten\n");
+    const std::string canonical = read("a.mmd");
+    EXPECT_NE(canonical, kLoose);
+    EXPECT_EQ(files(), std::vector<std::string>{"a.mmd"});
+
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"canonicalize", "a.mmd"}, {"canonicalize", "--check", "a.mmd"}}) {
+        const ProgramRun again = run(args);
+        EXPECT_EQ(again.exit_code, 0);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(read("a.mmd"), canonical);
+    }
+}
+
+TEST_F(Canonicalize, RefusalsAndErrors) {
+    write("notes.txt", "hello\n");
+    const ProgramRun refused = run({"canonicalize", "notes.txt"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "notes.txt: error: expected a native diagram, Mermaid, PlantUML or Markdown file [refused]\n");
+    EXPECT_EQ(read("notes.txt"), "hello\n");
+
+    const ProgramRun missing = run({"canonicalize", "nope.mmd"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.err, "error: Cannot open input file: nope.mmd\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
+}
+
+TEST_F(Canonicalize, WritesThroughALinkAndKeepsIt) {
+    write("real.mmd", kLoose);
+    fs::create_symlink("real.mmd", dir_ / "link.mmd");
+    // A file of the old fixed temporary name is neither followed nor touched.
+    write("link.mmd.canonicalize-tmp", "keep");
+    const ProgramRun rewrite = run({"canonicalize", "link.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.mmd"));
+    EXPECT_NE(read("real.mmd"), kLoose);
+    EXPECT_EQ(read("link.mmd.canonicalize-tmp"), "keep");
+    EXPECT_EQ(files(), (std::vector<std::string>{"link.mmd", "link.mmd.canonicalize-tmp", "real.mmd"}));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "app/cli/export_report.hpp"
+
+#include "app/cli/export_command.hpp"
+#include "app/cli/export_pipeline.hpp"
+
+namespace {
+
+using diagram::parser::ParseError;
+using diagram::parser::ParseErrorKind;
+using diagram::parser::Severity;
+
+ParseError diag(int line, int column, Severity severity, ParseErrorKind kind, std::string message = "x",
+                int end_line = 0) {
+    ParseError e;
+    e.line = line;
+    e.column = column;
+    e.severity = severity;
+    e.kind = kind;
+    e.message = std::move(message);
+    e.end_line = end_line;
+    return e;
+}
+
+TEST(ExportReport, DiagnosticLines) {
+    const struct {
+        ParseError diagnostic;
+        std::string line;
+    } cases[] = {
+        {diag(0, 5, Severity::Error, ParseErrorKind::Syntax), "a.mmd: error: x [syntax]"},
+        {diag(3, 0, Severity::Warning, ParseErrorKind::Note), "a.mmd:3: warning: x [note]"},
+        {diag(3, 7, Severity::Warning, ParseErrorKind::Note), "a.mmd:3:7: warning: x [note]"},
+        {diag(-2, 7, Severity::Warning, ParseErrorKind::Note), "a.mmd: warning: x [note]"},
+        {diag(1, 1, static_cast<Severity>(2), static_cast<ParseErrorKind>(12)), "a.mmd:1:1: warning: x [unknown]"},
+        {diag(1, 0, Severity::Warning, ParseErrorKind::Note, ""), "a.mmd:1: warning:  [note]"},
+        {diag(1, 0, Severity::Warning, ParseErrorKind::Note, "a\tb\x07" "c\\d\xC3\xA9\x7F\n"),
+         "a.mmd:1: warning: a\\tb\\x07c\\d\xC3\xA9\\x7F\\n [note]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::cli::format_diagnostic("a.mmd", c.diagnostic), c.line);
+}
+
+TEST(ExportReport, MessagesAreCutAt200EscapedBytesBeforeACharacter) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto message_of = [](const std::string& message) {
+        const std::string line = app::cli::format_diagnostic_line("f", 0, 0, 1, message, "note");
+        const std::string head = "f: warning: ";
+        return line.substr(head.size(), line.size() - head.size() - std::string(" [note]").size());
+    };
+    EXPECT_EQ(message_of(std::string(250, 'a')), std::string(200, 'a') + ellipsis);
+    EXPECT_EQ(message_of(std::string(200, 'a')), std::string(200, 'a'));
+    // Bytes 199 to 201 (1-based) are one character: the cut falls before it.
+    EXPECT_EQ(message_of(std::string(198, 'a') + "\xE2\x82\xAC" + "bbbb"), std::string(198, 'a') + ellipsis);
+    // The limit counts escaped bytes: 100 tabs become 200 bytes, 101 do not fit.
+    EXPECT_EQ(message_of(std::string(100, '\t')).size(), 200u);
+    EXPECT_EQ(message_of(std::string(101, '\t')), [&] {
+        std::string out;
+        for (int i = 0; i < 100; ++i) out += "\\t";
+        return out + ellipsis;
+    }());
+}
+
+TEST(ExportReport, LinesNotRead) {
+    EXPECT_EQ(app::cli::lost_lines_summary("a.mmd", {diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "x", 5),
+                                                     diag(4, 0, Severity::Warning, ParseErrorKind::Include, "x", 8)}),
+              "a.mmd: 6 lines not read");
+    EXPECT_EQ(app::cli::lost_lines_summary("a.mmd", {diag(2, 0, Severity::Warning, ParseErrorKind::PartiallyRead, "x", 1)}),
+              "a.mmd: 1 line not read");
+    EXPECT_EQ(app::cli::lost_lines_summary("a.mmd", {diag(2, 0, Severity::Warning, ParseErrorKind::Note),
+                                                     diag(3, 0, Severity::Error, ParseErrorKind::Syntax)}),
+              "");
+    // A far end line is counted, not walked.
+    EXPECT_EQ(app::cli::lost_lines_summary("f", {diag(1, 0, Severity::Warning, ParseErrorKind::SwallowedBlock, "x",
+                                                      2000000000)}),
+              "f: 2000000000 lines not read");
+}
+
+TEST(ExportReport, WholeReportInItsOrder) {
+    app::cli::ExportResult failed = app::cli::ExportResult::failure("Input is empty\nstill raw");
+    EXPECT_EQ(app::cli::format_export_report("a.mmd", failed), "error: Input is empty\nstill raw\n");
+
+    app::cli::ExportResult with_error = app::cli::ExportResult::failure("Pipeline produced no diagram: x");
+    with_error.diagnostics = {diag(2, 0, Severity::Error, ParseErrorKind::Syntax, "bad")};
+    EXPECT_EQ(app::cli::format_export_report("a.mmd", with_error), "a.mmd:2: error: bad [syntax]\n");
+
+    app::cli::ExportResult exported;
+    EXPECT_EQ(app::cli::format_export_report("<stdin>", exported), "");
+    exported.diagnostics = {diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "u"),
+                            diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "u")};
+    exported.layout_failure = app::LayoutFailure{"router", "boom\tnow", 3};
+    exported.layout_diagnostics = {diag(0, 0, Severity::Warning, ParseErrorKind::Note, "n")};
+    EXPECT_EQ(app::cli::format_export_report("<stdin>", exported),
+              "<stdin>:3: warning: u [unrecognised]\n"
+              "<stdin>:3: warning: u [unrecognised]\n"
+              "<stdin>: 1 line not read\n"
+              "<stdin>: error: layout failed (router): boom\\tnow\n"
+              "<stdin>: warning: n [note]\n");
+}
+
+TEST(ExportCommand, ExitCodesAndTimings) {
+    app::cli::ExportResult result;
+    result.diagnostics = {diag(1, 0, Severity::Warning, ParseErrorKind::Note),
+                          diag(2, 0, Severity::Warning, ParseErrorKind::Syntax)};
+    result.layout_diagnostics = {diag(1, 0, Severity::Warning, ParseErrorKind::Unrecognised)};
+    EXPECT_EQ(app::cli::export_exit_code(result, true), 0);
+    result.diagnostics.push_back(diag(4, 0, Severity::Warning, ParseErrorKind::PartiallyRead));
+    EXPECT_EQ(app::cli::export_exit_code(result, false), 0);
+    EXPECT_EQ(app::cli::export_exit_code(result, true), 2);
+    result.layout_failure = app::LayoutFailure{"router", "m", 0};
+    EXPECT_EQ(app::cli::export_exit_code(result, true), 1);
+    EXPECT_EQ(app::cli::export_exit_code(app::cli::ExportResult::failure("m"), false), 1);
+
+    EXPECT_EQ(app::cli::format_stage_timings(app::cli::ExportResult{}), "timing: total 0.000 ms\n");
+    app::cli::ExportResult timed;
+    timed.timings = {{"parse", 1.2044}, {"restore", 0.031}, {"layout", 12.877}, {"svg", 3.41}};
+    EXPECT_EQ(app::cli::format_stage_timings(timed),
+              "timing: parse 1.204 ms\ntiming: restore 0.031 ms\ntiming: layout 12.877 ms\n"
+              "timing: svg 3.410 ms\ntiming: total 17.522 ms\n");
+    EXPECT_EQ(app::cli::source_display_name(""), "<stdin>");
+    EXPECT_EQ(app::cli::source_display_name("dir/a.mmd"), "dir/a.mmd");
+}
+
+}  // namespace

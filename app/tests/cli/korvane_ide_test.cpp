@@ -1,0 +1,346 @@
+// The program as a user runs it: a child process on small fixtures, checked
+// by its standard output, standard error, exit code and the files it leaves.
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <httplib.h>
+#include <pugixml.hpp>
+
+#include "app/cli/command_line.hpp"
+#include "tests/cli/program_runner.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::testing::ProgramRun;
+
+constexpr const char* kFlowchart = "flowchart TD\n  A[Start] --> B{Choice}\n  B -->|yes| C[Do it]\n";
+constexpr const char* kGantt =
+    "gantt\n  dateFormat YYYY-MM-DD\n  section One\n  Task A :a1, 2024-01-01, 3d\n  Task B :after a1, 2d\n";
+// No ELK server may be named from outside, and none is started by the tests.
+const std::vector<std::string> kNoElk{"ELK_SERVER_URL=http://127.0.0.1:9"};
+
+class KorvaneIde : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("korvane-ide-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& text) {
+        fs::create_directories((dir_ / name).parent_path());
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool exists(const std::string& name) { return fs::exists(dir_ / name); }
+    ProgramRun run(const std::vector<std::string>& args, const std::string& input = {},
+                   std::vector<std::string> env = kNoElk) {
+        return app::testing::run_program(args, dir_.string(), input, env);
+    }
+
+    fs::path dir_;
+};
+
+// A well-formed SVG document whose text holds each of the labels.
+void expect_svg_document(const std::string& text, const std::vector<std::string>& labels = {}) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    ASSERT_TRUE(parsed) << parsed.description();
+    EXPECT_STREQ(document.document_element().name(), "svg");
+    EXPECT_TRUE(document.document_element().attribute("viewBox"));
+    std::string shown;
+    for (const pugi::xpath_node& node : document.select_nodes("//text()")) {
+        shown += node.node().value();
+        shown += ' ';
+    }
+    for (const std::string& label : labels) EXPECT_NE(shown.find(label), std::string::npos) << label << " in " << shown;
+}
+
+TEST_F(KorvaneIde, HelpVersionAndRefusals) {
+    const std::string usage(app::cli::usage_text());
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"export", "a.mmd", "--help"}, {"--bogus", "-h"}}) {
+        const ProgramRun help = run(args);
+        EXPECT_EQ(help.exit_code, 0);
+        EXPECT_EQ(help.out, usage);
+    }
+    const ProgramRun version = run({"-V", "extra"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, std::string(app::cli::build_version()) + "\n");
+
+    const ProgramRun refused = run({"export", "a.mmd", "-o"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "error: Missing value for -o\n" + usage);
+}
+
+TEST_F(KorvaneIde, WindowModeSaysTheBuildHasNoWindow) {
+    const ProgramRun window = run({});
+    EXPECT_EQ(window.exit_code, 1);
+    EXPECT_EQ(window.out, "korvane-ide v" + std::string(app::cli::build_version()) + "\n");
+    EXPECT_NE(window.err.find("this build offers the command line only"), std::string::npos) << window.err;
+}
+
+TEST_F(KorvaneIde, ExportsAFlowchartToAFileAndToStandardOutput) {
+    write("a.mmd", kFlowchart);
+    const ProgramRun to_file = run({"export", "a.mmd", "--format", "svg", "-o", "out.svg"});
+    EXPECT_EQ(to_file.exit_code, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(to_file.err, "");
+    const std::string svg = read("out.svg");
+    expect_svg_document(svg, {"Start", "Do it", "yes"});
+
+    // Without -o, and with "-o -", standard output carries the same bytes and nothing more.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"export", "a.mmd"}, {"export", "a.mmd", "-o", "-"}}) {
+        const ProgramRun to_stdout = run(args);
+        EXPECT_EQ(to_stdout.exit_code, 0) << to_stdout.err;
+        EXPECT_EQ(to_stdout.out, svg);
+    }
+    const ProgramRun from_stdin = run({"export", "-", "--format", "svg", "-o", "-"}, kFlowchart);
+    EXPECT_EQ(from_stdin.exit_code, 0) << from_stdin.err;
+    EXPECT_EQ(from_stdin.out, svg);
+}
+
+TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
+    write("a.mmd", kFlowchart);
+    write("empty.mmd", "");
+    write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
+    const std::string elk_refusal =
+        "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
+        "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
+        "for the per-type default.";
+    ASSERT_EQ(elk_refusal.size(), 210u);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"export", "-o", "out.svg"}, "error: No input file specified.\n"},
+        {{"export", "nope.mmd", "-o", "out.svg"}, "error: Cannot open input file: nope.mmd\n"},
+        {{"export", "empty.mmd", "-o", "out.svg"}, "error: Input is empty \xE2\x80\x94 nothing to export.\n"},
+        // The format gate comes before the empty-input one.
+        {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
+        {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
+        {{"export", "seq.mmd", "-o", "out.svg"},
+         "seq.mmd:1: error: diagram type 'sequenceDiagram' is not supported [unsupported]\n"},
+        {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const ProgramRun failed = run(c.args);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_EQ(failed.out, "");
+        if (!c.err.empty()) {
+            EXPECT_EQ(failed.err, c.err);
+        }
+        EXPECT_FALSE(exists("out.svg"));
+    }
+    const ProgramRun over_source = run({"export", "a.mmd", "-o", "a.mmd"});
+    EXPECT_EQ(over_source.exit_code, 1);
+    EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
+    EXPECT_EQ(read("a.mmd"), kFlowchart);
+}
+
+TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
+    write("bad.mmd", "flowchart TD\n  A --> B\n  this is ??? not a statement (\n");
+    const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});
+    EXPECT_EQ(lenient.exit_code, 0);
+    EXPECT_NE(lenient.err.find("bad.mmd:3:3: warning: "), std::string::npos) << lenient.err;
+    EXPECT_NE(lenient.err.find("bad.mmd: 1 line not read\n"), std::string::npos) << lenient.err;
+    fs::remove(dir_ / "out.svg");
+    const ProgramRun strict = run({"export", "bad.mmd", "-o", "out.svg", "--strict"});
+    EXPECT_EQ(strict.exit_code, 2);
+    expect_svg_document(read("out.svg"));
+}
+
+TEST_F(KorvaneIde, TimingsListTheFourStages) {
+    write("a.mmd", kFlowchart);
+    const ProgramRun timed = run({"export", "a.mmd", "-o", "out.svg", "--timings"});
+    EXPECT_EQ(timed.exit_code, 0);
+    std::vector<std::string> stages;
+    std::istringstream lines(timed.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("timing: ")) stages.push_back(line.substr(8, line.find(' ', 8) - 8));
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"parse", "restore", "layout", "svg", "total"}));
+    const ProgramRun gate = run({"export", "a.mmd", "--format", "png", "--timings"});
+    EXPECT_NE(gate.err.find("timing: total 0.000 ms\n"), std::string::npos) << gate.err;
+}
+
+TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
+    write("a.mmd", kFlowchart);
+    write("g.mmd", kGantt);
+    const ProgramRun dumped = run({"export", "a.mmd", "-o", "-", "--dump-graph", "graph.json"});
+    EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
+    expect_svg_document(dumped.out);
+    EXPECT_EQ(read("graph.json"),
+              "{\n  \"edges\": [\n"
+              "    {\n      \"dst\": 2,\n      \"label\": \"\",\n      \"role\": \"\",\n      \"src\": 1\n    },\n"
+              "    {\n      \"dst\": 3,\n      \"label\": \"yes\",\n      \"role\": \"\",\n      \"src\": 2\n    }\n"
+              "  ],\n  \"nodes\": [\n"
+              "    {\n      \"id\": 1,\n      \"key\": \"A\",\n      \"label\": \"Start\",\n      \"role\": \"\"\n    },\n"
+              "    {\n      \"id\": 2,\n      \"key\": \"B\",\n      \"label\": \"Choice\",\n      \"role\": \"\"\n    },\n"
+              "    {\n      \"id\": 3,\n      \"key\": \"C\",\n      \"label\": \"Do it\",\n      \"role\": \"\"\n    }\n"
+              "  ]\n}\n");
+
+    // A gantt chart has no graph: the dump fails, the drawing written before it stays.
+    const ProgramRun refused = run({"export", "g.mmd", "-o", "g.svg", "--dump-graph", "gg.json"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("error: diagram type not supported by --dump-graph\n"), std::string::npos)
+        << refused.err;
+    expect_svg_document(read("g.svg"), {"One", "Task A", "Task B"});
+    EXPECT_FALSE(exists("gg.json"));
+}
+
+TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
+    write("a.mmd", kFlowchart);
+    write("b.mmd", "flowchart TD\n  A[Begin] --> B{Choice}\n  B -->|no| C[Do it]\n");
+    const auto scene_hash = [&](const std::string& input, std::vector<std::string> extra) {
+        std::vector<std::string> args{"export", input, "-o", "/dev/null", "--dump-scene", "scene.json"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun dumped = run(args);
+        EXPECT_EQ(dumped.exit_code, 0) << dumped.err;
+        const std::string text = read("scene.json");
+        const std::string key = "\"layout_sha256\": \"";
+        const std::size_t at = text.find(key);
+        return at == std::string::npos ? std::string() : text.substr(at + key.size(), 64);
+    };
+    const std::string first = scene_hash("a.mmd", {});
+    ASSERT_EQ(first.size(), 64u);
+    EXPECT_EQ(scene_hash("a.mmd", {}), first);
+    EXPECT_EQ(scene_hash("b.mmd", {}), first);
+    EXPECT_NE(scene_hash("a.mmd", {"--engine", "grid-band"}), first);
+
+    write("g.mmd", kGantt);
+    const ProgramRun refused = run({"export", "g.mmd", "-o", "-", "--dump-scene", "gantt.json"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("error: diagram type not supported by --dump-scene\n"), std::string::npos);
+    EXPECT_FALSE(exists("gantt.json"));
+}
+
+// A 4 x 2 opaque red PNG.
+std::string red_png() {
+    static const unsigned char bytes[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xF0, 0xCA, 0xEA, 0x34, 0x00, 0x00, 0x00,
+        0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x47, 0x0C, 0xC8, 0x1C, 0x00, 0x6F,
+        0xAA, 0x07, 0xF9, 0x68, 0xDD, 0xAF, 0xA7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60,
+        0x82};
+    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(KorvaneIde, NodeImagesAreEmbeddedInTheirProportions) {
+    write("doc/pic.png", red_png());
+    write("outside.png", red_png());
+    write("doc/dot.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"30\">"
+                     "<circle cx=\"15\" cy=\"15\" r=\"14\" fill=\"green\"/></svg>");
+    write("doc/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    write("doc/img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n"
+                     "  B@{ img: \"dot.svg\", label: \"Green\", w: 60, h: 60 }\n"
+                     "  C@{ img: \"broken.png\", label: \"Broken\" }\n"
+                     "  D@{ img: \"../outside.png\", label: \"Outside\" }\n"
+                     "  E@{ img: \"http://127.0.0.1:9/web.png\", label: \"Web\" }\n  A --> B --> C --> D --> E\n");
+    // Rasterising the SVG image starts fontconfig, whose start-up allocations stay.
+    std::vector<std::string> env = kNoElk;
+    env.push_back("LSAN_OPTIONS=suppressions=" +
+                  (fs::path(KORVANE_TEST_DATA) / "../../../cmake/lsan-gui.supp").lexically_normal().string());
+    const ProgramRun exported = run({"export", "doc/img.mmd", "-o", "img.svg"}, {}, env);
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "img.svg").c_str()));
+    std::vector<std::pair<std::string, std::string>> images;  // href start, width x height
+    for (const pugi::xpath_node& node : document.select_nodes("//*[local-name()='image']")) {
+        const pugi::xml_node image = node.node();
+        const std::string href = image.attribute("xlink:href") ? image.attribute("xlink:href").value()
+                                                               : image.attribute("href").value();
+        images.emplace_back(href.substr(0, 22), std::string(image.attribute("width").value()) + "x" +
+                                                    image.attribute("height").value());
+    }
+    // The PNG kept as it is at 2:1, the SVG as a PNG at 1:1, the web image
+    // left as a link; the broken and the outside images are not drawn.
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_EQ(images[0].first, "data:image/png;base64,");
+    const auto ratio = [](const std::string& size) {
+        return std::stof(size.substr(0, size.find('x'))) / std::stof(size.substr(size.find('x') + 1));
+    };
+    EXPECT_FLOAT_EQ(ratio(images[0].second), 2.0f) << images[0].second;
+    EXPECT_EQ(images[1].first, "data:image/png;base64,");
+    EXPECT_FLOAT_EQ(ratio(images[1].second), 1.0f) << images[1].second;
+    EXPECT_EQ(images[2].first, "http://127.0.0.1:9/web");
+
+    // Asked to embed web images, one that cannot be read fails the export.
+    const ProgramRun embedding = run({"export", "doc/img.mmd", "-o", "web.svg", "--embed-remote-images"}, {}, env);
+    EXPECT_EQ(embedding.exit_code, 1);
+    EXPECT_TRUE(embedding.err.starts_with("error: Cannot embed http://127.0.0.1:9/web.png: ")) << embedding.err;
+    EXPECT_FALSE(exists("web.svg"));
+}
+
+TEST_F(KorvaneIde, WebImagesAreFetchedOnceAndEmbeddedWhenAsked) {
+    httplib::Server server;
+    std::atomic<int> hits{0};
+    server.Get("/red.png", [&hits](const httplib::Request&, httplib::Response& res) {
+        ++hits;
+        res.set_content(red_png(), "image/png");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/red.png";
+    write("web.mmd", "flowchart LR\n  A@{ img: \"" + url + "\", label: \"One\" }\n  B@{ img: \"" + url +
+                         "\", label: \"Two\" }\n  A --> B\n");
+    const ProgramRun exported = run({"export", "web.mmd", "-o", "-", "--embed-remote-images"});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(hits, 1);
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(exported.out.c_str()));
+    const pugi::xpath_node_set images = document.select_nodes("//*[local-name()='image']");
+    ASSERT_EQ(images.size(), 2u);
+    for (const pugi::xpath_node& image : images) {
+        EXPECT_TRUE(std::string(image.node().attribute("xlink:href").value()).starts_with("data:image/png;base64,"));
+    }
+}
+
+TEST_F(KorvaneIde, ProjectThatCannotOpenIsAWarning) {
+    write("proj/.korvane/project.yaml", "\x01\x02: [unclosed\n");
+    write("proj/docs/a.mmd", kFlowchart);
+    const ProgramRun exported = run({"export", "proj/docs/a.mmd", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_NE(exported.err.find("warning: project " + (dir_ / "proj").string() + " not opened: "),
+              std::string::npos)
+        << exported.err;
+    expect_svg_document(read("out.svg"));
+}
+
+TEST_F(KorvaneIde, LeavesNoLayoutServerLauncherRunning) {
+    // Orphans of the program become this process's children, so any left is seen here.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    write("a.mmd", kFlowchart);
+    const ProgramRun exported = run({"export", "a.mmd", "-o", "out.svg"}, {}, {"ELK_SERVER_URL"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    bool children_left = true;
+    for (int i = 0; i < 200 && children_left; ++i) {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        children_left = ::waitpid(-1, nullptr, WNOHANG) != -1;
+        if (children_left) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_FALSE(children_left);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+}  // namespace
