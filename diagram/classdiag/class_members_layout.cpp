@@ -41,17 +41,32 @@ std::string_view visibility_symbol(MemberVisibility v) noexcept {
     return {};
 }
 
+std::size_t feeds_in(std::string_view text) noexcept {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Line feeds of the display text, counted in the fields it is made of.
 float text_row_height(const ClassMember& member, const MemberMetrics& metrics) {
-    std::string text;
-    member_display_text(member, 0, text);
-    const auto feeds = static_cast<float>(std::count(text.begin(), text.end(), '\n'));
-    return (feeds + 1.0f) * metrics.row_height;
+    std::size_t feeds = 0;
+    if (const auto* s = std::get_if<ClassMemberStructured>(&member)) {
+        feeds = feeds_in(s->type) + feeds_in(s->leading_type) + feeds_in(s->name) + feeds_in(s->params) +
+                feeds_in(s->trailing_text) + feeds_in(s->ie.stereotype);
+    } else if (const auto* r = std::get_if<ClassMemberRaw>(&member)) {
+        feeds = feeds_in(r->text) + feeds_in(r->ie.stereotype);
+    }
+    return (static_cast<float>(feeds) + 1.0f) * metrics.row_height;
 }
 
 // Rows of the members at the indices from top; the indent flag for rows
 // without a mark when a row of the same run has one.
-float add_rows(const std::vector<ClassMember>& members, const std::vector<std::size_t>& indices, float top,
-               const MemberMetrics& metrics, MemberLayout& out) {
+enum class Take : std::uint8_t { All, Fields, Methods };
+
+bool takes(Take take, const ClassMember& member) noexcept {
+    return take == Take::All || (take == Take::Methods) == is_method(member);
+}
+
+float add_rows(const std::vector<ClassMember>& members, Take take, float top, const MemberMetrics& metrics,
+               MemberLayout& out) {
     float y = top + metrics.top_padding;
     std::size_t run_start = out.rows.size();
     bool run_marked = false;
@@ -64,8 +79,9 @@ float add_rows(const std::vector<ClassMember>& members, const std::vector<std::s
         }
         run_marked = false;
     };
-    for (std::size_t index : indices) {
+    for (std::size_t index = 0; index < members.size(); ++index) {
         const ClassMember& member = members[index];
+        if (!takes(take, member)) continue;
         float height = 0.0f;
         if (const auto* d = std::get_if<ClassMemberDivider>(&member)) {
             close_run();
@@ -87,17 +103,12 @@ float add_rows(const std::vector<ClassMember>& members, const std::vector<std::s
 
 void layout_members(const std::vector<ClassMember>& members, const MemberMetrics& metrics, MemberLayout& out) {
     out.clear();
-    std::vector<std::size_t> fields;
-    std::vector<std::size_t> methods;
     const bool has_divider = std::any_of(members.begin(), members.end(), is_divider);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        (has_divider || !is_method(members[i]) ? fields : methods).push_back(i);
-    }
     out.lines.push_back(0.0f);
-    const float end = add_rows(members, fields, 0.0f, metrics, out);
+    const float end = add_rows(members, has_divider ? Take::All : Take::Fields, 0.0f, metrics, out);
     if (has_divider) return;
     out.lines.push_back(end);
-    add_rows(members, methods, end, metrics, out);
+    add_rows(members, Take::Methods, end, metrics, out);
 }
 
 MemberSeparator member_separator(const ClassMemberDivider& member) noexcept {
@@ -128,15 +139,27 @@ std::uint8_t member_text_format(std::uint8_t label_format) noexcept {
     return label_format == 1 ? 1 : 0;
 }
 
-void append_generic_text(std::string_view text, std::string& out) {
-    const std::vector<std::int8_t> marks = classify_generic_tildes(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::int8_t m = i < marks.size() ? marks[i] : 0;
-        out += m > 0 ? '<' : m < 0 ? '>' : text[i];
+namespace {
+
+// The tildes of out from start that are generic brackets, turned in place.
+void convert_generic_tildes_from(std::string& out, std::size_t start) {
+    if (out.find('~', start) == std::string::npos) return;
+    const std::vector<std::int8_t> marks = classify_generic_tildes(std::string_view(out).substr(start));
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i] != 0) out[start + i] = marks[i] > 0 ? '<' : '>';
     }
 }
 
+}  // namespace
+
+void append_generic_text(std::string_view text, std::string& out) {
+    const std::size_t start = out.size();
+    out += text;
+    convert_generic_tildes_from(out, start);
+}
+
 void escape_grouped_rich_text(std::string& text, std::size_t from) {
+    if (text.find_first_of("<&", from) == std::string::npos) return;
     std::string tail;
     for (std::size_t i = from; i < text.size(); ++i) {
         if (text[i] == '<') tail += "&lt;";
@@ -155,18 +178,18 @@ void member_display_text(const ClassMember& member, std::uint8_t format, std::st
             out += visibility_symbol(s->visibility);
             out += "\xC2\xA0";
         }
-        std::string head;
+        const std::size_t head = out.size();
         bool type_written = false;
         if (s->type_position == structure::TypePosition::Before && !s->type.empty()) {
-            head += s->type;
-            head += ' ';
+            out += s->type;
+            out += ' ';
             type_written = true;
         } else if (!s->leading_type.empty()) {
-            head += s->leading_type;
-            head += ' ';
+            out += s->leading_type;
+            out += ' ';
         }
-        head += s->name;
-        append_generic_text(head, out);
+        out += s->name;
+        convert_generic_tildes_from(out, head);
         if (s->is_method && s->parameter_list) {
             out += '(';
             append_generic_text(s->params, out);

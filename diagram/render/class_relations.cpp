@@ -70,7 +70,7 @@ void draw_relation(ui2::IUIRenderContext& context, const RelationDraw& r, const 
 
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     place_relation_end_labels(r.relation, r.points.data(), r.points.size(), config, scratch.end_labels,
-                              scratch.segments.data(), scratch.segments.size());
+                              scratch.segments.data(), scratch.segments.size(), &scratch.segment_grid);
     for (const EndLabelPlacement& placed : scratch.end_labels) {
         TextPlacement at;
         at.rect = placed.rect;
@@ -244,6 +244,7 @@ void draw_relations(const RenderArgs& args, const ClassRenderInputs& inputs, con
     const int layer = args.base_layer;
     collect_relation_segments(model, inputs.relation_by_edge, layout, inputs.junctions, scratch.segments,
                               scratch.joined_route);
+    scratch.segment_grid.build(scratch.segments.data(), scratch.segments.size());
     for (const DiagramEdge& edge : inputs.graph.edges) {
         const auto route = layout.edge_routes.find(edge.id);
         if (route == layout.edge_routes.end()) continue;

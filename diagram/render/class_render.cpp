@@ -194,12 +194,14 @@ ui2::Rect class_diagram_content_bounds(const ui2::Rect& start, const classdiag::
     geometry::Bounds b;
     grow(b, start);
     collect_relation_segments(model, relation_by_edge, layout, junctions, scratch.segments, scratch.joined_route);
+    scratch.segment_grid.build(scratch.segments.data(), scratch.segments.size());
     for (const auto& [edge_id, route] : layout.edge_routes) {
         const auto rel = relation_by_edge.find(edge_id);
         if (rel == relation_by_edge.end() || rel->second >= model.relations.size()) continue;
         const std::vector<glm::vec2>& points = relation_route_points(rel->second, route, junctions, layout, scratch.route);
         place_relation_end_labels(model.relations[rel->second], points.data(), points.size(), config,
-                                  scratch.end_labels, scratch.segments.data(), scratch.segments.size());
+                                  scratch.end_labels, scratch.segments.data(), scratch.segments.size(),
+                                  &scratch.segment_grid);
         for (const EndLabelPlacement& placed : scratch.end_labels) grow(b, placed.rect);
     }
     for (const QualifierBox& q : qualifiers) grow(b, q.rect);

@@ -488,3 +488,42 @@ TEST(ClassDiagramContentBounds, GrowsByEndLabelsAndQualifiers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RelationSegmentGrid, FindsWhatTheFullScanFinds) {
+    // Short orthogonal pieces, long lines across the grid and a diagonal;
+    // rectangles inside, across the border and outside the segments' bounds.
+    std::vector<RelationSegment> segments;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](float range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const glm::vec2 a{next(2000), next(1000)};
+        segments.push_back({a, i % 2 ? a + glm::vec2(next(60), 0) : a + glm::vec2(0, next(60))});
+    }
+    segments.push_back({{-50, 500}, {2100, 500}});
+    segments.push_back({{0, 0}, {2000, 1000}});
+    RelationSegmentGrid grid;
+    grid.build(segments.data(), segments.size());
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const ui2::Rect rect{next(2400) - 200, next(1400) - 200, next(40), next(20)};
+        const bool expected = segments_hit_rect(rect, segments.data(), segments.size());
+        EXPECT_EQ(grid.hits(rect, segments.data()), expected) << rect.x << "," << rect.y;
+        hits += expected;
+    }
+    EXPECT_GT(hits, 100);  // the fixture does exercise both answers
+
+    // Every segment at one point.
+    const std::vector<RelationSegment> dot = {{{5, 5}, {5, 5}}};
+    grid.build(dot.data(), dot.size());
+    EXPECT_TRUE(grid.hits({0, 0, 10, 10}, dot.data()));
+    EXPECT_FALSE(grid.hits({6, 6, 10, 10}, dot.data()));
+    grid.build(nullptr, 0);
+    EXPECT_FALSE(grid.hits({0, 0, 10, 10}, nullptr));
+}
+
+}  // namespace

@@ -57,6 +57,7 @@ struct RenderScratch {
     std::string text;
     std::vector<glm::vec2> joined_route;  // a relation routed through a junction
     std::vector<RelationSegment> segments;
+    RelationSegmentGrid segment_grid;
     std::vector<EndLabelPlacement> end_labels;
     classdiag::MemberLayout members;
     std::vector<std::pair<int, std::size_t>> group_order;  // (depth, subgraph index)
