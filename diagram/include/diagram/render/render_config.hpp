@@ -63,6 +63,8 @@ struct RenderScratch {
     std::vector<std::pair<int, std::size_t>> group_order;  // (depth, subgraph index)
     std::vector<std::int32_t> order_keys;
     std::string title;
+    std::vector<LabelObstacle> label_obstacles;
+    std::vector<std::uint32_t> label_size_index;  // by edge id: label size + 1, 0 for none
 };
 
 struct CountPillStyle {
