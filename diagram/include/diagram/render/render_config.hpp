@@ -65,6 +65,7 @@ struct RenderScratch {
     std::string title;
     std::vector<LabelObstacle> label_obstacles;
     std::vector<std::uint32_t> label_size_index;  // by edge id: label size + 1, 0 for none
+    std::vector<std::uint8_t> hidden_relationships;
 };
 
 struct CountPillStyle {
