@@ -19,7 +19,7 @@ struct ClassBenchScene {
     layout::LayoutResult layout;
     std::unordered_map<std::string, std::uint32_t> node_by_name;
     std::unordered_map<std::uint32_t, std::size_t> relation_by_edge;
-    render::ClassStyleTable styles;
+    classdiag::ClassRenderStyles styles;
 
     ClassBenchScene() {
         constexpr int kClasses = 1000;

@@ -117,10 +117,10 @@ MemberSeparator member_separator(const ClassMemberDivider& member) noexcept {
     if (text.empty()) return out;
     const char mark = text.front();
     switch (mark) {
-        case '-': out.style = 0; break;
-        case '_': out.style = 1; break;
-        case '=': out.style = 2; break;
-        case '.': out.style = 3; break;
+        case '-': out.style = SeparatorStyle::Solid; break;
+        case '_': out.style = SeparatorStyle::Thin; break;
+        case '=': out.style = SeparatorStyle::Double; break;
+        case '.': out.style = SeparatorStyle::Dotted; break;
         default: return out;
     }
     std::size_t begin = text.find_first_not_of(mark);

@@ -56,12 +56,12 @@ void apply_c4_style(C4ItemStyle& out, const c4::C4ElementStyle& style) {
     if (const auto w = parse_positive_length(style.border_thickness)) out.border_width = *w;
     if (!style.shadowing.empty()) out.shadow = util::trim_ascii(style.shadowing) == "true";
     const std::string_view shape = style.shape_override;
-    if (shape.starts_with("RoundedBoxShape")) out.corner_style = 2;
-    else if (!shape.empty()) out.corner_style = 1;
+    if (shape.starts_with("RoundedBoxShape")) out.corner_style = C4CornerStyle::Rounded;
+    else if (!shape.empty()) out.corner_style = C4CornerStyle::Square;
     const std::string_view line = style.border_style;
-    if (line.starts_with("SolidLine") || line.starts_with("BoldLine")) out.line_style = 1;
-    else if (line.starts_with("DashedLine")) out.line_style = 2;
-    else if (line.starts_with("DottedLine")) out.line_style = 3;
+    if (line.starts_with("SolidLine") || line.starts_with("BoldLine")) out.line_style = C4LineStyle::Solid;
+    else if (line.starts_with("DashedLine")) out.line_style = C4LineStyle::Dashed;
+    else if (line.starts_with("DottedLine")) out.line_style = C4LineStyle::Dotted;
 }
 
 template <class Item>
@@ -144,8 +144,9 @@ C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4El
     if (style.has_border_color && style.border_color.a > 0.0f) p.border_color = style.border_color;
     else p.border_color = new_style ? k : config.element_border;
     p.border_width = style.border_width > 0.0f ? style.border_width : config.element_border_width;
-    if (style.corner_style == 1) p.corner_radius = 0.0f;
-    else if (style.corner_style == 2 || header_style != C4BoxStyle::Default) p.corner_radius = config.rounded_corner_radius;
+    if (style.corner_style == C4CornerStyle::Square) p.corner_radius = 0.0f;
+    else if (style.corner_style == C4CornerStyle::Rounded || header_style != C4BoxStyle::Default)
+        p.corner_radius = config.rounded_corner_radius;
     else p.corner_radius = config.corner_radius;
     p.shadow = style.shadow;
     return p;
@@ -200,8 +201,8 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
     stroke.fill_color = glm::vec4(0.0f);
     stroke.stroke_color = paint.border_color;
     stroke.stroke_width = paint.border_width * s;
-    stroke.dash_kind = style.line_style == 2   ? model::StrokePattern::Dashed
-                       : style.line_style == 3 ? model::StrokePattern::Dotted
+    stroke.dash_kind = style.line_style == C4LineStyle::Dashed   ? model::StrokePattern::Dashed
+                       : style.line_style == C4LineStyle::Dotted ? model::StrokePattern::Dotted
                                                : model::StrokePattern::Solid;
     stroke.dash_length = config.dash_length * s;
     const c4::C4ShapeParams params{paint.corner_radius, config.queue_cap_ratio, 40.0f};
@@ -284,10 +285,10 @@ void stroke_c4_outline(ui2::IUIRenderContext& context, const ui2::Rect& rect, co
     const float width = (paint.border_width > 0.0f ? paint.border_width : default_width) * scale;
     int pattern = 0;  // 0 solid, 1 dashed, 2 dotted
     switch (paint.line_style) {
-        case 0: pattern = kind_code == 2 ? 1 : 0; break;
-        case 1: pattern = 0; break;
-        case 2: pattern = 1; break;
-        case 3: pattern = 2; break;
+        case C4LineStyle::Default: pattern = kind_code == 2 ? 1 : 0; break;
+        case C4LineStyle::Solid: pattern = 0; break;
+        case C4LineStyle::Dashed: pattern = 1; break;
+        case C4LineStyle::Dotted: pattern = 2; break;
         default: return;
     }
     if (pattern == 0) context.stroke_rounded_rect(rect, color, layer, {radius, radius, radius, radius}, width);

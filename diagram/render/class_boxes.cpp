@@ -197,9 +197,11 @@ ClassBoxStyle resolve_class_box_style(const classdiag::ClassBoxStyle* record, co
     return out;
 }
 
-void draw_member_separator_line(ui2::IUIRenderContext& context, std::uint8_t style, const ClassRenderConfig& config,
-                                const RenderViewport& t, int layer, float x0, float x1, float y) {
-    if (x0 >= x1 || style > 3) return;
+void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::SeparatorStyle style,
+                                const ClassRenderConfig& config, const RenderViewport& t, int layer, float x0, float x1,
+                                float y) {
+    using S = classdiag::SeparatorStyle;
+    if (x0 >= x1 || static_cast<std::uint8_t>(style) > 3) return;
     const float s = t.zoom;
     const float w = config.stroke_width * s;
     const auto line = [&](float at, float width, bool dashed) {
@@ -207,13 +209,13 @@ void draw_member_separator_line(ui2::IUIRenderContext& context, std::uint8_t sty
         stroke_dashed_polyline(context, points, 2, dashed, config.member_separator_color, t, 2.0f * s, width, layer);
     };
     switch (style) {
-        case 0: line(y, w, false); break;
-        case 1: line(y, w * 0.5f, false); break;
-        case 2:
+        case S::Solid: line(y, w, false); break;
+        case S::Thin: line(y, w * 0.5f, false); break;
+        case S::Double:
             line(y - 1.0f, w, false);
             line(y + 1.0f, w, false);
             break;
-        default: line(y, w, true); break;
+        case S::Dotted: line(y, w, true); break;
     }
 }
 

@@ -57,7 +57,7 @@ void draw_states(const RenderArgs& args, const DiagramGraph& graph, const StateS
         const int z = args.base_layer + 32 * static_cast<int>(n);
         draw_state(args.context, state, *rect, view.model, config, t, z);
         NodeShapeGeometry shape = state_shape_for_kind(state.kind, *rect, config.corner_radius);
-        if (statediag::pin_kind_of(state) != 0) {
+        if (statediag::pin_kind_of(state) != statediag::PinKind::None) {
             shape.outline = ShapeOutline::Rectangle;
             shape.box = {rect->x, rect->y, rect->width, rect->height};
         }

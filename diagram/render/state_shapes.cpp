@@ -132,13 +132,13 @@ void draw_state_decoration(ui2::IUIRenderContext& context, const StateInfo& stat
         }
         case StateKind::EntryPoint:
         case StateKind::ExitPoint: {
-            const std::uint8_t pin = statediag::pin_kind_of(state);
-            if (pin == 2) {
+            const statediag::PinKind pin = statediag::pin_kind_of(state);
+            if (pin == statediag::PinKind::Expansion) {
                 for (float f : {0.25f, 0.5f, 0.75f}) {
                     const float x = b.x + b.width * f;
                     context.draw_line({x, b.y}, {x, b.y + b.height}, config.state_stroke, layer + 5, line);
                 }
-            } else if (pin == 0 && state.kind == StateKind::ExitPoint) {
+            } else if (pin == statediag::PinKind::None && state.kind == StateKind::ExitPoint) {
                 const float d = 0.7071f * m * 0.5f;
                 context.draw_line(c - glm::vec2(d, d), c + glm::vec2(d, d), config.state_stroke, layer + 5, line);
                 context.draw_line(c + glm::vec2(-d, d), c + glm::vec2(d, -d), config.state_stroke, layer + 5, line);
@@ -254,9 +254,8 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
         draw_frame_state(context, state, rect, config, paint, t, layer);
         return;
     }
-    const std::uint8_t pin = statediag::pin_kind_of(state);
     NodeShapeGeometry shape = state_shape_for_kind(state.kind, rect, config.corner_radius);
-    if (pin != 0) {
+    if (statediag::pin_kind_of(state) != statediag::PinKind::None) {
         shape.outline = ShapeOutline::Rectangle;
         shape.box = {rect.x, rect.y, rect.width, rect.height};
         shape.corner_radius = 0.0f;
@@ -297,9 +296,9 @@ void fill_gradient_rect(ui2::IUIRenderContext& context, const statediag::StateGr
     glm::vec2 start{0.5f, 0.0f};
     glm::vec2 end{0.5f, 1.0f};
     switch (gradient.direction) {
-        case 2: start = {0.0f, 0.5f}; end = {1.0f, 0.5f}; break;
-        case 3: start = {0.0f, 0.0f}; end = {1.0f, 1.0f}; break;
-        case 4: start = {0.0f, 1.0f}; end = {1.0f, 0.0f}; break;
+        case Gradient::LeftToRight: start = {0.0f, 0.5f}; end = {1.0f, 0.5f}; break;
+        case Gradient::TopLeftToBottomRight: start = {0.0f, 0.0f}; end = {1.0f, 1.0f}; break;
+        case Gradient::BottomLeftToTopRight: start = {0.0f, 1.0f}; end = {1.0f, 0.0f}; break;
         default: break;
     }
     const float r = corner_radius * t.zoom;

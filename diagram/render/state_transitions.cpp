@@ -95,6 +95,7 @@ void draw_label_at(const TransitionPass& pass, std::string_view label, std::uint
 
 void draw_on_line(const TransitionPass& pass, const Transition& transition, std::uint32_t edge_id,
                   const std::vector<glm::vec2>& route, const EdgeDrawStyle& stroke, int marker_layer) {
+    if (route.empty()) return;
     const StateRenderConfig& config = pass.config;
     glm::vec2 half{0.0f};
     if (const StateLabelSize* size = label_size_of(pass, edge_id)) {
@@ -123,7 +124,7 @@ void draw_on_line(const TransitionPass& pass, const Transition& transition, std:
         first.push_back(route[i - 1] + clip.t0 * (route[i] - route[i - 1]));
         break;
     }
-    for (std::size_t i = route.size() - 1; i >= 1; --i) {
+    for (std::size_t i = route.size() - 1; i >= 1 && !first.empty(); --i) {
         const SegmentClip clip = clip_segment_to_rect(route[i - 1], route[i], box);
         if (!clip.hit) continue;
         second.push_back(route[i - 1] + clip.t1 * (route[i] - route[i - 1]));

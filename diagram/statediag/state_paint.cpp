@@ -24,11 +24,11 @@ std::unordered_set<std::string> collect_composite_names(const StateDiagramModel&
     return names;
 }
 
-std::uint8_t pin_kind_of(const StateInfo& state) noexcept {
-    if (state.kind != StateKind::EntryPoint && state.kind != StateKind::ExitPoint) return 0;
-    if (state.stereotype == "inputPin" || state.stereotype == "outputPin") return 1;
-    if (state.stereotype == "expansionInput" || state.stereotype == "expansionOutput") return 2;
-    return 0;
+PinKind pin_kind_of(const StateInfo& state) noexcept {
+    if (state.kind != StateKind::EntryPoint && state.kind != StateKind::ExitPoint) return PinKind::None;
+    if (state.stereotype == "inputPin" || state.stereotype == "outputPin") return PinKind::Pin;
+    if (state.stereotype == "expansionInput" || state.stereotype == "expansionOutput") return PinKind::Expansion;
+    return PinKind::None;
 }
 
 std::optional<StateGradient> state_fill_gradient(const StateInfo& state) {
@@ -40,7 +40,7 @@ std::optional<StateGradient> state_fill_gradient(const StateInfo& state) {
     const std::optional<glm::vec4> second = color_of(text.substr(at + 1));
     if (!first || !second) return std::nullopt;
     static constexpr std::string_view kSeparators = "-|/\\";
-    return StateGradient{*first, *second, static_cast<std::uint8_t>(kSeparators.find(text[at]) + 1)};
+    return StateGradient{*first, *second, static_cast<Gradient>(kSeparators.find(text[at]) + 1)};
 }
 
 std::optional<glm::vec4> state_fill_color(const StateInfo& state) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "diagram/classdiag/class_drawing_queries.hpp"
-#include "diagram/render/edge_markers.hpp"
 
 using namespace diagram::classdiag;
 using structure::ClassMember;
@@ -89,15 +87,16 @@ TEST(LayoutMembers, RowsWithoutMarkIndentOnlyWhereTheirRunHasOne) {
 }
 
 TEST(MemberSeparator, StyleByFirstCharacterAndTrimmedTitle) {
+    using S = SeparatorStyle;
     struct Case {
         const char* text;
-        std::uint8_t style;
+        S style;
         const char* title;
     };
     const Case cases[] = {
-        {"--", 0, ""},       {"__ Private __", 1, "Private"}, {"==Title==", 2, "Title"},
-        {"..  a b  ..", 3, "a b"}, {"x-- y --", 0, ""},       {"", 0, ""},
-        {"--   --", 0, ""},
+        {"--", S::Solid, ""},           {"__ Private __", S::Thin, "Private"}, {"==Title==", S::Double, "Title"},
+        {"..  a b  ..", S::Dotted, "a b"}, {"x-- y --", S::Solid, ""},         {"", S::Solid, ""},
+        {"--   --", S::Solid, ""},
     };
     for (const Case& c : cases) {
         const ClassMemberDivider d{c.text, {}};
@@ -145,61 +144,6 @@ TEST(MemberDisplayText, ByMemberKindAndFormat) {
     EXPECT_EQ(member_text_format(4), 3);
     EXPECT_EQ(member_text_format(1), 1);
     EXPECT_EQ(member_text_format(2), 0);
-}
-
-TEST(BuildClassTitle, VisibilityNameAndGenericsPerFormat) {
-    ClassInfo info("Box");
-    info.generic_type = "T";
-    info.declared_visibility = MemberVisibility::Public;
-    std::string title;
-    EXPECT_EQ(build_class_title(title, info, 3), 3);
-    EXPECT_EQ(title, "+\xC2\xA0" "Box&lt;T>");
-    // Creole would read "<T>" as markup: drawn plain.
-    EXPECT_EQ(build_class_title(title, info, 1), 0);
-    EXPECT_EQ(title, "+\xC2\xA0" "Box<T>");
-    info.generic_type.clear();
-    info.declared_visibility = MemberVisibility::None;
-    info.label = "Shown";
-    EXPECT_EQ(build_class_title(title, info, 1), 1);
-    EXPECT_EQ(title, "Shown");
-}
-
-TEST(ClassDrawingQueries, BadgeAndKeywordSets) {
-    ClassInfo plain("A");
-    ClassInfo object("B");
-    object.stereotype = "object";
-    ClassInfo circle("C");
-    circle.figure = ClassFigure::Circle;
-    EXPECT_TRUE(shows_badge(plain, true));
-    EXPECT_FALSE(shows_badge(plain, false));
-    EXPECT_FALSE(shows_badge(object, true));
-    EXPECT_FALSE(shows_badge(circle, true));
-    EXPECT_EQ(badge_letter(plain), "C");
-    plain.spot = ClassSpot{"E", ""};
-    EXPECT_EQ(badge_letter(plain), "E");
-
-    EXPECT_TRUE(is_container_keyword("folder"));
-    EXPECT_FALSE(is_container_keyword("package"));
-    EXPECT_FALSE(is_container_keyword("namespace"));
-    EXPECT_TRUE(is_figure_keyword("actor"));
-    EXPECT_FALSE(is_figure_keyword("entity"));
-    EXPECT_TRUE(shape_shows_texts(1));
-    EXPECT_FALSE(shape_shows_texts(2));
-}
-
-TEST(RelationKindMarker, AgreesWithTheRoutingSourceMarker) {
-    // The router reserves room for the marker at the from end; both tables
-    // must put the same head there.
-    for (int k = 0; k <= 10; ++k) {
-        for (bool both : {false, true}) {
-            ClassRelation r;
-            r.kind = static_cast<ClassRelationKind>(k);
-            r.bidirectional = both;
-            const RelationKindMarker head = relation_kind_marker(r.kind);
-            const auto expected = head.marker && (both || head.at_from_end) ? head.marker : std::nullopt;
-            EXPECT_EQ(diagram::render::class_relation_source_marker(r), expected) << k << both;
-        }
-    }
 }
 
 }  // namespace

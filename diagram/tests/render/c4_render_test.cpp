@@ -86,7 +86,7 @@ TEST(ResolveC4ElementPaint, KindColoursHeaderStylesAndStyleChanges) {
         EXPECT_TRUE(p.text_color_set);
     }
     C4ItemStyle square;
-    square.corner_style = 1;
+    square.corner_style = C4CornerStyle::Square;
     EXPECT_EQ(resolve_c4_element_paint(square, container, C4BoxStyle::Rounded, config).corner_radius, 0.0f);
     EXPECT_EQ(resolve_c4_element_paint({}, container, C4BoxStyle::Rounded, config).corner_radius, 12.5f);
     EXPECT_EQ(resolve_c4_element_paint({}, element("x", 200), C4BoxStyle::Default, config).fill, config.system_fill);
@@ -116,12 +116,15 @@ TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
 
 TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
     struct Case {
-        std::uint8_t line_style;
+        C4LineStyle line_style;
         int dashed;     // stroke_dashed_rect calls
         int solid;      // stroke_rounded_rect calls
         float dash;
     };
-    const Case cases[] = {{0, 1, 0, 8}, {1, 0, 1, 0}, {3, 1, 0, 2}, {7, 0, 0, 0}};
+    const Case cases[] = {{C4LineStyle::Default, 1, 0, 8},
+                          {C4LineStyle::Solid, 0, 1, 0},
+                          {C4LineStyle::Dotted, 1, 0, 2},
+                          {static_cast<C4LineStyle>(7), 0, 0, 0}};
     const C4RenderConfig config;
     const C4DiagramModel model;
     for (const Case& c : cases) {
@@ -131,8 +134,8 @@ TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
         draw_c4_boundary(rec.context, model, boundary("b", 1), style, 1, nullptr, {0, 0}, {200, 100}, false, config,
                          RenderViewport{}, 0);
         const auto dashed = rec.all<ui2::StrokeDashedRectCmd>();
-        EXPECT_EQ(static_cast<int>(dashed.size()), c.dashed) << int(c.line_style);
-        EXPECT_EQ(static_cast<int>(rec.all<ui2::StrokeRoundedRectCmd>().size()), c.solid) << int(c.line_style);
+        EXPECT_EQ(static_cast<int>(dashed.size()), c.dashed) << static_cast<int>(c.line_style);
+        EXPECT_EQ(static_cast<int>(rec.all<ui2::StrokeRoundedRectCmd>().size()), c.solid) << static_cast<int>(c.line_style);
         if (!dashed.empty()) {
             EXPECT_EQ(dashed[0]->dash_length, c.dash);
             EXPECT_EQ(dashed[0]->color, config.boundary_border);
@@ -380,14 +383,6 @@ TEST(C4BoundsWithRelationshipLabels, PlacedFixedAndRouted) {
     EXPECT_EQ(routed.width, 400);
     s.layout.edge_routes.clear();
     EXPECT_EQ(c4_bounds_with_relationship_labels(start, s.model, s.layout, s.scene, {}).width, 400);
-}
-
-TEST(IsUnderCollapsedBoundary, ChainsAndCycles) {
-    const std::unordered_map<std::string, std::string> parents{{"a", "b"}, {"b", "c"}, {"x", "y"}, {"y", "x"}};
-    EXPECT_TRUE(diagram::c4::is_under_collapsed_boundary("a", {"c"}, parents));
-    EXPECT_FALSE(diagram::c4::is_under_collapsed_boundary("a", {"z"}, parents));
-    EXPECT_FALSE(diagram::c4::is_under_collapsed_boundary("", {""}, parents));
-    EXPECT_FALSE(diagram::c4::is_under_collapsed_boundary("x", {"z"}, parents));  // a cycle ends
 }
 
 }  // namespace

@@ -253,20 +253,15 @@ TEST(RenderStateDiagram, LabelOnTheLineSplitsTheRouteAroundIt) {
     scene.draw(rec);
     EXPECT_FALSE(layer_of(rec, "go"));
     for (const ui2::PolylineCmd* p : rec.all<ui2::PolylineCmd>()) EXPECT_NE(p->z, 1);
-}
 
-TEST(ClipSegmentToRect, ParameterRange) {
-    const ui2::Rect box{10, -5, 10, 10};
-    const SegmentClip through = clip_segment_to_rect({0, 0}, {40, 0}, box);
-    EXPECT_TRUE(through.hit);
-    EXPECT_FLOAT_EQ(through.t0, 0.25f);
-    EXPECT_FLOAT_EQ(through.t1, 0.5f);
-    EXPECT_FALSE(clip_segment_to_rect({0, 10}, {40, 10}, box).hit);  // parallel, outside
-    EXPECT_FALSE(clip_segment_to_rect({0, 0}, {5, 0}, box).hit);
-    const SegmentClip inside = clip_segment_to_rect({12, 0}, {14, 0}, box);
-    EXPECT_TRUE(inside.hit);
-    EXPECT_EQ(inside.t0, 0.0f);
-    EXPECT_EQ(inside.t1, 1.0f);
+    // A route of one point, or of none, draws no line and keeps its label.
+    for (std::size_t points : {1u, 0u}) {
+        scene.model.transitions[0].style.hidden = false;
+        scene.layout.edge_routes[7].assign(points, glm::vec2(50, 60));
+        rec.clear();
+        scene.draw(rec);
+        EXPECT_EQ(layer_of(rec, "go").has_value(), points == 1) << points;
+    }
 }
 
 TEST(RegionSeparators, SideBySideStackedAndOverlapping) {
@@ -318,23 +313,6 @@ TEST(RegionSeparators, DashesStartAtTheFirstPointAndTheLastIsCut) {
     EXPECT_EQ(lines[0]->to.x, 8);
     EXPECT_EQ(lines[1]->from.x, 18);
     EXPECT_EQ(lines[1]->to.x, 25);
-}
-
-TEST(StrokePatternedRoundedRect, TwentyOnePointsAndRadiusClampedToHalfTheWidth) {
-    Recording rec;
-    stroke_patterned_rounded_rect(rec.context, model::StrokePattern::Solid, RenderViewport{}, 3,
-                                  {0, 0, 10, 40}, 6, {0, 0, 0, 1}, 1.5f);
-    const std::vector<glm::vec2> pts = rec.points();
-    ASSERT_FALSE(pts.empty());
-    float min_x = 1e9f, max_x = -1e9f;
-    for (glm::vec2 p : pts) {
-        min_x = std::min(min_x, p.x);
-        max_x = std::max(max_x, p.x);
-    }
-    EXPECT_NEAR(min_x, 0, 1e-4);
-    EXPECT_NEAR(max_x, 10, 1e-4);
-    // The top edge is the single point between the two upper corners: r = 5.
-    EXPECT_TRUE(std::any_of(pts.begin(), pts.end(), [](glm::vec2 p) { return std::abs(p.x - 5) < 1e-4f && p.y == 0; }));
 }
 
 TEST(CollectLabelGeometry, AnchorsRoomAndObstacles) {

@@ -14,15 +14,21 @@ StateInfo with_fill(std::string fill) {
 }
 
 TEST(StateFillGradient, SeparatorsAndOptionalHash) {
+    using G = diagram::Gradient;
     struct Case {
         const char* text;
         bool gradient;
-        std::uint8_t direction;
+        G direction;
     };
     const Case cases[] = {
-        {"red-blue", true, 1},  {"#red|#blue", true, 2}, {"#ff0000/00ff00", true, 3},
-        {"red\\blue", true, 4}, {"red", false, 0},        {"red-nocolour", false, 0},
-        {"", false, 0},         {"-blue", false, 0},
+        {"red-blue", true, G::TopToBottom},
+        {"#red|#blue", true, G::LeftToRight},
+        {"#ff0000/00ff00", true, G::TopLeftToBottomRight},
+        {"red\\blue", true, G::BottomLeftToTopRight},
+        {"red", false, G::None},
+        {"red-nocolour", false, G::None},
+        {"", false, G::None},
+        {"-blue", false, G::None},
     };
     for (const Case& c : cases) {
         const auto g = state_fill_gradient(with_fill(c.text));
@@ -65,7 +71,7 @@ TEST(ResolveStatePaint, OwnColoursOverClassStylesOverDefaults) {
     EXPECT_EQ(p.fill, glm::vec4(1, 0, 0, 1));
     ASSERT_TRUE(p.gradient_end);
     EXPECT_EQ(*p.gradient_end, glm::vec4(0, 0, 1, 1));
-    EXPECT_EQ(p.gradient_direction, 1);
+    EXPECT_EQ(p.gradient_direction, diagram::Gradient::TopToBottom);
     EXPECT_EQ(p.stroke.r, 0.0f);  // the state's own stroke over the defaults
     EXPECT_NEAR(p.stroke.g, 0.5f, 0.01f);
 
@@ -77,13 +83,13 @@ TEST(ResolveStatePaint, OwnColoursOverClassStylesOverDefaults) {
 TEST(StatePins, OnlyEntryAndExitPoints) {
     StateInfo s;
     s.stereotype = "expansionOutput";
-    EXPECT_EQ(pin_kind_of(s), 0);
+    EXPECT_EQ(pin_kind_of(s), PinKind::None);
     s.kind = StateKind::ExitPoint;
-    EXPECT_EQ(pin_kind_of(s), 2);
+    EXPECT_EQ(pin_kind_of(s), PinKind::Expansion);
     s.stereotype = "inputPin";
-    EXPECT_EQ(pin_kind_of(s), 1);
+    EXPECT_EQ(pin_kind_of(s), PinKind::Pin);
     s.stereotype = "other";
-    EXPECT_EQ(pin_kind_of(s), 0);
+    EXPECT_EQ(pin_kind_of(s), PinKind::None);
 }
 
 TEST(DescriptionArea, InsetAndNeverNegative) {

@@ -47,8 +47,11 @@ struct MemberLayout {
 void layout_members(const std::vector<structure::ClassMember>& members, const MemberMetrics& metrics,
                     MemberLayout& out);
 
+// Drawn by the first character of a divider: "-", "_", "=", ".".
+enum class SeparatorStyle : std::uint8_t { Solid = 0, Thin = 1, Double = 2, Dotted = 3 };
+
 struct MemberSeparator {
-    std::uint8_t style = 0;  // 0 "-", 1 "_", 2 "=", 3 "."
+    SeparatorStyle style = SeparatorStyle::Solid;
     std::string_view title;  // views the member's text
 };
 

@@ -24,6 +24,10 @@
 
 namespace diagram::render {
 
+enum class C4CornerStyle : std::uint8_t { Default = 0, Square = 1, Rounded = 2 };
+// Values above Dotted draw no outline.
+enum class C4LineStyle : std::uint8_t { Default = 0, Solid = 1, Dashed = 2, Dotted = 3 };
+
 // The style changes of one element or boundary from its tags and styles.
 struct C4ItemStyle {
     glm::vec4 fill{0.0f};
@@ -33,8 +37,8 @@ struct C4ItemStyle {
     glm::vec4 border_color{0.0f};
     bool has_border_color = false;
     float border_width = 0.0f;     // 0: default
-    std::uint8_t corner_style = 0; // 0 default, 1 square, 2 rounded
-    std::uint8_t line_style = 0;   // 0 default, 1 solid, 2 dashed, 3 dotted
+    C4CornerStyle corner_style = C4CornerStyle::Default;
+    C4LineStyle line_style = C4LineStyle::Default;
     bool shadow = false;
 };
 
@@ -218,7 +222,7 @@ struct C4BoundaryPaint {
     glm::vec4 text_color{0.0f};
     glm::vec4 border_color{0.0f};  // alpha 0: the default colour
     float border_width = 0.0f;     // 0 or less: the default width
-    std::uint8_t line_style = 0;
+    C4LineStyle line_style = C4LineStyle::Default;
     bool text_color_set = false;
     bool shadow = false;
 };

@@ -26,9 +26,6 @@
 
 namespace diagram::render {
 
-// Per-class, per-group and per-note styles of a class view.
-using ClassStyleTable = classdiag::ClassRenderStyles;
-
 // A qualifier the class layout placed as a box at a relation end.
 struct QualifierBox {
     std::uint32_t edge_id = 0;
@@ -55,7 +52,7 @@ struct ClassRenderInputs {
     const std::unordered_map<std::string, std::uint32_t>& node_by_name;
     const std::unordered_map<std::uint32_t, std::size_t>& relation_by_edge;
     std::span<const std::string> note_keys;  // one per note; may be empty
-    const ClassStyleTable& styles;
+    const classdiag::ClassRenderStyles& styles;  // per class, group and note
     std::span<const QualifierBox> qualifier_boxes;
     std::span<const AssociationJunction> junctions;
 };
@@ -168,7 +165,8 @@ void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, c
 void draw_class_members(ui2::IUIRenderContext& context, const std::vector<structure::ClassMember>& members,
                         const ui2::Rect& box, const ClassRenderConfig& config, std::int32_t member_font_size,
                         const RenderViewport& transform, float body_top, const glm::vec4& text_color, int layer);
-void draw_member_separator_line(ui2::IUIRenderContext& context, std::uint8_t style, const ClassRenderConfig& config,
+void draw_member_separator_line(ui2::IUIRenderContext& context, classdiag::SeparatorStyle style,
+                                const ClassRenderConfig& config,
                                 const RenderViewport& transform, int layer, float x0, float x1, float y);
 
 struct RelationMarkers {

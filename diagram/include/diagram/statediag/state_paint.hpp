@@ -20,14 +20,16 @@ namespace diagram::statediag {
 
 std::unordered_set<std::string> collect_composite_names(const StateDiagramModel& model);
 
-// Entry and exit points only: 1 for "inputPin" and "outputPin", 2 for
-// "expansionInput" and "expansionOutput", else 0.
-std::uint8_t pin_kind_of(const StateInfo& state) noexcept;
+enum class PinKind : std::uint8_t { None = 0, Pin = 1, Expansion = 2 };
+
+// Entry and exit points only: Pin for "inputPin" and "outputPin", Expansion
+// for "expansionInput" and "expansionOutput".
+PinKind pin_kind_of(const StateInfo& state) noexcept;
 
 struct StateGradient {
     glm::vec4 first{0.0f};
     glm::vec4 second{0.0f};
-    std::uint8_t direction = 1;  // "-" 1, "|" 2, "/" 3, "\" 4
+    Gradient direction = Gradient::TopToBottom;  // by the separator: "-", "|", "/", "\"
 };
 
 // Two colours joined by "-", "|", "/" or "\", each with an optional "#".
@@ -48,7 +50,7 @@ struct StatePaint {
     float stroke_width = 0.0f;  // 0: the configuration's
     model::StrokePattern border_pattern = model::StrokePattern::Solid;
     std::optional<glm::vec4> gradient_end;
-    std::uint8_t gradient_direction = 0;  // 0: no gradient
+    Gradient gradient_direction = Gradient::None;
 };
 
 // The state's colour, else its classes' and own style's fill, else the
