@@ -8,6 +8,7 @@
 // an include line may reach; an include target picks a file by its length.
 
 #include "app/export/truetype_font.hpp"
+#include "app/printing/canonicalize.hpp"
 #include "app/export/truetype_subset.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/read_text.hpp"
@@ -180,8 +181,35 @@ inline Findings check_project_manifest(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+// Canonicalizing never throws; a refused diagram file comes back unchanged,
+// and a canonical text canonicalizes to itself with no refusal.
+inline Findings check_canonicalize(std::string_view input) {
+    Findings f;
+    const FuzzDocument doc(input);
+    const diagram::parser::IncludeResolver resolver = doc.resolver();
+    for (const char* path : {"doc.mmd", "doc.md", "doc.yaml", "doc.txt"}) {
+        const std::string where = std::string(" (") + path + ")";
+        try {
+            const CanonicalizeResult first = canonicalize_document_text(doc.text, path, resolver);
+            if (!first.refusals.empty()) {
+                f.expect(std::string_view(path) == "doc.md" || first.text == doc.text,
+                         "a refused text was changed" + where);
+                continue;
+            }
+            const CanonicalizeResult again = canonicalize_document_text(first.text, path, resolver);
+            f.expect(again.refusals.empty(), "the canonical text is refused" + where);
+            f.expect(again.text == first.text, "the canonical text canonicalizes otherwise" + where);
+        } catch (...) {
+            f.expect(false, "canonicalizing threw" + where);
+        }
+        if (!f.empty()) break;
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
     {"read_text", &check_read_text},
+    {"canonicalize", &check_canonicalize},
     {"check_text", &check_check_text},
     {"truetype_font", &check_truetype_font},
     {"project_manifest", &check_project_manifest},

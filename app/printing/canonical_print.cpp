@@ -183,6 +183,25 @@ DumpFilter lost_line_filter(const model::ResolvedView& resolved,
     return filter;
 }
 
+// The printed names of the elements whose dump lines differ, in the order
+// of the difference, once each; they are the elements' statement keys.
+std::vector<std::string> differing_element_keys(std::string_view difference) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start < difference.size()) {
+        std::size_t end = difference.find('\n', start);
+        if (end == std::string_view::npos) end = difference.size();
+        const std::string_view line = difference.substr(start, end - start);
+        start = end + 1;
+        if (line.size() < 4 || line.substr(2, 2) != "E ") continue;
+        const std::vector<std::string_view> fields = diagram::text::split_line_fields(line.substr(2));
+        if (fields.empty() || fields.front().empty()) continue;
+        const std::string key(fields.front());
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+    }
+    return keys;
+}
+
 AsPrinted as_printed(const model::CanonicalDocument& document, const std::string& view_id,
                      const TextWriteResult& written, Dialect dialect, const PrintScope& context) {
     AsPrinted result;
@@ -220,7 +239,9 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
     if (!difference.empty()) {
         const std::string first(first_line(difference));
         if (own_dialect) {
-            result.notes.push_back(not_reproducible_note(first));
+            const std::string message = std::string(kNotReproduciblePrefix) + first;
+            for (const std::string& key : differing_element_keys(difference)) result.notes.push_back(note_of(key, message, 1));
+            if (result.notes.empty()) result.notes.push_back(not_reproducible_note(first));
         } else {
             result.notes.push_back(note_of({}, std::string(kOtherDialectPrefix) + first, 0));
         }

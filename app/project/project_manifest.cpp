@@ -101,6 +101,8 @@ std::optional<ProjectManifest> try_parse_manifest(std::string_view yaml) {
                 for (const auto& document : value) manifest.documents.push_back(scalar_text(document));
             } else if (key == "layout") {
                 read_layout(value, manifest.layout);
+            } else if (key == "default_view" && value.IsScalar()) {
+                manifest.default_view = scalar_text(value);
             } else {
                 YAML::Emitter out;
                 emit_kept(out, value);
@@ -111,6 +113,20 @@ std::optional<ProjectManifest> try_parse_manifest(std::string_view yaml) {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+bool ProjectManifest::rename_document(const std::string& old_path, const std::string& new_path) {
+    bool changed = false;
+    const auto listed = std::find(documents.begin(), documents.end(), old_path);
+    if (listed != documents.end()) {
+        *listed = new_path;
+        changed = true;
+    }
+    if (default_view == old_path) {
+        default_view = new_path;
+        changed = true;
+    }
+    return changed;
 }
 
 std::string layout_error(const model::DeclaredLayout& layout) {
@@ -168,6 +184,7 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     out << YAML::Key << "dependencies" << YAML::Value;
     model::emit_text(out, manifest.layout.dependencies);
     out << YAML::EndMap;
+    if (!manifest.default_view.empty()) out << YAML::Key << "default_view" << YAML::Value << manifest.default_view;
     for (const auto& [key, text] : manifest.other_fields) {
         out << YAML::Key;
         model::emit_map_key(out, key);

@@ -123,6 +123,16 @@ TEST(PrintCanonicalDocument, ReportsAPrintThatDoesNotReproduceTheDocument) {
     // The same arguments give the same notes.
     EXPECT_EQ(notes_of(print_canonical_text(document, first_view(document), Dialect::mermaid, {})),
               notes_of(written));
+
+    // A description the flowchart text cannot hold is named by its node's key.
+    model::CanonicalDocument described = read(kFlow);
+    described.find_mutable_element(described.views().front().element_ids.front())->description = "explained";
+    const diagram::text::TextWriteResult keyed =
+        print_canonical_text(described, first_view(described), Dialect::mermaid, {});
+    EXPECT_EQ(keyed.text, kFlow);
+    ASSERT_EQ(keyed.notes.size(), 1u) << notes_of(keyed);
+    EXPECT_EQ(keyed.notes[0].subject, "A");
+    EXPECT_TRUE(keyed.notes[0].message.starts_with("not reproducible: - E A ")) << notes_of(keyed);
 }
 
 TEST(ViewDialect, PlantumlSubtypesAndPrintableTypes) {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "../reading/memory_files.hpp"
+#include "fuzz/app_reader_checks.hpp"
 #include "model/canonical_yaml.hpp"
 
 namespace app {
@@ -161,6 +162,22 @@ TEST(CanonicalizeDocumentText, IncludesResolveThroughTheReader) {
     const CanonicalizeResult r = canonicalize_document_text(text, "/p/main.mmd", make_include_reader(host));
     EXPECT_FALSE(asked.empty());
     EXPECT_NE(r.text.find("@include part.mmd"), std::string::npos) << r.text << refusal_summary(r);
+}
+
+// Texts with comments, blank lines, subgraphs, styles and links: each either
+// is refused untouched or reaches a canonical text that stays as it is.
+TEST(CanonicalizeDocumentText, CanonicalTextIsAFixedPoint) {
+    for (const std::string& text : {
+             kLooseFlow,
+             std::string("flowchart LR\n\n\n%% a\nsubgraph s [S]\na-->b\nend\n%% b\nb-.->c\nclassDef k fill:#f00\nclass c k\n"),
+             std::string("graph TB\r\n  A((round)) -- label --> B{{hex}}\r\n  click A \"https://x.org\"\r\n"),
+             std::string("flowchart TD\n  A --> B\n  linkStyle 0 stroke:#f00\n  style B fill:#0f0\n%% end\n"),
+             std::string("erDiagram\n  CUSTOMER ||--o{ ORDER : places\n  ORDER {\n    string id PK\n  }\n  %% note\n"),
+             std::string("---\ntitle: T\n---\nflowchart TD\n  A --> B\n"),
+             std::string("# Doc\n```mermaid\nflowchart TD\nA-->B\n```\n```mermaid\nerDiagram\nA ||--|{ B : x\n```\n"),
+         }) {
+        EXPECT_EQ(fuzz::check_canonicalize(text).text(), "") << text;
+    }
 }
 
 }  // namespace

@@ -83,6 +83,24 @@ TEST(ProjectManifest, WritingKeepsTextThatPlainScalarsCannotCarry) {
     }
 }
 
+TEST(ProjectManifest, RenameMovesTheFirstEntryAndTheDefaultView) {
+    const auto parsed = try_parse_manifest("documents: [a.md, b.md, a.md]\ndefault_view: a.md\n");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->default_view, "a.md");
+    ProjectManifest manifest = *parsed;
+    EXPECT_TRUE(manifest.rename_document("a.md", "docs/a.md"));
+    EXPECT_EQ(manifest.documents, (std::vector<std::string>{"docs/a.md", "b.md", "a.md"}));
+    EXPECT_EQ(manifest.default_view, "docs/a.md");
+    EXPECT_EQ(try_parse_manifest(manifest_to_yaml(manifest))->default_view, "docs/a.md");
+
+    // A default view the list does not hold still follows the move.
+    manifest.default_view = "gone.md";
+    EXPECT_TRUE(manifest.rename_document("gone.md", "kept.md"));
+    EXPECT_EQ(manifest.default_view, "kept.md");
+    EXPECT_FALSE(manifest.rename_document("missing.md", "x.md"));
+    EXPECT_EQ(manifest.documents, (std::vector<std::string>{"docs/a.md", "b.md", "a.md"}));
+}
+
 TEST(ProjectManifest, InvalidLayoutThrowsOnlyFromRequire) {
     model::ProjectFileStore store;
     store.layout.dependencies = "..";

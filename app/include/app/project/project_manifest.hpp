@@ -19,9 +19,15 @@ struct ProjectManifest {
     std::string name;
     std::vector<std::string> documents;
     model::DeclaredLayout layout;
+    std::string default_view;  // project-relative path; empty when none
     // Keys this reader does not know, as YAML text, in file order: written
     // back unchanged.
     std::vector<std::pair<std::string, std::string>> other_fields;
+
+    // Moves the first listed entry equal to old_path, and the default view
+    // when it names old_path (also when the list does not hold it, so that
+    // no stale default is left). True when anything changed.
+    bool rename_document(const std::string& old_path, const std::string& new_path);
 };
 
 struct ValidatedManifest {

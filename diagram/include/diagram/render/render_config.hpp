@@ -8,13 +8,16 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
+#include "diagram/render/class_end_labels.hpp"
 #include "diagram/render/edge_label.hpp"
 #include "diagram/render/edge_path.hpp"
 #include "diagram/render/interaction.hpp"
@@ -49,6 +52,17 @@ struct RenderScratch {
     EdgePathScratch edge_path;
     std::vector<glm::vec2> route;
     std::string text;
+    std::vector<glm::vec2> joined_route;  // a relation routed through a junction
+    std::vector<RelationSegment> segments;
+    RelationSegmentGrid segment_grid;
+    std::vector<EndLabelPlacement> end_labels;
+    classdiag::MemberLayout members;
+    std::vector<std::pair<int, std::size_t>> group_order;  // (depth, subgraph index)
+    std::vector<std::int32_t> order_keys;
+    std::string title;
+    std::vector<LabelObstacle> label_obstacles;
+    std::vector<std::uint32_t> label_size_index;  // by edge id: label size + 1, 0 for none
+    std::vector<std::uint8_t> hidden_relationships;
 };
 
 struct CountPillStyle {

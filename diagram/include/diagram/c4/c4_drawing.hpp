@@ -1,0 +1,117 @@
+#pragma once
+
+// What the C4 renderer asks of the C4 model: collapse and containment
+// tests, boundary texts, element outlines and text areas, the legend
+// entries, and the text layouts the C4 view keeps per item.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "diagram/c4/c4_model.hpp"
+#include "diagram/node_shape.hpp"
+#include "ui2/render_context/types.hpp"
+
+namespace diagram::c4 {
+
+// One laid-out text block of an item; rich when markup is not empty.
+struct C4TextBlock {
+    std::vector<std::string> lines;
+    std::int32_t font_size = 0;
+    float height = 0.0f;
+    std::string markup;
+    float wrap_width = 0.0f;
+    ui2::TextLineBox line_box;
+
+    bool empty() const noexcept { return lines.empty() && markup.empty(); }
+};
+
+// The three blocks of an element, top to bottom.
+struct C4ElementTextLayout {
+    C4TextBlock blocks[3];
+};
+
+// Size and bands of a relationship's label, from the box top.
+struct C4RelationshipLabel {
+    float width = 0.0f;
+    float height = 0.0f;
+    glm::vec2 fixed_point{0.0f};
+    std::int32_t has_fixed_point = 0;
+    float text_top = 0.0f;
+    float text_height = 0.0f;
+    float technology_top = 0.0f;
+    float technology_height = 0.0f;
+    float inset = 0.0f;  // kept for the step number
+    std::int32_t step = 0;
+    std::string text;  // replaces the label and its technology line
+};
+
+// Text bands of C4 boxes, measured once at font size 12.
+struct C4BoxLayoutConstants {
+    float padding = 6.0f;
+    float title_line_height = 0.0f;
+    float type_line_offset = 0.0f;
+    float type_line_height = 0.0f;
+    float header_height = 0.0f;
+};
+const C4BoxLayoutConstants& default_c4_layout_config();
+
+// The id or one reached from it through parents is collapsed; the walk
+// stops at an id without a parent, and after as many steps as there are
+// parents (a cycle ends it).
+bool is_under_collapsed_boundary(std::string_view id, const std::unordered_set<std::string>& collapsed,
+                                 const std::unordered_map<std::string, std::string>& parents);
+bool has_contained_items(std::string_view boundary_id,
+                         const std::unordered_map<std::string, std::vector<std::string>>& children,
+                         const std::unordered_set<std::string>& others);
+// Only PlantUML boundaries without elements are empty.
+bool boundary_is_empty(const C4DiagramModel& model, const C4Boundary& boundary);
+// Deployment kinds on the chain from the boundary through its parents.
+std::uint32_t deployment_depth(const C4DiagramModel& model, const C4Boundary& boundary);
+
+struct C4NoteLink {
+    const C4Note* note = nullptr;
+    std::size_t note_index = 0;
+    std::string_view other;  // the relationship's other end
+};
+std::optional<C4NoteLink> note_link_of(const C4DiagramModel& model, const C4Relationship& relationship);
+inline std::string note_item_id(const C4Note& note, std::size_t index) { return note_key(note, index); }
+
+std::string_view boundary_type_text(C4BoundaryKindCode kind) noexcept;
+std::string_view node_stereotype_text(const C4Boundary& boundary) noexcept;
+
+constexpr bool is_back_direction(std::uint8_t direction) noexcept { return direction == 1 || direction == 3; }
+constexpr bool is_interface_kind(C4ElementKindCode kind) noexcept { return kind == 25; }
+constexpr bool is_deployment_boundary_kind(C4BoundaryKindCode kind) noexcept { return kind == 3 || kind == 4; }
+constexpr bool is_person_kind(C4ElementKindCode kind) noexcept { return kind <= 1; }
+
+struct C4ShapeParams {
+    float corner_radius = 0.0f;
+    float queue_cap_ratio = 0.12f;
+    float person_head = 40.0f;
+};
+NodeShapeGeometry element_shape_geometry(C4ElementKindCode kind, glm::vec2 position, glm::vec2 size,
+                                         const C4ShapeParams& params);
+// A rectangle of size 0 at the position when nothing is left.
+ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 position, glm::vec2 size, const C4ShapeParams& params);
+
+struct C4LegendEntry {
+    C4ElementKindCode kind = 0;
+    bool is_element_kind = false;
+    bool is_boundary = false;
+    bool uses_model_color = false;
+    std::size_t tag_index = 0;
+    bool is_tag = false;
+    std::string text;
+};
+// Element kinds, then boundary kinds, in first use; then the tag styles.
+std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model);
+
+}  // namespace diagram::c4

@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cmath>
+
+#include "diagram/css_color.hpp"
+#include "diagram/render/c4_render.hpp"
+#include "diagram/render/label_text.hpp"
+#include "diagram/render/node_box.hpp"
+#include "diagram/render/node_shape_paint.hpp"
+#include "diagram/render/notes.hpp"
+#include "diagram/render/rich_text_draw.hpp"
+#include "diagram/render/style_values.hpp"
+#include "ui2/render_context/render_context.hpp"
+#include "util/text.hpp"
+
+namespace diagram::render {
+namespace {
+
+using c4::C4BoxStyle;
+
+ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
+    return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
+}
+
+glm::vec4 kind_fill(c4::C4ElementKindCode kind, const C4RenderConfig& config) {
+    switch (kind) {
+        case 0: return config.person_fill;
+        case 1: return config.external_person_fill;
+        case 2: return config.system_fill;
+        case 3: return config.external_system_fill;
+        default: break;
+    }
+    if (kind >= 4 && kind <= 24) return config.kind_fills[kind - 4];
+    return config.system_fill;
+}
+
+std::optional<glm::vec4> color_text(std::string_view text) {
+    text = util::trim_ascii(text);
+    if (text.empty()) return std::nullopt;
+    return parse_css_color(text, CssColorMode::Lenient);
+}
+
+// Style texts of an element, a boundary or a tag; later calls win.
+void apply_c4_style(C4ItemStyle& out, const c4::C4ElementStyle& style) {
+    if (const auto c = color_text(style.bg_color)) {
+        out.fill = *c;
+        out.has_fill = true;
+    }
+    if (const auto c = color_text(style.font_color)) {
+        out.text_color = *c;
+        out.has_text_color = true;
+    }
+    if (const auto c = color_text(style.border_color)) {
+        out.border_color = *c;
+        out.has_border_color = true;
+    }
+    if (const auto w = parse_positive_length(style.border_thickness)) out.border_width = *w;
+    if (!style.shadowing.empty()) out.shadow = util::trim_ascii(style.shadowing) == "true";
+    const std::string_view shape = style.shape_override;
+    if (shape.starts_with("RoundedBoxShape")) out.corner_style = C4CornerStyle::Rounded;
+    else if (!shape.empty()) out.corner_style = C4CornerStyle::Square;
+    const std::string_view line = style.border_style;
+    if (line.starts_with("SolidLine") || line.starts_with("BoldLine")) out.line_style = C4LineStyle::Solid;
+    else if (line.starts_with("DashedLine")) out.line_style = C4LineStyle::Dashed;
+    else if (line.starts_with("DottedLine")) out.line_style = C4LineStyle::Dotted;
+}
+
+template <class Item>
+C4ItemStyle resolve_item_style(const c4::C4DiagramModel& model, const Item& item) {
+    C4ItemStyle out;
+    if (model.plantuml && !item.tags.empty()) {
+        std::string_view tags = item.tags;
+        while (!tags.empty()) {
+            const std::size_t plus = tags.find('+');
+            const std::string_view tag = util::trim_ascii(tags.substr(0, plus));
+            for (const c4::C4TagStyle& style : model.plantuml->tag_styles) {
+                if (style.name == tag) apply_c4_style(out, style.style);
+            }
+            if (plus == std::string_view::npos) break;
+            tags.remove_prefix(plus + 1);
+        }
+    }
+    apply_c4_style(out, item.style);
+    return out;
+}
+
+c4::C4BoxStyle header_style_of(const c4::C4DiagramModel& model) {
+    return model.plantuml ? model.plantuml->box_style : C4BoxStyle::Default;
+}
+
+void draw_kind_25_to_28(ui2::IUIRenderContext& context, const c4::C4Element& element,
+                        const c4::C4ElementTextLayout& text, glm::vec2 p, glm::vec2 size,
+                        const C4RenderConfig& config, const RenderViewport& t, int layer,
+                        const NodeShapeGeometry& shape) {
+    const float s = t.zoom;
+    if (element.kind == 28) {
+        const ui2::Rect band{p.x * s + t.offset.x, p.y * s + t.offset.y, size.x * s, 32.0f * s};
+        draw_icon_in_rect(context, band, "user", config.simple_border, layer + 7, 32.0f * s);
+    } else {
+        const NodeShapeGeometry view = shape_to_view(shape, t);
+        ShapeStyle fill;
+        fill.fill_color = config.simple_fill;
+        fill.stroke_color = glm::vec4(0.0f);
+        paint_node_shape(context, view, false, fill, {layer + 7, layer + 7});
+        ShapeStyle stroke;
+        stroke.fill_color = glm::vec4(0.0f);
+        stroke.stroke_color = config.simple_border;
+        stroke.stroke_width = config.simple_border_width * s;
+        paint_node_shape(context, view, true, stroke, {layer + 7, layer + 7});
+    }
+    const ui2::Rect area =
+        c4::element_text_rect(element.kind, p, size, {config.corner_radius, config.queue_cap_ratio, 40.0f});
+    const c4::C4TextBlock& block = text.blocks[2];
+    const float y = c4::is_interface_kind(element.kind) ? area.y : area.y + (area.height - block.height) * 0.5f;
+    const TextCarrier carrier = make_text_carrier(context, config.label_settings());
+    draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t), {area.x, y, area.width, block.height},
+                       1, config.simple_text, layer + 9, t);
+}
+
+}  // namespace
+
+C4ItemStyle resolve_element_style(const c4::C4DiagramModel& model, const c4::C4Element& element) {
+    return resolve_item_style(model, element);
+}
+
+C4ItemStyle resolve_boundary_style(const c4::C4DiagramModel& model, const c4::C4Boundary& boundary) {
+    return resolve_item_style(model, boundary);
+}
+
+C4ElementPaint resolve_c4_element_paint(const C4ItemStyle& style, const c4::C4Element& element,
+                                        C4BoxStyle header_style, const C4RenderConfig& config) {
+    const glm::vec4 k = kind_fill(element.kind, config);
+    const bool new_style = header_style == C4BoxStyle::NewStyle;
+    C4ElementPaint p;
+    p.fill = style.has_fill ? style.fill : new_style ? config.new_style_fill : k;
+    if (style.has_fill || style.has_text_color) {
+        p.text_color = resolve_text_color(style.has_text_color ? std::optional<glm::vec4>(style.text_color) : std::nullopt,
+                                          style.has_fill ? std::optional<glm::vec4>(style.fill) : std::nullopt,
+                                          glm::vec4(0.0f));
+        p.text_color_set = true;
+    } else if (new_style) {
+        p.text_color = k;
+        p.text_color_set = true;
+    }
+    if (style.has_border_color && style.border_color.a > 0.0f) p.border_color = style.border_color;
+    else p.border_color = new_style ? k : config.element_border;
+    p.border_width = style.border_width > 0.0f ? style.border_width : config.element_border_width;
+    if (style.corner_style == C4CornerStyle::Square) p.corner_radius = 0.0f;
+    else if (style.corner_style == C4CornerStyle::Rounded || header_style != C4BoxStyle::Default)
+        p.corner_radius = config.rounded_corner_radius;
+    else p.corner_radius = config.corner_radius;
+    p.shadow = style.shadow;
+    return p;
+}
+
+C4ElementPaint resolve_c4_element_paint_from_model(const c4::C4DiagramModel& model, const c4::C4Element& element,
+                                                   const C4RenderConfig& config) {
+    return resolve_c4_element_paint(resolve_element_style(model, element), element, header_style_of(model), config);
+}
+
+void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
+                        std::int32_t pixel_size, const ui2::Rect& rect, std::uint8_t align, const glm::vec4& color,
+                        int layer, const RenderViewport& t) {
+    if (block.empty() || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const ui2::Rect view = to_view(rect, t);
+    if (!block.markup.empty()) {
+        RichTextLayout scratch;
+        const RichTextLayout& laid_out = lay_out_label_markup(carrier, block.markup, block.font_size, scratch,
+                                                              block.wrap_width);
+        RichTextPlacement at;
+        at.x = view.x;
+        at.y = view.y;
+        at.w = view.width;
+        at.h = view.height;
+        at.align = at.line_align = align;
+        at.vertical_align = 1;
+        at.rule_x0 = view.x;
+        at.rule_x1 = view.x + view.width;
+        at.color = color;
+        at.z = layer;
+        draw_rich_text(context, laid_out, carrier, block.font_size, at, t);
+        return;
+    }
+    if (!text_is_drawn(pixel_size, t)) return;
+    const MeasuredLines lines{block.lines, pixel_size, block.line_box};
+    draw_text_lines(context, carrier.regular_font, lines, block.font_size, rect, align, 1, color, layer, t);
+}
+
+NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
+                                  const c4::C4Element& element, const C4ItemStyle& style,
+                                  const c4::C4ElementTextLayout& text, glm::vec2 p, glm::vec2 size,
+                                  const C4RenderConfig& config, const RenderViewport& t, int layer) {
+    if (c4::is_kind_in_group_25_28(element.kind)) {
+        const NodeShapeGeometry shape =
+            c4::element_shape_geometry(element.kind, p, size, {0.0f, config.queue_cap_ratio, 40.0f});
+        draw_kind_25_to_28(context, element, text, p, size, config, t, layer, shape);
+        return shape;
+    }
+    const float s = t.zoom;
+    const C4ElementPaint paint = resolve_c4_element_paint(style, element, header_style_of(model), config);
+    ShapeStyle stroke;
+    stroke.fill_color = glm::vec4(0.0f);
+    stroke.stroke_color = paint.border_color;
+    stroke.stroke_width = paint.border_width * s;
+    stroke.dash_kind = style.line_style == C4LineStyle::Dashed   ? model::StrokePattern::Dashed
+                       : style.line_style == C4LineStyle::Dotted ? model::StrokePattern::Dotted
+                                               : model::StrokePattern::Solid;
+    stroke.dash_length = config.dash_length * s;
+    const c4::C4ShapeParams params{paint.corner_radius, config.queue_cap_ratio, 40.0f};
+    const NodeShapeGeometry shape = c4::element_shape_geometry(element.kind, p, size, params);
+    const NodeShapeGeometry view = shape_to_view(shape, t);
+    ShapeStyle fill;
+    fill.stroke_color = glm::vec4(0.0f);
+    if (paint.shadow) {
+        fill.fill_color = config.shadow_color;
+        const NodeShapeGeometry moved = c4::element_shape_geometry(element.kind, p + config.shadow_offset, size, params);
+        paint_node_shape(context, shape_to_view(moved, t), false, fill, {layer + 7, layer + 7});
+    }
+    if (c4::is_person_kind(element.kind)) {
+        const float r = config.person_head_radius;
+        const glm::vec2 centre{p.x + size.x * 0.5f, p.y + 40.0f - r};
+        context.fill_circle(centre * s + t.offset, paint.fill, layer + 8, r * s);
+        NodeShapeGeometry head;
+        head.outline = ShapeOutline::Circle;
+        head.box = {centre.x - r, centre.y - r, 2.0f * r, 2.0f * r};
+        paint_node_shape(context, shape_to_view(head, t), true, stroke, {layer + 8, layer + 8});
+    }
+    fill.fill_color = paint.fill;
+    paint_node_shape(context, view, false, fill, {layer + 7, layer + 7});
+    if (paint.border_color.a > 0.0f) paint_node_shape(context, view, true, stroke, {layer + 7, layer + 7});
+
+    if (!text_is_drawn(text_pixel_size(text.blocks[1].font_size, t), t)) return shape;
+    const ui2::Rect area = c4::element_text_rect(element.kind, p, size, {config.corner_radius, config.queue_cap_ratio, 40.0f});
+    if (area.width <= 0.0f || area.height <= 0.0f) return shape;
+    const TextCarrier carrier = make_text_carrier(context, config.label_settings());
+    float y = area.y;
+    for (int i = 0; i < 3; ++i) {
+        const c4::C4TextBlock& block = text.blocks[i];
+        const glm::vec4 color = paint.text_color_set ? paint.text_color
+                                : i == 1             ? config.second_block_text
+                                                     : config.text_block_color;
+        draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t),
+                           {area.x, y, area.width, block.height}, 1, color, layer + 9, t);
+        y += block.height;
+    }
+    return shape;
+}
+
+const DeploymentNodeStyle* deployment_node_style(c4::C4BoundaryKindCode kind, const C4RenderConfig& config) noexcept {
+    if (kind == 4) return &config.external_deployment_node;
+    if (kind == 3) return &config.deployment_node;
+    return nullptr;
+}
+
+C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, c4::C4BoundaryKindCode kind, std::int32_t depth,
+                                          const C4RenderConfig& config) {
+    C4BoundaryPaint p;
+    glm::vec4 text = config.boundary_text;
+    if (const DeploymentNodeStyle* d = deployment_node_style(kind, config)) {
+        text = config.deployment_text;
+        p.fill = d->shades[static_cast<std::size_t>(std::clamp(depth - 1, 0, 2))];
+    }
+    p.text_color = text;
+    if (style.has_fill && style.fill.a > 0.0f) {
+        p.fill = style.fill;
+        p.text_color = resolve_text_color(style.has_text_color ? std::optional<glm::vec4>(style.text_color) : std::nullopt,
+                                          style.fill, text);
+        p.text_color_set = true;
+    } else if (style.has_text_color) {
+        p.text_color = style.text_color;
+        p.text_color_set = true;
+    }
+    p.border_color = style.has_border_color ? style.border_color : glm::vec4(0.0f);
+    p.border_width = style.border_width;
+    p.line_style = style.line_style;
+    p.shadow = style.shadow;
+    return p;
+}
+
+namespace {
+
+void stroke_c4_outline(ui2::IUIRenderContext& context, const ui2::Rect& rect, const C4BoundaryPaint& paint,
+                       const glm::vec4& default_color, int kind_code, const C4RenderConfig& config,
+                       float default_width, float radius, float scale, int layer) {
+    const glm::vec4 color = paint.border_color.a > 0.0f ? paint.border_color : default_color;
+    const float width = (paint.border_width > 0.0f ? paint.border_width : default_width) * scale;
+    int pattern = 0;  // 0 solid, 1 dashed, 2 dotted
+    switch (paint.line_style) {
+        case C4LineStyle::Default: pattern = kind_code == 2 ? 1 : 0; break;
+        case C4LineStyle::Solid: pattern = 0; break;
+        case C4LineStyle::Dashed: pattern = 1; break;
+        case C4LineStyle::Dotted: pattern = 2; break;
+        default: return;
+    }
+    if (pattern == 0) context.stroke_rounded_rect(rect, color, layer, {radius, radius, radius, radius}, width);
+    else context.stroke_dashed_rect(rect, color, layer, (pattern == 1 ? config.dash_length : config.dot_length) * scale, width);
+}
+
+void draw_description_block(ui2::IUIRenderContext& context, const c4::C4TextBlock& block, const ui2::Rect& rect,
+                            std::uint8_t align, const glm::vec4& color, const C4RenderConfig& config,
+                            const RenderViewport& t, int layer) {
+    const TextCarrier carrier = make_text_carrier(context, config.label_settings());
+    draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t), rect, align, color, layer, t);
+}
+
+}  // namespace
+
+BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
+                            const c4::C4Boundary& boundary, const C4ItemStyle& style, std::int32_t depth,
+                            const c4::C4TextBlock* description, glm::vec2 pos, glm::vec2 size, bool empty,
+                            const C4RenderConfig& config, const RenderViewport& t, int layer) {
+    const float s = t.zoom;
+    const C4BoundaryPaint paint = resolve_c4_boundary_paint(style, boundary.kind, depth, config);
+    const DeploymentNodeStyle* d = deployment_node_style(boundary.kind, config);
+    const float r = d ? d->corner_radius * s : 0.0f;
+    const ui2::Rect rect{pos.x, pos.y, size.x, size.y};
+    const ui2::Rect view = to_view(rect, t);
+    const ui2::CornerRadii radii{r, r, r, r};
+    if (paint.shadow) {
+        context.fill_rounded_rect(to_view({pos.x + config.shadow_offset.x, pos.y + config.shadow_offset.y, size.x, size.y}, t),
+                                  config.shadow_color, layer, radii);
+    }
+    if (d) {
+        context.fill_rounded_rect(view, paint.fill, layer, radii);
+        stroke_c4_outline(context, view, paint, d->border, 1, config, d->border_width, r, s, layer);
+    } else {
+        if (paint.fill.a > 0.0f) context.fill_rounded_rect(view, paint.fill, layer, {0, 0, 0, 0});
+        stroke_c4_outline(context, view, paint, config.boundary_border, 2, config, config.boundary_border_width, 0.0f, s,
+                          layer);
+    }
+
+    const c4::C4BoxLayoutConstants& k = c4::default_c4_layout_config();
+    const float p = k.padding;
+    const std::uint8_t a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : 0;
+    const TextCarrier carrier = make_text_carrier(context, config.label_settings());
+    const std::string_view type = c4::boundary_type_text(boundary.kind);
+    const auto text = [&](std::string_view value, const ui2::Rect& at_rect, std::int32_t font, std::uint8_t block,
+                          std::uint8_t vertical, std::int32_t option) {
+        TextPlacement at;
+        at.rect = at_rect;
+        at.block_align = block;
+        at.vertical_align = vertical;
+        at.layout_option = option;
+        draw_label_text(context, carrier, font, value, at, paint.text_color, layer + 1, t);
+    };
+    if (!empty) {
+        const float w = size.x - 2.0f * p - (config.toggle_size + config.toggle_inset);
+        if (w > 0.0f) {
+            const std::uint8_t block = a == 2 ? 2 : 0;
+            text(boundary.label, {pos.x + p, pos.y + p, w, k.title_line_height}, config.boundary_title_size, block, 0, 1);
+            text(type, {pos.x + p, pos.y + k.type_line_offset, w, k.type_line_height}, config.font_size, block, 0, 1);
+            if (description) {
+                draw_description_block(context, *description,
+                                       {pos.x + p, pos.y + k.type_line_offset + k.type_line_height, size.x - 2.0f * p,
+                                        description->height},
+                                       block, paint.text_color, config, t, layer + 1);
+            }
+        }
+    } else {
+        const std::string_view stereotype = c4::node_stereotype_text(boundary);
+        const float sh = stereotype.empty() ? 0.0f : k.type_line_height;
+        const float dh = description ? description->height : 0.0f;
+        const float label_h = std::max(0.0f, size.y - 2.0f * p - sh - k.type_line_height - dh);
+        const auto option = std::max<std::int32_t>(1, static_cast<std::int32_t>(label_h / k.title_line_height));
+        const std::uint8_t block = a == 1 ? 0 : a == 2 ? 2 : 1;
+        const float q = a == 0 ? 0.0f : p;
+        const float w = size.x - 2.0f * q;
+        float y = pos.y + p;
+        if (!stereotype.empty()) {
+            text(stereotype, {pos.x + q, y, w, sh}, config.font_size, block, 1, 1);
+            y += sh;
+        }
+        text(boundary.label, {pos.x + q, y, w, label_h}, config.boundary_title_size, block, 1, option);
+        text(type, {pos.x + q, y + label_h, w, k.type_line_height}, config.font_size, block, 1, 1);
+        if (description) {
+            draw_description_block(context, *description, {pos.x + q, y + label_h + k.type_line_height, w, dh}, block,
+                                   paint.text_color, config, t, layer + 1);
+        }
+    }
+    BoxOutline outline;
+    outline.kind = BoxOutlineKind::RoundedRect;
+    outline.rect = view;
+    outline.corner_radius = r;
+    return outline;
+}
+
+}  // namespace diagram::render

@@ -1,0 +1,108 @@
+#include "diagram/statediag/state_paint.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace diagram::statediag;
+
+namespace {
+
+StateInfo with_fill(std::string fill) {
+    StateInfo s;
+    s.id = "s";
+    s.fill = std::move(fill);
+    return s;
+}
+
+TEST(StateFillGradient, SeparatorsAndOptionalHash) {
+    using G = diagram::Gradient;
+    struct Case {
+        const char* text;
+        bool gradient;
+        G direction;
+    };
+    const Case cases[] = {
+        {"red-blue", true, G::TopToBottom},
+        {"#red|#blue", true, G::LeftToRight},
+        {"#ff0000/00ff00", true, G::TopLeftToBottomRight},
+        {"red\\blue", true, G::BottomLeftToTopRight},
+        {"red", false, G::None},
+        {"red-nocolour", false, G::None},
+        {"", false, G::None},
+        {"-blue", false, G::None},
+    };
+    for (const Case& c : cases) {
+        const auto g = state_fill_gradient(with_fill(c.text));
+        ASSERT_EQ(g.has_value(), c.gradient) << c.text;
+        if (g) {
+            EXPECT_EQ(g->direction, c.direction) << c.text;
+        }
+    }
+    EXPECT_EQ(state_fill_color(with_fill("#ff0000-blue")), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(state_fill_color(with_fill("00ff00")), glm::vec4(0, 1, 0, 1));
+    EXPECT_FALSE(state_fill_color(with_fill("nocolour")));
+}
+
+TEST(ResolveStatePaint, OwnColoursOverClassStylesOverDefaults) {
+    const StatePaintDefaults defaults{{0, 0, 1, 1}, {0, 0, 0.5f, 1}, {1, 1, 1, 1}};
+    std::unordered_map<std::string, ClassDef> classes;
+    classes["hot"].style.fill = "#ffff00";
+    classes["hot"].style.stroke_width = "3";
+
+    StateInfo plain = with_fill("");
+    StatePaint p = resolve_state_paint(plain, classes, defaults);
+    EXPECT_EQ(p.fill, defaults.fill);
+    EXPECT_EQ(p.stroke, defaults.stroke);
+    EXPECT_EQ(p.text_color, defaults.text_color);
+    EXPECT_EQ(p.stroke_width, 0.0f);
+
+    StateInfo styled = plain;
+    styled.css_classes = {"hot"};
+    styled.border_bold = true;
+    p = resolve_state_paint(styled, classes, defaults);
+    EXPECT_EQ(p.fill, glm::vec4(1, 1, 0, 1));
+    EXPECT_EQ(p.stroke_width, 6.0f);  // bold doubles the class width
+    EXPECT_NE(p.text_color, defaults.text_color);  // dark text on yellow
+
+    StateInfo own = styled;
+    own.fill = "red-blue";
+    own.stroke = "green";
+    own.border_bold = false;
+    p = resolve_state_paint(own, classes, defaults);
+    EXPECT_EQ(p.fill, glm::vec4(1, 0, 0, 1));
+    ASSERT_TRUE(p.gradient_end);
+    EXPECT_EQ(*p.gradient_end, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(p.gradient_direction, diagram::Gradient::TopToBottom);
+    EXPECT_EQ(p.stroke.r, 0.0f);  // the state's own stroke over the defaults
+    EXPECT_NEAR(p.stroke.g, 0.5f, 0.01f);
+
+    StateInfo bold = plain;
+    bold.border_bold = true;
+    EXPECT_EQ(resolve_state_paint(bold, classes, defaults).stroke_width, 3.0f);
+}
+
+TEST(StatePins, OnlyEntryAndExitPoints) {
+    StateInfo s;
+    s.stereotype = "expansionOutput";
+    EXPECT_EQ(pin_kind_of(s), PinKind::None);
+    s.kind = StateKind::ExitPoint;
+    EXPECT_EQ(pin_kind_of(s), PinKind::Expansion);
+    s.stereotype = "inputPin";
+    EXPECT_EQ(pin_kind_of(s), PinKind::Pin);
+    s.stereotype = "other";
+    EXPECT_EQ(pin_kind_of(s), PinKind::None);
+}
+
+TEST(DescriptionArea, InsetAndNeverNegative) {
+    const ui2::Rect a = description_area({10, 20, 100, 60});
+    EXPECT_EQ(a.x, 15);
+    EXPECT_EQ(a.y, 52);
+    EXPECT_EQ(a.width, 90);
+    EXPECT_EQ(a.height, 22);
+    const ui2::Rect small = description_area({0, 0, 4, 10});
+    EXPECT_EQ(small.width, 0);
+    EXPECT_EQ(small.height, 0);
+    EXPECT_EQ(description_line_origin(a, 14, 2), glm::vec2(15, 52 + 32));
+    EXPECT_EQ(description_font_size(13), 11);
+}
+
+}  // namespace
