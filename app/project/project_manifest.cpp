@@ -184,7 +184,10 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     out << YAML::Key << "dependencies" << YAML::Value;
     model::emit_text(out, manifest.layout.dependencies);
     out << YAML::EndMap;
-    if (!manifest.default_view.empty()) out << YAML::Key << "default_view" << YAML::Value << manifest.default_view;
+    if (!manifest.default_view.empty()) {
+        out << YAML::Key << "default_view" << YAML::Value;
+        model::emit_text(out, manifest.default_view);
+    }
     for (const auto& [key, text] : manifest.other_fields) {
         out << YAML::Key;
         model::emit_map_key(out, key);
