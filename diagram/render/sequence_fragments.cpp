@@ -51,7 +51,11 @@ float rule_middle(const layout::SequenceRuleLayout& rule) noexcept {
 }  // namespace
 
 const std::string& bracketed_condition_text(std::string& scratch, std::string_view text) {
-    scratch.assign("[").append(text).append("]");
+    scratch.clear();
+    scratch.reserve(text.size() + 2);
+    scratch.push_back('[');
+    scratch.append(text);
+    scratch.push_back(']');
     return scratch;
 }
 
