@@ -10,6 +10,7 @@
 
 #include "diagram/render/label_text.hpp"
 #include "diagram/render/viewport.hpp"
+#include "view_map.hpp"
 #include "ui2/render_context/types.hpp"
 
 namespace ui2 {
@@ -17,13 +18,6 @@ class IUIRenderContext;
 }
 
 namespace diagram::render::gantt_draw {
-
-inline glm::vec2 to_view(glm::vec2 p, const RenderViewport& view) noexcept { return p * view.zoom + view.offset; }
-
-inline ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& view) noexcept {
-    return {r.x * view.zoom + view.offset.x, r.y * view.zoom + view.offset.y, r.width * view.zoom,
-            r.height * view.zoom};
-}
 
 // Ends in diagram units; width in screen pixels.
 void line(ui2::IUIRenderContext& context, glm::vec2 from, glm::vec2 to, const glm::vec4& color, float width, int layer,

@@ -111,7 +111,7 @@ void draw_gantt_section_bands(ui2::IUIRenderContext& context, const GanttLayoutR
     for (std::size_t i = 0; i < layout.sections.size(); ++i) {
         const GanttSectionLayout& section = layout.sections[i];
         if (section.bars.empty() || !(section.band_box.width > 0.0f)) continue;
-        const ui2::Rect band = gantt_draw::to_view(section.band_box, transform);
+        const ui2::Rect band = to_view(section.band_box, transform);
         if (!is_visible_in_viewport(band, visible)) continue;
         const glm::vec4& color = i % 2 == 0 ? style.even_section_band : style.odd_section_band;
         context.fill_rounded_rect(band, color, gantt_layer(base_layer, GanttLayer::SectionBand), ui2::CornerRadii{});
@@ -124,7 +124,7 @@ void draw_gantt_day_bands(ui2::IUIRenderContext& context, const GanttLayoutResul
     const float top = layout.grid_top;
     const float height = layout.grid_bottom_lines - layout.grid_top;
     const auto band = [&](float x, float width, const glm::vec4& color, GanttLayer layer) {
-        const ui2::Rect box = gantt_draw::to_view({x, top, width, height}, transform);
+        const ui2::Rect box = to_view({x, top, width, height}, transform);
         if (!is_visible_in_viewport(box, visible)) return;
         context.fill_rounded_rect(box, color, gantt_layer(base_layer, layer), ui2::CornerRadii{});
     };
@@ -141,7 +141,7 @@ void draw_gantt_marked_ranges(ui2::IUIRenderContext& context, const GanttLayoutR
                               const VisibleArea& visible) {
     for (const GanttSectionLayout& section : layout.sections) {
         for (const ui2::Rect& range : section.shaded_boxes) {
-            const ui2::Rect box = gantt_draw::to_view(range, transform);
+            const ui2::Rect box = to_view(range, transform);
             if (!is_visible_in_viewport(box, visible)) continue;
             context.fill_rounded_rect(box, style.marked_range, gantt_layer(base_layer, GanttLayer::MarkedRange),
                                       ui2::CornerRadii{});

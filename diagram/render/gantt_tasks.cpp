@@ -64,7 +64,7 @@ void draw_bar(ui2::IUIRenderContext& context, const TextCarrier& carrier, const 
 
     if (bar.progress_x > box.x) {
         const float r = view_shape.corner_radius;
-        context.fill_rounded_rect(gantt_draw::to_view({box.x, box.y, bar.progress_x - box.x, box.height}, transform),
+        context.fill_rounded_rect(to_view({box.x, box.y, bar.progress_x - box.x, box.height}, transform),
                                   style.progress, gantt_layer(base_layer, GanttLayer::Progress),
                                   ui2::CornerRadii{r, r, r, r});
     }
@@ -93,7 +93,7 @@ void draw_gantt_tasks(ui2::IUIRenderContext& context, const GanttLayoutResult& l
     for (const GanttSectionLayout& section : layout.sections) {
         for (const GanttBarLayout& bar : section.bars) {
             const ui2::Rect box = layout.bar_box(bar);
-            if (!is_visible_in_viewport(gantt_draw::to_view(box, transform), visible)) continue;
+            if (!is_visible_in_viewport(to_view(box, transform), visible)) continue;
             const NodeShapeGeometry view_shape = shape_to_view(bar_shape(bar, box, style.task_radius), transform);
             if (bar.milestone) {
                 draw_milestone(context, carrier, bar, box, view_shape, layout, style, transform, base_layer);
@@ -125,7 +125,7 @@ void draw_gantt_dependencies(ui2::IUIRenderContext& context, const GanttLayoutRe
         const glm::vec4 color = link.colour.a != 0.0f ? link.colour : style.dependency;
         stroke_dashed_polyline(context, route.points.data(), route.count, link.dashed, color, transform, 4 * s,
                                style.line_width * s, layer);
-        const glm::vec2 tip = gantt_draw::to_view(route.points[route.count - 1], transform);
+        const glm::vec2 tip = to_view(route.points[route.count - 1], transform);
         draw_marker(context, tip, {route.dir_x, route.dir_y}, MarkerKind::FilledTriangle, color, color,
                     style.arrow_size * s, style.arrow_size * s, style.line_width * s, layer);
     }
@@ -143,7 +143,7 @@ void draw_gantt_notes(ui2::IUIRenderContext& context, const GanttLayoutResult& l
                 bar.note_below
                     ? ui2::Rect{b.x, b.y + b.height + style.note_offset * 0.5f, bar.note_size.x, bar.note_size.y}
                     : ui2::Rect{b.x + b.width + style.note_offset, b.y, bar.note_size.x, bar.note_size.y};
-            if (!is_visible_in_viewport(gantt_draw::to_view(note, transform), visible)) continue;
+            if (!is_visible_in_viewport(to_view(note, transform), visible)) continue;
             draw_note(context, note, bar.note, carrier, style.note_paint, transform,
                       gantt_layer(base_layer, GanttLayer::Note), gantt_layer(base_layer, GanttLayer::NoteText));
         }

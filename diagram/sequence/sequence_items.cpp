@@ -124,4 +124,9 @@ void trim_note_participants(SequenceModel& model) {
     }
 }
 
+NoteNodeShape note_node_shape(NoteShape shape) noexcept {
+    if (shape == 1) return {ShapeOutline::Hexagon, 0.12f};
+    return {ShapeOutline::Rectangle, 0.0f};
+}
+
 }  // namespace diagram::sequence

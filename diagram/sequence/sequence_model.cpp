@@ -1,10 +1,23 @@
 #include "diagram/sequence/sequence_model.hpp"
 
+#include "diagram/sequence/sequence_items.hpp"
 #include "util/text.hpp"
 
 #include <utility>
 
 namespace diagram::sequence {
+
+const std::string& ParticipantInfo::stereotype_text(std::string& scratch) const {
+    scratch.clear();
+    if (!stereotype.empty()) scratch.append("\u00AB").append(stereotype).append("\u00BB");
+    return scratch;
+}
+
+std::string_view FragmentInfo::keyword_text() const noexcept {
+    constexpr FragmentKind kGroup = 8;
+    if (kind == kGroup && !condition.empty()) return condition;
+    return fragment_plantuml_keyword(kind);
+}
 
 BoxInfo make_box(std::string name, std::string color, std::int32_t key) {
     BoxInfo box;

@@ -87,6 +87,15 @@ TEST(SequenceItems, NoteShapeWords) {
     EXPECT_EQ(note_keywords()[1], "hnote");
 }
 
+TEST(SequenceItems, NoteNodeShape) {
+    EXPECT_EQ(note_node_shape(1).outline, diagram::ShapeOutline::Hexagon);
+    EXPECT_FLOAT_EQ(note_node_shape(1).ratio, 0.12f);
+    for (const NoteShape shape : {0u, 2u, 9u}) {
+        EXPECT_EQ(note_node_shape(shape).outline, diagram::ShapeOutline::Rectangle) << shape;
+        EXPECT_EQ(note_node_shape(shape).ratio, 0.0f);
+    }
+}
+
 TEST(SequenceItems, TrimNoteParticipants) {
     struct Case {
         NotePosition position;

@@ -36,4 +36,28 @@ TEST(SequenceModel, QueriesEqualityAndSummary) {
     EXPECT_EQ(box.key, 4);
 }
 
+TEST(SequenceModel, DrawnTexts) {
+    ParticipantInfo p;
+    std::string scratch = "old";
+    EXPECT_EQ(p.stereotype_text(scratch), "");
+    p.stereotype = "service";
+    EXPECT_EQ(p.stereotype_text(scratch), "\u00ABservice\u00BB");
+
+    struct Case {
+        std::uint32_t kind;
+        const char* condition;
+        const char* keyword;
+    };
+    const Case cases[] = {
+        {0, "", "loop"}, {4, "", "par"}, {5, "x", "critical"}, {8, "Retry", "Retry"},
+        {8, "", "group"}, {1, "ok", "alt"}, {12, "", "loop"},
+    };
+    for (const Case& c : cases) {
+        FragmentInfo f;
+        f.kind = c.kind;
+        f.condition = c.condition;
+        EXPECT_EQ(f.keyword_text(), c.keyword) << c.kind;
+    }
+}
+
 }  // namespace

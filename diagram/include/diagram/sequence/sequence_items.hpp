@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "diagram/node_shape.hpp"
+
 namespace diagram::sequence {
 
 struct SequenceModel;
@@ -88,6 +90,13 @@ std::string_view note_shape_name(NoteShape shape) noexcept;
 NoteShape note_shape_from_keyword(std::string_view keyword) noexcept;
 NoteShape note_shape_from_name(std::string_view name) noexcept;
 std::span<const std::string_view> note_keywords() noexcept;
+
+// The outline a note of that shape is drawn with: a hexagon for 1, else a rectangle.
+struct NoteNodeShape {
+    ShapeOutline outline = ShapeOutline::Rectangle;
+    float ratio = 0.0f;
+};
+NoteNodeShape note_node_shape(NoteShape shape) noexcept;
 
 // Cuts each note's participant list to what its placement keeps.
 void trim_note_participants(SequenceModel& model);

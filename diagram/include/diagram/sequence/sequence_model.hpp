@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace diagram::sequence {
@@ -44,6 +45,8 @@ struct ParticipantInfo {
     bool is_created() const noexcept { return created_at >= 0; }
     bool is_destroyed() const noexcept { return destroyed_at >= 0; }
     const std::string& display_name() const noexcept { return name.empty() ? id : name; }
+    // "«" + stereotype + "»" written into scratch; empty without a stereotype.
+    const std::string& stereotype_text(std::string& scratch) const;
     bool operator==(const ParticipantInfo&) const = default;
 };
 
@@ -98,6 +101,8 @@ struct FragmentInfo {
     std::int32_t end_order = 0;
     std::int32_t depth = 0;
 
+    // A group's own text when it has one, else the kind's keyword.
+    std::string_view keyword_text() const noexcept;
     bool operator==(const FragmentInfo&) const = default;
 };
 
