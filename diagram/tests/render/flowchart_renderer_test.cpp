@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "../support/fake_layers.hpp"
 #include "../support/recorded_drawing.hpp"
 
 namespace {
@@ -136,6 +137,91 @@ TEST(RenderFlowchart, EdgesNeedARouteOfTwoPoints) {
     s.layout.edge_routes[11] = {{20, 20}, {20, 100}};
     s.render();
     EXPECT_FALSE(layers_in(s.rec, s.config.edge_color).empty());
+}
+
+TEST(RenderFlowchart, OpacitiesNeedATarget) {
+    Scene s;
+    s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    s.add_node(2, "b", kGreen, {100, 0, 40, 20, 0});
+    s.graph.opacity_by_name = {{"a", 0.5f}};
+    s.render();  // the recorder offers no layers
+    EXPECT_FALSE(layers_in(s.rec, kRed).empty());
+
+    Scene t;
+    t.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    t.add_node(2, "b", kGreen, {100, 0, 40, 20, 0});
+    t.graph.opacity_by_name = {{"b", 0.5f}};
+    diagram_test::FakeLayers layers;
+    diagram::render::render_flowchart(t.args(), t.graph, t.config, t.cache, nullptr, &layers);
+    ASSERT_EQ(layers.calls.size(), 1u);
+    EXPECT_EQ(layers.calls[0].layer, 32 + 7);
+    EXPECT_EQ(layers.calls[0].opacity, 0.5f);
+    EXPECT_EQ(layers.calls[0].parent, &t.rec.context);
+    EXPECT_FALSE(layers_in(layers.recording(0), kGreen).empty());
+    EXPECT_TRUE(layers_in(t.rec, kGreen).empty());
+    EXPECT_FALSE(layers_in(t.rec, kRed).empty());
+}
+
+TEST(RenderFlowchart, AJoinSpecificationHidesTheLoopExitLabel) {
+    Scene s;
+    s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    auto& info = s.graph.nodes.back().ensure_activity_info();
+    info.join_spec = "and";
+    info.loop_exit_label = "done";
+    s.render();
+    std::vector<std::string> drawn;
+    for (const auto* t : s.rec.all<ui2::TextInRectCmd>()) drawn.push_back(t->text);
+    for (const auto* t : s.rec.all<ui2::TextBlockCmd>()) drawn.insert(drawn.end(), t->lines.begin(), t->lines.end());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "{and}"), drawn.end());
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), "done"), drawn.end());
+}
+
+TEST(RenderFlowchart, LabelPlacementRunsOnlyWhenEnabledAndOnlyOnChange) {
+    Scene s;
+    s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    s.add_node(2, "b", kGreen, {0, 200, 40, 20, 0});
+    s.add_edge(10, 1, 2, {{20, 20}, {20, 200}});
+    s.graph.edges.back().label = "go";
+    s.render();
+    EXPECT_FALSE(s.cache.placement_valid);
+    EXPECT_TRUE(s.cache.label_candidates.empty());
+
+    s.config.label_placement.enabled = 1;
+    s.render();
+    ASSERT_TRUE(s.cache.placement_valid);
+    ASSERT_EQ(s.cache.placed_labels.count(10), 1u);
+    const std::uint64_t hash = s.cache.placement_hash;
+    s.cache.placed_labels[10] = {1000, 1000, 1, 1};  // a rerun would overwrite this
+    s.render();
+    EXPECT_EQ(s.cache.placement_hash, hash);
+    EXPECT_EQ(s.cache.placed_labels[10], glm::vec4(1000, 1000, 1, 1));
+}
+
+TEST(RenderFlowchart, AnAnimatedDashAsksForAnotherFrame) {
+    Scene s;
+    s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    s.add_node(2, "b", kGreen, {0, 200, 40, 20, 0});
+    s.add_edge(10, 1, 2, {{20, 20}, {20, 200}});
+    s.render();
+    EXPECT_FALSE(s.cache.animating);
+    DiagramEdge& e = s.graph.edges.back();
+    e.animation = 2.0;
+    e.dash_offset = 10.0;
+    e.style.stroke_dasharray = std::vector<float>{9.0f, 5.0f};
+    s.render();
+    EXPECT_TRUE(s.cache.animating);
+}
+
+TEST(RenderFlowchart, DecorationsOfAnEmptyLayoutSitAroundTheOrigin) {
+    Scene s;
+    s.graph.header = "Top";
+    s.render();
+    bool drawn = false;
+    for (const auto* t : s.rec.all<ui2::TextBlockCmd>()) {
+        for (const auto& line : t->lines) drawn |= line == "Top";
+    }
+    for (const auto* t : s.rec.all<ui2::TextInRectCmd>()) drawn |= t->text == "Top";
+    EXPECT_TRUE(drawn);
 }
 
 }  // namespace

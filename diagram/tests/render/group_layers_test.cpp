@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/fake_layers.hpp"
 #include "../support/recorded_drawing.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
@@ -16,24 +16,7 @@ namespace {
 using diagram::DiagramGraph;
 using diagram::render::LayerResolver;
 
-// Hands out a fresh recording for every layer and remembers how it was asked.
-class FakeLayers : public diagram::render::OpacityLayerTarget {
-public:
-    struct Call {
-        ui2::IUIRenderContext* parent;
-        std::int32_t layer;
-        float opacity;
-    };
-    ui2::IUIRenderContext* open_layer(ui2::IUIRenderContext* parent, std::int32_t layer, float opacity) override {
-        calls.push_back({parent, layer, opacity});
-        layers.push_back(std::make_unique<diagram_test::Recording>());
-        return &layers.back()->context;
-    }
-    ui2::IUIRenderContext* layer(std::size_t i) { return &layers.at(i)->context; }
-
-    std::vector<Call> calls;
-    std::vector<std::unique_ptr<diagram_test::Recording>> layers;
-};
+using diagram_test::FakeLayers;
 
 std::uint32_t add_group(DiagramGraph& g, std::uint32_t id, std::string name, std::uint32_t parent,
                         std::vector<std::uint32_t> members) {
