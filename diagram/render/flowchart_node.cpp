@@ -283,6 +283,8 @@ void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& no
 
 }  // namespace
 
+std::span<const std::string_view> builtin_icon_names() noexcept { return kBuiltinIcons; }
+
 bool is_builtin_icon(std::string_view name) noexcept {
     return std::find(kBuiltinIcons.begin(), kBuiltinIcons.end(), name) != kBuiltinIcons.end();
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,17 @@ TEST(IsBuiltinIcon, KnowsTheTable) {
     EXPECT_TRUE(diagram::render::is_builtin_icon("list"));
     EXPECT_FALSE(diagram::render::is_builtin_icon("../secret"));
     EXPECT_FALSE(diagram::render::is_builtin_icon(""));
+}
+
+TEST(IsBuiltinIcon, EveryBuiltinIconHasADrawing) {
+    const std::filesystem::path icons = std::filesystem::path(KORVANE_TEST_DATA) / ".." / ".." / ".." / "assets" / "icons";
+    for (std::string_view name : diagram::render::builtin_icon_names()) {
+        std::ifstream in(icons / (std::string(name) + ".svg"));
+        ASSERT_TRUE(in) << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().rfind("<svg ", 0), 0u) << name;
+    }
 }
 
 }  // namespace
