@@ -86,7 +86,7 @@ OpacityLayerTarget* target_of(ui2::IUIRenderContext& context, OpacityLayerTarget
 ui2::IUIRenderContext& opened_or(ui2::IUIRenderContext& context, OpacityLayerTarget* target, int layer,
                                  float opacity) {
     if (!target) return context;
-    ui2::IUIRenderContext* opened = target->open_layer(&context, layer, opacity);
+    ui2::IUIRenderContext* opened = target->open_layer(&context, layer, layer_opacity(opacity));
     return opened ? *opened : context;
 }
 
@@ -460,8 +460,8 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
                         viewport);
         return;
     }
-    context.draw_text_in_rect(carrier.regular_font, context_text_pixel_size(context, font_size, viewport), text, screen, 1, 1,
-                              color, layer + 14);
+    const std::int32_t draw_px = context_text_pixel_size(context, font_size, viewport);
+    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, 1, 1, color, layer + 14);
 }
 
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

@@ -202,7 +202,8 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         if (layered) {
             context = layer_for_node(resolver, node.id);
             if (const auto o = opacities.find(node.name); o != opacities.end()) {
-                if (ui2::IUIRenderContext* opened = resolver.target->open_layer(context, layer + 7, o->second)) {
+                const float node_opacity = layer_opacity(o->second);
+                if (ui2::IUIRenderContext* opened = resolver.target->open_layer(context, layer + 7, node_opacity)) {
                     context = opened;
                 }
             }

@@ -35,7 +35,8 @@ void refresh_outside_label_lines(const DiagramGraph& graph, const layout::NodeBo
         const layout::NodeBox& b = box->second;
         const NodeShapeGeometry geometry = node_shape_geometry(node, {b.x, b.y, b.width, b.height}, 0.0f);
         const DecorationReserve reserve = node.decoration_reserve();
-        const float width = common::shape_text_rect(geometry, {10.0f, 8.0f}, {reserve.stereotype, reserve.figure}).width;
+        const glm::vec2 bands{reserve.stereotype, reserve.figure};
+        const float width = common::shape_text_rect(geometry, {10.0f, 8.0f}, bands).width;
         if (has_body_rows(node)) display = node_display_label(node);
         const std::string_view text = has_body_rows(node) ? std::string_view(display) : std::string_view(node.label);
 

@@ -113,7 +113,8 @@ TEST(ParallelEdgeStrokes, DashedStrokesWiden) {
         diagram_test::Recording rec;
         draw_parallel(rec, edge_with(extras, model::LineStyle::Dashed), config);
         for (std::size_t i = 0; i < c.factors.size(); ++i) {
-            EXPECT_FLOAT_EQ(stroke_in(rec, colours[i]).width, 2.0f * c.factors[i]) << c.extras << " " << c.gap << " " << i;
+            EXPECT_FLOAT_EQ(stroke_in(rec, colours[i]).width, 2.0f * c.factors[i])
+                << c.extras << " " << c.gap << " " << i;
         }
     }
 }

@@ -230,7 +230,8 @@ TEST(IsBuiltinIcon, KnowsTheTable) {
 }
 
 TEST(IsBuiltinIcon, EveryBuiltinIconHasADrawing) {
-    const std::filesystem::path icons = std::filesystem::path(KORVANE_TEST_DATA) / ".." / ".." / ".." / "assets" / "icons";
+    const std::filesystem::path root = std::filesystem::path(KORVANE_TEST_DATA) / ".." / ".." / "..";
+    const std::filesystem::path icons = root / "assets" / "icons";
     for (std::string_view name : diagram::render::builtin_icon_names()) {
         std::ifstream in(icons / (std::string(name) + ".svg"));
         ASSERT_TRUE(in) << name;

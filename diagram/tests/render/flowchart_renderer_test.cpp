@@ -68,7 +68,9 @@ struct Scene {
         graph.edge_index[id] = graph.edges.size() - 1;
         if (!route.empty()) layout.edge_routes[id] = std::move(route);
     }
-    RenderArgs args(int base_layer = 0) { return RenderArgs{rec.context, layout, {}, base_layer, {}, nullptr, nullptr}; }
+    RenderArgs args(int base_layer = 0) {
+        return RenderArgs{rec.context, layout, {}, base_layer, {}, nullptr, nullptr};
+    }
     void render(int base_layer = 0) {
         diagram::render::render_flowchart(args(base_layer), graph, config, cache, nullptr, nullptr);
     }
@@ -222,6 +224,25 @@ TEST(RenderFlowchart, DecorationsOfAnEmptyLayoutSitAroundTheOrigin) {
     }
     for (const auto* t : s.rec.all<ui2::TextInRectCmd>()) drawn |= t->text == "Top";
     EXPECT_TRUE(drawn);
+}
+
+TEST(RenderFlowchart, ALoopBackEdgeGetsAMiddleMarkerOnlyWhenItBends) {
+    const auto markers = [](std::vector<glm::vec2> route) {
+        Scene s;
+        s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+        s.add_node(2, "b", kGreen, {0, 200, 40, 20, 0});
+        s.add_edge(10, 1, 2, std::move(route));
+        s.graph.edges.back().ensure_activity_info().branch = diagram::EdgeBranch::BackEdge;
+        s.render();
+        std::size_t count = 0;
+        for (const auto* t : s.rec.all<ui2::FillTriangleCmd>()) count += t->z == 4;
+        for (const auto* p : s.rec.all<ui2::FillPolygonCmd>()) count += p->z == 4;
+        return count;
+    };
+    const std::size_t straight = markers({{20, 20}, {20, 100}, {20, 200}});
+    const std::size_t bent = markers({{20, 20}, {100, 100}, {20, 200}});
+    EXPECT_GE(straight, 1u);  // the end marker
+    EXPECT_EQ(bent, straight + 1);
 }
 
 }  // namespace

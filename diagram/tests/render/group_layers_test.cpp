@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -101,7 +103,9 @@ TEST(LayerResolver, AGroupChainStopsAfter32Groups) {
     DiagramGraph g;
     add_node(g, 1, "n");
     for (std::uint32_t i = 1; i <= 40; ++i) {
-        add_group(g, i, "g" + std::to_string(i), i == 1 ? 0 : i - 1, i == 40 ? std::vector<std::uint32_t>{1} : std::vector<std::uint32_t>{});
+        std::vector<std::uint32_t> members;
+        if (i == 40) members.push_back(1);
+        add_group(g, i, "g" + std::to_string(i), i == 1 ? 0 : i - 1, members);
         g.opacity_by_name["g" + std::to_string(i)] = 0.9f;
     }
     diagram_test::Recording base;
@@ -232,6 +236,14 @@ TEST(FlowchartGroups, GroupsOutsideTheVisibleAreaOrWithoutABoxAreSkipped) {
     diagram::render::draw_flowchart_groups(r, rec.context, s.graph, s.layout, s.config, {}, 0,
                                            {500, 500, 100, 100, true});
     EXPECT_EQ(rec.size(), 0u);
+}
+
+TEST(LayerOpacity, DocumentValuesAreClamped) {
+    EXPECT_EQ(diagram::render::layer_opacity(0.25f), 0.25f);
+    EXPECT_EQ(diagram::render::layer_opacity(-1.0f), 0.0f);
+    EXPECT_EQ(diagram::render::layer_opacity(7.0f), 1.0f);
+    EXPECT_EQ(diagram::render::layer_opacity(std::nanf("")), 1.0f);
+    EXPECT_EQ(diagram::render::layer_opacity(INFINITY), 1.0f);
 }
 
 }  // namespace
