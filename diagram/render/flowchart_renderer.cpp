@@ -59,18 +59,32 @@ void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
     const int L = args.base_layer;
     const RenderViewport& viewport = args.viewport;
     const float s = viewport.zoom;
-    EdgeBoundsCache* bounds_cache = args.view_state ? &args.view_state->edge_bounds : nullptr;
+    // Bounds are kept by edge index: a slot holds the id it was built for.
+    auto* bounds_cache = args.view_state ? &args.view_state->edge_bounds_by_index : nullptr;
+    if (bounds_cache) bounds_cache->resize(graph.edges.size());
+    std::size_t index = 0;
     EdgePathScratch* path_scratch = config.scratch ? &config.scratch->edge_path : nullptr;
     EdgePathScratch local_scratch;
     for (const DiagramEdge& edge : graph.edges) {
+        const std::size_t edge_index = index++;
         // Culling comes before the activity queries: they cost more.
         const auto found = args.layout.edge_routes.find(edge.id);
         if (found == args.layout.edge_routes.end() || found->second.size() < 2) continue;
         const glm::vec2* route = found->second.data();
         const std::size_t count = found->second.size();
         if (args.visible_area.set) {
-            const ui2::Rect bounds =
-                edge_screen_bounds(route, count, viewport, bounds_cache, edge.id, config.arrow_length * s);
+            const float margin = config.arrow_length * s;
+            ui2::Rect bounds;
+            if (bounds_cache) {
+                auto& [id, slot] = (*bounds_cache)[edge_index];
+                if (id != edge.id) {
+                    id = edge.id;
+                    slot = {};
+                }
+                bounds = edge_screen_bounds(route, count, viewport, slot, margin);
+            } else {
+                bounds = edge_screen_bounds(route, count, viewport, nullptr, edge.id, margin);
+            }
             if (!is_visible_in_viewport(bounds, args.visible_area)) continue;
         }
         if (!activity.edge_is_drawn(edge)) continue;

@@ -245,4 +245,29 @@ TEST(RenderFlowchart, ALoopBackEdgeGetsAMiddleMarkerOnlyWhenItBends) {
     EXPECT_EQ(bent, straight + 1);
 }
 
+TEST(RenderFlowchart, CachedEdgeBoundsFollowMovedRoutesAndReplacedEdges) {
+    Scene s;
+    s.config.edge_color = {0.5f, 0.25f, 0.125f, 1};
+    s.add_node(1, "a", kRed, {0, 0, 40, 20, 0});
+    s.add_node(2, "b", kGreen, {0, 100, 40, 20, 0});
+    s.add_edge(10, 1, 2, {{20, 20}, {60, 60}, {20, 100}});
+    diagram::render::ViewRenderState view;
+    const auto drawn = [&] {
+        s.rec.clear();
+        RenderArgs args = s.args();
+        args.visible_area = {0, 0, 200, 200, true};
+        args.view_state = &view;
+        diagram::render::render_flowchart(args, s.graph, s.config, s.cache, nullptr, nullptr);
+        return !layers_in(s.rec, s.config.edge_color).empty();
+    };
+    EXPECT_TRUE(drawn());
+    s.layout.edge_routes[10] = {{1020, 1020}, {1060, 1060}, {1020, 1100}};  // dragged away in place
+    EXPECT_FALSE(drawn());
+    // Another edge now stands at index 0.
+    s.graph.edges.clear();
+    s.graph.edge_index.clear();
+    s.add_edge(11, 1, 2, {{20, 20}, {80, 60}, {20, 100}});
+    EXPECT_TRUE(drawn());
+}
+
 }  // namespace

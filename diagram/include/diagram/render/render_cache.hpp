@@ -40,6 +40,7 @@ struct ViewRenderState {
     std::vector<std::uint32_t> draw_order;
     EdgeBoundsCache edge_bounds;
     std::uint64_t order_signature = 0;  // of the order keys the draw order was sorted from
+    std::vector<std::pair<std::uint32_t, CachedEdgeBounds>> edge_bounds_by_index;  // edge id and its bounds
 };
 
 struct RenderCache {
