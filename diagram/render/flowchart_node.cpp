@@ -256,7 +256,9 @@ void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& no
         const float pw = pill.width * s;
         const ui2::Rect box{b.x + b.width - pw, b.y - ph / 2.0f, pw, ph};
         context.fill_rounded_rect(box, pill.fill, layer + 20, radii(pill.corner_radius * s));
-        const std::string text = "(" + std::to_string(node.count_badge) + ")";
+        std::string text(1, '(');
+        text += std::to_string(node.count_badge);
+        text += ')';
         const TextCarrier carrier = make_text_carrier(context, config.label_settings());
         TextPlacement placement;
         placement.rect = box;

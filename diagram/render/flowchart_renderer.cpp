@@ -153,7 +153,10 @@ void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, 
                                       ? glm::vec2(box->x - 16.0f, box->y + box->height / 2.0f)
                                       : glm::vec2(box->x + box->width / 2.0f, box->y + box->height + 16.0f);
         } else {
-            braces.assign("{").append(info->join_spec).append("}");
+            braces.clear();
+            braces += '{';
+            braces += info->join_spec;
+            braces += '}';
             request.text = braces;
             request.fixed_point = {box->x + box->width / 2.0f + box->width / 4.0f, box->y + box->height + 16.0f};
         }
