@@ -118,31 +118,33 @@ TreeView::~TreeView() {
 // ---- model ----
 
 void TreeView::rebuild_flat_list() {
+    const size_t hint = flat_list_.size();
     flat_list_.clear();
     flat_index_.clear();
+    flat_index_.reserve(hint);
+    // flat_index_ doubles as the visited set: a node is listed right after
+    // it is first seen.
     if (data_.roots) {
-        std::unordered_set<int> visited;
-        for (int root : data_.roots()) flatten_node(root, 0, visited);
+        for (int root : data_.roots()) flatten_node(root, 0);
     }
     recompute_search_matches();
 }
 
-void TreeView::flatten_node(int id, int depth, std::unordered_set<int>& visited) {
+void TreeView::flatten_node(int id, int depth) {
     if (depth >= config_.max_depth) {
         log::write_line(log::kWarn, "TreeView: depth {} >= max_depth {} for node {}, skipping subtree", depth,
                         config_.max_depth, id);
         return;
     }
-    if (!visited.insert(id).second) {
+    if (!flat_index_.try_emplace(id, static_cast<unsigned>(flat_list_.size())).second) {
         log::write_line(log::kWarn, "TreeView: cycle detected for node {}, skipping", id);
         return;
     }
     const bool kids = data_.has_children ? data_.has_children(id) : false;
-    const bool open = expanded_.count(id) != 0;
-    flat_index_[id] = static_cast<unsigned>(flat_list_.size());
-    flat_list_.push_back({id, depth, kids, open, selected_.count(id) != 0});
-    if (kids && open && data_.children) {
-        for (int child : data_.children(id)) flatten_node(child, depth + 1, visited);
+    const bool open = kids && expanded_.count(id) != 0;
+    flat_list_.push_back({id, depth, kids, expanded_.count(id) != 0, selected_.count(id) != 0});
+    if (open && data_.children) {
+        for (int child : data_.children(id)) flatten_node(child, depth + 1);
     }
 }
 
@@ -202,6 +204,7 @@ void TreeView::expand_all() {
     if (!data_.has_children || !data_.roots) return;
     std::vector<int> stack = data_.roots();
     std::unordered_set<int> visited;
+    visited.reserve(flat_list_.size() + expanded_.size());
     while (!stack.empty()) {
         const int id = stack.back();
         stack.pop_back();
@@ -718,14 +721,38 @@ void TreeView::set_search_query(std::string&& query) {
     }
 }
 
+namespace {
+
+bool is_ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+}  // namespace
+
 void TreeView::recompute_search_matches() {
     search_matches_.clear();
     search_match_ranges_.clear();
     if (search_query_.empty() || !data_.label) return;
+    // ASCII labels against an ASCII folded query need no folding tables:
+    // folding ASCII is lowering A-Z, so offsets stay the same.
+    const std::string folded_query = utf8_casefold(search_query_);
+    const bool ascii_query = is_ascii(folded_query) && !folded_query.empty();
     TextSearchModel engine;
     engine.set_query(search_query_, TextSearchOptions{});
     for (const FlatNode& n : flat_list_) {
-        engine.set_text(data_.label(n.id));
+        const std::string label = data_.label(n.id);
+        if (ascii_query && is_ascii(label)) {
+            const auto at = std::search(label.begin(), label.end(), folded_query.begin(), folded_query.end(),
+                                        [](char a, char b) { return ascii_lower(a) == b; });
+            if (at == label.end()) continue;
+            const int start = static_cast<int>(at - label.begin());
+            search_matches_.push_back(n.id);
+            search_match_ranges_[n.id] = {start, start + static_cast<int>(folded_query.size())};
+            continue;
+        }
+        engine.set_text(label);
         if (engine.count() == 0) continue;
         search_matches_.push_back(n.id);
         const TextMatch first = engine.match_list().front();

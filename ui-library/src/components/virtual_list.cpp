@@ -720,7 +720,6 @@ bool VirtualList::settle(float dt) {
 void VirtualList::grow_pool(size_t n) {
     while (pool_.size() < n) {
         Element e;
-        e.name = "vlist_row";
         e.width = Size::fixed(100.0f);
         e.height = Size::fixed(config_.item_height);
         e.z_order = 1;

@@ -149,7 +149,7 @@ private:
     };
 
     void rebuild_flat_list();
-    void flatten_node(int id, int depth, std::unordered_set<int>& visited);
+    void flatten_node(int id, int depth);
     bool find_path(int id, int target, int depth, std::unordered_set<int>& visited, std::vector<int>& path);
     void unbind_rows();
     void bind_row(int index, Element& row);
