@@ -134,6 +134,7 @@ struct UITheme {
     float spacing_sm = 6.0f;
     float spacing_md = 8.0f;
     float spacing_xl = 16.0f;
+    float corner_radius_md = 6.0f;
     float button_height = 28.0f;
     float row_height = 26.0f;
     TreeView tree_view;
