@@ -380,7 +380,7 @@ struct TooltipTrait {
     ~TooltipTrait();
 
     std::string text;
-    TextStyle style;
+    TextStyle style{{}, TextFace::Regular, 0, std::nullopt};  // size below 1: the theme's
     uint32_t placement = 0;
     std::unique_ptr<BuildResult> content;
     float max_width = -1.0f;
