@@ -25,7 +25,7 @@ uint32_t replace_text_range(UIContext& ctx, ElementId id, int32_t start, int32_t
     }
     input->has_pending_change = true;
     TextInputTrait::PendingEdit& edit = *input->pending_edit;
-    edit.stamp_a = input->change_stamp;
+    edit.stamp_a = input->text_stamp;
     edit.stamp_b = input->layout_stamp;
     edit.start = static_cast<uint32_t>(s);
     edit.end = static_cast<uint32_t>(e);
@@ -36,16 +36,16 @@ uint32_t replace_text_range(UIContext& ctx, ElementId id, int32_t start, int32_t
 void set_text_input_caret(UIContext& ctx, ElementId id, uint32_t offset) {
     TextInputTrait* input = ctx.try_trait<TextInputTrait>(id);
     if (!input) return;
-    input->pending_caret = offset;
-    input->has_pending_caret = true;
+    input->caret_request = static_cast<int32_t>(offset);
+    input->caret_request_pending = true;
 }
 
 void set_text_input_caret_at_line(UIContext& ctx, ElementId id, int32_t line, uint32_t column) {
     TextInputTrait* input = ctx.try_trait<TextInputTrait>(id);
     if (!input) return;
     const uint32_t start = line <= 0 ? 0u : text_input_line_start(ctx, id, line);
-    input->pending_caret = start + column;
-    input->has_pending_caret = true;
+    input->caret_request = static_cast<int32_t>(start + column);
+    input->caret_request_pending = true;
 }
 
 int32_t text_input_line_of_offset(UIContext& ctx, ElementId id, int32_t offset) {

@@ -88,8 +88,8 @@ int32_t text_input_caret(UIContext& ctx, ElementId id) {
     int64_t caret = 0;
     if (!in->selection_ranges.empty()) {
         caret = in->selection_ranges.back();
-    } else if (in->has_pending_caret) {
-        caret = in->pending_caret;
+    } else if (in->caret_request_pending) {
+        caret = std::max(in->caret_request, 0);
     }
     const std::string& text = in->buffer.text();
     return utf8_floor_boundary(text, static_cast<int>(std::min<int64_t>(caret, static_cast<int64_t>(text.size()))));
