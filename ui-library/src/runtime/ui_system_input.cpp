@@ -2,6 +2,7 @@
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/popup/modal_stack.hpp"
 #include "ui2/runtime/shortcuts.hpp"
 
@@ -320,6 +321,9 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
     next.frame_time = dt;
     next.pointer_claimed = claimed;
     state_ = next;
+    if (focused_ != 0 && ctx.try_trait<TextInputTrait>(focused_)) {
+        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt);
+    }
 
     InputFrameResult result;
     result.handled = hover_ != 0;
@@ -339,8 +343,25 @@ void UIInput::change_focus(UIContext& ctx, ElementId next) {
     if (next == focused_) return;
     const ElementId lost = focused_;
     if (lost != 0 && blur_listener_) blur_listener_(ctx, lost, next);
+    if (lost != 0 && text_edit_.element == lost) {
+        ElementId blurred = lost;
+        text_edit_.blur_text_input(ctx, blurred, *platform_);
+    }
     focused_ = next;
     state_.focused_element = next;
+    if (TextInputTrait* input = next != 0 ? ctx.try_trait<TextInputTrait>(next) : nullptr) {
+        // Editing starts at the caret request, else the remembered selection, else the end.
+        input->focused = true;
+        platform_->start_text_input();
+        const int32_t end = static_cast<int32_t>(input->buffer.length());
+        text_edit_.begin(next, input->caret_request_pending ? input->caret_request : end);
+        if (!input->caret_request_pending) {
+            if (const auto kept = text_selection_bookmark(ctx, next)) {
+                text_edit_.anchor = kept->anchor;
+                text_edit_.caret = kept->caret;
+            }
+        }
+    }
 }
 
 void UIInput::reset_interaction() noexcept {

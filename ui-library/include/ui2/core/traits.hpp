@@ -254,6 +254,9 @@ struct TextInputTrait {
     std::optional<PendingEdit> pending_edit;
     std::function<bool(const input::IUIInputSource&, GapBuffer&, int&)> key_filter;
     int32_t undo_depth = 100;  // most undo steps kept; 0 or less records none
+    int32_t max_length = 0;    // most characters; below 1 no limit
+    bool tab_inserts_indent = false;  // Tab edits the text instead of moving focus
+    std::string indent_text = "    ";  // what Tab inserts; its length is one outdent
     // Undo or redo reached a step tagged by the application (direction, tag).
     std::function<void(TextHistoryDirection, unsigned long)> on_tagged_history_step;
     // Undo or redo found no step of the input's own in that direction.
