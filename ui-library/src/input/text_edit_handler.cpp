@@ -4,7 +4,10 @@
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/core/scrollbars.hpp"
 #include "ui2/elements/text_input_edit.hpp"
+#include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/input/caret_reveal.hpp"
 #include "ui2/input/masked_text.hpp"
 #include "ui2/input/text_history.hpp"
 #include "ui2/input/text_positions.hpp"
@@ -148,19 +151,36 @@ void TextEditHandler::select_range(UIContext& ctx, ElementId id, int32_t a, int3
 TextInputTrait* TextEditHandler::after_text_mutation(UIContext& ctx, ElementId id, int32_t, int32_t, int32_t) {
     if (id == element) remember(ctx);
     if (TextInputTrait* input = text_input(ctx, id)) {
+        if (caret_cache_) caret_cache_->invalidate(id);
         ctx.mark_dirty(id, Dirty::Layout);
         if (auto on_change = input->on_change) on_change(std::string(input->buffer.text()));
     }
     mark_text_history_synced(ctx, id);
     TextInputTrait* input = text_input(ctx, id);
-    if (input && id == element) snap(input->buffer.text());
+    if (input && id == element) {
+        snap(input->buffer.text());
+        reveal_caret(ctx, id);
+    }
     return input;
 }
 
 // ---------------------------------------------------------------- frame
 
+void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = ctx.find_element(id);
+    if (!input || !e || input->multiline || !caret_cache_ || !measure_) return;
+    const CaretLayout& layout = caret_cache_->layout_for(ctx, *e, *measure_);
+    const Rect box{e->computed_position.x, e->computed_position.y, e->computed_size.x, e->computed_size.y};
+    reveal_caret_single_line(*input, layout, box, id == element ? caret : 0);
+    sync_scrollbars_of(ctx, id);
+}
+
 void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source, ElementId focused,
-                             input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt) {
+                             input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
+                             CaretLayoutCache* caret_cache, IUITextMeasure* measure) {
+    caret_cache_ = caret_cache;
+    measure_ = measure;
     TextInputTrait* input = text_input(ctx, focused);
     if (!input || focused != element) return;
     sync_text_history(ctx, focused, *input);
@@ -356,7 +376,7 @@ void TextEditHandler::delete_char_or_word(UIContext& ctx, ElementId id, bool for
 }
 
 bool TextEditHandler::handle_delete_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id) {
-    for (const auto [key, forward] : {std::pair{Scan::Backspace, false}, std::pair{Scan::Delete, true}}) {
+    for (const auto& [key, forward] : {std::pair{Scan::Backspace, false}, std::pair{Scan::Delete, true}}) {
         if (!key_triggered_without_alt(source, key)) continue;
         delete_char_or_word(ctx, id, forward, has(mods_of(source, key), KeyMod::Control));
         blink_time = 0.0f;
@@ -467,6 +487,7 @@ bool TextEditHandler::handle_clipboard_keys(UIContext& ctx, const input::IUIInpu
         active = true;
         blink_time = 0.0f;
         remember(ctx);
+        reveal_caret(ctx, id);
         return true;
     }
     const auto copy_selection = [&] {
@@ -681,7 +702,10 @@ bool TextEditHandler::run_key_intercept(UIContext& ctx, const input::IUIInputSou
     const int32_t length = static_cast<int32_t>(input->buffer.length());
     const int32_t at = std::clamp(static_cast<int32_t>(moved), 0, length);
     if (input->buffer.revision == revision) {
-        if (moved != old_caret) anchor = caret = at;
+        if (moved != old_caret) {
+            anchor = caret = at;
+            reveal_caret(ctx, id);
+        }
         return true;
     }
     push_undo_snapshot(ctx, id, before, old_caret, old_anchor, false);
@@ -722,10 +746,14 @@ bool TextEditHandler::apply_pending_replacement(UIContext& ctx, ElementId id) {
         clear_pending_text_selection(ctx, id);
         anchor = caret = snap_text_position(text, input->caret_request);
         remember(ctx);
+        if (caret_cache_) caret_cache_->invalidate(id);
+        reveal_caret(ctx, id);
     } else if (const auto pending = take_pending_text_selection(ctx, id)) {
         anchor = snap_text_position(text, pending->first.anchor);
         caret = snap_text_position(text, pending->first.caret);
         remember(ctx);
+        if (caret_cache_) caret_cache_->invalidate(id);
+        if (pending->second) reveal_caret(ctx, id);
     }
     if (!input->pending_edit) return true;
     const TextInputTrait::PendingEdit edit = std::move(*input->pending_edit);
@@ -751,6 +779,7 @@ void TextEditHandler::move_horizontal(UIContext& ctx, ElementId id, bool extend,
     if (!extend && has_selection()) {
         anchor = caret = right ? selection_max() : selection_min();
         remember(ctx);
+        reveal_caret(ctx, id);
         return;
     }
     const std::string& text = input->buffer.text();
@@ -758,6 +787,7 @@ void TextEditHandler::move_horizontal(UIContext& ctx, ElementId id, bool extend,
                   : (word ? prev_word_boundary(text, caret) : previous_caret_position(text, caret));
     if (!extend) anchor = caret;
     remember(ctx);
+    reveal_caret(ctx, id);
 }
 
 void TextEditHandler::move_to_line_edge(UIContext& ctx, ElementId id, bool extend, bool document_edge, bool end) {
@@ -774,6 +804,7 @@ void TextEditHandler::move_to_line_edge(UIContext& ctx, ElementId id, bool exten
     if (!extend) anchor = caret;
     blink_time = 0.0f;
     remember(ctx);
+    reveal_caret(ctx, id);
 }
 
 void TextEditHandler::handle_navigation_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id) {

@@ -1,5 +1,7 @@
 #include "ui2/runtime/ui_system_input.hpp"
 
+#include <cmath>
+
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
@@ -322,8 +324,9 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
     next.pointer_claimed = claimed;
     state_ = next;
     if (focused_ != 0 && ctx.try_trait<TextInputTrait>(focused_)) {
-        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt);
+        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt, &caret_cache_, text_measure_);
     }
+    sync_ime_rect(ctx, focused_, *platform_, rect_mapping_);
 
     InputFrameResult result;
     result.handled = hover_ != 0;
@@ -362,6 +365,30 @@ void UIInput::change_focus(UIContext& ctx, ElementId next) {
             }
         }
     }
+}
+
+void UIInput::sync_ime_rect(UIContext& ctx, ElementId focused, input::IUIInputPlatform& platform,
+                            const PointTransform& to_window) {
+    std::array<int32_t, 4> rect{};
+    if (focused != 0 && to_window) {
+        const Element* e = ctx.find_element(focused);
+        if (!e || !ctx.try_trait<TextInputTrait>(focused)) return;
+        const glm::vec2 a = to_window(e->computed_position);
+        const glm::vec2 b = to_window(e->computed_position + e->computed_size);
+        rect = {static_cast<int32_t>(std::lround(a.x)), static_cast<int32_t>(std::lround(a.y)),
+                static_cast<int32_t>(std::lround(b.x - a.x)), static_cast<int32_t>(std::lround(b.y - a.y))};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (rect[2 + axis] < 0) {
+                rect[axis] += rect[2 + axis];
+                rect[2 + axis] = -rect[2 + axis];
+            }
+        }
+    } else if (ime_rect_[2] == 0 && ime_rect_[3] == 0) {
+        return;
+    }
+    if (rect == ime_rect_) return;
+    platform.set_text_input_rect(rect[0], rect[1], rect[2], rect[3]);
+    ime_rect_ = rect;
 }
 
 void UIInput::reset_interaction() noexcept {

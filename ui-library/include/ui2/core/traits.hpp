@@ -257,6 +257,7 @@ struct TextInputTrait {
     int32_t max_length = 0;    // most characters; below 1 no limit
     bool tab_inserts_indent = false;  // Tab edits the text instead of moving focus
     std::string indent_text = "    ";  // what Tab inserts; its length is one outdent
+    float reveal_margin = 40.0f;  // room kept between the caret and the left or right edge
     // Undo or redo reached a step tagged by the application (direction, tag).
     std::function<void(TextHistoryDirection, unsigned long)> on_tagged_history_step;
     // Undo or redo found no step of the input's own in that direction.

@@ -19,6 +19,8 @@ class IUIInputPlatform;
 namespace ui2 {
 
 class UIContext;
+class IUITextMeasure;
+class CaretLayoutCache;
 struct TextInputTrait;
 
 // Pressed or auto-repeated this frame.
@@ -50,9 +52,13 @@ public:
     // Ends editing of the focused input; focused becomes 0.
     void blur_text_input(UIContext& ctx, ElementId& focused, input::IUIInputPlatform& platform);
     void select_range(UIContext& ctx, ElementId id, int32_t anchor, int32_t caret);
-    // One frame of keyboard editing for the focused input.
+    // One frame of keyboard editing for the focused input. With a caret
+    // cache and a text measure, single-line inputs keep the caret in view.
     void update(UIContext& ctx, const input::IUIInputSource& source, ElementId focused,
-                input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt);
+                input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
+                CaretLayoutCache* caret_cache = nullptr, IUITextMeasure* measure = nullptr);
+    // Scrolls a single-line input so that its caret shows.
+    void reveal_caret(UIContext& ctx, ElementId id);
     bool composition_pending() const noexcept { return composing || composition_committed; }
     void reset_blink() noexcept { blink_time = 0.0f; }
 
@@ -79,6 +85,9 @@ public:
                                         int32_t new_end);
 
 private:
+    CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
+    IUITextMeasure* measure_ = nullptr;
+
     bool has_selection() const noexcept { return active && anchor != caret; }
     int32_t selection_min() const noexcept { return anchor < caret ? anchor : caret; }
     int32_t selection_max() const noexcept { return anchor < caret ? caret : anchor; }

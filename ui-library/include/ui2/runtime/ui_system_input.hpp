@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/input/text_edit_handler.hpp"
 
 namespace ui2 {
@@ -315,6 +316,10 @@ public:
 
     void focus(UIContext& ctx, ElementId id);
     void blur(UIContext& ctx);
+    // Tells the platform where the focused text input is, for an input
+    // method's candidate window; a zero rectangle once nothing is focused.
+    void sync_ime_rect(UIContext& ctx, ElementId focused, input::IUIInputPlatform& platform,
+                       const PointTransform& to_window);
 
 private:
     void change_focus(UIContext& ctx, ElementId next);
@@ -328,6 +333,8 @@ private:
     FocusCallback blur_listener_;
     input::ConsumedKeys consumed_keys_;
     TextEditHandler text_edit_;
+    CaretLayoutCache caret_cache_;
+    std::array<int32_t, 4> ime_rect_{};  // last sent: x, y, width, height
     InputState state_;
     ElementId hover_ = 0;
     ElementId pressed_ = 0;
