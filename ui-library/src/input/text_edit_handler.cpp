@@ -14,6 +14,7 @@
 #include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/runtime/shortcuts.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
+#include "ui2/text/multiline_model_store.hpp"
 
 namespace ui2 {
 
@@ -178,9 +179,11 @@ void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) {
 
 void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source, ElementId focused,
                              input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
-                             CaretLayoutCache* caret_cache, IUITextMeasure* measure) {
+                             CaretLayoutCache* caret_cache, IUITextMeasure* measure,
+                             text::TextLayoutEngine* engine) {
     caret_cache_ = caret_cache;
     measure_ = measure;
+    engine_ = engine;
     TextInputTrait* input = text_input(ctx, focused);
     if (!input || focused != element) return;
     sync_text_history(ctx, focused, *input);
@@ -795,7 +798,18 @@ void TextEditHandler::move_to_line_edge(UIContext& ctx, ElementId id, bool exten
     if (!input) return;
     preferred_x = -1.0f;
     const std::string& text = input->buffer.text();
-    if (input->multiline && !document_edge) {
+    Element* e = ctx.find_element(id);
+    if (input->multiline && !document_edge && engine_ && e && !is_masked(*input)) {
+        text::MultilineTextModel& model = text::multiline_model_for(ctx, *e, *engine_);
+        const int32_t row = model.position_of(caret).visual_line;
+        if (end) {
+            const int32_t row_end = model.visual_line_end(row);
+            caret = row_end - line_break_length_before(text, row_end);
+            if (caret < model.visual_line_start(row)) caret = row_end;
+        } else {
+            caret = model.visual_line_start(row);
+        }
+    } else if (input->multiline && !document_edge) {
         const int32_t next = next_line_start(text, caret);
         caret = end ? next - line_break_length_before(text, next) : line_start_at(text, caret);
     } else {
@@ -805,6 +819,27 @@ void TextEditHandler::move_to_line_edge(UIContext& ctx, ElementId id, bool exten
     blink_time = 0.0f;
     remember(ctx);
     reveal_caret(ctx, id);
+}
+
+void TextEditHandler::move_vertical(UIContext& ctx, ElementId id, int32_t delta, bool extend) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = ctx.find_element(id);
+    if (!input || !e || !input->multiline || !engine_ || is_masked(*input)) return;
+    text::MultilineTextModel& model = text::multiline_model_for(ctx, *e, *engine_);
+    const std::string& text = input->buffer.text();
+    const text::VisualPosition at = model.position_of(caret);
+    if (preferred_x < 0.0f) preferred_x = at.x;
+    const int32_t target = at.visual_line + delta;
+    if (target < 0) {
+        caret = 0;
+    } else if (target >= model.visual_line_count()) {
+        caret = length_of(text);
+    } else {
+        caret = snap_text_position(text, model.offset_at(target, preferred_x));
+    }
+    if (!extend) anchor = caret;
+    blink_time = 0.0f;
+    remember(ctx);
 }
 
 void TextEditHandler::handle_navigation_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id) {
@@ -831,12 +866,23 @@ void TextEditHandler::handle_navigation_keys(UIContext& ctx, const input::IUIInp
         case Scan::Right:
             move_horizontal(ctx, id, extend, ctrl, key == Scan::Right);
             break;
-        case Scan::Home:
-        case Scan::End:
+        case Scan::Up:
+        case Scan::Down:
+            move_vertical(ctx, id, key == Scan::Up ? -1 : 1, extend);
+            break;
+        case Scan::PageUp:
+        case Scan::PageDown: {
+            Element* e = ctx.find_element(id);
+            float line_height = 1.0f;
+            if (engine_ && e) line_height = text::multiline_model_for(ctx, *e, *engine_).visual_line_height;
+            const auto rows = static_cast<int32_t>(e ? e->computed_size.y / std::max(line_height, 1.0f) : 0.0f);
+            const int32_t n = std::max(rows - 1, 1);
+            move_vertical(ctx, id, key == Scan::PageUp ? -n : n, extend);
+            break;
+        }
+        default:
             move_to_line_edge(ctx, id, extend, ctrl, key == Scan::End);
             break;
-        default:
-            break;  // vertical moves need the text layout of the multiline model
     }
 }
 

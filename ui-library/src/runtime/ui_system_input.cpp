@@ -324,7 +324,8 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
     next.pointer_claimed = claimed;
     state_ = next;
     if (focused_ != 0 && ctx.try_trait<TextInputTrait>(focused_)) {
-        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt, &caret_cache_, text_measure_);
+        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt, &caret_cache_, text_measure_,
+                          text_engine_);
     }
     sync_ime_rect(ctx, focused_, *platform_, rect_mapping_);
 

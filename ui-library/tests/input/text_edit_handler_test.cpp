@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "../text/textmodel_support.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/elements/text_input_edit.hpp"
 #include "ui2/input/text_history.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
+#include "ui2/text/multiline_model_store.hpp"
 
 namespace {
 
@@ -21,7 +23,8 @@ using namespace ui2;
 namespace Key = ui2::input::Key;
 
 constexpr uint16_t kA = 4, kC = 6, kD = 7, kK = 14, kL = 15, kV = 25, kX = 27, kY = 28, kZ = 29;
-constexpr uint16_t kBackspace = 42, kHome = 74, kDelete = 76, kEnd = 77, kDown = 81, kUp = 82;
+constexpr uint16_t kBackspace = 42, kHome = 74, kPageUp = 75, kDelete = 76, kEnd = 77, kPageDown = 78, kDown = 81,
+                   kUp = 82;
 constexpr uint16_t kCtrl = Key::LeftCtrl, kShift = Key::LeftShift, kAlt = Key::LeftAlt;
 
 class Editing : public ::testing::Test {
@@ -322,6 +325,65 @@ TEST_F(Editing, Navigation) {
     focus("single");
     frame({kHome});
     EXPECT_EQ(edit().caret, 0);
+}
+
+// Multiline inputs move by the visual lines of their laid-out text.
+class VisualLines : public Editing {
+protected:
+    ElementId laid_out(std::string_view text, int32_t caret) {
+        ui.set_text_layout_engine(&stack.engine);
+        input = add(text, true);
+        ctx.find_element(input)->computed_size = {400.0f, 100.0f};
+        LabelTrait label;
+        label.style.family.regular = stack.font;
+        ctx.set_trait(input, std::move(label));
+        trait().caret_request = caret;
+        trait().caret_request_pending = true;
+        ui.focus(ctx, input);
+        frame({});
+        return input;
+    }
+    textmodel_test::TextStack stack;
+};
+
+TEST_F(VisualLines, UpAndDownKeepTheColumn) {
+    laid_out("xx\nxxxx\nx", 2);
+    frame({kDown});
+    EXPECT_EQ(edit().caret, 5);
+    frame({kDown});
+    EXPECT_EQ(edit().caret, 9);  // the short last line
+    frame({kUp});
+    EXPECT_EQ(edit().caret, 5);  // back in the first column reached
+    frame({kDown});
+    frame({kDown});
+    EXPECT_EQ(edit().caret, 9);  // past the last line: the end
+    frame({kShift, kUp});
+    EXPECT_EQ(edit().anchor, 9);
+    frame({Key::Left});
+    frame({kUp});
+    frame({kUp});
+    frame({kUp});
+    EXPECT_EQ(edit().caret, 0);  // past the first line: the start
+
+    frame({kDown});
+    frame({kEnd});
+    EXPECT_EQ(edit().caret, 7);
+    frame({kHome});
+    EXPECT_EQ(edit().caret, 3);
+}
+
+TEST_F(VisualLines, PageKeysMoveTheVisibleLinesLessOne) {
+    std::string ten = "x";
+    for (int i = 0; i < 9; ++i) ten += "\nx";
+    laid_out(ten, 0);
+    const float line = text::multiline_model_for(ctx, *ctx.find_element(input), stack.engine).visual_line_height;
+    ASSERT_GT(line, 1.0f);
+    ctx.find_element(input)->computed_size.y = 5.0f * line + 0.5f;
+    frame({kPageDown});
+    EXPECT_EQ(edit().caret, 8);  // four lines down
+    ctx.find_element(input)->computed_size.y = 1.5f * line;
+    frame({kPageUp});
+    EXPECT_EQ(edit().caret, 6);  // at least one line
 }
 
 TEST_F(Editing, ReadOnlyInputsConsumeEditChordsAndStillCopy) {

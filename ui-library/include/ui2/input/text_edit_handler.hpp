@@ -22,6 +22,9 @@ class UIContext;
 class IUITextMeasure;
 class CaretLayoutCache;
 struct TextInputTrait;
+namespace text {
+class TextLayoutEngine;
+}
 
 // Pressed or auto-repeated this frame.
 bool key_triggered(const input::IUIInputSource& source, uint16_t key);
@@ -53,10 +56,12 @@ public:
     void blur_text_input(UIContext& ctx, ElementId& focused, input::IUIInputPlatform& platform);
     void select_range(UIContext& ctx, ElementId id, int32_t anchor, int32_t caret);
     // One frame of keyboard editing for the focused input. With a caret
-    // cache and a text measure, single-line inputs keep the caret in view.
+    // cache and a text measure, single-line inputs keep the caret in view;
+    // multiline inputs move by visual line through the layout engine.
     void update(UIContext& ctx, const input::IUIInputSource& source, ElementId focused,
                 input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
-                CaretLayoutCache* caret_cache = nullptr, IUITextMeasure* measure = nullptr);
+                CaretLayoutCache* caret_cache = nullptr, IUITextMeasure* measure = nullptr,
+                text::TextLayoutEngine* engine = nullptr);
     // Scrolls a single-line input so that its caret shows.
     void reveal_caret(UIContext& ctx, ElementId id);
     bool composition_pending() const noexcept { return composing || composition_committed; }
@@ -78,6 +83,9 @@ public:
     // ---- caret movement
     void move_horizontal(UIContext& ctx, ElementId id, bool extend, bool word, bool right);
     void move_to_line_edge(UIContext& ctx, ElementId id, bool extend, bool document_edge, bool end);
+    // By visual lines of a multiline input, keeping preferred_x; past the
+    // first or last line the caret goes to the start or end of the text.
+    void move_vertical(UIContext& ctx, ElementId id, int32_t delta, bool extend);
 
     // The common tail of every edit: callbacks, layout, the history's revision.
     // Null when the element is gone or no longer a text input.
@@ -87,6 +95,7 @@ public:
 private:
     CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
     IUITextMeasure* measure_ = nullptr;
+    text::TextLayoutEngine* engine_ = nullptr;
 
     bool has_selection() const noexcept { return active && anchor != caret; }
     int32_t selection_min() const noexcept { return anchor < caret ? anchor : caret; }
