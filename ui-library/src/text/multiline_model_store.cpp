@@ -68,6 +68,13 @@ void set_context_theme_fonts(UIContext& ctx, const FontFamily& fonts) { context_
 void read_text_input(TextInputTrait& input, TextInputSource& src) {
     src = TextInputSource{};
     const std::string& text = input.buffer.text();
+    src.has_revision = true;
+    src.revision = static_cast<int64_t>(input.buffer.revision);
+    src.records.reserve(input.buffer.changes.size());
+    for (const GapBufferChange& c : input.buffer.changes) {
+        src.records.push_back(TextEditRecord{static_cast<int64_t>(c.revision), c.start, c.old_end, c.new_end, c.whole});
+    }
+    src.log = src.records;
     src.password = !input.mask.empty();
     if (!src.password) {
         src.display = text;
