@@ -90,6 +90,13 @@ void reset_text_history(UIContext& ctx, ElementId id) {
     mark_text_history_synced(ctx, id);
 }
 
+void prune_text_histories(UIContext& ctx) {
+    UndoStateMap* map = find_undo_state_map(ctx);
+    if (!map) return;
+    std::erase_if(map->captures, [&](const auto& entry) { return !ctx.contains(entry.first); });
+    std::erase_if(map->histories, [&](const auto& entry) { return !ctx.contains(entry.first); });
+}
+
 bool sync_text_history(UIContext& ctx, ElementId id, const TextInputTrait& input) {
     UndoStateMap* map = find_undo_state_map(ctx);
     if (!map || map->capturing(id)) return false;

@@ -4,6 +4,7 @@
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/input/text_history.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/popup/modal_stack.hpp"
 #include "ui2/runtime/shortcuts.hpp"
@@ -261,6 +262,7 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
                                  float dt) {
     if (source.was_reset()) reset_interaction();
     consumed_keys_.clear();
+    prune_text_histories(ctx);
     if (focused_ != 0 && !ctx.contains(focused_)) change_focus(ctx, 0);
     if (pressed_ != 0 && !ctx.contains(pressed_)) pressed_ = 0;
 

@@ -464,6 +464,18 @@ TEST_F(Editing, QueuedReplacementsApplyOnTheNextFrame) {
     EXPECT_EQ(ctx.pending_text_inputs(), 0u);
 }
 
+TEST_F(Editing, HistoriesOfDestroyedInputsAreDropped) {
+    const ElementId first = focus("a");
+    type("b");
+    const ElementId kept = focus("x");
+    type("y");
+    ASSERT_EQ(undo_state_map(ctx).histories.size(), 2u);
+    ctx.destroy(first);
+    frame({});
+    EXPECT_EQ(undo_state_map(ctx).histories.count(first), 0u);
+    EXPECT_EQ(undo_state_map(ctx).histories.count(kept), 1u);
+}
+
 TEST_F(Editing, EditsNotifyAndSurviveACallbackThatDestroysTheInput) {
     std::vector<std::string> seen;
     focus("a");

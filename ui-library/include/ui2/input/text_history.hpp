@@ -123,5 +123,7 @@ bool can_step_text_history(UIContext& ctx, ElementId id, TextHistoryDirection di
 uint64_t top_text_history_tag(UIContext& ctx, ElementId id, TextHistoryDirection direction);
 // Tells the map that the input's current revision came from its own step.
 void mark_text_history_synced(UIContext& ctx, ElementId id);
+// Drops the scopes and histories of elements that no longer exist.
+void prune_text_histories(UIContext& ctx);
 
 }  // namespace ui2
