@@ -429,6 +429,9 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     ShapeBox text_rect;
     if (node.media) {
         text_rect = media_text_box ? *media_text_box : node_media_text_boxes(node, box, config, lines, false).text;
+    } else if (node.shape == model::NodeShape::Diamond && !node.detail && config.label_format != 1) {
+        // Measured by the layout for its centred fit, not the inscribed box.
+        text_rect = common::diamond_label_rect(geometry.box, kTextPadding);
     } else {
         text_rect = common::shape_text_rect(geometry, kTextPadding, bands);
     }

@@ -222,6 +222,28 @@ TEST(FlowchartNode, StereotypeBetweenGuillemetsAtAReducedSize) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Box"), labels.end());
 }
 
+// The layout sizes a plain diamond for its label drawn centred across the
+// diamond; the label box must be that wide, not the box inscribed in it, or
+// a short word such as "Choice" is cut.
+TEST(FlowchartNode, DiamondLabelGetsTheWidthItWasMeasuredFor) {
+    DiagramNode diamond = make_node(model::NodeShape::Diamond);
+    diamond.label = "Choice";
+    diagram_test::Recording rec;
+    draw(rec, diamond, {0, 0, 122, 49, 0});
+    const auto drawn = rec.all<ui2::TextInRectCmd>();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_FLOAT_EQ(drawn[0]->rect.x, 6.0f);
+    EXPECT_FLOAT_EQ(drawn[0]->rect.width, 110.0f);
+    EXPECT_FLOAT_EQ(drawn[0]->rect.height, 41.0f);
+
+    // A diamond of 600 keeps its label within the wrap width, centred.
+    diagram_test::Recording wide;
+    draw(wide, diamond, {0, 0, 600, 100, 0});
+    ASSERT_EQ(wide.all<ui2::TextInRectCmd>().size(), 1u);
+    EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.width, 228.0f);
+    EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.x, 186.0f);
+}
+
 TEST(IsBuiltinIcon, KnowsTheTable) {
     EXPECT_TRUE(diagram::render::is_builtin_icon("circle-question-mark"));
     EXPECT_TRUE(diagram::render::is_builtin_icon("list"));
