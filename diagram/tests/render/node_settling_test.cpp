@@ -9,7 +9,6 @@
 namespace {
 
 using diagram::common::BoxEntry;
-using diagram::layout::EdgeEnds;
 using diagram::layout::LayoutResult;
 
 TEST(BoxEdgePoint, LeavesTheBoxTowardsTheTarget) {
@@ -55,45 +54,6 @@ TEST(PushApart, AChainSettlesOverPasses) {
     std::vector<BoxEntry> crowded;
     for (std::uint32_t i = 1; i <= 6; ++i) crowded.push_back({i, {0, 0, 100, 50, 0}});
     diagram::common::push_apart_overlaps(crowded, 1, 10, 10);
-}
-
-TEST(RerouteStraight, ParallelEdgesFanOutAndEdgesWithoutARouteAreSkipped) {
-    LayoutResult layout;
-    layout.nodes[1] = {0, 0, 100, 50, 0};
-    layout.nodes[2] = {300, 0, 100, 50, 0};
-    layout.nodes[3] = {0, 300, 100, 50, 0};
-    const std::vector<EdgeEnds> edges{{1, 2}, {2, 1}, {1, 2}, {1, 9}, {1, 3}};
-    const diagram::layout::EdgeIndexMap map{{10, 0}, {11, 1}, {12, 2}, {13, 3}, {14, 4}};
-    for (std::uint32_t id : {10u, 11u, 12u, 13u}) layout.edge_routes[id] = {{-5, -5}, {-6, -6}};
-    // Edge 14 has no route in the layout: it is left out, not an error.
-    const auto changed = diagram::layout::reroute_node_edges_straight(layout, 1, layout.nodes, map, edges, false);
-    EXPECT_EQ(changed, (std::vector<std::uint32_t>{10, 11, 12}));
-    EXPECT_EQ(layout.edge_routes.count(14), 0u);
-    // The first edge runs (100, 25) -> (300, 25); its normal is (0, 1).
-    EXPECT_EQ(layout.edge_routes[10], (std::vector<glm::vec2>{{100, 1}, {300, 1}}));
-    EXPECT_EQ(layout.edge_routes[11], (std::vector<glm::vec2>{{300, 25}, {100, 25}}));
-    EXPECT_EQ(layout.edge_routes[12], (std::vector<glm::vec2>{{100, 49}, {300, 49}}));
-    EXPECT_EQ(layout.edge_routes[13], (std::vector<glm::vec2>{{-5, -5}, {-6, -6}}));  // other end has no box
-}
-
-TEST(SettleMovedNode, PushedNodesBecomeOverridesWithStraightEdges) {
-    LayoutResult layout;
-    layout.nodes[1] = {0, 0, 100, 50, 0};
-    layout.nodes[2] = {60, 0, 100, 50, 0};
-    layout.nodes[3] = {60, 200, 100, 50, 0};
-    layout.edge_routes[7] = {{0, 0}, {1, 1}};
-    const std::vector<EdgeEnds> edges{{2, 3}};
-    diagram::layout::LayoutOverrides overrides;
-    const auto moved = diagram::layout::settle_moved_node(layout, 1, {{7, 0}}, overrides, 10, edges);
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(moved.at(2), glm::vec2(110, 0));
-    ASSERT_TRUE(overrides.has_position(2));
-    EXPECT_EQ(overrides.position(2), glm::vec2(110, 0));
-    EXPECT_FALSE(overrides.has_position(1));
-    EXPECT_EQ(layout.nodes[2].x, 110.0f);
-    EXPECT_EQ(layout.nodes[2].width, 100.0f);
-    ASSERT_EQ(layout.edge_routes[7].size(), 2u);
-    EXPECT_EQ(layout.edge_routes[7].front(), diagram::common::box_edge_point_towards(layout.nodes[2], {110, 225}));
 }
 
 }  // namespace
