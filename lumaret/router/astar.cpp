@@ -183,21 +183,20 @@ struct LatticeView {
     std::optional<std::uint32_t> locate_node(Point p) const { return lat.locate(p); }
     std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const {
         const std::uint32_t n = lat.ncols();
-        const std::uint64_t count = lat.grid.size();
         const std::uint32_t col = k % n;
         const std::uint32_t row = k / n;
         const float* xs = lat.xs.data();
         const float* ys = lat.ys.data();
-        const std::uint8_t* open = lat.open.data();
+        const std::uint8_t links = lat.links[k];
         const Point p{xs[col], ys[row]};
         std::uint32_t found = 0;
         const auto add = [&](std::uint32_t v, Point q) {
             out[found++] = {v, q, std::fabs(q.x - p.x) + std::fabs(q.y - p.y)};
         };
-        if (col > 0 && open[2 * (k - 1)]) add(k - 1, {xs[col - 1], p.y});
-        if (col + 1 < n && open[2 * k]) add(k + 1, {xs[col + 1], p.y});
-        if (k >= n && open[2 * (k - n) + 1]) add(k - n, {p.x, ys[row - 1]});
-        if (std::uint64_t{k} + n < count && open[2 * k + 1]) add(k + n, {p.x, ys[row + 1]});
+        if (links & 1) add(k - 1, {xs[col - 1], p.y});
+        if (links & 2) add(k + 1, {xs[col + 1], p.y});
+        if (links & 4) add(k - n, {p.x, ys[row - 1]});
+        if (links & 8) add(k + n, {p.x, ys[row + 1]});
         return found;
     }
 };
@@ -360,7 +359,8 @@ void SearchStates::resize(std::size_t n) {
 }
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
-    if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space))
+    if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space);
+        lattice_space && lattice_space->lattice()->links.size() == lattice_space->lattice()->grid.size())
         return search(LatticeView{*lattice_space->lattice()}, request, scratch);
     return search(VirtualView{space}, request, scratch);
 }
