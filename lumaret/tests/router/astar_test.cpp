@@ -460,6 +460,40 @@ TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
     EXPECT_GT(capped, 10);
 }
 
+// Pushes between pops land above and below the last key taken, with
+// repeats and keys whose top bits differ; every pop gives the least key held.
+TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937_64 rng(seed);
+        OpenList open;
+        std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> want;
+        std::uint64_t last = 0;
+        for (int round = 0; round < 2000; ++round) {
+            for (int i = static_cast<int>(rng() % 4); i >= 0; --i) {
+                std::uint64_t key = rng();
+                if (round % 3 == 0) key = last + rng() % 5 - (rng() % 2 == 0 ? std::min<std::uint64_t>(last, 2) : 0);
+                if (round % 7 == 0) key &= 0xffu;
+                open.push({key, 0.0f});
+                want.push(key);
+            }
+            for (int i = static_cast<int>(rng() % 4); i >= 0 && !want.empty(); --i) {
+                ASSERT_FALSE(open.empty());
+                last = open.pop().key;
+                ASSERT_EQ(last, want.top()) << "seed " << seed << " round " << round;
+                want.pop();
+            }
+        }
+        while (!want.empty()) {
+            ASSERT_EQ(open.pop().key, want.top());
+            want.pop();
+        }
+        EXPECT_TRUE(open.empty());
+        open.push({5, 0.0f});
+        open.clear();
+        EXPECT_TRUE(open.empty());
+    }
+}
+
 // A plain search to hold the fast one against: fresh arrays and a binary
 // heap on (f, state), the heuristic straight from the estimator.
 SearchResult reference_search(const SearchSpace& space, const SearchRequest& req) {
