@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -138,6 +139,12 @@ void route_scene(benchmark::State& state, lumaret::router::RouteMode mode) {
     state.counters["edges"] = static_cast<double>(scene.edges.size());
     state.counters["astar"] = static_cast<double>(last.outcome.astar_searches);
     state.counters["expansions"] = static_cast<double>(last.outcome.astar_expansions);
+    // FNV-1a over every route point's bits: equal figures mean equal routes.
+    std::uint32_t hash = 2166136261u;
+    for (const lumaret::router::EdgeRoute& route : last.outcome.routes)
+        for (const lumaret::router::Point& p : route.points)
+            for (const float v : {p.x, p.y}) hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 16777619u;
+    state.counters["route_hash"] = static_cast<double>(hash);
 }
 
 void BM_LumaretRoutePartial(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Partial); }

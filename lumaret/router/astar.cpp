@@ -16,44 +16,6 @@ constexpr float kUnreached = std::numeric_limits<float>::max();
 
 float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
 
-// A four-ary min-heap on the key: shallower than a binary one, and the four
-// children of a slot share a cache line.
-void heap_push(std::vector<OpenEntry>& heap, OpenEntry e) {
-    std::size_t i = heap.size();
-    heap.push_back(e);
-    OpenEntry* const a = heap.data();
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 4;
-        if (a[parent].key <= e.key) break;
-        a[i] = a[parent];
-        i = parent;
-    }
-    a[i] = e;
-}
-
-OpenEntry heap_pop(std::vector<OpenEntry>& heap) {
-    OpenEntry* const a = heap.data();
-    const OpenEntry top = a[0];
-    const OpenEntry last = heap.back();
-    heap.pop_back();
-    const std::size_t n = heap.size();
-    if (n == 0) return top;
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t first = 4 * i + 1;
-        if (first >= n) break;
-        const std::size_t end = std::min(first + 4, n);
-        std::size_t least = first;
-        for (std::size_t c = first + 1; c < end; ++c)
-            if (a[c].key < a[least].key) least = c;
-        if (a[least].key >= last.key) break;
-        a[i] = a[least];
-        i = least;
-    }
-    a[i] = last;
-    return top;
-}
-
 // Unsigned bits that order as the floats do; -0 and +0 are one value.
 std::uint32_t ordered_bits(float f) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
@@ -77,7 +39,56 @@ void advance(std::uint32_t& generation, Stamps& stamps) {
     }
 }
 
+bool later_key(const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; }
+
 }  // namespace
+
+void OpenList::clear() {
+    for (auto& b : buckets_) b.clear();
+    bucket_mask_ = 0;
+    last_ = 0;
+    below_.clear();
+}
+
+void OpenList::push(OpenEntry e) {
+    if (e.key < last_) {
+        below_.push_back(e);
+        std::push_heap(below_.begin(), below_.end(), later_key);
+        return;
+    }
+    const std::size_t b = bucket_of(e.key, last_);
+    buckets_[b].push_back(e);
+    if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+}
+
+// Moves the least bucket's entries down around its least key, which becomes last_.
+void OpenList::refill() {
+    const std::size_t from = static_cast<std::size_t>(std::countr_zero(bucket_mask_)) + 1;
+    std::vector<OpenEntry>& src = buckets_[from];
+    std::uint64_t least = src.front().key;
+    for (const OpenEntry& e : src) least = std::min(least, e.key);
+    last_ = least;
+    for (const OpenEntry& e : src) {
+        const std::size_t b = bucket_of(e.key, least);
+        buckets_[b].push_back(e);
+        if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+    }
+    src.clear();
+    bucket_mask_ &= ~(std::uint64_t{1} << (from - 1));
+}
+
+OpenEntry OpenList::pop() {
+    if (!below_.empty()) {
+        std::pop_heap(below_.begin(), below_.end(), later_key);
+        const OpenEntry e = below_.back();
+        below_.pop_back();
+        return e;
+    }
+    if (buckets_[0].empty()) refill();
+    const OpenEntry e = buckets_[0].back();
+    buckets_[0].pop_back();
+    return e;
+}
 
 std::string_view failure_reason_name(FailureReason reason) {
     switch (reason) {
@@ -159,29 +170,33 @@ void GoalEstimator::reset(const GoalRecord& goal) {
 
 namespace {
 
-// The lattice read directly, without the virtual calls.
+// The lattice read directly, without the virtual calls. Positions come from
+// the line coordinates, which stay in cache, rather than from the grid.
 struct LatticeView {
     const Lattice& lat;
 
     std::uint64_t node_count() const { return lat.grid.size(); }
-    Point node_position(std::uint32_t node) const { return lat.grid[node]; }
+    Point node_position(std::uint32_t node) const {
+        const std::uint32_t n = lat.ncols();
+        return {lat.xs[node % n], lat.ys[node / n]};
+    }
     std::optional<std::uint32_t> locate_node(Point p) const { return lat.locate(p); }
     std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const {
         const std::uint32_t n = lat.ncols();
-        const std::uint64_t count = lat.grid.size();
         const std::uint32_t col = k % n;
-        const Point* grid = lat.grid.data();
-        const std::uint8_t* open = lat.open.data();
-        const Point p = grid[k];
+        const std::uint32_t row = k / n;
+        const float* xs = lat.xs.data();
+        const float* ys = lat.ys.data();
+        const std::uint8_t links = lat.links[k];
+        const Point p{xs[col], ys[row]};
         std::uint32_t found = 0;
-        const auto add = [&](std::uint32_t v) {
-            const Point q = grid[v];
+        const auto add = [&](std::uint32_t v, Point q) {
             out[found++] = {v, q, std::fabs(q.x - p.x) + std::fabs(q.y - p.y)};
         };
-        if (col > 0 && open[2 * (k - 1)]) add(k - 1);
-        if (col + 1 < n && open[2 * k]) add(k + 1);
-        if (k >= n && open[2 * (k - n) + 1]) add(k - n);
-        if (std::uint64_t{k} + n < count && open[2 * k + 1]) add(k + n);
+        if (links & 1) add(k - 1, {xs[col - 1], p.y});
+        if (links & 2) add(k + 1, {xs[col + 1], p.y});
+        if (links & 4) add(k - n, {p.x, ys[row - 1]});
+        if (links & 8) add(k + n, {p.x, ys[row + 1]});
         return found;
     }
 };
@@ -248,8 +263,8 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     if (scratch.states.size() != states) scratch.states.resize(states);
     advance(scratch.generation, scratch.states);
     const std::uint32_t gen = scratch.generation;
-    std::vector<OpenEntry>& heap = scratch.open_list;
-    heap.clear();
+    OpenList& open_list = scratch.open_list;
+    open_list.clear();
     SearchState* const slot = scratch.states.data();
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
@@ -266,7 +281,7 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
         const float d = box_distance(p, lo, hi);
         return length_weight * d + bend_weight * estimator.estimate_at(static_cast<std::uint8_t>(class_), p, d);
     };
-    const auto push = [&](OpenEntry e) { heap_push(heap, e); };
+    const auto push = [&](OpenEntry e) { open_list.push(e); };
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = space.locate_node(source);
@@ -280,8 +295,8 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     // Without a budget of its own a search stops after as many expansions as there are states.
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
-    while (!heap.empty()) {
-        const OpenEntry top = heap_pop(heap);
+    while (!open_list.empty()) {
+        const OpenEntry top = open_list.pop();
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > cost_of(u)) continue;
@@ -344,7 +359,8 @@ void SearchStates::resize(std::size_t n) {
 }
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
-    if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space))
+    if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space);
+        lattice_space && lattice_space->lattice()->links.size() == lattice_space->lattice()->grid.size())
         return search(LatticeView{*lattice_space->lattice()}, request, scratch);
     return search(VirtualView{space}, request, scratch);
 }

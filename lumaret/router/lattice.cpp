@@ -209,6 +209,16 @@ Lattice build_lattice(const Scene& scene, const Config& config, const LatticeSee
     for (std::uint64_t col = 0; col < ncols; ++col) lat.open[2 * ((nrows - 1) * ncols + col) + 1] = 0;
     for (const SceneNode& node : scene.nodes)
         if (finite_box(node.box)) close_blocked_edges(lat, node.box, config.clearance);
+    lat.links.assign(ncols * nrows, 0);
+    for (std::uint64_t k = 0; k < ncols * nrows; ++k) {
+        const std::uint64_t col = k % ncols;
+        std::uint8_t m = 0;
+        if (col > 0 && lat.open[2 * (k - 1)]) m |= 1;
+        if (col + 1 < ncols && lat.open[2 * k]) m |= 2;
+        if (k >= ncols && lat.open[2 * (k - ncols) + 1]) m |= 4;
+        if (k + ncols < ncols * nrows && lat.open[2 * k + 1]) m |= 8;
+        lat.links[k] = m;
+    }
     return lat;
 }
 

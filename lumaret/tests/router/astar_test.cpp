@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <queue>
 #include <random>
+
+#include "generated_scenes.hpp"
 
 namespace {
 
@@ -455,5 +459,203 @@ TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
     }
     EXPECT_GT(capped, 10);
 }
+
+// Pushes between pops land above and below the last key taken, with
+// repeats and keys whose top bits differ; every pop gives the least key held.
+TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937_64 rng(seed);
+        OpenList open;
+        std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> want;
+        std::uint64_t last = 0;
+        for (int round = 0; round < 2000; ++round) {
+            for (int i = static_cast<int>(rng() % 4); i >= 0; --i) {
+                std::uint64_t key = rng();
+                if (round % 3 == 0) key = last + rng() % 5 - (rng() % 2 == 0 ? std::min<std::uint64_t>(last, 2) : 0);
+                if (round % 7 == 0) key &= 0xffu;
+                open.push({key, 0.0f});
+                want.push(key);
+            }
+            for (int i = static_cast<int>(rng() % 4); i >= 0 && !want.empty(); --i) {
+                ASSERT_FALSE(open.empty());
+                last = open.pop().key;
+                ASSERT_EQ(last, want.top()) << "seed " << seed << " round " << round;
+                want.pop();
+            }
+        }
+        while (!want.empty()) {
+            ASSERT_EQ(open.pop().key, want.top());
+            want.pop();
+        }
+        EXPECT_TRUE(open.empty());
+        open.push({5, 0.0f});
+        open.clear();
+        EXPECT_TRUE(open.empty());
+    }
+}
+
+// A plain search to hold the fast one against: fresh arrays and a binary
+// heap on (f, state), the heuristic straight from the estimator.
+SearchResult reference_search(const SearchSpace& space, const SearchRequest& req) {
+    SearchResult result;
+    std::vector<std::uint32_t> targets;
+    for (const Point& t : req.targets)
+        if (const auto node = space.locate_node(t)) targets.push_back(*node);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+    const auto first = space.locate_node(req.sources.front());
+    if (!first || targets.empty()) {
+        result.reason = FailureReason::no_tips;
+        return result;
+    }
+    if (req.sources.size() == 1 && targets.size() == 1 && targets[0] == *first) {
+        result.reason = FailureReason::tips_coincide;
+        return result;
+    }
+    const auto is_target = [&](std::uint32_t n) { return std::binary_search(targets.begin(), targets.end(), n); };
+    Point lo = space.node_position(targets[0]), hi = lo;
+    for (std::uint32_t t : targets) {
+        const Point q = space.node_position(t);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    GoalEstimator estimator;
+    estimator.reset(make_goal(lo, hi, req.guard.target_dir));
+    const auto h = [&](std::uint32_t c, Point p) {
+        return req.length_weight * box_distance(p, lo, hi) +
+               req.bend_weight * estimator.estimate(static_cast<std::uint8_t>(c), p);
+    };
+    const auto key = [](float f, std::uint32_t state) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
+        const std::uint32_t ordered = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        return (std::uint64_t{ordered} << 32) | state;
+    };
+    const std::size_t states = space.node_count() * 3;
+    std::vector<float> g(states, std::numeric_limits<float>::max());
+    std::vector<std::int64_t> from(states, -1);
+    using Entry = std::pair<std::uint64_t, float>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+    const std::uint8_t sc = axis_class(req.guard.source_dir), tc = axis_class(req.guard.target_dir);
+    for (const Point& p : req.sources) {
+        const auto s = space.locate_node(p);
+        if (!s || g[*s * 3 + sc] <= 0.0f) continue;
+        g[*s * 3 + sc] = 0.0f;
+        open.push({key(h(sc, space.node_position(*s)), *s * 3 + sc), 0.0f});
+    }
+    const std::uint64_t budget = req.budget > 0 ? req.budget : states;
+    while (!open.empty()) {
+        const auto [k, gu] = open.top();
+        open.pop();
+        const auto u = static_cast<std::uint32_t>(k);
+        if (gu > g[u]) continue;
+        if (result.expansions >= budget) {
+            result.reason = FailureReason::cap_reached;
+            return result;
+        }
+        ++result.expansions;
+        if (is_target(u / 3)) {
+            for (std::int64_t s = u; s >= 0; s = from[static_cast<std::size_t>(s)])
+                result.path.push_back(space.node_position(static_cast<std::uint32_t>(s / 3)));
+            std::reverse(result.path.begin(), result.path.end());
+            simplify_polyline(result.path);
+            return result;
+        }
+        const Point pu = space.node_position(u / 3);
+        const std::uint32_t cu = u % 3;
+        const bool start = from[u] == -1;
+        Neighbour around[4];
+        const std::uint32_t count = space.neighbours(u / 3, around);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Neighbour& v = around[i];
+            const Point step{v.position.x - pu.x, v.position.y - pu.y};
+            const bool target = is_target(v.node_index);
+            if ((start && req.guard.runs_backward(step)) || (target && req.guard.leaves_target(step)) ||
+                req.guard.blocks(v.position))
+                continue;
+            const std::uint32_t nc = std::fabs(step.y) < 0.001f ? 1 : 2;
+            float turn = 0.0f;
+            if (cu != 0 && cu != nc) turn = start ? req.soft_bend_cost : req.bend_weight;
+            if (target && tc != 0 && nc != tc) turn += req.soft_bend_cost;
+            const float cost = gu + req.length_weight * v.step_cost + turn;
+            const std::uint32_t w = v.node_index * 3 + nc;
+            if (cost < g[w]) {
+                g[w] = cost;
+                from[w] = u;
+                open.push({key(cost + h(nc, v.position), w), cost});
+            }
+        }
+    }
+    result.reason = FailureReason::no_route;
+    return result;
+}
+
+// Tips on random sides of each edge's ends in a layered scene, seeded into its lattice.
+GeneratedCase layered_case(int nodes, int edges, std::uint32_t seed) {
+    GeneratedCase g;
+    g.scene = generated::layered_scene(nodes, edges, seed);
+    g.config.clearance = 10;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> along(0.2f, 0.8f);
+    std::vector<float> tip_xs, tip_ys, seat_xs, seat_ys;
+    const auto index_of = [&](std::uint32_t id) { return static_cast<std::size_t>(id - 1); };
+    for (const SceneEdge& e : g.scene.edges) {
+        std::pair<Point, Point> tips;
+        std::pair<Side, Side> sides;
+        for (int end = 0; end < 2; ++end) {
+            const Box& b = g.scene.nodes[index_of(end == 0 ? e.src : e.dst)].box;
+            const auto side = static_cast<Side>(rng() % 4);
+            const float t = along(rng);
+            const float pos = is_horizontal_side(side) ? b.x0 + t * (b.x1 - b.x0) : b.y0 + t * (b.y1 - b.y0);
+            const Point tip = tip_of(b, side, pos, 16);
+            (is_horizontal_side(side) ? tip_ys : tip_xs).push_back(is_horizontal_side(side) ? tip.y : tip.x);
+            (is_horizontal_side(side) ? seat_xs : seat_ys).push_back(pos);
+            (end == 0 ? tips.first : tips.second) = tip;
+            (end == 0 ? sides.first : sides.second) = side;
+        }
+        g.tips.push_back(tips);
+        g.sides.push_back(sides);
+        g.ends.emplace_back(index_of(e.src), index_of(e.dst));
+    }
+    for (auto* v : {&tip_xs, &tip_ys, &seat_xs, &seat_ys}) std::sort(v->begin(), v->end());
+    g.lattice = build_lattice(g.scene, g.config, {tip_xs, tip_ys, seat_xs, seat_ys});
+    return g;
+}
+
+// One scratch across all searches, as a routing pass keeps it; guarded and
+// unguarded ends, several targets, budgets that cut searches short.
+TEST(RouterAstar, MatchesThePlainSearchOnGeneratedScenes) {
+    const struct {
+        int nodes;
+        int edges;
+        std::uint32_t seed;
+        std::uint64_t budget;
+    } cases[] = {{30, 45, 1, 0}, {100, 150, 7, 0}, {60, 90, 5, 40}, {200, 60, 11, 0}};
+    for (const auto& c : cases) {
+        const GeneratedCase g = layered_case(c.nodes, c.edges, c.seed);
+        ASSERT_FALSE(g.lattice.over_budget);
+        const LatticeSearchSpace space(&g.lattice);
+        SearchScratch scratch;
+        std::uint64_t expansions = 0;
+        for (std::size_t e = 0; e < g.tips.size(); ++e) {
+            const auto [ta, tb] = g.tips[e];
+            ApproachGuard guard;
+            if (e % 4 != 3)
+                guard = build_approach_guard(g.sides[e].first, g.sides[e].second, g.scene.nodes[g.ends[e].second].box,
+                                             std::span(&ta, 1), g.config.clearance, 16);
+            std::vector<Point> s{ta}, t{tb};
+            if (e % 5 == 0 && e + 1 < g.tips.size()) t.push_back(g.tips[e + 1].second);
+            if (e % 7 == 0 && e + 1 < g.tips.size()) s.push_back(g.tips[e + 1].first);
+            const SearchRequest req = request_of(s, t, guard, c.budget);
+            const SearchResult want = reference_search(space, req);
+            const SearchResult got = astar_search(space, req, scratch);
+            EXPECT_EQ(got.path, want.path) << c.nodes << " nodes, edge " << e;
+            EXPECT_EQ(got.reason, want.reason) << c.nodes << " nodes, edge " << e;
+            EXPECT_EQ(got.expansions, want.expansions) << c.nodes << " nodes, edge " << e;
+            expansions += want.expansions;
+        }
+        EXPECT_GT(expansions, 20 * g.tips.size()) << c.nodes << " nodes";
+    }
+}
+
 
 }  // namespace

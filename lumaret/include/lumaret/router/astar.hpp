@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -120,6 +121,30 @@ struct OpenEntry {
     std::uint32_t state() const { return static_cast<std::uint32_t>(key); }
 };
 
+// Pops the least key first, each pop and push in about constant time. Keys
+// at or above the last key taken from the buckets go to the bucket of their
+// highest bit that differs from it; the few below it (the bend estimate may
+// drop along a route) wait in a small heap, which always empties first.
+class OpenList {
+public:
+    bool empty() const { return bucket_mask_ == 0 && buckets_[0].empty() && below_.empty(); }
+    void clear();
+    void push(OpenEntry e);
+    OpenEntry pop();  // not on an empty list
+
+private:
+    static constexpr int kBuckets = 65;
+    static std::size_t bucket_of(std::uint64_t key, std::uint64_t last) {
+        return key == last ? 0 : static_cast<std::size_t>(64 - std::countl_zero(key ^ last));
+    }
+    void refill();
+
+    std::array<std::vector<OpenEntry>, kBuckets> buckets_;
+    std::uint64_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
+    std::uint64_t last_ = 0;
+    std::vector<OpenEntry> below_;  // min-heap of the keys under last_
+};
+
 // Kept across the searches of one pass; generation stamps stand for clearing.
 struct SearchState {
     float g = 0.0f;
@@ -150,7 +175,7 @@ struct SearchScratch {
     SearchStates states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
     std::vector<std::uint32_t> target_nodes;
-    std::vector<OpenEntry> open_list;  // four-ary heap: least key on top
+    OpenList open_list;
     GoalEstimator estimator;
 };
 

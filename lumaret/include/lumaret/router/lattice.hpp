@@ -19,7 +19,7 @@
 namespace lumaret::router {
 
 // The most lattice nodes one request may build. A search keeps three states
-// a node (about 46 bytes a node with the grid, its flags and the search
+// a node (about 47 bytes a node with the grid, its flags and the search
 // arrays), so the largest lattice stays below 400 MB; a layered scene of
 // 5,000 nodes needs about 4 million.
 inline constexpr std::uint64_t kLatticeNodeBudget = std::uint64_t{1} << 23;
@@ -46,6 +46,10 @@ struct Lattice {
     std::vector<float> ys;
     std::vector<Point> grid;          // node k = row * ncols + col
     std::vector<std::uint8_t> open;   // [2k]: to k + 1; [2k + 1]: to k + ncols
+    // The same edges by node, in one byte: 1 left, 2 right, 4 previous row,
+    // 8 next row. Derived from open when built; the search reads it when
+    // it has a byte for every node.
+    std::vector<std::uint8_t> links;
     bool over_budget = false;         // the lines gave more nodes than the budget: nothing was built
 
     std::uint32_t ncols() const { return static_cast<std::uint32_t>(xs.size()); }
