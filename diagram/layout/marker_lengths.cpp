@@ -39,9 +39,16 @@ float relationship_source_marker_length(const erdiag::ErRelationship& relationsh
 }
 
 void set_er_source_marker_lengths(const erdiag::ErDiagramModel& model, DiagramGraph& graph) noexcept {
-    const std::size_t count = std::min(model.relationships.size(), graph.edges.size());
-    for (std::size_t i = 0; i < count; ++i)
-        graph.edges[i].source_marker_length = relationship_source_marker_length(model.relationships[i]);
+    // A relationship naming an entity the graph lacks made no edge: it is
+    // passed over so that the lengths stay on their own edges.
+    std::size_t edge = 0;
+    for (const erdiag::ErRelationship& relationship : model.relationships) {
+        if (edge >= graph.edges.size()) break;
+        if (graph.find_node_by_name(relationship.first) == nullptr ||
+            graph.find_node_by_name(relationship.second) == nullptr)
+            continue;
+        graph.edges[edge++].source_marker_length = relationship_source_marker_length(relationship);
+    }
 }
 
 void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph) noexcept {

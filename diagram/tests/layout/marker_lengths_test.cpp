@@ -7,6 +7,7 @@
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/mermaid/er_reader.hpp"
+#include "diagram/mermaid/er_writer.hpp"
 
 namespace {
 
@@ -65,15 +66,32 @@ TEST(MarkerLengths, ClassEdgesTakeTheirRelationsSourceMarker) {
 
 TEST(MarkerLengths, ErEdgesTakeTheirFirstCardinalitysFoot) {
     diagram::erdiag::ErDiagramModel model;
-    model.relationships.resize(3);
-    model.relationships[0].first_cardinality = 0;  // exactly one
-    model.relationships[1].first_cardinality = 9;  // no such code
-    auto graph = graph_with_edges(4);
+    model.entities.resize(2);
+    model.entities[0].name = "A";
+    model.entities[1].name = "B";
+    const auto relationship = [](std::string first, std::string second, std::optional<std::uint8_t> foot) {
+        diagram::erdiag::ErRelationship r;
+        r.first = std::move(first);
+        r.second = std::move(second);
+        r.first_cardinality = foot;
+        return r;
+    };
+    model.relationships = {relationship("A", "B", 0),      // exactly one
+                           relationship("A", "NOPE", 2),   // names no entity: no edge
+                           relationship("B", "A", 9),      // no such code
+                           relationship("A", "B", std::nullopt)};
+    auto graph = diagram::erdiag::build_er_graph(model);
+    ASSERT_EQ(graph.edges.size(), 3u);
+    for (auto& edge : graph.edges) edge.source_marker_length = 5.0f;
+    diagram::DiagramEdge extra;
+    extra.id = 99;
+    extra.source_marker_length = 5.0f;
+    graph.edges.push_back(extra);
     diagram::layout::set_er_source_marker_lengths(model, graph);
     EXPECT_FLOAT_EQ(graph.edges[0].source_marker_length, 7.0f);
     EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);
     EXPECT_FLOAT_EQ(graph.edges[2].source_marker_length, 0.0f);
-    EXPECT_FLOAT_EQ(graph.edges[3].source_marker_length, 5.0f);
+    EXPECT_FLOAT_EQ(graph.edges[3].source_marker_length, 5.0f);  // no relationship of its own
 }
 
 TEST(MarkerLengths, MarkerLengthForKind) {

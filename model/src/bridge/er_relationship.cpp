@@ -1,5 +1,8 @@
 #include "model/bridge/er_relationship.hpp"
 
+#include "diagram/layout/marker_lengths.hpp"
+#include "diagram/mermaid/er_writer.hpp"
+
 namespace app::model_bridge {
 
 ErCardinality parse_er_cardinality(std::string_view text) noexcept {
@@ -20,6 +23,12 @@ std::string er_line_style_name(model::LineStyle style) {
     if (style == model::LineStyle::Solid) return "Solid";
     if (style == model::LineStyle::Dashed) return "Dashed";
     return {};
+}
+
+diagram::DiagramGraph er_diagram_graph(const diagram::erdiag::ErDiagramModel& model) {
+    diagram::DiagramGraph graph = diagram::erdiag::build_er_graph(model);
+    diagram::layout::set_er_source_marker_lengths(model, graph);
+    return graph;
 }
 
 }  // namespace app::model_bridge

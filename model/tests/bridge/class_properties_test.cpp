@@ -376,4 +376,22 @@ TEST(ErConversions, LineStyleWords) {
     EXPECT_EQ(app::model_bridge::er_line_style_name(LineStyle::Thick), "");
 }
 
+TEST(ErConversions, GraphEdgesCarryTheirSourceFoot) {
+    diagram::erdiag::ErDiagramModel model;
+    model.entities.resize(2);
+    model.entities[0].name = "CUSTOMER";
+    model.entities[1].name = "ORDER";
+    model.relationships.resize(2);
+    for (auto& r : model.relationships) {
+        r.first = "CUSTOMER";
+        r.second = "ORDER";
+    }
+    model.relationships[0].first_cardinality = 0;
+    const diagram::DiagramGraph graph = app::model_bridge::er_diagram_graph(model);
+    ASSERT_EQ(graph.nodes.size(), 2u);
+    ASSERT_EQ(graph.edges.size(), 2u);
+    EXPECT_GT(graph.edges[0].source_marker_length, 0.0f);  // a crow's foot at CUSTOMER
+    EXPECT_FLOAT_EQ(graph.edges[1].source_marker_length, 0.0f);  // no cardinality there
+}
+
 }  // namespace

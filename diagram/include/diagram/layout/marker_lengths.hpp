@@ -33,7 +33,8 @@ float relationship_source_marker_length(const erdiag::ErRelationship& relationsh
 
 // The graph built from the model holds its edges in relation order: edge i
 // takes the source marker length of relation i. Extra edges or relations
-// are left alone.
+// are left alone; an ER relationship naming an entity the graph lacks, which
+// made no edge, is passed over.
 void set_er_source_marker_lengths(const erdiag::ErDiagramModel& model, DiagramGraph& graph) noexcept;
 void set_class_source_marker_lengths(const classdiag::ClassDiagramModel& model, DiagramGraph& graph) noexcept;
 

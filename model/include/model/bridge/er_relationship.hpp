@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "diagram/graph.hpp"
+#include "diagram/mermaid/er_reader.hpp"
 #include "model/command/registry_types.hpp"
 #include "model/drawing_names.hpp"
 
@@ -28,5 +30,9 @@ std::string er_cardinality_name(ErCardinality value);
 model::LineStyle parse_er_line_style(std::string_view text) noexcept;
 // Empty for styles other than Solid and Dashed.
 std::string er_line_style_name(model::LineStyle style);
+
+// The graph of an ER model for layout, each edge carrying the length of the
+// crow's foot at its relationship's source end.
+diagram::DiagramGraph er_diagram_graph(const diagram::erdiag::ErDiagramModel& model);
 
 }  // namespace app::model_bridge
