@@ -7,6 +7,7 @@
 // The input is the document, then optionally NUL and the text of each file
 // an include line may reach; an include target picks a file by its length.
 
+#include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
 #include "app/printing/canonicalize.hpp"
 #include "app/export/truetype_subset.hpp"
@@ -14,6 +15,8 @@
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
+
+#include <zip.h>
 
 #include <algorithm>
 #include <array>
@@ -207,12 +210,53 @@ inline Findings check_canonicalize(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
+// An archive read from bytes: opening and the entry scan never throw, and
+// every entry the scan accepts is a safe relative name inside the staging
+// folder, within the size limits.
+inline Findings check_project_archive(std::string_view input) {
+    Findings f;
+    try {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(input.data(), input.size(), 0, &error);
+        if (source == nullptr) return f;
+        zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive == nullptr) {
+            zip_source_free(source);
+            zip_error_fini(&error);
+            return f;
+        }
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        if (count >= 0 && static_cast<std::size_t>(count) <= export_utils::max_archive_entries) {
+            const std::string staging = "/korvane-fuzz/archive.zip_import_staging";
+            const export_utils::ImportEntriesResult scan =
+                export_utils::scan_archive_entries(archive, static_cast<std::uint64_t>(count), staging);
+            f.expect(scan.ok == scan.message.empty(), "scan message does not match its result");
+            std::uint64_t total = 0;
+            for (const export_utils::ImportEntry& entry : scan.ok ? scan.entries : std::vector<export_utils::ImportEntry>{}) {
+                f.expect(entry.target.rfind(staging + "/", 0) == 0, "an accepted entry lies outside the staging folder");
+                f.expect(entry.target.find("/../") == std::string::npos, "an accepted entry climbs out");
+                f.expect(entry.name.find('\\') == std::string::npos, "an accepted entry has a backslash");
+                f.expect(entry.size <= export_utils::max_entry_bytes, "an accepted entry is over the size limit");
+                total += entry.size;
+            }
+            f.expect(total <= export_utils::max_archive_bytes, "accepted entries pass the archive limit");
+        }
+        zip_discard(archive);
+        zip_error_fini(&error);
+    } catch (...) {
+        f.expect(false, "archive reading threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 6> kReaderChecks{{
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
     {"check_text", &check_check_text},
     {"truetype_font", &check_truetype_font},
     {"project_manifest", &check_project_manifest},
+    {"project_archive", &check_project_archive},
 }};
 
 }  // namespace app::fuzz
