@@ -10,7 +10,7 @@
 #include "ui2/core/log.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
 #include "ui2/popup/theme.hpp"
-#include "ui2/text/font_spec.hpp"
+#include "ui2/text/font_face.hpp"
 #include "ui2/text/multiline_model_store.hpp"
 
 namespace ui2 {

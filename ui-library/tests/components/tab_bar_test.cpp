@@ -12,7 +12,6 @@
 #include "ui2/layout/layout_pass.hpp"
 #include "ui2/layout/measure_function.hpp"
 #include "ui2/popup/theme.hpp"
-#include "ui2/text/font_spec.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 
 namespace {
@@ -493,24 +492,6 @@ TEST_F(TabBarTest, ConfigurationMistakes) {
     const size_t before = ctx.element_count();
     EXPECT_THROW(ui2::tab_bar(ctx, window, c, {}, nullptr), std::logic_error);
     EXPECT_EQ(ctx.element_count(), before);
-}
-
-TEST(SelectFontFace, FallsBackToRegular) {
-    const auto h = [](uint32_t i) { return ui2::FontHandle{i, 1}; };
-    const ui2::text::FontFamily full{h(1), h(2), h(3), h(4), h(5)};
-    const ui2::text::FontFamily bare{h(1), {}, {}, {}, {}};
-    const ui2::text::FontFamily italic_only{h(1), {}, h(3), {}, {}};
-    struct Case {
-        const ui2::text::FontFamily* set;
-        uint8_t style;
-        uint32_t want;
-    };
-    const Case cases[] = {
-        {&full, 0, 1},        {&full, 1, 5},        {&full, 2, 2}, {&full, 3, 3}, {&full, 4, 4},
-        {&full, 9, 1},        {&bare, 1, 1},        {&bare, 2, 1}, {&bare, 3, 1}, {&bare, 4, 1},
-        {&italic_only, 4, 3}, {&italic_only, 1, 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ui2::text::select_font_face(*c.set, c.style).index, c.want) << int(c.style);
 }
 
 }  // namespace

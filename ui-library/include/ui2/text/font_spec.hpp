@@ -109,31 +109,4 @@ void load_coverage_fonts(FontManager& fonts, TextLayoutEngine& engine, std::span
                          const PathResolver& resolve_path);
 void load_coverage_fallback(FontManager& fonts, TextLayoutEngine& engine);
 
-// One face of a set by style byte: 1 semibold, else bold; 2 bold; 3 italic;
-// 4 bold italic, else bold, else italic; any other value and every missing
-// face fall back to regular.
-inline FontHandle select_font_face(const FontFamily& set, uint8_t style) noexcept {
-    const auto usable = [](FontHandle h) { return h.generation != 0; };
-    switch (style) {
-        case 1:
-            if (usable(set.semibold)) return set.semibold;
-            if (usable(set.bold)) return set.bold;
-            break;
-        case 2:
-            if (usable(set.bold)) return set.bold;
-            break;
-        case 3:
-            if (usable(set.italic)) return set.italic;
-            break;
-        case 4:
-            if (usable(set.bold_italic)) return set.bold_italic;
-            if (usable(set.bold)) return set.bold;
-            if (usable(set.italic)) return set.italic;
-            break;
-        default:
-            break;
-    }
-    return set.regular;
-}
-
 }  // namespace ui2::text
