@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cli/export_image_provider.hpp"
+#include "app/export/png_encode.hpp"
 #include "gl_surface.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/glyph_atlas_backend_adapter.hpp"
@@ -159,6 +161,42 @@ TEST_F(RasterExportTest, NothingToExportGivesNoBytesAndTheWindowIsRestored) {
     EXPECT_EQ(framebuffer, 0);
     // Only the glyph atlas may have grown; the export's own textures are gone.
     EXPECT_LE(registry.size(), textures + 4);
+}
+
+// Image nodes: a readable image is drawn in its node, one that cannot be
+// read is skipped and the rest of the diagram is still drawn.
+TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "raster-export-images";
+    std::filesystem::create_directories(dir);
+    ui2::assets::ImageData green;
+    green.width = green.height = 4;
+    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 200, 0, 255});
+    const std::vector<std::uint8_t> png = ex::encode_png(green);
+    std::ofstream(dir / "green.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    app->active_document_path = (dir / "doc.mmd").string();
+    app->image_provider = std::make_unique<app::cli::ExportImageProvider>();
+
+    app::FlowchartState state;
+    const auto image_node = [&state](const char* name, const char* source, diagram::layout::NodeBox box) {
+        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
+        node.media = diagram::NodeMedia{};
+        node.media->source = source;
+        const std::uint32_t id = state.graph.add_node(std::move(node));
+        state.layout.nodes[id] = box;
+    };
+    image_node("A", "green.png", {0, 0, 100, 100});
+    image_node("B", "missing.png", {150, 0, 100, 100});
+    image_node("C", "green.png", {300, 0, 100, 100});
+    state.layout.laid_out = true;
+    *app->diagram_state = std::move(state);
+
+    const ui2::assets::ImageData image = export_png("raster_export_images.png");
+    ASSERT_EQ(image.width, 880);
+    EXPECT_TRUE(pixel_near(image, px(50), px(50), {0, 200, 0, 255}));
+    EXPECT_TRUE(pixel_near(image, px(350), px(50), {0, 200, 0, 255}));
+    EXPECT_FALSE(pixel_near(image, px(200), px(50), {0, 200, 0, 255}, 60));
+    EXPECT_TRUE(pixel_near(image, px(160), px(10), {255, 255, 255, 255}));
 }
 
 }  // namespace
