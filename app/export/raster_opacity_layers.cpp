@@ -130,15 +130,17 @@ ui2::text::IFontResolver* font_resolver_of(AppState& app) { return app.fonts.get
 namespace {
 
 struct Layer {
-    Layer(ui2::IUIRenderContext* parent_, float opacity_, std::int32_t z_, std::uint64_t depth_,
+    Layer(std::size_t index_, ui2::IUIRenderContext* parent_, float opacity_, std::int32_t z_, std::uint64_t depth_,
           const ui2::TextServices& text, ui2::IIconProvider* icons, ui2::text::IFontResolver* fonts)
-        : parent(parent_),
+        : index(index_),
+          parent(parent_),
           opacity(opacity_),
           z(z_),
           depth(depth_),
           measuring(bounds, text, icons, fonts),
           recorder(measuring, commands) {}
 
+    std::size_t index;  // of its layer target
     ui2::IUIRenderContext* parent;
     float opacity;
     std::int32_t z;
@@ -207,8 +209,8 @@ ui2::IUIRenderContext* RasterOpacityLayers::open_layer(ui2::IUIRenderContext* pa
     Impl& s = *impl_;
     const auto known = s.depth_of.find(parent);
     const std::uint64_t depth = known != s.depth_of.end() ? known->second + 1 : 1;
-    s.layers.push_back(
-        std::make_unique<Layer>(parent, opacity, layer, depth, s.text, s.icons, font_resolver_of(*s.app)));
+    s.layers.push_back(std::make_unique<Layer>(s.layers.size(), parent, opacity, layer, depth, s.text, s.icons,
+                                               font_resolver_of(*s.app)));
     ui2::IUIRenderContext* recorder = &s.layers.back()->recorder;
     s.depth_of[recorder] = depth;
     return recorder;
@@ -255,9 +257,7 @@ void RasterOpacityLayers::Impl::composite_one(Layer& layer) {
     const std::optional<PixelBox> box = layer_pixel_box(layer.bounds.min, layer.bounds.max, canvas_rect, scale);
     if (!box) return;
     const int w = box->width, h = box->height;
-    std::size_t index = 0;
-    while (index < layers.size() && layers[index].get() != &layer) ++index;
-    std::unique_ptr<gles2::GLES2RenderTarget>& target = targets[index];
+    std::unique_ptr<gles2::GLES2RenderTarget>& target = targets[layer.index];
     if (!target) target = std::make_unique<gles2::GLES2RenderTarget>(*registry);
     target->resize(w, h);
     scratch.resize(std::max(w, scratch.width()), std::max(h, scratch.height()));
