@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cli/export_image_provider.hpp"
 #include "app/export/png_encode.hpp"
 #include "gl_surface.hpp"
+#include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/glyph_atlas_backend_adapter.hpp"
 #include "ui2/infra/gles2/render_backend.hpp"
@@ -163,6 +163,24 @@ TEST_F(RasterExportTest, NothingToExportGivesNoBytesAndTheWindowIsRestored) {
     EXPECT_LE(registry.size(), textures + 4);
 }
 
+// Reads local files as they are.
+class FileReader final : public ui2::assets::IAssetProvider {
+public:
+    bool exists(std::string_view id) const override { return std::filesystem::exists(std::string(id)); }
+    ui2::assets::ReadResult read_binary(std::string_view id) const override {
+        ui2::assets::ReadResult result;
+        std::ifstream in{std::string(id), std::ios::binary};
+        if (!in) {
+            result.status = 1;
+            return result;
+        }
+        result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return result;
+    }
+    ui2::assets::TextReadResult read_text(std::string_view) const override { return {2, {}, "not read"}; }
+    std::string local_path(std::string_view id, std::string*) const override { return std::string(id); }
+};
+
 // Image nodes: a readable image is drawn in its node, one that cannot be
 // read is skipped and the rest of the diagram is still drawn.
 TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
@@ -175,7 +193,7 @@ TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
     std::ofstream(dir / "green.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     app->active_document_path = (dir / "doc.mmd").string();
-    app->image_provider = std::make_unique<app::cli::ExportImageProvider>();
+    app->image_provider = std::make_unique<FileReader>();
 
     app::FlowchartState state;
     const auto image_node = [&state](const char* name, const char* source, diagram::layout::NodeBox box) {

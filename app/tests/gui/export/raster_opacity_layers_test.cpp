@@ -118,4 +118,27 @@ TEST_F(RasterOpacityLayersTest, OverlappingShapesAreBlendedOnce) {
     surface.unbind();
 }
 
+TEST_F(RasterOpacityLayersTest, CanvasRunsOnePassPerRepaintAndKeepsItsPicture) {
+    glViewport(0, 0, 100, 100);
+    RecordingParent parent;
+    int paints = 0;
+    const auto paint = [&](ui2::IUIRenderContext& context) {
+        ++paints;
+        layers.open_layer(&context, 0, 0.5f)->fill_rect({10, 10, 10, 10}, kRed, 0);
+    };
+    layers.draw_canvas(parent.context, {0, 0, 50, 40}, 1.0f, 3, 42u, paint);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(layers.composited_count(), 1u);
+    layers.draw_canvas(parent.context, {0, 0, 50, 40}, 1.0f, 3, 42u, paint);
+    EXPECT_EQ(paints, 1);  // the same key: the cached picture is drawn again
+    layers.draw_canvas(parent.context, {0, 0, 50, 40}, 1.0f, 3, 43u, paint);
+    EXPECT_EQ(paints, 2);
+
+    // Only the canvas picture reaches the target; the layer went into it.
+    const std::vector<ui2::DrawTexturedRectCmd> drawn = parent.textured();
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].rect, (ui2::Rect{0, 0, 50, 40}));
+    EXPECT_EQ(drawn[0].z, 3);
+}
+
 }  // namespace
