@@ -14,10 +14,10 @@ constexpr std::uint64_t kDataUriLimit = 64u << 20;
 ui2::assets::ReadResult read_local(std::string_view id) {
     if (id.starts_with("data:")) return ui2::assets::decode_data_uri(id, kDataUriLimit);
     std::ifstream in{std::string(id), std::ios::binary};
-    if (!in) return {1, {}, "cannot read " + std::string(id)};
+    if (!in) return {ui2::assets::ReadStatus::not_found, {}, "cannot read " + std::string(id)};
     ui2::assets::ReadResult result;
     result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return {2, {}, "cannot read " + std::string(id)};
+    if (in.bad()) return {ui2::assets::ReadStatus::failed, {}, "cannot read " + std::string(id)};
     return result;
 }
 
@@ -37,17 +37,17 @@ bool ExportImageProvider::exists(std::string_view id) const {
 
 ui2::assets::ReadResult ExportImageProvider::read_binary(std::string_view id) const {
     if (!is_http_reference(id)) return read_local(id);
-    const auto [entry, inserted] = remote_cache_.try_emplace(std::string(id), ui2::assets::ReadResult{1, {}, {}});
+    const auto [entry, inserted] = remote_cache_.try_emplace(std::string(id), ui2::assets::ReadResult{ui2::assets::ReadStatus::not_found, {}, {}});
     if (inserted) {
-        FetchedImage fetched = fetcher_.fetch(entry->first);
-        entry->second = {fetched.status, std::move(fetched.bytes), std::move(fetched.error)};
+        entry->second = fetcher_.fetch(entry->first);
     }
     return entry->second;
 }
 
 ui2::assets::TextReadResult ExportImageProvider::read_text(std::string_view id) const {
     ui2::assets::ReadResult bytes = read_binary(id);
-    return {bytes.status, std::string(bytes.bytes.begin(), bytes.bytes.end()), std::move(bytes.error)};
+    return {static_cast<std::int32_t>(bytes.status), std::string(bytes.bytes.begin(), bytes.bytes.end()),
+            std::move(bytes.error)};
 }
 
 std::string ExportImageProvider::local_path(std::string_view id, std::string* error) const {

@@ -16,22 +16,21 @@ struct RemoteImageFetcher::Reader {
 RemoteImageFetcher::RemoteImageFetcher() : reader_(std::make_unique<Reader>()) {}
 RemoteImageFetcher::~RemoteImageFetcher() = default;
 
-FetchedImage RemoteImageFetcher::fetch(const std::string& url) const {
+ui2::assets::ReadResult RemoteImageFetcher::fetch(const std::string& url) const {
     // Past the reader's own connect and transfer limits, with room to spare.
     constexpr auto kLongestWait = std::chrono::milliseconds(NativeImageIo::connect_timeout_ms +
                                                             NativeImageIo::transfer_timeout_ms + 5000);
-    auto promise = std::make_shared<std::promise<FetchedImage>>();
-    std::future<FetchedImage> answer = promise->get_future();
+    auto promise = std::make_shared<std::promise<ui2::assets::ReadResult>>();
+    std::future<ui2::assets::ReadResult> answer = promise->get_future();
     reader_->io.read_async(url, [promise](ui2::assets::ReadResult result) {
-        promise->set_value(FetchedImage{static_cast<std::int32_t>(result.status), std::move(result.bytes),
-                                        std::move(result.error)});
+        promise->set_value(std::move(result));
     });
     promise.reset();
-    if (answer.wait_for(kLongestWait) != std::future_status::ready) return {2, {}, "image read timed out"};
+    if (answer.wait_for(kLongestWait) != std::future_status::ready) return {ui2::assets::ReadStatus::failed, {}, "image read timed out"};
     try {
         return answer.get();
     } catch (const std::future_error&) {
-        return {2, {}, "image read was dropped"};
+        return {ui2::assets::ReadStatus::failed, {}, "image read was dropped"};
     }
 }
 

@@ -63,7 +63,7 @@ private:
         Entry entry;
         if (!app_.image_provider) return entry;
         const ui2::assets::ReadResult read = app_.image_provider->read_binary(path);
-        if (read.status != 0 || read.bytes.empty()) return entry;  // 0: read
+        if (read.status != ui2::assets::ReadStatus::read || read.bytes.empty()) return entry;
         const ui2::assets::DecodeResult decoded =
             ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), path, ui2::assets::SvgRasterOptions{});
         if (!decoded.ok) return entry;

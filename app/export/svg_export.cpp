@@ -52,7 +52,7 @@ ui2::assets::ReadResult read_local_file(const std::string& path) {
     ui2::assets::ReadResult result;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        result.status = 1;
+        result.status = ui2::assets::ReadStatus::not_found;
         result.error = "cannot read " + path;
         return result;
     }
@@ -94,12 +94,12 @@ private:
         if (app_.image_provider) {
             read = app_.image_provider->read_binary(resolved);
         } else if (remote) {
-            read.status = 2;
+            read.status = ui2::assets::ReadStatus::failed;
             read.error = "no image reader for web images";
         } else {
             read = read_local_file(resolved);
         }
-        if (read.status != 0) {
+        if (read.status != ui2::assets::ReadStatus::read) {
             reason = read.error;
         } else if (read.bytes.empty()) {
             reason = "empty image";

@@ -239,10 +239,18 @@ void draw_flowchart_edge_label(ui2::IUIRenderContext& context, const DiagramEdge
     draw_edge_label(context, request, carrier, style, state, cache, viewport, layer + 5);
 }
 
+void rebuild_activity_structure(RenderCache& cache, const DiagramGraph& graph) {
+    if (cache.activity) {
+        cache.activity->rebuild(graph);
+    } else {
+        cache.activity.emplace(graph);
+    }
+}
+
 void resolve_edge_label_positions(ui2::IUIRenderContext& context, const DiagramGraph& graph,
                                   const layout::LayoutResult& layout, const FlowchartRenderConfig& config,
                                   RenderCache& cache) {
-    if (!cache.activity) cache.activity.emplace(graph);
+    rebuild_activity_structure(cache, graph);
     const EdgeLabelMeasure measure = [&context, &graph, &config](std::uint64_t id, std::string_view text) {
         const float p = config.edge_label_style.padding;
         TextCarrier carrier;

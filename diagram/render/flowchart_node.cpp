@@ -86,7 +86,7 @@ OpacityLayerTarget* target_of(ui2::IUIRenderContext& context, OpacityLayerTarget
 ui2::IUIRenderContext& opened_or(ui2::IUIRenderContext& context, OpacityLayerTarget* target, int layer,
                                  float opacity) {
     if (!target) return context;
-    ui2::IUIRenderContext* opened = target->open_layer(&context, layer, opacity);
+    ui2::IUIRenderContext* opened = target->open_layer(&context, layer, layer_opacity(opacity));
     return opened ? *opened : context;
 }
 
@@ -256,7 +256,9 @@ void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& no
         const float pw = pill.width * s;
         const ui2::Rect box{b.x + b.width - pw, b.y - ph / 2.0f, pw, ph};
         context.fill_rounded_rect(box, pill.fill, layer + 20, radii(pill.corner_radius * s));
-        const std::string text = "(" + std::to_string(node.count_badge) + ")";
+        std::string text(1, '(');
+        text += std::to_string(node.count_badge);
+        text += ')';
         const TextCarrier carrier = make_text_carrier(context, config.label_settings());
         TextPlacement placement;
         placement.rect = box;
@@ -282,6 +284,8 @@ void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& no
 }
 
 }  // namespace
+
+std::span<const std::string_view> builtin_icon_names() noexcept { return kBuiltinIcons; }
 
 bool is_builtin_icon(std::string_view name) noexcept {
     return std::find(kBuiltinIcons.begin(), kBuiltinIcons.end(), name) != kBuiltinIcons.end();
@@ -425,6 +429,9 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     ShapeBox text_rect;
     if (node.media) {
         text_rect = media_text_box ? *media_text_box : node_media_text_boxes(node, box, config, lines, false).text;
+    } else if (node.shape == model::NodeShape::Diamond && !node.detail && config.label_format != 1) {
+        // Measured by the layout for its centred fit, not the inscribed box.
+        text_rect = common::diamond_label_rect(geometry.box, kTextPadding);
     } else {
         text_rect = common::shape_text_rect(geometry, kTextPadding, bands);
     }
@@ -458,8 +465,8 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
                         viewport);
         return;
     }
-    context.draw_text_in_rect(carrier.regular_font, context_text_pixel_size(context, font_size, viewport), text, screen, 1, 1,
-                              color, layer + 14);
+    const std::int32_t draw_px = context_text_pixel_size(context, font_size, viewport);
+    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, 1, 1, color, layer + 14);
 }
 
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

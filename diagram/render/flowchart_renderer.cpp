@@ -30,30 +30,64 @@ const layout::NodeBox* box_of(const layout::LayoutResult& layout, std::uint32_t 
     return it == layout.nodes.end() ? nullptr : &it->second;
 }
 
+// The activity structure's answers; a graph without activity nodes has no
+// structure to ask, and every answer is the plain one.
+struct ActivityView {
+    const ActivityStructure* structure = nullptr;
+
+    bool edge_is_drawn(const DiagramEdge& edge) const {
+        return structure ? structure->edge_is_drawn(edge) : edge.is_visible();
+    }
+    bool edge_ends_with_arrow(const DiagramEdge& edge) const {
+        return structure ? structure->edge_ends_with_arrow(edge) : true;
+    }
+    bool is_structural(const DiagramNode& node) const { return structure && structure->is_structural(node); }
+};
+
+bool has_activity_nodes(const DiagramGraph& graph) {
+    return std::any_of(graph.nodes.begin(), graph.nodes.end(),
+                       [](const DiagramNode& node) { return node.activity_info() != nullptr; });
+}
+
 bool stands_for_group(const DiagramGraph& graph, const DiagramNode& node) {
     return !node.name.empty() && graph.has_subgraph_named(node.name);
 }
 
 void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
                 const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
-                const ActivityStructure& activity, const RenderCache* placed) {
+                const ActivityView& activity, const RenderCache* placed) {
     const int L = args.base_layer;
     const RenderViewport& viewport = args.viewport;
     const float s = viewport.zoom;
-    EdgeBoundsCache* bounds_cache = args.view_state ? &args.view_state->edge_bounds : nullptr;
+    // Bounds are kept by edge index: a slot holds the id it was built for.
+    auto* bounds_cache = args.view_state ? &args.view_state->edge_bounds_by_index : nullptr;
+    if (bounds_cache) bounds_cache->resize(graph.edges.size());
+    std::size_t index = 0;
     EdgePathScratch* path_scratch = config.scratch ? &config.scratch->edge_path : nullptr;
     EdgePathScratch local_scratch;
     for (const DiagramEdge& edge : graph.edges) {
-        if (!activity.edge_is_drawn(edge)) continue;
+        const std::size_t edge_index = index++;
+        // Culling comes before the activity queries: they cost more.
         const auto found = args.layout.edge_routes.find(edge.id);
         if (found == args.layout.edge_routes.end() || found->second.size() < 2) continue;
         const glm::vec2* route = found->second.data();
         const std::size_t count = found->second.size();
         if (args.visible_area.set) {
-            const ui2::Rect bounds =
-                edge_screen_bounds(route, count, viewport, bounds_cache, edge.id, config.arrow_length * s);
+            const float margin = config.arrow_length * s;
+            ui2::Rect bounds;
+            if (bounds_cache) {
+                auto& [id, slot] = (*bounds_cache)[edge_index];
+                if (id != edge.id) {
+                    id = edge.id;
+                    slot = {};
+                }
+                bounds = edge_screen_bounds(route, count, viewport, slot, margin);
+            } else {
+                bounds = edge_screen_bounds(route, count, viewport, nullptr, edge.id, margin);
+            }
             if (!is_visible_in_viewport(bounds, args.visible_area)) continue;
         }
+        if (!activity.edge_is_drawn(edge)) continue;
         if (edge.animation > 0.0 && edge.dash_offset != 0.0 && edge.style.stroke_dasharray &&
             !edge.style.stroke_dasharray->empty()) {
             cache.animating = true;
@@ -119,7 +153,10 @@ void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, 
                                       ? glm::vec2(box->x - 16.0f, box->y + box->height / 2.0f)
                                       : glm::vec2(box->x + box->width / 2.0f, box->y + box->height + 16.0f);
         } else {
-            braces.assign("{").append(info->join_spec).append("}");
+            braces.clear();
+            braces += '{';
+            braces += info->join_spec;
+            braces += '}';
             request.text = braces;
             request.fixed_point = {box->x + box->width / 2.0f + box->width / 4.0f, box->y + box->height + 16.0f};
         }
@@ -150,14 +187,17 @@ void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const
 
 void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
                 const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
-                const ActivityStructure& activity, const layout::LayoutOverrides* overrides) {
+                const ActivityView& activity, const layout::LayoutOverrides* overrides) {
     const int L = args.base_layer;
     ViewRenderState& slot = args.view_state ? *args.view_state : cache.view_state;
     cache.order_keys.clear();
     cache.order_keys.reserve(graph.nodes.size());
+    cache.node_boxes.clear();
+    cache.node_boxes.reserve(graph.nodes.size());
     for (const DiagramNode& node : graph.nodes) {
         const layout::NodeBox* box = box_of(args.layout, node.id);
         cache.order_keys.push_back(box ? box->extra : 0);
+        cache.node_boxes.push_back(box);
     }
     const std::vector<std::uint32_t>& order = node_draw_order(slot, cache.order_keys);
     const bool layered = layers_active(resolver);
@@ -166,9 +206,9 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         if (order[k] >= graph.nodes.size()) continue;
         const DiagramNode& node = graph.nodes[order[k]];
         const int layer = L + 32 * static_cast<int>(k);
-        if (stands_for_group(graph, node) || activity.is_structural(node)) continue;
-        const layout::NodeBox* box = box_of(args.layout, node.id);
+        const layout::NodeBox* box = cache.node_boxes[order[k]];
         if (!box || !is_visible_in_viewport(to_screen(*box, args.viewport), args.visible_area)) continue;
+        if (stands_for_group(graph, node) || activity.is_structural(node)) continue;
         const bool size_fixed = node.media && overrides && overrides->has_size(node.id);
         const OutsideLabelLines* lines = nullptr;
         if (args.node_label_lines) {
@@ -179,7 +219,8 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         if (layered) {
             context = layer_for_node(resolver, node.id);
             if (const auto o = opacities.find(node.name); o != opacities.end()) {
-                if (ui2::IUIRenderContext* opened = resolver.target->open_layer(context, layer + 7, o->second)) {
+                const float node_opacity = layer_opacity(o->second);
+                if (ui2::IUIRenderContext* opened = resolver.target->open_layer(context, layer + 7, node_opacity)) {
                     context = opened;
                 }
             }
@@ -212,12 +253,12 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
                       RenderCache& cache, const layout::LayoutOverrides* overrides, OpacityLayerTarget* opacity) {
     ui2::IUIRenderContext& base = args.context;
     const int L = args.base_layer;
-    if (cache.activity) {
-        cache.activity->rebuild(graph);
-    } else {
-        cache.activity.emplace(graph);
+    const bool placing = config.label_placement.enabled != 0;
+    ActivityView activity;
+    if (!placing && has_activity_nodes(graph)) {
+        rebuild_activity_structure(cache, graph);
+        activity.structure = &*cache.activity;
     }
-    const ActivityStructure& activity = *cache.activity;
 
     LayerResolver resolver;
     init_layer_resolver(resolver, base, graph, L + 1, opacity);
@@ -225,8 +266,9 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
     draw_flowchart_groups(resolver, base, graph, args.layout, config, args.viewport, L, args.visible_area);
 
     const RenderCache* placed = nullptr;
-    if (config.label_placement.enabled != 0) {
-        resolve_edge_label_positions(base, graph, args.layout, config, cache);
+    if (placing) {
+        resolve_edge_label_positions(base, graph, args.layout, config, cache);  // rebuilds the structure
+        activity.structure = &*cache.activity;
         placed = &cache;
     }
     draw_edges(base, resolver, args, graph, config, cache, activity, placed);

@@ -1,6 +1,8 @@
 #include "diagram/render/group_layers.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "diagram/graph.hpp"
@@ -64,7 +66,8 @@ BoxStyle group_box_style(const DiagramSubgraph& group, const FlowchartRenderConf
     if (cls.fill_opacity) style.fill.a *= *cls.fill_opacity;
     if (cls.stroke_opacity) style.stroke.a *= *cls.stroke_opacity;
     style.border_style = static_cast<std::uint8_t>(group.stroke_pattern);
-    style.dash_pattern = cls.stroke_dasharray ? std::span<const float>(*cls.stroke_dasharray) : std::span<const float>{};
+    style.dash_pattern = {};
+    if (cls.stroke_dasharray) style.dash_pattern = *cls.stroke_dasharray;
     style.opacity = cls.opacity.value_or(1.0f);
     style.title_band = std::max(style.title_band, group.label_band_height);
     return style;
@@ -76,6 +79,8 @@ OpacityLayerTarget* find_opacity_target(ui2::IUIRenderContext& context, OpacityL
     if (given) return given;
     return dynamic_cast<OpacityLayerTarget*>(&context);
 }
+
+float layer_opacity(float opacity) noexcept { return std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 1.0f; }
 
 bool layers_active(const LayerResolver& resolver) noexcept {
     return resolver.target != nullptr && resolver.graph != nullptr && !resolver.graph->opacity_by_name.empty();
@@ -129,7 +134,8 @@ ui2::IUIRenderContext* layer_for_group(LayerResolver& resolver, std::uint32_t gr
     for (int i = depth - 1; i >= 0; --i) {
         const DiagramSubgraph* group = chain[static_cast<std::size_t>(i)];
         if (const auto o = opacities.find(group->name); o != opacities.end()) {
-            ui2::IUIRenderContext* opened = resolver.target->open_layer(context, resolver.layer, o->second);
+            const float opacity = layer_opacity(o->second);
+            ui2::IUIRenderContext* opened = resolver.target->open_layer(context, resolver.layer, opacity);
             if (opened) context = opened;
         }
         resolver.group_layers[group->id] = context;
@@ -176,8 +182,8 @@ void draw_flowchart_groups(LayerResolver& resolver, ui2::IUIRenderContext& base,
         if (!is_visible_in_viewport(screen, visible)) continue;
 
         const BoxStyle style = group_box_style(group, config);
-        TextCarrier carrier =
-            make_text_carrier_with_format(base, config.label_settings(), group.effective_text_format(config.label_format));
+        const std::uint8_t format = group.effective_text_format(config.label_format);
+        TextCarrier carrier = make_text_carrier_with_format(base, config.label_settings(), format);
         carrier = apply_font_override(base, font_override_of(group.style.font), carrier);
         ui2::IUIRenderContext& context = *layer_for_group(resolver, group.id);
         const int kind = box_kind_of(group);

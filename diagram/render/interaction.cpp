@@ -60,18 +60,22 @@ ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const R
         return screen_box(o, o, margin);
     }
     if (count == 2) return screen_box(to_screen(points[0], viewport), to_screen(points[1], viewport), margin);
-    PointsBounds box;
-    if (cache) {
-        auto [it, inserted] = cache->try_emplace(edge_id);
-        CachedEdgeBounds& entry = it->second;
-        if (inserted || !same_route(entry, points, count)) {
-            entry = {points_bounds(points, count), count, points[0], points[count / 2], points[count - 1]};
-        }
-        box = entry.box;
-    } else {
-        box = points_bounds(points, count);
-    }
+    if (cache) return edge_screen_bounds(points, count, viewport, (*cache)[edge_id], margin);
+    const PointsBounds box = points_bounds(points, count);
     return screen_box(to_screen(box.min, viewport), to_screen(box.max, viewport), margin);
+}
+
+ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const RenderViewport& viewport,
+                             CachedEdgeBounds& slot, float margin) {
+    if (count == 0) {
+        const glm::vec2 o = viewport.offset;
+        return screen_box(o, o, margin);
+    }
+    if (count == 2) return screen_box(to_screen(points[0], viewport), to_screen(points[1], viewport), margin);
+    if (!same_route(slot, points, count)) {
+        slot = {points_bounds(points, count), count, points[0], points[count / 2], points[count - 1]};
+    }
+    return screen_box(to_screen(slot.box.min, viewport), to_screen(slot.box.max, viewport), margin);
 }
 
 }  // namespace diagram::render

@@ -22,6 +22,7 @@ void forget_view(ViewRenderState& state) {
     state.order_scratch.clear();
     state.draw_order.clear();
     state.edge_bounds.clear();
+    state.edge_bounds_by_index.clear();
     state.order_signature = 0;
 }
 

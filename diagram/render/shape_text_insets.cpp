@@ -168,6 +168,19 @@ TextInsets shape_text_insets(const NodeShapeGeometry& g) noexcept {
             rule.bottom.evaluate(h, w, cap)};
 }
 
+ShapeBox diamond_label_rect(const ShapeBox& box, glm::vec2 padding) noexcept {
+    const float side = 0.6f * padding.x;
+    const float top = 0.5f * padding.y;
+    ShapeBox rect{box.x + side, box.y + top, std::max(0.0f, box.width - 2.0f * side),
+                  std::max(0.0f, box.height - 2.0f * top)};
+    const float cap = std::max(kDiamondTextCap - 1.2f * padding.x, 0.0f);
+    if (rect.width > cap) {
+        rect.x += (rect.width - cap) * 0.5f;
+        rect.width = cap;
+    }
+    return rect;
+}
+
 ShapeBox shape_text_rect(const NodeShapeGeometry& g, glm::vec2 padding, glm::vec2 bands) noexcept {
     const TextInsets in = shape_text_insets(g);
     const ShapeBox& b = g.box;

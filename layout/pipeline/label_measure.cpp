@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kFitTolerance = 0.001f;
 constexpr int kFitRounds = 8;
-constexpr float kDiamondTextCap = 240.0f;
 constexpr float kSpriteTargetHeight = 18.0f;
 
 float text_area_width(NodeShapeGeometry shape, float width, float height, glm::vec2 padding, glm::vec2 reserve) {
@@ -82,7 +81,7 @@ glm::vec2 measure_label_box(const LabelText& label, const NodeShapeGeometry& sha
 glm::vec2 diamond_label_size(glm::vec2 padding, const LabelText& label, const LabelLimits& limits) {
     const float side_pad = 0.6f * padding.x * 2.0f;
     const float top_pad = 0.5f * padding.y;
-    const float wrap = std::max(kDiamondTextCap - side_pad, 0.0f);
+    const float wrap = std::max(common::kDiamondTextCap - side_pad, 0.0f);
     const LinesAndSize text = measure_wrapped(label, wrap);
     const float aspect = shape_size_rule(model::NodeShape::Diamond).aspect;
     const float t = std::max(limits.min_text_width, text.width) + side_pad;
@@ -98,16 +97,7 @@ ShapeBox node_label_rect(const DiagramNode& node, const NodeShapeGeometry& shape
                          glm::vec2 reserve) {
     if (node.shape == model::NodeShape::Connector && !shape_size_rule(node.shape).fixed) return shape.box;
     if (node.shape == model::NodeShape::Diamond && !node.media && !node.detail) {
-        const float side = 0.6f * padding.x;
-        const float top = 0.5f * padding.y;
-        ShapeBox rect{shape.box.x + side, shape.box.y + top, std::max(0.0f, shape.box.width - 2.0f * side),
-                      std::max(0.0f, shape.box.height - 2.0f * top)};
-        const float cap = std::max(kDiamondTextCap - 1.2f * padding.x, 0.0f);
-        if (rect.width > cap) {
-            rect.x += (rect.width - cap) * 0.5f;
-            rect.width = cap;
-        }
-        return rect;
+        return common::diamond_label_rect(shape.box, padding);
     }
     return common::shape_text_rect(shape, padding, reserve);
 }

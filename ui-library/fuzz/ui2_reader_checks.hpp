@@ -56,12 +56,12 @@ inline Findings check_data_uri(std::string_view text) {
     Findings f;
     for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{1} << 20}) {
         const assets::ReadResult r = assets::decode_data_uri(text, limit);
-        f.expect(r.status == 0 || r.status == 2, "status out of range");
-        f.expect((r.status == 0) == r.error.empty(), "message does not match the status");
-        f.expect(r.status == 0 || r.bytes.empty(), "failure with bytes");
+        f.expect(r.status == assets::ReadStatus::read || r.status == assets::ReadStatus::failed, "status out of range");
+        f.expect((r.status == assets::ReadStatus::read) == r.error.empty(), "message does not match the status");
+        f.expect(r.status == assets::ReadStatus::read || r.bytes.empty(), "failure with bytes");
         f.expect(r.bytes.size() <= limit, "more bytes than the limit");
         const std::size_t comma = text.find(',');
-        if (r.status == 0 && text.substr(0, comma).ends_with(";base64"))
+        if (r.status == assets::ReadStatus::read && text.substr(0, comma).ends_with(";base64"))
             f.expect(assets::encode_base64(r.bytes.data(), r.bytes.size()) == text.substr(comma + 1),
                      "Base64 does not round-trip");
     }

@@ -138,6 +138,36 @@ int utf8_floor_boundary(std::string_view text, int index) {
     return i;
 }
 
+namespace {
+int lead_length(unsigned char b) {
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+}  // namespace
+
+int utf8_next_boundary(std::string_view text, int index) {
+    const int length = static_cast<int>(text.size());
+    if (index < 0) return 0;
+    if (index >= length) return length;
+    return std::min(length, index + lead_length(static_cast<unsigned char>(text[static_cast<std::size_t>(index)])));
+}
+
+int utf8_previous_boundary(std::string_view text, int index) {
+    if (index <= 0) return 0;
+    int i = std::min(static_cast<int>(text.size()), index) - 1;
+    while (i > 0 && is_continuation(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))) --i;
+    return std::max(i, 0);
+}
+
+int utf8_byte_offset_of_char(std::string_view text, int n) {
+    const int length = static_cast<int>(text.size());
+    int p = 0;
+    for (int k = 0; k < n && p < length; ++k) p = utf8_next_boundary(text, p);
+    return p;
+}
+
 std::string utf8_casefold(std::string_view text) {
     std::string out;
     casefold_impl<false>(text, out, nullptr);

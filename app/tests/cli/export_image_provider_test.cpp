@@ -43,13 +43,13 @@ TEST(ExportImageProvider, EachWebAddressIsFetchedOnceWhateverItsAnswer) {
     const app::cli::ExportImageProvider provider;
     const ui2::assets::ReadResult first = provider.read_binary(server.url("/pic.png"));
     const ui2::assets::ReadResult second = provider.read_binary(server.url("/pic.png"));
-    EXPECT_EQ(first.status, 0) << first.error;
+    EXPECT_EQ(first.status, ui2::assets::ReadStatus::read) << first.error;
     EXPECT_EQ(first.bytes.size(), 12u);
     EXPECT_EQ(second.bytes, first.bytes);
     EXPECT_EQ(server.pic_hits, 1);
 
     const ui2::assets::ReadResult gone = provider.read_binary(server.url("/gone.png"));
-    EXPECT_NE(gone.status, 0);
+    EXPECT_NE(gone.status, ui2::assets::ReadStatus::read);
     EXPECT_FALSE(gone.error.empty());
     const ui2::assets::ReadResult again = provider.read_binary(server.url("/gone.png"));
     EXPECT_EQ(again.status, gone.status);
@@ -61,7 +61,7 @@ TEST(ExportImageProvider, EachWebAddressIsFetchedOnceWhateverItsAnswer) {
 TEST(ExportImageProvider, OtherReferencesAreReadLocally) {
     const app::cli::ExportImageProvider provider;
     const ui2::assets::ReadResult data = provider.read_binary("data:image/png;base64,aGk=");
-    EXPECT_EQ(data.status, 0);
+    EXPECT_EQ(data.status, ui2::assets::ReadStatus::read);
     EXPECT_EQ(std::string(data.bytes.begin(), data.bytes.end()), "hi");
 
     const std::filesystem::path file =
@@ -72,7 +72,7 @@ TEST(ExportImageProvider, OtherReferencesAreReadLocally) {
     EXPECT_EQ(std::string(local.bytes.begin(), local.bytes.end()), "local");
 
     // A scheme in capitals is no web address: it names a (missing) local file.
-    EXPECT_EQ(provider.read_binary("HTTP://127.0.0.1:9/x.png").status, 1);
+    EXPECT_EQ(provider.read_binary("HTTP://127.0.0.1:9/x.png").status, ui2::assets::ReadStatus::not_found);
     EXPECT_EQ(provider.remote_reads(), 0u);
 }
 

@@ -24,6 +24,13 @@ int utf8_length(std::string_view text);
 
 // index clamped to [0, size], then moved back to the start of its character.
 int utf8_floor_boundary(std::string_view text, int index);
+// Start of the character after the one at index, judged by its lead byte;
+// 0 below the start, the length at or past the end.
+int utf8_next_boundary(std::string_view text, int index);
+// Start of the character before index; 0 at or before the start.
+int utf8_previous_boundary(std::string_view text, int index);
+// Byte offset after the first n characters, at most the length.
+int utf8_byte_offset_of_char(std::string_view text, int n);
 
 // Unicode full case folding; invalid sequences become U+FFFD.
 std::string utf8_casefold(std::string_view text);

@@ -55,7 +55,7 @@ int hex_value(char c) {
 
 ReadResult failure(const char* message) {
     ReadResult r;
-    r.status = 2;
+    r.status = ReadStatus::failed;
     r.error = message;
     return r;
 }

@@ -150,7 +150,7 @@ DecodeResult decode_image(const uint8_t* data, std::size_t size, std::string_vie
 
 DecodeResult load_image_asset(const IAssetProvider& provider, std::string_view path, SvgRasterOptions options) {
     ReadResult read = provider.read_binary(path);
-    if (read.status != 0) return failure(read.error.empty() ? "Image could not be read" : read.error);
+    if (read.status != ReadStatus::read) return failure(read.error.empty() ? "Image could not be read" : read.error);
     return decode_image(read.bytes.data(), read.bytes.size(), path, options);
 }
 

@@ -223,7 +223,7 @@ bool collect(pugi::xml_document& doc, SvgEmbedBudget& budget, std::vector<Embedd
         }
         // Other data: URIs are sniffed by the renderer; judge them by content.
         ReadResult bytes = decode_data_uri(uri, uri.size());
-        if (bytes.status != 0) continue;  // the renderer cannot read it either
+        if (bytes.status != ReadStatus::read) continue;  // the renderer cannot read it either
         const ImageInfo raster = probe_image_info(bytes.bytes.data(), bytes.bytes.size());
         if (raster.ok) {
             if (static_cast<uint64_t>(raster.width) * static_cast<uint64_t>(raster.height) > kMaxSvgEmbedPixels) {
@@ -249,12 +249,12 @@ bool open_embedded(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::stri
     ReadResult bytes;
     if (e.by_content) {
         if (e.content.size() > kMaxSvgEmbedBytes - budget.decoded_bytes) return fail(error, "Data URI exceeds byte limit");
-        bytes.status = 0;
+        bytes.status = ReadStatus::read;
         bytes.bytes = std::move(e.content);
     } else {
         bytes = decode_data_uri(e.uri, kMaxSvgEmbedBytes - budget.decoded_bytes);
     }
-    if (bytes.status != 0) return fail(error, bytes.error);
+    if (bytes.status != ReadStatus::read) return fail(error, bytes.error);
     e.decoded = bytes.bytes.size();
     budget.decoded_bytes += e.decoded;
     e.tree = std::make_unique<pugi::xml_document>();

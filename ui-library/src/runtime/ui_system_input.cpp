@@ -1,7 +1,11 @@
 #include "ui2/runtime/ui_system_input.hpp"
 
+#include <cmath>
+
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
+#include "ui2/input/text_history.hpp"
+#include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/popup/modal_stack.hpp"
 #include "ui2/runtime/shortcuts.hpp"
 
@@ -258,6 +262,7 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
                                  float dt) {
     if (source.was_reset()) reset_interaction();
     consumed_keys_.clear();
+    prune_text_histories(ctx);
     if (focused_ != 0 && !ctx.contains(focused_)) change_focus(ctx, 0);
     if (pressed_ != 0 && !ctx.contains(pressed_)) pressed_ = 0;
 
@@ -320,6 +325,11 @@ InputFrameResult UIInput::update(UIContext& ctx, const input::IUIInputSource& so
     next.frame_time = dt;
     next.pointer_claimed = claimed;
     state_ = next;
+    if (focused_ != 0 && ctx.try_trait<TextInputTrait>(focused_)) {
+        text_edit_.update(ctx, source, focused_, *platform_, consumed_keys_, dt, &caret_cache_, text_measure_,
+                          text_engine_);
+    }
+    sync_ime_rect(ctx, focused_, *platform_, rect_mapping_);
 
     InputFrameResult result;
     result.handled = hover_ != 0;
@@ -339,8 +349,49 @@ void UIInput::change_focus(UIContext& ctx, ElementId next) {
     if (next == focused_) return;
     const ElementId lost = focused_;
     if (lost != 0 && blur_listener_) blur_listener_(ctx, lost, next);
+    if (lost != 0 && text_edit_.element == lost) {
+        ElementId blurred = lost;
+        text_edit_.blur_text_input(ctx, blurred, *platform_);
+    }
     focused_ = next;
     state_.focused_element = next;
+    if (TextInputTrait* input = next != 0 ? ctx.try_trait<TextInputTrait>(next) : nullptr) {
+        // Editing starts at the caret request, else the remembered selection, else the end.
+        input->focused = true;
+        platform_->start_text_input();
+        const int32_t end = static_cast<int32_t>(input->buffer.length());
+        text_edit_.begin(next, input->caret_request_pending ? input->caret_request : end);
+        if (!input->caret_request_pending) {
+            if (const auto kept = text_selection_bookmark(ctx, next)) {
+                text_edit_.anchor = kept->anchor;
+                text_edit_.caret = kept->caret;
+            }
+        }
+    }
+}
+
+void UIInput::sync_ime_rect(UIContext& ctx, ElementId focused, input::IUIInputPlatform& platform,
+                            const PointTransform& to_window) {
+    std::array<int32_t, 4> rect{};
+    if (focused != 0 && to_window) {
+        const Element* e = ctx.find_element(focused);
+        if (!e || !ctx.try_trait<TextInputTrait>(focused)) return;
+        const glm::vec2 a = to_window(e->computed_position);
+        const glm::vec2 b = to_window(e->computed_position + e->computed_size);
+        rect = {static_cast<int32_t>(std::lround(a.x)), static_cast<int32_t>(std::lround(a.y)),
+                static_cast<int32_t>(std::lround(b.x - a.x)), static_cast<int32_t>(std::lround(b.y - a.y))};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (rect[2 + axis] < 0) {
+                rect[axis] += rect[2 + axis];
+                rect[2 + axis] = -rect[2 + axis];
+            }
+        }
+    } else if (ime_rect_[2] == 0 && ime_rect_[3] == 0) {
+        return;
+    }
+    if (rect == ime_rect_) return;
+    platform.set_text_input_rect(rect[0], rect[1], rect[2], rect[3]);
+    ime_rect_ = rect;
 }
 
 void UIInput::reset_interaction() noexcept {

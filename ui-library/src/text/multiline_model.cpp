@@ -379,7 +379,8 @@ void MultilineTextModel::sync(std::string_view new_text, int64_t new_revision, c
         reconfigure_now = true;
     }
     if (!reconfigure_now) {
-        if (new_revision == revision && new_text.size() == text.size()) return;
+        // A revision says nothing about a buffer that was replaced whole.
+        if (new_revision == revision && new_text == text) return;
         lines_measured = 0;
         if (use_edits && !edits.empty()) {
             const MergedEdit m = merge_edits(edits.data(), edits.size());

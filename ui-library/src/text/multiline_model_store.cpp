@@ -68,6 +68,13 @@ void set_context_theme_fonts(UIContext& ctx, const FontFamily& fonts) { context_
 void read_text_input(TextInputTrait& input, TextInputSource& src) {
     src = TextInputSource{};
     const std::string& text = input.buffer.text();
+    src.has_revision = true;
+    src.revision = static_cast<int64_t>(input.buffer.revision);
+    src.records.reserve(input.buffer.changes.size());
+    for (const GapBufferChange& c : input.buffer.changes) {
+        src.records.push_back(TextEditRecord{static_cast<int64_t>(c.revision), c.start, c.old_end, c.new_end, c.whole});
+    }
+    src.log = src.records;
     src.password = !input.mask.empty();
     if (!src.password) {
         src.display = text;
@@ -88,8 +95,8 @@ int32_t text_input_caret(UIContext& ctx, ElementId id) {
     int64_t caret = 0;
     if (!in->selection_ranges.empty()) {
         caret = in->selection_ranges.back();
-    } else if (in->has_pending_caret) {
-        caret = in->pending_caret;
+    } else if (in->caret_request_pending) {
+        caret = std::max(in->caret_request, 0);
     }
     const std::string& text = in->buffer.text();
     return utf8_floor_boundary(text, static_cast<int>(std::min<int64_t>(caret, static_cast<int64_t>(text.size()))));

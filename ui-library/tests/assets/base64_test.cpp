@@ -68,10 +68,10 @@ TEST(DecodeDataUri, DecodesOrFailsWithItsMessage) {
         const ui2::assets::ReadResult r = ui2::assets::decode_data_uri(c.uri, c.limit);
         EXPECT_EQ(r.error, c.error) << c.uri;
         if (c.error.empty()) {
-            EXPECT_EQ(r.status, 0) << c.uri;
+            EXPECT_EQ(r.status, ui2::assets::ReadStatus::read) << c.uri;
             EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), c.bytes) << c.uri;
         } else {
-            EXPECT_EQ(r.status, 2) << c.uri;
+            EXPECT_EQ(r.status, ui2::assets::ReadStatus::failed) << c.uri;
             EXPECT_TRUE(r.bytes.empty()) << c.uri;
         }
     }
@@ -83,7 +83,7 @@ TEST(DecodeDataUri, RoundTripsEncodedBytes) {
     for (std::size_t n : {0u, 1u, 2u, 3u, 255u, 256u}) {
         const std::string uri = "data:;base64," + ui2::assets::encode_base64(all.data(), n);
         const ui2::assets::ReadResult r = ui2::assets::decode_data_uri(uri, n);
-        ASSERT_EQ(r.status, 0) << n << ": " << r.error;
+        ASSERT_EQ(r.status, ui2::assets::ReadStatus::read) << n << ": " << r.error;
         EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), all.substr(0, n));
     }
 }

@@ -163,11 +163,11 @@ public:
 
 TEST(LoadImageAsset, ReadFailuresAndDecodes) {
     FakeProvider provider;
-    provider.result = {2, {}, ""};
+    provider.result = {ReadStatus::failed, {}, ""};
     expect_failed(load_image_asset(provider, "icons/a.png", {}), "Image could not be read");
-    provider.result = {1, {}, "Asset not found: icons/a.png"};
+    provider.result = {ReadStatus::not_found, {}, "Asset not found: icons/a.png"};
     expect_failed(load_image_asset(provider, "icons/a.png", {}), "Asset not found: icons/a.png");
-    provider.result = {0, fixture("rgba_1x1.png"), ""};
+    provider.result = {ReadStatus::read, fixture("rgba_1x1.png"), ""};
     const DecodeResult r = load_image_asset(provider, "icons/a.png", {});
     EXPECT_EQ(provider.asked, "icons/a.png");
     ASSERT_TRUE(r.ok) << r.error;

@@ -17,11 +17,9 @@ protected:
     void SetUp() override {
         input = ctx.create("input", 0);
         TextInputTrait t;
-        t.buffer.before = "ab\nc";
-        t.buffer.after = "d\nef";
-        t.buffer.flat.clear();
-        t.buffer.flat_valid = false;
-        t.change_stamp = 7;
+        t.buffer.assign("ab\nd\nef");
+        t.buffer.insert(3, "c");
+        t.text_stamp = 7;
         t.layout_stamp = 9;
         ctx.set_trait<TextInputTrait>(input, std::move(t));
     }
@@ -54,13 +52,13 @@ TEST_F(TextInputFixture, CaretsArePendingUntilTheInputLayerRuns) {
     };
     const Case cases[] = {{1, 1, 4}, {0, 5, 5}, {-2, 1, 1}, {2, 10, 16}, {9, 0, 6}};
     for (const Case& c : cases) {
-        trait().has_pending_caret = false;
+        trait().caret_request_pending = false;
         set_text_input_caret_at_line(ctx, input, c.line, c.column);
-        EXPECT_TRUE(trait().has_pending_caret);
-        EXPECT_EQ(trait().pending_caret, c.caret) << c.line << ":" << c.column;
+        EXPECT_TRUE(trait().caret_request_pending);
+        EXPECT_EQ(trait().caret_request, static_cast<int32_t>(c.caret)) << c.line << ":" << c.column;
     }
     set_text_input_caret(ctx, input, 42);  // stored as given
-    EXPECT_EQ(trait().pending_caret, 42u);
+    EXPECT_EQ(trait().caret_request, 42);
 }
 
 TEST_F(TextInputFixture, ReplaceClampsTheRangeAndQueuesOnce) {

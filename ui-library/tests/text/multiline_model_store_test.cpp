@@ -128,6 +128,25 @@ TEST_F(Store, UnchangedInputsCostNothingAndEditsAreSeen) {
     EXPECT_EQ(model(id).line_text(2), "three");
 }
 
+TEST_F(Store, BufferEditsReachTheModelThroughTheChangeLog) {
+    const ElementId id = make_input("one\ntwo", false);
+    auto& m = model(id);
+    input(id).buffer.insert(3, "!");
+    input(id).buffer.erase(5, 1);
+    EXPECT_EQ(model(id).line_text(0), "one!");
+    EXPECT_EQ(model(id).line_text(1), "wo");
+    EXPECT_EQ(m.full_rescans, 1);  // applied as one edit, no rescan
+
+    // A trait replaced whole restarts its revisions: at the same revision the
+    // text still counts.
+    ui2::TextInputTrait fresh = input(id);
+    fresh.buffer = ui2::GapBuffer{};
+    for (const char* text : {"x", "y", "abc!\nwo"}) fresh.buffer.assign(text);
+    ASSERT_EQ(static_cast<int64_t>(fresh.buffer.revision), m.revision);
+    ctx.set_trait(id, std::move(fresh));
+    EXPECT_EQ(model(id).line_text(0), "abc!");
+}
+
 TEST_F(Store, PasswordInputsModelTheMaskedText) {
     const ElementId id = make_input("p\xC3\xA9w", false);
     input(id).mask = "*";

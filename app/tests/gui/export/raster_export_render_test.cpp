@@ -171,7 +171,7 @@ public:
         ui2::assets::ReadResult result;
         std::ifstream in{std::string(id), std::ios::binary};
         if (!in) {
-            result.status = 1;
+            result.status = ui2::assets::ReadStatus::not_found;
             return result;
         }
         result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -51,9 +51,11 @@ void draw_flowchart_edge_label(ui2::IUIRenderContext& context, const DiagramEdge
                                std::size_t count, const FlowchartRenderConfig& config, const RenderViewport& viewport,
                                int layer, const RenderCache* cache);
 
-// Collects the label candidates into the cache and places them; the placer
-// runs again only when its inputs changed. Uses the cache's activity
-// structure, built from the graph when the cache has none.
+void rebuild_activity_structure(RenderCache& cache, const DiagramGraph& graph);
+
+// Rebuilds the cache's activity structure from the graph, collects the label
+// candidates into the cache and places them; the placer runs again only
+// when its inputs changed.
 void resolve_edge_label_positions(ui2::IUIRenderContext& context, const DiagramGraph& graph,
                                   const layout::LayoutResult& layout, const FlowchartRenderConfig& config,
                                   RenderCache& cache);

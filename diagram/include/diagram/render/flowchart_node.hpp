@@ -5,6 +5,7 @@
 // the node's layer: body on Lk + 7 and Lk + 13, text on Lk + 14.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include <glm/vec4.hpp>
@@ -25,6 +26,7 @@ class OpacityLayerTarget;
 
 // The icon names the renderer draws itself; others show "triangle-alert".
 bool is_builtin_icon(std::string_view name) noexcept;
+std::span<const std::string_view> builtin_icon_names() noexcept;
 
 struct NodeColors {
     glm::vec4 fill{0.0f};

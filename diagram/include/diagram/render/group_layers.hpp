@@ -46,6 +46,9 @@ struct LayerResolver {
 // The target given, else the one the context offers, else null.
 OpacityLayerTarget* find_opacity_target(ui2::IUIRenderContext& context, OpacityLayerTarget* given) noexcept;
 
+// An opacity from the document, in [0, 1]; one that is not a number is 1.
+float layer_opacity(float opacity) noexcept;
+
 // Layers are used only with a target and a non-empty opacity table.
 bool layers_active(const LayerResolver& resolver) noexcept;
 

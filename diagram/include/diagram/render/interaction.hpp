@@ -78,5 +78,8 @@ bool is_visible_in_viewport(const ui2::Rect& rect, const VisibleArea& area) noex
 // while the route's count, ends and middle point are those it was built from.
 ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const RenderViewport& viewport,
                              EdgeBoundsCache* cache, std::uint32_t edge_id, float margin);
+// The same over one edge's own slot.
+ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const RenderViewport& viewport,
+                             CachedEdgeBounds& slot, float margin);
 
 }  // namespace diagram::render

@@ -8,7 +8,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagram/layout/layout_result.hpp"
 #include "ui2/render_context/types.hpp"
+
+namespace diagram {
+class DiagramGraph;
+namespace layout {
+class ITextMetrics;
+}
+}  // namespace diagram
 
 namespace diagram::render {
 
@@ -25,5 +33,12 @@ struct OutsideLabelLines {
 };
 
 using OutsideLabelLinesMap = std::unordered_map<std::uint32_t, OutsideLabelLines>;
+
+// Wraps the plain outside label of every qualifying node at the width of its
+// text rectangle, again only when the width, the font or the text changed;
+// drops the entries of nodes that no longer qualify or exist. Group nodes
+// keep their entries.
+void refresh_outside_label_lines(const DiagramGraph& graph, const layout::NodeBoxMap& boxes,
+                                 const layout::ITextMetrics& base_font, OutsideLabelLinesMap& cache);
 
 }  // namespace diagram::render

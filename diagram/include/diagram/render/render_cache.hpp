@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/activity_structure.hpp"
+#include "diagram/layout/layout_result.hpp"
 #include "diagram/render/edge_path.hpp"
 #include "diagram/render/label_spreading.hpp"
 #include "diagram/style/rich_text_cache.hpp"
@@ -39,6 +40,7 @@ struct ViewRenderState {
     std::vector<std::uint32_t> draw_order;
     EdgeBoundsCache edge_bounds;
     std::uint64_t order_signature = 0;  // of the order keys the draw order was sorted from
+    std::vector<std::pair<std::uint32_t, CachedEdgeBounds>> edge_bounds_by_index;  // edge id and its bounds
 };
 
 struct RenderCache {
@@ -56,6 +58,7 @@ struct RenderCache {
     bool placement_valid = false;
     std::optional<ActivityStructure> activity;  // rebuilt by each flowchart render
     std::vector<std::int32_t> order_keys;       // scratch of the node draw order
+    std::vector<const layout::NodeBox*> node_boxes;  // by node index, during one render
 };
 
 ViewRenderState& view_state_or_default(ViewRenderState* state, RenderCache* cache, ViewRenderState& fallback);

@@ -5,14 +5,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ui2::assets {
+#include "ui2/assets/read_result.hpp"
 
-// `status` holds ui2::fs::FsStatus values: 0 Ok, 1 NotFound, 2 IoError.
-struct ReadResult {
-    int32_t status = 0;
-    std::vector<uint8_t> bytes;
-    std::string error;
-};
+namespace ui2::assets {
 
 struct TextReadResult {
     int32_t status = 0;

@@ -105,6 +105,11 @@ public:
     // Creates the element of a built description with its traits, runs its
     // creation hook and applies the input gates of enclosing scopes.
     ElementId create_element(BuildResult&& result, ElementId parent);
+    // Applies a description to an existing element in place: corner radii,
+    // interactable, opacity, padding, the panel style when the result has
+    // one, and every trait the result carries; then its after-build hook.
+    // Traits the result lacks stay on the element.
+    void update_element(Element& target, BuildResult& result);
     ElementId create(ElementBuilder&& builder, ElementId parent);
     void destroy(ElementId id);
     void destroy_children(ElementId id);

@@ -40,6 +40,8 @@ class ConsumedKeys;
 // Fill record of a panel style.
 struct ContentRenderContext;
 
+enum class TextHistoryDirection : int32_t { Undo = 0, Redo = 1 };
+
 struct Visual {
     uint8_t kind = 1;  // 0 draws nothing
     glm::vec4 params{0.0f};
@@ -222,10 +224,10 @@ struct TextInputTrait {
     bool auto_grow = false;
     int32_t min_lines = 1;
     int32_t max_lines = 0;
-    bool has_pending_caret = false;
-    uint32_t pending_caret = 0;
+    bool caret_request_pending = false;
+    int32_t caret_request = 0;
     bool has_pending_change = false;  // an edit is queued for the input layer
-    uint64_t change_stamp = 0;
+    uint64_t text_stamp = 0;  // moved on by the owner when it loads another text; bookmarks hold while it matches
     uint64_t layout_stamp = 0;
     float scroll_y = 0.0f;
     float padding = 4.0f;
@@ -251,6 +253,15 @@ struct TextInputTrait {
     std::function<void()> on_selection_change;
     std::optional<PendingEdit> pending_edit;
     std::function<bool(const input::IUIInputSource&, GapBuffer&, int&)> key_filter;
+    int32_t undo_depth = 100;  // most undo steps kept; 0 or less records none
+    int32_t max_length = 0;    // most characters; below 1 no limit
+    bool tab_inserts_indent = false;  // Tab edits the text instead of moving focus
+    std::string indent_text = "    ";  // what Tab inserts; its length is one outdent
+    float reveal_margin = 40.0f;  // room kept between the caret and the left or right edge
+    // Undo or redo reached a step tagged by the application (direction, tag).
+    std::function<void(TextHistoryDirection, unsigned long)> on_tagged_history_step;
+    // Undo or redo found no step of the input's own in that direction.
+    std::function<void(TextHistoryDirection)> on_history_fallback;
 };
 
 struct DropdownTrait {
@@ -380,7 +391,7 @@ struct TooltipTrait {
     ~TooltipTrait();
 
     std::string text;
-    TextStyle style;
+    TextStyle style{{}, TextFace::Regular, 0, std::nullopt};  // size below 1: the theme's
     uint32_t placement = 0;
     std::unique_ptr<BuildResult> content;
     float max_width = -1.0f;

@@ -64,6 +64,45 @@ struct UITheme {
         float border_width = 1.0f;
     };
 
+    struct TreeView {
+        float item_height = 28.0f;
+        float indent_width = 20.0f;
+    };
+    struct Modal {
+        glm::vec4 overlay_bg{0.0f, 0.0f, 0.0f, 0.5f};
+    };
+    struct ConfirmDialog {
+        glm::vec4 bg{0.15f, 0.15f, 0.2f, 1.0f};
+        glm::vec4 border_color{0.0f};
+        float border_width = 0.0f;
+        float corner_radius = 0.0f;
+        Shadow shadow;
+        glm::vec4 title_text{1.0f, 1.0f, 1.0f, 1.0f};
+    };
+    struct Toast {
+        float width = 280.0f;
+        float height = 56.0f;
+        float duration_ms = 3000.0f;
+        glm::vec4 bg_color{0.18f, 0.18f, 0.22f, 1.0f};
+        float accent_width = 5.0f;
+        float gap = 8.0f;
+        float margin = 12.0f;
+        int32_t font_size = 12;
+        float corner_radius = 6.0f;
+        float border_width = 0.0f;
+        glm::vec4 border_color{0.0f};
+    };
+    struct Tooltip {
+        float delay_ms = 400.0f;
+        glm::vec4 bg_color{0.08f, 0.08f, 0.1f, 0.95f};
+        glm::vec4 text_color{0.9f, 0.9f, 0.9f, 1.0f};
+        int32_t font_size = 11;
+        float padding = 6.0f;
+        float max_width = 240.0f;
+        float corner_radius = 0.0f;
+        Shadow shadow;
+    };
+
     text::FontFamily ui_font;  // regular, bold, italic, bold italic, semibold
     text::FontFamily mono_font;
     int32_t font_size_body = 12;
@@ -77,6 +116,32 @@ struct UITheme {
     glm::vec4 color_popup_item_hover{0.25f, 0.35f, 0.5f, 1.0f};
     glm::vec4 color_focus_ring{0.29f, 0.561f, 0.906f, 1.0f};
     float focus_ring_width = 2.0f;
+    glm::vec4 color_bg_darkest{0.08f, 0.08f, 0.1f, 1.0f};
+    glm::vec4 color_bg_base{0.1f, 0.1f, 0.13f, 1.0f};
+    glm::vec4 color_bg_raised{0.18f, 0.18f, 0.22f, 1.0f};
+    glm::vec4 color_bg_popup{0.15f, 0.15f, 0.2f, 1.0f};
+    glm::vec4 color_text_secondary{0.7f, 0.7f, 0.75f, 1.0f};
+    glm::vec4 color_text_dim{0.5f, 0.5f, 0.55f, 1.0f};
+    glm::vec4 color_accent{0.3f, 0.55f, 0.95f, 1.0f};
+    glm::vec4 color_accent_success{0.3f, 0.7f, 0.4f, 1.0f};
+    glm::vec4 color_accent_warning{0.9f, 0.6f, 0.2f, 1.0f};
+    glm::vec4 color_accent_danger{0.85f, 0.3f, 0.3f, 1.0f};
+    glm::vec4 color_danger_pressed{0.7f, 0.2f, 0.2f, 1.0f};
+    glm::vec4 color_button_bg{0.22f, 0.26f, 0.34f, 1.0f};
+    glm::vec4 color_button_text{0.9f, 0.9f, 0.9f, 1.0f};
+    glm::vec4 color_tab_active_bg{0.25f, 0.28f, 0.35f, 1.0f};
+    float spacing_xs = 4.0f;
+    float spacing_sm = 6.0f;
+    float spacing_md = 8.0f;
+    float spacing_xl = 16.0f;
+    float corner_radius_md = 6.0f;
+    float button_height = 28.0f;
+    float row_height = 26.0f;
+    TreeView tree_view;
+    Modal modal;
+    ConfirmDialog confirm_dialog;
+    Toast toast;
+    Tooltip tooltip;
     Dropdown dropdown;
     Popup popup;
     Scrollbar scrollbar;

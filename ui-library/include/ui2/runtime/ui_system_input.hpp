@@ -16,6 +16,8 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/input/text_edit_handler.hpp"
 
 namespace ui2 {
 class UIContext;
@@ -269,8 +271,9 @@ struct InputFrameResult {
     ElementId clicked = 0;  // element whose press the release resolved as a click
 };
 
-// Pointer routing, hover, press and keyboard focus over one element tree.
-// Mouse pointer only; drags, gestures and text editing are handled elsewhere.
+// Pointer routing, hover, press and keyboard focus over one element tree, and
+// keyboard editing of the focused text input. Mouse pointer only; drags and
+// gestures are handled elsewhere.
 class UIInput {
 public:
     using PointTransform = std::function<glm::vec2(const glm::vec2&)>;
@@ -306,11 +309,17 @@ public:
     const ElementId& focused_element() const noexcept { return focused_; }
     ElementId hovered_element() const noexcept { return hover_; }
     ElementId pressed_element() const noexcept { return pressed_; }
+    TextEditHandler& text_edit() noexcept { return text_edit_; }
+    const TextEditHandler& text_edit() const noexcept { return text_edit_; }
     // The caret and selection view of the frame; none is built here.
     const TextSelectionView* selection_view() const noexcept { return nullptr; }
 
     void focus(UIContext& ctx, ElementId id);
     void blur(UIContext& ctx);
+    // Tells the platform where the focused text input is, for an input
+    // method's candidate window; a zero rectangle once nothing is focused.
+    void sync_ime_rect(UIContext& ctx, ElementId focused, input::IUIInputPlatform& platform,
+                       const PointTransform& to_window);
 
 private:
     void change_focus(UIContext& ctx, ElementId next);
@@ -323,6 +332,9 @@ private:
     PointTransform rect_mapping_;
     FocusCallback blur_listener_;
     input::ConsumedKeys consumed_keys_;
+    TextEditHandler text_edit_;
+    CaretLayoutCache caret_cache_;
+    std::array<int32_t, 4> ime_rect_{};  // last sent: x, y, width, height
     InputState state_;
     ElementId hover_ = 0;
     ElementId pressed_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "ui2/core/element.hpp"
 #include "ui2/text/font_spec.hpp"
@@ -39,6 +40,7 @@ struct TextInputSource {
     bool has_revision = false;  // the buffer counts revisions and keeps an edit log
     int64_t revision = 0;
     std::span<const TextEditRecord> log;
+    std::vector<TextEditRecord> records;  // what `log` views: the buffer's change log
 };
 // Fills `out`; its view stays valid while the input's buffer and `out` are
 // unchanged (it may point into `out.masked`).

@@ -94,7 +94,7 @@ bool SDL2AssetProvider::exists(std::string_view id) const {
 
 assets::ReadResult SDL2AssetProvider::read_binary(std::string_view id) const {
     Lookup l = lookup(id, false);
-    return assets::ReadResult{l.status, std::move(l.bytes), std::move(l.error)};
+    return assets::ReadResult{static_cast<assets::ReadStatus>(l.status), std::move(l.bytes), std::move(l.error)};
 }
 
 assets::TextReadResult SDL2AssetProvider::read_text(std::string_view id) const {

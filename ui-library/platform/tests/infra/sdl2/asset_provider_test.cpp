@@ -121,7 +121,7 @@ TEST(SDL2AssetProvider, ReadsTheFirstReadableCandidate) {
     const SDL2AssetProvider provider(fs, test_config());
 
     const ui2::assets::ReadResult r = provider.read_binary("./assets/icons//a.svg");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, ui2::assets::ReadStatus::read);
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), "<svg/>");
     EXPECT_TRUE(r.error.empty());
     EXPECT_EQ(fs.reads, (std::vector<std::string>{"/opt/app/assets/icons/a.svg", "assets/icons/a.svg"}));
@@ -158,7 +158,7 @@ TEST(SDL2AssetProvider, FailuresNameTheNormalisedIdAndTheCandidates) {
     };
     for (const Case& c : cases) {
         const ui2::assets::ReadResult r = provider.read_binary(c.id);
-        EXPECT_EQ(r.status, c.status) << c.id;
+        EXPECT_EQ(static_cast<int>(r.status), c.status) << c.id;
         EXPECT_EQ(r.error, c.error) << c.id;
         EXPECT_TRUE(r.bytes.empty());
         const ui2::assets::TextReadResult t = provider.read_text(c.id);
@@ -176,7 +176,7 @@ TEST(SDL2AssetProvider, FailuresNameTheNormalisedIdAndTheCandidates) {
     none.search_working_directory = false;
     const SDL2AssetProvider rootless(fs, none);
     EXPECT_EQ(rootless.read_binary("a.png").error, "No asset lookup roots configured for: a.png");
-    EXPECT_EQ(rootless.read_binary("a.png").status, 2);
+    EXPECT_EQ(rootless.read_binary("a.png").status, ui2::assets::ReadStatus::failed);
     std::string error;
     EXPECT_EQ(rootless.local_path("a.png", &error), "");
     EXPECT_EQ(error, "Asset not found: a.png");
@@ -196,7 +196,7 @@ TEST(SDL2AssetProvider, FindsAFileUnderTheWorkingDirectory) {
     const ui2::assets::ReadResult r = provider.read_binary("fonts/x.ttf");
     std::filesystem::current_path(saved);
     std::filesystem::remove_all(dir);
-    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(r.status, ui2::assets::ReadStatus::read) << r.error;
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), "font");
 }
 

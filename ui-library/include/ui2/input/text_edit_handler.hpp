@@ -1,0 +1,123 @@
+#pragma once
+
+// Editing of the focused text input: typed text and composition, the editing
+// keys and chords, undo and redo, and caret movement by character, word and
+// line edge. Driven once per frame by the window's input.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui2/core/element.hpp"
+
+namespace ui2::input {
+class IUIInputSource;
+class ConsumedKeys;
+class IUIInputPlatform;
+}  // namespace ui2::input
+
+namespace ui2 {
+
+class UIContext;
+class IUITextMeasure;
+class CaretLayoutCache;
+struct TextInputTrait;
+namespace text {
+class TextLayoutEngine;
+}
+
+// Pressed or auto-repeated this frame.
+bool key_triggered(const input::IUIInputSource& source, uint16_t key);
+// Pressed (not repeated) with Ctrl and without Alt.
+bool ctrl_chord_pressed(const input::IUIInputSource& source, uint16_t key);
+// Triggered, and the event's modifiers hold no Alt.
+bool key_triggered_without_alt(const input::IUIInputSource& source, uint16_t key);
+// Adds this frame's triggered keys in ascending order while there is room.
+void collect_triggered_keys(const input::IUIInputSource& source, input::ConsumedKeys& consumed);
+
+class TextEditHandler {
+public:
+    ElementId element = 0;
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    bool active = false;
+    int32_t granularity = 0;  // what a pointer drag extends by: 0 character, 1 word, 2 line
+    bool pointer_in_text = false;
+    float blink_time = 0.0f;  // seconds since the caret last moved or the text changed
+    bool text_input_started = false;
+    bool composing = false;
+    bool composition_committed = false;
+    bool restoring_history = false;  // no undo step is recorded while set
+    float preferred_x = -1.0f;
+
+    // Starts editing with a collapsed selection at offset.
+    void begin(ElementId id, int32_t offset);
+    // Ends editing of the focused input; focused becomes 0.
+    void blur_text_input(UIContext& ctx, ElementId& focused, input::IUIInputPlatform& platform);
+    void select_range(UIContext& ctx, ElementId id, int32_t anchor, int32_t caret);
+    // One frame of keyboard editing for the focused input. With a caret
+    // cache and a text measure, single-line inputs keep the caret in view;
+    // multiline inputs move by visual line through the layout engine.
+    void update(UIContext& ctx, const input::IUIInputSource& source, ElementId focused,
+                input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
+                CaretLayoutCache* caret_cache = nullptr, IUITextMeasure* measure = nullptr,
+                text::TextLayoutEngine* engine = nullptr);
+    // Scrolls a single-line input so that its caret shows.
+    void reveal_caret(UIContext& ctx, ElementId id);
+    bool composition_pending() const noexcept { return composing || composition_committed; }
+    void reset_blink() noexcept { blink_time = 0.0f; }
+
+    // ---- commands on the edited input
+    void insert_text(UIContext& ctx, ElementId id, std::string_view text, bool paste);
+    void delete_selection(UIContext& ctx, ElementId id);
+    void delete_char_or_word(UIContext& ctx, ElementId id, bool forward, bool word);
+    void copy_or_cut_line(UIContext& ctx, ElementId id, bool cut, input::IUIInputPlatform& platform);
+    void duplicate(UIContext& ctx, ElementId id);
+    void move_lines(UIContext& ctx, ElementId id, bool up);
+    void delete_lines(UIContext& ctx, ElementId id);
+    void step_history(UIContext& ctx, ElementId id, bool redo);
+    // Applies a replacement queued on the input; false when the focused
+    // input is gone afterwards.
+    bool apply_pending_replacement(UIContext& ctx, ElementId id);
+
+    // ---- caret movement
+    void move_horizontal(UIContext& ctx, ElementId id, bool extend, bool word, bool right);
+    void move_to_line_edge(UIContext& ctx, ElementId id, bool extend, bool document_edge, bool end);
+    // By visual lines of a multiline input, keeping preferred_x; past the
+    // first or last line the caret goes to the start or end of the text.
+    void move_vertical(UIContext& ctx, ElementId id, int32_t delta, bool extend);
+
+    // The common tail of every edit: callbacks, layout, the history's revision.
+    // Null when the element is gone or no longer a text input.
+    TextInputTrait* after_text_mutation(UIContext& ctx, ElementId id, int32_t start, int32_t old_end,
+                                        int32_t new_end);
+
+private:
+    CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
+    IUITextMeasure* measure_ = nullptr;
+    text::TextLayoutEngine* engine_ = nullptr;
+
+    bool has_selection() const noexcept { return active && anchor != caret; }
+    int32_t selection_min() const noexcept { return anchor < caret ? anchor : caret; }
+    int32_t selection_max() const noexcept { return anchor < caret ? caret : anchor; }
+    void snap(const std::string& text);
+    void push_undo_snapshot(UIContext& ctx, ElementId id, const std::string& text, int32_t at_caret,
+                            int32_t at_anchor, bool coalesce);
+    void seal(UIContext& ctx, ElementId id);
+    void remember(UIContext& ctx);
+    void keyboard(UIContext& ctx, const input::IUIInputSource& source, ElementId id,
+                  input::IUIInputPlatform& platform, input::ConsumedKeys& consumed);
+    bool handle_enter(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    bool handle_tab(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    bool handle_clipboard_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id,
+                               input::IUIInputPlatform& platform);
+    bool handle_line_commands(UIContext& ctx, const input::IUIInputSource& source, ElementId id,
+                              input::IUIInputPlatform& platform);
+    bool handle_delete_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    bool run_key_intercept(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    void handle_navigation_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    // Replaces [start, end) by text, snapshot first; the caret lands after it.
+    void replace_range(UIContext& ctx, ElementId id, int32_t start, int32_t end, std::string_view text);
+};
+
+}  // namespace ui2

@@ -1,0 +1,59 @@
+#pragma once
+
+// The last selection of each text input, kept while it is not focused, and a
+// selection the application set that the text edit handler has yet to apply.
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "ui2/core/element.hpp"
+
+namespace ui2 {
+
+class UIContext;
+
+// The live selection of the focused input.
+struct TextEditState {
+    ElementId element = 0;
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    bool active = false;
+    int32_t selection_mode = 0;  // 0 for a selection set by the application
+};
+
+struct TextSelectionBookmark {
+    uint64_t text_stamp = 0;  // the input's stamp when written; ignored once it differs
+    ElementId element = 0;
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    bool active = false;
+    int32_t selection_mode = 0;
+    bool reveal = false;   // scroll the caret into view when applied
+    bool pending = false;  // set by the application, not applied yet
+};
+
+// A selection as the application reads and sets it, with the scroll offsets
+// that show it.
+struct TextInputSelection {
+    int32_t anchor = 0;
+    int32_t caret = 0;
+    float scroll_x = 0.0f;
+    float scroll_y = 0.0f;
+};
+
+// Stores the live selection of the edited input, unless one set by the
+// application is still pending.
+void remember_text_selection(UIContext& ctx, const TextEditState& state);
+// The remembered selection while the input's stamp still matches.
+std::optional<TextEditState> text_selection_bookmark(UIContext& ctx, ElementId id);
+// Clears the pending mark; the selection and its reveal flag when still current.
+std::optional<std::pair<TextEditState, bool>> take_pending_text_selection(UIContext& ctx, ElementId id);
+void clear_pending_text_selection(UIContext& ctx, ElementId id);
+
+// The caret request, else the bookmark, snapped into the current text.
+TextInputSelection text_input_selection(UIContext& ctx, ElementId id);
+// Sets the selection of an input, focused or not; cancels a caret request.
+void set_text_input_selection(UIContext& ctx, ElementId id, const TextInputSelection& selection, bool reveal);
+
+}  // namespace ui2
