@@ -55,9 +55,8 @@ public:
     // Layer textures composited by the last pass.
     std::size_t composited_count() const noexcept;
 
-    struct Impl;
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
