@@ -43,7 +43,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
         config.label_layout_cache = &cache;
         config.group_toggles = !options.suppress_controls;
         const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
-        diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, nullptr);
+        diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, options.opacity_layers);
     } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
         diagram::render::RenderCache cache;
         diagram::render::GanttRenderStyle style;

@@ -16,6 +16,9 @@
 namespace ui2 {
 class IUIRenderContext;
 }
+namespace diagram::render {
+class OpacityLayerTarget;
+}
 
 namespace app {
 
@@ -24,6 +27,8 @@ struct RenderOptions {
     bool suppress_selection = false;
     bool suppress_controls = false;  // the canvas's own buttons, such as group toggles
     diagram::render::LabelImageRenderer draw_image;  // empty: images are not drawn
+    // Where translucent groups are composited; null: no group layers.
+    diagram::render::OpacityLayerTarget* opacity_layers = nullptr;
 };
 
 // The laid-out content of the active diagram: size and minimum corner.

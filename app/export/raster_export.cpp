@@ -1,0 +1,223 @@
+#include "app/export/raster_export.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <unordered_map>
+
+#include "app/canvas/canvas_view.hpp"
+#include "app/export/png_encode.hpp"
+#include "app/export/raster_opacity_layers.hpp"
+#include "app/preview/image_assets.hpp"
+#include "diagram/render/viewport.hpp"
+#include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/image_decode.hpp"
+#include "ui2/core/log.hpp"
+#include "ui2/element_renderer/offscreen_render_context.hpp"
+#include "ui2/infra/gles2/render_backend.hpp"
+#include "ui2/infra/gles2/texture_registry.hpp"
+#include "ui2/text/headless_text_stack.hpp"
+
+namespace app::export_utils {
+
+namespace gles2 = ui2::infra::gles2;
+
+namespace {
+
+constexpr double kMargin = 20.0;
+constexpr double kPixelsPerUnit = 2.0;
+
+// Textures of the images one export draws, read and decoded on first use.
+class ExportImages {
+public:
+    ExportImages(AppState& app, gles2::GLES2TextureRegistry& registry) : app_(app), registry_(registry) {}
+    ~ExportImages() {
+        for (auto& [path, entry] : cache_) registry_.destroy(entry.texture);
+    }
+    ExportImages(const ExportImages&) = delete;
+    ExportImages& operator=(const ExportImages&) = delete;
+
+    // 0 drawn, 2 not drawn.
+    int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
+        const std::string path = resolve_asset_path(app_, reference);
+        // Web images are drawn only once loaded, which an export does not wait for.
+        if (path.empty() || is_remote_image_reference(path)) return 2;
+        auto [it, inserted] = cache_.try_emplace(path);
+        if (inserted) it->second = load(path);
+        const Entry& entry = it->second;
+        if (registry_.resolve(entry.texture) == 0) return 2;
+        context.draw_textured_rect(entry.texture, fit_aspect_rect(target, entry.natural_size),
+                                   glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec4(1.0f), z);
+        return 0;
+    }
+
+private:
+    struct Entry {
+        ui2::TextureHandle texture{};
+        glm::vec2 natural_size{0.0f, 0.0f};
+    };
+
+    Entry load(const std::string& path) {
+        Entry entry;
+        if (!app_.image_provider) return entry;
+        const ui2::assets::ReadResult read = app_.image_provider->read_binary(path);
+        if (read.status != ui2::assets::ReadStatus::read || read.bytes.empty()) return entry;
+        const ui2::assets::DecodeResult decoded =
+            ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), path, ui2::assets::SvgRasterOptions{});
+        if (!decoded.ok) return entry;
+        entry.texture =
+            registry_.create_texture(decoded.image.width, decoded.image.height, decoded.image.pixels.data());
+        entry.natural_size = {static_cast<float>(decoded.image.display_width()),
+                              static_cast<float>(decoded.image.display_height())};
+        return entry;
+    }
+
+    AppState& app_;
+    gles2::GLES2TextureRegistry& registry_;
+    std::unordered_map<std::string, Entry> cache_;
+};
+
+RasterImage render_diagram_to_pixels(AppState& app, gles2::GLES2RenderBackend& backend,
+                                     gles2::GLES2TextureRegistry& registry, const ui2::TextServices& text,
+                                     glm::ivec2 drawable_size) {
+    const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
+    if (!bounds) return {};
+    GLint max_texture_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+    const RasterSize size = raster_export_size(bounds->size, max_texture_size);
+    if (!size.error.empty()) {
+        ui2::log::write_line(ui2::log::kWarn, "PNG export: {}", size.error);
+        return {};
+    }
+    if (size.width <= 0 || size.height <= 0) return {};
+    if (backend.frame_open()) {
+        ui2::log::write_line(ui2::log::kError, "PNG export: the window's frame is still open");
+        return {};
+    }
+    const int w = size.width, h = size.height;
+    gles2::GLES2RenderTarget target(registry);
+    target.resize(w, h);
+    if (target.framebuffer() == 0) return {};
+
+    target.bind();
+    const float window_scale = backend.dpi_scale();
+    backend.set_dpi_scale(1.0f);
+    glViewport(0, 0, w, h);
+    backend.set_framebuffer_size(w, h);
+    backend.set_viewport(0, 0, w, h);
+
+    RasterImage image;
+    {
+        ui2::text::IFontResolver* fonts = app.fonts.get();
+        ui2::OffscreenRenderContext context(backend, text, nullptr, fonts);
+        ExportImages images(app, registry);
+        RasterOpacityLayers layers(registry, text, app, nullptr);
+
+        backend.begin_frame();
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_SCISSOR_TEST);
+        gles2::GLES2RenderTarget::clear(0.0f, 0.0f, 0.0f, 0.0f);
+
+        const glm::vec2 offset = (glm::vec2(static_cast<float>(kMargin)) - bounds->min) * size.scale;
+        const diagram::render::RenderViewport viewport =
+            diagram::render::make_export_viewport(context, offset, size.scale);
+        RenderOptions options;
+        options.suppress_grid = true;
+        options.suppress_selection = true;
+        options.suppress_controls = true;
+        options.draw_image = [&images](ui2::IUIRenderContext& into, std::string_view reference,
+                                       const ui2::Rect& rect, int z) { return images.draw(into, reference, rect, z); };
+        options.opacity_layers = &layers;
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        layers.begin_pass({0.0f, 0.0f}, {fw, fh}, 1.0f);
+        paint_canvas_view(app, context, viewport, {0.0f, 0.0f, fw, fh}, 0, {-1.0f, -1.0f}, options);
+        layers.composite_layers();
+        backend.end_frame();
+
+        image.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        target.unbind();
+    }
+    unpremultiply_and_flip(image.pixels, w, h);
+    image.width = w;
+    image.height = h;
+
+    backend.set_dpi_scale(window_scale);
+    backend.set_framebuffer_size(drawable_size.x, drawable_size.y);
+    backend.set_viewport(0, 0, drawable_size.x, drawable_size.y);
+    glViewport(0, 0, drawable_size.x, drawable_size.y);
+    target.release();
+    return image;
+}
+
+}  // namespace
+
+RasterSize raster_export_size(glm::vec2 content_size, std::int32_t max_texture_size) {
+    RasterSize size;
+    if (!std::isfinite(content_size.x) || !std::isfinite(content_size.y)) {
+        size.error = "the diagram's bounds are not finite";
+        return size;
+    }
+    if (!(content_size.x > 0.0f) || !(content_size.y > 0.0f)) return size;
+    // In double: the float sum can overflow and the int conversion would.
+    double width = std::ceil((double{content_size.x} + 2 * kMargin) * kPixelsPerUnit);
+    double height = std::ceil((double{content_size.y} + 2 * kMargin) * kPixelsPerUnit);
+    double scale = kPixelsPerUnit;
+    const double larger = std::max(width, height);
+    if (max_texture_size > 0 && larger > max_texture_size) {
+        const double limit = max_texture_size;
+        scale = kPixelsPerUnit * limit / larger;
+        // Multiplied before dividing, so that the larger side lands on the limit exactly.
+        width = std::max(1.0, std::trunc(width * limit / larger));
+        height = std::max(1.0, std::trunc(height * limit / larger));
+    }
+    constexpr double kMaxSide = std::numeric_limits<std::int32_t>::max();
+    if (width > kMaxSide || height > kMaxSide || width * height * 4.0 > static_cast<double>(kMaxRasterBytes)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "the diagram is too large to render (%.0f x %.0f pixels)", width, height);
+        size.error = text;
+        return size;
+    }
+    size.width = static_cast<std::int32_t>(width);
+    size.height = static_cast<std::int32_t>(height);
+    size.scale = static_cast<float>(scale);
+    return size;
+}
+
+void unpremultiply_and_flip(std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    const std::size_t row = static_cast<std::size_t>(width) * 4u;
+    if (rgba.size() != row * static_cast<std::size_t>(height)) return;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (rgba[i + c] * 255u + a / 2) / a));
+        }
+    }
+    std::vector<std::uint8_t> scratch(row);
+    for (std::int32_t y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* bottom = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::copy(top, top + row, scratch.begin());
+        std::copy(bottom, bottom + row, top);
+        std::copy(scratch.begin(), scratch.end(), bottom);
+    }
+}
+
+std::vector<std::uint8_t> render_diagram_png(AppState& app, gles2::GLES2RenderBackend& backend,
+                                             gles2::GLES2TextureRegistry& registry, const ui2::TextServices& text,
+                                             glm::ivec2 drawable_size) {
+    RasterImage image = render_diagram_to_pixels(app, backend, registry, text, drawable_size);
+    if (image.pixels.empty()) return {};
+    ui2::assets::ImageData data;
+    data.width = image.width;
+    data.height = image.height;
+    data.pixels = std::move(image.pixels);
+    return encode_png(data);
+}
+
+}  // namespace app::export_utils
