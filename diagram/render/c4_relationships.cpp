@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "diagram/render/render_config.hpp"
 #include "diagram/render/c4_render.hpp"
 #include "diagram/render/edge_draw.hpp"
 #include "diagram/render/edge_label.hpp"
@@ -32,21 +33,7 @@ MarkerSpec arrow_marker(std::uint8_t code, float size) {
 
 }  // namespace
 
-EdgeLabelStyle default_c4_label_style() noexcept {
-    EdgeLabelStyle s;
-    s.font_size = 11;
-    s.text_color = {0.15f, 0.15f, 0.2f, 1.0f};
-    s.background = {0.95f, 0.95f, 0.97f, 0.8f};
-    s.padding = 3.0f;
-    s.corner_radius = 2.0f;
-    s.hovered_background = {0.99f, 0.85f, 0.45f, 0.95f};
-    s.hovered_text_color = {0.1f, 0.1f, 0.1f, 1.0f};
-    s.hovered_border_width = 1.5f;
-    s.selected_background = {0.85f, 0.92f, 1.0f, 0.95f};
-    s.selected_text_color = {0.15f, 0.15f, 0.2f, 1.0f};
-    s.selected_border_width = 1.0f;
-    return s;
-}
+EdgeLabelStyle default_c4_label_style() noexcept { return default_edge_label_style(); }
 
 std::pair<float, float> c4_arrow_end_margins(const c4::C4Relationship& r, float margin) noexcept {
     if (r.arrow) return {r.arrow->head_start != 0 ? margin : 0.0f, r.arrow->head_end != 0 ? margin : 0.0f};

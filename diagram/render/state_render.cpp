@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagram/render/render_config.hpp"
 #include "diagram/render/edge_label_candidates.hpp"
 #include "diagram/render/node_box.hpp"
 #include "diagram/render/node_shape_paint.hpp"
@@ -107,21 +108,7 @@ void draw_notes(const RenderArgs& args, const StateSceneView& view, const StateR
 
 }  // namespace
 
-EdgeLabelStyle default_state_edge_label_style() noexcept {
-    EdgeLabelStyle s;
-    s.font_size = 11;
-    s.text_color = {0.15f, 0.15f, 0.2f, 1.0f};
-    s.background = {0.95f, 0.95f, 0.97f, 0.8f};
-    s.padding = 3.0f;
-    s.corner_radius = 2.0f;
-    s.hovered_background = {0.99f, 0.85f, 0.45f, 0.95f};
-    s.hovered_text_color = {0.1f, 0.1f, 0.1f, 1.0f};
-    s.hovered_border_width = 1.5f;
-    s.selected_background = {0.85f, 0.92f, 1.0f, 0.95f};
-    s.selected_text_color = {0.15f, 0.15f, 0.2f, 1.0f};
-    s.selected_border_width = 1.0f;
-    return s;
-}
+EdgeLabelStyle default_state_edge_label_style() noexcept { return default_edge_label_style(); }
 
 void collect_label_geometry(const layout::LayoutResult& layout, std::span<const StateLabelSize> label_sizes,
                             std::span<const LinkNoteBox> link_note_boxes, std::vector<EdgeLabelSlot>& candidates,
