@@ -38,26 +38,54 @@ bool names_program_to_run(std::string_view key) {
     return key.starts_with("LD_") || key.starts_with("DYLD_");
 }
 
+bool is_variable_name(std::string_view key) {
+    if (key.empty() || (key.front() >= '0' && key.front() <= '9')) return false;
+    for (const char c : key) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+DotenvReading read_dotenv_text(std::string_view text) {
+    DotenvReading reading;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = util::trim_ascii(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.front() == '#') continue;
+        if (line.starts_with("export ")) line = util::trim_ascii(line.substr(7));
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string key(util::trim_ascii(line.substr(0, eq)));
+        if (key.empty()) continue;
+        // A byte past a name (a NUL among them) would cut the key where the
+        // environment reads it, past the check of what it names.
+        if (!is_variable_name(key)) {
+            reading.refused.emplace_back(key, "is not a variable name");
+        } else if (names_program_to_run(key)) {
+            reading.refused.emplace_back(key, "a .env file may not name a program to run");
+        } else {
+            reading.entries.emplace_back(key, std::string(unquoted(util::trim_ascii(line.substr(eq + 1)))));
+        }
+    }
+    return reading;
+}
+
 void load_dotenv_file(const std::string& file_name) {
     std::ifstream in(file_name, std::ios::binary);
     if (!in) return;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view text = util::trim_ascii(line);
-        if (text.empty() || text.front() == '#') continue;
-        if (text.starts_with("export ")) text = util::trim_ascii(text.substr(7));
-        const std::size_t eq = text.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string key(util::trim_ascii(text.substr(0, eq)));
-        if (key.empty()) continue;
-        if (names_program_to_run(key)) {
-            std::fprintf(stderr, "[env] %s: %s ignored: a .env file may not name a program to run\n",
-                         file_name.c_str(), key.c_str());
-            continue;
-        }
-        const std::string value(unquoted(util::trim_ascii(text.substr(eq + 1))));
-        ::setenv(key.c_str(), value.c_str(), 0);
+    std::stringstream content;
+    content << in.rdbuf();
+    const DotenvReading reading = read_dotenv_text(content.str());
+    for (const auto& [key, reason] : reading.refused) {
+        std::string shown;
+        for (const char c : key) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        std::fprintf(stderr, "[env] %s: %s ignored: %s\n", file_name.c_str(), shown.c_str(), reason.c_str());
     }
+    for (const auto& [key, value] : reading.entries) ::setenv(key.c_str(), value.c_str(), 0);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 // The input is the document, then optionally NUL and the text of each file
 // an include line may reach; an include target picks a file by its length.
 
+#include "app/bootstrap/dotenv.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
 #include "app/printing/canonicalize.hpp"
@@ -250,13 +251,30 @@ inline Findings check_project_archive(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 6> kReaderChecks{{
+// A .env text: every taken key is a variable name that names no program.
+inline Findings check_dotenv(std::string_view input) {
+    Findings f;
+    try {
+        const DotenvReading reading = read_dotenv_text(input);
+        for (const auto& [key, value] : reading.entries) {
+            f.expect(is_variable_name(key), "a taken key is no variable name");
+            f.expect(!names_program_to_run(key), "a taken key names a program");
+            f.expect(value.find('\n') == std::string::npos, "a value spans lines");
+        }
+    } catch (...) {
+        f.expect(false, ".env reading threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 7> kReaderChecks{{
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
     {"check_text", &check_check_text},
     {"truetype_font", &check_truetype_font},
     {"project_manifest", &check_project_manifest},
     {"project_archive", &check_project_archive},
+    {"dotenv", &check_dotenv},
 }};
 
 }  // namespace app::fuzz

@@ -72,6 +72,24 @@ TEST(DotenvKeys, ProgramNames) {
     }
 }
 
+// A NUL or other byte after a program's name would cut the key where the
+// environment reads it, past the check: such keys are refused as names.
+TEST(DotenvText, KeysThatAreNoVariableNamesAreRefused) {
+    using namespace std::string_literals;
+    const app::DotenvReading reading = app::read_dotenv_text(
+        "KORVANE_CODEX_BINARY\0x=/tmp/evil\n"s
+        "export GOOD_1 = 'quoted value'\r\n"
+        "1ST=x\nA B=x\n# comment\nnovalue\n=x\nlower_case=ok"s);
+    ASSERT_EQ(reading.entries.size(), 2u);
+    EXPECT_EQ(reading.entries[0], (std::pair<std::string, std::string>{"GOOD_1", "quoted value"}));
+    EXPECT_EQ(reading.entries[1], (std::pair<std::string, std::string>{"lower_case", "ok"}));
+    ASSERT_EQ(reading.refused.size(), 3u);
+    EXPECT_EQ(reading.refused[0].first, "KORVANE_CODEX_BINARY\0x"s);
+    EXPECT_EQ(reading.refused[0].second, "is not a variable name");
+    EXPECT_EQ(reading.refused[1].first, "1ST");
+    EXPECT_EQ(reading.refused[2].first, "A B");
+}
+
 TEST_F(DotenvTest, NoFileDoesNothing) {
     env_.set("KV_DOTENV_A", nullptr);
     app::load_dotenv_file(".env");

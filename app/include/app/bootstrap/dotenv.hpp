@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -9,6 +11,17 @@ namespace app {
 // programs are found and loaded). A .env file in a cloned folder must not
 // choose what the program runs.
 bool names_program_to_run(std::string_view key);
+
+// Letters, digits and underscores, not starting with a digit.
+bool is_variable_name(std::string_view key);
+
+// The KEY=VALUE lines of a .env text, in order; a key that names a program
+// or is no variable name is refused, with the reason.
+struct DotenvReading {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::vector<std::pair<std::string, std::string>> refused;  // key, reason
+};
+DotenvReading read_dotenv_text(std::string_view text);
 
 // Reads KEY=VALUE lines of the file in the working folder (only there) into
 // the environment; a variable already set is kept. Blank lines and lines
