@@ -193,7 +193,7 @@ std::optional<ErToken> ErScanner::punctuation_token(const TokenStart& at) {
     }
     if (c == '"') {
         std::size_t end = 1;
-        while (end < rest.size() && rest[end] != '"' && rest[end] != '\n') ++end;
+        while (end < rest.size() && rest[end] != '"' && rest[end] != '\n' && rest[end] != '\r') ++end;
         ErToken t = make(T::Quoted, at.pos + 1, end - 1, at.line, at.column);
         if (!cursor_.at_end() && cursor_.peek() == '"') cursor_.advance();
         return t;
