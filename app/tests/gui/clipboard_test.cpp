@@ -9,9 +9,14 @@
 
 namespace {
 
+// The dummy video driver keeps the clipboard inside the process: tests that
+// run side by side on one X display would otherwise overwrite each other's.
 class Clipboard : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
     static std::string clipboard() {
