@@ -120,9 +120,9 @@ void open_export_project(AppState& app, const std::string& document_path, bool f
 }
 
 void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings) {
-    result.diagnostics = app.document_state.diagnostics;
-    result.layout_failure = app.document_state.layout_failure;
-    result.layout_diagnostics = app.document_state.layout_diagnostics;
+    result.diagnostics = app.document_status.diagnostics;
+    result.layout_failure = app.document_status.layout_failure;
+    result.layout_diagnostics = app.document_status.layout_diagnostics;
     result.timings = std::move(timings);
 }
 

@@ -49,7 +49,7 @@ void lay_out_flowchart(AppState& app, FlowchartState& state) {
     request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
     pipeline::EngineSelection selection = app.engine_provider->engine_for(request);
     if (selection.engine_ptr() == nullptr) {
-        app.document_state.layout_failure = LayoutFailure{"engine", "no layout engine for the diagram", 0};
+        app.document_status.layout_failure = LayoutFailure{"engine", "no layout engine for the diagram", 0};
         return;
     }
     const diagram::layout::LayoutConfig config;
@@ -75,7 +75,7 @@ std::string local_timestamp_now() {
 }
 
 void load_active_document(AppState& app, const std::string& path) {
-    app.document_state = DocumentState{};
+    app.document_status = DocumentStatus{};
     app.canonical = CanonicalSlot{};
     *app.diagram_state = std::monostate{};
     if (is_text_document(path)) return;
@@ -87,8 +87,8 @@ void load_active_document(AppState& app, const std::string& path) {
     const diagram::parser::IncludeResolver reader = make_include_reader(app.reading_host);
     TextReading reading = read_and_adopt_text(app.document_text.text, path, options, random, reader);
 
-    app.document_state.kind = reading.kind;
-    app.document_state.diagnostics = std::move(reading.diagnostics);
+    app.document_status.kind = reading.kind;
+    app.document_status.diagnostics = std::move(reading.diagnostics);
     if (reading.document) {
         app.canonical.document = std::move(reading.document);
         app.canonical.has_model = true;
@@ -109,18 +109,18 @@ void load_active_document(AppState& app, const std::string& path) {
 LayoutRestoreRecord restore_document_layout(AppState&, const std::string&) { return {}; }
 
 void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
-    app.document_state.layout_failure.reset();
-    app.document_state.layout_diagnostics.clear();
+    app.document_status.layout_failure.reset();
+    app.document_status.layout_diagnostics.clear();
     try {
         if (auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
             lay_out_flowchart(app, *flowchart);
         } else if (auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
             diagram::layout::gantt::GanttLayoutConfig config;
             gantt->layout = diagram::layout::gantt::compute_gantt_layout(gantt->model, config, local_timestamp_now());
-            app.document_state.layout_diagnostics = gantt->layout.diagnostics;
+            app.document_status.layout_diagnostics = gantt->layout.diagnostics;
         }
     } catch (const std::exception& error) {
-        app.document_state.layout_failure = LayoutFailure{"layout", error.what(), 0};
+        app.document_status.layout_failure = LayoutFailure{"layout", error.what(), 0};
     }
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/pipeline/document_status.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
 #include "diagram/diagram_type.hpp"
@@ -16,6 +17,7 @@
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "model/canonical_document.hpp"
+#include "ui2/runtime/reactive.hpp"
 
 namespace ui2::assets {
 class IAssetProvider;
@@ -28,13 +30,6 @@ class IEngineProvider;
 }
 
 namespace app {
-
-// The record of the active document's last failed layout.
-struct LayoutFailure {
-    std::string component;  // the failing part, such as "router"
-    std::string message;
-    std::int32_t stage = 0;
-};
 
 // A graph-based diagram (the flowchart family) with its layout.
 struct FlowchartState {
@@ -57,12 +52,11 @@ struct DocumentSource {
     bool rebuild_pending = false;
 };
 
-// What reading and laying out the active document left.
-struct DocumentState {
-    diagram::DiagramType kind = diagram::DiagramType::Unknown;
-    std::vector<diagram::parser::ParseError> diagnostics;
-    std::optional<LayoutFailure> layout_failure;
-    std::vector<diagram::parser::ParseError> layout_diagnostics;
+// The status message the shell shows, in the reactive context its bindings
+// run in.
+struct UiState {
+    ui2::ReactiveContext reactive;
+    ui2::Value<std::string> status_message{reactive};
 };
 
 struct CanonicalSlot {
@@ -77,7 +71,8 @@ struct AppState {
     std::string project_root;          // empty when no project is open
 
     DocumentSource document_text;
-    DocumentState document_state;
+    DocumentStatus document_status;
+    StatusCounters status_counters;
     CanonicalSlot canonical;
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
     std::string layout_engine_used;
@@ -89,12 +84,16 @@ struct AppState {
     ReadingHost reading_host;  // the file provider that includes read through
     // Owning; replacing it destroys the old provider. Null: none installed.
     std::unique_ptr<ui2::assets::IAssetProvider> image_provider;
+    std::unique_ptr<UiState> ui_state = std::make_unique<UiState>();
 
     AppState();
     AppState(std::string document_path, std::string root);
     AppState(AppState&&) noexcept;
     AppState& operator=(AppState&&) noexcept;
     ~AppState();
+
+    // A location moved in counts as a request even when it is the one held.
+    void set_pending_location(std::optional<PendingLocation>&& location);
 };
 
 // A complete state as the window builds it, without a window: fonts, the

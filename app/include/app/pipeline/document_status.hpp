@@ -1,0 +1,76 @@
+#pragma once
+
+// What the pipeline leaves for the rest of the application to show about the
+// active document, and the setters that count every change to it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagram/diagram_type.hpp"
+#include "diagram/parser/parse_error.hpp"
+
+namespace app {
+
+struct AppState;
+
+// The record of the active document's last failed layout.
+struct LayoutFailure {
+    std::string component;  // the failing part, such as "router"
+    std::string message;
+    std::int32_t stage = 0;
+
+    bool operator==(const LayoutFailure&) const = default;
+};
+
+// Why the user is sent to a place in the document.
+enum class LocationCode : std::int32_t {
+    problem = 0,
+    rebuild_pending = 1,
+    yaml_unreadable = 2,
+    included_content = 3,
+    unrewritable = 4,
+};
+
+struct PendingLocation {
+    LocationCode code = LocationCode::problem;
+    std::int32_t line = 0;
+    // Filled by producers that point into another document or at an element.
+    std::string target_path;
+    std::string target_id;
+
+    bool operator==(const PendingLocation&) const = default;
+};
+
+struct DocumentStatus {
+    diagram::DiagramType kind = diagram::DiagramType::Unknown;  // of the last reading
+    // The canonical YAML text could not be read at the last source rebuild.
+    bool yaml_unreadable = false;
+    std::vector<diagram::parser::ParseError> diagnostics;
+    std::optional<LayoutFailure> layout_failure;
+    // What laying the diagram out reported beside a failure (gantt charts).
+    std::vector<diagram::parser::ParseError> layout_diagnostics;
+    std::vector<diagram::parser::ParseError> layout_notices;
+    // Withdrawn whenever the diagnostics are replaced.
+    std::optional<PendingLocation> pending_location;
+    // Every request to reveal a location, repeated ones too.
+    std::uint64_t location_requests = 0;
+};
+
+struct StatusCounters {
+    std::uint64_t revision = 0;  // moves with every change of the document status
+};
+
+bool same_diagnostic(const diagram::parser::ParseError& a, const diagram::parser::ParseError& b) noexcept;
+
+// Raises each end line to at least its line and clears the pending location.
+// Always counts as a change.
+void set_document_diagnostics(AppState& app, std::vector<diagram::parser::ParseError>&& diagnostics);
+// No change when the old and the new value are both empty or equal.
+void set_layout_failure(AppState& app, std::optional<LayoutFailure>&& failure);
+// No change when the list equals the one published before.
+void set_layout_notices(AppState& app, std::vector<diagram::parser::ParseError>&& notices);
+void reset_document_status(AppState& app);
+
+}  // namespace app
