@@ -42,18 +42,19 @@ bool is_flowchart_family(diagram::DiagramType kind) {
     return kind == diagram::DiagramType::Flowchart;
 }
 
-void lay_out_flowchart(AppState& app, FlowchartState& state) {
+}  // namespace
+
+void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides) {
     pipeline::EngineRequest request;
     request.kind = app.layout_settings.engine_for(state.kind);
     request.elk_url = app.layout_settings.elk_url;
     request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
     pipeline::EngineSelection selection = app.engine_provider->engine_for(request);
     if (selection.engine_ptr() == nullptr) {
-        app.document_status.layout_failure = LayoutFailure{"engine", "no layout engine for the diagram", 0};
+        set_layout_failure(app, LayoutFailure{"engine", "no layout engine for the diagram", 0});
         return;
     }
     const diagram::layout::LayoutConfig config;
-    const diagram::layout::LayoutOverrides overrides;
     diagram::layout::flowchart::FlowchartLayoutRequest layout_request;
     layout_request.graph = &state.graph;
     layout_request.config = &config;
@@ -62,7 +63,11 @@ void lay_out_flowchart(AppState& app, FlowchartState& state) {
     app.layout_engine_used = std::string(selection.engine_ptr()->name());
 }
 
-}  // namespace
+void lay_out_gantt(AppState& app, GanttState& state) {
+    diagram::layout::gantt::GanttLayoutConfig config;
+    state.layout = diagram::layout::gantt::compute_gantt_layout(state.model, config, local_timestamp_now());
+    app.document_status.layout_diagnostics = state.layout.diagnostics;
+}
 
 std::string local_timestamp_now() {
     const std::time_t now = std::time(nullptr);
@@ -74,12 +79,7 @@ std::string local_timestamp_now() {
     return text;
 }
 
-void load_active_document(AppState& app, const std::string& path) {
-    app.document_status = DocumentStatus{};
-    app.canonical = CanonicalSlot{};
-    *app.diagram_state = std::monostate{};
-    if (is_text_document(path)) return;
-
+TextReading read_document_into_model(AppState& app, const std::string& path) {
     ReadingOptions options;
     options.created_ms = now_ms();
     options.document_path = path;
@@ -88,11 +88,24 @@ void load_active_document(AppState& app, const std::string& path) {
     TextReading reading = read_and_adopt_text(app.document_text.text, path, options, random, reader);
 
     app.document_status.kind = reading.kind;
-    app.document_status.diagnostics = std::move(reading.diagnostics);
+    set_document_diagnostics(app, std::vector<diagram::parser::ParseError>(reading.diagnostics));
     if (reading.document) {
         app.canonical.document = std::move(reading.document);
+        reading.document.reset();
+        const std::vector<model::View>& views = app.canonical.document->views();
+        app.canonical.active_view_id = views.empty() ? std::string() : views.front().id;
         app.canonical.has_model = true;
     }
+    return reading;
+}
+
+void load_active_document(AppState& app, const std::string& path) {
+    app.document_status = DocumentStatus{};
+    app.canonical = CanonicalSlot{};
+    *app.diagram_state = std::monostate{};
+    if (is_text_document(path)) return;
+
+    TextReading reading = read_document_into_model(app, path);
     if (reading.graph && is_flowchart_family(reading.kind)) {
         FlowchartState state;
         state.kind = reading.kind;
@@ -109,18 +122,16 @@ void load_active_document(AppState& app, const std::string& path) {
 LayoutRestoreRecord restore_document_layout(AppState&, const std::string&) { return {}; }
 
 void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
-    app.document_status.layout_failure.reset();
+    set_layout_failure(app, std::nullopt);
     app.document_status.layout_diagnostics.clear();
     try {
         if (auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
-            lay_out_flowchart(app, *flowchart);
+            lay_out_flowchart(app, *flowchart, diagram::layout::LayoutOverrides{});
         } else if (auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
-            diagram::layout::gantt::GanttLayoutConfig config;
-            gantt->layout = diagram::layout::gantt::compute_gantt_layout(gantt->model, config, local_timestamp_now());
-            app.document_status.layout_diagnostics = gantt->layout.diagnostics;
+            lay_out_gantt(app, *gantt);
         }
     } catch (const std::exception& error) {
-        app.document_status.layout_failure = LayoutFailure{"layout", error.what(), 0};
+        set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/pipeline/document_status.hpp"
+#include "app/pipeline/layout_fallback.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
 #include "diagram/diagram_type.hpp"
@@ -59,10 +60,27 @@ struct UiState {
     ui2::Value<std::string> status_message{reactive};
 };
 
+// How the active document is shown.
+enum class ViewMode : std::int32_t { diagram = 0, plain_text = 3 };
+
+struct CanvasViewport {
+    bool fit_requested = false;  // fit the diagram into view on the next update
+};
+
+struct CanvasPanel {
+    bool refresh_requested = false;
+};
+
 struct CanonicalSlot {
     std::optional<model::CanonicalDocument> document;
     std::string active_view_id;
     bool has_model = false;
+
+    void swap(CanonicalSlot& other) noexcept {
+        document.swap(other.document);
+        active_view_id.swap(other.active_view_id);
+        std::swap(has_model, other.has_model);
+    }
 };
 
 // The application's state, as far as the services built so far read it.
@@ -71,12 +89,18 @@ struct AppState {
     std::string project_root;          // empty when no project is open
 
     DocumentSource document_text;
+    ViewMode view_mode = ViewMode::diagram;
     DocumentStatus document_status;
     StatusCounters status_counters;
     CanonicalSlot canonical;
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
-    std::string layout_engine_used;
+    std::string layout_engine_used;  // "restored": stored positions, no engine run
     std::string diagram_title;
+    DocumentLayoutRequest layout_request;
+    LayoutFallbackState layout_fallback;
+    std::string layout_notice;  // the shell's layout notice line
+    CanvasViewport canvas_viewport;
+    CanvasPanel canvas_panel;
 
     LayoutSettings layout_settings;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;

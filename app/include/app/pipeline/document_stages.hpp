@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/app_state.hpp"
+#include "app/reading/text_reading.hpp"
+#include "diagram/layout/layout_overrides.hpp"
 
 namespace app {
 
@@ -13,6 +15,16 @@ namespace app {
 struct LayoutRestoreRecord {
     bool restored = false;
 };
+
+// Reads the active document's source text into the canonical slot, when it
+// gives a model, and publishes its diagnostics. What the reading holds beside
+// the model (graph, gantt chart, its own copy of the diagnostics) is handed back.
+TextReading read_document_into_model(AppState& app, const std::string& path);
+
+// Lays the graph out with the engine the settings give its kind, over the
+// stored positions. Engine exceptions pass to the caller.
+void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides);
+void lay_out_gantt(AppState& app, GanttState& state);
 
 // Reads the active document's source text, told by its path (Markdown and
 // canonical YAML documents draw no diagram here), into the canonical slot

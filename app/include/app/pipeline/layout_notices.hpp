@@ -1,0 +1,27 @@
+#pragma once
+
+// Notes on where the layout did not do what the document asked for,
+// published beside the parse diagnostics.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/app_state.hpp"
+#include "app/pipeline/layout_fallback.hpp"
+
+namespace app {
+
+void refresh_layout_notices(AppState& app);
+
+// Zero or one note: the document asks for an ELK engine that did not lay it
+// out, while another engine computed the layout.
+std::vector<diagram::parser::ParseError> engine_request_notices(const std::optional<LayoutRequestRecord>& request,
+                                                                std::string_view engine_used);
+
+// Empty, and "restored" (stored positions were used), name no engine run.
+bool is_meaningful_engine_text(std::string_view engine_used) noexcept;
+// Whether the layout came from the requested ELK engine.
+bool engine_honoured(layout::LayoutEngineKind requested, std::string_view engine_used);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+// The one status line shown for the active diagram, and small view-state
+// questions the rebuild and the canvas share.
+
+#include <string>
+#include <string_view>
+
+#include "app/app_state.hpp"
+#include "model/fields/resolved_view.hpp"
+
+namespace app {
+
+// Stores and notifies only when the text differs from the shown one.
+void set_status_text(AppState& app, std::string text);
+// "<kind's display name>: <summary>".
+void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view summary);
+// The summary of the diagram state's kind of diagram, or the fallback when
+// there is no diagram. A valueless state throws std::bad_variant_access.
+void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::string fallback);
+void refresh_status_line(AppState& app);
+// "Canonical: N elements, M relationships" when there is no diagram to sum up.
+void build_canonical_summary(AppState& app, const std::string& view_id, const model::ResolvedView& view);
+
+// The kind of the text the editor shows, told by its path and first lines.
+diagram::DiagramType current_diagram_kind(const AppState& app);
+// The kind a view of the canonical model is drawn as.
+diagram::DiagramType diagram_kind_of_view(model::ViewType type) noexcept;
+
+std::string flowchart_summary(const FlowchartState& state);
+std::string gantt_summary(const GanttState& state);
+
+bool is_c4_view_type(model::ViewType type) noexcept;
+// The graph of the diagram state, for the kinds drawn from one; null for
+// the others. A valueless state throws std::bad_variant_access.
+FlowchartState* graph_state_part(AppState& app);
+
+}  // namespace app

@@ -1,0 +1,374 @@
+#include "app/pipeline/document_rebuild.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <map>
+#include <random>
+#include <tuple>
+#include <unordered_map>
+
+#include "app/pipeline/document_stages.hpp"
+#include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_line.hpp"
+#include "app/reading/diagram_kind.hpp"
+#include "app/reading/read_text.hpp"
+#include "model/bridge/flow_export.hpp"
+#include "model/canonical_yaml.hpp"
+
+namespace app {
+
+namespace {
+
+using diagram::DiagramType;
+using diagram::parser::ParseError;
+
+bool has_extension_nocase(std::string_view path, std::string_view extension) {
+    if (path.size() < extension.size()) return false;
+    const std::string_view tail = path.substr(path.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+bool is_image_path(std::string_view path) {
+    for (std::string_view extension : {".png", ".jpg", ".bmp", ".gif", ".svg", ".jpeg"}) {
+        if (has_extension_nocase(path, extension)) return true;
+    }
+    return false;
+}
+
+bool is_canonical_yaml_path(std::string_view path) {
+    return has_extension_nocase(path, ".yaml") || has_extension_nocase(path, ".yml");
+}
+
+bool is_markdown_path(std::string_view path) { return has_extension_nocase(path, ".md"); }
+
+// A header that names no diagram: a passing typo more often than a change
+// of notation.
+bool header_unread(DiagramType kind) noexcept {
+    return kind == DiagramType::Unknown || kind == DiagramType::PlantumlUnknown;
+}
+
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Reads the text as canonical YAML; the model is replaced only on success.
+bool reload_canonical_yaml(AppState& app) {
+    model::CanonicalReadResult read = model::read_canonical_yaml(app.document_text.text);
+    if (!read.ok) return false;
+    app.canonical.document = std::move(read.document);
+    const std::vector<model::View>& views = app.canonical.document->views();
+    if (app.canonical.document->find_view(app.canonical.active_view_id) == nullptr) {
+        app.canonical.active_view_id = views.empty() ? std::string() : views.front().id;
+    }
+    app.canonical.has_model = true;
+    return true;
+}
+
+// Stored geometry of the kept view goes to the reading's elements and
+// relationships of the same names, where the text stores none of its own.
+// Relationships pair up by their ends' names, in view order.
+void carry_stored_layout(const model::CanonicalDocument& kept_document, const model::View& kept,
+                         const model::CanonicalDocument& reading, model::View& view) {
+    if (kept.layout.empty()) return;
+    std::unordered_map<std::string_view, const model::Element*> kept_by_name;
+    for (const std::string& id : kept.element_ids) {
+        if (const model::Element* element = kept_document.find_element(id)) {
+            kept_by_name.emplace(model_bridge::element_import_name(*element), element);
+        }
+    }
+    const auto name_of = [](const model::CanonicalDocument& document, const std::string& id) {
+        const model::Element* element = document.find_element(id);
+        return element != nullptr ? model_bridge::element_import_name(*element) : std::string_view(id);
+    };
+    for (const std::string& id : view.element_ids) {
+        const model::Element* element = reading.find_element(id);
+        if (element == nullptr || view.layout.nodes.count(id) != 0) continue;
+        const auto old = kept_by_name.find(model_bridge::element_import_name(*element));
+        if (old == kept_by_name.end()) continue;
+        if (const auto stored = kept.layout.nodes.find(old->second->id); stored != kept.layout.nodes.end()) {
+            view.layout.nodes.emplace(id, stored->second);
+        }
+    }
+
+    using Ends = std::tuple<std::string_view, std::string_view>;
+    std::map<Ends, std::vector<const std::string*>> kept_by_ends;
+    for (const std::string& id : kept.relationship_ids) {
+        if (const model::Relationship* relationship = kept_document.find_relationship(id)) {
+            kept_by_ends[{name_of(kept_document, relationship->source), name_of(kept_document, relationship->target)}]
+                .push_back(&relationship->id);
+        }
+    }
+    std::map<Ends, std::size_t> taken;
+    for (const std::string& id : view.relationship_ids) {
+        const model::Relationship* relationship = reading.find_relationship(id);
+        if (relationship == nullptr) continue;
+        const Ends ends{name_of(reading, relationship->source), name_of(reading, relationship->target)};
+        const auto candidates = kept_by_ends.find(ends);
+        if (candidates == kept_by_ends.end()) continue;
+        const std::size_t index = taken[ends]++;
+        if (index >= candidates->second.size() || view.layout.edges.count(id) != 0) continue;
+        if (const auto stored = kept.layout.edges.find(*candidates->second[index]); stored != kept.layout.edges.end()) {
+            view.layout.edges.emplace(id, stored->second);
+        }
+    }
+}
+
+// The reading takes the place of the model: the document keeps its meta
+// data and the active view keeps its id and stored layout.
+void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
+    model::CanonicalDocument& kept = *app.canonical.document;
+    reading.schema_version = kept.schema_version;
+    reading.id = std::move(kept.id);
+    reading.title = std::move(kept.title);
+    reading.created = std::move(kept.created);
+    reading.modified = std::move(kept.modified);
+    reading.header_extra = std::move(kept.header_extra);
+    if (!reading.views().empty()) {
+        std::vector<model::View> views = std::move(reading.mutable_views());
+        model::View& view = views.front();
+        if (const model::View* old = kept.find_view(app.canonical.active_view_id)) {
+            if (old->type == view.type) carry_stored_layout(kept, *old, reading, view);
+        }
+        view.id = app.canonical.active_view_id;
+        reading.set_views(std::move(views));
+    }
+    kept = std::move(reading);
+}
+
+enum class MergeOutcome { done, lost_canonical_form };
+
+// A source edit read into the existing model.
+MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
+    if (app.canonical.active_view_id.empty()) return MergeOutcome::done;
+    ReadingOptions options;
+    options.created_ms = now_ms();
+    options.document_path = app.active_document_path;
+    std::mt19937 random(std::random_device{}());
+    const diagram::parser::IncludeResolver reader = make_include_reader(app.reading_host);
+    TextReading reading =
+        read_and_adopt_text(app.document_text.text, app.active_document_path, options, random, reader);
+    app.document_status.kind = reading.kind;
+    set_document_diagnostics(app, std::vector<ParseError>(reading.diagnostics));
+
+    if (!reading.document) {
+        if (app.document_text.text.empty() || is_canonical_diagram_kind(reading.kind)) {
+            refresh_view_from_model(app);
+            return MergeOutcome::done;
+        }
+        if (header_unread(reading.kind)) {
+            // The model, its stored layout and the last drawing stay until
+            // the header reads again.
+            sink.set_status("Unknown diagram type");
+            return MergeOutcome::done;
+        }
+        app.canonical.has_model = false;
+        app.canonical.active_view_id.clear();
+        return MergeOutcome::lost_canonical_form;
+    }
+    adopt_merged_reading(app, std::move(*reading.document));
+    refresh_view_from_model(app);
+    return MergeOutcome::done;
+}
+
+// The first diagnostic that tells the kind is not read.
+std::vector<ParseError> unsupported_diagnostics(const std::vector<ParseError>& diagnostics) {
+    for (const ParseError& diagnostic : diagnostics) {
+        if (diagnostic.kind == diagram::parser::ParseErrorKind::Unsupported) return {diagnostic};
+    }
+    return {};
+}
+
+// The kinds without a canonical view: gantt charts are drawn, the rest are
+// reported.
+void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<ParseError>& reading_diagnostics) {
+    const DiagramType kind = current_diagram_kind(app);
+    if (header_unread(kind)) {
+        report_build_failure(app, sink, "Unknown diagram type", {});
+    } else if (kind == DiagramType::Gantt) {
+        GanttReading gantt = read_gantt_text(app.document_text.text, false);
+        set_document_diagnostics(app, std::vector<ParseError>(gantt.diagnostics));
+        GanttState state;
+        state.kind = kind;
+        state.model = std::move(gantt.model);
+        set_layout_failure(app, std::nullopt);
+        try {
+            lay_out_gantt(app, state);
+        } catch (const std::exception& error) {
+            set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
+        }
+        *app.diagram_state = std::move(state);
+        app.diagram_title = std::get<GanttState>(*app.diagram_state).model.title;
+        set_diagram_summary_status(app, kind, {});
+    } else {
+        std::string message = "Diagram type '";
+        message += diagram::diagram_type_id(kind);
+        message += "' is not yet supported";
+        report_build_failure(app, sink, message, unsupported_diagnostics(reading_diagnostics));
+    }
+    app.canvas_panel.refresh_requested = true;
+}
+
+void read_into_model(AppState& app, IPipelineStatusSink& sink, bool preview) {
+    CanonicalSlot saved;
+    if (preview) saved.swap(app.canonical);
+    if (is_canonical_yaml_path(app.active_document_path)) {
+        const bool read = reload_canonical_yaml(app);
+        set_document_diagnostics(app, {});
+        if (!preview) app.document_status.yaml_unreadable = !read;
+        if (read) {
+            refresh_view_from_model(app);
+        } else {
+            report_build_failure(app, sink, "The canonical YAML text could not be read", {});
+        }
+        if (preview) saved.swap(app.canonical);
+        return;
+    }
+    TextReading reading = read_document_into_model(app, app.active_document_path);
+    if (app.canonical.has_model) {
+        refresh_view_from_model(app);
+        if (preview) saved.swap(app.canonical);
+        return;
+    }
+    if (preview) saved.swap(app.canonical);
+    if (is_canonical_diagram_kind(reading.kind)) {
+        // The canvas keeps the last good drawing while the errors are listed.
+        if (!diagram::parser::has_error_diagnostic(app.document_status.diagnostics)) {
+            *app.diagram_state = std::monostate{};
+        }
+        refresh_status_line(app);
+        return;
+    }
+    build_by_text(app, sink, reading.diagnostics);
+}
+
+}  // namespace
+
+bool is_canonical_diagram_kind(DiagramType kind) noexcept {
+    return (kind >= DiagramType::Flowchart && kind <= DiagramType::Er) ||
+           (kind >= DiagramType::C4Context && kind <= DiagramType::PlantumlC4Deployment);
+}
+
+void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_view message,
+                          std::vector<ParseError>&& diagnostics) {
+    *app.diagram_state = std::monostate{};
+    app.diagram_title.clear();
+    set_document_diagnostics(app, std::move(diagnostics));
+    sink.set_status(message);
+}
+
+void refresh_view_from_model(AppState& app) {
+    if (!app.canonical.has_model || !app.canonical.document) {
+        *app.diagram_state = std::monostate{};
+        return;
+    }
+    const model::CanonicalDocument& document = *app.canonical.document;
+    const model::View* view = document.find_view(app.canonical.active_view_id);
+    if (view == nullptr && !document.views().empty()) view = &document.views().front();
+    if (view == nullptr) {
+        *app.diagram_state = std::monostate{};
+        app.diagram_title.clear();
+        return;
+    }
+    const model::ResolvedView resolved = model::resolve_view(document, view->id, model::ResolveScope{});
+    app.diagram_title = std::string(resolved.property("title"));
+    if (diagram_kind_of_view(view->type) == DiagramType::Flowchart) {
+        const model_bridge::ImageSizeLookup no_sizes = [](const std::string&) { return std::optional<glm::vec2>(); };
+        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, no_sizes);
+        FlowchartState state;
+        const DiagramType read_kind = app.document_status.kind;
+        state.kind = is_canonical_diagram_kind(read_kind) ? read_kind : DiagramType::Flowchart;
+        state.graph = std::move(build.graph);
+        set_layout_failure(app, std::nullopt);
+        try {
+            lay_out_flowchart(app, state, build.overrides);
+        } catch (const std::exception& error) {
+            set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
+        }
+        *app.diagram_state = std::move(state);
+    } else {
+        // Views of the other kinds are not drawn by this build.
+        *app.diagram_state = std::monostate{};
+    }
+    build_canonical_summary(app, view->id, resolved);
+}
+
+void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink& sink, RebuildMode mode) {
+    app.layout_fallback.reset();
+    const std::string& path = app.active_document_path;
+    if (is_image_path(path)) return;
+
+    if (app.view_mode == ViewMode::plain_text) {
+        *app.diagram_state = std::monostate{};
+        app.canonical = CanonicalSlot{};
+        reset_document_status(app);
+        app.diagram_title.clear();
+        set_status_text(app, "Text document");
+        return;
+    }
+
+    bool preview = false;
+    if (mode == RebuildMode::source_edit) {
+        if (is_canonical_yaml_path(path)) {
+            app.document_status.yaml_unreadable = !reload_canonical_yaml(app);
+        } else if (app.canonical.has_model) {
+            if (merge_source_edit(app, sink) == MergeOutcome::done) return;
+        }
+    } else if (mode == RebuildMode::history_preview) {
+        preview = !is_canonical_yaml_path(path);
+    }
+
+    if (app.canonical.has_model && !preview) {
+        refresh_view_from_model(app);
+        return;
+    }
+    if (is_markdown_path(path)) {
+        // Markdown documents are shown by their own view, not as a diagram.
+        *app.diagram_state = std::monostate{};
+        app.diagram_title.clear();
+        return;
+    }
+    if (app.document_text.text.empty()) {
+        set_document_diagnostics(app, {});
+        refresh_status_line(app);
+        return;
+    }
+    read_into_model(app, sink, preview);
+}
+
+void rebuild_document(AppState& app, ui2::UIContext* ui, IPipelineStatusSink& sink, RebuildMode mode) {
+    rebuild_document_model(app, ui, sink, mode);
+    refresh_layout_notices(app);
+}
+
+void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
+    LayoutFallbackState& fallback = app.layout_fallback;
+    if (!fallback.pending) return;
+    ElkLayoutOutcome outcome = std::move(*fallback.pending);
+    fallback.pending.reset();
+    const bool succeeded = outcome.succeeded();
+    bool first_success = false;
+    if (succeeded) {
+        first_success = !fallback.applied;
+        fallback.applied = true;
+    }
+    fallback.fallback_code = 0;
+    if (ui == nullptr) {
+        app.layout_notice = succeeded ? std::string() : std::string("ELK layout unavailable. Using fallback layout.");
+        return;
+    }
+    fallback.active_request = std::move(outcome);
+    UiStatusSink sink(&app.ui_state->status_message);
+    rebuild_document(app, ui, sink, RebuildMode::view_refresh);
+    fallback.active_request.reset();
+    if (!succeeded && !app.document_status.layout_failure) {
+        app.layout_notice = "ELK layout unavailable. Using fallback layout.";
+    }
+    if (first_success) app.canvas_viewport.fit_requested = true;
+}
+
+}  // namespace app

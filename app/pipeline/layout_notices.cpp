@@ -1,0 +1,38 @@
+#include "app/pipeline/layout_notices.hpp"
+
+namespace app {
+
+bool is_meaningful_engine_text(std::string_view engine_used) noexcept {
+    return !engine_used.empty() && engine_used != "restored";
+}
+
+bool engine_honoured(layout::LayoutEngineKind requested, std::string_view engine_used) {
+    return layout::engine_is_elk(requested) &&
+           engine_used == layout::make_elk_engine_name(layout::engine_elk_algorithm(requested));
+}
+
+std::vector<diagram::parser::ParseError> engine_request_notices(const std::optional<LayoutRequestRecord>& request,
+                                                                std::string_view engine_used) {
+    if (!request || request->origin == 2) return {};
+    if (!is_meaningful_engine_text(engine_used)) return {};
+    if (!layout::engine_is_elk(request->engine) || engine_honoured(request->engine, engine_used)) return {};
+    std::string message = "the document asks for ";
+    message += layout::engine_display_name(request->engine);
+    message += " (" + request->text + "), but ELK failed or is unavailable; laid out with ";
+    message += engine_used;
+    return {diagram::parser::make_note_diagnostic(0, 0, std::move(message))};
+}
+
+void refresh_layout_notices(AppState& app) {
+    // Region axis notes need the state diagrams' layout, which this build
+    // does not draw yet: the diagram state has no state-diagram kind.
+    std::vector<diagram::parser::ParseError> notices;
+    const DocumentLayoutRequest& recorded = app.layout_request;
+    if (recorded.present && recorded.path == app.active_document_path && app.layout_fallback.fallback_code == 0) {
+        std::vector<diagram::parser::ParseError> engine = engine_request_notices(recorded.request, app.layout_engine_used);
+        notices.insert(notices.end(), std::make_move_iterator(engine.begin()), std::make_move_iterator(engine.end()));
+    }
+    set_layout_notices(app, std::move(notices));
+}
+
+}  // namespace app

@@ -1,0 +1,264 @@
+#include "app/pipeline/document_rebuild.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/pipeline/engine_provider.hpp"
+#include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_line.hpp"
+
+namespace app {
+namespace {
+
+using diagram::parser::ParseErrorKind;
+using diagram::parser::Severity;
+
+std::unique_ptr<AppState> open_document(std::string path, std::string text) {
+    auto app = std::make_unique<AppState>(std::move(path), "");
+    app->engine_provider = std::make_unique<pipeline::DefaultEngineProvider>();
+    app->document_text.text = std::move(text);
+    return app;
+}
+
+const std::string& status_of(AppState& app) { return app.ui_state->status_message.peek(); }
+
+void rebuild(AppState& app, RebuildMode mode = RebuildMode::source_edit) {
+    UiStatusSink sink(&app.ui_state->status_message);
+    rebuild_document(app, nullptr, sink, mode);
+}
+
+void edit(AppState& app, std::string text) {
+    app.document_text.text = std::move(text);
+    rebuild(app);
+}
+
+const FlowchartState* flowchart_of(const AppState& app) { return std::get_if<FlowchartState>(app.diagram_state.get()); }
+
+std::vector<std::string> node_names(const AppState& app) {
+    std::vector<std::string> names;
+    if (const FlowchartState* state = flowchart_of(app)) {
+        for (const diagram::DiagramNode& node : state->graph.nodes) names.push_back(node.name);
+    }
+    return names;
+}
+
+const model::View& active_view(const AppState& app) {
+    const model::View* view = app.canonical.document->find_view(app.canonical.active_view_id);
+    EXPECT_NE(view, nullptr);
+    return *view;
+}
+
+std::string element_id_named(const AppState& app, std::string_view name) {
+    for (const model::Element& element : app.canonical.document->elements()) {
+        if (element.name == name || model::property_value(element.properties, "import_name") == name) {
+            return element.id;
+        }
+    }
+    return {};
+}
+
+// Stores a position for the node by hand, as a drag on the canvas would.
+void store_position(AppState& app, std::string_view name, float x, float y) {
+    model::View* view = app.canonical.document->find_mutable_view(app.canonical.active_view_id);
+    ASSERT_NE(view, nullptr);
+    model::NodeLayout node;
+    node.x = x;
+    node.y = y;
+    node.has_position = true;
+    node.origin = model::GeometryOrigin::Stored;
+    view->layout.nodes[element_id_named(app, name)] = node;
+}
+
+const model::NodeLayout* stored_position(const AppState& app, std::string_view name) {
+    const model::View& view = active_view(app);
+    const auto found = view.layout.nodes.find(element_id_named(app, name));
+    return found == view.layout.nodes.end() ? nullptr : &found->second;
+}
+
+struct FirstReadCase {
+    const char* name;
+    std::string path;
+    std::string text;
+    bool has_model;
+    std::size_t diagram_index;  // of DiagramState
+    std::string status;
+    bool refresh_requested;
+    std::size_t diagnostics;
+};
+
+TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
+    const FirstReadCase cases[] = {
+        {"flowchart", "/p/a.mmd", "flowchart TD\n  A --> B\n", true, 1, "Flowchart: 2 nodes, 1 edges", false, 0},
+        {"gantt chart", "/p/plan.mmd",
+         "gantt\n  dateFormat YYYY-MM-DD\n  section Build\n  Design :a1, 2024-01-01, 3d\n  Code :a2, after a1, 2d\n",
+         false, 2, "Gantt: 1 sections, 2 tasks", true, 0},
+        {"unknown type", "/p/a.mmd", "hello world\n", false, 0, "Unknown diagram type", true, 0},
+        {"unread kind", "/p/a.mmd", "pie\n  \"A\" : 1\n", false, 0, "Diagram type 'pie' is not yet supported", true,
+         1},
+        {"empty text", "/p/a.mmd", "", false, 0, "", false, 0},
+        {"markdown", "/p/notes.md", "# Notes\n", false, 0, "", false, 0},
+    };
+    for (const FirstReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = open_document(c.path, c.text);
+        rebuild(*app);
+        EXPECT_EQ(app->canonical.has_model, c.has_model);
+        EXPECT_EQ(app->diagram_state->index(), c.diagram_index);
+        EXPECT_EQ(status_of(*app), c.status);
+        EXPECT_EQ(app->canvas_panel.refresh_requested, c.refresh_requested);
+        EXPECT_EQ(app->document_status.diagnostics.size(), c.diagnostics);
+        EXPECT_TRUE(app->document_status.layout_notices.empty());
+    }
+}
+
+TEST(DocumentRebuild, AnImageDocumentChangesNothingButTheNotices) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    app->layout_request = DocumentLayoutRequest{"/p/a.mmd", LayoutRequestRecord{0, layout::LayoutEngineKind::elk_layered, "elk"}, true};
+    app->layout_engine_used = "dagre";
+    rebuild(*app, RebuildMode::view_refresh);
+    ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
+
+    app->active_document_path = "/p/picture.PNG";
+    app->layout_request.path = app->active_document_path;
+    app->layout_engine_used.clear();
+    const auto revision = app->status_counters.revision;
+    rebuild(*app);
+    EXPECT_TRUE(app->canonical.has_model);
+    EXPECT_NE(flowchart_of(*app), nullptr);
+    EXPECT_EQ(status_of(*app), "Flowchart: 2 nodes, 1 edges");
+    EXPECT_TRUE(app->document_status.layout_notices.empty());
+    EXPECT_EQ(app->status_counters.revision, revision + 1);  // the notices only
+}
+
+TEST(DocumentRebuild, APlainTextViewDropsTheModel) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    app->view_mode = ViewMode::plain_text;
+    rebuild(*app);
+    EXPECT_FALSE(app->canonical.has_model);
+    EXPECT_TRUE(app->canonical.active_view_id.empty());
+    EXPECT_EQ(app->diagram_state->index(), 0u);
+    EXPECT_EQ(status_of(*app), "Text document");
+}
+
+TEST(DocumentRebuild, AHeaderTypoKeepsTheModelAndItsStoredPositions) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    ASSERT_TRUE(app->canonical.has_model);
+    const std::string view_id = app->canonical.active_view_id;
+    store_position(*app, "A", 500.0f, 400.0f);
+
+    edit(*app, "flowchar TD\n  A --> B\n");
+    EXPECT_TRUE(app->canonical.has_model);
+    EXPECT_EQ(app->canonical.active_view_id, view_id);
+    EXPECT_EQ(status_of(*app), "Unknown diagram type");
+    EXPECT_EQ(node_names(*app), (std::vector<std::string>{"A", "B"}));  // the last good drawing stays
+    ASSERT_NE(stored_position(*app, "A"), nullptr);
+
+    edit(*app, "flowchart TD\n  A --> B\n  B --> C\n");
+    EXPECT_EQ(app->canonical.active_view_id, view_id);
+    EXPECT_EQ(node_names(*app), (std::vector<std::string>{"A", "B", "C"}));
+    const model::NodeLayout* kept = stored_position(*app, "A");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->x, 500.0f);
+    EXPECT_EQ(kept->y, 400.0f);
+    EXPECT_EQ(status_of(*app), "Flowchart: 3 nodes, 2 edges");
+    const FlowchartState* drawn = flowchart_of(*app);
+    ASSERT_NE(drawn, nullptr);
+    const diagram::DiagramNode* a = drawn->graph.find_node_by_name("A");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(drawn->layout.nodes.count(a->id), 1u);
+    const diagram::layout::NodeBox& box = drawn->layout.nodes.at(a->id);
+    EXPECT_EQ(box.x, 500.0f);
+    EXPECT_EQ(box.y, 400.0f);
+}
+
+TEST(DocumentRebuild, AnEditBetweenTwoRebuildsKeepsTheViewAndItsLayout) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    const std::string view_id = app->canonical.active_view_id;
+    store_position(*app, "B", 120.0f, 80.0f);
+
+    // Unflushed text is not read by a view refresh.
+    app->document_text.text = "flowchart TD\n  A --> B\n  A --> C\n";
+    rebuild(*app, RebuildMode::view_refresh);
+    EXPECT_EQ(node_names(*app).size(), 2u);
+
+    rebuild(*app);
+    EXPECT_EQ(node_names(*app), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(app->canonical.active_view_id, view_id);
+    ASSERT_NE(stored_position(*app, "B"), nullptr);
+    EXPECT_EQ(stored_position(*app, "B")->x, 120.0f);
+    EXPECT_EQ(stored_position(*app, "C"), nullptr);
+}
+
+TEST(DocumentRebuild, AnErrorInTheTextKeepsTheLastGoodDrawing) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    edit(*app, "flowchart TD\n  A --> B\n  C -->\n");
+    EXPECT_TRUE(app->canonical.has_model);
+    EXPECT_FALSE(node_names(*app).empty());
+}
+
+TEST(DocumentRebuild, ChangingTheNotationToAGanttChartDropsTheModel) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    edit(*app, "gantt\n  dateFormat YYYY-MM-DD\n  section S\n  Task :t1, 2024-01-01, 1d\n");
+    EXPECT_FALSE(app->canonical.has_model);
+    EXPECT_TRUE(app->canonical.active_view_id.empty());
+    EXPECT_TRUE(std::holds_alternative<GanttState>(*app->diagram_state));
+    EXPECT_EQ(status_of(*app), "Gantt: 1 sections, 1 tasks");
+}
+
+TEST(DocumentRebuild, AHistoryPreviewLeavesTheUsersModelAlone) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    store_position(*app, "A", 10.0f, 20.0f);
+    const model::CanonicalDocument before = *app->canonical.document;
+    const std::string view_id = app->canonical.active_view_id;
+
+    app->document_text.text = "flowchart TD\n  X --> Y\n  Y --> Z\n";
+    rebuild(*app, RebuildMode::history_preview);
+    EXPECT_EQ(node_names(*app), (std::vector<std::string>{"X", "Y", "Z"}));
+    EXPECT_TRUE(app->canonical.has_model);
+    EXPECT_EQ(app->canonical.active_view_id, view_id);
+    EXPECT_TRUE(*app->canonical.document == before);
+}
+
+TEST(DocumentRebuild, AnEmptyTextAfterAGoodReadKeepsTheModel) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*app);
+    edit(*app, "");
+    EXPECT_TRUE(app->canonical.has_model);
+}
+
+TEST(DocumentRebuild, AnUnreadableYamlTextKeepsThePreviousModel) {
+    auto app = open_document("/p/model.yaml", "this: [is not closed\n");
+    rebuild(*app);
+    EXPECT_TRUE(app->document_status.yaml_unreadable);
+    EXPECT_FALSE(app->canonical.has_model);
+    EXPECT_EQ(app->diagram_state->index(), 0u);
+}
+
+TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
+    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    app->layout_request =
+        DocumentLayoutRequest{"/p/a.mmd", LayoutRequestRecord{0, layout::LayoutEngineKind::elk_layered, "layout: elk"}, true};
+    rebuild(*app);
+    ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
+    const diagram::parser::ParseError& notice = app->document_status.layout_notices[0];
+    EXPECT_EQ(notice.kind, ParseErrorKind::Note);
+    EXPECT_EQ(notice.severity, Severity::Warning);
+    EXPECT_EQ(notice.line, 0);
+    EXPECT_EQ(notice.message,
+              "the document asks for ELK Layered (layout: elk), but ELK failed or is unavailable; laid out with " +
+                  app->layout_engine_used);
+
+    // Published again unchanged, the notices do not count as a change.
+    const auto revision = app->status_counters.revision;
+    refresh_layout_notices(*app);
+    EXPECT_EQ(app->status_counters.revision, revision);
+}
+
+}  // namespace
+}  // namespace app
