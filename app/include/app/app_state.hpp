@@ -101,6 +101,7 @@ struct AppState {
     std::string layout_notice;  // the shell's layout notice line
     CanvasViewport canvas_viewport;
     CanvasPanel canvas_panel;
+    bool document_mutation_in_progress = false;  // edits of the document wait for it
 
     LayoutSettings layout_settings;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
