@@ -1,0 +1,77 @@
+#include "app/pipeline/status_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+using diagram::DiagramType;
+
+FlowchartState two_nodes() {
+    FlowchartState state;
+    state.graph.nodes.resize(2);
+    state.graph.edges.resize(1);
+    return state;
+}
+
+TEST(StatusLine, TheSummaryFollowsTheDiagramState) {
+    struct Case {
+        const char* name;
+        DiagramState state;
+        DiagramType kind;
+        std::string fallback;
+        std::string status;
+        bool graph_part;
+    };
+    GanttState gantt;
+    gantt.model.sections.resize(2);
+    gantt.model.sections[1].tasks.resize(3);
+    const Case cases[] = {
+        {"none", std::monostate{}, DiagramType::Flowchart, "", "", false},
+        {"none, with a fallback", std::monostate{}, DiagramType::Flowchart, "Canonical: 0 elements, 1 relationships",
+         "Canonical: 0 elements, 1 relationships", false},
+        {"flowchart", two_nodes(), DiagramType::Flowchart, "x", "Flowchart: 2 nodes, 1 edges", true},
+        {"PlantUML activity", two_nodes(), DiagramType::PlantumlActivity, "", "PlantUML Activity: 2 nodes, 1 edges",
+         true},
+        {"gantt", gantt, DiagramType::Gantt, "", "Gantt: 2 sections, 3 tasks", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppState app;
+        *app.diagram_state = c.state;
+        set_diagram_summary_status(app, c.kind, c.fallback);
+        EXPECT_EQ(app.ui_state->status_message.peek(), c.status);
+        EXPECT_EQ(graph_state_part(app) != nullptr, c.graph_part);
+    }
+}
+
+TEST(StatusLine, TheCanonicalSummaryCountsTheResolvedView) {
+    AppState app;
+    model::CanonicalDocument document;
+    model::View view;
+    view.id = "v1";
+    view.type = model::ViewType::Mixed;
+    document.add_view(std::move(view));
+    app.canonical.document = std::move(document);
+    app.canonical.has_model = true;
+    model::ResolvedView resolved;
+    model::Relationship relationship;
+    resolved.relationships.push_back(&relationship);
+    build_canonical_summary(app, "v1", resolved);
+    EXPECT_EQ(app.ui_state->status_message.peek(), "Canonical: 0 elements, 1 relationships");
+}
+
+TEST(StatusLine, C4ViewTypes) {
+    using model::ViewType;
+    for (ViewType type : {ViewType::C4Context, ViewType::C4Container, ViewType::C4Component, ViewType::C4Dynamic,
+                          ViewType::C4Deployment}) {
+        EXPECT_TRUE(is_c4_view_type(type));
+    }
+    for (ViewType type : {ViewType::Generic, ViewType::ArchiMateIntroductory, ViewType::SequenceDiagram,
+                          ViewType::Mixed}) {
+        EXPECT_FALSE(is_c4_view_type(type));
+    }
+}
+
+}  // namespace
+}  // namespace app
