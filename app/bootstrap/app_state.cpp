@@ -27,7 +27,8 @@ layout::LayoutEngineKind LayoutSettings::engine_for(diagram::DiagramType type) c
 std::unique_ptr<AppState> make_app_state() {
     auto state = std::make_unique<AppState>();
     state->fonts = std::make_unique<ui2::text::HeadlessTextStack>(ui2::text::builtin_font_specs(), nullptr);
-    state->engine_provider = std::make_unique<pipeline::DefaultEngineProvider>();
+    state->layout_context =
+        std::make_unique<pipeline::LayoutContext>(state->layout_kernels.edge_router_provider.get());
     return state;
 }
 

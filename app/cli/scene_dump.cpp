@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/export/export_file.hpp"
+#include "app/pipeline/layout_context.hpp"
 #include "layout/pipeline/router_scene.hpp"
 #include "lumaret/router/scene_file.hpp"
 #include "util/json_text.hpp"
@@ -68,9 +69,9 @@ bool dump_scene_json(const AppState& app, const std::string& path, std::string& 
         return false;
     }
     const std::string_view engine = layout::engine_id(app.layout_settings.engine_for(state->kind));
-    const layout::DagreColumnRefitter refitter;
+    const std::unique_ptr<layout::IColumnRefitter> refitter = pipeline::make_column_refitter();
     const diagram::layout::SceneDumpOutcome outcome =
-        diagram::layout::dump_router_scene(state->graph, state->layout, refitter);
+        diagram::layout::dump_router_scene(state->graph, state->layout, *refitter);
     if (!outcome.dump) {
         error = "--dump-scene: " + outcome.error;
         return false;

@@ -49,7 +49,7 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     request.kind = app.layout_settings.engine_for(state.kind);
     request.elk_url = app.layout_settings.elk_url;
     request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
-    pipeline::EngineSelection selection = app.engine_provider->engine_for(request);
+    pipeline::EngineSelection selection = app.layout_kernels.engine_provider->engine_for(request);
     if (selection.engine_ptr() == nullptr) {
         set_layout_failure(app, LayoutFailure{"engine", "no layout engine for the diagram", 0});
         return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/pipeline/document_status.hpp"
+#include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/layout_fallback.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
@@ -25,9 +26,6 @@ class IAssetProvider;
 }
 namespace ui2::text {
 class HeadlessTextStack;
-}
-namespace app::pipeline {
-class IEngineProvider;
 }
 
 namespace app {
@@ -105,7 +103,9 @@ struct AppState {
 
     LayoutSettings layout_settings;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
-    std::unique_ptr<pipeline::IEngineProvider> engine_provider;
+    pipeline::LayoutKernels layout_kernels = pipeline::make_layout_kernels();
+    // Over the kernels' router provider; destroyed before the kernels.
+    std::unique_ptr<pipeline::LayoutContext> layout_context;
     ReadingHost reading_host;  // the file provider that includes read through
     // Owning; replacing it destroys the old provider. Null: none installed.
     std::unique_ptr<ui2::assets::IAssetProvider> image_provider;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pipeline/engine_provider.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
 
@@ -14,7 +13,6 @@ using diagram::parser::Severity;
 
 std::unique_ptr<AppState> open_document(std::string path, std::string text) {
     auto app = std::make_unique<AppState>(std::move(path), "");
-    app->engine_provider = std::make_unique<pipeline::DefaultEngineProvider>();
     app->document_text.text = std::move(text);
     return app;
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/pipeline/document_rebuild.hpp"
-#include "app/pipeline/engine_provider.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
@@ -109,7 +108,6 @@ TEST(StatusLocation, IncludeLinesAreLookedForInStrictViewsOnly) {
 
 std::unique_ptr<AppState> read_document(std::string text) {
     auto app = std::make_unique<AppState>("/p/a.mmd", "");
-    app->engine_provider = std::make_unique<pipeline::DefaultEngineProvider>();
     app->document_text.text = std::move(text);
     NullStatusSink sink;
     rebuild_document(*app, nullptr, sink, RebuildMode::source_edit);

@@ -1,4 +1,4 @@
-#include "app/pipeline/router_session_holder.hpp"
+#include "app/pipeline/layout_context.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ using diagram::layout::LayoutResult;
 using diagram::layout::RouterSelection;
 using layout::LayoutEngineKind;
 
-// Counts the calls the holder makes; its session is live once built until
+// Counts the calls the context makes; its session is live once built until
 // the test drops it.
 struct CountingRouter final : IEdgeRouter {
     int builds = 0;
@@ -45,19 +45,19 @@ struct CountingProvider final : diagram::layout::IEdgeRouterProvider {
     }
 };
 
-struct HolderFixture : ::testing::Test {
+struct ContextFixture : ::testing::Test {
     diagram::DiagramGraph graph;
     LayoutResult result;
     LayoutConfig config;
     CountingProvider provider;
-    RouterSessionHolder holder;
+    LayoutContext context{&provider};
 
     CountingRouter* route(const RouterSelection& selection = {}) {
-        return static_cast<CountingRouter*>(holder.route(provider, selection, graph, result, config));
+        return static_cast<CountingRouter*>(context.ensure_router_session(graph, result, config, selection));
     }
 };
 
-TEST_F(HolderFixture, KeepsALiveSessionAndRebuildsALostOne) {
+TEST_F(ContextFixture, KeepsALiveSessionAndRebuildsALostOne) {
     CountingRouter* first = route();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->builds, 1);
@@ -71,7 +71,7 @@ TEST_F(HolderFixture, KeepsALiveSessionAndRebuildsALostOne) {
     EXPECT_EQ(provider.asked, 1);
 }
 
-TEST_F(HolderFixture, AnotherSelectionGetsAnotherRouter) {
+TEST_F(ContextFixture, AnotherSelectionGetsAnotherRouter) {
     route();
     CountingRouter* nested = route(RouterSelection{LayoutEngineKind::dagre, 0.0f, true});
     EXPECT_EQ(provider.asked, 2);
@@ -81,28 +81,68 @@ TEST_F(HolderFixture, AnotherSelectionGetsAnotherRouter) {
     EXPECT_EQ(other_kind->builds, 1);
 }
 
-TEST_F(HolderFixture, NoRouterForTheSelection) {
+TEST_F(ContextFixture, NoRouterForTheSelection) {
     provider.give_none = true;
     EXPECT_EQ(route(), nullptr);
-    EXPECT_EQ(holder.router(), nullptr);
+    EXPECT_EQ(context.router(), nullptr);
 }
 
-TEST_F(HolderFixture, AdoptsOnlyARouterWithALiveSession) {
+TEST_F(ContextFixture, AdoptsOnlyARouterWithALiveSession) {
     CountingRouter* held = route();
-    EXPECT_FALSE(holder.adopt(std::make_unique<CountingRouter>(), {}));
-    EXPECT_FALSE(holder.adopt(nullptr, {}));
-    EXPECT_EQ(holder.router(), held);
+    EXPECT_FALSE(context.adopt_router(std::make_unique<CountingRouter>(), {}));
+    EXPECT_FALSE(context.adopt_router(nullptr, {}));
+    EXPECT_EQ(context.router(), held);
 
     auto finished = std::make_unique<CountingRouter>();
     finished->live = true;
     CountingRouter* adopted = finished.get();
-    EXPECT_TRUE(holder.adopt(std::move(finished), {}));
+    EXPECT_TRUE(context.adopt_router(std::move(finished), {}));
     EXPECT_EQ(route(), adopted);
     EXPECT_EQ(adopted->builds, 0);
     EXPECT_EQ(provider.asked, 1);
 }
 
-TEST(RouterSessionHolder, RoutesThroughTheDefaultProvider) {
+TEST_F(ContextFixture, ResetsForgetWhatDragRoutingCarried) {
+    const auto carried = [&] {
+        return *context.last_live_route_ns() != 0 || !context.carry_over()->nodes.empty() ||
+               !*context.carry_over_invalidated();
+    };
+    const auto drag = [&] {
+        *context.last_live_route_ns() = 42;
+        context.carry_over()->nodes[1] = {0, 0, 10, 10};
+        *context.carry_over_invalidated() = false;
+    };
+    EXPECT_FALSE(carried());  // a new context starts invalidated
+
+    CountingRouter* held = route();
+    drag();
+    context.clear_carry_over();
+    EXPECT_FALSE(carried());
+    EXPECT_EQ(context.router(), held);
+
+    drag();
+    auto finished = std::make_unique<CountingRouter>();
+    finished->live = true;
+    EXPECT_TRUE(context.adopt_router(std::move(finished), {}));
+    EXPECT_FALSE(carried());
+
+    drag();
+    context.reset_router();
+    EXPECT_FALSE(carried());
+    EXPECT_EQ(context.router(), nullptr);
+    CountingRouter* fresh = route(RouterSelection{LayoutEngineKind::dagre_self_route, 0.0f, false});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->builds, 1);
+    EXPECT_EQ(provider.asked, 2);
+
+    context.route_with_session(graph, result, config);
+    EXPECT_EQ(fresh->builds, 2);
+    context.reset_router();
+    context.route_with_session(graph, result, config);  // no router: nothing to route
+    EXPECT_EQ(provider.asked, 2);
+}
+
+TEST(LayoutContext, RoutesThroughTheDefaultProvider) {
     diagram::DiagramGraph graph;
     diagram::DiagramNode a;
     a.name = "a";
@@ -119,8 +159,8 @@ TEST(RouterSessionHolder, RoutesThroughTheDefaultProvider) {
     result.nodes[ib] = {0, 200, 60, 40};
 
     const diagram::layout::DefaultEdgeRouterProvider provider(std::make_unique<layout::DagreColumnRefitter>());
-    RouterSessionHolder holder;
-    IEdgeRouter* router = holder.route(provider, {}, graph, result, LayoutConfig{});
+    LayoutContext context{&provider};
+    IEdgeRouter* router = context.ensure_router_session(graph, result, LayoutConfig{}, {});
     ASSERT_NE(router, nullptr);
     EXPECT_TRUE(router->has_session());
     ASSERT_TRUE(router->write_routes(graph, result));
