@@ -50,6 +50,31 @@ bool header_unread(DiagramType kind) noexcept {
     return kind == DiagramType::Unknown || kind == DiagramType::PlantumlUnknown;
 }
 
+// The 1-based line that should name the diagram: the first one that is not
+// blank, a "%%" comment or part of a front matter block.
+std::int32_t header_line(std::string_view text) {
+    std::int32_t number = 0;
+    bool in_front_matter = false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        line = first == std::string_view::npos ? std::string_view() : line.substr(first);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+            line.remove_suffix(1);
+        }
+        if (line == "---" && (in_front_matter || number == 1)) {
+            in_front_matter = !in_front_matter;
+            continue;
+        }
+        if (in_front_matter || line.empty() || line.substr(0, 2) == "%%") continue;
+        return number;
+    }
+    return 1;
+}
+
 std::int64_t now_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -162,7 +187,16 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
         }
         if (header_unread(reading.kind)) {
             // The model, its stored layout and the last drawing stay until
-            // the header reads again.
+            // the header reads again. The error holds canvas edits back, so
+            // that none is written over a text the model no longer matches.
+            std::vector<ParseError> diagnostics = std::move(reading.diagnostics);
+            ParseError unread;
+            unread.line = header_line(app.document_text.text);
+            unread.message = "Unknown diagram type";
+            unread.severity = diagram::parser::Severity::Error;
+            unread.kind = diagram::parser::ParseErrorKind::Syntax;
+            diagnostics.insert(diagnostics.begin(), std::move(unread));
+            set_document_diagnostics(app, std::move(diagnostics));
             sink.set_status("Unknown diagram type");
             return MergeOutcome::done;
         }

@@ -4,6 +4,7 @@
 
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
+#include "app/pipeline/status_location.hpp"
 
 namespace app {
 namespace {
@@ -146,12 +147,17 @@ TEST(DocumentRebuild, AHeaderTypoKeepsTheModelAndItsStoredPositions) {
     const std::string view_id = app->canonical.active_view_id;
     store_position(*app, "A", 500.0f, 400.0f);
 
-    edit(*app, "flowchar TD\n  A --> B\n");
+    edit(*app, "%% plan\n\nflowchar TD\n  A --> B\n");
     EXPECT_TRUE(app->canonical.has_model);
     EXPECT_EQ(app->canonical.active_view_id, view_id);
     EXPECT_EQ(status_of(*app), "Unknown diagram type");
     EXPECT_EQ(node_names(*app), (std::vector<std::string>{"A", "B"}));  // the last good drawing stays
     ASSERT_NE(stored_position(*app, "A"), nullptr);
+    // Canvas edits wait for the header, which the editor is sent to.
+    EXPECT_TRUE(check_edit_blocked(*app));
+    ASSERT_TRUE(app->document_status.pending_location);
+    EXPECT_EQ(app->document_status.pending_location->code, LocationCode::problem);
+    EXPECT_EQ(app->document_status.pending_location->line, 3);
 
     edit(*app, "flowchart TD\n  A --> B\n  B --> C\n");
     EXPECT_EQ(app->canonical.active_view_id, view_id);
@@ -161,6 +167,8 @@ TEST(DocumentRebuild, AHeaderTypoKeepsTheModelAndItsStoredPositions) {
     EXPECT_EQ(kept->x, 500.0f);
     EXPECT_EQ(kept->y, 400.0f);
     EXPECT_EQ(status_of(*app), "Flowchart: 3 nodes, 2 edges");
+    EXPECT_TRUE(app->document_status.diagnostics.empty());
+    EXPECT_FALSE(check_edit_blocked(*app));
     const FlowchartState* drawn = flowchart_of(*app);
     ASSERT_NE(drawn, nullptr);
     const diagram::DiagramNode* a = drawn->graph.find_node_by_name("A");
@@ -169,6 +177,29 @@ TEST(DocumentRebuild, AHeaderTypoKeepsTheModelAndItsStoredPositions) {
     const diagram::layout::NodeBox& box = drawn->layout.nodes.at(a->id);
     EXPECT_EQ(box.x, 500.0f);
     EXPECT_EQ(box.y, 400.0f);
+}
+
+TEST(DocumentRebuild, AnUnreadHeaderIsWhereTheEditorIsSent) {
+    struct Case {
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"flowchar TD\n  A --> B\n", 1},
+        {"---\ntitle: Plan\n---\n  flowchar TD\n  A --> B\n", 4},
+        {"%% one\n\r\n%% two\ngrahp LR\n", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+        rebuild(*app);
+        edit(*app, c.text);
+        EXPECT_TRUE(app->canonical.has_model);
+        ASSERT_EQ(app->document_status.diagnostics.size(), 1u);
+        EXPECT_EQ(app->document_status.diagnostics[0].line, c.line);
+        EXPECT_EQ(app->document_status.diagnostics[0].severity, Severity::Error);
+        EXPECT_EQ(app->document_status.diagnostics[0].message, "Unknown diagram type");
+    }
 }
 
 TEST(DocumentRebuild, AnEditBetweenTwoRebuildsKeepsTheViewAndItsLayout) {
