@@ -95,6 +95,11 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
          1},
         {"empty text", "/p/a.mmd", "", false, 0, "", false, 0},
         {"markdown", "/p/notes.md", "# Notes\n", false, 0, "", false, 0},
+        {"PlantUML gantt chart", "/p/plan.puml", "@startgantt\n[Design] lasts 3 days\n@endgantt\n", false, 0,
+         "Diagram type 'plantuml-gantt' is not yet supported", true, 1},
+        // A canonical kind its reader does not read yet: the reader's diagnostic
+        // is listed and nothing is drawn.
+        {"PlantUML activity", "/p/flow.puml", "@startuml\nstart\n:Hello;\nstop\n@enduml\n", false, 0, "", false, 1},
     };
     for (const FirstReadCase& c : cases) {
         SCOPED_TRACE(c.name);
