@@ -315,6 +315,8 @@ struct FailureCase {
     std::string logged;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class AsyncImageLoaderFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(AsyncImageLoaderFailure, PathFailsWithItsMessage) {
