@@ -36,7 +36,7 @@ glm::vec2 box(std::string_view text, std::uint8_t format) {
     return diagram::layout::measure_label_box(label, {});
 }
 
-TEST(TransitionLabels, MeasuredInTransitionOrderThenEdgeId) {
+TEST(TransitionLabelMeasure, MeasuredInTransitionOrderThenEdgeId) {
     StateDiagramModel model;
     const std::string long_box = "a second text that needs a wider box than the least one";
     model.transitions = {transition("go"), transition(""), transition("x", long_box), transition("", "only box")};
@@ -70,7 +70,7 @@ TEST(TransitionLabels, MeasuredInTransitionOrderThenEdgeId) {
     EXPECT_EQ(transition_label_size(out[3]), only_size);
 }
 
-TEST(TransitionLabels, TheLineFollowsTheNotationsEdgeFormat) {
+TEST(TransitionLabelMeasure, TheLineFollowsTheNotationsEdgeFormat) {
     StateDiagramModel model;
     model.transitions = {transition("**bold** move")};
     const std::unordered_map<std::uint32_t, std::size_t> edges{{1, 0}};
@@ -89,7 +89,7 @@ TEST(TransitionLabels, TheLineFollowsTheNotationsEdgeFormat) {
     EXPECT_LT(line("**bold** move", 4).first, line("**bold** move", 0).first);
 }
 
-TEST(TransitionLabels, TheLineUsesTheConfigurationsMetrics) {
+TEST(TransitionLabelMeasure, TheLineUsesTheConfigurationsMetrics) {
     StateDiagramModel model;
     model.transitions = {transition("wider at twenty")};
     const std::unordered_map<std::uint32_t, std::size_t> edges{{1, 0}};
