@@ -192,6 +192,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     step_kinetic_scrolling(ctx, dt);
     if (ctx.structure_version() != seen_structure) {
         seen_structure = ctx.structure_version();
+        caret_cache.prune(ctx);
         prune_text_histories(ctx);
     }
     if (pressed != 0 && !ctx.contains(pressed)) pressed = 0;

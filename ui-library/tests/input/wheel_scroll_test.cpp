@@ -3,7 +3,9 @@
 #include "ui2/input/wheel_scroll.hpp"
 
 #include "ui_input_fixture.hpp"
+#include "../text/textmodel_support.hpp"
 #include "ui2/input/drag_chain.hpp"
+#include "ui2/text/text_measure.hpp"
 
 namespace {
 
@@ -110,6 +112,90 @@ TEST_F(Wheel, ScrollCandidatesRespectAxesAndTheDragFlag) {
     const ui2::ScrollCandidates drag = ui2::collect_scroll_candidates(ctx, leaf, true);
     ASSERT_EQ(drag.size(), 1u);
     EXPECT_EQ(drag[0], inner);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ui_input_test;
+
+// Text inputs with real text measurement over the headless font stack.
+class TextWheel : public Wheel {
+protected:
+    void SetUp() override {
+        Wheel::SetUp();
+        ui.set_text_measure(&measure);
+        ui.set_text_layout_engine(&stack.engine);
+    }
+    ElementId field(std::string_view text, bool multiline, glm::vec4 rect, ElementId parent = 0) {
+        const ElementId id = box("field", rect, parent);
+        ui2::TextInputTrait t;
+        t.buffer.assign(text);
+        t.multiline = multiline;
+        t.wrap = false;
+        ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
+        ui2::LabelTrait label;  // as the builder's text_input sets it
+        label.style.family.regular = stack.font;
+        label.style.size = 14;
+        label.single_line = multiline ? 0 : 1;
+        ctx.set_trait<ui2::LabelTrait>(id, std::move(label));
+        return id;
+    }
+    ui2::TextInputTrait& input(ElementId id) { return ctx.trait<ui2::TextInputTrait>(id); }
+
+    textmodel_test::TextStack stack;
+    ui2::text::EngineTextMeasure measure{stack.fonts, stack.engine};
+};
+
+TEST_F(TextWheel, SingleLineInputScrollsSidewaysAndAFittingOnePassesTheTurnOn) {
+    const ElementId list = container("list", {0, 0, 300, 300}, 1, {0, 500}, 40.0f);
+    const ElementId wide = field(std::string(200, 'x'), false, {0, 0, 100, 24}, list);
+    const auto taken = turn({50, 10}, {0, -1});
+    EXPECT_TRUE(taken.consumed);
+    EXPECT_EQ(input(wide).scroll_offset.x, 40.0f) << "the vertical turn moves a single line sideways";
+    EXPECT_GT(input(wide).max_scroll.x, 40.0f);
+    EXPECT_EQ(scroll(list).offset.y, 0.0f);
+
+    const ElementId narrow = field("ab", false, {0, 100, 100, 24}, list);
+    turn({50, 110}, {0, -1});
+    EXPECT_EQ(input(narrow).scroll_offset.x, 0.0f);
+    EXPECT_EQ(scroll(list).offset.y, 40.0f);
+}
+
+TEST_F(TextWheel, MultilineInputScrollsDownAndItsRangeFollowsShrinkingText) {
+    std::string lines = "a";
+    for (int i = 0; i < 30; ++i) lines += "\na";
+    const ElementId id = field(lines, true, {0, 0, 200, 100});
+    turn({50, 50}, {0, -2});
+    EXPECT_EQ(input(id).scroll_offset.y, 80.0f);
+    EXPECT_GT(input(id).max_scroll.y, 80.0f);
+    input(id).buffer.assign("a\na\na\na\na\na");
+    ui.post_layout(ctx);
+    EXPECT_LT(input(id).max_scroll.y, 80.0f);
+    EXPECT_EQ(input(id).scroll_offset.y, input(id).max_scroll.y) << "clamped into the new range";
+}
+
+// Outside the fixture: its log capture would swallow the assertion line.
+TEST(TextWheelDeath, MultilineInputWithoutALayoutEngineAborts) {
+    textmodel_test::TextStack stack;
+    ui2::text::EngineTextMeasure measure{stack.fonts, stack.engine};
+    ui2::UIContext ctx;
+    ui2::Element e;
+    e.computed_size = {100, 100};
+    e.interactable = true;
+    const ElementId id = ctx.create(std::move(e), 0);
+    ui2::TextInputTrait t;
+    t.multiline = true;
+    ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
+    ui2::UIInput ui;
+    ui.set_text_measure(&measure);
+    ui2::input::Input in;
+    in.mouse_move(10, 10);
+    in.add_wheel(0, -1);
+    EXPECT_DEATH(ui.update(ctx, in, [](const glm::vec2& p) { return p; }, 0.016f),
+                 "\\[ASSERT\\] multiline TextInput requires UIInput::set_text_layout_engine "
+                 "\\(ui-library/src/input/wheel_scroll.cpp:[0-9]+\\)");
 }
 
 }  // namespace
