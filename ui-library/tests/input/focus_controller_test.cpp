@@ -172,6 +172,21 @@ TEST_F(Focus, TextInputKeepsFocusOnTabWhenItTakesTabOrComposes) {
     EXPECT_EQ(ui.focused_element(), next);
 }
 
+TEST_F(Focus, APressFocusesATextInputAndAPressOutsideEndsItsEditing) {
+    const ElementId field = box("field", {0, 0, 100, 20});
+    ctx.set_trait<ui2::TextInputTrait>(field, ui2::TextInputTrait{});
+    const ElementId label = box("label", {0, 50, 100, 20}, 0, 0, false);
+    click({10, 10});
+    EXPECT_EQ(ui.focused_element(), field);
+    EXPECT_TRUE(platform.is_text_input_active());
+    EXPECT_TRUE(ctx.trait<ui2::TextInputTrait>(field).focused);
+    click({10, 55});
+    EXPECT_EQ(ui.focused_element(), 0u);
+    EXPECT_FALSE(platform.is_text_input_active());
+    EXPECT_FALSE(ctx.trait<ui2::TextInputTrait>(field).focused);
+    (void)label;
+}
+
 TEST(FocusController, ForwardsEveryRequestAndNeedsAnOwner) {
     ui2::UIContext ctx;
     ElementId focused = 5;
