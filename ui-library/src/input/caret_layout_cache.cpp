@@ -153,4 +153,8 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     return stored;
 }
 
+void CaretLayoutCache::prune(const UIContext& ctx) {
+    std::erase_if(entries_, [&ctx](const auto& entry) { return !ctx.contains(entry.first); });
+}
+
 }  // namespace ui2
