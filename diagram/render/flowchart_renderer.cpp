@@ -141,15 +141,25 @@ void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
     }
 }
 
+// Every node, or with an index only the notes and annotated nodes it lists.
+template <class Visit>
+void visit_notes_and_annotated(const DiagramGraph& graph, const SceneIndex* index, Visit&& visit) {
+    if (!index) {
+        for (const DiagramNode& node : graph.nodes) visit(node);
+        return;
+    }
+    for (const std::uint32_t i : index->notes_and_annotated) visit(graph.nodes[i]);
+}
+
 void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
-                               const FlowchartRenderConfig& config) {
+                               const FlowchartRenderConfig& config, const SceneIndex* index) {
     const int L = args.base_layer;
     std::string braces;
-    for (const DiagramNode& node : graph.nodes) {
+    visit_notes_and_annotated(graph, index, [&](const DiagramNode& node) {
         const ActivityNodeInfo* info = node.activity_info();
-        if (!info || (info->join_spec.empty() && info->loop_exit_label.empty())) continue;
+        if (!info || (info->join_spec.empty() && info->loop_exit_label.empty())) return;
         const layout::NodeBox* box = box_of(args.layout, node.id);
-        if (!box) continue;
+        if (!box) return;
         ui2::IUIRenderContext& context = *layer_for_node(resolver, node.id);
         EdgeLabelRequest request;
         request.has_fixed_point = true;
@@ -169,16 +179,16 @@ void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, 
         const TextCarrier carrier = make_text_carrier(context, config.label_settings());
         draw_edge_label(context, request, carrier, config.edge_label_style, EdgeInteraction{}, nullptr,
                         args.viewport, L + 5);
-    }
+    });
 }
 
 void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
-                          const FlowchartRenderConfig& config) {
+                          const FlowchartRenderConfig& config, const SceneIndex* index) {
     const int L = args.base_layer;
-    for (const DiagramNode& note : graph.nodes) {
-        if (!note.is_note()) continue;
+    visit_notes_and_annotated(graph, index, [&](const DiagramNode& note) {
+        if (!note.is_note()) return;
         const layout::NodeBox* note_box = box_of(args.layout, note.id);
-        if (!note_box) continue;
+        if (!note_box) return;
         for (const std::string& anchor_name : note.note_anchors()) {
             const DiagramNode* anchor = graph.find_node_by_name(anchor_name);
             if (!anchor) continue;
@@ -188,7 +198,7 @@ void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const
             draw_note_connector(context, to_rect(*note_box), to_rect(*anchor_box), config.note_paint.border_color,
                                 true, args.viewport, config.note_paint.border_width, config.dash_length, L + 3);
         }
-    }
+    });
 }
 
 void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
@@ -316,8 +326,9 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
     ui2::IUIRenderContext& base = args.context;
     const int L = args.base_layer;
     const bool placing = config.label_placement.enabled != 0;
+    SceneIndex* index = culling_index(args, graph, config, cache);
     ActivityView activity;
-    if (!placing && has_activity_nodes(graph)) {
+    if (!placing && (index ? index->activity_nodes : has_activity_nodes(graph))) {
         rebuild_activity_structure(cache, graph);
         activity.structure = &*cache.activity;
     }
@@ -333,10 +344,9 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
         activity.structure = &*cache.activity;
         placed = &cache;
     }
-    const SceneIndex* index = culling_index(args, graph, config, cache);
     draw_edges(base, resolver, args, graph, config, cache, activity, placed, index);
-    draw_activity_annotations(resolver, args, graph, config);
-    draw_note_connectors(resolver, args, graph, config);
+    draw_activity_annotations(resolver, args, graph, config, index);
+    draw_note_connectors(resolver, args, graph, config, index);
     draw_nodes(base, resolver, args, graph, config, cache, activity, overrides, index);
 
     Decorations decorations;

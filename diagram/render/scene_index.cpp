@@ -182,6 +182,17 @@ void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layou
     }
     index.edges.build(items, graph.edges.size());
 
+    index.notes_and_annotated.clear();
+    index.activity_nodes = false;
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+        const DiagramNode& node = graph.nodes[i];
+        const ActivityNodeInfo* info = node.activity_info();
+        index.activity_nodes |= info != nullptr;
+        if (node.is_note() || (info && (!info->join_spec.empty() || !info->loop_exit_label.empty()))) {
+            index.notes_and_annotated.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+
     index.graph_nodes = graph.nodes.size();
     index.graph_edges = graph.edges.size();
     index.node_boxes = layout.nodes.size();
@@ -193,6 +204,8 @@ void clear_scene_index(SceneIndex& index) {
     index.built = false;
     index.nodes.clear();
     index.edges.clear();
+    index.notes_and_annotated.clear();
+    index.activity_nodes = false;
 }
 
 bool scene_index_fits(const SceneIndex& index, const DiagramGraph& graph, const layout::LayoutResult& layout) {

@@ -441,4 +441,23 @@ TEST(RenderFlowchart, ACulledViewRestacksOnceTheOrderIsForgotten) {
     EXPECT_EQ(s.draw({}, area, nullptr), culled);
 }
 
+TEST(RenderFlowchart, ACulledViewDrawsNotesConnectorsAndAnnotationsAsAWalkDoes) {
+    CulledScene s;
+    s.add_node(40, "note", fill_of(40), {600, 0, 60, 30, 0});
+    s.graph.nodes.back().ensure_note_info().anchors = {"n0"};
+    s.graph.nodes[5].ensure_activity_info().join_spec = "and";  // n5
+    const diagram::render::VisibleArea areas[] = {{-50, -50, 800, 600, true}, {0, 0, 60, 40, true}};
+    for (const auto& area : areas) {
+        const std::vector<std::string> walked = s.draw({}, area, nullptr);
+        bool annotated = false;
+        for (const auto* t : s.rec.all<ui2::TextInRectCmd>()) annotated |= t->text == "{and}";
+        for (const auto* t : s.rec.all<ui2::TextBlockCmd>()) {
+            annotated |= std::find(t->lines.begin(), t->lines.end(), "{and}") != t->lines.end();
+        }
+        EXPECT_TRUE(annotated);
+        diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+        EXPECT_EQ(s.draw({}, area, view), walked) << area.width;
+    }
+}
+
 }  // namespace

@@ -63,6 +63,11 @@ struct SceneIndex {
     std::size_t edge_routes = 0;
     SpatialGrid nodes;  // by draw position
     SpatialGrid edges;  // by edge index; routes of fewer than two points are left out
+    // Graph indices of the notes and of the nodes with an activity annotation,
+    // which are drawn whatever the view, and whether any node is an activity
+    // node.
+    std::vector<std::uint32_t> notes_and_annotated;
+    bool activity_nodes = false;
     // Scratch of one frame.
     std::vector<std::uint64_t> marks;
     std::vector<std::uint32_t> visible_nodes;
