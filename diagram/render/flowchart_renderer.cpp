@@ -287,11 +287,14 @@ SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, con
     if (!scene_index_fits(index, graph, args.layout) || state->draw_order.size() != graph.nodes.size()) {
         cache.order_keys.clear();
         cache.order_keys.reserve(graph.nodes.size());
+        cache.node_boxes.clear();
+        cache.node_boxes.reserve(graph.nodes.size());
         for (const DiagramNode& node : graph.nodes) {
             const layout::NodeBox* box = box_of(args.layout, node.id);
             cache.order_keys.push_back(box ? box->extra : 0);
+            cache.node_boxes.push_back(box);
         }
-        build_scene_index(index, graph, args.layout, node_draw_order(*state, cache.order_keys));
+        build_scene_index(index, graph, args.layout, node_draw_order(*state, cache.order_keys), cache.node_boxes);
     }
     const auto grown = [&](double by) {
         return PointsBounds{{static_cast<float>(x0 - by), static_cast<float>(y0 - by)},

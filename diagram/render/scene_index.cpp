@@ -23,8 +23,9 @@ bool finite_box(const PointsBounds& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
 }
 
-int cell_of(double v, double origin, double size, int count) {
-    const double at = std::floor((v - origin) / size);
+// Monotonic in v, so that boxes that meet fall in cell ranges that meet.
+int cell_of(double v, double origin, double cells_per_unit, int count) {
+    const double at = (v - origin) * cells_per_unit;
     if (!(at > 0.0)) return 0;
     if (at >= static_cast<double>(count - 1)) return count - 1;
     return static_cast<int>(at);
@@ -41,10 +42,10 @@ void SpatialGrid::clear() {
 }
 
 void SpatialGrid::cell_range(const PointsBounds& box, int& x0, int& y0, int& x1, int& y1) const {
-    x0 = cell_of(box.min.x, origin_x_, cell_width_, columns_);
-    x1 = cell_of(box.max.x, origin_x_, cell_width_, columns_);
-    y0 = cell_of(box.min.y, origin_y_, cell_height_, rows_);
-    y1 = cell_of(box.max.y, origin_y_, cell_height_, rows_);
+    x0 = cell_of(box.min.x, origin_x_, columns_per_unit_, columns_);
+    x1 = cell_of(box.max.x, origin_x_, columns_per_unit_, columns_);
+    y0 = cell_of(box.min.y, origin_y_, rows_per_unit_, rows_);
+    y1 = cell_of(box.max.y, origin_y_, rows_per_unit_, rows_);
 }
 
 void SpatialGrid::build(std::span<const Item> items, std::size_t id_limit) {
@@ -85,40 +86,41 @@ void SpatialGrid::build(std::span<const Item> items, std::size_t id_limit) {
     origin_y_ = lo_y;
     right_ = hi_x;
     bottom_ = hi_y;
-    cell_width_ = width > 0.0 ? width / columns_ : 1.0;
-    cell_height_ = height > 0.0 ? height / rows_ : 1.0;
+    columns_per_unit_ = width > 0.0 ? columns_ / width : 0.0;
+    rows_per_unit_ = height > 0.0 ? rows_ / height : 0.0;
 
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     cell_start_.assign(cells + 1, 0);
-    const auto spans_few_cells = [](int x0, int y0, int x1, int y1) {
-        return static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) <= kMaxCellsPerItem;
-    };
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Item& item : items) {
+    // The cells of each item, counted per cell; an empty range for an item
+    // every query answers.
+    std::vector<CellRange>& ranges = ranges_;
+    ranges.assign(items.size(), CellRange{});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
         if (item.id >= id_limit) continue;
-        if (!finite_box(item.box)) continue;
-        cell_range(item.box, x0, y0, x1, y1);
-        if (!spans_few_cells(x0, y0, x1, y1)) continue;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) ++cell_start_[static_cast<std::size_t>(y) * columns_ + x + 1];
+        CellRange r;
+        if (finite_box(item.box)) cell_range(item.box, r.x0, r.y0, r.x1, r.y1);
+        const std::size_t spanned =
+            static_cast<std::size_t>(r.x1 - r.x0 + 1) * static_cast<std::size_t>(r.y1 - r.y0 + 1);
+        if (r.x1 < r.x0 || spanned > kMaxCellsPerItem) {
+            everywhere_.push_back(item.id);
+            continue;
+        }
+        ranges[i] = r;
+        for (int y = r.y0; y <= r.y1; ++y) {
+            for (int x = r.x0; x <= r.x1; ++x) ++cell_start_[static_cast<std::size_t>(y) * columns_ + x + 1];
         }
     }
     for (std::size_t c = 0; c < cells; ++c) cell_start_[c + 1] += cell_start_[c];
     cell_items_.resize(cell_start_[cells]);
-    std::vector<std::uint32_t> next(cell_start_.begin(), cell_start_.end() - 1);
-    for (const Item& item : items) {
-        if (item.id >= id_limit) continue;
-        if (!finite_box(item.box)) {
-            everywhere_.push_back(item.id);
-            continue;
-        }
-        cell_range(item.box, x0, y0, x1, y1);
-        if (!spans_few_cells(x0, y0, x1, y1)) {
-            everywhere_.push_back(item.id);
-            continue;
-        }
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) cell_items_[next[static_cast<std::size_t>(y) * columns_ + x]++] = item.id;
+    std::vector<std::uint32_t>& next = next_;
+    next.assign(cell_start_.begin(), cell_start_.end() - 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CellRange& r = ranges[i];
+        for (int y = r.y0; y <= r.y1; ++y) {
+            for (int x = r.x0; x <= r.x1; ++x) {
+                cell_items_[next[static_cast<std::size_t>(y) * columns_ + x]++] = items[i].id;
+            }
         }
     }
 }
@@ -150,14 +152,12 @@ void SpatialGrid::query(const PointsBounds& area, std::vector<std::uint32_t>& ou
 }
 
 void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layout::LayoutResult& layout,
-                       std::span<const std::uint32_t> draw_order) {
-    std::vector<SpatialGrid::Item> items;
-    items.reserve(std::max(draw_order.size(), graph.edges.size()));
+                       std::span<const std::uint32_t> draw_order, std::span<const layout::NodeBox* const> boxes) {
+    std::vector<SpatialGrid::Item>& items = index.items;
+    items.clear();
     for (std::size_t k = 0; k < draw_order.size(); ++k) {
-        if (draw_order[k] >= graph.nodes.size()) continue;
-        const auto found = layout.nodes.find(graph.nodes[draw_order[k]].id);
-        if (found == layout.nodes.end()) continue;
-        const layout::NodeBox& b = found->second;
+        if (draw_order[k] >= boxes.size() || !boxes[draw_order[k]]) continue;
+        const layout::NodeBox& b = *boxes[draw_order[k]];
         // A negative size draws the box the other way.
         const glm::vec2 a{b.x, b.y};
         const glm::vec2 c{b.x + b.width, b.y + b.height};

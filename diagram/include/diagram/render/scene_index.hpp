@@ -17,6 +17,7 @@ class DiagramGraph;
 }
 namespace diagram::layout {
 struct LayoutResult;
+struct NodeBox;
 }
 
 namespace diagram::render {
@@ -42,14 +43,20 @@ private:
     double origin_y_ = 0.0;
     double right_ = 0.0;
     double bottom_ = 0.0;
-    double cell_width_ = 1.0;
-    double cell_height_ = 1.0;
+    double columns_per_unit_ = 0.0;
+    double rows_per_unit_ = 0.0;
     int columns_ = 0;
     int rows_ = 0;
     std::size_t id_limit_ = 0;
     std::vector<std::uint32_t> cell_start_;  // columns x rows + 1 offsets into cell_items_
     std::vector<std::uint32_t> cell_items_;
     std::vector<std::uint32_t> everywhere_;
+    // Scratch of a build, kept so that a rebuild does not allocate.
+    struct CellRange {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    };
+    std::vector<CellRange> ranges_;
+    std::vector<std::uint32_t> next_;
 
     void cell_range(const PointsBounds& box, int& x0, int& y0, int& x1, int& y1) const;
 };
@@ -68,14 +75,16 @@ struct SceneIndex {
     // node.
     std::vector<std::uint32_t> notes_and_annotated;
     bool activity_nodes = false;
-    // Scratch of one frame.
+    // Scratch of a build and of one frame.
+    std::vector<SpatialGrid::Item> items;
     std::vector<std::uint64_t> marks;
     std::vector<std::uint32_t> visible_nodes;
     std::vector<std::uint32_t> visible_edges;
 };
 
+// boxes: each node's box by graph index, null for a node without one.
 void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layout::LayoutResult& layout,
-                       std::span<const std::uint32_t> draw_order);
+                       std::span<const std::uint32_t> draw_order, std::span<const layout::NodeBox* const> boxes);
 void clear_scene_index(SceneIndex& index);
 // Built, and over a graph and layout of the sizes it was built from.
 bool scene_index_fits(const SceneIndex& index, const DiagramGraph& graph, const layout::LayoutResult& layout);
