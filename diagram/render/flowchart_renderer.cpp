@@ -261,8 +261,10 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
 // Nodes by their position in the draw order and edges by index, in diagram
 // units, that may meet the visible area; null when the draw is not culled or
 // has no view state to keep an index in, and every item is then visited.
-// The index is built on first use and kept until the view state's draw order
-// and edge bounds are dropped.
+// The index is built by the second draw after the view state's draw order and
+// edge bounds were dropped, and kept until they are dropped again: a drag
+// drops them every frame, and its frames walk every item as they would
+// without an index rather than build one each time.
 SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, const FlowchartRenderConfig& config,
                           RenderCache& cache) {
     ViewRenderState* state = args.view_state;
@@ -285,6 +287,11 @@ SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, con
 
     SceneIndex& index = state->scene_index;
     if (!scene_index_fits(index, graph, args.layout) || state->draw_order.size() != graph.nodes.size()) {
+        if (!index.wanted) {
+            clear_scene_index(index);
+            index.wanted = true;
+            return nullptr;
+        }
         cache.order_keys.clear();
         cache.order_keys.reserve(graph.nodes.size());
         cache.node_boxes.clear();

@@ -202,6 +202,7 @@ void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layou
 
 void clear_scene_index(SceneIndex& index) {
     index.built = false;
+    index.wanted = false;
     index.nodes.clear();
     index.edges.clear();
     index.notes_and_annotated.clear();

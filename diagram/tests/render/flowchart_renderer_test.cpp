@@ -339,6 +339,16 @@ struct CulledScene : Scene {
         diagram::render::render_flowchart(a, graph, config, cache, nullptr, nullptr);
         return dump(rec);
     }
+    // A fresh view's first draw walks every item and its second builds the
+    // index; the second draw is returned.
+    std::vector<std::string> draw_indexed(const diagram::render::RenderViewport& viewport,
+                                          const diagram::render::VisibleArea& area,
+                                          diagram::render::ViewRenderState& view) {
+        draw(viewport, area, &view);
+        std::vector<std::string> out = draw(viewport, area, &view);
+        EXPECT_TRUE(view.scene_index.built);
+        return out;
+    }
 };
 
 diagram::render::RenderViewport viewport_at(float zoom, glm::vec2 offset) {
@@ -382,14 +392,14 @@ TEST(RenderFlowchart, ACulledViewDrawsWhatAWalkOverEveryItemDraws) {
         EXPECT_EQ(s.nodes_drawn(), c.nodes);
         EXPECT_EQ(s.edges_drawn(), c.edges);
         diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-        EXPECT_EQ(s.draw(v, c.area, view), walked);
+        EXPECT_EQ(s.draw_indexed(v, c.area, *view), walked);
         EXPECT_EQ(s.draw(v, c.area, view), walked) << "with the stored index";
     }
     // Views that cull nothing draw what an unculled draw draws.
     CulledScene s;
     const std::vector<std::string> unculled = s.draw({}, {}, nullptr);
     diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-    EXPECT_EQ(s.draw({}, {-50, -50, 500, 600, true}, view), unculled);
+    EXPECT_EQ(s.draw_indexed({}, {-50, -50, 500, 600, true}, *view), unculled);
     EXPECT_EQ(s.draw({}, {0, 0, 0, 100, true}, view), unculled) << "a degenerate area";
 }
 
@@ -405,7 +415,7 @@ TEST(RenderFlowchart, BoxesTheIndexCannotPlaceAreStillCulledOneByOne) {
     for (const auto& area : areas) {
         const std::vector<std::string> walked = s.draw({}, area, nullptr);
         diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-        EXPECT_EQ(s.draw({}, area, view), walked) << area.x << "," << area.y;
+        EXPECT_EQ(s.draw_indexed({}, area, *view), walked) << area.x << "," << area.y;
     }
 }
 
@@ -413,16 +423,23 @@ TEST(RenderFlowchart, ACulledViewFollowsADragOnceTheGeometryIsForgotten) {
     CulledScene s;
     const diagram::render::VisibleArea area{600, 0, 200, 200, true};  // right of the grid
     diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-    s.draw({}, area, view);
+    s.draw_indexed({}, area, *view);
     EXPECT_TRUE(s.nodes_drawn().empty());
 
-    // n5 and its edge down to n9 are dragged into the view.
-    s.layout.nodes[6] = {650, 50, 40, 20, 1};
-    s.layout.edge_routes[110] = {{670, 60}, {700, 60}, {700, 150}};
+    // n5 and its edge down to n9 are dragged into the view, a frame at a time.
+    for (const float x : {600.0f, 650.0f}) {
+        s.layout.nodes[6] = {x, 50, 40, 20, 1};
+        s.layout.edge_routes[110] = {{x + 20, 60}, {700, 60}, {700, 150}};
+        diagram::render::forget_layout_geometry(s.cache);
+        const std::vector<std::string> frame = s.draw({}, area, view);
+        EXPECT_FALSE(view->scene_index.built) << "a drag frame walks every item";
+        EXPECT_EQ(s.nodes_drawn(), std::vector<std::string>{"n5"});
+        EXPECT_TRUE(s.edges_drawn());
+        EXPECT_EQ(s.draw({}, area, nullptr), frame);
+    }
     diagram::render::forget_layout_geometry(s.cache);
-    const std::vector<std::string> culled = s.draw({}, area, view);
+    const std::vector<std::string> culled = s.draw_indexed({}, area, *view);
     EXPECT_EQ(s.nodes_drawn(), std::vector<std::string>{"n5"});
-    EXPECT_TRUE(s.edges_drawn());
     EXPECT_EQ(s.draw({}, area, nullptr), culled);
 }
 
@@ -431,12 +448,12 @@ TEST(RenderFlowchart, ACulledViewRestacksOnceTheOrderIsForgotten) {
     s.layout.nodes[2] = {10, 5, 40, 20, 5};  // n1 over n0
     const diagram::render::VisibleArea area{0, 0, 60, 40, true};
     diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-    s.draw({}, area, view);
+    s.draw_indexed({}, area, *view);
     EXPECT_LT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));
 
     s.layout.nodes[1].extra = 9;  // n0 raised over n1
     diagram::render::forget_layout_geometry(s.cache);
-    const std::vector<std::string> culled = s.draw({}, area, view);
+    const std::vector<std::string> culled = s.draw_indexed({}, area, *view);
     EXPECT_GT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));
     EXPECT_EQ(s.draw({}, area, nullptr), culled);
 }
@@ -456,7 +473,7 @@ TEST(RenderFlowchart, ACulledViewDrawsNotesConnectorsAndAnnotationsAsAWalkDoes) 
         }
         EXPECT_TRUE(annotated);
         diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
-        EXPECT_EQ(s.draw({}, area, view), walked) << area.width;
+        EXPECT_EQ(s.draw_indexed({}, area, *view), walked) << area.width;
     }
 }
 

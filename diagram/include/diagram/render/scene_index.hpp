@@ -63,6 +63,7 @@ private:
 
 struct SceneIndex {
     bool built = false;
+    bool wanted = false;  // a draw walked every item since the index was cleared
     // The scene it was built from; a scene of other sizes is not answered.
     std::size_t graph_nodes = 0;
     std::size_t graph_edges = 0;
