@@ -1,7 +1,8 @@
 #pragma once
 
 // What one canvas view keeps from frame to frame: laid-out rich labels,
-// placed edge labels, and per view the node draw order and the edge bounds.
+// placed edge labels, and per view the node draw order, the edge bounds and an
+// index of where the nodes and edges lie.
 
 #include <cstddef>
 #include <cstdint>
