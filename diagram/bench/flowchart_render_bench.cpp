@@ -107,4 +107,29 @@ void BM_RenderFlowchart10000Culled(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFlowchart10000Culled)->Unit(benchmark::kMillisecond);
 
+// The same view while a drag moves routes every frame: what the view keeps
+// between frames is dropped and rebuilt each time.
+void BM_RenderFlowchart10000CulledWhileDragging(benchmark::State& state) {
+    const Scene scene(10000);
+    render::FlowchartRenderConfig config;
+    render::RenderScratch scratch;
+    config.scratch = &scratch;
+    render::RenderCache cache;
+    render::ViewRenderState* view = render::edge_state_for(cache, 1, 1);
+    const float side = std::sqrt(0.1f);
+    const render::VisibleArea area{scene.width * 0.3f, scene.height * 0.3f, scene.width * side,
+                                   scene.height * side, true};
+    diagram_test::Recording r;
+    for (auto _ : state) {
+        r.clear();
+        render::reset_label_cache(cache);
+        render::forget_layout_geometry(cache);
+        const render::RenderArgs args{r.context, scene.layout, {}, 0, area, nullptr, view};
+        render::render_flowchart(args, scene.graph, config, cache, nullptr, nullptr);
+        benchmark::DoNotOptimize(r.list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(r.size());
+}
+BENCHMARK(BM_RenderFlowchart10000CulledWhileDragging)->Unit(benchmark::kMillisecond);
+
 }  // namespace

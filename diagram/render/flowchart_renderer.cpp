@@ -1,6 +1,7 @@
 #include "diagram/render/flowchart_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -53,27 +54,27 @@ bool stands_for_group(const DiagramGraph& graph, const DiagramNode& node) {
     return !node.name.empty() && graph.has_subgraph_named(node.name);
 }
 
+// With an index, only the edges it found for the view are visited.
 void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
                 const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
-                const ActivityView& activity, const RenderCache* placed) {
+                const ActivityView& activity, const RenderCache* placed, const SceneIndex* index) {
     const int L = args.base_layer;
     const RenderViewport& viewport = args.viewport;
     const float s = viewport.zoom;
     // Bounds are kept by edge index: a slot holds the id it was built for.
     auto* bounds_cache = args.view_state ? &args.view_state->edge_bounds_by_index : nullptr;
     if (bounds_cache) bounds_cache->resize(graph.edges.size());
-    std::size_t index = 0;
     EdgePathScratch* path_scratch = config.scratch ? &config.scratch->edge_path : nullptr;
     EdgePathScratch local_scratch;
-    for (const DiagramEdge& edge : graph.edges) {
-        const std::size_t edge_index = index++;
+    const float margin = config.arrow_length * s;
+    const auto draw_one = [&](std::size_t edge_index) {
+        const DiagramEdge& edge = graph.edges[edge_index];
         // Culling comes before the activity queries: they cost more.
         const auto found = args.layout.edge_routes.find(edge.id);
-        if (found == args.layout.edge_routes.end() || found->second.size() < 2) continue;
+        if (found == args.layout.edge_routes.end() || found->second.size() < 2) return;
         const glm::vec2* route = found->second.data();
         const std::size_t count = found->second.size();
         if (args.visible_area.set) {
-            const float margin = config.arrow_length * s;
             ui2::Rect bounds;
             if (bounds_cache) {
                 auto& [id, slot] = (*bounds_cache)[edge_index];
@@ -85,9 +86,9 @@ void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
             } else {
                 bounds = edge_screen_bounds(route, count, viewport, nullptr, edge.id, margin);
             }
-            if (!is_visible_in_viewport(bounds, args.visible_area)) continue;
+            if (!is_visible_in_viewport(bounds, args.visible_area)) return;
         }
-        if (!activity.edge_is_drawn(edge)) continue;
+        if (!activity.edge_is_drawn(edge)) return;
         if (edge.animation > 0.0 && edge.dash_offset != 0.0 && edge.style.stroke_dasharray &&
             !edge.style.stroke_dasharray->empty()) {
             cache.animating = true;
@@ -132,18 +133,33 @@ void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
                             interaction_state_of(config.interaction, edge.id), nullptr, viewport, L + 5);
         }
         draw_flowchart_edge_label(context, edge, route, count, config, viewport, L, placed);
+    };
+    if (index) {
+        for (const std::uint32_t edge_index : index->visible_edges) draw_one(edge_index);
+    } else {
+        for (std::size_t i = 0; i < graph.edges.size(); ++i) draw_one(i);
     }
 }
 
+// Every node, or with an index only the notes and annotated nodes it lists.
+template <class Visit>
+void visit_notes_and_annotated(const DiagramGraph& graph, const SceneIndex* index, Visit&& visit) {
+    if (!index) {
+        for (const DiagramNode& node : graph.nodes) visit(node);
+        return;
+    }
+    for (const std::uint32_t i : index->notes_and_annotated) visit(graph.nodes[i]);
+}
+
 void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
-                               const FlowchartRenderConfig& config) {
+                               const FlowchartRenderConfig& config, const SceneIndex* index) {
     const int L = args.base_layer;
     std::string braces;
-    for (const DiagramNode& node : graph.nodes) {
+    visit_notes_and_annotated(graph, index, [&](const DiagramNode& node) {
         const ActivityNodeInfo* info = node.activity_info();
-        if (!info || (info->join_spec.empty() && info->loop_exit_label.empty())) continue;
+        if (!info || (info->join_spec.empty() && info->loop_exit_label.empty())) return;
         const layout::NodeBox* box = box_of(args.layout, node.id);
-        if (!box) continue;
+        if (!box) return;
         ui2::IUIRenderContext& context = *layer_for_node(resolver, node.id);
         EdgeLabelRequest request;
         request.has_fixed_point = true;
@@ -163,16 +179,16 @@ void draw_activity_annotations(LayerResolver& resolver, const RenderArgs& args, 
         const TextCarrier carrier = make_text_carrier(context, config.label_settings());
         draw_edge_label(context, request, carrier, config.edge_label_style, EdgeInteraction{}, nullptr,
                         args.viewport, L + 5);
-    }
+    });
 }
 
 void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const DiagramGraph& graph,
-                          const FlowchartRenderConfig& config) {
+                          const FlowchartRenderConfig& config, const SceneIndex* index) {
     const int L = args.base_layer;
-    for (const DiagramNode& note : graph.nodes) {
-        if (!note.is_note()) continue;
+    visit_notes_and_annotated(graph, index, [&](const DiagramNode& note) {
+        if (!note.is_note()) return;
         const layout::NodeBox* note_box = box_of(args.layout, note.id);
-        if (!note_box) continue;
+        if (!note_box) return;
         for (const std::string& anchor_name : note.note_anchors()) {
             const DiagramNode* anchor = graph.find_node_by_name(anchor_name);
             if (!anchor) continue;
@@ -182,33 +198,23 @@ void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const
             draw_note_connector(context, to_rect(*note_box), to_rect(*anchor_box), config.note_paint.border_color,
                                 true, args.viewport, config.note_paint.border_width, config.dash_length, L + 3);
         }
-    }
+    });
 }
 
 void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const RenderArgs& args,
                 const DiagramGraph& graph, const FlowchartRenderConfig& config, RenderCache& cache,
-                const ActivityView& activity, const layout::LayoutOverrides* overrides) {
+                const ActivityView& activity, const layout::LayoutOverrides* overrides, const SceneIndex* index) {
     const int L = args.base_layer;
     ViewRenderState& slot = args.view_state ? *args.view_state : cache.view_state;
-    cache.order_keys.clear();
-    cache.order_keys.reserve(graph.nodes.size());
-    cache.node_boxes.clear();
-    cache.node_boxes.reserve(graph.nodes.size());
-    for (const DiagramNode& node : graph.nodes) {
-        const layout::NodeBox* box = box_of(args.layout, node.id);
-        cache.order_keys.push_back(box ? box->extra : 0);
-        cache.node_boxes.push_back(box);
-    }
-    const std::vector<std::uint32_t>& order = node_draw_order(slot, cache.order_keys);
     const bool layered = layers_active(resolver);
     const auto& opacities = graph.opacity_by_name;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (order[k] >= graph.nodes.size()) continue;
-        const DiagramNode& node = graph.nodes[order[k]];
+    // The node at position k of the draw order.
+    const auto draw_at = [&](std::size_t k, std::uint32_t node_index, const layout::NodeBox* box) {
+        if (node_index >= graph.nodes.size()) return;
+        const DiagramNode& node = graph.nodes[node_index];
         const int layer = L + 32 * static_cast<int>(k);
-        const layout::NodeBox* box = cache.node_boxes[order[k]];
-        if (!box || !is_visible_in_viewport(to_screen(*box, args.viewport), args.visible_area)) continue;
-        if (stands_for_group(graph, node) || activity.is_structural(node)) continue;
+        if (!box || !is_visible_in_viewport(to_screen(*box, args.viewport), args.visible_area)) return;
+        if (stands_for_group(graph, node) || activity.is_structural(node)) return;
         const bool size_fixed = node.media && overrides && overrides->has_size(node.id);
         const OutsideLabelLines* lines = nullptr;
         if (args.node_label_lines) {
@@ -227,7 +233,83 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         }
         draw_flowchart_node(context, node, *box, config, args.viewport, layer, lines, graph.sprites.data(),
                             graph.sprites.size(), size_fixed, &base, resolver.target);
+    };
+    if (index) {
+        // The order the index was built from.
+        for (const std::uint32_t k : index->visible_nodes) {
+            const std::uint32_t node_index = slot.draw_order[k];
+            draw_at(k, node_index, box_of(args.layout, graph.nodes[node_index].id));
+        }
+        return;
     }
+    cache.order_keys.clear();
+    cache.order_keys.reserve(graph.nodes.size());
+    cache.node_boxes.clear();
+    cache.node_boxes.reserve(graph.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        const layout::NodeBox* box = box_of(args.layout, node.id);
+        cache.order_keys.push_back(box ? box->extra : 0);
+        cache.node_boxes.push_back(box);
+    }
+    const std::vector<std::uint32_t>& order = node_draw_order(slot, cache.order_keys);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::uint32_t node_index = order[k];
+        draw_at(k, node_index, node_index < cache.node_boxes.size() ? cache.node_boxes[node_index] : nullptr);
+    }
+}
+
+// Nodes by their position in the draw order and edges by index, in diagram
+// units, that may meet the visible area; null when the draw is not culled or
+// has no view state to keep an index in, and every item is then visited.
+// The index is built by the second draw after the view state's draw order and
+// edge bounds were dropped, and kept until they are dropped again: a drag
+// drops them every frame, and its frames walk every item as they would
+// without an index rather than build one each time.
+SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, const FlowchartRenderConfig& config,
+                          RenderCache& cache) {
+    ViewRenderState* state = args.view_state;
+    const VisibleArea& area = args.visible_area;
+    if (!state || !state->valid || !area.set || !(area.width > 0.0f) || !(area.height > 0.0f)) return nullptr;
+    const RenderViewport& v = args.viewport;
+    const double s = v.zoom;
+    if (!(s > 0.0) || !std::isfinite(s)) return nullptr;
+    // The area in diagram units, grown by a little more than the rounding of
+    // the screen-space test, and for edges by their end margin.
+    const double x0 = (static_cast<double>(area.x) - v.offset.x) / s;
+    const double y0 = (static_cast<double>(area.y) - v.offset.y) / s;
+    const double x1 = x0 + area.width / s;
+    const double y1 = y0 + area.height / s;
+    const double edge_margin = std::max(0.0, static_cast<double>(config.arrow_length));
+    const double slack = 1e-4 * (std::abs(x0) + std::abs(y0) + std::abs(x1) + std::abs(y1) +
+                                 (std::abs(v.offset.x) + std::abs(v.offset.y)) / s + edge_margin) +
+                         1e-3;
+    if (!std::isfinite(x0 + y0 + x1 + y1 + slack + edge_margin)) return nullptr;
+
+    SceneIndex& index = state->scene_index;
+    if (!scene_index_fits(index, graph, args.layout) || state->draw_order.size() != graph.nodes.size()) {
+        if (!index.wanted) {
+            clear_scene_index(index);
+            index.wanted = true;
+            return nullptr;
+        }
+        cache.order_keys.clear();
+        cache.order_keys.reserve(graph.nodes.size());
+        cache.node_boxes.clear();
+        cache.node_boxes.reserve(graph.nodes.size());
+        for (const DiagramNode& node : graph.nodes) {
+            const layout::NodeBox* box = box_of(args.layout, node.id);
+            cache.order_keys.push_back(box ? box->extra : 0);
+            cache.node_boxes.push_back(box);
+        }
+        build_scene_index(index, graph, args.layout, node_draw_order(*state, cache.order_keys), cache.node_boxes);
+    }
+    const auto grown = [&](double by) {
+        return PointsBounds{{static_cast<float>(x0 - by), static_cast<float>(y0 - by)},
+                            {static_cast<float>(x1 + by), static_cast<float>(y1 + by)}};
+    };
+    index.nodes.query(grown(slack), index.visible_nodes, index.marks);
+    index.edges.query(grown(slack + edge_margin), index.visible_edges, index.marks);
+    return &index;
 }
 
 ui2::Rect decoration_content(const layout::LayoutResult& layout) {
@@ -254,8 +336,9 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
     ui2::IUIRenderContext& base = args.context;
     const int L = args.base_layer;
     const bool placing = config.label_placement.enabled != 0;
+    SceneIndex* index = culling_index(args, graph, config, cache);
     ActivityView activity;
-    if (!placing && has_activity_nodes(graph)) {
+    if (!placing && (index ? index->activity_nodes : has_activity_nodes(graph))) {
         rebuild_activity_structure(cache, graph);
         activity.structure = &*cache.activity;
     }
@@ -271,10 +354,10 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
         activity.structure = &*cache.activity;
         placed = &cache;
     }
-    draw_edges(base, resolver, args, graph, config, cache, activity, placed);
-    draw_activity_annotations(resolver, args, graph, config);
-    draw_note_connectors(resolver, args, graph, config);
-    draw_nodes(base, resolver, args, graph, config, cache, activity, overrides);
+    draw_edges(base, resolver, args, graph, config, cache, activity, placed, index);
+    draw_activity_annotations(resolver, args, graph, config, index);
+    draw_note_connectors(resolver, args, graph, config, index);
+    draw_nodes(base, resolver, args, graph, config, cache, activity, overrides, index);
 
     Decorations decorations;
     decorations.header = graph.header;

@@ -24,6 +24,7 @@ void forget_view(ViewRenderState& state) {
     state.edge_bounds.clear();
     state.edge_bounds_by_index.clear();
     state.order_signature = 0;
+    clear_scene_index(state.scene_index);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "../support/fake_layers.hpp"
@@ -268,6 +270,211 @@ TEST(RenderFlowchart, CachedEdgeBoundsFollowMovedRoutesAndReplacedEdges) {
     s.graph.edge_index.clear();
     s.add_edge(11, 1, 2, {{20, 20}, {80, 60}, {20, 100}});
     EXPECT_TRUE(drawn());
+}
+
+// Every recorded command as its kind and layer, then every point the
+// recorded geometry reaches.
+std::vector<std::string> dump(const diagram_test::Recording& rec) {
+    std::vector<std::string> out;
+    for (const ui2::DrawCommand& c : rec.list.commands) {
+        std::string line = "kind " + std::to_string(c.index());
+        std::visit(
+            [&](const auto& cmd) {
+                if constexpr (requires { cmd.z; }) line += " z " + std::to_string(cmd.z);
+            },
+            c);
+        out.push_back(std::move(line));
+    }
+    for (const glm::vec2 p : rec.points()) out.push_back(std::to_string(p.x) + "," + std::to_string(p.y));
+    return out;
+}
+
+glm::vec4 fill_of(std::uint32_t id) { return {0.01f * static_cast<float>(id), 0.3f, 0.6f, 1.0f}; }
+
+// Four rows of four nodes 100 apart, each joined to its right and lower
+// neighbours, and one edge from the first node to the fourth that runs
+// below the grid.
+struct CulledScene : Scene {
+    static constexpr std::uint32_t kLong = 99;
+
+    CulledScene() {
+        config.edge_color = {0.5f, 0.25f, 0.125f, 1};
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            const float x = static_cast<float>(i % 4) * 100.0f;
+            const float y = static_cast<float>(i / 4) * 100.0f;
+            // Order values that differ from the graph order.
+            add_node(i + 1, "n" + std::to_string(i), fill_of(i + 1), {x, y, 40, 20, static_cast<int>(i % 3)});
+        }
+        std::uint32_t id = 100;
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            const diagram::layout::NodeBox& a = layout.nodes[i + 1];
+            const auto join = [&](std::uint32_t j) {
+                const diagram::layout::NodeBox& b = layout.nodes[j + 1];
+                add_edge(id++, i + 1, j + 1,
+                         {{a.x + 20, a.y + 10}, {b.x + 20, a.y + 10}, {b.x + 20, b.y + 10}});
+            };
+            if (i % 4 < 3) join(i + 1);
+            if (i + 4 < 16) join(i + 4);
+        }
+        add_edge(kLong, 1, 4, {{20, 20}, {20, 450}, {320, 450}, {320, 20}});
+    }
+
+    std::vector<std::string> nodes_drawn() const {
+        std::vector<std::string> out;
+        for (const DiagramNode& n : graph.nodes) {
+            if (!layers_in(rec, fill_of(n.id)).empty()) out.push_back(n.name);
+        }
+        return out;
+    }
+    bool edges_drawn() const { return !layers_in(rec, config.edge_color).empty(); }
+
+    // view: null for a draw that walks every node and edge.
+    std::vector<std::string> draw(const diagram::render::RenderViewport& viewport,
+                                  const diagram::render::VisibleArea& area, diagram::render::ViewRenderState* view) {
+        rec.clear();
+        RenderArgs a = args();
+        a.viewport = viewport;
+        a.visible_area = area;
+        a.view_state = view;
+        diagram::render::render_flowchart(a, graph, config, cache, nullptr, nullptr);
+        return dump(rec);
+    }
+    // A fresh view's first draw walks every item and its second builds the
+    // index; the second draw is returned.
+    std::vector<std::string> draw_indexed(const diagram::render::RenderViewport& viewport,
+                                          const diagram::render::VisibleArea& area,
+                                          diagram::render::ViewRenderState& view) {
+        draw(viewport, area, &view);
+        std::vector<std::string> out = draw(viewport, area, &view);
+        EXPECT_TRUE(view.scene_index.built);
+        return out;
+    }
+};
+
+diagram::render::RenderViewport viewport_at(float zoom, glm::vec2 offset) {
+    diagram::render::RenderViewport v;
+    v.zoom = zoom;
+    v.offset = offset;
+    return v;
+}
+
+struct CullCase {
+    const char* name;
+    float zoom;
+    glm::vec2 offset;
+    diagram::render::VisibleArea area;  // screen pixels
+    std::vector<std::string> nodes;
+    bool edges;
+};
+
+TEST(RenderFlowchart, ACulledViewDrawsWhatAWalkOverEveryItemDraws) {
+    std::vector<std::string> all;
+    for (int i = 0; i < 16; ++i) all.push_back("n" + std::to_string(i));
+    const CullCase cases[] = {
+        {"all", 1.0f, {0, 0}, {-50, -50, 500, 600, true}, all, true},
+        {"all, zoomed out and moved", 0.5f, {300, 200}, {0, 0, 800, 600, true}, all, true},
+        {"the top left corner", 2.0f, {10, 10}, {0, 0, 100, 60, true}, {"n0"}, true},
+        {"the bottom right corner", 1.0f, {0, 0}, {338, 318, 100, 100, true}, {"n15"}, false},
+        {"an empty area", 1.0f, {0, 0}, {2000, 2000, 100, 100, true}, {}, false},
+        // Inside the long edge's bounds.
+        {"a gap between nodes", 1.0f, {0, 0}, {50, 30, 40, 60, true}, {}, true},
+        {"the long edge below the grid, its ends far off", 3.0f, {-100, -200}, {400, 1100, 150, 100, true}, {},
+         true},
+        {"an area that only touches a node", 1.0f, {0, 0}, {140, 100, 20, 20, true}, {}, true},
+        {"above the first row, within the end margin of its edges", 1.0f, {0, 0}, {60, -5, 20, 5.5f, true}, {},
+         true},
+    };
+    for (const CullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CulledScene s;
+        const diagram::render::RenderViewport v = viewport_at(c.zoom, c.offset);
+        const std::vector<std::string> walked = s.draw(v, c.area, nullptr);
+        EXPECT_EQ(s.nodes_drawn(), c.nodes);
+        EXPECT_EQ(s.edges_drawn(), c.edges);
+        diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+        EXPECT_EQ(s.draw_indexed(v, c.area, *view), walked);
+        EXPECT_EQ(s.draw(v, c.area, view), walked) << "with the stored index";
+    }
+    // Views that cull nothing draw what an unculled draw draws.
+    CulledScene s;
+    const std::vector<std::string> unculled = s.draw({}, {}, nullptr);
+    diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+    EXPECT_EQ(s.draw_indexed({}, {-50, -50, 500, 600, true}, *view), unculled);
+    EXPECT_EQ(s.draw({}, {0, 0, 0, 100, true}, view), unculled) << "a degenerate area";
+}
+
+TEST(RenderFlowchart, BoxesTheIndexCannotPlaceAreStillCulledOneByOne) {
+    CulledScene s;
+    // Wider than every cell together, and of no finite size.
+    s.add_node(50, "wide", fill_of(50), {-1e6f, 210, 2e6f, 5, 0});
+    s.add_node(51, "endless", fill_of(51), {0, 230, std::numeric_limits<float>::infinity(), 5, 0});
+    s.add_edge(60, 50, 51, {{-1e6f, 200}, {1e6f, 200}});
+    s.add_edge(61, 50, 51, {{0, 240}, {std::numeric_limits<float>::quiet_NaN(), 240}, {300, 240}});
+    const diagram::render::VisibleArea areas[] = {
+        {150, 180, 40, 60, true}, {-5000, 0, 100, 400, true}, {0, 0, 50, 50, true}, {5000, 5000, 10, 10, true}};
+    for (const auto& area : areas) {
+        const std::vector<std::string> walked = s.draw({}, area, nullptr);
+        diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+        EXPECT_EQ(s.draw_indexed({}, area, *view), walked) << area.x << "," << area.y;
+    }
+}
+
+TEST(RenderFlowchart, ACulledViewFollowsADragOnceTheGeometryIsForgotten) {
+    CulledScene s;
+    const diagram::render::VisibleArea area{600, 0, 200, 200, true};  // right of the grid
+    diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+    s.draw_indexed({}, area, *view);
+    EXPECT_TRUE(s.nodes_drawn().empty());
+
+    // n5 and its edge down to n9 are dragged into the view, a frame at a time.
+    for (const float x : {600.0f, 650.0f}) {
+        s.layout.nodes[6] = {x, 50, 40, 20, 1};
+        s.layout.edge_routes[110] = {{x + 20, 60}, {700, 60}, {700, 150}};
+        diagram::render::forget_layout_geometry(s.cache);
+        const std::vector<std::string> frame = s.draw({}, area, view);
+        EXPECT_FALSE(view->scene_index.built) << "a drag frame walks every item";
+        EXPECT_EQ(s.nodes_drawn(), std::vector<std::string>{"n5"});
+        EXPECT_TRUE(s.edges_drawn());
+        EXPECT_EQ(s.draw({}, area, nullptr), frame);
+    }
+    diagram::render::forget_layout_geometry(s.cache);
+    const std::vector<std::string> culled = s.draw_indexed({}, area, *view);
+    EXPECT_EQ(s.nodes_drawn(), std::vector<std::string>{"n5"});
+    EXPECT_EQ(s.draw({}, area, nullptr), culled);
+}
+
+TEST(RenderFlowchart, ACulledViewRestacksOnceTheOrderIsForgotten) {
+    CulledScene s;
+    s.layout.nodes[2] = {10, 5, 40, 20, 5};  // n1 over n0
+    const diagram::render::VisibleArea area{0, 0, 60, 40, true};
+    diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+    s.draw_indexed({}, area, *view);
+    EXPECT_LT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));
+
+    s.layout.nodes[1].extra = 9;  // n0 raised over n1
+    diagram::render::forget_layout_geometry(s.cache);
+    const std::vector<std::string> culled = s.draw_indexed({}, area, *view);
+    EXPECT_GT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));
+    EXPECT_EQ(s.draw({}, area, nullptr), culled);
+}
+
+TEST(RenderFlowchart, ACulledViewDrawsNotesConnectorsAndAnnotationsAsAWalkDoes) {
+    CulledScene s;
+    s.add_node(40, "note", fill_of(40), {600, 0, 60, 30, 0});
+    s.graph.nodes.back().ensure_note_info().anchors = {"n0"};
+    s.graph.nodes[5].ensure_activity_info().join_spec = "and";  // n5
+    const diagram::render::VisibleArea areas[] = {{-50, -50, 800, 600, true}, {0, 0, 60, 40, true}};
+    for (const auto& area : areas) {
+        const std::vector<std::string> walked = s.draw({}, area, nullptr);
+        bool annotated = false;
+        for (const auto* t : s.rec.all<ui2::TextInRectCmd>()) annotated |= t->text == "{and}";
+        for (const auto* t : s.rec.all<ui2::TextBlockCmd>()) {
+            annotated |= std::find(t->lines.begin(), t->lines.end(), "{and}") != t->lines.end();
+        }
+        EXPECT_TRUE(annotated);
+        diagram::render::ViewRenderState* view = diagram::render::edge_state_for(s.cache, 1, 1);
+        EXPECT_EQ(s.draw_indexed({}, area, *view), walked) << area.width;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // What one canvas view keeps from frame to frame: laid-out rich labels,
-// placed edge labels, and per view the node draw order and the edge bounds.
+// placed edge labels, and per view the node draw order, the edge bounds and an
+// index of where the nodes and edges lie.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/render/edge_path.hpp"
 #include "diagram/render/label_spreading.hpp"
+#include "diagram/render/scene_index.hpp"
 #include "diagram/style/rich_text_cache.hpp"
 #include "ui2/text/rich_text.hpp"
 
@@ -41,6 +43,9 @@ struct ViewRenderState {
     EdgeBoundsCache edge_bounds;
     std::uint64_t order_signature = 0;  // of the order keys the draw order was sorted from
     std::vector<std::pair<std::uint32_t, CachedEdgeBounds>> edge_bounds_by_index;  // edge id and its bounds
+    // Built by a culled draw from the draw order and routes above, and trusted
+    // until they are dropped.
+    SceneIndex scene_index;
 };
 
 struct RenderCache {
@@ -78,7 +83,8 @@ void reset_label_cache(RenderCache& cache);
 void clear_render_cache(RenderCache& cache);
 void clear_edge_states(std::unordered_map<std::uint64_t, ViewRenderState>& states);
 // When routes or order values change within one generation (a drag, a
-// settled drop): every view's draw order and edge bounds are dropped.
+// settled drop): every view's draw order, edge bounds and scene index are
+// dropped. A culled draw does not notice such a change by itself.
 void forget_layout_geometry(RenderCache& cache);
 
 // Node indices sorted by order key, ties by index. The stored order is kept
