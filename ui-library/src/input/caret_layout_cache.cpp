@@ -74,10 +74,13 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     }
 
     std::vector<int32_t> starts;
+    int32_t prefix = 0;
     uint64_t h = std::hash<std::string_view>{}(shown);
     if (masked) {
         starts = char_starts(input->buffer.text());
         for (std::size_t i = 1; i < starts.size(); ++i) h = combine_signed(h, starts[i] - starts[i - 1]);
+        prefix = mask_prefix_bytes(*input);
+        h = combine_signed(h, prefix);
     }
     h = combine(h, static_cast<uint64_t>(font.index) | static_cast<uint64_t>(font.generation) << 32);
     h = combine_signed(h, label.style.size);
@@ -129,13 +132,18 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
         }
     }
     if (masked) {
-        // Stops sit on mask characters; move them to the stored characters.
+        // Stops past the clear prefix sit on masks; move them to the stored
+        // characters. The prefix keeps its bytes.
         const std::size_t m = input->mask.size();
-        for (LineStartIndex::CaretStop& stop : layout.index.stops) {
-            const std::size_t ch = static_cast<std::size_t>(std::max(stop.offset, 0)) / m;
-            stop.offset = starts[std::min(ch, starts.size() - 1)];
-        }
-        layout.end_byte = starts[std::min(static_cast<std::size_t>(layout.end_byte) / m, starts.size() - 1)];
+        const auto prefix_chars = static_cast<std::size_t>(
+            std::lower_bound(starts.begin(), starts.end(), prefix) - starts.begin());
+        const auto to_stored = [&](int32_t shown_byte) {
+            if (shown_byte <= prefix) return shown_byte;
+            const std::size_t ch = prefix_chars + (static_cast<std::size_t>(shown_byte - prefix) + m - 1) / m;
+            return starts[std::min(ch, starts.size() - 1)];
+        };
+        for (LineStartIndex::CaretStop& stop : layout.index.stops) stop.offset = to_stored(stop.offset);
+        layout.end_byte = to_stored(layout.end_byte);
     }
 
     layout.metrics = block.metrics;

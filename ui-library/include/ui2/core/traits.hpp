@@ -212,7 +212,8 @@ struct TextInputTrait {
     std::function<void()> on_focus;
     std::function<void()> on_blur;
     std::string placeholder;
-    std::string mask;
+    std::string mask;  // shown once per character; empty: not masked
+    int32_t mask_visible_prefix = 0;  // leading characters a masked input shows in clear
     bool auto_indent = false;
     bool multiline = false;
     bool wrap = true;
