@@ -161,4 +161,54 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     return stored;
 }
 
+int32_t line_end_byte(const CaretLayout& layout, std::string_view text, int32_t line) {
+    const std::vector<int32_t>& starts = layout.index.line_start_indices;
+    if (starts.empty()) {
+        log::assert_fail("line_end_byte: line_start_indices must not be empty", "ui-library/src/input/caret_layout_cache.cpp",
+                         __LINE__);
+    }
+    const auto length = static_cast<int32_t>(text.size());
+    if (line < 0 || static_cast<std::size_t>(line) + 1 >= starts.size()) return length;
+    const auto next = static_cast<std::size_t>(starts[static_cast<std::size_t>(line) + 1]);
+    if (next >= layout.index.stops.size()) return length;
+    const int32_t e = layout.index.stops[next].offset;
+    if (e > 0 && e - 1 < length && text[static_cast<std::size_t>(e - 1)] == '\n') return e - 1;
+    return std::min(e, length);
+}
+
+std::pair<int32_t, int32_t> compute_line_select(const CaretLayout& layout, std::string_view text, int32_t offset) {
+    const std::vector<int32_t>& starts = layout.index.line_start_indices;
+    if (starts.empty()) {
+        log::assert_fail("compute_line_select: line_start_indices must not be empty",
+                         "ui-library/src/input/caret_layout_cache.cpp", __LINE__);
+    }
+    const int32_t line = starts.size() <= 1 ? 0 : std::max(layout.index.line_of_offset(offset), 0);
+    const auto first = static_cast<std::size_t>(starts[static_cast<std::size_t>(line)]);
+    const int32_t start = first < layout.index.stops.size() ? layout.index.stops[first].offset : 0;
+    return {start, line_end_byte(layout, text, line)};
+}
+
+int32_t CaretLayoutCache::hit_test(const CaretLayout& layout, glm::vec2 origin, glm::vec2 point) {
+    const auto& stops = layout.index.stops;
+    const auto& starts = layout.index.line_start_indices;
+    if (stops.empty() || starts.empty()) return 0;
+    const float pitch = std::max(layout.line_pitch, 1.0f);
+    const auto lines = static_cast<int32_t>(starts.size());
+    const auto line = std::clamp(static_cast<int32_t>(std::floor((point.y - origin.y - layout.top_offset) / pitch)), 0,
+                                 lines - 1);
+    const auto from = static_cast<std::size_t>(starts[static_cast<std::size_t>(line)]);
+    const std::size_t to = line + 1 < lines ? static_cast<std::size_t>(starts[static_cast<std::size_t>(line) + 1])
+                                            : stops.size();
+    const float line_x = static_cast<std::size_t>(line) < layout.line_x.size()
+                             ? layout.line_x[static_cast<std::size_t>(line)]
+                             : 0.0f;
+    const float x = point.x - origin.x - line_x;
+    if (from >= stops.size()) return stops.back().offset;
+    const std::size_t last = std::min(std::max(to, from + 1), stops.size()) - 1;
+    for (std::size_t k = from; k < last; ++k) {
+        if ((stops[k].x + stops[k + 1].x) * 0.5f > x) return stops[k].offset;
+    }
+    return stops[last].offset;
+}
+
 }  // namespace ui2

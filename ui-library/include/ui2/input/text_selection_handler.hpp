@@ -1,12 +1,24 @@
 #pragma once
 
 // The selections that pointer drags and selection keys make in label text.
+//
+// The input frame drives the handler: on a press over selectable text it
+// counts the click and calls press_label with the target, the byte offset
+// under the pointer and the count; while the button is held it calls
+// drag_label and auto_scroll_ancestors; on release, release. Selection keys
+// map to extend_by_character, select_all and clear_cross.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "ui2/input/text_selection.hpp"
 
 namespace ui2 {
 
 class UIContext;
+struct CaretLayout;
 
 class TextSelectionHandler {
 public:
@@ -20,10 +32,47 @@ public:
         pending_click_element = 0;
     }
 
+    // A press on the selectable label target of scope at byte offset, the
+    // click_count-th of a run of quick clicks: 1 places a collapsed selection
+    // (and keeps the label's click callback for release), 2 selects the word
+    // at the offset, 3 or more the line (layout is the label's caret
+    // layout). Starts a drag and ends any list selection.
+    void press_label(UIContext& ctx, ElementId scope, ElementId target, int32_t offset, int32_t click_count,
+                     const CaretLayout& layout);
+    // A drag step over the label target at byte offset: the moving end
+    // follows, snapped to words or lines after a double or triple click
+    // while it stays in the anchor's label.
+    void drag_label(UIContext& ctx, ElementId target, int32_t offset, const CaretLayout& layout);
+    // Button released: a plain click on a label with a click callback runs
+    // it (and leaves no selection) when nothing got selected.
+    void release(UIContext& ctx);
+
+    // Shift+Right or Shift+Left: the moving end steps one character, into
+    // the next or previous label of order at a label's edge (order empty:
+    // the scope's selectable labels).
+    void extend_by_character(UIContext& ctx, bool forward, const std::vector<ElementId>& order);
+    // Ctrl+A: every selectable label of the active selection's scope.
+    void select_all(UIContext& ctx);
+    // Escape or a press elsewhere.
+    void clear_cross() noexcept {
+        cross = CrossSelection{};
+        dragging = false;
+    }
+
     CrossSelection cross;
     VirtualizedSelection virtualized;
     bool dragging = false;
     ElementId pending_click_element = 0;  // label whose click callback runs on release
 };
+
+// The selectable label of the scope whose vertical centre is nearest to y
+// (the earlier one on a tie), 0 when the scope has none.
+ElementId nearest_selectable_element(UIContext& ctx, ElementId scope, float y);
+
+// While a selection drag runs with the pointer outside the content box of
+// the start element or its scrolling ancestors, scrolls them towards it:
+// (distance - 2) x 4 px/s beyond a 2 px dead zone, at most 2000 px/s, each
+// axis by the innermost container that can still move on it. dt in seconds.
+void auto_scroll_ancestors(UIContext& ctx, ElementId start, glm::vec2 pointer, float dt);
 
 }  // namespace ui2

@@ -1,0 +1,239 @@
+#include "ui2/input/text_selection_handler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../element_renderer/draw_test_support.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/text/text_measure.hpp"
+
+namespace {
+
+using ui2::ElementId;
+using ui2::SelectionPoint;
+
+// Selectable labels with a real font under one selection scope.
+class LabelSelectionTest : public ::testing::Test {
+protected:
+    LabelSelectionTest() : measure(text.fonts, text.engine) {
+        ui2::Element s;
+        s.name = "scope";
+        s.trait_bits |= ui2::ElementFlag::SelectionScope;
+        s.computed_size = {400, 400};
+        scope = ctx.create(std::move(s), 0);
+    }
+    void SetUp() override { ASSERT_TRUE(text.font.valid()); }
+
+    ElementId label(std::string s, glm::vec2 at, glm::vec2 size = {300, 20}) {
+        ui2::Element e;
+        e.name = "label" + std::to_string(ctx.element_count());
+        e.computed_position = at;
+        e.computed_size = size;
+        const ElementId id = ctx.create(std::move(e), scope);
+        ui2::LabelTrait l;
+        l.text = std::move(s);
+        l.selectable = 1;
+        l.style.family.regular = text.font;
+        l.style.size = 14;
+        ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
+        return id;
+    }
+    const ui2::CaretLayout& layout(ElementId id) { return cache.layout_for(ctx, *ctx.find_element(id), measure); }
+    SelectionPoint point(ElementId id, int32_t offset) { return {static_cast<int32_t>(id), offset}; }
+
+    draw_test::TextStack text;
+    ui2::text::EngineTextMeasure measure;
+    ui2::UIContext ctx;
+    ui2::CaretLayoutCache cache;
+    ui2::TextSelectionHandler handler;
+    ElementId scope = 0;
+};
+
+TEST_F(LabelSelectionTest, DoubleClickSelectsTheWordUnderThePointer) {
+    const ElementId id = label("hello world, foo", {10, 10});
+    struct Case {
+        int32_t offset;
+        int32_t start;
+        int32_t end;
+    };
+    const Case cases[] = {
+        {0, 0, 5},     // byte 0 selects the first word
+        {6, 6, 11},    // the first byte of a word selects that word, not the one before
+        {8, 6, 11},    // inside a word
+        {10, 6, 11},   // its last character
+        {5, 0, 5},     // the space after a word: the word before
+        {11, 11, 12},  // a punctuation run is a word of its own
+        {16, 13, 16},  // the end of the text: the last word
+    };
+    for (const Case& c : cases) {
+        handler.press_label(ctx, scope, id, c.offset, 2, layout(id));
+        EXPECT_EQ(handler.cross.anchor, point(id, c.start)) << c.offset;
+        EXPECT_EQ(handler.cross.focus, point(id, c.end)) << c.offset;
+        EXPECT_EQ(handler.cross.granularity, 1) << c.offset;
+        EXPECT_TRUE(handler.dragging);
+    }
+    // Nothing to select: the caret stays.
+    const ElementId blank = label("   ", {10, 40});
+    handler.press_label(ctx, scope, blank, 0, 2, layout(blank));
+    EXPECT_EQ(handler.cross.anchor, point(blank, 0));
+    EXPECT_TRUE(handler.cross.collapsed());
+    EXPECT_EQ(handler.cross.granularity, 0);
+}
+
+TEST_F(LabelSelectionTest, TripleClickSelectsTheLineWithoutItsLineFeed) {
+    const ElementId id = label("first line\nsecond", {10, 10}, {300, 60});
+    const ui2::CaretLayout& l = layout(id);
+    ASSERT_EQ(l.index.line_start_indices.size(), 2u);
+    for (const int32_t clicks : {3, 4}) {
+        handler.press_label(ctx, scope, id, 2, clicks, l);
+        EXPECT_EQ(handler.cross.anchor, point(id, 0));
+        EXPECT_EQ(handler.cross.focus, point(id, 10));
+        EXPECT_EQ(handler.cross.granularity, 2);
+    }
+    handler.press_label(ctx, scope, id, 14, 3, l);
+    EXPECT_EQ(handler.cross.anchor, point(id, 11));
+    EXPECT_EQ(handler.cross.focus, point(id, 17));
+    EXPECT_EQ(ui2::compute_line_select(l, "first line\nsecond", 11), (std::pair<int32_t, int32_t>{11, 17}));
+}
+
+TEST_F(LabelSelectionTest, WordDragSnapsToWordStartsBeforeTheAnchorAndEndsAfterIt) {
+    const ElementId id = label("one two three four", {10, 10});
+    handler.press_label(ctx, scope, id, 9, 2, layout(id));  // "three"
+    ASSERT_EQ(handler.cross.anchor, point(id, 8));
+    handler.drag_label(ctx, id, 5, layout(id));
+    EXPECT_EQ(handler.cross.focus, point(id, 4));
+    handler.drag_label(ctx, id, 4, layout(id));  // a word's first byte keeps that word
+    EXPECT_EQ(handler.cross.focus, point(id, 4));
+    handler.drag_label(ctx, id, 15, layout(id));
+    EXPECT_EQ(handler.cross.focus, point(id, 18));
+    // In another label the focus follows the pointer byte for byte.
+    const ElementId next = label("other", {10, 40});
+    handler.drag_label(ctx, next, 2, layout(next));
+    EXPECT_EQ(handler.cross.focus, point(next, 2));
+}
+
+TEST_F(LabelSelectionTest, PlainClickRunsTheLabelCallbackOnlyWithoutASelection) {
+    const ElementId id = label("link text", {10, 10});
+    int clicks = 0;
+    ctx.trait<ui2::LabelTrait>(id).on_click = [&] { ++clicks; };
+    handler.press_label(ctx, scope, id, 3, 1, layout(id));
+    EXPECT_EQ(handler.pending_click_element, id);
+    handler.release(ctx);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(handler.cross.active);
+    EXPECT_FALSE(handler.dragging);
+
+    handler.press_label(ctx, scope, id, 3, 1, layout(id));
+    handler.drag_label(ctx, id, 7, layout(id));
+    handler.release(ctx);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(handler.cross.active);
+    EXPECT_EQ(handler.cross.focus, point(id, 7));
+}
+
+TEST_F(LabelSelectionTest, ShiftArrowsCrossIntoNeighbouringLabelsAndSelectAllTakesTheScope) {
+    const ElementId a = label("ab\xC3\xA9", {10, 10});  // "abé"
+    const ElementId b = label("cd", {10, 40});
+    handler.press_label(ctx, scope, a, 2, 1, layout(a));
+    handler.extend_by_character(ctx, true, {});
+    EXPECT_EQ(handler.cross.focus, point(a, 4));  // over the two-byte character
+    handler.extend_by_character(ctx, true, {});
+    EXPECT_EQ(handler.cross.focus, point(b, 0));
+    handler.extend_by_character(ctx, false, {});
+    EXPECT_EQ(handler.cross.focus, point(a, 4));
+    handler.cross.focus = point(b, 2);
+    handler.extend_by_character(ctx, true, {a, b});  // the last label's end: nowhere to go
+    EXPECT_EQ(handler.cross.focus, point(b, 2));
+
+    handler.select_all(ctx);
+    EXPECT_EQ(handler.cross.anchor, point(a, 0));
+    EXPECT_EQ(handler.cross.focus, point(b, 2));
+    handler.clear_cross();
+    EXPECT_FALSE(handler.cross.active);
+    handler.select_all(ctx);  // only while a selection is active
+    EXPECT_FALSE(handler.cross.active);
+}
+
+TEST_F(LabelSelectionTest, HitTestFindsTheNearestStopOnTheLineUnderThePoint) {
+    const ElementId id = label("first line\nsecond", {10, 10}, {300, 60});
+    const ui2::CaretLayout& l = layout(id);
+    const glm::vec2 origin{10, 10};
+    const float top = origin.y + l.top_offset;
+    const float x3 = l.index.x_of_offset(3, 0), x4 = l.index.x_of_offset(4, 0);
+    auto hit = [&](float x, float y) { return ui2::CaretLayoutCache::hit_test(l, origin, {x, y}); };
+    EXPECT_EQ(hit(origin.x + l.line_x[0] + x3 + 0.2f * (x4 - x3), top + 1), 3);
+    EXPECT_EQ(hit(origin.x + l.line_x[0] + x3 + 0.8f * (x4 - x3), top + 1), 4);
+    EXPECT_EQ(hit(origin.x + l.line_x[0] + 0.5f * (x3 + x4), top + 1), 4);  // a midpoint goes right
+    EXPECT_EQ(hit(origin.x + 1000, top + 1), 10);  // past the end: the line's last stop
+    EXPECT_EQ(hit(origin.x - 50, top - 100), 0);   // above: the first line
+    EXPECT_EQ(hit(origin.x + 1000, top + 1000), 17);
+    EXPECT_EQ(hit(origin.x - 50, top + l.line_pitch + 1), 11);
+}
+
+TEST_F(LabelSelectionTest, NearestLabelByVerticalCentre) {
+    EXPECT_EQ(ui2::nearest_selectable_element(ctx, scope, 50), 0u);
+    const ElementId a = label("a", {10, 10});  // centre 20
+    EXPECT_EQ(ui2::nearest_selectable_element(ctx, scope, 500), a);
+    const ElementId b = label("b", {10, 40});  // centre 50
+    EXPECT_EQ(ui2::nearest_selectable_element(ctx, scope, 34), a);
+    EXPECT_EQ(ui2::nearest_selectable_element(ctx, scope, 35), a);  // a tie keeps the earlier
+    EXPECT_EQ(ui2::nearest_selectable_element(ctx, scope, 36), b);
+}
+
+TEST_F(LabelSelectionTest, MaskedCaretStopsKeepTheClearPrefix) {
+    ui2::Element e;
+    e.name = "secret";
+    e.computed_position = {10, 100};
+    e.computed_size = {200, 30};
+    const ElementId id = ctx.create(std::move(e), 0);
+    ui2::TextInputTrait in;
+    in.buffer.assign("ab\xC3\xA9");  // "ab" then a two-byte character
+    in.mask = "*";
+    in.mask_visible_prefix = 2;
+    ctx.set_trait<ui2::TextInputTrait>(id, std::move(in));
+    ui2::LabelTrait l;
+    l.style.family.regular = text.font;
+    l.style.size = 14;
+    ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
+    std::vector<int32_t> offsets;
+    for (const auto& stop : layout(id).index.stops) offsets.push_back(stop.offset);
+    EXPECT_EQ(offsets, (std::vector<int32_t>{0, 1, 2, 4}));
+    EXPECT_EQ(layout(id).end_byte, 4);
+}
+
+// ---- auto-scroll
+
+TEST(SelectionAutoScroll, SpeedGrowsBeyondTheDeadZoneUpToItsCap) {
+    ui2::UIContext ctx;
+    ui2::Element e;
+    e.computed_position = {0, 100};
+    e.computed_size = {300, 200};
+    const ElementId area = ctx.create(std::move(e), 0);
+    ui2::Element inner;
+    inner.computed_position = {0, 100};
+    inner.computed_size = {300, 50};
+    const ElementId child = ctx.create(std::move(inner), area);
+    struct Case {
+        float y;
+        float scrolled;  // after one second
+    };
+    for (const Case c : {Case{301, 0}, Case{302, 0}, Case{310, 32}, Case{5000, 2000}, Case{90, -32}}) {
+        ui2::ScrollTrait s;
+        s.flags = 1;
+        s.max_offset = {0, 5000};
+        s.offset = {0, 1000};
+        ctx.set_trait<ui2::ScrollTrait>(area, std::move(s));
+        ui2::auto_scroll_ancestors(ctx, child, {150, c.y}, 1.0f);
+        EXPECT_FLOAT_EQ(ctx.trait<ui2::ScrollTrait>(area).offset.y, 1000 + c.scrolled) << c.y;
+        EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(area).offset.x, 0.0f);
+    }
+    // Clamped to the scroll range.
+    ctx.trait<ui2::ScrollTrait>(area).offset = {0, 4990};
+    ui2::auto_scroll_ancestors(ctx, child, {150, 400}, 0.5f);
+    EXPECT_FLOAT_EQ(ctx.trait<ui2::ScrollTrait>(area).offset.y, 5000);
+}
+
+}  // namespace
