@@ -39,7 +39,96 @@ float scroll_speed(float position, float low, float high, float dt) {
     return d < 0.0f ? -speed : speed;
 }
 
+// Labels below the element, depth first in child order.
+void collect_labels(UIContext& ctx, ElementId root, std::vector<ElementId>& out, int depth = 0) {
+    if (depth > 64) return;
+    for (uint32_t child : ctx.children_of(root)) {
+        const Element* e = ctx.element_at(child);
+        if (!e) continue;
+        if (ctx.has_trait<LabelTrait>(e->id)) out.push_back(e->id);
+        collect_labels(ctx, e->id, out, depth + 1);
+    }
+}
+
+const Element* parent_element(UIContext& ctx, const Element& e) {
+    return e.parent < 0 ? nullptr : ctx.element_at(static_cast<std::size_t>(e.parent));
+}
+
+ListHit coarse_list_hit(UIContext& ctx, const VirtualList& list, ElementId list_element, glm::vec2 pointer) {
+    const Element* host = ctx.find_element(list_element);
+    if (!host) return {};
+    float y0 = host->computed_position.y;
+    if (const ScrollTrait* s = ctx.try_trait<ScrollTrait>(list_element)) y0 -= s->offset.y;
+    if (list.item_count() <= 0) return {};
+    const int item = std::clamp(list.index_at_offset(pointer.y - y0), 0, list.item_count() - 1);
+    const bool upper = y0 + list.item_offset(item) + list.item_height(item) * 0.5f > pointer.y;
+    return {item, upper ? 0 : list.item_text_length(item), 0};
+}
+
 }  // namespace
+
+ListHit hit_test_list(UIContext& ctx, const VirtualList& list, ElementId list_element, ElementId under_pointer,
+                      glm::vec2 pointer, CaretLayoutCache& cache, IUITextMeasure& measure) {
+    const Element* start = ctx.find_element(under_pointer);
+    if (!start || under_pointer == list_element) return coarse_list_hit(ctx, list, list_element, pointer);
+    // The pointer must be inside this list, not a nested one.
+    const Element* walk = start;
+    for (std::size_t steps = 0; walk && steps <= ctx.slot_count(); ++steps) {
+        if (ctx.has_trait<VirtualListTrait>(walk->id)) break;
+        walk = parent_element(ctx, *walk);
+    }
+    if (!walk || walk->id != list_element) return coarse_list_hit(ctx, list, list_element, pointer);
+
+    walk = start;
+    for (std::size_t steps = 0; walk && walk->id != list_element && steps <= ctx.slot_count(); ++steps) {
+        const int item = list.index_for_element(walk->id);
+        if (item >= 0) {
+            std::vector<ElementId> labels;
+            if (ctx.has_trait<LabelTrait>(walk->id)) labels.push_back(walk->id);
+            collect_labels(ctx, walk->id, labels);
+            int32_t before = 0;
+            for (ElementId id : labels) {
+                Element* e = ctx.find_element(id);
+                const Rect box{e->computed_position.x, e->computed_position.y, e->computed_size.x, e->computed_size.y};
+                const bool inside = box.x <= pointer.x && pointer.x < box.x + box.width && box.y <= pointer.y &&
+                                    pointer.y < box.y + box.height;
+                if (inside) {
+                    const CaretLayout& layout = cache.layout_for(ctx, *e, measure);
+                    const int32_t offset = CaretLayoutCache::hit_test(layout, e->computed_position, pointer);
+                    return {item, before + offset, id};
+                }
+                before += text_length(ctx, id);
+            }
+            break;
+        }
+        walk = parent_element(ctx, *walk);
+    }
+    return coarse_list_hit(ctx, list, list_element, pointer);
+}
+
+void TextSelectionHandler::press_list(UIContext& ctx, ElementId list_element, const ListHit& hit) {
+    if (hit.item < 0) return;
+    cross = CrossSelection{};
+    virtualized.list = list_element;
+    virtualized.anchor = virtualized.focus = {hit.item, hit.byte};
+    virtualized.active = true;
+    dragging = true;
+    const LabelTrait* label = ctx.try_trait<LabelTrait>(hit.text_element);
+    pending_click_element = label && label->on_click ? hit.text_element : 0;
+}
+
+void TextSelectionHandler::drag_list(const ListHit& hit) noexcept {
+    if (virtualized.active && hit.item >= 0) virtualized.focus = {hit.item, hit.byte};
+}
+
+void TextSelectionHandler::select_all_items(UIContext& ctx) {
+    if (!virtualized.active) return;
+    const VirtualListTrait* trait = ctx.try_trait<VirtualListTrait>(virtualized.list);
+    if (!trait || !trait->list || trait->list->item_count() < 1) return;
+    const int last = trait->list->item_count() - 1;
+    virtualized.anchor = {0, 0};
+    virtualized.focus = {last, trait->list->item_text_length(last)};
+}
 
 void TextSelectionHandler::sync_virtualized_selection(UIContext& ctx) {
     if (!virtualized.active) return;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../element_renderer/draw_test_support.hpp"
+#include "../support/log_capture.hpp"
+#include "ui2/containers/virtual_list.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/text/text_measure.hpp"
@@ -202,6 +206,143 @@ TEST_F(LabelSelectionTest, MaskedCaretStopsKeepTheClearPrefix) {
     for (const auto& stop : layout(id).index.stops) offsets.push_back(stop.offset);
     EXPECT_EQ(offsets, (std::vector<int32_t>{0, 1, 2, 4}));
     EXPECT_EQ(layout(id).end_byte, 4);
+}
+
+// ---- virtual lists
+
+// Five items of 30 px from y 100 (the host's top); items 0 and 1 have rows,
+// each with two labels.
+class ItemList : public ui2::VirtualList {
+public:
+    ItemList(ui2::UIContext& ctx, std::vector<ElementId> rows)
+        : VirtualList(ctx, 0, ui2::VirtualListConfig{5, 30.0f}), rows_(std::move(rows)) {}
+    int item_count() const override { return count; }
+    float item_offset(int i) const override { return 30.0f * static_cast<float>(i); }
+    float item_height(int) const override { return 30.0f; }
+    int index_at_offset(float y) const override { return static_cast<int>(std::floor(y / 30.0f)); }
+    int item_text_length(int) const override { return 7; }
+    ElementId element_for_index(int i) const override {
+        return i >= 0 && i < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(i)] : 0;
+    }
+    int index_for_element(ElementId id) const override {
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            if (rows_[k] == id) return static_cast<int>(k);
+        }
+        return -1;
+    }
+    int count = 5;
+    std::vector<ElementId> rows_;
+};
+
+class ListSelectionTest : public LabelSelectionTest {
+protected:
+    ListSelectionTest() {
+        ui2::Element h;
+        h.name = "host";
+        h.computed_position = {0, 100};
+        h.computed_size = {400, 150};
+        host = ctx.create(std::move(h), 0);
+        for (int r = 0; r < 2; ++r) {
+            ui2::Element row;
+            row.name = "row" + std::to_string(r);
+            row.computed_position = {0, 100 + 30.0f * r};
+            row.computed_size = {400, 30};
+            rows.push_back(ctx.create(std::move(row), host));
+            cells.push_back(cell(rows.back(), "abc", {0, 100 + 30.0f * r}));
+            cells.push_back(cell(rows.back(), "defg", {200, 100 + 30.0f * r}));
+        }
+        list = std::make_unique<ItemList>(ctx, rows);
+        ctx.set_trait<ui2::VirtualListTrait>(host, ui2::VirtualListTrait{list.get()});
+    }
+    ElementId cell(ElementId row, std::string s, glm::vec2 at) {
+        ui2::Element e;
+        e.name = "cell" + std::to_string(ctx.element_count());
+        e.computed_position = at;
+        e.computed_size = {150, 30};
+        const ElementId id = ctx.create(std::move(e), row);
+        ui2::LabelTrait l;
+        l.text = std::move(s);
+        l.style.family.regular = text.font;
+        l.style.size = 14;
+        ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
+        return id;
+    }
+    ui2::ListHit hit(ElementId under, glm::vec2 p) {
+        return ui2::hit_test_list(ctx, *list, host, under, p, cache, measure);
+    }
+    float x_of(ElementId id, int32_t offset) {
+        const ui2::CaretLayout& l = layout(id);
+        return ctx.find_element(id)->computed_position.x + l.line_x[0] + l.index.x_of_offset(offset, 0);
+    }
+
+    ui2_test::LogCapture log;  // the list has no container of its own
+    ElementId host = 0;
+    std::vector<ElementId> rows, cells;
+    std::unique_ptr<ItemList> list;
+};
+
+TEST_F(ListSelectionTest, HitsCountBytesOverTheRowsLabelsElseTakeTheItemsEnds) {
+    const float y1 = 100 + 30 + 10;  // inside row 1
+    // The second label of row 1, just after its second character: 3 + 2.
+    const float x = x_of(cells[3], 2) + 0.5f;
+    const ui2::ListHit in_label = hit(cells[3], {x, y1});
+    EXPECT_EQ(in_label.item, 1);
+    EXPECT_EQ(in_label.byte, 5);
+    EXPECT_EQ(in_label.text_element, cells[3]);
+    // The row outside its labels, and items without rows, take the coarse rule.
+    struct Case {
+        ElementId under;
+        float y;
+        int32_t item;
+        int32_t byte;
+    };
+    for (const Case c : {Case{rows[0], 110, 0, 0}, Case{rows[0], 120, 0, 7}, Case{host, 100 + 95, 3, 0},
+                         Case{0, 100 + 140, 4, 7}, Case{host, 900, 4, 7}}) {
+        const ui2::ListHit h = hit(c.under, {170, c.y});
+        EXPECT_EQ(h.item, c.item) << c.y;
+        EXPECT_EQ(h.byte, c.byte) << c.y;
+        EXPECT_EQ(h.text_element, 0u) << c.y;
+    }
+    // A scrolled host moves the items up.
+    ui2::ScrollTrait s;
+    s.flags = 1;
+    s.offset = {0, 60};
+    ctx.set_trait<ui2::ScrollTrait>(host, std::move(s));
+    EXPECT_EQ(hit(host, {170, 105}).item, 2);
+}
+
+TEST_F(ListSelectionTest, PressDragSelectAllAndShrinkingList) {
+    const ElementId plain = label("plain", {10, 400});
+    handler.press_label(ctx, scope, plain, 1, 1, layout(plain));
+    ASSERT_TRUE(handler.cross.active);
+    handler.press_list(ctx, host, {1, 2, cells[2]});
+    EXPECT_FALSE(handler.cross.active);  // the list selection replaces it
+    EXPECT_TRUE(handler.virtualized.active);
+    EXPECT_EQ(handler.virtualized.anchor, (SelectionPoint{1, 2}));
+    handler.drag_list({3, 7, 0});
+    EXPECT_EQ(handler.virtualized.focus, (SelectionPoint{3, 7}));
+    handler.release(ctx);
+    EXPECT_TRUE(handler.virtualized.active);
+
+    handler.select_all_items(ctx);
+    EXPECT_EQ(handler.virtualized.anchor, (SelectionPoint{0, 0}));
+    EXPECT_EQ(handler.virtualized.focus, (SelectionPoint{4, 7}));
+    list->count = 3;  // the focus item is gone
+    handler.sync_virtualized_selection(ctx);
+    EXPECT_FALSE(handler.virtualized.active);
+
+    handler.press_list(ctx, host, {-1, 0, 0});  // an empty list starts nothing
+    EXPECT_FALSE(handler.virtualized.active);
+}
+
+TEST_F(ListSelectionTest, AClickOnALinkCellRunsItsCallback) {
+    int clicks = 0;
+    ctx.trait<ui2::LabelTrait>(cells[1]).on_click = [&] { ++clicks; };
+    handler.press_list(ctx, host, {0, 4, cells[1]});
+    EXPECT_EQ(handler.pending_click_element, cells[1]);
+    handler.release(ctx);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(handler.virtualized.active);
 }
 
 // ---- auto-scroll

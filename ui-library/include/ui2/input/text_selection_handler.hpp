@@ -18,7 +18,25 @@
 namespace ui2 {
 
 class UIContext;
+class CaretLayoutCache;
+class IUITextMeasure;
+class VirtualList;
 struct CaretLayout;
+
+// A position in a virtual list: item index and byte in the item's text, and
+// the label hit (0 when only the item's row was found).
+struct ListHit {
+    int32_t item = -1;
+    int32_t byte = 0;
+    ElementId text_element = 0;
+};
+
+// The position under the pointer in the list hosted by list_element. Over a
+// label of a realised row it is the byte under the pointer, counted in the
+// row's joined label text; elsewhere the item at the pointer's height, at
+// its start above the item's middle and at its end below.
+ListHit hit_test_list(UIContext& ctx, const VirtualList& list, ElementId list_element, ElementId under_pointer,
+                      glm::vec2 pointer, CaretLayoutCache& cache, IUITextMeasure& measure);
 
 class TextSelectionHandler {
 public:
@@ -43,6 +61,14 @@ public:
     // follows, snapped to words or lines after a double or triple click
     // while it stays in the anchor's label.
     void drag_label(UIContext& ctx, ElementId target, int32_t offset, const CaretLayout& layout);
+    // A press at hit in the list hosted by list_element: a collapsed list
+    // selection replaces the label selection and a drag starts.
+    void press_list(UIContext& ctx, ElementId list_element, const ListHit& hit);
+    // A drag step in the list: the moving end follows.
+    void drag_list(const ListHit& hit) noexcept;
+    // Ctrl+A in a list: from the first item's start to the last item's end.
+    void select_all_items(UIContext& ctx);
+
     // Button released: a plain click on a label with a click callback runs
     // it (and leaves no selection) when nothing got selected.
     void release(UIContext& ctx);
