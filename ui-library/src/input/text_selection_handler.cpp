@@ -8,7 +8,10 @@
 #include "ui2/core/context.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
 #include "ui2/elements/selectable_text.hpp"
+#include "ui2/popup/modal_stack.hpp"
+#include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/input/text_edit_handler.hpp"
 #include "ui2/input/text_positions.hpp"
 #include "ui2/utf8.hpp"
 
@@ -19,6 +22,27 @@ namespace {
 constexpr float kScrollDeadZone = 2.0f;
 constexpr float kScrollGain = 4.0f;  // px/s per px beyond the dead zone
 constexpr float kMaxScrollSpeed = 2000.0f;
+constexpr uint16_t kKeyA = 4, kKeyC = 6, kKeyEscape = 41, kKeyRight = 79, kKeyLeft = 80;
+constexpr uint8_t kShift = 2;
+
+bool shift_arrow(const input::IUIInputSource& keys, uint16_t key) {
+    return (keys.key_pressed(key) || keys.key_repeated(key)) && (keys.key_event_modifiers(key) & kShift) != 0;
+}
+
+// The nearest element at or above id that hosts a virtual list, 0 for none.
+ElementId list_host_of(UIContext& ctx, ElementId id) {
+    const Element* e = ctx.find_element(id);
+    for (std::size_t steps = 0; e && steps <= ctx.slot_count(); ++steps) {
+        if (ctx.has_trait<VirtualListTrait>(e->id)) return e->id;
+        e = e->parent < 0 ? nullptr : ctx.element_at(static_cast<std::size_t>(e->parent));
+    }
+    return 0;
+}
+
+const VirtualList* list_of(UIContext& ctx, ElementId host) {
+    const VirtualListTrait* trait = ctx.try_trait<VirtualListTrait>(host);
+    return trait ? trait->list : nullptr;
+}
 
 const std::string* label_text(UIContext& ctx, ElementId id) {
     const LabelTrait* label = ctx.try_trait<LabelTrait>(id);
@@ -128,6 +152,140 @@ void TextSelectionHandler::select_all_items(UIContext& ctx) {
     const int last = trait->list->item_count() - 1;
     virtualized.anchor = {0, 0};
     virtualized.focus = {last, trait->list->item_text_length(last)};
+}
+
+void TextSelectionHandler::update(UIContext& ctx, const SelectionFrame& frame, CaretLayoutCache& cache,
+                                  IUITextMeasure& measure) {
+    sync_virtualized_selection(ctx);
+    auto copy = [&](const std::string& text) {
+        if (!text.empty() && frame.set_clipboard) frame.set_clipboard(text);
+    };
+    auto clear_focus = [&] {
+        if (frame.clear_focus) frame.clear_focus();
+    };
+
+    // ---- keys
+    if (const input::IUIInputSource* keys = frame.keys) {
+        if (virtualized.active) {
+            if (ctrl_chord_pressed(*keys, kKeyC) && !virtualized.collapsed()) copy(virtualized.selected_text(ctx));
+            if (keys->key_pressed(kKeyEscape)) {
+                virtualized.clear();
+                dragging = false;
+                clear_focus();
+            }
+            if (ctrl_chord_pressed(*keys, kKeyA)) select_all_items(ctx);
+        } else if (cross.active) {
+            if (ctrl_chord_pressed(*keys, kKeyC) && !cross.collapsed()) copy(cross.selected_text(ctx));
+            if (keys->key_pressed(kKeyEscape)) {
+                clear_cross();
+                clear_focus();
+            }
+            if (cross.active && ctrl_chord_pressed(*keys, kKeyA)) select_all(ctx);
+            if (cross.active && shift_arrow(*keys, kKeyRight)) {
+                extend_by_character(ctx, true, frame.order);
+            } else if (cross.active && shift_arrow(*keys, kKeyLeft)) {
+                extend_by_character(ctx, false, frame.order);
+            }
+        }
+    }
+
+    // ---- press
+    if (frame.pressed) {
+        pending_click_element = 0;
+        const ElementId under = frame.under_pointer;
+        const Element* hit = ctx.find_element(under);
+        bool started = false;
+        bool handled = false;
+        const ElementId host = hit && !frame.splitter_hovered ? list_host_of(ctx, under) : 0;
+        const VirtualList* list = host ? list_of(ctx, host) : nullptr;
+        if (list && !ModalStack::is_blocked_by_modal(ctx, host)) {
+            handled = true;
+            if (hit->interactable && !is_text_selectable(ctx, under)) {
+                if (virtualized.active) {
+                    virtualized.clear();
+                    dragging = false;
+                }
+                return;
+            }
+            const ListHit at_pointer = hit_test_list(ctx, *list, host, under, frame.pointer, cache, measure);
+            if (frame.request_focus && !frame.request_focus(host)) return;
+            if (!ctx.contains(host)) return;
+            press_list(ctx, host, at_pointer);
+            started = true;
+        }
+        if (!handled && hit && !frame.splitter_hovered) {
+            ElementId target = 0, scope = 0;
+            if (is_text_selectable(ctx, under)) {
+                target = under;
+                scope = selection_scope_of(ctx, under);
+            } else if (!hit->interactable) {
+                scope = (hit->trait_bits & ElementFlag::SelectionScope) ? under : selection_scope_of(ctx, under);
+                target = nearest_selectable_element(ctx, scope, frame.pointer.y);
+            }
+            Element* record = ctx.find_element(target);
+            if (record && ctx.has_trait<LabelTrait>(target) && !ModalStack::is_blocked_by_modal(ctx, target)) {
+                if (frame.request_focus && !frame.request_focus(target)) return;
+                record = ctx.find_element(target);
+                if (!record || !ctx.has_trait<LabelTrait>(target)) return;
+                const CaretLayout& layout = cache.layout_for(ctx, *record, measure);
+                const int32_t offset = CaretLayoutCache::hit_test(layout, record->computed_position, frame.pointer);
+                const int32_t clicks = frame.count_click ? frame.count_click(target) : 1;
+                press_label(ctx, scope, target, offset, clicks, layout);
+                started = true;
+            }
+        }
+        if (!started && !frame.splitter_dragging) {
+            if (cross.active) clear_cross();
+            if (frame.focused != 0 && is_text_selectable(ctx, frame.focused)) clear_focus();
+        }
+    }
+
+    // ---- drag and release
+    if (frame.released) {
+        release(ctx);
+        return;
+    }
+    if (!frame.held || !dragging) return;
+    ElementId scroll_from = 0;
+    if (virtualized.active) {
+        const VirtualList* list = list_of(ctx, virtualized.list);
+        const Element* box = ctx.find_element(virtualized.list);
+        if (!list || !box) return;
+        const float left = box->computed_position.x + box->padding.x;
+        const float right = box->computed_position.x + box->computed_size.x - box->padding.z;
+        const float top = box->computed_position.y + box->padding.y;
+        const float bottom = box->computed_position.y + box->computed_size.y - box->padding.w;
+        glm::vec2 p = frame.pointer;
+        ElementId under = frame.under_pointer;
+        if (p.y >= top && p.y < bottom && right > left && (p.x < left || p.x >= right)) {
+            // Beside the list: the row at the pointer's height.
+            p.x = std::clamp(p.x, left, std::nextafter(right, left));
+            float y0 = box->computed_position.y;
+            if (const ScrollTrait* s = ctx.try_trait<ScrollTrait>(virtualized.list)) y0 -= s->offset.y;
+            under = list->element_for_index(list->index_at_offset(p.y - y0));
+            if (under == 0) under = virtualized.list;
+        }
+        const ListHit at_pointer = hit_test_list(ctx, *list, virtualized.list, under, p, cache, measure);
+        drag_list(at_pointer);
+        scroll_from = at_pointer.text_element != 0 ? at_pointer.text_element : virtualized.list;
+    } else if (cross.active) {
+        const auto anchor = static_cast<ElementId>(cross.anchor.element);
+        ElementId target = anchor;
+        if (cross.scope != 0) {
+            const ElementId under = frame.under_pointer;
+            if (is_text_selectable(ctx, under) && selection_scope_of(ctx, under) == cross.scope) {
+                target = under;
+            } else if (const ElementId near = nearest_selectable_element(ctx, cross.scope, frame.pointer.y)) {
+                target = near;
+            }
+        }
+        Element* record = ctx.find_element(target);
+        if (!record || !ctx.has_trait<LabelTrait>(target)) return;
+        const CaretLayout& layout = cache.layout_for(ctx, *record, measure);
+        drag_label(ctx, target, CaretLayoutCache::hit_test(layout, record->computed_position, frame.pointer), layout);
+        scroll_from = target;
+    }
+    if (scroll_from != 0) auto_scroll_ancestors(ctx, scroll_from, frame.pointer, frame.dt);
 }
 
 void TextSelectionHandler::sync_virtualized_selection(UIContext& ctx) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui2/containers/virtual_list.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/text/text_measure.hpp"
 
 namespace {
@@ -208,6 +210,134 @@ TEST_F(LabelSelectionTest, MaskedCaretStopsKeepTheClearPrefix) {
     EXPECT_EQ(layout(id).end_byte, 4);
 }
 
+// ---- one frame at a time
+
+class SelectionUpdateTest : public LabelSelectionTest {
+protected:
+    SelectionUpdateTest() {
+        a = label("alpha beta", {10, 10});
+        b = label("gamma", {10, 40});
+        ui2::Element button;
+        button.name = "button";
+        button.interactable = true;
+        button.computed_position = {10, 200};
+        button.computed_size = {80, 20};
+        this->button = ctx.create(std::move(button), scope);
+    }
+    // A frame with the pointer over the byte of a label (or at p) and these keys.
+    ui2::SelectionFrame frame(ElementId under, glm::vec2 p) {
+        ui2::SelectionFrame f;
+        f.keys = &keys;
+        f.pointer = p;
+        f.dt = 0.016f;
+        f.under_pointer = under;
+        f.focused = focused;
+        f.count_click = [this](ElementId) { return clicks; };
+        f.request_focus = [this](ElementId id) {
+            focused = id;
+            return true;
+        };
+        f.clear_focus = [this] { focused = 0; };
+        f.set_clipboard = [this](const std::string& t) { clipboard.push_back(t); };
+        return f;
+    }
+    glm::vec2 at_byte(ElementId id, int32_t offset) {
+        const ui2::CaretLayout& l = layout(id);
+        const ui2::Element& e = *ctx.find_element(id);
+        return {e.computed_position.x + l.line_x[0] + l.index.x_of_offset(offset, 0) + 0.5f,
+                e.computed_position.y + l.top_offset + 2.0f};
+    }
+    void step(ui2::SelectionFrame f) {
+        handler.update(ctx, f, cache, measure);
+        keys.begin_frame();
+    }
+    void press(ElementId under, glm::vec2 p) {
+        auto f = frame(under, p);
+        f.pressed = f.held = true;
+        step(f);
+    }
+    void drag(ElementId under, glm::vec2 p) {
+        auto f = frame(under, p);
+        f.held = true;
+        step(f);
+    }
+    void release(ElementId under, glm::vec2 p) {
+        auto f = frame(under, p);
+        f.released = true;
+        step(f);
+    }
+    void chord(std::initializer_list<uint16_t> held, uint16_t key) {
+        for (uint16_t k : held) keys.set_key(k, true);
+        keys.set_key(key, true);
+        step(frame(0, {0, 0}));
+        for (uint16_t k : held) keys.set_key(k, false);
+        keys.set_key(key, false);
+        keys.begin_frame();
+    }
+
+    ui2::input::Input keys;
+    ElementId a = 0, b = 0, button = 0, focused = 0;
+    int32_t clicks = 1;
+    std::vector<std::string> clipboard;
+};
+
+TEST_F(SelectionUpdateTest, PressDragCopyAndEscape) {
+    press(a, at_byte(a, 6));
+    EXPECT_EQ(focused, a);
+    EXPECT_EQ(handler.cross.anchor, point(a, 6));
+    EXPECT_EQ(handler.cross.scope, scope);
+    drag(b, at_byte(b, 3));
+    EXPECT_EQ(handler.cross.focus, point(b, 3));
+    release(b, at_byte(b, 3));
+    EXPECT_FALSE(handler.dragging);
+
+    chord({224, 226}, 6);  // Ctrl+Alt+C is no copy
+    EXPECT_TRUE(clipboard.empty());
+    chord({224}, 6);
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_EQ(clipboard[0], handler.cross.selected_text(ctx));
+    EXPECT_FALSE(clipboard[0].empty());
+
+    chord({225}, 80);  // Shift+Left
+    EXPECT_EQ(handler.cross.focus, point(b, 2));
+    chord({}, 41);
+    EXPECT_FALSE(handler.cross.active);
+    EXPECT_EQ(focused, 0u);
+}
+
+TEST_F(SelectionUpdateTest, DoubleClickOnAWordsFirstByteSelectsThatWord) {
+    press(a, at_byte(a, 0));
+    release(a, at_byte(a, 0));
+    clicks = 2;
+    press(a, at_byte(a, 6));
+    EXPECT_EQ(handler.cross.anchor, point(a, 6));
+    EXPECT_EQ(handler.cross.focus, point(a, 10));
+    drag(a, at_byte(a, 1));  // back over "alpha": snapped to its start
+    EXPECT_EQ(handler.cross.focus, point(a, 0));
+}
+
+TEST_F(SelectionUpdateTest, PressesElsewhereEndTheSelection) {
+    press(a, at_byte(a, 1));
+    drag(a, at_byte(a, 4));
+    release(a, at_byte(a, 4));
+    ASSERT_TRUE(handler.cross.active);
+    press(button, {20, 205});  // an interactable element that is no text
+    EXPECT_FALSE(handler.cross.active);
+    EXPECT_EQ(focused, 0u);
+
+    // A press on the scope's background takes the label nearest in height.
+    press(scope, {350, 45});
+    EXPECT_TRUE(handler.cross.active);
+    EXPECT_EQ(handler.cross.anchor.element, static_cast<int32_t>(b));
+    EXPECT_EQ(handler.cross.anchor.offset, 5);
+    // No selection starts over a splitter divider.
+    auto f = frame(a, at_byte(a, 1));
+    f.pressed = f.held = true;
+    f.splitter_hovered = true;
+    step(f);
+    EXPECT_FALSE(handler.cross.active);
+}
+
 // ---- virtual lists
 
 // Five items of 30 px from y 100 (the host's top); items 0 and 1 have rows,
@@ -343,6 +473,44 @@ TEST_F(ListSelectionTest, AClickOnALinkCellRunsItsCallback) {
     handler.release(ctx);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(handler.virtualized.active);
+}
+
+TEST_F(ListSelectionTest, UpdateStartsAndEndsListSelections) {
+    ElementId focused = 0;
+    ui2::input::Input keys;
+    auto frame = [&](ElementId under, glm::vec2 p, bool pressed) {
+        ui2::SelectionFrame f;
+        f.keys = &keys;
+        f.pressed = f.held = pressed;
+        f.pointer = p;
+        f.under_pointer = under;
+        f.request_focus = [&](ElementId id) {
+            focused = id;
+            return true;
+        };
+        f.clear_focus = [&] { focused = 0; };
+        handler.update(ctx, f, cache, measure);
+        keys.begin_frame();
+    };
+    frame(rows[1], {170, 150}, true);  // below the middle of item 1: its end
+    EXPECT_TRUE(handler.virtualized.active);
+    EXPECT_EQ(handler.virtualized.anchor, (SelectionPoint{1, 7}));
+    EXPECT_EQ(focused, host);
+    keys.set_key(41, true);  // Escape
+    frame(0, {0, 0}, false);
+    EXPECT_FALSE(handler.virtualized.active);
+    EXPECT_EQ(focused, 0u);
+
+    // An interactable element in a row that is not text ends the selection.
+    frame(rows[0], {170, 110}, true);
+    ASSERT_TRUE(handler.virtualized.active);
+    ui2::Element b;
+    b.name = "row_button";
+    b.interactable = true;
+    const ElementId button = ctx.create(std::move(b), rows[0]);
+    frame(button, {170, 110}, true);
+    EXPECT_FALSE(handler.virtualized.active);
+    EXPECT_FALSE(handler.dragging);
 }
 
 // ---- auto-scroll

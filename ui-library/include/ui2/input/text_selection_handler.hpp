@@ -1,14 +1,16 @@
 #pragma once
 
-// The selections that pointer drags and selection keys make in label text.
+// The selections that pointer drags and selection keys make in label text
+// and in virtual lists.
 //
-// The input frame drives the handler: on a press over selectable text it
-// counts the click and calls press_label with the target, the byte offset
-// under the pointer and the count; while the button is held it calls
-// drag_label and auto_scroll_ancestors; on release, release. Selection keys
-// map to extend_by_character, select_all and clear_cross.
+// The input frame calls update once per frame with the pointer and key
+// state and its click counting, focus and clipboard services; the steps
+// update takes (press_label, drag_label, release, ...) are public for
+// callers that route the pointer themselves.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -16,6 +18,10 @@
 #include "ui2/input/text_selection.hpp"
 
 namespace ui2 {
+
+namespace input {
+class IUIInputSource;
+}
 
 class UIContext;
 class CaretLayoutCache;
@@ -38,8 +44,37 @@ struct ListHit {
 ListHit hit_test_list(UIContext& ctx, const VirtualList& list, ElementId list_element, ElementId under_pointer,
                       glm::vec2 pointer, CaretLayoutCache& cache, IUITextMeasure& measure);
 
+// One frame of pointer and key state for the selection handler, and the
+// services of the input frame it calls. Click counting and keyboard focus
+// stay with the input frame.
+struct SelectionFrame {
+    const input::IUIInputSource* keys = nullptr;  // this frame's keys; null: none
+    bool held = false;                            // the primary button
+    bool pressed = false;                         // went down this frame
+    bool released = false;                        // went up this frame
+    glm::vec2 pointer{0.0f};
+    float dt = 0.0f;  // seconds
+    ElementId under_pointer = 0;
+    ElementId focused = 0;           // keyboard focus at the start of the frame
+    bool splitter_hovered = false;   // a splitter divider lies under the pointer
+    bool splitter_dragging = false;
+    std::vector<ElementId> order;    // selectable labels as the selection view lists them; may be empty
+    // Counts a press on the element: 1, 2 for a double click, 3 or more.
+    std::function<int32_t(ElementId)> count_click;
+    // Focuses the element for a pointer press; true when it holds the focus then.
+    std::function<bool(ElementId)> request_focus;
+    std::function<void()> clear_focus;
+    std::function<void(const std::string&)> set_clipboard;
+};
+
 class TextSelectionHandler {
 public:
+    // One frame: the list selection follows its list, then selection keys
+    // (Ctrl+C copies, Escape clears, Ctrl+A selects all, Shift with the
+    // arrows extends), a press starts a selection (or ends one when it lands
+    // elsewhere), and a held button drags it and scrolls towards the pointer.
+    void update(UIContext& ctx, const SelectionFrame& frame, CaretLayoutCache& cache, IUITextMeasure& measure);
+
     // First step of each frame: the virtualized selection follows its list
     // (cleared when the list is gone, ends clamped to its items).
     void sync_virtualized_selection(UIContext& ctx);
