@@ -170,10 +170,15 @@ TextInputTrait* TextEditHandler::after_text_mutation(UIContext& ctx, ElementId i
 void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) {
     TextInputTrait* input = text_input(ctx, id);
     Element* e = ctx.find_element(id);
-    if (!input || !e || input->multiline || !caret_cache_ || !measure_) return;
-    const CaretLayout& layout = caret_cache_->layout_for(ctx, *e, *measure_);
+    if (!input || !e) return;
     const Rect box{e->computed_position.x, e->computed_position.y, e->computed_size.x, e->computed_size.y};
-    reveal_caret_single_line(*input, layout, box, id == element ? caret : 0);
+    if (input->multiline) {
+        if (!engine_) return;
+        reveal_caret_multiline(text::multiline_model_for(ctx, *e, *engine_), *input, box, id == element ? caret : 0);
+    } else {
+        if (!caret_cache_ || !measure_) return;
+        reveal_caret_single_line(*input, caret_cache_->layout_for(ctx, *e, *measure_), box, id == element ? caret : 0);
+    }
     sync_scrollbars_of(ctx, id);
 }
 
