@@ -555,15 +555,15 @@ void SvgRenderContext::add_link(std::string_view url, const ui2::Rect& area, int
                attr("fill", "transparent") + "/></a>");
 }
 
-ui2::IUIRenderContext& SvgRenderContext::open_layer(ui2::IUIRenderContext& parent, int z, float opacity) {
-    auto* owner = dynamic_cast<SvgRenderContext*>(&parent);
+ui2::IUIRenderContext* SvgRenderContext::open_layer(ui2::IUIRenderContext* parent, std::int32_t z, float opacity) {
+    auto* owner = dynamic_cast<SvgRenderContext*>(parent);
     if (owner == nullptr) owner = this;
     auto child = std::make_unique<SvgRenderContext>(measure_, fonts_, specs_, icons_folder_);
     child->definitions_ = definitions_;
     owner->elements_.push_back({z, "<g opacity=\"" + fixed6(opacity) + "\">", -1,
                                 static_cast<std::int64_t>(owner->child_layers_.size())});
     owner->child_layers_.push_back(std::move(child));
-    return *owner->child_layers_.back();
+    return owner->child_layers_.back().get();
 }
 
 void SvgRenderContext::add_image(std::string_view reference, const ui2::Rect& rect, int z) {

@@ -106,9 +106,10 @@ void layout_members(const std::vector<ClassMember>& members, const MemberMetrics
     const bool has_divider = std::any_of(members.begin(), members.end(), is_divider);
     out.lines.push_back(0.0f);
     const float end = add_rows(members, has_divider ? Take::All : Take::Fields, 0.0f, metrics, out);
+    out.height = end;
     if (has_divider) return;
     out.lines.push_back(end);
-    add_rows(members, Take::Methods, end, metrics, out);
+    out.height = add_rows(members, Take::Methods, end, metrics, out);
 }
 
 MemberSeparator member_separator(const ClassMemberDivider& member) noexcept {

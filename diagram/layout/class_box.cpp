@@ -1,6 +1,12 @@
 #include "diagram/layout/class_box.hpp"
 
+#include <algorithm>
+#include <string>
+#include <variant>
+
+#include "diagram/classdiag/class_drawing_queries.hpp"
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_block.hpp"
 
 namespace diagram::layout {
@@ -8,6 +14,13 @@ namespace diagram::layout {
 namespace {
 
 constexpr float kFirstLineHeight = 20.0f;
+constexpr float kBadgeWidth = 28.0f;
+constexpr float kSeparatorTitleMargin = 16.0f;
+
+float single_line_width(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+                        std::string_view text) {
+    return measure_markup_text_wrapped(metrics, cache, format, text, 0.0f).width;
+}
 
 }  // namespace
 
@@ -19,6 +32,43 @@ std::pair<float, float> measure_label_lines(std::string_view text, const ITextMe
 MetricsFn default_metrics_fn() { return thread_metrics_fn(ui2::text::FontRole::ui); }
 
 namespace classdiag {
+
+ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const ClassLayoutConfig& config,
+                               std::int32_t title_size, std::int32_t member_size) {
+    namespace cd = diagram::classdiag;
+    RichTextCache* cache = config.text_context;
+    float width = cd::shows_badge(info, is_primary_rich_format(config.notation)) ? kBadgeWidth : 0.0f;
+
+    std::string text;
+    const std::uint8_t title_format = cd::build_class_title(text, info, config.notation);
+    width += single_line_width(config.text_metrics(title_size), cache, title_format, text);
+
+    cd::MemberLayout sections;
+    cd::layout_members(info.members, config.box_metrics, sections);
+    const ITextMetrics& member_metrics = config.text_metrics(member_size);
+    const std::uint8_t member_format = cd::member_text_format(config.notation);
+    for (const cd::MemberRow& row : sections.rows) {
+        const structure::ClassMember& member = info.members[row.member];
+        float row_width = 0.0f;
+        if (const auto* divider = std::get_if<structure::ClassMemberDivider>(&member)) {
+            const std::string_view title = cd::member_separator(*divider).title;
+            if (!title.empty())
+                row_width = single_line_width(member_metrics, cache, member_format, title) + kSeparatorTitleMargin;
+        } else {
+            text.clear();
+            cd::member_display_text(member, member_format, text);
+            row_width = single_line_width(member_metrics, cache, member_format, text);
+            if (row.indent) row_width += static_cast<float>(member_size);
+        }
+        width = std::max(width, row_width);
+    }
+
+    const bool has_annotation = !cd::class_stereotype_text(info).empty();
+    float height = config.box_metrics.header_height + sections.height;
+    if (has_annotation) height += config.box_metrics.stereotype_line_height;
+    width = std::max(2.0f * config.class_padding + width, config.min_class_width);
+    return {has_annotation, {width, height}};
+}
 
 std::string note_layout_id(const diagram::classdiag::ClassNote& note, std::size_t index,
                            std::span<const diagram::classdiag::ClassNote> notes) {

@@ -45,6 +45,54 @@ TEST(SvgExport, DocumentIsTheBoundsWithAMargin) {
     EXPECT_STREQ(document.document_element().attribute("viewBox").value(), "0 0 140 90");
 }
 
+// A translucent group is one SVG group at its opacity: its overlapping nodes
+// are drawn opaque inside it, so the overlap is no darker than either node.
+TEST(SvgExport, TranslucentGroupIsOneGroupAtItsOpacity) {
+    app::AppState app;
+    app::FlowchartState state;
+    std::uint32_t ids[3] = {};
+    const char* names[3] = {"A", "B", "C"};
+    for (int i = 0; i < 3; ++i) {
+        diagram::DiagramNode node;
+        node.name = names[i];
+        node.shape = model::NodeShape::Rect;
+        node.style.fill = {0.0f, 0.0f, 1.0f, 1.0f};
+        ids[i] = state.graph.add_node(std::move(node));
+    }
+    diagram::DiagramSubgraph group;
+    group.name = "G";
+    group.members = {ids[1], ids[2]};
+    const std::uint32_t g = state.graph.add_subgraph(std::move(group));
+    state.graph.opacity_by_name["G"] = 0.5f;
+    state.layout.nodes[ids[0]] = {0, 0, 120, 60};
+    state.layout.nodes[ids[1]] = {160, 20, 80, 40};
+    state.layout.nodes[ids[2]] = {200, 40, 80, 40};
+    state.layout.subgraph_boxes[g] = {150, 0, 210, 100};
+    state.layout.laid_out = true;
+    *app.diagram_state = std::move(state);
+
+    const ex::SvgExportResult result = ex::export_diagram_to_svg_string(app, false);
+    ASSERT_TRUE(result.ok()) << result.message;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(result.svg.c_str()));
+    const pugi::xpath_node_set groups = document.select_nodes("//g[@opacity]");
+    ASSERT_EQ(groups.size(), 1u) << result.svg;
+    const pugi::xml_node layer = groups.first().node();
+    EXPECT_NEAR(layer.attribute("opacity").as_float(), 0.5f, 1e-6f);
+    // The group's two nodes are inside it, the lone node outside.
+    auto blue_rects = [](const pugi::xml_node& under) {
+        int n = 0;
+        for (const pugi::xpath_node& rect : under.select_nodes(".//rect[@fill='rgb(0,0,255)']")) {
+            const pugi::xml_attribute opacity = rect.node().attribute("fill-opacity");
+            EXPECT_TRUE(!opacity || opacity.as_float() == 1.0f) << "a node inside the group is translucent itself";
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(blue_rects(layer), 2) << result.svg;
+    EXPECT_EQ(blue_rects(document.document_element()), 3) << result.svg;
+}
+
 TEST(SvgExport, FileExport) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("korvane-svg-export-" + std::to_string(::getpid()));

@@ -109,7 +109,7 @@ TEST_F(SvgContext, PathsAndGradients) {
 
     auto root = context();
     root->fill_linear_gradient_rect({0, 0, 10, 10}, {1.2f, 0, 0, 1}, {0, 0, 1, 0.5f}, 0, {2, 2, 2, 2}, {0, 0}, {1, 0});
-    auto& layer = root->open_layer(*root, 1, 0.5f);
+    auto& layer = *root->open_layer(root.get(), 1, 0.5f);
     layer.fill_linear_gradient_rect({0, 0, 10, 10}, kRed, kRed, 0, {0, 4, 0, 4}, {0.333f, 0}, {1, 1});
     const std::string svg = ex::write_svg_document(*root, 10, 10);
     const auto doc = checked_svg(svg);
@@ -134,9 +134,9 @@ TEST_F(SvgContext, PathsAndGradients) {
 TEST_F(SvgContext, DocumentOrdersByZWithLayersAfterPlainElements) {
     auto root = context();
     root->fill_rect({0, 0, 1, 1}, kRed, 5);
-    auto& layer = root->open_layer(*root, 2, 0.5f);
+    auto& layer = *root->open_layer(root.get(), 2, 0.5f);
     layer.fill_rect({0, 0, 2, 2}, kRed, 9);
-    auto& inner = root->open_layer(layer, 0, 1.0f);
+    auto& inner = *root->open_layer(&layer, 0, 1.0f);
     inner.fill_circle({1, 1}, kRed, 0, 1);
     root->fill_rect({0, 0, 3, 3}, kRed, 2);
     root->fill_rect({0, 0, 4, 4}, kRed, 2);

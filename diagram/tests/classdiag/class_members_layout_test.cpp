@@ -47,6 +47,8 @@ TEST(LayoutMembers, FieldsAndMethodsFormTwoCompartments) {
     EXPECT_EQ(out.lines[1], 60.0f);
     ASSERT_EQ(out.rows.size(), 4u);
     const MemberRow expected[] = {{1, 4, 18, false}, {2, 22, 36, false}, {0, 64, 18, false}, {3, 82, 18, false}};
+    // Methods from 64: two rows end at 100; + 6 - 4.
+    EXPECT_EQ(out.height, 102.0f);
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(out.rows[i].member, expected[i].member) << i;
         EXPECT_EQ(out.rows[i].top, expected[i].top) << i;
@@ -59,6 +61,7 @@ TEST(LayoutMembers, EmptyClassStillHasBothCompartments) {
     layout_members({}, {}, out);
     EXPECT_EQ(out.lines, (std::vector<float>{0.0f, 6.0f}));
     EXPECT_TRUE(out.rows.empty());
+    EXPECT_EQ(out.height, 12.0f);
 }
 
 TEST(LayoutMembers, SeparatorKeepsSourceOrderInOneCompartment) {
@@ -66,6 +69,7 @@ TEST(LayoutMembers, SeparatorKeepsSourceOrderInOneCompartment) {
     MemberLayout out;
     layout_members(members, {}, out);
     EXPECT_EQ(out.lines, (std::vector<float>{0.0f}));
+    EXPECT_EQ(out.height, 69.0f);  // rows end at 67; + 6 - 4
     ASSERT_EQ(out.rows.size(), 4u);
     const float tops[] = {4, 22, 31, 49};
     const float heights[] = {18, 9, 18, 18};  // a titled separator is a full row

@@ -55,8 +55,14 @@ TEST(LayoutOverrides, SizesWaypointsAndGroups) {
 
     LayoutOverrides pinned_only;
     pinned_only.pin(2);
+    pinned_only.pin(2);
     EXPECT_TRUE(pinned_only.empty());
     EXPECT_TRUE(pinned_only.is_pinned(2));
+    EXPECT_EQ(pinned_only.pinned().size(), 1u);
+    // Pinning leaves the change flag as it was, set or clear.
+    EXPECT_FALSE(pinned_only.changed());
+    o.pin(9);
+    EXPECT_TRUE(o.changed());
     pinned_only.unpin(2);
     EXPECT_FALSE(pinned_only.is_pinned(2));
 }

@@ -1,5 +1,6 @@
 #include "ui2/assets/image_decode.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::size_t kMaxInputBytes = static_cast<std::size_t>(std::numeric_limits<int>::max());
 constexpr const char* kOutOfRange = "Decoded image dimensions out of range";
+constexpr const char* kTruncated = "Image data shorter than its header claims";
 
 struct StbFree {
     void operator()(void* p) const noexcept { stbi_image_free(p); }
@@ -91,6 +93,37 @@ uint64_t gif_frame_count(const uint8_t* data, std::size_t size) {
     return frames;
 }
 
+// A TGA has no signature: the decoder takes it when no other format's does.
+bool has_other_signature(const uint8_t* data, std::size_t size) {
+    static constexpr std::string_view kSignatures[] = {
+        "\xFF\xD8", "\x89PNG", "BM", "GIF8", "8BPS", "\x53\x80\xF6\x34", "P5", "P6", "#?RADIANCE", "#?RGBE",
+    };
+    for (std::string_view s : kSignatures) {
+        if (starts_with(data, size, s)) return true;
+    }
+    return false;
+}
+
+// A TGA whose file cannot hold the pixels its header claims: the decoder
+// would fill the missing data pixel by pixel. Uncompressed data needs every
+// pixel's bytes (half of them are allowed to be missing); a run-length packet
+// of at most five bytes covers at most 128 pixels.
+// `data` holds at least the file's first 18 bytes, `size` is the whole file's.
+bool tga_claims_more_than_it_holds(const uint8_t* data, std::size_t head, uint64_t size, int width, int height) {
+    if (head < 18 || size < 18 || has_other_signature(data, head)) return false;
+    const uint8_t type = data[2];
+    const bool raw = type == 1 || type == 2 || type == 3;
+    const bool rle = type == 9 || type == 10 || type == 11;
+    if (!raw && !rle) return false;
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    const uint64_t colormap = (data[1] == 1) ? static_cast<uint64_t>(data[5] | (data[6] << 8)) * ((data[7] + 7u) / 8u) : 0;
+    const uint64_t header = 18u + data[0] + colormap;
+    const uint64_t body = size > header ? size - header : 0;
+    if (rle) return pixels > body * 128u;
+    const uint64_t pixel_bytes = std::max<uint64_t>((data[16] + 7u) / 8u, 1u);
+    return body < pixels * pixel_bytes / 2u;
+}
+
 }  // namespace
 
 ImageInfo probe_image_info(const uint8_t* data, std::size_t size) {
@@ -112,7 +145,10 @@ DecodeResult decode_raster_image(const uint8_t* data, std::size_t size) {
     const int length = static_cast<int>(size);
     // The header decides before the decoder allocates anything.
     int w = 0, h = 0, channels = 0;
-    if (stbi_info_from_memory(data, length, &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    if (stbi_info_from_memory(data, length, &w, &h, &channels)) {
+        if (!size_in_range(w, h)) return failure(kOutOfRange);
+        if (tga_claims_more_than_it_holds(data, size, size, w, h)) return failure(kTruncated);
+    }
     detail::clear_decoder_reason();
     StbPixels pixels(stbi_load_from_memory(data, length, &w, &h, nullptr, 4));
     if (!pixels) return failure(decoder_reason());
@@ -159,7 +195,14 @@ DecodeResult decode_image_file(std::string_view path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
     if (!file) return failure("can't fopen");
     int w = 0, h = 0, channels = 0;
-    if (stbi_info_from_file(file.get(), &w, &h, &channels) && !size_in_range(w, h)) return failure(kOutOfRange);
+    if (stbi_info_from_file(file.get(), &w, &h, &channels)) {
+        if (!size_in_range(w, h)) return failure(kOutOfRange);
+        uint8_t head[18] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+        const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
+        if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return failure("can't read the file");
+        if (tga_claims_more_than_it_holds(head, got, static_cast<uint64_t>(size), w, h)) return failure(kTruncated);
+    }
     detail::clear_decoder_reason();
     StbPixels pixels(stbi_load_from_file(file.get(), &w, &h, nullptr, 4));
     file.reset();

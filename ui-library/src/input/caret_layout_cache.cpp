@@ -211,4 +211,8 @@ int32_t CaretLayoutCache::hit_test(const CaretLayout& layout, glm::vec2 origin, 
     return stops[last].offset;
 }
 
+void CaretLayoutCache::prune(const UIContext& ctx) {
+    std::erase_if(entries_, [&ctx](const auto& entry) { return !ctx.contains(entry.first); });
+}
+
 }  // namespace ui2

@@ -164,6 +164,18 @@ bool is_blocked_by_modal(UIContext& ctx, uint32_t id) {
     return !ctx.popups().is_in_popup(ctx, id);
 }
 
+ModalState state_of(UIContext& ctx, uint32_t id) {
+    if (!has_open_modal(ctx)) return ModalState::None;
+    if (id == 0 || is_blocked_by_modal(ctx, id)) return ModalState::Outside;
+    return ModalState::Inside;
+}
+
+bool outside_focus_trap(UIContext& ctx, uint32_t id) {
+    const uint32_t top = top_modal(ctx);
+    if (top == 0 || id == 0) return false;
+    return !same_or_ancestor(ctx, top, id) && !ctx.popups().is_in_popup(ctx, id);
+}
+
 int32_t next_modal_z(UIContext& ctx) { return band_z(ctx, false); }
 int32_t next_top_layer_modal_z(UIContext& ctx) { return band_z(ctx, true); }
 

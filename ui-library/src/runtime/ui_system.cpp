@@ -200,11 +200,11 @@ UISystem::FrameResult UISystem::update(float dt) {
 }
 
 void UISystem::render(glm::vec2 render_size) {
-    ui_input_.prepare_render(context_);
+    ui_input_.post_layout(context_);
     backend_.begin_frame();
     renderer_->time = ui_clock_;
     renderer_->focused_element = ui_input_.focused_element();
-    renderer_->render(context_, render_size, ui_input_.selection_view());
+    renderer_->render(context_, render_size, ui_input_.text_edit_state());
     if (debug_overlay_ && debug_overlay_->built()) debug_overlay_->render(viewport_size_);
     if (inspector_overlay_ && inspector_overlay_->built()) inspector_overlay_->render(viewport_size_);
     if (after_render) after_render(*renderer_, render_size);

@@ -206,4 +206,68 @@ TEST(DecodeAnimatedGif, RefusesBeforeDecodingEveryFrameCanvas) {
     EXPECT_FALSE(not_gif.error.empty());
 }
 
+namespace tga {
+
+Bytes header(uint8_t type, uint16_t width, uint16_t height, uint8_t bits) {
+    Bytes h(18, 0);
+    h[2] = type;
+    h[12] = static_cast<uint8_t>(width & 0xFF);
+    h[13] = static_cast<uint8_t>(width >> 8);
+    h[14] = static_cast<uint8_t>(height & 0xFF);
+    h[15] = static_cast<uint8_t>(height >> 8);
+    h[16] = bits;
+    h[17] = 0x20;  // top-left origin
+    return h;
+}
+
+Bytes with_body(Bytes head, std::size_t body_bytes, uint8_t fill = 0x40) {
+    head.insert(head.end(), body_bytes, fill);
+    return head;
+}
+
+}  // namespace tga
+
+// A TGA has no signature and the decoder fills missing data pixel by pixel,
+// so a 30-byte file could claim tens of millions of pixels: such a file is
+// refused from its header and size.
+TEST(DecodeRasterImage, TgaThatCannotHoldItsPixelsIsRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    };
+    Bytes rle_two_runs = tga::header(10, 200, 1, 24);
+    for (int i = 0; i < 2; ++i) rle_two_runs.insert(rle_two_runs.end(), {0xFF, 1, 2, 3});  // 128 pixels each
+    const Case cases[] = {
+        {"complete uncompressed", tga::with_body(tga::header(2, 2, 2, 24), 12), true},
+        {"half the pixels present", tga::with_body(tga::header(2, 4, 4, 32), 32), true},
+        {"millions of pixels claimed", tga::with_body(tga::header(2, 3363, 6666, 16), 17), false},
+        {"grey, short by more than half", tga::with_body(tga::header(3, 100, 100, 8), 4000), false},
+        {"run-length within reach", rle_two_runs, true},
+        {"run-length out of reach", tga::with_body(tga::header(10, 1000, 1000, 24), 12, 0xFF), false},
+    };
+    for (const Case& c : cases) {
+        const DecodeResult r = decode_raster_image(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.ok, c.decodes) << c.name << ": " << r.error;
+        if (!c.decodes) expect_failed(r, "Image data shorter than its header claims");
+    }
+
+    const Bytes claims = tga::with_body(tga::header(2, 3363, 6666, 16), 17);
+    const std::string path = testing::TempDir() + "claims_millions.tga";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(claims.data()), static_cast<std::streamsize>(claims.size()));
+    }
+    expect_failed(decode_image_file(path), "Image data shorter than its header claims");
+    std::remove(path.c_str());
+    const Bytes complete = tga::with_body(tga::header(2, 2, 2, 24), 12, 0x80);
+    const DecodeResult ok = decode_raster_image(complete.data(), complete.size());
+    ASSERT_TRUE(ok.ok) << ok.error;
+    const Bytes grey_opaque = {0x80, 0x80, 0x80, 0xFF};
+    for (std::size_t at = 0; at < ok.image.pixels.size(); at += 4) {
+        EXPECT_EQ(Bytes(ok.image.pixels.begin() + at, ok.image.pixels.begin() + at + 4), grey_opaque) << at;
+    }
+    EXPECT_EQ(ok.image.pixels.size(), 16u);
+}
+
 }  // namespace

@@ -193,17 +193,23 @@ TEST(CaretReveal, ImeRectangleIsSentOncePerChange) {
     const UIInput::PointTransform doubled = [](const glm::vec2& p) { return p * 2.0f; };
     const UIInput::PointTransform mirrored = [](const glm::vec2& p) { return glm::vec2(-p.x, p.y); };
 
-    ui.sync_ime_rect(ctx, id, platform, doubled);
-    ui.sync_ime_rect(ctx, id, platform, doubled);
+    ui.set_platform(&platform);
+    ui.set_text_input_rect_mapping(doubled);
+    ui.focus(ctx, id);
+    ui.post_layout(ctx);
+    ui.post_layout(ctx);
     ASSERT_EQ(platform.rects.size(), 1u);
     EXPECT_EQ(platform.rects[0], (std::array<int32_t, 4>{20, 40, 100, 20}));
 
-    ui.sync_ime_rect(ctx, id, platform, mirrored);  // a negative width flips
+    ui.set_text_input_rect_mapping(mirrored);  // a negative width flips
+    ui.post_layout(ctx);
     ASSERT_EQ(platform.rects.size(), 2u);
     EXPECT_EQ(platform.rects[1], (std::array<int32_t, 4>{-60, 20, 50, 10}));
 
-    ui.sync_ime_rect(ctx, 0, platform, doubled);
-    ui.sync_ime_rect(ctx, 0, platform, doubled);
+    ui.set_text_input_rect_mapping(doubled);
+    ui.blur(ctx);
+    ui.post_layout(ctx);
+    ui.post_layout(ctx);
     ASSERT_EQ(platform.rects.size(), 3u);
     EXPECT_EQ(platform.rects[2], (std::array<int32_t, 4>{0, 0, 0, 0}));
 }

@@ -53,7 +53,7 @@ protected:
     }
     TextInputTrait& trait() { return ctx.trait<TextInputTrait>(input); }
     std::string text() { return trait().buffer.text(); }
-    TextEditHandler& edit() { return ui.text_edit(); }
+    TextEditHandler& edit() { return ui.text_edit_handler(); }
 
     void frame(std::initializer_list<uint16_t> held, const char* typed = nullptr) {
         in.begin_frame();

@@ -106,7 +106,10 @@ TEST_F(FrameDriver, KeysThatAWidgetConsumedDoNotFireShortcuts) {
 }
 
 TEST_F(FrameDriver, PointerHeldByAPressedElementSkipsPointerProcessors) {
-    box("button", {10, 10}, {50, 20});
+    const ui2::ElementId button = box("button", {10, 10}, {50, 20});
+    ui2::PointerTrait pointer;
+    pointer.on_click = [] {};
+    ui.context().set_trait<ui2::PointerTrait>(button, std::move(pointer));
     int plain = 0;
     int always = 0;
     ui.add_input_processor(110, false, [&](auto&, const auto&, const auto&) { return ++plain, false; });
@@ -118,6 +121,8 @@ TEST_F(FrameDriver, PointerHeldByAPressedElementSkipsPointerProcessors) {
     EXPECT_EQ(always, 2);
     const auto result = frame([](ui2::input::Input& in) { in.mouse_button(0, false); });
     EXPECT_NE(result.clicked, 0u);
+    EXPECT_EQ(plain, 1) << "the release that clicks is the UI's too";
+    frame();
     EXPECT_EQ(plain, 2);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/export/embedded_fonts.hpp"
+#include "diagram/render/group_layers.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "ui2/render_context/render_context.hpp"
 #include "ui2/text/rich_text.hpp"
@@ -40,7 +41,9 @@ std::vector<StyledRun> split_styled_runs(ui2::IUITextMeasure& measure, ui2::Font
 
 // Turns every drawing call into the text of one SVG element with its z;
 // write_svg_document orders them and writes a self-contained document.
-class SvgRenderContext : public ui2::IUIRenderContext, public diagram::render::LinkRegion {
+class SvgRenderContext : public ui2::IUIRenderContext,
+                         public diagram::render::OpacityLayerTarget,
+                         public diagram::render::LinkRegion {
 public:
     struct Element {
         int z = 0;
@@ -120,9 +123,10 @@ public:
 
     void add_link(std::string_view url, const ui2::Rect& area, int z) override;
 
-    // A group with the opacity in the parent (a context of this document);
-    // what is drawn into the returned context becomes its content.
-    ui2::IUIRenderContext& open_layer(ui2::IUIRenderContext& parent, int z, float opacity);
+    // A group with the opacity in the parent (a context of this document,
+    // this one when null or foreign); what is drawn into the returned context
+    // becomes its content.
+    ui2::IUIRenderContext* open_layer(ui2::IUIRenderContext* parent, std::int32_t z, float opacity) override;
 
     // reference: a data URI or a link.
     void add_image(std::string_view reference, const ui2::Rect& rect, int z);

@@ -21,6 +21,11 @@ struct LayoutSettings {
     bool libavoid_drag_live_route = false;               // reroute the injected router live while dragging
     bool graphviz_drag_live_route = true;
     std::int32_t graphviz_drag_route_interval_ms = 50;
+    float layer_spacing = 42.0f;
+    float node_spacing = 35.0f;
+    float edge_label_pad = 8.0f;
+    float edge_node_spacing = 25.0f;
+    float subgraph_margin = 0.0f;
 
     static constexpr std::size_t kDiagramKinds = static_cast<std::size_t>(diagram::DiagramType::PlantumlUnknown) + 1;
     // The engine of each diagram kind, and an override that wins when present.
@@ -33,3 +38,13 @@ struct LayoutSettings {
 };
 
 }  // namespace app
+
+namespace diagram::layout {
+
+struct LayoutConfig;
+
+// The engine spacing of the settings into a layout configuration, and back.
+void copy_layout_settings(LayoutConfig& config, const app::LayoutSettings& settings);
+void read_layout_settings(app::LayoutSettings& settings, const LayoutConfig& config);
+
+}  // namespace diagram::layout

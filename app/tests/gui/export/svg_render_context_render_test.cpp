@@ -27,7 +27,7 @@ TEST(SvgRenderContextRender, DrawingRendersWhereItWasDrawn) {
     ctx.fill_rounded_rect({10, 10, 60, 40}, {0.9f, 0.1f, 0.1f, 1}, 0, {6, 6, 6, 6});
     ctx.fill_linear_gradient_rect({80, 10, 60, 40}, {0, 0.6f, 0, 1}, {0, 0.6f, 0, 0.2f}, 0, {0, 10, 0, 10}, {0, 0},
                                   {1, 0});
-    auto& layer = ctx.open_layer(ctx, 1, 0.5f);
+    auto& layer = *ctx.open_layer(&ctx, 1, 0.5f);
     layer.fill_circle({180, 30}, blue, 0, 20);
     ctx.draw_line({10, 60}, {230, 60}, {0, 0, 0, 1}, 0, 2);
     ctx.draw_text(stack.face_for(ui2::text::FontRole::ui, {2, 0}), 16, "Node <A> & \"B\"", {10, 90}, blue, 2);

@@ -35,10 +35,12 @@ struct MemberRow {
 struct MemberLayout {
     std::vector<float> lines;  // ascending
     std::vector<MemberRow> rows;
+    float height = 0.0f;  // of all compartments together
 
     void clear() {
         lines.clear();
         rows.clear();
+        height = 0.0f;
     }
 };
 

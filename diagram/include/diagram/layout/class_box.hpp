@@ -7,11 +7,15 @@
 #include <string_view>
 #include <utility>
 
+#include <glm/vec2.hpp>
+
+#include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/layout/text_metrics.hpp"
 
 namespace diagram::classdiag {
+struct ClassInfo;
 struct ClassNote;
-}
+}  // namespace diagram::classdiag
 
 namespace diagram::layout {
 
@@ -23,6 +27,30 @@ std::pair<float, float> measure_label_lines(std::string_view text, const ITextMe
 MetricsFn default_metrics_fn();
 
 namespace classdiag {
+
+// What sizing a class box reads of the class layout's configuration.
+struct ClassLayoutConfig {
+    // Header height, annotation line height (box_metrics.stereotype_line_height)
+    // and the member rows.
+    diagram::classdiag::MemberMetrics box_metrics;
+    float min_class_width = 160.0f;
+    float class_padding = 12.0f;  // left and right of the widest line
+    MetricsFn text_metrics;       // by font size; must be set to measure
+    std::uint8_t notation = 0;    // the label text format
+    RichTextCache* text_context = nullptr;
+};
+
+struct ClassBoxSize {
+    bool has_annotation = false;  // the box carries an annotation line
+    glm::vec2 size{0.0f};
+};
+
+// The box of an ordinary class: the widest of its title (after the kind
+// badge, when drawn) and member rows, padded and at least the minimum width;
+// the header, the annotation line and the member compartments high. Throws
+// std::bad_function_call without text metrics.
+ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const ClassLayoutConfig& config,
+                               std::int32_t title_size, std::int32_t member_size);
 
 // "__note_" and the alias; without an alias, the note's key among notes.
 std::string note_layout_id(const diagram::classdiag::ClassNote& note, std::size_t index,

@@ -187,6 +187,8 @@ struct ScrollTrait {
     glm::vec2 last_offset{0.0f};
     ElementId v_scrollbar = 0;  // first scrollbar link
     ElementId h_scrollbar = 0;  // second scrollbar link
+    float decay_rate = 4.0f;    // a glide slows by exp(-rate) per second
+    float stop_speed = 20.0f;   // a glide slower than this on both axes ends
 };
 
 struct TextInputTrait {
@@ -478,7 +480,7 @@ struct MeasureTrait {
 };
 
 struct KeyHandlerTrait {
-    uint8_t wants_tab = 0;
+    uint8_t wants_text_input = 0;  // the host's text input runs while the element has focus
     std::function<void(const input::IUIInputSource&, input::ConsumedKeys&)> on_key;
     std::function<void(bool)> on_focus_changed;
 };

@@ -55,6 +55,8 @@ public:
     // inputs have no entry here (an assertion).
     const CaretLayout& layout_for(UIContext& ctx, Element& element, IUITextMeasure& measure);
     void invalidate(ElementId id) { entries_.erase(id); }
+    // Drops the entries of elements that no longer exist.
+    void prune(const UIContext& ctx);
     std::size_t size() const noexcept { return entries_.size(); }
     uint64_t rebuild_count() const noexcept { return rebuilds_; }
 

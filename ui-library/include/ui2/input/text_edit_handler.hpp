@@ -62,6 +62,13 @@ public:
                 input::IUIInputPlatform& platform, input::ConsumedKeys& consumed, float dt,
                 CaretLayoutCache* caret_cache = nullptr, IUITextMeasure* measure = nullptr,
                 text::TextLayoutEngine* engine = nullptr);
+    // The caret geometry later calls outside update() use.
+    void use_text_services(CaretLayoutCache* caret_cache, IUITextMeasure* measure,
+                           text::TextLayoutEngine* engine) noexcept {
+        caret_cache_ = caret_cache;
+        measure_ = measure;
+        engine_ = engine;
+    }
     // Scrolls the input so that its caret shows.
     void reveal_caret(UIContext& ctx, ElementId id);
 

@@ -51,6 +51,13 @@ bool is_inside_modal(UIContext& ctx, uint32_t id);
 // computed_z of the topmost modal that is the element or one of its ancestors.
 std::optional<int32_t> modal_effective_z(UIContext& ctx, uint32_t id);
 bool is_blocked_by_modal(UIContext& ctx, uint32_t id);
+enum class ModalState : uint8_t { None = 0, Inside = 1, Outside = 2 };
+// How an element stands to the open modals; nothing under the pointer (0)
+// is outside.
+ModalState state_of(UIContext& ctx, uint32_t id);
+// A modal is open and the element lies outside the top one, which keeps
+// keyboard focus inside it.
+bool outside_focus_trap(UIContext& ctx, uint32_t id);
 int32_t next_modal_z(UIContext& ctx);
 int32_t next_top_layer_modal_z(UIContext& ctx);
 }  // namespace ModalStack

@@ -137,6 +137,10 @@ struct UITheme {
     float corner_radius_md = 6.0f;
     float button_height = 28.0f;
     float row_height = 26.0f;
+    glm::vec4 color_bg_panel{0.14f, 0.14f, 0.18f, 1.0f};
+    float panel_padding = 12.0f;
+    float icon_button_size = 28.0f;
+    float icon_button_corner_radius = 3.0f;
     TreeView tree_view;
     Modal modal;
     ConfirmDialog confirm_dialog;

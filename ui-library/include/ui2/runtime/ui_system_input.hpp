@@ -14,15 +14,18 @@
 #include <string_view>
 
 #include <glm/vec2.hpp>
+#include <memory>
 
 #include "ui2/core/element.hpp"
-#include "ui2/input/caret_layout_cache.hpp"
-#include "ui2/input/text_edit_handler.hpp"
+#include "ui2/input/drag_chain.hpp"
+#include "ui2/input/focus_controller.hpp"
 
 namespace ui2 {
 class UIContext;
 class IUITextMeasure;
 struct TextSelectionView;
+class TextEditHandler;
+class TextSelectionHandler;
 namespace text {
 class TextLayoutEngine;
 }
@@ -271,75 +274,76 @@ struct InputFrameResult {
     ElementId clicked = 0;  // element whose press the release resolved as a click
 };
 
-// Pointer routing, hover, press and keyboard focus over one element tree, and
-// keyboard editing of the focused text input. Mouse pointer only; drags and
-// gestures are handled elsewhere.
+// The input controller of one element tree: each frame it picks the pointer
+// in charge, hit-tests under it, applies modal blocking, routes hover, press,
+// release, drags, touch gestures, the wheel and keyboard focus, sets the
+// cursor and publishes the frame's InputState.
 class UIInput {
 public:
     using PointTransform = std::function<glm::vec2(const glm::vec2&)>;
     // (context, element losing focus, element about to get it or 0)
     using FocusCallback = std::function<void(UIContext&, ElementId, ElementId)>;
 
-    UIInput() = default;
+    UIInput();
+    ~UIInput();
+    UIInput(UIInput&& other) noexcept;
+    UIInput& operator=(UIInput&& other) noexcept;
     UIInput(const UIInput&) = delete;
     UIInput& operator=(const UIInput&) = delete;
 
-    // A null platform puts the built-in in-memory one back in use.
-    void set_platform(input::IUIInputPlatform* platform) noexcept {
-        platform_ = platform != nullptr ? platform : &null_platform_;
-    }
-    input::IUIInputPlatform& platform() noexcept { return *platform_; }
-    void set_text_measure(IUITextMeasure* measure) noexcept { text_measure_ = measure; }
-    void set_text_layout_engine(text::TextLayoutEngine* engine) noexcept { text_engine_ = engine; }
-    IUITextMeasure* text_measure() const noexcept { return text_measure_; }
-    text::TextLayoutEngine* text_layout_engine() const noexcept { return text_engine_; }
-    void set_text_input_rect_mapping(PointTransform mapping) { rect_mapping_ = std::move(mapping); }
-    void set_blur_listener(FocusCallback listener) { blur_listener_ = std::move(listener); }
+    // A null platform puts the built-in in-memory one back in use. The
+    // platform is not owned and must outlive this object.
+    void set_platform(input::IUIInputPlatform* platform) noexcept;
+    input::IUIInputPlatform& platform() noexcept;
+    // While none is set, text selection, editing, the text input wheel,
+    // scroll-range upkeep and caret reveal are skipped.
+    void set_text_measure(IUITextMeasure* measure) noexcept;
+    // Multiline text inputs require one.
+    void set_text_layout_engine(text::TextLayoutEngine* engine) noexcept;
+    IUITextMeasure* text_measure() const noexcept;
+    text::TextLayoutEngine* text_layout_engine() const noexcept;
+    void set_text_input_rect_mapping(PointTransform mapping);
+    void set_blur_listener(FocusCallback listener);
+    // The resize, splitter, scrollbar and move handlers of the drag chain;
+    // set before the first frame.
+    ElementDragHandlers& element_drag_handlers() noexcept;
 
-    // One frame: hit test at the mapped mouse position, modal blocking,
-    // hover, press and release, focus on press, and the published state.
+    // One frame; to_ui maps a window point to a UI point.
     InputFrameResult update(UIContext& ctx, const input::IUIInputSource& source, const PointTransform& to_ui,
                             float dt);
-    // Before drawing: the layout is brought up to date.
-    void prepare_render(UIContext& ctx);
+    // After the layout pass and before drawing.
+    void post_layout(UIContext& ctx);
 
-    const InputState& input_state() const noexcept { return state_; }
-    const input::ConsumedKeys& consumed_keys() const noexcept { return consumed_keys_; }
-    input::ConsumedKeys& consumed_keys() noexcept { return consumed_keys_; }
-    const ElementId& focused_element() const noexcept { return focused_; }
-    ElementId hovered_element() const noexcept { return hover_; }
-    ElementId pressed_element() const noexcept { return pressed_; }
-    TextEditHandler& text_edit() noexcept { return text_edit_; }
-    const TextEditHandler& text_edit() const noexcept { return text_edit_; }
-    // The caret and selection view of the frame; none is built here.
-    const TextSelectionView* selection_view() const noexcept { return nullptr; }
+    const InputState& input_state() const noexcept;
+    const input::ConsumedKeys& consumed_keys() const noexcept;
+    input::ConsumedKeys& consumed_keys() noexcept;
+    const ElementId& focused_element() const noexcept;
+    ElementId hovered_element() const noexcept;
+    ElementId pressed_element() const noexcept;
+    // The pinch step since the last call while two fingers pinch; else 0.
+    float consume_pinch_delta() noexcept;
 
-    void focus(UIContext& ctx, ElementId id);
+    // ---- focus
+    void focus(UIContext& ctx, ElementId id, FocusReason reason = FocusReason::Programmatic);
     void blur(UIContext& ctx);
-    // Tells the platform where the focused text input is, for an input
-    // method's candidate window; a zero rectangle once nothing is focused.
-    void sync_ime_rect(UIContext& ctx, ElementId focused, input::IUIInputPlatform& platform,
-                       const PointTransform& to_window);
+    // Focuses a text input with the selection anchor..caret (byte offsets).
+    void focus_text(UIContext& ctx, ElementId id, int32_t anchor, int32_t caret);
+    // Scrolls a text input so that the byte offset shows.
+    void reveal_text_position(UIContext& ctx, ElementId id, int32_t offset);
+    void focus_next(UIContext& ctx);
+    void focus_previous(UIContext& ctx);
+
+    // The caret and selection view of the frame; none is built here.
+    const TextSelectionView* text_edit_state() const noexcept;
+    TextEditHandler& text_edit_handler() noexcept;
+    const TextEditHandler& text_edit_handler() const noexcept;
+    TextSelectionHandler& text_selection_handler() noexcept;
+    FocusController& focus_controller() noexcept;
+
+    struct Impl;
 
 private:
-    void change_focus(UIContext& ctx, ElementId next);
-    void reset_interaction() noexcept;
-
-    input::NullUIInputPlatform null_platform_;
-    input::IUIInputPlatform* platform_ = &null_platform_;
-    IUITextMeasure* text_measure_ = nullptr;
-    text::TextLayoutEngine* text_engine_ = nullptr;
-    PointTransform rect_mapping_;
-    FocusCallback blur_listener_;
-    input::ConsumedKeys consumed_keys_;
-    TextEditHandler text_edit_;
-    CaretLayoutCache caret_cache_;
-    std::array<int32_t, 4> ime_rect_{};  // last sent: x, y, width, height
-    InputState state_;
-    ElementId hover_ = 0;
-    ElementId pressed_ = 0;
-    ElementId focused_ = 0;
-    bool was_down_ = false;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace ui2

@@ -68,6 +68,7 @@ void StandaloneApp::configure_assets() {
         owned_asset_provider_ = std::make_unique<sdl2::SDL2AssetProvider>(*file_system_, std::move(assets));
     }
     asset_provider_ = config_.asset_provider != nullptr ? config_.asset_provider : owned_asset_provider_.get();
+    core_.asset_provider = asset_provider_;
 }
 
 bool StandaloneApp::init() {

@@ -1,0 +1,23 @@
+#include "app/settings/layout_settings.hpp"
+
+#include "diagram/layout/layout_config.hpp"
+
+namespace diagram::layout {
+
+void copy_layout_settings(LayoutConfig& config, const app::LayoutSettings& settings) {
+    config.layer_spacing = settings.layer_spacing;
+    config.node_spacing = settings.node_spacing;
+    config.edge_label_pad = settings.edge_label_pad;
+    config.edge_node_spacing = settings.edge_node_spacing;
+    config.subgraph_margin = settings.subgraph_margin;
+}
+
+void read_layout_settings(app::LayoutSettings& settings, const LayoutConfig& config) {
+    settings.layer_spacing = config.layer_spacing;
+    settings.node_spacing = config.node_spacing;
+    settings.edge_label_pad = config.edge_label_pad;
+    settings.edge_node_spacing = config.edge_node_spacing;
+    settings.subgraph_margin = config.subgraph_margin;
+}
+
+}  // namespace diagram::layout

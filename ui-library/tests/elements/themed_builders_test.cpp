@@ -1,0 +1,81 @@
+// Themed builder shortcuts take the context's theme, else the default one.
+
+#include "ui2/elements/themed_builders.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ui2/core/context.hpp"
+#include "ui2/popup/theme.hpp"
+
+namespace {
+
+TEST(ThemedBuilders, ChoicesCarryKindGroupLabelAndColours) {
+    ui2::UIContext ctx;
+    int changes = 0;
+    const auto count = [&](bool) { ++changes; };
+    struct Case {
+        ui2::ElementBuilder builder;
+        uint8_t kind;
+        const char* group;
+    };
+    Case cases[] = {{ui2::themed_checkbox(ctx, "A", count), 0, ""},
+                    {ui2::themed_choice_in_group(ctx, "g", "A", count), 1, "g"},
+                    {ui2::themed_choice_kind2(ctx, "A", count), 2, ""},
+                    {ui2::themed_choice_of_kind(ctx, ui2::ChoiceKind::Radio, "A", count), 1, ""}};
+    const ui2::UITheme& t = ui2::default_theme();
+    for (Case& c : cases) {
+        ASSERT_TRUE(c.builder.toggle_.has_value());
+        const ui2::ToggleTrait& toggle = *c.builder.toggle_;
+        EXPECT_EQ(toggle.kind, c.kind);
+        EXPECT_EQ(toggle.group, c.group);
+        EXPECT_EQ(toggle.label, "A");
+        EXPECT_EQ(toggle.on_color, t.color_accent);
+        EXPECT_EQ(toggle.off_color, t.color_bg_raised);
+        EXPECT_EQ(toggle.label_style.size, t.font_size_body);
+        EXPECT_EQ(c.builder.element.height, ui2::Size::fixed(t.row_height));
+        toggle.on_change(true);
+    }
+    EXPECT_EQ(changes, 4);
+    const glm::vec4 red{1, 0, 0, 1};
+    EXPECT_EQ(ui2::themed_checkbox(ctx, "A", count, red).toggle_->on_color, red);
+}
+
+TEST(ThemedBuilders, PanelTakesTheThemeUnlessGivenValues) {
+    ui2::UIContext ctx;
+    ui2::UITheme theme;
+    theme.panel_padding = 20.0f;
+    theme.corner_radius_md = 9.0f;
+    ui2::set_context_theme(ctx, theme);
+    const ui2::ElementBuilder themed = ui2::themed_panel(ctx, true);
+    EXPECT_EQ(themed.element.padding, glm::vec4(20.0f));
+    EXPECT_EQ(themed.element.corner_radius, glm::vec4(9.0f));
+    EXPECT_TRUE(themed.element.clip_children);
+    const ui2::ElementBuilder given = ui2::themed_panel(ctx, false, 4.0f, 0.0f);
+    EXPECT_EQ(given.element.padding, glm::vec4(4.0f));
+    EXPECT_EQ(given.element.corner_radius, glm::vec4(0.0f));
+}
+
+TEST(ThemedBuilders, StacksBarsCaptionsAndIconButtons) {
+    ui2::UIContext ctx;
+    const ui2::ElementBuilder row = ui2::row_stack(5.0f);
+    EXPECT_EQ(row.element.width, ui2::Size::fill());
+    EXPECT_EQ(row.element.height, ui2::Size::fit());
+    EXPECT_EQ(row.element.gap, 5.0f);
+    EXPECT_NE(row.element.direction, 1) << "a row is horizontal";
+    EXPECT_EQ(ui2::column_stack(0).element.direction, 1);
+    EXPECT_EQ(ui2::themed_panel(ctx, false).element.direction, 1) << "a panel stacks vertically";
+    const ui2::ElementBuilder bar = ui2::color_bar({0, 1, 0, 1}, 3.0f);
+    EXPECT_EQ(bar.element.height, ui2::Size::fixed(3.0f));
+    const ui2::ElementBuilder caption = ui2::themed_caption(ctx, "note");
+    ASSERT_TRUE(caption.label_.has_value());
+    EXPECT_EQ(caption.label_->style.size, 11);
+    EXPECT_EQ(caption.label_->style.color, ui2::default_theme().color_text_dim);
+    int clicked = 0;
+    const ui2::ElementBuilder icon = ui2::themed_icon_button(ctx, ui2::IconImage{}, [&] { ++clicked; });
+    EXPECT_EQ(icon.element.width, ui2::Size::fixed(28.0f));
+    ASSERT_TRUE(icon.button_.has_value());
+    icon.button_->on_click();
+    EXPECT_EQ(clicked, 1);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The input frame's pointer routing: which pointer is in charge, modal
+// blocking and the press guard, the drag handler chain and the cursor.
+
+#include <memory>
+
+#include "ui_input_fixture.hpp"
+#include "ui2/popup/modal_stack.hpp"
+
+namespace {
+
+using namespace ui_input_test;
+using ui2::input::CursorKind;
+
+class Routing : public InputFrame {};
+
+TEST_F(Routing, ActivePointerStaysWhileItsRecordLivesAndANewTouchBeatsTheMouse) {
+    const ElementId left = button("left", {0, 0, 50, 50});
+    const ElementId right = button("right", {100, 0, 50, 50});
+    frame([](ui2::input::Input& i) { i.touch_down(7, 110, 10, 1.0f); });
+    EXPECT_EQ(ui.input_state().pressed_element, right) << "a touch with no active pointer wins over the mouse";
+    frame([](ui2::input::Input& i) {
+        i.mouse_move(10, 10);
+        i.mouse_button(0, true);
+    });
+    EXPECT_EQ(ui.input_state().pressed_element, right) << "the active touch keeps the routing";
+    frame([](ui2::input::Input& i) { i.touch_up(7, 110, 10); });
+    EXPECT_EQ(clicks, (std::vector<ElementId>{right}));
+    EXPECT_EQ(ui.input_state().pointer_position, glm::vec2(110, 10)) << "the up position is where it ended";
+    (void)left;
+}
+
+TEST_F(Routing, HoverFollowsTheTopmostInteractableElement) {
+    const ElementId panel = box("panel", {0, 0, 100, 100}, 0, 0, false);
+    const ElementId inner = button("inner", {10, 10, 20, 20}, panel);
+    move({15, 15});
+    EXPECT_EQ(ui.hovered_element(), inner);
+    EXPECT_EQ(ui.input_state().hit_element, inner);
+    move({50, 50});
+    EXPECT_EQ(ui.hovered_element(), 0u);
+    EXPECT_EQ(ui.input_state().hit_element, panel);
+    EXPECT_EQ(ui.input_state().previous_hover_target, inner);
+}
+
+TEST_F(Routing, HoverOutsideAModalIsEmptyAndConsumedEveryFrame) {
+    const ElementId under = button("under", {0, 0, 50, 50});
+    const ElementId modal = box("modal", {100, 100, 50, 50}, 0, 10000);
+    ui2::detail::register_modal(ctx, modal, true, false);
+    for (int i = 0; i < 3; ++i) {
+        const auto result = move({10.0f + static_cast<float>(i), 10});
+        EXPECT_TRUE(result.consumed);
+        EXPECT_EQ(ui.hovered_element(), 0u);
+        EXPECT_EQ(ui.input_state().hit_element, 0u);
+    }
+    click({10, 10});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(ui2::ModalStack::state_of(ctx, under), ui2::ModalStack::ModalState::Outside);
+}
+
+TEST_F(Routing, APressMadeUnderAModalNeverClicksWhatWasBelowIt) {
+    button("under", {0, 0, 50, 50});
+    const ElementId modal = box("modal", {100, 100, 50, 50}, 0, 10000);
+    ui2::detail::register_modal(ctx, modal, true, false);
+    press({10, 10});
+    ctx.destroy(modal);  // the modal closes while the button is held
+    const auto held = frame();
+    EXPECT_TRUE(ui.input_state().modal_guard);
+    EXPECT_TRUE(held.consumed);
+    release({10, 10});
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(ui.input_state().modal_guard) << "the release frame is still guarded";
+    click({10, 10});
+    EXPECT_EQ(clicks.size(), 1u) << "a fresh press ends the guard";
+}
+
+TEST_F(Routing, AModalOpeningUnderAHeldPointerCancelsItsDrag) {
+    auto drag = std::make_unique<FakeDrag>();
+    FakeDrag* splitter = drag.get();
+    int cancelled = 0;
+    ui.element_drag_handlers().splitter.drag = std::move(drag);
+    ui.element_drag_handlers().splitter.try_start = [splitter](ui2::UIContext&, const ui2::DragPress&) {
+        return splitter->active = true;
+    };
+    ui.element_drag_handlers().splitter.cancel = [splitter, &cancelled](ui2::UIContext&) {
+        splitter->active = false;
+        ++cancelled;
+    };
+    press({10, 10});
+    EXPECT_TRUE(splitter->active);
+    const ElementId modal = box("modal", {100, 100, 50, 50}, 0, 10000);
+    ui2::detail::register_modal(ctx, modal, true, false);
+    frame();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(splitter->active);
+}
+
+TEST_F(Routing, InputResetForgetsThePressAndTheDrag) {
+    const ElementId a = button("a", {0, 0, 50, 50});
+    press({10, 10});
+    EXPECT_EQ(ui.pressed_element(), a);
+    in.reset();
+    ui.update(ctx, in, [](const glm::vec2& p) { return p; }, 0.016f);
+    EXPECT_EQ(ui.pressed_element(), 0u);
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(a).state, 1) << "hovered again, no longer pressed";
+    release({10, 10});
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(Routing, OnlyTheFirstActiveHandlerInChainOrderIsUpdated) {
+    auto make = [this](ui2::ElementDragHandler& slot) {
+        auto drag = std::make_unique<FakeDrag>();
+        FakeDrag* raw = drag.get();
+        slot.drag = std::move(drag);
+        return raw;
+    };
+    ui2::ElementDragHandlers& h = ui.element_drag_handlers();
+    FakeDrag* resizable = make(h.resizable);
+    FakeDrag* splitter = make(h.splitter);
+    FakeDrag* move_drag = make(h.move);
+    splitter->active = move_drag->active = true;
+    press({10, 10});
+    EXPECT_EQ(splitter->updates, 1);
+    EXPECT_EQ(move_drag->updates, 0);
+    resizable->active = true;
+    const auto held = frame();
+    EXPECT_EQ(resizable->updates, 1);
+    EXPECT_EQ(splitter->updates, 1);
+    EXPECT_TRUE(held.consumed);
+
+    // A handler that ends its drag while updating does not take the pointer.
+    resizable->active = splitter->active = move_drag->active = false;
+    FakeDrag* scrollbar = make(h.scrollbar);
+    scrollbar->active = true;
+    scrollbar->end_on_update = true;
+    EXPECT_FALSE(frame().consumed);
+    EXPECT_EQ(scrollbar->updates, 1);
+}
+
+TEST_F(Routing, CursorFollowsDragsGripsAndTheElementUnderTheMouse) {
+    const ElementId text = box("text", {0, 0, 50, 20});
+    ctx.set_trait<ui2::TextInputTrait>(text, ui2::TextInputTrait{});
+    const ElementId on = button("on", {0, 30, 50, 20});
+    const ElementId off = button("off", {0, 60, 50, 20});
+    ctx.trait<ui2::ButtonTrait>(off).enabled = false;
+    const ElementId label_in_button = box("caption", {5, 35, 10, 10}, on, 0, false);
+    box("plain", {0, 90, 50, 20});
+    struct Case {
+        glm::vec2 at;
+        CursorKind want;
+    };
+    const Case cases[] = {{{10, 10}, CursorKind::Text},
+                          {{30, 35}, CursorKind::Hand},
+                          {{7, 37}, CursorKind::Hand},
+                          {{10, 65}, CursorKind::NotAllowed},
+                          {{10, 95}, CursorKind::Default},
+                          {{300, 300}, CursorKind::Default}};
+    for (const Case& c : cases) {
+        platform.cursors.clear();
+        move(c.at);
+        ASSERT_FALSE(platform.cursors.empty());
+        EXPECT_EQ(platform.cursors.back(), static_cast<uint32_t>(c.want)) << c.at.x << "," << c.at.y;
+    }
+    (void)label_in_button;
+
+    auto drag = std::make_unique<FakeDrag>();
+    FakeDrag* mover = drag.get();
+    ui.element_drag_handlers().move.drag = std::move(drag);
+    mover->hovering = true;
+    mover->kind = CursorKind::Move;
+    move({10, 95});
+    EXPECT_EQ(platform.cursors.back(), static_cast<uint32_t>(CursorKind::Move)) << "a hovered grip";
+
+    platform.cursors.clear();
+    platform.cursor_overridden = true;
+    mover->active = true;
+    press({10, 95});
+    frame();
+    EXPECT_TRUE(platform.cursors.empty()) << "an overridden cursor is never set";
+}
+
+}  // namespace
