@@ -30,6 +30,7 @@ SplitPaneResult split_pane(UIContext& ctx, uint32_t parent, const SplitPaneConfi
     trait.handle_color = config.color;
     trait.handle_hover_color = config.hover_color;
     trait.handle_active_color = config.drag_color;
+    trait.grab_padding = std::max(config.hit_margin, 0.0f);
     ElementBuilder container;
     container.width(Size::fill()).height(Size::fill()).active(true).layout(vertical ? 1 : 0).splitter(std::move(trait));
     SplitPaneResult result;

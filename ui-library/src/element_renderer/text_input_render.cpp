@@ -238,8 +238,9 @@ void UIRenderer::draw_text_input_content(InputDraw& draw) {
             if (is_masked(input)) {
                 // Offsets move from the stored text to the mask glyphs drawn.
                 const std::string& stored = input.buffer.text();
-                masked_a = convert_spans_for_mask(input.foreground_spans, stored, input.mask.size());
-                masked_b = convert_spans_for_mask(input.overlay_spans, stored, input.mask.size());
+                const int32_t prefix = mask_prefix_bytes(stored, input.mask_visible_prefix);
+                masked_a = convert_spans_for_mask(input.foreground_spans, stored, input.mask.size(), prefix);
+                masked_b = convert_spans_for_mask(input.overlay_spans, stored, input.mask.size(), prefix);
                 spans = &merge_highlight_spans(masked_a, masked_b, input_span_scratch_);
             } else {
                 spans = &merge_highlight_spans(input.foreground_spans, input.overlay_spans, input_span_scratch_);

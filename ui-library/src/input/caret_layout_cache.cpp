@@ -74,10 +74,13 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     }
 
     std::vector<int32_t> starts;
+    int32_t prefix = 0;
     uint64_t h = std::hash<std::string_view>{}(shown);
     if (masked) {
         starts = char_starts(input->buffer.text());
         for (std::size_t i = 1; i < starts.size(); ++i) h = combine_signed(h, starts[i] - starts[i - 1]);
+        prefix = mask_prefix_bytes(*input);
+        h = combine_signed(h, prefix);
     }
     h = combine(h, static_cast<uint64_t>(font.index) | static_cast<uint64_t>(font.generation) << 32);
     h = combine_signed(h, label.style.size);
@@ -129,13 +132,18 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
         }
     }
     if (masked) {
-        // Stops sit on mask characters; move them to the stored characters.
+        // Stops past the clear prefix sit on masks; move them to the stored
+        // characters. The prefix keeps its bytes.
         const std::size_t m = input->mask.size();
-        for (LineStartIndex::CaretStop& stop : layout.index.stops) {
-            const std::size_t ch = static_cast<std::size_t>(std::max(stop.offset, 0)) / m;
-            stop.offset = starts[std::min(ch, starts.size() - 1)];
-        }
-        layout.end_byte = starts[std::min(static_cast<std::size_t>(layout.end_byte) / m, starts.size() - 1)];
+        const auto prefix_chars = static_cast<std::size_t>(
+            std::lower_bound(starts.begin(), starts.end(), prefix) - starts.begin());
+        const auto to_stored = [&](int32_t shown_byte) {
+            if (shown_byte <= prefix) return shown_byte;
+            const std::size_t ch = prefix_chars + (static_cast<std::size_t>(shown_byte - prefix) + m - 1) / m;
+            return starts[std::min(ch, starts.size() - 1)];
+        };
+        for (LineStartIndex::CaretStop& stop : layout.index.stops) stop.offset = to_stored(stop.offset);
+        layout.end_byte = to_stored(layout.end_byte);
     }
 
     layout.metrics = block.metrics;
@@ -151,6 +159,56 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     CaretLayout& stored = entries_[element.id];
     stored = std::move(layout);
     return stored;
+}
+
+int32_t line_end_byte(const CaretLayout& layout, std::string_view text, int32_t line) {
+    const std::vector<int32_t>& starts = layout.index.line_start_indices;
+    if (starts.empty()) {
+        log::assert_fail("line_end_byte: line_start_indices must not be empty", "ui-library/src/input/caret_layout_cache.cpp",
+                         __LINE__);
+    }
+    const auto length = static_cast<int32_t>(text.size());
+    if (line < 0 || static_cast<std::size_t>(line) + 1 >= starts.size()) return length;
+    const auto next = static_cast<std::size_t>(starts[static_cast<std::size_t>(line) + 1]);
+    if (next >= layout.index.stops.size()) return length;
+    const int32_t e = layout.index.stops[next].offset;
+    if (e > 0 && e - 1 < length && text[static_cast<std::size_t>(e - 1)] == '\n') return e - 1;
+    return std::min(e, length);
+}
+
+std::pair<int32_t, int32_t> compute_line_select(const CaretLayout& layout, std::string_view text, int32_t offset) {
+    const std::vector<int32_t>& starts = layout.index.line_start_indices;
+    if (starts.empty()) {
+        log::assert_fail("compute_line_select: line_start_indices must not be empty",
+                         "ui-library/src/input/caret_layout_cache.cpp", __LINE__);
+    }
+    const int32_t line = starts.size() <= 1 ? 0 : std::max(layout.index.line_of_offset(offset), 0);
+    const auto first = static_cast<std::size_t>(starts[static_cast<std::size_t>(line)]);
+    const int32_t start = first < layout.index.stops.size() ? layout.index.stops[first].offset : 0;
+    return {start, line_end_byte(layout, text, line)};
+}
+
+int32_t CaretLayoutCache::hit_test(const CaretLayout& layout, glm::vec2 origin, glm::vec2 point) {
+    const auto& stops = layout.index.stops;
+    const auto& starts = layout.index.line_start_indices;
+    if (stops.empty() || starts.empty()) return 0;
+    const float pitch = std::max(layout.line_pitch, 1.0f);
+    const auto lines = static_cast<int32_t>(starts.size());
+    const auto line = std::clamp(static_cast<int32_t>(std::floor((point.y - origin.y - layout.top_offset) / pitch)), 0,
+                                 lines - 1);
+    const auto from = static_cast<std::size_t>(starts[static_cast<std::size_t>(line)]);
+    const std::size_t to = line + 1 < lines ? static_cast<std::size_t>(starts[static_cast<std::size_t>(line) + 1])
+                                            : stops.size();
+    const float line_x = static_cast<std::size_t>(line) < layout.line_x.size()
+                             ? layout.line_x[static_cast<std::size_t>(line)]
+                             : 0.0f;
+    const float x = point.x - origin.x - line_x;
+    if (from >= stops.size()) return stops.back().offset;
+    const std::size_t last = std::min(std::max(to, from + 1), stops.size()) - 1;
+    for (std::size_t k = from; k < last; ++k) {
+        if ((stops[k].x + stops[k + 1].x) * 0.5f > x) return stops[k].offset;
+    }
+    return stops[last].offset;
 }
 
 void CaretLayoutCache::prune(const UIContext& ctx) {

@@ -6,6 +6,8 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/scrollbars.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/input/masked_text.hpp"
+#include "ui2/text/multiline_model.hpp"
 
 namespace ui2 {
 
@@ -29,6 +31,47 @@ void reveal_caret_single_line(TextInputTrait& input, const CaretLayout& layout, 
         input.scroll_offset.x = std::clamp(s, 0.0f, std::max(w + c - v, 0.0f));
     }
     input.max_scroll.x = std::max(w + input.caret_width - v, 0.0f);
+}
+
+void reveal_caret_multiline(text::MultilineTextModel& model, TextInputTrait& input, const Rect& box, int32_t caret) {
+    const text::VisualPosition at = model.position_of(display_offset(input, caret));
+    const float h = std::max(model.visual_line_height, 1.0f);
+    const float vh = box.height - 2.0f * input.padding;
+    const float vw = box.width - 2.0f * input.padding;
+    if (vh <= 0.0f) {
+        input.scroll_offset.y = 0.0f;
+        input.max_scroll.y = 0.0f;
+        if (!input.wrap) {
+            input.scroll_offset.x = 0.0f;
+            input.max_scroll.x = 0.0f;
+        }
+        return;
+    }
+    const float top = static_cast<float>(at.visual_line) * h;
+    float s = std::min(top, input.scroll_offset.y);
+    if (top + h > vh + s) s = top + h - vh;
+    s = std::max(s, 0.0f);
+    const glm::vec2 extent = model.content_overflow(input.wrap, vw, vh, input.caret_width);
+    input.max_scroll.y = extent.y;
+    input.scroll_offset.y = std::min(extent.y, s);
+
+    if (input.wrap || vw <= 0.0f) {
+        input.scroll_offset.x = 0.0f;
+        input.max_scroll.x = 0.0f;
+        return;
+    }
+    const float c = std::max(input.caret_width, 0.0f);
+    const float content = model.max_line_width() + c;
+    input.max_scroll.x = extent.x;
+    if (vw >= content) {
+        input.scroll_offset.x = 0.0f;
+        return;
+    }
+    const float m = std::min(0.25f * vw, input.reveal_margin);
+    float sx = input.scroll_offset.x;
+    if (m + sx > at.x) sx = std::max(at.x - m, 0.0f);
+    if (at.x + c > sx + vw - m) sx = at.x + c - vw + m;
+    input.scroll_offset.x = std::clamp(sx, 0.0f, std::max(content - vw, 0.0f));
 }
 
 float drag_scroll_speed(float overshoot, float dt) {

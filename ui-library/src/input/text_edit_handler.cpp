@@ -1,6 +1,7 @@
 #include "ui2/input/text_edit_handler.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
@@ -12,6 +13,7 @@
 #include "ui2/input/text_history.hpp"
 #include "ui2/input/text_positions.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
+#include "ui2/popup/modal_stack.hpp"
 #include "ui2/runtime/shortcuts.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/text/multiline_model_store.hpp"
@@ -73,6 +75,7 @@ void collect_triggered_keys(const input::IUIInputSource& source, input::Consumed
 // ---------------------------------------------------------------- state
 
 void TextEditHandler::begin(ElementId id, int32_t offset) {
+    drop_deferred_insert();
     element = id;
     anchor = caret = offset;
     active = true;
@@ -109,6 +112,7 @@ void TextEditHandler::push_undo_snapshot(UIContext& ctx, ElementId id, const std
 }
 
 void TextEditHandler::blur_text_input(UIContext& ctx, ElementId& focused, input::IUIInputPlatform& platform) {
+    drop_deferred_insert();
     composing = false;
     composition_committed = false;
     if (focused != 0) {
@@ -170,10 +174,15 @@ TextInputTrait* TextEditHandler::after_text_mutation(UIContext& ctx, ElementId i
 void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) {
     TextInputTrait* input = text_input(ctx, id);
     Element* e = ctx.find_element(id);
-    if (!input || !e || input->multiline || !caret_cache_ || !measure_) return;
-    const CaretLayout& layout = caret_cache_->layout_for(ctx, *e, *measure_);
+    if (!input || !e) return;
     const Rect box{e->computed_position.x, e->computed_position.y, e->computed_size.x, e->computed_size.y};
-    reveal_caret_single_line(*input, layout, box, id == element ? caret : 0);
+    if (input->multiline) {
+        if (!engine_) return;
+        reveal_caret_multiline(text::multiline_model_for(ctx, *e, *engine_), *input, box, id == element ? caret : 0);
+    } else {
+        if (!caret_cache_ || !measure_) return;
+        reveal_caret_single_line(*input, caret_cache_->layout_for(ctx, *e, *measure_), box, id == element ? caret : 0);
+    }
     sync_scrollbars_of(ctx, id);
 }
 
@@ -185,10 +194,16 @@ void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source
     measure_ = measure;
     engine_ = engine;
     TextInputTrait* input = text_input(ctx, focused);
-    if (!input || focused != element) return;
+    if (!input || focused != element) {
+        if (deferred_.pending && !deferred_valid(ctx, focused)) drop_deferred_insert();
+        return;
+    }
     sync_text_history(ctx, focused, *input);
     snap(input->buffer.text());
-    if (!apply_pending_replacement(ctx, focused)) return;
+    if (!apply_pending_replacement(ctx, focused)) {
+        if (deferred_.pending && !deferred_valid(ctx, focused)) drop_deferred_insert();
+        return;
+    }
 
     blink_time += dt;
     const bool was_composing = composing;
@@ -205,6 +220,65 @@ void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source
         composition_committed = false;
     }
     keyboard(ctx, source, focused, platform, consumed);
+    flush_deferred_insert(ctx, focused);
+}
+
+uint32_t TextEditHandler::begin_deferred_insert(UIContext& ctx, ElementId focused) {
+    drop_deferred_insert();
+    TextInputTrait* input = text_input(ctx, focused);
+    if (focused == 0 || focused != element || !input || !editable(*input) ||
+        ModalStack::is_blocked_by_modal(ctx, focused)) {
+        return 0;
+    }
+    deferred_counter_ = deferred_counter_ == UINT32_MAX ? 1 : deferred_counter_ + 1;
+    deferred_.ticket = deferred_counter_;
+    deferred_.element = focused;
+    deferred_.generation = input->text_stamp;
+    deferred_.revision = input->buffer.revision;
+    deferred_.anchor = anchor;
+    deferred_.caret = caret;
+    deferred_.pending = true;
+    return deferred_.ticket;
+}
+
+bool TextEditHandler::deliver_deferred_insert(UIContext& ctx, ElementId focused, uint32_t ticket, std::string text) {
+    if (!deferred_.pending || deferred_.ticket != ticket || deferred_.delivered) return false;
+    if (!deferred_valid(ctx, focused)) {
+        drop_deferred_insert();
+        return false;
+    }
+    deferred_.text = std::move(text);
+    deferred_.delivered = true;
+    return true;
+}
+
+bool TextEditHandler::deferred_valid(UIContext& ctx, ElementId focused) {
+    if (!deferred_.pending || focused == 0 || focused != deferred_.element || focused != element) return false;
+    const TextInputTrait* input = text_input(ctx, focused);
+    return input && editable(*input) && !ModalStack::is_blocked_by_modal(ctx, focused) &&
+           input->text_stamp == deferred_.generation && input->buffer.revision == deferred_.revision &&
+           anchor == deferred_.anchor && caret == deferred_.caret;
+}
+
+void TextEditHandler::flush_deferred_insert(UIContext& ctx, ElementId focused) {
+    if (!deferred_.pending) return;
+    if (!deferred_valid(ctx, focused)) {
+        drop_deferred_insert();
+        return;
+    }
+    if (!deferred_.delivered) return;
+    const std::string text = std::move(deferred_.text);
+    drop_deferred_insert();
+    insert_text(ctx, focused, text, true);
+    blink_time = 0.0f;
+}
+
+void TextEditHandler::reset_composition(UIContext& ctx) {
+    pointer_in_text = false;
+    composing = false;
+    composition_committed = false;
+    drop_deferred_insert();
+    if (active) seal(ctx, element);
 }
 
 void TextEditHandler::keyboard(UIContext& ctx, const input::IUIInputSource& source, ElementId id,

@@ -165,6 +165,20 @@ int32_t word_end_boundary(std::string_view text, int32_t pos) {
     return r;
 }
 
+WordSpan word_at(std::string_view text, int32_t pos) {
+    const auto length = static_cast<int32_t>(text.size());
+    pos = std::clamp<int32_t>(utf8_floor_boundary(text, pos), 0, length);
+    if (pos < length && class_at(text, pos) != CharClass::Space) {
+        // The run holding the character right of pos, also at its first byte.
+        const int32_t start = prev_word_boundary(text, utf8_next_boundary(text, pos));
+        return {start, word_end_boundary(text, start)};
+    }
+    // On whitespace or at the end: the run before it, if any.
+    const int32_t start = prev_word_boundary(text, pos);
+    if (start < pos && class_at(text, start) != CharClass::Space) return {start, word_end_boundary(text, start)};
+    return {pos, pos};
+}
+
 int32_t truncate_to_max_chars(std::string& insert, int32_t limit, std::string_view text) {
     if (limit < 1) return -1;
     const int32_t room = limit - utf8_length(text);

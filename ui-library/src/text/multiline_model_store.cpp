@@ -7,6 +7,7 @@
 #include "text_log.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
+#include "ui2/input/masked_text.hpp"
 #include "ui2/popup/theme.hpp"
 #include "ui2/utf8.hpp"
 
@@ -80,12 +81,7 @@ void read_text_input(TextInputTrait& input, TextInputSource& src) {
         src.display = text;
         return;
     }
-    const char* p = text.data();
-    const char* end = p + text.size();
-    while (p < end) {
-        utf8_decode(p, end);
-        src.masked += input.mask;
-    }
+    src.masked = mask_text(text, input.mask, input.mask_visible_prefix);
     src.display = src.masked;
 }
 

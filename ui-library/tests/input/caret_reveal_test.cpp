@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ui2/core/context.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
+#include "ui2/text/multiline_model_store.hpp"
+#include "../text/textmodel_support.hpp"
 
 namespace {
 
@@ -54,6 +57,78 @@ TEST(CaretReveal, SingleLineKeepsTheCaretInsideTheMargin) {
     in.scroll_offset.x = 7.0f;
     reveal_caret_single_line(in, wide, box, 50);
     EXPECT_FLOAT_EQ(in.scroll_offset.x, 0.0f);
+}
+
+// A multiline input of 20 lines "line 0" ... "line 19", 100 x 60 inside its padding.
+class MultilineReveal : public ::testing::Test {
+protected:
+    MultilineReveal() {
+        Element e;
+        e.computed_position = {0, 0};
+        e.computed_size = {108, 68};
+        id = ctx.create(std::move(e), 0);
+        TextInputTrait in;
+        in.multiline = true;
+        in.wrap = false;
+        in.padding = 4.0f;
+        in.reveal_margin = 40.0f;
+        std::string text;
+        for (int k = 0; k < 20; ++k) text += (k ? "\nline " : "line ") + std::to_string(k);
+        text += std::string(40, 'x');  // the last line is wider than the view
+        in.buffer.assign(text);
+        ctx.set_trait(id, std::move(in));
+        LabelTrait label;
+        label.style.family.regular = stack.font;
+        label.style.size = 14;
+        ctx.set_trait(id, std::move(label));
+    }
+    TextInputTrait& input() { return ctx.trait<TextInputTrait>(id); }
+    void reveal(int32_t caret) {
+        Element& e = *ctx.find_element(id);
+        const Rect box{e.computed_position.x, e.computed_position.y, e.computed_size.x, e.computed_size.y};
+        reveal_caret_multiline(text::multiline_model_for(ctx, e, stack.engine), input(), box, caret);
+    }
+    text::MultilineTextModel& model() { return text::multiline_model_for(ctx, *ctx.find_element(id), stack.engine); }
+
+    textmodel_test::TextStack stack;
+    UIContext ctx;
+    ElementId id = 0;
+};
+
+TEST_F(MultilineReveal, TheCaretLineShowsWholeAndTheCaretKeepsItsMargin) {
+    const float h = model().visual_line_height;
+    ASSERT_GT(h, 1.0f);
+    const int32_t line10 = static_cast<int32_t>(input().buffer.text().find("line 10"));
+    reveal(line10);
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, 11 * h - 60);  // its bottom meets the view's
+    EXPECT_FLOAT_EQ(input().max_scroll.y, 20 * h - 60);
+    EXPECT_FLOAT_EQ(input().scroll_offset.x, 0.0f);
+    reveal(line10);  // already shown: nothing moves
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, 11 * h - 60);
+    reveal(0);
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, 0.0f);
+
+    // The end of the widest line: the margin would pass the content, so the
+    // view stops where the caret meets the right edge.
+    const auto end = static_cast<int32_t>(input().buffer.text().size());
+    reveal(end);
+    const float x = model().position_of(end).x;
+    EXPECT_FLOAT_EQ(input().scroll_offset.x, x + input().caret_width - 100);
+    EXPECT_FLOAT_EQ(input().max_scroll.x, input().scroll_offset.x);
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, input().max_scroll.y);
+    // Back to the start of that line: 25 px of margin on the left.
+    const int32_t last_line = static_cast<int32_t>(input().buffer.text().rfind('\n')) + 1;
+    const int32_t mid = last_line + 30;
+    const float mid_x = model().position_of(mid).x;
+    reveal(mid);
+    EXPECT_FLOAT_EQ(input().scroll_offset.x, std::max(mid_x - 25, 0.0f));
+
+    // With word wrap nothing scrolls sideways.
+    input().wrap = true;
+    input().scroll_offset.x = 30.0f;
+    reveal(end);
+    EXPECT_EQ(input().scroll_offset.x, 0.0f);
+    EXPECT_EQ(input().max_scroll.x, 0.0f);
 }
 
 TEST(CaretReveal, DragSpeedGrowsPastTheEdge) {

@@ -73,6 +73,46 @@ protected:
     bool editable = true;
 };
 
+TEST_F(Editing, DeferredTextLandsOnlyWhileTheInputStaysAsItWas) {
+    focus("ab");
+    const uint32_t ticket = edit().begin_deferred_insert(ctx, input);
+    ASSERT_NE(ticket, 0u);
+    EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, ticket + 1, "x"));
+    frame({});  // nothing delivered yet: the ticket waits
+    EXPECT_TRUE(edit().deferred_insert_pending());
+    EXPECT_TRUE(edit().deliver_deferred_insert(ctx, input, ticket, "XY"));
+    EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, ticket, "again"));
+    frame({});
+    EXPECT_EQ(text(), "abXY");
+    EXPECT_FALSE(edit().deferred_insert_pending());
+
+    // Typing, a caret move or a reset in between drops the ticket.
+    const uint32_t typed = edit().begin_deferred_insert(ctx, input);
+    EXPECT_NE(typed, ticket);
+    type("c");
+    EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, typed, "z"));
+    const uint32_t moved = edit().begin_deferred_insert(ctx, input);
+    select(0, 0);
+    EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, moved, "z"));
+    const uint32_t reset = edit().begin_deferred_insert(ctx, input);
+    edit().reset_composition(ctx);
+    EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, reset, "z"));
+    frame({});
+    EXPECT_EQ(text(), "abXYc");
+
+    // Delivered text whose input changed meanwhile never lands.
+    const uint32_t late = edit().begin_deferred_insert(ctx, input);
+    ASSERT_TRUE(edit().deliver_deferred_insert(ctx, input, late, "z"));
+    trait().text_stamp += 1;  // the owner loaded another text
+    frame({});
+    EXPECT_EQ(text(), "abXYc");
+    EXPECT_FALSE(edit().deferred_insert_pending());
+
+    editable = false;
+    EXPECT_EQ(edit().begin_deferred_insert(ctx, input), 0u);
+    EXPECT_EQ(edit().begin_deferred_insert(ctx, 0), 0u);
+}
+
 TEST_F(Editing, TypingRunsAreUndoneAWordAtATime) {
     focus("");
     EXPECT_TRUE(platform.text_input_active);

@@ -127,6 +127,26 @@ TEST(TextPositions, WordBoundaries) {
     EXPECT_EQ(prev_word_boundary(mixed, 8), 6);
 }
 
+TEST(TextPositions, WordUnderADoubleClick) {
+    struct Case {
+        std::string_view text;
+        int32_t pos;
+        ui2::WordSpan word;
+    };
+    const Case cases[] = {
+        {"abc.def ghi", 0, {0, 3}},  // byte 0
+        {"abc.def ghi", 4, {4, 7}},  // a word's first byte
+        {"abc.def ghi", 3, {3, 4}},  // the full stop
+        {"abc.def ghi", 7, {4, 7}},  // the space after a word
+        {"abc.def ghi", 11, {8, 11}},
+        {"abc.def ghi", 99, {8, 11}},
+        {"  x", 1, {1, 1}},  // leading whitespace: nothing
+        {"", 0, {0, 0}},
+        {"gr\xC3\xBC\xC3\x9F" "e ok", 3, {0, 7}},  // inside a two-byte character
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui2::word_at(c.text, c.pos), c.word) << c.text << " " << c.pos;
+}
+
 TEST(TextPositions, CharacterLimitOfInsertedText) {
     struct Case {
         int32_t limit;

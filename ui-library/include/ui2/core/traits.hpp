@@ -214,7 +214,8 @@ struct TextInputTrait {
     std::function<void()> on_focus;
     std::function<void()> on_blur;
     std::string placeholder;
-    std::string mask;
+    std::string mask;  // shown once per character; empty: not masked
+    int32_t mask_visible_prefix = 0;  // leading characters a masked input shows in clear
     bool auto_indent = false;
     bool multiline = false;
     bool wrap = true;
@@ -321,6 +322,8 @@ struct SplitterTrait {
     struct SplitterResizeInfo {
         uint32_t handle = 0;
         float delta = 0.0f;
+        bool at_limit = false;          // the resized pane sits at its minimum or maximum
+        bool partner_at_limit = false;  // the pane on the divider's other side does
     };
 
     uint32_t handle_thickness = 4;
@@ -335,6 +338,7 @@ struct SplitterTrait {
     int32_t hovered_handle = -1;
     int32_t active_handle = -1;
     std::function<void(unsigned, float, const SplitterResizeInfo&)> on_resize;
+    float grab_padding = 0.0f;  // reach of a divider beyond its rectangle, on both sides
 };
 
 struct ShaderUniform {

@@ -4,8 +4,12 @@
 // kept per element and rebuilt only when what shapes the text changed.
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
 #include "ui2/render_context/line_start_index.hpp"
@@ -32,8 +36,21 @@ struct CaretLayout {
     std::vector<float> line_widths;
 };
 
+// End byte of a line; a line feed ending it is not part of it. The last
+// line ends at the text's length.
+int32_t line_end_byte(const CaretLayout& layout, std::string_view text, int32_t line);
+// (start byte, end byte) of the line holding the offset, as a triple click
+// selects it.
+std::pair<int32_t, int32_t> compute_line_select(const CaretLayout& layout, std::string_view text, int32_t offset);
+
 class CaretLayoutCache {
 public:
+    // Byte offset nearest to a point, for a layout of an element whose top
+    // left corner is at origin: the line under the point (clamped to the
+    // lines), then the first stop whose midpoint with the next lies right of
+    // the point, else the line's last stop.
+    static int32_t hit_test(const CaretLayout& layout, glm::vec2 origin, glm::vec2 point);
+
     // The element's entry, rebuilt when its key changed. Multiline text
     // inputs have no entry here (an assertion).
     const CaretLayout& layout_for(UIContext& ctx, Element& element, IUITextMeasure& measure);

@@ -15,10 +15,19 @@ class UIContext;
 struct Element;
 struct TextInputTrait;
 struct CaretLayout;
+namespace text {
+class MultilineTextModel;
+}
 
 // Horizontal scroll of a single-line input so that the caret at byte `caret`
 // shows with a margin; also sets the horizontal scroll limit.
 void reveal_caret_single_line(TextInputTrait& input, const CaretLayout& layout, const Rect& box, int32_t caret);
+
+// Both scroll offsets of a multiline input (laid out by model) so that the
+// whole line of the caret at byte `caret` shows, and the caret keeps a
+// margin from the left and right edges; also sets both scroll limits. A
+// wrapping input never scrolls horizontally.
+void reveal_caret_multiline(text::MultilineTextModel& model, TextInputTrait& input, const Rect& box, int32_t caret);
 
 // Pixels to scroll this frame for a pointer `overshoot` pixels past an inner
 // edge: none within 2 px, then 4 px/s per pixel up to 2000 px/s.

@@ -69,8 +69,21 @@ public:
         measure_ = measure;
         engine_ = engine;
     }
-    // Scrolls a single-line input so that its caret shows.
+    // Scrolls the input so that its caret shows.
     void reveal_caret(UIContext& ctx, ElementId id);
+
+    // Text that arrives later for the focused input (from an asynchronous
+    // source): a ticket now, the text delivered with it, inserted as a paste
+    // at the end of the next update while the input, its text and its
+    // selection stayed as they were; otherwise the ticket is dropped. 0 when
+    // the focused input is not being edited or takes no edits.
+    uint32_t begin_deferred_insert(UIContext& ctx, ElementId focused);
+    // False for another or a dropped ticket, or one that already has text.
+    bool deliver_deferred_insert(UIContext& ctx, ElementId focused, uint32_t ticket, std::string text);
+    bool deferred_insert_pending() const noexcept { return deferred_.pending; }
+    // The input state was reset: the pointer drag and any composition end,
+    // a pending deferred insertion is dropped and the typing group sealed.
+    void reset_composition(UIContext& ctx);
     bool composition_pending() const noexcept { return composing || composition_committed; }
     void reset_blink() noexcept { blink_time = 0.0f; }
 
@@ -100,6 +113,24 @@ public:
                                         int32_t new_end);
 
 private:
+    struct DeferredInsert {
+        uint32_t ticket = 0;
+        ElementId element = 0;
+        uint64_t generation = 0;  // the input's text_stamp
+        uint64_t revision = 0;    // of its buffer
+        int32_t anchor = 0;
+        int32_t caret = 0;
+        std::string text;
+        bool delivered = false;
+        bool pending = false;
+    };
+
+    bool deferred_valid(UIContext& ctx, ElementId focused);
+    void flush_deferred_insert(UIContext& ctx, ElementId focused);
+    void drop_deferred_insert() { deferred_ = DeferredInsert{}; }
+
+    DeferredInsert deferred_;
+    uint32_t deferred_counter_ = 0;
     CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
     IUITextMeasure* measure_ = nullptr;
     text::TextLayoutEngine* engine_ = nullptr;

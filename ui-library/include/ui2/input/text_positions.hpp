@@ -52,6 +52,16 @@ int32_t prev_word_boundary(std::string_view text, int32_t pos);
 // End of the run starting at pos, without trailing whitespace.
 int32_t word_end_boundary(std::string_view text, int32_t pos);
 
+struct WordSpan {
+    int32_t start = 0;
+    int32_t end = 0;
+    friend bool operator==(const WordSpan&, const WordSpan&) = default;
+};
+// What a double click at pos selects: the word (or punctuation run) of the
+// character after pos, from any of its bytes; from whitespace or the end of
+// the text, the run before; {pos, pos} when there is none.
+WordSpan word_at(std::string_view text, int32_t pos);
+
 // Cuts insert so that text stays within limit characters. Returns the room
 // left before the cut (0: insert nothing), or -1 when limit is below 1.
 int32_t truncate_to_max_chars(std::string& insert, int32_t limit, std::string_view text);
