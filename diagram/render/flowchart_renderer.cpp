@@ -45,6 +45,19 @@ struct ActivityView {
     bool is_structural(const DiagramNode& node) const { return structure && structure->is_structural(node); }
 };
 
+// Each node's box and order value, by graph index, into the cache's scratch.
+void collect_node_boxes(RenderCache& cache, const DiagramGraph& graph, const layout::LayoutResult& layout) {
+    cache.order_keys.clear();
+    cache.order_keys.reserve(graph.nodes.size());
+    cache.node_boxes.clear();
+    cache.node_boxes.reserve(graph.nodes.size());
+    for (const DiagramNode& node : graph.nodes) {
+        const layout::NodeBox* box = box_of(layout, node.id);
+        cache.order_keys.push_back(box ? box->extra : 0);
+        cache.node_boxes.push_back(box);
+    }
+}
+
 bool has_activity_nodes(const DiagramGraph& graph) {
     return std::any_of(graph.nodes.begin(), graph.nodes.end(),
                        [](const DiagramNode& node) { return node.activity_info() != nullptr; });
@@ -242,15 +255,7 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         }
         return;
     }
-    cache.order_keys.clear();
-    cache.order_keys.reserve(graph.nodes.size());
-    cache.node_boxes.clear();
-    cache.node_boxes.reserve(graph.nodes.size());
-    for (const DiagramNode& node : graph.nodes) {
-        const layout::NodeBox* box = box_of(args.layout, node.id);
-        cache.order_keys.push_back(box ? box->extra : 0);
-        cache.node_boxes.push_back(box);
-    }
+    collect_node_boxes(cache, graph, args.layout);
     const std::vector<std::uint32_t>& order = node_draw_order(slot, cache.order_keys);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::uint32_t node_index = order[k];
@@ -292,15 +297,7 @@ SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, con
             index.wanted = true;
             return nullptr;
         }
-        cache.order_keys.clear();
-        cache.order_keys.reserve(graph.nodes.size());
-        cache.node_boxes.clear();
-        cache.node_boxes.reserve(graph.nodes.size());
-        for (const DiagramNode& node : graph.nodes) {
-            const layout::NodeBox* box = box_of(args.layout, node.id);
-            cache.order_keys.push_back(box ? box->extra : 0);
-            cache.node_boxes.push_back(box);
-        }
+        collect_node_boxes(cache, graph, args.layout);
         build_scene_index(index, graph, args.layout, node_draw_order(*state, cache.order_keys), cache.node_boxes);
     }
     const auto grown = [&](double by) {
