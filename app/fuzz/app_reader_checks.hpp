@@ -86,7 +86,9 @@ inline Findings check_read_text(std::string_view input) {
         check_diagnostics(f, r.diagnostics, doc.text, path);
         check_line_map(f, r.element_lines, doc.text, std::string(path) + " element line");
         check_line_map(f, r.relationship_lines, doc.text, std::string(path) + " relationship line");
-        const std::int32_t lines = fuzz_support::line_count(doc.text);
+        // Included statements are lines of the text with its includes spliced in.
+        const std::int32_t lines =
+            std::max(fuzz_support::line_count(doc.text), static_cast<std::int32_t>(r.lines.size()));
         f.expect(std::is_sorted(r.included_statement_lines.begin(), r.included_statement_lines.end()),
                  std::string(path) + ": included lines out of order");
         for (int line : r.included_statement_lines) {

@@ -59,7 +59,7 @@ struct TextReading {
     std::optional<GanttReading> gantt;
     LineMap element_lines;       // 0-based line -> declared name
     LineMap relationship_lines;  // 0-based line -> relationship key
-    std::vector<int> included_statement_lines;  // 1-based, ascending
+    std::vector<int> included_statement_lines;  // 1-based lines of the expanded text, ascending
     std::vector<std::string> lines;
 };
 
