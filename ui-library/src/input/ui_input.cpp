@@ -9,6 +9,7 @@
 #include "ui2/elements/scroll_offsets.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/input/click_resolver.hpp"
+#include "ui2/input/drag_handlers.hpp"
 #include "ui2/input/gestures.hpp"
 #include "ui2/input/text_edit_handler.hpp"
 #include "ui2/input/text_history.hpp"
@@ -75,6 +76,125 @@ struct PressGuard {
     void clear() noexcept { *this = PressGuard{}; }
 };
 
+// Puts a handler of type H in the slot, with hooks that act while the slot
+// still holds that handler (a caller may put another drag in its place).
+template <class H>
+H& fill_slot(ElementDragHandler& slot) {
+    auto owned = std::make_unique<H>();
+    H& handler = *owned;
+    slot = ElementDragHandler{};
+    slot.drag = std::move(owned);
+    return handler;
+}
+
+template <class H>
+H* held(ElementDragHandler* slot, H* handler) {
+    return slot->drag.get() == handler ? handler : nullptr;
+}
+
+// Where a press on the element may start a move: at the handle that holds
+// it through passive elements only (a press on a handle's title text drags
+// the handle, one on a button in it stays the button's), else at itself.
+ElementId move_scope_of(UIContext& ctx, ElementId hit) {
+    const Element* e = hit != 0 ? ctx.find_element(hit) : nullptr;
+    for (int steps = 0; e != nullptr && steps < kMaxAncestors; ++steps, e = ctx.parent_of(*e)) {
+        if (ctx.has_trait<MoveHandleTrait>(e->id)) return e->id;
+        if (e->interactable) break;
+    }
+    return hit;
+}
+
+// The four element drag handlers in their slots, their hooks bound.
+void install_element_drag_handlers(ElementDragHandlers& h) {
+    {
+        ElementDragHandler* slot = &h.resizable;
+        ResizableInputHandler* r = &fill_slot<ResizableInputHandler>(*slot);
+        slot->try_start = [slot, r](UIContext& ctx, const DragPress& p) {
+            ResizableInputHandler* d = held(slot, r);
+            return d != nullptr && d->try_begin(ctx, p.position, p.pointer_id);
+        };
+        slot->release = [slot, r](UIContext& ctx, int64_t pointer) {
+            if (ResizableInputHandler* d = held(slot, r)) d->release(ctx, pointer);
+        };
+        slot->cancel = [slot, r](UIContext& ctx) {
+            if (ResizableInputHandler* d = held(slot, r)) d->release(ctx, d->pointer());
+        };
+        slot->drop_missing = [slot, r](UIContext& ctx) {
+            if (ResizableInputHandler* d = held(slot, r)) d->drop_if_stale(ctx);
+        };
+        slot->update_hover = [slot, r](UIContext& ctx, glm::vec2 position) {
+            ResizableInputHandler* d = held(slot, r);
+            if (d == nullptr) return false;
+            d->update_hover(ctx, position);
+            return d->is_hovering();
+        };
+        slot->hit_cursor = [slot, r](UIContext& ctx, ElementId hit) -> std::optional<CursorKind> {
+            ResizableInputHandler* d = held(slot, r);
+            const ResizableTrait* t = ctx.try_trait<ResizableTrait>(hit);
+            if (d == nullptr || t == nullptr || !t->active) return std::nullopt;
+            return d->cursor();
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.splitter;
+        SplitterInputHandler* s = &fill_slot<SplitterInputHandler>(*slot);
+        slot->try_start = [slot, s](UIContext& ctx, const DragPress& p) {
+            SplitterInputHandler* d = held(slot, s);
+            return d != nullptr && d->try_begin(ctx, d->hover(), p.position);
+        };
+        slot->release = [slot, s](UIContext& ctx, int64_t) {
+            if (SplitterInputHandler* d = held(slot, s)) d->release(ctx);
+        };
+        slot->cancel = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->release(ctx);
+        };
+        slot->drop_missing = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->drop_if_stale(ctx);
+        };
+        slot->update_hover = [slot, s](UIContext& ctx, glm::vec2 position) {
+            SplitterInputHandler* d = held(slot, s);
+            return d != nullptr && d->update_hover(ctx, position).container != 0;
+        };
+        slot->clear_hover = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->clear_hover(ctx);
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.scrollbar;
+        ScrollbarInputHandler* b = &fill_slot<ScrollbarInputHandler>(*slot);
+        slot->try_start = [slot, b](UIContext& ctx, const DragPress& p) {
+            ScrollbarInputHandler* d = held(slot, b);
+            return d != nullptr && d->try_begin(ctx, p.hit, p.position, p.pointer_id);
+        };
+        slot->release = [slot, b](UIContext&, int64_t pointer) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->release(pointer);
+        };
+        slot->cancel = [slot, b](UIContext&) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->release(d->pointer());
+        };
+        slot->drop_missing = [slot, b](UIContext& ctx) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->drop_if_stale(ctx);
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.move;
+        MoveInputHandler* m = &fill_slot<MoveInputHandler>(*slot);
+        slot->try_start = [slot, m](UIContext& ctx, const DragPress& p) {
+            MoveInputHandler* d = held(slot, m);
+            return d != nullptr && d->try_begin(ctx, move_scope_of(ctx, p.hit), p.position, p.pointer_id);
+        };
+        slot->release = [slot, m](UIContext& ctx, int64_t pointer) {
+            if (MoveInputHandler* d = held(slot, m)) d->release(ctx, pointer);
+        };
+        slot->cancel = [slot, m](UIContext& ctx) {
+            if (MoveInputHandler* d = held(slot, m)) d->release(ctx, d->pointer());
+        };
+        slot->drop_missing = [slot, m](UIContext& ctx) {
+            if (MoveInputHandler* d = held(slot, m)) d->drop_if_stale(ctx);
+        };
+    }
+}
+
 struct FocusRequest {
     ElementId id = 0;
     FocusReason reason = FocusReason::Programmatic;
@@ -86,7 +206,9 @@ struct FocusRequest {
 struct UIInput::Impl {
     Impl() : focus_controller(focus.focused, [this](UIContext& ctx, ElementId id, FocusReason reason) {
                  request_focus(ctx, id, reason);
-             }) {}
+             }) {
+        install_element_drag_handlers(handlers);
+    }
 
     // ---- per frame
     ConsumedPointers consumed;
@@ -266,7 +388,9 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
 
     if (event.pressed) {
         const ScrollCandidates candidates = collect_scroll_candidates(ctx, hit, true);
-        dispatch_press(ctx, candidate, event, d, result, {candidates.data(), candidates.size()}, touch);
+        // The drag handlers are offered the topmost element, interactable or
+        // not (a scrollbar is not); the hovered element takes the press.
+        dispatch_press(ctx, hit, event, d, result, {candidates.data(), candidates.size()}, touch);
         if (touch) {
             gesture_candidates = candidates;
             start_gesture(event.position);
