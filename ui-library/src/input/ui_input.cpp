@@ -298,7 +298,9 @@ struct UIInput::Impl {
     void apply_focus(UIContext& ctx, ElementId id, FocusReason reason);
     void keyboard_stage(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
                         bool splitter_hovered, bool shift);
-    void press_focus(UIContext& ctx);
+    ElementId press_focus(UIContext& ctx);
+    void pointer_selection(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
+                           bool splitter_hovered, ElementId text_press);
     void tab_step(UIContext& ctx, int step);
     void reveal_caret(UIContext& ctx, ElementId id);
     void sync_ime_rect(UIContext& ctx);
@@ -516,7 +518,7 @@ void UIInput::Impl::reset_interaction(UIContext& ctx) {
     clicks.reset();
     selection.reset();
     text_edit.granularity = 0;
-    text_edit.pointer_in_text = false;
+    text_edit.reset_composition(ctx);
 }
 
 // ---------------------------------------------------------------- gestures and drags
@@ -780,30 +782,76 @@ void UIInput::Impl::reveal_caret(UIContext& ctx, ElementId id) {
 
 // ---------------------------------------------------------------- keyboard stage
 
-void UIInput::Impl::press_focus(UIContext& ctx) {
+ElementId UIInput::Impl::press_focus(UIContext& ctx) {
     const Element* e = hit != 0 ? ctx.find_element(hit) : nullptr;
     const Element* stop = e;
     for (int steps = 0; e != nullptr && steps < kMaxAncestors; ++steps) {
         stop = e;
         if (has_bit(*e, TraitBit<TextInputTrait>::mask)) {
-            // Text inputs take focus where the press lands in their text.
-            if (!ModalStack::is_blocked_by_modal(ctx, e->id) && focus.focused != e->id) {
-                request_focus(ctx, e->id, FocusReason::Pointer);
-            }
-            return;
+            // With text geometry the pointer step focuses it with the caret
+            // under the press; without, it is focused here.
+            if (ModalStack::is_blocked_by_modal(ctx, e->id)) return 0;
+            if (measure != nullptr) return e->id;
+            if (focus.focused != e->id) request_focus(ctx, e->id, FocusReason::Pointer);
+            return 0;
         }
         if (has_bit(*e, TraitBit<KeyHandlerTrait>::mask)) {
             if (!ModalStack::is_blocked_by_modal(ctx, e->id) && focus.focused != e->id) {
                 request_focus(ctx, e->id, FocusReason::Pointer);
             }
-            return;
+            return 0;
         }
         e = ctx.parent_of(*e);
     }
     // Focus held by a text input or a keyboard element ends with a press elsewhere.
-    if (focus.focused == 0) return;
-    if (!ctx.has_trait<KeyHandlerTrait>(focus.focused) && !ctx.has_trait<TextInputTrait>(focus.focused)) return;
+    if (focus.focused == 0) return 0;
+    if (!ctx.has_trait<KeyHandlerTrait>(focus.focused) && !ctx.has_trait<TextInputTrait>(focus.focused)) return 0;
     if (stop == nullptr || !ModalStack::is_blocked_by_modal(ctx, stop->id)) request_focus(ctx, 0, FocusReason::Programmatic);
+    return 0;
+}
+
+void UIInput::Impl::pointer_selection(UIContext& ctx, const input::IUIInputSource& source,
+                                      const InputFrameContext& event, bool splitter_hovered, ElementId text_press) {
+    if (measure == nullptr) {
+        selection.sync_virtualized_selection(ctx);
+        return;
+    }
+    const auto focus_for_pointer = [this, &ctx](ElementId id) {
+        request_focus(ctx, id, FocusReason::Pointer);
+        return focus.focused == id;
+    };
+    SelectionFrame frame;
+    frame.keys = &source;
+    frame.held = event.down;
+    frame.pressed = event.pressed;
+    frame.released = event.released;
+    frame.pointer = event.position;
+    frame.dt = event.frame_time;
+    frame.under_pointer = hit;
+    frame.focused = focus.focused;
+    frame.splitter_hovered = splitter_hovered;
+    frame.splitter_dragging = handlers.splitter.is_active();
+    frame.count_click = [this, at = event.position](ElementId id) { return clicks.count_press(id, at); };
+    frame.request_focus = focus_for_pointer;
+    frame.clear_focus = [this, &ctx] { request_focus(ctx, 0, FocusReason::Programmatic); };
+    frame.set_clipboard = [this](const std::string& text) { platform->set_clipboard_text(text); };
+    selection.update(ctx, frame, caret_cache, *measure);
+
+    TextPointerFrame text;
+    text.held = event.down;
+    text.pressed = event.pressed;
+    text.released = event.released;
+    text.pointer = event.position;
+    text.pointer_id = event.pointer_id;
+    text.dt = event.frame_time;
+    text.text_input = text_press;
+    text.focused = focus.focused;
+    text.shift = source.shift_down();
+    text.splitter_dragging = handlers.splitter.is_active();
+    text.clicks = &clicks;
+    text.request_focus = focus_for_pointer;
+    text.claim_pointer = [this](int64_t id) { consumed.add(id); };
+    text_edit.update_pointer(ctx, text, *platform, &caret_cache, measure, engine);
 }
 
 void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
@@ -819,8 +867,8 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
             request_focus(ctx, 0, FocusReason::Programmatic);
         }
     }
-    if (event.pressed && !splitter_hovered) press_focus(ctx);
-    selection.sync_virtualized_selection(ctx);
+    const ElementId text_press = event.pressed && !splitter_hovered ? press_focus(ctx) : 0;
+    pointer_selection(ctx, source, event, splitter_hovered, text_press);
 
     const ElementId f = focus.focused;
     const bool focus_blocked = f != 0 && ModalStack::is_blocked_by_modal(ctx, f);

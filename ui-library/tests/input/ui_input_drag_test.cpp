@@ -1,15 +1,22 @@
-// The input frame with its own drag handlers: what a press and a drag on a
-// grip, a scrollbar or a divider does, fed through the window's input record.
+// The input frame with its own drag handlers and text selection: what a
+// press and a drag on a grip, a scrollbar, a divider, a label or a text
+// input does, fed through the window's input record.
 
 #include <optional>
 #include <string>
 
+#include "../element_renderer/draw_test_support.hpp"
 #include "ui_input_fixture.hpp"
 #include "ui2/containers/split_pane.hpp"
 #include "ui2/core/scrollbars.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
+#include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/input/drag_handlers.hpp"
+#include "ui2/input/text_edit_handler.hpp"
+#include "ui2/input/text_selection_handler.hpp"
 #include "ui2/layout/layout_pass.hpp"
+#include "ui2/text/multiline_model_store.hpp"
+#include "ui2/text/text_measure.hpp"
 
 namespace {
 
@@ -203,6 +210,150 @@ TEST_F(Grips, AModalOpeningMidDragCancelsIt) {
         release(grab + glm::vec2{60, 60});
         ctx.destroy(modal);
         ctx.update_layout();
+    }
+}
+
+// Labels and text inputs set in a real font.
+class PointerText : public Grips {
+protected:
+    PointerText() : measure(text.fonts, text.engine) {
+        ui.set_text_measure(&measure);
+        ui.set_text_layout_engine(&text.engine);
+    }
+    void SetUp() override {
+        Grips::SetUp();
+        ASSERT_TRUE(text.font.valid());
+    }
+    ui2::LabelTrait styled(std::string s) {
+        ui2::LabelTrait l;
+        l.text = std::move(s);
+        l.style.family.regular = text.font;
+        l.style.size = 14;
+        return l;
+    }
+    ElementId label(std::string s, glm::vec2 pos) {
+        const ElementId id = placed("label", pos, {300, 20});
+        at(id).interactable = false;
+        ui2::LabelTrait l = styled(std::move(s));
+        l.selectable = 1;
+        ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
+        return id;
+    }
+    ElementId text_input(std::string s, glm::vec2 pos) {
+        const ElementId id = placed("input", pos, {300, 24});
+        at(id).interactable = true;
+        ui2::TextInputTrait t;
+        t.buffer.assign(s);
+        ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
+        ctx.set_trait<ui2::LabelTrait>(id, styled(""));
+        return id;
+    }
+    // A point over the caret stop of the byte, as the text is drawn.
+    glm::vec2 over_label_byte(ElementId id, int32_t byte) {
+        const ui2::CaretLayout& l = cache.layout_for(ctx, at(id), measure);
+        return at(id).computed_position + glm::vec2(l.line_x[0] + l.index.x_of_offset(byte, 0) + 0.5f, l.top_offset + 2);
+    }
+    glm::vec2 over_input_byte(ElementId id, int32_t byte) {
+        const ui2::CaretLayout& l = cache.layout_for(ctx, at(id), measure);
+        const ui2::TextInputTrait& t = ctx.trait<ui2::TextInputTrait>(id);
+        return at(id).computed_position +
+               glm::vec2(t.padding + l.index.x_of_offset(byte, 0) - t.scroll_offset.x + 0.5f, 12);
+    }
+
+    draw_test::TextStack text;
+    ui2::text::EngineTextMeasure measure;
+    ui2::CaretLayoutCache cache;
+};
+
+TEST_F(PointerText, ADoubleClickInALabelSelectsTheWordUnderThePointer) {
+    ui2::input::NullUIInputPlatform clipboard;
+    ui.set_platform(&clipboard);
+    const ElementId words = label("alpha beta gamma", {10, 10});
+    const ui2::TextSelectionHandler& selection = ui.text_selection_handler();
+    click(over_label_byte(words, 7));
+    EXPECT_TRUE(selection.cross.active);
+    EXPECT_TRUE(selection.cross.collapsed());
+    click(over_label_byte(words, 7));
+    EXPECT_EQ(selection.cross.anchor, (ui2::SelectionPoint{static_cast<int32_t>(words), 6}));
+    EXPECT_EQ(selection.cross.focus, (ui2::SelectionPoint{static_cast<int32_t>(words), 10}));
+    EXPECT_EQ(selection.cross.selected_text(ctx), "beta");
+
+    key(6, {ui2::input::Key::LeftCtrl});  // Ctrl+C
+    EXPECT_EQ(clipboard.clipboard, "beta");
+    move({500, 500});
+    click({500, 500});  // a press elsewhere ends it
+    EXPECT_FALSE(selection.cross.active);
+}
+
+TEST_F(PointerText, APressInATextInputPutsTheCaretUnderThePointer) {
+    const ElementId field = text_input("hello world", {20, 300});
+    const ui2::TextEditHandler& edit = ui.text_edit_handler();
+    press(over_input_byte(field, 6));
+    EXPECT_EQ(ui.focused_element(), field);
+    EXPECT_TRUE(platform.text_input_active);
+    EXPECT_EQ(edit.element, field);
+    EXPECT_EQ(edit.caret, 6);
+    EXPECT_EQ(edit.anchor, 6);
+    drag(over_input_byte(field, 9));
+    EXPECT_EQ(edit.anchor, 6);
+    EXPECT_EQ(edit.caret, 9) << "the drag selects";
+    release(over_input_byte(field, 9));
+    drag(over_input_byte(field, 2));
+    EXPECT_EQ(edit.caret, 9) << "released: the caret stays";
+
+    // In the focused input: a press moves the caret, a double click selects the word.
+    click(over_input_byte(field, 2));
+    EXPECT_EQ(edit.caret, 2);
+    EXPECT_EQ(edit.anchor, 2);
+    click(over_input_byte(field, 2));
+    EXPECT_EQ(edit.anchor, 0);
+    EXPECT_EQ(edit.caret, 5);
+    EXPECT_EQ(edit.granularity, 1);
+
+    // A triple click selects the line.
+    click(over_input_byte(field, 2));
+    EXPECT_EQ(edit.anchor, 0);
+    EXPECT_EQ(edit.caret, 11);
+
+    // A drag after a double click grows by words; Shift with a press extends.
+    move({600, 600});
+    frame({}, 1.0f);
+    click(over_input_byte(field, 1));
+    press(over_input_byte(field, 1));
+    drag(over_input_byte(field, 8));
+    EXPECT_EQ(edit.anchor, 0);
+    EXPECT_EQ(edit.caret, 11);
+    release(over_input_byte(field, 8));
+    frame({}, 1.0f);
+    frame([&](ui2::input::Input& i) { i.set_key(ui2::input::Key::LeftShift, true); });
+    click(over_input_byte(field, 3));
+    EXPECT_EQ(edit.anchor, 0);
+    EXPECT_EQ(edit.caret, 3);
+}
+
+TEST_F(PointerText, APressInAMultilineInputFindsTheLineUnderThePointer) {
+    const ElementId field = placed("notes", {20, 100}, {300, 200});
+    at(field).interactable = true;
+    ui2::TextInputTrait t;
+    t.buffer.assign("one\ntwo\nthree");
+    t.multiline = true;
+    ctx.set_trait<ui2::TextInputTrait>(field, std::move(t));
+    ctx.set_trait<ui2::LabelTrait>(field, styled(""));
+    const float line = ui2::text::multiline_model_for(ctx, at(field), text.engine).visual_line_height;
+    ASSERT_GT(line, 1.0f);
+    const glm::vec2 origin = at(field).computed_position + glm::vec2(ctx.trait<ui2::TextInputTrait>(field).padding);
+    struct Case {
+        glm::vec2 at;
+        int32_t caret;
+    };
+    const Case cases[] = {{{0.5f, 0.5f * line}, 0},      {{250.0f, 1.5f * line}, 7},  // end of "two"
+                          {{0.5f, 2.5f * line}, 8},      {{250.0f, 9.0f * line}, 13},  // below the last line
+                          {{0.5f, 1.5f * line}, 4}};
+    for (const Case& c : cases) {
+        click(origin + c.at);
+        frame({}, 1.0f);
+        EXPECT_EQ(ui.focused_element(), field);
+        EXPECT_EQ(ui.text_edit_handler().caret, c.caret) << c.at.x << "," << c.at.y;
     }
 }
 
