@@ -93,6 +93,22 @@ TEST_F(Grips, APressOnAMoveHandleOrItsTitleMovesTheWindow) {
     EXPECT_EQ(clicks, (std::vector<ElementId>{close}));
 }
 
+TEST_F(Grips, AFingerDragsAHandleAndADestroyedTargetEndsTheDragQuietly) {
+    const ElementId window = placed("window", {100, 100}, {300, 200});
+    const ElementId bar = placed("bar", {0, 0}, {300, 20}, window);
+    ctx.set_trait<ui2::MoveHandleTrait>(bar, ui2::MoveHandleTrait{window, {}, false});
+    frame([](ui2::input::Input& i) { i.touch_down(3, 150, 105, 1.0f); });
+    frame([](ui2::input::Input& i) { i.touch_move(3, 170, 125, 1.0f); });
+    EXPECT_EQ(at(window).position, glm::vec2(120, 120));
+    EXPECT_TRUE(ui.input_state().pointer_claimed);
+
+    ctx.destroy(window);
+    frame([](ui2::input::Input& i) { i.touch_move(3, 180, 135, 1.0f); });
+    EXPECT_FALSE(ui.input_state().pointer_claimed) << "the drag ended with its elements";
+    frame([](ui2::input::Input& i) { i.touch_up(3, 180, 135); });
+    EXPECT_FALSE(ui.element_drag_handlers().move.is_active());
+}
+
 TEST_F(Grips, AResizeGripShowsItsCursorAndResizesByTheDrag) {
     const ElementId pane = resizable("pane", {100, 100}, {200, 100});
     // Hover: the corner, the right edge, the bottom edge, then inside.
