@@ -31,19 +31,7 @@ void call(const F& callback, Args&&... args) {
 void count_click(UIContext& ctx, ElementId id, glm::vec2 at, ClickDetector& clicks) {
     const ButtonTrait* button = ctx.try_trait<ButtonTrait>(id);
     if (button == nullptr) return;
-    const glm::vec2 d = at - clicks.position;
-    const bool repeats = clicks.element == id && clicks.elapsed < ClickDetector::kRepeatTime &&
-                         std::sqrt(d.x * d.x + d.y * d.y) <= ClickDetector::kRepeatDistance;
-    clicks.elapsed = 0.0f;
-    clicks.position = at;
-    if (!repeats) {
-        clicks.count = 1;
-        clicks.element = id;
-        call(button->on_click);
-        return;
-    }
-    clicks.count = std::min(clicks.count + 1, 3);
-    if (clicks.count == 2 && button->on_double_click) {
+    if (clicks.count_press(id, at) == 2 && button->on_double_click) {
         call(button->on_double_click);
     } else {
         call(button->on_click);
@@ -51,6 +39,17 @@ void count_click(UIContext& ctx, ElementId id, glm::vec2 at, ClickDetector& clic
 }
 
 }  // namespace
+
+int32_t ClickDetector::count_press(ElementId id, glm::vec2 at) noexcept {
+    const glm::vec2 d = at - position;
+    const bool repeats =
+        element == id && elapsed < kRepeatTime && std::sqrt(d.x * d.x + d.y * d.y) <= kRepeatDistance;
+    elapsed = 0.0f;
+    position = at;
+    element = id;
+    count = repeats ? std::min(count + 1, 3) : 1;
+    return count;
+}
 
 void ConsumedPointers::add(int64_t id) noexcept {
     if (contains(id) || count_ >= kCapacity) return;

@@ -1,13 +1,16 @@
 #include "ui2/input/text_edit_handler.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <tuple>
 
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/core/scrollbars.hpp"
 #include "ui2/elements/text_input_edit.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
+#include "ui2/input/click_resolver.hpp"
 #include "ui2/input/caret_reveal.hpp"
 #include "ui2/input/masked_text.hpp"
 #include "ui2/input/text_history.hpp"
@@ -958,6 +961,152 @@ void TextEditHandler::handle_navigation_keys(UIContext& ctx, const input::IUIInp
             move_to_line_edge(ctx, id, extend, ctrl, key == Scan::End);
             break;
     }
+}
+
+// ---------------------------------------------------------------- pointer
+
+int32_t TextEditHandler::offset_at_point(UIContext& ctx, ElementId id, glm::vec2 point) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = ctx.find_element(id);
+    if (!input || !e) return 0;
+    const float left = e->computed_position.x + input->padding;
+    if (input->multiline) {
+        if (!engine_) return length_of(input->buffer.text());
+        text::MultilineTextModel& model = text::multiline_model_for(ctx, *e, *engine_);
+        const float pitch = std::max(model.visual_line_height, 1.0f);
+        const float y = point.y - e->computed_position.y - input->padding + input->scroll_offset.y;
+        const int32_t last = std::max(model.visual_line_count() - 1, 0);
+        const auto line = std::clamp(static_cast<int32_t>(std::floor(y / pitch)), 0, last);
+        const float x = point.x - left + (input->wrap ? 0.0f : input->scroll_offset.x);
+        return snap_text_position(input->buffer.text(), to_text_offset(*input, model.offset_at(line, x)));
+    }
+    if (!caret_cache_ || !measure_) return length_of(input->buffer.text());
+    const CaretLayout& layout = caret_cache_->layout_for(ctx, *e, *measure_);
+    // Caret stops stand at their x from the text's left edge, which the
+    // horizontal scroll moves; every point hits the first line.
+    const float line_x = layout.line_x.empty() ? 0.0f : layout.line_x.front();
+    const glm::vec2 origin{left - input->scroll_offset.x - line_x, e->computed_position.y};
+    const glm::vec2 at{point.x, origin.y + layout.top_offset};
+    return CaretLayoutCache::hit_test(layout, origin, at);
+}
+
+std::pair<int32_t, int32_t> TextEditHandler::line_bounds(UIContext& ctx, ElementId id, int32_t offset) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = ctx.find_element(id);
+    if (!input || !e) return {offset, offset};
+    const std::string& text = input->buffer.text();
+    if (input->multiline && engine_) {
+        text::MultilineTextModel& model = text::multiline_model_for(ctx, *e, *engine_);
+        const int32_t row = model.position_of(display_offset(*input, offset)).visual_line;
+        const int32_t start = to_text_offset(*input, model.visual_line_start(row));
+        int32_t end = to_text_offset(*input, model.visual_line_end(row));
+        if (end - line_break_length_before(text, end) >= start) end -= line_break_length_before(text, end);
+        return {start, end};
+    }
+    if (input->multiline || !caret_cache_ || !measure_) {
+        const int32_t next = next_line_start(text, offset);
+        return {line_start_at(text, offset), next - line_break_length_before(text, next)};
+    }
+    return compute_line_select(caret_cache_->layout_for(ctx, *e, *measure_), text, offset);
+}
+
+void TextEditHandler::select_unit_at(UIContext& ctx, ElementId id, int32_t offset, int32_t count) {
+    TextInputTrait* input = text_input(ctx, id);
+    if (!input || count < 2) return;
+    if (count >= 3) {
+        std::tie(anchor, caret) = line_bounds(ctx, id, offset);
+        granularity = 2;
+    } else {
+        const WordSpan word = word_at(input->buffer.text(), offset);
+        if (word.start < word.end) {
+            anchor = word.start;
+            caret = word.end;
+            granularity = 1;
+        } else {
+            anchor = caret = offset;
+            granularity = 0;
+        }
+    }
+    element = id;
+    active = true;
+}
+
+void TextEditHandler::extend_by_unit(UIContext& ctx, ElementId id, int32_t offset, int32_t count) {
+    TextInputTrait* input = text_input(ctx, id);
+    if (!input || count < 2) return;
+    int32_t start = offset, end = offset;
+    if (count >= 3) {
+        std::tie(start, end) = line_bounds(ctx, id, offset);
+        granularity = 2;
+    } else {
+        const WordSpan word = word_at(input->buffer.text(), offset);
+        if (word.start < word.end) std::tie(start, end) = std::pair{word.start, word.end};
+        granularity = 1;
+    }
+    caret = offset < anchor ? start : end;
+}
+
+void TextEditHandler::press_in_text(UIContext& ctx, ElementId id, const TextPointerFrame& frame,
+                                    input::IUIInputPlatform& platform) {
+    TextInputTrait* input = text_input(ctx, id);
+    if (!input) return;
+    const bool extend = id == frame.focused && frame.shift && active && element == id;
+    clear_pending_text_selection(ctx, id);
+    input->caret_request_pending = false;
+    if (id != frame.focused) {
+        if (!frame.request_focus || !frame.request_focus(id) || !text_input(ctx, id)) return;
+    } else if (!platform.is_text_input_active()) {
+        platform.start_text_input();
+    }
+    const int32_t d = offset_at_point(ctx, id, frame.pointer);
+    if (extend) {
+        caret = d;
+    } else {
+        drop_deferred_insert();
+        element = id;
+        active = text_input_started = true;
+        anchor = caret = d;
+    }
+    granularity = 0;
+    blink_time = 0.0f;
+    preferred_x = -1.0f;
+    pointer_in_text = true;
+    if (frame.clicks) {
+        const int32_t count = frame.clicks->count_press(id, frame.pointer);
+        if (count >= 2) extend ? extend_by_unit(ctx, id, d, count) : select_unit_at(ctx, id, d, count);
+    }
+    remember(ctx);
+    if (frame.claim_pointer) frame.claim_pointer(frame.pointer_id);
+}
+
+void TextEditHandler::update_pointer(UIContext& ctx, const TextPointerFrame& frame, input::IUIInputPlatform& platform,
+                                     CaretLayoutCache* caret_cache, IUITextMeasure* measure,
+                                     text::TextLayoutEngine* engine) {
+    use_text_services(caret_cache, measure, engine);
+    if (frame.pressed && frame.text_input != 0 && !frame.splitter_dragging) {
+        press_in_text(ctx, frame.text_input, frame, platform);
+        return;
+    }
+    if (frame.held && pointer_in_text) {
+        TextInputTrait* input = text_input(ctx, element);
+        Element* e = ctx.find_element(element);
+        if (!active || !input || !e || frame.focused != element) {
+            if (frame.released) pointer_in_text = false;
+            return;
+        }
+        drag_auto_scroll_text_input(ctx, *e, *input, frame.pointer, frame.dt);
+        const int32_t d = offset_at_point(ctx, element, frame.pointer);
+        if (granularity == 0) {
+            caret = d;
+        } else {
+            extend_by_unit(ctx, element, d, granularity + 1);
+        }
+        blink_time = 0.0f;
+        preferred_x = -1.0f;
+        remember(ctx);
+        return;
+    }
+    if (!frame.held && frame.released) pointer_in_text = false;
 }
 
 }  // namespace ui2

@@ -9,6 +9,7 @@
 #include "ui2/elements/scroll_offsets.hpp"
 #include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/input/click_resolver.hpp"
+#include "ui2/input/drag_handlers.hpp"
 #include "ui2/input/gestures.hpp"
 #include "ui2/input/text_edit_handler.hpp"
 #include "ui2/input/text_history.hpp"
@@ -75,6 +76,125 @@ struct PressGuard {
     void clear() noexcept { *this = PressGuard{}; }
 };
 
+// Puts a handler of type H in the slot, with hooks that act while the slot
+// still holds that handler (a caller may put another drag in its place).
+template <class H>
+H& fill_slot(ElementDragHandler& slot) {
+    auto owned = std::make_unique<H>();
+    H& handler = *owned;
+    slot = ElementDragHandler{};
+    slot.drag = std::move(owned);
+    return handler;
+}
+
+template <class H>
+H* held(ElementDragHandler* slot, H* handler) {
+    return slot->drag.get() == handler ? handler : nullptr;
+}
+
+// Where a press on the element may start a move: at the handle that holds
+// it through passive elements only (a press on a handle's title text drags
+// the handle, one on a button in it stays the button's), else at itself.
+ElementId move_scope_of(UIContext& ctx, ElementId hit) {
+    const Element* e = hit != 0 ? ctx.find_element(hit) : nullptr;
+    for (int steps = 0; e != nullptr && steps < kMaxAncestors; ++steps, e = ctx.parent_of(*e)) {
+        if (ctx.has_trait<MoveHandleTrait>(e->id)) return e->id;
+        if (e->interactable) break;
+    }
+    return hit;
+}
+
+// The four element drag handlers in their slots, their hooks bound.
+void install_element_drag_handlers(ElementDragHandlers& h) {
+    {
+        ElementDragHandler* slot = &h.resizable;
+        ResizableInputHandler* r = &fill_slot<ResizableInputHandler>(*slot);
+        slot->try_start = [slot, r](UIContext& ctx, const DragPress& p) {
+            ResizableInputHandler* d = held(slot, r);
+            return d != nullptr && d->try_begin(ctx, p.position, p.pointer_id);
+        };
+        slot->release = [slot, r](UIContext& ctx, int64_t pointer) {
+            if (ResizableInputHandler* d = held(slot, r)) d->release(ctx, pointer);
+        };
+        slot->cancel = [slot, r](UIContext& ctx) {
+            if (ResizableInputHandler* d = held(slot, r)) d->release(ctx, d->pointer());
+        };
+        slot->drop_missing = [slot, r](UIContext& ctx) {
+            if (ResizableInputHandler* d = held(slot, r)) d->drop_if_stale(ctx);
+        };
+        slot->update_hover = [slot, r](UIContext& ctx, glm::vec2 position) {
+            ResizableInputHandler* d = held(slot, r);
+            if (d == nullptr) return false;
+            d->update_hover(ctx, position);
+            return d->is_hovering();
+        };
+        slot->hit_cursor = [slot, r](UIContext& ctx, ElementId hit) -> std::optional<CursorKind> {
+            ResizableInputHandler* d = held(slot, r);
+            const ResizableTrait* t = ctx.try_trait<ResizableTrait>(hit);
+            if (d == nullptr || t == nullptr || !t->active) return std::nullopt;
+            return d->cursor();
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.splitter;
+        SplitterInputHandler* s = &fill_slot<SplitterInputHandler>(*slot);
+        slot->try_start = [slot, s](UIContext& ctx, const DragPress& p) {
+            SplitterInputHandler* d = held(slot, s);
+            return d != nullptr && d->try_begin(ctx, d->hover(), p.position);
+        };
+        slot->release = [slot, s](UIContext& ctx, int64_t) {
+            if (SplitterInputHandler* d = held(slot, s)) d->release(ctx);
+        };
+        slot->cancel = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->release(ctx);
+        };
+        slot->drop_missing = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->drop_if_stale(ctx);
+        };
+        slot->update_hover = [slot, s](UIContext& ctx, glm::vec2 position) {
+            SplitterInputHandler* d = held(slot, s);
+            return d != nullptr && d->update_hover(ctx, position).container != 0;
+        };
+        slot->clear_hover = [slot, s](UIContext& ctx) {
+            if (SplitterInputHandler* d = held(slot, s)) d->clear_hover(ctx);
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.scrollbar;
+        ScrollbarInputHandler* b = &fill_slot<ScrollbarInputHandler>(*slot);
+        slot->try_start = [slot, b](UIContext& ctx, const DragPress& p) {
+            ScrollbarInputHandler* d = held(slot, b);
+            return d != nullptr && d->try_begin(ctx, p.hit, p.position, p.pointer_id);
+        };
+        slot->release = [slot, b](UIContext&, int64_t pointer) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->release(pointer);
+        };
+        slot->cancel = [slot, b](UIContext&) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->release(d->pointer());
+        };
+        slot->drop_missing = [slot, b](UIContext& ctx) {
+            if (ScrollbarInputHandler* d = held(slot, b)) d->drop_if_stale(ctx);
+        };
+    }
+    {
+        ElementDragHandler* slot = &h.move;
+        MoveInputHandler* m = &fill_slot<MoveInputHandler>(*slot);
+        slot->try_start = [slot, m](UIContext& ctx, const DragPress& p) {
+            MoveInputHandler* d = held(slot, m);
+            return d != nullptr && d->try_begin(ctx, move_scope_of(ctx, p.hit), p.position, p.pointer_id);
+        };
+        slot->release = [slot, m](UIContext& ctx, int64_t pointer) {
+            if (MoveInputHandler* d = held(slot, m)) d->release(ctx, pointer);
+        };
+        slot->cancel = [slot, m](UIContext& ctx) {
+            if (MoveInputHandler* d = held(slot, m)) d->release(ctx, d->pointer());
+        };
+        slot->drop_missing = [slot, m](UIContext& ctx) {
+            if (MoveInputHandler* d = held(slot, m)) d->drop_if_stale(ctx);
+        };
+    }
+}
+
 struct FocusRequest {
     ElementId id = 0;
     FocusReason reason = FocusReason::Programmatic;
@@ -86,7 +206,9 @@ struct FocusRequest {
 struct UIInput::Impl {
     Impl() : focus_controller(focus.focused, [this](UIContext& ctx, ElementId id, FocusReason reason) {
                  request_focus(ctx, id, reason);
-             }) {}
+             }) {
+        install_element_drag_handlers(handlers);
+    }
 
     // ---- per frame
     ConsumedPointers consumed;
@@ -176,7 +298,9 @@ struct UIInput::Impl {
     void apply_focus(UIContext& ctx, ElementId id, FocusReason reason);
     void keyboard_stage(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
                         bool splitter_hovered, bool shift);
-    void press_focus(UIContext& ctx);
+    ElementId press_focus(UIContext& ctx);
+    void pointer_selection(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
+                           bool splitter_hovered, ElementId text_press);
     void tab_step(UIContext& ctx, int step);
     void reveal_caret(UIContext& ctx, ElementId id);
     void sync_ime_rect(UIContext& ctx);
@@ -266,7 +390,9 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
 
     if (event.pressed) {
         const ScrollCandidates candidates = collect_scroll_candidates(ctx, hit, true);
-        dispatch_press(ctx, candidate, event, d, result, {candidates.data(), candidates.size()}, touch);
+        // The drag handlers are offered the topmost element, interactable or
+        // not (a scrollbar is not); the hovered element takes the press.
+        dispatch_press(ctx, hit, event, d, result, {candidates.data(), candidates.size()}, touch);
         if (touch) {
             gesture_candidates = candidates;
             start_gesture(event.position);
@@ -392,7 +518,7 @@ void UIInput::Impl::reset_interaction(UIContext& ctx) {
     clicks.reset();
     selection.reset();
     text_edit.granularity = 0;
-    text_edit.pointer_in_text = false;
+    text_edit.reset_composition(ctx);
 }
 
 // ---------------------------------------------------------------- gestures and drags
@@ -656,30 +782,76 @@ void UIInput::Impl::reveal_caret(UIContext& ctx, ElementId id) {
 
 // ---------------------------------------------------------------- keyboard stage
 
-void UIInput::Impl::press_focus(UIContext& ctx) {
+ElementId UIInput::Impl::press_focus(UIContext& ctx) {
     const Element* e = hit != 0 ? ctx.find_element(hit) : nullptr;
     const Element* stop = e;
     for (int steps = 0; e != nullptr && steps < kMaxAncestors; ++steps) {
         stop = e;
         if (has_bit(*e, TraitBit<TextInputTrait>::mask)) {
-            // Text inputs take focus where the press lands in their text.
-            if (!ModalStack::is_blocked_by_modal(ctx, e->id) && focus.focused != e->id) {
-                request_focus(ctx, e->id, FocusReason::Pointer);
-            }
-            return;
+            // With text geometry the pointer step focuses it with the caret
+            // under the press; without, it is focused here.
+            if (ModalStack::is_blocked_by_modal(ctx, e->id)) return 0;
+            if (measure != nullptr) return e->id;
+            if (focus.focused != e->id) request_focus(ctx, e->id, FocusReason::Pointer);
+            return 0;
         }
         if (has_bit(*e, TraitBit<KeyHandlerTrait>::mask)) {
             if (!ModalStack::is_blocked_by_modal(ctx, e->id) && focus.focused != e->id) {
                 request_focus(ctx, e->id, FocusReason::Pointer);
             }
-            return;
+            return 0;
         }
         e = ctx.parent_of(*e);
     }
     // Focus held by a text input or a keyboard element ends with a press elsewhere.
-    if (focus.focused == 0) return;
-    if (!ctx.has_trait<KeyHandlerTrait>(focus.focused) && !ctx.has_trait<TextInputTrait>(focus.focused)) return;
+    if (focus.focused == 0) return 0;
+    if (!ctx.has_trait<KeyHandlerTrait>(focus.focused) && !ctx.has_trait<TextInputTrait>(focus.focused)) return 0;
     if (stop == nullptr || !ModalStack::is_blocked_by_modal(ctx, stop->id)) request_focus(ctx, 0, FocusReason::Programmatic);
+    return 0;
+}
+
+void UIInput::Impl::pointer_selection(UIContext& ctx, const input::IUIInputSource& source,
+                                      const InputFrameContext& event, bool splitter_hovered, ElementId text_press) {
+    if (measure == nullptr) {
+        selection.sync_virtualized_selection(ctx);
+        return;
+    }
+    const auto focus_for_pointer = [this, &ctx](ElementId id) {
+        request_focus(ctx, id, FocusReason::Pointer);
+        return focus.focused == id;
+    };
+    SelectionFrame frame;
+    frame.keys = &source;
+    frame.held = event.down;
+    frame.pressed = event.pressed;
+    frame.released = event.released;
+    frame.pointer = event.position;
+    frame.dt = event.frame_time;
+    frame.under_pointer = hit;
+    frame.focused = focus.focused;
+    frame.splitter_hovered = splitter_hovered;
+    frame.splitter_dragging = handlers.splitter.is_active();
+    frame.count_click = [this, at = event.position](ElementId id) { return clicks.count_press(id, at); };
+    frame.request_focus = focus_for_pointer;
+    frame.clear_focus = [this, &ctx] { request_focus(ctx, 0, FocusReason::Programmatic); };
+    frame.set_clipboard = [this](const std::string& text) { platform->set_clipboard_text(text); };
+    selection.update(ctx, frame, caret_cache, *measure);
+
+    TextPointerFrame text;
+    text.held = event.down;
+    text.pressed = event.pressed;
+    text.released = event.released;
+    text.pointer = event.position;
+    text.pointer_id = event.pointer_id;
+    text.dt = event.frame_time;
+    text.text_input = text_press;
+    text.focused = focus.focused;
+    text.shift = source.shift_down();
+    text.splitter_dragging = handlers.splitter.is_active();
+    text.clicks = &clicks;
+    text.request_focus = focus_for_pointer;
+    text.claim_pointer = [this](int64_t id) { consumed.add(id); };
+    text_edit.update_pointer(ctx, text, *platform, &caret_cache, measure, engine);
 }
 
 void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
@@ -695,8 +867,8 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
             request_focus(ctx, 0, FocusReason::Programmatic);
         }
     }
-    if (event.pressed && !splitter_hovered) press_focus(ctx);
-    selection.sync_virtualized_selection(ctx);
+    const ElementId text_press = event.pressed && !splitter_hovered ? press_focus(ctx) : 0;
+    pointer_selection(ctx, source, event, splitter_hovered, text_press);
 
     const ElementId f = focus.focused;
     const bool focus_blocked = f != 0 && ModalStack::is_blocked_by_modal(ctx, f);

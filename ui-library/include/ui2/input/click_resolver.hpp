@@ -49,6 +49,9 @@ struct ClickDetector {
     int32_t count = 1;
 
     void reset() noexcept { *this = ClickDetector{}; }
+    // Counts a click or press on the element at a position: 1, or one more
+    // (at most 3) when it repeats the last one; the repeat window restarts.
+    int32_t count_press(ElementId id, glm::vec2 at) noexcept;
 };
 
 // The pointer event of one frame, in UI units.

@@ -86,6 +86,7 @@ public:
     ElementId element() const noexcept { return element_; }
     uint8_t zone() const noexcept { return zone_; }
     uint8_t hover_zone() const noexcept { return hover_zone_; }
+    int64_t pointer() const noexcept { return pointer_; }
 
 private:
     void reset_drag() noexcept;
@@ -126,6 +127,7 @@ public:
 
     ElementId scrollbar() const noexcept { return scrollbar_; }
     ElementId container() const noexcept { return container_; }
+    int64_t pointer() const noexcept { return pointer_; }
 
 private:
     void reset() noexcept;

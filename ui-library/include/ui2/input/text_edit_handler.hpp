@@ -5,8 +5,12 @@
 // line edge. Driven once per frame by the window's input.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
 
@@ -21,6 +25,7 @@ namespace ui2 {
 class UIContext;
 class IUITextMeasure;
 class CaretLayoutCache;
+struct ClickDetector;
 struct TextInputTrait;
 namespace text {
 class TextLayoutEngine;
@@ -34,6 +39,26 @@ bool ctrl_chord_pressed(const input::IUIInputSource& source, uint16_t key);
 bool key_triggered_without_alt(const input::IUIInputSource& source, uint16_t key);
 // Adds this frame's triggered keys in ascending order while there is room.
 void collect_triggered_keys(const input::IUIInputSource& source, input::ConsumedKeys& consumed);
+
+// One frame of the primary pointer for the text inputs, and the services of
+// the input frame the pointer step calls.
+struct TextPointerFrame {
+    bool held = false;
+    bool pressed = false;   // went down this frame
+    bool released = false;  // went up this frame
+    glm::vec2 pointer{0.0f};
+    int64_t pointer_id = -1;
+    float dt = 0.0f;  // seconds
+    ElementId text_input = 0;  // the text input the pointer is over, 0 for none
+    ElementId focused = 0;
+    bool shift = false;
+    bool splitter_dragging = false;
+    ClickDetector* clicks = nullptr;
+    // Focuses the element for a pointer press; true when it holds the focus then.
+    std::function<bool(ElementId)> request_focus;
+    // The pointer is taken this frame.
+    std::function<void(int64_t)> claim_pointer;
+};
 
 class TextEditHandler {
 public:
@@ -100,6 +125,21 @@ public:
     // input is gone afterwards.
     bool apply_pending_replacement(UIContext& ctx, ElementId id);
 
+    // ---- pointer
+    // A press in a text input focuses it and puts the caret under the
+    // pointer (a double click selects the word, a triple click the line,
+    // Shift extends the selection); while the button is held the caret
+    // follows by the press's unit and the text scrolls towards the pointer.
+    void update_pointer(UIContext& ctx, const TextPointerFrame& frame, input::IUIInputPlatform& platform,
+                        CaretLayoutCache* caret_cache, IUITextMeasure* measure, text::TextLayoutEngine* engine);
+    // The byte offset of the input's text nearest to a point; the text's
+    // length while its geometry is unknown.
+    int32_t offset_at_point(UIContext& ctx, ElementId id, glm::vec2 point);
+    // Selects the word (count 2) or the line (3 or more) at the offset.
+    void select_unit_at(UIContext& ctx, ElementId id, int32_t offset, int32_t count);
+    // Moves the caret to the far edge of the word or line at the offset.
+    void extend_by_unit(UIContext& ctx, ElementId id, int32_t offset, int32_t count);
+
     // ---- caret movement
     void move_horizontal(UIContext& ctx, ElementId id, bool extend, bool word, bool right);
     void move_to_line_edge(UIContext& ctx, ElementId id, bool extend, bool document_edge, bool end);
@@ -154,6 +194,9 @@ private:
     bool handle_delete_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
     bool run_key_intercept(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
     void handle_navigation_keys(UIContext& ctx, const input::IUIInputSource& source, ElementId id);
+    void press_in_text(UIContext& ctx, ElementId id, const TextPointerFrame& frame, input::IUIInputPlatform& platform);
+    // Start and end of the line holding the offset; a break ending it is left out.
+    std::pair<int32_t, int32_t> line_bounds(UIContext& ctx, ElementId id, int32_t offset);
     // Replaces [start, end) by text, snapshot first; the caret lands after it.
     void replace_range(UIContext& ctx, ElementId id, int32_t start, int32_t end, std::string_view text);
 };

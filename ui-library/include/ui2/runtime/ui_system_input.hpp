@@ -304,8 +304,8 @@ public:
     text::TextLayoutEngine* text_layout_engine() const noexcept;
     void set_text_input_rect_mapping(PointTransform mapping);
     void set_blur_listener(FocusCallback listener);
-    // The resize, splitter, scrollbar and move handlers of the drag chain;
-    // set before the first frame.
+    // The resize, splitter, scrollbar and move handlers of the drag chain,
+    // built in; another drag put in a slot replaces its handler.
     ElementDragHandlers& element_drag_handlers() noexcept;
 
     // One frame; to_ui maps a window point to a UI point.
