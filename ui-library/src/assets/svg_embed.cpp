@@ -371,7 +371,26 @@ bool load_svg_tree(pugi::xml_document& doc, const uint8_t* data, std::size_t siz
     unsigned flags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_declaration |
                      pugi::parse_pi | pugi::parse_comments;
     flags &= ~(pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_eol);
-    return data && doc.load_buffer(data, size, flags, pugi::encoding_auto) && doc.document_element();
+    if (!data || !doc.load_buffer(data, size, flags, pugi::encoding_auto) || !doc.document_element()) return false;
+    // Values are kept as written and saved unescaped between double quotes:
+    // a double quote from a single-quoted value is written as its reference.
+    struct Quotes : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node& node) override {
+            for (pugi::xml_attribute a : node.attributes()) {
+                const std::string_view value = a.value();
+                if (value.find('"') == std::string_view::npos) continue;
+                std::string quoted;
+                for (const char c : value) {
+                    if (c == '"') quoted += "&quot;";
+                    else quoted += c;
+                }
+                a.set_value(quoted.c_str());
+            }
+            return true;
+        }
+    } quotes;
+    doc.traverse(quotes);
+    return true;
 }
 
 std::string save_svg_tree(const pugi::xml_document& doc) {

@@ -231,6 +231,33 @@ TEST(SaveSvgTree, SavesWithoutIndentation) {
     EXPECT_EQ(saved.find("  "), std::string::npos);
 }
 
+// Values are saved as written, between double quotes: the save must read
+// back to the same tree whatever quotes and references the source used.
+TEST(SaveSvgTree, ReadsBackAsTheSameTree) {
+    const char* sources[] = {
+        "<s m='\"'/>",
+        "<svg><text font-family='\"Inter\", sans' x=\"1\">a &amp; b &lt; c</text></svg>",
+        "<svg title='say \"hi\" &amp; &apos;bye&apos;'/>",
+        "<svg a=\"it's\" b='&quot;'/>",
+    };
+    for (const char* source : sources) {
+        const std::string svg = source;
+        pugi::xml_document tree;
+        ASSERT_TRUE(load_svg_tree(tree, reinterpret_cast<const uint8_t*>(svg.data()), svg.size())) << svg;
+        const std::string saved = save_svg_tree(tree);
+        pugi::xml_document again;
+        ASSERT_TRUE(load_svg_tree(again, reinterpret_cast<const uint8_t*>(saved.data()), saved.size())) << saved;
+        EXPECT_EQ(save_svg_tree(again), saved) << svg;
+        // What a reader that decodes references sees is what the source said.
+        pugi::xml_document decoded_source, decoded_saved;
+        ASSERT_TRUE(decoded_source.load_string(source));
+        ASSERT_TRUE(decoded_saved.load_string(saved.c_str()));
+        for (pugi::xml_attribute a = decoded_source.document_element().first_attribute(); a; a = a.next_attribute()) {
+            EXPECT_STREQ(decoded_saved.document_element().attribute(a.name()).value(), a.value()) << svg;
+        }
+    }
+}
+
 TEST(AppendPngBytes, RefusesNegativeAndOversizedChunks) {
     const std::vector<uint8_t> chunk(16, 7);
     PngByteSink sink;
