@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <stb/stb_image.h>
 
@@ -19,6 +20,10 @@ namespace {
 constexpr std::size_t kMaxInputBytes = static_cast<std::size_t>(std::numeric_limits<int>::max());
 constexpr const char* kOutOfRange = "Decoded image dimensions out of range";
 constexpr const char* kTruncated = "Image data shorter than its header claims";
+// Past this many pixels a GIF's screen is refused when its frames together
+// cover less than one pixel in this many.
+constexpr uint64_t kGifScreenFreePixels = uint64_t{2048} * 2048;
+constexpr uint64_t kGifScreenPerFramePixel = 16;
 
 struct StbFree {
     void operator()(void* p) const noexcept { stbi_image_free(p); }
@@ -59,10 +64,16 @@ bool starts_with(const uint8_t* data, std::size_t size, std::string_view prefix)
     return size >= prefix.size() && std::memcmp(data, prefix.data(), prefix.size()) == 0;
 }
 
-// Image descriptors of a GIF, counted from its block structure without
+struct GifFrames {
+    uint64_t count = 0;
+    uint64_t area = 0;  // pixels of all frame rectangles together
+};
+
+// Image descriptors of a GIF, read from its block structure without
 // decoding; stops at the trailer or where the data end.
-uint64_t gif_frame_count(const uint8_t* data, std::size_t size) {
-    if (size < 13 || !(starts_with(data, size, "GIF87a") || starts_with(data, size, "GIF89a"))) return 0;
+GifFrames gif_frames(const uint8_t* data, std::size_t size) {
+    GifFrames found;
+    if (size < 13 || !(starts_with(data, size, "GIF87a") || starts_with(data, size, "GIF89a"))) return found;
     std::size_t at = 13;
     if (data[10] & 0x80) at += 3u * (std::size_t{1} << ((data[10] & 7) + 1));
     auto skip_sub_blocks = [&] {
@@ -73,15 +84,16 @@ uint64_t gif_frame_count(const uint8_t* data, std::size_t size) {
         }
         return false;
     };
-    uint64_t frames = 0;
     while (at < size) {
         const uint8_t block = data[at++];
         if (block == 0x3B) break;
         if (block == 0x21) {
             if (++at > size || !skip_sub_blocks()) break;
         } else if (block == 0x2C) {
-            ++frames;
+            ++found.count;
             if (at + 9 > size) break;
+            found.area += uint64_t{static_cast<uint16_t>(data[at + 4] | (data[at + 5] << 8))} *
+                          static_cast<uint16_t>(data[at + 6] | (data[at + 7] << 8));
             const uint8_t flags = data[at + 8];
             at += 9;
             if (flags & 0x80) at += 3u * (std::size_t{1} << ((flags & 7) + 1));
@@ -90,7 +102,16 @@ uint64_t gif_frame_count(const uint8_t* data, std::size_t size) {
             break;
         }
     }
-    return frames;
+    return found;
+}
+
+// A GIF whose frames cover a small part of a large screen: the decoder fills
+// and composes every pixel of the screen, whatever little the frames draw.
+bool gif_screen_far_past_its_frames(const uint8_t* data, std::size_t size, int width, int height) {
+    const uint64_t screen = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    if (screen <= kGifScreenFreePixels) return false;
+    const GifFrames frames = gif_frames(data, size);
+    return frames.count > 0 && screen / kGifScreenPerFramePixel > frames.area;
 }
 
 // A TGA has no signature: the decoder takes it when no other format's does.
@@ -147,7 +168,9 @@ DecodeResult decode_raster_image(const uint8_t* data, std::size_t size) {
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(data, length, &w, &h, &channels)) {
         if (!size_in_range(w, h)) return failure(kOutOfRange);
-        if (tga_claims_more_than_it_holds(data, size, size, w, h)) return failure(kTruncated);
+        if (tga_claims_more_than_it_holds(data, size, size, w, h) || gif_screen_far_past_its_frames(data, size, w, h)) {
+            return failure(kTruncated);
+        }
     }
     detail::clear_decoder_reason();
     StbPixels pixels(stbi_load_from_memory(data, length, &w, &h, nullptr, 4));
@@ -194,20 +217,14 @@ DecodeResult decode_image_file(std::string_view path) {
     const std::string name(path);
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
     if (!file) return failure("can't fopen");
-    int w = 0, h = 0, channels = 0;
-    if (stbi_info_from_file(file.get(), &w, &h, &channels)) {
-        if (!size_in_range(w, h)) return failure(kOutOfRange);
-        uint8_t head[18] = {};
-        const std::size_t got = std::fread(head, 1, sizeof head, file.get());
-        const long size = std::fseek(file.get(), 0, SEEK_END) == 0 ? std::ftell(file.get()) : -1;
-        if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return failure("can't read the file");
-        if (tga_claims_more_than_it_holds(head, got, static_cast<uint64_t>(size), w, h)) return failure(kTruncated);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+        if (bytes.size() + got > kMaxInputBytes) return failure("Input too large");
+        bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    detail::clear_decoder_reason();
-    StbPixels pixels(stbi_load_from_file(file.get(), &w, &h, nullptr, 4));
-    file.reset();
-    if (!pixels) return failure(decoder_reason());
-    return wrap(std::move(pixels), w, h);
+    if (std::ferror(file.get())) return failure("can't read the file");
+    return decode_raster_image(bytes.data(), bytes.size());
 }
 
 AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) {
@@ -224,9 +241,13 @@ AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) 
     // Every frame is a full canvas: the limit holds for all of them together.
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        const uint64_t frames = std::max<uint64_t>(gif_frame_count(data, size), 1);
+        const uint64_t frames = std::max<uint64_t>(gif_frames(data, size).count, 1);
         if (!size_in_range(w, h, frames)) {
             r.error = kOutOfRange;
+            return r;
+        }
+        if (gif_screen_far_past_its_frames(data, size, w, h)) {
+            r.error = kTruncated;
             return r;
         }
     }

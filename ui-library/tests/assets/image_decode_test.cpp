@@ -270,4 +270,55 @@ TEST(DecodeRasterImage, TgaThatCannotHoldItsPixelsIsRefusedBeforeDecoding) {
     EXPECT_EQ(ok.image.pixels.size(), 16u);
 }
 
+namespace gif {
+
+void put16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v & 0xFF));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// A GIF with a screen of the given size and one frame of one pixel's data
+// in a rectangle of the given size.
+Bytes one_frame(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t frame_h) {
+    Bytes b = text("GIF89a");
+    put16(b, screen_w);
+    put16(b, screen_h);
+    b.insert(b.end(), {0x00, 0x00, 0x00});
+    b.push_back(0x2C);
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, frame_w);
+    put16(b, frame_h);
+    b.insert(b.end(), {0x80, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF});  // two local colours
+    b.insert(b.end(), {0x02, 0x02, 0x44, 0x01, 0x00, 0x3B});
+    return b;
+}
+
+}  // namespace gif
+
+// A GIF's screen is filled and composed pixel by pixel whatever its frames
+// hold: a frame of one pixel on a screen of millions is refused.
+TEST(DecodeRasterImage, GifScreenFarPastItsFramesIsRefused) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a pixel on a small screen", gif::one_frame(64, 64, 1, 1), false},
+        {"a pixel on a screen of millions", gif::one_frame(4096, 2048, 1, 1), true},
+        {"a frame as large as its screen", gif::one_frame(4096, 2048, 4096, 2048), false},
+        {"a frame a tenth of its screen", gif::one_frame(4096, 2048, 1024, 820), false},
+    };
+    for (const Case& c : cases) {
+        const DecodeResult r = decode_raster_image(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.error == "Image data shorter than its header claims", c.refused) << c.name << ": " << r.error;
+        const AnimatedDecodeResult a = decode_animated_gif(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(a.error == "Image data shorter than its header claims", c.refused) << c.name << ": " << a.error;
+    }
+    const DecodeResult small = decode_raster_image(cases[0].bytes.data(), cases[0].bytes.size());
+    ASSERT_TRUE(small.ok) << small.error;
+    EXPECT_EQ(small.image.width, 64);
+}
+
 }  // namespace
