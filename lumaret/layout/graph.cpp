@@ -255,7 +255,7 @@ const std::vector<std::string>& Graph::nodeIds() const {
         ids.reserve(nodeIndex_.size());
         for (const NodeSlot& node : nodeSlots_)
             if (node.live) ids.push_back(node.id);
-        sortedIds_ = sortIds(ids);
+        sortedIds_ = sortIds(std::move(ids));
         sortedValid_ = true;
     }
     return sortedIds_;
