@@ -439,23 +439,27 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     const std::int32_t vSlot = ensureNode(v);
     const std::int32_t wSlot = ensureNode(w);
-    // Copies first: v, w, name or the label may live inside this graph.
-    EdgeSlot stored;
-    stored.obj = makeEdgeObj(options_.directed, v, w, name);
-    if (labelGiven) {
-        if (label) stored.label = *label;
-    } else {
-        stored.label = edgeLabelFn_(v, w, name);
-    }
+    // Built in place: v, w, name or the label may live inside this graph,
+    // and a deque grows without moving them. The slot counts as live once
+    // it is whole.
+    std::optional<EdgeLabel> made;
+    if (!labelGiven) made = edgeLabelFn_(v, w, name);
     const bool swapped = !options_.directed && v > w;
+    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
+    EdgeSlot& stored = edgeSlots_.emplace_back();
+    stored.live = false;
+    stored.obj.v = swapped ? w : v;
+    stored.obj.w = swapped ? v : w;
+    if (name && !name->empty()) stored.obj.name = *name;
+    if (made) stored.label = std::move(*made);
+    else if (label) stored.label = *label;
     stored.tail = swapped ? wSlot : vSlot;
     stored.head = swapped ? vSlot : wSlot;
     stored.key = key;
-    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
     const std::int32_t tail = stored.tail;
     const std::int32_t head = stored.head;
-    edgeSlots_.push_back(std::move(stored));
     edgeIndex_.emplace(std::move(key), slot);
+    stored.live = true;
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
