@@ -301,9 +301,7 @@ Graph& Graph::storeNode(const std::string& v, Label&& label) {
     }
     const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
     // v or the label may live in this graph; a deque grows without moving.
-    NodeSlot& node = nodeSlots_.emplace_back();
-    node.id = v;
-    node.label = std::forward<Label>(label);
+    NodeSlot& node = nodeSlots_.emplace_back(v, std::forward<Label>(label));
     nodeIndex_.emplace(node.id, slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lumaret/layout/graph_labels.hpp"
@@ -227,6 +228,10 @@ private:
     // insertion order; a removed one stays behind, dead, and its id leaves
     // the index. No parent (-1) is the root.
     struct NodeSlot {
+        NodeSlot() = default;
+        template <class Label>
+        NodeSlot(const std::string& v, Label&& l) : id(v), label(std::forward<Label>(l)) {}
+
         std::string id;
         NodeLabel label;
         bool live = true;
