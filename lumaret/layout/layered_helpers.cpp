@@ -1,9 +1,8 @@
 #include "lumaret/layout/layered_helpers.hpp"
 
-#include <utility>
-
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace lumaret::layout {
 
