@@ -1,6 +1,8 @@
 #include "lumaret/layout/edge_chains.hpp"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lumaret/layout/layered_helpers.hpp"
 
@@ -17,31 +19,30 @@ void splitEdge(Graph& g, const EdgeObj& e) {
     const EdgeLabel* found = g.edgeConst(e);
     if (!found || vRank + 1 >= wRank) return;
 
-    const EdgeLabel label = *found;
+    EdgeLabel label = *found;
     g.removeEdge(e);
+    label.points.clear();
 
     EdgeLabel link;
     link.weight = label.weight;
-    EdgeLabel stored = label;
-    stored.points.clear();
 
     std::string prev = e.v;
     for (std::int32_t i = vRank + 1; i < wRank; ++i) {
+        // Every dummy carries the edge and its label without points.
         NodeLabel node;
         node.rank = i;
         node.edgeObj = e;
-        node.edgeLabel = stored;
-        const std::string dummy = insertDummyNode(g, "edge", node, "_d");
-        if (label.labelRank && *label.labelRank == i) {
-            NodeLabel* d = g.node(dummy);
-            d->width = label.width;
-            d->height = label.height;
-            d->dummy = "edge-label";
-            d->labelpos = label.labelpos;
+        node.edgeLabel = label;
+        const bool labelled = label.labelRank && *label.labelRank == i;
+        if (labelled) {
+            node.width = label.width;
+            node.height = label.height;
+            node.labelpos = label.labelpos;
         }
+        std::string dummy = insertDummyNode(g, labelled ? "edge-label" : "edge", std::move(node), "_d");
         g.setEdge(prev, dummy, &link, e.name);
         if (i == vRank + 1) g.graph().dummyChains.push_back(dummy);
-        prev = dummy;
+        prev = std::move(dummy);
     }
     g.setEdge(prev, e.w, &link, e.name);
 }
@@ -54,26 +55,32 @@ void undo(Graph& g) {
         EdgeLabel restored = *first->edgeLabel;
         restored.points.clear();
         g.setEdge(edge, &restored);
+        // Valid until one of the edge's ends is removed.
+        EdgeLabel* label = g.edge(edge);
 
         std::string u = head;
         while (true) {
             const NodeLabel* node = g.nodeConst(u);
             if (!node || node->dummy.empty()) break;
-            const std::vector<std::string> next = g.adjacentNodes(u);
-            const NodeLabel noted = *node;
+            std::vector<std::string> next = g.adjacentNodes(u);
+            const Point centre{node->x, node->y};
+            const double width = node->width;
+            const double height = node->height;
+            const bool labelled = node->dummy == "edge-label";
             g.removeNode(u);
-            if (EdgeLabel* label = g.edge(edge)) {
-                label->points.push_back({noted.x, noted.y});
-                if (noted.dummy == "edge-label") {
-                    label->x = noted.x;
-                    label->y = noted.y;
-                    label->width = noted.width;
-                    label->height = noted.height;
+            if (u == edge.v || u == edge.w) label = g.edge(edge);
+            if (label != nullptr) {
+                label->points.push_back(centre);
+                if (labelled) {
+                    label->x = centre.x;
+                    label->y = centre.y;
+                    label->width = width;
+                    label->height = height;
                     label->positioned = true;
                 }
             }
             if (next.empty()) break;
-            u = next.front();
+            u = std::move(next.front());
         }
     }
 }

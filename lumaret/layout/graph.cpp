@@ -1,5 +1,6 @@
 #include "lumaret/layout/graph.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -56,6 +57,62 @@ std::string edgeKey(bool directed, const EdgeObj& e) {
 
 namespace detail {
 
+OrderedIndices::EntryList::EntryList(const EntryList& other) : size_(other.size_) {
+    if (size_ > kInPlace) {
+        capacity_ = size_;
+        heap_ = new Entry[capacity_];
+    }
+    std::copy(other.begin(), other.end(), data());
+}
+
+OrderedIndices::EntryList& OrderedIndices::EntryList::operator=(const EntryList& other) {
+    if (this != &other) *this = EntryList(other);
+    return *this;
+}
+
+OrderedIndices::EntryList::EntryList(EntryList&& other) noexcept
+    : size_(other.size_), capacity_(other.capacity_) {
+    if (other.onHeap()) heap_ = other.heap_;
+    else std::copy(other.inPlace_, other.inPlace_ + other.size_, inPlace_);
+    other.size_ = 0;
+    other.capacity_ = kInPlace;
+}
+
+OrderedIndices::EntryList& OrderedIndices::EntryList::operator=(EntryList&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    if (other.onHeap()) heap_ = other.heap_;
+    else std::copy(other.inPlace_, other.inPlace_ + other.size_, inPlace_);
+    other.size_ = 0;
+    other.capacity_ = kInPlace;
+    return *this;
+}
+
+void OrderedIndices::EntryList::release() {
+    if (onHeap()) delete[] heap_;
+    capacity_ = kInPlace;
+    size_ = 0;
+}
+
+void OrderedIndices::EntryList::push_back(Entry entry) {
+    if (size_ == capacity_) {
+        const std::uint32_t grown = capacity_ * 2;
+        Entry* moved = new Entry[grown];
+        std::copy(begin(), end(), moved);
+        if (onHeap()) delete[] heap_;
+        heap_ = moved;
+        capacity_ = grown;
+    }
+    data()[size_++] = entry;
+}
+
+void OrderedIndices::EntryList::eraseAt(std::size_t pos) {
+    std::copy(begin() + pos + 1, end(), begin() + pos);
+    --size_;
+}
+
 OrderedIndices::OrderedIndices(const OrderedIndices& other)
     : slots_(other.slots_),
       index_(other.index_ ? std::make_unique<std::unordered_map<std::int32_t, std::size_t>>(*other.index_)
@@ -99,7 +156,7 @@ bool OrderedIndices::erase(std::int32_t i) {
 void OrderedIndices::eraseAt(std::size_t pos) {
     --live_;
     if (!index_) {
-        slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(pos));
+        slots_.eraseAt(pos);
         return;
     }
     index_->erase(slots_[pos].index);
@@ -127,7 +184,7 @@ void OrderedIndices::compact() {
         (*index_)[slots_[out].index] = out;
         ++out;
     }
-    slots_.resize(out);
+    slots_.truncate(out);
     deadCount_ = 0;
 }
 
@@ -198,7 +255,7 @@ const std::vector<std::string>& Graph::nodeIds() const {
         ids.reserve(nodeIndex_.size());
         for (const NodeSlot& node : nodeSlots_)
             if (node.live) ids.push_back(node.id);
-        sortedIds_ = sortIds(ids);
+        sortedIds_ = sortIds(std::move(ids));
         sortedValid_ = true;
     }
     return sortedIds_;
@@ -235,22 +292,25 @@ std::int32_t Graph::ensureNodeWith(const std::string& v, const NodeLabel& label)
     return slot;
 }
 
-Graph& Graph::setNode(const std::string& v, const NodeLabel& label) {
+template <class Label>
+Graph& Graph::storeNode(const std::string& v, Label&& label) {
     if (const std::int32_t slot = slotOf(v); slot >= 0) {
         NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(slot)].label;
-        if (&stored != &label) stored = label;
+        if (&stored != &label) stored = std::forward<Label>(label);
         return *this;
     }
     const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
     // v or the label may live in this graph; a deque grows without moving.
-    NodeSlot& node = nodeSlots_.emplace_back();
-    node.id = v;
-    node.label = label;
+    NodeSlot& node = nodeSlots_.emplace_back(v, std::forward<Label>(label));
     nodeIndex_.emplace(node.id, slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
     return *this;
 }
+
+Graph& Graph::setNode(const std::string& v, const NodeLabel& label) { return storeNode(v, label); }
+
+Graph& Graph::setNode(const std::string& v, NodeLabel&& label) { return storeNode(v, std::move(label)); }
 
 Graph& Graph::setNodes(const std::vector<std::string>& ids) {
     for (const std::string& id : ids) setNode(id);
@@ -377,23 +437,27 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     const std::int32_t vSlot = ensureNode(v);
     const std::int32_t wSlot = ensureNode(w);
-    // Copies first: v, w, name or the label may live inside this graph.
-    EdgeSlot stored;
-    stored.obj = makeEdgeObj(options_.directed, v, w, name);
-    if (labelGiven) {
-        if (label) stored.label = *label;
-    } else {
-        stored.label = edgeLabelFn_(v, w, name);
-    }
+    // Built in place: v, w, name or the label may live inside this graph,
+    // and a deque grows without moving them. The slot counts as live once
+    // it is whole.
+    std::optional<EdgeLabel> made;
+    if (!labelGiven) made = edgeLabelFn_(v, w, name);
     const bool swapped = !options_.directed && v > w;
+    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
+    EdgeSlot& stored = edgeSlots_.emplace_back();
+    stored.live = false;
+    stored.obj.v = swapped ? w : v;
+    stored.obj.w = swapped ? v : w;
+    if (name && !name->empty()) stored.obj.name = *name;
+    if (made) stored.label = std::move(*made);
+    else if (label) stored.label = *label;
     stored.tail = swapped ? wSlot : vSlot;
     stored.head = swapped ? vSlot : wSlot;
     stored.key = key;
-    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
     const std::int32_t tail = stored.tail;
     const std::int32_t head = stored.head;
-    edgeSlots_.push_back(std::move(stored));
     edgeIndex_.emplace(std::move(key), slot);
+    stored.live = true;
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];

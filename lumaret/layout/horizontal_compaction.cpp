@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -50,77 +51,61 @@ double separation(const NodeFacts& vl, const NodeFacts& wl, double nodesep, doub
     return sum;
 }
 
-// The blocks of one sweep and the separations between neighbouring blocks,
-// by block index: roots in order of first occurrence, and each block's
-// left and right neighbours in the order a layout graph would list them.
-struct BlockGraph {
-    std::vector<int> roots;
-    std::vector<int> blockOf;                     // by node index
-    std::vector<std::vector<std::size_t>> left;   // predecessors
-    std::vector<std::vector<std::size_t>> right;  // successors
-    std::vector<std::vector<double>> leftSep;     // parallel to left
-    std::vector<std::vector<double>> rightSep;    // parallel to right
-
-    std::size_t add(int root) {
-        int& b = blockOf[static_cast<std::size_t>(root)];
-        if (b == kNone) {
-            b = static_cast<int>(roots.size());
-            roots.push_back(root);
-            left.emplace_back();
-            right.emplace_back();
-            leftSep.emplace_back();
-            rightSep.emplace_back();
-        }
-        return static_cast<std::size_t>(b);
-    }
-
-    void separate(std::size_t a, std::size_t b, double sep) {
-        auto& out = right[a];
-        for (std::size_t k = 0; k < out.size(); ++k)
-            if (out[k] == b) {
-                rightSep[a][k] = std::max(rightSep[a][k], sep);
-                for (std::size_t j = 0; j < left[b].size(); ++j)
-                    if (left[b][j] == a) leftSep[b][j] = rightSep[a][k];
-                return;
-            }
-        out.push_back(b);
-        rightSep[a].push_back(std::max(0.0, sep));
-        left[b].push_back(a);
-        leftSep[b].push_back(std::max(0.0, sep));
-    }
-
-    // Node order of a layout graph holding the roots (numeric ids first), and
-    // every neighbour list in that order.
-    std::vector<std::size_t> keyOrder(const PlacementIndex& index) {
-        std::vector<std::size_t> order(roots.size());
-        for (std::size_t b = 0; b < order.size(); ++b) order[b] = b;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const auto& ka = index.facts(roots[a]).numericKey;
-            const auto& kb = index.facts(roots[b]).numericKey;
-            return ka && (!kb || *ka < *kb);
-        });
-        std::vector<std::size_t> rankOf(roots.size());
-        for (std::size_t k = 0; k < order.size(); ++k) rankOf[order[k]] = k;
-        std::vector<std::pair<std::size_t, double>> sorted;
-        const auto byKey = [&](std::vector<std::size_t>& ids, std::vector<double>& seps) {
-            if (ids.size() < 2) return;
-            sorted.clear();
-            for (std::size_t k = 0; k < ids.size(); ++k) sorted.emplace_back(ids[k], seps[k]);
-            // Each list names a block once, so the ranks never tie.
-            std::sort(sorted.begin(), sorted.end(),
-                      [&](const auto& a, const auto& b) { return rankOf[a.first] < rankOf[b.first]; });
-            for (std::size_t k = 0; k < ids.size(); ++k) {
-                ids[k] = sorted[k].first;
-                seps[k] = sorted[k].second;
-            }
-        };
-        for (std::size_t b = 0; b < roots.size(); ++b) {
-            byKey(left[b], leftSep[b]);
-            byKey(right[b], rightSep[b]);
-        }
-        return order;
-    }
+// One separation: block `left` stands left of block `right` in some layer.
+struct Link {
+    std::uint32_t left;
+    std::uint32_t right;
+    double sep;
 };
+
+// Neighbour lists of every block in one array: block b's are at
+// [from[b], from[b + 1]).
+struct BlockLists {
+    std::vector<std::uint32_t> from;
+    std::vector<std::uint32_t> block;
+    std::vector<double> sep;
+};
+
+// Lists of `links` by `owner`, each list in `rankOf` order of its other ends.
+// `links` holds each pair once.
+template <class Owner, class Other>
+BlockLists listBy(std::vector<Link>& links, std::size_t blocks, const std::vector<std::uint32_t>& rankOf,
+                  Owner owner, Other other) {
+    std::sort(links.begin(), links.end(), [&](const Link& a, const Link& b) {
+        if (owner(a) != owner(b)) return owner(a) < owner(b);
+        return rankOf[other(a)] < rankOf[other(b)];
+    });
+    BlockLists lists;
+    lists.from.assign(blocks + 1, 0);
+    lists.block.reserve(links.size());
+    lists.sep.reserve(links.size());
+    for (const Link& link : links) {
+        ++lists.from[owner(link) + 1];
+        lists.block.push_back(other(link));
+        lists.sep.push_back(link.sep);
+    }
+    for (std::size_t b = 0; b < blocks; ++b) lists.from[b + 1] += lists.from[b];
+    return lists;
+}
+
+// Steps every block of `start`'s reach once, after the blocks its lists
+// name, walking depth first from the end of `start` as sweepBlockGraph does.
+template <class Step>
+void sweepLists(const std::vector<std::uint32_t>& start, const BlockLists& lists, Step&& step) {
+    std::vector<std::uint32_t> stack = start;
+    std::vector<char> visited(lists.from.size() - 1, 0);
+    while (!stack.empty()) {
+        const std::uint32_t b = stack.back();
+        stack.pop_back();
+        if (visited[b]) {
+            step(b);
+            continue;
+        }
+        visited[b] = 1;
+        stack.push_back(b);
+        stack.insert(stack.end(), lists.block.begin() + lists.from[b], lists.block.begin() + lists.from[b + 1]);
+    }
+}
 
 }  // namespace
 
@@ -128,59 +113,93 @@ Compaction compactBlocks(const PlacementIndex& index, const std::vector<std::vec
                          const std::vector<int>& root, bool reverseSep) {
     const double nodesep = index.graph().graphConst().nodesep;
     const double edgesep = index.graph().graphConst().edgesep;
-    BlockGraph blocks;
-    blocks.blockOf.assign(index.size(), kNone);
+    // Blocks in order of first occurrence, and the separations of
+    // neighbours in every layer.
+    std::vector<int> roots;
+    std::vector<int> blockOf(index.size(), kNone);
+    const auto add = [&](int r) {
+        int& b = blockOf[static_cast<std::size_t>(r)];
+        if (b == kNone) {
+            b = static_cast<int>(roots.size());
+            roots.push_back(r);
+        }
+        return static_cast<std::uint32_t>(b);
+    };
+    std::vector<Link> links;
     for (const auto& layer : layers) {
         int leftNode = kNone;
         for (const int v : layer) {
             const int rv = root[static_cast<std::size_t>(v)];
             if (rv == kNone) continue;
-            const std::size_t b = blocks.add(rv);
+            const std::uint32_t b = add(rv);
             if (leftNode != kNone)
-                blocks.separate(
-                    blocks.add(root[static_cast<std::size_t>(leftNode)]), b,
-                    separation(index.facts(v), index.facts(leftNode), nodesep, edgesep, reverseSep));
+                links.push_back({add(root[static_cast<std::size_t>(leftNode)]), b,
+                                 separation(index.facts(v), index.facts(leftNode), nodesep, edgesep, reverseSep)});
             leftNode = v;
         }
     }
-    const std::vector<std::size_t> start = blocks.keyOrder(index);
+    const std::size_t blocks = roots.size();
+
+    // The node order of a layout graph holding the roots: numeric ids first.
+    std::vector<std::uint32_t> start(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) start[b] = static_cast<std::uint32_t>(b);
+    std::stable_sort(start.begin(), start.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const auto& ka = index.facts(roots[a]).numericKey;
+        const auto& kb = index.facts(roots[b]).numericKey;
+        return ka && (!kb || *ka < *kb);
+    });
+    std::vector<std::uint32_t> rankOf(blocks);
+    for (std::size_t k = 0; k < blocks; ++k) rankOf[start[k]] = static_cast<std::uint32_t>(k);
+
+    // One link per pair, with the largest separation asked for and never
+    // less than zero; the stable sort keeps repeats in layer order.
+    std::stable_sort(links.begin(), links.end(), [](const Link& a, const Link& b) {
+        return a.left != b.left ? a.left < b.left : a.right < b.right;
+    });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        if (kept > 0 && links[kept - 1].left == links[k].left && links[kept - 1].right == links[k].right) {
+            links[kept - 1].sep = std::max(links[kept - 1].sep, links[k].sep);
+            continue;
+        }
+        links[kept] = links[k];
+        links[kept].sep = std::max(0.0, links[k].sep);
+        ++kept;
+    }
+    links.resize(kept);
+    const BlockLists right = listBy(links, blocks, rankOf, [](const Link& l) { return l.left; },
+                                    [](const Link& l) { return l.right; });
+    const BlockLists left = listBy(links, blocks, rankOf, [](const Link& l) { return l.right; },
+                                   [](const Link& l) { return l.left; });
 
     // Every block is stepped only after its neighbours; a neighbour without a
     // coordinate means the block graph has a cycle, which a consistent
     // alignment never makes.
-    std::vector<double> xs(blocks.roots.size(), 0.0);
-    std::vector<bool> placed(blocks.roots.size(), false);
-    const auto at = [&](std::size_t b) {
-        if (!placed[b])
-            throw std::out_of_range("block " + index.id(blocks.roots[b]) + " has no coordinate yet");
+    std::vector<double> xs(blocks, 0.0);
+    std::vector<char> placed(blocks, 0);
+    const auto at = [&](std::uint32_t b) {
+        if (!placed[b]) throw std::out_of_range("block " + index.id(roots[b]) + " has no coordinate yet");
         return xs[b];
     };
-    sweepBlockGraph(
-        start,
-        [&](std::size_t b) {
-            double x = 0.0;
-            for (std::size_t k = 0; k < blocks.left[b].size(); ++k)
-                x = std::max(x, at(blocks.left[b][k]) + blocks.leftSep[b][k]);
-            xs[b] = x;
-            placed[b] = true;
-        },
-        [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.left[b]; });
+    sweepLists(start, left, [&](std::uint32_t b) {
+        double x = 0.0;
+        for (std::uint32_t k = left.from[b]; k < left.from[b + 1]; ++k)
+            x = std::max(x, at(left.block[k]) + left.sep[k]);
+        xs[b] = x;
+        placed[b] = 1;
+    });
 
     const std::string_view protectedBorder = reverseSep ? "borderLeft" : "borderRight";
-    sweepBlockGraph(
-        start,
-        [&](std::size_t b) {
-            double m = std::numeric_limits<double>::infinity();
-            for (std::size_t k = 0; k < blocks.right[b].size(); ++k)
-                m = std::min(m, at(blocks.right[b][k]) - blocks.rightSep[b][k]);
-            const NodeFacts& facts = index.facts(blocks.roots[b]);
-            if (facts.known && !(m > std::numeric_limits<double>::max()) &&
-                facts.borderType != protectedBorder)
-                xs[b] = std::max(xs[b], m);
-        },
-        [&](std::size_t b) -> const std::vector<std::size_t>& { return blocks.right[b]; });
+    sweepLists(start, right, [&](std::uint32_t b) {
+        double m = std::numeric_limits<double>::infinity();
+        for (std::uint32_t k = right.from[b]; k < right.from[b + 1]; ++k)
+            m = std::min(m, at(right.block[k]) - right.sep[k]);
+        const NodeFacts& facts = index.facts(roots[b]);
+        if (facts.known && !(m > std::numeric_limits<double>::max()) && facts.borderType != protectedBorder)
+            xs[b] = std::max(xs[b], m);
+    });
 
-    return {std::move(blocks.roots), std::move(blocks.blockOf), std::move(xs)};
+    return {std::move(roots), std::move(blockOf), std::move(xs)};
 }
 
 }  // namespace dense

@@ -25,27 +25,38 @@ std::optional<std::uint32_t> numericIdKey(const std::string& id) {
     return static_cast<std::uint32_t>(value);
 }
 
-std::vector<std::string> sortIds(const std::vector<std::string>& ids) {
-    std::vector<std::pair<std::uint32_t, const std::string*>> numeric;
-    std::vector<const std::string*> named;
-    numeric.reserve(ids.size());
-    bool ascending = true;
+std::vector<std::string> sortIds(std::vector<std::string> ids) {
+    // Layout ids mostly come in this order already: numeric ones ascending,
+    // then the rest.
+    bool inOrder = true;
+    bool namedSeen = false;
+    std::uint32_t last = 0;
     for (const std::string& id : ids) {
         if (const auto key = numericIdKey(id)) {
-            if (!numeric.empty() && numeric.back().first > *key) ascending = false;
-            numeric.emplace_back(*key, &id);
+            if (namedSeen || *key < last) {
+                inOrder = false;
+                break;
+            }
+            last = *key;
         } else {
-            named.push_back(&id);
+            namedSeen = true;
         }
     }
-    // Layout ids are mostly added in ascending order already.
-    if (!ascending)
-        std::stable_sort(numeric.begin(), numeric.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (inOrder) return ids;
+
+    std::vector<std::pair<std::uint32_t, std::size_t>> numeric;
+    std::vector<std::size_t> named;
+    numeric.reserve(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (const auto key = numericIdKey(ids[k])) numeric.emplace_back(*key, k);
+        else named.push_back(k);
+    }
+    std::stable_sort(numeric.begin(), numeric.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> result;
     result.reserve(ids.size());
-    for (const auto& entry : numeric) result.push_back(*entry.second);
-    for (const std::string* id : named) result.push_back(*id);
+    for (const auto& entry : numeric) result.push_back(std::move(ids[entry.second]));
+    for (const std::size_t k : named) result.push_back(std::move(ids[k]));
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace lumaret::layout {
 
@@ -60,15 +61,14 @@ bool hasPath(const Graph& g, const std::string& v, const std::string& w) {
     return false;
 }
 
-std::string insertDummyNode(Graph& g, const std::string& kind, const NodeLabel& label,
+std::string insertDummyNode(Graph& g, const std::string& kind, NodeLabel label,
                             const std::string& prefix) {
     std::string id;
     do {
         id = g.uniqueId(prefix);
     } while (g.hasNode(id));
-    NodeLabel copy = label;
-    copy.dummy = kind;
-    g.setNode(id, copy);
+    label.dummy = kind;
+    g.setNode(id, std::move(label));
     return id;
 }
 

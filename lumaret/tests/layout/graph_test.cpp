@@ -418,6 +418,13 @@ TEST(Graph, LongRunOfRandomChangesKeepsEveryListConsistent) {
             ASSERT_EQ(pinned, g.nodeConst("7")) << "label moved at step " << step;
         }
         if (step % 50 == 0 || step > 2950) expectMatches(g, m);
+        if (step % 500 == 0) {
+            // Copies and moves keep every list, the short ones and the long.
+            Graph copy = g;
+            expectMatches(copy, m);
+            const Graph moved = std::move(copy);
+            expectMatches(moved, m);
+        }
     }
     expectMatches(g, m);
 }

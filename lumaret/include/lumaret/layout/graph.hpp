@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lumaret/layout/graph_labels.hpp"
@@ -61,13 +62,49 @@ private:
         std::int32_t index;  // -1 where erased, only once indexed
         std::int32_t count;
     };
+    // A vector of entries whose first few live in place: most lists hold
+    // one or two, and a graph has several lists per node.
+    class EntryList {
+    public:
+        EntryList() = default;
+        EntryList(const EntryList& other);
+        EntryList& operator=(const EntryList& other);
+        EntryList(EntryList&& other) noexcept;
+        EntryList& operator=(EntryList&& other) noexcept;
+        ~EntryList() { release(); }
+
+        std::size_t size() const { return size_; }
+        Entry* begin() { return data(); }
+        Entry* end() { return data() + size_; }
+        const Entry* begin() const { return data(); }
+        const Entry* end() const { return data() + size_; }
+        Entry& operator[](std::size_t k) { return data()[k]; }
+        const Entry& operator[](std::size_t k) const { return data()[k]; }
+        void push_back(Entry entry);
+        void eraseAt(std::size_t pos);
+        void truncate(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
+
+    private:
+        static constexpr std::uint32_t kInPlace = 2;
+        bool onHeap() const { return capacity_ > kInPlace; }
+        Entry* data() { return onHeap() ? heap_ : inPlace_; }
+        const Entry* data() const { return onHeap() ? heap_ : inPlace_; }
+        void release();
+
+        union {
+            Entry inPlace_[kInPlace];
+            Entry* heap_;
+        };
+        std::uint32_t size_ = 0;
+        std::uint32_t capacity_ = kInPlace;
+    };
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
     std::size_t find(std::int32_t i) const;
     void eraseAt(std::size_t pos);
     void compact();
 
-    std::vector<Entry> slots_;
+    EntryList slots_;
     // Position of each index, made on the first search of a long list.
     mutable std::unique_ptr<std::unordered_map<std::int32_t, std::size_t>> index_;
     std::size_t live_ = 0;
@@ -110,6 +147,7 @@ public:
     const NodeLabel* nodeConst(const std::string& v) const;
     Graph& setNode(const std::string& v);
     Graph& setNode(const std::string& v, const NodeLabel& label);
+    Graph& setNode(const std::string& v, NodeLabel&& label);
     Graph& setNodes(const std::vector<std::string>& ids);
     Graph& setNodes(const std::vector<std::string>& ids, const NodeLabel& label);
     Graph& removeNode(const std::string& v);
@@ -190,6 +228,10 @@ private:
     // insertion order; a removed one stays behind, dead, and its id leaves
     // the index. No parent (-1) is the root.
     struct NodeSlot {
+        NodeSlot() = default;
+        template <class Label>
+        NodeSlot(const std::string& v, Label&& l) : id(v), label(std::forward<Label>(l)) {}
+
         std::string id;
         NodeLabel label;
         bool live = true;
@@ -224,6 +266,8 @@ private:
         });
     }
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
+    template <class Label>
+    Graph& storeNode(const std::string& v, Label&& label);
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
                        const std::optional<std::string>& name, bool labelGiven);
     std::int32_t ensureNode(const std::string& v);

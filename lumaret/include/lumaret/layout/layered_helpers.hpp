@@ -22,9 +22,9 @@ std::vector<std::vector<std::string>> rankRows(const Graph& g);
 // Whether w is v or can be reached from v along out-edges.
 bool hasPath(const Graph& g, const std::string& v, const std::string& w);
 
-// Adds a node with a copy of the label whose dummy kind is `kind`, under the
-// first id "<prefix><n>" from the graph's counter that no node holds yet.
-std::string insertDummyNode(Graph& g, const std::string& kind, const NodeLabel& label,
+// Adds a node with the label, its dummy kind set to `kind`, under the first
+// id "<prefix><n>" from the graph's counter that no node holds yet.
+std::string insertDummyNode(Graph& g, const std::string& kind, NodeLabel label,
                             const std::string& prefix);
 
 
