@@ -38,10 +38,20 @@ void append_hex(std::string& out, std::uint32_t value) {
     out.append(buffer, static_cast<std::size_t>(n));
 }
 
+// A coverage face, read and parsed only once a code point needs it.
 struct Fallback {
     const ui2::text::FontSpec* spec = nullptr;
-    ttf::TrueTypeFont font;
+    bool tried = false;
+    std::optional<ttf::TrueTypeFont> font;
     std::vector<std::uint32_t> code_points;
+
+    bool covers(std::uint32_t cp) {
+        if (!tried) {
+            tried = true;
+            font = load_face(ui2::text::find_face_file(*spec, {0, 0}).file);
+        }
+        return font && font->glyph_for(cp) != 0;
+    }
 };
 
 }  // namespace
@@ -101,8 +111,8 @@ std::string build_font_face_rule(const ttf::TrueTypeFont& font, std::string_view
 std::string build_embedded_font_css(const FontUsageMap& usage) {
     std::vector<Fallback> fallbacks;
     for (const ui2::text::FontSpec& spec : ui2::text::coverage_font_specs()) {
-        auto font = load_face(ui2::text::find_face_file(spec, {0, 0}).file);
-        if (font) fallbacks.push_back({&spec, std::move(*font), {}});
+        Fallback& fallback = fallbacks.emplace_back();
+        fallback.spec = &spec;
     }
 
     std::string css;
@@ -117,7 +127,7 @@ std::string build_embedded_font_css(const FontUsageMap& usage) {
                 continue;
             }
             for (Fallback& f : fallbacks) {
-                if (f.font.glyph_for(cp) != 0) {
+                if (f.covers(cp)) {
                     f.code_points.push_back(cp);
                     break;
                 }
@@ -129,7 +139,7 @@ std::string build_embedded_font_css(const FontUsageMap& usage) {
     for (Fallback& f : fallbacks) {
         std::sort(f.code_points.begin(), f.code_points.end());
         f.code_points.erase(std::unique(f.code_points.begin(), f.code_points.end()), f.code_points.end());
-        css += build_font_face_rule(f.font, rule_family(*f.spec), "100 900", false, f.code_points);
+        if (f.font) css += build_font_face_rule(*f.font, rule_family(*f.spec), "100 900", false, f.code_points);
     }
     return css;
 }

@@ -1,12 +1,16 @@
 #include "app/export/native_image_io.hpp"
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -19,6 +23,72 @@ namespace {
 using ui2::assets::ReadResult;
 using ui2::assets::ReadStatus;
 
+// libcurl is loaded on the first web request, so that a process that fetches
+// nothing starts without it and the TLS and name libraries it brings.
+struct CurlApi {
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_global_cleanup) global_cleanup;
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_setopt) multi_setopt;
+    decltype(&curl_multi_strerror) multi_strerror;
+    decltype(&curl_multi_wakeup) multi_wakeup;
+    decltype(&curl_version_info) version_info;
+};
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// Every call resolved, or none.
+std::optional<CurlApi> load_curl() {
+    void* so = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (so == nullptr) return std::nullopt;
+    bool complete = true;
+    const auto bind = [&](auto& slot, const char* name) {
+        void* symbol = ::dlsym(so, name);
+        complete = complete && symbol != nullptr;
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+    };
+    CurlApi api{};
+    bind(api.easy_cleanup, "curl_easy_cleanup");
+    bind(api.easy_getinfo, "curl_easy_getinfo");
+    bind(api.easy_init, "curl_easy_init");
+    bind(api.easy_setopt, "curl_easy_setopt");
+    bind(api.easy_strerror, "curl_easy_strerror");
+    bind(api.global_cleanup, "curl_global_cleanup");
+    bind(api.global_init, "curl_global_init");
+    bind(api.multi_add_handle, "curl_multi_add_handle");
+    bind(api.multi_cleanup, "curl_multi_cleanup");
+    bind(api.multi_info_read, "curl_multi_info_read");
+    bind(api.multi_init, "curl_multi_init");
+    bind(api.multi_perform, "curl_multi_perform");
+    bind(api.multi_poll, "curl_multi_poll");
+    bind(api.multi_remove_handle, "curl_multi_remove_handle");
+    bind(api.multi_setopt, "curl_multi_setopt");
+    bind(api.multi_strerror, "curl_multi_strerror");
+    bind(api.multi_wakeup, "curl_multi_wakeup");
+    bind(api.version_info, "curl_version_info");
+    if (!complete) return std::nullopt;
+    return api;
+}
+
+const CurlApi* loaded_curl() {
+    static const std::optional<CurlApi> api = load_curl();
+    return api ? &*api : nullptr;
+}
+
+// Only reached once loaded_curl() has answered.
+const CurlApi& curl() { return *loaded_curl(); }
+
 struct Request {
     std::string url;
     NativeImageIo::Callback callback;
@@ -28,7 +98,7 @@ struct Request {
     bool too_large = false;
 
     ~Request() {
-        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (easy != nullptr) curl().easy_cleanup(easy);
     }
 };
 
@@ -81,19 +151,21 @@ struct NativeImageIo::State {
     std::vector<std::jthread> reader_threads;
 
     explicit State(ReadFunction function) : read(std::move(function)) {
-        if (curl_global_init(CURL_GLOBAL_ALL) != CURLE_OK) throw std::runtime_error("Image HTTP initialization failed");
-        multi = curl_multi_init();
+        if (loaded_curl() == nullptr || curl().global_init(CURL_GLOBAL_ALL) != CURLE_OK) {
+            throw std::runtime_error("Image HTTP initialization failed");
+        }
+        multi = curl().multi_init();
         if (multi == nullptr) {
-            curl_global_cleanup();
+            curl().global_cleanup();
             throw std::runtime_error("Image HTTP event loop initialization failed");
         }
-        if ((curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) == 0) {
-            curl_multi_cleanup(multi);
-            curl_global_cleanup();
+        if ((curl().version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) == 0) {
+            curl().multi_cleanup(multi);
+            curl().global_cleanup();
             throw std::runtime_error("Image HTTP requires libcurl with asynchronous DNS");
         }
-        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 64L);
-        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
+        curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, 64L);
+        curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 16L);
         http_thread = std::jthread([this](std::stop_token stop) { http_loop(stop); });
         for (int i = 0; i < 2; ++i) reader_threads.emplace_back([this](std::stop_token stop) { read_loop(stop); });
     }
@@ -106,45 +178,45 @@ struct NativeImageIo::State {
             read_queue.clear();
         }
         wake.notify_all();
-        curl_multi_wakeup(multi);
+        curl().multi_wakeup(multi);
         if (http_thread.joinable()) http_thread.join();
         for (std::jthread& reader : reader_threads) {
             reader.request_stop();
             if (reader.joinable()) reader.join();
         }
-        for (auto& [easy, request] : transfers) curl_multi_remove_handle(multi, easy);
+        for (auto& [easy, request] : transfers) curl().multi_remove_handle(multi, easy);
         transfers.clear();
         read = nullptr;
-        curl_multi_cleanup(multi);
-        curl_global_cleanup();
+        curl().multi_cleanup(multi);
+        curl().global_cleanup();
     }
 
     void start_transfer(std::unique_ptr<Request> request) {
-        request->easy = curl_easy_init();
+        request->easy = curl().easy_init();
         CURL* easy = request->easy;
         if (easy == nullptr) {
             deliver_result(*request, failure(ReadStatus::failed, "Image HTTP handle allocation failed"));
             return;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, max_redirects);
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer_timeout_ms);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Korvane/0.1");
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error_buffer);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body_bytes);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
-        if (const CURLMcode code = curl_multi_add_handle(multi, easy); code != CURLM_OK) {
-            deliver_result(*request, failure(ReadStatus::failed, curl_multi_strerror(code)));
+        curl().easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+        curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl().easy_setopt(easy, CURLOPT_MAXREDIRS, max_redirects);
+        curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+        curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_body_bytes));
+        curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connect_timeout_ms);
+        curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer_timeout_ms);
+        curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl().easy_setopt(easy, CURLOPT_USERAGENT, "Korvane/0.1");
+        curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error_buffer);
+        curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body_bytes);
+        curl().easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
+        curl().easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
+        if (const CURLMcode code = curl().multi_add_handle(multi, easy); code != CURLM_OK) {
+            deliver_result(*request, failure(ReadStatus::failed, curl().multi_strerror(code)));
             return;
         }
         transfers.emplace(easy, std::move(request));
@@ -156,8 +228,8 @@ struct NativeImageIo::State {
         std::unique_ptr<Request> request = std::move(found->second);
         transfers.erase(found);
         long response = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response);
-        curl_multi_remove_handle(multi, easy);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response);
+        curl().multi_remove_handle(multi, easy);
         ReadResult result;
         // libcurl refuses an announced size over the cap before any byte.
         if (request->too_large || code == CURLE_FILESIZE_EXCEEDED) {
@@ -169,7 +241,7 @@ struct NativeImageIo::State {
                              "HTTP " + std::to_string(response));
         } else {
             result = failure(ReadStatus::failed,
-                             request->error_buffer[0] != '\0' ? request->error_buffer : curl_easy_strerror(code));
+                             request->error_buffer[0] != '\0' ? request->error_buffer : curl().easy_strerror(code));
         }
         if (!stopping) deliver_result(*request, std::move(result));
     }
@@ -183,16 +255,16 @@ struct NativeImageIo::State {
             }
             for (auto& request : taken) start_transfer(std::move(request));
             int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            if (curl().multi_perform(multi, &running) != CURLM_OK) {
                 std::vector<CURL*> handles;
                 for (const auto& [easy, request] : transfers) handles.push_back(easy);
                 for (CURL* easy : handles) complete_transfer(easy, CURLE_RECV_ERROR);
             }
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* message = curl().multi_info_read(multi, &left)) {
                 if (message->msg == CURLMSG_DONE) complete_transfer(message->easy_handle, message->data.result);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -233,7 +305,7 @@ void NativeImageIo::read_async(std::string reference, Callback callback) {
         (http ? state_->http_queue : state_->read_queue).push_back(std::move(request));
     }
     if (http)
-        curl_multi_wakeup(state_->multi);
+        curl().multi_wakeup(state_->multi);
     else
         state_->wake.notify_one();
 }

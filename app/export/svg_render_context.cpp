@@ -24,7 +24,44 @@ std::string attr(std::string_view name, std::string_view value) {
     return out;
 }
 
-std::string num(std::string_view name, float value) { return attr(name, svg_number(value)); }
+// The hot shapes are written straight into their element's text.
+void append_num(std::string& out, std::string_view name, float value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    append_svg_number(out, value);
+    out += '"';
+}
+
+void append_rect(std::string& out, const ui2::Rect& r) {
+    append_num(out, "x", r.x);
+    append_num(out, "y", r.y);
+    append_num(out, "width", r.width);
+    append_num(out, "height", r.height);
+}
+
+void append_stroke(std::string& out, const glm::vec4& color, float thickness) {
+    out += " stroke=\"";
+    append_svg_color(out, color);
+    out += '"';
+    append_num(out, "stroke-width", thickness);
+}
+
+void append_line(std::string& out, const glm::vec2& from, const glm::vec2& to, const glm::vec4& color,
+                 float thickness) {
+    out += "<line";
+    append_num(out, "x1", from.x);
+    append_num(out, "y1", from.y);
+    append_num(out, "x2", to.x);
+    append_num(out, "y2", to.y);
+    append_stroke(out, color, thickness);
+}
+
+std::string num(std::string_view name, float value) {
+    std::string out;
+    append_num(out, name, value);
+    return out;
+}
 
 std::string fixed6(float value) {
     char buffer[64];
@@ -33,11 +70,15 @@ std::string fixed6(float value) {
 }
 
 std::string rect_attributes(const ui2::Rect& r) {
-    return num("x", r.x) + num("y", r.y) + num("width", r.width) + num("height", r.height);
+    std::string out;
+    append_rect(out, r);
+    return out;
 }
 
 std::string stroke_attributes(const glm::vec4& color, float thickness) {
-    return attr("stroke", svg_color(color)) + num("stroke-width", thickness);
+    std::string out;
+    append_stroke(out, color, thickness);
+    return out;
 }
 
 std::string dash_attribute(float dash) { return attr("stroke-dasharray", svg_number(dash) + " " + svg_number(dash)); }
@@ -109,7 +150,11 @@ SvgRenderContext::SvgRenderContext(ui2::IUITextMeasure& measure, ui2::text::IFon
       default_font_(fonts.resolve(ui2::text::FontRole::ui).regular) {}
 
 void SvgRenderContext::fill_rect(const ui2::Rect& rect, const glm::vec4& color, int z) {
-    add(z, "<rect" + rect_attributes(rect) + fill_attributes(color) + "/>");
+    std::string out = "<rect";
+    append_rect(out, rect);
+    out += fill_attributes(color);
+    out += "/>";
+    add(z, std::move(out));
 }
 
 void SvgRenderContext::draw_textured_rect(ui2::TextureHandle, const ui2::Rect&, const glm::vec4&, const glm::vec4&,
@@ -117,8 +162,11 @@ void SvgRenderContext::draw_textured_rect(ui2::TextureHandle, const ui2::Rect&, 
 
 void SvgRenderContext::draw_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
                                  float thickness) {
-    add(z, "<line" + num("x1", from.x) + num("y1", from.y) + num("x2", to.x) + num("y2", to.y) +
-               stroke_attributes(color, thickness) + "/>");
+    std::string out;
+    out.reserve(96);
+    append_line(out, from, to, color, thickness);
+    out += "/>";
+    add(z, std::move(out));
 }
 
 void SvgRenderContext::fill_circle(const glm::vec2& centre, const glm::vec4& color, int z, float radius) {
@@ -166,8 +214,11 @@ void SvgRenderContext::fill_triangle(const glm::vec2& a, const glm::vec2& b, con
 
 void SvgRenderContext::draw_dashed_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
                                         float dash_length, float thickness) {
-    add(z, "<line" + num("x1", from.x) + num("y1", from.y) + num("x2", to.x) + num("y2", to.y) +
-               stroke_attributes(color, thickness) + dash_attribute(dash_length) + "/>");
+    std::string out;
+    append_line(out, from, to, color, thickness);
+    out += dash_attribute(dash_length);
+    out += "/>";
+    add(z, std::move(out));
 }
 
 void SvgRenderContext::fill_ellipse(const glm::vec2& centre, const glm::vec4& color, int z, float radius_x,
@@ -199,7 +250,12 @@ void SvgRenderContext::draw_polyline(const glm::vec2* points, std::size_t count,
 }
 
 void SvgRenderContext::fill_polygon(const glm::vec2* points, std::size_t count, const glm::vec4& color, int z) {
-    add(z, "<polygon" + attr("points", svg_points(points, count)) + attr("fill", svg_color(color)) + "/>");
+    std::string out = "<polygon points=\"";
+    append_svg_points(out, points, count);
+    out += "\" fill=\"";
+    append_svg_color(out, color);
+    out += "\"/>";
+    add(z, std::move(out));
 }
 
 void SvgRenderContext::draw_path(const ui2::VectorPath& path, const ui2::PathTransform& transform,

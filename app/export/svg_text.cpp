@@ -10,19 +10,28 @@
 
 namespace app::export_utils {
 
-std::string svg_number(float value) {
+void append_svg_number(std::string& out, float value) {
+    char buffer[64];
     const float whole = std::fabs(value) < 8388608.0f ? std::floor(value) : value;
     if (whole == value && std::fabs(value) < 10000000.0f) {
-        return std::to_string(static_cast<long long>(value));
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+        out.append(buffer, result.ptr);
+        return;
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                      std::chars_format::fixed, 2);
-    std::string text(buffer, result.ptr);
-    if (text.find('.') != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
+    const char* begin = buffer;
+    const char* end = result.ptr;
+    if (std::find(begin, end, '.') != end) {
+        while (end[-1] == '0') --end;
+        if (end[-1] == '.') --end;
     }
+    out.append(begin, end);
+}
+
+std::string svg_number(float value) {
+    std::string text;
+    append_svg_number(text, value);
     return text;
 }
 
@@ -42,16 +51,33 @@ bool xml_char(std::uint32_t cp) {
 
 }  // namespace
 
-std::string svg_color(const glm::vec4& color) {
+void append_svg_color(std::string& out, const glm::vec4& color) {
     // NaN channels count as 0 (clamp keeps NaN).
-    auto ch = [](float v) { return std::to_string(channel(std::isnan(v) ? 0.0f : v)); };
-    if (color.a < 0.9999f) {
-        char alpha[32];
+    char buffer[32];
+    const auto ch = [&](float v) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, channel(std::isnan(v) ? 0.0f : v));
+        out.append(buffer, result.ptr);
+    };
+    const bool translucent = color.a < 0.9999f;
+    out += translucent ? "rgba(" : "rgb(";
+    ch(color.r);
+    out += ',';
+    ch(color.g);
+    out += ',';
+    ch(color.b);
+    if (translucent) {
         const float a = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
-        const auto end = std::to_chars(alpha, alpha + sizeof alpha, static_cast<double>(a), std::chars_format::fixed, 2);
-        return "rgba(" + ch(color.r) + "," + ch(color.g) + "," + ch(color.b) + "," + std::string(alpha, end.ptr) + ")";
+        out += ',';
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(a), std::chars_format::fixed, 2);
+        out.append(buffer, end.ptr);
     }
-    return "rgb(" + ch(color.r) + "," + ch(color.g) + "," + ch(color.b) + ")";
+    out += ')';
+}
+
+std::string svg_color(const glm::vec4& color) {
+    std::string text;
+    append_svg_color(text, color);
+    return text;
 }
 
 std::string fill_attributes(const glm::vec4& color) {
@@ -84,14 +110,18 @@ std::string xml_escape(std::string_view text) {
     return out;
 }
 
-std::string svg_points(const glm::vec2* points, std::size_t count) {
-    std::string out;
+void append_svg_points(std::string& out, const glm::vec2* points, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) out += ' ';
-        out += svg_number(points[i].x);
+        append_svg_number(out, points[i].x);
         out += ',';
-        out += svg_number(points[i].y);
+        append_svg_number(out, points[i].y);
     }
+}
+
+std::string svg_points(const glm::vec2* points, std::size_t count) {
+    std::string out;
+    append_svg_points(out, points, count);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "app/export/svg_text.hpp"
 
+#include <cmath>
+
 #include <librsvg/rsvg.h>
 
 #include <pugixml.hpp>
@@ -21,7 +23,12 @@ TEST(SvgNumber, WholeValuesAsIntegersOthersWithTwoDecimals) {
         {1.005f, "1"},    {-2.0f, "-2"},           {0.1f, "0.1"},        {12345.678f, "12345.68"},
         {1e8f, "100000000"}, {-1.5f, "-1.5"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ex::svg_number(c.value), c.text) << c.value;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ex::svg_number(c.value), c.text) << c.value;
+        std::string appended = "x=";
+        ex::append_svg_number(appended, c.value);
+        EXPECT_EQ(appended, std::string("x=") + c.text) << c.value;
+    }
 }
 
 TEST(SvgColor, RoundsAndClampsChannels) {
@@ -37,9 +44,14 @@ TEST(SvgColor, RoundsAndClampsChannels) {
         {{1, 0, 0, 0.99995f}, "rgb(255,0,0)", " fill=\"rgb(255,0,0)\" fill-opacity=\"1\""},
         {{0.5f, 0.2f, 0.0f, 1}, "rgb(128,51,0)", " fill=\"rgb(128,51,0)\""},
         {{1.7f, -0.3f, 2.0f, 1.5f}, "rgb(255,0,255)", " fill=\"rgb(255,0,255)\""},
+        {{NAN, 1, 0, NAN}, "rgb(0,255,0)", " fill=\"rgb(0,255,0)\""},
+        {{0, NAN, 1, 0.25f}, "rgba(0,0,255,0.25)", " fill=\"rgb(0,0,255)\" fill-opacity=\"0.25\""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ex::svg_color(c.color), c.text);
+        std::string appended = "fill:";
+        ex::append_svg_color(appended, c.color);
+        EXPECT_EQ(appended, std::string("fill:") + c.text);
         EXPECT_EQ(ex::fill_attributes(c.color), c.fill);
     }
 }
@@ -88,6 +100,9 @@ TEST(SvgPoints, JoinsPointsWithSingleSpaces) {
     const glm::vec2 triangle[] = {{0, 0}, {10, 0}, {5, 8.25f}};
     EXPECT_EQ(ex::svg_points(triangle, 3), "0,0 10,0 5,8.25");
     EXPECT_EQ(ex::svg_points(triangle, 0), "");
+    std::string appended = "points=";
+    ex::append_svg_points(appended, triangle, 2);
+    EXPECT_EQ(appended, "points=0,0 10,0");
 }
 
 TEST(NeedsSpacePreserve, LeadingTrailingOrDoubledSpaces) {

@@ -301,10 +301,11 @@ bool measure_boxes(pugi::xml_document& doc, std::vector<Embedded>& found, std::s
         const std::string selector = "#" + e.id;
         RsvgRectangle ink{}, logical{};
         GError* error = nullptr;
-        if (!rsvg_handle_get_geometry_for_layer(handle.get(), selector.c_str(), &viewport, &ink, &logical, &error)) {
+        const svg::Library* lib = svg::library();
+        if (!lib->handle_get_geometry_for_layer(handle.get(), selector.c_str(), &viewport, &ink, &logical, &error)) {
             logical = {};
         }
-        if (error) g_error_free(error);
+        if (error) lib->error_free(error);
         e.box = {logical.x * sx, logical.y * sy, logical.width * sx, logical.height * sy};
         if (e.box.width > 0 && e.box.height > 0) continue;
         // Not drawn in place (defs, a pattern, a filter): sized by its own
@@ -354,7 +355,8 @@ bool replace_with_png(Embedded& e, SvgEmbedBudget& budget, int32_t depth, std::s
     e.handle.reset();
     if (!surface) return fail(error, kRasterFailed);
     PngByteSink sink;
-    if (cairo_surface_write_to_png_stream(surface.get(), &write_png_chunk, &sink) != CAIRO_STATUS_SUCCESS ||
+    const svg::Library* lib = svg::library();
+    if (lib->surface_write_to_png_stream(surface.get(), &write_png_chunk, &sink) != CAIRO_STATUS_SUCCESS ||
         sink.failed) {
         return fail(error, kRasterFailed);
     }

@@ -1,24 +1,84 @@
 #include "svg_render.hpp"
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <optional>
+#include <type_traits>
+
+#include "ui2/core/log.hpp"
 
 namespace ui2::assets::svg {
 
+namespace {
+
+constexpr const char* kLibraryName = "librsvg-2.so.2";
+
+// Every call resolved, or none.
+std::optional<Library> load_library() {
+    void* so = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (so == nullptr) {
+        log::write_line(log::kWarn, "svg: cannot load {}: {}", kLibraryName, ::dlerror());
+        return std::nullopt;
+    }
+    bool complete = true;
+    const auto bind = [&](auto& slot, const char* name) {
+        void* symbol = ::dlsym(so, name);
+        if (symbol == nullptr) {
+            log::write_line(log::kWarn, "svg: {} has no {}", kLibraryName, name);
+            complete = false;
+        }
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+    };
+    Library l{};
+    bind(l.handle_new_from_data, "rsvg_handle_new_from_data");
+    bind(l.handle_set_dpi, "rsvg_handle_set_dpi");
+    bind(l.handle_get_intrinsic_size_in_pixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+    bind(l.handle_get_intrinsic_dimensions, "rsvg_handle_get_intrinsic_dimensions");
+    bind(l.handle_render_document, "rsvg_handle_render_document");
+    bind(l.handle_get_geometry_for_layer, "rsvg_handle_get_geometry_for_layer");
+    bind(l.object_unref, "g_object_unref");
+    bind(l.error_free, "g_error_free");
+    bind(l.image_surface_create, "cairo_image_surface_create");
+    bind(l.image_surface_get_data, "cairo_image_surface_get_data");
+    bind(l.image_surface_get_stride, "cairo_image_surface_get_stride");
+    bind(l.surface_status, "cairo_surface_status");
+    bind(l.surface_flush, "cairo_surface_flush");
+    bind(l.surface_destroy, "cairo_surface_destroy");
+    bind(l.surface_write_to_png_stream, "cairo_surface_write_to_png_stream");
+    bind(l.create, "cairo_create");
+    bind(l.scale, "cairo_scale");
+    bind(l.status, "cairo_status");
+    bind(l.destroy, "cairo_destroy");
+    if (!complete) return std::nullopt;
+    return l;
+}
+
+}  // namespace
+
+const Library* library() {
+    static const std::optional<Library> loaded = load_library();
+    return loaded ? &*loaded : nullptr;
+}
+
 Handle load_document(const uint8_t* data, std::size_t size) {
+    const Library* lib = library();
+    if (lib == nullptr) return nullptr;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(data, size, &error);
-    if (error) g_error_free(error);
+    RsvgHandle* handle = lib->handle_new_from_data(data, size, &error);
+    if (error) lib->error_free(error);
     return Handle(handle);
 }
 
 Intrinsic intrinsic_size(RsvgHandle* handle) {
-    rsvg_handle_set_dpi(handle, 96.0);
+    const Library* lib = library();
+    lib->handle_set_dpi(handle, 96.0);
     Intrinsic size;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &size.width, &size.height)) return size;
+    if (lib->handle_get_intrinsic_size_in_pixels(handle, &size.width, &size.height)) return size;
     gboolean has_width = FALSE, has_height = FALSE, has_viewbox = FALSE;
     RsvgLength width{}, height{};
     RsvgRectangle viewbox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_viewbox, &viewbox);
+    lib->handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_viewbox, &viewbox);
     if (has_viewbox) {
         // Percentages (the default 100%) scale the viewBox.
         size.width = (has_width && width.unit == RSVG_UNIT_PERCENT ? width.length : 1.0) * viewbox.width;
@@ -29,9 +89,10 @@ Intrinsic intrinsic_size(RsvgHandle* handle) {
 }
 
 std::vector<uint8_t> straight_rgba(cairo_surface_t* surface, int width, int height) {
-    cairo_surface_flush(surface);
-    const uint8_t* src = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const Library* lib = library();
+    lib->surface_flush(surface);
+    const uint8_t* src = lib->image_surface_get_data(surface);
+    const int stride = lib->image_surface_get_stride(surface);
     std::vector<uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u, 0);
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(src + static_cast<std::size_t>(y) * stride);
@@ -53,16 +114,17 @@ std::vector<uint8_t> straight_rgba(cairo_surface_t* surface, int width, int heig
 }
 
 Surface render(RsvgHandle* handle, Intrinsic box, int width, int height) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    cairo_t* cr = cairo_create(surface.get());
-    cairo_scale(cr, width / box.width, height / box.height);
+    const Library* lib = library();
+    Surface surface(lib->image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (lib->surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_t* cr = lib->create(surface.get());
+    lib->scale(cr, width / box.width, height / box.height);
     const RsvgRectangle viewport{0, 0, box.width, box.height};
     GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (error) g_error_free(error);
-    const bool cairo_ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
+    const bool drawn = lib->handle_render_document(handle, cr, &viewport, &error);
+    if (error) lib->error_free(error);
+    const bool cairo_ok = lib->status(cr) == CAIRO_STATUS_SUCCESS;
+    lib->destroy(cr);
     if (!drawn || !cairo_ok) return nullptr;
     return surface;
 }

@@ -12,13 +12,40 @@
 
 namespace ui2::assets::svg {
 
+// The librsvg, cairo and GLib calls used here, loaded on first use so that a
+// process that draws no SVG starts without those libraries.
+struct Library {
+    decltype(&rsvg_handle_new_from_data) handle_new_from_data;
+    decltype(&rsvg_handle_set_dpi) handle_set_dpi;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) handle_get_intrinsic_size_in_pixels;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) handle_get_intrinsic_dimensions;
+    decltype(&rsvg_handle_render_document) handle_render_document;
+    decltype(&rsvg_handle_get_geometry_for_layer) handle_get_geometry_for_layer;
+    decltype(&g_object_unref) object_unref;
+    decltype(&g_error_free) error_free;
+    decltype(&cairo_image_surface_create) image_surface_create;
+    decltype(&cairo_image_surface_get_data) image_surface_get_data;
+    decltype(&cairo_image_surface_get_stride) image_surface_get_stride;
+    decltype(&cairo_surface_status) surface_status;
+    decltype(&cairo_surface_flush) surface_flush;
+    decltype(&cairo_surface_destroy) surface_destroy;
+    decltype(&cairo_surface_write_to_png_stream) surface_write_to_png_stream;
+    decltype(&cairo_create) create;
+    decltype(&cairo_scale) scale;
+    decltype(&cairo_status) status;
+    decltype(&cairo_destroy) destroy;
+};
+
+// Null when librsvg cannot be loaded: every document then fails to load.
+const Library* library();
+
 struct HandleUnref {
-    void operator()(RsvgHandle* h) const noexcept { g_object_unref(h); }
+    void operator()(RsvgHandle* h) const noexcept { library()->object_unref(h); }
 };
 using Handle = std::unique_ptr<RsvgHandle, HandleUnref>;
 
 struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
+    void operator()(cairo_surface_t* s) const noexcept { library()->surface_destroy(s); }
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 

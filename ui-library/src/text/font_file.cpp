@@ -19,12 +19,23 @@ std::span<const std::uint8_t> read_font_file(const std::string& path) {
     if (it == cache.end()) {
         auto bytes = std::make_unique<std::vector<std::uint8_t>>();
         std::ifstream in(path, std::ios::binary);
-        if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in) {
+            // One read of the whole file: fonts are a few hundred kilobytes each.
+            in.seekg(0, std::ios::end);
+            const std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            if (size > 0) {
+                bytes->resize(static_cast<std::size_t>(size));
+                if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) bytes->clear();
+            } else {
+                // No size known (a pipe): read to the end.
+                in.clear();
+                bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+        }
+        // Said once: a missing file stays missing for the process.
+        if (bytes->empty()) detail::log(app::kLogWarn, "HeadlessTextStack: cannot read font file '{}'", path);
         it = cache.emplace(path, std::move(bytes)).first;
-    }
-    if (it->second->empty()) {
-        detail::log(app::kLogWarn, "HeadlessTextStack: cannot read font file '{}'", path);
-        return {};
     }
     return *it->second;
 }

@@ -1,15 +1,13 @@
 #include "ui2/text/headless_text_stack.hpp"
 
 #include <atomic>
-#include <fstream>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "text_log.hpp"
 #include "ui2/assets/asset_path.hpp"
+#include "ui2/text/font_file.hpp"
 #include "ui2/text/glyph_provider.hpp"
-#include "util/format_placeholder.hpp"
 
 namespace ui2::text {
 
@@ -17,43 +15,7 @@ namespace {
 
 std::atomic<int> g_live_stacks{0};
 
-struct FontFileCache {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::vector<uint8_t>> files;
-};
-
-FontFileCache& font_file_cache() {
-    static FontFileCache cache;
-    return cache;
-}
-
-std::vector<uint8_t> read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return {};
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!in || in.gcount() != size) return {};
-    return bytes;
-}
-
 }  // namespace
-
-std::span<const uint8_t> cached_font_file(const std::string& path) {
-    FontFileCache& cache = font_file_cache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    if (auto it = cache.files.find(path); it != cache.files.end()) return it->second;
-    std::vector<uint8_t> bytes = read_whole_file(path);
-    if (bytes.empty()) {
-        detail::log(app::kLogWarn,
-                    util::format_placeholder("HeadlessTextStack: cannot read font file '{}'", path));
-    }
-    auto [it, inserted] = cache.files.emplace(path, std::move(bytes));
-    (void)inserted;
-    return it->second;
-}
 
 HeadlessTextStack::HeadlessTextStack(std::span<const FontSpec> specs, PathResolver resolve_path)
     : specs_(specs),
@@ -84,7 +46,7 @@ FontHandle HeadlessTextStack::face_for(FontRole role, FaceStyle style) {
         const FaceChoice choice = find_face_file(*spec, style);
         if (!choice.file.empty()) {
             const std::string path = resolve_path_(choice.file);
-            const std::span<const uint8_t> bytes = cached_font_file(path);
+            const std::span<const uint8_t> bytes = read_font_file(path);
             if (!bytes.empty()) result = font_manager_.load_font_memory_view(path, bytes.data(), bytes.size());
         }
     }
@@ -111,7 +73,7 @@ void HeadlessTextStack::ensure_coverage_fallback() {
         const FaceChoice choice = find_face_file(spec, {0, 0});
         if (choice.file.empty()) continue;
         const std::string path = resolve_path_(choice.file);
-        const std::span<const uint8_t> bytes = cached_font_file(path);
+        const std::span<const uint8_t> bytes = read_font_file(path);
         if (!bytes.empty()) chain.push_back(font_manager_.load_font_memory_view(path, bytes.data(), bytes.size()));
     }
     layout_engine_.set_coverage_chain(chain.data(), chain.size());

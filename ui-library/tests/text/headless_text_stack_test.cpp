@@ -8,6 +8,7 @@
 #include "../support/log_capture.hpp"
 #include "../support/test_fonts.hpp"
 #include "ui2/assets/asset_path.hpp"
+#include "ui2/text/font_file.hpp"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(CachedFontFile, SharedAcrossThreads) {
     const std::string path = ui2_test::inter_regular();
     std::span<const uint8_t> spans[4];
     std::vector<std::thread> threads;
-    for (auto& s : spans) threads.emplace_back([&s, &path] { s = ui2::text::cached_font_file(path); });
+    for (auto& s : spans) threads.emplace_back([&s, &path] { s = ui2::text::read_font_file(path); });
     for (auto& t : threads) t.join();
     for (const auto& s : spans) {
         EXPECT_EQ(s.data(), spans[0].data());

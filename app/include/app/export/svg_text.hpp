@@ -12,10 +12,12 @@ namespace app::export_utils {
 // Whole values below 1e7 as integers, others with two decimals, trailing
 // zeros and point removed: 3, 2.5, 0.12, -0.
 std::string svg_number(float value);
+void append_svg_number(std::string& out, float value);
 
 // "rgb(r,g,b)", or "rgba(r,g,b,a.aa)" below alpha 0.9999; channels are
 // clamped to 0..255 so the text is always valid CSS.
 std::string svg_color(const glm::vec4& color);
+void append_svg_color(std::string& out, const glm::vec4& color);
 
 // " fill=\"rgb(...)\"" with a separate fill-opacity when alpha is below 1.
 std::string fill_attributes(const glm::vec4& color);
@@ -26,6 +28,7 @@ std::string xml_escape(std::string_view text);
 
 // "x,y x,y ..." in the number format.
 std::string svg_points(const glm::vec2* points, std::size_t count);
+void append_svg_points(std::string& out, const glm::vec2* points, std::size_t count);
 
 // True when a leading, trailing or doubled space must be kept.
 bool needs_space_preserve(std::string_view text);

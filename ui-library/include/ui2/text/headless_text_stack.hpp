@@ -14,10 +14,6 @@
 
 namespace ui2::text {
 
-// Whole content of a font file, read once per process; empty when it cannot
-// be read. The span stays valid until the program ends. Thread-safe.
-std::span<const uint8_t> cached_font_file(const std::string& path);
-
 // A window-less text stack (fonts, layout, measurement) for one thread.
 class HeadlessTextStack : public IFontResolver {
 public:
