@@ -142,7 +142,7 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
                                                    los.begin());
                  k < los.size() && los[k] < s.hi - kEps; ++k) {
                 const Obstacle& o = obstacles[byLo[k]];
-                const double olo = los[k], ohi = vertical ? o.b : o.r;
+                const double ohi = vertical ? o.b : o.r;
                 if (!(ohi > s.lo + kEps)) continue;
                 const double oa = vertical ? o.l : o.t, ob = vertical ? o.r : o.b;
                 if (ob <= s.pos + kEps) {
