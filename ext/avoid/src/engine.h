@@ -170,6 +170,12 @@ private:
     std::size_t cellCount_ = 0;
     std::uint32_t generation_ = 0;
     std::size_t exact_ = kMaxExactBudget;
+    // Buffers kept between searches, so that each does not allocate its own.
+    struct Scratch;
+    struct FreeScratch {
+        void operator()(Scratch* p) const;
+    };
+    std::unique_ptr<Scratch, FreeScratch> scratch_;
 };
 
 // A route handed to nudging, with what its ends are attached to.
