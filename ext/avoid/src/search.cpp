@@ -421,9 +421,8 @@ void SearchPass::expand(std::size_t state, const Search::Cell& cell) {
         std::size_t bi = 0, bj = 0;
         if (step(i, j, reverseDir(d), bi, bj)) arrivedShared = edgeUse(bj * nx + bi, v, d) > 0;
     }
-    for (int d2 = 0; d2 < 4; ++d2) {
-        if (d2 != reverseDir(d)) relax(i, j, d, d2, g, arrivedShared);
-    }
+    const int back = reverseDir(d);
+    for (int k = 0; k < 3; ++k) relax(i, j, d, k + (k >= back ? 1 : 0), g, arrivedShared);
 }
 
 // One step from (i, j) in d2, then on through vertices where the route can only go straight
