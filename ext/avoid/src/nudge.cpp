@@ -189,11 +189,21 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
             if (overlap) groups.unite(order[x], order[y]);
         }
     }
-    std::vector<std::vector<std::size_t>> members(segs.size());
-    for (std::size_t i = 0; i < segs.size(); ++i) members[groups.find(i)].push_back(i);
+    // The groups one after another, by their first segment, each in segment order (a group's
+    // root is its first segment).
+    std::vector<std::size_t> start(segs.size() + 1, 0), grouped(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) ++start[groups.find(i) + 1];
+    for (std::size_t i = 0; i < segs.size(); ++i) start[i + 1] += start[i];
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < segs.size(); ++i) grouped[fill[groups.find(i)]++] = i;
+    }
 
-    for (std::vector<std::size_t>& group : members) {
-        if (group.size() < 2) continue;
+    std::vector<std::size_t> group;
+    for (std::size_t root = 0; root < segs.size(); ++root) {
+        if (start[root + 1] - start[root] < 2) continue;
+        group.assign(grouped.begin() + static_cast<std::ptrdiff_t>(start[root]),
+                     grouped.begin() + static_cast<std::ptrdiff_t>(start[root + 1]));
         std::vector<int> key(group.size(), 0);
         for (std::size_t a = 0; a < group.size(); ++a) {
             for (std::size_t b = 0; b < group.size(); ++b) {
