@@ -510,6 +510,7 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
         return side;
     }
     const ShapeRef* shape = router.shapes_.at(end.shapeId());
+    side.pins.reserve(shape->pins_.size());
     for (const ShapeConnectionPin* pin : shape->pins_) {
         if (pin->classId_ != end.pinClass()) continue;
         if (pin->exclusive_ && taken.count(pin)) continue;
@@ -520,6 +521,7 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
         }
     }
+    side.terminals.reserve(4 * side.pins.size());
     const bool mainGrid = &over == &grid;
     for (std::size_t k = 0; k < side.pins.size(); ++k) {
         const PinEscapes* known = nullptr;
