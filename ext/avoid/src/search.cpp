@@ -21,19 +21,12 @@ constexpr std::uint32_t kMaxGeneration = (1u << (32 - kGenerationShift)) - 1;
 constexpr double kGreedyWeight = 1.5;
 constexpr double kGreedyGrowth = 1.5;
 
-// Min-heap entry: the estimate's bits (non-negative floats order like their bits) above the
-// state, so that one integer comparison orders by estimate and then by state.
-struct HeapEntry {
-    std::uint64_t key;
-    float g;
-};
-
 struct HeapOrder {
     bool operator()(const HeapEntry& a, const HeapEntry& b) const { return a.key > b.key; }
 };
 
-// The binary heap of the standard library, step for step (so that entries with equal keys
-// come out in the same order), with the larger child picked without a branch.
+}  // namespace
+
 void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry) {
     heap.push_back(entry);
     HeapEntry* h = heap.data();
@@ -74,6 +67,8 @@ HeapEntry heapPop(std::vector<HeapEntry>& heap) {
     heap.pop_back();
     return top;
 }
+
+namespace {
 
 std::uint64_t heapKey(float f, std::size_t state) {
     std::uint32_t bits = 0;
