@@ -140,6 +140,18 @@ struct SearchResult {
     int dstPin = -1;
 };
 
+// Min-heap entry of the search: the estimate's bits (non-negative floats order like their
+// bits) above the state, so that one integer comparison orders by estimate and then by state.
+struct HeapEntry {
+    std::uint64_t key;
+    float g;
+};
+
+// The binary min-heap of the standard library (std::push_heap and std::pop_heap ordered by
+// key), step for step, so that entries with equal keys come out in the same order.
+void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry);
+HeapEntry heapPop(std::vector<HeapEntry>& heap);  // the heap must not be empty
+
 // Best-first search over the grid, from any source terminal to any target terminal.
 class Search {
 public:
@@ -170,6 +182,12 @@ private:
     std::size_t cellCount_ = 0;
     std::uint32_t generation_ = 0;
     std::size_t exact_ = kMaxExactBudget;
+    // Buffers kept between searches, so that each does not allocate its own.
+    struct Scratch;
+    struct FreeScratch {
+        void operator()(Scratch* p) const;
+    };
+    std::unique_ptr<Scratch, FreeScratch> scratch_;
 };
 
 // A route handed to nudging, with what its ends are attached to.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 
@@ -97,6 +98,23 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
     const auto across = [vertical](const Point& p) { return vertical ? p.x : p.y; };
     const auto along = [vertical](const Point& p) { return vertical ? p.y : p.x; };
 
+    // The obstacles by where they start along the channel, so that a segment visits only
+    // those beside it.
+    std::vector<std::uint32_t> byLo(obstacles.size());
+    std::iota(byLo.begin(), byLo.end(), 0u);
+    const auto loOf = [vertical](const Obstacle& o) { return vertical ? o.t : o.l; };
+    std::sort(byLo.begin(), byLo.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const double la = loOf(obstacles[a]), lb = loOf(obstacles[b]);
+        return la != lb ? la < lb : a < b;
+    });
+    std::vector<double> los(obstacles.size());
+    double longest = 0;
+    for (std::size_t k = 0; k < byLo.size(); ++k) {
+        const Obstacle& o = obstacles[byLo[k]];
+        los[k] = loOf(o);
+        longest = std::max(longest, vertical ? o.b - o.t : o.r - o.l);
+    }
+
     std::vector<Seg> segs;
     for (std::size_t r = 0; r < routes.size(); ++r) {
         const std::vector<Point>& pts = routes[r].pts;
@@ -118,9 +136,14 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
             };
             if (i == 0) attach(routes[r].srcOnShape, routes[r].srcBox);
             if (i + 2 == n) attach(routes[r].dstOnShape, routes[r].dstBox);
-            for (const Obstacle& o : obstacles) {
-                const double olo = vertical ? o.t : o.l, ohi = vertical ? o.b : o.r;
-                if (!(olo < s.hi - kEps && ohi > s.lo + kEps)) continue;
+            // Start far enough back to meet every obstacle that reaches past s.lo.
+            const double slack = 1 + 4 * kEps * (std::abs(s.lo) + std::abs(s.hi) + longest);
+            for (auto k = static_cast<std::size_t>(std::lower_bound(los.begin(), los.end(), s.lo - longest - slack) -
+                                                   los.begin());
+                 k < los.size() && los[k] < s.hi - kEps; ++k) {
+                const Obstacle& o = obstacles[byLo[k]];
+                const double ohi = vertical ? o.b : o.r;
+                if (!(ohi > s.lo + kEps)) continue;
                 const double oa = vertical ? o.l : o.t, ob = vertical ? o.r : o.b;
                 if (ob <= s.pos + kEps) {
                     s.minPos = std::max(s.minPos, ob);
@@ -166,11 +189,21 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
             if (overlap) groups.unite(order[x], order[y]);
         }
     }
-    std::vector<std::vector<std::size_t>> members(segs.size());
-    for (std::size_t i = 0; i < segs.size(); ++i) members[groups.find(i)].push_back(i);
+    // The groups one after another, by their first segment, each in segment order (a group's
+    // root is its first segment).
+    std::vector<std::size_t> start(segs.size() + 1, 0), grouped(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) ++start[groups.find(i) + 1];
+    for (std::size_t i = 0; i < segs.size(); ++i) start[i + 1] += start[i];
+    {
+        std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < segs.size(); ++i) grouped[fill[groups.find(i)]++] = i;
+    }
 
-    for (std::vector<std::size_t>& group : members) {
-        if (group.size() < 2) continue;
+    std::vector<std::size_t> group;
+    for (std::size_t root = 0; root < segs.size(); ++root) {
+        if (start[root + 1] - start[root] < 2) continue;
+        group.assign(grouped.begin() + static_cast<std::ptrdiff_t>(start[root]),
+                     grouped.begin() + static_cast<std::ptrdiff_t>(start[root + 1]));
         std::vector<int> key(group.size(), 0);
         for (std::size_t a = 0; a < group.size(); ++a) {
             for (std::size_t b = 0; b < group.size(); ++b) {

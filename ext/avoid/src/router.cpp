@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace Avoid {
 
@@ -309,6 +310,13 @@ struct EndSide {
     std::vector<const ShapeConnectionPin*> pins;  // candidate pins, by terminal pin index
 };
 
+// A pin's place and its ways out to the main grid, worked out once per transaction.
+struct PinEscapes {
+    Point at;
+    ConnDirFlags dirs = ConnDirNone;
+    Terminal way[4];
+};
+
 }  // namespace
 
 // One transaction's state, shared by its steps.
@@ -321,6 +329,7 @@ struct Router::Transaction {
     detail::Costs costs{};
     // Exclusive pins already taken by connectors that keep their routes or were routed.
     std::set<const ShapeConnectionPin*> taken{};
+    std::unordered_map<const ShapeConnectionPin*, PinEscapes> escapes{};  // over `grid`
     std::unique_ptr<detail::Grid> loose{};  // built when some end is walled in
     std::vector<Obstacle> tight{};
 
@@ -399,18 +408,18 @@ void Router::Transaction::markDirty() {
 // vertices that escapes and kept routes need, and the kept routes' use of the grid.
 void Router::Transaction::buildGrid() {
     std::vector<double> xs, ys;
+    std::size_t pinCount = 0;
+    std::size_t k = 0;  // obstacles are in the order of the shapes
     for (const auto& [id, shape] : router.shapes_) {
-        const Obstacle* own = nullptr;
-        for (const Obstacle& o : obstacles) {
-            if (o.shape == id) own = &o;
-        }
+        const Obstacle& own = obstacles[k++];
         for (const ShapeConnectionPin* pin : shape->pins_) {
             const Point p = pin->position();
             const ConnDirFlags dirs = pin->directions();
-            const bool inside = own != nullptr && own->containsOpen(p);
+            const bool inside = own.containsOpen(p);
             if (!inside || (dirs & (ConnDirLeft | ConnDirRight))) ys.push_back(p.y);
             if (!inside || (dirs & (ConnDirUp | ConnDirDown))) xs.push_back(p.x);
         }
+        pinCount += shape->pins_.size();
     }
     for (ConnRef* conn : order) {
         for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
@@ -434,8 +443,17 @@ void Router::Transaction::buildGrid() {
                 generators.push_back(t.node);
         }
     };
+    escapes.reserve(pinCount);
     for (const auto& [id, shape] : router.shapes_) {
-        for (const ShapeConnectionPin* pin : shape->pins_) addEscapes(pin->position(), pin->directions(), id);
+        for (const ShapeConnectionPin* pin : shape->pins_) {
+            PinEscapes& e = escapes[pin];
+            e.at = pin->position();
+            e.dirs = pin->directions();
+            for (int d = 0; d < 4; ++d) {
+                if ((e.dirs & detail::dirFlag(d)) && detail::escapeTerminal(grid, obstacles, e.at, d, e.way[d], id))
+                    generators.push_back(e.way[d].node);
+            }
+        }
     }
     for (ConnRef* conn : order) {
         for (const ConnEnd* end : {&conn->src_, &conn->dst_}) {
@@ -492,6 +510,7 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
         return side;
     }
     const ShapeRef* shape = router.shapes_.at(end.shapeId());
+    side.pins.reserve(shape->pins_.size());
     for (const ShapeConnectionPin* pin : shape->pins_) {
         if (pin->classId_ != end.pinClass()) continue;
         if (pin->exclusive_ && taken.count(pin)) continue;
@@ -502,13 +521,23 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
         }
     }
+    side.terminals.reserve(4 * side.pins.size());
+    const bool mainGrid = &over == &grid;
     for (std::size_t k = 0; k < side.pins.size(); ++k) {
-        const Point p = side.pins[k]->position();
-        const ConnDirFlags dirs = side.pins[k]->directions();
+        const PinEscapes* known = nullptr;
+        if (mainGrid) {
+            auto it = escapes.find(side.pins[k]);
+            if (it != escapes.end()) known = &it->second;
+        }
+        const Point p = known ? known->at : side.pins[k]->position();
+        const ConnDirFlags dirs = known ? known->dirs : side.pins[k]->directions();
         for (int d = 0; d < 4; ++d) {
             if (!(dirs & detail::dirFlag(d))) continue;
             Terminal t;
-            detail::escapeTerminal(over, blocks, p, d, t, end.shapeId());
+            if (known)
+                t = known->way[d];
+            else
+                detail::escapeTerminal(over, blocks, p, d, t, end.shapeId());
             t.pin = static_cast<int>(k);
             side.terminals.push_back(t);
         }

@@ -21,16 +21,54 @@ constexpr std::uint32_t kMaxGeneration = (1u << (32 - kGenerationShift)) - 1;
 constexpr double kGreedyWeight = 1.5;
 constexpr double kGreedyGrowth = 1.5;
 
-// Min-heap entry: the estimate's bits (non-negative floats order like their bits) above the
-// state, so that one integer comparison orders by estimate and then by state.
-struct HeapEntry {
-    std::uint64_t key;
-    float g;
-};
-
 struct HeapOrder {
     bool operator()(const HeapEntry& a, const HeapEntry& b) const { return a.key > b.key; }
 };
+
+}  // namespace
+
+void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry) {
+    heap.push_back(entry);
+    HeapEntry* h = heap.data();
+    auto hole = static_cast<std::ptrdiff_t>(heap.size()) - 1;
+    std::ptrdiff_t parent = (hole - 1) / 2;
+    while (hole > 0 && h[parent].key > entry.key) {
+        h[hole] = h[parent];
+        hole = parent;
+        parent = (hole - 1) / 2;
+    }
+    h[hole] = entry;
+}
+
+HeapEntry heapPop(std::vector<HeapEntry>& heap) {
+    HeapEntry* h = heap.data();
+    const auto len = static_cast<std::ptrdiff_t>(heap.size()) - 1;
+    const HeapEntry top = h[0];
+    const HeapEntry value = h[len];
+    std::ptrdiff_t hole = 0, child = 0;
+    while (child < (len - 1) / 2) {
+        child = 2 * (child + 1);
+        child -= h[child].key > h[child - 1].key ? 1 : 0;
+        h[hole] = h[child];
+        hole = child;
+    }
+    if ((len & 1) == 0 && child == (len - 2) / 2) {
+        child = 2 * (child + 1);
+        h[hole] = h[child - 1];
+        hole = child - 1;
+    }
+    std::ptrdiff_t parent = (hole - 1) / 2;
+    while (hole > 0 && h[parent].key > value.key) {
+        h[hole] = h[parent];
+        hole = parent;
+        parent = (hole - 1) / 2;
+    }
+    h[hole] = value;
+    heap.pop_back();
+    return top;
+}
+
+namespace {
 
 std::uint64_t heapKey(float f, std::size_t state) {
     std::uint32_t bits = 0;
@@ -50,9 +88,8 @@ int bendsAtLeast(int d, double dx, double dy) {
     const bool horizontal = horizontalDir(d);
     const double along = horizontal ? dx : dy;
     const double across = horizontal ? dy : dx;
-    const bool behind = (d == kRight || d == kDown) ? along < 0 : along > 0;
-    const int turn = across != 0 ? 1 : 0;
-    return turn + (behind ? 2 - turn : 0);
+    const bool behind = (d & 1) ? along > 0 : along < 0;  // kLeft and kUp head towards lower values
+    return behind ? 2 : (across != 0 ? 1 : 0);
 }
 
 struct Goal {
@@ -92,14 +129,15 @@ struct SearchPass {
     std::uint32_t& generation;
     std::size_t exact;
     std::size_t nx, ny, tilesX;
+    const std::uint32_t* tileRow;  // tile index to its row of tiles
+    std::vector<HeapEntry>& heap;
+    std::vector<SeedRef>& seeds;
+    std::vector<Goal>& goals;
 
     // The search keeps to a window around the ends first, and widens only when that fails.
     std::size_t iLo = 0, iHi = 0, jLo = 0, jHi = 0;
     std::uint32_t gen = 0;
     double weight = 1.0;
-    std::vector<HeapEntry> heap{};
-    std::vector<SeedRef> seeds{};
-    std::vector<Goal> goals{};
     std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
 
     double best = std::numeric_limits<double>::infinity();
@@ -112,9 +150,9 @@ struct SearchPass {
                static_cast<std::size_t>(d);
     }
     int decode(std::size_t s, std::size_t& i, std::size_t& j) const {
-        const std::size_t low = (s >> 2) & 63, tile = s >> 8;
-        i = (tile % tilesX) * 8 + (low & 7);
-        j = (tile / tilesX) * 8 + (low >> 3);
+        const std::size_t low = (s >> 2) & 63, tile = s >> 8, row = tileRow[tile];
+        i = (tile - row * tilesX) * 8 + (low & 7);
+        j = row * 8 + (low >> 3);
         return static_cast<int>(s & 3);
     }
     long nodeOf(const Point& p) const {
@@ -163,8 +201,7 @@ struct SearchPass {
         Search::Cell& c = cells[state];
         c.g = static_cast<float>(g);
         c.tag = (gen << kGenerationShift) | prev;
-        heap.push_back({heapKey(static_cast<float>(g + weight * heuristic(i, j, d)), state), c.g});
-        std::push_heap(heap.begin(), heap.end(), HeapOrder{});
+        heapPush(heap, {heapKey(static_cast<float>(g + weight * heuristic(i, j, d)), state), c.g});
         return true;
     }
     bool isGoal(std::size_t v) const {
@@ -307,9 +344,7 @@ void SearchPass::attempt() {
             weight = expansions == exact ? kGreedyWeight : kGreedyGrowth * weight;
             reweighOpenSet();
         }
-        std::pop_heap(heap.begin(), heap.end(), HeapOrder{});
-        const HeapEntry top = heap.back();
-        heap.pop_back();
+        const HeapEntry top = heapPop(heap);
         if (keyEstimate(top.key) >= best) break;
         const auto state = static_cast<std::size_t>(top.key & 0xffffffffu);
         const Search::Cell cell = cells[state];
@@ -381,9 +416,8 @@ void SearchPass::expand(std::size_t state, const Search::Cell& cell) {
         std::size_t bi = 0, bj = 0;
         if (step(i, j, reverseDir(d), bi, bj)) arrivedShared = edgeUse(bj * nx + bi, v, d) > 0;
     }
-    for (int d2 = 0; d2 < 4; ++d2) {
-        if (d2 != reverseDir(d)) relax(i, j, d, d2, g, arrivedShared);
-    }
+    const int back = reverseDir(d);
+    for (int k = 0; k < 3; ++k) relax(i, j, d, k + (k >= back ? 1 : 0), g, arrivedShared);
 }
 
 // One step from (i, j) in d2, then on through vertices where the route can only go straight
@@ -469,6 +503,18 @@ SearchResult SearchPass::walkBack(std::size_t states) const {
 
 }  // namespace
 
+struct Search::Scratch {
+    std::vector<std::uint32_t> tileRow;
+    std::size_t tilesX = 0;
+    std::vector<HeapEntry> heap;
+    std::vector<SeedRef> seeds;
+    std::vector<Goal> goals;
+};
+
+void Search::FreeScratch::operator()(Scratch* p) const {
+    delete p;
+}
+
 void Search::setExactBudget(std::size_t expansions) {
     std::size_t p = kMinExactBudget;
     while (p < kMaxExactBudget && p * 2 <= expansions) p *= 2;
@@ -492,7 +538,18 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         generation_ = 0;
     }
 
-    SearchPass pass{grid, obstacles, src, dst, costs, cells_.get(), cellCount_, generation_, exact_, nx, ny, tilesX};
+    if (!scratch_) scratch_.reset(new Scratch);
+    Scratch& scratch = *scratch_;
+    if (scratch.tilesX != tilesX || scratch.tileRow.size() != tilesX * tilesY) {
+        scratch.tileRow.resize(tilesX * tilesY);
+        for (std::size_t t = 0; t < scratch.tileRow.size(); ++t)
+            scratch.tileRow[t] = static_cast<std::uint32_t>(t / tilesX);
+        scratch.tilesX = tilesX;
+    }
+    scratch.goals.clear();
+    SearchPass pass{grid,          obstacles,    src,         dst,    costs,  cells_.get(),
+                    cellCount_,    generation_,  exact_,      nx,     ny,     tilesX,
+                    scratch.tileRow.data(), scratch.heap, scratch.seeds, scratch.goals};
     pass.findDirectLine();
     pass.collectGoals();
     pass.fitWindow();
