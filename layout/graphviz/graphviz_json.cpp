@@ -8,6 +8,10 @@
 
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "util/json_scanner.hpp"
 
 namespace layout {
@@ -519,6 +523,45 @@ const float kHalfPointSquared = [] {
     return bound;
 }();
 
+// A cubic segment by its control points.
+struct Segment {
+    glm::vec2 p0, p1, p2, p3;
+};
+
+#if defined(__SSE2__)
+
+// For each of two segments, whether both inner control points lie within
+// half a point of the chord, as point_segment_distance would find: bit 0 for
+// the first, bit 1 for the second. The four points are worked out side by
+// side, one to a lane, each lane doing the scalar test's float operations in
+// its order, so the answers are the same to the bit.
+unsigned flat_segments(const Segment& first, const Segment& second) {
+    const __m128 x = _mm_setr_ps(first.p1.x, first.p2.x, second.p1.x, second.p2.x);
+    const __m128 y = _mm_setr_ps(first.p1.y, first.p2.y, second.p1.y, second.p2.y);
+    const __m128 ax = _mm_setr_ps(first.p0.x, first.p0.x, second.p0.x, second.p0.x);
+    const __m128 ay = _mm_setr_ps(first.p0.y, first.p0.y, second.p0.y, second.p0.y);
+    const __m128 vx = _mm_sub_ps(_mm_setr_ps(first.p3.x, first.p3.x, second.p3.x, second.p3.x), ax);
+    const __m128 vy = _mm_sub_ps(_mm_setr_ps(first.p3.y, first.p3.y, second.p3.y, second.p3.y), ay);
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    const __m128 dx = _mm_sub_ps(x, ax);
+    const __m128 dy = _mm_sub_ps(y, ay);
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
+    // max and min give their second operand when the comparison fails, so
+    // NaN and -0 come through as t < 0 ? 0 : (t > 1 ? 1 : t) lets them.
+    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
+    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
+    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
+    // A chord shorter than that counts as a point.
+    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
+    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
+    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
+    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
+    const auto mask = static_cast<unsigned>(_mm_movemask_ps(within));
+    return ((mask & 0b0011) == 0b0011 ? 1u : 0u) | ((mask & 0b1100) == 0b1100 ? 2u : 0u);
+}
+
+#else
+
 // point_segment_distance(point, a, a + v) <= 0.5f, with the segment's terms
 // worked out once for both control points.
 bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2) {
@@ -531,36 +574,60 @@ bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2)
     return glm::dot(d, d) <= kHalfPointSquared;
 }
 
+bool flat_segment(const Segment& s) {
+    const glm::vec2 v = s.p3 - s.p0;
+    const float length2 = glm::dot(v, v);
+    return within_half_point(s.p1, s.p0, v, length2) && within_half_point(s.p2, s.p0, v, length2);
+}
+
+unsigned flat_segments(const Segment& first, const Segment& second) {
+    return (flat_segment(first) ? 1u : 0u) | (flat_segment(second) ? 2u : 0u);
+}
+
+#endif
+
+// A segment whose flatness is known. The halves of a split are judged
+// together, which lets their two tests run at once.
+void flatten_judged(const Segment& s, int depth, bool flat, std::vector<glm::vec2>& out) {
+    if (depth >= 6 || flat) {
+        out.push_back(s.p3);
+        return;
+    }
+    const glm::vec2 a = (s.p0 + s.p1) * 0.5f;
+    const glm::vec2 b = (s.p1 + s.p2) * 0.5f;
+    const glm::vec2 c = (s.p2 + s.p3) * 0.5f;
+    const glm::vec2 d = (a + b) * 0.5f;
+    const glm::vec2 e = (b + c) * 0.5f;
+    const glm::vec2 m = (d + e) * 0.5f;
+    const Segment first{s.p0, a, d, m};
+    const Segment second{m, e, c, s.p3};
+    // At the last depth the halves end without a test.
+    const unsigned flat_halves = depth + 1 >= 6 ? 3u : flat_segments(first, second);
+    flatten_judged(first, depth + 1, (flat_halves & 1u) != 0, out);
+    flatten_judged(second, depth + 1, (flat_halves & 2u) != 0, out);
+}
+
 }  // namespace
 
 void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
                             std::vector<glm::vec2>& out) {
-    const glm::vec2 v = p3 - p0;
-    const float length2 = glm::dot(v, v);
-    if (depth >= 6 || (within_half_point(p1, p0, v, length2) && within_half_point(p2, p0, v, length2))) {
-        out.push_back(p3);
-        return;
-    }
-    const glm::vec2 a = (p0 + p1) * 0.5f;
-    const glm::vec2 b = (p1 + p2) * 0.5f;
-    const glm::vec2 c = (p2 + p3) * 0.5f;
-    const glm::vec2 d = (a + b) * 0.5f;
-    const glm::vec2 e = (b + c) * 0.5f;
-    const glm::vec2 m = (d + e) * 0.5f;
-    flatten_bezier_segment(p0, a, d, m, depth + 1, out);
-    flatten_bezier_segment(m, e, c, p3, depth + 1, out);
+    const Segment s{p0, p1, p2, p3};
+    flatten_judged(s, depth, depth < 6 && (flat_segments(s, s) & 1u) != 0, out);
 }
 
 std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
     const std::size_t n = points.size();
     if (n < 4 || (n - 1) % 3 != 0) return points;
-    std::vector<glm::vec2> out;
-    out.reserve((n - 1) / 3 * 4 + 1);
-    out.push_back(points[0]);
+    // Flattened in a buffer kept from call to call, which holds the most a
+    // segment can give (64 points) without growing, then copied to size.
+    thread_local std::vector<glm::vec2> buffer;
+    buffer.clear();
+    buffer.reserve((n - 1) / 3 * 64 + 1);
+    buffer.push_back(points[0]);
     for (std::size_t k = 0; k + 3 < n; k += 3) {
-        flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, out);
+        flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, buffer);
     }
-    return out;
+    return {buffer.begin(), buffer.end()};
 }
 
 }  // namespace layout
