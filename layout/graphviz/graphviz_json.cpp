@@ -36,6 +36,9 @@ float leading_number(std::string_view text) {
 
 glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
 
+// flatten_bezier_path over a stretch of points.
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end);
+
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
     std::vector<glm::vec2> points;
@@ -228,8 +231,13 @@ struct DrawRead {
     enum class Kind : std::uint8_t { nothing, path, bad };
     Kind kind = Kind::nothing;
     char op = 0;
-    std::vector<glm::vec2> points;
+    // The path's stretch of the list all points are read into.
+    std::size_t begin = 0;
+    std::size_t end = 0;
 };
+
+// The points of every operation read, in one list for the whole text.
+using PointList = std::vector<glm::vec2>;
 
 // One entry of "points": a point when it is an array of two or more whose
 // first two are numbers (or booleans); bad when they are of another kind.
@@ -275,14 +283,16 @@ PointRead read_point(JsonScanner& in) {
 
 struct PointsRead {
     bool bad = false;
-    std::vector<glm::vec2> points;
+    std::size_t begin = 0;  // in the list of all points
+    std::size_t end = 0;
 };
 
-PointsRead read_points(JsonScanner& in) {
+PointsRead read_points(JsonScanner& in, PointList& all) {
     PointsRead read;
-    const auto take = [&read](const PointRead& entry) {
+    read.begin = all.size();
+    const auto take = [&read, &all](const PointRead& entry) {
         if (entry.kind == PointRead::Kind::bad) read.bad = true;
-        if (entry.kind == PointRead::Kind::point) read.points.push_back(entry.point);
+        if (entry.kind == PointRead::Kind::point) all.push_back(entry.point);
     };
     if (in.peek() == JsonKind::array) {
         // The usual form, read straight into the list.
@@ -291,48 +301,56 @@ PointsRead read_points(JsonScanner& in) {
     } else {
         for (const PointRead& entry : read_elements<PointRead>(in, read_point)) take(entry);
     }
-    if (read.bad) read.points.clear();
+    if (read.bad) all.resize(read.begin);
+    read.end = all.size();
     return read;
 }
 
 // One operation object of a "_draw_" list, judged as the list is read.
-DrawRead read_draw_op(JsonScanner& in) {
-    TextMember op;
-    bool has_points = false;
-    PointsRead points;
-    in.enter_object();
-    std::string_view key;
-    while (in.next_member(key)) {
-        if (key == "op") {
-            read_text_member(in, op);
-        } else if (key == "points") {
-            has_points = true;
-            points = read_points(in);
-        } else {
-            in.skip();
+DrawRead read_draw_op(JsonScanner& in, PointList& all) {
+    const std::size_t mark = all.size();
+    const DrawRead judged = [&] {
+        TextMember op;
+        bool has_points = false;
+        PointsRead points;
+        in.enter_object();
+        std::string_view key;
+        while (in.next_member(key)) {
+            if (key == "op") {
+                read_text_member(in, op);
+            } else if (key == "points") {
+                has_points = true;
+                points = read_points(in, all);
+            } else {
+                in.skip();
+            }
         }
-    }
-    DrawRead read;
-    if (!op.present || !has_points) return read;
-    if (!op.text) {
-        read.kind = DrawRead::Kind::bad;
+        DrawRead read;
+        if (!op.present || !has_points) return read;
+        if (!op.text) {
+            read.kind = DrawRead::Kind::bad;
+            return read;
+        }
+        if (op.value != "L" && op.value != "b" && op.value != "p") return read;
+        if (points.bad) {
+            read.kind = DrawRead::Kind::bad;
+            return read;
+        }
+        if (points.begin == points.end) return read;
+        read.kind = DrawRead::Kind::path;
+        read.op = op.value[0];
+        read.begin = points.begin;
+        read.end = points.end;
         return read;
-    }
-    if (op.value != "L" && op.value != "b" && op.value != "p") return read;
-    if (points.bad) {
-        read.kind = DrawRead::Kind::bad;
-        return read;
-    }
-    if (points.points.empty()) return read;
-    read.kind = DrawRead::Kind::path;
-    read.op = op.value[0];
-    read.points = std::move(points.points);
-    return read;
+    }();
+    // Only the path keeps its points.
+    if (judged.kind != DrawRead::Kind::path) all.resize(mark);
+    return judged;
 }
 
 // The operations after the one that gives the path, or after a bad one, are
 // only checked.
-DrawRead read_draw_ops(JsonScanner& in) {
+DrawRead read_draw_ops(JsonScanner& in, PointList& all) {
     DrawRead read;
     in.enter_array();
     while (in.next_item()) {
@@ -340,7 +358,7 @@ DrawRead read_draw_ops(JsonScanner& in) {
             in.skip();
             continue;
         }
-        read = read_draw_op(in);
+        read = read_draw_op(in, all);
     }
     return read;
 }
@@ -358,7 +376,7 @@ struct EdgeRead {
     std::string pos;
 };
 
-EdgeRead read_edge(JsonScanner& in, std::string_view text) {
+EdgeRead read_edge(JsonScanner& in, std::string_view text, PointList& all) {
     EdgeRead read;
     if (in.peek() != JsonKind::object) {
         in.skip();
@@ -374,7 +392,7 @@ EdgeRead read_edge(JsonScanner& in, std::string_view text) {
             read_object_id(in, read.head);
         } else if (key == "_draw_") {
             read.draw = DrawRead{};
-            if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in);
+            if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in, all);
             else in.skip();
         } else if (key == "pos") {
             read.pos_text = in.peek() == JsonKind::string;
@@ -402,6 +420,7 @@ struct RootRead {
     std::vector<ObjectRead> objects;
     TextMember splines;
     std::vector<EdgeRead> edges;
+    PointList points;  // of the edges' paths
 };
 
 bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
@@ -422,7 +441,7 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
                 continue;
             }
             in.enter_array();
-            while (in.next_item()) root.edges.push_back(read_edge(in, text));
+            while (in.next_item()) root.edges.push_back(read_edge(in, text, root.points));
         } else {
             in.skip();
         }
@@ -460,9 +479,10 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
         if (edge.draw.kind == DrawRead::Kind::bad) return false;
         std::vector<glm::vec2> path;
         if (edge.draw.kind == DrawRead::Kind::path) {
-            path = std::move(edge.draw.points);
-            for (glm::vec2& p : path) p = flip(p.x, p.y, top);
-            if (curved && edge.draw.op == 'b') path = flatten_bezier_path(path);
+            glm::vec2* const first = root.points.data() + edge.draw.begin;
+            glm::vec2* const last = root.points.data() + edge.draw.end;
+            for (glm::vec2* p = first; p != last; ++p) *p = flip(p->x, p->y, top);
+            path = curved && edge.draw.op == 'b' ? flatten_points(first, last) : std::vector<glm::vec2>(first, last);
         }
         if (path.empty() && edge.pos_text) {
             path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
@@ -615,9 +635,11 @@ void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 
     flatten_judged(s, depth, depth < 6 && (flat_segments(s, s) & 1u) != 0, out);
 }
 
-std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
-    const std::size_t n = points.size();
-    if (n < 4 || (n - 1) % 3 != 0) return points;
+namespace {
+
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
+    const auto n = static_cast<std::size_t>(end - points);
+    if (n < 4 || (n - 1) % 3 != 0) return {points, end};
     // Flattened in a buffer kept from call to call, which holds the most a
     // segment can give (64 points) without growing, then copied to size.
     thread_local std::vector<glm::vec2> buffer;
@@ -628,6 +650,12 @@ std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points)
         flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, buffer);
     }
     return {buffer.begin(), buffer.end()};
+}
+
+}  // namespace
+
+std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
+    return flatten_points(points.data(), points.data() + points.size());
 }
 
 }  // namespace layout
