@@ -8,6 +8,10 @@
 
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "util/json_scanner.hpp"
 
 namespace layout {
@@ -31,6 +35,9 @@ float leading_number(std::string_view text) {
 }
 
 glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
+
+// flatten_bezier_path over a stretch of points.
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end);
 
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
@@ -224,8 +231,13 @@ struct DrawRead {
     enum class Kind : std::uint8_t { nothing, path, bad };
     Kind kind = Kind::nothing;
     char op = 0;
-    std::vector<glm::vec2> points;
+    // The path's stretch of the list all points are read into.
+    std::size_t begin = 0;
+    std::size_t end = 0;
 };
+
+// The points of every operation read, in one list for the whole text.
+using PointList = std::vector<glm::vec2>;
 
 // One entry of "points": a point when it is an array of two or more whose
 // first two are numbers (or booleans); bad when they are of another kind.
@@ -271,14 +283,16 @@ PointRead read_point(JsonScanner& in) {
 
 struct PointsRead {
     bool bad = false;
-    std::vector<glm::vec2> points;
+    std::size_t begin = 0;  // in the list of all points
+    std::size_t end = 0;
 };
 
-PointsRead read_points(JsonScanner& in) {
+PointsRead read_points(JsonScanner& in, PointList& all) {
     PointsRead read;
-    const auto take = [&read](const PointRead& entry) {
+    read.begin = all.size();
+    const auto take = [&read, &all](const PointRead& entry) {
         if (entry.kind == PointRead::Kind::bad) read.bad = true;
-        if (entry.kind == PointRead::Kind::point) read.points.push_back(entry.point);
+        if (entry.kind == PointRead::Kind::point) all.push_back(entry.point);
     };
     if (in.peek() == JsonKind::array) {
         // The usual form, read straight into the list.
@@ -287,48 +301,56 @@ PointsRead read_points(JsonScanner& in) {
     } else {
         for (const PointRead& entry : read_elements<PointRead>(in, read_point)) take(entry);
     }
-    if (read.bad) read.points.clear();
+    if (read.bad) all.resize(read.begin);
+    read.end = all.size();
     return read;
 }
 
 // One operation object of a "_draw_" list, judged as the list is read.
-DrawRead read_draw_op(JsonScanner& in) {
-    TextMember op;
-    bool has_points = false;
-    PointsRead points;
-    in.enter_object();
-    std::string_view key;
-    while (in.next_member(key)) {
-        if (key == "op") {
-            read_text_member(in, op);
-        } else if (key == "points") {
-            has_points = true;
-            points = read_points(in);
-        } else {
-            in.skip();
+DrawRead read_draw_op(JsonScanner& in, PointList& all) {
+    const std::size_t mark = all.size();
+    const DrawRead judged = [&] {
+        TextMember op;
+        bool has_points = false;
+        PointsRead points;
+        in.enter_object();
+        std::string_view key;
+        while (in.next_member(key)) {
+            if (key == "op") {
+                read_text_member(in, op);
+            } else if (key == "points") {
+                has_points = true;
+                points = read_points(in, all);
+            } else {
+                in.skip();
+            }
         }
-    }
-    DrawRead read;
-    if (!op.present || !has_points) return read;
-    if (!op.text) {
-        read.kind = DrawRead::Kind::bad;
+        DrawRead read;
+        if (!op.present || !has_points) return read;
+        if (!op.text) {
+            read.kind = DrawRead::Kind::bad;
+            return read;
+        }
+        if (op.value != "L" && op.value != "b" && op.value != "p") return read;
+        if (points.bad) {
+            read.kind = DrawRead::Kind::bad;
+            return read;
+        }
+        if (points.begin == points.end) return read;
+        read.kind = DrawRead::Kind::path;
+        read.op = op.value[0];
+        read.begin = points.begin;
+        read.end = points.end;
         return read;
-    }
-    if (op.value != "L" && op.value != "b" && op.value != "p") return read;
-    if (points.bad) {
-        read.kind = DrawRead::Kind::bad;
-        return read;
-    }
-    if (points.points.empty()) return read;
-    read.kind = DrawRead::Kind::path;
-    read.op = op.value[0];
-    read.points = std::move(points.points);
-    return read;
+    }();
+    // Only the path keeps its points.
+    if (judged.kind != DrawRead::Kind::path) all.resize(mark);
+    return judged;
 }
 
 // The operations after the one that gives the path, or after a bad one, are
 // only checked.
-DrawRead read_draw_ops(JsonScanner& in) {
+DrawRead read_draw_ops(JsonScanner& in, PointList& all) {
     DrawRead read;
     in.enter_array();
     while (in.next_item()) {
@@ -336,7 +358,7 @@ DrawRead read_draw_ops(JsonScanner& in) {
             in.skip();
             continue;
         }
-        read = read_draw_op(in);
+        read = read_draw_op(in, all);
     }
     return read;
 }
@@ -354,7 +376,7 @@ struct EdgeRead {
     std::string pos;
 };
 
-EdgeRead read_edge(JsonScanner& in, std::string_view text) {
+EdgeRead read_edge(JsonScanner& in, std::string_view text, PointList& all) {
     EdgeRead read;
     if (in.peek() != JsonKind::object) {
         in.skip();
@@ -370,7 +392,7 @@ EdgeRead read_edge(JsonScanner& in, std::string_view text) {
             read_object_id(in, read.head);
         } else if (key == "_draw_") {
             read.draw = DrawRead{};
-            if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in);
+            if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in, all);
             else in.skip();
         } else if (key == "pos") {
             read.pos_text = in.peek() == JsonKind::string;
@@ -398,6 +420,7 @@ struct RootRead {
     std::vector<ObjectRead> objects;
     TextMember splines;
     std::vector<EdgeRead> edges;
+    PointList points;  // of the edges' paths
 };
 
 bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
@@ -418,7 +441,7 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
                 continue;
             }
             in.enter_array();
-            while (in.next_item()) root.edges.push_back(read_edge(in, text));
+            while (in.next_item()) root.edges.push_back(read_edge(in, text, root.points));
         } else {
             in.skip();
         }
@@ -456,9 +479,10 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
         if (edge.draw.kind == DrawRead::Kind::bad) return false;
         std::vector<glm::vec2> path;
         if (edge.draw.kind == DrawRead::Kind::path) {
-            path = std::move(edge.draw.points);
-            for (glm::vec2& p : path) p = flip(p.x, p.y, top);
-            if (curved && edge.draw.op == 'b') path = flatten_bezier_path(path);
+            glm::vec2* const first = root.points.data() + edge.draw.begin;
+            glm::vec2* const last = root.points.data() + edge.draw.end;
+            for (glm::vec2* p = first; p != last; ++p) *p = flip(p->x, p->y, top);
+            path = curved && edge.draw.op == 'b' ? flatten_points(first, last) : std::vector<glm::vec2>(first, last);
         }
         if (path.empty() && edge.pos_text) {
             path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
@@ -519,6 +543,45 @@ const float kHalfPointSquared = [] {
     return bound;
 }();
 
+// A cubic segment by its control points.
+struct Segment {
+    glm::vec2 p0, p1, p2, p3;
+};
+
+#if defined(__SSE2__)
+
+// For each of two segments, whether both inner control points lie within
+// half a point of the chord, as point_segment_distance would find: bit 0 for
+// the first, bit 1 for the second. The four points are worked out side by
+// side, one to a lane, each lane doing the scalar test's float operations in
+// its order, so the answers are the same to the bit.
+unsigned flat_segments(const Segment& first, const Segment& second) {
+    const __m128 x = _mm_setr_ps(first.p1.x, first.p2.x, second.p1.x, second.p2.x);
+    const __m128 y = _mm_setr_ps(first.p1.y, first.p2.y, second.p1.y, second.p2.y);
+    const __m128 ax = _mm_setr_ps(first.p0.x, first.p0.x, second.p0.x, second.p0.x);
+    const __m128 ay = _mm_setr_ps(first.p0.y, first.p0.y, second.p0.y, second.p0.y);
+    const __m128 vx = _mm_sub_ps(_mm_setr_ps(first.p3.x, first.p3.x, second.p3.x, second.p3.x), ax);
+    const __m128 vy = _mm_sub_ps(_mm_setr_ps(first.p3.y, first.p3.y, second.p3.y, second.p3.y), ay);
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    const __m128 dx = _mm_sub_ps(x, ax);
+    const __m128 dy = _mm_sub_ps(y, ay);
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
+    // max and min give their second operand when the comparison fails, so
+    // NaN and -0 come through as t < 0 ? 0 : (t > 1 ? 1 : t) lets them.
+    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
+    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
+    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
+    // A chord shorter than that counts as a point.
+    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
+    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
+    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
+    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
+    const auto mask = static_cast<unsigned>(_mm_movemask_ps(within));
+    return ((mask & 0b0011) == 0b0011 ? 1u : 0u) | ((mask & 0b1100) == 0b1100 ? 2u : 0u);
+}
+
+#else
+
 // point_segment_distance(point, a, a + v) <= 0.5f, with the segment's terms
 // worked out once for both control points.
 bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2) {
@@ -531,36 +594,68 @@ bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2)
     return glm::dot(d, d) <= kHalfPointSquared;
 }
 
+bool flat_segment(const Segment& s) {
+    const glm::vec2 v = s.p3 - s.p0;
+    const float length2 = glm::dot(v, v);
+    return within_half_point(s.p1, s.p0, v, length2) && within_half_point(s.p2, s.p0, v, length2);
+}
+
+unsigned flat_segments(const Segment& first, const Segment& second) {
+    return (flat_segment(first) ? 1u : 0u) | (flat_segment(second) ? 2u : 0u);
+}
+
+#endif
+
+// A segment whose flatness is known. The halves of a split are judged
+// together, which lets their two tests run at once.
+void flatten_judged(const Segment& s, int depth, bool flat, std::vector<glm::vec2>& out) {
+    if (depth >= 6 || flat) {
+        out.push_back(s.p3);
+        return;
+    }
+    const glm::vec2 a = (s.p0 + s.p1) * 0.5f;
+    const glm::vec2 b = (s.p1 + s.p2) * 0.5f;
+    const glm::vec2 c = (s.p2 + s.p3) * 0.5f;
+    const glm::vec2 d = (a + b) * 0.5f;
+    const glm::vec2 e = (b + c) * 0.5f;
+    const glm::vec2 m = (d + e) * 0.5f;
+    const Segment first{s.p0, a, d, m};
+    const Segment second{m, e, c, s.p3};
+    // At the last depth the halves end without a test.
+    const unsigned flat_halves = depth + 1 >= 6 ? 3u : flat_segments(first, second);
+    flatten_judged(first, depth + 1, (flat_halves & 1u) != 0, out);
+    flatten_judged(second, depth + 1, (flat_halves & 2u) != 0, out);
+}
+
 }  // namespace
 
 void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
                             std::vector<glm::vec2>& out) {
-    const glm::vec2 v = p3 - p0;
-    const float length2 = glm::dot(v, v);
-    if (depth >= 6 || (within_half_point(p1, p0, v, length2) && within_half_point(p2, p0, v, length2))) {
-        out.push_back(p3);
-        return;
-    }
-    const glm::vec2 a = (p0 + p1) * 0.5f;
-    const glm::vec2 b = (p1 + p2) * 0.5f;
-    const glm::vec2 c = (p2 + p3) * 0.5f;
-    const glm::vec2 d = (a + b) * 0.5f;
-    const glm::vec2 e = (b + c) * 0.5f;
-    const glm::vec2 m = (d + e) * 0.5f;
-    flatten_bezier_segment(p0, a, d, m, depth + 1, out);
-    flatten_bezier_segment(m, e, c, p3, depth + 1, out);
+    const Segment s{p0, p1, p2, p3};
+    flatten_judged(s, depth, depth < 6 && (flat_segments(s, s) & 1u) != 0, out);
 }
 
-std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
-    const std::size_t n = points.size();
-    if (n < 4 || (n - 1) % 3 != 0) return points;
-    std::vector<glm::vec2> out;
-    out.reserve((n - 1) / 3 * 4 + 1);
-    out.push_back(points[0]);
+namespace {
+
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
+    const auto n = static_cast<std::size_t>(end - points);
+    if (n < 4 || (n - 1) % 3 != 0) return {points, end};
+    // Flattened in a buffer kept from call to call, which holds the most a
+    // segment can give (64 points) without growing, then copied to size.
+    thread_local std::vector<glm::vec2> buffer;
+    buffer.clear();
+    buffer.reserve((n - 1) / 3 * 64 + 1);
+    buffer.push_back(points[0]);
     for (std::size_t k = 0; k + 3 < n; k += 3) {
-        flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, out);
+        flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, buffer);
     }
-    return out;
+    return {buffer.begin(), buffer.end()};
+}
+
+}  // namespace
+
+std::vector<glm::vec2> flatten_bezier_path(const std::vector<glm::vec2>& points) {
+    return flatten_points(points.data(), points.data() + points.size());
 }
 
 }  // namespace layout

@@ -249,11 +249,12 @@ TEST(GraphvizJson, DeepNestingFails) {
 }
 
 // Curves of every size and shape flatten to the very points the distance
-// test gave, down to the last bit.
+// test gave, down to the last bit; at the largest scale squares overflow and
+// the projections meet infinities and NaN.
 TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
     std::mt19937 random(5);
     int cases = 0;
-    for (const float scale : {0.01f, 0.7f, 3.0f, 40.0f, 1000.0f, 1e5f}) {
+    for (const float scale : {0.01f, 0.7f, 3.0f, 40.0f, 1000.0f, 1e5f, 1e20f}) {
         std::uniform_real_distribution<float> coordinate(-scale, scale);
         for (int k = 0; k < 500; ++k) {
             std::vector<glm::vec2> control;
@@ -268,7 +269,7 @@ TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
             ++cases;
         }
     }
-    EXPECT_EQ(cases, 3000);
+    EXPECT_EQ(cases, 3500);
 }
 
 TEST(GraphvizJsonAgainstOracle, Fixtures) {
