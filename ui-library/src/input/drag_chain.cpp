@@ -22,8 +22,8 @@ float take_axis(bool scrolls, float offset, float max, float wanted) {
 
 }  // namespace
 
-ScrollCandidates collect_scroll_candidates(UIContext& ctx, ElementId from, bool for_drag) {
-    ScrollCandidates out;
+SmallVector<ElementId, 4> collect_scroll_candidates(UIContext& ctx, ElementId from, bool for_drag) {
+    SmallVector<ElementId, 4> out;
     const Element* e = from != 0 ? ctx.find_element(from) : nullptr;
     for (int steps = 0; e != nullptr && steps < kMaxAncestors; ++steps) {
         if ((e->trait_bits & TraitBit<ScrollTrait>::mask) != 0) {

@@ -223,7 +223,7 @@ struct UIInput::Impl {
     DragScrollHandler drag_scroll;
     input::GestureArena gesture;
     ElementId gesture_pressed = 0;
-    ScrollCandidates gesture_candidates;
+    SmallVector<ElementId, 4> gesture_candidates;
     // ---- hit-test cache
     glm::vec2 cached_raw{-1.0f, -1.0f};
     uint32_t cached_generation = 0;
@@ -389,7 +389,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     hover_tracker.update_hold_timer(ctx, dt);
 
     if (event.pressed) {
-        const ScrollCandidates candidates = collect_scroll_candidates(ctx, hit, true);
+        const SmallVector<ElementId, 4> candidates = collect_scroll_candidates(ctx, hit, true);
         // The drag handlers are offered the topmost element, interactable or
         // not (a scrollbar is not); the hovered element takes the press.
         dispatch_press(ctx, hit, event, d, result, {candidates.data(), candidates.size()}, touch);

@@ -94,7 +94,7 @@ bool text_input_wheel(UIContext& ctx, ElementId element, glm::vec2 wheel, CaretL
 }
 
 bool wheel_scroll_containers(UIContext& ctx, ElementId element, glm::vec2 wheel) {
-    const ScrollCandidates chain = collect_scroll_candidates(ctx, element, false);
+    const SmallVector<ElementId, 4> chain = collect_scroll_candidates(ctx, element, false);
     if (chain.empty()) return false;
     const ScrollTrait* inner = ctx.try_trait<ScrollTrait>(chain[0]);
     glm::vec2 step(inner != nullptr ? inner->wheel_step : 40.0f);

@@ -105,11 +105,11 @@ TEST_F(Wheel, ScrollCandidatesRespectAxesAndTheDragFlag) {
     const ElementId inner = container("inner", {0, 0, 100, 100}, 3, {50, 50}, 40.0f, still);
     const ElementId leaf = box("leaf", {0, 0, 10, 10}, inner);
     scroll(outer).wheel_target = 0;
-    const ui2::ScrollCandidates wheel = ui2::collect_scroll_candidates(ctx, leaf, false);
+    const ui2::SmallVector<ui2::ElementId, 4> wheel = ui2::collect_scroll_candidates(ctx, leaf, false);
     ASSERT_EQ(wheel.size(), 2u);
     EXPECT_EQ(wheel[0], inner);
     EXPECT_EQ(wheel[1], outer);
-    const ui2::ScrollCandidates drag = ui2::collect_scroll_candidates(ctx, leaf, true);
+    const ui2::SmallVector<ui2::ElementId, 4> drag = ui2::collect_scroll_candidates(ctx, leaf, true);
     ASSERT_EQ(drag.size(), 1u);
     EXPECT_EQ(drag[0], inner);
 }

@@ -66,12 +66,10 @@ struct ElementDragHandlers {
     ElementDragHandler move;
 };
 
-using ScrollCandidates = SmallVector<ElementId, 4>;
-
 // Scroll containers from the element up through its ancestors, innermost
 // first: the scroll bit, a ScrollTrait that scrolls along some axis and, for
 // drag scrolling, one that is a wheel target.
-ScrollCandidates collect_scroll_candidates(UIContext& ctx, ElementId from, bool for_drag);
+SmallVector<ElementId, 4> collect_scroll_candidates(UIContext& ctx, ElementId from, bool for_drag);
 
 // Applies an offset change to the containers innermost first; each takes what
 // its axes and range allow and passes the rest outward. Returns what is left.
@@ -100,7 +98,7 @@ public:
     glm::vec2 velocity() const noexcept { return velocity_; }
 
 private:
-    ScrollCandidates candidates_;
+    SmallVector<ElementId, 4> candidates_;
     ElementId scrolled_ = 0;
     glm::vec2 last_position_{0.0f, 0.0f};
     glm::vec2 velocity_{0.0f, 0.0f};  // of the offset, units per second
