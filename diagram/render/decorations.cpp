@@ -28,18 +28,12 @@ const layout::ITextMetrics& caption_metrics() {
 }  // namespace
 
 BoxStyle default_legend_box() noexcept {
-    BoxStyle b;
+    BoxStyle b;  // the fields that differ from a plain box
     b.fill = {0.91f, 0.91f, 0.91f, 1.0f};
     b.stroke = {0.35f, 0.35f, 0.35f, 1.0f};
-    b.stroke_width = 1.0f;
     b.corner_radius = 7.5f;
-    b.title_band = 0.0f;
-    b.padding = 4.0f;
     b.title_font_size = 11;
     b.title_color = {0.3f, 0.4f, 0.55f, 1.0f};
-    b.selection_ring = {0.4f, 0.55f, 0.8f, 1.0f};
-    b.focus_ring = {0.15f, 0.55f, 0.3f, 1.0f};
-    b.focus_fill = {0.2f, 0.7f, 0.4f, 0.16f};
     return b;
 }
 

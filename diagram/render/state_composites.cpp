@@ -39,21 +39,15 @@ std::optional<LaneBox> lane_box(const DiagramSubgraph& lane, const layout::Layou
 }  // namespace
 
 BoxStyle default_composite_box_style() noexcept {
-    BoxStyle b;
+    BoxStyle b;  // the fields that differ from a plain box
     b.fill = {0.9f, 0.93f, 0.98f, 0.7f};
     b.stroke = {0.6f, 0.68f, 0.8f, 1.0f};
     b.stroke_width = 1.5f;
     b.corner_radius = 8.0f;
     b.title_band = 20.0f;
-    b.padding = 4.0f;
     b.title_font_size = 11;
     b.title_color = {0.3f, 0.4f, 0.55f, 1.0f};
-    b.selection_ring = {0.4f, 0.55f, 0.8f, 1.0f};
-    b.focus_ring = {0.15f, 0.55f, 0.3f, 1.0f};
-    b.focus_fill = {0.2f, 0.7f, 0.4f, 0.16f};
-    b.title_style = 0;
     b.header_band = 2;
-    b.opacity = 1.0f;
     return b;
 }
 
