@@ -39,44 +39,6 @@ void main() {
 }
 )";
 
-// Framebuffers, viewport, scissor, clear colour and blending.
-class SavedTargetState {
-public:
-    SavedTargetState() {
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb_);
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb_);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
-        glGetIntegerv(GL_VIEWPORT, viewport_);
-        glGetIntegerv(GL_SCISSOR_BOX, scissor_box_);
-        scissor_ = glIsEnabled(GL_SCISSOR_TEST);
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
-        glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
-    }
-    ~SavedTargetState() {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_fb_));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_fb_));
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
-        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-        glScissor(scissor_box_[0], scissor_box_[1], scissor_box_[2], scissor_box_[3]);
-        scissor_ ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
-        glClearColor(clear_[0], clear_[1], clear_[2], clear_[3]);
-        glBlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
-                            static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
-    }
-    SavedTargetState(const SavedTargetState&) = delete;
-    SavedTargetState& operator=(const SavedTargetState&) = delete;
-
-private:
-    GLint draw_fb_ = 0, read_fb_ = 0, unpack_ = 4;
-    GLint viewport_[4] = {0, 0, 0, 0}, scissor_box_[4] = {0, 0, 0, 0};
-    GLboolean scissor_ = GL_FALSE;
-    GLfloat clear_[4] = {0, 0, 0, 0};
-    GLint blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
-};
-
 // Program, textures of units 0 to 3, enables and the array buffer: what a
 // backend with an open frame expects to find unchanged.
 class SavedDrawState {
@@ -233,7 +195,7 @@ void RasterOpacityLayers::composite_layers() {
         s.scratch.release();
         return;
     }
-    SavedTargetState saved_target;
+    gles2::SavedTargetState saved_target;
     SavedDrawState saved_draw;
     if (s.program == 0) {
         s.program = gles2::build_program(kCompositeVertex, kCompositeFragment);

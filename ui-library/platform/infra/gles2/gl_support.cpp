@@ -92,4 +92,30 @@ GLuint build_program(const std::string& vertex_source, const std::string& fragme
     return program;
 }
 
+SavedTargetState::SavedTargetState() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_fb_);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_fb_);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor_box_);
+    scissor_ = glIsEnabled(GL_SCISSOR_TEST);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear_);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
+}
+
+SavedTargetState::~SavedTargetState() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw_fb_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_fb_));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    glScissor(scissor_box_[0], scissor_box_[1], scissor_box_[2], scissor_box_[3]);
+    scissor_ ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    glBlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
+                        static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
+    glClearColor(clear_[0], clear_[1], clear_[2], clear_[3]);
+}
+
 }  // namespace ui2::infra::gles2

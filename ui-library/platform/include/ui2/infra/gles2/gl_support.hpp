@@ -34,4 +34,21 @@ GLuint link_program(GLuint vertex, GLuint fragment);
 // Compiles both, links, and deletes the shaders whatever the result.
 GLuint build_program(const std::string& vertex_source, const std::string& fragment_source);
 
+// Framebuffers, unpack alignment, viewport, scissor, clear colour and blend
+// function as they were, put back when it goes out of scope.
+class SavedTargetState {
+public:
+    SavedTargetState();
+    ~SavedTargetState();
+    SavedTargetState(const SavedTargetState&) = delete;
+    SavedTargetState& operator=(const SavedTargetState&) = delete;
+
+private:
+    GLint draw_fb_ = 0, read_fb_ = 0, unpack_ = 4;
+    GLint viewport_[4] = {0, 0, 0, 0}, scissor_box_[4] = {0, 0, 0, 0};
+    GLboolean scissor_ = GL_FALSE;
+    GLfloat clear_[4] = {0, 0, 0, 0};
+    GLint blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+};
+
 }  // namespace ui2::infra::gles2
