@@ -76,17 +76,14 @@ struct CanvasPanel {
 // The shared document on show; none while share_id is empty.
 struct SharedFileView {
     std::string share_id;
-    std::string segment;
     std::string path;
 };
 
 // The shared project on show; none while share_id is empty.
 struct SharedProjectView {
     std::string share_id;
-    std::string segment;
     std::string root;                         // the folder its documents lie in
     std::vector<std::string> document_paths;  // full paths
-    std::string entry_path;
 };
 
 class IDocumentWorkspace;

@@ -82,8 +82,8 @@ TEST_F(LinkNavigation, LinksStayInsideTheContentTheyComeFrom) {
         app->project_root = c.scope == Scope::project ? root.string() : std::string();
         app->shared_file = {};
         app->shared_project = {};
-        if (c.scope == Scope::shared_file) app->shared_file = {"share-1", "note", "/__shared__/note"};
-        if (c.scope == Scope::shared_project) app->shared_project = {"share-2", "s", "/s", {"/s/a.md", "/s/b.md"}, ""};
+        if (c.scope == Scope::shared_file) app->shared_file = {"share-1", "/__shared__/note"};
+        if (c.scope == Scope::shared_project) app->shared_project = {"share-2", "/s", {"/s/a.md", "/s/b.md"}};
         app->ui_state->status_message.set("");
         workspace->calls.clear();
         warnings.clear();

@@ -113,8 +113,8 @@ TEST(ContentBoundary, ProjectAndSharedTargets) {
     EXPECT_TRUE(boundary_allows_link(AppState{}, doc, "/etc/passwd", LinkMode::drilldown));
 
     // Shared content on show holds its documents, whatever project is open.
-    state.shared_file = {"share-1", "note", "/__shared__/note"};
-    state.shared_project = {"share-2", "s", "/s", {"/s/a.md", "/s/b.md"}, ""};
+    state.shared_file = {"share-1", "/__shared__/note"};
+    state.shared_project = {"share-2", "/s", {"/s/a.md", "/s/b.md"}};
     const struct {
         const char* source;
         BoundaryKind kind;
