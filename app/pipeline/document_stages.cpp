@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <random>
 
 #include "app/pipeline/engine_provider.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_overrides.hpp"
+#include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/layout_entries.hpp"
 #include "layout/gantt/gantt_layout_entry.hpp"
 
@@ -59,6 +61,12 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     layout_request.graph = &state.graph;
     layout_request.config = &config;
     layout_request.overrides = &overrides;
+    // Where the engine can route between placed nodes itself, its routes are
+    // taken first; without one the layout routes in-house as always.
+    const layout::IFixedPositionRouter* fixed_router =
+        app.layout_kernels.engine_provider->fixed_position_router(request.kind);
+    std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
+    if (fixed_router != nullptr) layout_request.initial_router = &initial_router.emplace(fixed_router);
     state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
     app.layout_engine_used = std::string(selection.engine_ptr()->name());
 }
