@@ -5,6 +5,7 @@
 // Graphviz 2.42 keeps memory from every clustered layout that it never frees,
 // all allocated through its own allocator; a sanitizer build must not fail on it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:gmalloc\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
     if (const std::optional<int> code = app::cli::run_command_line(argc, argv)) return *code;

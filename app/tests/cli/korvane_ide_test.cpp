@@ -240,6 +240,7 @@ TEST_F(KorvaneIde, GraphvizExportOfSubgraphsEndsCleanly) {
           "  end\n  A --> C\n  B --> D\n  D --> A\n");
     const ProgramRun exported = run({"export", "s.mmd", "--engine", "graphviz", "-o", "s.svg"});
     EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err.find("Suppressions used"), std::string::npos) << exported.err;
     expect_svg_document(read("s.svg"), {"Alpha", "Beta", "Gamma", "Delta"});
 }
 
