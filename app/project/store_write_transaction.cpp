@@ -12,16 +12,27 @@ namespace fs = std::filesystem;
 namespace app::project {
 
 StoreWriteTransaction::StoreWriteTransaction(const model::ProjectFileStore& target)
-    : written_(std::make_shared<std::vector<std::string>>()), root_(target.root) {
+    : written_(std::make_shared<std::vector<Written>>()), root_(target.root) {
     auto written = written_;
-    store_ = target.with_write_observer([written](const std::string& path) { written->push_back(path); });
+    // Told before each write, while the old bytes are still there to keep.
+    store_ = target.with_write_observer([written, target](const std::string& path) {
+        for (const Written& seen : *written)
+            if (seen.path == path) return;
+        written->push_back({path, target.read(path)});
+    });
     std::error_code ec;
     root_existed_ = fs::symlink_status(fs::path(root_), ec).type() != fs::file_type::not_found && !ec;
 }
 
 StoreWriteTransaction::~StoreWriteTransaction() {
     if (committed_) return;
-    for (auto it = written_->rbegin(); it != written_->rend(); ++it) store_.remove_file(*it);
+    const model::ProjectFileStore plain = store_.with_write_observer({});
+    for (auto it = written_->rbegin(); it != written_->rend(); ++it) {
+        if (it->before)
+            plain.write_file(it->path, *it->before);
+        else
+            plain.remove_file(it->path);
+    }
     if (!root_existed_ && !root_.empty()) {
         std::error_code ec;
         fs::remove_all(fs::path(root_), ec);

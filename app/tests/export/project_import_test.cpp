@@ -210,6 +210,17 @@ TEST_F(StagedPlacement, FailureMidPlacementLeavesAnExistingTargetAsItWas) {
     EXPECT_EQ(read(path("target/keep.txt")), "mine");
 }
 
+TEST_F(StagedPlacement, FailureMidPlacementGivesOverwrittenFilesTheirBytesBack) {
+    write("target/src/a.md", "my own a");
+    for (int fail_at = 1; fail_at <= 5; ++fail_at) {
+        int writes = 0;
+        const auto result = commit_staged_project(path("stage"), failing_store(path("target"), fail_at, writes));
+        EXPECT_FALSE(result.ok) << fail_at;
+        EXPECT_EQ(files_below(path("target")), std::vector<std::string>{"src/a.md"}) << fail_at;
+        EXPECT_EQ(read(path("target/src/a.md")), "my own a") << fail_at;
+    }
+}
+
 TEST_F(StagedPlacement, DependencyFilesAreWrittenBesideTheStore) {
     std::set<std::string> through_store;
     model::ProjectFileStore store = app::project::make_project_file_store(path("target"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,8 @@
 namespace app::project {
 
 // Records the writes made through store(); undoes them when destroyed
-// uncommitted, removing the root too when it did not exist at the start.
+// uncommitted: a file that was there before gets its old bytes back, a new
+// one is removed, and so is the root when it did not exist at the start.
 class StoreWriteTransaction {
 public:
     explicit StoreWriteTransaction(const model::ProjectFileStore& target);
@@ -22,7 +24,11 @@ public:
     void commit() { committed_ = true; }
 
 private:
-    std::shared_ptr<std::vector<std::string>> written_;
+    struct Written {
+        std::string path;
+        std::optional<std::string> before;  // the bytes the first write replaced
+    };
+    std::shared_ptr<std::vector<Written>> written_;
     model::ProjectFileStore store_;
     std::string root_;
     bool root_existed_ = false;
