@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/canvas/canvas_view.hpp"
+#include "app/canvas/image_reference.hpp"
+#include "app/export/texture_registry_factory.hpp"
 #include "app/export/png_encode.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "gl_surface.hpp"
 #include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/async_image_loader.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/glyph_atlas_backend_adapter.hpp"
 #include "ui2/infra/gles2/render_backend.hpp"
@@ -352,6 +356,69 @@ TEST_F(RasterExportTest, DocumentWithIconAndImageNodesShowsThem) {
         }
     }
     EXPECT_GT(strokes, 100) << "fill " << gl_test::to_string(fill);
+}
+
+// With the application's own icon registry and image cache the export takes
+// from them: an icon of the application's folder, and a web image the
+// application has loaded already, fetched no second time.
+TEST_F(RasterExportTest, TheApplicationsIconsAndLoadedImagesAreUsed) {
+    const WebImages web;
+    const std::filesystem::path icons = std::filesystem::path(::testing::TempDir()) / "raster-export-app-icons";
+    std::filesystem::create_directories(icons);
+    std::ofstream(icons / "user.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24">)"
+                                         R"(<rect width="24" height="24" fill="currentColor"/></svg>)";
+    app::TextureRegistryFactory factory(registry);
+    app::icons::IconRegistry icon_registry(factory, icons.string(), 512);
+    // Whatever happens below, the cache goes before the factory it uploads with.
+    struct Installed {
+        app::AppState& app;
+        ~Installed() {
+            app.image_loader.reset();
+            app.icon_registry = nullptr;
+            app.texture_factory = nullptr;
+        }
+    } installed{*app};
+    app->texture_factory = &factory;
+    app->icon_registry = &icon_registry;
+    app->image_loader = app::make_image_loader(factory);
+
+    const std::string url = web.url("/blue.png");
+    app->image_loader->request_texture(url);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!app->image_loader->is_ready(url) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app->image_loader->process_completions();
+    }
+    ASSERT_TRUE(app->image_loader->is_ready(url)) << app->image_loader->error_message(url);
+    ASSERT_EQ(web.hits, 1);
+
+    app::FlowchartState state;
+    const auto media_node = [&state](const char* name, std::string source, bool icon, diagram::layout::NodeBox box) {
+        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
+        node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
+        node.media = diagram::NodeMedia{};
+        node.media->source = std::move(source);
+        node.media->is_icon = icon ? 1 : 0;
+        node.media->form = icon ? 1 : 0;
+        const std::uint32_t id = state.graph.add_node(std::move(node));
+        state.layout.nodes[id] = box;
+    };
+    media_node("I", "user", true, {0, 0, 100, 100});
+    media_node("W", url, false, {150, 0, 100, 100});
+    state.layout.laid_out = true;
+    *app->diagram_state = std::move(state);
+
+    const std::size_t textures = registry.size();
+    const ui2::assets::ImageData image = export_png("raster_export_application_icons.png");
+    ASSERT_EQ(image.width, 580);
+    // The application's icon is a full square: solid at its centre and edges
+    // where the shipped person icon is clear.
+    EXPECT_TRUE(pixel_near(image, px(50), px(50), {204, 0, 0, 255}, 8));
+    EXPECT_TRUE(pixel_near(image, px(50), px(40), {204, 0, 0, 255}, 8));
+    EXPECT_TRUE(pixel_near(image, px(200), px(50), {0, 0, 220, 255}, 6));
+    EXPECT_EQ(web.hits, 1);
+    EXPECT_TRUE(app->image_loader->is_ready(url)) << "the application's cache keeps its image";
+    EXPECT_LE(registry.size(), textures + 4) << "the export's icon textures are gone";
 }
 
 }  // namespace
