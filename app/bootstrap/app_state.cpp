@@ -1,5 +1,6 @@
 #include "app/app_state.hpp"
 
+#include "app/pipeline/document_workspace.hpp"
 #include "app/pipeline/engine_provider.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/async_image_loader.hpp"

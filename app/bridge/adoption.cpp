@@ -1,11 +1,9 @@
 #include "app/bridge/adoption.hpp"
 
-#include <filesystem>
-
 #include "app/bridge/placements.hpp"
 #include "app/bridge/statement_keys.hpp"
 #include "app/bridge/view_trivia.hpp"
-#include "app/project/project_file_store.hpp"
+#include "app/pipeline/drilldown_links.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "diagram/text/plan_placement.hpp"
@@ -53,7 +51,7 @@ std::vector<std::string> apply_drilldown_statements(model::CanonicalDocument& do
             targets.insert_or_assign(std::move(statement->first), std::move(statement->second));
         }
     }
-    return replace_view_drilldowns(document, view_id, targets, document_path);
+    return apply_drilldown_links(document, view_id, targets, document_path);
 }
 
 }  // namespace app::bridge
@@ -62,27 +60,12 @@ namespace app {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 bool is_trim_blank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string_view trim(std::string_view text) noexcept {
     while (!text.empty() && is_trim_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_trim_blank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-const model::Element* element_named(const model::CanonicalDocument& document, const model::View& view,
-                                     std::string_view name) {
-    for (const std::string& id : view.element_ids) {
-        const model::Element* e = document.find_element(id);
-        if (e != nullptr && model::find_property(e->properties, "import_name") == name) return e;
-    }
-    for (const std::string& id : view.element_ids) {
-        const model::Element* e = document.find_element(id);
-        if (e != nullptr && e->name == name) return e;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -101,28 +84,6 @@ std::optional<std::pair<std::string, std::string>> parse_drilldown_statement(std
     if (target.size() >= 2 && target.front() == '"' && target.back() == '"') target = target.substr(1, target.size() - 2);
     if (name.empty() || target.empty()) return std::nullopt;
     return std::make_pair(std::string(name), std::string(target));
-}
-
-std::vector<std::string> replace_view_drilldowns(model::CanonicalDocument& document, std::string_view view_id,
-                                                 const std::map<std::string, std::string>& targets,
-                                                 const std::string& document_path) {
-    model::View* view = document.find_mutable_view(view_id);
-    if (view == nullptr) return {};
-    std::vector<std::string> refused;
-    std::vector<model::ViewDrilldown> links;
-    const fs::path folder = fs::path(document_path).parent_path();
-    for (const auto& [name, target] : targets) {
-        const model::Element* element = element_named(document, *view, name);
-        if (element == nullptr) continue;
-        // Confined like include paths: relative, and never above the folder.
-        if (!model::is_safe_relative_path(target)) {
-            refused.push_back(name);
-            continue;
-        }
-        links.push_back({element->id, (folder / fs::path(target)).lexically_normal().generic_string()});
-    }
-    view->drilldowns = std::move(links);
-    return refused;
 }
 
 }  // namespace app

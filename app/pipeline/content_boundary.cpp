@@ -38,6 +38,22 @@ bool ContentBoundary::allows(std::string_view target) const {
 
 ContentBoundary content_boundary_for(const AppState& state, std::string_view source_path) {
     ContentBoundary boundary;
+    const SharedFileView& shared_file = state.shared_file;
+    if (!shared_file.share_id.empty() && source_path == shared_file.path) {
+        boundary.kind = BoundaryKind::shared;
+        boundary.root = shared_file.path;
+        boundary.allowed = std::span<const std::string>(&shared_file.path, 1);
+        return boundary;
+    }
+    const SharedProjectView& shared_project = state.shared_project;
+    const std::string_view prefix = shared_project.root;
+    if (!shared_project.share_id.empty() && !prefix.empty() && prefix.size() < source_path.size() &&
+        source_path.starts_with(prefix) && source_path[prefix.size()] == '/') {
+        boundary.kind = BoundaryKind::shared;
+        boundary.root = prefix;
+        boundary.allowed = shared_project.document_paths;
+        return boundary;
+    }
     if (!state.project_root.empty() && inside_root(state.project_root, source_path)) {
         boundary.kind = BoundaryKind::project;
         boundary.root = state.project_root;

@@ -402,7 +402,7 @@ void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
     if (!succeeded && !app.document_status.layout_failure) {
         app.layout_notice = "ELK layout unavailable. Using fallback layout.";
     }
-    if (first_success) app.canvas_viewport.fit_requested = true;
+    if (first_success) app.canvas_viewport.fit_pending = true;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <random>
 
 #include "app/pipeline/engine_provider.hpp"
@@ -13,6 +14,7 @@
 #include "app/reading/read_text.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_overrides.hpp"
+#include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/layout_entries.hpp"
 #include "layout/gantt/gantt_layout_entry.hpp"
 
@@ -64,6 +66,12 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     layout_request.graph = &state.graph;
     layout_request.config = &config;
     layout_request.overrides = &overrides;
+    // Where the engine can route between placed nodes itself, its routes are
+    // taken first; without one the layout routes in-house as always.
+    const layout::IFixedPositionRouter* fixed_router =
+        app.layout_kernels.engine_provider->fixed_position_router(request.kind);
+    std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
+    if (fixed_router != nullptr) layout_request.initial_router = &initial_router.emplace(fixed_router);
     state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
     // The engine whose result was used, not the fallback pair's name.
     const layout::FallbackLayoutEngine* wrapper = selection.fallback_wrapper();

@@ -8,6 +8,7 @@
 #include "layout/engines/dagre_engine.hpp"
 #include "layout/pipeline/layered_adoption.hpp"
 #include "layout/pipeline/router_scene.hpp"
+#include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
 #include "lumaret/router/route.hpp"
 
@@ -141,15 +142,40 @@ void route_scene(benchmark::State& state, lumaret::router::RouteMode mode) {
     state.counters["expansions"] = static_cast<double>(last.outcome.astar_expansions);
     // FNV-1a over every route point's bits: equal figures mean equal routes.
     std::uint32_t hash = 2166136261u;
-    for (const lumaret::router::EdgeRoute& route : last.outcome.routes)
+    std::size_t points = 0;
+    for (const lumaret::router::EdgeRoute& route : last.outcome.routes) {
+        points += route.points.size();
         for (const lumaret::router::Point& p : route.points)
             for (const float v : {p.x, p.y}) hash = (hash ^ std::bit_cast<std::uint32_t>(v)) * 16777619u;
+    }
     state.counters["route_hash"] = static_cast<double>(hash);
+    state.counters["points"] = static_cast<double>(points);
 }
 
 void BM_LumaretRoutePartial(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Partial); }
 void BM_LumaretRouteFull(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Full); }
 BENCHMARK(BM_LumaretRoutePartial)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LumaretRouteFull)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same laid-out graphs through the ext/avoid router, for comparison:
+// every node an obstacle with pins, every edge a connector, solved from
+// scratch and its routes read back.
+void BM_AvoidRoute(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    const LaidOut g = layered_graph(nodes, nodes * 2);
+    LayoutResult out = g.result;
+    for (auto _ : state) {
+        LibavoidEdgeRouter router(RouterSelection{});
+        router.route_all(g.graph, g.result, LayoutConfig{});
+        router.write_routes(g.graph, out);
+        benchmark::DoNotOptimize(out.edge_routes.size());
+    }
+    std::size_t points = 0;
+    for (const auto& [id, route] : out.edge_routes) points += route.size();
+    state.counters["routed"] = static_cast<double>(out.edge_routes.size());
+    state.counters["edges"] = static_cast<double>(g.graph.edges.size());
+    state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_AvoidRoute)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace diagram::layout::gantt {
 namespace {
@@ -142,6 +143,20 @@ void tick_moments(const TickInterval& interval, std::int32_t week_start, std::in
     }
 }
 
+// The clock part of a default label for ticks less than a day apart.
+std::string_view clock_format(DurationUnit unit) noexcept {
+    switch (unit) {
+        case DurationUnit::Millisecond: return "%H:%M:%S.%L";
+        case DurationUnit::Second: return "%H:%M:%S";
+        default: return "%H:%M";
+    }
+}
+
+bool below_a_day(DurationUnit unit) noexcept {
+    return unit == DurationUnit::Millisecond || unit == DurationUnit::Second || unit == DurationUnit::Minute ||
+           unit == DurationUnit::Hour;
+}
+
 }  // namespace
 
 std::optional<TickInterval> parse_tick_interval(std::string_view raw) {
@@ -192,12 +207,27 @@ std::vector<GanttAxisTick> build_time_axis(const GanttTimeScale& scale, std::str
         interval = *asked;
         week_start = model.week_start;
     }
+    // Without a format of the chart's own, ticks less than a day apart would
+    // all print the same date: the first tick of each day names the day (and
+    // its time unless it is midnight), the others only their time.
+    const bool clock_labels = model.axis_format.empty() && below_a_day(interval.unit);
     const std::string_view format = model.axis_format.empty() ? std::string_view("%Y-%m-%d") : model.axis_format;
+    const std::string dated_clock = std::string("%Y-%m-%d ").append(clock_format(interval.unit));
+    std::optional<std::int64_t> labelled_day;
     std::vector<GanttAxisTick> ticks;
     tick_moments(interval, week_start, start, end, [&](std::int64_t t) {
         const double days = static_cast<double>(t - start) / kMsPerDay;
+        std::string_view tick_format = format;
+        if (clock_labels) {
+            const std::int64_t day = floor_div(t, kMsPerDay);
+            const bool midnight = day * kMsPerDay == t;
+            tick_format = labelled_day == day ? clock_format(interval.unit)
+                          : midnight          ? format
+                                              : std::string_view(dated_clock);
+            labelled_day = day;
+        }
         ticks.push_back({static_cast<float>(days) * scale.px_per_day + scale.origin_x,
-                         diagram::gantt::format_axis_time(t, format)});
+                         diagram::gantt::format_axis_time(t, tick_format)});
     });
     return ticks;
 }

@@ -117,6 +117,15 @@ SubgraphInsets subgraph_insets(const LayoutConfig& config, float label_band) {
     return {diagram::geometry::positive_or(config.subgraph_top_padding, pad) + label_band, pad};
 }
 
+SubgraphBox padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
+                             const DiagramSubgraph& subgraph) {
+    const SubgraphInsets insets =
+        subgraph_insets(config, diagram::geometry::positive_or(subgraph.label_band_height, config.subgraph_label_band));
+    const glm::vec4 box = diagram::geometry::padded_box_min_width(
+        {content.min_x, content.min_y}, {content.max_x, content.max_y}, {insets.top, insets.pad}, subgraph.min_width);
+    return {box.x, box.y, box.z, box.w};
+}
+
 SubgraphDepths subgraph_depths(std::span<const DiagramSubgraph> subgraphs) {
     SubgraphDepths depths;
     depths.reserve(subgraphs.size());
@@ -220,13 +229,11 @@ void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& sub, con
         place_empty_subgraph_box(sub, config, result, bounds, exclusion);
         return;
     }
-    const SubgraphInsets insets =
-        subgraph_insets(config, diagram::geometry::positive_or(sub.label_band_height, config.subgraph_label_band));
-    const glm::vec4 box = diagram::geometry::padded_box_min_width(
-        {bounds.min_x, bounds.min_y}, {bounds.max_x, bounds.max_y}, {insets.top, insets.pad}, sub.min_width);
+    const SubgraphBox box =
+        padded_group_box({bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y}, config, sub);
     const StoredSubgraphBox none;
     const StoredSubgraphBox& use = stored != nullptr && sub.is_framed() ? *stored : none;
-    result.subgraph_boxes[sub.id] = merge_stored_box({box.x, box.y, box.z, box.w}, use, glm::vec2(0.0f));
+    result.subgraph_boxes[sub.id] = merge_stored_box(box, use, glm::vec2(0.0f));
 }
 
 void place_empty_subgraph_box(const DiagramSubgraph& sub, const LayoutConfig& config, LayoutResult& result,

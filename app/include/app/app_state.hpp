@@ -7,9 +7,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/canvas/canvas_selection.hpp"
+#include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/layout_fallback.hpp"
+#include "app/pipeline/view_history.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
 #include "diagram/diagram_type.hpp"
@@ -70,12 +73,28 @@ struct UiState {
 enum class ViewMode : std::int32_t { diagram = 0, plain_text = 3 };
 
 struct CanvasViewport {
-    bool fit_requested = false;  // fit the diagram into view on the next update
+    float zoom = 1.0f;
+    bool fit_pending = false;  // fit the diagram into view after the next layout
 };
 
 struct CanvasPanel {
     bool refresh_requested = false;
 };
+
+// The shared document on show; none while share_id is empty.
+struct SharedFileView {
+    std::string share_id;
+    std::string path;
+};
+
+// The shared project on show; none while share_id is empty.
+struct SharedProjectView {
+    std::string share_id;
+    std::string root;                         // the folder its documents lie in
+    std::vector<std::string> document_paths;  // full paths
+};
+
+class IDocumentWorkspace;
 
 struct CanonicalSlot {
     std::optional<model::CanonicalDocument> document;
@@ -107,6 +126,14 @@ struct AppState {
     std::string layout_notice;  // the shell's layout notice line
     CanvasViewport canvas_viewport;
     CanvasPanel canvas_panel;
+    CanvasSelection canvas_selection;
+    std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
+    ViewNavigationState view_navigation;
+    BreadcrumbState breadcrumbs;
+    SharedFileView shared_file;
+    SharedProjectView shared_project;
+    // Opens documents and keeps the document-level history; null without a window.
+    std::unique_ptr<IDocumentWorkspace> document_workspace;
     bool document_mutation_in_progress = false;  // edits of the document wait for it
 
     LayoutSettings layout_settings;

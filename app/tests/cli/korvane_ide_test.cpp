@@ -232,6 +232,17 @@ TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
     EXPECT_FALSE(exists("gantt.json"));
 }
 
+// Graphviz lays subgraphs out as clusters inside the process; the memory its
+// library keeps from such a run must not fail a sanitizer build at exit.
+TEST_F(KorvaneIde, GraphvizExportOfSubgraphsEndsCleanly) {
+    write("s.mmd",
+          "flowchart LR\n  subgraph One\n    A[Alpha] --> B[Beta]\n  end\n  subgraph Two\n    C[Gamma] --> D[Delta]\n"
+          "  end\n  A --> C\n  B --> D\n  D --> A\n");
+    const ProgramRun exported = run({"export", "s.mmd", "--engine", "graphviz", "-o", "s.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    expect_svg_document(read("s.svg"), {"Alpha", "Beta", "Gamma", "Delta"});
+}
+
 // A 4 x 2 opaque red PNG.
 std::string red_png() {
     static const unsigned char bytes[] = {

@@ -98,7 +98,7 @@ TEST(LayoutFallback, AnElkOutcomeIsAppliedOnceAndOnlyTheFirstSuccessFits) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         app.layout_notice = "(unchanged)";
-        app.canvas_viewport.fit_requested = false;
+        app.canvas_viewport.fit_pending = false;
         app.document_status.layout_failure =
             step.layout_failure ? std::optional(LayoutFailure{"router", "m", 0}) : std::nullopt;
         app.layout_fallback.pending = step.outcome;
@@ -107,7 +107,7 @@ TEST(LayoutFallback, AnElkOutcomeIsAppliedOnceAndOnlyTheFirstSuccessFits) {
         EXPECT_FALSE(app.layout_fallback.pending);
         EXPECT_FALSE(app.layout_fallback.active_request);
         EXPECT_EQ(app.layout_notice, step.notice);
-        EXPECT_EQ(app.canvas_viewport.fit_requested, step.fit);
+        EXPECT_EQ(app.canvas_viewport.fit_pending, step.fit);
         if (step.outcome) {
             EXPECT_EQ(app.layout_fallback.fallback_code, 0);
         }

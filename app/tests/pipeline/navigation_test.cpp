@@ -112,6 +112,32 @@ TEST(ContentBoundary, ProjectAndSharedTargets) {
     EXPECT_EQ(content_boundary_for(state, "/elsewhere/a.md").kind, BoundaryKind::none);
     EXPECT_TRUE(boundary_allows_link(AppState{}, doc, "/etc/passwd", LinkMode::drilldown));
 
+    // Shared content on show holds its documents, whatever project is open.
+    state.shared_file = {"share-1", "/__shared__/note"};
+    state.shared_project = {"share-2", "/s", {"/s/a.md", "/s/b.md"}};
+    const struct {
+        const char* source;
+        BoundaryKind kind;
+        std::string_view root;
+        std::size_t allowed;
+    } sources[] = {
+        {"/__shared__/note", BoundaryKind::shared, "/__shared__/note", 1},
+        {"/__shared__/note2", BoundaryKind::none, "", 0},
+        {"/s/a.md", BoundaryKind::shared, "/s", 2},
+        {"/s/new.md", BoundaryKind::shared, "/s", 2},
+        {"/s", BoundaryKind::none, "", 0},
+        {"/sx/a.md", BoundaryKind::none, "", 0},
+    };
+    for (const auto& s : sources) {
+        const ContentBoundary shared = content_boundary_for(state, s.source);
+        EXPECT_EQ(shared.kind, s.kind) << s.source;
+        EXPECT_EQ(shared.root, s.root) << s.source;
+        EXPECT_EQ(shared.allowed.size(), s.allowed) << s.source;
+    }
+    EXPECT_EQ(content_boundary_for(state, doc).kind, BoundaryKind::project);
+    state.shared_project.share_id.clear();
+    EXPECT_EQ(content_boundary_for(state, "/s/a.md").kind, BoundaryKind::none);
+
     const std::string allowed[] = {"share/a.md", "share/b.md"};
     const ContentBoundary shared{BoundaryKind::shared, "share", allowed};
     EXPECT_TRUE(shared.allows("share/./x/../b.md"));

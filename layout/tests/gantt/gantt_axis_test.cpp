@@ -69,6 +69,48 @@ TEST(GanttTimeAxis, TickMoments) {
     EXPECT_EQ(labels(1.0f / 24, "2024-01-01", "15minute", 0, "%H:%M"), (V{"00:00", "00:15", "00:30", "00:45", "01:00"}));
 }
 
+TEST(GanttTimeAxis, DefaultLabelsTellTicksApart) {
+    using V = std::vector<std::string>;
+    struct Case {
+        float span_days;
+        const char* anchor;
+        const char* interval;
+        const char* format;
+        V expected;
+    };
+    const Case cases[] = {
+        // 3 days, 6-hour ticks: the date at each midnight, the hour between.
+        {3, "2024-01-01", "", "",
+         {"2024-01-01", "06:00", "12:00", "18:00", "2024-01-02", "06:00", "12:00", "18:00", "2024-01-03", "06:00",
+          "12:00", "18:00", "2024-01-04"}},
+        {3, "2024-01-01", "", "%d %Hh",
+         {"01 00h", "01 06h", "01 12h", "01 18h", "02 00h", "02 06h", "02 12h", "02 18h", "03 00h", "03 06h", "03 12h",
+          "03 18h", "04 00h"}},
+        // 1 day from mid-morning, 3-hour ticks: the first tick of a day not at midnight keeps its time.
+        {1, "2024-01-01T09:30", "", "",
+         {"2024-01-01 12:00", "15:00", "18:00", "21:00", "2024-01-02", "03:00", "06:00", "09:00"}},
+        {1, "2024-01-01T09:30", "", "%H", {"12", "15", "18", "21", "00", "03", "06", "09"}},
+        // An interval of the chart's own below a day, and seconds.
+        {2, "2024-01-01", "12hour", "", {"2024-01-01", "12:00", "2024-01-02", "12:00", "2024-01-03"}},
+        {1.0f / 1440, "2024-01-01T23:59:20", "20second", "", {"2024-01-01 23:59:20", "23:59:40", "2024-01-02", "00:00:20"}},
+        {0.5f / 86'400, "2024-01-01T12:00", "250millisecond", "",
+         {"2024-01-01 12:00:00.000", "12:00:00.250", "12:00:00.500"}},
+        // A day or longer apart: the date alone, as ever.
+        {30, "2024-03-01", "", "",
+         {"2024-03-01", "2024-03-03", "2024-03-05", "2024-03-07", "2024-03-09", "2024-03-11", "2024-03-13",
+          "2024-03-15", "2024-03-17", "2024-03-19", "2024-03-21", "2024-03-23", "2024-03-25", "2024-03-27",
+          "2024-03-29", "2024-03-31"}},
+        {30, "2024-03-01", "", "%-d",
+         {"1", "3", "5", "7", "9", "11", "13", "15", "17", "19", "21", "23", "25", "27", "29", "31"}},
+        {3, "2024-01-01", "1day", "", {"2024-01-01", "2024-01-02", "2024-01-03", "2024-01-04"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(labels(c.span_days, c.anchor, c.interval, 0, c.format), c.expected)
+            << c.span_days << " days from " << c.anchor << ", interval '" << c.interval << "', format '" << c.format
+            << "'";
+    }
+}
+
 TEST(GanttTimeAxis, PositionsAndCap) {
     diagram::gantt::GanttDiagramModel model;
     const GanttTimeScale scale{10.0f, 100.0f, 30.0f, 0.0f};

@@ -40,12 +40,4 @@ namespace app {
 // dropped; nothing when a part is missing.
 std::optional<std::pair<std::string, std::string>> parse_drilldown_statement(std::string_view text);
 
-// Replaces the view's drill-down links with one per name that names an
-// element of the view. A target is taken relative to the document's folder;
-// one that is absolute or climbs out of that folder is refused and its name
-// returned.
-std::vector<std::string> replace_view_drilldowns(model::CanonicalDocument& document, std::string_view view_id,
-                                                 const std::map<std::string, std::string>& targets,
-                                                 const std::string& document_path);
-
 }  // namespace app

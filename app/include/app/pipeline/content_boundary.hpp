@@ -1,7 +1,7 @@
 #pragma once
 
-// Where links from a document may lead: inside the open project, or
-// anywhere when no project holds the document.
+// Where links from a document may lead: within the shared content on show,
+// inside the open project, or anywhere when neither holds the document.
 
 #include <cstdint>
 #include <span>
@@ -26,6 +26,9 @@ struct ContentBoundary {
     bool allows(std::string_view target) const;
 };
 
+// The shared document links only to itself; a document of the shared
+// project to the project's documents; a document inside the open project
+// to paths inside it.
 ContentBoundary content_boundary_for(const AppState& state, std::string_view source_path);
 std::string_view boundary_refusal_message(BoundaryKind kind) noexcept;
 

@@ -3,8 +3,12 @@
 // Back and forward history of the views visited in the active document.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "diagram/string_hash.hpp"
 
 namespace app {
 
@@ -50,6 +54,16 @@ private:
     std::vector<ViewNavigationEntry> back_;     // last: the current entry
     std::vector<ViewNavigationEntry> forward_;  // last: the next forward target
     std::uint64_t generation_ = 0;
+};
+
+// The view history of the active document with the viewport last seen in
+// each view.
+struct ViewNavigationState {
+    ViewNavigationHistory history;
+    std::unordered_map<std::string, ViewportState, diagram::StringHash, std::equal_to<>> last_viewport_by_view;
+    // Applied once by the canvas after the next layout; never set together
+    // with the canvas's fit_pending.
+    std::optional<ViewportState> pending_viewport;
 };
 
 }  // namespace app

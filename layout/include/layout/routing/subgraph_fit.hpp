@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/geometry/bounds.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_result.hpp"
@@ -67,6 +68,11 @@ struct SubgraphInsets {
     float pad = 0.0f;
 };
 SubgraphInsets subgraph_insets(const LayoutConfig& config, float label_band);
+// The subgraph's frame around the content: its insets (its own measured label
+// band, else the configuration's) and at least its minimum width, widened
+// evenly on both sides.
+SubgraphBox padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
+                             const DiagramSubgraph& subgraph);
 
 // Ancestors of every subgraph, at most 32, so a cycle of parents ends there.
 SubgraphDepths subgraph_depths(std::span<const DiagramSubgraph> subgraphs);

@@ -1,0 +1,128 @@
+#include "app/pipeline/document_stages.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/pipeline/document_rebuild.hpp"
+#include "app/pipeline/engine_provider.hpp"
+#include "layout/routing/libavoid_fixed_position_router.hpp"
+
+namespace app {
+namespace {
+
+using diagram::layout::NodeBox;
+
+// The ext/avoid router between fixed nodes, counting its calls and keeping
+// its last answer; or declining every call.
+class RecordingRouter final : public layout::IFixedPositionRouter {
+public:
+    explicit RecordingRouter(bool declines) : declines_(declines) {}
+
+    bool supports_edge_ports() const override { return true; }
+    bool route_only_available() const override { return true; }
+    std::optional<layout::LayoutOutput> route(const layout::LayoutInput& input,
+                                              const layout::NodePositions& positions) const override {
+        ++calls;
+        if (declines_) return std::nullopt;
+        answer = libavoid_.route(input, positions);
+        return answer;
+    }
+
+    mutable int calls = 0;
+    mutable std::optional<layout::LayoutOutput> answer;
+
+private:
+    bool declines_;
+    diagram::layout::LibavoidFixedPositionRouter libavoid_{20.0f};
+};
+
+// The default provider, offering the given fixed-position router (or none).
+class OfferingProvider final : public pipeline::IEngineProvider {
+public:
+    explicit OfferingProvider(const layout::IFixedPositionRouter* offered) : offered_(offered) {}
+
+    pipeline::EngineSelection engine_for(const pipeline::EngineRequest& request) override {
+        return inner_.engine_for(request);
+    }
+    pipeline::EngineSelection engine_without_fallback(const pipeline::EngineRequest& request) override {
+        return inner_.engine_without_fallback(request);
+    }
+    const layout::IFixedPositionRouter* fixed_position_router(layout::LayoutEngineKind) override { return offered_; }
+
+private:
+    pipeline::DefaultEngineProvider inner_;
+    const layout::IFixedPositionRouter* offered_;
+};
+
+bool on_border(glm::vec2 p, const NodeBox& b) {
+    constexpr float e = 0.5f;
+    const bool inside = p.x >= b.x - e && p.x <= b.x + b.width + e && p.y >= b.y - e && p.y <= b.y + b.height + e;
+    const bool at_side = std::abs(p.x - b.x) <= e || std::abs(p.x - (b.x + b.width)) <= e ||
+                         std::abs(p.y - b.y) <= e || std::abs(p.y - (b.y + b.height)) <= e;
+    return inside && at_side;
+}
+
+// The edge A --> C has B in its way.
+constexpr const char* kFlowchart = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
+
+const FlowchartState& rebuilt(AppState& app, std::unique_ptr<pipeline::IEngineProvider> provider) {
+    app.active_document_path = "/p/a.mmd";
+    app.document_text.text = kFlowchart;
+    if (provider) app.layout_kernels.engine_provider = std::move(provider);
+    NullStatusSink sink;
+    rebuild_document(app, nullptr, sink, RebuildMode::source_edit);
+    const auto* state = std::get_if<FlowchartState>(app.diagram_state.get());
+    if (state == nullptr) throw std::runtime_error("no flowchart drawn");
+    return *state;
+}
+
+TEST(FlowchartRebuild, TheEnginesFixedPositionRouterRoutesTheEdgesWhenOffered) {
+    auto baseline_app = make_app_state();
+    const FlowchartState& baseline = rebuilt(*baseline_app, nullptr);
+    ASSERT_EQ(baseline.layout.edge_routes.size(), 3u);
+
+    struct Case {
+        const char* name;
+        bool offered;
+        bool declines;
+    };
+    for (const Case& c : {Case{"none offered", false, false}, Case{"offered", true, false},
+                          Case{"offered, declining", true, true}}) {
+        SCOPED_TRACE(c.name);
+        RecordingRouter router(c.declines);
+        auto app = make_app_state();
+        const FlowchartState& state =
+            rebuilt(*app, std::make_unique<OfferingProvider>(c.offered ? &router : nullptr));
+
+        EXPECT_EQ(router.calls, c.offered ? 1 : 0);
+        EXPECT_EQ(state.layout.nodes, baseline.layout.nodes);
+        ASSERT_EQ(state.layout.edge_routes.size(), 3u);
+        for (const diagram::DiagramEdge& edge : state.graph.edges) {
+            const std::vector<glm::vec2>& route = state.layout.edge_routes.at(edge.id);
+            ASSERT_GE(route.size(), 2u);
+            EXPECT_TRUE(on_border(route.front(), state.layout.nodes.at(edge.from))) << edge.id;
+            EXPECT_TRUE(on_border(route.back(), state.layout.nodes.at(edge.to))) << edge.id;
+        }
+        if (!c.offered) {
+            // As before the hand-off.
+            EXPECT_EQ(state.layout.edge_routes, baseline.layout.edge_routes);
+        }
+        if (router.answer) {
+            // Each route bends where the router's route bends.
+            ASSERT_EQ(router.answer->edge_routes.size(), state.graph.edges.size());
+            bool bends = false;
+            for (std::size_t i = 0; i < state.graph.edges.size(); ++i) {
+                const layout::Polyline& answer = router.answer->edge_routes[i];
+                const std::vector<glm::vec2>& route = state.layout.edge_routes.at(state.graph.edges[i].id);
+                ASSERT_EQ(route.size(), answer.size()) << i;
+                for (std::size_t p = 1; p + 1 < answer.size(); ++p) EXPECT_EQ(route[p], answer[p]) << i;
+                bends = bends || answer.size() > 2;
+            }
+            EXPECT_TRUE(bends);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace app
