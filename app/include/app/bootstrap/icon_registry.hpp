@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui2/assets/image_data.hpp"
@@ -17,8 +20,29 @@ namespace app::icons {
 int snap_icon_size(int px);
 
 // An icon's SVG text at px pixels for its width, drawn white so that it can
-// be tinted when drawn.
+// be tinted when drawn. Strokes are snapped to whole pixels; a drawing that
+// touches its border is shrunk inside a margin of 1, then 2 pixels.
 ui2::assets::DecodeResult rasterize_icon_svg(const char* svg, std::size_t size, int px);
+
+struct PreparedSvg {
+    bool rewritten = false;
+    std::vector<char> text;  // only when rewritten
+};
+
+// The text with every stroke width covering a whole number of pixels (at
+// least 2) at px pixels, odd widths moved onto pixel centres, and inset
+// pixels of margin; not rewritten unless the view box is square and some
+// stroke width can be read.
+PreparedSvg prepare_icon_svg(const char* svg, std::size_t size, int px, int inset);
+
+// The value span, quotes excluded, of the attribute whose name of name_len
+// bytes starts at name_pos.
+std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(const char* text, std::size_t size,
+                                                                            std::size_t name_pos, std::size_t name_len);
+// "%.9g".
+std::string format_svg_number(double value);
+// scale x width rounded half away from zero, at least 2.
+float icon_stroke_pixels(float scale, float width);
 
 // The application's named icons: one SVG file per name in the icon folder.
 // Names are ids in the order first asked for; only plain names (letters,

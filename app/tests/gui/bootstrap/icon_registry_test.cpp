@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -102,6 +103,37 @@ TEST(IconRegistry, UnreadableIconGivesNoRaster) {
     ASSERT_NE(id, 0u);
     EXPECT_FALSE(registry.rasterize_icon(id, 24).ok);
     EXPECT_FALSE(registry.rasterize_icon(id, 24).ok);
+}
+
+// A drawing that covers its whole box is shrunk inside a margin until its
+// border is clear; the output keeps the asked size.
+TEST(IconRaster, DrawingOnTheBorderIsShrunkInsideAMargin) {
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">)"
+                            R"(<rect x="1" y="1" width="22" height="22" fill="currentColor" stroke="currentColor" )"
+                            R"(stroke-width="2"/></svg>)";
+    const auto border_alpha = [](const ui2::assets::ImageData& image) {
+        int most = 0;
+        for (int x = 0; x < image.width; ++x) {
+            for (const int y : {0, image.height - 1}) {
+                most = std::max<int>(most, image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3]);
+            }
+        }
+        return most;
+    };
+    for (const int px : {16, 32}) {
+        SCOPED_TRACE(px);
+        const ui2::assets::DecodeResult raster = icons::rasterize_icon_svg(svg.data(), svg.size(), px);
+        ASSERT_TRUE(raster.ok) << raster.error;
+        EXPECT_EQ(raster.image.width, px);
+        EXPECT_EQ(raster.image.height, px);
+        EXPECT_LE(border_alpha(raster.image), 191);
+        const std::size_t centre = (static_cast<std::size_t>(px / 2) * px + px / 2) * 4;
+        EXPECT_EQ(raster.image.pixels[centre + 3], 255);
+    }
+    // Below 8 pixels there is one attempt: the border stays covered.
+    const ui2::assets::DecodeResult tiny = icons::rasterize_icon_svg(svg.data(), svg.size(), 6);
+    ASSERT_TRUE(tiny.ok) << tiny.error;
+    EXPECT_GT(border_alpha(tiny.image), 191);
 }
 
 }  // namespace
