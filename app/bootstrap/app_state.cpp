@@ -3,6 +3,7 @@
 #include "app/pipeline/document_workspace.hpp"
 #include "app/pipeline/engine_provider.hpp"
 #include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/async_image_loader.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 
 namespace app {

@@ -1,25 +1,18 @@
 #include "app/cli/export_image_provider.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <future>
+#include <memory>
 
-#include "ui2/assets/base64.hpp"
+#include "app/export/native_image_io.hpp"
 
 namespace app::cli {
 
 namespace {
 
-constexpr std::uint64_t kDataUriLimit = 64u << 20;
-
-ui2::assets::ReadResult read_local(std::string_view id) {
-    if (id.starts_with("data:")) return ui2::assets::decode_data_uri(id, kDataUriLimit);
-    std::ifstream in{std::string(id), std::ios::binary};
-    if (!in) return {ui2::assets::ReadStatus::not_found, {}, "cannot read " + std::string(id)};
-    ui2::assets::ReadResult result;
-    result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return {ui2::assets::ReadStatus::failed, {}, "cannot read " + std::string(id)};
-    return result;
-}
+// Past the reader's own connect and transfer limits, with room to spare.
+constexpr auto kLongestWait =
+    std::chrono::milliseconds(NativeImageIo::connect_timeout_ms + NativeImageIo::transfer_timeout_ms + 5000);
 
 }  // namespace
 
@@ -29,33 +22,33 @@ bool is_http_reference(std::string_view reference) {
 
 ExportImageProvider::ExportImageProvider() = default;
 
-bool ExportImageProvider::exists(std::string_view id) const {
-    if (is_http_reference(id)) return true;
-    std::ifstream in{std::string(id)};
-    return static_cast<bool>(in);
+std::size_t ExportImageProvider::remote_reads() const {
+    std::lock_guard<std::mutex> lock(cache_mutex_);
+    return remote_cache_.size();
 }
 
 ui2::assets::ReadResult ExportImageProvider::read_binary(std::string_view id) const {
-    if (!is_http_reference(id)) return read_local(id);
-    const auto [entry, inserted] = remote_cache_.try_emplace(std::string(id), ui2::assets::ReadResult{ui2::assets::ReadStatus::not_found, {}, {}});
-    if (inserted) {
-        entry->second = fetcher_.fetch(entry->first);
-    }
-    return entry->second;
-}
+    if (!is_http_reference(id)) return read(id);
+    // One reader at a time: a second read of an address waits for the first.
+    std::lock_guard<std::mutex> lock(cache_mutex_);
+    if (const auto found = remote_cache_.find(std::string(id)); found != remote_cache_.end()) return found->second;
 
-ui2::assets::TextReadResult ExportImageProvider::read_text(std::string_view id) const {
-    ui2::assets::ReadResult bytes = read_binary(id);
-    return {static_cast<std::int32_t>(bytes.status), std::string(bytes.bytes.begin(), bytes.bytes.end()),
-            std::move(bytes.error)};
-}
-
-std::string ExportImageProvider::local_path(std::string_view id, std::string* error) const {
-    if (is_http_reference(id) || id.starts_with("data:")) {
-        if (error != nullptr) *error = "no local file for " + std::string(id);
-        return {};
+    auto promise = std::make_shared<std::promise<ui2::assets::ReadResult>>();
+    std::future<ui2::assets::ReadResult> answer = promise->get_future();
+    read_async(std::string(id), [promise](ui2::assets::ReadResult result) { promise->set_value(std::move(result)); });
+    // A read the reader drops breaks the promise instead of hanging.
+    promise.reset();
+    ui2::assets::ReadResult result;
+    if (answer.wait_for(kLongestWait) != std::future_status::ready) {
+        result = {ui2::assets::ReadStatus::failed, {}, "image read timed out"};
+    } else {
+        try {
+            result = answer.get();
+        } catch (const std::future_error&) {
+            result = {ui2::assets::ReadStatus::failed, {}, "image read was dropped"};
+        }
     }
-    return std::string(id);
+    return remote_cache_.emplace(std::string(id), std::move(result)).first->second;
 }
 
 }  // namespace app::cli

@@ -123,6 +123,8 @@ void finish_export_result(ExportResult& result, const AppState& app, std::vector
     result.diagnostics = app.document_status.diagnostics;
     result.layout_failure = app.document_status.layout_failure;
     result.layout_diagnostics = app.document_status.layout_diagnostics;
+    const std::vector<diagram::parser::ParseError>& notices = app.document_status.layout_notices;
+    result.layout_diagnostics.insert(result.layout_diagnostics.end(), notices.begin(), notices.end());
     result.timings = std::move(timings);
 }
 

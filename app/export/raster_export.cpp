@@ -1,18 +1,30 @@
 #include "app/export/raster_export.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/canvas/canvas_view.hpp"
+#include "app/canvas/image_reference.hpp"
+#include "app/export/native_image_io.hpp"
 #include "app/export/png_encode.hpp"
 #include "app/export/raster_opacity_layers.hpp"
+#include "app/export/texture_registry_factory.hpp"
 #include "app/preview/image_assets.hpp"
+#include "app/preview/markdown_image_provider.hpp"
 #include "diagram/render/viewport.hpp"
+#include "ui2/assets/asset_path.hpp"
 #include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/async_image_loader.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/element_renderer/offscreen_render_context.hpp"
@@ -29,12 +41,64 @@ namespace {
 constexpr double kMargin = 20.0;
 constexpr double kPixelsPerUnit = 2.0;
 
+// The icons one export draws: names resolved by the application's icon
+// registry, or by one of the export's own over the shipped icons when the
+// application has none; each icon rasterised once per size bucket into a
+// texture of its own.
+class ExportIcons final : public ui2::IIconProvider {
+public:
+    ExportIcons(AppState& app, ui2::ITextureFactory& factory) : factory_(factory) {
+        registry_ = app.icon_registry;
+        if (registry_ == nullptr) {
+            own_registry_.emplace(factory, ui2::assets::asset_path("icons"), 512);
+            registry_ = &*own_registry_;
+        }
+    }
+    ~ExportIcons() override {
+        for (const auto& [key, texture] : textures_) {
+            if (texture.valid()) factory_.destroy_texture(texture);
+        }
+    }
+    ExportIcons(const ExportIcons&) = delete;
+    ExportIcons& operator=(const ExportIcons&) = delete;
+
+    std::uint32_t find_icon(std::string_view name) override { return registry_->find_icon(name); }
+
+    ui2::IconImage icon_image(std::uint32_t id, int size) override {
+        const int bucket = icons::snap_icon_size(size);
+        if (id == 0 || bucket <= 0) return {};
+        auto [it, inserted] = textures_.try_emplace({id, bucket});
+        if (inserted) {
+            const ui2::assets::DecodeResult raster = registry_->rasterize_icon(id, bucket);
+            if (raster.ok) it->second = factory_.create_texture(raster.image);
+        }
+        if (!it->second.valid()) return {};
+        ui2::IconImage image;
+        image.state = 2;
+        image.size = static_cast<float>(bucket);
+        image.texture = it->second;
+        return image;
+    }
+
+private:
+    ui2::ITextureFactory& factory_;
+    icons::IconRegistry* registry_ = nullptr;
+    std::optional<icons::IconRegistry> own_registry_;
+    std::map<std::pair<std::uint32_t, int>, ui2::TextureHandle> textures_;
+};
+
 // Textures of the images one export draws, read and decoded on first use.
+// Web images come from the application's image cache when it has them, else
+// they are fetched for the export and waited for within the reader's limits.
 class ExportImages {
 public:
-    ExportImages(AppState& app, gles2::GLES2TextureRegistry& registry) : app_(app), registry_(registry) {}
+    ExportImages(AppState& app, ui2::ITextureFactory& factory) : app_(app), factory_(factory) {}
     ~ExportImages() {
-        for (auto& [path, entry] : cache_) registry_.destroy(entry.texture);
+        // The web images' textures go with their cache.
+        web_.reset();
+        for (auto& [path, entry] : cache_) {
+            if (entry.texture.valid()) factory_.destroy_texture(entry.texture);
+        }
     }
     ExportImages(const ExportImages&) = delete;
     ExportImages& operator=(const ExportImages&) = delete;
@@ -42,12 +106,12 @@ public:
     // 0 drawn, 2 not drawn.
     int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
         const std::string path = resolve_asset_path(app_, reference);
-        // Web images are drawn only once loaded, which an export does not wait for.
-        if (path.empty() || is_remote_image_reference(path)) return 2;
+        if (path.empty()) return 2;
+        if (is_remote_image_reference(path)) return draw_web(context, path, target, z);
         auto [it, inserted] = cache_.try_emplace(path);
         if (inserted) it->second = load(path);
         const Entry& entry = it->second;
-        if (registry_.resolve(entry.texture) == 0) return 2;
+        if (!entry.texture.valid()) return 2;
         context.draw_textured_rect(entry.texture, fit_aspect_rect(target, entry.natural_size),
                                    glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec4(1.0f), z);
         return 0;
@@ -59,24 +123,58 @@ private:
         glm::vec2 natural_size{0.0f, 0.0f};
     };
 
+    // Longer than the reader's own connect and transfer limits, so that the
+    // reader answers first.
+    static constexpr auto kLongestWait =
+        std::chrono::milliseconds(NativeImageIo::connect_timeout_ms + NativeImageIo::transfer_timeout_ms + 5000);
+
+    int draw_web(ui2::IUIRenderContext& context, const std::string& url, const ui2::Rect& target, int z) {
+        if (app_.image_loader && app_.image_loader->is_ready(url)) {
+            return draw_image_reference(app_, context, url, target, z) == 0 ? 0 : 2;
+        }
+        if (given_up_.contains(url)) return 2;
+        if (!web_) web_ = make_image_loader(factory_);
+        if (const int first = draw_cached_image(*web_, context, url, target, z); first != 1) return first == 0 ? 0 : 2;
+        const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+        while (!web_->is_ready(url) && !web_->has_failed(url) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            web_->process_completions();
+        }
+        if (!web_->is_ready(url)) {
+            given_up_.insert(url);
+            ui2::log::write_line(ui2::log::kWarn, "PNG export: image {} not drawn: {}", url,
+                                 web_->has_failed(url) ? web_->error_message(url) : std::string("timed out"));
+            return 2;
+        }
+        return draw_cached_image(*web_, context, url, target, z) == 0 ? 0 : 2;
+    }
+
+    // The application's reader, or one of this export's own.
+    const ui2::assets::IAssetProvider& reader() {
+        if (app_.image_provider) return *app_.image_provider;
+        if (!own_reader_) own_reader_ = std::make_unique<MarkdownImageAssetProvider>();
+        return *own_reader_;
+    }
+
     Entry load(const std::string& path) {
         Entry entry;
-        if (!app_.image_provider) return entry;
-        const ui2::assets::ReadResult read = app_.image_provider->read_binary(path);
+        const ui2::assets::ReadResult read = reader().read_binary(path);
         if (read.status != ui2::assets::ReadStatus::read || read.bytes.empty()) return entry;
         const ui2::assets::DecodeResult decoded =
-            ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), path, ui2::assets::SvgRasterOptions{});
+            ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), path, ui2::assets::SvgRasterOptions{2.0f, 4096});
         if (!decoded.ok) return entry;
-        entry.texture =
-            registry_.create_texture(decoded.image.width, decoded.image.height, decoded.image.pixels.data());
+        entry.texture = factory_.create_texture(decoded.image);
         entry.natural_size = {static_cast<float>(decoded.image.display_width()),
                               static_cast<float>(decoded.image.display_height())};
         return entry;
     }
 
     AppState& app_;
-    gles2::GLES2TextureRegistry& registry_;
+    ui2::ITextureFactory& factory_;
+    std::unique_ptr<MarkdownImageAssetProvider> own_reader_;
     std::unordered_map<std::string, Entry> cache_;
+    std::unique_ptr<ui2::AsyncImageLoader> web_;
+    std::unordered_set<std::string> given_up_;
 };
 
 RasterImage render_diagram_to_pixels(AppState& app, gles2::GLES2RenderBackend& backend,
@@ -110,10 +208,13 @@ RasterImage render_diagram_to_pixels(AppState& app, gles2::GLES2RenderBackend& b
 
     RasterImage image;
     {
+        TextureRegistryFactory own_factory(registry);
+        ui2::ITextureFactory& factory = app.texture_factory != nullptr ? *app.texture_factory : own_factory;
+        ExportIcons icons(app, factory);
         ui2::text::IFontResolver* fonts = app.fonts.get();
-        ui2::OffscreenRenderContext context(backend, text, nullptr, fonts);
-        ExportImages images(app, registry);
-        RasterOpacityLayers layers(registry, text, app, nullptr);
+        ui2::OffscreenRenderContext context(backend, text, &icons, fonts);
+        ExportImages images(app, factory);
+        RasterOpacityLayers layers(registry, text, app, &icons);
 
         backend.begin_frame();
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

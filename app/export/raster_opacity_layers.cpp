@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/export/bounds_backend.hpp"
 #include "ui2/element_renderer/offscreen_render_context.hpp"
 #include "ui2/infra/gles2/canvas_layer.hpp"
@@ -122,9 +123,9 @@ struct RasterOpacityLayers::Impl {
           scratch(registry_),
           text(text_),
           app(&app_),
-          icons(icons_),
-          replay(backend, text_, icons_, font_resolver_of(app_)),
-          canvas(registry_, text_, icons_, font_resolver_of(app_)) {}
+          icons(icons_ != nullptr ? icons_ : app_.icon_registry),
+          replay(backend, text_, icons, font_resolver_of(app_)),
+          canvas(registry_, text_, icons, font_resolver_of(app_)) {}
 
     void composite_one(Layer& layer);
 

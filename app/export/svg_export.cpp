@@ -3,8 +3,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 #include "app/canvas/canvas_view.hpp"
@@ -12,6 +10,7 @@
 #include "app/export/png_encode.hpp"
 #include "app/export/svg_render_context.hpp"
 #include "app/preview/image_assets.hpp"
+#include "app/preview/markdown_image_provider.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/base64.hpp"
@@ -48,18 +47,6 @@ std::string_view embeddable_type(const std::vector<std::uint8_t>& bytes) {
     return {};
 }
 
-ui2::assets::ReadResult read_local_file(const std::string& path) {
-    ui2::assets::ReadResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.status = ui2::assets::ReadStatus::not_found;
-        result.error = "cannot read " + path;
-        return result;
-    }
-    result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return result;
-}
-
 class ImageEmbedder {
 public:
     ImageEmbedder(const AppState& app, bool embed_remote) : app_(app), embed_remote_(embed_remote) {}
@@ -90,15 +77,7 @@ private:
             return image;
         }
         std::string reason;
-        ui2::assets::ReadResult read;
-        if (app_.image_provider) {
-            read = app_.image_provider->read_binary(resolved);
-        } else if (remote) {
-            read.status = ui2::assets::ReadStatus::failed;
-            read.error = "no image reader for web images";
-        } else {
-            read = read_local_file(resolved);
-        }
+        const ui2::assets::ReadResult read = reader().read_binary(resolved);
         if (read.status != ui2::assets::ReadStatus::read) {
             reason = read.error;
         } else if (read.bytes.empty()) {
@@ -145,8 +124,16 @@ private:
         return image;
     }
 
+    // The application's reader, or one of this export's own, made on first need.
+    const ui2::assets::IAssetProvider& reader() {
+        if (app_.image_provider) return *app_.image_provider;
+        if (!own_reader_) own_reader_ = std::make_unique<MarkdownImageAssetProvider>();
+        return *own_reader_;
+    }
+
     const AppState& app_;
     bool embed_remote_ = false;
+    std::unique_ptr<MarkdownImageAssetProvider> own_reader_;
     std::unordered_map<std::string, CachedImage> cache_;
     std::string failure_;
 };

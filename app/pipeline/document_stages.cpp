@@ -9,6 +9,8 @@
 #include <random>
 
 #include "app/pipeline/engine_provider.hpp"
+#include "app/pipeline/engine_selection.hpp"
+#include "app/pipeline/layout_notices.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_overrides.hpp"
@@ -47,8 +49,11 @@ bool is_flowchart_family(diagram::DiagramType kind) {
 }  // namespace
 
 void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides) {
+    const EngineChoice choice = engine_choice_for_active_view(app, state.kind);
+    record_engine_choice(app, choice);
+    app.document_status.layout_diagnostics = engine_choice_notices(choice);
     pipeline::EngineRequest request;
-    request.kind = app.layout_settings.engine_for(state.kind);
+    request.kind = choice.kind;
     request.elk_url = app.layout_settings.elk_url;
     request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
     pipeline::EngineSelection selection = app.layout_kernels.engine_provider->engine_for(request);
@@ -68,7 +73,9 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
     if (fixed_router != nullptr) layout_request.initial_router = &initial_router.emplace(fixed_router);
     state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
-    app.layout_engine_used = std::string(selection.engine_ptr()->name());
+    // The engine whose result was used, not the fallback pair's name.
+    const layout::FallbackLayoutEngine* wrapper = selection.fallback_wrapper();
+    app.layout_engine_used = std::string(wrapper != nullptr ? wrapper->active_name() : selection.engine_ptr()->name());
 }
 
 void lay_out_gantt(AppState& app, GanttState& state) {
@@ -141,6 +148,7 @@ void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
     } catch (const std::exception& error) {
         set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
     }
+    refresh_layout_notices(app);
 }
 
 }  // namespace app

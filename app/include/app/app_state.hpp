@@ -24,6 +24,10 @@
 #include "model/canonical_document.hpp"
 #include "ui2/runtime/reactive.hpp"
 
+namespace ui2 {
+class AsyncImageLoader;
+class ITextureFactory;
+}  // namespace ui2
 namespace ui2::assets {
 class IAssetProvider;
 }
@@ -32,6 +36,10 @@ class HeadlessTextStack;
 }
 
 namespace app {
+
+namespace icons {
+class IconRegistry;
+}
 
 // A graph-based diagram (the flowchart family) with its layout.
 struct FlowchartState {
@@ -136,6 +144,12 @@ struct AppState {
     ReadingHost reading_host;  // the file provider that includes read through
     // Owning; replacing it destroys the old provider. Null: none installed.
     std::unique_ptr<ui2::assets::IAssetProvider> image_provider;
+    // The window's; both outlive the state. Null without a window.
+    ui2::ITextureFactory* texture_factory = nullptr;
+    icons::IconRegistry* icon_registry = nullptr;
+    // Images drawn by reference, over texture_factory; null until the window
+    // makes it.
+    std::unique_ptr<ui2::AsyncImageLoader> image_loader;
     std::unique_ptr<UiState> ui_state = std::make_unique<UiState>();
 
     AppState();

@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include "app/export/png_encode.hpp"
+#include "ui2/assets/base64.hpp"
+
 namespace {
 
 namespace ex = app::export_utils;
@@ -91,6 +94,41 @@ TEST(SvgExport, TranslucentGroupIsOneGroupAtItsOpacity) {
     };
     EXPECT_EQ(blue_rects(layer), 2) << result.svg;
     EXPECT_EQ(blue_rects(document.document_element()), 3) << result.svg;
+}
+
+// Without an application image reader the export reads through one of its
+// own: a data image is embedded, and a web image that must be embedded fails
+// the export with that reader's answer.
+TEST(SvgExport, ImagesAreReadWithoutAnApplicationReader) {
+    ui2::assets::ImageData red;
+    red.width = red.height = 2;
+    for (int i = 0; i < 4; ++i) red.pixels.insert(red.pixels.end(), {255, 0, 0, 255});
+    const std::vector<std::uint8_t> png = ex::encode_png(red);
+    const std::string data_uri = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
+
+    const auto with_image = [](const std::string& source) {
+        app::AppState app = with_node_box({0, 0, 80, 80});
+        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        state.graph.nodes[0].media = diagram::NodeMedia{};
+        state.graph.nodes[0].media->source = source;
+        return app;
+    };
+    const app::AppState data = with_image(data_uri);
+    ASSERT_FALSE(data.image_provider);
+    const ex::SvgExportResult embedded = ex::export_diagram_to_svg_string(data, false);
+    ASSERT_TRUE(embedded.ok()) << embedded.message;
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(embedded.svg.c_str()));
+    const pugi::xpath_node image = document.select_node("//image");
+    ASSERT_TRUE(image) << embedded.svg;
+    EXPECT_EQ(std::string(image.node().attribute("xlink:href").value()), data_uri);
+
+    const app::AppState web = with_image("http://127.0.0.1:9/pic.png");
+    EXPECT_TRUE(ex::export_diagram_to_svg_string(web, false).ok()) << "a linked web image needs no read";
+    const ex::SvgExportResult refused = ex::export_diagram_to_svg_string(web, true);
+    EXPECT_EQ(refused.status, ex::SvgExportStatus::image_failed);
+    EXPECT_EQ(refused.message, "Cannot embed http://127.0.0.1:9/pic.png: HTTP images require asynchronous reads");
+    EXPECT_TRUE(refused.svg.empty());
 }
 
 TEST(SvgExport, FileExport) {

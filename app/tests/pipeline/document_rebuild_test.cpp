@@ -18,6 +18,10 @@ std::unique_ptr<AppState> open_document(std::string path, std::string text) {
     return app;
 }
 
+// A document that asks for ELK, and an ELK address where no server answers.
+constexpr const char* kElkRequested = "---\nconfig:\n  layout: elk\n---\nflowchart TD\n  A --> B\n";
+constexpr const char* kNoElkServer = "http://127.0.0.1:9";
+
 const std::string& status_of(AppState& app) { return app.ui_state->status_message.peek(); }
 
 void rebuild(AppState& app, RebuildMode mode = RebuildMode::source_edit) {
@@ -115,10 +119,9 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
 }
 
 TEST(DocumentRebuild, AnImageDocumentChangesNothingButTheNotices) {
-    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    auto app = open_document("/p/a.mmd", kElkRequested);
+    app->layout_settings.elk_url = kNoElkServer;
     rebuild(*app);
-    app->layout_request = DocumentLayoutRequest{"/p/a.mmd", LayoutRequestRecord{0, layout::LayoutEngineKind::elk_layered, "elk"}, true};
-    app->layout_engine_used = "dagre";
     rebuild(*app, RebuildMode::view_refresh);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
 
@@ -275,11 +278,11 @@ TEST(DocumentRebuild, AnUnreadableYamlTextKeepsThePreviousModel) {
 }
 
 TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
-    auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
-    app->layout_request =
-        DocumentLayoutRequest{"/p/a.mmd", LayoutRequestRecord{0, layout::LayoutEngineKind::elk_layered, "layout: elk"}, true};
+    auto app = open_document("/p/a.mmd", kElkRequested);
+    app->layout_settings.elk_url = kNoElkServer;
     rebuild(*app);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
+    EXPECT_EQ(app->layout_engine_used, "dagre") << "the engine that laid it out, not the pair tried";
     const diagram::parser::ParseError& notice = app->document_status.layout_notices[0];
     EXPECT_EQ(notice.kind, ParseErrorKind::Note);
     EXPECT_EQ(notice.severity, Severity::Warning);

@@ -1,12 +1,21 @@
 #include "app/export/raster_export.hpp"
 
 #include <fstream>
+#include <thread>
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
+#include "app/bootstrap/icon_registry.hpp"
+#include "app/canvas/canvas_view.hpp"
+#include "app/canvas/image_reference.hpp"
+#include "app/export/texture_registry_factory.hpp"
 #include "app/export/png_encode.hpp"
+#include "app/pipeline/document_stages.hpp"
 #include "gl_surface.hpp"
 #include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/async_image_loader.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/glyph_atlas_backend_adapter.hpp"
 #include "ui2/infra/gles2/render_backend.hpp"
@@ -215,6 +224,201 @@ TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
     EXPECT_TRUE(pixel_near(image, px(350), px(50), {0, 200, 0, 255}));
     EXPECT_FALSE(pixel_near(image, px(200), px(50), {0, 200, 0, 255}, 60));
     EXPECT_TRUE(pixel_near(image, px(160), px(10), {255, 255, 255, 255}));
+}
+
+// A loopback server with one blue PNG and one missing image.
+class WebImages {
+public:
+    WebImages() {
+        ui2::assets::ImageData blue;
+        blue.width = blue.height = 4;
+        for (int i = 0; i < 16; ++i) blue.pixels.insert(blue.pixels.end(), {0, 0, 220, 255});
+        const std::vector<std::uint8_t> png = ex::encode_png(blue);
+        const std::string body(png.begin(), png.end());
+        server_.Get("/blue.png", [this, body](const httplib::Request&, httplib::Response& res) {
+            ++hits;
+            res.set_content(body, "image/png");
+        });
+        server_.Get("/gone.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~WebImages() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const char* path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::atomic<int> hits{0};
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// Without an icon registry, texture factory or image reader of the
+// application, the export brings its own: a plain icon node shows its icon in
+// the node's stroke colour, a web image is fetched once and drawn in each of
+// its nodes, and a web image that cannot be read shows the warning icon.
+TEST_F(RasterExportTest, IconsAndWebImagesAreDrawn) {
+    const WebImages web;
+    ASSERT_EQ(app->icon_registry, nullptr);
+    ASSERT_EQ(app->texture_factory, nullptr);
+    ASSERT_FALSE(app->image_provider);
+    app::FlowchartState state;
+    const auto media_node = [&state](const char* name, std::string source, bool icon, diagram::layout::NodeBox box) {
+        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
+        node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
+        node.media = diagram::NodeMedia{};
+        node.media->source = std::move(source);
+        node.media->is_icon = icon ? 1 : 0;
+        node.media->form = icon ? 1 : 0;
+        const std::uint32_t id = state.graph.add_node(std::move(node));
+        state.layout.nodes[id] = box;
+    };
+    media_node("I", "user", true, {0, 0, 100, 100});
+    media_node("W", web.url("/blue.png"), false, {150, 0, 100, 100});
+    media_node("X", web.url("/gone.png"), false, {300, 0, 100, 100});
+    media_node("V", web.url("/blue.png"), false, {450, 0, 100, 100});
+    state.layout.laid_out = true;
+    *app->diagram_state = std::move(state);
+
+    const ui2::assets::ImageData image = export_png("raster_export_icons_and_web.png");
+    ASSERT_EQ(image.width, 1180);
+    const auto count = [&image](float x0, float x1, const auto& is) {
+        int n = 0;
+        for (int y = px(0); y < px(100); ++y) {
+            for (int x = px(x0); x < px(x1); ++x) n += is(pixel(image, x, y)) ? 1 : 0;
+        }
+        return n;
+    };
+    const auto reddish = [](Rgba p) { return p.a > 200 && p.r > 120 && p.g < 90 && p.b < 90; };
+    const auto blue = [](Rgba p) { return gl_test::near(p, {0, 0, 220, 255}, 6); };
+    EXPECT_GT(count(10, 90, reddish), 400) << "the icon's strokes";
+    EXPECT_GT(count(160, 240, blue), 2000);
+    EXPECT_EQ(count(310, 390, blue), 0);
+    EXPECT_GT(count(310, 390, reddish), 200) << "the warning icon";
+    EXPECT_GT(count(460, 540, blue), 2000);
+    EXPECT_EQ(web.hits, 1);
+}
+
+// The same road from a document's text: read, laid out by the default
+// engine, then exported.
+TEST_F(RasterExportTest, DocumentWithIconAndImageNodesShowsThem) {
+    const WebImages web;
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "raster-export-document";
+    std::filesystem::create_directories(dir);
+    ui2::assets::ImageData green;
+    green.width = green.height = 4;
+    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 200, 0, 255});
+    const std::vector<std::uint8_t> png = ex::encode_png(green);
+    std::ofstream(dir / "green.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const std::string path = (dir / "doc.mmd").string();
+    app->active_document_path = path;
+    app->document_text.text = "flowchart LR\n"
+                              "  U@{ icon: \"user\", form: \"circle\", label: \"User\" }\n"
+                              "  W@{ img: \"" + web.url("/blue.png") + "\", label: \"Web\", w: 60, h: 60 }\n"
+                              "  L@{ img: \"green.png\", label: \"Local\", w: 60, h: 60 }\n"
+                              "  U --> W --> L\n";
+    app::load_active_document(*app, path);
+    app::layout_active_document(*app, app::restore_document_layout(*app, path));
+    const auto* state = std::get_if<app::FlowchartState>(app->diagram_state.get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->layout.laid_out);
+
+    const ui2::assets::ImageData image = export_png("raster_export_document.png");
+    ASSERT_GT(image.width, 0);
+    int blue = 0, green_pixels = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgba p = pixel(image, x, y);
+            blue += gl_test::near(p, {0, 0, 220, 255}, 6) ? 1 : 0;
+            green_pixels += gl_test::near(p, {0, 200, 0, 255}, 6) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(blue, 1000);
+    EXPECT_GT(green_pixels, 1000);
+    EXPECT_EQ(web.hits, 1);
+
+    // The icon's strokes stand out of its circle's fill around the circle's centre.
+    const std::optional<app::ContentBounds> bounds = app::active_diagram_content_bounds(*app);
+    ASSERT_TRUE(bounds);
+    const diagram::layout::NodeBox box = state->layout.nodes.at(state->graph.find_node_by_name("U")->id);
+    const int cx = static_cast<int>((box.x + box.width / 2 - bounds->min.x + 20) * 2);
+    const int top = static_cast<int>((box.y - bounds->min.y + 20) * 2);
+    const Rgba fill = pixel(image, cx, top + 8);
+    int strokes = 0;
+    for (int y = top; y < top + static_cast<int>(box.height); ++y) {
+        for (int x = cx - 20; x < cx + 20; ++x) {
+            const Rgba p = pixel(image, x, y);
+            strokes += std::abs(p.r - fill.r) + std::abs(p.g - fill.g) + std::abs(p.b - fill.b) > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(strokes, 100) << "fill " << gl_test::to_string(fill);
+}
+
+// With the application's own icon registry and image cache the export takes
+// from them: an icon of the application's folder, and a web image the
+// application has loaded already, fetched no second time.
+TEST_F(RasterExportTest, TheApplicationsIconsAndLoadedImagesAreUsed) {
+    const WebImages web;
+    const std::filesystem::path icons = std::filesystem::path(::testing::TempDir()) / "raster-export-app-icons";
+    std::filesystem::create_directories(icons);
+    std::ofstream(icons / "user.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24">)"
+                                         R"(<rect width="24" height="24" fill="currentColor"/></svg>)";
+    app::TextureRegistryFactory factory(registry);
+    app::icons::IconRegistry icon_registry(factory, icons.string(), 512);
+    // Whatever happens below, the cache goes before the factory it uploads with.
+    struct Installed {
+        app::AppState& app;
+        ~Installed() {
+            app.image_loader.reset();
+            app.icon_registry = nullptr;
+            app.texture_factory = nullptr;
+        }
+    } installed{*app};
+    app->texture_factory = &factory;
+    app->icon_registry = &icon_registry;
+    app->image_loader = app::make_image_loader(factory);
+
+    const std::string url = web.url("/blue.png");
+    app->image_loader->request_texture(url);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!app->image_loader->is_ready(url) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app->image_loader->process_completions();
+    }
+    ASSERT_TRUE(app->image_loader->is_ready(url)) << app->image_loader->error_message(url);
+    ASSERT_EQ(web.hits, 1);
+
+    app::FlowchartState state;
+    const auto media_node = [&state](const char* name, std::string source, bool icon, diagram::layout::NodeBox box) {
+        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
+        node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
+        node.media = diagram::NodeMedia{};
+        node.media->source = std::move(source);
+        node.media->is_icon = icon ? 1 : 0;
+        node.media->form = icon ? 1 : 0;
+        const std::uint32_t id = state.graph.add_node(std::move(node));
+        state.layout.nodes[id] = box;
+    };
+    media_node("I", "user", true, {0, 0, 100, 100});
+    media_node("W", url, false, {150, 0, 100, 100});
+    state.layout.laid_out = true;
+    *app->diagram_state = std::move(state);
+
+    const std::size_t textures = registry.size();
+    const ui2::assets::ImageData image = export_png("raster_export_application_icons.png");
+    ASSERT_EQ(image.width, 580);
+    // The application's icon is a full square: solid at its centre and edges
+    // where the shipped person icon is clear.
+    EXPECT_TRUE(pixel_near(image, px(50), px(50), {204, 0, 0, 255}, 8));
+    EXPECT_TRUE(pixel_near(image, px(50), px(40), {204, 0, 0, 255}, 8));
+    EXPECT_TRUE(pixel_near(image, px(200), px(50), {0, 0, 220, 255}, 6));
+    EXPECT_EQ(web.hits, 1);
+    EXPECT_TRUE(app->image_loader->is_ready(url)) << "the application's cache keeps its image";
+    EXPECT_LE(registry.size(), textures + 4) << "the export's icon textures are gone";
 }
 
 }  // namespace

@@ -1,0 +1,266 @@
+#include "app/bootstrap/icon_registry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ui2/assets/svg_raster.hpp"
+#include "ui2/core/log.hpp"
+
+namespace app::icons {
+
+namespace {
+
+constexpr std::array<int, 9> kIconSizes{12, 16, 20, 24, 32, 40, 48, 64, 96};
+
+bool is_plain_name(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+}  // namespace
+
+int snap_icon_size(int px) {
+    if (px <= 0) return 0;
+    const auto* at = std::lower_bound(kIconSizes.begin(), kIconSizes.end(), px);
+    return at == kIconSizes.end() ? kIconSizes.back() : *at;
+}
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A number in fixed or scientific notation that is the whole text.
+std::optional<double> whole_number(std::string_view text) {
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+struct Replacement {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string text;
+};
+
+// Some pixel of the outermost rows or columns nearly opaque.
+bool touches_border(const ui2::assets::ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u) {
+        return false;
+    }
+    const auto alpha = [&image](int x, int y) {
+        return image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + x) * 4u + 3u];
+    };
+    for (int x = 0; x < image.width; ++x) {
+        if (alpha(x, 0) > 191 || alpha(x, image.height - 1) > 191) return true;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        if (alpha(0, y) > 191 || alpha(image.width - 1, y) > 191) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(const char* text, std::size_t size,
+                                                                            std::size_t name_pos, std::size_t name_len) {
+    if (name_pos > size || name_len > size - name_pos) return std::nullopt;
+    if (name_pos > 0 && !is_blank(text[name_pos - 1])) return std::nullopt;
+    std::size_t at = name_pos + name_len;
+    while (at < size && is_blank(text[at])) ++at;
+    if (at >= size || text[at] != '=') return std::nullopt;
+    ++at;
+    while (at < size && is_blank(text[at])) ++at;
+    if (at + 1 >= size || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+    const std::string_view rest(text + at + 1, size - at - 1);
+    const std::size_t close = rest.find(text[at]);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::pair{at + 1, at + 1 + close};
+}
+
+std::string format_svg_number(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    return buffer;
+}
+
+float icon_stroke_pixels(float scale, float width) { return std::max(2.0f, std::round(scale * width)); }
+
+PreparedSvg prepare_icon_svg(const char* svg, std::size_t size, int px, int inset) {
+    PreparedSvg prepared;
+    if (size == 0 || px <= 2 || inset < 0 || 2 * inset >= px) return prepared;
+    const std::string_view text(svg, size);
+
+    struct Stroke {
+        std::size_t begin, end;
+        float value;
+    };
+    std::vector<Stroke> strokes;
+    constexpr std::string_view kStroke = "stroke-width";
+    if (size > 11) {
+        for (std::size_t at = text.find(kStroke); at != std::string_view::npos; at = text.find(kStroke, at + 1)) {
+            const auto span = find_svg_attribute_value(svg, size, at, kStroke.size());
+            if (!span) continue;
+            const std::size_t open = text.rfind('<', at);
+            const std::size_t close = text.find('>', at);
+            if (open != std::string_view::npos && close != std::string_view::npos) {
+                const std::string_view element = text.substr(open, close - open + 1);
+                if (element.find("stroke=\"none\"") != std::string_view::npos ||
+                    element.find("stroke='none'") != std::string_view::npos) {
+                    continue;
+                }
+            }
+            const std::optional<double> value = whole_number(text.substr(span->first, span->second - span->first));
+            if (!value || !(*value > 0.0)) continue;
+            strokes.push_back({span->first, span->second, static_cast<float>(*value)});
+        }
+    }
+
+    std::optional<std::pair<std::size_t, std::size_t>> box_span;
+    double box[4] = {};
+    constexpr std::string_view kViewBox = "viewBox";
+    if (size >= 7) {
+        for (std::size_t at = text.find(kViewBox); at != std::string_view::npos && !box_span;
+             at = text.find(kViewBox, at + 1)) {
+            const auto span = find_svg_attribute_value(svg, size, at, kViewBox.size());
+            if (!span) continue;
+            const std::string_view value = text.substr(span->first, span->second - span->first);
+            int count = 0;
+            std::size_t i = 0;
+            while (count < 4) {
+                while (i < value.size() && (is_blank(value[i]) || value[i] == ',')) ++i;
+                if (i >= value.size()) break;
+                std::size_t j = i;
+                while (j < value.size() && !is_blank(value[j]) && value[j] != ',') ++j;
+                const std::optional<double> number = whole_number(value.substr(i, j - i));
+                if (!number) break;
+                box[count++] = *number;
+                i = j;
+            }
+            if (count == 4) box_span = span;
+        }
+    }
+    if (!box_span || !(box[2] > 0.0) || box[2] != box[3] || strokes.empty()) return prepared;
+
+    const float scale = static_cast<float>(px) / static_cast<float>(box[2]);
+    const double inner = static_cast<double>(px - 2 * inset) / box[2];
+    std::vector<Replacement> replacements;
+    float largest = 0.0f;
+    for (const Stroke& stroke : strokes) {
+        const float target = icon_stroke_pixels(scale, stroke.value);
+        largest = std::max(largest, target);
+        replacements.push_back({stroke.begin, stroke.end, format_svg_number(target / inner)});
+    }
+    const double pad = inset / inner;
+    const double half = static_cast<long long>(largest) % 2 != 0 ? 0.5 / inner : 0.0;
+    replacements.push_back({box_span->first, box_span->second,
+                            format_svg_number(box[0] - pad - half) + " " + format_svg_number(box[1] - pad - half) +
+                                " " + format_svg_number(box[2] + 2 * pad) + " " + format_svg_number(box[3] + 2 * pad)});
+    std::sort(replacements.begin(), replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+
+    std::size_t copied = 0;
+    for (const Replacement& r : replacements) {
+        prepared.text.insert(prepared.text.end(), svg + copied, svg + r.begin);
+        prepared.text.insert(prepared.text.end(), r.text.begin(), r.text.end());
+        copied = r.end;
+    }
+    prepared.text.insert(prepared.text.end(), svg + copied, svg + size);
+    prepared.rewritten = true;
+    return prepared;
+}
+
+ui2::assets::DecodeResult rasterize_icon_svg(const char* svg, std::size_t size, int px) {
+    ui2::assets::DecodeResult result;
+    if (px <= 0) {
+        result.error = "non-positive icon size";
+        return result;
+    }
+    // Icons stroke and fill with the current colour, which is black unless
+    // given: white pixels take the tint unchanged.
+    std::string text(svg, size);
+    static constexpr std::string_view kCurrent = "currentColor";
+    static constexpr std::string_view kWhite = "#ffffff";
+    for (std::size_t at = text.find(kCurrent); at != std::string::npos; at = text.find(kCurrent, at + kWhite.size())) {
+        text.replace(at, kCurrent.size(), kWhite);
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const ui2::assets::ImageInfo intrinsic = ui2::assets::svg_intrinsic_size(bytes, text.size());
+    const float scale = intrinsic.ok && intrinsic.width > 0 ? static_cast<float>(px) / static_cast<float>(intrinsic.width)
+                                                            : 1.0f;
+    const int last = px < 16 ? px / 8 : 2;
+    for (int inset = 0;; ++inset) {
+        const PreparedSvg prepared = prepare_icon_svg(text.data(), text.size(), px, inset);
+        if (!prepared.rewritten) return ui2::assets::rasterize_svg(bytes, text.size(), 0, scale);
+        ui2::assets::DecodeResult raster = ui2::assets::rasterize_svg(
+            reinterpret_cast<const std::uint8_t*>(prepared.text.data()), prepared.text.size(), 0, scale);
+        if (!raster.ok || inset >= last || !touches_border(raster.image)) return raster;
+    }
+}
+
+IconRegistry::IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_page_size)
+    : factory_(factory), asset_root_(std::move(asset_root)), base_page_size_(base_page_size) {
+    while (asset_root_.size() > 1 && asset_root_.back() == '/') asset_root_.pop_back();
+}
+
+std::uint32_t IconRegistry::find_icon(std::string_view name) {
+    if (name.empty()) return 0;
+    if (const auto found = ids_by_name_.find(std::string(name)); found != ids_by_name_.end()) return found->second;
+    const std::string key(name);
+    if (!is_plain_name(name)) {
+        ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (not a plain icon name)", key);
+        ids_by_name_.emplace(key, 0);
+        return 0;
+    }
+    const std::string path = asset_root_ + "/" + key + ".svg";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (no {})", key, path);
+        ids_by_name_.emplace(key, 0);
+        return 0;
+    }
+    names_.push_back(key);
+    const auto id = static_cast<std::uint32_t>(names_.size());
+    ids_by_name_.emplace(key, id);
+    return id;
+}
+
+ui2::IconImage IconRegistry::icon_image(std::uint32_t, int) { return {}; }
+
+const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
+    if (const auto found = sources_.find(id); found != sources_.end()) {
+        return found->second.empty() ? nullptr : &found->second;
+    }
+    std::vector<char> bytes;
+    const std::string path = id == 0 || id > names_.size() ? std::string() : asset_root_ + "/" + names_[id - 1] + ".svg";
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+        try {
+            std::ifstream in(path, std::ios::binary);
+            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad()) bytes.clear();
+        } catch (const std::ios_base::failure&) {
+            bytes.clear();
+        }
+    }
+    if (bytes.empty()) ui2::log::write_line(ui2::log::kWarn, "IconRegistry: cannot read '{}'", path);
+    const auto& stored = sources_.emplace(id, std::move(bytes)).first->second;
+    return stored.empty() ? nullptr : &stored;
+}
+
+ui2::assets::DecodeResult IconRegistry::rasterize_icon(std::uint32_t id, int px) {
+    const std::vector<char>* source = svg_source(id);
+    if (source == nullptr) return {};
+    return rasterize_icon_svg(source->data(), source->size(), px);
+}
+
+}  // namespace app::icons

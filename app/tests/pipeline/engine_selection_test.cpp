@@ -1,0 +1,129 @@
+#include "app/pipeline/engine_selection.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/pipeline/document_stages.hpp"
+#include "app/pipeline/engine_provider.hpp"
+
+namespace app {
+namespace {
+
+using layout::LayoutEngineKind;
+
+TEST(ResolveEngineSelection, OverrideThenDocumentThenTheKindsEngine) {
+    const diagram::LayoutEngineRequest stress{4, "layout: elk.stress"};
+    struct Case {
+        const char* what;
+        std::optional<LayoutEngineKind> override_kind;
+        std::optional<diagram::LayoutEngineRequest> request;
+        EngineChoice want;
+    };
+    const Case cases[] = {
+        {"nothing asked", std::nullopt, std::nullopt, {LayoutEngineKind::graphviz, EngineChoiceSource::settings, "", ""}},
+        {"the document asks", std::nullopt, stress,
+         {LayoutEngineKind::elk_stress, EngineChoiceSource::document, "layout: elk.stress", ""}},
+        {"the override wins over the document", LayoutEngineKind::dagre, stress,
+         {LayoutEngineKind::dagre, EngineChoiceSource::override_setting, "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(resolve_engine_selection(LayoutEngineKind::graphviz, c.override_kind, c.request), c.want);
+    }
+}
+
+// Hands out the in-process engine whatever is asked, and remembers the ask.
+class RecordingProvider final : public pipeline::IEngineProvider {
+public:
+    pipeline::EngineSelection engine_for(const pipeline::EngineRequest& request) override {
+        asked.push_back(request.kind);
+        return inner_.engine_for(pipeline::EngineRequest{});
+    }
+    pipeline::EngineSelection engine_without_fallback(const pipeline::EngineRequest& request) override {
+        return engine_for(request);
+    }
+    const layout::IFixedPositionRouter* fixed_position_router(LayoutEngineKind) override { return nullptr; }
+
+    std::vector<LayoutEngineKind> asked;
+
+private:
+    pipeline::DefaultEngineProvider inner_;
+};
+
+struct Export {
+    std::unique_ptr<AppState> app = make_app_state();
+    RecordingProvider* provider = nullptr;
+
+    explicit Export(std::string text) {
+        auto recording = std::make_unique<RecordingProvider>();
+        provider = recording.get();
+        app->layout_kernels.engine_provider = std::move(recording);
+        app->active_document_path = "/p/doc.mmd";
+        app->document_text.text = std::move(text);
+    }
+    void run() {
+        load_active_document(*app, app->active_document_path);
+        layout_active_document(*app, restore_document_layout(*app, app->active_document_path));
+    }
+};
+
+// The export's layout stage asks the provider for the engine the document's
+// front matter or directive asks for; a layout name that no engine
+// answers to keeps the kind's engine, with a note saying so.
+TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
+    const std::string graph = "flowchart TD\n  A --> B\n";
+    const auto front_matter = [&graph](const char* layout) {
+        return "---\nconfig:\n  layout: " + std::string(layout) + "\n---\n" + graph;
+    };
+    struct Case {
+        std::string text;
+        LayoutEngineKind engine;
+        std::string request;  // as recorded for the notices; empty: none
+        std::string note;
+    };
+    const Case cases[] = {
+        {graph, LayoutEngineKind::dagre, "", ""},
+        {front_matter("elk"), LayoutEngineKind::elk_layered, "layout: elk", ""},
+        {front_matter("elk.stress"), LayoutEngineKind::elk_stress, "layout: elk.stress", ""},
+        {front_matter("elk.force"), LayoutEngineKind::elk_force, "layout: elk.force", ""},
+        {front_matter("elk.mrtree"), LayoutEngineKind::elk_mrtree, "layout: elk.mrtree", ""},
+        {"%%{init: {\"layout\": \"elk.mrtree\"}}%%\n" + graph, LayoutEngineKind::elk_mrtree, "layout: elk.mrtree", ""},
+        {"---\nconfig:\n  flowchart:\n    defaultRenderer: elk\n---\n" + graph, LayoutEngineKind::elk_layered,
+         "flowchart.defaultRenderer: elk", ""},
+        {front_matter("dagre"), LayoutEngineKind::dagre, "", ""},
+        {front_matter("elk.fancy"), LayoutEngineKind::dagre, "",
+         "unknown layout \"elk.fancy\"; laid out with Dagre + libavoid"},
+        {front_matter("ELK"), LayoutEngineKind::dagre, "", "unknown layout \"ELK\"; laid out with Dagre + libavoid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Export run(c.text);
+        run.run();
+        ASSERT_FALSE(run.app->document_status.layout_failure) << run.app->document_status.layout_failure->message;
+        EXPECT_EQ(run.provider->asked, std::vector<LayoutEngineKind>{c.engine});
+        const DocumentLayoutRequest& recorded = run.app->layout_request;
+        EXPECT_EQ(recorded.path, "/p/doc.mmd");
+        EXPECT_EQ(recorded.present, !c.request.empty());
+        if (recorded.request) {
+            EXPECT_EQ(recorded.request->engine, c.engine);
+            EXPECT_EQ(recorded.request->text, c.request);
+        }
+        const std::vector<diagram::parser::ParseError>& notes = run.app->document_status.layout_diagnostics;
+        ASSERT_EQ(notes.size(), c.note.empty() ? 0u : 1u);
+        if (!c.note.empty()) {
+            EXPECT_EQ(notes[0].kind, diagram::parser::ParseErrorKind::Note);
+            EXPECT_EQ(notes[0].message, c.note);
+        }
+        EXPECT_TRUE(std::get<FlowchartState>(*run.app->diagram_state).layout.laid_out);
+    }
+}
+
+TEST(DocumentEngineChoice, AnEngineGivenForTheRunWinsOverTheDocument) {
+    Export run("---\nconfig:\n  layout: elk\n---\nflowchart TD\n  A --> B\n");
+    run.app->layout_settings.force_engine(LayoutEngineKind::graphviz);
+    run.run();
+    EXPECT_EQ(run.provider->asked, std::vector<LayoutEngineKind>{LayoutEngineKind::graphviz});
+    EXPECT_FALSE(run.app->layout_request.present) << "no notice about a request the run overrode";
+}
+
+}  // namespace
+}  // namespace app
