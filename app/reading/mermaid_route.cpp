@@ -107,7 +107,8 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
                                        random, &parsed.extras, {}, options.ids_in_use);
 
     const std::string front_matter = first_word(parsed.extras.header) == "flowchart-elk"
-                                         ? set_front_matter_key(parsed.front_matter, "layout", "elk")
+                                         ? diagram::parser::set_front_matter_config_value(parsed.front_matter,
+                                                                                          "layout", "elk")
                                          : parsed.front_matter;
     adopt_mermaid_directives(document, parsed.directives, front_matter);
 
@@ -214,21 +215,6 @@ void adopt_mermaid_directives(model::CanonicalDocument& document,
         view.raw_directives.push_back({record.id, record.text, diagram::text::Dialect::mermaid});
     }
     if (!front_matter.empty()) model::insert_or_assign_property(view.properties, "mermaid_front_matter", front_matter);
-}
-
-std::string set_front_matter_key(std::string_view front_matter, std::string_view key, std::string_view value) {
-    diagram::parser::FrontMatterDocument parsed = diagram::parser::parse_front_matter(front_matter);
-    if (diagram::parser::FrontMatterNode* node = diagram::parser::find_front_matter_node(parsed.entries, key)) {
-        node->value = std::string(value);
-        node->lines.clear();
-        node->children.clear();
-    } else {
-        diagram::parser::FrontMatterNode added;
-        added.key = std::string(key);
-        added.value = std::string(value);
-        diagram::parser::merge_front_matter_node(parsed.entries, std::move(added));
-    }
-    return diagram::parser::write_front_matter(parsed);
 }
 
 LineMap to_line_index_map(const std::map<int, std::string>& lines) {

@@ -774,6 +774,16 @@ std::string normalize_front_matter(std::string_view text) {
     return write_front_matter(doc);
 }
 
+std::string set_front_matter_config_value(std::string_view front_matter, std::string_view dotted_key,
+                                          std::string_view value) {
+    FrontMatterDocument doc = parse_front_matter(front_matter);
+    FrontMatterNode& node = doc.ensure_config_path(dotted_key);
+    node.children.clear();
+    node.lines.clear();
+    node.value = quote_yaml_scalar(value);
+    return write_front_matter(doc);
+}
+
 std::string set_front_matter_title(std::string_view front_matter, std::string_view title) {
     FrontMatterDocument doc = parse_front_matter(front_matter);
     FrontMatterNode* node = find_front_matter_node(doc.entries, "title");

@@ -68,6 +68,8 @@ TEST(ReadAndAdoptText, FlowchartErrorKeepsOnlyDiagnostics) {
     EXPECT_FALSE(reading.graph);
 }
 
+// The header asks for ELK where the engine choice and other Mermaid tools
+// read it: the layout of the front matter's config.
 TEST(ReadAndAdoptText, ElkHeaderSetsLayoutInFrontMatter) {
     struct Case {
         const char* text;
@@ -75,12 +77,13 @@ TEST(ReadAndAdoptText, ElkHeaderSetsLayoutInFrontMatter) {
     };
     for (const Case& c : {Case{"flowchart-elk TD\nA --> B\n", true}, Case{"flowchart-elkx TD\nA --> B\n", false},
                           Case{"flowchart TD\nA --> B\n", false},
-                          Case{"---\nlayout: dagre\n---\nflowchart-elk TD\nA --> B\n", true}}) {
+                          Case{"---\nconfig:\n  layout: dagre\n---\nflowchart-elk TD\nA --> B\n", true}}) {
         const TextReading reading = read(c.text);
         ASSERT_TRUE(reading.document) << c.text;
         const std::string_view fm =
             model::find_property(reading.document->views().front().properties, "mermaid_front_matter");
-        EXPECT_EQ(fm.find("layout: elk") != std::string_view::npos, c.elk) << c.text << " -> " << fm;
+        EXPECT_EQ(diagram::parser::front_matter_config_value(fm, "layout") == std::optional<std::string>("elk"), c.elk)
+            << c.text << " -> " << fm;
         EXPECT_EQ(fm.find("dagre"), std::string_view::npos) << fm;
     }
 }

@@ -52,5 +52,24 @@ TEST(FrontMatterTitle, TitleValueIsQuotedWhereYamlNeedsIt) {
               "title: Line one<br>Line two\nconfig:\n  theme: dark\n");
 }
 
+TEST(FrontMatterConfigValue, SetsTheDottedKeyUnderConfig) {
+    struct Case {
+        const char* before;
+        const char* key;
+        const char* value;
+        const char* after;
+    };
+    for (const Case& c : {
+             Case{"", "layout", "elk", "config:\n  layout: elk\n"},
+             Case{"config: x", "gantt.displayMode", "compact", "config:\n  gantt:\n    displayMode: compact\n"},
+             Case{"title: T\nconfig:\n  layout: dagre\n  theme: dark", "layout", "elk",
+                  "title: T\nconfig:\n  layout: elk\n  theme: dark\n"},
+             Case{"layout: dagre", "layout", "elk", "config:\n  layout: elk\nlayout: dagre\n"},
+             Case{"", "theme", "yes", "config:\n  theme: \"yes\"\n"},
+         }) {
+        EXPECT_EQ(set_front_matter_config_value(c.before, c.key, c.value), c.after) << c.before;
+    }
+}
+
 }  // namespace
 }  // namespace diagram::parser

@@ -58,9 +58,6 @@ void adopt_mermaid_directives(model::CanonicalDocument& document,
                               const std::vector<diagram::parser::DirectiveRecord>& directives,
                               const std::string& front_matter);
 
-// The front matter with its top-level key set to the value.
-std::string set_front_matter_key(std::string_view front_matter, std::string_view key, std::string_view value);
-
 LineMap to_line_index_map(const std::map<int, std::string>& lines);
 
 // The first import name that a group and another element of the view share.

@@ -87,6 +87,11 @@ std::string normalize_front_matter(std::string_view text);
 // removes every top-level "title" key. The result is normalized.
 std::string set_front_matter_title(std::string_view front_matter, std::string_view title);
 
+// The front matter text with the value set at the dotted key under "config"
+// (the nodes on the way made as needed). The result is normalized.
+std::string set_front_matter_config_value(std::string_view front_matter, std::string_view dotted_key,
+                                          std::string_view value);
+
 // The front matter with the JSON object of an "init" (or "initialize")
 // directive merged under "config"; nothing when the directive is not a
 // usable init directive (the caller then keeps it as its own line).
