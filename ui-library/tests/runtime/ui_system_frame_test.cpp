@@ -264,6 +264,17 @@ TEST_F(FrameDriver, IdleWindowHasNoPendingWorkEvenWithAnExecutor) {
     EXPECT_FALSE(ui.has_pending_work());
 }
 
+// An executor may finish work at any time, so the idle wait stays bounded
+// while one exists, even though nothing asks for a frame.
+TEST_F(FrameDriver, AnExecutorIsBackgroundActivityWithoutPendingWork) {
+    frame();
+    EXPECT_FALSE(ui.has_background_activity());
+    ui.background_executor();
+    frame();
+    EXPECT_TRUE(ui.has_background_activity());
+    EXPECT_FALSE(ui.has_pending_work());
+}
+
 TEST_F(FrameDriver, PendingTooltipKeepsFramesComingUntilItOpens) {
     const ui2::ElementId owner = box("owner", {0, 0}, {50, 20});
     ui2::TooltipTrait tip;
