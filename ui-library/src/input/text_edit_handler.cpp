@@ -284,6 +284,15 @@ void TextEditHandler::reset_composition(UIContext& ctx) {
     if (active) seal(ctx, element);
 }
 
+void TextEditHandler::prepare_selection_view(UIContext& ctx, ElementId focused, const CrossSelection& cross,
+                                             const VirtualizedSelection& virtualized, CaretLayoutCache& cache,
+                                             IUITextMeasure& measure, text::TextLayoutEngine* engine) {
+    const bool bound = active && focused != 0 && element == focused;
+    view_state_ = TextEditState{bound ? element : 0, anchor, caret, bound, granularity, blink_time, composing};
+    build_selection_view(view_, ctx, cache, focused, cross, virtualized, blink_time, view_state_, bound, composing,
+                         measure, engine);
+}
+
 void TextEditHandler::keyboard(UIContext& ctx, const input::IUIInputSource& source, ElementId id,
                                input::IUIInputPlatform& platform, input::ConsumedKeys& consumed) {
     const bool suppressed = source.ctrl_down() && !source.alt_down();

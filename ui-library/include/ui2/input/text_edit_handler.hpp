@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/input/selection_view.hpp"
 
 namespace ui2::input {
 class IUIInputSource;
@@ -112,6 +113,14 @@ public:
     bool composition_pending() const noexcept { return composing || composition_committed; }
     void reset_blink() noexcept { blink_time = 0.0f; }
 
+    // Rebuilds what the renderer draws of carets and selections, after
+    // layout: the edited input's caret and selection while it holds the
+    // focus, and the highlights of the label selections.
+    void prepare_selection_view(UIContext& ctx, ElementId focused, const CrossSelection& cross,
+                                const VirtualizedSelection& virtualized, CaretLayoutCache& cache,
+                                IUITextMeasure& measure, text::TextLayoutEngine* engine);
+    const TextSelectionView& selection_view() const noexcept { return view_; }
+
     // ---- commands on the edited input
     void insert_text(UIContext& ctx, ElementId id, std::string_view text, bool paste);
     void delete_selection(UIContext& ctx, ElementId id);
@@ -171,6 +180,8 @@ private:
 
     DeferredInsert deferred_;
     uint32_t deferred_counter_ = 0;
+    TextEditState view_state_;  // what view_ was built from; the view points at it
+    TextSelectionView view_;
     CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
     IUITextMeasure* measure_ = nullptr;
     text::TextLayoutEngine* engine_ = nullptr;
