@@ -374,6 +374,23 @@ TEST_F(PointerText, TheFrameViewShowsTheFocusedInputsCaretAndSelection) {
     EXPECT_EQ(view->selection_rect_count, 0u);
 }
 
+// Text that arrives after the user pressed in the input again would land
+// where they no longer look, even when the caret came back to the same byte.
+TEST_F(PointerText, APressInTheEditedInputDropsAPendingInsertion) {
+    const ElementId field = text_input("hello world", {20, 300});
+    click(over_input_byte(field, 2));
+    frame({}, 1.0f);
+    ui2::TextEditHandler& edit = ui.text_edit_handler();
+    const uint32_t ticket = edit.begin_deferred_insert(ctx, field);
+    ASSERT_NE(ticket, 0u);
+    press(over_input_byte(field, 2));
+    EXPECT_EQ(edit.caret, 2);
+    EXPECT_FALSE(edit.deferred_insert_pending());
+    EXPECT_FALSE(edit.deliver_deferred_insert(ctx, field, ticket, "late"));
+    release(over_input_byte(field, 2));
+    EXPECT_EQ(ctx.trait<ui2::TextInputTrait>(field).buffer.text(), "hello world");
+}
+
 TEST_F(PointerText, ASelectionAcrossLabelsListsTheScopeAndHighlightsBoth) {
     ui2::Element s;
     s.name = "scope";
