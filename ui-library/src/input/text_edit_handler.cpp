@@ -83,6 +83,13 @@ void collect_triggered_keys(const input::IUIInputSource& source, input::Consumed
     }
 }
 
+void sync_text_wrap_width(UIContext& ctx, ElementId id) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = id ? ctx.find_element(id) : nullptr;
+    if (!input || !e || !input->multiline) return;
+    if (text::follow_wrap_width(*input, e->computed_size.x)) ctx.mark_dirty(id, Dirty::Layout);
+}
+
 // ---------------------------------------------------------------- state
 
 void TextEditHandler::begin(ElementId id, int32_t offset) {
@@ -1064,6 +1071,7 @@ void TextEditHandler::extend_by_unit(UIContext& ctx, ElementId id, int32_t offse
 
 void TextEditHandler::press_in_text(UIContext& ctx, ElementId id, const TextPointerFrame& frame,
                                     input::IUIInputPlatform& platform) {
+    sync_text_wrap_width(ctx, id);
     TextInputTrait* input = text_input(ctx, id);
     if (!input) return;
     const bool extend = id == frame.focused && frame.shift && active && element == id;
@@ -1099,6 +1107,7 @@ void TextEditHandler::update_pointer(UIContext& ctx, const TextPointerFrame& fra
                                      CaretLayoutCache* caret_cache, IUITextMeasure* measure,
                                      text::TextLayoutEngine* engine) {
     use_text_services(caret_cache, measure, engine);
+    sync_text_wrap_width(ctx, frame.focused);
     if (frame.pressed && frame.text_input != 0 && !frame.splitter_dragging) {
         press_in_text(ctx, frame.text_input, frame, platform);
         return;

@@ -447,4 +447,41 @@ TEST_F(PointerText, APressInAMultilineInputFindsTheLineUnderThePointer) {
     }
 }
 
+// A wrapping input keeps its wrap width through sub-pixel size changes, so a
+// long text is not laid out again for them; a real change re-wraps it.
+TEST_F(PointerText, AWrappingInputFollowsItsWidthOnlyPastHalfAPixel) {
+    const ElementId field = placed("notes", {20, 100}, {300, 200});
+    at(field).interactable = true;
+    ui2::TextInputTrait t;
+    t.buffer.assign("one two three four five six seven eight nine ten");
+    t.multiline = true;
+    t.padding = 4.0f;
+    ctx.set_trait<ui2::TextInputTrait>(field, std::move(t));
+    ctx.set_trait<ui2::LabelTrait>(field, styled(""));
+    click(at(field).computed_position + glm::vec2(10, 10));
+    ASSERT_EQ(ui.focused_element(), field);
+    const ui2::TextInputTrait& input = ctx.trait<ui2::TextInputTrait>(field);
+    auto model_width = [&] { return ui2::text::multiline_model_for(ctx, at(field), text.engine).params.wrap_width; };
+    EXPECT_FLOAT_EQ(input.wrap_width, 292.0f);
+
+    struct Case {
+        float width;
+        float wrap;
+    };
+    const Case cases[] = {{300.3f, 292.0f}, {299.6f, 292.0f}, {301.0f, 293.0f}, {300.6f, 293.0f}, {250.0f, 242.0f}};
+    for (const Case& c : cases) {
+        at(field).width = ui2::Size::fixed(c.width);
+        ctx.mark_dirty(field, ui2::Dirty::Layout);
+        ctx.update_layout();
+        frame({}, 1.0f);
+        EXPECT_FLOAT_EQ(input.wrap_width, c.wrap) << "width " << c.width;
+        EXPECT_FLOAT_EQ(model_width(), c.wrap) << "width " << c.width;
+    }
+
+    ui2::text::set_text_input_wrap(ctx, field, false);
+    frame({}, 1.0f);
+    EXPECT_EQ(input.wrap_width, 0.0f);
+    EXPECT_EQ(model_width(), 0.0f);
+}
+
 }  // namespace

@@ -61,6 +61,10 @@ struct TextPointerFrame {
     std::function<void(int64_t)> claim_pointer;
 };
 
+// Keeps the wrap width of a multiline input in step with its size; the
+// input is laid out again when the width moved.
+void sync_text_wrap_width(UIContext& ctx, ElementId id);
+
 class TextEditHandler {
 public:
     ElementId element = 0;
