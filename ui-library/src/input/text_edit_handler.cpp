@@ -17,6 +17,7 @@
 #include "ui2/input/text_positions.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/popup/modal_stack.hpp"
+#include "ui2/popup/popup_manager.hpp"
 #include "ui2/runtime/shortcuts.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/text/multiline_model_store.hpp"
@@ -37,6 +38,13 @@ uint8_t mods_of(const input::IUIInputSource& s, uint16_t key) { return s.key_eve
 TextInputTrait* text_input(UIContext& ctx, ElementId id) { return id ? ctx.try_trait<TextInputTrait>(id) : nullptr; }
 bool editable(const TextInputTrait& in) { return detail::text_input_editable(in); }
 int32_t length_of(const std::string& text) { return static_cast<int32_t>(text.size()); }
+
+// Hidden, behind an open modal, or outside the popup that takes the input:
+// keys and late text must not reach the element.
+bool shut_off(UIContext& ctx, ElementId id) {
+    return !ctx.is_effectively_active(id) || ModalStack::is_blocked_by_modal(ctx, id) ||
+           is_outside_top_popup(ctx, id);
+}
 
 bool is_blank_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -73,6 +81,13 @@ void collect_triggered_keys(const input::IUIInputSource& source, input::Consumed
     for (uint16_t key = 0; key < input::kKeyCount; ++key) {
         if (key_triggered(source, key) && !consumed.contains(key)) consumed.add(key);
     }
+}
+
+void sync_text_wrap_width(UIContext& ctx, ElementId id) {
+    TextInputTrait* input = text_input(ctx, id);
+    Element* e = id ? ctx.find_element(id) : nullptr;
+    if (!input || !e || !input->multiline) return;
+    if (text::follow_wrap_width(*input, e->computed_size.x)) ctx.mark_dirty(id, Dirty::Layout);
 }
 
 // ---------------------------------------------------------------- state
@@ -203,7 +218,7 @@ void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source
     }
     sync_text_history(ctx, focused, *input);
     snap(input->buffer.text());
-    if (!apply_pending_replacement(ctx, focused)) {
+    if (!apply_pending_replacement(ctx, focused) || shut_off(ctx, focused)) {
         if (deferred_.pending && !deferred_valid(ctx, focused)) drop_deferred_insert();
         return;
     }
@@ -229,8 +244,7 @@ void TextEditHandler::update(UIContext& ctx, const input::IUIInputSource& source
 uint32_t TextEditHandler::begin_deferred_insert(UIContext& ctx, ElementId focused) {
     drop_deferred_insert();
     TextInputTrait* input = text_input(ctx, focused);
-    if (focused == 0 || focused != element || !input || !editable(*input) ||
-        ModalStack::is_blocked_by_modal(ctx, focused)) {
+    if (focused == 0 || focused != element || !input || !editable(*input) || shut_off(ctx, focused)) {
         return 0;
     }
     deferred_counter_ = deferred_counter_ == UINT32_MAX ? 1 : deferred_counter_ + 1;
@@ -258,7 +272,7 @@ bool TextEditHandler::deliver_deferred_insert(UIContext& ctx, ElementId focused,
 bool TextEditHandler::deferred_valid(UIContext& ctx, ElementId focused) {
     if (!deferred_.pending || focused == 0 || focused != deferred_.element || focused != element) return false;
     const TextInputTrait* input = text_input(ctx, focused);
-    return input && editable(*input) && !ModalStack::is_blocked_by_modal(ctx, focused) &&
+    return input && editable(*input) && !shut_off(ctx, focused) &&
            input->text_stamp == deferred_.generation && input->buffer.revision == deferred_.revision &&
            anchor == deferred_.anchor && caret == deferred_.caret;
 }
@@ -282,6 +296,15 @@ void TextEditHandler::reset_composition(UIContext& ctx) {
     composition_committed = false;
     drop_deferred_insert();
     if (active) seal(ctx, element);
+}
+
+void TextEditHandler::prepare_selection_view(UIContext& ctx, ElementId focused, const CrossSelection& cross,
+                                             const VirtualizedSelection& virtualized, CaretLayoutCache& cache,
+                                             IUITextMeasure& measure, text::TextLayoutEngine* engine) {
+    const bool bound = active && focused != 0 && element == focused;
+    view_state_ = TextEditState{bound ? element : 0, anchor, caret, bound, granularity, blink_time, composing};
+    build_selection_view(view_, ctx, cache, focused, cross, virtualized, blink_time, view_state_, bound, composing,
+                         measure, engine);
 }
 
 void TextEditHandler::keyboard(UIContext& ctx, const input::IUIInputSource& source, ElementId id,
@@ -1048,6 +1071,7 @@ void TextEditHandler::extend_by_unit(UIContext& ctx, ElementId id, int32_t offse
 
 void TextEditHandler::press_in_text(UIContext& ctx, ElementId id, const TextPointerFrame& frame,
                                     input::IUIInputPlatform& platform) {
+    sync_text_wrap_width(ctx, id);
     TextInputTrait* input = text_input(ctx, id);
     if (!input) return;
     const bool extend = id == frame.focused && frame.shift && active && element == id;
@@ -1083,6 +1107,7 @@ void TextEditHandler::update_pointer(UIContext& ctx, const TextPointerFrame& fra
                                      CaretLayoutCache* caret_cache, IUITextMeasure* measure,
                                      text::TextLayoutEngine* engine) {
     use_text_services(caret_cache, measure, engine);
+    sync_text_wrap_width(ctx, frame.focused);
     if (frame.pressed && frame.text_input != 0 && !frame.splitter_dragging) {
         press_in_text(ctx, frame.text_input, frame, platform);
         return;

@@ -680,6 +680,8 @@ void UIInput::Impl::post_layout(UIContext& ctx) {
     if (measure != nullptr) {
         keep_text_input_scroll_ranges(ctx, engine);
         if (focus.focused != 0) caret_cache.invalidate(focus.focused);
+        text_edit.prepare_selection_view(ctx, focus.focused, selection.cross, selection.virtualized, caret_cache,
+                                         *measure, engine);
     }
     sync_ime_rect(ctx);
 }
@@ -831,6 +833,7 @@ void UIInput::Impl::pointer_selection(UIContext& ctx, const input::IUIInputSourc
     frame.focused = focus.focused;
     frame.splitter_hovered = splitter_hovered;
     frame.splitter_dragging = handlers.splitter.is_active();
+    frame.order = text_edit.selection_view().scope_list;  // as the last frame listed them
     frame.count_click = [this, at = event.position](ElementId id) { return clicks.count_press(id, at); };
     frame.request_focus = focus_for_pointer;
     frame.clear_focus = [this, &ctx] { request_focus(ctx, 0, FocusReason::Programmatic); };
@@ -984,7 +987,7 @@ void UIInput::reveal_text_position(UIContext& ctx, ElementId id, int32_t offset)
 void UIInput::focus_next(UIContext& ctx) { impl_->tab_step(ctx, 1); }
 void UIInput::focus_previous(UIContext& ctx) { impl_->tab_step(ctx, -1); }
 
-const TextSelectionView* UIInput::text_edit_state() const noexcept { return nullptr; }
+const TextSelectionView* UIInput::text_edit_state() const noexcept { return &impl_->text_edit.selection_view(); }
 TextEditHandler& UIInput::text_edit_handler() noexcept { return impl_->text_edit; }
 const TextEditHandler& UIInput::text_edit_handler() const noexcept { return impl_->text_edit; }
 TextSelectionHandler& UIInput::text_selection_handler() noexcept { return impl_->selection; }

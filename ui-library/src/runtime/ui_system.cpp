@@ -231,6 +231,12 @@ bool UISystem::has_pending_work() const {
     return tooltip_pending(context_);
 }
 
+bool UISystem::has_background_activity() const {
+    if (background_executor_) return true;
+    const WidgetHooks& hooks = widget_hooks();
+    return image_loader_ != nullptr && hooks.image_loader_idle && !hooks.image_loader_idle(*image_loader_);
+}
+
 bool UISystem::wants_redraw() const {
     return static_cast<bool>(after_render) || (debug_overlay_ && debug_overlay_->visible()) ||
            (inspector_overlay_ && inspector_overlay_->visible());

@@ -123,6 +123,18 @@ MultilineModelStore& multiline_model_store(UIContext& ctx) {
     return ui2::detail::context_object<MultilineModelStore>(ctx);
 }
 
+bool follow_wrap_width(TextInputTrait& input, float element_width) {
+    if (!input.wrap) {
+        if (input.wrap_width == 0.0f) return false;
+        input.wrap_width = 0.0f;
+        return true;
+    }
+    const float width = element_width - 2.0f * input.padding;
+    if (!(width > 0.0f) || std::fabs(width - input.wrap_width) <= 0.5f) return false;
+    input.wrap_width = width;
+    return true;
+}
+
 MultilineTextModel& multiline_model_for(UIContext& ctx, Element& element, TextLayoutEngine& engine) {
     MultilineModelStore& store = multiline_model_store(ctx);
     store.engine = &engine;
@@ -145,7 +157,8 @@ MultilineTextModel& multiline_model_for(UIContext& ctx, Element& element, TextLa
     params.pixel_size = static_cast<int32_t>(std::lround(static_cast<float>(label.style.size) * label.text_scale));
     params.line_height_factor = label.line_spacing;
     params.wrap = input->wrap ? 1 : 0;
-    params.wrap_width = input->wrap ? std::max(element.computed_size.x - 2.0f * input->padding, 0.0f) : 0.0f;
+    follow_wrap_width(*input, element.computed_size.x);
+    params.wrap_width = input->wrap_width;
     params.tab_width = 0.0f;
 
     MultilineTextModel& model = store.model_for(element);

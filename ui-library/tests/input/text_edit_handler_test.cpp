@@ -14,6 +14,8 @@
 #include "ui2/elements/text_input_edit.hpp"
 #include "ui2/input/text_history.hpp"
 #include "ui2/input/text_selection_bookmark.hpp"
+#include "ui2/popup/modal_stack.hpp"
+#include "ui2/popup/popup_manager.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/text/multiline_model_store.hpp"
 
@@ -111,6 +113,44 @@ TEST_F(Editing, DeferredTextLandsOnlyWhileTheInputStaysAsItWas) {
     editable = false;
     EXPECT_EQ(edit().begin_deferred_insert(ctx, input), 0u);
     EXPECT_EQ(edit().begin_deferred_insert(ctx, 0), 0u);
+}
+
+// A hidden input, one behind a modal and one outside an open popup take no
+// keys and no late text; a ticket taken before the cover is dropped.
+TEST_F(Editing, ShutOffInputsTakeNeitherKeysNorDeferredText) {
+    struct Case {
+        const char* name;
+        void (*shut)(UIContext&, ElementId input, ElementId other);
+    };
+    const Case cases[] = {
+        {"hidden", [](UIContext& c, ElementId id, ElementId) { c.set_active(id, false); }},
+        {"behind a modal", [](UIContext& c, ElementId, ElementId other) { detail::register_modal(c, other, true, false); }},
+        {"outside a popup",
+         [](UIContext& c, ElementId, ElementId other) {
+             PopupEntry entry;
+             entry.popup_id = other;
+             entry.anchor_id = other;
+             entry.anchored = false;
+             c.popups().entries().push_back(std::move(entry));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx = UIContext{};
+        ui = UIInput{};
+        ui.set_platform(&platform);
+        focus("ab");
+        const ElementId other = ctx.create("cover", 0);
+        const uint32_t ticket = edit().begin_deferred_insert(ctx, input);
+        ASSERT_NE(ticket, 0u);
+        c.shut(ctx, input, other);
+        type("x");
+        EXPECT_FALSE(edit().deliver_deferred_insert(ctx, input, ticket, "late"));
+        EXPECT_FALSE(edit().deferred_insert_pending());
+        EXPECT_EQ(edit().begin_deferred_insert(ctx, input), 0u);
+        type("y");
+        EXPECT_EQ(text(), "ab");
+    }
 }
 
 TEST_F(Editing, TypingRunsAreUndoneAWordAtATime) {

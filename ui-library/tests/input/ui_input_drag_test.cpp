@@ -347,6 +347,80 @@ TEST_F(PointerText, APressInATextInputPutsTheCaretUnderThePointer) {
     EXPECT_EQ(edit.caret, 3);
 }
 
+// The renderer draws carets and selections from the frame's view; without
+// it no caret and no selection would ever show.
+TEST_F(PointerText, TheFrameViewShowsTheFocusedInputsCaretAndSelection) {
+    const ElementId field = text_input("hello world", {20, 300});
+    const ui2::TextSelectionView* view = ui.text_edit_state();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->caret_present);
+
+    press(over_input_byte(field, 6));
+    drag(over_input_byte(field, 9));
+    EXPECT_TRUE(view->applies_to(field));
+    EXPECT_TRUE(view->caret_on) << "a caret that just moved shows";
+    EXPECT_EQ(view->caret_byte, 9);
+    ASSERT_EQ(view->selection_rect_count, 1u);
+    const float left = over_input_byte(field, 6).x - 0.5f;
+    const float right = over_input_byte(field, 9).x - 0.5f;
+    EXPECT_FLOAT_EQ(view->selection_rects[0].x, left);
+    EXPECT_FLOAT_EQ(view->selection_rects[0].width, right - left);
+    EXPECT_FLOAT_EQ(view->caret_x, right);
+    release(over_input_byte(field, 9));
+
+    click({600, 100});  // a press on nothing blurs the input
+    EXPECT_EQ(ui.focused_element(), 0u);
+    EXPECT_FALSE(view->caret_present);
+    EXPECT_EQ(view->selection_rect_count, 0u);
+}
+
+// Text that arrives after the user pressed in the input again would land
+// where they no longer look, even when the caret came back to the same byte.
+TEST_F(PointerText, APressInTheEditedInputDropsAPendingInsertion) {
+    const ElementId field = text_input("hello world", {20, 300});
+    click(over_input_byte(field, 2));
+    frame({}, 1.0f);
+    ui2::TextEditHandler& edit = ui.text_edit_handler();
+    const uint32_t ticket = edit.begin_deferred_insert(ctx, field);
+    ASSERT_NE(ticket, 0u);
+    press(over_input_byte(field, 2));
+    EXPECT_EQ(edit.caret, 2);
+    EXPECT_FALSE(edit.deferred_insert_pending());
+    EXPECT_FALSE(edit.deliver_deferred_insert(ctx, field, ticket, "late"));
+    release(over_input_byte(field, 2));
+    EXPECT_EQ(ctx.trait<ui2::TextInputTrait>(field).buffer.text(), "hello world");
+}
+
+TEST_F(PointerText, ASelectionAcrossLabelsListsTheScopeAndHighlightsBoth) {
+    ui2::Element s;
+    s.name = "scope";
+    s.trait_bits |= ui2::ElementFlag::SelectionScope;
+    s.width = ui2::Size::fixed(400);
+    s.height = ui2::Size::fixed(100);
+    const ElementId scope = ctx.create(std::move(s), 0);
+    const ElementId first = label("alpha beta", {10, 10});
+    const ElementId second = label("gamma delta", {10, 40});
+    ctx.set_parent(first, scope);
+    ctx.set_parent(second, scope);
+    ctx.update_layout();
+
+    press(over_label_byte(first, 2));
+    drag(over_label_byte(second, 3));
+    const ui2::TextSelectionView& view = *ui.text_edit_state();
+    EXPECT_EQ(view.scope_list, (std::vector<ElementId>{first, second}));
+    ASSERT_TRUE(view.cross_range.valid);
+    std::vector<ElementId> lit;
+    for (const ui2::LabelHighlightRect& h : view.label_highlights) lit.push_back(h.element);
+    EXPECT_EQ(lit, (std::vector<ElementId>{first, second}));
+    release(over_label_byte(second, 3));
+
+    // Shift+Right at the end of the first label steps into the second one.
+    ui2::TextSelectionHandler& selection = ui.text_selection_handler();
+    selection.cross.focus = {static_cast<int32_t>(first), 10};
+    key(79, {ui2::input::Key::LeftShift});
+    EXPECT_EQ(selection.cross.focus, (ui2::SelectionPoint{static_cast<int32_t>(second), 0}));
+}
+
 TEST_F(PointerText, APressInAMultilineInputFindsTheLineUnderThePointer) {
     const ElementId field = placed("notes", {20, 100}, {300, 200});
     at(field).interactable = true;
@@ -371,6 +445,43 @@ TEST_F(PointerText, APressInAMultilineInputFindsTheLineUnderThePointer) {
         EXPECT_EQ(ui.focused_element(), field);
         EXPECT_EQ(ui.text_edit_handler().caret, c.caret) << c.at.x << "," << c.at.y;
     }
+}
+
+// A wrapping input keeps its wrap width through sub-pixel size changes, so a
+// long text is not laid out again for them; a real change re-wraps it.
+TEST_F(PointerText, AWrappingInputFollowsItsWidthOnlyPastHalfAPixel) {
+    const ElementId field = placed("notes", {20, 100}, {300, 200});
+    at(field).interactable = true;
+    ui2::TextInputTrait t;
+    t.buffer.assign("one two three four five six seven eight nine ten");
+    t.multiline = true;
+    t.padding = 4.0f;
+    ctx.set_trait<ui2::TextInputTrait>(field, std::move(t));
+    ctx.set_trait<ui2::LabelTrait>(field, styled(""));
+    click(at(field).computed_position + glm::vec2(10, 10));
+    ASSERT_EQ(ui.focused_element(), field);
+    const ui2::TextInputTrait& input = ctx.trait<ui2::TextInputTrait>(field);
+    auto model_width = [&] { return ui2::text::multiline_model_for(ctx, at(field), text.engine).params.wrap_width; };
+    EXPECT_FLOAT_EQ(input.wrap_width, 292.0f);
+
+    struct Case {
+        float width;
+        float wrap;
+    };
+    const Case cases[] = {{300.3f, 292.0f}, {299.6f, 292.0f}, {301.0f, 293.0f}, {300.6f, 293.0f}, {250.0f, 242.0f}};
+    for (const Case& c : cases) {
+        at(field).width = ui2::Size::fixed(c.width);
+        ctx.mark_dirty(field, ui2::Dirty::Layout);
+        ctx.update_layout();
+        frame({}, 1.0f);
+        EXPECT_FLOAT_EQ(input.wrap_width, c.wrap) << "width " << c.width;
+        EXPECT_FLOAT_EQ(model_width(), c.wrap) << "width " << c.width;
+    }
+
+    ui2::text::set_text_input_wrap(ctx, field, false);
+    frame({}, 1.0f);
+    EXPECT_EQ(input.wrap_width, 0.0f);
+    EXPECT_EQ(model_width(), 0.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "system_fixture.hpp"
+#include "ui2/input/selection_view.hpp"
 #include "ui2/popup/modal_stack.hpp"
 #include "ui2/runtime/executor.hpp"
 #include "ui2/runtime/reactive.hpp"
@@ -262,6 +263,46 @@ TEST_F(FrameDriver, IdleWindowHasNoPendingWorkEvenWithAnExecutor) {
     }
     EXPECT_EQ(delivered, 2);
     EXPECT_FALSE(ui.has_pending_work());
+}
+
+// An executor may finish work at any time, so the idle wait stays bounded
+// while one exists, even though nothing asks for a frame.
+TEST_F(FrameDriver, AnExecutorIsBackgroundActivityWithoutPendingWork) {
+    frame();
+    EXPECT_FALSE(ui.has_background_activity());
+    ui.background_executor();
+    frame();
+    EXPECT_TRUE(ui.has_background_activity());
+    EXPECT_FALSE(ui.has_pending_work());
+}
+
+TEST_F(FrameDriver, TheFocusedInputsCaretIsDrawn) {
+    const ui2::ElementId field = box("field", {20, 20}, {200, 30});
+    ui2::TextInputTrait input;
+    input.buffer.assign("abc");
+    ui.context().set_trait<ui2::TextInputTrait>(field, std::move(input));
+    ui2::LabelTrait label;
+    label.style.family.regular = ui.load_font(ui2_test::inter_regular());
+    label.style.size = 14;
+    ASSERT_TRUE(label.style.family.regular.valid());
+    ui.context().set_trait<ui2::LabelTrait>(field, std::move(label));
+    ui.ui_input().focus(ui.context(), field);
+    frame();
+    backend.calls.clear();
+    ui.render(kViewport);
+
+    const ui2::TextSelectionView* view = ui.ui_input().text_edit_state();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->applies_to(field));
+    ASSERT_TRUE(view->caret_on);
+    ASSERT_GT(view->caret_height, 0.0f);
+    const float width = ui.context().trait<ui2::TextInputTrait>(field).caret_width;
+    bool drawn = false;
+    for (const auto& call : backend.calls) {
+        drawn = drawn || (call.op == "fill_quad" && call.args[0] == view->caret_x + width / 2 &&
+                          call.args[2] == width && call.args[3] == view->caret_height);
+    }
+    EXPECT_TRUE(drawn) << "no caret quad at x " << view->caret_x;
 }
 
 TEST_F(FrameDriver, PendingTooltipKeepsFramesComingUntilItOpens) {

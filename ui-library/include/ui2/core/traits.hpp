@@ -219,6 +219,7 @@ struct TextInputTrait {
     bool auto_indent = false;
     bool multiline = false;
     bool wrap = true;
+    float wrap_width = 0.0f;  // where wrapped lines break; moves when the text area changes by over half a pixel
     bool show_scrollbars = true;
     glm::vec2 scroll_offset{0.0f};
     glm::vec2 max_scroll{0.0f};

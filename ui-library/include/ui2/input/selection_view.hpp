@@ -11,6 +11,7 @@
 
 #include "ui2/core/element.hpp"
 #include "ui2/input/text_selection.hpp"
+#include "ui2/input/text_selection_bookmark.hpp"
 #include "ui2/render_context/types.hpp"
 
 namespace ui2 {
@@ -19,7 +20,6 @@ class CaretLayoutCache;
 class IUITextMeasure;
 class UIContext;
 struct LabelTrait;
-struct TextEditState;
 struct TextInputTrait;
 
 namespace text {
@@ -68,17 +68,6 @@ struct TextSelectionView {
                                          text::TextLayoutEngine* engine);
     void add_multiline_input_rects(text::MultilineTextModel& model, TextInputTrait& input, const Rect& rect,
                                    const TextEditState& edit);
-};
-
-// The per-input editing state the view is built from.
-struct TextEditState {
-    ElementId element = 0;
-    int32_t anchor = 0;  // stored-text byte offsets
-    int32_t caret = 0;
-    bool active = false;
-    float blink_timer = 0.0f;
-    bool composing = false;
-    TextSelectionView view;
 };
 
 // Highlights of [from, to) of a label's text, one per selected line.

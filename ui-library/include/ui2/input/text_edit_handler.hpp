@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/input/selection_view.hpp"
 
 namespace ui2::input {
 class IUIInputSource;
@@ -59,6 +60,10 @@ struct TextPointerFrame {
     // The pointer is taken this frame.
     std::function<void(int64_t)> claim_pointer;
 };
+
+// Keeps the wrap width of a multiline input in step with its size; the
+// input is laid out again when the width moved.
+void sync_text_wrap_width(UIContext& ctx, ElementId id);
 
 class TextEditHandler {
 public:
@@ -111,6 +116,14 @@ public:
     void reset_composition(UIContext& ctx);
     bool composition_pending() const noexcept { return composing || composition_committed; }
     void reset_blink() noexcept { blink_time = 0.0f; }
+
+    // Rebuilds what the renderer draws of carets and selections, after
+    // layout: the edited input's caret and selection while it holds the
+    // focus, and the highlights of the label selections.
+    void prepare_selection_view(UIContext& ctx, ElementId focused, const CrossSelection& cross,
+                                const VirtualizedSelection& virtualized, CaretLayoutCache& cache,
+                                IUITextMeasure& measure, text::TextLayoutEngine* engine);
+    const TextSelectionView& selection_view() const noexcept { return view_; }
 
     // ---- commands on the edited input
     void insert_text(UIContext& ctx, ElementId id, std::string_view text, bool paste);
@@ -171,6 +184,8 @@ private:
 
     DeferredInsert deferred_;
     uint32_t deferred_counter_ = 0;
+    TextEditState view_state_;  // what view_ was built from; the view points at it
+    TextSelectionView view_;
     CaretLayoutCache* caret_cache_ = nullptr;  // of the current update
     IUITextMeasure* measure_ = nullptr;
     text::TextLayoutEngine* engine_ = nullptr;

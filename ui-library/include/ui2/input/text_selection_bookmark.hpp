@@ -13,13 +13,16 @@ namespace ui2 {
 
 class UIContext;
 
-// The live selection of the focused input.
+// The live selection of the focused input; a bookmark keeps the first five
+// fields.
 struct TextEditState {
     ElementId element = 0;
-    int32_t anchor = 0;
+    int32_t anchor = 0;  // stored-text byte offsets
     int32_t caret = 0;
     bool active = false;
     int32_t selection_mode = 0;  // 0 for a selection set by the application
+    float blink_timer = 0.0f;    // seconds since the caret last moved
+    bool composing = false;      // an input-method pre-edit is shown
 };
 
 struct TextSelectionBookmark {

@@ -89,6 +89,9 @@ public:
     bool has_pending_work() const;
     // Something draws every frame and wants frames to keep coming.
     bool wants_redraw() const;
+    // Work may finish off the UI thread (a background executor exists, or
+    // the image loader is busy): the idle wait stays bounded.
+    bool has_background_activity() const;
 
     // ---- processors; refused (id 0) while their list is running
     uint64_t add_input_processor(int32_t priority, bool always_run, InputProcessorFn fn);
@@ -107,7 +110,9 @@ public:
     }
 
     // ---- developer tools
+    // Also the window's default font: the first font family loaded sets it.
     void set_devtools_font(FontHandle font);
+    FontHandle devtools_font() const noexcept { return devtools_font_; }
     void ensure_devtools_initialized();
     devtools::DebugStats debug_stats() const;
     // Makes the inspector when the devtools come up; without one there is none.

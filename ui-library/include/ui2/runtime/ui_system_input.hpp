@@ -333,7 +333,8 @@ public:
     void focus_next(UIContext& ctx);
     void focus_previous(UIContext& ctx);
 
-    // The caret and selection view of the frame; none is built here.
+    // The caret and selection view of the frame, built after layout while a
+    // text measure is installed (empty without one).
     const TextSelectionView* text_edit_state() const noexcept;
     TextEditHandler& text_edit_handler() noexcept;
     const TextEditHandler& text_edit_handler() const noexcept;

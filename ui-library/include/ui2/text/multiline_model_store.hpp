@@ -83,6 +83,11 @@ MultilineTextModel& multiline_model_for(UIContext& ctx, Element& element, TextLa
 MultilineTextModel* model_for_element(UIContext& ctx, ElementId id);
 // Only for a multiline input that wraps; null otherwise.
 MultilineTextModel* wrapping_model_for_element(UIContext& ctx, ElementId id);
+// The width a multiline input's lines wrap at follows its text area (the
+// element's width less the padding) only when that moved by more than half
+// a pixel, so that sub-pixel size changes do not lay a long text out again;
+// 0 when the input does not wrap. True when the kept width changed.
+bool follow_wrap_width(TextInputTrait& input, float element_width);
 // Switches wrapping, keeping the caret (or the view's top-left text) in place.
 void set_text_input_wrap(UIContext& ctx, ElementId id, bool wrap);
 

@@ -21,6 +21,15 @@ FontFamilyAssets font_family_paths(std::string_view base_path, std::string_view 
     return {id(regular), id(bold), id(italic), id(bold_italic), {}};
 }
 
+namespace {
+
+// The first family loaded gives the window its default font.
+void make_default_unless_set(runtime::UISystem& ui, FontHandle regular) {
+    if (regular.valid() && !ui.devtools_font().valid()) ui.set_devtools_font(regular);
+}
+
+}  // namespace
+
 std::string StandaloneAppCore::resolve_asset(std::string_view id) const {
     if (asset_provider == nullptr) return {};
     std::string error;
@@ -52,6 +61,7 @@ FontFamilyHandles StandaloneAppCore::load_font_faces(runtime::UISystem& ui, cons
     handles.italic = load(faces.italic);
     handles.bold_italic = load(faces.bold_italic);
     handles.semibold = load(faces.semibold);
+    make_default_unless_set(ui, handles.regular);
     return handles;
 }
 
@@ -67,6 +77,7 @@ FontFamilyHandles StandaloneAppCore::load_font_family(runtime::UISystem& ui, con
     handles.bold = load(family + ".bold", faces.bold);
     handles.italic = load(family + ".italic", faces.italic);
     handles.bold_italic = load(family + ".bold_italic", faces.bold_italic);
+    make_default_unless_set(ui, handles.regular);
     return handles;
 }
 

@@ -227,7 +227,7 @@ void StandaloneApp::frame_step() {
     activity.pending_work = stack_->has_pending_work();
     activity.wants_frame = ui.wants_redraw();
     activity.render_hook = force;
-    activity.background_activity = ui.has_background_executor() || ui.has_pending_work();
+    activity.background_activity = ui.has_background_activity();
     const ElementId focused = ui.ui_input().focused_element();
     activity.text_edit_active = focused != 0 && ui.context().has_trait<TextInputTrait>(focused);
     core_.wait_for_next_frame(activity);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ui2/core/sparse_trait_storage.hpp"
+#include "ui2/input/selection_view.hpp"
 #include "ui2/infra/sdl2/frame_pacing.hpp"
 
 namespace ui2::infra::sdl2_gles2 {
@@ -73,6 +74,8 @@ bool WindowStack::should_present(const FrameViewport& viewport, int32_t drawable
     f.scale_changed = viewport.scale_changed;
     f.pending_work = has_pending_work();
     f.wants_frame = ui_->wants_redraw();
+    const TextSelectionView* view = ui_->ui_input().text_edit_state();
+    f.caret_visible = view != nullptr && view->edit_state != nullptr && view->caret_on;
     f.hidden = hidden();
     f.force = force;
     return gate_.should_present(f);

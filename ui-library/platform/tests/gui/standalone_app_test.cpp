@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "gl_test_context.hpp"
+#include "test_fonts.hpp"
+#include "ui2/input/text_edit_handler.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
 
 namespace {
@@ -109,6 +111,54 @@ TEST_F(StandaloneAppTest, OnDemandWindowPresentsOnlyWhenSomethingHappened) {
     EXPECT_GE(presents_before_event, 1);
     EXPECT_LE(presents_before_event, 3) << "start-up events settle in the first frames";
     EXPECT_EQ(presents_after_event, 1) << "the event gives exactly one more present";
+}
+
+// A blinking caret is a reason to present: an on-demand window shows each
+// change of its phase once and nothing in between.
+TEST_F(StandaloneAppTest, OnDemandWindowPresentsEachTurnOfTheCaret) {
+    AppConfig config = small_window(160, 48);
+    config.on_demand = true;
+    StandaloneApp app(config);
+    ASSERT_TRUE(app.is_initialized()) << app.init_error();
+    ui2::runtime::UISystem& ui = app.window_stack()->ui_system();
+    ui2::Element e;
+    e.name = "field";
+    e.width = ui2::Size::fixed(150);
+    e.height = ui2::Size::fixed(30);
+    const ui2::ElementId field = ui.context().create(std::move(e), 0);
+    ui2::TextInputTrait input;
+    input.buffer.assign("abc");
+    ui.context().set_trait<ui2::TextInputTrait>(field, std::move(input));
+    ui2::LabelTrait label;
+    label.style.family.regular = ui.load_font(ui2_test::inter_regular());
+    label.style.size = 14;
+    ASSERT_TRUE(label.style.family.regular.valid());
+    ui.context().set_trait<ui2::LabelTrait>(field, std::move(label));
+    ui.ui_input().focus(ui.context(), field);
+
+    auto& gate = app.window_stack()->gate();
+    ui2::TextEditHandler& edit = ui.ui_input().text_edit_handler();
+    int frames = 0;
+    int settled = 0, turned_off = 0, turned_on = 0;
+    uint64_t last_presented = 0;
+    // The frames' own time moves the blink by a few hundredths per frame;
+    // the test turns the phase itself.
+    const auto update = [&](ui2::runtime::UISystem&, float, const glm::vec2&) {
+        ++frames;
+        if (gate.presented_count() != last_presented) {
+            if (frames > 10 && frames <= 20) ++settled;
+            if (frames > 20 && frames <= 30) ++turned_off;
+            if (frames > 30) ++turned_on;
+        }
+        last_presented = gate.presented_count();
+        if (frames == 20) edit.blink_time = 0.7f;
+        if (frames == 30) edit.blink_time = 0.0f;
+        if (frames == 40) app.request_quit();
+    };
+    EXPECT_EQ(app.run(update), 0);
+    EXPECT_EQ(settled, 0) << "a steady caret presents nothing";
+    EXPECT_EQ(turned_off, 1);
+    EXPECT_EQ(turned_on, 1);
 }
 
 TEST_F(StandaloneAppTest, ClosingASecondaryWindowFreesItsGlObjects) {

@@ -130,6 +130,29 @@ TEST_F(FontAssets, IdsFromABasePathAndStems) {
               1u);
 }
 
+// The first family whose regular face loads becomes the default font; a
+// later family, or one without a regular face, leaves it alone.
+TEST_F(FontAssets, TheFirstRegularFaceBecomesTheDefaultFont) {
+    testing::internal::CaptureStderr();
+    const FontFamilyHandles none = core.load_font_faces(ui, {"fonts/missing.ttf", "fonts/Inter-Bold.ttf", "", "", ""});
+    EXPECT_TRUE(none.bold.valid());
+    EXPECT_FALSE(ui.devtools_font().valid()) << "a family without its regular face sets no default";
+
+    const FontFamilyHandles fira = core.load_font_faces(ui, {"fonts/Fira-Regular.ttf", "", "", "", ""});
+    EXPECT_EQ(ui.devtools_font(), fira.regular);
+    EXPECT_NE(ui.debug_overlay(), nullptr) << "the default font brings the statistics overlay up";
+
+    const FontFamilyHandles inter = core.load_font_family(ui, "inter", {"fonts/Inter-Regular.ttf", "", "", "", ""}, 14);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(inter.regular.valid());
+    EXPECT_EQ(ui.devtools_font(), fira.regular) << "a default font that is set stays";
+}
+
+TEST_F(FontAssets, ANamedFamilySetsTheDefaultFontToo) {
+    const FontFamilyHandles inter = core.load_font_family(ui, "inter", {"fonts/Inter-Regular.ttf", "", "", "", ""}, 14);
+    EXPECT_EQ(ui.devtools_font(), inter.regular);
+}
+
 TEST_F(FontAssets, WithoutAProviderNothingResolves) {
     core.asset_provider = nullptr;
     testing::internal::CaptureStderr();
@@ -140,6 +163,7 @@ TEST_F(FontAssets, WithoutAProviderNothingResolves) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(h.regular.valid());
     EXPECT_TRUE(provider.asked.empty());
+    EXPECT_FALSE(ui.devtools_font().valid());
 }
 
 }  // namespace

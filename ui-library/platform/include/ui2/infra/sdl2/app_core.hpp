@@ -85,7 +85,8 @@ public:
 
     // Fonts from asset ids, through `asset_provider`; without one every
     // result is empty or invalid. An id that does not resolve is reported on
-    // standard error and leaves its handle invalid.
+    // standard error and leaves its handle invalid. A family whose regular
+    // face loads makes it the UI system's default font unless it has one.
     std::string resolve_asset(std::string_view id) const;
     FontHandle load_font_asset(runtime::UISystem& ui, std::string_view id) const;
     FontHandle load_named_font_asset(runtime::UISystem& ui, const std::string& name, std::string_view id,
