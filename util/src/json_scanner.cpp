@@ -82,6 +82,46 @@ double out_of_range_double(std::string_view token) {
     return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
+// The common number at p, a minus sign or a digit before end: up to 18
+// digits, with a fraction or none, and no exponent. The end of its text, or
+// null for a number of another form, which the general path reads.
+const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    std::uint64_t mantissa = 0;
+    while (p < end && is_digit(*p) && p - digits < 18) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const auto whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == '0')) return nullptr;
+    int scale = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && is_digit(*p) && (p - fraction) + whole < 18) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        }
+        scale = static_cast<int>(p - fraction);
+        if (scale == 0) return nullptr;
+    }
+    if (p < end && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return nullptr;
+    if (scale == 0) {
+        if (negative) {
+            out.form = JsonNumber::Form::signed_integer;
+            out.signed_value = -static_cast<std::int64_t>(mantissa);
+        } else {
+            out.form = JsonNumber::Form::unsigned_integer;
+            out.unsigned_value = mantissa;
+        }
+    } else {
+        if (mantissa > (std::uint64_t{1} << 53)) return nullptr;
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        out.form = JsonNumber::Form::real;
+        out.real_value = negative ? -value : value;
+    }
+    return p;
+}
+
 }  // namespace
 
 std::int64_t JsonNumber::as_int64() const {
@@ -135,55 +175,55 @@ bool JsonScanner::next_member(std::string_view& key) {
     return true;
 }
 
+std::size_t JsonScanner::next_number_pairs(float* xy, std::size_t max_pairs) {
+    if (failed_ || open_.empty() || open_.back() != JsonKind::array || open_.size() >= max_depth_) return 0;
+    const auto space = [this](const char* p) {
+        while (p < end_ && is_space(*p)) ++p;
+        return p;
+    };
+    const auto number = [&](const char*& p, float& value) {
+        p = space(p);
+        JsonNumber read;
+        const char* const after = p < end_ && (*p == '-' || is_digit(*p)) ? read_short_number(p, end_, read) : nullptr;
+        if (!after) return false;
+        value = read.as_float();
+        p = space(after);
+        return true;
+    };
+    std::size_t count = 0;
+    while (count < max_pairs) {
+        const char* p = space(pos_);
+        if (!first_) {
+            if (p == end_ || *p != ',') break;
+            p = space(p + 1);
+        }
+        if (p == end_ || *p != '[') break;
+        ++p;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!number(p, x) || p == end_ || *p != ',') break;
+        ++p;
+        if (!number(p, y) || p == end_ || *p != ']') break;
+        pos_ = p + 1;
+        first_ = false;
+        xy[2 * count] = x;
+        xy[2 * count + 1] = y;
+        ++count;
+    }
+    return count;
+}
+
 bool JsonScanner::read_string(std::string_view& out) {
     if (peek() != JsonKind::string) return fail();
     return scan_string(&value_, out);
 }
 
-// The common number: up to 18 digits, with a fraction or none, and no
-// exponent; anything else is left to the general path.
-bool JsonScanner::read_short_number(JsonNumber& out) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    const char* p = pos_;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    const char* const digits = p;
-    std::uint64_t mantissa = 0;
-    while (p < end_ && is_digit(*p) && p - digits < 18) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    const auto whole = p - digits;
-    if (whole == 0 || (whole > 1 && *digits == '0')) return false;
-    int scale = 0;
-    if (p < end_ && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end_ && is_digit(*p) && (p - fraction) + whole < 18) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        }
-        scale = static_cast<int>(p - fraction);
-        if (scale == 0) return false;
-    }
-    if (p < end_ && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
-    if (scale == 0) {
-        if (negative) {
-            out.form = JsonNumber::Form::signed_integer;
-            out.signed_value = -static_cast<std::int64_t>(mantissa);
-        } else {
-            out.form = JsonNumber::Form::unsigned_integer;
-            out.unsigned_value = mantissa;
-        }
-    } else {
-        if (mantissa > (std::uint64_t{1} << 53)) return false;
-        const double value = static_cast<double>(mantissa) / kPowersOfTen[scale];
-        out.form = JsonNumber::Form::real;
-        out.real_value = negative ? -value : value;
-    }
-    pos_ = p;
-    return true;
-}
-
 bool JsonScanner::read_number(JsonNumber& out) {
     if (peek() != JsonKind::number) return fail();
-    if (read_short_number(out)) return true;
+    if (const char* const after = read_short_number(pos_, end_, out)) {
+        pos_ = after;
+        return true;
+    }
     std::string_view token;
     bool integral = false;
     bool exponent = false;

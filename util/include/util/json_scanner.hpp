@@ -59,6 +59,15 @@ public:
     bool enter_array();
     bool next_item() { return next_in(JsonKind::array, ']'); }
 
+    // Inside an array, reads its next items while each is an array of two
+    // numbers in the plain form (no exponent, at most 18 digits), up to
+    // max_pairs of them, into xy as x, y, x, y, … converted as
+    // JsonNumber::as_float converts them. Returns how many it read; it stops
+    // before the first item of another form, which next_item then takes, or
+    // before the closing bracket. Never fails: what it does not read is left
+    // as it was.
+    std::size_t next_number_pairs(float* xy, std::size_t max_pairs);
+
     // Scalars. A string view stays valid until the next call.
     bool read_string(std::string_view& out);
     bool read_number(JsonNumber& out);
@@ -122,7 +131,6 @@ private:
     bool scan_string(std::string* decoded, std::string_view& out);
     bool scan_escape(std::string* decoded);
     bool scan_number(std::string_view& token, bool& integral, bool& exponent);
-    bool read_short_number(JsonNumber& out);
     bool scan_literal(std::string_view word);
 
     const char* begin_;
