@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 #if defined(__SSE2__)
@@ -82,12 +83,11 @@ double out_of_range_double(std::string_view token) {
     return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
-// The common number at p, a minus sign or a digit before end: up to 18
-// digits, with a fraction or none, and no exponent. The end of its text, or
-// null for a number of another form, which the general path reads.
-const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// read_short_number a digit at a time.
+const char* read_short_number_bytewise(const char* p, const char* end, JsonNumber& out) {
     const bool negative = *p == '-';
     if (negative) ++p;
     const char* const digits = p;
@@ -122,18 +122,73 @@ const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
     return p;
 }
 
+// The run of digits that the eight bytes at p start with: its length, and
+// its value when it is shorter than eight.
+int digit_run(const char* p, std::uint64_t& value) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // The top bit of each byte that is no digit; a borrow or carry only
+    // reaches the bytes after the first such one.
+    const std::uint64_t non_digits =
+        ((bytes + 0x4646464646464646u) | (bytes - 0x3030303030303030u)) & 0x8080808080808080u;
+    if (non_digits == 0) return 8;
+    const int count = __builtin_ctzll(non_digits) / 8;
+    if (count == 0) return 0;
+    // The digits' values moved up behind leading zeros, then combined in
+    // pairs, fours and the eight.
+    std::uint64_t digits = (bytes - 0x3030303030303030u) << (8 * (8 - count));
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+              (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+             32;
+    value = digits & 0xFFFFFFFFu;
+    return count;
+}
+
+// The common number at p, a minus sign or a digit before end: up to 18
+// digits, with a fraction or none, and no exponent. The end of its text, or
+// null for a number of another form, which the general path reads. Parts of
+// fewer than eight digits are read eight bytes at a time.
+const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
+    static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    if (end - q < 16) return read_short_number_bytewise(p, end, out);
+    std::uint64_t whole = 0;
+    const int whole_digits = digit_run(q, whole);
+    if (whole_digits == 0 || (whole_digits > 1 && *q == '0')) return nullptr;
+    if (whole_digits == 8) return read_short_number_bytewise(p, end, out);
+    q += whole_digits;
+    if (*q != '.') {
+        if (*q == 'e' || *q == 'E') return nullptr;
+        if (negative) {
+            out.form = JsonNumber::Form::signed_integer;
+            out.signed_value = -static_cast<std::int64_t>(whole);
+        } else {
+            out.form = JsonNumber::Form::unsigned_integer;
+            out.unsigned_value = whole;
+        }
+        return q;
+    }
+    ++q;
+    std::uint64_t fraction = 0;
+    const int scale = digit_run(q, fraction);
+    if (scale == 0) return nullptr;
+    if (scale == 8) return read_short_number_bytewise(p, end, out);
+    q += scale;
+    if (*q == '.' || *q == 'e' || *q == 'E') return nullptr;
+    const double value = static_cast<double>(whole * kScales[scale] + fraction) / kPowersOfTen[scale];
+    out.form = JsonNumber::Form::real;
+    out.real_value = negative ? -value : value;
+    return q;
+}
+
 }  // namespace
 
 std::int64_t JsonNumber::as_int64() const {
     if (form == Form::signed_integer) return signed_value;
     if (form == Form::unsigned_integer) return static_cast<std::int64_t>(unsigned_value);
     return static_cast<std::int64_t>(real_value);
-}
-
-float JsonNumber::as_float() const {
-    if (form == Form::signed_integer) return static_cast<float>(signed_value);
-    if (form == Form::unsigned_integer) return static_cast<float>(unsigned_value);
-    return static_cast<float>(real_value);
 }
 
 JsonScanner::JsonScanner(std::string_view text, int max_depth)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,55 @@ TEST(JsonScanner, NumbersReadAsTheParserReadsThem) {
         }
         EXPECT_EQ(number.as_float(), parsed.get<float>()) << text;
     }
+}
+
+// Numbers of every length of whole part and fraction, with each byte that
+// can follow them and enough text after them for reading eight bytes at a
+// time: each reads as the parsed document reads it, or fails where it fails.
+TEST(JsonScanner, NumbersOfEveryLengthInLongText) {
+    std::mt19937 random(3);
+    const auto digits = [&](int count, bool leading_zero) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += static_cast<char>('0' + (i == 0 && !leading_zero ? 1 + random() % 9 : random() % 10));
+        return out;
+    };
+    const char* const followers[] = {"", ",", "]", " ", "e5", "E-2", ".", ".5", "x", "0", "\xC3\xA9", "\"", "-"};
+    int cases = 0;
+    for (const char* sign : {"", "-"}) {
+        for (int whole = 0; whole <= 20; ++whole) {
+            for (int fraction = -1; fraction <= 20; ++fraction) {
+                for (const bool leading_zero : {false, true}) {
+                    std::string token = sign + digits(whole, leading_zero);
+                    if (fraction >= 0) token += "." + digits(fraction, true);
+                    if (token.empty()) continue;
+                    for (const char* follower : followers) {
+                        const std::string text = "[" + token + follower + "                    ]";
+                        JsonScanner in(text);
+                        JsonNumber number;
+                        const bool read = in.enter_array() && in.next_item() && in.read_number(number) && !in.next_item() &&
+                                          in.finish();
+                        const bool accepted = nlohmann::json::accept(text);
+                        ASSERT_EQ(read, accepted) << text;
+                        ++cases;
+                        if (!accepted) continue;
+                        const nlohmann::json parsed = nlohmann::json::parse(text)[0];
+                        if (parsed.is_number_unsigned()) {
+                            EXPECT_EQ(number.form, JsonNumber::Form::unsigned_integer) << text;
+                            EXPECT_EQ(number.unsigned_value, parsed.get<std::uint64_t>()) << text;
+                        } else if (parsed.is_number_integer()) {
+                            EXPECT_EQ(number.form, JsonNumber::Form::signed_integer) << text;
+                            EXPECT_EQ(number.signed_value, parsed.get<std::int64_t>()) << text;
+                        } else {
+                            EXPECT_EQ(number.form, JsonNumber::Form::real) << text;
+                            const double want = parsed.get<double>();
+                            EXPECT_EQ(std::memcmp(&number.real_value, &want, sizeof want), 0) << text;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, (2 * 21 * 22 - 1) * 2 * 13);
 }
 
 // What one array item holds, read value by value: its numbers as floats and

@@ -33,7 +33,11 @@ struct JsonNumber {
     std::int64_t as_int64() const;
     // Converted from the form it holds; a double outside float's range is
     // infinite.
-    float as_float() const;
+    float as_float() const {
+        if (form == Form::signed_integer) return static_cast<float>(signed_value);
+        if (form == Form::unsigned_integer) return static_cast<float>(unsigned_value);
+        return static_cast<float>(real_value);
+    }
 };
 
 class JsonScanner {
