@@ -45,9 +45,13 @@ std::string quote_dot_id(std::string_view id) {
     std::string out;
     out.reserve(id.size() + 2);
     out += '"';
-    for (const char c : id) {
-        if (c == '"') out += '\\';
-        out += c;
+    // Runs between quotes at once, each quote after a backslash.
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = id.find('"', start);
+        out.append(id.substr(start, quote == std::string_view::npos ? std::string_view::npos : quote - start));
+        if (quote == std::string_view::npos) break;
+        out += "\\\"";
+        start = quote + 1;
     }
     out += '"';
     return out;

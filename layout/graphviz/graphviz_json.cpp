@@ -295,9 +295,18 @@ PointsRead read_points(JsonScanner& in, PointList& all) {
         if (entry.kind == PointRead::Kind::point) all.push_back(entry.point);
     };
     if (in.peek() == JsonKind::array) {
-        // The usual form, read straight into the list.
+        // The usual form, read straight into the list: runs of plain pairs
+        // at once, any other entry on its own.
+        constexpr std::size_t kRun = 32;
+        float xy[2 * kRun];
         in.enter_array();
-        while (in.next_item()) take(read_point(in));
+        for (;;) {
+            const std::size_t count = in.next_number_pairs(xy, kRun);
+            for (std::size_t k = 0; k < count; ++k) all.emplace_back(xy[2 * k], xy[2 * k + 1]);
+            if (count == kRun) continue;
+            if (!in.next_item()) break;
+            take(read_point(in));
+        }
     } else {
         for (const PointRead& entry : read_elements<PointRead>(in, read_point)) take(entry);
     }

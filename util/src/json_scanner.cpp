@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 #if defined(__SSE2__)
@@ -82,18 +83,112 @@ double out_of_range_double(std::string_view token) {
     return strtod_l(copy.c_str(), nullptr, c_locale);
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+
+// read_short_number a digit at a time.
+const char* read_short_number_bytewise(const char* p, const char* end, JsonNumber& out) {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    std::uint64_t mantissa = 0;
+    while (p < end && is_digit(*p) && p - digits < 18) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    const auto whole = p - digits;
+    if (whole == 0 || (whole > 1 && *digits == '0')) return nullptr;
+    int scale = 0;
+    if (p < end && *p == '.') {
+        const char* const fraction = ++p;
+        while (p < end && is_digit(*p) && (p - fraction) + whole < 18) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
+        }
+        scale = static_cast<int>(p - fraction);
+        if (scale == 0) return nullptr;
+    }
+    if (p < end && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return nullptr;
+    if (scale == 0) {
+        if (negative) {
+            out.form = JsonNumber::Form::signed_integer;
+            out.signed_value = -static_cast<std::int64_t>(mantissa);
+        } else {
+            out.form = JsonNumber::Form::unsigned_integer;
+            out.unsigned_value = mantissa;
+        }
+    } else {
+        if (mantissa > (std::uint64_t{1} << 53)) return nullptr;
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        out.form = JsonNumber::Form::real;
+        out.real_value = negative ? -value : value;
+    }
+    return p;
+}
+
+// The run of digits that the eight bytes at p start with: its length, and
+// its value when it is shorter than eight.
+int digit_run(const char* p, std::uint64_t& value) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    // The top bit of each byte that is no digit; a borrow or carry only
+    // reaches the bytes after the first such one.
+    const std::uint64_t non_digits =
+        ((bytes + 0x4646464646464646u) | (bytes - 0x3030303030303030u)) & 0x8080808080808080u;
+    if (non_digits == 0) return 8;
+    const int count = __builtin_ctzll(non_digits) / 8;
+    if (count == 0) return 0;
+    // The digits' values moved up behind leading zeros, then combined in
+    // pairs, fours and the eight.
+    std::uint64_t digits = (bytes - 0x3030303030303030u) << (8 * (8 - count));
+    digits = digits * 10 + (digits >> 8);
+    digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+              (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+             32;
+    value = digits & 0xFFFFFFFFu;
+    return count;
+}
+
+// The common number at p, a minus sign or a digit before end: up to 18
+// digits, with a fraction or none, and no exponent. The end of its text, or
+// null for a number of another form, which the general path reads. Parts of
+// fewer than eight digits are read eight bytes at a time.
+const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
+    static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    if (end - q < 16) return read_short_number_bytewise(p, end, out);
+    std::uint64_t whole = 0;
+    const int whole_digits = digit_run(q, whole);
+    if (whole_digits == 0 || (whole_digits > 1 && *q == '0')) return nullptr;
+    if (whole_digits == 8) return read_short_number_bytewise(p, end, out);
+    q += whole_digits;
+    if (*q != '.') {
+        if (*q == 'e' || *q == 'E') return nullptr;
+        if (negative) {
+            out.form = JsonNumber::Form::signed_integer;
+            out.signed_value = -static_cast<std::int64_t>(whole);
+        } else {
+            out.form = JsonNumber::Form::unsigned_integer;
+            out.unsigned_value = whole;
+        }
+        return q;
+    }
+    ++q;
+    std::uint64_t fraction = 0;
+    const int scale = digit_run(q, fraction);
+    if (scale == 0) return nullptr;
+    if (scale == 8) return read_short_number_bytewise(p, end, out);
+    q += scale;
+    if (*q == '.' || *q == 'e' || *q == 'E') return nullptr;
+    const double value = static_cast<double>(whole * kScales[scale] + fraction) / kPowersOfTen[scale];
+    out.form = JsonNumber::Form::real;
+    out.real_value = negative ? -value : value;
+    return q;
+}
+
 }  // namespace
 
 std::int64_t JsonNumber::as_int64() const {
     if (form == Form::signed_integer) return signed_value;
     if (form == Form::unsigned_integer) return static_cast<std::int64_t>(unsigned_value);
     return static_cast<std::int64_t>(real_value);
-}
-
-float JsonNumber::as_float() const {
-    if (form == Form::signed_integer) return static_cast<float>(signed_value);
-    if (form == Form::unsigned_integer) return static_cast<float>(unsigned_value);
-    return static_cast<float>(real_value);
 }
 
 JsonScanner::JsonScanner(std::string_view text, int max_depth)
@@ -135,55 +230,55 @@ bool JsonScanner::next_member(std::string_view& key) {
     return true;
 }
 
+std::size_t JsonScanner::next_number_pairs(float* xy, std::size_t max_pairs) {
+    if (failed_ || open_.empty() || open_.back() != JsonKind::array || open_.size() >= max_depth_) return 0;
+    const auto space = [this](const char* p) {
+        while (p < end_ && is_space(*p)) ++p;
+        return p;
+    };
+    const auto number = [&](const char*& p, float& value) {
+        p = space(p);
+        JsonNumber read;
+        const char* const after = p < end_ && (*p == '-' || is_digit(*p)) ? read_short_number(p, end_, read) : nullptr;
+        if (!after) return false;
+        value = read.as_float();
+        p = space(after);
+        return true;
+    };
+    std::size_t count = 0;
+    while (count < max_pairs) {
+        const char* p = space(pos_);
+        if (!first_) {
+            if (p == end_ || *p != ',') break;
+            p = space(p + 1);
+        }
+        if (p == end_ || *p != '[') break;
+        ++p;
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!number(p, x) || p == end_ || *p != ',') break;
+        ++p;
+        if (!number(p, y) || p == end_ || *p != ']') break;
+        pos_ = p + 1;
+        first_ = false;
+        xy[2 * count] = x;
+        xy[2 * count + 1] = y;
+        ++count;
+    }
+    return count;
+}
+
 bool JsonScanner::read_string(std::string_view& out) {
     if (peek() != JsonKind::string) return fail();
     return scan_string(&value_, out);
 }
 
-// The common number: up to 18 digits, with a fraction or none, and no
-// exponent; anything else is left to the general path.
-bool JsonScanner::read_short_number(JsonNumber& out) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                              1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    const char* p = pos_;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    const char* const digits = p;
-    std::uint64_t mantissa = 0;
-    while (p < end_ && is_digit(*p) && p - digits < 18) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    const auto whole = p - digits;
-    if (whole == 0 || (whole > 1 && *digits == '0')) return false;
-    int scale = 0;
-    if (p < end_ && *p == '.') {
-        const char* const fraction = ++p;
-        while (p < end_ && is_digit(*p) && (p - fraction) + whole < 18) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p++ - '0');
-        }
-        scale = static_cast<int>(p - fraction);
-        if (scale == 0) return false;
-    }
-    if (p < end_ && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
-    if (scale == 0) {
-        if (negative) {
-            out.form = JsonNumber::Form::signed_integer;
-            out.signed_value = -static_cast<std::int64_t>(mantissa);
-        } else {
-            out.form = JsonNumber::Form::unsigned_integer;
-            out.unsigned_value = mantissa;
-        }
-    } else {
-        if (mantissa > (std::uint64_t{1} << 53)) return false;
-        const double value = static_cast<double>(mantissa) / kPowersOfTen[scale];
-        out.form = JsonNumber::Form::real;
-        out.real_value = negative ? -value : value;
-    }
-    pos_ = p;
-    return true;
-}
-
 bool JsonScanner::read_number(JsonNumber& out) {
     if (peek() != JsonKind::number) return fail();
-    if (read_short_number(out)) return true;
+    if (const char* const after = read_short_number(pos_, end_, out)) {
+        pos_ = after;
+        return true;
+    }
     std::string_view token;
     bool integral = false;
     bool exponent = false;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +99,140 @@ TEST(JsonScanner, NumbersReadAsTheParserReadsThem) {
         }
         EXPECT_EQ(number.as_float(), parsed.get<float>()) << text;
     }
+}
+
+// Numbers of every length of whole part and fraction, with each byte that
+// can follow them and enough text after them for reading eight bytes at a
+// time: each reads as the parsed document reads it, or fails where it fails.
+TEST(JsonScanner, NumbersOfEveryLengthInLongText) {
+    std::mt19937 random(3);
+    const auto digits = [&](int count, bool leading_zero) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += static_cast<char>('0' + (i == 0 && !leading_zero ? 1 + random() % 9 : random() % 10));
+        return out;
+    };
+    const char* const followers[] = {"", ",", "]", " ", "e5", "E-2", ".", ".5", "x", "0", "\xC3\xA9", "\"", "-"};
+    int cases = 0;
+    for (const char* sign : {"", "-"}) {
+        for (int whole = 0; whole <= 20; ++whole) {
+            for (int fraction = -1; fraction <= 20; ++fraction) {
+                for (const bool leading_zero : {false, true}) {
+                    std::string token = sign + digits(whole, leading_zero);
+                    if (fraction >= 0) token += "." + digits(fraction, true);
+                    if (token.empty()) continue;
+                    for (const char* follower : followers) {
+                        const std::string text = "[" + token + follower + "                    ]";
+                        JsonScanner in(text);
+                        JsonNumber number;
+                        const bool read = in.enter_array() && in.next_item() && in.read_number(number) && !in.next_item() &&
+                                          in.finish();
+                        const bool accepted = nlohmann::json::accept(text);
+                        ASSERT_EQ(read, accepted) << text;
+                        ++cases;
+                        if (!accepted) continue;
+                        const nlohmann::json parsed = nlohmann::json::parse(text)[0];
+                        if (parsed.is_number_unsigned()) {
+                            EXPECT_EQ(number.form, JsonNumber::Form::unsigned_integer) << text;
+                            EXPECT_EQ(number.unsigned_value, parsed.get<std::uint64_t>()) << text;
+                        } else if (parsed.is_number_integer()) {
+                            EXPECT_EQ(number.form, JsonNumber::Form::signed_integer) << text;
+                            EXPECT_EQ(number.signed_value, parsed.get<std::int64_t>()) << text;
+                        } else {
+                            EXPECT_EQ(number.form, JsonNumber::Form::real) << text;
+                            const double want = parsed.get<double>();
+                            EXPECT_EQ(std::memcmp(&number.real_value, &want, sizeof want), 0) << text;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, (2 * 21 * 22 - 1) * 2 * 13);
+}
+
+// What one array item holds, read value by value: its numbers as floats and
+// a NaN for any other value.
+void read_item_slowly(JsonScanner& in, std::vector<float>& out) {
+    JsonNumber number;
+    if (in.peek() == JsonKind::number) {
+        if (in.read_number(number)) out.push_back(number.as_float());
+        return;
+    }
+    if (in.peek() != JsonKind::array) {
+        in.skip();
+        out.push_back(std::nanf(""));
+        return;
+    }
+    in.enter_array();
+    while (in.next_item()) read_item_slowly(in, out);
+}
+
+// Runs of number pairs read at once give the floats and the end state that
+// reading each item gives, and leave every other item to the general path.
+TEST(JsonScanner, NumberPairsReadAsTheItemsOneByOne) {
+    struct Case {
+        const char* text;
+        std::size_t fast;  // pairs the run reader takes
+        int max_depth = JsonScanner::kDefaultMaxDepth;
+    };
+    const Case cases[] = {
+        {"[]", 0},
+        {"[[1,2]]", 1},
+        {"[[1.5,-2.25],[0,-0],[-0.0,7],[16777217,0.1]]", 4},
+        {" [ [ 1 , 2 ] ,\n[3,4]\t] ", 2},
+        {"[[1,2],[3,4],[5,6],[7,8],[9,10]]", 5},
+        {"[[87614.62,948.86],[123456789012345678,0.00000000000000001]]", 2},
+        // Items of another form, taken one by one, with runs on either side.
+        {"[[1e2,3],[4,5]]", 1},
+        {"[[1,2],[1,2,3],[4,5],[1],[6,7]]", 3},
+        {"[[\"x\",1],[true,1],[null,2],[2,3]]", 1},
+        {"[7,[1,2],{},[3,4]]", 2},
+        {"[[[1,2]],[3,4]]", 1},
+        {"[[1234567890123456789,1],[0.1234567890123456789,1],[9007199254740993.5,1],[2,3]]", 1},
+        // Text that is no JSON: the general path finds the fault.
+        {"[[01,2]]", 0}, {"[[1.,2]]", 0}, {"[[-,2]]", 0}, {"[[1,2],]", 1}, {"[[1,2] [3,4]]", 1},
+        {"[[1,2],[3,4]", 2}, {"[[1,2]]x", 1}, {"[[1,2", 0}, {"[[1,2],,[3,4]]", 1},
+        // No room for the inner arrays.
+        {"[[1,2]]", 0, 1},
+    };
+    for (const std::size_t run : {std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+        for (const Case& c : cases) {
+            JsonScanner slow(c.text, c.max_depth);
+            std::vector<float> want;
+            if (slow.enter_array()) {
+                while (slow.next_item()) read_item_slowly(slow, want);
+            }
+            const bool slow_whole = slow.finish();
+
+            JsonScanner fast(c.text, c.max_depth);
+            std::vector<float> got;
+            std::size_t taken = 0;
+            if (fast.enter_array()) {
+                std::vector<float> xy(2 * run);
+                for (;;) {
+                    const std::size_t count = fast.next_number_pairs(xy.data(), run);
+                    got.insert(got.end(), xy.begin(), xy.begin() + static_cast<std::ptrdiff_t>(2 * count));
+                    taken += count;
+                    if (count == run) continue;
+                    if (!fast.next_item()) break;
+                    read_item_slowly(fast, got);
+                }
+            }
+            EXPECT_EQ(taken, c.fast) << c.text;
+            ASSERT_EQ(got.size(), want.size()) << c.text;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(std::memcmp(&got[i], &want[i], sizeof(float)), 0) << c.text << " at " << i;
+            }
+            EXPECT_EQ(fast.finish(), slow_whole) << c.text;
+            EXPECT_EQ(fast.failed(), slow.failed()) << c.text;
+        }
+    }
+    // Outside an array nothing is read.
+    float xy[2];
+    JsonScanner object(R"({"a":[1,2]})");
+    ASSERT_TRUE(object.enter_object());
+    EXPECT_EQ(object.next_number_pairs(xy, 1), 0u);
+    EXPECT_FALSE(object.failed());
 }
 
 TEST(JsonScanner, NestingIsBounded) {

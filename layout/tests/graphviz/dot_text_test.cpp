@@ -80,6 +80,12 @@ TEST(LayoutDot, NumbersAndDirections) {
     EXPECT_EQ(graphviz_rankdir(3), "RL");
     EXPECT_EQ(graphviz_rankdir(9), "TB");
     EXPECT_EQ(quote_dot_id("a\"b"), "\"a\\\"b\"");
+    const struct {
+        const char* id;
+        const char* quoted;
+    } quoted[] = {{"", R"("")"}, {"plain", R"("plain")"}, {"\"", R"("\"")"}, {"\"\"", R"("\"\"")"},
+                  {"\"a", R"("\"a")"}, {"a\"", R"("a\"")"}, {"a\"b\"\"c", R"("a\"b\"\"c")"}};
+    for (const auto& q : quoted) EXPECT_EQ(quote_dot_id(q.id), q.quoted) << q.id;
 }
 
 TEST(LayoutDot, FixedNodesAndEverythingTouchingThemStayOut) {

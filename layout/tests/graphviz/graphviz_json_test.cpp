@@ -197,6 +197,8 @@ TEST(GraphvizJsonAgainstOracle, EdgeCasesOfTheText) {
         // Points: booleans are numbers, short entries are skipped, a bad entry fails.
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"p","points":[[true,false],[1],[2,3,"x"],7]}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"p","points":[[1,2],[null,3]]}]}]})",
+        R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"L","points":[[1,2], [ 3 , 4 ],[5e0,6],[7,8,9],[-0,-0.0],[16777217,0.1],[1234567890123456789,1],[10,11]]}]}]})",
+        R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"L","points":[[1,2],[3,4],[5,"x"],[6,7]]}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[1,1]]},{"op":7,"points":[]}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"x","points":[["bad"]]},{"op":"L","points":[[1,2]]},{"op":7}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"points":[[1,2]],"op":"L"}]}]})",

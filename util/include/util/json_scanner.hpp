@@ -33,7 +33,11 @@ struct JsonNumber {
     std::int64_t as_int64() const;
     // Converted from the form it holds; a double outside float's range is
     // infinite.
-    float as_float() const;
+    float as_float() const {
+        if (form == Form::signed_integer) return static_cast<float>(signed_value);
+        if (form == Form::unsigned_integer) return static_cast<float>(unsigned_value);
+        return static_cast<float>(real_value);
+    }
 };
 
 class JsonScanner {
@@ -58,6 +62,15 @@ public:
     bool next_member(std::string_view& key);
     bool enter_array();
     bool next_item() { return next_in(JsonKind::array, ']'); }
+
+    // Inside an array, reads its next items while each is an array of two
+    // numbers in the plain form (no exponent, at most 18 digits), up to
+    // max_pairs of them, into xy as x, y, x, y, … converted as
+    // JsonNumber::as_float converts them. Returns how many it read; it stops
+    // before the first item of another form, which next_item then takes, or
+    // before the closing bracket. Never fails: what it does not read is left
+    // as it was.
+    std::size_t next_number_pairs(float* xy, std::size_t max_pairs);
 
     // Scalars. A string view stays valid until the next call.
     bool read_string(std::string_view& out);
@@ -122,7 +135,6 @@ private:
     bool scan_string(std::string* decoded, std::string_view& out);
     bool scan_escape(std::string* decoded);
     bool scan_number(std::string_view& token, bool& integral, bool& exponent);
-    bool read_short_number(JsonNumber& out);
     bool scan_literal(std::string_view word);
 
     const char* begin_;
