@@ -27,47 +27,6 @@ struct HeapOrder {
 
 }  // namespace
 
-void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry) {
-    heap.push_back(entry);
-    HeapEntry* h = heap.data();
-    auto hole = static_cast<std::ptrdiff_t>(heap.size()) - 1;
-    std::ptrdiff_t parent = (hole - 1) / 2;
-    while (hole > 0 && h[parent].key > entry.key) {
-        h[hole] = h[parent];
-        hole = parent;
-        parent = (hole - 1) / 2;
-    }
-    h[hole] = entry;
-}
-
-HeapEntry heapPop(std::vector<HeapEntry>& heap) {
-    HeapEntry* h = heap.data();
-    const auto len = static_cast<std::ptrdiff_t>(heap.size()) - 1;
-    const HeapEntry top = h[0];
-    const HeapEntry value = h[len];
-    std::ptrdiff_t hole = 0, child = 0;
-    while (child < (len - 1) / 2) {
-        child = 2 * (child + 1);
-        child -= h[child].key > h[child - 1].key ? 1 : 0;
-        h[hole] = h[child];
-        hole = child;
-    }
-    if ((len & 1) == 0 && child == (len - 2) / 2) {
-        child = 2 * (child + 1);
-        h[hole] = h[child - 1];
-        hole = child - 1;
-    }
-    std::ptrdiff_t parent = (hole - 1) / 2;
-    while (hole > 0 && h[parent].key > value.key) {
-        h[hole] = h[parent];
-        hole = parent;
-        parent = (hole - 1) / 2;
-    }
-    h[hole] = value;
-    heap.pop_back();
-    return top;
-}
-
 namespace {
 
 std::uint64_t heapKey(float f, std::size_t state) {
