@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -42,14 +43,14 @@ float keyEstimate(std::uint64_t key) {
     return f;
 }
 
-// Fewest bends needed to reach a point dx, dy away when travelling in d.
-int bendsAtLeast(int d, double dx, double dy) {
-    const bool horizontal = horizontalDir(d);
-    const double along = horizontal ? dx : dy;
-    const double across = horizontal ? dy : dx;
-    const bool behind = (d & 1) ? along > 0 : along < 0;  // kLeft and kUp head towards lower values
-    return behind ? 2 : (across != 0 ? 1 : 0);
-}
+// Two goals side by side, so that the estimate works on both at once (the same operations,
+// in the same order, as for one goal alone).
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::int64_t __attribute__((vector_size(16)));
+
+struct GoalPair {
+    Pair x, y, escape;  // a missing second goal is infinitely far
+};
 
 struct Goal {
     std::size_t node;
@@ -92,6 +93,7 @@ struct SearchPass {
     std::vector<HeapEntry>& heap;
     std::vector<SeedRef>& seeds;
     std::vector<Goal>& goals;
+    std::vector<GoalPair>& goalPairs;  // the goals' places and escapes, two at a time
 
     // The search keeps to a window around the ends first, and widens only when that fails.
     std::size_t iLo = 0, iHi = 0, jLo = 0, jHi = 0;
@@ -119,14 +121,43 @@ struct SearchPass {
         if (i < 0 || j < 0) return -1;
         return static_cast<long>(grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j)));
     }
+    // The least a route from (i, j), travelling in d, can still cost: over every goal, the
+    // distance to it plus its escape plus a bend penalty for each bend it needs at least.
     double heuristic(std::size_t i, std::size_t j, int d) const {
         const double x = grid.xs[i], y = grid.ys[j];
-        double h = std::numeric_limits<double>::infinity();
-        for (const Goal& t : goals) {
-            const double dx = t.x - x, dy = t.y - y;
-            h = std::min(h, std::abs(dx) + std::abs(dy) + t.escape + costs.segment * bendsAtLeast(d, dx, dy));
+        switch (d) {
+            case kRight:
+                return estimate<kRight>(x, y);
+            case kLeft:
+                return estimate<kLeft>(x, y);
+            case kDown:
+                return estimate<kDown>(x, y);
+            default:
+                return estimate<kUp>(x, y);
         }
-        return h;
+    }
+    template <int D>
+    double estimate(double x, double y) const {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        const PairBits magnitude = PairBits{} + 0x7fffffffffffffffLL;
+        const PairBits oneBend = std::bit_cast<PairBits>(Pair{} + costs.segment);
+        const PairBits twoBends = std::bit_cast<PairBits>(Pair{} + costs.segment * 2);
+        Pair best = Pair{} + kInfinity;
+        for (const GoalPair& t : goalPairs) {
+            const Pair dx = t.x - x, dy = t.y - y;
+            const Pair distance = std::bit_cast<Pair>(std::bit_cast<PairBits>(dx) & magnitude) +
+                                  std::bit_cast<Pair>(std::bit_cast<PairBits>(dy) & magnitude);
+            const Pair along = horizontalDir(D) ? dx : dy;
+            const Pair across = horizontalDir(D) ? dy : dx;
+            // kLeft and kUp head towards lower values.
+            const PairBits behind = (D & 1) ? (along > 0) : (along < 0);
+            const PairBits turns = across != 0;
+            const PairBits bends = (behind & twoBends) | (~behind & turns & oneBend);
+            const Pair h = distance + t.escape + std::bit_cast<Pair>(bends);
+            const PairBits lower = h < best;
+            best = std::bit_cast<Pair>((lower & std::bit_cast<PairBits>(h)) | (~lower & std::bit_cast<PairBits>(best)));
+        }
+        return std::min(best[0], best[1]);
     }
     // Vertex w of v one step in d, when the edge is free and inside the window.
     bool step(std::size_t i, std::size_t j, int d, std::size_t& i2, std::size_t& j2) const {
@@ -258,6 +289,13 @@ void SearchPass::collectGoals() {
         if (v < 0) continue;
         goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
                          dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
+    }
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < goals.size(); k += 2) {
+        const Goal& a = goals[k];
+        const Goal* b = k + 1 < goals.size() ? &goals[k + 1] : nullptr;
+        goalPairs.push_back({Pair{a.x, b ? b->x : 0.0}, Pair{a.y, b ? b->y : 0.0},
+                             Pair{a.escape, b ? b->escape : kInfinity}});
     }
     for (const Goal& t : goals) {
         goalLo = std::min(goalLo, t.node);
@@ -468,6 +506,7 @@ struct Search::Scratch {
     std::vector<HeapEntry> heap;
     std::vector<SeedRef> seeds;
     std::vector<Goal> goals;
+    std::vector<GoalPair> goalPairs;
 };
 
 void Search::FreeScratch::operator()(Scratch* p) const {
@@ -506,9 +545,11 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         scratch.tilesX = tilesX;
     }
     scratch.goals.clear();
+    scratch.goalPairs.clear();
     SearchPass pass{grid,          obstacles,    src,         dst,    costs,  cells_.get(),
                     cellCount_,    generation_,  exact_,      nx,     ny,     tilesX,
-                    scratch.tileRow.data(), scratch.heap, scratch.seeds, scratch.goals};
+                    scratch.tileRow.data(), scratch.heap, scratch.seeds, scratch.goals,
+                    scratch.goalPairs};
     pass.findDirectLine();
     pass.collectGoals();
     pass.fitWindow();
