@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace Avoid {
 
@@ -332,6 +333,7 @@ struct Router::Transaction {
     std::unordered_map<const ShapeConnectionPin*, PinEscapes> escapes{};  // over `grid`
     std::unique_ptr<detail::Grid> loose{};  // built when some end is walled in
     std::vector<Obstacle> tight{};
+    EndSide srcSide{}, dstSide{};  // the connector being routed, kept to reuse their buffers
 
     void collectObstacles();
     void markDirty();
@@ -339,7 +341,11 @@ struct Router::Transaction {
     void reserveKeptPins();
     void routeDirty();
     void route(ConnRef* conn);
-    EndSide endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks) const;
+    void endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks,
+                 EndSide& side) const;
+    void takePin(const ShapeConnectionPin* pin) {
+        if (pin != nullptr && pin->exclusive_) taken.insert(pin);
+    }
     void buildLooseGrid();
     void nudge();
 };
@@ -479,8 +485,8 @@ void Router::Transaction::reserveKeptPins() {
     };
     for (ConnRef* conn : order) {
         if (conn->dirty_ || conn->raw_.empty()) continue;
-        if (conn->rawSrcShape_) taken.insert(pinAt(conn->rawSrcShape_, conn->raw_.front()));
-        if (conn->rawDstShape_) taken.insert(pinAt(conn->rawDstShape_, conn->raw_.back()));
+        if (conn->rawSrcShape_) takePin(pinAt(conn->rawSrcShape_, conn->raw_.front()));
+        if (conn->rawDstShape_) takePin(pinAt(conn->rawDstShape_, conn->raw_.back()));
     }
 }
 
@@ -497,9 +503,10 @@ void Router::Transaction::routeDirty() {
 
 // The terminals an end can start or finish at: a free point's escapes, or those of its
 // shape's pins of the asked class (free ones first, all of them when every one is taken).
-EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over,
-                                     const std::vector<Obstacle>& blocks) const {
-    EndSide side;
+void Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks,
+                                  EndSide& side) const {
+    side.terminals.clear();
+    side.pins.clear();
     if (end.kind() == ConnEnd::Kind::Point) {
         for (int d = 0; d < 4; ++d) {
             if (!(end.directions() & detail::dirFlag(d))) continue;
@@ -507,7 +514,7 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             detail::escapeTerminal(over, blocks, end.point(), d, t);
             side.terminals.push_back(t);
         }
-        return side;
+        return;
     }
     const ShapeRef* shape = router.shapes_.at(end.shapeId());
     side.pins.reserve(shape->pins_.size());
@@ -542,7 +549,6 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             side.terminals.push_back(t);
         }
     }
-    return side;
 }
 
 // Searches a route for one connector: on the grid, then around the shapes themselves, and
@@ -554,8 +560,10 @@ void Router::Transaction::route(ConnRef* conn) {
     };
     detail::Search& search = router.work_->search;
     const double nudging = router.params_[idealNudgingDistance];
-    EndSide src = endSide(conn->src_, grid, obstacles);
-    EndSide dst = endSide(conn->dst_, grid, obstacles);
+    EndSide& src = srcSide;
+    EndSide& dst = dstSide;
+    endSide(conn->src_, grid, obstacles, src);
+    endSide(conn->dst_, grid, obstacles, dst);
     const Point a = firstPoint(conn->src_, src);
     const Point b = firstPoint(conn->dst_, dst);
     detail::SearchResult found;
@@ -568,8 +576,8 @@ void Router::Transaction::route(ConnRef* conn) {
     if (!found.found) {
         // The grown shapes wall an end in: try once more around the shapes themselves.
         if (!loose) buildLooseGrid();
-        src = endSide(conn->src_, *loose, tight);
-        dst = endSide(conn->dst_, *loose, tight);
+        endSide(conn->src_, *loose, tight, src);
+        endSide(conn->dst_, *loose, tight, dst);
         found = search.run(*loose, tight, src.terminals, dst.terminals, costs);
         if (found.found) detail::straightenJogs(found.points, tight, 2 * nudging);
     } else {
@@ -580,11 +588,11 @@ void Router::Transaction::route(ConnRef* conn) {
         found.srcPin = 0;
         found.dstPin = 0;
     }
-    conn->raw_ = found.points;
+    conn->raw_ = std::move(found.points);
     conn->rawSrcShape_ = conn->src_.kind() == ConnEnd::Kind::ShapePin ? conn->src_.shapeId() : 0;
     conn->rawDstShape_ = conn->dst_.kind() == ConnEnd::Kind::ShapePin ? conn->dst_.shapeId() : 0;
-    if (found.srcPin >= 0 && !src.pins.empty()) taken.insert(src.pins[static_cast<std::size_t>(found.srcPin)]);
-    if (found.dstPin >= 0 && !dst.pins.empty()) taken.insert(dst.pins[static_cast<std::size_t>(found.dstPin)]);
+    if (found.srcPin >= 0 && !src.pins.empty()) takePin(src.pins[static_cast<std::size_t>(found.srcPin)]);
+    if (found.dstPin >= 0 && !dst.pins.empty()) takePin(dst.pins[static_cast<std::size_t>(found.dstPin)]);
     grid.addRoute(conn->raw_);
     conn->dirty_ = false;
     ++conn->timesRouted_;
