@@ -90,6 +90,10 @@ struct SearchPass {
     std::size_t exact;
     std::size_t nx, ny, tilesX;
     const std::uint32_t* tileRow;  // tile index to its row of tiles
+    // A state's place split by axis, so that cellOf adds two looked-up parts: its tile
+    // column and place within the tile's row by i, its tile row and row within the tile by j.
+    const std::uint32_t* columnPart;
+    const std::uint32_t* rowPart;
     std::vector<HeapEntry>& heap;
     std::vector<SeedRef>& seeds;
     std::vector<Goal>& goals;
@@ -107,8 +111,7 @@ struct SearchPass {
     int bestGoal = -1;
 
     std::size_t cellOf(std::size_t i, std::size_t j, int d) const {
-        return ((((j >> 3) * tilesX + (i >> 3)) << 8) | ((j & 7) << 5) | ((i & 7) << 2)) +
-               static_cast<std::size_t>(d);
+        return static_cast<std::size_t>(rowPart[j]) + columnPart[i] + static_cast<std::size_t>(d);
     }
     int decode(std::size_t s, std::size_t& i, std::size_t& j) const {
         const std::size_t low = (s >> 2) & 63, tile = s >> 8, row = tileRow[tile];
@@ -502,6 +505,7 @@ SearchResult SearchPass::walkBack(std::size_t states) const {
 
 struct Search::Scratch {
     std::vector<std::uint32_t> tileRow;
+    std::vector<std::uint32_t> columnPart, rowPart;
     std::size_t tilesX = 0;
     std::vector<HeapEntry> heap;
     std::vector<SeedRef> seeds;
@@ -542,14 +546,20 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         scratch.tileRow.resize(tilesX * tilesY);
         for (std::size_t t = 0; t < scratch.tileRow.size(); ++t)
             scratch.tileRow[t] = static_cast<std::uint32_t>(t / tilesX);
+        scratch.columnPart.resize(tilesX * 8);
+        for (std::size_t i = 0; i < scratch.columnPart.size(); ++i)
+            scratch.columnPart[i] = static_cast<std::uint32_t>(((i >> 3) << 8) | ((i & 7) << 2));
+        scratch.rowPart.resize(tilesY * 8);
+        for (std::size_t j = 0; j < scratch.rowPart.size(); ++j)
+            scratch.rowPart[j] = static_cast<std::uint32_t>((((j >> 3) * tilesX) << 8) | ((j & 7) << 5));
         scratch.tilesX = tilesX;
     }
     scratch.goals.clear();
     scratch.goalPairs.clear();
     SearchPass pass{grid,          obstacles,    src,         dst,    costs,  cells_.get(),
                     cellCount_,    generation_,  exact_,      nx,     ny,     tilesX,
-                    scratch.tileRow.data(), scratch.heap, scratch.seeds, scratch.goals,
-                    scratch.goalPairs};
+                    scratch.tileRow.data(), scratch.columnPart.data(), scratch.rowPart.data(),
+                    scratch.heap, scratch.seeds, scratch.goals, scratch.goalPairs};
     pass.findDirectLine();
     pass.collectGoals();
     pass.fitWindow();
