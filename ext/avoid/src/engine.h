@@ -78,10 +78,12 @@ struct Grid {
     // corner, the frame, or one of `generators` (where connector ends meet the grid, and
     // the corners of routes that are kept). The rest is left out of the graph.
     void keepVisible(const std::vector<Obstacle>& obstacles, const std::vector<Point>& generators);
-    // Calls fn for each obstacle that may reach across [x0, x1]. `obstacles` must be the list
-    // the grid was built from (a list of another length gets every obstacle).
+    // Calls fn for each obstacle that may reach the box [x0, x1] x [y0, y1]; those left out
+    // are more than a unit away from it. `obstacles` must be the list the grid was built
+    // from (a list of another length gets every obstacle).
     template <class F>
-    void forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const;
+    void forObstaclesNear(const std::vector<Obstacle>& obstacles, double x0, double x1, double y0, double y1,
+                          F&& fn) const;
     int xIndex(double x) const;  // exact match or -1
     int yIndex(double y) const;
     std::size_t node(std::size_t i, std::size_t j) const { return j * nx + i; }
@@ -89,22 +91,33 @@ struct Grid {
     void addRoute(const std::vector<Point>& pts);
 
 private:
-    // The obstacles the grid was built from, by their left side, and the widest of them.
+    // The obstacles the grid was built from, by their left side, and the widest of them;
+    // the rest of each one's box beside it, so that a look-up reads no obstacle it skips.
+    struct Extent {
+        double r, t, b;
+    };
     std::vector<double> lefts_;
+    std::vector<Extent> extents_;
     std::vector<std::uint32_t> byLeft_;
     double widest_ = 0;
 };
 
 template <class F>
-void Grid::forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const {
+void Grid::forObstaclesNear(const std::vector<Obstacle>& obstacles, double x0, double x1, double y0, double y1,
+                            F&& fn) const {
     if (byLeft_.size() != obstacles.size()) {
         for (const Obstacle& o : obstacles) fn(o);
         return;
     }
     const double margin = 1 + 4 * kEps * (std::abs(x0) + std::abs(x1));
+    const double yMargin = 1 + 4 * kEps * (std::abs(y0) + std::abs(y1));
+    const double left = x0 - margin, top = y0 - yMargin, bottom = y1 + yMargin;
     auto k = static_cast<std::size_t>(std::lower_bound(lefts_.begin(), lefts_.end(), x0 - widest_ - margin) -
                                       lefts_.begin());
-    for (; k < lefts_.size() && lefts_[k] <= x1 + margin; ++k) fn(obstacles[byLeft_[k]]);
+    for (; k < lefts_.size() && lefts_[k] <= x1 + margin; ++k) {
+        const Extent& e = extents_[k];
+        if (e.r >= left && e.t <= bottom && e.b >= top) fn(obstacles[byLeft_[k]]);
+    }
 }
 
 // One way into or out of a connector end: from the pin or point `at`, straight in `dir`

@@ -153,10 +153,12 @@ void Grid::build(const std::vector<Obstacle>& obstacles, std::vector<double> xco
         return obstacles[a].l != obstacles[b].l ? obstacles[a].l < obstacles[b].l : a < b;
     });
     lefts_.resize(obstacles.size());
+    extents_.resize(obstacles.size());
     widest_ = 0;
     for (std::size_t k = 0; k < byLeft_.size(); ++k) {
         const Obstacle& o = obstacles[byLeft_[k]];
         lefts_[k] = o.l;
+        extents_[k] = {o.r, o.t, o.b};
         widest_ = std::max(widest_, o.r - o.l);
     }
     const std::size_t n = nx * ny;
@@ -300,7 +302,7 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
                 break;
         }
     };
-    grid.forObstaclesAcross(obstacles, at.x, at.x, leave);
+    grid.forObstaclesNear(obstacles, at.x, at.x, at.y, at.y, leave);
     Point node = at;
     const std::vector<double>& line = horizontalDir(dir) ? grid.xs : grid.ys;
     if (dir == kRight || dir == kDown) {
@@ -324,7 +326,8 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
         }
         if (segmentEnters(at, node, o) || o.containsOpen(node)) blocked = true;
     };
-    grid.forObstaclesAcross(obstacles, std::min(at.x, node.x), std::max(at.x, node.x), check);
+    grid.forObstaclesNear(obstacles, std::min(at.x, node.x), std::max(at.x, node.x), std::min(at.y, node.y),
+                          std::max(at.y, node.y), check);
     if (blocked) return false;
     out.open = true;
     out.node = node;

@@ -266,7 +266,8 @@ double SearchPass::directLineCost(const Terminal& s, const Terminal& t) const {
             return;
         if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) clear = false;
     };
-    grid.forObstaclesAcross(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), check);
+    grid.forObstaclesNear(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), std::min(s.at.y, t.at.y),
+                          std::max(s.at.y, t.at.y), check);
     if (!clear) return kNone;
     double cost = std::abs(ahead);
     const int line = horizontal ? grid.yIndex(s.at.y) : grid.xIndex(s.at.x);
