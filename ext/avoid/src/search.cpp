@@ -404,6 +404,7 @@ void SearchPass::expand(std::size_t state, const Search::Cell& cell) {
     const int d = decode(state, i, j);
     const std::size_t v = j * nx + i;
     for (const Goal& t : goals) {
+        if (v < goalLo || v > goalHi) break;  // none of them is here
         if (t.node != v) continue;
         const double extra = finishCost(t, d, costs.segment);
         if (extra >= 0 && g + extra < best) {
