@@ -271,25 +271,26 @@ void Router::validate() const {
         for (int e = 0; e < 2; ++e) {
             const ConnEnd& end = e == 0 ? conn->src_ : conn->dst_;
             const char* which = e == 0 ? "source" : "target";
-            const std::string who = "connector " + idText(id) + " " + which;
+            // Named only when something is wrong: validation runs on every transaction.
+            const auto who = [&] { return "connector " + idText(id) + " " + which; };
             switch (end.kind()) {
                 case ConnEnd::Kind::Unset:
-                    throw Error(who + " end is not set");
+                    throw Error(who() + " end is not set");
                 case ConnEnd::Kind::Point:
-                    if (!finitePoint(end.point())) throw Error(who + " point is not finite");
+                    if (!finitePoint(end.point())) throw Error(who() + " point is not finite");
                     break;
                 case ConnEnd::Kind::ShapePin: {
-                    if (end.shapeRouter_ != this) throw Error(who + " refers to a shape of another router");
+                    if (end.shapeRouter_ != this) throw Error(who() + " refers to a shape of another router");
                     auto it = shapes_.find(end.shapeId());
                     if (it == shapes_.end())
-                        throw Error(who + " refers to shape " + idText(end.shapeId()) +
+                        throw Error(who() + " refers to shape " + idText(end.shapeId()) +
                                     ", which was deleted");
                     const auto& pins = it->second->pins_;
                     const bool has = std::any_of(pins.begin(), pins.end(), [&](const ShapeConnectionPin* p) {
                         return p->classId_ == end.pinClass();
                     });
                     if (!has)
-                        throw Error(who + " asks for pin class " + idText(end.pinClass()) + ", which shape " +
+                        throw Error(who() + " asks for pin class " + idText(end.pinClass()) + ", which shape " +
                                     idText(end.shapeId()) + " does not have");
                     break;
                 }
