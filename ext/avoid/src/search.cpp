@@ -98,6 +98,7 @@ struct SearchPass {
     std::vector<SeedRef>& seeds;
     std::vector<Goal>& goals;
     std::vector<GoalPair>& goalPairs;  // the goals' places and escapes, two at a time
+    std::vector<Point>& trail;         // the walk back from the best finish
 
     // The search keeps to a window around the ends first, and widens only when that fails.
     std::size_t iLo = 0, iHi = 0, jLo = 0, jHi = 0;
@@ -230,7 +231,7 @@ struct SearchPass {
     void expand(std::size_t state, const Search::Cell& cell);
     void relax(std::size_t i, std::size_t j, int d, int d2, double g, bool arrivedShared);
     SearchResult directResult() const;
-    SearchResult walkBack(std::size_t states) const;
+    SearchResult walkBack(std::size_t states);
 };
 
 // Straight line between facing ends: possible even where the grown shapes overlap.
@@ -469,9 +470,10 @@ SearchResult SearchPass::directResult() const {
 }
 
 // Walks back from the best finish to its seed; `states` bounds the walk.
-SearchResult SearchPass::walkBack(std::size_t states) const {
+SearchResult SearchPass::walkBack(std::size_t states) {
     SearchResult result;
-    std::vector<Point> rev;
+    std::vector<Point>& rev = trail;
+    rev.clear();
     const Terminal& t = dst[static_cast<std::size_t>(bestGoal)];
     rev.push_back(t.at);
     std::size_t s = bestState;
@@ -513,6 +515,7 @@ struct Search::Scratch {
     std::vector<SeedRef> seeds;
     std::vector<Goal> goals;
     std::vector<GoalPair> goalPairs;
+    std::vector<Point> trail;
 };
 
 void Search::FreeScratch::operator()(Scratch* p) const {
@@ -561,7 +564,7 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
     SearchPass pass{grid,          obstacles,    src,         dst,    costs,  cells_.get(),
                     cellCount_,    generation_,  exact_,      nx,     ny,     tilesX,
                     scratch.tileRow.data(), scratch.columnPart.data(), scratch.rowPart.data(),
-                    scratch.heap, scratch.seeds, scratch.goals, scratch.goalPairs};
+                    scratch.heap, scratch.seeds, scratch.goals, scratch.goalPairs, scratch.trail};
     pass.findDirectLine();
     pass.collectGoals();
     pass.fitWindow();
