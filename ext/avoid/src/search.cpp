@@ -156,7 +156,10 @@ struct SearchPass {
             // kLeft and kUp head towards lower values.
             const PairBits behind = (D & 1) ? (along > 0) : (along < 0);
             const PairBits turns = across != 0;
-            const PairBits bends = (behind & twoBends) | (~behind & turns & oneBend);
+            const PairBits oneIfTurns = turns & oneBend;
+            // Two bends where behind, else one where it turns: a blend of bits, which compiles
+            // to plain vector logic.
+            const PairBits bends = ((twoBends ^ oneIfTurns) & behind) ^ oneIfTurns;
             const Pair h = distance + t.escape + std::bit_cast<Pair>(bends);
             const PairBits lower = h < best;
             best = std::bit_cast<Pair>((lower & std::bit_cast<PairBits>(h)) | (~lower & std::bit_cast<PairBits>(best)));
