@@ -107,11 +107,17 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
         const double la = loOf(obstacles[a]), lb = loOf(obstacles[b]);
         return la != lb ? la < lb : a < b;
     });
+    // Their far end along the channel and their sides across it, in the same order.
+    struct Span {
+        double hi, a, b;
+    };
     std::vector<double> los(obstacles.size());
+    std::vector<Span> spans(obstacles.size());
     double longest = 0;
     for (std::size_t k = 0; k < byLo.size(); ++k) {
         const Obstacle& o = obstacles[byLo[k]];
         los[k] = loOf(o);
+        spans[k] = vertical ? Span{o.b, o.l, o.r} : Span{o.r, o.t, o.b};
         longest = std::max(longest, vertical ? o.b - o.t : o.r - o.l);
     }
 
@@ -141,10 +147,9 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
             for (auto k = static_cast<std::size_t>(std::lower_bound(los.begin(), los.end(), s.lo - longest - slack) -
                                                    los.begin());
                  k < los.size() && los[k] < s.hi - kEps; ++k) {
-                const Obstacle& o = obstacles[byLo[k]];
-                const double ohi = vertical ? o.b : o.r;
-                if (!(ohi > s.lo + kEps)) continue;
-                const double oa = vertical ? o.l : o.t, ob = vertical ? o.r : o.b;
+                const Span& o = spans[k];
+                if (!(o.hi > s.lo + kEps)) continue;
+                const double oa = o.a, ob = o.b;
                 if (ob <= s.pos + kEps) {
                     s.minPos = std::max(s.minPos, ob);
                 } else if (oa >= s.pos - kEps) {
