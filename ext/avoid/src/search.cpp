@@ -107,6 +107,8 @@ struct SearchPass {
     std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
 
     double best = std::numeric_limits<double>::infinity();
+    // The bend penalty once and twice in both lanes, for the estimate.
+    PairBits oneBend{}, twoBends{};
     int directSrc = -1, directDst = -1;
     std::size_t bestState = 0;
     int bestGoal = -1;
@@ -144,8 +146,6 @@ struct SearchPass {
     double estimate(double x, double y) const {
         constexpr double kInfinity = std::numeric_limits<double>::infinity();
         const PairBits magnitude = PairBits{} + 0x7fffffffffffffffLL;
-        const PairBits oneBend = std::bit_cast<PairBits>(Pair{} + costs.segment);
-        const PairBits twoBends = std::bit_cast<PairBits>(Pair{} + costs.segment * 2);
         Pair best = Pair{} + kInfinity;
         for (const GoalPair& t : goalPairs) {
             const Pair dx = t.x - x, dy = t.y - y;
@@ -298,6 +298,8 @@ void SearchPass::collectGoals() {
         goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
                          dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
     }
+    oneBend = std::bit_cast<PairBits>(Pair{} + costs.segment);
+    twoBends = std::bit_cast<PairBits>(Pair{} + costs.segment * 2);
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < goals.size(); k += 2) {
         const Goal& a = goals[k];
