@@ -146,7 +146,7 @@ struct SearchPass {
     double estimate(double x, double y) const {
         constexpr double kInfinity = std::numeric_limits<double>::infinity();
         const PairBits magnitude = PairBits{} + 0x7fffffffffffffffLL;
-        Pair best = Pair{} + kInfinity;
+        Pair least = Pair{} + kInfinity;
         for (const GoalPair& t : goalPairs) {
             const Pair dx = t.x - x, dy = t.y - y;
             const Pair distance = std::bit_cast<Pair>(std::bit_cast<PairBits>(dx) & magnitude) +
@@ -161,10 +161,10 @@ struct SearchPass {
             // to plain vector logic.
             const PairBits bends = ((twoBends ^ oneIfTurns) & behind) ^ oneIfTurns;
             const Pair h = distance + t.escape + std::bit_cast<Pair>(bends);
-            const PairBits lower = h < best;
-            best = std::bit_cast<Pair>((lower & std::bit_cast<PairBits>(h)) | (~lower & std::bit_cast<PairBits>(best)));
+            const PairBits lower = h < least;
+            least = std::bit_cast<Pair>((lower & std::bit_cast<PairBits>(h)) | (~lower & std::bit_cast<PairBits>(least)));
         }
-        return std::min(best[0], best[1]);
+        return std::min(least[0], least[1]);
     }
     // Vertex w of v one step in d, when the edge is free and inside the window.
     bool step(std::size_t i, std::size_t j, int d, std::size_t& i2, std::size_t& j2) const {
