@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace Avoid {
@@ -310,6 +309,7 @@ constexpr std::size_t kExactExpansionsPerTransaction = 32768;
 struct EndSide {
     std::vector<Terminal> terminals;
     std::vector<const ShapeConnectionPin*> pins;  // candidate pins, by terminal pin index
+    std::vector<std::size_t> slots;               // where each pin's escapes are kept
 };
 
 // A pin's place and its ways out to the main grid, worked out once per transaction.
@@ -331,7 +331,12 @@ struct Router::Transaction {
     detail::Costs costs{};
     // Exclusive pins already taken by connectors that keep their routes or were routed.
     std::set<const ShapeConnectionPin*> taken{};
-    std::unordered_map<const ShapeConnectionPin*, PinEscapes> escapes{};  // over `grid`
+    // Every shape in id order with where its pins' escapes start, and the escapes over `grid`
+    // of every pin, shape by shape and in each shape's pin order.
+    std::vector<unsigned int> shapeIds{};
+    std::vector<const ShapeRef*> shapeList{};
+    std::vector<std::size_t> firstEscape{};
+    std::vector<PinEscapes> escapes{};
     std::unique_ptr<detail::Grid> loose{};  // built when some end is walled in
     std::vector<Obstacle> tight{};
     EndSide srcSide{}, dstSide{};  // the connector being routed, kept to reuse their buffers
@@ -451,9 +456,15 @@ void Router::Transaction::buildGrid() {
         }
     };
     escapes.reserve(pinCount);
+    shapeIds.reserve(router.shapes_.size());
+    shapeList.reserve(router.shapes_.size());
+    firstEscape.reserve(router.shapes_.size());
     for (const auto& [id, shape] : router.shapes_) {
+        shapeIds.push_back(id);
+        shapeList.push_back(shape);
+        firstEscape.push_back(escapes.size());
         for (const ShapeConnectionPin* pin : shape->pins_) {
-            PinEscapes& e = escapes[pin];
+            PinEscapes& e = escapes.emplace_back();
             e.at = pin->position();
             e.dirs = pin->directions();
             for (int d = 0; d < 4; ++d) {
@@ -508,6 +519,7 @@ void Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over, 
                                   EndSide& side) const {
     side.terminals.clear();
     side.pins.clear();
+    side.slots.clear();
     if (end.kind() == ConnEnd::Kind::Point) {
         for (int d = 0; d < 4; ++d) {
             if (!(end.directions() & detail::dirFlag(d))) continue;
@@ -517,26 +529,25 @@ void Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over, 
         }
         return;
     }
-    const ShapeRef* shape = router.shapes_.at(end.shapeId());
-    side.pins.reserve(shape->pins_.size());
-    for (const ShapeConnectionPin* pin : shape->pins_) {
-        if (pin->classId_ != end.pinClass()) continue;
-        if (pin->exclusive_ && taken.count(pin)) continue;
-        side.pins.push_back(pin);
-    }
-    if (side.pins.empty()) {
-        for (const ShapeConnectionPin* pin : shape->pins_) {
-            if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
+    const auto listed = std::lower_bound(shapeIds.begin(), shapeIds.end(), end.shapeId());
+    const bool inList = listed != shapeIds.end() && *listed == end.shapeId();
+    const auto s = static_cast<std::size_t>(listed - shapeIds.begin());
+    const ShapeRef* shape = inList ? shapeList[s] : router.shapes_.at(end.shapeId());
+    const auto candidates = [&](bool freeOnly) {
+        for (std::size_t k = 0; k < shape->pins_.size(); ++k) {
+            const ShapeConnectionPin* pin = shape->pins_[k];
+            if (pin->classId_ != end.pinClass()) continue;
+            if (freeOnly && pin->exclusive_ && taken.count(pin)) continue;
+            side.pins.push_back(pin);
+            side.slots.push_back(inList ? firstEscape[s] + k : 0);
         }
-    }
+    };
+    candidates(true);
+    if (side.pins.empty()) candidates(false);
     side.terminals.reserve(4 * side.pins.size());
-    const bool mainGrid = &over == &grid;
+    const bool mainGrid = inList && &over == &grid;
     for (std::size_t k = 0; k < side.pins.size(); ++k) {
-        const PinEscapes* known = nullptr;
-        if (mainGrid) {
-            auto it = escapes.find(side.pins[k]);
-            if (it != escapes.end()) known = &it->second;
-        }
+        const PinEscapes* known = mainGrid ? &escapes[side.slots[k]] : nullptr;
         const Point p = known ? known->at : side.pins[k]->position();
         const ConnDirFlags dirs = known ? known->dirs : side.pins[k]->directions();
         for (int d = 0; d < 4; ++d) {
