@@ -130,6 +130,8 @@ struct Terminal {
     int pin = -1;            // index into the end's candidate pins, -1 for a free point
     unsigned int shape = 0;  // the end's shape, 0 for a free point
     bool open = false;       // false: no way out to the grid (a straight line may still reach)
+    // The grid lines through `node` on the grid the way was found over; -1 where not known.
+    int column = -1, row = -1;
 };
 
 // Finds the way out of `at` in `dir`: through the obstacles that hold `at`, to the first

@@ -305,16 +305,19 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
     grid.forObstaclesNear(obstacles, at.x, at.x, at.y, at.y, leave);
     Point node = at;
     const std::vector<double>& line = horizontalDir(dir) ? grid.xs : grid.ys;
+    std::vector<double>::const_iterator reached;
     if (dir == kRight || dir == kDown) {
-        auto it = std::lower_bound(line.begin(), line.end(), exit);
-        if (it == line.end()) return false;
-        (horizontalDir(dir) ? node.x : node.y) = *it;
+        reached = std::lower_bound(line.begin(), line.end(), exit);
+        if (reached == line.end()) return false;
     } else {
-        auto it = std::upper_bound(line.begin(), line.end(), exit);
-        if (it == line.begin()) return false;
-        (horizontalDir(dir) ? node.x : node.y) = *(it - 1);
+        reached = std::upper_bound(line.begin(), line.end(), exit);
+        if (reached == line.begin()) return false;
+        --reached;
     }
-    if (horizontalDir(dir) ? grid.yIndex(node.y) < 0 : grid.xIndex(node.x) < 0) return false;
+    (horizontalDir(dir) ? node.x : node.y) = *reached;
+    const int along = static_cast<int>(reached - line.begin());
+    const int across = horizontalDir(dir) ? grid.yIndex(node.y) : grid.xIndex(node.x);
+    if (across < 0) return false;
     bool blocked = false;
     const auto check = [&](const Obstacle& o) {
         if (blocked) return;
@@ -331,6 +334,8 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
     if (blocked) return false;
     out.open = true;
     out.node = node;
+    out.column = horizontalDir(dir) ? along : across;
+    out.row = horizontalDir(dir) ? across : along;
     out.escape = std::abs(horizontalDir(dir) ? node.x - at.x : node.y - at.y);
     return true;
 }

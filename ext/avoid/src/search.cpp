@@ -122,10 +122,11 @@ struct SearchPass {
         j = row * 8 + (low >> 3);
         return static_cast<int>(s & 3);
     }
-    long nodeOf(const Point& p) const {
-        const int i = grid.xIndex(p.x), j = grid.yIndex(p.y);
-        if (i < 0 || j < 0) return -1;
-        return static_cast<long>(grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j)));
+    // The grid lines through a terminal's vertex, looked up where the terminal does not carry them.
+    bool linesOf(const Terminal& t, int& i, int& j) const {
+        i = t.column >= 0 ? t.column : grid.xIndex(t.node.x);
+        j = t.row >= 0 ? t.row : grid.yIndex(t.node.y);
+        return i >= 0 && j >= 0;
     }
     // The least a route from (i, j), travelling in d, can still cost: over every goal, the
     // distance to it plus its escape plus a bend penalty for each bend it needs at least.
@@ -293,9 +294,10 @@ double SearchPass::directLineCost(const Terminal& s, const Terminal& t) const {
 void SearchPass::collectGoals() {
     for (std::size_t b = 0; b < dst.size(); ++b) {
         if (!dst[b].open) continue;
-        const long v = nodeOf(dst[b].node);
-        if (v < 0) continue;
-        goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
+        int i = 0, j = 0;
+        if (!linesOf(dst[b], i, j)) continue;
+        const std::size_t v = grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+        goals.push_back({v, dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
                          dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
     }
     oneBend = std::bit_cast<PairBits>(Pair{} + costs.segment);
@@ -376,8 +378,8 @@ void SearchPass::seedSources() {
     for (std::size_t a = 0; a < src.size(); ++a) {
         const Terminal& s = src[a];
         if (!s.open) continue;
-        const int si = grid.xIndex(s.node.x), sj = grid.yIndex(s.node.y);
-        if (si < 0 || sj < 0) continue;
+        int si = 0, sj = 0;
+        if (!linesOf(s, si, sj)) continue;
         std::size_t i = static_cast<std::size_t>(si), j = static_cast<std::size_t>(sj);
         double g = s.escape;
         if (s.escape <= 0) {
