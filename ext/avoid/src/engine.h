@@ -78,10 +78,12 @@ struct Grid {
     // corner, the frame, or one of `generators` (where connector ends meet the grid, and
     // the corners of routes that are kept). The rest is left out of the graph.
     void keepVisible(const std::vector<Obstacle>& obstacles, const std::vector<Point>& generators);
-    // Calls fn for each obstacle that may reach across [x0, x1]. `obstacles` must be the list
-    // the grid was built from (a list of another length gets every obstacle).
+    // Calls fn for each obstacle that may reach the box [x0, x1] x [y0, y1]; those left out
+    // are more than a unit away from it. `obstacles` must be the list the grid was built
+    // from (a list of another length gets every obstacle).
     template <class F>
-    void forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const;
+    void forObstaclesNear(const std::vector<Obstacle>& obstacles, double x0, double x1, double y0, double y1,
+                          F&& fn) const;
     int xIndex(double x) const;  // exact match or -1
     int yIndex(double y) const;
     std::size_t node(std::size_t i, std::size_t j) const { return j * nx + i; }
@@ -89,22 +91,33 @@ struct Grid {
     void addRoute(const std::vector<Point>& pts);
 
 private:
-    // The obstacles the grid was built from, by their left side, and the widest of them.
+    // The obstacles the grid was built from, by their left side, and the widest of them;
+    // the rest of each one's box beside it, so that a look-up reads no obstacle it skips.
+    struct Extent {
+        double r, t, b;
+    };
     std::vector<double> lefts_;
+    std::vector<Extent> extents_;
     std::vector<std::uint32_t> byLeft_;
     double widest_ = 0;
 };
 
 template <class F>
-void Grid::forObstaclesAcross(const std::vector<Obstacle>& obstacles, double x0, double x1, F&& fn) const {
+void Grid::forObstaclesNear(const std::vector<Obstacle>& obstacles, double x0, double x1, double y0, double y1,
+                            F&& fn) const {
     if (byLeft_.size() != obstacles.size()) {
         for (const Obstacle& o : obstacles) fn(o);
         return;
     }
     const double margin = 1 + 4 * kEps * (std::abs(x0) + std::abs(x1));
+    const double yMargin = 1 + 4 * kEps * (std::abs(y0) + std::abs(y1));
+    const double left = x0 - margin, top = y0 - yMargin, bottom = y1 + yMargin;
     auto k = static_cast<std::size_t>(std::lower_bound(lefts_.begin(), lefts_.end(), x0 - widest_ - margin) -
                                       lefts_.begin());
-    for (; k < lefts_.size() && lefts_[k] <= x1 + margin; ++k) fn(obstacles[byLeft_[k]]);
+    for (; k < lefts_.size() && lefts_[k] <= x1 + margin; ++k) {
+        const Extent& e = extents_[k];
+        if (e.r >= left && e.t <= bottom && e.b >= top) fn(obstacles[byLeft_[k]]);
+    }
 }
 
 // One way into or out of a connector end: from the pin or point `at`, straight in `dir`
@@ -117,6 +130,8 @@ struct Terminal {
     int pin = -1;            // index into the end's candidate pins, -1 for a free point
     unsigned int shape = 0;  // the end's shape, 0 for a free point
     bool open = false;       // false: no way out to the grid (a straight line may still reach)
+    // The grid lines through `node` on the grid the way was found over; -1 where not known.
+    int column = -1, row = -1;
 };
 
 // Finds the way out of `at` in `dir`: through the obstacles that hold `at`, to the first
@@ -149,8 +164,47 @@ struct HeapEntry {
 
 // The binary min-heap of the standard library (std::push_heap and std::pop_heap ordered by
 // key), step for step, so that entries with equal keys come out in the same order.
-void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry);
-HeapEntry heapPop(std::vector<HeapEntry>& heap);  // the heap must not be empty
+inline void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry) {
+    heap.push_back(entry);
+    HeapEntry* h = heap.data();
+    auto hole = static_cast<std::ptrdiff_t>(heap.size()) - 1;
+    std::ptrdiff_t parent = (hole - 1) / 2;
+    while (hole > 0 && h[parent].key > entry.key) {
+        h[hole] = h[parent];
+        hole = parent;
+        parent = (hole - 1) / 2;
+    }
+    h[hole] = entry;
+}
+
+// The heap must not be empty.
+inline HeapEntry heapPop(std::vector<HeapEntry>& heap) {
+    HeapEntry* h = heap.data();
+    const auto len = static_cast<std::ptrdiff_t>(heap.size()) - 1;
+    const HeapEntry top = h[0];
+    const HeapEntry value = h[len];
+    std::ptrdiff_t hole = 0, child = 0;
+    while (child < (len - 1) / 2) {
+        child = 2 * (child + 1);
+        child -= h[child].key > h[child - 1].key ? 1 : 0;
+        h[hole] = h[child];
+        hole = child;
+    }
+    if ((len & 1) == 0 && child == (len - 2) / 2) {
+        child = 2 * (child + 1);
+        h[hole] = h[child - 1];
+        hole = child - 1;
+    }
+    std::ptrdiff_t parent = (hole - 1) / 2;
+    while (hole > 0 && h[parent].key > value.key) {
+        h[hole] = h[parent];
+        hole = parent;
+        parent = (hole - 1) / 2;
+    }
+    h[hole] = value;
+    heap.pop_back();
+    return top;
+}
 
 // Best-first search over the grid, from any source terminal to any target terminal.
 class Search {

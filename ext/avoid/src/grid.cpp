@@ -153,10 +153,12 @@ void Grid::build(const std::vector<Obstacle>& obstacles, std::vector<double> xco
         return obstacles[a].l != obstacles[b].l ? obstacles[a].l < obstacles[b].l : a < b;
     });
     lefts_.resize(obstacles.size());
+    extents_.resize(obstacles.size());
     widest_ = 0;
     for (std::size_t k = 0; k < byLeft_.size(); ++k) {
         const Obstacle& o = obstacles[byLeft_[k]];
         lefts_[k] = o.l;
+        extents_[k] = {o.r, o.t, o.b};
         widest_ = std::max(widest_, o.r - o.l);
     }
     const std::size_t n = nx * ny;
@@ -300,19 +302,22 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
                 break;
         }
     };
-    grid.forObstaclesAcross(obstacles, at.x, at.x, leave);
+    grid.forObstaclesNear(obstacles, at.x, at.x, at.y, at.y, leave);
     Point node = at;
     const std::vector<double>& line = horizontalDir(dir) ? grid.xs : grid.ys;
+    std::vector<double>::const_iterator reached;
     if (dir == kRight || dir == kDown) {
-        auto it = std::lower_bound(line.begin(), line.end(), exit);
-        if (it == line.end()) return false;
-        (horizontalDir(dir) ? node.x : node.y) = *it;
+        reached = std::lower_bound(line.begin(), line.end(), exit);
+        if (reached == line.end()) return false;
     } else {
-        auto it = std::upper_bound(line.begin(), line.end(), exit);
-        if (it == line.begin()) return false;
-        (horizontalDir(dir) ? node.x : node.y) = *(it - 1);
+        reached = std::upper_bound(line.begin(), line.end(), exit);
+        if (reached == line.begin()) return false;
+        --reached;
     }
-    if (horizontalDir(dir) ? grid.yIndex(node.y) < 0 : grid.xIndex(node.x) < 0) return false;
+    (horizontalDir(dir) ? node.x : node.y) = *reached;
+    const int along = static_cast<int>(reached - line.begin());
+    const int across = horizontalDir(dir) ? grid.yIndex(node.y) : grid.xIndex(node.x);
+    if (across < 0) return false;
     bool blocked = false;
     const auto check = [&](const Obstacle& o) {
         if (blocked) return;
@@ -324,10 +329,13 @@ bool escapeTerminal(const Grid& grid, const std::vector<Obstacle>& obstacles, co
         }
         if (segmentEnters(at, node, o) || o.containsOpen(node)) blocked = true;
     };
-    grid.forObstaclesAcross(obstacles, std::min(at.x, node.x), std::max(at.x, node.x), check);
+    grid.forObstaclesNear(obstacles, std::min(at.x, node.x), std::max(at.x, node.x), std::min(at.y, node.y),
+                          std::max(at.y, node.y), check);
     if (blocked) return false;
     out.open = true;
     out.node = node;
+    out.column = horizontalDir(dir) ? along : across;
+    out.row = horizontalDir(dir) ? across : along;
     out.escape = std::abs(horizontalDir(dir) ? node.x - at.x : node.y - at.y);
     return true;
 }

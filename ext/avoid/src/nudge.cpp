@@ -59,16 +59,18 @@ int vote(const Seg& a, const Seg& b) {
     return sign(v);
 }
 
+struct Block {
+    double sum, w;
+    std::size_t count;
+};
+
 // Least-squares positions for a chain that must keep `gap` between neighbours, within
-// [lo, hi]: pool adjacent violators on the shifted targets, then clamp.
-std::vector<double> spreadChain(const std::vector<double>& target, const std::vector<double>& weight,
-                                double gap, double lo, double hi) {
+// [lo, hi]: pool adjacent violators on the shifted targets, then clamp. `blocks` and `out`
+// are the caller's buffers.
+void spreadChain(const std::vector<double>& target, const std::vector<double>& weight, double gap, double lo,
+                 double hi, std::vector<Block>& blocks, std::vector<double>& out) {
     const std::size_t k = target.size();
-    struct Block {
-        double sum, w;
-        std::size_t count;
-    };
-    std::vector<Block> blocks;
+    blocks.clear();
     for (std::size_t i = 0; i < k; ++i) {
         blocks.push_back({(target[i] - static_cast<double>(i) * gap) * weight[i], weight[i], 1});
         while (blocks.size() >= 2) {
@@ -83,13 +85,11 @@ std::vector<double> spreadChain(const std::vector<double>& target, const std::ve
     }
     const double qlo = lo;
     const double qhi = hi - static_cast<double>(k - 1) * gap;
-    std::vector<double> out;
-    out.reserve(k);
+    out.clear();
     for (const Block& b : blocks) {
         const double q = std::clamp(b.sum / b.w, qlo, std::max(qlo, qhi));
         for (std::size_t c = 0; c < b.count; ++c) out.push_back(q + static_cast<double>(out.size()) * gap);
     }
-    return out;
 }
 
 void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obstacles,
@@ -107,11 +107,17 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
         const double la = loOf(obstacles[a]), lb = loOf(obstacles[b]);
         return la != lb ? la < lb : a < b;
     });
+    // Their far end along the channel and their sides across it, in the same order.
+    struct Span {
+        double hi, a, b;
+    };
     std::vector<double> los(obstacles.size());
+    std::vector<Span> spans(obstacles.size());
     double longest = 0;
     for (std::size_t k = 0; k < byLo.size(); ++k) {
         const Obstacle& o = obstacles[byLo[k]];
         los[k] = loOf(o);
+        spans[k] = vertical ? Span{o.b, o.l, o.r} : Span{o.r, o.t, o.b};
         longest = std::max(longest, vertical ? o.b - o.t : o.r - o.l);
     }
 
@@ -141,10 +147,9 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
             for (auto k = static_cast<std::size_t>(std::lower_bound(los.begin(), los.end(), s.lo - longest - slack) -
                                                    los.begin());
                  k < los.size() && los[k] < s.hi - kEps; ++k) {
-                const Obstacle& o = obstacles[byLo[k]];
-                const double ohi = vertical ? o.b : o.r;
-                if (!(ohi > s.lo + kEps)) continue;
-                const double oa = vertical ? o.l : o.t, ob = vertical ? o.r : o.b;
+                const Span& o = spans[k];
+                if (!(o.hi > s.lo + kEps)) continue;
+                const double oa = o.a, ob = o.b;
                 if (ob <= s.pos + kEps) {
                     s.minPos = std::max(s.minPos, ob);
                 } else if (oa >= s.pos - kEps) {
@@ -199,19 +204,23 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
         for (std::size_t i = 0; i < segs.size(); ++i) grouped[fill[groups.find(i)]++] = i;
     }
 
-    std::vector<std::size_t> group;
+    // Buffers for one group at a time.
+    std::vector<std::size_t> group, chain;
+    std::vector<int> key;
+    std::vector<double> target, weight, placed;
+    std::vector<Block> blocks;
     for (std::size_t root = 0; root < segs.size(); ++root) {
         if (start[root + 1] - start[root] < 2) continue;
         group.assign(grouped.begin() + static_cast<std::ptrdiff_t>(start[root]),
                      grouped.begin() + static_cast<std::ptrdiff_t>(start[root + 1]));
-        std::vector<int> key(group.size(), 0);
+        key.assign(group.size(), 0);
         for (std::size_t a = 0; a < group.size(); ++a) {
             for (std::size_t b = 0; b < group.size(); ++b) {
                 if (a != b && segs[group[a]].pos == segs[group[b]].pos)
                     key[a] += vote(segs[group[a]], segs[group[b]]);
             }
         }
-        std::vector<std::size_t> chain(group.size());
+        chain.resize(group.size());
         std::iota(chain.begin(), chain.end(), 0);
         std::sort(chain.begin(), chain.end(), [&](std::size_t a, std::size_t b) {
             const Seg& sa = segs[group[a]];
@@ -234,13 +243,14 @@ void nudgeAxis(std::vector<NudgeRoute>& routes, const std::vector<Obstacle>& obs
         const double k = static_cast<double>(group.size() - 1);
         if (std::isfinite(lo) && std::isfinite(hi)) spacing = std::min(gap, (hi - lo) / k);
         if (spacing <= kEps) continue;
-        std::vector<double> target, weight;
+        target.clear();
+        weight.clear();
         for (std::size_t c : chain) {
             const Seg& s = segs[group[c]];
             target.push_back(s.pos);
             weight.push_back(s.movable ? 1.0 : 1e6);
         }
-        const std::vector<double> placed = spreadChain(target, weight, spacing, lo, hi);
+        spreadChain(target, weight, spacing, lo, hi, blocks, placed);
         for (std::size_t c = 0; c < chain.size(); ++c) {
             const Seg& s = segs[group[chain[c]]];
             if (!s.movable) continue;

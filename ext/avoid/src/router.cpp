@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 namespace Avoid {
 
@@ -270,25 +270,26 @@ void Router::validate() const {
         for (int e = 0; e < 2; ++e) {
             const ConnEnd& end = e == 0 ? conn->src_ : conn->dst_;
             const char* which = e == 0 ? "source" : "target";
-            const std::string who = "connector " + idText(id) + " " + which;
+            // Named only when something is wrong: validation runs on every transaction.
+            const auto who = [&] { return "connector " + idText(id) + " " + which; };
             switch (end.kind()) {
                 case ConnEnd::Kind::Unset:
-                    throw Error(who + " end is not set");
+                    throw Error(who() + " end is not set");
                 case ConnEnd::Kind::Point:
-                    if (!finitePoint(end.point())) throw Error(who + " point is not finite");
+                    if (!finitePoint(end.point())) throw Error(who() + " point is not finite");
                     break;
                 case ConnEnd::Kind::ShapePin: {
-                    if (end.shapeRouter_ != this) throw Error(who + " refers to a shape of another router");
+                    if (end.shapeRouter_ != this) throw Error(who() + " refers to a shape of another router");
                     auto it = shapes_.find(end.shapeId());
                     if (it == shapes_.end())
-                        throw Error(who + " refers to shape " + idText(end.shapeId()) +
+                        throw Error(who() + " refers to shape " + idText(end.shapeId()) +
                                     ", which was deleted");
                     const auto& pins = it->second->pins_;
                     const bool has = std::any_of(pins.begin(), pins.end(), [&](const ShapeConnectionPin* p) {
                         return p->classId_ == end.pinClass();
                     });
                     if (!has)
-                        throw Error(who + " asks for pin class " + idText(end.pinClass()) + ", which shape " +
+                        throw Error(who() + " asks for pin class " + idText(end.pinClass()) + ", which shape " +
                                     idText(end.shapeId()) + " does not have");
                     break;
                 }
@@ -308,6 +309,7 @@ constexpr std::size_t kExactExpansionsPerTransaction = 32768;
 struct EndSide {
     std::vector<Terminal> terminals;
     std::vector<const ShapeConnectionPin*> pins;  // candidate pins, by terminal pin index
+    std::vector<std::size_t> slots;               // where each pin's escapes are kept
 };
 
 // A pin's place and its ways out to the main grid, worked out once per transaction.
@@ -329,9 +331,15 @@ struct Router::Transaction {
     detail::Costs costs{};
     // Exclusive pins already taken by connectors that keep their routes or were routed.
     std::set<const ShapeConnectionPin*> taken{};
-    std::unordered_map<const ShapeConnectionPin*, PinEscapes> escapes{};  // over `grid`
+    // Every shape in id order with where its pins' escapes start, and the escapes over `grid`
+    // of every pin, shape by shape and in each shape's pin order.
+    std::vector<unsigned int> shapeIds{};
+    std::vector<const ShapeRef*> shapeList{};
+    std::vector<std::size_t> firstEscape{};
+    std::vector<PinEscapes> escapes{};
     std::unique_ptr<detail::Grid> loose{};  // built when some end is walled in
     std::vector<Obstacle> tight{};
+    EndSide srcSide{}, dstSide{};  // the connector being routed, kept to reuse their buffers
 
     void collectObstacles();
     void markDirty();
@@ -339,7 +347,11 @@ struct Router::Transaction {
     void reserveKeptPins();
     void routeDirty();
     void route(ConnRef* conn);
-    EndSide endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks) const;
+    void endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks,
+                 EndSide& side) const;
+    void takePin(const ShapeConnectionPin* pin) {
+        if (pin != nullptr && pin->exclusive_) taken.insert(pin);
+    }
     void buildLooseGrid();
     void nudge();
 };
@@ -444,9 +456,15 @@ void Router::Transaction::buildGrid() {
         }
     };
     escapes.reserve(pinCount);
+    shapeIds.reserve(router.shapes_.size());
+    shapeList.reserve(router.shapes_.size());
+    firstEscape.reserve(router.shapes_.size());
     for (const auto& [id, shape] : router.shapes_) {
+        shapeIds.push_back(id);
+        shapeList.push_back(shape);
+        firstEscape.push_back(escapes.size());
         for (const ShapeConnectionPin* pin : shape->pins_) {
-            PinEscapes& e = escapes[pin];
+            PinEscapes& e = escapes.emplace_back();
             e.at = pin->position();
             e.dirs = pin->directions();
             for (int d = 0; d < 4; ++d) {
@@ -479,8 +497,8 @@ void Router::Transaction::reserveKeptPins() {
     };
     for (ConnRef* conn : order) {
         if (conn->dirty_ || conn->raw_.empty()) continue;
-        if (conn->rawSrcShape_) taken.insert(pinAt(conn->rawSrcShape_, conn->raw_.front()));
-        if (conn->rawDstShape_) taken.insert(pinAt(conn->rawDstShape_, conn->raw_.back()));
+        if (conn->rawSrcShape_) takePin(pinAt(conn->rawSrcShape_, conn->raw_.front()));
+        if (conn->rawDstShape_) takePin(pinAt(conn->rawDstShape_, conn->raw_.back()));
     }
 }
 
@@ -497,9 +515,11 @@ void Router::Transaction::routeDirty() {
 
 // The terminals an end can start or finish at: a free point's escapes, or those of its
 // shape's pins of the asked class (free ones first, all of them when every one is taken).
-EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over,
-                                     const std::vector<Obstacle>& blocks) const {
-    EndSide side;
+void Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& over, const std::vector<Obstacle>& blocks,
+                                  EndSide& side) const {
+    side.terminals.clear();
+    side.pins.clear();
+    side.slots.clear();
     if (end.kind() == ConnEnd::Kind::Point) {
         for (int d = 0; d < 4; ++d) {
             if (!(end.directions() & detail::dirFlag(d))) continue;
@@ -507,28 +527,27 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             detail::escapeTerminal(over, blocks, end.point(), d, t);
             side.terminals.push_back(t);
         }
-        return side;
+        return;
     }
-    const ShapeRef* shape = router.shapes_.at(end.shapeId());
-    side.pins.reserve(shape->pins_.size());
-    for (const ShapeConnectionPin* pin : shape->pins_) {
-        if (pin->classId_ != end.pinClass()) continue;
-        if (pin->exclusive_ && taken.count(pin)) continue;
-        side.pins.push_back(pin);
-    }
-    if (side.pins.empty()) {
-        for (const ShapeConnectionPin* pin : shape->pins_) {
-            if (pin->classId_ == end.pinClass()) side.pins.push_back(pin);
+    const auto listed = std::lower_bound(shapeIds.begin(), shapeIds.end(), end.shapeId());
+    const bool inList = listed != shapeIds.end() && *listed == end.shapeId();
+    const auto s = static_cast<std::size_t>(listed - shapeIds.begin());
+    const ShapeRef* shape = inList ? shapeList[s] : router.shapes_.at(end.shapeId());
+    const auto candidates = [&](bool freeOnly) {
+        for (std::size_t k = 0; k < shape->pins_.size(); ++k) {
+            const ShapeConnectionPin* pin = shape->pins_[k];
+            if (pin->classId_ != end.pinClass()) continue;
+            if (freeOnly && pin->exclusive_ && taken.count(pin)) continue;
+            side.pins.push_back(pin);
+            side.slots.push_back(inList ? firstEscape[s] + k : 0);
         }
-    }
+    };
+    candidates(true);
+    if (side.pins.empty()) candidates(false);
     side.terminals.reserve(4 * side.pins.size());
-    const bool mainGrid = &over == &grid;
+    const bool mainGrid = inList && &over == &grid;
     for (std::size_t k = 0; k < side.pins.size(); ++k) {
-        const PinEscapes* known = nullptr;
-        if (mainGrid) {
-            auto it = escapes.find(side.pins[k]);
-            if (it != escapes.end()) known = &it->second;
-        }
+        const PinEscapes* known = mainGrid ? &escapes[side.slots[k]] : nullptr;
         const Point p = known ? known->at : side.pins[k]->position();
         const ConnDirFlags dirs = known ? known->dirs : side.pins[k]->directions();
         for (int d = 0; d < 4; ++d) {
@@ -542,7 +561,6 @@ EndSide Router::Transaction::endSide(const ConnEnd& end, const detail::Grid& ove
             side.terminals.push_back(t);
         }
     }
-    return side;
 }
 
 // Searches a route for one connector: on the grid, then around the shapes themselves, and
@@ -554,8 +572,10 @@ void Router::Transaction::route(ConnRef* conn) {
     };
     detail::Search& search = router.work_->search;
     const double nudging = router.params_[idealNudgingDistance];
-    EndSide src = endSide(conn->src_, grid, obstacles);
-    EndSide dst = endSide(conn->dst_, grid, obstacles);
+    EndSide& src = srcSide;
+    EndSide& dst = dstSide;
+    endSide(conn->src_, grid, obstacles, src);
+    endSide(conn->dst_, grid, obstacles, dst);
     const Point a = firstPoint(conn->src_, src);
     const Point b = firstPoint(conn->dst_, dst);
     detail::SearchResult found;
@@ -568,8 +588,8 @@ void Router::Transaction::route(ConnRef* conn) {
     if (!found.found) {
         // The grown shapes wall an end in: try once more around the shapes themselves.
         if (!loose) buildLooseGrid();
-        src = endSide(conn->src_, *loose, tight);
-        dst = endSide(conn->dst_, *loose, tight);
+        endSide(conn->src_, *loose, tight, src);
+        endSide(conn->dst_, *loose, tight, dst);
         found = search.run(*loose, tight, src.terminals, dst.terminals, costs);
         if (found.found) detail::straightenJogs(found.points, tight, 2 * nudging);
     } else {
@@ -580,11 +600,11 @@ void Router::Transaction::route(ConnRef* conn) {
         found.srcPin = 0;
         found.dstPin = 0;
     }
-    conn->raw_ = found.points;
+    conn->raw_ = std::move(found.points);
     conn->rawSrcShape_ = conn->src_.kind() == ConnEnd::Kind::ShapePin ? conn->src_.shapeId() : 0;
     conn->rawDstShape_ = conn->dst_.kind() == ConnEnd::Kind::ShapePin ? conn->dst_.shapeId() : 0;
-    if (found.srcPin >= 0 && !src.pins.empty()) taken.insert(src.pins[static_cast<std::size_t>(found.srcPin)]);
-    if (found.dstPin >= 0 && !dst.pins.empty()) taken.insert(dst.pins[static_cast<std::size_t>(found.dstPin)]);
+    if (found.srcPin >= 0 && !src.pins.empty()) takePin(src.pins[static_cast<std::size_t>(found.srcPin)]);
+    if (found.dstPin >= 0 && !dst.pins.empty()) takePin(dst.pins[static_cast<std::size_t>(found.dstPin)]);
     grid.addRoute(conn->raw_);
     conn->dirty_ = false;
     ++conn->timesRouted_;

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -27,47 +28,6 @@ struct HeapOrder {
 
 }  // namespace
 
-void heapPush(std::vector<HeapEntry>& heap, const HeapEntry& entry) {
-    heap.push_back(entry);
-    HeapEntry* h = heap.data();
-    auto hole = static_cast<std::ptrdiff_t>(heap.size()) - 1;
-    std::ptrdiff_t parent = (hole - 1) / 2;
-    while (hole > 0 && h[parent].key > entry.key) {
-        h[hole] = h[parent];
-        hole = parent;
-        parent = (hole - 1) / 2;
-    }
-    h[hole] = entry;
-}
-
-HeapEntry heapPop(std::vector<HeapEntry>& heap) {
-    HeapEntry* h = heap.data();
-    const auto len = static_cast<std::ptrdiff_t>(heap.size()) - 1;
-    const HeapEntry top = h[0];
-    const HeapEntry value = h[len];
-    std::ptrdiff_t hole = 0, child = 0;
-    while (child < (len - 1) / 2) {
-        child = 2 * (child + 1);
-        child -= h[child].key > h[child - 1].key ? 1 : 0;
-        h[hole] = h[child];
-        hole = child;
-    }
-    if ((len & 1) == 0 && child == (len - 2) / 2) {
-        child = 2 * (child + 1);
-        h[hole] = h[child - 1];
-        hole = child - 1;
-    }
-    std::ptrdiff_t parent = (hole - 1) / 2;
-    while (hole > 0 && h[parent].key > value.key) {
-        h[hole] = h[parent];
-        hole = parent;
-        parent = (hole - 1) / 2;
-    }
-    h[hole] = value;
-    heap.pop_back();
-    return top;
-}
-
 namespace {
 
 std::uint64_t heapKey(float f, std::size_t state) {
@@ -83,14 +43,14 @@ float keyEstimate(std::uint64_t key) {
     return f;
 }
 
-// Fewest bends needed to reach a point dx, dy away when travelling in d.
-int bendsAtLeast(int d, double dx, double dy) {
-    const bool horizontal = horizontalDir(d);
-    const double along = horizontal ? dx : dy;
-    const double across = horizontal ? dy : dx;
-    const bool behind = (d & 1) ? along > 0 : along < 0;  // kLeft and kUp head towards lower values
-    return behind ? 2 : (across != 0 ? 1 : 0);
-}
+// Two goals side by side, so that the estimate works on both at once (the same operations,
+// in the same order, as for one goal alone).
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = std::int64_t __attribute__((vector_size(16)));
+
+struct GoalPair {
+    Pair x, y, escape;  // a missing second goal is infinitely far
+};
 
 struct Goal {
     std::size_t node;
@@ -130,9 +90,15 @@ struct SearchPass {
     std::size_t exact;
     std::size_t nx, ny, tilesX;
     const std::uint32_t* tileRow;  // tile index to its row of tiles
+    // A state's place split by axis, so that cellOf adds two looked-up parts: its tile
+    // column and place within the tile's row by i, its tile row and row within the tile by j.
+    const std::uint32_t* columnPart;
+    const std::uint32_t* rowPart;
     std::vector<HeapEntry>& heap;
     std::vector<SeedRef>& seeds;
     std::vector<Goal>& goals;
+    std::vector<GoalPair>& goalPairs;  // the goals' places and escapes, two at a time
+    std::vector<Point>& trail;         // the walk back from the best finish
 
     // The search keeps to a window around the ends first, and widens only when that fails.
     std::size_t iLo = 0, iHi = 0, jLo = 0, jHi = 0;
@@ -141,13 +107,14 @@ struct SearchPass {
     std::size_t goalLo = std::numeric_limits<std::size_t>::max(), goalHi = 0;
 
     double best = std::numeric_limits<double>::infinity();
+    // The bend penalty once and twice in both lanes, for the estimate.
+    PairBits oneBend{}, twoBends{};
     int directSrc = -1, directDst = -1;
     std::size_t bestState = 0;
     int bestGoal = -1;
 
     std::size_t cellOf(std::size_t i, std::size_t j, int d) const {
-        return ((((j >> 3) * tilesX + (i >> 3)) << 8) | ((j & 7) << 5) | ((i & 7) << 2)) +
-               static_cast<std::size_t>(d);
+        return static_cast<std::size_t>(rowPart[j]) + columnPart[i] + static_cast<std::size_t>(d);
     }
     int decode(std::size_t s, std::size_t& i, std::size_t& j) const {
         const std::size_t low = (s >> 2) & 63, tile = s >> 8, row = tileRow[tile];
@@ -155,19 +122,50 @@ struct SearchPass {
         j = row * 8 + (low >> 3);
         return static_cast<int>(s & 3);
     }
-    long nodeOf(const Point& p) const {
-        const int i = grid.xIndex(p.x), j = grid.yIndex(p.y);
-        if (i < 0 || j < 0) return -1;
-        return static_cast<long>(grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j)));
+    // The grid lines through a terminal's vertex, looked up where the terminal does not carry them.
+    bool linesOf(const Terminal& t, int& i, int& j) const {
+        i = t.column >= 0 ? t.column : grid.xIndex(t.node.x);
+        j = t.row >= 0 ? t.row : grid.yIndex(t.node.y);
+        return i >= 0 && j >= 0;
     }
+    // The least a route from (i, j), travelling in d, can still cost: over every goal, the
+    // distance to it plus its escape plus a bend penalty for each bend it needs at least.
     double heuristic(std::size_t i, std::size_t j, int d) const {
         const double x = grid.xs[i], y = grid.ys[j];
-        double h = std::numeric_limits<double>::infinity();
-        for (const Goal& t : goals) {
-            const double dx = t.x - x, dy = t.y - y;
-            h = std::min(h, std::abs(dx) + std::abs(dy) + t.escape + costs.segment * bendsAtLeast(d, dx, dy));
+        switch (d) {
+            case kRight:
+                return estimate<kRight>(x, y);
+            case kLeft:
+                return estimate<kLeft>(x, y);
+            case kDown:
+                return estimate<kDown>(x, y);
+            default:
+                return estimate<kUp>(x, y);
         }
-        return h;
+    }
+    template <int D>
+    double estimate(double x, double y) const {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        const PairBits magnitude = PairBits{} + 0x7fffffffffffffffLL;
+        Pair least = Pair{} + kInfinity;
+        for (const GoalPair& t : goalPairs) {
+            const Pair dx = t.x - x, dy = t.y - y;
+            const Pair distance = std::bit_cast<Pair>(std::bit_cast<PairBits>(dx) & magnitude) +
+                                  std::bit_cast<Pair>(std::bit_cast<PairBits>(dy) & magnitude);
+            const Pair along = horizontalDir(D) ? dx : dy;
+            const Pair across = horizontalDir(D) ? dy : dx;
+            // kLeft and kUp head towards lower values.
+            const PairBits behind = (D & 1) ? (along > 0) : (along < 0);
+            const PairBits turns = across != 0;
+            const PairBits oneIfTurns = turns & oneBend;
+            // Two bends where behind, else one where it turns: a blend of bits, which compiles
+            // to plain vector logic.
+            const PairBits bends = ((twoBends ^ oneIfTurns) & behind) ^ oneIfTurns;
+            const Pair h = distance + t.escape + std::bit_cast<Pair>(bends);
+            const PairBits lower = h < least;
+            least = std::bit_cast<Pair>((lower & std::bit_cast<PairBits>(h)) | (~lower & std::bit_cast<PairBits>(least)));
+        }
+        return std::min(least[0], least[1]);
     }
     // Vertex w of v one step in d, when the edge is free and inside the window.
     bool step(std::size_t i, std::size_t j, int d, std::size_t& i2, std::size_t& j2) const {
@@ -237,7 +235,7 @@ struct SearchPass {
     void expand(std::size_t state, const Search::Cell& cell);
     void relax(std::size_t i, std::size_t j, int d, int d2, double g, bool arrivedShared);
     SearchResult directResult() const;
-    SearchResult walkBack(std::size_t states) const;
+    SearchResult walkBack(std::size_t states);
 };
 
 // Straight line between facing ends: possible even where the grown shapes overlap.
@@ -273,7 +271,8 @@ double SearchPass::directLineCost(const Terminal& s, const Terminal& t) const {
             return;
         if (segmentEnters(s.at, t.at, holdsEnd ? inner : o)) clear = false;
     };
-    grid.forObstaclesAcross(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), check);
+    grid.forObstaclesNear(obstacles, std::min(s.at.x, t.at.x), std::max(s.at.x, t.at.x), std::min(s.at.y, t.at.y),
+                          std::max(s.at.y, t.at.y), check);
     if (!clear) return kNone;
     double cost = std::abs(ahead);
     const int line = horizontal ? grid.yIndex(s.at.y) : grid.xIndex(s.at.x);
@@ -295,10 +294,20 @@ double SearchPass::directLineCost(const Terminal& s, const Terminal& t) const {
 void SearchPass::collectGoals() {
     for (std::size_t b = 0; b < dst.size(); ++b) {
         if (!dst[b].open) continue;
-        const long v = nodeOf(dst[b].node);
-        if (v < 0) continue;
-        goals.push_back({static_cast<std::size_t>(v), dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
+        int i = 0, j = 0;
+        if (!linesOf(dst[b], i, j)) continue;
+        const std::size_t v = grid.node(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+        goals.push_back({v, dst[b].node.x, dst[b].node.y, reverseDir(dst[b].dir),
                          dst[b].escape, dst[b].escape > 0, static_cast<int>(b)});
+    }
+    oneBend = std::bit_cast<PairBits>(Pair{} + costs.segment);
+    twoBends = std::bit_cast<PairBits>(Pair{} + costs.segment * 2);
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < goals.size(); k += 2) {
+        const Goal& a = goals[k];
+        const Goal* b = k + 1 < goals.size() ? &goals[k + 1] : nullptr;
+        goalPairs.push_back({Pair{a.x, b ? b->x : 0.0}, Pair{a.y, b ? b->y : 0.0},
+                             Pair{a.escape, b ? b->escape : kInfinity}});
     }
     for (const Goal& t : goals) {
         goalLo = std::min(goalLo, t.node);
@@ -369,8 +378,8 @@ void SearchPass::seedSources() {
     for (std::size_t a = 0; a < src.size(); ++a) {
         const Terminal& s = src[a];
         if (!s.open) continue;
-        const int si = grid.xIndex(s.node.x), sj = grid.yIndex(s.node.y);
-        if (si < 0 || sj < 0) continue;
+        int si = 0, sj = 0;
+        if (!linesOf(s, si, sj)) continue;
         std::size_t i = static_cast<std::size_t>(si), j = static_cast<std::size_t>(sj);
         double g = s.escape;
         if (s.escape <= 0) {
@@ -403,6 +412,7 @@ void SearchPass::expand(std::size_t state, const Search::Cell& cell) {
     const int d = decode(state, i, j);
     const std::size_t v = j * nx + i;
     for (const Goal& t : goals) {
+        if (v < goalLo || v > goalHi) break;  // none of them is here
         if (t.node != v) continue;
         const double extra = finishCost(t, d, costs.segment);
         if (extra >= 0 && g + extra < best) {
@@ -467,9 +477,10 @@ SearchResult SearchPass::directResult() const {
 }
 
 // Walks back from the best finish to its seed; `states` bounds the walk.
-SearchResult SearchPass::walkBack(std::size_t states) const {
+SearchResult SearchPass::walkBack(std::size_t states) {
     SearchResult result;
-    std::vector<Point> rev;
+    std::vector<Point>& rev = trail;
+    rev.clear();
     const Terminal& t = dst[static_cast<std::size_t>(bestGoal)];
     rev.push_back(t.at);
     std::size_t s = bestState;
@@ -505,10 +516,13 @@ SearchResult SearchPass::walkBack(std::size_t states) const {
 
 struct Search::Scratch {
     std::vector<std::uint32_t> tileRow;
+    std::vector<std::uint32_t> columnPart, rowPart;
     std::size_t tilesX = 0;
     std::vector<HeapEntry> heap;
     std::vector<SeedRef> seeds;
     std::vector<Goal> goals;
+    std::vector<GoalPair> goalPairs;
+    std::vector<Point> trail;
 };
 
 void Search::FreeScratch::operator()(Scratch* p) const {
@@ -544,12 +558,20 @@ SearchResult Search::run(const Grid& grid, const std::vector<Obstacle>& obstacle
         scratch.tileRow.resize(tilesX * tilesY);
         for (std::size_t t = 0; t < scratch.tileRow.size(); ++t)
             scratch.tileRow[t] = static_cast<std::uint32_t>(t / tilesX);
+        scratch.columnPart.resize(tilesX * 8);
+        for (std::size_t i = 0; i < scratch.columnPart.size(); ++i)
+            scratch.columnPart[i] = static_cast<std::uint32_t>(((i >> 3) << 8) | ((i & 7) << 2));
+        scratch.rowPart.resize(tilesY * 8);
+        for (std::size_t j = 0; j < scratch.rowPart.size(); ++j)
+            scratch.rowPart[j] = static_cast<std::uint32_t>((((j >> 3) * tilesX) << 8) | ((j & 7) << 5));
         scratch.tilesX = tilesX;
     }
     scratch.goals.clear();
+    scratch.goalPairs.clear();
     SearchPass pass{grid,          obstacles,    src,         dst,    costs,  cells_.get(),
                     cellCount_,    generation_,  exact_,      nx,     ny,     tilesX,
-                    scratch.tileRow.data(), scratch.heap, scratch.seeds, scratch.goals};
+                    scratch.tileRow.data(), scratch.columnPart.data(), scratch.rowPart.data(),
+                    scratch.heap, scratch.seeds, scratch.goals, scratch.goalPairs, scratch.trail};
     pass.findDirectLine();
     pass.collectGoals();
     pass.fitWindow();
