@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
 #include "lumaret/layout/graph.hpp"
 #include "lumaret/layout/layout_run.hpp"
 
@@ -112,6 +116,107 @@ TEST(SplitComponents, AnIdWithoutNodeEntryIsLeftOut) {
     input.nodeOrder.insert(input.nodeOrder.begin(), "ghost");
     input.edges.push_back({0, "ghost", "b", 1, 0, 0});
     EXPECT_EQ(splitComponents(input), (Components{{"a", "b"}}));
+}
+
+// The split as it was built on a string-keyed join graph, kept to check the
+// one over node numbers against.
+Components splitOnJoinGraph(const InputGraph& input) {
+    IdMap inputToLayout;
+    IdMap layoutToInput;
+    std::size_t next = 0;
+    for (const std::string& id : input.nodeOrder) {
+        if (!input.hasNode(id)) continue;
+        const std::string layoutId = std::to_string(next++);
+        inputToLayout.emplace(id, layoutId);
+        layoutToInput.emplace(layoutId, id);
+    }
+    Graph join(GraphOptions{true, false, false});
+    for (const std::string& id : input.nodeOrder) {
+        if (const auto it = inputToLayout.find(id); it != inputToLayout.end()) join.setNode(it->second);
+    }
+    IdSet joined;
+    const auto link = [&](const std::string& first, const std::string& second, bool marked) {
+        const auto a = inputToLayout.find(first);
+        const auto b = inputToLayout.find(second);
+        if (a == inputToLayout.end() || b == inputToLayout.end()) return;
+        join.setEdge(a->second, b->second);
+        if (marked) {
+            joined.insert(a->second);
+            joined.insert(b->second);
+        }
+    };
+    for (const EdgeEntry& edge : input.edges) link(edge.source, edge.target, true);
+    for (const GroupEntry& group : input.groups) {
+        if (inputToLayout.count(group.id) == 0) continue;
+        for (const std::string& member : group.members) link(group.id, member, true);
+        for (const GroupEntry& child : input.groups)
+            if (child.parent && *child.parent == group.id) link(group.id, child.id, true);
+    }
+    if (!input.chains.empty() && inputToLayout.count(input.chains.front()) != 0)
+        for (std::size_t i = 1; i < input.chains.size(); ++i) link(input.chains.front(), input.chains[i], true);
+    for (const ConstraintEntry& constraint : input.constraints) link(constraint.first, constraint.second, false);
+    const auto isJoined = [&](const std::string& id) {
+        const auto it = inputToLayout.find(id);
+        return it != inputToLayout.end() && joined.count(it->second) != 0;
+    };
+    const auto isLoose = [&](const std::string& id) {
+        const NodeEntry* node = input.findNode(id);
+        return node != nullptr && !node->isGroup && !isJoined(id);
+    };
+    auto hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isJoined);
+    if (hub == input.nodeOrder.end()) hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isLoose);
+    if (hub != input.nodeOrder.end())
+        for (const std::string& id : input.nodeOrder)
+            if (id != *hub && isLoose(id)) join.setEdge(inputToLayout.at(*hub), inputToLayout.at(id));
+    Components components;
+    for (const Ids& component : connectedComponents(join)) {
+        Ids ids;
+        for (const std::string& layoutId : component)
+            if (const auto it = layoutToInput.find(layoutId); it != layoutToInput.end()) ids.push_back(it->second);
+        components.push_back(std::move(ids));
+    }
+    return components;
+}
+
+// Sparse random inputs: many components, loose nodes, group nodes, ids the
+// node table lacks, repeated ids in the input order, self-links and repeats.
+InputGraph randomInput(std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<std::uint32_t>(n)); };
+    const int plain = 3 + pick(40);
+    const int groups = pick(6);
+    Ids plainIds;
+    for (int i = 0; i < plain; ++i) plainIds.push_back(pick(3) == 0 ? std::to_string(i * 7) : "n" + std::to_string(i));
+    Ids groupIds;
+    for (int i = 0; i < groups; ++i) groupIds.push_back("G" + std::to_string(i));
+    InputGraph input = inputOf(plainIds, groupIds);
+    std::shuffle(input.nodeOrder.begin(), input.nodeOrder.end(), rng);
+    if (pick(3) == 0) input.nodeOrder.insert(input.nodeOrder.begin() + pick(plain), "ghost");
+    if (pick(3) == 0) input.nodeOrder.push_back(input.nodeOrder[static_cast<std::size_t>(pick(plain))]);
+    const auto anyId = [&]() -> std::string {
+        if (pick(12) == 0) return "ghost";
+        return input.nodeOrder[static_cast<std::size_t>(pick(static_cast<int>(input.nodeOrder.size())))];
+    };
+    const int edges = pick(plain);
+    for (int i = 0; i < edges; ++i) input.edges.push_back({i, anyId(), anyId(), 1, 0, 0});
+    for (const std::string& id : groupIds) {
+        GroupEntry group;
+        group.id = id;
+        for (int k = pick(4); k > 0; --k) group.members.push_back(anyId());
+        if (pick(2) == 0) group.parent = groupIds[static_cast<std::size_t>(pick(groups))];
+        input.groups.push_back(std::move(group));
+    }
+    if (pick(3) == 0)
+        for (int k = pick(5); k > 0; --k) input.chains.push_back(anyId());
+    for (int k = pick(4); k > 0; --k) input.constraints.push_back({anyId(), anyId(), 0});
+    return input;
+}
+
+TEST(SplitComponents, MatchesTheSplitOnAJoinGraph) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        const InputGraph input = randomInput(seed);
+        EXPECT_EQ(splitComponents(input), splitOnJoinGraph(input)) << "seed " << seed;
+    }
 }
 
 }  // namespace
