@@ -193,16 +193,34 @@ void OrderedIndices::compact() {
 // ------------------------------------------------------------ construction
 
 std::size_t Graph::IdHash::operator()(const std::string& s) const noexcept {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
-    std::size_t k = 0;
-    for (; k + 8 <= s.size(); k += 8) {
+    // Fixed-size loads only: the tail is read as two overlapping words
+    // rather than copied byte by byte.
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    const auto load8 = [](const char* at) {
         std::uint64_t word;
-        std::memcpy(&word, s.data() + k, 8);
-        h = (h ^ word) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
+        std::memcpy(&word, at, 8);
+        return word;
+    };
+    const auto load4 = [](const char* at) {
+        std::uint32_t word;
+        std::memcpy(&word, at, 4);
+        return static_cast<std::uint64_t>(word);
+    };
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
     std::uint64_t rest = 0;
-    std::memcpy(&rest, s.data() + k, s.size() - k);
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8) {
+            h = (h ^ load8(p + k)) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        rest = load8(p + n - 8);
+    } else if (n >= 4) {
+        rest = load4(p) | (load4(p + n - 4) << 32);
+    } else if (n > 0) {
+        rest = static_cast<std::uint8_t>(p[0]) | (static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[n / 2])) << 8) |
+               (static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[n - 1])) << 16);
+    }
     h = (h ^ rest) * 0xc4ceb9fe1a85ec53ull;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
