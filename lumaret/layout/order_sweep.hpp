@@ -53,7 +53,7 @@ private:
         std::optional<double> weight;
     };
     struct Block {
-        std::vector<std::int32_t> ks;  // entry indices
+        std::vector<std::int32_t> ks;  // entry indices; empty for entry i alone
         std::int32_t i = 0;
         std::optional<double> barycenter;
         std::optional<double> weight;
