@@ -1,6 +1,7 @@
 #include "lumaret/layout/graph.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -367,13 +368,22 @@ Graph& Graph::removeNode(const std::string& id) {
         });
         node.children = {};
     }
-    std::vector<std::int32_t> edges;
-    edges.reserve(node.inEdges.size() + node.outEdges.size());
-    node.inEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
-    node.outEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
-    for (const std::int32_t e : edges) removeEdgeSlot(e);
-    node = NodeSlot{};
-    node.live = false;
+    // The edges are taken first: removing one changes the lists. Most
+    // nodes have a few, kept in place.
+    const std::size_t count = node.inEdges.size() + node.outEdges.size();
+    std::array<std::int32_t, 8> few;
+    std::vector<std::int32_t> many;
+    std::int32_t* edges = few.data();
+    if (count > few.size()) {
+        many.resize(count);
+        edges = many.data();
+    }
+    std::size_t taken = 0;
+    node.inEdges.forEach([&](std::int32_t e) { edges[taken++] = e; });
+    node.outEdges.forEach([&](std::int32_t e) { edges[taken++] = e; });
+    for (std::size_t k = 0; k < taken; ++k) removeEdgeSlot(edges[k]);
+    // The dead slot keeps its label until the graph goes: clearing it here
+    // would only move that work earlier.
     return *this;
 }
 
@@ -545,8 +555,6 @@ Graph& Graph::removeEdgeSlot(std::int32_t e) {
     edge.live = false;
     const std::int32_t tail = edge.tail;
     const std::int32_t head = edge.head;
-    edge = EdgeSlot{};
-    edge.live = false;
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
