@@ -193,7 +193,7 @@ void OrderedIndices::compact() {
 
 // ------------------------------------------------------------ construction
 
-std::size_t Graph::IdHash::operator()(const std::string& s) const noexcept {
+std::size_t Graph::IdHash::operator()(const std::string& s) const {
     // Fixed-size loads only: the tail is read as two overlapping words
     // rather than copied byte by byte.
     const char* p = s.data();

@@ -395,9 +395,11 @@ private:
     EdgeLabelFn edgeLabelFn_;
     detail::SlotStore<NodeSlot> nodeSlots_;  // label pointers stay valid
     detail::SlotStore<EdgeSlot> edgeSlots_;
-    // Ids are short: a word-at-a-time hash beats the general one.
+    // Ids are short: a word-at-a-time hash beats the general one. It is
+    // not noexcept on purpose: libstdc++ then stores each key's hash in its
+    // node, and a lookup compares hashes before it compares ids.
     struct IdHash {
-        std::size_t operator()(const std::string& s) const noexcept;
+        std::size_t operator()(const std::string& s) const;
     };
     std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
     std::unordered_map<EdgeIndexKey, std::int32_t, EdgeIndexHash> edgeIndex_;
