@@ -77,6 +77,9 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
         g.forEachOutEdge(ids[i], [&](const EdgeObj& e, const EdgeLabel& label) {
             s.out_[i].emplace_back(s.indexOf_.at(e.w), label.weight);
         });
+    s.parentOf_.assign(n, kNone);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const std::optional<std::string> parentId = g.parent(ids[i])) s.parentOf_[i] = s.indexOf_.at(*parentId);
     if (!s.addLayers(downRanks, true, s.down_) || !s.addLayers(upRanks, false, s.up_)) return std::nullopt;
     s.constraints_.resize(n);
     s.localOf_.assign(n, kNone);
@@ -124,10 +127,6 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         for (const std::size_t k : member) members[k].push_back(static_cast<std::int32_t>(vi));
     }
 
-    std::vector<std::int32_t> parentOf(n, kNone);
-    for (std::size_t vi = 0; vi < n; ++vi)
-        if (const std::optional<std::string> parentId = g_->parent(*ids_[vi]))
-            parentOf[vi] = indexOf_.at(*parentId);
 
     std::vector<std::int32_t> localOf(n, kNone);
     std::vector<std::int32_t> foldAt(n, 0);
@@ -141,7 +140,7 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
             const NodeLabel& label = *labels_[vi];
             const std::int32_t local = addLocal(layer, localOf, v);
             layer.member[static_cast<std::size_t>(local)] = 1;
-            const std::int32_t up = parentOf[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf[vi]);
+            const std::int32_t up = parentOf_[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf_[vi]);
             layer.parent[static_cast<std::size_t>(local)] = up;
             layer.children[static_cast<std::size_t>(up)].push_back(local);
 
