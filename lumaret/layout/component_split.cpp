@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 #include "lumaret/layout/graph.hpp"
 #include "lumaret/layout/layout_run.hpp"
@@ -35,50 +37,55 @@ std::vector<std::vector<std::string>> connectedComponents(const Graph& graph) {
 }
 
 std::vector<std::vector<std::string>> splitComponents(const InputGraph& input) {
-    IdMap inputToLayout;
-    IdMap layoutToInput;
-    inputToLayout.reserve(input.nodes.size());
-    layoutToInput.reserve(input.nodes.size());
-    std::size_t next = 0;
+    // The join graph over node numbers: nodes numbered in input order, and
+    // for each its successors and predecessors, sorted and without repeats,
+    // as the string-keyed graph of numeric ids lists them.
+    std::unordered_map<std::string, std::int32_t> numberOf;
+    numberOf.reserve(input.nodes.size());
+    std::vector<const std::string*> ids;
+    ids.reserve(input.nodes.size());
     for (const std::string& id : input.nodeOrder) {
         if (!input.hasNode(id)) continue;
-        const std::string layoutId = std::to_string(next++);
-        inputToLayout.emplace(id, layoutId);
-        layoutToInput.emplace(layoutId, id);
+        if (numberOf.try_emplace(id, static_cast<std::int32_t>(ids.size())).second) ids.push_back(&id);
     }
-
-    Graph join(GraphOptions{true, false, false});
-    for (const std::string& id : input.nodeOrder) {
-        if (const auto it = inputToLayout.find(id); it != inputToLayout.end()) join.setNode(it->second);
-    }
-    IdSet joined;
-    joined.reserve(input.nodes.size());
+    const std::size_t n = ids.size();
+    std::vector<std::vector<std::int32_t>> successors(n);
+    std::vector<std::vector<std::int32_t>> predecessors(n);
+    std::vector<char> joined(n, 0);
+    const auto numberFor = [&](const std::string& id) {
+        const auto it = numberOf.find(id);
+        return it == numberOf.end() ? -1 : it->second;
+    };
+    const auto join = [&](std::int32_t a, std::int32_t b) {
+        successors[static_cast<std::size_t>(a)].push_back(b);
+        predecessors[static_cast<std::size_t>(b)].push_back(a);
+    };
     const auto link = [&](const std::string& first, const std::string& second, bool marked) {
-        const auto a = inputToLayout.find(first);
-        const auto b = inputToLayout.find(second);
-        if (a == inputToLayout.end() || b == inputToLayout.end()) return;
-        join.setEdge(a->second, b->second);
+        const std::int32_t a = numberFor(first);
+        const std::int32_t b = numberFor(second);
+        if (a < 0 || b < 0) return;
+        join(a, b);
         if (marked) {
-            joined.insert(a->second);
-            joined.insert(b->second);
+            joined[static_cast<std::size_t>(a)] = 1;
+            joined[static_cast<std::size_t>(b)] = 1;
         }
     };
     for (const EdgeEntry& edge : input.edges) link(edge.source, edge.target, true);
     for (const GroupEntry& group : input.groups) {
-        if (inputToLayout.count(group.id) == 0) continue;
+        if (numberFor(group.id) < 0) continue;
         for (const std::string& member : group.members) link(group.id, member, true);
         for (const GroupEntry& child : input.groups) {
             if (child.parent && *child.parent == group.id) link(group.id, child.id, true);
         }
     }
-    if (!input.chains.empty() && inputToLayout.count(input.chains.front()) != 0) {
+    if (!input.chains.empty() && numberFor(input.chains.front()) >= 0) {
         for (std::size_t i = 1; i < input.chains.size(); ++i) link(input.chains.front(), input.chains[i], true);
     }
     for (const ConstraintEntry& constraint : input.constraints) link(constraint.first, constraint.second, false);
 
     const auto isJoined = [&](const std::string& id) {
-        const auto it = inputToLayout.find(id);
-        return it != inputToLayout.end() && joined.count(it->second) != 0;
+        const std::int32_t k = numberFor(id);
+        return k >= 0 && joined[static_cast<std::size_t>(k)] != 0;
     };
     const auto isLoose = [&](const std::string& id) {
         const NodeEntry* node = input.findNode(id);
@@ -87,20 +94,39 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input) {
     auto hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isJoined);
     if (hub == input.nodeOrder.end()) hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isLoose);
     if (hub != input.nodeOrder.end()) {
-        const std::string& hubLayoutId = inputToLayout.at(*hub);
+        const std::int32_t hubNumber = numberFor(*hub);
         for (const std::string& id : input.nodeOrder) {
-            if (id != *hub && isLoose(id)) join.setEdge(hubLayoutId, inputToLayout.at(id));
+            if (id != *hub && isLoose(id)) join(hubNumber, numberFor(id));
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::vector<std::int32_t>* list : {&successors[k], &predecessors[k]}) {
+            std::sort(list->begin(), list->end());
+            list->erase(std::unique(list->begin(), list->end()), list->end());
         }
     }
 
+    // Depth first from each unvisited number, as connectedComponents walks.
     std::vector<std::vector<std::string>> components;
-    for (const std::vector<std::string>& component : connectedComponents(join)) {
-        std::vector<std::string> ids;
-        ids.reserve(component.size());
-        for (const std::string& layoutId : component) {
-            if (const auto it = layoutToInput.find(layoutId); it != layoutToInput.end()) ids.push_back(it->second);
+    std::vector<char> visited(n, 0);
+    std::vector<std::int32_t> pending;
+    for (std::size_t start = 0; start < n; ++start) {
+        if (visited[start]) continue;
+        std::vector<std::string> component;
+        pending.push_back(static_cast<std::int32_t>(start));
+        while (!pending.empty()) {
+            const auto v = static_cast<std::size_t>(pending.back());
+            pending.pop_back();
+            if (visited[v]) continue;
+            visited[v] = 1;
+            for (const std::vector<std::int32_t>* list : {&predecessors[v], &successors[v]}) {
+                for (auto it = list->rbegin(); it != list->rend(); ++it) {
+                    if (!visited[static_cast<std::size_t>(*it)]) pending.push_back(*it);
+                }
+            }
+            component.push_back(*ids[v]);
         }
-        components.push_back(std::move(ids));
+        components.push_back(std::move(component));
     }
     return components;
 }

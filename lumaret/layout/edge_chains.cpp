@@ -62,7 +62,17 @@ void undo(Graph& g) {
         while (true) {
             const NodeLabel* node = g.nodeConst(u);
             if (!node || node->dummy.empty()) break;
-            std::vector<std::string> next = g.adjacentNodes(u);
+            // A chain node has one successor; the general list only where
+            // it has more.
+            std::string next;
+            bool found = false;
+            bool several = false;
+            g.forEachOutEdge(u, [&](const EdgeObj& out, const EdgeLabel&) {
+                if (!found) next = out.w;
+                else if (out.w != next) several = true;
+                found = true;
+            });
+            if (several) next = g.adjacentNodes(u).front();
             const Point centre{node->x, node->y};
             const double width = node->width;
             const double height = node->height;
@@ -79,8 +89,8 @@ void undo(Graph& g) {
                     label->positioned = true;
                 }
             }
-            if (next.empty()) break;
-            u = std::move(next.front());
+            if (!found) break;
+            u = std::move(next);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "lumaret/layout/graph.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -192,17 +193,35 @@ void OrderedIndices::compact() {
 
 // ------------------------------------------------------------ construction
 
-std::size_t Graph::IdHash::operator()(const std::string& s) const noexcept {
-    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
-    std::size_t k = 0;
-    for (; k + 8 <= s.size(); k += 8) {
+std::size_t Graph::IdHash::operator()(const std::string& s) const {
+    // Fixed-size loads only: the tail is read as two overlapping words
+    // rather than copied byte by byte.
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    const auto load8 = [](const char* at) {
         std::uint64_t word;
-        std::memcpy(&word, s.data() + k, 8);
-        h = (h ^ word) * 0xff51afd7ed558ccdull;
-        h ^= h >> 32;
-    }
+        std::memcpy(&word, at, 8);
+        return word;
+    };
+    const auto load4 = [](const char* at) {
+        std::uint32_t word;
+        std::memcpy(&word, at, 4);
+        return static_cast<std::uint64_t>(word);
+    };
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
     std::uint64_t rest = 0;
-    std::memcpy(&rest, s.data() + k, s.size() - k);
+    if (n >= 8) {
+        for (std::size_t k = 0; k + 8 < n; k += 8) {
+            h = (h ^ load8(p + k)) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        rest = load8(p + n - 8);
+    } else if (n >= 4) {
+        rest = load4(p) | (load4(p + n - 4) << 32);
+    } else if (n > 0) {
+        rest = static_cast<std::uint8_t>(p[0]) | (static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[n / 2])) << 8) |
+               (static_cast<std::uint64_t>(static_cast<std::uint8_t>(p[n - 1])) << 16);
+    }
     h = (h ^ rest) * 0xc4ceb9fe1a85ec53ull;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
@@ -294,15 +313,20 @@ std::int32_t Graph::ensureNodeWith(const std::string& v, const NodeLabel& label)
 
 template <class Label>
 Graph& Graph::storeNode(const std::string& v, Label&& label) {
-    if (const std::int32_t slot = slotOf(v); slot >= 0) {
-        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(slot)].label;
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    const auto [it, added] = nodeIndex_.try_emplace(v, slot);
+    if (!added) {
+        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(it->second)].label;
         if (&stored != &label) stored = std::forward<Label>(label);
         return *this;
     }
-    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
-    // v or the label may live in this graph; a deque grows without moving.
-    NodeSlot& node = nodeSlots_.emplace_back(v, std::forward<Label>(label));
-    nodeIndex_.emplace(node.id, slot);
+    // v or the label may live in this graph; the slots grow without moving.
+    try {
+        nodeSlots_.emplace_back(v, std::forward<Label>(label));
+    } catch (...) {
+        nodeIndex_.erase(it);
+        throw;
+    }
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
     return *this;
@@ -344,13 +368,22 @@ Graph& Graph::removeNode(const std::string& id) {
         });
         node.children = {};
     }
-    std::vector<std::int32_t> edges;
-    edges.reserve(node.inEdges.size() + node.outEdges.size());
-    node.inEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
-    node.outEdges.forEach([&](std::int32_t e) { edges.push_back(e); });
-    for (const std::int32_t e : edges) removeEdgeSlot(e);
-    node = NodeSlot{};
-    node.live = false;
+    // The edges are taken first: removing one changes the lists. Most
+    // nodes have a few, kept in place.
+    const std::size_t count = node.inEdges.size() + node.outEdges.size();
+    std::array<std::int32_t, 8> few;
+    std::vector<std::int32_t> many;
+    std::int32_t* edges = few.data();
+    if (count > few.size()) {
+        many.resize(count);
+        edges = many.data();
+    }
+    std::size_t taken = 0;
+    node.inEdges.forEach([&](std::int32_t e) { edges[taken++] = e; });
+    node.outEdges.forEach([&](std::int32_t e) { edges[taken++] = e; });
+    for (std::size_t k = 0; k < taken; ++k) removeEdgeSlot(edges[k]);
+    // The dead slot keeps its label until the graph goes: clearing it here
+    // would only move that work earlier.
     return *this;
 }
 
@@ -368,9 +401,34 @@ bool Graph::hasEdge(const std::string& v, const std::string& w) const {
     return hasEdge(v, w, std::nullopt);
 }
 
+std::optional<Graph::EdgeIndexKey> Graph::indexKey(const std::string& v, const std::string& w,
+                                                   const std::optional<std::string>& name) const {
+    const bool swapped = !options_.directed && v > w;
+    const std::int32_t tail = slotOf(swapped ? w : v);
+    if (tail < 0) return std::nullopt;
+    const std::int32_t head = slotOf(swapped ? v : w);
+    if (head < 0) return std::nullopt;
+    std::int32_t number = -1;
+    // A name spelled like the reserved id stands for no name.
+    if (name && *name != reservedId()) {
+        const auto it = nameNumbers_.find(*name);
+        if (it == nameNumbers_.end()) return std::nullopt;
+        number = it->second;
+    }
+    return EdgeIndexKey{tail, head, number};
+}
+
+std::int32_t Graph::edgeSlotOf(const std::string& v, const std::string& w,
+                               const std::optional<std::string>& name) const {
+    const std::optional<EdgeIndexKey> key = indexKey(v, w, name);
+    if (!key) return -1;
+    const auto it = edgeIndex_.find(*key);
+    return it == edgeIndex_.end() ? -1 : it->second;
+}
+
 bool Graph::hasEdge(const std::string& v, const std::string& w,
                     const std::optional<std::string>& name) const {
-    return edgeIndex_.count(edgeKey(options_.directed, v, w, name)) != 0;
+    return edgeSlotOf(v, w, name) >= 0;
 }
 
 bool Graph::hasEdge(const EdgeObj& e) const { return hasEdge(e.v, e.w, e.name); }
@@ -381,8 +439,8 @@ EdgeLabel* Graph::edge(const std::string& v, const std::string& w) {
 
 EdgeLabel* Graph::edge(const std::string& v, const std::string& w,
                        const std::optional<std::string>& name) {
-    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
-    return it == edgeIndex_.end() ? nullptr : &edgeSlots_[static_cast<std::size_t>(it->second)].label;
+    const std::int32_t slot = edgeSlotOf(v, w, name);
+    return slot < 0 ? nullptr : &edgeSlots_[static_cast<std::size_t>(slot)].label;
 }
 
 EdgeLabel* Graph::edge(const EdgeObj& e) { return edge(e.v, e.w, e.name); }
@@ -393,8 +451,8 @@ const EdgeLabel* Graph::edgeConst(const std::string& v, const std::string& w) co
 
 const EdgeLabel* Graph::edgeConst(const std::string& v, const std::string& w,
                                   const std::optional<std::string>& name) const {
-    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
-    return it == edgeIndex_.end() ? nullptr : &edgeSlots_[static_cast<std::size_t>(it->second)].label;
+    const std::int32_t slot = edgeSlotOf(v, w, name);
+    return slot < 0 ? nullptr : &edgeSlots_[static_cast<std::size_t>(slot)].label;
 }
 
 const EdgeLabel* Graph::edgeConst(const EdgeObj& e) const { return edgeConst(e.v, e.w, e.name); }
@@ -423,8 +481,19 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
     // An empty name would be stored under a key that its EdgeObj, which has
     // no name, cannot rebuild.
     if (name && name->empty()) throw std::runtime_error("Cannot set an edge with an empty name");
-    std::string key = edgeKey(options_.directed, v, w, name);
-    if (const auto it = edgeIndex_.find(key); it != edgeIndex_.end()) {
+    if (name && !options_.multigraph && edgeSlotOf(v, w, name) < 0)
+        throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
+
+    const std::int32_t vSlot = ensureNode(v);
+    const std::int32_t wSlot = ensureNode(w);
+    const bool swapped = !options_.directed && v > w;
+    std::int32_t number = -1;
+    if (name && *name != reservedId())
+        number = nameNumbers_.try_emplace(*name, static_cast<std::int32_t>(nameNumbers_.size())).first->second;
+    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
+    const auto [it, added] =
+        edgeIndex_.try_emplace(EdgeIndexKey{swapped ? wSlot : vSlot, swapped ? vSlot : wSlot, number}, slot);
+    if (!added) {
         if (labelGiven) {
             EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(it->second)].label;
             if (!label) stored = EdgeLabel{};
@@ -432,32 +501,31 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
         }
         return *this;
     }
-    if (name && !options_.multigraph)
-        throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
 
-    const std::int32_t vSlot = ensureNode(v);
-    const std::int32_t wSlot = ensureNode(w);
     // Built in place: v, w, name or the label may live inside this graph,
-    // and a deque grows without moving them. The slot counts as live once
+    // and the slots grow without moving them. The slot counts as live once
     // it is whole.
-    std::optional<EdgeLabel> made;
-    if (!labelGiven) made = edgeLabelFn_(v, w, name);
-    const bool swapped = !options_.directed && v > w;
-    const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
-    EdgeSlot& stored = edgeSlots_.emplace_back();
-    stored.live = false;
-    stored.obj.v = swapped ? w : v;
-    stored.obj.w = swapped ? v : w;
-    if (name && !name->empty()) stored.obj.name = *name;
-    if (made) stored.label = std::move(*made);
-    else if (label) stored.label = *label;
-    stored.tail = swapped ? wSlot : vSlot;
-    stored.head = swapped ? vSlot : wSlot;
-    stored.key = key;
+    try {
+        std::optional<EdgeLabel> made;
+        if (!labelGiven) made = edgeLabelFn_(v, w, name);
+        EdgeSlot& stored = edgeSlots_.emplace_back();
+        stored.live = false;
+        stored.obj.v = swapped ? w : v;
+        stored.obj.w = swapped ? v : w;
+        if (name && !name->empty()) stored.obj.name = *name;
+        if (made) stored.label = std::move(*made);
+        else if (label) stored.label = *label;
+    } catch (...) {
+        edgeIndex_.erase(it);
+        throw;
+    }
+    EdgeSlot& stored = edgeSlots_[static_cast<std::size_t>(slot)];
+    stored.tail = it->first.tail;
+    stored.head = it->first.head;
+    stored.name = number;
+    stored.live = true;
     const std::int32_t tail = stored.tail;
     const std::int32_t head = stored.head;
-    edgeIndex_.emplace(std::move(key), slot);
-    stored.live = true;
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
@@ -474,9 +542,8 @@ Graph& Graph::removeEdge(const std::string& v, const std::string& w) {
 
 Graph& Graph::removeEdge(const std::string& v, const std::string& w,
                          const std::optional<std::string>& name) {
-    const auto it = edgeIndex_.find(edgeKey(options_.directed, v, w, name));
-    if (it == edgeIndex_.end()) return *this;
-    return removeEdgeSlot(it->second);
+    const std::int32_t slot = edgeSlotOf(v, w, name);
+    return slot < 0 ? *this : removeEdgeSlot(slot);
 }
 
 Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name); }
@@ -484,12 +551,10 @@ Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name)
 Graph& Graph::removeEdgeSlot(std::int32_t e) {
     EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
     if (!edge.live) return *this;
-    edgeIndex_.erase(edge.key);
+    edgeIndex_.erase(EdgeIndexKey{edge.tail, edge.head, edge.name});
     edge.live = false;
     const std::int32_t tail = edge.tail;
     const std::int32_t head = edge.head;
-    edge = EdgeSlot{};
-    edge.live = false;
 
     NodeSlot& out = nodeSlots_[static_cast<std::size_t>(tail)];
     NodeSlot& in = nodeSlots_[static_cast<std::size_t>(head)];
@@ -549,7 +614,7 @@ std::vector<std::string> Graph::children(const std::optional<std::string>& v) co
 Graph Graph::leafCopy() const {
     Graph out(GraphOptions{true, options_.multigraph, false});
     out.setGraph(label_);
-    // Copies slot by slot: the keys of a directed graph are the copy's keys.
+    // Copies slot by slot, with the names numbered as here.
     std::vector<std::int32_t> copied(nodeSlots_.size(), -1);
     for (const std::string& v : nodeIds()) {
         if (hasChildren(v)) continue;
@@ -565,6 +630,7 @@ Graph Graph::leafCopy() const {
         if (to < 0) to = out.ensureNode(nodeSlots_[static_cast<std::size_t>(slot)].id);
         return to;
     };
+    out.nameNumbers_ = nameNumbers_;
     out.edgeIndex_.reserve(edgeIndex_.size());
     for (const EdgeSlot& edge : edgeSlots_) {
         if (!edge.live) continue;
@@ -574,10 +640,10 @@ Graph Graph::leafCopy() const {
         EdgeSlot& stored = out.edgeSlots_.emplace_back();
         stored.obj = edge.obj;
         stored.label = edge.label;
-        stored.key = edge.key;
         stored.tail = tail;
         stored.head = head;
-        out.edgeIndex_.emplace(stored.key, slot);
+        stored.name = edge.name;
+        out.edgeIndex_.emplace(EdgeIndexKey{tail, head, edge.name}, slot);
         NodeSlot& from = out.nodeSlots_[static_cast<std::size_t>(tail)];
         NodeSlot& to = out.nodeSlots_[static_cast<std::size_t>(head)];
         from.successors.addOne(head);

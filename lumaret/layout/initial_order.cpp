@@ -2,20 +2,32 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace lumaret::layout::order {
 
 std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
+    // Nodes by their place in nodeIds(); the walk runs over those numbers.
+    const std::vector<std::string>& ids = g.nodeIds();
+    const std::size_t n = ids.size();
+    std::unordered_map<std::string_view, std::int32_t> numberOf;
+    numberOf.reserve(n);
+    std::vector<const NodeLabel*> labels(n);
+    for (std::size_t v = 0; v < n; ++v) {
+        numberOf.emplace(ids[v], static_cast<std::int32_t>(v));
+        labels[v] = g.nodeConst(ids[v]);
+    }
+
     // Leaves with their rank (unset counts as 0), sorted stably by it.
-    std::vector<std::pair<std::int32_t, std::string>> leaves;
+    std::vector<std::pair<std::int32_t, std::int32_t>> leaves;
     std::int32_t maxRank = 0;
-    for (const std::string& v : g.nodeIds()) {
-        if (g.hasChildren(v)) continue;
-        const NodeLabel* label = g.nodeConst(v);
+    for (std::size_t v = 0; v < n; ++v) {
+        if (g.hasChildren(ids[v])) continue;
+        const NodeLabel* label = labels[v];
         const std::int32_t rank = label && label->rank ? *label->rank : 0;
         maxRank = std::max(maxRank, rank);
-        leaves.emplace_back(rank, v);
+        leaves.emplace_back(rank, static_cast<std::int32_t>(v));
     }
     std::vector<std::vector<std::string>> layers(static_cast<std::size_t>(maxRank) + 1);
     std::stable_sort(leaves.begin(), leaves.end(),
@@ -24,22 +36,25 @@ std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
     // Depth first with an explicit stack: successors are pushed in reverse so
     // that they come off in their own order, and a node is taken only the
     // first time it comes off.
-    std::unordered_set<std::string> visited;
-    std::vector<std::string> stack;
+    std::vector<char> visited(n, 0);
+    std::vector<std::int32_t> stack;
+    std::vector<std::int32_t> next;
     for (const auto& [rank, leaf] : leaves) {
         stack.push_back(leaf);
         while (!stack.empty()) {
-            const std::string v = std::move(stack.back());
+            const auto v = static_cast<std::size_t>(stack.back());
             stack.pop_back();
-            if (!visited.insert(v).second) continue;
-            const NodeLabel* label = g.nodeConst(v);
+            if (visited[v]) continue;
+            visited[v] = 1;
+            const NodeLabel* label = labels[v];
             if (!label) continue;
             if (label->rank && *label->rank >= 0 &&
                 static_cast<std::size_t>(*label->rank) < layers.size())
-                layers[static_cast<std::size_t>(*label->rank)].push_back(v);
-            const std::vector<std::string> next = g.adjacentNodes(v);
+                layers[static_cast<std::size_t>(*label->rank)].push_back(ids[v]);
+            next.clear();
+            for (const std::string& w : g.adjacentNodes(ids[v])) next.push_back(numberOf.at(w));
             for (auto it = next.rbegin(); it != next.rend(); ++it)
-                if (!visited.count(*it)) stack.push_back(*it);
+                if (!visited[static_cast<std::size_t>(*it)]) stack.push_back(*it);
         }
     }
     return layers;

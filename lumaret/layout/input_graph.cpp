@@ -1,6 +1,8 @@
 #include "lumaret/layout/input_graph.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace lumaret::layout {
 
@@ -88,6 +90,60 @@ InputGraph restrictProblem(const InputGraph& source, const IdSet& keep, std::uin
         }
     }
     return graph;
+}
+
+std::vector<InputGraph> restrictToComponents(const InputGraph& source,
+                                             const std::vector<std::vector<std::string>>& components) {
+    std::vector<InputGraph> graphs(components.size());
+    for (InputGraph& graph : graphs) graph.direction = source.direction;
+    // The lists holding each id, in list order and once each.
+    std::unordered_map<std::string, std::vector<std::int32_t>> holders;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        for (const std::string& id : components[c]) {
+            std::vector<std::int32_t>& lists = holders[id];
+            if (lists.empty() || lists.back() != static_cast<std::int32_t>(c)) lists.push_back(static_cast<std::int32_t>(c));
+        }
+    }
+    static const std::vector<std::int32_t> none;
+    const auto holdersOf = [&](const std::string& id) -> const std::vector<std::int32_t>& {
+        const auto it = holders.find(id);
+        return it == holders.end() ? none : it->second;
+    };
+    // Each list holding both ends, for edges and constraints.
+    const auto forBoth = [&](const std::string& a, const std::string& b, const auto& f) {
+        const std::vector<std::int32_t>& first = holdersOf(a);
+        if (first.empty()) return;
+        const std::vector<std::int32_t>& second = holdersOf(b);
+        for (const std::int32_t c : first)
+            if (std::find(second.begin(), second.end(), c) != second.end()) f(graphs[static_cast<std::size_t>(c)]);
+    };
+
+    for (const std::string& id : source.nodeOrder) {
+        const std::vector<std::int32_t>& lists = holdersOf(id);
+        if (lists.empty()) continue;
+        const NodeEntry* node = source.findNode(id);
+        if (node == nullptr) continue;
+        for (const std::int32_t c : lists) {
+            InputGraph& graph = graphs[static_cast<std::size_t>(c)];
+            graph.nodes[id] = *node;
+            graph.nodeOrder.push_back(id);
+        }
+    }
+    for (const EdgeEntry& edge : source.edges)
+        forBoth(edge.source, edge.target, [&](InputGraph& graph) { graph.edges.push_back(edge); });
+    std::vector<std::int32_t> named;
+    for (const GroupEntry& group : source.groups) {
+        named = holdersOf(group.id);
+        for (const std::string& member : group.members)
+            for (const std::int32_t c : holdersOf(member))
+                if (std::find(named.begin(), named.end(), c) == named.end()) named.push_back(c);
+        std::sort(named.begin(), named.end());
+        for (const std::int32_t c : named) graphs[static_cast<std::size_t>(c)].groups.push_back(group);
+    }
+    for (const ConstraintEntry& constraint : source.constraints)
+        forBoth(constraint.first, constraint.second,
+                [&](InputGraph& graph) { graph.constraints.push_back(constraint); });
+    return graphs;
 }
 
 void collectGroupNodes(const std::string& id, const std::vector<GroupEntry>& groups, IdSet& nodes,

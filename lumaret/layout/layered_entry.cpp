@@ -130,9 +130,7 @@ LayeredOutput computeLayout(const LayeredInput& input, const LayoutRun& run, std
     std::vector<ComponentResult> results;
     std::vector<glm::vec2> extents;
     std::int32_t componentBase = 0;
-    for (const std::vector<std::string>& component : splitComponents(graph)) {
-        const IdSet ids(component.begin(), component.end());
-        InputGraph sub = restrictProblem(graph, ids, graph.direction);
+    for (InputGraph& sub : restrictToComponents(graph, splitComponents(graph))) {
         ComponentResult result = layoutWithGroupBoxes(run, sub, crossing, input.options, 0, input.nodesep,
                                                       input.ranksep, routes != nullptr);
         appendDomainEntries(result, input, componentBase, output);

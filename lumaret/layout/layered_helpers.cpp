@@ -32,18 +32,39 @@ std::vector<std::vector<std::string>> rankRows(const Graph& g) {
         if (*label->rank >= 0) slots.push_back({*label->rank, label->order.value_or(0), &v});
     }
     if (h < 0) return {};
-    // Sorted by rank, then order, node order kept among equals; sparse, so
-    // that a huge order cannot blow up a row.
-    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    });
+    // Bucketed by rank, node order kept; sparse, so that a huge order cannot
+    // blow up a row.
+    std::vector<std::size_t> first(static_cast<std::size_t>(h) + 2, 0);
+    for (const Slot& slot : slots) ++first[static_cast<std::size_t>(slot.rank) + 1];
+    for (std::size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+    std::vector<Slot> byRank(slots.size());
+    std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+    for (const Slot& slot : slots) byRank[fill[static_cast<std::size_t>(slot.rank)]++] = slot;
+
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(h) + 1);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        // Of a run of equal slots the last in node order is the one that stays.
-        if (i + 1 < slots.size() && slots[i + 1].rank == slots[i].rank &&
-            slots[i + 1].order == slots[i].order)
+    std::vector<const std::string*> placed;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto from = byRank.begin() + static_cast<std::ptrdiff_t>(first[r]);
+        const auto to = byRank.begin() + static_cast<std::ptrdiff_t>(first[r + 1]);
+        const auto n = static_cast<std::int32_t>(to - from);
+        // Orders 0 to n - 1 once each place the row directly.
+        placed.assign(static_cast<std::size_t>(n), nullptr);
+        bool direct = true;
+        for (auto it = from; it != to && direct; ++it) {
+            if (it->order < 0 || it->order >= n || placed[static_cast<std::size_t>(it->order)] != nullptr) direct = false;
+            else placed[static_cast<std::size_t>(it->order)] = it->id;
+        }
+        std::vector<std::string>& row = rows[r];
+        row.reserve(static_cast<std::size_t>(n));
+        if (direct) {
+            for (const std::string* id : placed) row.push_back(*id);
             continue;
-        rows[static_cast<std::size_t>(slots[i].rank)].push_back(*slots[i].id);
+        }
+        // Else sorted by order; of a run of equal orders the last in node
+        // order is the one that stays.
+        std::stable_sort(from, to, [](const Slot& a, const Slot& b) { return a.order < b.order; });
+        for (auto it = from; it != to; ++it)
+            if (it + 1 == to || (it + 1)->order != it->order) row.push_back(*it->id);
     }
     return rows;
 }

@@ -27,7 +27,34 @@ std::int32_t addLocal(Layer& layer, std::vector<std::int32_t>& localOf, std::int
     return local;
 }
 
+// Room for n locals, so that a layer's arrays grow once.
+void reserveLocals(Layer& layer, std::size_t n) {
+    layer.global.reserve(n);
+    layer.parent.reserve(n);
+    layer.children.reserve(n);
+    layer.left.reserve(n);
+    layer.right.reserve(n);
+    layer.bordered.reserve(n);
+    layer.member.reserve(n);
+    layer.in.reserve(n);
+}
+
 using Record = ConflictRecord<std::int32_t>;
+
+// A stable sort by position. A node has few out-edges: insertion sort
+// needs no buffer, where std::stable_sort takes one each call.
+void sortByPosition(std::vector<std::pair<std::int32_t, double>>& entries) {
+    if (entries.size() > 16) {
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return;
+    }
+    for (std::size_t k = 1; k < entries.size(); ++k) {
+        const std::pair<std::int32_t, double> entry = entries[k];
+        std::size_t j = k;
+        for (; j > 0 && entry.first < entries[j - 1].first; --j) entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
 
 }  // namespace
 
@@ -50,6 +77,9 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
         g.forEachOutEdge(ids[i], [&](const EdgeObj& e, const EdgeLabel& label) {
             s.out_[i].emplace_back(s.indexOf_.at(e.w), label.weight);
         });
+    s.parentOf_.assign(n, kNone);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const std::optional<std::string> parentId = g.parent(ids[i])) s.parentOf_[i] = s.indexOf_.at(*parentId);
     if (!s.addLayers(downRanks, true, s.down_) || !s.addLayers(upRanks, false, s.up_)) return std::nullopt;
     s.constraints_.resize(n);
     s.localOf_.assign(n, kNone);
@@ -97,10 +127,6 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         for (const std::size_t k : member) members[k].push_back(static_cast<std::int32_t>(vi));
     }
 
-    std::vector<std::int32_t> parentOf(n, kNone);
-    for (std::size_t vi = 0; vi < n; ++vi)
-        if (const std::optional<std::string> parentId = g_->parent(*ids_[vi]))
-            parentOf[vi] = indexOf_.at(*parentId);
 
     std::vector<std::int32_t> localOf(n, kNone);
     std::vector<std::int32_t> foldAt(n, 0);
@@ -108,12 +134,13 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
     std::uint32_t stamp = 0;
     for (std::size_t k = 0; k < ranks.size(); ++k) {
         Layer& layer = layers[k];
+        reserveLocals(layer, members[k].size() + 1);
         for (const std::int32_t v : members[k]) {
             const auto vi = static_cast<std::size_t>(v);
             const NodeLabel& label = *labels_[vi];
             const std::int32_t local = addLocal(layer, localOf, v);
             layer.member[static_cast<std::size_t>(local)] = 1;
-            const std::int32_t up = parentOf[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf[vi]);
+            const std::int32_t up = parentOf_[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf_[vi]);
             layer.parent[static_cast<std::size_t>(local)] = up;
             layer.children[static_cast<std::size_t>(up)].push_back(local);
 
@@ -214,7 +241,7 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
         // depend on the order of its blocks.
         blocks.reserve(count);
         for (std::size_t k = 0; k < count; ++k)
-            blocks.push_back({{static_cast<std::int32_t>(k)}, static_cast<std::int32_t>(k), barycenters[k], weights[k]});
+            blocks.push_back({{}, static_cast<std::int32_t>(k), barycenters[k], weights[k]});
         return blocks;
     }
 
@@ -328,11 +355,13 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
     // Returns how many were appended.
     const auto append = [&](const Block& block) {
         const std::size_t before = sorted.vs.size();
-        for (const std::int32_t k : block.ks) {
+        const auto appendEntry = [&](std::int32_t k) {
             const auto& sub = subs[static_cast<std::size_t>(k)];
             if (sub) sorted.vs.insert(sorted.vs.end(), sub->vs.begin(), sub->vs.end());
             else sorted.vs.push_back(members[static_cast<std::size_t>(k)]);
-        }
+        };
+        if (block.ks.empty()) appendEntry(block.i);
+        for (const std::int32_t k : block.ks) appendEntry(k);
         return static_cast<std::int64_t>(sorted.vs.size() - before);
     };
     const auto takeUnsortables = [&] {
@@ -432,29 +461,43 @@ void Sweeper::sweepLayers(const std::vector<Layer>& layers, bool biasRight) {
 }
 
 Sweeper::Rows Sweeper::rankRows() const {
-    struct Slot {
-        std::int32_t rank;
-        std::int32_t order;
-        std::int32_t v;
-    };
-    std::vector<Slot> slots;
-    slots.reserve(labels_.size());
+    // Ranked nodes bucketed by rank in node order, then each rank by order:
+    // where the orders are 0 to n - 1 once each they place the nodes
+    // directly, else a stable sort keeps the last node of equal orders.
     std::int32_t h = -1;
+    for (const NodeLabel* label : labels_)
+        if (label->rank) h = std::max(h, *label->rank);
+    if (h < 0) return {};
+    std::vector<std::int32_t> first(static_cast<std::size_t>(h) + 2, 0);
+    for (const NodeLabel* label : labels_)
+        if (label->rank && *label->rank >= 0) ++first[static_cast<std::size_t>(*label->rank) + 1];
+    for (std::size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+    std::vector<std::int32_t> byRank(static_cast<std::size_t>(first.back()));
+    std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
     for (std::size_t v = 0; v < labels_.size(); ++v) {
         const NodeLabel& label = *labels_[v];
-        if (!label.rank) continue;
-        h = std::max(h, *label.rank);
-        if (*label.rank >= 0) slots.push_back({*label.rank, label.order.value_or(0), static_cast<std::int32_t>(v)});
+        if (label.rank && *label.rank >= 0)
+            byRank[static_cast<std::size_t>(fill[static_cast<std::size_t>(*label.rank)]++)] = static_cast<std::int32_t>(v);
     }
-    if (h < 0) return {};
-    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
-    });
+    const auto orderOf = [this](std::int32_t v) { return labels_[static_cast<std::size_t>(v)]->order.value_or(0); };
     Rows rows(static_cast<std::size_t>(h) + 1);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (i + 1 < slots.size() && slots[i + 1].rank == slots[i].rank && slots[i + 1].order == slots[i].order)
-            continue;
-        rows[static_cast<std::size_t>(slots[i].rank)].push_back(slots[i].v);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto from = byRank.begin() + first[r];
+        const auto to = byRank.begin() + first[r + 1];
+        const auto n = static_cast<std::int32_t>(to - from);
+        std::vector<std::int32_t>& row = rows[r];
+        row.assign(static_cast<std::size_t>(n), kNone);
+        bool direct = true;
+        for (auto it = from; it != to && direct; ++it) {
+            const std::int32_t order = orderOf(*it);
+            if (order < 0 || order >= n || row[static_cast<std::size_t>(order)] != kNone) direct = false;
+            else row[static_cast<std::size_t>(order)] = *it;
+        }
+        if (direct) continue;
+        row.clear();
+        std::stable_sort(from, to, [&](std::int32_t a, std::int32_t b) { return orderOf(a) < orderOf(b); });
+        for (auto it = from; it != to; ++it)
+            if (it + 1 == to || orderOf(*(it + 1)) != orderOf(*it)) row.push_back(*it);
     }
     return rows;
 }
@@ -476,7 +519,7 @@ double Sweeper::countCrossings(const Rows& rows) {
                 const std::int32_t pos = southPos_[static_cast<std::size_t>(w)];
                 if (pos != kNone) own.emplace_back(pos, weight);
             }
-            std::stable_sort(own.begin(), own.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            sortByPosition(own);
             entries.insert(entries.end(), own.begin(), own.end());
         }
         for (const std::int32_t v : south) southPos_[static_cast<std::size_t>(v)] = kNone;

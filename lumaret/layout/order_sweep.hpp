@@ -53,7 +53,7 @@ private:
         std::optional<double> weight;
     };
     struct Block {
-        std::vector<std::int32_t> ks;  // entry indices
+        std::vector<std::int32_t> ks;  // entry indices; empty for entry i alone
         std::int32_t i = 0;
         std::optional<double> barycenter;
         std::optional<double> weight;
@@ -77,6 +77,7 @@ private:
     std::vector<const std::string*> ids_;
     std::vector<NodeLabel*> labels_;
     std::unordered_map<std::string, std::int32_t> indexOf_;
+    std::vector<std::int32_t> parentOf_;  // node index of each node's parent
     std::vector<std::vector<std::pair<std::int32_t, double>>> out_;  // g's out-edges
     std::vector<Layer> down_;
     std::vector<Layer> up_;

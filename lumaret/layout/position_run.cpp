@@ -53,7 +53,7 @@ void run(Graph& g, RouterStages* stages) {
             if (NodeLabel* label = leaf.node(v)) label->y = ys[i];
     for (const auto& [v, x] : xs)
         if (NodeLabel* label = g.node(v)) label->x = x;
-    for (const std::string& v : leaf.nodes())
+    for (const std::string& v : leaf.nodeIds())
         if (NodeLabel* label = g.node(v)) label->y = leaf.nodeConst(v)->y;
 }
 

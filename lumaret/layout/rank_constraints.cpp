@@ -38,7 +38,7 @@ void addRankOrderConstraints(Graph& g, std::span<const LayoutConstraint> constra
 Graph buildMergedGraph(const Graph& leaf, const RepresentativeMap& reps) {
     Graph merged(GraphOptions{true, false, false});
     merged.setGraph(leaf.graphConst());
-    for (const std::string& n : leaf.nodes())
+    for (const std::string& n : leaf.nodeIds())
         if (find(reps, n) == n) merged.setNode(n, *leaf.nodeConst(n));
     for (const EdgeObj& e : leaf.edges()) {
         const std::string& rv = find(reps, e.v);
@@ -81,7 +81,7 @@ void rankWithSameRankConstraints(Graph& g, std::span<const LayoutConstraint> con
 
     Graph merged = buildMergedGraph(leaf, reps);
     rank::run(merged);
-    for (const std::string& n : leaf.nodes()) {
+    for (const std::string& n : leaf.nodeIds()) {
         NodeLabel* node = g.node(n);
         if (!node) continue;
         const NodeLabel* rep = merged.nodeConst(find(reps, n));

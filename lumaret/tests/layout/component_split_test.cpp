@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
+
 #include "lumaret/layout/graph.hpp"
 #include "lumaret/layout/layout_run.hpp"
+#include "generated_inputs.hpp"
 
 namespace {
 
 using namespace lumaret::layout;
+using lumaret::layout::testing::inputOf;
+using lumaret::layout::testing::randomInput;
 using Ids = std::vector<std::string>;
 using Components = std::vector<Ids>;
 
@@ -41,19 +48,6 @@ TEST(ConnectedComponents, ALongChainNeedsNoDeepStack) {
     ASSERT_EQ(components.size(), 1u);
     EXPECT_EQ(components[0].size(), static_cast<std::size_t>(n));
     EXPECT_EQ(components[0].back(), std::to_string(n - 1));
-}
-
-InputGraph inputOf(const Ids& plain, const Ids& groupNodes = {}) {
-    InputGraph input;
-    for (const std::string& id : plain) {
-        input.nodes[id] = NodeEntry{id, 1, 1, false, false};
-        input.nodeOrder.push_back(id);
-    }
-    for (const std::string& id : groupNodes) {
-        input.nodes[id] = NodeEntry{id, 0, 0, true, false};
-        input.nodeOrder.push_back(id);
-    }
-    return input;
 }
 
 TEST(SplitComponents, JoinsAndTheHub) {
@@ -112,6 +106,73 @@ TEST(SplitComponents, AnIdWithoutNodeEntryIsLeftOut) {
     input.nodeOrder.insert(input.nodeOrder.begin(), "ghost");
     input.edges.push_back({0, "ghost", "b", 1, 0, 0});
     EXPECT_EQ(splitComponents(input), (Components{{"a", "b"}}));
+}
+
+// The split as it was built on a string-keyed join graph, kept to check the
+// one over node numbers against.
+Components splitOnJoinGraph(const InputGraph& input) {
+    IdMap inputToLayout;
+    IdMap layoutToInput;
+    std::size_t next = 0;
+    for (const std::string& id : input.nodeOrder) {
+        if (!input.hasNode(id)) continue;
+        const std::string layoutId = std::to_string(next++);
+        inputToLayout.emplace(id, layoutId);
+        layoutToInput.emplace(layoutId, id);
+    }
+    Graph join(GraphOptions{true, false, false});
+    for (const std::string& id : input.nodeOrder) {
+        if (const auto it = inputToLayout.find(id); it != inputToLayout.end()) join.setNode(it->second);
+    }
+    IdSet joined;
+    const auto link = [&](const std::string& first, const std::string& second, bool marked) {
+        const auto a = inputToLayout.find(first);
+        const auto b = inputToLayout.find(second);
+        if (a == inputToLayout.end() || b == inputToLayout.end()) return;
+        join.setEdge(a->second, b->second);
+        if (marked) {
+            joined.insert(a->second);
+            joined.insert(b->second);
+        }
+    };
+    for (const EdgeEntry& edge : input.edges) link(edge.source, edge.target, true);
+    for (const GroupEntry& group : input.groups) {
+        if (inputToLayout.count(group.id) == 0) continue;
+        for (const std::string& member : group.members) link(group.id, member, true);
+        for (const GroupEntry& child : input.groups)
+            if (child.parent && *child.parent == group.id) link(group.id, child.id, true);
+    }
+    if (!input.chains.empty() && inputToLayout.count(input.chains.front()) != 0)
+        for (std::size_t i = 1; i < input.chains.size(); ++i) link(input.chains.front(), input.chains[i], true);
+    for (const ConstraintEntry& constraint : input.constraints) link(constraint.first, constraint.second, false);
+    const auto isJoined = [&](const std::string& id) {
+        const auto it = inputToLayout.find(id);
+        return it != inputToLayout.end() && joined.count(it->second) != 0;
+    };
+    const auto isLoose = [&](const std::string& id) {
+        const NodeEntry* node = input.findNode(id);
+        return node != nullptr && !node->isGroup && !isJoined(id);
+    };
+    auto hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isJoined);
+    if (hub == input.nodeOrder.end()) hub = std::find_if(input.nodeOrder.begin(), input.nodeOrder.end(), isLoose);
+    if (hub != input.nodeOrder.end())
+        for (const std::string& id : input.nodeOrder)
+            if (id != *hub && isLoose(id)) join.setEdge(inputToLayout.at(*hub), inputToLayout.at(id));
+    Components components;
+    for (const Ids& component : connectedComponents(join)) {
+        Ids ids;
+        for (const std::string& layoutId : component)
+            if (const auto it = layoutToInput.find(layoutId); it != layoutToInput.end()) ids.push_back(it->second);
+        components.push_back(std::move(ids));
+    }
+    return components;
+}
+
+TEST(SplitComponents, MatchesTheSplitOnAJoinGraph) {
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        const InputGraph input = randomInput(seed);
+        EXPECT_EQ(splitComponents(input), splitOnJoinGraph(input)) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
+#include "generated_inputs.hpp"
+#include "lumaret/layout/layout_run.hpp"
+
 namespace {
 
 using namespace lumaret::layout;
@@ -207,6 +213,48 @@ TEST(InputGraph, BreakParentCyclesDropsOnlyTheClosingLink) {
 TEST(InputGraph, DeepestFirstOrderCountsMissingGroupsAsTopLevel) {
     const std::vector<GroupEntry> groups{group("A", {}), group("B", {}), group("C", {})};
     EXPECT_EQ(deepestFirstOrder(groups, DepthMap{{"B", 1}}), (std::vector<std::size_t>{1, 0, 2}));
+}
+
+// A readable dump of what a sub-problem holds, for comparisons.
+std::string dumpOf(const InputGraph& graph) {
+    std::string out = "direction " + std::to_string(graph.direction) + "\nnodes";
+    const std::map<std::string, NodeEntry> nodes(graph.nodes.begin(), graph.nodes.end());
+    for (const auto& [id, node] : nodes)
+        out += " " + id + "=" + node.name + (node.isGroup ? "/group" : "") + "/" + std::to_string(node.width);
+    out += "\norder";
+    for (const std::string& id : graph.nodeOrder) out += " " + id;
+    out += "\nedges";
+    for (const EdgeEntry& edge : graph.edges) out += " " + std::to_string(edge.index) + ":" + edge.source + ">" + edge.target;
+    out += "\ngroups";
+    for (const GroupEntry& group : graph.groups) out += " " + group.id + "(" + std::to_string(group.members.size()) + ")";
+    out += "\nconstraints";
+    for (const ConstraintEntry& constraint : graph.constraints) out += " " + constraint.first + ">" + constraint.second;
+    out += "\nchains " + std::to_string(graph.chains.size()) + "\n";
+    return out;
+}
+
+TEST(InputGraph, RestrictToComponentsMatchesRestrictProblemPerList) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        InputGraph source = lumaret::layout::testing::randomInput(seed);
+        source.direction = seed % 4;
+        std::vector<Ids> lists = splitComponents(source);
+        // Lists that overlap, repeat an id or name no node, as a caller may give.
+        std::mt19937 rng(seed);
+        Ids extra;
+        for (const std::string& id : source.nodeOrder)
+            if (rng() % 3 == 0) extra.push_back(id);
+        extra.push_back("ghost");
+        if (!extra.empty()) extra.push_back(extra.front());
+        lists.push_back(extra);
+        lists.push_back({});
+        const std::vector<InputGraph> subs = restrictToComponents(source, lists);
+        ASSERT_EQ(subs.size(), lists.size());
+        for (std::size_t c = 0; c < lists.size(); ++c) {
+            const IdSet keep(lists[c].begin(), lists[c].end());
+            EXPECT_EQ(dumpOf(subs[c]), dumpOf(restrictProblem(source, keep, source.direction)))
+                << "seed " << seed << ", list " << c;
+        }
+    }
 }
 
 }  // namespace

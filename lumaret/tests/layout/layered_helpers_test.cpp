@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "layered_fixture.hpp"
 
 namespace {
@@ -24,6 +28,70 @@ TEST(RankRows, PlacesByRankAndOrderAndClosesGaps) {
     addNode(g, {"below", -1, 0});
     EXPECT_EQ(rankRows(g), (Layering{{"a", "b", "c"}, {}, {"noOrder"}, {"y"}}));
     EXPECT_EQ(highestRank(g), 3);
+}
+
+// The rows as one stable sort of all slots gave them, kept to check the
+// bucketed rows against.
+Layering rankRowsBySort(const Graph& g) {
+    struct Slot {
+        std::int32_t rank;
+        std::int32_t order;
+        const std::string* id;
+    };
+    std::vector<Slot> slots;
+    std::int32_t h = -1;
+    for (const std::string& v : g.nodeIds()) {
+        const NodeLabel* label = g.nodeConst(v);
+        if (!label || !label->rank) continue;
+        h = std::max(h, *label->rank);
+        if (*label->rank >= 0) slots.push_back({*label->rank, label->order.value_or(0), &v});
+    }
+    if (h < 0) return {};
+    std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.order < b.order;
+    });
+    Layering rows(static_cast<std::size_t>(h) + 1);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (i + 1 < slots.size() && slots[i + 1].rank == slots[i].rank && slots[i + 1].order == slots[i].order)
+            continue;
+        rows[static_cast<std::size_t>(slots[i].rank)].push_back(*slots[i].id);
+    }
+    return rows;
+}
+
+// Rows whose orders are whole permutations, and rows with repeated, missing,
+// negative or far too large orders, with numeric and named ids.
+TEST(RankRows, MatchesOneSortOfAllSlots) {
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        Graph g(GraphOptions{true, true, true});
+        const int ranks = 1 + static_cast<int>(rng() % 6);
+        int next = 0;
+        for (int r = -1; r < ranks; ++r) {
+            const int width = static_cast<int>(rng() % 7);
+            std::vector<std::int32_t> orders(static_cast<std::size_t>(width));
+            std::iota(orders.begin(), orders.end(), 0);
+            std::shuffle(orders.begin(), orders.end(), rng);
+            const bool spoiled = seed % 3 == 0;
+            for (const std::int32_t order : orders) {
+                NodeLabel label;
+                if (rng() % 10 != 0) label.rank = r;
+                label.order = order;
+                if (spoiled) {
+                    switch (rng() % 5) {
+                        case 0: label.order.reset(); break;
+                        case 1: label.order = -1; break;
+                        case 2: label.order = 1000; break;
+                        case 3: label.order = 0; break;
+                        default: break;
+                    }
+                }
+                const int id = next++;
+                g.setNode(rng() % 2 == 0 ? std::to_string(id * 3) : "v" + std::to_string(id), label);
+            }
+        }
+        EXPECT_EQ(rankRows(g), rankRowsBySort(g)) << "seed " << seed;
+    }
 }
 
 TEST(HasPath, FollowsOutEdgesOnly) {

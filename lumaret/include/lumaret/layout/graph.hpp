@@ -1,10 +1,12 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -109,6 +111,95 @@ private:
     mutable std::unique_ptr<std::unordered_map<std::int32_t, std::size_t>> index_;
     std::size_t live_ = 0;
     std::size_t deadCount_ = 0;
+};
+
+// Elements that never move once made, in the order they were appended:
+// chunks of 16, 32, 64, ... elements, so that an append allocates rarely
+// and an index is found with a few shifts.
+template <class T>
+class SlotStore {
+public:
+    SlotStore() = default;
+    SlotStore(const SlotStore& other) {
+        for (std::size_t i = 0; i < other.size_; ++i) emplace_back(other[i]);
+    }
+    SlotStore& operator=(const SlotStore& other) {
+        if (this != &other) {
+            SlotStore copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    SlotStore(SlotStore&& other) noexcept { swap(other); }
+    SlotStore& operator=(SlotStore&& other) noexcept {
+        if (this != &other) {
+            SlotStore gone(std::move(*this));
+            swap(other);
+        }
+        return *this;
+    }
+    ~SlotStore() {
+        for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
+        for (std::size_t c = 0; c < chunks_.size(); ++c)
+            ::operator delete(chunks_[c], std::align_val_t{alignof(T)});
+    }
+
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return *slot(i); }
+    const T& operator[](std::size_t i) const { return *const_cast<SlotStore*>(this)->slot(i); }
+
+    template <class... Args>
+    T& emplace_back(Args&&... args) {
+        if (size_ == capacity()) {
+            const std::size_t count = kFirst << chunks_.size();
+            chunks_.push_back(static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t{alignof(T)})));
+        }
+        T* made = ::new (static_cast<void*>(slot(size_))) T(std::forward<Args>(args)...);
+        ++size_;
+        return *made;
+    }
+
+    template <class Store, class Element>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Element*;
+        using reference = Element&;
+        Iterator(Store* store, std::size_t i) : store_(store), i_(i) {}
+        Element& operator*() const { return (*store_)[i_]; }
+        Element* operator->() const { return &(*store_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        Store* store_;
+        std::size_t i_;
+    };
+    Iterator<SlotStore, T> begin() { return {this, 0}; }
+    Iterator<SlotStore, T> end() { return {this, size_}; }
+    Iterator<const SlotStore, const T> begin() const { return {this, 0}; }
+    Iterator<const SlotStore, const T> end() const { return {this, size_}; }
+
+private:
+    static constexpr std::size_t kFirst = 16;
+    std::size_t capacity() const { return kFirst * ((std::size_t{1} << chunks_.size()) - 1); }
+    T* slot(std::size_t i) {
+        // Chunk c holds indices from kFirst * (2^c - 1) on.
+        const std::size_t c = static_cast<std::size_t>(std::bit_width(i / kFirst + 1)) - 1;
+        return chunks_[c] + (i - kFirst * ((std::size_t{1} << c) - 1));
+    }
+    void swap(SlotStore& other) noexcept {
+        chunks_.swap(other.chunks_);
+        std::swap(size_, other.size_);
+    }
+
+    std::vector<T*> chunks_;  // raw storage; the first size_ elements live
+    std::size_t size_ = 0;
 };
 
 }  // namespace detail
@@ -245,16 +336,38 @@ private:
     struct EdgeSlot {
         EdgeObj obj;
         EdgeLabel label;
-        std::string key;
         std::int32_t tail = 0;  // node slots of obj.v and obj.w
         std::int32_t head = 0;
+        std::int32_t name = -1;  // number of obj.name; -1 for none
         bool live = true;
+    };
+    // An edge is indexed by its end slots and the number of its name.
+    struct EdgeIndexKey {
+        std::int32_t tail;
+        std::int32_t head;
+        std::int32_t name;
+        bool operator==(const EdgeIndexKey&) const = default;
+    };
+    struct EdgeIndexHash {
+        std::size_t operator()(const EdgeIndexKey& k) const noexcept {
+            std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.tail)) << 32) |
+                              static_cast<std::uint32_t>(k.head);
+            h = (h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.name)) * 0x9e3779b97f4a7c15ull)) *
+                0xff51afd7ed558ccdull;
+            return static_cast<std::size_t>(h ^ (h >> 32));
+        }
     };
 
     std::int32_t slotOf(const std::string& v) const {
         const auto it = nodeIndex_.find(v);
         return it == nodeIndex_.end() ? -1 : it->second;
     }
+    // The index key of edge (v, w, name), with undirected ends in byte
+    // order; none when an end or the name is unknown.
+    std::optional<EdgeIndexKey> indexKey(const std::string& v, const std::string& w,
+                                         const std::optional<std::string>& name) const;
+    std::int32_t edgeSlotOf(const std::string& v, const std::string& w,
+                            const std::optional<std::string>& name) const;
     template <class F>
     void forEachEdgeOf(const std::string& v, bool incoming, F& f) const {
         const std::int32_t slot = slotOf(v);
@@ -280,14 +393,18 @@ private:
     GraphLabel label_;
     NodeLabelFn nodeLabelFn_;
     EdgeLabelFn edgeLabelFn_;
-    std::deque<NodeSlot> nodeSlots_;  // a deque keeps label pointers stable
-    std::deque<EdgeSlot> edgeSlots_;
-    // Ids are short: a word-at-a-time hash beats the general one.
+    detail::SlotStore<NodeSlot> nodeSlots_;  // label pointers stay valid
+    detail::SlotStore<EdgeSlot> edgeSlots_;
+    // Ids are short: a word-at-a-time hash beats the general one. It is
+    // not noexcept on purpose: libstdc++ then stores each key's hash in its
+    // node, and a lookup compares hashes before it compares ids.
     struct IdHash {
-        std::size_t operator()(const std::string& s) const noexcept;
+        std::size_t operator()(const std::string& s) const;
     };
     std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
-    std::unordered_map<std::string, std::int32_t, IdHash> edgeIndex_;
+    std::unordered_map<EdgeIndexKey, std::int32_t, EdgeIndexHash> edgeIndex_;
+    // Each edge name once given, numbered in the order first seen.
+    std::unordered_map<std::string, std::int32_t, IdHash> nameNumbers_;
     detail::OrderedIndices rootChildren_;
     // nodes() in sortIds order, rebuilt after the node set changes. With
     // the lazily made list indexes, this makes even const reads unsafe from

@@ -89,6 +89,10 @@ InputGraph buildProblem(const LayeredInput& input, const SizeMap& sizeOverrides)
 // The nodes of keep (in the source's order), the edges and constraints with
 // both ends in keep, and the groups named by keep or holding a member of it.
 InputGraph restrictProblem(const InputGraph& source, const IdSet& keep, std::uint32_t direction);
+// restrictProblem for each list of ids at once, in one walk over the source:
+// the problem of each list, in the source's direction.
+std::vector<InputGraph> restrictToComponents(const InputGraph& source,
+                                             const std::vector<std::vector<std::string>>& components);
 
 GroupCrossingMap groupBoundaryCrossings(const InputGraph& input);
 // Adds the members of the group and of every group below it to nodes;
