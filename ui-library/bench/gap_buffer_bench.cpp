@@ -22,7 +22,7 @@ ui2::GapBuffer document() {
     while (text.size() < kDocument) text += line;
     text.resize(kDocument);
     ui2::GapBuffer buffer;
-    buffer.assign(text);
+    buffer.replace_all(text);
     return buffer;
 }
 
@@ -102,7 +102,7 @@ void BM_TextInputKeyIn1MiB(benchmark::State& state) {
     ui2::input::Input in;
     const ui2::ElementId id = ctx.create("source", 0);
     ui2::TextInputTrait trait;
-    trait.buffer.assign(document_text());
+    trait.buffer.replace_all(document_text());
     trait.multiline = true;
     std::size_t notified = 0;
     trait.on_change = [&notified](const std::string& text) { notified += text.size(); };

@@ -328,7 +328,7 @@ ElementBuilder& ElementBuilder::text_input(FontHandle font, int32_t size) {
     return *this;
 }
 ElementBuilder& ElementBuilder::initial_text(std::string value) {
-    text_input_record().buffer.assign(std::move(value));
+    text_input_record().buffer.replace_all(std::move(value));
     return *this;
 }
 ElementBuilder& ElementBuilder::multiline() {

@@ -70,7 +70,7 @@ void GapBuffer::replace(std::size_t start, std::size_t end, std::string_view tex
     record(start, end, start + text.size(), false);
 }
 
-void GapBuffer::assign(std::string_view text) {
+void GapBuffer::replace_all(std::string_view text) {
     const std::size_t old = length();
     const std::size_t size = std::max(text.size() + kMinGrowth, bytes.size());
     if (bytes.size() < size) bytes.resize(size);

@@ -88,7 +88,7 @@ std::optional<float> parse_number_entry(const std::string& text, float current) 
 void set_number_field_value(UIContext& ctx, ElementId field, float value) {
     TextInputTrait* input = ctx.try_trait<TextInputTrait>(field);
     if (input == nullptr) return;
-    input->buffer.assign(format_number_value(value));
+    input->buffer.replace_all(format_number_value(value));
     ctx.mark_dirty(field, Dirty::Layout);
 }
 

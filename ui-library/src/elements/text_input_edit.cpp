@@ -92,7 +92,7 @@ bool scope_open(UIContext& ctx, ElementId id) {
 // Puts a history step into the buffer and the selection; scroll offsets stay.
 void apply_text_step(UIContext& ctx, ElementId id, TextInputTrait& input, std::string_view text, int32_t anchor,
                      int32_t caret, const TextInputSelection& before) {
-    input.buffer.assign(text);
+    input.buffer.replace_all(text);
     set_text_input_selection(ctx, id, TextInputSelection{anchor, caret, before.scroll_x, before.scroll_y},
                              input.focused);
     mark_text_history_synced(ctx, id);
@@ -162,7 +162,7 @@ int32_t carry_text_offset(int32_t p, const TextChangeRange& r) {
 bool set_text_input_value(UIContext& ctx, ElementId id, std::string_view text) {
     TextInputTrait* input = ctx.try_trait<TextInputTrait>(id);
     if (!input || input->buffer.text() == text) return false;
-    input->buffer.assign(text);
+    input->buffer.replace_all(text);
     reset_text_history(ctx, id);
     return true;
 }

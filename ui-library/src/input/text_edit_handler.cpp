@@ -830,7 +830,7 @@ void TextEditHandler::step_history(UIContext& ctx, ElementId id, bool redo) {
     const int32_t old_length = length_of(current);
     auto state = redo ? history->redo(current, caret, anchor) : history->undo(current, caret, anchor);
     if (state) {
-        input->buffer.assign(state->text);
+        input->buffer.replace_all(state->text);
         const int32_t length = length_of(state->text);
         caret = std::clamp(state->caret, 0, length);
         anchor = std::clamp(state->anchor, 0, length);

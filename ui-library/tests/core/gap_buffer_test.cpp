@@ -21,7 +21,7 @@ void expect_change(const GapBufferChange& c, int32_t start, int32_t old_end, int
 
 TEST(GapBuffer, EditsMoveTheGapAndRecordEachChange) {
     GapBuffer b;
-    b.assign("hello world");
+    b.replace_all("hello world");
     b.insert(5, ",");
     EXPECT_FALSE(b.flat_valid);
     b.insert(0, ">");
@@ -46,7 +46,7 @@ TEST(GapBuffer, EditsMoveTheGapAndRecordEachChange) {
 
 TEST(GapBuffer, EmptyEditsChangeNothing) {
     GapBuffer b;
-    b.assign("abc");
+    b.replace_all("abc");
     const uint64_t rev = b.revision;
     b.insert(1, "");
     b.erase(3, 1);
@@ -60,13 +60,13 @@ TEST(GapBuffer, EmptyEditsChangeNothing) {
 
 TEST(GapBuffer, WholeReplacementKeepsTheArray) {
     GapBuffer b;
-    b.assign("0123456789");
+    b.replace_all("0123456789");
     const std::size_t capacity = b.bytes.size();
-    b.assign("abc");
+    b.replace_all("abc");
     expect_change(b.changes.back(), 0, 10, 3, 1);
     EXPECT_EQ(b.bytes.size(), capacity);
     EXPECT_EQ(b.text(), "abc");
-    b.assign("");
+    b.replace_all("");
     EXPECT_EQ(b.text(), "");
     EXPECT_TRUE(b.empty());
 }
@@ -81,7 +81,7 @@ TEST(GapBuffer, LogKeepsTheNewestChanges) {
 
 TEST(GapBuffer, GrowsPastTheGapWithLargeInserts) {
     GapBuffer b;
-    b.assign("ab");
+    b.replace_all("ab");
     const std::string big(10000, 'z');
     b.insert(1, big);
     b.insert(1, big);

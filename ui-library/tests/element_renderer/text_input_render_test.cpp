@@ -43,7 +43,7 @@ protected:
         e.computed_size = {width, 30};
         const ElementId id = ctx.create(std::move(e), 0);
         ui2::TextInputTrait in;
-        in.buffer.assign(stored);
+        in.buffer.replace_all(stored);
         in.mask = mask;
         in.padding = 4.0f;
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(in));
@@ -343,7 +343,7 @@ TEST_F(TextInputRenderTest, ToggleLabelWrapsOnlyWhenAsked) {
 
 TEST(MaskedText, DisplayTextOffsetsAndSpans) {
     ui2::TextInputTrait input;
-    input.buffer.assign("ab\xE2\x82\xAC");  // a, b and a three-byte character
+    input.buffer.replace_all("ab\xE2\x82\xAC");  // a, b and a three-byte character
     std::string scratch;
     EXPECT_EQ(ui2::display_text(input, scratch), "ab\xE2\x82\xAC");
     EXPECT_EQ(ui2::display_offset(input, 5), 5);
@@ -361,7 +361,7 @@ TEST(MaskedText, DisplayTextOffsetsAndSpans) {
     EXPECT_EQ(ui2::display_text(input, scratch).size(), 9u);
     EXPECT_EQ(ui2::display_offset(input, 5), 9);
 
-    input.buffer.assign("");
+    input.buffer.replace_all("");
     EXPECT_EQ(ui2::display_text(input, scratch), "");
 
     const std::vector<ui2::ColoredSpan> spans{{0, 1, {1, 0, 0, 1}}, {3, 4, {0, 1, 0, 1}}, {2, 5, {0, 0, 1, 1}}};
@@ -417,7 +417,7 @@ TEST_F(TextInputRenderTest, InputWithoutLabelUsesTheThemeFontAtSixteenPixels) {
     e.computed_size = {200, 30};
     const ElementId id = ctx.create(std::move(e), 0);
     ui2::TextInputTrait in;
-    in.buffer.assign("x");
+    in.buffer.replace_all("x");
     ctx.set_trait<ui2::TextInputTrait>(id, std::move(in));
     frame();
     EXPECT_TRUE(all("draw_textured_quad").empty());  // no label font and no theme

@@ -17,14 +17,14 @@ protected:
     void SetUp() override {
         input = ctx.create("input", 0);
         TextInputTrait t;
-        t.buffer.assign("ab\nd\nef");
+        t.buffer.replace_all("ab\nd\nef");
         t.buffer.insert(3, "c");
         t.text_stamp = 7;
         t.layout_stamp = 9;
         ctx.set_trait<TextInputTrait>(input, std::move(t));
     }
     TextInputTrait& trait() { return ctx.trait<TextInputTrait>(input); }
-    void set_text(std::string text) { trait().buffer.assign(std::move(text)); }
+    void set_text(std::string text) { trait().buffer.replace_all(std::move(text)); }
 
     UIContext ctx;
     ElementId input = 0;

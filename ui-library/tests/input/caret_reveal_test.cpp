@@ -75,7 +75,7 @@ protected:
         std::string text;
         for (int k = 0; k < 20; ++k) text += (k ? "\nline " : "line ") + std::to_string(k);
         text += std::string(40, 'x');  // the last line is wider than the view
-        in.buffer.assign(text);
+        in.buffer.replace_all(text);
         ctx.set_trait(id, std::move(in));
         LabelTrait label;
         label.style.family.regular = stack.font;

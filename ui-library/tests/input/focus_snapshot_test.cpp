@@ -14,7 +14,7 @@ protected:
     ElementId field(std::string_view text) {
         const ElementId id = box("field", {0, 0, 100, 20});
         ui2::TextInputTrait t;
-        t.buffer.assign(text);
+        t.buffer.replace_all(text);
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
         return id;
     }
@@ -38,7 +38,7 @@ TEST_F(Snapshot, SelectionComesBackWhenTheTextIsUnchangedElseTheCaretGoesToTheEn
     EXPECT_EQ(edit().caret, 5);
 
     ui.blur(ctx);
-    ctx.trait<ui2::TextInputTrait>(id).buffer.assign("changed");
+    ctx.trait<ui2::TextInputTrait>(id).buffer.replace_all("changed");
     ASSERT_TRUE(ui2::restore_focus(ctx, ui, kept));
     EXPECT_EQ(edit().anchor, 7);
     EXPECT_EQ(edit().caret, 7);

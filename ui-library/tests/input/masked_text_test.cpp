@@ -14,7 +14,7 @@ constexpr const char* kText = "ab\xE2\x82\xAC";
 
 ui2::TextInputTrait masked(std::string_view text, int32_t prefix, std::string mask = "*") {
     ui2::TextInputTrait input;
-    input.buffer.assign(text);
+    input.buffer.replace_all(text);
     input.mask = std::move(mask);
     input.mask_visible_prefix = prefix;
     return input;

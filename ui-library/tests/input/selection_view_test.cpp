@@ -50,7 +50,7 @@ protected:
         e.computed_size = {200, 30};
         const ElementId id = ctx.create(std::move(e), 0);
         ui2::TextInputTrait in;
-        in.buffer.assign(std::move(s));
+        in.buffer.replace_all(std::move(s));
         in.mask = std::move(mask);
         in.padding = 4.0f;
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(in));

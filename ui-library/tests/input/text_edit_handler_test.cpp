@@ -36,7 +36,7 @@ protected:
     ElementId add(std::string_view text, bool multiline = false) {
         const ElementId id = ctx.create("input", 0);
         TextInputTrait t;
-        t.buffer.assign(text);
+        t.buffer.replace_all(text);
         t.multiline = multiline;
         t.editable = [this] { return editable; };
         ctx.set_trait<TextInputTrait>(id, std::move(t));

@@ -117,7 +117,7 @@ protected:
     void SetUp() override {
         input = ctx.create("input", 0);
         TextInputTrait t;
-        t.buffer.assign("hello");
+        t.buffer.replace_all("hello");
         t.editable = [this] { return editable; };
         ctx.set_trait<TextInputTrait>(input, std::move(t));
     }
@@ -125,7 +125,7 @@ protected:
     // Records one tagged step the way the edit operations do.
     void record(uint64_t tag) {
         undo_state_map(ctx).history_for(input).push(trait().buffer.text(), 0, 0, false, tag);
-        trait().buffer.assign("changed");
+        trait().buffer.replace_all("changed");
         mark_text_history_synced(ctx, input);
     }
 

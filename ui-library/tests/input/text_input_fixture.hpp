@@ -18,7 +18,7 @@ protected:
     ui2::ElementId add_input(std::string_view text) {
         const ui2::ElementId id = ctx.create("input", 0);
         ui2::TextInputTrait t;
-        t.buffer.assign(text);
+        t.buffer.replace_all(text);
         t.editable = [this] { return editable; };
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
         return id;

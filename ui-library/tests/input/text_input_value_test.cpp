@@ -202,7 +202,7 @@ TEST_F(ValueEdits, StepMatches) {
     editable = false;
     EXPECT_FALSE(undo_step_matches(ctx, input, "mine", "hello world"));
     editable = true;
-    trait().buffer.assign("mine");  // same text, but not told
+    trait().buffer.replace_all("mine");  // same text, but not told
     EXPECT_FALSE(undo_step_matches(ctx, input, "mine", "hello world"));
 }
 

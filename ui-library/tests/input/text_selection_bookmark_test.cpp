@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(Bookmarks, SetSelectionSnapsIntoTheText) {
-    trait().buffer.assign("a\r\nb\xE2\x82\xAC");  // a CR LF b and a three-byte character
+    trait().buffer.replace_all("a\r\nb\xE2\x82\xAC");  // a CR LF b and a three-byte character
     struct Case {
         int32_t anchor, caret, want_anchor, want_caret;
     };

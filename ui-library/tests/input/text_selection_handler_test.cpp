@@ -196,7 +196,7 @@ TEST_F(LabelSelectionTest, MaskedCaretStopsKeepTheClearPrefix) {
     e.computed_size = {200, 30};
     const ElementId id = ctx.create(std::move(e), 0);
     ui2::TextInputTrait in;
-    in.buffer.assign("ab\xC3\xA9");  // "ab" then a two-byte character
+    in.buffer.replace_all("ab\xC3\xA9");  // "ab" then a two-byte character
     in.mask = "*";
     in.mask_visible_prefix = 2;
     ctx.set_trait<ui2::TextInputTrait>(id, std::move(in));

@@ -259,7 +259,7 @@ protected:
         const ElementId id = placed("input", pos, {300, 24});
         at(id).interactable = true;
         ui2::TextInputTrait t;
-        t.buffer.assign(s);
+        t.buffer.replace_all(s);
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
         ctx.set_trait<ui2::LabelTrait>(id, styled(""));
         return id;
@@ -425,7 +425,7 @@ TEST_F(PointerText, APressInAMultilineInputFindsTheLineUnderThePointer) {
     const ElementId field = placed("notes", {20, 100}, {300, 200});
     at(field).interactable = true;
     ui2::TextInputTrait t;
-    t.buffer.assign("one\ntwo\nthree");
+    t.buffer.replace_all("one\ntwo\nthree");
     t.multiline = true;
     ctx.set_trait<ui2::TextInputTrait>(field, std::move(t));
     ctx.set_trait<ui2::LabelTrait>(field, styled(""));
@@ -453,7 +453,7 @@ TEST_F(PointerText, AWrappingInputFollowsItsWidthOnlyPastHalfAPixel) {
     const ElementId field = placed("notes", {20, 100}, {300, 200});
     at(field).interactable = true;
     ui2::TextInputTrait t;
-    t.buffer.assign("one two three four five six seven eight nine ten");
+    t.buffer.replace_all("one two three four five six seven eight nine ten");
     t.multiline = true;
     t.padding = 4.0f;
     ctx.set_trait<ui2::TextInputTrait>(field, std::move(t));

@@ -131,7 +131,7 @@ protected:
     ElementId field(std::string_view text, bool multiline, glm::vec4 rect, ElementId parent = 0) {
         const ElementId id = box("field", rect, parent);
         ui2::TextInputTrait t;
-        t.buffer.assign(text);
+        t.buffer.replace_all(text);
         t.multiline = multiline;
         t.wrap = false;
         ctx.set_trait<ui2::TextInputTrait>(id, std::move(t));
@@ -170,7 +170,7 @@ TEST_F(TextWheel, MultilineInputScrollsDownAndItsRangeFollowsShrinkingText) {
     turn({50, 50}, {0, -2});
     EXPECT_EQ(input(id).scroll_offset.y, 80.0f);
     EXPECT_GT(input(id).max_scroll.y, 80.0f);
-    input(id).buffer.assign("a\na\na\na\na\na");
+    input(id).buffer.replace_all("a\na\na\na\na\na");
     ui.post_layout(ctx);
     EXPECT_LT(input(id).max_scroll.y, 80.0f);
     EXPECT_EQ(input(id).scroll_offset.y, input(id).max_scroll.y) << "clamped into the new range";

@@ -172,7 +172,7 @@ const std::vector<MeasureCase>& measure_cases() {
              in.min_lines = 1;
              in.max_lines = 3;
              in.padding = 4;
-             in.buffer.assign("abcdefghij");  // 50 wide: five lines at 10
+             in.buffer.replace_all("abcdefghij");  // 50 wide: five lines at 10
              c.set_trait(id, std::move(in));
          },
          {10, U}, glm::vec2(10, 8 + 10 + 2 * 10 * 1.2f), 0},
@@ -181,7 +181,7 @@ const std::vector<MeasureCase>& measure_cases() {
              c.set_trait(id, label_of(""));
              ui2::TextInputTrait in;
              in.mask = "*";
-             in.buffer.assign("\xC3\xA9\xC3\xA9\xC3\xA9");  // three characters, six bytes
+             in.buffer.replace_all("\xC3\xA9\xC3\xA9\xC3\xA9");  // three characters, six bytes
              c.set_trait(id, std::move(in));
          },
          {200, U}, glm::vec2(15, 10), 0},

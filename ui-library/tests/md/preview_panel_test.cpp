@@ -164,7 +164,7 @@ TEST_F(ScrollSync, TheLineModelCountsWrappedRows) {
     // line_at_visual_line; line_start and line_at_offset are byte offsets.
     input().wrap = true;
     ctx.find_element(editor)->computed_size = {60.0f, 200.0f};
-    input().buffer.assign("short\na longer line that wraps\nend");
+    input().buffer.replace_all("short\na longer line that wraps\nend");
     ui2::text::MultilineTextModel& m = model();
     ASSERT_EQ(m.line_count(), 3);
     const int wrapped = m.first_visual_line(2) - m.first_visual_line(1);
@@ -285,7 +285,7 @@ TEST_F(ScrollSync, ReMeasuredBlocksMoveTheEditorOnceAndThenRest) {
 TEST_F(ScrollSync, APreviewThatCannotReachTheEditorLetsItStay) {
     // Editor rows far past the last block: the preview stops at its end and
     // the editor keeps the place the user gave it.
-    input().buffer.assign(numbered_lines(120));
+    input().buffer.replace_all(numbered_lines(120));
     make_panel();
     frame();
     const float wanted = editor_max() - 5 * row();
@@ -319,7 +319,7 @@ TEST_F(ScrollSync, WrappedEditorRowsCountPerBlock) {
         text += i >= 6 && i < 12 ? "a line of block one that is long enough to wrap in the editor" : "x";
         if (i < 59) text += '\n';
     }
-    input().buffer.assign(text);
+    input().buffer.replace_all(text);
     input().wrap = true;
     make_panel();
     frame();
@@ -359,7 +359,7 @@ TEST_F(ScrollSync, ADocumentEditedBetweenFrames) {
     // A long paste at the end, the editor jumping to it before the list
     // hears of the new blocks: the preview goes as far as it can, and on to
     // the new end once the list holds them.
-    input().buffer.assign(numbered_lines(96));
+    input().buffer.replace_all(numbered_lines(96));
     set_blocks(16, 6);
     heights.assign(16, 100.0f);
     refresh();
@@ -372,7 +372,7 @@ TEST_F(ScrollSync, ADocumentEditedBetweenFrames) {
     EXPECT_FLOAT_EQ(editor_y(), editor_max());
 
     // Nearly everything removed while the list still holds sixteen.
-    input().buffer.assign(numbered_lines(12));
+    input().buffer.replace_all(numbered_lines(12));
     set_blocks(2, 6);
     frames(3);
     EXPECT_LE(editor_y(), editor_max());
@@ -384,7 +384,7 @@ TEST_F(ScrollSync, ADocumentEditedBetweenFrames) {
 
 TEST_F(ScrollSync, BlocksBeyondTheEditorsLinesAreClamped) {
     // The document has more lines than the editor (its text lags behind).
-    input().buffer.assign(numbered_lines(20));
+    input().buffer.replace_all(numbered_lines(20));
     make_panel();
     frame();
     scroll_preview(699.0f);

@@ -279,7 +279,7 @@ TEST_F(FrameDriver, AnExecutorIsBackgroundActivityWithoutPendingWork) {
 TEST_F(FrameDriver, TheFocusedInputsCaretIsDrawn) {
     const ui2::ElementId field = box("field", {20, 20}, {200, 30});
     ui2::TextInputTrait input;
-    input.buffer.assign("abc");
+    input.buffer.replace_all("abc");
     ui.context().set_trait<ui2::TextInputTrait>(field, std::move(input));
     ui2::LabelTrait label;
     label.style.family.regular = ui.load_font(ui2_test::inter_regular());

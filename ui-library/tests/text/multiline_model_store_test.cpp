@@ -84,7 +84,7 @@ protected:
         in.multiline = true;
         in.wrap = wrap;
         in.padding = 4.0f;
-        in.buffer.assign(std::move(text));
+        in.buffer.replace_all(std::move(text));
         ctx.set_trait(id, std::move(in));
         ui2::LabelTrait label;
         label.style.family.regular = stack.font;
@@ -123,7 +123,7 @@ TEST_F(Store, UnchangedInputsCostNothingAndEditsAreSeen) {
     auto& m = model(id);
     EXPECT_EQ(&model(id), &m);
     EXPECT_EQ(m.full_rescans, 1);
-    input(id).buffer.assign("one\ntwo\nthree");
+    input(id).buffer.replace_all("one\ntwo\nthree");
     EXPECT_EQ(model(id).line_count(), 3);
     EXPECT_EQ(model(id).line_text(2), "three");
 }
@@ -141,7 +141,7 @@ TEST_F(Store, BufferEditsReachTheModelThroughTheChangeLog) {
     // text still counts.
     ui2::TextInputTrait fresh = input(id);
     fresh.buffer = ui2::GapBuffer{};
-    for (const char* text : {"x", "y", "abc!\nwo"}) fresh.buffer.assign(text);
+    for (const char* text : {"x", "y", "abc!\nwo"}) fresh.buffer.replace_all(text);
     ASSERT_EQ(static_cast<int64_t>(fresh.buffer.revision), m.revision);
     ctx.set_trait(id, std::move(fresh));
     EXPECT_EQ(model(id).line_text(0), "abc!");

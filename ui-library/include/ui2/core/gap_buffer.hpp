@@ -44,7 +44,7 @@ struct GapBuffer {
     // [start, end) replaced by text as one change.
     void replace(std::size_t start, std::size_t end, std::string_view text);
     // The whole text replaced; the array never shrinks.
-    void assign(std::string_view text);
+    void replace_all(std::string_view text);
 
     // Rebuilds the contiguous copy.
     const std::string& flatten();

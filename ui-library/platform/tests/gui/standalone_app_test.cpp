@@ -127,7 +127,7 @@ TEST_F(StandaloneAppTest, OnDemandWindowPresentsEachTurnOfTheCaret) {
     e.height = ui2::Size::fixed(30);
     const ui2::ElementId field = ui.context().create(std::move(e), 0);
     ui2::TextInputTrait input;
-    input.buffer.assign("abc");
+    input.buffer.replace_all("abc");
     ui.context().set_trait<ui2::TextInputTrait>(field, std::move(input));
     ui2::LabelTrait label;
     label.style.family.regular = ui.load_font(ui2_test::inter_regular());
