@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/bootstrap/icon_sources.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/core/log.hpp"
 
@@ -223,7 +224,7 @@ std::uint32_t IconRegistry::find_icon(std::string_view name) {
     }
     const std::string path = asset_root_ + "/" + key + ".svg";
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
+    if (icons::symbol_svg(key).empty() && !std::filesystem::exists(path, error)) {
         ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (no {})", key, path);
         ids_by_name_.emplace(key, 0);
         return 0;
@@ -243,7 +244,10 @@ const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
     std::vector<char> bytes;
     const std::string path = id == 0 || id > names_.size() ? std::string() : asset_root_ + "/" + names_[id - 1] + ".svg";
     std::error_code error;
-    if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+    const std::string_view symbol = path.empty() ? std::string_view() : icons::symbol_svg(names_[id - 1]);
+    if (!symbol.empty()) {
+        bytes.assign(symbol.begin(), symbol.end());
+    } else if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
         try {
             std::ifstream in(path, std::ios::binary);
             if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

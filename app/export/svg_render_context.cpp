@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/bootstrap/icon_sources.hpp"
 #include "app/export/svg_text.hpp"
 #include "app/export/text_fitting.hpp"
 #include "ui2/elements/text_placement.hpp"
@@ -581,9 +582,12 @@ void SvgRenderContext::draw_icon(std::string_view name, const ui2::Rect& rect, c
     const std::string escaped = xml_escape(name);
     if (!definitions_->icons.contains(name)) {
         // Names come from documents: only plain names reach the icons folder.
-        const std::string path = icon_file_path(icons_folder_, name);
-        if (path.empty()) return;
-        const std::string source = read_file(path);
+        std::string source(app::icons::symbol_svg(name));
+        if (source.empty()) {
+            const std::string path = icon_file_path(icons_folder_, name);
+            if (path.empty()) return;
+            source = read_file(path);
+        }
         const std::size_t open = source.find("<svg");
         const std::size_t tag_end = open == std::string::npos ? open : source.find('>', open);
         const std::size_t close = source.rfind("</svg>");

@@ -1,0 +1,55 @@
+#include "app/bootstrap/icon_sources.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ui2/assets/asset_path.hpp"
+#include "util/json.hpp"
+
+namespace app {
+
+// The build installs its assets in one folder beside the programs.
+std::string find_asset_root() { return ui2::assets::asset_path("icons"); }
+
+namespace icons {
+
+std::string icon_svg_path(std::string_view name) { return find_asset_root() + "/" + std::string(name) + ".svg"; }
+
+bool is_symbol_name(std::string_view name) noexcept {
+    return name.starts_with("emoji-") || name.starts_with("openiconic-");
+}
+
+struct SymbolTable::Members {
+    nlohmann::json value;
+};
+
+SymbolTable::SymbolTable(std::string_view file_text) : members_(new Members) {
+    // Strict, without exceptions: a malformed file is a discarded value.
+    members_->value = nlohmann::json::parse(file_text.begin(), file_text.end(), nullptr, false);
+}
+
+SymbolTable::~SymbolTable() { delete members_; }
+
+std::string_view SymbolTable::find(std::string_view name) const {
+    const nlohmann::json& table = members_->value;
+    if (!table.is_object()) return {};
+    const auto member = table.find(name);
+    if (member == table.end() || !member->is_string()) return {};
+    return member->get_ref<const std::string&>();
+}
+
+std::string_view symbol_svg(std::string_view name) {
+    if (!is_symbol_name(name)) return {};
+    static const SymbolTable table = [] {
+        std::ifstream in(find_asset_root() + "/plantuml-symbols.json", std::ios::binary);
+        std::string text;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // An unreadable file holds nothing, like an empty one.
+        return SymbolTable(in.bad() ? std::string_view() : std::string_view(text));
+    }();
+    return table.find(name);
+}
+
+}  // namespace icons
+}  // namespace app
