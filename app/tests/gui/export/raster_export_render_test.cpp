@@ -91,6 +91,19 @@ diagram::DiagramNode filled_node(const char* name, const char* label, glm::vec4 
     return node;
 }
 
+// A white node with a red border showing an icon or an image at its box.
+void add_media_node(app::FlowchartState& state, const char* name, std::string source, bool icon,
+                    diagram::layout::NodeBox box) {
+    diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
+    node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
+    node.media = diagram::NodeMedia{};
+    node.media->source = std::move(source);
+    node.media->is_icon = icon ? 1 : 0;
+    node.media->form = icon ? 1 : 0;
+    const std::uint32_t id = state.graph.add_node(std::move(node));
+    state.layout.nodes[id] = box;
+}
+
 // A labelled yellow node at the origin, and a half-transparent group "G"
 // holding two overlapping blue nodes; 360 x 100 units.
 app::FlowchartState small_flowchart() {
@@ -266,20 +279,10 @@ TEST_F(RasterExportTest, IconsAndWebImagesAreDrawn) {
     ASSERT_EQ(app->texture_factory, nullptr);
     ASSERT_FALSE(app->image_provider);
     app::FlowchartState state;
-    const auto media_node = [&state](const char* name, std::string source, bool icon, diagram::layout::NodeBox box) {
-        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
-        node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
-        node.media = diagram::NodeMedia{};
-        node.media->source = std::move(source);
-        node.media->is_icon = icon ? 1 : 0;
-        node.media->form = icon ? 1 : 0;
-        const std::uint32_t id = state.graph.add_node(std::move(node));
-        state.layout.nodes[id] = box;
-    };
-    media_node("I", "user", true, {0, 0, 100, 100});
-    media_node("W", web.url("/blue.png"), false, {150, 0, 100, 100});
-    media_node("X", web.url("/gone.png"), false, {300, 0, 100, 100});
-    media_node("V", web.url("/blue.png"), false, {450, 0, 100, 100});
+    add_media_node(state, "I", "user", true, {0, 0, 100, 100});
+    add_media_node(state, "W", web.url("/blue.png"), false, {150, 0, 100, 100});
+    add_media_node(state, "X", web.url("/gone.png"), false, {300, 0, 100, 100});
+    add_media_node(state, "V", web.url("/blue.png"), false, {450, 0, 100, 100});
     state.layout.laid_out = true;
     *app->diagram_state = std::move(state);
 
@@ -393,18 +396,8 @@ TEST_F(RasterExportTest, TheApplicationsIconsAndLoadedImagesAreUsed) {
     ASSERT_EQ(web.hits, 1);
 
     app::FlowchartState state;
-    const auto media_node = [&state](const char* name, std::string source, bool icon, diagram::layout::NodeBox box) {
-        diagram::DiagramNode node = filled_node(name, "", {1.0f, 1.0f, 1.0f, 1.0f});
-        node.style.stroke = glm::vec4{0.8f, 0.0f, 0.0f, 1.0f};
-        node.media = diagram::NodeMedia{};
-        node.media->source = std::move(source);
-        node.media->is_icon = icon ? 1 : 0;
-        node.media->form = icon ? 1 : 0;
-        const std::uint32_t id = state.graph.add_node(std::move(node));
-        state.layout.nodes[id] = box;
-    };
-    media_node("I", "user", true, {0, 0, 100, 100});
-    media_node("W", url, false, {150, 0, 100, 100});
+    add_media_node(state, "I", "user", true, {0, 0, 100, 100});
+    add_media_node(state, "W", url, false, {150, 0, 100, 100});
     state.layout.laid_out = true;
     *app->diagram_state = std::move(state);
 
