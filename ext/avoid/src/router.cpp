@@ -271,7 +271,7 @@ void Router::validate() const {
             const ConnEnd& end = e == 0 ? conn->src_ : conn->dst_;
             const char* which = e == 0 ? "source" : "target";
             // Named only when something is wrong: validation runs on every transaction.
-            const auto who = [&] { return "connector " + idText(id) + " " + which; };
+            const auto who = [&, connector = id] { return "connector " + idText(connector) + " " + which; };
             switch (end.kind()) {
                 case ConnEnd::Kind::Unset:
                     throw Error(who() + " end is not set");
