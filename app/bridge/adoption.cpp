@@ -21,8 +21,12 @@ void adopt_placements(model::CanonicalDocument& document, model::View& view, con
 }
 
 void adopt_trivia(model::CanonicalDocument& document, model::View& view, const ReadingSource& source) {
-    const TextNameIndex index = text_names_for_view(document, view, {});
     const diagram::text::Trivia trivia = trivia_of_reading(source);
+    if (trivia.entries.empty()) {
+        view.trivia.clear();
+        return;
+    }
+    const TextNameIndex index = text_names_for_view(document, view, {});
     view.trivia = anchor_trivia_items(trivia.entries, index);
 }
 

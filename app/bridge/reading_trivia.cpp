@@ -106,7 +106,9 @@ diagram::text::Trivia trivia_of_reading(const ReadingSource& source) {
     const std::vector<diagram::text::StatementSpan>* spans =
         source.statement_keys != nullptr ? &source.statement_keys->spans : nullptr;
     diagram::text::Trivia trivia = diagram::text::place_trivia({source.text, kept, spans, claimed});
-    if (!source.print_back) return trivia;
+    // Nothing kept has nothing to settle: printing the document back is the
+    // costliest step of a reading.
+    if (!source.print_back || trivia.entries.empty()) return trivia;
     static const std::vector<diagram::text::StatementSpan> kNoSpans;
     return diagram::text::settle_trivia(source.print_back, spans != nullptr ? *spans : kNoSpans, std::move(trivia))
         .trivia;

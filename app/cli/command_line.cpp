@@ -206,7 +206,6 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
     if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogWarn);
     switch (options.mode) {
     case CliMode::Export:
-        arm_bundled_elk_on_demand();
         return run_export(options);
     case CliMode::Canonicalize:
         return run_canonicalize(options);

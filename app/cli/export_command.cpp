@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/cli/export_report.hpp"
+#include "app/elk/elk_launcher.hpp"
 
 namespace app::cli {
 
@@ -74,7 +75,7 @@ int run_export(const CliOptions& options) {
         source_path = options.input_path;
     }
 
-    const ExportResult result = export_document(text, source_path, options);
+    const ExportResult result = export_document(text, source_path, options, [] { arm_bundled_elk_on_demand(); });
     write_stderr(format_export_report(source_display_name(source_path), result));
     if (options.timings) write_stderr(format_stage_timings(result));
 

@@ -12,6 +12,7 @@
 #include "app/export/export_file.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/pipeline/document_stages.hpp"
+#include "app/pipeline/engine_selection.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/settings/layout_env_overrides.hpp"
@@ -128,9 +129,23 @@ void finish_export_result(ExportResult& result, const AppState& app, std::vector
     result.timings = std::move(timings);
 }
 
-ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options) {
-    if (options.engine && layout::engine_is_elk(*options.engine) && !options.allow_network_layout &&
-        !resolve_elk_url("http://127.0.0.1:7777")) {
+bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {
+    if (engine) return layout::engine_is_elk(*engine);
+    const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
+    return flowchart != nullptr && layout::engine_is_elk(engine_choice_for_active_view(app, flowchart->kind).kind);
+}
+
+ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options,
+                             const LayoutServerArming& arm_layout_server) {
+    bool armed = false;
+    const auto arm_once = [&] {
+        if (armed) return;
+        armed = true;
+        if (arm_layout_server) arm_layout_server();
+    };
+    const bool elk_forced = options.engine && layout::engine_is_elk(*options.engine);
+    if (elk_forced) arm_once();
+    if (elk_forced && !options.allow_network_layout && !resolve_elk_url("http://127.0.0.1:7777")) {
         return ExportResult::failure(std::string(kElkRefusal));
     }
     if (options.format == ExportFormat::Png) return ExportResult::failure("PNG export not implemented in CLI mode.");
@@ -145,7 +160,6 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     }
 
     std::unique_ptr<AppState> app = make_app_state();
-    prepare_export_state(*app, options.engine);
     const std::string document_path = export_document_path(source_path, options.type_hint);
     open_export_project(*app, document_path, !source_path.empty());
     if (options.embed_remote_images) app->image_provider = std::make_unique<ExportImageProvider>();
@@ -160,6 +174,9 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     LayoutRestoreRecord restore;
     export_utils::SvgExportResult svg;
     timed("parse", [&] { load_active_document(*app, document_path); });
+    // The server's address is read after the launcher is armed.
+    if (export_reaches_elk(*app, options.engine)) arm_once();
+    prepare_export_state(*app, options.engine);
     timed("restore", [&] { restore = restore_document_layout(*app, document_path); });
     timed("layout", [&] { layout_active_document(*app, restore); });
     timed("svg", [&] { svg = export_utils::export_diagram_to_svg_string(*app, options.embed_remote_images); });

@@ -10,12 +10,49 @@
 
 namespace app::export_utils {
 
+namespace {
+
+// A finite value below 1e7 rounded to two decimals as the fixed-point
+// formatting does (ties to even on the exact value), at a fraction of its
+// cost. The product with 100 is exact: a float's 24 significant bits and
+// the 7 of 100 fit in a double's 53.
+void append_hundredths(std::string& out, float value) {
+    const double scaled = std::fabs(static_cast<double>(value)) * 100.0;
+    auto hundredths = static_cast<std::uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(hundredths);
+    if (rest > 0.5 || (rest == 0.5 && (hundredths & 1U) != 0)) ++hundredths;
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* begin = end;
+    const auto fraction = static_cast<unsigned>(hundredths % 100);
+    if (fraction != 0) {
+        const unsigned tenths = fraction / 10;
+        const unsigned last = fraction % 10;
+        if (last != 0) *--begin = static_cast<char>('0' + last);
+        *--begin = static_cast<char>('0' + tenths);
+        *--begin = '.';
+    }
+    std::uint64_t whole = hundredths / 100;
+    do {
+        *--begin = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (value < 0.0f) *--begin = '-';
+    out.append(begin, end);
+}
+
+}  // namespace
+
 void append_svg_number(std::string& out, float value) {
     char buffer[64];
     const float whole = std::fabs(value) < 8388608.0f ? std::floor(value) : value;
     if (whole == value && std::fabs(value) < 10000000.0f) {
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
         out.append(buffer, result.ptr);
+        return;
+    }
+    if (std::fabs(value) < 10000000.0f) {
+        append_hundredths(out, value);
         return;
     }
     const auto result =

@@ -120,6 +120,16 @@ TEST(Adoption, TriviaAndPlacementsReplaceWhatTheViewHeld) {
         EXPECT_EQ(view.trivia[1].anchor, (model::TriviaAnchor{model::TriviaTarget::relation, "R1", ""}));
         for (const auto& p : view.placements) EXPECT_NE(p.statement.owner, "E9");
     }
+
+    // A reading that keeps no line leaves the view no trivia either.
+    view.trivia = {comment("stale")};
+    source.text = "flowchart TD\nA\nB\nA --> B\n";
+    keys.spans = {{1, 1, "@header", "@header", "", false}, {2, 2, "A", "A", "", false},
+                  {3, 3, "B", "B", "", false}, {4, 4, "@relation:R1", "@relation:R1", "", false}};
+    const std::vector<diagram::text::TriviaLine> none;
+    source.trivia_lines = none;
+    app::bridge::adopt_trivia(document, view, source);
+    EXPECT_TRUE(view.trivia.empty());
 }
 
 }  // namespace

@@ -99,22 +99,32 @@ TEST(TriviaOfReading, IncludeLinesBecomeOneVerbatimLine) {
     EXPECT_EQ(texts_of(app::bridge::trivia_of_reading(source)), (std::vector<std::string>{"v:%% @include a.mmd"}));
 }
 
-TEST(TriviaOfReading, PrintBackRefinesTheResult) {
-    const std::string text = "A\n%% c\n";
-    StatementKeyMap keys;
-    keys.spans = {{1, 1, "A", "A", "", false}};
-    const std::vector<TriviaLine> kept = {comment(2, "c")};
-    ReadingSource source;
-    source.text = text;
-    source.statement_keys = &keys;
-    source.trivia_lines = kept;
-    int calls = 0;
-    source.print_back = [&](const diagram::text::Trivia&) {
-        ++calls;
-        return diagram::text::TextDocument{};
+TEST(TriviaOfReading, PrintBackRefinesTheResultOnlyWhenALineIsKept) {
+    struct Case {
+        const char* text;
+        std::vector<TriviaLine> kept;
+        bool printed;
     };
-    app::bridge::trivia_of_reading(source);
-    EXPECT_GT(calls, 0);
+    const Case cases[] = {
+        {"A\n%% c\n", {comment(2, "c")}, true},
+        {"A\n", {}, false},
+    };
+    for (const Case& c : cases) {
+        StatementKeyMap keys;
+        keys.spans = {{1, 1, "A", "A", "", false}};
+        ReadingSource source;
+        source.text = c.text;
+        source.statement_keys = &keys;
+        source.trivia_lines = c.kept;
+        int calls = 0;
+        source.print_back = [&](const diagram::text::Trivia&) {
+            ++calls;
+            return diagram::text::TextDocument{};
+        };
+        const diagram::text::Trivia trivia = app::bridge::trivia_of_reading(source);
+        EXPECT_EQ(calls > 0, c.printed) << c.text;
+        EXPECT_EQ(trivia.entries.size(), c.kept.size()) << c.text;
+    }
 }
 
 TEST(LineTextWithoutIndent, DropsIndentAndOneCr) {

@@ -1,6 +1,10 @@
 #include "app/export/svg_text.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include <librsvg/rsvg.h>
 
@@ -29,6 +33,43 @@ TEST(SvgNumber, WholeValuesAsIntegersOthersWithTwoDecimals) {
         ex::append_svg_number(appended, c.value);
         EXPECT_EQ(appended, std::string("x=") + c.text) << c.value;
     }
+}
+
+// Two decimals as the standard fixed-point formatting rounds them, trailing
+// zeros and point removed.
+std::string two_decimals(float value) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
+    const char* end = result.ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    return std::string(static_cast<const char*>(buffer), end);
+}
+
+TEST(SvgNumber, FractionsRoundAsFixedPointFormattingAcrossTheRange) {
+    // Exact ties (x.xx5 held exactly) go to the even digit; near ties go
+    // the way their exact value lies.
+    const float ties[] = {0.125f, 0.375f, 0.625f, 0.875f, 2.125f, -0.125f, -1.375f, 1024.625f, 0.005f, 0.015f,
+                          2.675f, 1.115f, 8191.995f, 0.995f, -0.995f, 9999999.5f, -9999999.5f, 0.004999f, 0.0051f};
+    for (const float value : ties) EXPECT_EQ(ex::svg_number(value), two_decimals(value)) << value;
+
+    std::size_t compared = 0;
+    for (const float sign : {1.0f, -1.0f}) {
+        // Every 389th float from 1e-4 to 1e7: all binades, all fraction bits.
+        for (float magnitude = 1e-4f; magnitude < 1e7f;) {
+            const float value = sign * magnitude;
+            if (std::floor(value) != value) {
+                ASSERT_EQ(ex::svg_number(value), two_decimals(value)) << value;
+                ++compared;
+            }
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &magnitude, sizeof bits);
+            bits += 389;
+            std::memcpy(&magnitude, &bits, sizeof bits);
+        }
+    }
+    EXPECT_GT(compared, 1000000U);
 }
 
 TEST(SvgColor, RoundsAndClampsChannels) {

@@ -4,6 +4,7 @@
 // the command line asked for.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,17 @@ struct ExportResult {
 
 // source_path: as typed, empty for standard input. Prints nothing but the
 // warning of a project that could not be opened.
-ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options);
+// Makes the program's bundled layout server reachable. The export calls it
+// once, before it reads the server's address, and only when the layout can
+// reach an ELK engine: an export that cannot goes without the launcher.
+using LayoutServerArming = std::function<void()>;
+
+ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options,
+                             const LayoutServerArming& arm_layout_server = {});
+
+// Whether laying out the loaded document reaches an ELK engine: the engine
+// the command line forces, else the one the flowchart's view asks for.
+bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine);
 
 void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine);
 
