@@ -40,8 +40,10 @@ void rankLeafGraph(Graph& g) {
 
     Graph merged(GraphOptions{true, false, false});
     merged.setGraph(g.graphConst());
-    for (const std::string& n : sortIds(std::move(ids)))
-        merged.setNode(n, g.hasChildren(n) ? NodeLabel{} : *g.nodeConst(n));
+    for (const std::string& n : sortIds(std::move(ids))) {
+        if (g.hasChildren(n)) merged.setNode(n, NodeLabel{});
+        else merged.setNode(n, *g.nodeConst(n));
+    }
     for (const EdgeObj& e : edges) {
         if (e.v == e.w) continue;
         const EdgeLabel* label = g.edgeConst(e);
