@@ -616,10 +616,15 @@ Graph Graph::leafCopy() const {
     out.setGraph(label_);
     // Copies slot by slot, with the names numbered as here.
     std::vector<std::int32_t> copied(nodeSlots_.size(), -1);
+    // The ids are distinct and out starts empty: each is stored without
+    // asking whether it is there.
     for (const std::string& v : nodeIds()) {
-        if (hasChildren(v)) continue;
         const std::int32_t slot = slotOf(v);
-        copied[static_cast<std::size_t>(slot)] = out.ensureNodeWith(v, nodeSlots_[static_cast<std::size_t>(slot)].label);
+        const NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+        const bool parent = options_.compound && v != reservedId() ? !node.children.empty() : hasChildren(v);
+        if (parent) continue;
+        copied[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(out.nodeSlots_.size());
+        out.storeNode(v, node.label);
     }
     if (!options_.directed) {
         for (const EdgeObj& e : edges()) out.setEdge(e, edgeConst(e));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -33,6 +34,32 @@ std::vector<std::string> Graph::adjacentNodes(const std::string& v) const {
     const std::int32_t slot = slotOf(v);
     if (slot < 0) return {};
     return sortIds(idsOf(nodeSlots_[static_cast<std::size_t>(slot)].successors));
+}
+
+void Graph::neighbourSlots(std::int32_t slot, bool upwards, std::vector<std::int32_t>& out) const {
+    const NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+    const std::size_t first = out.size();
+    (upwards ? node.predecessors : node.successors).forEach([&out](std::int32_t i) { out.push_back(i); });
+    // sortIds' order: numeric ids ascending (stable), then the others as
+    // they come; most lists are in that order already.
+    const auto key = [this](std::int32_t i) -> const std::optional<std::uint32_t>& {
+        return nodeSlots_[static_cast<std::size_t>(i)].numericKey;
+    };
+    bool inOrder = true;
+    bool namedSeen = false;
+    std::uint32_t last = 0;
+    for (std::size_t k = first; k < out.size() && inOrder; ++k) {
+        if (const auto& value = key(out[k])) {
+            inOrder = !namedSeen && *value >= last;
+            last = *value;
+        } else {
+            namedSeen = true;
+        }
+    }
+    if (inOrder) return;
+    const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto named = std::stable_partition(begin, out.end(), [&key](std::int32_t i) { return key(i).has_value(); });
+    std::stable_sort(begin, named, [&key](std::int32_t a, std::int32_t b) { return *key(a) < *key(b); });
 }
 
 std::vector<std::string> Graph::neighbors(const std::string& v) const {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 
 namespace lumaret::layout::order {
 
@@ -11,12 +9,13 @@ std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
     // Nodes by their place in nodeIds(); the walk runs over those numbers.
     const std::vector<std::string>& ids = g.nodeIds();
     const std::size_t n = ids.size();
-    std::unordered_map<std::string_view, std::int32_t> numberOf;
-    numberOf.reserve(n);
+    std::vector<std::int32_t> numberOf(static_cast<std::size_t>(g.slotCount()), -1);
+    std::vector<std::int32_t> slots(n);
     std::vector<const NodeLabel*> labels(n);
     for (std::size_t v = 0; v < n; ++v) {
-        numberOf.emplace(ids[v], static_cast<std::int32_t>(v));
-        labels[v] = g.nodeConst(ids[v]);
+        slots[v] = g.nodeSlot(ids[v]);
+        numberOf[static_cast<std::size_t>(slots[v])] = static_cast<std::int32_t>(v);
+        labels[v] = &g.slotLabel(slots[v]);
     }
 
     // Leaves with their rank (unset counts as 0), sorted stably by it.
@@ -52,7 +51,8 @@ std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
                 static_cast<std::size_t>(*label->rank) < layers.size())
                 layers[static_cast<std::size_t>(*label->rank)].push_back(ids[v]);
             next.clear();
-            for (const std::string& w : g.adjacentNodes(ids[v])) next.push_back(numberOf.at(w));
+            g.neighbourSlots(slots[v], false, next);
+            for (std::int32_t& w : next) w = numberOf[static_cast<std::size_t>(w)];
             for (auto it = next.rbegin(); it != next.rend(); ++it)
                 if (!visited[static_cast<std::size_t>(*it)]) stack.push_back(*it);
         }

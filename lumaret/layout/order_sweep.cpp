@@ -66,20 +66,24 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
     const std::size_t n = ids.size();
     s.ids_.reserve(n);
     s.labels_.reserve(n);
-    s.indexOf_.reserve(n);
+    s.slots_.reserve(n);
+    s.ofSlot_.assign(static_cast<std::size_t>(g.slotCount()), kNone);
     for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t slot = g.nodeSlot(ids[i]);
         s.ids_.push_back(&ids[i]);
-        s.labels_.push_back(g.node(ids[i]));
-        s.indexOf_.emplace(ids[i], static_cast<std::int32_t>(i));
+        s.labels_.push_back(&g.slotLabel(slot));
+        s.slots_.push_back(slot);
+        s.ofSlot_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(i);
     }
     s.out_.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        g.forEachOutEdge(ids[i], [&](const EdgeObj& e, const EdgeLabel& label) {
-            s.out_[i].emplace_back(s.indexOf_.at(e.w), label.weight);
-        });
     s.parentOf_.assign(n, kNone);
-    for (std::size_t i = 0; i < n; ++i)
-        if (const std::optional<std::string> parentId = g.parent(ids[i])) s.parentOf_[i] = s.indexOf_.at(*parentId);
+    for (std::size_t i = 0; i < n; ++i) {
+        g.forEachOutEdgeOfSlot(s.slots_[i], [&](std::int32_t head, const EdgeLabel& label) {
+            s.out_[i].emplace_back(s.ofSlot_[static_cast<std::size_t>(head)], label.weight);
+        });
+        if (const std::int32_t parent = g.parentSlot(s.slots_[i]); parent >= 0)
+            s.parentOf_[i] = s.ofSlot_[static_cast<std::size_t>(parent)];
+    }
     if (!s.addLayers(downRanks, true, s.down_) || !s.addLayers(upRanks, false, s.up_)) return std::nullopt;
     s.constraints_.resize(n);
     s.localOf_.assign(n, kNone);
@@ -103,10 +107,8 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
     const auto resolveId = [this](const std::string& id, std::int32_t& out) {
         out = kNone;
         if (id.empty()) return true;
-        const auto it = indexOf_.find(id);
-        if (it == indexOf_.end()) return false;
-        out = it->second;
-        return true;
+        out = indexOf(id);
+        return out != kNone;
     };
 
     // The members of each layer, in node order.
@@ -146,8 +148,8 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
 
             ++stamp;
             auto& in = layer.in[static_cast<std::size_t>(local)];
-            const auto add = [&](const EdgeObj& e, const EdgeLabel& edge) {
-                const std::int32_t u = indexOf_.at(inEdges ? e.v : e.w);
+            const auto add = [&](std::int32_t end, const EdgeLabel& edge) {
+                const std::int32_t u = ofSlot_[static_cast<std::size_t>(end)];
                 const auto ui = static_cast<std::size_t>(u);
                 if (foldStamp[ui] == stamp) {
                     auto& existing = in[static_cast<std::size_t>(foldAt[ui])].second;
@@ -158,8 +160,8 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
                 foldAt[ui] = static_cast<std::int32_t>(in.size());
                 in.emplace_back(u, 0.0 + edge.weight);
             };
-            if (inEdges) g_->forEachInEdge(*ids_[vi], add);
-            else g_->forEachOutEdge(*ids_[vi], add);
+            if (inEdges) g_->forEachInEdgeOfSlot(slots_[vi], add);
+            else g_->forEachOutEdgeOfSlot(slots_[vi], add);
 
             const std::string* left = &label.layerBorderLeft;
             const std::string* right = &label.layerBorderRight;
@@ -182,8 +184,13 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
     return true;
 }
 
+std::int32_t Sweeper::indexOf(const std::string& id) const {
+    const std::int32_t slot = g_->nodeSlot(id);
+    return slot < 0 ? kNone : ofSlot_[static_cast<std::size_t>(slot)];
+}
+
 std::int32_t Sweeper::constraintNode(const std::string& id) {
-    if (const auto it = indexOf_.find(id); it != indexOf_.end()) return it->second;
+    if (const std::int32_t v = indexOf(id); v != kNone) return v;
     const auto [it, added] = extraIds_.try_emplace(id, static_cast<std::int32_t>(constraints_.size()));
     if (added) {
         constraints_.emplace_back();

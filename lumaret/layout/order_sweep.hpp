@@ -61,6 +61,8 @@ private:
 
     Sweeper() = default;
     bool addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, std::vector<Layer>& layers);
+    // The node index of id, or kNone.
+    std::int32_t indexOf(const std::string& id) const;
     std::int32_t constraintNode(const std::string& id);
     void addConstraint(std::int32_t v, std::int32_t w);
     bool constraintPath(std::int32_t v, std::int32_t w);
@@ -76,7 +78,8 @@ private:
     Graph* g_ = nullptr;
     std::vector<const std::string*> ids_;
     std::vector<NodeLabel*> labels_;
-    std::unordered_map<std::string, std::int32_t> indexOf_;
+    std::vector<std::int32_t> slots_;  // g's node slot of each node index
+    std::vector<std::int32_t> ofSlot_;  // node index by g's slot, or kNone
     std::vector<std::int32_t> parentOf_;  // node index of each node's parent
     std::vector<std::vector<std::pair<std::int32_t, double>>> out_;  // g's out-edges
     std::vector<Layer> down_;

@@ -24,10 +24,11 @@ int labelSide(const NodeLabel& label) {
 }  // namespace
 
 PlacementIndex::PlacementIndex(const Graph& g, const std::vector<std::vector<std::string>>& layering)
-    : g_(g) {
+    : g_(g), ofSlot_(static_cast<std::size_t>(g.slotCount()), kNone) {
     std::size_t count = 0;
     for (const auto& layer : layering) count += layer.size();
-    index_.reserve(count);
+    ids_.reserve(count);
+    slots_.reserve(count);
     facts_.reserve(count);
     layers_.reserve(layering.size());
     for (const auto& layer : layering) {
@@ -39,13 +40,30 @@ PlacementIndex::PlacementIndex(const Graph& g, const std::vector<std::vector<std
 }
 
 int PlacementIndex::add(const std::string& v) {
-    if (const auto it = index_.find(v); it != index_.end()) return it->second;
+    if (const std::int32_t slot = g_.nodeSlot(v); slot >= 0) return addSlot(slot);
+    if (const auto it = otherIndex_.find(v); it != otherIndex_.end()) return it->second;
+    const std::string& id = others_.emplace_back(v);
+    const int at = addFacts(id, nullptr);
+    otherIndex_.emplace(id, at);
+    slots_.push_back(-1);
+    return at;
+}
+
+int PlacementIndex::addSlot(std::int32_t slot) {
+    int& at = ofSlot_[static_cast<std::size_t>(slot)];
+    if (at == kNone) {
+        at = addFacts(g_.slotId(slot), &g_.slotLabel(slot));
+        slots_.push_back(slot);
+    }
+    return at;
+}
+
+int PlacementIndex::addFacts(const std::string& id, const NodeLabel* label) {
     const int at = static_cast<int>(ids_.size());
-    const std::string& id = ids_.emplace_back(v);
-    index_.emplace(id, at);
+    ids_.push_back(&id);
     NodeFacts& facts = facts_.emplace_back();
     facts.numericKey = numericIdKey(id);
-    if (const NodeLabel* label = g_.nodeConst(id)) {
+    if (label) {
         facts.known = true;
         facts.dummy = !label->dummy.empty();
         facts.borderDummy = label->dummy == "border";
@@ -58,8 +76,9 @@ int PlacementIndex::add(const std::string& v) {
 }
 
 int PlacementIndex::find(const std::string& v) const {
-    const auto it = index_.find(v);
-    return it == index_.end() ? kNone : it->second;
+    if (const std::int32_t slot = g_.nodeSlot(v); slot >= 0) return ofSlot_[static_cast<std::size_t>(slot)];
+    const auto it = otherIndex_.find(v);
+    return it == otherIndex_.end() ? kNone : it->second;
 }
 
 Neighbours graphNeighbours(PlacementIndex& index, bool upwards) {
@@ -67,11 +86,13 @@ Neighbours graphNeighbours(PlacementIndex& index, bool upwards) {
     const std::size_t n = index.layered();
     out.from.reserve(n + 1);
     out.from.push_back(0);
+    std::vector<std::int32_t> ws;
     for (std::size_t v = 0; v < n; ++v) {
-        const std::string& id = index.id(static_cast<int>(v));
-        const std::vector<std::string> ws =
-            upwards ? index.graph().predecessors(id) : index.graph().adjacentNodes(id);
-        for (const std::string& w : ws) out.list.push_back(index.add(w));
+        if (const std::int32_t slot = index.slot(static_cast<int>(v)); slot >= 0) {
+            ws.clear();
+            index.graph().neighbourSlots(slot, upwards, ws);
+            for (const std::int32_t w : ws) out.list.push_back(index.addSlot(w));
+        }
         out.from.push_back(out.list.size());
     }
     return out;

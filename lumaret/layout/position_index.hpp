@@ -37,10 +37,14 @@ public:
 
     // The index of v, added on first sight.
     int add(const std::string& v);
+    // The index of the graph's node at slot, added on first sight.
+    int addSlot(std::int32_t slot);
     // The index of v, or kNone.
     int find(const std::string& v) const;
+    // The graph slot of index v, or -1 for an id the graph lacks.
+    std::int32_t slot(int v) const { return slots_[static_cast<std::size_t>(v)]; }
 
-    const std::string& id(int v) const { return ids_[static_cast<std::size_t>(v)]; }
+    const std::string& id(int v) const { return *ids_[static_cast<std::size_t>(v)]; }
     const NodeFacts& facts(int v) const { return facts_[static_cast<std::size_t>(v)]; }
     std::size_t size() const { return ids_.size(); }
     const std::vector<std::vector<int>>& layers() const { return layers_; }
@@ -50,9 +54,15 @@ public:
     const Graph& graph() const { return g_; }
 
 private:
+    int addFacts(const std::string& id, const NodeLabel* label);
+
     const Graph& g_;
-    std::deque<std::string> ids_;  // stable, for the views the map keeps
-    std::unordered_map<std::string_view, int> index_;
+    std::vector<const std::string*> ids_;  // the graph's own, or in others_
+    std::vector<int> ofSlot_;              // index by graph slot, or kNone
+    std::vector<std::int32_t> slots_;      // graph slot by index, or -1
+    // Ids the graph lacks, kept stable for the views the map holds.
+    std::deque<std::string> others_;
+    std::unordered_map<std::string_view, int> otherIndex_;
     std::vector<NodeFacts> facts_;
     std::vector<std::vector<int>> layers_;
     std::size_t layered_ = 0;

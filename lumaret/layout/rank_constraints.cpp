@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "lumaret/layout/graph_helpers.hpp"
+#include "lumaret/layout/id_order.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/rank.hpp"
 
@@ -13,6 +14,53 @@ namespace {
 const std::string& find(const RepresentativeMap& reps, const std::string& id) {
     const auto it = reps.find(id);
     return it == reps.end() ? id : it->second;
+}
+
+// The ranking without same-rank groups: the merged graph buildMergedGraph
+// makes of g's leaf graph with no representatives, built straight from g,
+// ranked, and its ranks written back. Needs a directed g.
+void rankLeafGraph(Graph& g) {
+    // The leaf graph's nodes: the leaves in node order, then each edge end
+    // with children as the edges first reach it, under the default label.
+    std::vector<std::string> ids;
+    std::vector<char> taken(static_cast<std::size_t>(g.slotCount()), 0);
+    ids.reserve(static_cast<std::size_t>(g.nodeCount()));
+    for (const std::string& v : g.nodeIds()) {
+        if (g.hasChildren(v)) continue;
+        taken[static_cast<std::size_t>(g.nodeSlot(v))] = 1;
+        ids.push_back(v);
+    }
+    const std::vector<EdgeObj> edges = g.edges();
+    for (const EdgeObj& e : edges)
+        for (const std::string* end : {&e.v, &e.w}) {
+            char& seen = taken[static_cast<std::size_t>(g.nodeSlot(*end))];
+            if (!seen) ids.push_back(*end);
+            seen = 1;
+        }
+
+    Graph merged(GraphOptions{true, false, false});
+    merged.setGraph(g.graphConst());
+    for (const std::string& n : sortIds(std::move(ids))) {
+        if (g.hasChildren(n)) merged.setNode(n, NodeLabel{});
+        else merged.setNode(n, *g.nodeConst(n));
+    }
+    for (const EdgeObj& e : edges) {
+        if (e.v == e.w) continue;
+        const EdgeLabel* label = g.edgeConst(e);
+        if (EdgeLabel* existing = merged.edge(e.v, e.w)) {
+            existing->weight += label->weight;
+            existing->minlen = std::max(existing->minlen, label->minlen);
+            continue;
+        }
+        EdgeLabel fresh;
+        fresh.minlen = label->minlen;
+        fresh.weight = label->weight;
+        merged.setEdge(e.v, e.w, &fresh);
+    }
+    rank::run(merged);
+    for (const std::string& n : merged.nodeIds()) g.node(n)->rank = merged.nodeConst(n)->rank;
+    for (const EdgeObj& e : edges)
+        if (e.v == e.w) g.edge(e)->minlen = 0;
 }
 
 }  // namespace
@@ -65,6 +113,12 @@ bool hasIndirectPath(const Graph& g, const std::string& a, const std::string& b)
 }
 
 void rankWithSameRankConstraints(Graph& g, std::span<const LayoutConstraint> constraints) {
+    const bool sameRank = std::any_of(constraints.begin(), constraints.end(),
+                                      [](const LayoutConstraint& c) { return c.flag == 0; });
+    if (!sameRank && g.isDirected()) {
+        rankLeafGraph(g);
+        return;
+    }
     const Graph leaf = copyLeafGraph(g);
     RepresentativeMap reps;
     for (const LayoutConstraint& c : constraints) {

@@ -351,7 +351,36 @@ void expectMatches(const Graph& g, const Model& m) {
         ASSERT_EQ(gs, succs) << v;
         const auto p = m.parents.find(v);
         ASSERT_EQ(g.parent(v), p == m.parents.end() ? std::nullopt : std::optional(p->second)) << v;
+
+        // The slot walks give what the id queries give, in the same order.
+        const std::int32_t slot = g.nodeSlot(v);
+        ASSERT_TRUE(slot >= 0 && slot < g.slotCount()) << v;
+        ASSERT_EQ(g.slotId(slot), v);
+        ASSERT_EQ(&g.slotLabel(slot), g.nodeConst(v));
+        const std::int32_t parentSlot = g.parentSlot(slot);
+        ASSERT_EQ(parentSlot < 0 ? std::nullopt : std::optional(g.slotId(parentSlot)), g.parent(v)) << v;
+        for (const bool upwards : {true, false}) {
+            std::vector<std::int32_t> slots{-7};  // appended to, not replaced
+            g.neighbourSlots(slot, upwards, slots);
+            ASSERT_EQ(slots.front(), -7);
+            Ids ids;
+            for (std::size_t k = 1; k < slots.size(); ++k) ids.push_back(g.slotId(slots[k]));
+            ASSERT_EQ(ids, upwards ? g.predecessors(v) : g.adjacentNodes(v)) << v;
+        }
+        using End = std::pair<std::string, const EdgeLabel*>;
+        std::vector<End> byIdIn, byIdOut, bySlotIn, bySlotOut;
+        for (const EdgeObj& e : in) byIdIn.emplace_back(e.v, g.edgeConst(e));
+        for (const EdgeObj& e : out) byIdOut.emplace_back(e.w, g.edgeConst(e));
+        g.forEachInEdgeOfSlot(slot, [&](std::int32_t tail, const EdgeLabel& label) {
+            bySlotIn.emplace_back(g.slotId(tail), &label);
+        });
+        g.forEachOutEdgeOfSlot(slot, [&](std::int32_t head, const EdgeLabel& label) {
+            bySlotOut.emplace_back(g.slotId(head), &label);
+        });
+        ASSERT_EQ(bySlotIn, byIdIn) << v;
+        ASSERT_EQ(bySlotOut, byIdOut) << v;
     }
+    ASSERT_EQ(g.nodeSlot("never added"), -1);
 }
 
 TEST(Graph, LongRunOfRandomChangesKeepsEveryListConsistent) {

@@ -13,6 +13,7 @@
 #include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/nesting_graph.hpp"
 #include "lumaret/layout/rank_compaction.hpp"
+#include "lumaret/layout/rank.hpp"
 #include "lumaret/layout/rank_constraints.hpp"
 #include "ranking_graphs.hpp"
 
@@ -119,6 +120,53 @@ TEST(RankingAndChains, GeneratedGraphsKeepMinlenAndComeBackWhole) {
                 EXPECT_EQ(points[i].y, tailY + 10.0 * static_cast<double>(i + 1));
         }
     }
+}
+
+// The ranking without same-rank constraints as it was made before it
+// skipped the leaf copy: the merged graph of the copy with no groups.
+void rankThroughLeafCopy(Graph& g) {
+    const Graph leaf = copyLeafGraph(g);
+    Graph merged = buildMergedGraph(leaf, {});
+    rank::run(merged);
+    for (const std::string& n : leaf.nodeIds()) {
+        NodeLabel* node = g.node(n);
+        if (!node) continue;
+        const NodeLabel* rep = merged.nodeConst(n);
+        node->rank = rep ? rep->rank : std::nullopt;
+    }
+    for (const EdgeObj& e : leaf.edges()) {
+        if (e.v != e.w) continue;
+        if (EdgeLabel* label = g.edge(e)) label->minlen = 0;
+    }
+}
+
+TEST(RankingAndChains, WithoutSameRankConstraintsRanksAsThroughTheLeafCopy) {
+    for (const char* ranker : {"network-simplex", "tight-tree", "longest-path"})
+        for (unsigned seed = 1; seed <= 16; ++seed) {
+            SCOPED_TRACE(std::string(ranker) + " seed " + std::to_string(seed));
+            Scene s = makeScene(seed);
+            std::erase_if(s.constraints, [](const LayoutConstraint& c) { return c.flag == 0; });
+            Graph& g = s.g;
+            g.graph().ranker = ranker;
+            acyclic::run(g);
+            nesting_graph::run(g);
+            addRankOrderConstraints(g, s.constraints);
+            // Ends the leaf graph holds under the default label, parallel
+            // edges to fold and a self-loop to lose its minlen.
+            if (seed % 2 == 0) {
+                EdgeLabel label;
+                label.minlen = 2;
+                g.setEdge("c1", g.nodes().front(), &label, "to-cluster");
+                g.setEdge("c0", "c1", &label, "between-clusters");
+                g.setEdge(g.nodes().back(), g.nodes().back(), &label, "loop");
+            }
+            Graph expected = g;
+            rankThroughLeafCopy(expected);
+            rankWithSameRankConstraints(g, s.constraints);
+            ASSERT_EQ(g.nodes(), expected.nodes());
+            for (const std::string& v : g.nodes()) EXPECT_EQ(g.nodeConst(v)->rank, expected.nodeConst(v)->rank) << v;
+            for (const EdgeObj& e : g.edges()) EXPECT_EQ(g.edgeConst(e)->minlen, expected.edgeConst(e)->minlen) << e.v;
+        }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lumaret/layout/graph_labels.hpp"
+#include "lumaret/layout/id_order.hpp"
 
 namespace lumaret::layout {
 
@@ -302,6 +303,40 @@ public:
         forEachEdgeOf(v, false, f);
     }
 
+    // Node slots, for walks that keep per-node arrays instead of looking ids
+    // up: a node keeps its slot while it lives, slots are never reused, and
+    // every slot is below slotCount(). Slot arguments must be of live nodes.
+    std::int32_t slotCount() const { return static_cast<std::int32_t>(nodeSlots_.size()); }
+    // The slot of v, or -1 when the graph has no such node.
+    std::int32_t nodeSlot(const std::string& v) const { return slotOf(v); }
+    const std::string& slotId(std::int32_t slot) const { return nodeSlots_[static_cast<std::size_t>(slot)].id; }
+    NodeLabel& slotLabel(std::int32_t slot) { return nodeSlots_[static_cast<std::size_t>(slot)].label; }
+    const NodeLabel& slotLabel(std::int32_t slot) const { return nodeSlots_[static_cast<std::size_t>(slot)].label; }
+    // The parent's slot, -1 for the root (or a graph that is not compound).
+    std::int32_t parentSlot(std::int32_t slot) const {
+        return options_.compound ? nodeSlots_[static_cast<std::size_t>(slot)].parent : -1;
+    }
+    // Appends the slots of predecessors() (upwards) or adjacentNodes() of
+    // the slot's node to out, in the same order.
+    void neighbourSlots(std::int32_t slot, bool upwards, std::vector<std::int32_t>& out) const;
+    // f(std::int32_t otherEnd, const EdgeLabel&) for each edge into (out of)
+    // the slot's node, in the order of inEdges (outEdges), with the slot of
+    // the edge's other end; f must not change the graph.
+    template <class F>
+    void forEachInEdgeOfSlot(std::int32_t slot, F&& f) const {
+        nodeSlots_[static_cast<std::size_t>(slot)].inEdges.forEach([&](std::int32_t e) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+            f(edge.tail, edge.label);
+        });
+    }
+    template <class F>
+    void forEachOutEdgeOfSlot(std::int32_t slot, F&& f) const {
+        nodeSlots_[static_cast<std::size_t>(slot)].outEdges.forEach([&](std::int32_t e) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+            f(edge.head, edge.label);
+        });
+    }
+
     // A new graph with the nodes the predicate keeps, the edges between them,
     // and each kept node under its nearest kept ancestor.
     Graph filterNodes(const std::function<bool(const std::string&)>& keep) const;
@@ -321,12 +356,14 @@ private:
     struct NodeSlot {
         NodeSlot() = default;
         template <class Label>
-        NodeSlot(const std::string& v, Label&& l) : id(v), label(std::forward<Label>(l)) {}
+        NodeSlot(const std::string& v, Label&& l)
+            : id(v), label(std::forward<Label>(l)), numericKey(numericIdKey(v)) {}
 
         std::string id;
         NodeLabel label;
         bool live = true;
         std::int32_t parent = -1;
+        std::optional<std::uint32_t> numericKey;  // of id, for sortIds' order
         detail::OrderedIndices children;  // node slots
         detail::OrderedIndices inEdges;   // edge slots
         detail::OrderedIndices outEdges;
