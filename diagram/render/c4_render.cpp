@@ -425,10 +425,4 @@ void render_c4_diagram(const RenderArgs& args, const c4::C4DiagramModel& model, 
     draw_c4_legend(args.context, model, styles.legend_entries, args.layout, config, args.viewport, args.base_layer);
 }
 
-C4RenderConfig::C4RenderConfig(const C4RenderConfig&) = default;
-C4RenderConfig::C4RenderConfig(C4RenderConfig&&) noexcept = default;
-C4RenderConfig& C4RenderConfig::operator=(const C4RenderConfig&) = default;
-C4RenderConfig& C4RenderConfig::operator=(C4RenderConfig&&) noexcept = default;
-C4RenderConfig::~C4RenderConfig() = default;
-
 }  // namespace diagram::render

@@ -27,12 +27,6 @@ BoxInfo make_box(std::string name, std::string color, std::int32_t key) {
     return box;
 }
 
-SequenceModel::SequenceModel(const SequenceModel&) = default;
-SequenceModel::SequenceModel(SequenceModel&&) noexcept = default;
-SequenceModel& SequenceModel::operator=(const SequenceModel&) = default;
-SequenceModel& SequenceModel::operator=(SequenceModel&&) noexcept = default;
-SequenceModel::~SequenceModel() = default;
-
 }  // namespace diagram::sequence
 
 namespace app {

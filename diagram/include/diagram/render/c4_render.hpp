@@ -93,15 +93,6 @@ EdgeLabelStyle default_c4_label_style() noexcept;
 
 // Lengths in diagram units, scaled by the viewport when drawn.
 struct C4RenderConfig {
-    // Copies, moves and destruction are defined in one unit: inline, their
-    // code would be built again in every unit that uses the type.
-    C4RenderConfig() = default;
-    C4RenderConfig(const C4RenderConfig&);
-    C4RenderConfig(C4RenderConfig&&) noexcept;
-    C4RenderConfig& operator=(const C4RenderConfig&);
-    C4RenderConfig& operator=(C4RenderConfig&&) noexcept;
-    ~C4RenderConfig();
-
     const LabelImageRenderer* image_drawer = nullptr;
     std::uint8_t label_format = 0;
     RenderCache* label_layout_cache = nullptr;

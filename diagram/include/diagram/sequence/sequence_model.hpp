@@ -191,15 +191,6 @@ struct HeaderDirective {
 };
 
 struct SequenceModel {
-    // Copies, moves and destruction are defined in one unit: inline, their
-    // code would be built again in every unit that uses the type.
-    SequenceModel() = default;
-    SequenceModel(const SequenceModel&);
-    SequenceModel(SequenceModel&&) noexcept;
-    SequenceModel& operator=(const SequenceModel&);
-    SequenceModel& operator=(SequenceModel&&) noexcept;
-    ~SequenceModel();
-
     std::vector<ParticipantInfo> participants;
     std::vector<MessageInfo> messages;
     std::vector<ActivationInfo> activations;
