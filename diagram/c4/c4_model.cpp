@@ -99,4 +99,16 @@ std::vector<C4WritingItem> c4_items_in_writing_order(const C4DiagramModel& model
     return order;
 }
 
+C4Element::C4Element(const C4Element&) = default;
+C4Element::C4Element(C4Element&&) noexcept = default;
+C4Element& C4Element::operator=(const C4Element&) = default;
+C4Element& C4Element::operator=(C4Element&&) noexcept = default;
+C4Element::~C4Element() = default;
+
+C4Relationship::C4Relationship(const C4Relationship&) = default;
+C4Relationship::C4Relationship(C4Relationship&&) noexcept = default;
+C4Relationship& C4Relationship::operator=(const C4Relationship&) = default;
+C4Relationship& C4Relationship::operator=(C4Relationship&&) noexcept = default;
+C4Relationship::~C4Relationship() = default;
+
 }  // namespace diagram::c4

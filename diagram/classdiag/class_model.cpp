@@ -188,6 +188,25 @@ std::string package_title(const ClassNamespace& package) {
     return out;
 }
 
+ClassInfo::ClassInfo(std::string class_id) : id(std::move(class_id)) {}
+ClassInfo::ClassInfo(const ClassInfo&) = default;
+ClassInfo::ClassInfo(ClassInfo&&) noexcept = default;
+ClassInfo& ClassInfo::operator=(const ClassInfo&) = default;
+ClassInfo& ClassInfo::operator=(ClassInfo&&) noexcept = default;
+ClassInfo::~ClassInfo() = default;
+
+ClassRelation::ClassRelation(const ClassRelation&) = default;
+ClassRelation::ClassRelation(ClassRelation&&) noexcept = default;
+ClassRelation& ClassRelation::operator=(const ClassRelation&) = default;
+ClassRelation& ClassRelation::operator=(ClassRelation&&) noexcept = default;
+ClassRelation::~ClassRelation() = default;
+
+ClassDiagramModel::ClassDiagramModel(const ClassDiagramModel&) = default;
+ClassDiagramModel::ClassDiagramModel(ClassDiagramModel&&) noexcept = default;
+ClassDiagramModel& ClassDiagramModel::operator=(const ClassDiagramModel&) = default;
+ClassDiagramModel& ClassDiagramModel::operator=(ClassDiagramModel&&) noexcept = default;
+ClassDiagramModel::~ClassDiagramModel() = default;
+
 }  // namespace diagram::classdiag
 
 namespace diagram::plantuml {

@@ -113,4 +113,16 @@ std::vector<TaskColumn> visible_task_columns(const GanttDiagramModel& model) {
     return out;
 }
 
+GanttTask::GanttTask(const GanttTask&) = default;
+GanttTask::GanttTask(GanttTask&&) noexcept = default;
+GanttTask& GanttTask::operator=(const GanttTask&) = default;
+GanttTask& GanttTask::operator=(GanttTask&&) noexcept = default;
+GanttTask::~GanttTask() = default;
+
+GanttDiagramModel::GanttDiagramModel(const GanttDiagramModel&) = default;
+GanttDiagramModel::GanttDiagramModel(GanttDiagramModel&&) noexcept = default;
+GanttDiagramModel& GanttDiagramModel::operator=(const GanttDiagramModel&) = default;
+GanttDiagramModel& GanttDiagramModel::operator=(GanttDiagramModel&&) noexcept = default;
+GanttDiagramModel::~GanttDiagramModel() = default;
+
 }  // namespace diagram::gantt

@@ -273,4 +273,10 @@ SubgraphFrame DiagramSubgraph::frame_kind() const noexcept {
     }
 }
 
+EdgeActivityInfo::EdgeActivityInfo(const EdgeActivityInfo&) = default;
+EdgeActivityInfo::EdgeActivityInfo(EdgeActivityInfo&&) noexcept = default;
+EdgeActivityInfo& EdgeActivityInfo::operator=(const EdgeActivityInfo&) = default;
+EdgeActivityInfo& EdgeActivityInfo::operator=(EdgeActivityInfo&&) noexcept = default;
+EdgeActivityInfo::~EdgeActivityInfo() = default;
+
 }  // namespace diagram

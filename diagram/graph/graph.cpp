@@ -19,6 +19,18 @@ DiagramNode& DiagramNode::operator=(const DiagramNode&) = default;
 DiagramNode& DiagramNode::operator=(DiagramNode&&) noexcept = default;
 DiagramNode::~DiagramNode() = default;
 
+DiagramEdge::DiagramEdge(const DiagramEdge&) = default;
+DiagramEdge::DiagramEdge(DiagramEdge&&) noexcept = default;
+DiagramEdge& DiagramEdge::operator=(const DiagramEdge&) = default;
+DiagramEdge& DiagramEdge::operator=(DiagramEdge&&) noexcept = default;
+DiagramEdge::~DiagramEdge() = default;
+
+DiagramSubgraph::DiagramSubgraph(const DiagramSubgraph&) = default;
+DiagramSubgraph::DiagramSubgraph(DiagramSubgraph&&) noexcept = default;
+DiagramSubgraph& DiagramSubgraph::operator=(const DiagramSubgraph&) = default;
+DiagramSubgraph& DiagramSubgraph::operator=(DiagramSubgraph&&) noexcept = default;
+DiagramSubgraph::~DiagramSubgraph() = default;
+
 DiagramGraph::DiagramGraph(const DiagramGraph&) = default;
 DiagramGraph::DiagramGraph(DiagramGraph&&) noexcept = default;
 DiagramGraph& DiagramGraph::operator=(const DiagramGraph&) = default;

@@ -1188,4 +1188,10 @@ bool flowchart_reading_ok(const FlowchartParseResult& result) noexcept {
     return !has_error_diagnostic(result.diagnostics);
 }
 
+FlowchartExtras::FlowchartExtras(const FlowchartExtras&) = default;
+FlowchartExtras::FlowchartExtras(FlowchartExtras&&) noexcept = default;
+FlowchartExtras& FlowchartExtras::operator=(const FlowchartExtras&) = default;
+FlowchartExtras& FlowchartExtras::operator=(FlowchartExtras&&) noexcept = default;
+FlowchartExtras::~FlowchartExtras() = default;
+
 }  // namespace diagram::parser::flowchart

@@ -115,4 +115,10 @@ void fill_from(LinkStyle& style, const LinkStyle& other) {
     style.node = style.node || other.node;
 }
 
+LinkStyle::LinkStyle(const LinkStyle&) = default;
+LinkStyle::LinkStyle(LinkStyle&&) noexcept = default;
+LinkStyle& LinkStyle::operator=(const LinkStyle&) = default;
+LinkStyle& LinkStyle::operator=(LinkStyle&&) noexcept = default;
+LinkStyle::~LinkStyle() = default;
+
 }  // namespace diagram::plantuml

@@ -74,4 +74,22 @@ bool edge_label_style_is_node(const std::vector<std::string>& lines) {
     return result;
 }
 
+StateInfo::StateInfo(const StateInfo&) = default;
+StateInfo::StateInfo(StateInfo&&) noexcept = default;
+StateInfo& StateInfo::operator=(const StateInfo&) = default;
+StateInfo& StateInfo::operator=(StateInfo&&) noexcept = default;
+StateInfo::~StateInfo() = default;
+
+CompositeInfo::CompositeInfo(const CompositeInfo&) = default;
+CompositeInfo::CompositeInfo(CompositeInfo&&) noexcept = default;
+CompositeInfo& CompositeInfo::operator=(const CompositeInfo&) = default;
+CompositeInfo& CompositeInfo::operator=(CompositeInfo&&) noexcept = default;
+CompositeInfo::~CompositeInfo() = default;
+
+StateDiagramModel::StateDiagramModel(const StateDiagramModel&) = default;
+StateDiagramModel::StateDiagramModel(StateDiagramModel&&) noexcept = default;
+StateDiagramModel& StateDiagramModel::operator=(const StateDiagramModel&) = default;
+StateDiagramModel& StateDiagramModel::operator=(StateDiagramModel&&) noexcept = default;
+StateDiagramModel::~StateDiagramModel() = default;
+
 }  // namespace diagram::statediag

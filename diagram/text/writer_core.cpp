@@ -245,4 +245,10 @@ TextWriteResult render_document_text(const TextDocument& document, const Dialect
     return StatementRenderer(document, profile, trivia).render();
 }
 
+TextDocument::TextDocument(const TextDocument&) = default;
+TextDocument::TextDocument(TextDocument&&) noexcept = default;
+TextDocument& TextDocument::operator=(const TextDocument&) = default;
+TextDocument& TextDocument::operator=(TextDocument&&) noexcept = default;
+TextDocument::~TextDocument() = default;
+
 }  // namespace diagram::text

@@ -57,6 +57,15 @@ struct EdgeStroke {
 };
 
 struct EdgeActivityInfo {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    EdgeActivityInfo() = default;
+    EdgeActivityInfo(const EdgeActivityInfo&);
+    EdgeActivityInfo(EdgeActivityInfo&&) noexcept;
+    EdgeActivityInfo& operator=(const EdgeActivityInfo&);
+    EdgeActivityInfo& operator=(EdgeActivityInfo&&) noexcept;
+    ~EdgeActivityInfo();
+
     EdgeBranch branch = EdgeBranch::None;
     EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
     bool written_backwards = false;

@@ -136,6 +136,15 @@ struct DiagramNode {
 };
 
 struct DiagramEdge {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    DiagramEdge() = default;
+    DiagramEdge(const DiagramEdge&);
+    DiagramEdge(DiagramEdge&&) noexcept;
+    DiagramEdge& operator=(const DiagramEdge&);
+    DiagramEdge& operator=(DiagramEdge&&) noexcept;
+    ~DiagramEdge();
+
     std::uint32_t id = 0;
     std::uint32_t from = 0;
     std::uint32_t to = 0;
@@ -182,6 +191,15 @@ struct DiagramEdge {
 };
 
 struct DiagramSubgraph {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    DiagramSubgraph() = default;
+    DiagramSubgraph(const DiagramSubgraph&);
+    DiagramSubgraph(DiagramSubgraph&&) noexcept;
+    DiagramSubgraph& operator=(const DiagramSubgraph&);
+    DiagramSubgraph& operator=(DiagramSubgraph&&) noexcept;
+    ~DiagramSubgraph();
+
     std::uint32_t id = 0;
     std::string name;
     std::string label;

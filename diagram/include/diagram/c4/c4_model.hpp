@@ -51,6 +51,15 @@ struct C4Properties {
 };
 
 struct C4Element {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    C4Element() = default;
+    C4Element(const C4Element&);
+    C4Element(C4Element&&) noexcept;
+    C4Element& operator=(const C4Element&);
+    C4Element& operator=(C4Element&&) noexcept;
+    ~C4Element();
+
     std::string alias;
     std::string label;
     std::string techn;
@@ -132,6 +141,15 @@ struct C4RelArrow {
 };
 
 struct C4Relationship {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    C4Relationship() = default;
+    C4Relationship(const C4Relationship&);
+    C4Relationship(C4Relationship&&) noexcept;
+    C4Relationship& operator=(const C4Relationship&);
+    C4Relationship& operator=(C4Relationship&&) noexcept;
+    ~C4Relationship();
+
     std::string from;
     std::string to;
     std::string label;

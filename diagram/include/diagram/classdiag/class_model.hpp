@@ -84,13 +84,29 @@ struct ClassInfo {
     std::string stereotype_name;
     std::vector<std::string> tags;
 
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
     ClassInfo() = default;
-    explicit ClassInfo(std::string class_id) : id(std::move(class_id)) {}
+    explicit ClassInfo(std::string class_id);
+    ClassInfo(const ClassInfo&);
+    ClassInfo(ClassInfo&&) noexcept;
+    ClassInfo& operator=(const ClassInfo&);
+    ClassInfo& operator=(ClassInfo&&) noexcept;
+    ~ClassInfo();
 
     friend bool operator==(const ClassInfo&, const ClassInfo&) = default;
 };
 
 struct ClassRelation {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    ClassRelation() = default;
+    ClassRelation(const ClassRelation&);
+    ClassRelation(ClassRelation&&) noexcept;
+    ClassRelation& operator=(const ClassRelation&);
+    ClassRelation& operator=(ClassRelation&&) noexcept;
+    ~ClassRelation();
+
     std::string import_name;
     // The decorated end for Composition, Aggregation, CrossLink, Square, Plus
     // and Lollipop; the tail for the other kinds.
@@ -190,6 +206,15 @@ struct AssocClassBinding {
 };
 
 struct ClassDiagramModel {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    ClassDiagramModel() = default;
+    ClassDiagramModel(const ClassDiagramModel&);
+    ClassDiagramModel(ClassDiagramModel&&) noexcept;
+    ClassDiagramModel& operator=(const ClassDiagramModel&);
+    ClassDiagramModel& operator=(ClassDiagramModel&&) noexcept;
+    ~ClassDiagramModel();
+
     std::string front_matter;
     std::vector<parser::DirectiveRecord> config_entries;
     std::vector<ClassInfo> classes;

@@ -142,6 +142,15 @@ struct GanttKeptText {
 };
 
 struct GanttTask {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    GanttTask() = default;
+    GanttTask(const GanttTask&);
+    GanttTask(GanttTask&&) noexcept;
+    GanttTask& operator=(const GanttTask&);
+    GanttTask& operator=(GanttTask&&) noexcept;
+    ~GanttTask();
+
     std::string id;
     std::string key;
     std::string label;
@@ -185,6 +194,15 @@ struct GanttSection {
 };
 
 struct GanttDiagramModel {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    GanttDiagramModel() = default;
+    GanttDiagramModel(const GanttDiagramModel&);
+    GanttDiagramModel(GanttDiagramModel&&) noexcept;
+    GanttDiagramModel& operator=(const GanttDiagramModel&);
+    GanttDiagramModel& operator=(GanttDiagramModel&&) noexcept;
+    ~GanttDiagramModel();
+
     GanttNotation notation = GanttNotation::Mermaid;
     std::string title;
     std::string acc_title;

@@ -57,6 +57,15 @@ template <typename V>
 using NameMap = std::map<std::string, V, std::less<>>;
 
 struct FlowchartExtras {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    FlowchartExtras() = default;
+    FlowchartExtras(const FlowchartExtras&);
+    FlowchartExtras(FlowchartExtras&&) noexcept;
+    FlowchartExtras& operator=(const FlowchartExtras&);
+    FlowchartExtras& operator=(FlowchartExtras&&) noexcept;
+    ~FlowchartExtras();
+
     std::vector<FlowchartClassDef> class_defs;
     std::vector<FlowchartStyleStatement> styles;
     std::vector<FlowchartLinkStyle> link_styles;

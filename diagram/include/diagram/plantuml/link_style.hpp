@@ -20,6 +20,15 @@ struct LinkCopyStyle {
 };
 
 struct LinkStyle {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    LinkStyle() = default;
+    LinkStyle(const LinkStyle&);
+    LinkStyle(LinkStyle&&) noexcept;
+    LinkStyle& operator=(const LinkStyle&);
+    LinkStyle& operator=(LinkStyle&&) noexcept;
+    ~LinkStyle();
+
     std::string color;  // colour items joined by ";"
     std::string second_text;  // class and state edges: the label's text colour
     std::string third_text;   // class and state edges: the first stereotype

@@ -33,6 +33,15 @@ enum class StateKind : std::uint8_t {
 };
 
 struct StateInfo {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    StateInfo() = default;
+    StateInfo(const StateInfo&);
+    StateInfo(StateInfo&&) noexcept;
+    StateInfo& operator=(const StateInfo&);
+    StateInfo& operator=(StateInfo&&) noexcept;
+    ~StateInfo();
+
     std::string id;
     std::string label;  // empty: the id is shown
     StateKind kind = StateKind::Normal;
@@ -102,6 +111,15 @@ struct StateNote {
 using RegionAxis = std::uint8_t;
 
 struct CompositeInfo {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    CompositeInfo() = default;
+    CompositeInfo(const CompositeInfo&);
+    CompositeInfo(CompositeInfo&&) noexcept;
+    CompositeInfo& operator=(const CompositeInfo&);
+    CompositeInfo& operator=(CompositeInfo&&) noexcept;
+    ~CompositeInfo();
+
     std::string id;
     std::vector<std::string> members;
     std::vector<std::vector<std::string>> regions;
@@ -133,6 +151,15 @@ struct RawDirectiveEntry {
 };
 
 struct StateDiagramModel {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    StateDiagramModel() = default;
+    StateDiagramModel(const StateDiagramModel&);
+    StateDiagramModel(StateDiagramModel&&) noexcept;
+    StateDiagramModel& operator=(const StateDiagramModel&);
+    StateDiagramModel& operator=(StateDiagramModel&&) noexcept;
+    ~StateDiagramModel();
+
     std::string front_matter;
     std::vector<RawDirectiveEntry> raw_directives;
     std::vector<StateInfo> states;

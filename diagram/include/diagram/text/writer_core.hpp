@@ -26,6 +26,15 @@ inline constexpr std::string_view kVerbatimOutsideBlockMessage =
 
 // What a writer hands to the renderer.
 struct TextDocument {
+    // Copies, moves and destruction are defined in one unit: inline, their
+    // code would be built again in every unit that uses the type.
+    TextDocument() = default;
+    TextDocument(const TextDocument&);
+    TextDocument(TextDocument&&) noexcept;
+    TextDocument& operator=(const TextDocument&);
+    TextDocument& operator=(TextDocument&&) noexcept;
+    ~TextDocument();
+
     DocumentParts parts;
     std::optional<std::size_t> body_break;  // blank line before this body statement
     std::vector<std::string> name_list;
