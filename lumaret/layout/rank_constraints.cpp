@@ -16,6 +16,20 @@ const std::string& find(const RepresentativeMap& reps, const std::string& id) {
     return it == reps.end() ? id : it->second;
 }
 
+// Parallel edges of the merged graph become one: weights add up, the
+// longest minimum length holds.
+void foldMergedEdge(Graph& merged, const std::string& v, const std::string& w, const EdgeLabel& label) {
+    if (EdgeLabel* existing = merged.edge(v, w)) {
+        existing->weight += label.weight;
+        existing->minlen = std::max(existing->minlen, label.minlen);
+        return;
+    }
+    EdgeLabel fresh;
+    fresh.minlen = label.minlen;
+    fresh.weight = label.weight;
+    merged.setEdge(v, w, &fresh);
+}
+
 // The ranking without same-rank groups: the merged graph buildMergedGraph
 // makes of g's leaf graph with no representatives, built straight from g,
 // ranked, and its ranks written back. Needs a directed g.
@@ -46,16 +60,7 @@ void rankLeafGraph(Graph& g) {
     }
     for (const EdgeObj& e : edges) {
         if (e.v == e.w) continue;
-        const EdgeLabel* label = g.edgeConst(e);
-        if (EdgeLabel* existing = merged.edge(e.v, e.w)) {
-            existing->weight += label->weight;
-            existing->minlen = std::max(existing->minlen, label->minlen);
-            continue;
-        }
-        EdgeLabel fresh;
-        fresh.minlen = label->minlen;
-        fresh.weight = label->weight;
-        merged.setEdge(e.v, e.w, &fresh);
+        foldMergedEdge(merged, e.v, e.w, *g.edgeConst(e));
     }
     rank::run(merged);
     for (const std::string& n : merged.nodeIds()) g.node(n)->rank = merged.nodeConst(n)->rank;
@@ -92,16 +97,7 @@ Graph buildMergedGraph(const Graph& leaf, const RepresentativeMap& reps) {
         const std::string& rv = find(reps, e.v);
         const std::string& rw = find(reps, e.w);
         if (rv == rw) continue;
-        const EdgeLabel* label = leaf.edgeConst(e);
-        if (EdgeLabel* existing = merged.edge(rv, rw)) {
-            existing->weight += label->weight;
-            existing->minlen = std::max(existing->minlen, label->minlen);
-            continue;
-        }
-        EdgeLabel fresh;
-        fresh.minlen = label->minlen;
-        fresh.weight = label->weight;
-        merged.setEdge(rv, rw, &fresh);
+        foldMergedEdge(merged, rv, rw, *leaf.edgeConst(e));
     }
     return merged;
 }
