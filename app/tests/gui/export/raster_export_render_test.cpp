@@ -91,6 +91,16 @@ diagram::DiagramNode filled_node(const char* name, const char* label, glm::vec4 
     return node;
 }
 
+// A 4 x 4 opaque green PNG file.
+void write_green_png(const std::filesystem::path& path) {
+    ui2::assets::ImageData green;
+    green.width = green.height = 4;
+    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 200, 0, 255});
+    const std::vector<std::uint8_t> png = ex::encode_png(green);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 // A white node with a red border showing an icon or an image at its box.
 void add_media_node(app::FlowchartState& state, const char* name, std::string source, bool icon,
                     diagram::layout::NodeBox box) {
@@ -208,12 +218,7 @@ public:
 TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "raster-export-images";
     std::filesystem::create_directories(dir);
-    ui2::assets::ImageData green;
-    green.width = green.height = 4;
-    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 200, 0, 255});
-    const std::vector<std::uint8_t> png = ex::encode_png(green);
-    std::ofstream(dir / "green.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    write_green_png(dir / "green.png");
     app->active_document_path = (dir / "doc.mmd").string();
     app->image_provider = std::make_unique<FileReader>();
 
@@ -311,12 +316,7 @@ TEST_F(RasterExportTest, DocumentWithIconAndImageNodesShowsThem) {
     const WebImages web;
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "raster-export-document";
     std::filesystem::create_directories(dir);
-    ui2::assets::ImageData green;
-    green.width = green.height = 4;
-    for (int i = 0; i < 16; ++i) green.pixels.insert(green.pixels.end(), {0, 200, 0, 255});
-    const std::vector<std::uint8_t> png = ex::encode_png(green);
-    std::ofstream(dir / "green.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    write_green_png(dir / "green.png");
     const std::string path = (dir / "doc.mmd").string();
     app->active_document_path = path;
     app->document_text.text = "flowchart LR\n"
