@@ -35,6 +35,14 @@ bool live(UIContext& ctx, ElementId id) { return id != 0 && ctx.contains(id) && 
 
 bool has_bit(const Element& e, uint32_t mask) { return (e.trait_bits & mask) != 0; }
 
+// Mouse buttons 1 to 4: the ones the press guard keeps apart from the pointer.
+bool any_side_button_pressed(const input::IUIInputSource& source) {
+    for (uint8_t b = 1; b <= 4; ++b) {
+        if (source.mouse_pressed(b)) return true;
+    }
+    return false;
+}
+
 // A press made while a modal was up never reaches what lies under the modal
 // after it closes, its release included.
 struct PressGuard {
@@ -366,6 +374,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
         if (ModalStack::state_of(ctx, hit) == ModalStack::ModalState::Inside) {
             if (candidate != 0 && ModalStack::is_blocked_by_modal(ctx, candidate)) candidate = 0;
         } else {
+            if (event.pressed || any_side_button_pressed(source)) ModalStack::dismiss_on_outside_press(ctx);
             blocked = blocked_by_modal = true;
         }
     }
