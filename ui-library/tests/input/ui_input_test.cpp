@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui_input_fixture.hpp"
+#include "ui2/core/hit_test.hpp"
 #include "ui2/popup/modal_stack.hpp"
 
 namespace {
@@ -42,6 +43,37 @@ TEST_F(Routing, HoverFollowsTheTopmostInteractableElement) {
     EXPECT_EQ(ui.hovered_element(), 0u);
     EXPECT_EQ(ui.input_state().hit_element, panel);
     EXPECT_EQ(ui.input_state().previous_hover_target, inner);
+}
+
+TEST_F(Routing, TheHitTestRunsAgainOnlyWhenThePointerMovesOrTheTreeChanges) {
+    const ElementId a = button("a", {0, 0, 50, 50});
+    ctx.update_layout();  // the new tree's first layout is a change of its own
+    int walks = 0;
+    ctx.services().hit_test_walk = [&walks](const ui2::ElementTreeView& view, glm::vec2 p) {
+        ++walks;
+        const auto [interactable, any] = ui2::hit_test_best(view, p);
+        return static_cast<uint64_t>(interactable) | (static_cast<uint64_t>(any) << 32);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int walks;
+    };
+    const Step steps[] = {
+        {"first look", [this] { move({10, 10}); }, 1},
+        {"still", [this] { frame(); }, 0},
+        {"still again", [this] { frame(); }, 0},
+        {"press and release in place", [this] { click({10, 10}); }, 0},
+        {"moved", [this] { move({11, 10}); }, 1},
+        {"tree changed", [this] { ctx.bump_structure_version(); frame(); }, 1},
+    };
+    for (const Step& step : steps) {
+        const int before = walks;
+        step.run();
+        EXPECT_EQ(walks - before, step.walks) << step.name;
+        EXPECT_EQ(ui.hovered_element(), a) << step.name;
+    }
+    EXPECT_EQ(clicks, (std::vector<ElementId>{a})) << "the cached hit still clicks";
 }
 
 TEST_F(Routing, HoverOutsideAModalIsEmptyAndConsumedEveryFrame) {
