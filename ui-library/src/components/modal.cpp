@@ -1,6 +1,7 @@
 #include "ui2/containers/modal.hpp"
 
 #include <string>
+#include <utility>
 
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
@@ -42,7 +43,12 @@ ModalIds open_modal(UIContext& ctx, BuildResult content, const ModalConfig& conf
         ctx.pop_default_parent();
         return {};
     }
-    detail::register_modal(ctx, overlay_id, config.close_on_escape, config.topmost);
+    // A press that lands outside every modal counts as one on the backdrop.
+    std::function<void()> on_outside_press;
+    if (config.close_on_backdrop_click) {
+        on_outside_press = [&ctx, overlay_id] { request_close_modal(ctx, overlay_id); };
+    }
+    detail::register_modal(ctx, overlay_id, config.close_on_escape, config.topmost, std::move(on_outside_press));
 
     std::function<void(UIContext&, unsigned)> created = std::move(content.on_created);
     content.on_created = nullptr;

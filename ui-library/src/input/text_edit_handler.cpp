@@ -872,6 +872,22 @@ bool TextEditHandler::apply_pending_replacement(UIContext& ctx, ElementId id) {
     return text_input(ctx, id) != nullptr;
 }
 
+void TextEditHandler::apply_queued_value(UIContext& ctx, ElementId id, const TextInputTrait::PendingEdit& edit) {
+    TextInputTrait* input = text_input(ctx, id);
+    if (!input || !editable(*input) || edit.stamp_a != input->text_stamp || edit.stamp_b != input->layout_stamp) {
+        return;
+    }
+    sync_text_history(ctx, id, *input);
+    const int32_t length = static_cast<int32_t>(input->buffer.length());
+    const int32_t start = std::clamp(static_cast<int32_t>(edit.start), 0, length);
+    const int32_t end = std::clamp(std::max(static_cast<int32_t>(edit.end), start), 0, length);
+    const TextInputSelection kept = text_input_selection(ctx, id);
+    push_undo_snapshot(ctx, id, input->buffer.text(), kept.caret, kept.anchor, false);
+    seal(ctx, id);
+    input->buffer.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end), edit.text);
+    after_text_mutation(ctx, id, start, end, start + static_cast<int32_t>(edit.text.size()));
+}
+
 // ---------------------------------------------------------------- caret movement
 
 void TextEditHandler::move_horizontal(UIContext& ctx, ElementId id, bool extend, bool word, bool right) {

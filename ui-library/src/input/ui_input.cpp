@@ -35,6 +35,14 @@ bool live(UIContext& ctx, ElementId id) { return id != 0 && ctx.contains(id) && 
 
 bool has_bit(const Element& e, uint32_t mask) { return (e.trait_bits & mask) != 0; }
 
+// Mouse buttons 1 to 4: the ones the press guard keeps apart from the pointer.
+bool any_side_button_pressed(const input::IUIInputSource& source) {
+    for (uint8_t b = 1; b <= 4; ++b) {
+        if (source.mouse_pressed(b)) return true;
+    }
+    return false;
+}
+
 // A press made while a modal was up never reaches what lies under the modal
 // after it closes, its release included.
 struct PressGuard {
@@ -301,6 +309,7 @@ struct UIInput::Impl {
     ElementId press_focus(UIContext& ctx);
     void pointer_selection(UIContext& ctx, const input::IUIInputSource& source, const InputFrameContext& event,
                            bool splitter_hovered, ElementId text_press);
+    void take_queued_values(UIContext& ctx);
     void tab_step(UIContext& ctx, int step);
     void reveal_caret(UIContext& ctx, ElementId id);
     void sync_ime_rect(UIContext& ctx);
@@ -366,6 +375,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
         if (ModalStack::state_of(ctx, hit) == ModalStack::ModalState::Inside) {
             if (candidate != 0 && ModalStack::is_blocked_by_modal(ctx, candidate)) candidate = 0;
         } else {
+            if (event.pressed || any_side_button_pressed(source)) ModalStack::dismiss_on_outside_press(ctx);
             blocked = blocked_by_modal = true;
         }
     }
@@ -872,6 +882,7 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
     }
     const ElementId text_press = event.pressed && !splitter_hovered ? press_focus(ctx) : 0;
     pointer_selection(ctx, source, event, splitter_hovered, text_press);
+    take_queued_values(ctx);
 
     const ElementId f = focus.focused;
     const bool focus_blocked = f != 0 && ModalStack::is_blocked_by_modal(ctx, f);
@@ -899,6 +910,28 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
             on_key(source, consumed_keys);
         }
     }
+}
+
+// Values the application queued on inputs other than the focused one, which
+// takes its own while it is edited. All are taken before any is applied: an
+// input's change callback may queue, refocus or destroy.
+void UIInput::Impl::take_queued_values(UIContext& ctx) {
+    if (ctx.pending_text_inputs() == 0) return;
+    std::vector<std::pair<ElementId, TextInputTrait::PendingEdit>> taken;
+    SparseTraitStorage<TextInputTrait>& storage = ctx.storage<TextInputTrait>();
+    for (std::size_t i = 0; i < storage.size(); ++i) {
+        TextInputTrait& input = storage.dense()[i];
+        if (!input.pending_edit) continue;
+        const Element* e = ctx.element_at(storage.owners()[i]);
+        if (e == nullptr || e->id == focus.focused || !live(ctx, e->id)) continue;
+        taken.emplace_back(e->id, std::move(*input.pending_edit));
+        input.pending_edit.reset();
+        input.has_pending_change = false;
+        ctx.release_pending_text_input();
+    }
+    if (taken.empty()) return;
+    text_edit.use_text_services(&caret_cache, measure, engine);
+    for (const auto& [id, edit] : taken) text_edit.apply_queued_value(ctx, id, edit);
 }
 
 void UIInput::Impl::tab_step(UIContext& ctx, int step) {
@@ -982,6 +1015,13 @@ void UIInput::reveal_text_position(UIContext& ctx, ElementId id, int32_t offset)
         edit.caret = caret;
     }
     impl_->post_layout(ctx);
+}
+
+uint32_t UIInput::begin_edit_session(UIContext& ctx) {
+    return impl_->text_edit.begin_deferred_insert(ctx, impl_->focus.focused);
+}
+bool UIInput::commit_edit_session(UIContext& ctx, uint32_t session, std::string text) {
+    return impl_->text_edit.deliver_deferred_insert(ctx, impl_->focus.focused, session, std::move(text));
 }
 
 void UIInput::focus_next(UIContext& ctx) { impl_->tab_step(ctx, 1); }

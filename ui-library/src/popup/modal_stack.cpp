@@ -1,6 +1,7 @@
 #include "ui2/popup/modal_stack.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
@@ -51,12 +52,13 @@ int32_t band_z(UIContext& ctx, bool top_layer) {
 
 namespace detail {
 
-void register_modal(UIContext& ctx, uint32_t id, bool close_on_escape, bool top_layer) {
+void register_modal(UIContext& ctx, uint32_t id, bool close_on_escape, bool top_layer,
+                    std::function<void()> on_outside_press) {
     auto& entries = context_object<ModalStackState>(ctx).entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&ctx](const ModalRegistration& r) { return !live(ctx, r); }),
                   entries.end());
-    entries.push_back(ModalRegistration{id, close_on_escape, top_layer});
+    entries.push_back(ModalRegistration{id, close_on_escape, top_layer, std::move(on_outside_press)});
     Element* e = ctx.find_element(id);
     if (!e) return;
     UIContext* context = &ctx;
@@ -174,6 +176,23 @@ bool outside_focus_trap(UIContext& ctx, uint32_t id) {
     const uint32_t top = top_modal(ctx);
     if (top == 0 || id == 0) return false;
     return !same_or_ancestor(ctx, top, id) && !ctx.popups().is_in_popup(ctx, id);
+}
+
+void dismiss_on_outside_press(UIContext& ctx) {
+    const auto* list = entries_of(ctx);
+    if (!list) return;
+    // The closers run after the walk: closing a modal changes the list.
+    std::vector<std::pair<uint32_t, std::function<void()>>> closers;
+    for (auto it = list->rbegin(); it != list->rend(); ++it) {
+        if (!live(ctx, *it)) continue;
+        if (!it->on_outside_press) break;
+        closers.emplace_back(it->id, it->on_outside_press);
+    }
+    for (auto& [id, close] : closers) {
+        if (!is_modal(ctx, id)) continue;
+        close();
+        if (is_modal(ctx, id)) break;  // it refused to close
+    }
 }
 
 int32_t next_modal_z(UIContext& ctx) { return band_z(ctx, false); }

@@ -151,6 +151,27 @@ TEST_F(ModalTest, ClosingPathsAndVetoes) {
     EXPECT_TRUE(ctx.contains(next));
 }
 
+TEST_F(ModalTest, APressOutsideEveryModalCountsAsABackdropClick) {
+    bool allow = false;
+    ui2::ModalCallbacks cb;
+    cb.on_close = [this] { ++closed; };
+    cb.on_close_requested = [&] { return allow; };
+    ui2::ModalConfig config;
+    config.close_on_backdrop_click = true;
+    const ui2::ModalIds backdrop = open(config, cb);
+    ui2::ModalStack::dismiss_on_outside_press(ctx);
+    EXPECT_TRUE(ctx.contains(backdrop.overlay)) << "vetoed";
+    allow = true;
+    ui2::ModalStack::dismiss_on_outside_press(ctx);
+    EXPECT_FALSE(ctx.contains(backdrop.overlay));
+    EXPECT_EQ(closed, 1);
+
+    const ui2::ModalIds plain = open();
+    ui2::ModalStack::dismiss_on_outside_press(ctx);
+    EXPECT_TRUE(ctx.contains(plain.overlay));
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(ModalTest, ContentDestroyedByItsCreationCallbackClosesTheModal) {
     ui2::BuildResult content = dialog();
     content.on_created = [](ui2::UIContext& c, unsigned id) { c.destroy(id); };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -542,6 +543,105 @@ TEST_F(Editing, QueuedReplacementsApplyOnTheNextFrame) {
     frame({});
     EXPECT_EQ(text(), "hello there");
     EXPECT_EQ(ctx.pending_text_inputs(), 0u);
+}
+
+// Values queued on inputs that are not focused land at the next frame as
+// one undo step, unless the input is hidden (it waits), takes no edits or
+// loaded another text since (dropped).
+TEST_F(Editing, QueuedValuesReachInputsThatAreNotFocused) {
+    struct Case {
+        const char* name;
+        std::function<void(ElementId)> after_queue;
+        const char* text;
+        uint32_t still_queued;
+    };
+    const Case cases[] = {
+        {"applied", [](ElementId) {}, "hello there", 0},
+        {"hidden input waits", [this](ElementId id) { ctx.set_active(id, false); }, "hello world", 1},
+        {"no longer editable", [this](ElementId) { editable = false; }, "hello world", 0},
+        {"another text loaded", [this](ElementId id) { ctx.trait<TextInputTrait>(id).text_stamp += 1; },
+         "hello world", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editable = true;
+        const ElementId focused = focus("typing", false, 2);
+        const ElementId other = add("hello world");
+        std::vector<std::string> changes;
+        ctx.trait<TextInputTrait>(other).on_change = [&](const std::string& s) { changes.push_back(s); };
+        replace_text_range(ctx, other, 6, 11, "there");
+        c.after_queue(other);
+        frame({});
+        TextInputTrait& t = ctx.trait<TextInputTrait>(other);
+        EXPECT_EQ(t.buffer.text(), c.text);
+        EXPECT_EQ(ctx.pending_text_inputs(), c.still_queued);
+        EXPECT_EQ(t.pending_edit.has_value(), c.still_queued != 0);
+        EXPECT_EQ(changes.size(), c.text == std::string("hello there") ? 1u : 0u);
+        EXPECT_EQ(ui.focused_element(), focused);
+        EXPECT_EQ(edit().element, focused);
+        EXPECT_EQ(edit().caret, 2) << "the edited input's caret stays";
+        ctx.destroy(other);
+        ctx.destroy(focused);
+        EXPECT_EQ(ctx.pending_text_inputs(), 0u);
+    }
+
+    // A hidden input takes its value once shown; it is one undo step.
+    editable = true;
+    const ElementId shown = add("abc");
+    ctx.set_active(shown, false);
+    replace_text_range(ctx, shown, 3, 3, "def");
+    frame({});
+    ctx.set_active(shown, true);
+    frame({});
+    EXPECT_EQ(ctx.trait<TextInputTrait>(shown).buffer.text(), "abcdef");
+    EXPECT_TRUE(undo_text_input(ctx, shown));
+    EXPECT_EQ(ctx.trait<TextInputTrait>(shown).buffer.text(), "abc");
+}
+
+TEST_F(Editing, QueuedValuesAreAllTakenBeforeAnyIsApplied) {
+    const ElementId focused = focus("x", false, 0);
+    const ElementId a = add("a");
+    const ElementId b = add("b");
+    const ElementId c = add("c");
+    // Applying a's value destroys b (whose value was taken) and queues one on c.
+    ctx.trait<TextInputTrait>(a).on_change = [&](const std::string&) {
+        ctx.destroy(b);
+        replace_text_range(ctx, c, 0, 1, "C2");
+    };
+    replace_text_range(ctx, a, 0, 1, "A");
+    replace_text_range(ctx, b, 0, 1, "B");
+    replace_text_range(ctx, focused, 0, 1, "FF");
+    frame({});
+    EXPECT_EQ(ctx.trait<TextInputTrait>(a).buffer.text(), "A");
+    EXPECT_FALSE(ctx.contains(b));
+    EXPECT_EQ(text(), "FF");
+    EXPECT_EQ(edit().caret, 2) << "the focused input takes its own value, the caret after it";
+    EXPECT_EQ(ctx.trait<TextInputTrait>(c).buffer.text(), "c") << "queued during the step: the next frame";
+    EXPECT_EQ(ctx.pending_text_inputs(), 1u);
+    frame({});
+    EXPECT_EQ(ctx.trait<TextInputTrait>(c).buffer.text(), "C2");
+    EXPECT_EQ(ctx.pending_text_inputs(), 0u);
+}
+
+TEST_F(Editing, EditSessionsDeliverLateTextToTheFocusedInput) {
+    EXPECT_EQ(ui.begin_edit_session(ctx), 0u) << "nothing focused";
+    const ElementId first = focus("ab");
+    const uint32_t session = ui.begin_edit_session(ctx);
+    ASSERT_NE(session, 0u);
+    EXPECT_FALSE(ui.commit_edit_session(ctx, session + 1, "x"));
+    EXPECT_TRUE(ui.commit_edit_session(ctx, session, "cd"));
+    EXPECT_FALSE(ui.commit_edit_session(ctx, session, "again"));
+    frame({});
+    EXPECT_EQ(text(), "abcd");
+
+    // Focus that moves on ends the session.
+    const uint32_t moved = ui.begin_edit_session(ctx);
+    ASSERT_NE(moved, 0u);
+    focus("other");
+    EXPECT_FALSE(ui.commit_edit_session(ctx, moved, "late"));
+    frame({});
+    EXPECT_EQ(ctx.trait<TextInputTrait>(first).buffer.text(), "abcd");
+    EXPECT_EQ(text(), "other");
 }
 
 TEST_F(Editing, HistoriesOfDestroyedInputsAreDropped) {

@@ -1,9 +1,13 @@
 // The input frame's pointer routing: which pointer is in charge, modal
 // blocking and the press guard, the drag handler chain and the cursor.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui_input_fixture.hpp"
+#include "ui2/core/hit_test.hpp"
 #include "ui2/popup/modal_stack.hpp"
 
 namespace {
@@ -41,6 +45,37 @@ TEST_F(Routing, HoverFollowsTheTopmostInteractableElement) {
     EXPECT_EQ(ui.input_state().previous_hover_target, inner);
 }
 
+TEST_F(Routing, TheHitTestRunsAgainOnlyWhenThePointerMovesOrTheTreeChanges) {
+    const ElementId a = button("a", {0, 0, 50, 50});
+    ctx.update_layout();  // the new tree's first layout is a change of its own
+    int walks = 0;
+    ctx.services().hit_test_walk = [&walks](const ui2::ElementTreeView& view, glm::vec2 p) {
+        ++walks;
+        const auto [interactable, any] = ui2::hit_test_best(view, p);
+        return static_cast<uint64_t>(interactable) | (static_cast<uint64_t>(any) << 32);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int walks;
+    };
+    const Step steps[] = {
+        {"first look", [this] { move({10, 10}); }, 1},
+        {"still", [this] { frame(); }, 0},
+        {"still again", [this] { frame(); }, 0},
+        {"press and release in place", [this] { click({10, 10}); }, 0},
+        {"moved", [this] { move({11, 10}); }, 1},
+        {"tree changed", [this] { ctx.bump_structure_version(); frame(); }, 1},
+    };
+    for (const Step& step : steps) {
+        const int before = walks;
+        step.run();
+        EXPECT_EQ(walks - before, step.walks) << step.name;
+        EXPECT_EQ(ui.hovered_element(), a) << step.name;
+    }
+    EXPECT_EQ(clicks, (std::vector<ElementId>{a})) << "the cached hit still clicks";
+}
+
 TEST_F(Routing, HoverOutsideAModalIsEmptyAndConsumedEveryFrame) {
     const ElementId under = button("under", {0, 0, 50, 50});
     const ElementId modal = box("modal", {100, 100, 50, 50}, 0, 10000);
@@ -54,7 +89,78 @@ TEST_F(Routing, HoverOutsideAModalIsEmptyAndConsumedEveryFrame) {
     click({10, 10});
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(ui2::ModalStack::state_of(ctx, under), ui2::ModalStack::ModalState::Outside);
+    EXPECT_TRUE(ui2::ModalStack::is_modal(ctx, modal)) << "a modal without an outside-press closer stays";
 }
+
+// A press outside a modal that an outside press dismisses: the modal closes
+// at once, yet the pointer stays blocked until it is let go, and its release
+// neither clicks nor hovers what lay under the modal.
+struct OutsidePressCase {
+    const char* name;
+    std::function<void(ui2::input::Input&)> press, hold, release;
+};
+
+class OutsidePress : public InputFrame, public ::testing::WithParamInterface<OutsidePressCase> {};
+
+TEST_P(OutsidePress, DismissesTheModalAndKeepsThePointerBlockedUntilReleased) {
+    const ElementId under = button("under", {0, 0, 50, 50});
+    const ElementId modal = box("modal", {100, 100, 50, 50}, 0, 10000);
+    const ElementId inside = button("inside", {105, 105, 20, 20}, modal);
+    ctx.find_element(inside)->computed_z = 10001;
+    int asked = 0;
+    ui2::detail::register_modal(ctx, modal, true, false, [&] {
+        ++asked;
+        ui2::detail::unregister_modal(ctx, modal);
+        ctx.destroy(modal);
+    });
+    click({110, 110});
+    EXPECT_EQ(asked, 0) << "a press inside never dismisses";
+    EXPECT_EQ(clicks, (std::vector<ElementId>{inside}));
+    clicks.clear();
+    move({10, 10});
+
+    const auto pressed = frame(GetParam().press);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(ctx.contains(modal));
+    EXPECT_TRUE(pressed.consumed);
+    EXPECT_EQ(ui.pressed_element(), 0u);
+    for (int i = 0; i < 2; ++i) {
+        frame(GetParam().hold);
+        EXPECT_EQ(ui.hovered_element(), 0u);
+        EXPECT_EQ(ui.input_state().hit_element, 0u);
+        EXPECT_EQ(ui.pressed_element(), 0u);
+        EXPECT_TRUE(ui.input_state().modal_guard);
+    }
+    frame(GetParam().release);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_EQ(ui.hovered_element(), 0u);
+    EXPECT_FALSE(ui.input_state().release_consumed);
+    EXPECT_TRUE(ui.input_state().modal_guard);
+
+    move({11, 11});
+    EXPECT_EQ(ui.hovered_element(), under) << "the next frame is free again";
+    click({11, 11});
+    EXPECT_EQ(clicks, (std::vector<ElementId>{under}));
+    EXPECT_EQ(asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointers, OutsidePress,
+    ::testing::Values(
+        OutsidePressCase{"left_button",
+                         [](ui2::input::Input& i) {
+                             i.mouse_move(10, 10);
+                             i.mouse_button(0, true);
+                         },
+                         [](ui2::input::Input& i) { i.mouse_move(12, 12); },
+                         [](ui2::input::Input& i) { i.mouse_button(0, false); }},
+        OutsidePressCase{"right_button", [](ui2::input::Input& i) { i.mouse_button(2, true); },
+                         [](ui2::input::Input& i) { i.mouse_move(12, 12); },
+                         [](ui2::input::Input& i) { i.mouse_button(2, false); }},
+        OutsidePressCase{"touch", [](ui2::input::Input& i) { i.touch_down(3, 10, 10, 1.0f); },
+                         [](ui2::input::Input& i) { i.touch_move(3, 12, 12, 1.0f); },
+                         [](ui2::input::Input& i) { i.touch_up(3, 12, 12); }}),
+    [](const ::testing::TestParamInfo<OutsidePressCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Routing, APressMadeUnderAModalNeverClicksWhatWasBelowIt) {
     button("under", {0, 0, 50, 50});

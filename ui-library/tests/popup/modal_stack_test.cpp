@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,74 @@ TEST_F(ModalStackTest, NestedModalsGiveTheUpperOnesZ) {
     const ElementId leaf = box({1, 1}, {5, 5}, inner);
     EXPECT_EQ(MS::modal_effective_z(ctx, leaf), 26384);
     EXPECT_TRUE(MS::is_inside_modal(ctx, leaf));
+}
+
+TEST_F(ModalStackTest, OutsidePressClosesFromTheTopUntilAModalStays) {
+    // Three modals, bottom first; each may have a closer that closes it or
+    // refuses. The walk goes top down and stops at the first that stays.
+    enum Closer { None, Closes, Refuses };
+    struct Case {
+        const char* name;
+        std::vector<Closer> closers;  // bottom first
+        std::vector<size_t> closed;   // indices, in the order closed
+        std::vector<size_t> asked;    // indices whose closer ran, in order
+    };
+    const Case cases[] = {
+        {"all close", {Closes, Closes, Closes}, {2, 1, 0}, {2, 1, 0}},
+        {"a modal without a closer keeps those beneath", {Closes, None, Closes}, {2}, {2}},
+        {"the top one has none", {Closes, Closes, None}, {}, {}},
+        {"a refusal keeps those beneath", {Closes, Refuses, Closes}, {2}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ElementId> ids;
+        std::vector<size_t> closed, asked;
+        for (size_t i = 0; i < c.closers.size(); ++i) {
+            const ElementId id = box({0, 0}, {10, 10}, 0, 10000 + 16384 * static_cast<int32_t>(i));
+            ids.push_back(id);
+            std::function<void()> closer;
+            if (c.closers[i] != None) {
+                const bool closes = c.closers[i] == Closes;
+                closer = [this, id, i, closes, &closed, &asked] {
+                    asked.push_back(i);
+                    if (!closes) return;
+                    closed.push_back(i);
+                    ui2::detail::unregister_modal(ctx, id);
+                    ctx.destroy(id);
+                };
+            }
+            ui2::detail::register_modal(ctx, id, true, false, std::move(closer));
+        }
+        MS::dismiss_on_outside_press(ctx);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(MS::open_modal_count(ctx), c.closers.size() - c.closed.size());
+        ui2::detail::clear_modal_stack(ctx);
+        for (ElementId id : ids) {
+            if (ctx.contains(id)) ctx.destroy(id);
+        }
+    }
+
+    // A closer that closes a lower modal too: that one is not asked again.
+    const ElementId low = box({0, 0}, {10, 10});
+    const ElementId high = box({0, 0}, {10, 10});
+    int low_asked = 0;
+    ui2::detail::register_modal(ctx, low, true, false, [&] { ++low_asked; });
+    ui2::detail::register_modal(ctx, high, true, false, [&] {
+        for (ElementId id : {high, low}) {
+            ui2::detail::unregister_modal(ctx, id);
+            ctx.destroy(id);
+        }
+    });
+    MS::dismiss_on_outside_press(ctx);
+    EXPECT_EQ(low_asked, 0);
+    EXPECT_FALSE(MS::has_open_modal(ctx));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ModalStackTest, OutsidePressWithNoModalCreatesNothing) {
+    MS::dismiss_on_outside_press(ctx);
+    EXPECT_EQ(ui2::detail::find_context_object<ui2::ModalStackState>(ctx), nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ class UIContext;
 
 struct ModalConfig {
     std::optional<Visual> backdrop;  // empty: the theme's modal.overlay_bg
-    bool close_on_backdrop_click = false;
+    bool close_on_backdrop_click = false;  // also a press outside every modal
     bool close_on_escape = true;
     bool resizable = false;  // absolute centred placement and a ResizableTrait
     glm::vec2 min_size{120.0f, 80.0f};

@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "ui2/core/element.hpp"
+#include "ui2/core/traits.hpp"
 #include "ui2/input/selection_view.hpp"
 
 namespace ui2::input {
@@ -137,6 +138,10 @@ public:
     // Applies a replacement queued on the input; false when the focused
     // input is gone afterwards.
     bool apply_pending_replacement(UIContext& ctx, ElementId id);
+    // Applies a replacement taken from an input that is not being edited:
+    // one undo step and the change callbacks, no caret move and no reveal.
+    // Dropped when the input takes no edits or loaded another text since.
+    void apply_queued_value(UIContext& ctx, ElementId id, const TextInputTrait::PendingEdit& edit);
 
     // ---- pointer
     // A press in a text input focuses it and puts the caret under the

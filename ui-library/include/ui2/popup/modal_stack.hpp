@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct ModalRegistration {
     uint32_t id = 0;
     bool close_on_escape = false;
     bool top_layer = false;
+    // Set for a modal that a press outside every modal dismisses; it asks
+    // the overlay to close.
+    std::function<void()> on_outside_press;
 };
 
 // The per-context stack as kept in the context's storage table.
@@ -30,7 +34,8 @@ inline constexpr int32_t kModalZStep = 16384;
 
 namespace detail {
 // Prunes stale entries, appends the registration and hooks the element's destruction.
-void register_modal(UIContext& ctx, uint32_t id, bool close_on_escape, bool top_layer);
+void register_modal(UIContext& ctx, uint32_t id, bool close_on_escape, bool top_layer,
+                    std::function<void()> on_outside_press = {});
 // Removes the first registration with the id, if any.
 void unregister_modal(UIContext& ctx, uint32_t id);
 void clear_modal_stack(UIContext& ctx);
@@ -58,6 +63,11 @@ ModalState state_of(UIContext& ctx, uint32_t id);
 // A modal is open and the element lies outside the top one, which keeps
 // keyboard focus inside it.
 bool outside_focus_trap(UIContext& ctx, uint32_t id);
+// A press landed outside every open modal: from the top down, each modal
+// registered with an outside-press closer is asked to close, up to the first
+// one without a closer or that refuses (a modal that stays keeps those
+// beneath it).
+void dismiss_on_outside_press(UIContext& ctx);
 int32_t next_modal_z(UIContext& ctx);
 int32_t next_top_layer_modal_z(UIContext& ctx);
 }  // namespace ModalStack

@@ -333,6 +333,14 @@ public:
     void focus_next(UIContext& ctx);
     void focus_previous(UIContext& ctx);
 
+    // Text that arrives later for the focused input: a session number now
+    // (0 when the focused input takes no edits), its text committed with it;
+    // the text goes in as a paste at the end of the next update if the
+    // input, its text and its selection stayed as they were.
+    uint32_t begin_edit_session(UIContext& ctx);
+    // False for another or a dropped session, or one already committed.
+    bool commit_edit_session(UIContext& ctx, uint32_t session, std::string text);
+
     // The caret and selection view of the frame, built after layout while a
     // text measure is installed (empty without one).
     const TextSelectionView* text_edit_state() const noexcept;
