@@ -19,6 +19,8 @@ namespace app {
 
 // The canonical document's active view id, else its first view's id.
 std::string active_view_id(const AppState& app);
+// The viewport last seen in the active view; null when there is none, or no view.
+const ViewportState* active_view_entry(const AppState& app);
 
 // The canvas zoom and the canvas element's scroll offset (0, 0 when the
 // element is not in the tree).
