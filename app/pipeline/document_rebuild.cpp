@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "app/pipeline/build_context.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
@@ -221,6 +222,7 @@ std::vector<ParseError> unsupported_diagnostics(const std::vector<ParseError>& d
 // reported.
 void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<ParseError>& reading_diagnostics) {
     const DiagramType kind = current_diagram_kind(app);
+    const pipeline::BuildContext context = pipeline::make_build_context(app, kind);
     if (header_unread(kind)) {
         report_build_failure(app, sink, "Unknown diagram type", {});
     } else if (kind == DiagramType::Gantt) {
@@ -231,7 +233,7 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
         state.model = std::move(gantt.model);
         set_layout_failure(app, std::nullopt);
         try {
-            lay_out_gantt(app, state);
+            lay_out_gantt(app, state, context);
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
@@ -311,15 +313,18 @@ void refresh_view_from_model(AppState& app) {
     const model::ResolvedView resolved = model::resolve_view(document, view->id, model::ResolveScope{});
     app.diagram_title = std::string(resolved.property("title"));
     if (diagram_kind_of_view(view->type) == DiagramType::Flowchart) {
-        const model_bridge::ImageSizeLookup no_sizes = [](const std::string&) { return std::optional<glm::vec2>(); };
-        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, no_sizes);
         FlowchartState state;
         const DiagramType read_kind = app.document_status.kind;
         state.kind = is_canonical_diagram_kind(read_kind) ? read_kind : DiagramType::Flowchart;
+        pipeline::BuildContext context = pipeline::make_build_context(app, state.kind);
+        const model_bridge::ImageSizeLookup image_size = [&context](const std::string& reference) {
+            return std::optional<glm::vec2>(context.image_size_of(reference));
+        };
+        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, image_size);
         state.graph = std::move(build.graph);
         set_layout_failure(app, std::nullopt);
         try {
-            lay_out_flowchart(app, state, build.overrides);
+            lay_out_flowchart(app, state, build.overrides, context);
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }

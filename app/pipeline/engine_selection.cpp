@@ -1,5 +1,6 @@
 #include "app/pipeline/engine_selection.hpp"
 
+#include "app/settings/engine_table.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/fields/resolved_view.hpp"
 
@@ -62,8 +63,7 @@ EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
 EngineChoice engine_choice_for_active_view(const AppState& app, diagram::DiagramType kind) {
     const LayoutSettings& settings = app.layout_settings;
     const auto index = static_cast<std::size_t>(kind);
-    const layout::LayoutEngineKind by_type =
-        index < LayoutSettings::kDiagramKinds ? settings.engine_by_type[index] : layout::LayoutEngineKind::dagre;
+    const layout::LayoutEngineKind by_type = effective_engine_for_kind(settings.engine_by_type, kind);
     const std::optional<layout::LayoutEngineKind> override_kind =
         index < LayoutSettings::kDiagramKinds ? settings.engine_override[index] : std::nullopt;
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;

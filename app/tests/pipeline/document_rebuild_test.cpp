@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
@@ -295,6 +299,30 @@ TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
     const auto revision = app->status_counters.revision;
     refresh_layout_notices(*app);
     EXPECT_EQ(app->status_counters.revision, revision);
+}
+
+// Image nodes take the size of the image beside the document; one that
+// cannot be read keeps the default box.
+TEST(DocumentRebuild, ImageNodesAreSizedFromTheImagesTheyShow) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rebuild-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "logo.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"/>";
+    auto app = open_document((folder / "doc.mmd").string(),
+                             "flowchart TD\n  A@{ img: \"logo.svg\", label: \"Logo\" }\n"
+                             "  B@{ img: \"missing.svg\", label: \"Gone\" }\n  A --> B\n");
+    rebuild(*app);
+    std::filesystem::remove_all(folder);
+
+    const FlowchartState* state = flowchart_of(*app);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->graph.nodes.size(), 2u);
+    ASSERT_TRUE(state->graph.nodes[0].media);
+    EXPECT_EQ(state->graph.nodes[0].media->width, 30.0f);
+    EXPECT_EQ(state->graph.nodes[0].media->height, 20.0f);
+    ASSERT_TRUE(state->graph.nodes[1].media);
+    EXPECT_EQ(state->graph.nodes[1].media->width, diagram::NodeMedia{}.width);
+    EXPECT_EQ(state->graph.nodes[1].media->height, diagram::NodeMedia{}.height);
 }
 
 }  // namespace
