@@ -145,7 +145,8 @@ void carry_stored_layout(const model::CanonicalDocument& kept_document, const mo
 }
 
 // The reading takes the place of the model: the document keeps its meta
-// data and the active view keeps its id and stored layout.
+// data and the active view keeps its id and stored layout. A view that
+// changed its type takes no step of the history along.
 void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
     model::CanonicalDocument& kept = *app.canonical.document;
     reading.schema_version = kept.schema_version;
@@ -157,9 +158,10 @@ void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
     if (!reading.views().empty()) {
         std::vector<model::View> views = std::move(reading.mutable_views());
         model::View& view = views.front();
-        if (const model::View* old = kept.find_view(app.canonical.active_view_id)) {
-            if (old->type == view.type) carry_stored_layout(kept, *old, reading, view);
-        }
+        const model::View* old = kept.find_view(app.canonical.active_view_id);
+        const model::ViewType old_type = old != nullptr ? old->type : model::ViewType::Generic;
+        if (old != nullptr && old_type == view.type) carry_stored_layout(kept, *old, reading, view);
+        if (old_type != view.type) app.command_history.clear();
         view.id = app.canonical.active_view_id;
         reading.set_views(std::move(views));
     }
@@ -203,6 +205,7 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
         }
         app.canonical.has_model = false;
         app.canonical.active_view_id.clear();
+        app.command_history.clear();
         return MergeOutcome::lost_canonical_form;
     }
     adopt_merged_reading(app, std::move(*reading.document));
@@ -353,7 +356,12 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     bool preview = false;
     if (mode == RebuildMode::source_edit) {
         if (is_canonical_yaml_path(path)) {
-            app.document_status.yaml_unreadable = !reload_canonical_yaml(app);
+            const bool read = reload_canonical_yaml(app);
+            app.document_status.yaml_unreadable = !read;
+            if (read) {
+                app.command_history.clear();
+                app.canvas_selection.clear();
+            }
         } else if (app.canonical.has_model) {
             if (merge_source_edit(app, sink) == MergeOutcome::done) return;
         }

@@ -159,6 +159,7 @@ void reset_view_navigation(AppState& app, ui2::UIContext& ui) {
     navigation.pending_viewport.reset();
     app.canonical.active_view_id.clear();
     app.canonical.has_model = false;
+    app.command_history.clear();
     app.breadcrumbs.key = BreadcrumbKey{};
     update_breadcrumbs(ui, app);
 }

@@ -24,6 +24,7 @@
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "model/canonical_document.hpp"
+#include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
 
 namespace ui2 {
@@ -134,6 +135,7 @@ struct AppState {
     DocumentStatus document_status;
     StatusCounters status_counters;
     CanonicalSlot canonical;
+    model::command::CommandHistory command_history;  // of the canonical document
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
     std::string layout_engine_used;  // "restored": stored positions, no engine run
     std::string diagram_title;

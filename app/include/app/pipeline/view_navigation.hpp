@@ -47,7 +47,8 @@ void navigate_back(AppState& app, ui2::UIContext& ui);
 void navigate_forward(AppState& app, ui2::UIContext& ui);
 void navigate_jump(AppState& app, ui2::UIContext& ui, std::int64_t entries);
 
-// Forgets the views of the document left: another one became active.
+// Forgets the views and the command history of the document left: another
+// one became active.
 void reset_view_navigation(AppState& app, ui2::UIContext& ui);
 
 }  // namespace app
