@@ -328,6 +328,8 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
     const Case cases[] = {
         {"a label changes", "flowchart TD\n  A[Start] --> B\n", true},
         {"an error in the text", "flowchart TD\n  A --> B\n  C -->\n", true},
+        // Texts of kinds this build does not read keep the model.
+        {"an unread canonical kind", "classDiagram\n  class A\n", true},
         {"the notation changes", "gantt\n  dateFormat YYYY-MM-DD\n  section S\n  Task :t1, 2024-01-01, 1d\n", false},
     };
     for (const Case& c : cases) {
@@ -337,6 +339,16 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
         record_step(*app);
         edit(*app, c.edit);
         EXPECT_EQ(app->command_history.size(), c.kept ? 1u : 0u);
+    }
+
+    // A reading whose view has another type replaces the model.
+    {
+        auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+        rebuild(*app);
+        app->canonical.document->mutable_views().front().type = model::ViewType::ClassDiagram;
+        record_step(*app);
+        edit(*app, "flowchart TD\n  A --> B\n");
+        EXPECT_TRUE(app->command_history.empty());
     }
 
     // A canonical YAML document read again is a new model.
