@@ -68,7 +68,9 @@ struct BuildContext {
     EngineTable engine_by_type{};
     bool has_engine_by_type = false;
     diagram::layout::RoutingOptions routing_options;
-    const diagram::layout::ITextMetrics* text_metrics = nullptr;  // never null
+    // Never null: without the inputs' metrics, the default metrics of the
+    // thread that constructed the context, which is the thread to use it on.
+    const diagram::layout::ITextMetrics* text_metrics = nullptr;
     ImageSizeFn image_size_of;  // empty until bound
     std::string timestamp;
     const ViewportState* view_entry = nullptr;
