@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <span>
 #include <unordered_map>
 
@@ -165,7 +164,7 @@ BuildContext make_active_build_context(AppState& app, std::int32_t engine_hint) 
         return make_build_context(app, diagram::DiagramType::Flowchart);
     }
     BuildInputs inputs = capture_build_inputs(app);
-    inputs.engine_request = std::exchange(app.pending_engine_request, std::nullopt);
+    inputs.engine_request = take_pending_engine_request(app);
     const model::ResolvedView view = model::resolve_view(*document, view_id, model::ResolveScope{});
     const EngineChoice selection = engine_selection_for_view(inputs, view);
 

@@ -1,5 +1,7 @@
 #include "app/pipeline/engine_selection.hpp"
 
+#include <utility>
+
 #include "app/settings/engine_table.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/fields/resolved_view.hpp"
@@ -72,6 +74,10 @@ EngineChoice engine_choice_for_active_view(const AppState& app, diagram::Diagram
     if (view == nullptr) return resolve_engine_selection(by_type, override_kind, std::nullopt);
     const model::ResolvedView resolved = model::resolve_view(*document, view->id, model::ResolveScope{});
     return engine_selection_for_view_kind(by_type, override_kind, resolved, kind);
+}
+
+std::optional<PendingEngineRequest> take_pending_engine_request(AppState& app) {
+    return std::exchange(app.pending_engine_request, std::nullopt);
 }
 
 void record_engine_choice(AppState& app, const EngineChoice& choice) {

@@ -29,6 +29,9 @@ EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
 // alone when there is none.
 EngineChoice engine_choice_for_active_view(const AppState& app, diagram::DiagramType kind);
 
+// Moves the pending one-shot engine request out, leaving none.
+std::optional<PendingEngineRequest> take_pending_engine_request(AppState& app);
+
 // Records what the document asked for, for the layout notices.
 void record_engine_choice(AppState& app, const EngineChoice& choice);
 
