@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "app/pipeline/build_context.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
@@ -144,7 +145,8 @@ void carry_stored_layout(const model::CanonicalDocument& kept_document, const mo
 }
 
 // The reading takes the place of the model: the document keeps its meta
-// data and the active view keeps its id and stored layout.
+// data and the active view keeps its id and stored layout. A view that
+// changed its type takes no step of the history along.
 void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
     model::CanonicalDocument& kept = *app.canonical.document;
     reading.schema_version = kept.schema_version;
@@ -156,9 +158,10 @@ void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
     if (!reading.views().empty()) {
         std::vector<model::View> views = std::move(reading.mutable_views());
         model::View& view = views.front();
-        if (const model::View* old = kept.find_view(app.canonical.active_view_id)) {
-            if (old->type == view.type) carry_stored_layout(kept, *old, reading, view);
-        }
+        const model::View* old = kept.find_view(app.canonical.active_view_id);
+        const model::ViewType old_type = old != nullptr ? old->type : model::ViewType::Generic;
+        if (old != nullptr && old_type == view.type) carry_stored_layout(kept, *old, reading, view);
+        if (old_type != view.type) app.command_history.clear();
         view.id = app.canonical.active_view_id;
         reading.set_views(std::move(views));
     }
@@ -202,6 +205,7 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
         }
         app.canonical.has_model = false;
         app.canonical.active_view_id.clear();
+        app.command_history.clear();
         return MergeOutcome::lost_canonical_form;
     }
     adopt_merged_reading(app, std::move(*reading.document));
@@ -221,6 +225,7 @@ std::vector<ParseError> unsupported_diagnostics(const std::vector<ParseError>& d
 // reported.
 void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<ParseError>& reading_diagnostics) {
     const DiagramType kind = current_diagram_kind(app);
+    const pipeline::BuildContext context = pipeline::make_build_context(app, kind);
     if (header_unread(kind)) {
         report_build_failure(app, sink, "Unknown diagram type", {});
     } else if (kind == DiagramType::Gantt) {
@@ -231,7 +236,7 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
         state.model = std::move(gantt.model);
         set_layout_failure(app, std::nullopt);
         try {
-            lay_out_gantt(app, state);
+            lay_out_gantt(app, state, context);
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
@@ -311,15 +316,18 @@ void refresh_view_from_model(AppState& app) {
     const model::ResolvedView resolved = model::resolve_view(document, view->id, model::ResolveScope{});
     app.diagram_title = std::string(resolved.property("title"));
     if (diagram_kind_of_view(view->type) == DiagramType::Flowchart) {
-        const model_bridge::ImageSizeLookup no_sizes = [](const std::string&) { return std::optional<glm::vec2>(); };
-        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, no_sizes);
         FlowchartState state;
         const DiagramType read_kind = app.document_status.kind;
         state.kind = is_canonical_diagram_kind(read_kind) ? read_kind : DiagramType::Flowchart;
+        pipeline::BuildContext context = pipeline::make_build_context(app, state.kind);
+        const model_bridge::ImageSizeLookup image_size = [&context](const std::string& reference) {
+            return std::optional<glm::vec2>(context.image_size_of(reference));
+        };
+        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, image_size);
         state.graph = std::move(build.graph);
         set_layout_failure(app, std::nullopt);
         try {
-            lay_out_flowchart(app, state, build.overrides);
+            lay_out_flowchart(app, state, build.overrides, context);
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
@@ -348,7 +356,12 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     bool preview = false;
     if (mode == RebuildMode::source_edit) {
         if (is_canonical_yaml_path(path)) {
-            app.document_status.yaml_unreadable = !reload_canonical_yaml(app);
+            const bool read = reload_canonical_yaml(app);
+            app.document_status.yaml_unreadable = !read;
+            if (read) {
+                app.command_history.clear();
+                app.canvas_selection.clear();
+            }
         } else if (app.canonical.has_model) {
             if (merge_source_edit(app, sink) == MergeOutcome::done) return;
         }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <exception>
 #include <optional>
 #include <random>
@@ -48,28 +46,30 @@ bool is_flowchart_family(diagram::DiagramType kind) {
 
 }  // namespace
 
-void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides) {
+void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides,
+                       const pipeline::BuildContext& context) {
     const EngineChoice choice = engine_choice_for_active_view(app, state.kind);
     record_engine_choice(app, choice);
     app.document_status.layout_diagnostics = engine_choice_notices(choice);
     pipeline::EngineRequest request;
     request.kind = choice.kind;
-    request.elk_url = app.layout_settings.elk_url;
-    request.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
-    pipeline::EngineSelection selection = app.layout_kernels.engine_provider->engine_for(request);
+    request.elk_url = context.elk_url;
+    request.elk_timeout_ms = context.elk_timeout_ms;
+    pipeline::IEngineProvider* provider = context.engine_provider;
+    pipeline::EngineSelection selection;
+    if (provider != nullptr) selection = provider->engine_for(request);
     if (selection.engine_ptr() == nullptr) {
         set_layout_failure(app, LayoutFailure{"engine", "no layout engine for the diagram", 0});
         return;
     }
-    const diagram::layout::LayoutConfig config;
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(context);
     diagram::layout::flowchart::FlowchartLayoutRequest layout_request;
     layout_request.graph = &state.graph;
     layout_request.config = &config;
     layout_request.overrides = &overrides;
     // Where the engine can route between placed nodes itself, its routes are
     // taken first; without one the layout routes in-house as always.
-    const layout::IFixedPositionRouter* fixed_router =
-        app.layout_kernels.engine_provider->fixed_position_router(request.kind);
+    const layout::IFixedPositionRouter* fixed_router = provider->fixed_position_router(request.kind);
     std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
     if (fixed_router != nullptr) layout_request.initial_router = &initial_router.emplace(fixed_router);
     state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
@@ -78,20 +78,11 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     app.layout_engine_used = std::string(wrapper != nullptr ? wrapper->active_name() : selection.engine_ptr()->name());
 }
 
-void lay_out_gantt(AppState& app, GanttState& state) {
+void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context) {
     diagram::layout::gantt::GanttLayoutConfig config;
-    state.layout = diagram::layout::gantt::compute_gantt_layout(state.model, config, local_timestamp_now());
+    config.text_metrics = context.text_metrics;
+    state.layout = diagram::layout::gantt::compute_gantt_layout(state.model, config, context.timestamp);
     app.document_status.layout_diagnostics = state.layout.diagnostics;
-}
-
-std::string local_timestamp_now() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
 }
 
 TextReading read_document_into_model(AppState& app, const std::string& path) {
@@ -141,9 +132,10 @@ void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
     app.document_status.layout_diagnostics.clear();
     try {
         if (auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
-            lay_out_flowchart(app, *flowchart, diagram::layout::LayoutOverrides{});
+            lay_out_flowchart(app, *flowchart, diagram::layout::LayoutOverrides{},
+                              pipeline::make_build_context(app, flowchart->kind));
         } else if (auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
-            lay_out_gantt(app, *gantt);
+            lay_out_gantt(app, *gantt, pipeline::make_build_context(app, gantt->kind));
         }
     } catch (const std::exception& error) {
         set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});

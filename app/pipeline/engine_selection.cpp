@@ -1,5 +1,8 @@
 #include "app/pipeline/engine_selection.hpp"
 
+#include <utility>
+
+#include "app/settings/engine_table.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/fields/resolved_view.hpp"
 
@@ -15,9 +18,11 @@ bool reads_layout_option(diagram::DiagramType kind) {
            kind == diagram::DiagramType::State || kind == diagram::DiagramType::Er;
 }
 
-// The settings' engine and override for the kind, with the request.
-EngineChoice choice_for_kind(const LayoutSettings& settings, diagram::DiagramType kind,
-                             const std::optional<diagram::LayoutEngineRequest>& request);
+// Activity statements in the legacy syntax, kept as they were written.
+bool has_legacy_activity_links(const model::ResolvedView& view) {
+    const std::string_view statements = view.property("plantuml_legacy_activity_statements");
+    return !statements.empty() && statements != "false";
+}
 
 }  // namespace
 
@@ -38,14 +43,18 @@ EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
     return choice;
 }
 
-namespace pipeline {
-
-EngineChoice engine_selection_for_view(const LayoutSettings& settings, const model::ResolvedView& view,
-                                       diagram::DiagramType kind) {
+EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
+                                            std::optional<layout::LayoutEngineKind> override_kind,
+                                            const model::ResolvedView& view, diagram::DiagramType kind) {
     const std::vector<diagram::text::MermaidDirective> entries = diagram::header_entries_of(view);
-    const std::optional<diagram::LayoutEngineRequest> request =
-        diagram::requested_layout_engine(view.properties, entries, kind);
-    EngineChoice choice = choice_for_kind(settings, kind, request);
+    std::optional<diagram::LayoutEngineRequest> request;
+    if (has_legacy_activity_links(view)) {
+        request = diagram::LayoutEngineRequest{static_cast<std::int32_t>(layout::LayoutEngineKind::graphviz),
+                                               "legacy Activity links"};
+    } else {
+        request = diagram::requested_layout_engine(view.properties, entries, kind);
+    }
+    EngineChoice choice = resolve_engine_selection(by_type, override_kind, request);
     if (!request && reads_layout_option(kind)) {
         const std::optional<std::string> layout = diagram::lookup_front_matter_option(view.properties, entries, "layout");
         if (layout && !names_default_layout(*layout)) choice.unknown_layout = *layout;
@@ -53,28 +62,22 @@ EngineChoice engine_selection_for_view(const LayoutSettings& settings, const mod
     return choice;
 }
 
-}  // namespace pipeline
-
-namespace {
-
-EngineChoice choice_for_kind(const LayoutSettings& settings, diagram::DiagramType kind,
-                             const std::optional<diagram::LayoutEngineRequest>& request) {
-    const auto index = static_cast<std::size_t>(kind);
-    if (index >= LayoutSettings::kDiagramKinds) {
-        return resolve_engine_selection(layout::LayoutEngineKind::dagre, std::nullopt, request);
-    }
-    return resolve_engine_selection(settings.engine_by_type[index], settings.engine_override[index], request);
-}
-
-}  // namespace
-
 EngineChoice engine_choice_for_active_view(const AppState& app, diagram::DiagramType kind) {
+    const LayoutSettings& settings = app.layout_settings;
+    const auto index = static_cast<std::size_t>(kind);
+    const layout::LayoutEngineKind by_type = effective_engine_for_kind(settings.engine_by_type, kind);
+    const std::optional<layout::LayoutEngineKind> override_kind =
+        index < LayoutSettings::kDiagramKinds ? settings.engine_override[index] : std::nullopt;
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
     const model::View* view = document != nullptr ? document->find_view(app.canonical.active_view_id) : nullptr;
     if (view == nullptr && document != nullptr && !document->views().empty()) view = &document->views().front();
-    if (view == nullptr) return choice_for_kind(app.layout_settings, kind, std::nullopt);
+    if (view == nullptr) return resolve_engine_selection(by_type, override_kind, std::nullopt);
     const model::ResolvedView resolved = model::resolve_view(*document, view->id, model::ResolveScope{});
-    return pipeline::engine_selection_for_view(app.layout_settings, resolved, kind);
+    return engine_selection_for_view_kind(by_type, override_kind, resolved, kind);
+}
+
+std::optional<PendingEngineRequest> take_pending_engine_request(AppState& app) {
+    return std::exchange(app.pending_engine_request, std::nullopt);
 }
 
 void record_engine_choice(AppState& app, const EngineChoice& choice) {

@@ -69,6 +69,22 @@ diagram::DiagramType diagram_kind_of_view(model::ViewType type) noexcept {
     }
 }
 
+diagram::DiagramType diagram_kind_of_block(const model::ResolvedView& view) {
+    using diagram::DiagramType;
+    const DiagramType kind = diagram_kind_of_view(view.view_type);
+    const std::string_view subtype = view.property("puml_subtype");
+    if (subtype.empty()) return kind;
+    if (diagram::is_c4_kind(kind)) {
+        if (subtype != "plantuml") return kind;
+        const int offset = static_cast<int>(DiagramType::PlantumlC4Context) - static_cast<int>(DiagramType::C4Context);
+        return static_cast<DiagramType>(static_cast<int>(kind) + offset);
+    }
+    if (subtype == "activity") return DiagramType::PlantumlActivity;
+    if (subtype == "component") return DiagramType::PlantumlComponent;
+    if (subtype == "class") return DiagramType::PlantumlClass;
+    return kind;
+}
+
 void build_canonical_summary(AppState& app, const std::string& view_id, const model::ResolvedView& view) {
     diagram::DiagramType kind = diagram::DiagramType::Flowchart;
     if (app.canonical.document) {

@@ -50,6 +50,14 @@ std::string active_view_id(const AppState& app) {
     return views.empty() ? std::string() : views.front().id;
 }
 
+const ViewportState* active_view_entry(const AppState& app) {
+    const std::string id = active_view_id(app);
+    if (id.empty()) return nullptr;
+    const auto& viewports = app.view_navigation.last_viewport_by_view;
+    const auto found = viewports.find(id);
+    return found != viewports.end() ? &found->second : nullptr;
+}
+
 ViewportState capture_viewport(const AppState& app, const ui2::UIContext& ui) {
     ViewportState viewport;
     viewport.zoom = app.canvas_viewport.zoom;
@@ -151,6 +159,7 @@ void reset_view_navigation(AppState& app, ui2::UIContext& ui) {
     navigation.pending_viewport.reset();
     app.canonical.active_view_id.clear();
     app.canonical.has_model = false;
+    app.command_history.clear();
     app.breadcrumbs.key = BreadcrumbKey{};
     update_breadcrumbs(ui, app);
 }

@@ -20,4 +20,10 @@ void read_layout_settings(app::LayoutSettings& settings, const LayoutConfig& con
     settings.subgraph_margin = config.subgraph_margin;
 }
 
+RoutingOptions routing_options_from(const app::LayoutSettings& settings) {
+    RoutingOptions options;
+    options.live_drag_routing = settings.libavoid_drag_live_route;
+    return options;
+}
+
 }  // namespace diagram::layout

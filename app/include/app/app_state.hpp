@@ -9,6 +9,7 @@
 
 #include "app/canvas/canvas_selection.hpp"
 #include "app/explorer/breadcrumbs.hpp"
+#include "app/pipeline/engine_choice.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/layout_fallback.hpp"
@@ -20,8 +21,10 @@
 #include "diagram/graph.hpp"
 #include "diagram/layout/gantt_layout.hpp"
 #include "diagram/layout/layout_result.hpp"
+#include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "model/canonical_document.hpp"
+#include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
 
 namespace ui2 {
@@ -96,6 +99,20 @@ struct SharedProjectView {
 
 class IDocumentWorkspace;
 
+// An engine asked for once, by name, for the next build of the active view.
+struct PendingEngineRequest {
+    std::string engine;
+    std::int32_t value = 0;
+};
+
+// The engine the last build of a view ran with, and the selection that chose it.
+struct EngineSelectionCache {
+    std::string view_id;
+    EngineChoice selection;
+    layout::LayoutEngineKind engine_kind = layout::LayoutEngineKind::dagre;
+    bool engaged = false;
+};
+
 struct CanonicalSlot {
     std::optional<model::CanonicalDocument> document;
     std::string active_view_id;
@@ -118,6 +135,7 @@ struct AppState {
     DocumentStatus document_status;
     StatusCounters status_counters;
     CanonicalSlot canonical;
+    model::command::CommandHistory command_history;  // of the canonical document
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
     std::string layout_engine_used;  // "restored": stored positions, no engine run
     std::string diagram_title;
@@ -137,7 +155,11 @@ struct AppState {
     bool document_mutation_in_progress = false;  // edits of the document wait for it
 
     LayoutSettings layout_settings;
+    std::optional<PendingEngineRequest> pending_engine_request;
+    EngineSelectionCache engine_selection_cache;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
+    // Over the application's fonts; builds measure with the default metrics without it.
+    std::optional<diagram::layout::RealTextMetrics> layout_text_metrics;
     pipeline::LayoutKernels layout_kernels = pipeline::make_layout_kernels();
     // Over the kernels' router provider; destroyed before the kernels.
     std::unique_ptr<pipeline::LayoutContext> layout_context;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "model/canonical_yaml.hpp"
 
 namespace app {
 namespace {
@@ -295,6 +300,94 @@ TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
     const auto revision = app->status_counters.revision;
     refresh_layout_notices(*app);
     EXPECT_EQ(app->status_counters.revision, revision);
+}
+
+// A step of the canvas's undo history; touches nothing.
+class NoStep final : public model::command::ICanonicalCommand {
+public:
+    void apply(model::CanonicalDocument&) override {}
+    void revert(model::CanonicalDocument&) override {}
+    std::unique_ptr<ICanonicalCommand> clone() const override { return std::make_unique<NoStep>(); }
+    std::string label() const override { return "step"; }
+    std::string_view type_name() const override { return "no_step"; }
+};
+
+void record_step(AppState& app) {
+    std::unique_ptr<model::command::ICanonicalCommand> step = std::make_unique<NoStep>();
+    app.command_history.push(step);
+}
+
+// The undo history outlives edits of the text, but not a model it no
+// longer belongs to.
+TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
+    struct Case {
+        const char* what;
+        const char* edit;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a label changes", "flowchart TD\n  A[Start] --> B\n", true},
+        {"an error in the text", "flowchart TD\n  A --> B\n  C -->\n", true},
+        // Texts of kinds this build does not read keep the model.
+        {"an unread canonical kind", "classDiagram\n  class A\n", true},
+        {"the notation changes", "gantt\n  dateFormat YYYY-MM-DD\n  section S\n  Task :t1, 2024-01-01, 1d\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+        rebuild(*app);
+        record_step(*app);
+        edit(*app, c.edit);
+        EXPECT_EQ(app->command_history.size(), c.kept ? 1u : 0u);
+    }
+
+    // A reading whose view has another type replaces the model.
+    {
+        auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+        rebuild(*app);
+        app->canonical.document->mutable_views().front().type = model::ViewType::ClassDiagram;
+        record_step(*app);
+        edit(*app, "flowchart TD\n  A --> B\n");
+        EXPECT_TRUE(app->command_history.empty());
+    }
+
+    // A canonical YAML document read again is a new model.
+    auto diagram = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+    rebuild(*diagram);
+    const model::CanonicalWriteResult yaml = model::write_canonical_yaml(*diagram->canonical.document);
+    ASSERT_TRUE(yaml.ok) << yaml.message;
+    auto app = open_document("/p/model.yaml", yaml.text);
+    rebuild(*app);
+    ASSERT_TRUE(app->canonical.has_model);
+    record_step(*app);
+    app->canvas_selection.nodes.insert("A");
+    edit(*app, yaml.text);
+    EXPECT_TRUE(app->command_history.empty());
+    EXPECT_TRUE(app->canvas_selection.nodes.empty());
+}
+
+// Image nodes take the size of the image beside the document; one that
+// cannot be read keeps the default box.
+TEST(DocumentRebuild, ImageNodesAreSizedFromTheImagesTheyShow) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rebuild-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "logo.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\"/>";
+    auto app = open_document((folder / "doc.mmd").string(),
+                             "flowchart TD\n  A@{ img: \"logo.svg\", label: \"Logo\" }\n"
+                             "  B@{ img: \"missing.svg\", label: \"Gone\" }\n  A --> B\n");
+    rebuild(*app);
+    std::filesystem::remove_all(folder);
+
+    const FlowchartState* state = flowchart_of(*app);
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->graph.nodes.size(), 2u);
+    ASSERT_TRUE(state->graph.nodes[0].media);
+    EXPECT_EQ(state->graph.nodes[0].media->width, 30.0f);
+    EXPECT_EQ(state->graph.nodes[0].media->height, 20.0f);
+    ASSERT_TRUE(state->graph.nodes[1].media);
+    EXPECT_EQ(state->graph.nodes[1].media->width, diagram::NodeMedia{}.width);
+    EXPECT_EQ(state->graph.nodes[1].media->height, diagram::NodeMedia{}.height);
 }
 
 }  // namespace

@@ -125,5 +125,26 @@ TEST(DocumentEngineChoice, AnEngineGivenForTheRunWinsOverTheDocument) {
     EXPECT_FALSE(run.app->layout_request.present) << "no notice about a request the run overrode";
 }
 
+// A setting the kind does not allow lays out with the kind's default; one
+// it allows is taken.
+TEST(DocumentEngineChoice, TheSettingsEngineMustSuitTheKind) {
+    struct Case {
+        LayoutEngineKind setting;
+        LayoutEngineKind asked;
+    };
+    const Case cases[] = {
+        {LayoutEngineKind::graphviz, LayoutEngineKind::graphviz},
+        {LayoutEngineKind::grid_band, LayoutEngineKind::dagre_self_route},
+        {LayoutEngineKind::activity_tile, LayoutEngineKind::dagre_self_route},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.setting));
+        Export run("flowchart TD\n  A --> B\n");
+        run.app->layout_settings.engine_by_type[static_cast<std::size_t>(diagram::DiagramType::Flowchart)] = c.setting;
+        run.run();
+        EXPECT_EQ(run.provider->asked, std::vector<LayoutEngineKind>{c.asked});
+    }
+}
+
 }  // namespace
 }  // namespace app

@@ -73,5 +73,35 @@ TEST(StatusLine, C4ViewTypes) {
     }
 }
 
+// A view's PlantUML subtype tells the PlantUML kinds from the Mermaid ones.
+TEST(StatusLine, DiagramKindOfABlock) {
+    using model::ViewType;
+    struct Case {
+        ViewType type;
+        const char* subtype;
+        DiagramType want;
+    };
+    const Case cases[] = {
+        {ViewType::Generic, "", DiagramType::Flowchart},
+        {ViewType::Generic, "activity", DiagramType::PlantumlActivity},
+        {ViewType::Custom, "component", DiagramType::PlantumlComponent},
+        {ViewType::ClassDiagram, "", DiagramType::Class},
+        {ViewType::ClassDiagram, "class", DiagramType::PlantumlClass},
+        {ViewType::C4Container, "", DiagramType::C4Container},
+        {ViewType::C4Container, "plantuml", DiagramType::PlantumlC4Container},
+        {ViewType::C4Deployment, "plantuml", DiagramType::PlantumlC4Deployment},
+        {ViewType::C4Context, "activity", DiagramType::C4Context},
+        {ViewType::SequenceDiagram, "unheard-of", DiagramType::Sequence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.subtype);
+        const model::PropertyMap properties{{"puml_subtype", c.subtype}};
+        model::ResolvedView view;
+        view.view_type = c.type;
+        view.properties = &properties;
+        EXPECT_EQ(diagram_kind_of_block(view), c.want);
+    }
+}
+
 }  // namespace
 }  // namespace app

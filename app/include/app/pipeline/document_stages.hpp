@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/app_state.hpp"
+#include "app/pipeline/build_context.hpp"
 #include "app/reading/text_reading.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 
@@ -21,10 +22,13 @@ struct LayoutRestoreRecord {
 // the model (graph, gantt chart, its own copy of the diagnostics) is handed back.
 TextReading read_document_into_model(AppState& app, const std::string& path);
 
-// Lays the graph out with the engine the settings give its kind, over the
-// stored positions. Engine exceptions pass to the caller.
-void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides);
-void lay_out_gantt(AppState& app, GanttState& state);
+// Lays the graph out with the engine chosen for the active view, over the
+// stored positions, with the context's services. Engine exceptions pass to
+// the caller.
+void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides,
+                       const pipeline::BuildContext& context);
+// Measures with the context's metrics; today is the context's timestamp.
+void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context);
 
 // Reads the active document's source text, told by its path (Markdown and
 // canonical YAML documents draw no diagram here), into the canonical slot
@@ -38,8 +42,5 @@ LayoutRestoreRecord restore_document_layout(AppState& app, const std::string& pa
 // engine the settings give its kind. A failed layout is recorded as the
 // document's layout failure and leaves the diagram without geometry.
 void layout_active_document(AppState& app, const LayoutRestoreRecord& restore);
-
-// Local time as "YYYY-MM-DDTHH:MM:SS", the gantt charts' today.
-std::string local_timestamp_now();
 
 }  // namespace app

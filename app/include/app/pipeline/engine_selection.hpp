@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app_state.hpp"
+#include "app/pipeline/engine_choice.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "diagram/style/front_matter_options.hpp"
 #include "layout/engine_kind.hpp"
@@ -19,17 +20,6 @@ struct ResolvedView;
 
 namespace app {
 
-enum class EngineChoiceSource : std::int32_t { settings = 0, document = 1, override_setting = 2 };
-
-struct EngineChoice {
-    layout::LayoutEngineKind kind = layout::LayoutEngineKind::dagre;
-    EngineChoiceSource source = EngineChoiceSource::settings;
-    std::string reason;          // the document's request as written, when it chose
-    std::string unknown_layout;  // a layout the document names that no engine answers to
-
-    bool operator==(const EngineChoice&) const = default;
-};
-
 // The override wins, then the document's request, then the kind's engine.
 EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
                                       std::optional<layout::LayoutEngineKind> override_kind,
@@ -39,17 +29,20 @@ EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
 // alone when there is none.
 EngineChoice engine_choice_for_active_view(const AppState& app, diagram::DiagramType kind);
 
+// Moves the pending one-shot engine request out, leaving none.
+std::optional<PendingEngineRequest> take_pending_engine_request(AppState& app);
+
 // Records what the document asked for, for the layout notices.
 void record_engine_choice(AppState& app, const EngineChoice& choice);
 
 // A note when the document names a layout that no engine answers to.
 std::vector<diagram::parser::ParseError> engine_choice_notices(const EngineChoice& choice);
 
-namespace pipeline {
-
-EngineChoice engine_selection_for_view(const LayoutSettings& settings, const model::ResolvedView& view,
-                                       diagram::DiagramType kind);
-
-}  // namespace pipeline
+// The choice for a view drawn as the kind: the view's own request (its
+// front matter, or the legacy activity links, which only Graphviz draws)
+// against the kind's engine and override.
+EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
+                                            std::optional<layout::LayoutEngineKind> override_kind,
+                                            const model::ResolvedView& view, diagram::DiagramType kind);
 
 }  // namespace app

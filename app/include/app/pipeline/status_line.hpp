@@ -26,6 +26,8 @@ void build_canonical_summary(AppState& app, const std::string& view_id, const mo
 diagram::DiagramType current_diagram_kind(const AppState& app);
 // The kind a view of the canonical model is drawn as.
 diagram::DiagramType diagram_kind_of_view(model::ViewType type) noexcept;
+// The same, told apart further by the view's PlantUML subtype.
+diagram::DiagramType diagram_kind_of_block(const model::ResolvedView& view);
 
 std::string flowchart_summary(const FlowchartState& state);
 std::string gantt_summary(const GanttState& state);

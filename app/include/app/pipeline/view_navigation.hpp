@@ -19,6 +19,8 @@ namespace app {
 
 // The canonical document's active view id, else its first view's id.
 std::string active_view_id(const AppState& app);
+// The viewport last seen in the active view; null when there is none, or no view.
+const ViewportState* active_view_entry(const AppState& app);
 
 // The canvas zoom and the canvas element's scroll offset (0, 0 when the
 // element is not in the tree).
@@ -45,7 +47,8 @@ void navigate_back(AppState& app, ui2::UIContext& ui);
 void navigate_forward(AppState& app, ui2::UIContext& ui);
 void navigate_jump(AppState& app, ui2::UIContext& ui, std::int64_t entries);
 
-// Forgets the views of the document left: another one became active.
+// Forgets the views and the command history of the document left: another
+// one became active.
 void reset_view_navigation(AppState& app, ui2::UIContext& ui);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 
 #include "diagram/diagram_type.hpp"
 #include "layout/engine_kind.hpp"
+#include "layout/routing/routing_options.hpp"
 
 namespace app {
 
@@ -46,5 +47,9 @@ struct LayoutConfig;
 // The engine spacing of the settings into a layout configuration, and back.
 void copy_layout_settings(LayoutConfig& config, const app::LayoutSettings& settings);
 void read_layout_settings(app::LayoutSettings& settings, const LayoutConfig& config);
+
+// The routing options a build carries: the settings' live drag routing;
+// no router tuning and no self-routing of their own.
+RoutingOptions routing_options_from(const app::LayoutSettings& settings);
 
 }  // namespace diagram::layout
