@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace lumaret::router {
 
 namespace {
@@ -349,13 +351,22 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
 }  // namespace
 
 void SearchStates::resize(std::size_t n) {
-    data_.reset();
-    size_ = 0;
+    release();
     if (n == 0) return;
-    auto* p = static_cast<SearchState*>(std::calloc(n, sizeof(SearchState)));
-    if (!p) throw std::bad_alloc();
-    data_.reset(p);
+    const std::size_t bytes = n * sizeof(SearchState);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // A search visits states all over the array: large pages spare most of
+    // the page faults and TLB misses.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    data_ = static_cast<SearchState*>(p);
     size_ = n;
+}
+
+void SearchStates::release() {
+    if (data_) munmap(data_, size_ * sizeof(SearchState));
+    data_ = nullptr;
+    size_ = 0;
 }
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {

@@ -156,18 +156,22 @@ struct SearchState {
 // touches are ever backed by memory.
 class SearchStates {
 public:
+    SearchStates() = default;
+    SearchStates(const SearchStates&) = delete;
+    SearchStates& operator=(const SearchStates&) = delete;
+    ~SearchStates() { release(); }
+
     std::size_t size() const { return size_; }
     // Drops the contents when the size changes.
     void resize(std::size_t n);
-    SearchState* data() { return data_.get(); }
-    SearchState* begin() { return data_.get(); }
-    SearchState* end() { return data_.get() + size_; }
+    SearchState* data() { return data_; }
+    SearchState* begin() { return data_; }
+    SearchState* end() { return data_ + size_; }
 
 private:
-    struct Free {
-        void operator()(SearchState* p) const { std::free(p); }
-    };
-    std::unique_ptr<SearchState[], Free> data_;
+    void release();
+
+    SearchState* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
