@@ -165,8 +165,51 @@ float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
     return std::isinf(best) ? 0.0f : best;
 }
 
+namespace detail {
+
+namespace {
+
+float float_of_ordered(std::uint32_t key) {
+    return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7fffffffu : ~key);
+}
+
+// The least float at which a predicate, false at -inf and true at +inf and
+// monotone between, turns true.
+template <typename Pred>
+float least_true(Pred holds) {
+    std::uint32_t lo = ordered_bits(-std::numeric_limits<float>::infinity());
+    std::uint32_t hi = ordered_bits(std::numeric_limits<float>::infinity());
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (holds(float_of_ordered(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return float_of_ordered(lo);
+}
+
+}  // namespace
+
+RangeCoder::RangeCoder(float lo, float hi) : lo_(lo), hi_(hi) {
+    direct_ = !std::isfinite(lo) || !std::isfinite(hi);
+    if (direct_) return;
+    constexpr float e = kRangeEpsilon;
+    below_hi_ = least_true([&](float v) { return !(hi > v + e); });
+    above_lo_ = least_true([&](float v) { return lo < v - e; });
+    inside_lo_ = lo - e;
+    inside_hi_ = hi + e;
+    narrow_ = hi - lo < e;
+    on_lo_ = least_true([&](float v) { return v - lo > -e; });
+    past_lo_ = least_true([&](float v) { return !(v - lo < e); });
+}
+
+}  // namespace detail
+
 void GoalEstimator::reset(const GoalRecord& goal) {
     goal_ = goal;
+    x_coder_ = detail::RangeCoder(goal.x_range[0], goal.x_range[1]);
+    y_coder_ = detail::RangeCoder(goal.y_range[0], goal.y_range[1]);
     advance(generation_, stamps_);
 }
 
