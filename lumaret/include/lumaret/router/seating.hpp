@@ -223,7 +223,7 @@ struct SeatSolver {
     std::vector<SeatTarget> targets;
     std::vector<double> positions;
     std::vector<std::int64_t> group_of;
-    std::vector<bool> dirty;
+    std::vector<std::uint8_t> dirty;  // per group: 1 when it must be placed again
     std::vector<double> lows, highs, wanted, weights;
     PlacementWork work;
     Placement placement;
