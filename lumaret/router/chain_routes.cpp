@@ -170,6 +170,7 @@ ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, con
                            const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
                            const Config& config, ChainRouteCache* cache) {
     ChainRouteSet out;
+    out.routes.reserve(plans.size());
     NodeBoxMap node_boxes;
     for (const ChainPlan& plan : plans) {
         const SideOption* variant = find_side_option(options, plan.edge);

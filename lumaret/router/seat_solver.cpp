@@ -53,21 +53,22 @@ void place_ordered(const std::vector<double>& lows, const std::vector<double>& h
             work.blocks.pop_back();
         }
     }
-    work.expanded.clear();
-    for (const PlacementWork::Block& block : work.blocks)
-        work.expanded.insert(work.expanded.end(), block.count, block.sum / block.weight);
-
+    // Every position of a block starts from the block's mean.
     double previous = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        double p = double(i) * gap + work.expanded[i];
-        if (feasible) {
-            p = clamp_value(p, work.forward[i], work.backward[i]);
-            if (i > 0) p = std::max(p, previous + gap);
-        } else {
-            p = clamp_value(p, lows[i], highs[i]);
+    std::size_t i = 0;
+    for (const PlacementWork::Block& block : work.blocks) {
+        const double mean = block.sum / block.weight;
+        for (std::uint64_t c = 0; c < block.count && i < n; ++c, ++i) {
+            double p = double(i) * gap + mean;
+            if (feasible) {
+                p = clamp_value(p, work.forward[i], work.backward[i]);
+                if (i > 0) p = std::max(p, previous + gap);
+            } else {
+                p = clamp_value(p, lows[i], highs[i]);
+            }
+            placement.positions.push_back(p);
+            previous = p;
         }
-        placement.positions.push_back(p);
-        previous = p;
     }
 }
 

@@ -199,7 +199,6 @@ struct PlacementWork {
     std::vector<double> forward;
     std::vector<double> backward;
     std::vector<Block> blocks;
-    std::vector<double> expanded;
 };
 
 // Weighted least squares of the wanted positions in their order, at least
