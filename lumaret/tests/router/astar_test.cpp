@@ -393,13 +393,6 @@ TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
         EXPECT_EQ(a.reason, b.reason) << "edge " << e;
         EXPECT_EQ(a.expansions, b.expansions) << "edge " << e;
     }
-    // Stamps that wrap are cleared, and nothing stale is read after.
-    reused.generation = std::numeric_limits<std::uint32_t>::max();
-    const auto [ta, tb] = g.tips[0];
-    const std::vector<Point> s{ta}, t{tb};
-    SearchScratch fresh;
-    EXPECT_EQ(astar_search(space, request_of(s, t), reused).path, astar_search(space, request_of(s, t), fresh).path);
-    EXPECT_EQ(reused.generation, 1u);
 }
 
 // The lattice seen only through the virtual interface.
@@ -416,6 +409,32 @@ public:
 private:
     LatticeSearchSpace inner_;
 };
+
+// Stamps that wrap are cleared, and nothing stale is read after: a lattice
+// keeps its own smaller states and generation, any other space the wide ones.
+TEST(RouterAstar, StampsThatWrapAreCleared) {
+    GeneratedCase g = generate(99, 30, 40);
+    const LatticeSearchSpace direct(&g.lattice);
+    const ForwardingSpace forwarded(&g.lattice);
+    const auto [ta, tb] = g.tips[0];
+    const std::vector<Point> s{ta}, t{tb};
+    for (const bool lattice : {true, false}) {
+        const SearchSpace& space = lattice ? static_cast<const SearchSpace&>(direct) : forwarded;
+        std::uint32_t SearchScratch::*generation = lattice ? &SearchScratch::lattice_generation : &SearchScratch::generation;
+        const std::uint32_t last = lattice ? kLatticeGenerationLimit : std::numeric_limits<std::uint32_t>::max();
+        SearchScratch reused;
+        // Stamps left by the same search would block its start if read.
+        const SearchResult other = astar_search(space, request_of(s, t), reused);
+        reused.*generation = last;
+        SearchScratch fresh;
+        const SearchResult a = astar_search(space, request_of(s, t), reused);
+        const SearchResult b = astar_search(space, request_of(s, t), fresh);
+        EXPECT_EQ(a.path, b.path) << lattice;
+        EXPECT_EQ(a.expansions, b.expansions) << lattice;
+        EXPECT_EQ(reused.*generation, 1u) << lattice;
+        EXPECT_FALSE(other.path.empty());
+    }
+}
 
 TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
     GeneratedCase g = generate(41, 40, 60);

@@ -185,32 +185,57 @@ struct SearchState {
     std::uint32_t stamp = 0;  // the state is reached in the search of this generation
 };
 
+// A state of a lattice search: the parent is the state's step back, so
+// cost and stamp fit in eight bytes.
+struct LatticeState {
+    float g = 0.0f;
+    std::uint32_t tag = 0;  // generation << 4 | parent code (see astar.cpp)
+};
+
+// The last generation a lattice state's tag can hold.
+inline constexpr std::uint32_t kLatticeGenerationLimit = 0x0fffffffu;
+
+void* map_zeroed(std::size_t bytes);
+void unmap_zeroed(void* p, std::size_t bytes);
+
 // Zero-filled on allocation by the system, so only the pages a search
 // touches are ever backed by memory.
-class SearchStates {
+template <typename State>
+class StateArray {
 public:
-    SearchStates() = default;
-    SearchStates(const SearchStates&) = delete;
-    SearchStates& operator=(const SearchStates&) = delete;
-    ~SearchStates() { release(); }
+    StateArray() = default;
+    StateArray(const StateArray&) = delete;
+    StateArray& operator=(const StateArray&) = delete;
+    ~StateArray() { release(); }
 
     std::size_t size() const { return size_; }
     // Drops the contents when the size changes.
-    void resize(std::size_t n);
-    SearchState* data() { return data_; }
-    SearchState* begin() { return data_; }
-    SearchState* end() { return data_ + size_; }
+    void resize(std::size_t n) {
+        release();
+        if (n == 0) return;
+        data_ = static_cast<State*>(map_zeroed(n * sizeof(State)));
+        size_ = n;
+    }
+    State* data() { return data_; }
+    State* begin() { return data_; }
+    State* end() { return data_ + size_; }
 
 private:
-    void release();
+    void release() {
+        if (data_) unmap_zeroed(data_, size_ * sizeof(State));
+        data_ = nullptr;
+        size_ = 0;
+    }
 
-    SearchState* data_ = nullptr;
+    State* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
 struct SearchScratch {
-    SearchStates states;  // three per node, side by side: one cache line per visit
+    StateArray<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
+    StateArray<LatticeState> lattice_states;  // the same for a lattice, smaller
+    std::uint32_t lattice_generation = 0;
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;
