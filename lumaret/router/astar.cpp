@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -454,7 +455,20 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
 
 }  // namespace
 
+namespace {
+
+// Below this size the allocator's own zeroed memory is cheaper than a
+// fresh mapping, whose pages all fault in again on every request.
+constexpr std::size_t kLargeStateArray = std::size_t{32} << 20;
+
+}  // namespace
+
 void* map_zeroed(std::size_t bytes) {
+    if (bytes < kLargeStateArray) {
+        void* p = std::calloc(bytes, 1);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
     // A search visits states all over the array: large pages spare most of
@@ -463,7 +477,12 @@ void* map_zeroed(std::size_t bytes) {
     return p;
 }
 
-void unmap_zeroed(void* p, std::size_t bytes) { munmap(p, bytes); }
+void unmap_zeroed(void* p, std::size_t bytes) {
+    if (bytes < kLargeStateArray)
+        std::free(p);
+    else
+        munmap(p, bytes);
+}
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
     if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space);
