@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
+#include <type_traits>
+
+#include <sys/mman.h>
 
 namespace lumaret::router {
 
@@ -163,8 +167,51 @@ float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
     return std::isinf(best) ? 0.0f : best;
 }
 
+namespace detail {
+
+namespace {
+
+float float_of_ordered(std::uint32_t key) {
+    return std::bit_cast<float>((key & 0x80000000u) != 0 ? key & 0x7fffffffu : ~key);
+}
+
+// The least float at which a predicate, false at -inf and true at +inf and
+// monotone between, turns true.
+template <typename Pred>
+float least_true(Pred holds) {
+    std::uint32_t lo = ordered_bits(-std::numeric_limits<float>::infinity());
+    std::uint32_t hi = ordered_bits(std::numeric_limits<float>::infinity());
+    while (lo < hi) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (holds(float_of_ordered(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return float_of_ordered(lo);
+}
+
+}  // namespace
+
+RangeCoder::RangeCoder(float lo, float hi) : lo_(lo), hi_(hi) {
+    direct_ = !std::isfinite(lo) || !std::isfinite(hi);
+    if (direct_) return;
+    constexpr float e = kRangeEpsilon;
+    below_hi_ = least_true([&](float v) { return !(hi > v + e); });
+    above_lo_ = least_true([&](float v) { return lo < v - e; });
+    inside_lo_ = lo - e;
+    inside_hi_ = hi + e;
+    narrow_ = hi - lo < e;
+    on_lo_ = least_true([&](float v) { return v - lo > -e; });
+    past_lo_ = least_true([&](float v) { return !(v - lo < e); });
+}
+
+}  // namespace detail
+
 void GoalEstimator::reset(const GoalRecord& goal) {
     goal_ = goal;
+    x_coder_ = detail::RangeCoder(goal.x_range[0], goal.x_range[1]);
+    y_coder_ = detail::RangeCoder(goal.y_range[0], goal.y_range[1]);
     advance(generation_, stamps_);
 }
 
@@ -208,6 +255,52 @@ struct VirtualView {
     Point node_position(std::uint32_t node) const { return space.node_position(node); }
     std::optional<std::uint32_t> locate_node(Point p) const { return space.locate_node(p); }
     std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const { return space.neighbours(k, out); }
+};
+
+// Cost, parent and stamp of every state, for any search space.
+struct WideStates {
+    SearchState* slot;
+    std::uint32_t gen;
+
+    bool reached(std::uint32_t s) const { return slot[s].stamp == gen; }
+    float cost(std::uint32_t s) const { return reached(s) ? slot[s].g : kUnreached; }
+    float g(std::uint32_t s) const { return slot[s].g; }
+    void set_start(std::uint32_t s) { slot[s] = {0.0f, -1, gen}; }
+    void set(std::uint32_t w, float cost, std::uint32_t u) { slot[w] = {cost, static_cast<std::int32_t>(u), gen}; }
+    bool is_start(std::uint32_t s) const { return slot[s].came_from == -1; }
+    std::int64_t parent(std::uint32_t s) const { return slot[s].came_from; }
+    void prefetch(std::uint32_t node) const { __builtin_prefetch(slot + std::size_t{node} * 3); }
+};
+
+// The same for a lattice, whose neighbours are the next nodes of a row or
+// column: the parent is kept as the step back and the class it had, code
+// 3 × step + class (steps -1, +1, -ncols, +ncols), or kStartCode.
+struct LatticeStates {
+    static constexpr std::uint32_t kStartCode = 15;
+
+    LatticeState* slot;
+    std::uint32_t gen;
+    std::uint32_t ncols;
+
+    bool reached(std::uint32_t s) const { return slot[s].tag >> 4 == gen; }
+    float cost(std::uint32_t s) const { return reached(s) ? slot[s].g : kUnreached; }
+    float g(std::uint32_t s) const { return slot[s].g; }
+    void set_start(std::uint32_t s) { slot[s] = {0.0f, gen << 4 | kStartCode}; }
+    void set(std::uint32_t w, float cost, std::uint32_t u) {
+        const std::uint32_t node_w = w / 3;
+        const std::uint32_t node_u = u / 3;
+        const std::uint32_t step = node_u + 1 == node_w ? 0 : node_u == node_w + 1 ? 1 : node_u + ncols == node_w ? 2 : 3;
+        slot[w] = {cost, gen << 4 | (step * 3 + u % 3)};
+    }
+    bool is_start(std::uint32_t s) const { return (slot[s].tag & 15) == kStartCode; }
+    std::int64_t parent(std::uint32_t s) const {
+        const std::uint32_t code = slot[s].tag & 15;
+        if (code == kStartCode) return -1;
+        const std::int64_t node = s / 3;
+        const std::int64_t steps[4] = {-1, 1, -std::int64_t{ncols}, std::int64_t{ncols}};
+        return (node + steps[code / 3]) * 3 + code % 3;
+    }
+    void prefetch(std::uint32_t node) const { __builtin_prefetch(slot + std::size_t{node} * 3); }
 };
 
 template <typename Space>
@@ -260,12 +353,26 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     const std::uint8_t tc = axis_class(request.guard.target_dir);
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
-    if (scratch.states.size() != states) scratch.states.resize(states);
-    advance(scratch.generation, scratch.states);
-    const std::uint32_t gen = scratch.generation;
+    auto store = [&] {
+        if constexpr (std::is_same_v<Space, LatticeView>) {
+            auto& array = scratch.lattice_states;
+            if (array.size() != states) array.resize(states);
+            std::uint32_t& generation = scratch.lattice_generation;
+            if (generation >= kLatticeGenerationLimit) {
+                for (LatticeState& s : array) s.tag = 0;
+                generation = 1;
+            } else {
+                ++generation;
+            }
+            return LatticeStates{array.data(), generation, space.lat.ncols()};
+        } else {
+            if (scratch.states.size() != states) scratch.states.resize(states);
+            advance(scratch.generation, scratch.states);
+            return WideStates{scratch.states.data(), scratch.generation};
+        }
+    }();
     OpenList& open_list = scratch.open_list;
     open_list.clear();
-    SearchState* const slot = scratch.states.data();
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
     const float soft_bend_cost = request.soft_bend_cost;
@@ -276,7 +383,7 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
         return p.x > keep_out.x0 && p.x < keep_out.x1 && p.y > keep_out.y0 && p.y < keep_out.y1;
     };
 
-    const auto cost_of = [&](std::uint32_t s) { return slot[s].stamp == gen ? slot[s].g : kUnreached; };
+    const auto cost_of = [&](std::uint32_t s) { return store.cost(s); };
     const auto h = [&](std::uint32_t class_, Point p) {
         const float d = box_distance(p, lo, hi);
         return length_weight * d + bend_weight * estimator.estimate_at(static_cast<std::uint8_t>(class_), p, d);
@@ -287,8 +394,8 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
         const std::optional<std::uint32_t> s = space.locate_node(source);
         if (!s) continue;
         const std::uint32_t state = *s * 3 + sc;
-        if (slot[state].stamp == gen && slot[state].g <= 0.0f) continue;
-        slot[state] = {0.0f, -1, gen};
+        if (store.reached(state) && store.g(state) <= 0.0f) continue;
+        store.set_start(state);
         push(open_entry(h(sc, space.node_position(*s)), 0.0f, state));
     }
 
@@ -309,7 +416,7 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             std::vector<Point>& path = result.path;
-            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = slot[static_cast<std::size_t>(s)].came_from)
+            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = store.parent(static_cast<std::uint32_t>(s)))
                 path.push_back(space.node_position(static_cast<std::uint32_t>(s / 3)));
             std::reverse(path.begin(), path.end());
             simplify_polyline(path);
@@ -319,10 +426,10 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
 
         const Point pu = space.node_position(node_u);
         const std::uint32_t class_u = u - node_u * 3;
-        const bool start = slot[u].came_from == -1;
+        const bool start = store.is_start(u);
         const std::uint32_t count = space.neighbours(node_u, around);
         // The neighbours' states are far apart in a large lattice: fetch them all at once.
-        for (std::uint32_t i = 0; i < count; ++i) __builtin_prefetch(slot + std::size_t{around[i].node_index} * 3);
+        for (std::uint32_t i = 0; i < count; ++i) store.prefetch(around[i].node_index);
         for (std::uint32_t i = 0; i < count; ++i) {
             const Neighbour& v = around[i];
             const Point step{v.position.x - pu.x, v.position.y - pu.y};
@@ -337,7 +444,7 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
             const float cost = gu + length_weight * v.step_cost + turn;
             const std::uint32_t w = v.node_index * 3 + nc;
             if (cost < cost_of(w)) {
-                slot[w] = {cost, static_cast<std::int32_t>(u), gen};
+                store.set(w, cost, u);
                 push(open_entry(cost + h(nc, v.position), cost, w));
             }
         }
@@ -348,14 +455,33 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
 
 }  // namespace
 
-void SearchStates::resize(std::size_t n) {
-    data_.reset();
-    size_ = 0;
-    if (n == 0) return;
-    auto* p = static_cast<SearchState*>(std::calloc(n, sizeof(SearchState)));
-    if (!p) throw std::bad_alloc();
-    data_.reset(p);
-    size_ = n;
+namespace {
+
+// Below this size the allocator's own zeroed memory is cheaper than a
+// fresh mapping, whose pages all fault in again on every request.
+constexpr std::size_t kLargeStateArray = std::size_t{32} << 20;
+
+}  // namespace
+
+void* map_zeroed(std::size_t bytes) {
+    if (bytes < kLargeStateArray) {
+        void* p = std::calloc(bytes, 1);
+        if (!p) throw std::bad_alloc();
+        return p;
+    }
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // A search visits states all over the array: large pages spare most of
+    // the page faults and TLB misses.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void unmap_zeroed(void* p, std::size_t bytes) {
+    if (bytes < kLargeStateArray)
+        std::free(p);
+    else
+        munmap(p, bytes);
 }
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {

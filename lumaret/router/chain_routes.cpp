@@ -25,13 +25,31 @@ bool segment_blocked(const std::vector<BoxD>& rects, std::uint32_t at, int axis,
 
 }  // namespace
 
+namespace {
+
+// The table is sorted by edge, then end: an edge's target entry comes
+// first and its source entry right after it.
+struct EndSeats {
+    std::optional<double> source;
+    std::optional<double> target;
+};
+
+EndSeats seats_of_edge(const std::vector<SeatTableEntry>& seats, std::uint32_t edge) {
+    const auto it = std::lower_bound(seats.begin(), seats.end(), edge,
+                                     [](const SeatTableEntry& e, std::uint32_t id) { return e.edge < id; });
+    EndSeats out;
+    for (auto at = it; at != seats.end() && at->edge == edge; ++at) {
+        if (at->end == SeatEnd::Target && !out.target) out.target = at->position;
+        if (at->end == SeatEnd::Source && !out.source) out.source = at->position;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<double> seat_of(const std::vector<SeatTableEntry>& seats, std::uint32_t edge, SeatEnd end) {
-    const auto key = std::make_pair(edge, std::uint8_t(end));
-    const auto it = std::lower_bound(seats.begin(), seats.end(), key, [](const SeatTableEntry& e, const auto& k) {
-        return std::make_pair(e.edge, std::uint8_t(e.end)) < k;
-    });
-    if (it == seats.end() || it->edge != edge || it->end != end) return std::nullopt;
-    return it->position;
+    const EndSeats found = seats_of_edge(seats, edge);
+    return end == SeatEnd::Source ? found.source : found.target;
 }
 
 bool ChainRouteKey::operator==(const ChainRouteKey& other) const {
@@ -106,8 +124,7 @@ ChainRoute shape_chain_route(ChainShapeContext& context) {
     const auto target_box = context.node_boxes.boxes.find(plan.target);
     if (source_box == context.node_boxes.boxes.end() || target_box == context.node_boxes.boxes.end())
         return fail(ChainFailure::missing_node);
-    const std::optional<double> source_seat = seat_of(context.seats, plan.edge, SeatEnd::Source);
-    const std::optional<double> target_seat = seat_of(context.seats, plan.edge, SeatEnd::Target);
+    const auto [source_seat, target_seat] = seats_of_edge(context.seats, plan.edge);
     if (!source_seat || !target_seat) return fail(ChainFailure::missing_seat);
 
     const bool vertical = context.scene.structure ? context.scene.structure->vertical : true;
@@ -153,14 +170,14 @@ ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, con
                            const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
                            const Config& config, ChainRouteCache* cache) {
     ChainRouteSet out;
+    out.routes.reserve(plans.size());
     NodeBoxMap node_boxes;
     for (const ChainPlan& plan : plans) {
         const SideOption* variant = find_side_option(options, plan.edge);
         ChainShapeContext context{node_boxes, scene, plan, variant, seats, obstacles, config};
         const ChainRoute* route = nullptr;
         ChainRoute shaped;
-        const std::optional<double> source_seat = seat_of(seats, plan.edge, SeatEnd::Source);
-        const std::optional<double> target_seat = seat_of(seats, plan.edge, SeatEnd::Target);
+        const auto [source_seat, target_seat] = seats_of_edge(seats, plan.edge);
         if (cache != nullptr && source_seat && target_seat) {
             const std::uint8_t flag = variant ? std::uint8_t(variant->variant) : std::uint8_t(0);
             const ChainRouteKey key{flag, variant != nullptr, plan.source_side,

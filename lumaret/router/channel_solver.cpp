@@ -66,8 +66,8 @@ ChannelSolution solve_channel(const TrackPassContext& context, std::uint64_t cha
         if (std::fabs(w - s.coordinate) < kEps) continue;
         bool reject = false;
         if (s.segment == 1) {
-            const auto tip = context.tips.find(s.edge);
-            if (tip != context.tips.end() && tip->second.lead > std::fabs(w - tip->second.tip) + kEps) reject = true;
+            const TipLead* tip = context.tips.find(s.edge);
+            if (tip != nullptr && tip->lead > std::fabs(w - tip->tip) + kEps) reject = true;
         }
         if (!reject) reject = blocked(along, w, s.lo, s.hi);
         if (!reject) {

@@ -112,14 +112,19 @@ std::string_view route_issue_kind_name(RouteIssueKind kind) {
 }
 
 const Box* NodeIndex::find(std::uint32_t id) const {
-    const auto it = boxes.find(id);
-    return it == boxes.end() ? nullptr : it->second;
+    const SceneNode* found = node(id);
+    return found ? &found->box : nullptr;
+}
+
+const SceneNode* NodeIndex::node(std::uint32_t id) const {
+    const auto it = nodes.find(id);
+    return it == nodes.end() ? nullptr : it->second;
 }
 
 NodeIndex build_node_index(const Scene& scene) {
     NodeIndex index;
-    index.boxes.reserve(scene.nodes.size());
-    for (const SceneNode& node : scene.nodes) index.boxes.emplace(node.id, &node.box);
+    index.nodes.reserve(scene.nodes.size());
+    for (const SceneNode& node : scene.nodes) index.nodes.emplace(node.id, &node);
     return index;
 }
 

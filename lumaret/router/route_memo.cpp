@@ -25,21 +25,46 @@ Entry& push_front(std::vector<Entry>& list, Entry entry) {
 
 }  // namespace
 
-bool ChannelKey::operator==(const ChannelKey& other) const {
-    if (segments != other.segments || tips.size() != other.tips.size()) return false;
-    for (std::size_t i = 0; i < tips.size(); ++i) {
-        const TipConstraint& a = tips[i];
-        const TipConstraint& b = other.tips[i];
+namespace {
+
+bool same_tips(std::span<const TipConstraint> x, std::span<const TipConstraint> y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const TipConstraint& a = x[i];
+        const TipConstraint& b = y[i];
         if (a.present != b.present) return false;
         if (a.present && (a.tip != b.tip || a.lead != b.lead)) return false;
     }
     return true;
 }
 
+}  // namespace
+
+bool ChannelKey::operator==(const ChannelKey& other) const {
+    return segments == other.segments && same_tips(tips, other.tips);
+}
+
+bool ChannelKey::matches(std::span<const ChannelSegment* const> other_segments,
+                         std::span<const TipConstraint> other_tips) const {
+    if (segments.size() != other_segments.size()) return false;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        if (!(segments[i] == *other_segments[i])) return false;
+    return same_tips(tips, other_tips);
+}
+
 const ChannelSolution* RouteMemo::find_channel_solution(std::uint64_t channel, const ChannelKey& key) {
     if (channel >= channel_solutions.size()) return nullptr;
     ChannelEntry* entry =
         find_and_raise(channel_solutions[channel], [&](const ChannelEntry& e) { return e.key == key; });
+    return entry ? &entry->solution : nullptr;
+}
+
+const ChannelSolution* RouteMemo::find_channel_solution(std::uint64_t channel,
+                                                        std::span<const ChannelSegment* const> segments,
+                                                        std::span<const TipConstraint> tips) {
+    if (channel >= channel_solutions.size()) return nullptr;
+    ChannelEntry* entry = find_and_raise(channel_solutions[channel],
+                                         [&](const ChannelEntry& e) { return e.key.matches(segments, tips); });
     return entry ? &entry->solution : nullptr;
 }
 

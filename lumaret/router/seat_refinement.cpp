@@ -19,7 +19,7 @@ std::vector<float> held_positions(const std::vector<EndpointSeat>& seats) {
 
 // Gives a run of straight seats on side key a, and their partners on the
 // facing side of the shared neighbour, one set of parallel positions.
-void align_bundle(const Scene& scene, SideLists& lists, const RefinedSeats& ends, SideKey a,
+void align_bundle(const NodeIndex& nodes, SideLists& lists, const RefinedSeats& ends, SideKey a,
                   const std::vector<std::size_t>& run) {
     std::vector<EndpointSeat>& side_a = lists.at(a);
     const EndpointSeat s0 = side_a[run.front()];
@@ -43,8 +43,8 @@ void align_bundle(const Scene& scene, SideLists& lists, const RefinedSeats& ends
         partners.push_back(static_cast<std::size_t>(it - side_b.begin()));
     }
 
-    const SceneNode* node_a = find_node(scene, s0.node);
-    const SceneNode* node_b = find_node(scene, s0.other_node);
+    const SceneNode* node_a = nodes.node(s0.node);
+    const SceneNode* node_b = nodes.node(s0.other_node);
     if (!node_a || !node_b) return;
     const std::vector<float> held_a = held_positions(side_a);
     const std::vector<float> held_b = held_positions(side_b);
@@ -62,7 +62,7 @@ void align_bundle(const Scene& scene, SideLists& lists, const RefinedSeats& ends
     }
 }
 
-void align_bundles(const Scene& scene, SideLists& lists, const RefinedSeats& ends) {
+void align_bundles(const NodeIndex& nodes, SideLists& lists, const RefinedSeats& ends) {
     for (const SideKey key : side_keys_with(lists, 2)) {
         const std::vector<EndpointSeat>& seats = lists.at(key);
         std::vector<std::size_t> straight;
@@ -79,20 +79,20 @@ void align_bundles(const Scene& scene, SideLists& lists, const RefinedSeats& end
             if (end - start >= 2) {
                 const std::vector<std::size_t> run(straight.begin() + static_cast<std::ptrdiff_t>(start),
                                                    straight.begin() + static_cast<std::ptrdiff_t>(end));
-                align_bundle(scene, lists, ends, key, run);
+                align_bundle(nodes, lists, ends, key, run);
             }
             start = end;
         }
     }
 }
 
-void refit_sides(const Scene& scene, SideLists& lists, RefinedSeats& ends) {
+void refit_sides(const NodeIndex& nodes, SideLists& lists, RefinedSeats& ends) {
     FixedFitScratch scratch;
     std::vector<float> preferred;
     std::vector<std::uint8_t> held;
     std::vector<float> out;
     for (const SideKey key : side_keys_with(lists, 1)) {
-        const SceneNode* node = find_node(scene, side_key_node(key));
+        const SceneNode* node = nodes.node(side_key_node(key));
         if (!node) continue;
         const SideExtent span = usable_side_span(node->box, side_key_side(key));
         if (span.hi - span.lo <= 0.001f) continue;
@@ -173,8 +173,9 @@ std::optional<std::vector<float>> place_bundle(const SideLoad& a, const SideLoad
 RefinedSeats refine_seats(const Scene& scene, const SeatAssignment& assignment) {
     RefinedSeats ends{assignment.source_ends, assignment.target_ends};
     SideLists lists = assignment.side_seats;
-    align_bundles(scene, lists, ends);
-    refit_sides(scene, lists, ends);
+    const NodeIndex nodes = build_node_index(scene);
+    align_bundles(nodes, lists, ends);
+    refit_sides(nodes, lists, ends);
     return ends;
 }
 

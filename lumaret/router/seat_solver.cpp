@@ -26,8 +26,9 @@ void place_ordered(const std::vector<double>& lows, const std::vector<double>& h
                    Placement& placement, double gap) {
     const std::size_t n = lows.size();
     if (n == 0 || highs.size() != n || wanted.size() != n || (!weights.empty() && weights.size() != n)) return;
-    work.forward.assign(n, 0.0);
-    work.backward.assign(n, 0.0);
+    // Every entry is written below.
+    work.forward.resize(n);
+    work.backward.resize(n);
     work.forward[0] = lows[0];
     for (std::size_t i = 1; i < n; ++i) work.forward[i] = std::max(work.forward[i - 1] + gap, lows[i]);
     work.backward[n - 1] = highs[n - 1];
@@ -52,21 +53,22 @@ void place_ordered(const std::vector<double>& lows, const std::vector<double>& h
             work.blocks.pop_back();
         }
     }
-    work.expanded.clear();
-    for (const PlacementWork::Block& block : work.blocks)
-        work.expanded.insert(work.expanded.end(), block.count, block.sum / block.weight);
-
+    // Every position of a block starts from the block's mean.
     double previous = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        double p = double(i) * gap + work.expanded[i];
-        if (feasible) {
-            p = clamp_value(p, work.forward[i], work.backward[i]);
-            if (i > 0) p = std::max(p, previous + gap);
-        } else {
-            p = clamp_value(p, lows[i], highs[i]);
+    std::size_t i = 0;
+    for (const PlacementWork::Block& block : work.blocks) {
+        const double mean = block.sum / block.weight;
+        for (std::uint64_t c = 0; c < block.count && i < n; ++c, ++i) {
+            double p = double(i) * gap + mean;
+            if (feasible) {
+                p = clamp_value(p, work.forward[i], work.backward[i]);
+                if (i > 0) p = std::max(p, previous + gap);
+            } else {
+                p = clamp_value(p, lows[i], highs[i]);
+            }
+            placement.positions.push_back(p);
+            previous = p;
         }
-        placement.positions.push_back(p);
-        previous = p;
     }
 }
 
@@ -80,14 +82,14 @@ void place_ordered_into(const std::vector<double>& lows, const std::vector<doubl
 
 SeatSolver::SeatSolver(const SeatLayout& l, SeatMemory& m, const Config& c)
     : layout(l), memory(m), config(c), targets(l.seats.size()), positions(l.seats.size(), 0.0),
-      group_of(l.seats.size(), -1), dirty(l.groups.size(), true) {
+      group_of(l.seats.size(), -1), dirty(l.groups.size(), 1) {
     for (std::size_t g = 0; g < l.groups.size(); ++g)
         for (const std::uint64_t s : l.groups[g].seats)
             if (s < group_of.size()) group_of[s] = std::int64_t(g);
 }
 
 void SeatSolver::mark_dirty(std::uint64_t seat) {
-    if (seat < group_of.size() && group_of[seat] >= 0) dirty[std::size_t(group_of[seat])] = true;
+    if (seat < group_of.size() && group_of[seat] >= 0) dirty[std::size_t(group_of[seat])] = 1;
 }
 
 bool SeatSolver::settle() {
@@ -101,11 +103,14 @@ bool SeatSolver::settle() {
         if (k - 1.0 > 1.0) u = u / (k - 1.0);
         const double pitch = std::min(u, config.track_spacing);
 
-        lows.clear();
-        highs.clear();
-        wanted.clear();
-        weights.clear();
-        for (const std::uint64_t s : group.seats) {
+        const std::size_t count = group.seats.size();
+        lows.resize(count);
+        highs.resize(count);
+        wanted.resize(count);
+        weights.resize(count);
+        const bool any_bounds = !memory.lanes.seat_ranges.empty();
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint64_t s = group.seats[j];
             const ChainSeat& seat = layout.seats[s];
             const SeatTarget& target = targets[s];
             double lo = group.span.lo + m;
@@ -114,19 +119,21 @@ bool SeatSolver::settle() {
                               seat.optioned;
             if (seat.optioned) intersect(lo, hi, seat.option_span.lo, seat.option_span.hi);
             if (target.window) intersect(lo, hi, target.window->lo, target.window->hi);
-            if (const std::optional<Span> bound = seat_bound(memory, seat.edge, seat.end))
-                intersect(lo, hi, bound->lo, bound->hi);
-            lows.push_back(lo);
-            highs.push_back(hi);
-            wanted.push_back(clamp_value(target.desired, lo, hi));
-            weights.push_back(firm ? config.seat_pin_weight : 1.0);
+            if (any_bounds) {
+                if (const std::optional<Span> bound = seat_bound(memory, seat.edge, seat.end))
+                    intersect(lo, hi, bound->lo, bound->hi);
+            }
+            lows[j] = lo;
+            highs[j] = hi;
+            wanted[j] = clamp_value(target.desired, lo, hi);
+            weights[j] = firm ? config.seat_pin_weight : 1.0;
         }
         place_ordered_into(lows, highs, weights, wanted, work, placement, pitch);
 
         auto accept = [&] {
             for (std::size_t j = 0; j < group.seats.size() && j < placement.positions.size(); ++j)
                 positions[group.seats[j]] = placement.positions[j];
-            dirty[g] = false;
+            dirty[g] = 0;
         };
         if (placement.feasible) {
             accept();

@@ -130,8 +130,8 @@ OneBend find_one_bend(std::uint32_t edge, const SceneNode& source, Side source_s
 
 void seat_single_edge(SeatPlanner& planner, const SceneEdge& edge) {
     const Scene& scene = *planner.scene;
-    const SceneNode* s = find_node(scene, edge.src);
-    const SceneNode* t = find_node(scene, edge.dst);
+    const SceneNode* s = planner.nodes.node(edge.src);
+    const SceneNode* t = planner.nodes.node(edge.dst);
     if (!s || !t) return;
     const FacingSides fs = facing_sides(s->box, t->box);
     const FacingSides ft = facing_sides(t->box, s->box);
@@ -194,8 +194,8 @@ void seat_bundle(SeatPlanner& planner, const EdgeBundle& bundle) {
     const Scene& scene = *planner.scene;
     if (bundle.count == 0 || bundle.start + bundle.count > planner.bundle_edges.size()) return;
     const auto edges = std::span<const SceneEdge* const>(planner.bundle_edges).subspan(bundle.start, bundle.count);
-    const SceneNode* s = find_node(scene, edges.front()->src);
-    const SceneNode* t = find_node(scene, edges.front()->dst);
+    const SceneNode* s = planner.nodes.node(edges.front()->src);
+    const SceneNode* t = planner.nodes.node(edges.front()->dst);
     if (!s || !t) return;
     const FacingSides fs = facing_sides(s->box, t->box);
     float depth_s = 0.0f;
@@ -221,8 +221,8 @@ void seat_bundle(SeatPlanner& planner, const EdgeBundle& bundle) {
 
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const SceneEdge& edge = *edges[i];
-        const SceneNode* a = find_node(scene, edge.src);
-        const SceneNode* b = find_node(scene, edge.dst);
+        const SceneNode* a = planner.nodes.node(edge.src);
+        const SceneNode* b = planner.nodes.node(edge.dst);
         if (!a || !b) continue;
         OneBend fixed;
         Side source_side;
@@ -259,7 +259,7 @@ void seat_bundle(SeatPlanner& planner, const EdgeBundle& bundle) {
 }
 
 void seat_self_loop(SeatPlanner& planner, const SelfLoop& loop) {
-    const SceneNode* n = find_node(*planner.scene, loop.node);
+    const SceneNode* n = planner.nodes.node(loop.node);
     if (!n) return;
     constexpr Side kOrder[] = {Side::Right, Side::Bottom, Side::Left, Side::Top};
     std::vector<Side> clear;
@@ -311,7 +311,7 @@ SeatAssignment plan_seats(const Scene& scene, const Config& config) {
     std::vector<std::uint8_t> pinned;
     for (auto& [key, seats] : planner.side_seats) {
         if (seats.empty()) continue;
-        const SceneNode* node = find_node(scene, side_key_node(key));
+        const SceneNode* node = planner.nodes.node(side_key_node(key));
         if (!node) continue;
         const SideExtent span = usable_side_span(node->box, side_key_side(key));
         clear_fixed_zones(seats, span.lo, span.hi);

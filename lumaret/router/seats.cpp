@@ -43,6 +43,7 @@ Point tip_point(const Box& box, const EndSeat& seat, float offset) {
 SeatPlanner::SeatPlanner(const Scene& s, const Config& c)
     : scene(&s),
       config(&c),
+      nodes(build_node_index(s)),
       probe{std::span<const SceneNode>(s.nodes), c.clearance, node_box_grid(s.nodes)},
       margin(c.search_margin()) {
     const TipOffsets tips = tip_offsets(s, c);
@@ -129,8 +130,8 @@ void SeatPlanner::add_seat(const SceneNode& node, std::uint32_t edge, const Scen
 void SeatPlanner::seat_port(const SceneEdge& edge, bool is_source) {
     const std::optional<EndpointPort>& port = is_source ? edge.from_port : edge.to_port;
     if (!port) return;
-    const SceneNode* end = find_node(*scene, is_source ? edge.src : edge.dst);
-    const SceneNode* other = find_node(*scene, is_source ? edge.dst : edge.src);
+    const SceneNode* end = nodes.node(is_source ? edge.src : edge.dst);
+    const SceneNode* other = nodes.node(is_source ? edge.dst : edge.src);
     if (!end || !other) return;  // a dangling end has no seat to pin
 
     std::optional<Side> removed;

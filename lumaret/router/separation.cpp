@@ -74,6 +74,9 @@ void SeparationUsage::count_move(std::uint32_t edge, std::uint8_t end) { ++moves
 std::vector<SegmentRef> collect_segment_refs(const std::vector<RoutePath>& routes,
                                              const std::vector<std::uint32_t>& movable_edges, int axis) {
     std::vector<SegmentRef> refs;
+    std::size_t segments = 0;
+    for (const RoutePath& route : routes) segments += route.points.size() > 1 ? route.points.size() - 1 : 0;
+    refs.reserve(segments);
     for (const RoutePath& route : routes) {
         const std::size_t n = route.points.size();
         if (n < 2) continue;
@@ -98,7 +101,7 @@ std::vector<SegmentRef> collect_segment_refs(const std::vector<RoutePath>& route
             refs.push_back(ref);
         }
     }
-    std::sort(refs.begin(), refs.end(), ref_less);
+    std::sort(refs.begin(), refs.end(), [](const SegmentRef& a, const SegmentRef& b) { return ref_less(a, b); });
     return refs;
 }
 

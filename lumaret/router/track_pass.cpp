@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_set>
 
 #include "lumaret/router/channel_tracks.hpp"
 #include "lumaret/router/route_memo.hpp"
@@ -15,66 +14,95 @@ void normalise_route(RoutePath& route) {
     if (!is_normal_polyline(route.points)) route.points = normalize_polyline(route.points);
 }
 
-void fill_tip_table(TrackPassContext& context) {
-    const Config& config = context.config;
-    std::unordered_map<std::uint32_t, double> leads;
-    for (const SceneEdge& edge : context.scene.edges) {
-        const float lead = marker_lead(config.arrow_lead, edge.source_marker_len, config.corner_radius);
-        if (lead > 0.0f) leads.emplace(edge.id, lead);
-    }
-    for (const RoutePath& route : context.routes) {
-        if (route.points.size() < 2) continue;
-        const auto it = leads.find(route.edge);
-        if (it == leads.end()) continue;
-        context.tips.emplace(route.edge, TipLead{track_of(context.vertical, route.points.front()), it->second});
-    }
+// Sorts by id and keeps the first entry of each id.
+template <typename Value>
+void keep_first_of_each_id(std::vector<std::pair<std::uint32_t, Value>>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  entries.end());
 }
 
-// Channel segments by channel, in route order within each channel.
-std::map<std::uint64_t, std::vector<ChannelSegment>> collect_segments(TrackPassContext& context,
-                                                                      const std::vector<bool>& takes_part) {
-    std::map<std::uint64_t, std::vector<ChannelSegment>> by_channel;
+void fill_tip_table(TrackPassContext& context) {
+    const Config& config = context.config;
+    std::vector<std::pair<std::uint32_t, double>> leads;
+    leads.reserve(context.scene.edges.size());
+    for (const SceneEdge& edge : context.scene.edges) {
+        const float lead = marker_lead(config.arrow_lead, edge.source_marker_len, config.corner_radius);
+        if (lead > 0.0f) leads.emplace_back(edge.id, lead);
+    }
+    keep_first_of_each_id(leads);
+    std::vector<std::pair<std::uint32_t, TipLead>> tips;
+    tips.reserve(context.routes.size());
+    for (const RoutePath& route : context.routes) {
+        if (route.points.size() < 2) continue;
+        const auto it = std::lower_bound(leads.begin(), leads.end(), route.edge,
+                                         [](const auto& entry, std::uint32_t id) { return entry.first < id; });
+        if (it == leads.end() || it->first != route.edge) continue;
+        tips.emplace_back(route.edge, TipLead{track_of(context.vertical, route.points.front()), it->second});
+    }
+    context.tips.assign(std::move(tips));
+}
+
+using ChannelRef = std::pair<std::uint64_t, const ChannelSegment*>;
+
+// Channel segments by ascending channel, in route order within each
+// channel. They point into the memo, or into `owned` without one.
+std::vector<ChannelRef> collect_segments(TrackPassContext& context, const std::vector<bool>& takes_part,
+                                         std::vector<std::vector<ExtractedSegment>>& owned) {
+    std::vector<ChannelRef> refs;
     for (std::size_t r = 0; r < context.routes.size(); ++r) {
         if (!takes_part[r]) continue;
         const RoutePath& route = context.routes[r];
+        const std::vector<ExtractedSegment>* found = nullptr;
         if (context.memo != nullptr) {
-            const std::vector<ExtractedSegment>* found = context.memo->find_route_segments(route.edge, route.points);
+            found = context.memo->find_route_segments(route.edge, route.points);
             if (found == nullptr) {
                 found = &context.memo->store_route_segments(
                     route.edge, route.points,
                     extract_channel_segments(route.edge, route.points, context.scene, context.channels,
                                              context.config));
             }
-            for (const ExtractedSegment& e : *found) by_channel[e.channel].push_back(e.segment);
         } else {
-            for (ExtractedSegment& e :
-                 extract_channel_segments(route.edge, route.points, context.scene, context.channels, context.config))
-                by_channel[e.channel].push_back(std::move(e.segment));
+            found = &owned.emplace_back(
+                extract_channel_segments(route.edge, route.points, context.scene, context.channels, context.config));
         }
+        for (const ExtractedSegment& e : *found) refs.emplace_back(e.channel, &e.segment);
     }
-    return by_channel;
+    std::stable_sort(refs.begin(), refs.end(), [](const ChannelRef& x, const ChannelRef& y) { return x.first < y.first; });
+    return refs;
 }
 
-void solve_channels(TrackPassContext& context, std::map<std::uint64_t, std::vector<ChannelSegment>>& by_channel) {
-    for (auto& [channel, segments] : by_channel) {
+void solve_channels(TrackPassContext& context, const std::vector<ChannelRef>& refs) {
+    std::vector<const ChannelSegment*> run;
+    std::vector<TipConstraint> tips;
+    for (std::size_t begin = 0, end = 0; begin < refs.size(); begin = end) {
+        const std::uint64_t channel = refs[begin].first;
+        run.clear();
+        for (end = begin; end < refs.size() && refs[end].first == channel; ++end) run.push_back(refs[end].second);
+        const auto copy_run = [&] {
+            std::vector<ChannelSegment> segments;
+            segments.reserve(run.size());
+            for (const ChannelSegment* s : run) segments.push_back(*s);
+            return segments;
+        };
         if (context.memo == nullptr) {
-            context.add_channel_solution(solve_channel(context, channel, segments));
+            context.add_channel_solution(solve_channel(context, channel, copy_run()));
             continue;
         }
-        ChannelKey key;
-        key.tips.reserve(segments.size());
-        for (const ChannelSegment& s : segments) {
+        tips.clear();
+        for (const ChannelSegment* s : run) {
             TipConstraint tip;
-            if (s.segment == 1) {
-                const auto it = context.tips.find(s.edge);
-                if (it != context.tips.end()) tip = {it->second.tip, it->second.lead, true};
+            if (s->segment == 1) {
+                if (const TipLead* lead = context.tips.find(s->edge)) tip = {lead->tip, lead->lead, true};
             }
-            key.tips.push_back(tip);
+            tips.push_back(tip);
         }
-        key.segments = std::move(segments);
-        if (const ChannelSolution* found = context.memo->find_channel_solution(channel, key)) {
+        if (const ChannelSolution* found = context.memo->find_channel_solution(channel, run, tips)) {
             context.add_channel_solution(*found);
         } else {
+            ChannelKey key{copy_run(), tips};
             ChannelSolution solution = solve_channel(context, channel, key.segments);
             context.add_channel_solution(context.memo->store_channel_solution(channel, std::move(key), std::move(solution)));
         }
@@ -110,6 +138,17 @@ float marker_lead(float arrow_lead, float marker_length, float corner_radius) {
     return std::max(marker_length + 4.0f, arrow_lead) + std::max(corner_radius, 0.0f);
 }
 
+void TipTable::assign(std::vector<std::pair<std::uint32_t, TipLead>> entries) {
+    keep_first_of_each_id(entries);
+    entries_ = std::move(entries);
+}
+
+const TipLead* TipTable::find(std::uint32_t edge) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), edge,
+                                     [](const auto& entry, std::uint32_t id) { return entry.first < id; });
+    return it != entries_.end() && it->first == edge ? &it->second : nullptr;
+}
+
 void TrackPassContext::add_channel_solution(const ChannelSolution& solution) {
     moves.insert(moves.end(), solution.moves.begin(), solution.moves.end());
     moved += static_cast<std::uint32_t>(std::max(solution.report.moved, 0));
@@ -132,13 +171,18 @@ TrackPassResult assign_channel_tracks(std::vector<RoutePath> routes, const Scene
 
     // The first route of an edge id takes part; repeats are only normalised.
     std::vector<bool> takes_part(context.routes.size(), false);
-    std::unordered_set<std::uint32_t> seen;
-    for (std::size_t r = 0; r < context.routes.size(); ++r) takes_part[r] = seen.insert(context.routes[r].edge).second;
+    {
+        std::vector<std::pair<std::uint32_t, std::size_t>> firsts;
+        firsts.reserve(context.routes.size());
+        for (std::size_t r = 0; r < context.routes.size(); ++r) firsts.emplace_back(context.routes[r].edge, r);
+        keep_first_of_each_id(firsts);
+        for (const auto& entry : firsts) takes_part[entry.second] = true;
+    }
 
     fill_tip_table(context);
     context.channels = build_channel_index(scene);
-    auto by_channel = collect_segments(context, takes_part);
-    solve_channels(context, by_channel);
+    std::vector<std::vector<ExtractedSegment>> owned;
+    solve_channels(context, collect_segments(context, takes_part, owned));
     apply_moves(context, takes_part);
 
     result.routes = std::move(context.routes);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <queue>
 #include <random>
 
@@ -56,6 +57,30 @@ TEST(RouterAstar, BendEstimatesForAPointGoal) {
     estimator.reset(make_goal(g, g, {1, 0}));              // a new goal: nothing stale is read
     EXPECT_EQ(estimator.estimate(1, {150, 100}), 0.0f);
     EXPECT_EQ(estimator.estimate(1, {50, 100}), bend_estimate(estimator.goal(), 1, {50, 100}));
+}
+
+// The bounds the coder works out once must give range_code's bits for every
+// value, most of all for the few floats next to lo, hi and the epsilon band
+// around them, where the rounded sums decide.
+TEST(RouterAstar, RangeCoderMatchesTheDirectCode) {
+    const std::pair<float, float> ranges[] = {
+        {0, 0}, {5, 5}, {0, 40}, {-12.5f, 7.25f}, {0, 0.00005f}, {3, 3.0001f}, {1e7f, 1e7f + 4}, {-1e-30f, 1e-30f},
+        {1e30f, 1e30f}, {0, std::numeric_limits<float>::infinity()}, {std::nanf(""), 1}};
+    for (const auto& [lo, hi] : ranges) {
+        const detail::RangeCoder coder(lo, hi);
+        std::vector<float> probes = {0.0f, -0.0f, 1e9f, -1e9f, std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity()};
+        for (const float base : {lo, hi}) {
+            for (const float offset : {0.0f, detail::kRangeEpsilon, -detail::kRangeEpsilon, 0.5f, -0.5f}) {
+                float v = base + offset;
+                for (int i = 0; i < 40; ++i) v = std::nextafter(v, -std::numeric_limits<float>::infinity());
+                for (int i = 0; i < 80; ++i, v = std::nextafter(v, std::numeric_limits<float>::infinity()))
+                    probes.push_back(v);
+            }
+        }
+        for (const float v : probes)
+            ASSERT_EQ(coder.code(v), detail::range_code(lo, hi, v)) << lo << ".." << hi << " at " << v;
+    }
 }
 
 TEST(RouterAstar, GoalSegmentRunsAlongTheLongerExtent) {
@@ -368,13 +393,6 @@ TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
         EXPECT_EQ(a.reason, b.reason) << "edge " << e;
         EXPECT_EQ(a.expansions, b.expansions) << "edge " << e;
     }
-    // Stamps that wrap are cleared, and nothing stale is read after.
-    reused.generation = std::numeric_limits<std::uint32_t>::max();
-    const auto [ta, tb] = g.tips[0];
-    const std::vector<Point> s{ta}, t{tb};
-    SearchScratch fresh;
-    EXPECT_EQ(astar_search(space, request_of(s, t), reused).path, astar_search(space, request_of(s, t), fresh).path);
-    EXPECT_EQ(reused.generation, 1u);
 }
 
 // The lattice seen only through the virtual interface.
@@ -391,6 +409,32 @@ public:
 private:
     LatticeSearchSpace inner_;
 };
+
+// Stamps that wrap are cleared, and nothing stale is read after: a lattice
+// keeps its own smaller states and generation, any other space the wide ones.
+TEST(RouterAstar, StampsThatWrapAreCleared) {
+    GeneratedCase g = generate(99, 30, 40);
+    const LatticeSearchSpace direct(&g.lattice);
+    const ForwardingSpace forwarded(&g.lattice);
+    const auto [ta, tb] = g.tips[0];
+    const std::vector<Point> s{ta}, t{tb};
+    for (const bool lattice : {true, false}) {
+        const SearchSpace& space = lattice ? static_cast<const SearchSpace&>(direct) : forwarded;
+        std::uint32_t SearchScratch::*generation = lattice ? &SearchScratch::lattice_generation : &SearchScratch::generation;
+        const std::uint32_t last = lattice ? kLatticeGenerationLimit : std::numeric_limits<std::uint32_t>::max();
+        SearchScratch reused;
+        // Stamps left by the same search would block its start if read.
+        const SearchResult other = astar_search(space, request_of(s, t), reused);
+        reused.*generation = last;
+        SearchScratch fresh;
+        const SearchResult a = astar_search(space, request_of(s, t), reused);
+        const SearchResult b = astar_search(space, request_of(s, t), fresh);
+        EXPECT_EQ(a.path, b.path) << lattice;
+        EXPECT_EQ(a.expansions, b.expansions) << lattice;
+        EXPECT_EQ(reused.*generation, 1u) << lattice;
+        EXPECT_FALSE(other.path.empty());
+    }
+}
 
 TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
     GeneratedCase g = generate(41, 40, 60);

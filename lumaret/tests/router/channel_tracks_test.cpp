@@ -57,6 +57,21 @@ TEST(ChannelTracksTest, MarkerLead) {
         EXPECT_EQ(marker_lead(c.arrow, c.marker, c.radius), c.lead) << c.arrow << " " << c.marker << " " << c.radius;
 }
 
+// Of two routes of one edge the first gives the lead, as the track pass
+// takes part with the first route only.
+TEST(ChannelTracksTest, TipTableKeepsTheFirstLeadOfEachEdge) {
+    TipTable table;
+    table.assign({{7, {1, 10}}, {3, {2, 20}}, {7, {3, 30}}, {0, {4, 40}}});
+    for (const auto& [edge, want] : {std::pair{7u, TipLead{1, 10}}, {3u, TipLead{2, 20}}, {0u, TipLead{4, 40}}}) {
+        ASSERT_NE(table.find(edge), nullptr) << edge;
+        EXPECT_EQ(*table.find(edge), want) << edge;
+    }
+    EXPECT_EQ(table.find(5), nullptr);
+    EXPECT_EQ(table.find(8), nullptr);
+    table.assign({});
+    EXPECT_EQ(table.find(7), nullptr);
+}
+
 TEST(ChannelTracksTest, ChannelIndexTriesDeepestDomainFirst) {
     Scene scene = structured_scene({channel(0, 40, 100), channel(2, 50, 90), channel(1, 50, 90), channel(0, 200, 260)});
     scene.structure->domains = {{1, 0, 0, 0, true, Box{0, 0, 300, 300}}, {2, 1, 0, 0, true, Box{0, 0, 100, 100}}};
@@ -261,7 +276,7 @@ TEST(ChannelTracksTest, ChannelSolverRejectsLeadsAndObstacles) {
         scene.nodes = {{5, c.obstacle}};
         const ObstacleSet obstacles = build_obstacle_set(scene);
         TrackPassContext context(scene, config, obstacles);
-        context.tips[2] = TipLead{100, c.lead};
+        context.tips.assign({{2, TipLead{100, c.lead}}});
         const ChannelSolution got = solve_channel(context, 0, segments);
         EXPECT_EQ(got.moves, c.moves) << c.name;
         EXPECT_EQ(got.report.rejected, c.rejected) << c.name;

@@ -18,6 +18,8 @@ TEST(RouterRecords, LookupsTakeTheFirstEntryOfAnId) {
     EXPECT_EQ(index.find(1), &scene.nodes[0].box);
     EXPECT_EQ(index.find(2), &scene.nodes[1].box);
     EXPECT_EQ(index.find(3), nullptr);
+    EXPECT_EQ(index.node(1), &scene.nodes[0]);  // the first of a repeated id, as find_node
+    EXPECT_EQ(index.node(3), nullptr);
 }
 
 TEST(RouterRecords, SimplifyPolylineKeepsOnlyRealCorners) {

@@ -49,6 +49,9 @@ TEST(RouteMemoTest, ChannelKeyEquality) {
     ChannelKey nan = key_of(std::numeric_limits<double>::quiet_NaN());
     ChannelKey pins = key_of(1);
     pins.segments[0].pins[0].side = 1;
+    ChannelKey longer = key_of(1);
+    longer.segments.push_back(longer.segments[0]);
+    longer.tips.push_back(longer.tips[0]);
     const std::vector<Case> cases = {
         {"same", key_of(1), key_of(1), true},
         {"coordinate differs", key_of(1), key_of(2), false},
@@ -57,8 +60,19 @@ TEST(RouteMemoTest, ChannelKeyEquality) {
         {"a tip moved", key_of(1, true, 100), key_of(1, true, 101), false},
         {"absent tips ignore their values", key_of(1, false, 100), key_of(1, false, 101), true},
         {"presence differs", key_of(1, true, 0), key_of(1, false, 0), false},
+        {"one more segment", key_of(1), longer, false},
+        {"one more segment, the other way", longer, key_of(1), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << c.name;
+        // The lookup by segments held elsewhere answers as the key does.
+        std::vector<const ChannelSegment*> held;
+        for (const ChannelSegment& s : c.b.segments) held.push_back(&s);
+        EXPECT_EQ(c.a.matches(held, c.b.tips), c.equal) << c.name;
+        RouteMemo memo;
+        memo.store_channel_solution(0, c.a, solution_of(7));
+        EXPECT_EQ(memo.find_channel_solution(0, held, c.b.tips) != nullptr, c.equal) << c.name;
+    }
 }
 
 TEST(RouteMemoTest, RouteListsCompareBitForBit) {

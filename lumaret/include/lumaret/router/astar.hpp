@@ -67,9 +67,11 @@ float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p);
 
 namespace detail {
 
+inline constexpr float kRangeEpsilon = 0.0001f;
+
 // Position code of v against the goal range lo..hi.
 inline std::uint32_t range_code(float lo, float hi, float v) {
-    constexpr float kEpsilon = 0.0001f;
+    constexpr float kEpsilon = kRangeEpsilon;
     std::uint32_t code = 0;
     if (hi > v + kEpsilon) code |= 1;
     if (lo < v - kEpsilon) code |= 2;
@@ -77,6 +79,35 @@ inline std::uint32_t range_code(float lo, float hi, float v) {
     if (!(hi - lo < kEpsilon && std::fabs(v - lo) < kEpsilon)) code |= 8;
     return code;
 }
+
+// range_code for one range, its rounded sums turned into plain bounds on v
+// once: every test in it is monotone in v. A range that is not finite is
+// coded directly.
+class RangeCoder {
+public:
+    RangeCoder() = default;
+    RangeCoder(float lo, float hi);
+    std::uint32_t code(float v) const {
+        if (direct_) return range_code(lo_, hi_, v);
+        std::uint32_t code = 0;
+        if (v < below_hi_) code |= 1;
+        if (v >= above_lo_) code |= 2;
+        if (inside_lo_ <= v && v <= inside_hi_) code |= 4;
+        if (!(narrow_ && on_lo_ <= v && v < past_lo_)) code |= 8;
+        return code;
+    }
+
+private:
+    float lo_ = 0.0f, hi_ = 0.0f;
+    float below_hi_ = 0.0f;   // least v with v + e >= hi
+    float above_lo_ = 0.0f;   // least v with v - e > lo
+    float inside_lo_ = 0.0f;  // lo - e
+    float inside_hi_ = 0.0f;  // hi + e
+    float on_lo_ = 0.0f;      // least v with v - lo > -e
+    float past_lo_ = 0.0f;    // least v with v - lo >= e
+    bool narrow_ = false;     // hi - lo < e
+    bool direct_ = true;
+};
 
 }  // namespace detail
 
@@ -94,8 +125,8 @@ public:
     }
     // With the point's distance to the goal box already at hand.
     float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
-        const std::uint32_t xcode = detail::range_code(goal_.x_range[0], goal_.x_range[1], p.x);
-        const std::uint32_t ycode = detail::range_code(goal_.y_range[0], goal_.y_range[1], p.y);
+        const std::uint32_t xcode = x_coder_.code(p.x);
+        const std::uint32_t ycode = y_coder_.code(p.y);
         const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
         const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
         if (stamps_[key] != generation_) {
@@ -107,6 +138,8 @@ public:
 
 private:
     GoalRecord goal_;
+    detail::RangeCoder x_coder_;
+    detail::RangeCoder y_coder_;
     std::array<float, kKeys> cache_{};
     std::array<std::uint32_t, kKeys> stamps_{};
     std::uint32_t generation_ = 0;
@@ -152,28 +185,57 @@ struct SearchState {
     std::uint32_t stamp = 0;  // the state is reached in the search of this generation
 };
 
+// A state of a lattice search: the parent is the state's step back, so
+// cost and stamp fit in eight bytes.
+struct LatticeState {
+    float g = 0.0f;
+    std::uint32_t tag = 0;  // generation << 4 | parent code (see astar.cpp)
+};
+
+// The last generation a lattice state's tag can hold.
+inline constexpr std::uint32_t kLatticeGenerationLimit = 0x0fffffffu;
+
+void* map_zeroed(std::size_t bytes);
+void unmap_zeroed(void* p, std::size_t bytes);
+
 // Zero-filled on allocation by the system, so only the pages a search
 // touches are ever backed by memory.
-class SearchStates {
+template <typename State>
+class StateArray {
 public:
+    StateArray() = default;
+    StateArray(const StateArray&) = delete;
+    StateArray& operator=(const StateArray&) = delete;
+    ~StateArray() { release(); }
+
     std::size_t size() const { return size_; }
     // Drops the contents when the size changes.
-    void resize(std::size_t n);
-    SearchState* data() { return data_.get(); }
-    SearchState* begin() { return data_.get(); }
-    SearchState* end() { return data_.get() + size_; }
+    void resize(std::size_t n) {
+        release();
+        if (n == 0) return;
+        data_ = static_cast<State*>(map_zeroed(n * sizeof(State)));
+        size_ = n;
+    }
+    State* data() { return data_; }
+    State* begin() { return data_; }
+    State* end() { return data_ + size_; }
 
 private:
-    struct Free {
-        void operator()(SearchState* p) const { std::free(p); }
-    };
-    std::unique_ptr<SearchState[], Free> data_;
+    void release() {
+        if (data_) unmap_zeroed(data_, size_ * sizeof(State));
+        data_ = nullptr;
+        size_ = 0;
+    }
+
+    State* data_ = nullptr;
     std::size_t size_ = 0;
 };
 
 struct SearchScratch {
-    SearchStates states;  // three per node, side by side: one cache line per visit
+    StateArray<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
+    StateArray<LatticeState> lattice_states;  // the same for a lattice, smaller
+    std::uint32_t lattice_generation = 0;
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;

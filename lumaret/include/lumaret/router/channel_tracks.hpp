@@ -80,6 +80,16 @@ struct TipLead {
     bool operator==(const TipLead&) const = default;
 };
 
+// Tip leads by edge id; of entries with one id the first given is kept.
+class TipTable {
+public:
+    void assign(std::vector<std::pair<std::uint32_t, TipLead>> entries);
+    const TipLead* find(std::uint32_t edge) const;
+
+private:
+    std::vector<std::pair<std::uint32_t, TipLead>> entries_;  // ascending by id
+};
+
 struct ChannelReport {
     std::uint32_t domain = 0;
     std::uint32_t component = 0;
@@ -157,7 +167,7 @@ struct TrackPassContext {
     const ObstacleSet& obstacles;
     RouteMemo* memo = nullptr;
     std::vector<TrackMove> moves;
-    std::unordered_map<std::uint32_t, TipLead> tips;
+    TipTable tips;
     std::vector<RoutePath> routes;
     std::vector<ChannelReport> reports;
     std::uint32_t moved = 0;

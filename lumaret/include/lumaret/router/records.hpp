@@ -214,9 +214,10 @@ struct RouteResult {
 // Node boxes by id, pointing into a scene that must outlive the index; where
 // ids repeat, the first node in list order wins.
 struct NodeIndex {
-    std::unordered_map<std::uint32_t, const Box*> boxes;
+    std::unordered_map<std::uint32_t, const SceneNode*> nodes;  // the first node of each id
 
     const Box* find(std::uint32_t id) const;
+    const SceneNode* node(std::uint32_t id) const;
 };
 
 NodeIndex build_node_index(const Scene& scene);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct ChannelKey {
     // Doubles compare by value (a NaN never matches); tip and lead only
     // where present.
     bool operator==(const ChannelKey& other) const;
+    // The same test against segments and tips held elsewhere.
+    bool matches(std::span<const ChannelSegment* const> other_segments,
+                 std::span<const TipConstraint> other_tips) const;
 };
 
 struct RouteMemo {
@@ -45,6 +49,8 @@ struct RouteMemo {
     // A hit moves its entry to the front. The answers point into the memo
     // and stay valid until the next store into the same list.
     const ChannelSolution* find_channel_solution(std::uint64_t channel, const ChannelKey& key);
+    const ChannelSolution* find_channel_solution(std::uint64_t channel, std::span<const ChannelSegment* const> segments,
+                                                 std::span<const TipConstraint> tips);
     const ChannelSolution& store_channel_solution(std::uint64_t channel, ChannelKey key, ChannelSolution solution);
     const std::vector<ExtractedSegment>* find_route_segments(std::uint32_t edge, const std::vector<PointD>& points);
     const std::vector<ExtractedSegment>& store_route_segments(std::uint32_t edge, std::vector<PointD> points,

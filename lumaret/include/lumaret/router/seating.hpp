@@ -199,7 +199,6 @@ struct PlacementWork {
     std::vector<double> forward;
     std::vector<double> backward;
     std::vector<Block> blocks;
-    std::vector<double> expanded;
 };
 
 // Weighted least squares of the wanted positions in their order, at least
@@ -223,7 +222,7 @@ struct SeatSolver {
     std::vector<SeatTarget> targets;
     std::vector<double> positions;
     std::vector<std::int64_t> group_of;
-    std::vector<bool> dirty;
+    std::vector<std::uint8_t> dirty;  // per group: 1 when it must be placed again
     std::vector<double> lows, highs, wanted, weights;
     PlacementWork work;
     Placement placement;

@@ -9,6 +9,7 @@
 
 #include "lumaret/router/config.hpp"
 #include "lumaret/router/facing_channels.hpp"
+#include "lumaret/router/records.hpp"
 #include "lumaret/router/scene.hpp"
 #include "lumaret/router/side_probes.hpp"
 #include "lumaret/router/sides.hpp"
@@ -107,6 +108,7 @@ struct SeatPlanner {
 
     const Scene* scene;
     const Config* config;
+    NodeIndex nodes;
     ObstacleProbe probe;
     float source_tip = 0.0f;
     float target_tip = 0.0f;
