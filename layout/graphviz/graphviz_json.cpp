@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -646,6 +647,151 @@ void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 
 
 namespace {
 
+#if defined(__SSE2__)
+
+// Which of four points, one to a lane, lie within half a point of the
+// chords from a to a + v: the lanes of flat_segments, in the same float
+// operations.
+unsigned within_half_point4(__m128 x, __m128 y, __m128 ax, __m128 ay, __m128 vx, __m128 vy, __m128 length2) {
+    const __m128 dx = _mm_sub_ps(x, ax);
+    const __m128 dy = _mm_sub_ps(y, ay);
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
+    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
+    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
+    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
+    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
+    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
+    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
+    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
+    return static_cast<unsigned>(_mm_movemask_ps(within));
+}
+
+// Which of four segments, one to a lane, are flat.
+unsigned flat_segments4(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, __m128 x3, __m128 y3) {
+    const __m128 vx = _mm_sub_ps(x3, x0);
+    const __m128 vy = _mm_sub_ps(y3, y0);
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    return within_half_point4(x1, y1, x0, y0, vx, vy, length2) & within_half_point4(x2, y2, x0, y0, vx, vy, length2);
+}
+
+// A segment still to be split, as (p0, p1) and (p2, p3), and the slot of
+// its end point: each segment of a path has 64 slots, one for each place a
+// point of its flattening can take, so a point at depth d with path b sits
+// at b << (6 - d).
+struct alignas(16) Pending {
+    float xy[8];
+    std::uint32_t slot;
+};
+
+// The path is split a depth at a time over all its segments, four to a
+// register, with no branch on a test's answer; the points come out in the
+// order the recursion gives.
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
+    const auto n = static_cast<std::size_t>(end - points);
+    if (n < 4 || (n - 1) % 3 != 0) return {points, end};
+    const std::size_t count = (n - 1) / 3;
+    thread_local std::vector<glm::vec2> ends;
+    thread_local std::vector<std::uint64_t> placed;  // per segment, the slots that hold a point
+    thread_local std::vector<Pending> current;
+    thread_local std::vector<Pending> next;
+    if (ends.size() < count * 64) ends.resize(count * 64);
+    placed.assign(count, 0);
+    // Room for every segment, and for three more copies of the last so that
+    // a group of four never reads past the end.
+    if (current.size() < count + 3) current.resize(count + 3);
+    for (std::size_t k = 0; k < count; ++k) {
+        Pending& p = current[k];
+        std::memcpy(p.xy, &points[3 * k], 8 * sizeof(float));
+        p.slot = static_cast<std::uint32_t>(k * 64);
+    }
+    std::size_t pending = 0;
+    const auto keep = [&](std::vector<Pending>& to, std::size_t& size, __m128 p0p1, __m128 p2p3, std::uint32_t slot,
+                          bool flat) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(&ends[slot]), p2p3);
+        placed[slot >> 6] |= static_cast<std::uint64_t>(flat) << (slot & 63u);
+        Pending& p = to[size];
+        _mm_store_ps(p.xy, p0p1);
+        _mm_store_ps(p.xy + 4, p2p3);
+        p.slot = slot;
+        size += flat ? 0 : 1;
+    };
+    // The segments themselves first, then their halves a depth at a time.
+    for (std::size_t i = 0; i < count; i += 4) {
+        for (std::size_t j = count; j < i + 4; ++j) current[j] = current[count - 1];
+        __m128 a0 = _mm_load_ps(current[i].xy), a1 = _mm_load_ps(current[i + 1].xy);
+        __m128 a2 = _mm_load_ps(current[i + 2].xy), a3 = _mm_load_ps(current[i + 3].xy);
+        __m128 b0 = _mm_load_ps(current[i].xy + 4), b1 = _mm_load_ps(current[i + 1].xy + 4);
+        __m128 b2 = _mm_load_ps(current[i + 2].xy + 4), b3 = _mm_load_ps(current[i + 3].xy + 4);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        const unsigned flat = flat_segments4(a0, a1, a2, a3, b0, b1, b2, b3);
+        const std::size_t lanes = std::min<std::size_t>(4, count - i);
+        for (std::size_t j = 0; j < lanes; ++j) {
+            const Pending& p = current[i + j];
+            keep(current, pending, _mm_load_ps(p.xy), _mm_load_ps(p.xy + 4), p.slot, ((flat >> j) & 1u) != 0);
+        }
+    }
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int depth = 0; depth < 6 && pending > 0; ++depth) {
+        if (next.size() < 2 * pending + 3) next.resize(2 * pending + 3);
+        for (std::size_t j = pending; j < pending + 3; ++j) current[j] = current[pending - 1];
+        const std::uint32_t second_slot = 32u >> depth;
+        std::size_t split = 0;
+        for (std::size_t i = 0; i < pending; i += 4) {
+            __m128 x0 = _mm_load_ps(current[i].xy), y0 = _mm_load_ps(current[i + 1].xy);
+            __m128 x1 = _mm_load_ps(current[i + 2].xy), y1 = _mm_load_ps(current[i + 3].xy);
+            __m128 x2 = _mm_load_ps(current[i].xy + 4), y2 = _mm_load_ps(current[i + 1].xy + 4);
+            __m128 x3 = _mm_load_ps(current[i + 2].xy + 4), y3 = _mm_load_ps(current[i + 3].xy + 4);
+            _MM_TRANSPOSE4_PS(x0, y0, x1, y1);
+            _MM_TRANSPOSE4_PS(x2, y2, x3, y3);
+            __m128 ax = _mm_mul_ps(_mm_add_ps(x0, x1), half), ay = _mm_mul_ps(_mm_add_ps(y0, y1), half);
+            const __m128 bx = _mm_mul_ps(_mm_add_ps(x1, x2), half), by = _mm_mul_ps(_mm_add_ps(y1, y2), half);
+            __m128 cx = _mm_mul_ps(_mm_add_ps(x2, x3), half), cy = _mm_mul_ps(_mm_add_ps(y2, y3), half);
+            __m128 dx = _mm_mul_ps(_mm_add_ps(ax, bx), half), dy = _mm_mul_ps(_mm_add_ps(ay, by), half);
+            __m128 ex = _mm_mul_ps(_mm_add_ps(bx, cx), half), ey = _mm_mul_ps(_mm_add_ps(by, cy), half);
+            __m128 mx = _mm_mul_ps(_mm_add_ps(dx, ex), half), my = _mm_mul_ps(_mm_add_ps(dy, ey), half);
+            // At the last depth the halves end without a test.
+            unsigned first_flat = 0xFu;
+            unsigned second_flat = 0xFu;
+            if (depth + 1 < 6) {
+                first_flat = flat_segments4(x0, y0, ax, ay, dx, dy, mx, my);
+                second_flat = flat_segments4(mx, my, ex, ey, cx, cy, x3, y3);
+            }
+            // Back to one segment a register pair: (p0, a), (d, m) and (m, e), (c, p3).
+            __m128 mx2 = mx, my2 = my;
+            _MM_TRANSPOSE4_PS(x0, y0, ax, ay);
+            _MM_TRANSPOSE4_PS(dx, dy, mx, my);
+            _MM_TRANSPOSE4_PS(mx2, my2, ex, ey);
+            _MM_TRANSPOSE4_PS(cx, cy, x3, y3);
+            const __m128 first_start[4] = {x0, y0, ax, ay};
+            const __m128 first_end[4] = {dx, dy, mx, my};
+            const __m128 second_start[4] = {mx2, my2, ex, ey};
+            const __m128 second_end[4] = {cx, cy, x3, y3};
+            const std::size_t lanes = std::min<std::size_t>(4, pending - i);
+            for (std::size_t j = 0; j < lanes; ++j) {
+                const std::uint32_t slot = current[i + j].slot;
+                keep(next, split, first_start[j], first_end[j], slot, ((first_flat >> j) & 1u) != 0);
+                keep(next, split, second_start[j], second_end[j], slot + second_slot, ((second_flat >> j) & 1u) != 0);
+            }
+        }
+        current.swap(next);
+        pending = split;
+    }
+    std::size_t total = 1;
+    for (const std::uint64_t slots : placed) total += static_cast<std::size_t>(__builtin_popcountll(slots));
+    std::vector<glm::vec2> out;
+    out.reserve(total);
+    out.push_back(points[0]);
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::uint64_t slots = placed[k]; slots != 0; slots &= slots - 1) {
+            out.push_back(ends[k * 64 + static_cast<std::size_t>(__builtin_ctzll(slots))]);
+        }
+    }
+    return out;
+}
+
+#else
+
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
     const auto n = static_cast<std::size_t>(end - points);
     if (n < 4 || (n - 1) % 3 != 0) return {points, end};
@@ -660,6 +806,8 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
     }
     return {buffer.begin(), buffer.end()};
 }
+
+#endif
 
 }  // namespace
 

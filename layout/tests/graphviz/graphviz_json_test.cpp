@@ -274,6 +274,37 @@ TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
     EXPECT_EQ(cases, 3500);
 }
 
+// Paths of many segments, flat and curved mixed, split side by side: every
+// count of segments around a multiple of four, each segment's points in its
+// own place.
+TEST(GraphvizJsonAgainstOracle, FlatteningOfLongPaths) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> step(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> bend(-2.0f, 2.0f);
+    for (const int segments : {1, 2, 3, 4, 5, 7, 8, 9, 17, 64}) {
+        for (int k = 0; k < 20; ++k) {
+            std::vector<glm::vec2> control{{step(random), step(random)}};
+            for (int s = 0; s < segments; ++s) {
+                const glm::vec2 from = control.back();
+                const glm::vec2 to = from + glm::vec2(step(random), step(random));
+                // Every third segment a straight line or one bent by less than the tolerance.
+                const float scale = (s + k) % 3 == 0 ? 0.0f : ((s + k) % 3 == 1 ? 0.1f : 1.0f);
+                const auto inner = [&](float t) {
+                    return from + (to - from) * t + glm::vec2(bend(random), bend(random)) * 100.0f * scale;
+                };
+                control.push_back(inner(1.0f / 3.0f));
+                control.push_back(inner(2.0f / 3.0f));
+                control.push_back(to);
+            }
+            const auto want = dom_oracle::flatten_bezier_path(control);
+            const auto got = flatten_bezier_path(control);
+            bool same = want.size() == got.size();
+            for (std::size_t i = 0; same && i < want.size(); ++i) same = same_bits(want[i], got[i]);
+            EXPECT_TRUE(same) << segments << " segments, path " << k;
+        }
+    }
+}
+
 TEST(GraphvizJsonAgainstOracle, Fixtures) {
     const auto folder = std::filesystem::path(KORVANE_TEST_DATA) / "fuzz" / "graphviz_json";
     int count = 0;
