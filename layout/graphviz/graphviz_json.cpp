@@ -463,7 +463,15 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
 // Graphviz never writes there.
 bool settle(RootRead& root, GraphvizLayout& layout) {
     const float top = root.bb.text && root.bb.count == 4 ? root.bb.values[3] : 0.0f;
-    std::unordered_map<std::int64_t, const std::string*> names;
+    // Graphviz numbers its objects from 0: those ids index a list, any
+    // other goes to a map.
+    std::vector<const std::string*> names_by_id(root.objects.size(), nullptr);
+    std::unordered_map<std::int64_t, const std::string*> other_names;
+    const auto name_of = [&](std::int64_t id) -> const std::string*& {
+        if (id >= 0 && static_cast<std::uint64_t>(id) < names_by_id.size()) return names_by_id[static_cast<std::size_t>(id)];
+        return other_names[id];
+    };
+    layout.nodes.reserve(root.objects.size());
     for (ObjectRead& object : root.objects) {
         if (object.kind == ObjectRead::Kind::bad) return false;
         if (object.kind == ObjectRead::Kind::node) {
@@ -471,7 +479,7 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             const float h = object.height;
             layout.nodes[object.name] =
                 NodeBox{{object.numbers[0] - w / 2.0f, (top - object.numbers[1]) - h / 2.0f}, {w, h}};
-            if (object.has_id) names[object.id] = &object.name;
+            if (object.has_id) name_of(object.id) = &object.name;
         } else if (object.kind == ObjectRead::Kind::cluster) {
             const float* bb = object.numbers;
             layout.clusters[object.name.substr(8)] = GroupBox{{bb[0], top - bb[3]}, {bb[2] - bb[0], bb[3] - bb[1]}, 0};
@@ -483,9 +491,9 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
-        const auto tail = names.find(edge.tail.value);
-        const auto head = names.find(edge.head.value);
-        if (tail == names.end() || head == names.end()) continue;
+        const std::string* const tail = name_of(edge.tail.value);
+        const std::string* const head = name_of(edge.head.value);
+        if (!tail || !head) continue;
         if (edge.draw.kind == DrawRead::Kind::bad) return false;
         std::vector<glm::vec2> path;
         if (edge.draw.kind == DrawRead::Kind::path) {
@@ -498,7 +506,7 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
             if (curved && !path.empty()) path = flatten_bezier_path(path);
         }
-        layout.edges.push_back({*tail->second, *head->second, std::move(path)});
+        layout.edges.push_back({*tail, *head, std::move(path)});
     }
     return true;
 }
