@@ -40,6 +40,16 @@ glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
 // flatten_bezier_path over a stretch of points.
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end);
 
+// Control points to flatten, and where the polyline goes.
+struct PathSpan {
+    const glm::vec2* first;
+    const glm::vec2* last;
+    std::vector<glm::vec2>* out;
+};
+
+// flatten_points over many paths at once.
+void flatten_paths(const PathSpan* paths, std::size_t count);
+
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
     std::vector<glm::vec2> points;
@@ -488,6 +498,9 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     if (root.splines.present && !root.splines.text) return false;
     const bool curved = root.splines.value != "ortho";
     layout.edges.reserve(root.edges.size());
+    // Curves are flattened together once every edge is known.
+    std::vector<PathSpan> curves;
+    std::vector<std::size_t> curve_edges;
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
@@ -500,14 +513,20 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             glm::vec2* const first = root.points.data() + edge.draw.begin;
             glm::vec2* const last = root.points.data() + edge.draw.end;
             for (glm::vec2* p = first; p != last; ++p) *p = flip(p->x, p->y, top);
-            path = curved && edge.draw.op == 'b' ? flatten_points(first, last) : std::vector<glm::vec2>(first, last);
-        }
-        if (path.empty() && edge.pos_text) {
+            if (curved && edge.draw.op == 'b') {
+                curves.push_back({first, last, nullptr});
+                curve_edges.push_back(layout.edges.size());
+            } else {
+                path.assign(first, last);
+            }
+        } else if (edge.pos_text) {
             path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
             if (curved && !path.empty()) path = flatten_bezier_path(path);
         }
         layout.edges.push_back({*tail, *head, std::move(path)});
     }
+    for (std::size_t i = 0; i < curves.size(); ++i) curves[i].out = &layout.edges[curve_edges[i]].points;
+    flatten_paths(curves.data(), curves.size());
     return true;
 }
 
@@ -691,37 +710,46 @@ struct alignas(16) Pending {
     std::uint32_t slot;
 };
 
-// The path is split a depth at a time over all its segments, four to a
-// register, with no branch on a test's answer; the points come out in the
-// order the recursion gives.
-std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
-    const auto n = static_cast<std::size_t>(end - points);
-    if (n < 4 || (n - 1) % 3 != 0) return {points, end};
-    const std::size_t count = (n - 1) / 3;
+// Paths are flattened some at a time, at least this many segments together.
+constexpr std::size_t kBatchSegments = 64;
+
+// The segments of the paths are split a depth at a time, four to a
+// register, with no branch on a test's answer; each path's points come out
+// in the order the recursion gives.
+void flatten_batch(const PathSpan* paths, std::size_t path_count, std::size_t count) {
     thread_local std::vector<glm::vec2> ends;
     thread_local std::vector<std::uint64_t> placed;  // per segment, the slots that hold a point
+    thread_local std::vector<std::uint32_t> points_of;  // per segment, how many
     thread_local std::vector<Pending> current;
     thread_local std::vector<Pending> next;
     if (ends.size() < count * 64) ends.resize(count * 64);
     placed.assign(count, 0);
+    points_of.assign(count, 0);
     // Room for every segment, and for three more copies of the last so that
     // a group of four never reads past the end.
     if (current.size() < count + 3) current.resize(count + 3);
-    for (std::size_t k = 0; k < count; ++k) {
-        Pending& p = current[k];
-        std::memcpy(p.xy, &points[3 * k], 8 * sizeof(float));
-        p.slot = static_cast<std::uint32_t>(k * 64);
+    std::size_t k = 0;
+    for (std::size_t path = 0; path < path_count; ++path) {
+        for (const glm::vec2* at = paths[path].first; at + 3 < paths[path].last; at += 3, ++k) {
+            Pending& p = current[k];
+            std::memcpy(p.xy, at, 8 * sizeof(float));
+            p.slot = static_cast<std::uint32_t>(k * 64);
+        }
     }
     std::size_t pending = 0;
-    const auto keep = [&](std::vector<Pending>& to, std::size_t& size, __m128 p0p1, __m128 p2p3, std::uint32_t slot,
-                          bool flat) {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(&ends[slot]), p2p3);
-        placed[slot >> 6] |= static_cast<std::uint64_t>(flat) << (slot & 63u);
+    glm::vec2* const end_at = ends.data();
+    std::uint64_t* const placed_at = placed.data();
+    std::uint32_t* const points_at = points_of.data();
+    // The segment goes to the next depth unless it is flat; its end point
+    // is written either way, for a flat one is a point of the path.
+    const auto keep = [end_at](Pending* to, std::size_t& size, __m128 p0p1, __m128 p2p3, std::uint32_t slot,
+                               unsigned flat) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(end_at + slot), p2p3);
         Pending& p = to[size];
         _mm_store_ps(p.xy, p0p1);
         _mm_store_ps(p.xy + 4, p2p3);
         p.slot = slot;
-        size += flat ? 0 : 1;
+        size += flat ^ 1u;
     };
     // The segments themselves first, then their halves a depth at a time.
     for (std::size_t i = 0; i < count; i += 4) {
@@ -736,7 +764,10 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
         const std::size_t lanes = std::min<std::size_t>(4, count - i);
         for (std::size_t j = 0; j < lanes; ++j) {
             const Pending& p = current[i + j];
-            keep(current, pending, _mm_load_ps(p.xy), _mm_load_ps(p.xy + 4), p.slot, ((flat >> j) & 1u) != 0);
+            const unsigned lane_flat = (flat >> j) & 1u;
+            placed_at[p.slot >> 6] |= lane_flat;
+            points_at[p.slot >> 6] += lane_flat;
+            keep(current.data(), pending, _mm_load_ps(p.xy), _mm_load_ps(p.xy + 4), p.slot, lane_flat);
         }
     }
     const __m128 half = _mm_set1_ps(0.5f);
@@ -776,25 +807,66 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
             const __m128 second_start[4] = {mx2, my2, ex, ey};
             const __m128 second_end[4] = {cx, cy, x3, y3};
             const std::size_t lanes = std::min<std::size_t>(4, pending - i);
+            Pending* const to = next.data();
             for (std::size_t j = 0; j < lanes; ++j) {
                 const std::uint32_t slot = current[i + j].slot;
-                keep(next, split, first_start[j], first_end[j], slot, ((first_flat >> j) & 1u) != 0);
-                keep(next, split, second_start[j], second_end[j], slot + second_slot, ((second_flat >> j) & 1u) != 0);
+                const unsigned first = (first_flat >> j) & 1u;
+                const unsigned second = (second_flat >> j) & 1u;
+                placed_at[slot >> 6] |= (std::uint64_t{first} | (std::uint64_t{second} << second_slot)) << (slot & 63u);
+                points_at[slot >> 6] += first + second;
+                keep(to, split, first_start[j], first_end[j], slot, first);
+                keep(to, split, second_start[j], second_end[j], slot + second_slot, second);
             }
         }
         current.swap(next);
         pending = split;
     }
-    std::size_t total = 1;
-    for (const std::uint64_t slots : placed) total += static_cast<std::size_t>(__builtin_popcountll(slots));
-    std::vector<glm::vec2> out;
-    out.reserve(total);
-    out.push_back(points[0]);
-    for (std::size_t k = 0; k < count; ++k) {
-        for (std::uint64_t slots = placed[k]; slots != 0; slots &= slots - 1) {
-            out.push_back(ends[k * 64 + static_cast<std::size_t>(__builtin_ctzll(slots))]);
+    k = 0;
+    for (std::size_t path = 0; path < path_count; ++path) {
+        const std::size_t segments = static_cast<std::size_t>(paths[path].last - paths[path].first) / 3;
+        std::size_t total = 1;
+        for (std::size_t j = k; j < k + segments; ++j) total += points_at[j];
+        std::vector<glm::vec2>& out = *paths[path].out;
+        out.resize(total);
+        glm::vec2* write = out.data();
+        *write++ = *paths[path].first;
+        for (const std::size_t stop = k + segments; k < stop; ++k) {
+            for (std::uint64_t slots = placed_at[k]; slots != 0; slots &= slots - 1) {
+                *write++ = end_at[k * 64 + static_cast<std::size_t>(__builtin_ctzll(slots))];
+            }
         }
     }
+}
+
+void flatten_paths(const PathSpan* paths, std::size_t count) {
+    std::size_t start = 0;
+    std::size_t segments = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto n = static_cast<std::size_t>(paths[i].last - paths[i].first);
+        if (n >= 4 && (n - 1) % 3 == 0) {
+            segments += (n - 1) / 3;
+        } else {
+            // Left as it is; the batch so far goes first, so that no span
+            // in it is one of another count.
+            if (segments > 0) flatten_batch(paths + start, i - start, segments);
+            paths[i].out->assign(paths[i].first, paths[i].last);
+            start = i + 1;
+            segments = 0;
+            continue;
+        }
+        if (segments >= kBatchSegments) {
+            flatten_batch(paths + start, i + 1 - start, segments);
+            start = i + 1;
+            segments = 0;
+        }
+    }
+    if (segments > 0) flatten_batch(paths + start, count - start, segments);
+}
+
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
+    std::vector<glm::vec2> out;
+    const PathSpan path{points, end, &out};
+    flatten_paths(&path, 1);
     return out;
 }
 
@@ -813,6 +885,10 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
         flatten_bezier_segment(points[k], points[k + 1], points[k + 2], points[k + 3], 0, buffer);
     }
     return {buffer.begin(), buffer.end()};
+}
+
+void flatten_paths(const PathSpan* paths, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) *paths[i].out = flatten_points(paths[i].first, paths[i].last);
 }
 
 #endif

@@ -186,6 +186,8 @@ TEST(GraphvizJsonAgainstOracle, EdgeCasesOfTheText) {
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0}],"edges":{}})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":"x","tail":0,"head":0,"_draw_":[{"op":"L","points":[["x",1]],"points":[[3,4]]}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"L","points":[[3,4]]}],"_draw_":7,"pos":"1,1 2,2"}]})",
+        // Curves flattened together: counts that are curves and counts that are not, between spline text.
+        R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[0,50],[90,50],[90,0]]}]},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[9,40],[20,0],[30,7],[1,1]]}]},{"tail":0,"head":0,"pos":"e,5,5 0,0 0,30 40,30 40,0"},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[0,9],[9,9],[9,0],[30,-20],[50,90],[70,0]]}]},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[3,3]]}]}]})",
         R"({"objects":[],"splines":7,"splines":"ortho"})",
         R"({"objects":[],"splines":"ortho","splines":null})",
         // An object where an array belongs: its values in the order of their keys.
