@@ -94,15 +94,6 @@ bool ClusterLeafCache::has_free_leaf(const std::string& id) {
     return any;
 }
 
-std::unordered_set<std::string> free_node_ids(const LayoutInput& input, const std::unordered_set<std::string>& fixed) {
-    std::unordered_set<std::string> free;
-    free.reserve(input.nodes.size());
-    for (const auto& node : input.nodes) {
-        if (!fixed.count(node.id)) free.insert(node.id);
-    }
-    return free;
-}
-
 IdSet free_node_id_set(const LayoutInput& input, const std::unordered_set<std::string>& fixed) {
     IdSet free(input.nodes.size());
     for (const auto& node : input.nodes) {
