@@ -19,6 +19,37 @@ std::string ceil_integer(float value) {
     return std::to_string(static_cast<long long>(std::ceil(std::min(value, 1.0e7f))));
 }
 
+void append_quoted_id(std::string& out, std::string_view id) {
+    out += '"';
+    // Runs between quotes at once, each quote after a backslash.
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = id.find('"', start);
+        out.append(id.substr(start, quote == std::string_view::npos ? std::string_view::npos : quote - start));
+        if (quote == std::string_view::npos) break;
+        out += "\\\"";
+        start = quote + 1;
+    }
+    out += '"';
+}
+
+// A size in inches, in quotes.
+void append_quoted_inches(std::string& out, float points) {
+    char buffer[34];
+    buffer[0] = '"';
+    const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer - 1, points * points_to_inches);
+    *result.ptr = '"';
+    out.append(buffer, result.ptr + 1);
+}
+
+void append_rank_anchor_name(std::string& out, const std::string& prefix, const std::string& group_id, bool first) {
+    std::string name;
+    name.reserve(prefix.size() + 5 + group_id.size());
+    name += prefix;
+    name += first ? "min__" : "max__";
+    name += group_id;
+    append_quoted_id(out, name);
+}
+
 }  // namespace
 
 std::string_view graphviz_rankdir(std::uint8_t direction) {
@@ -44,16 +75,7 @@ std::string format_dot_inches(float points) {
 std::string quote_dot_id(std::string_view id) {
     std::string out;
     out.reserve(id.size() + 2);
-    out += '"';
-    // Runs between quotes at once, each quote after a backslash.
-    for (std::size_t start = 0;;) {
-        const std::size_t quote = id.find('"', start);
-        out.append(id.substr(start, quote == std::string_view::npos ? std::string_view::npos : quote - start));
-        if (quote == std::string_view::npos) break;
-        out += "\\\"";
-        start = quote + 1;
-    }
-    out += '"';
+    append_quoted_id(out, id);
     return out;
 }
 
@@ -87,12 +109,12 @@ std::string rank_anchor_name(const std::string& prefix, const std::string& group
 void append_rank_anchor_node(std::string& out, const std::string& indent, const RankAnchors& anchors,
                              const LayoutGroup& group, bool first) {
     out += indent;
-    out += quote_dot_id(rank_anchor_name(anchors.prefix, group.id, first));
+    append_rank_anchor_name(out, anchors.prefix, group.id, first);
     out += " [style=invis, shape=point, width=\"0.01\", height=\"0.01\"];\n";
 }
 
 void append_dot_cluster(std::string& out, const LayoutGroup& group, const LayoutInput& input,
-                        const std::unordered_set<std::string>& free_nodes, const GroupIndex& index,
+                        const IdSet& free_nodes, const GroupIndex& index,
                         const RankAnchors& anchors, std::unordered_set<std::string>& written,
                         const std::string& indent) {
     // Explicit stack: nesting comes from the document and can be deep.
@@ -115,9 +137,9 @@ void append_dot_cluster(std::string& out, const LayoutGroup& group, const Layout
         out += ";\n";
         if (anchors.first_anchor_groups.count(g.id)) append_rank_anchor_node(out, inner, anchors, g, true);
         for (const auto& member : g.members) {
-            if (!free_nodes.count(member)) continue;
+            if (!free_nodes.contains(member)) continue;
             out += inner;
-            out += quote_dot_id(member);
+            append_quoted_id(out, member);
             out += ";\n";
         }
         stack.push_back({&g, at, 0});
@@ -144,42 +166,42 @@ void append_dot_cluster(std::string& out, const LayoutGroup& group, const Layout
 
 std::string build_layout_dot(const LayoutInput& input, const NodeOverrideMap& overrides) {
     const LockedNodes fixed = collect_locked_nodes(input, overrides);
-    const auto free = free_node_ids(input, fixed);
+    const IdSet free = free_node_id_set(input, fixed);
+    const GroupIndex index = build_group_index(input.groups);
 
     std::string out;
     out.reserve(128 + input.nodes.size() * 64 + input.edges.size() * 48);
     out += "digraph {\n  rankdir=";
     out += graphviz_rankdir(input.direction);
     out += ";\n  nodesep=";
-    out += quote_dot_id(format_dot_inches(input.node_spacing));
+    append_quoted_inches(out, input.node_spacing);
     out += ";\n  ranksep=";
-    out += quote_dot_id(format_dot_inches(input.layer_spacing));
+    append_quoted_inches(out, input.layer_spacing);
     out += ";\n  splines=spline;\n  compound=true;\n";
     out += "  node [shape=box, fixedsize=true, label=\"\"];\n";
     out += "  edge [dir=none];\n";
 
     for (const auto& node : input.nodes) {
-        if (!free.count(node.id)) continue;
+        if (!free.contains(node.id)) continue;
         out += "  ";
-        out += quote_dot_id(node.id);
+        append_quoted_id(out, node.id);
         out += " [width=";
-        out += quote_dot_id(format_dot_inches(node.size.x));
+        append_quoted_inches(out, node.size.x);
         out += ", height=";
-        out += quote_dot_id(format_dot_inches(node.size.y));
+        append_quoted_inches(out, node.size.y);
         out += "];\n";
     }
 
     FreeLeafMap leaves;
-    const auto plan = plan_dot_edges(input, fixed, &leaves);
+    const auto plan = plan_dot_edge_shapes(input, index, free, leaves);
     RankAnchors anchors;
     anchors.prefix = make_rank_anchor_prefix(input, rank_anchor_base);
-    for (const auto& record : plan) {
-        if (!record.cluster_link) continue;
-        if (record.cluster_link->tail_is_cluster) anchors.last_anchor_groups.insert(record.cluster_link->tail_id);
-        if (record.cluster_link->head_is_cluster) anchors.first_anchor_groups.insert(record.cluster_link->head_id);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        if (!plan[i].linked) continue;
+        if (plan[i].tail_is_cluster) anchors.last_anchor_groups.insert(input.edges[i].source);
+        if (plan[i].head_is_cluster) anchors.first_anchor_groups.insert(input.edges[i].target);
     }
 
-    const GroupIndex index = build_group_index(input.groups);
     const auto roots = root_group_ids(input.groups);
     std::unordered_set<std::string> written;
     for (const auto& group : input.groups) {
@@ -194,58 +216,67 @@ std::string build_layout_dot(const LayoutInput& input, const NodeOverrideMap& ov
         if (cached == leaves.end()) continue;
         const auto boundary = cluster_boundary_nodes(cached->second, input.edges);
         if (first) {
-            const std::string anchor = quote_dot_id(rank_anchor_name(anchors.prefix, group.id, true));
             for (const auto& source : boundary.sources) {
-                out += "  " + anchor + " -> " + quote_dot_id(source) + " [style=invis];\n";
+                out += "  ";
+                append_rank_anchor_name(out, anchors.prefix, group.id, true);
+                out += " -> ";
+                append_quoted_id(out, source);
+                out += " [style=invis];\n";
             }
         }
         if (last) {
-            const std::string anchor = quote_dot_id(rank_anchor_name(anchors.prefix, group.id, false));
             for (const auto& sink : boundary.sinks) {
-                out += "  " + quote_dot_id(sink) + " -> " + anchor + " [style=invis];\n";
+                out += "  ";
+                append_quoted_id(out, sink);
+                out += " -> ";
+                append_rank_anchor_name(out, anchors.prefix, group.id, false);
+                out += " [style=invis];\n";
             }
         }
     }
 
-    std::unordered_set<std::string> minlen_exempt;
+    IdSet minlen_exempt;
     for (const auto& node : input.nodes) {
         if (node.rank_exempt) minlen_exempt.insert(node.id);
     }
     for (const auto& pair : input.node_pairs) minlen_exempt.insert(pair.first);
 
     for (std::size_t i = 0; i < plan.size(); ++i) {
-        const DotEdge& record = plan[i];
+        const DotEdgeShape& record = plan[i];
         const LayoutEdge& edge = input.edges[i];
-        std::string tail;
-        std::string head;
-        if (record.kind == DotEdgeKind::direct) {
-            tail = record.tail;
-            head = record.head;
-        } else if (record.kind == DotEdgeKind::through_cluster && record.cluster_link) {
-            const auto& link = *record.cluster_link;
-            tail = link.tail_is_cluster ? rank_anchor_name(anchors.prefix, link.tail_id, false) : link.tail_id;
-            head = link.head_is_cluster ? rank_anchor_name(anchors.prefix, link.head_id, true) : link.head_id;
-        } else {
-            continue;
-        }
+        const bool cluster_edge = record.kind == DotEdgeKind::through_cluster;
+        if (record.kind != DotEdgeKind::direct && !(cluster_edge && record.linked)) continue;
         out += "  ";
-        out += quote_dot_id(tail);
+        if (cluster_edge && record.tail_is_cluster) {
+            append_rank_anchor_name(out, anchors.prefix, edge.source, false);
+        } else {
+            append_quoted_id(out, edge.source);
+        }
         out += " -> ";
-        out += quote_dot_id(head);
+        if (cluster_edge && record.head_is_cluster) {
+            append_rank_anchor_name(out, anchors.prefix, edge.target, true);
+        } else {
+            append_quoted_id(out, edge.target);
+        }
         append_dot_edge_label(out, edge, input.direction);
-        if (!minlen_exempt.count(edge.source) && !minlen_exempt.count(edge.target) && edge.minlen != 1) {
+        if (edge.minlen != 1 && (minlen_exempt.size() == 0 ||
+                                 (!minlen_exempt.contains(edge.source) && !minlen_exempt.contains(edge.target)))) {
             out += " [minlen=";
             out += std::to_string(edge.minlen);
             out += "]";
         }
-        if (record.kind == DotEdgeKind::through_cluster) out += " [style=invis]";
+        if (cluster_edge) out += " [style=invis]";
         out += ";\n";
     }
 
     for (const auto& constraint : input.rank_constraints) {
         if (constraint.kind != 1 || constraint.from == constraint.to) continue;
-        if (!free.count(constraint.from) || !free.count(constraint.to)) continue;
-        out += "  " + quote_dot_id(constraint.from) + " -> " + quote_dot_id(constraint.to) + " [style=invis];\n";
+        if (!free.contains(constraint.from) || !free.contains(constraint.to)) continue;
+        out += "  ";
+        append_quoted_id(out, constraint.from);
+        out += " -> ";
+        append_quoted_id(out, constraint.to);
+        out += " [style=invis];\n";
     }
     out += "}\n";
     return out;

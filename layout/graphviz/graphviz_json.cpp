@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -38,6 +39,16 @@ glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
 
 // flatten_bezier_path over a stretch of points.
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end);
+
+// Control points to flatten, and where the polyline goes.
+struct PathSpan {
+    const glm::vec2* first;
+    const glm::vec2* last;
+    std::vector<glm::vec2>* out;
+};
+
+// flatten_points over many paths at once.
+void flatten_paths(const PathSpan* paths, std::size_t count);
 
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
@@ -462,7 +473,15 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
 // Graphviz never writes there.
 bool settle(RootRead& root, GraphvizLayout& layout) {
     const float top = root.bb.text && root.bb.count == 4 ? root.bb.values[3] : 0.0f;
-    std::unordered_map<std::int64_t, const std::string*> names;
+    // Graphviz numbers its objects from 0: those ids index a list, any
+    // other goes to a map.
+    std::vector<const std::string*> names_by_id(root.objects.size(), nullptr);
+    std::unordered_map<std::int64_t, const std::string*> other_names;
+    const auto name_of = [&](std::int64_t id) -> const std::string*& {
+        if (id >= 0 && static_cast<std::uint64_t>(id) < names_by_id.size()) return names_by_id[static_cast<std::size_t>(id)];
+        return other_names[id];
+    };
+    layout.nodes.reserve(root.objects.size());
     for (ObjectRead& object : root.objects) {
         if (object.kind == ObjectRead::Kind::bad) return false;
         if (object.kind == ObjectRead::Kind::node) {
@@ -470,7 +489,7 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             const float h = object.height;
             layout.nodes[object.name] =
                 NodeBox{{object.numbers[0] - w / 2.0f, (top - object.numbers[1]) - h / 2.0f}, {w, h}};
-            if (object.has_id) names[object.id] = &object.name;
+            if (object.has_id) name_of(object.id) = &object.name;
         } else if (object.kind == ObjectRead::Kind::cluster) {
             const float* bb = object.numbers;
             layout.clusters[object.name.substr(8)] = GroupBox{{bb[0], top - bb[3]}, {bb[2] - bb[0], bb[3] - bb[1]}, 0};
@@ -479,26 +498,35 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     if (root.splines.present && !root.splines.text) return false;
     const bool curved = root.splines.value != "ortho";
     layout.edges.reserve(root.edges.size());
+    // Curves are flattened together once every edge is known.
+    std::vector<PathSpan> curves;
+    std::vector<std::size_t> curve_edges;
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
-        const auto tail = names.find(edge.tail.value);
-        const auto head = names.find(edge.head.value);
-        if (tail == names.end() || head == names.end()) continue;
+        const std::string* const tail = name_of(edge.tail.value);
+        const std::string* const head = name_of(edge.head.value);
+        if (!tail || !head) continue;
         if (edge.draw.kind == DrawRead::Kind::bad) return false;
         std::vector<glm::vec2> path;
         if (edge.draw.kind == DrawRead::Kind::path) {
             glm::vec2* const first = root.points.data() + edge.draw.begin;
             glm::vec2* const last = root.points.data() + edge.draw.end;
             for (glm::vec2* p = first; p != last; ++p) *p = flip(p->x, p->y, top);
-            path = curved && edge.draw.op == 'b' ? flatten_points(first, last) : std::vector<glm::vec2>(first, last);
-        }
-        if (path.empty() && edge.pos_text) {
+            if (curved && edge.draw.op == 'b') {
+                curves.push_back({first, last, nullptr});
+                curve_edges.push_back(layout.edges.size());
+            } else {
+                path.assign(first, last);
+            }
+        } else if (edge.pos_text) {
             path = read_spline_text(edge.pos.empty() ? edge.pos_view : std::string_view(edge.pos), top);
             if (curved && !path.empty()) path = flatten_bezier_path(path);
         }
-        layout.edges.push_back({*tail->second, *head->second, std::move(path)});
+        layout.edges.push_back({*tail, *head, std::move(path)});
     }
+    for (std::size_t i = 0; i < curves.size(); ++i) curves[i].out = &layout.edges[curve_edges[i]].points;
+    flatten_paths(curves.data(), curves.size());
     return true;
 }
 
@@ -646,6 +674,204 @@ void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 
 
 namespace {
 
+#if defined(__SSE2__)
+
+// Which of four points, one to a lane, lie within half a point of the
+// chords from a to a + v: the lanes of flat_segments, in the same float
+// operations.
+unsigned within_half_point4(__m128 x, __m128 y, __m128 ax, __m128 ay, __m128 vx, __m128 vy, __m128 length2) {
+    const __m128 dx = _mm_sub_ps(x, ax);
+    const __m128 dy = _mm_sub_ps(y, ay);
+    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
+    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
+    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
+    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
+    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
+    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
+    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
+    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
+    return static_cast<unsigned>(_mm_movemask_ps(within));
+}
+
+// Which of four segments, one to a lane, are flat.
+unsigned flat_segments4(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, __m128 x3, __m128 y3) {
+    const __m128 vx = _mm_sub_ps(x3, x0);
+    const __m128 vy = _mm_sub_ps(y3, y0);
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    return within_half_point4(x1, y1, x0, y0, vx, vy, length2) & within_half_point4(x2, y2, x0, y0, vx, vy, length2);
+}
+
+// A segment still to be split, as (p0, p1) and (p2, p3), and the slot of
+// its end point: each segment of a path has 64 slots, one for each place a
+// point of its flattening can take, so a point at depth d with path b sits
+// at b << (6 - d).
+struct alignas(16) Pending {
+    float xy[8];
+    std::uint32_t slot;
+};
+
+// Paths are flattened some at a time, at least this many segments together.
+constexpr std::size_t kBatchSegments = 64;
+
+// The segments of the paths are split a depth at a time, four to a
+// register, with no branch on a test's answer; each path's points come out
+// in the order the recursion gives.
+void flatten_batch(const PathSpan* paths, std::size_t path_count, std::size_t count) {
+    thread_local std::vector<glm::vec2> ends;
+    thread_local std::vector<std::uint64_t> placed;  // per segment, the slots that hold a point
+    thread_local std::vector<std::uint32_t> points_of;  // per segment, how many
+    thread_local std::vector<Pending> current;
+    thread_local std::vector<Pending> next;
+    if (ends.size() < count * 64) ends.resize(count * 64);
+    placed.assign(count, 0);
+    points_of.assign(count, 0);
+    // Room for every segment, and for three more copies of the last so that
+    // a group of four never reads past the end.
+    if (current.size() < count + 3) current.resize(count + 3);
+    std::size_t k = 0;
+    for (std::size_t path = 0; path < path_count; ++path) {
+        for (const glm::vec2* at = paths[path].first; at + 3 < paths[path].last; at += 3, ++k) {
+            Pending& p = current[k];
+            std::memcpy(p.xy, at, 8 * sizeof(float));
+            p.slot = static_cast<std::uint32_t>(k * 64);
+        }
+    }
+    std::size_t pending = 0;
+    glm::vec2* const end_at = ends.data();
+    std::uint64_t* const placed_at = placed.data();
+    std::uint32_t* const points_at = points_of.data();
+    // The segment goes to the next depth unless it is flat; its end point
+    // is written either way, for a flat one is a point of the path.
+    const auto keep = [end_at](Pending* to, std::size_t& size, __m128 p0p1, __m128 p2p3, std::uint32_t slot,
+                               unsigned flat) {
+        _mm_storeh_pi(reinterpret_cast<__m64*>(end_at + slot), p2p3);
+        Pending& p = to[size];
+        _mm_store_ps(p.xy, p0p1);
+        _mm_store_ps(p.xy + 4, p2p3);
+        p.slot = slot;
+        size += flat ^ 1u;
+    };
+    // The segments themselves first, then their halves a depth at a time.
+    for (std::size_t i = 0; i < count; i += 4) {
+        for (std::size_t j = count; j < i + 4; ++j) current[j] = current[count - 1];
+        __m128 a0 = _mm_load_ps(current[i].xy), a1 = _mm_load_ps(current[i + 1].xy);
+        __m128 a2 = _mm_load_ps(current[i + 2].xy), a3 = _mm_load_ps(current[i + 3].xy);
+        __m128 b0 = _mm_load_ps(current[i].xy + 4), b1 = _mm_load_ps(current[i + 1].xy + 4);
+        __m128 b2 = _mm_load_ps(current[i + 2].xy + 4), b3 = _mm_load_ps(current[i + 3].xy + 4);
+        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
+        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
+        const unsigned flat = flat_segments4(a0, a1, a2, a3, b0, b1, b2, b3);
+        const std::size_t lanes = std::min<std::size_t>(4, count - i);
+        for (std::size_t j = 0; j < lanes; ++j) {
+            const Pending& p = current[i + j];
+            const unsigned lane_flat = (flat >> j) & 1u;
+            placed_at[p.slot >> 6] |= lane_flat;
+            points_at[p.slot >> 6] += lane_flat;
+            keep(current.data(), pending, _mm_load_ps(p.xy), _mm_load_ps(p.xy + 4), p.slot, lane_flat);
+        }
+    }
+    const __m128 half = _mm_set1_ps(0.5f);
+    for (int depth = 0; depth < 6 && pending > 0; ++depth) {
+        if (next.size() < 2 * pending + 3) next.resize(2 * pending + 3);
+        for (std::size_t j = pending; j < pending + 3; ++j) current[j] = current[pending - 1];
+        const std::uint32_t second_slot = 32u >> depth;
+        std::size_t split = 0;
+        for (std::size_t i = 0; i < pending; i += 4) {
+            __m128 x0 = _mm_load_ps(current[i].xy), y0 = _mm_load_ps(current[i + 1].xy);
+            __m128 x1 = _mm_load_ps(current[i + 2].xy), y1 = _mm_load_ps(current[i + 3].xy);
+            __m128 x2 = _mm_load_ps(current[i].xy + 4), y2 = _mm_load_ps(current[i + 1].xy + 4);
+            __m128 x3 = _mm_load_ps(current[i + 2].xy + 4), y3 = _mm_load_ps(current[i + 3].xy + 4);
+            _MM_TRANSPOSE4_PS(x0, y0, x1, y1);
+            _MM_TRANSPOSE4_PS(x2, y2, x3, y3);
+            __m128 ax = _mm_mul_ps(_mm_add_ps(x0, x1), half), ay = _mm_mul_ps(_mm_add_ps(y0, y1), half);
+            const __m128 bx = _mm_mul_ps(_mm_add_ps(x1, x2), half), by = _mm_mul_ps(_mm_add_ps(y1, y2), half);
+            __m128 cx = _mm_mul_ps(_mm_add_ps(x2, x3), half), cy = _mm_mul_ps(_mm_add_ps(y2, y3), half);
+            __m128 dx = _mm_mul_ps(_mm_add_ps(ax, bx), half), dy = _mm_mul_ps(_mm_add_ps(ay, by), half);
+            __m128 ex = _mm_mul_ps(_mm_add_ps(bx, cx), half), ey = _mm_mul_ps(_mm_add_ps(by, cy), half);
+            __m128 mx = _mm_mul_ps(_mm_add_ps(dx, ex), half), my = _mm_mul_ps(_mm_add_ps(dy, ey), half);
+            // At the last depth the halves end without a test.
+            unsigned first_flat = 0xFu;
+            unsigned second_flat = 0xFu;
+            if (depth + 1 < 6) {
+                first_flat = flat_segments4(x0, y0, ax, ay, dx, dy, mx, my);
+                second_flat = flat_segments4(mx, my, ex, ey, cx, cy, x3, y3);
+            }
+            // Back to one segment a register pair: (p0, a), (d, m) and (m, e), (c, p3).
+            __m128 mx2 = mx, my2 = my;
+            _MM_TRANSPOSE4_PS(x0, y0, ax, ay);
+            _MM_TRANSPOSE4_PS(dx, dy, mx, my);
+            _MM_TRANSPOSE4_PS(mx2, my2, ex, ey);
+            _MM_TRANSPOSE4_PS(cx, cy, x3, y3);
+            const __m128 first_start[4] = {x0, y0, ax, ay};
+            const __m128 first_end[4] = {dx, dy, mx, my};
+            const __m128 second_start[4] = {mx2, my2, ex, ey};
+            const __m128 second_end[4] = {cx, cy, x3, y3};
+            const std::size_t lanes = std::min<std::size_t>(4, pending - i);
+            Pending* const to = next.data();
+            for (std::size_t j = 0; j < lanes; ++j) {
+                const std::uint32_t slot = current[i + j].slot;
+                const unsigned first = (first_flat >> j) & 1u;
+                const unsigned second = (second_flat >> j) & 1u;
+                placed_at[slot >> 6] |= (std::uint64_t{first} | (std::uint64_t{second} << second_slot)) << (slot & 63u);
+                points_at[slot >> 6] += first + second;
+                keep(to, split, first_start[j], first_end[j], slot, first);
+                keep(to, split, second_start[j], second_end[j], slot + second_slot, second);
+            }
+        }
+        current.swap(next);
+        pending = split;
+    }
+    k = 0;
+    for (std::size_t path = 0; path < path_count; ++path) {
+        const std::size_t segments = static_cast<std::size_t>(paths[path].last - paths[path].first) / 3;
+        std::size_t total = 1;
+        for (std::size_t j = k; j < k + segments; ++j) total += points_at[j];
+        std::vector<glm::vec2>& out = *paths[path].out;
+        out.resize(total);
+        glm::vec2* write = out.data();
+        *write++ = *paths[path].first;
+        for (const std::size_t stop = k + segments; k < stop; ++k) {
+            for (std::uint64_t slots = placed_at[k]; slots != 0; slots &= slots - 1) {
+                *write++ = end_at[k * 64 + static_cast<std::size_t>(__builtin_ctzll(slots))];
+            }
+        }
+    }
+}
+
+void flatten_paths(const PathSpan* paths, std::size_t count) {
+    std::size_t start = 0;
+    std::size_t segments = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto n = static_cast<std::size_t>(paths[i].last - paths[i].first);
+        if (n >= 4 && (n - 1) % 3 == 0) {
+            segments += (n - 1) / 3;
+        } else {
+            // Left as it is; the batch so far goes first, so that no span
+            // in it is one of another count.
+            if (segments > 0) flatten_batch(paths + start, i - start, segments);
+            paths[i].out->assign(paths[i].first, paths[i].last);
+            start = i + 1;
+            segments = 0;
+            continue;
+        }
+        if (segments >= kBatchSegments) {
+            flatten_batch(paths + start, i + 1 - start, segments);
+            start = i + 1;
+            segments = 0;
+        }
+    }
+    if (segments > 0) flatten_batch(paths + start, count - start, segments);
+}
+
+std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
+    std::vector<glm::vec2> out;
+    const PathSpan path{points, end, &out};
+    flatten_paths(&path, 1);
+    return out;
+}
+
+#else
+
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
     const auto n = static_cast<std::size_t>(end - points);
     if (n < 4 || (n - 1) % 3 != 0) return {points, end};
@@ -660,6 +886,12 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
     }
     return {buffer.begin(), buffer.end()};
 }
+
+void flatten_paths(const PathSpan* paths, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) *paths[i].out = flatten_points(paths[i].first, paths[i].last);
+}
+
+#endif
 
 }  // namespace
 

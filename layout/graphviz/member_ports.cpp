@@ -11,7 +11,7 @@ namespace layout {
 GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std::unordered_set<std::string>& fixed_ids) {
     GraphvizPortInput result{input, {}};
     const GroupIndex index = build_group_index(input.groups);
-    const auto free = free_node_ids(input, fixed_ids);
+    const IdSet free = free_node_id_set(input, fixed_ids);
     std::string prefix;
     for (std::size_t i = 0; i < input.edges.size(); ++i) {
         const auto& edge = input.edges[i];
@@ -22,7 +22,7 @@ GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std
         if (source_end == target_end) continue;
         const std::string& group_id = source_end ? edge.source : edge.target;
         const std::string& other = source_end ? edge.target : edge.source;
-        if (!free.count(other) || !group_contains_node(group_id, other, index)) continue;
+        if (!free.contains(other) || !group_contains_node(group_id, other, index)) continue;
         if (prefix.empty()) prefix = make_rank_anchor_prefix(input, member_port_base);
 
         const LayoutGroup& group = *(source_end ? source_group : target_group)->second;
@@ -36,7 +36,7 @@ GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std
 }
 
 void add_group_member_port(LayoutInput& input, const GraphvizPort& port, const std::string& other,
-                           const std::vector<std::string>& member_ids, const std::unordered_set<std::string>& free_ids) {
+                           const std::vector<std::string>& member_ids, const IdSet& free_ids) {
     LayoutNode node;
     node.id = port.port_id;
     node.size = {1.0f, 1.0f};
@@ -56,7 +56,7 @@ void add_group_member_port(LayoutInput& input, const GraphvizPort& port, const s
     edge.minlen = std::max(edge.minlen, 1);
 
     for (const auto& member : member_ids) {
-        if (member == other || !free_ids.count(member)) continue;
+        if (member == other || !free_ids.contains(member)) continue;
         LayoutConstraint constraint;
         constraint.kind = 1;
         constraint.from = upward ? port.port_id : member;

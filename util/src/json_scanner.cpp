@@ -232,10 +232,7 @@ bool JsonScanner::next_member(std::string_view& key) {
 
 std::size_t JsonScanner::next_number_pairs(float* xy, std::size_t max_pairs) {
     if (failed_ || open_.empty() || open_.back() != JsonKind::array || open_.size() >= max_depth_) return 0;
-    const auto space = [this](const char* p) {
-        while (p < end_ && is_space(*p)) ++p;
-        return p;
-    };
+    const auto space = [this](const char* p) { return skip_space(p, end_); };
     const auto number = [&](const char*& p, float& value) {
         p = space(p);
         JsonNumber read;
@@ -445,7 +442,7 @@ bool JsonScanner::skip() {
     const std::size_t outer = open_.size();
     std::string_view ignored;
     const auto space = [this] {
-        while (pos_ < end_ && is_space(*pos_)) ++pos_;
+        pos_ = skip_space(pos_, end_);
         return pos_ < end_;
     };
     const auto key = [&] {

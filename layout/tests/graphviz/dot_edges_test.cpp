@@ -104,6 +104,27 @@ TEST(ClusterBoundary, SourcesAndSinks) {
     }
 }
 
+TEST(IdSet, FindsWhatWentInAndNothingElse) {
+    // Ids that share their first eight bytes, differ only in length, hold a
+    // NUL byte, or are empty; enough of them that the table grows.
+    const std::string nul("a\0b", 3);
+    std::vector<std::string> ids = {"", "a", "ab", "abcdefgh", "abcdefghi", "abcdefgj", nul, "\xFF\xFE"};
+    for (int i = 0; i < 300; ++i) ids.push_back("n" + std::to_string(i));
+    IdSet set;
+    for (std::size_t i = 0; i < ids.size(); ++i) set.insert(ids[i], i);
+    set.insert("a", 99);  // an id already in keeps its first value
+    EXPECT_EQ(set.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(set.find(ids[i]), i) << i;
+    const std::string absent[] = {"b", "abc", "abcdefg", "abcdefghij", "n300", std::string("a\0", 2),
+                                  std::string("a\0c", 3)};
+    for (const auto& id : absent) EXPECT_FALSE(set.contains(id)) << id;
+    EXPECT_TRUE(set.contains(std::string_view()));  // a view of nothing is the empty id
+
+    IdSet empty;
+    EXPECT_FALSE(empty.contains(""));
+    EXPECT_EQ(empty.find("a"), IdSet::npos);
+}
+
 TEST(ClusterBoundary, LongChainNeedsNoDeepStack) {
     Ids leaves;
     std::vector<LayoutEdge> edges;

@@ -186,6 +186,8 @@ TEST(GraphvizJsonAgainstOracle, EdgeCasesOfTheText) {
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0}],"edges":{}})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":"x","tail":0,"head":0,"_draw_":[{"op":"L","points":[["x",1]],"points":[[3,4]]}]}]})",
         R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"L","points":[[3,4]]}],"_draw_":7,"pos":"1,1 2,2"}]})",
+        // Curves flattened together: counts that are curves and counts that are not, between spline text.
+        R"({"objects":[{"name":"a","pos":"1,2","_gvid":0}],"edges":[{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[0,50],[90,50],[90,0]]}]},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[9,40],[20,0],[30,7],[1,1]]}]},{"tail":0,"head":0,"pos":"e,5,5 0,0 0,30 40,30 40,0"},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[0,0],[0,9],[9,9],[9,0],[30,-20],[50,90],[70,0]]}]},{"tail":0,"head":0,"_draw_":[{"op":"b","points":[[3,3]]}]}]})",
         R"({"objects":[],"splines":7,"splines":"ortho"})",
         R"({"objects":[],"splines":"ortho","splines":null})",
         // An object where an array belongs: its values in the order of their keys.
@@ -272,6 +274,37 @@ TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
         }
     }
     EXPECT_EQ(cases, 3500);
+}
+
+// Paths of many segments, flat and curved mixed, split side by side: every
+// count of segments around a multiple of four, each segment's points in its
+// own place.
+TEST(GraphvizJsonAgainstOracle, FlatteningOfLongPaths) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> step(-300.0f, 300.0f);
+    std::uniform_real_distribution<float> bend(-2.0f, 2.0f);
+    for (const int segments : {1, 2, 3, 4, 5, 7, 8, 9, 17, 64}) {
+        for (int k = 0; k < 20; ++k) {
+            std::vector<glm::vec2> control{{step(random), step(random)}};
+            for (int s = 0; s < segments; ++s) {
+                const glm::vec2 from = control.back();
+                const glm::vec2 to = from + glm::vec2(step(random), step(random));
+                // Every third segment a straight line or one bent by less than the tolerance.
+                const float scale = (s + k) % 3 == 0 ? 0.0f : ((s + k) % 3 == 1 ? 0.1f : 1.0f);
+                const auto inner = [&](float t) {
+                    return from + (to - from) * t + glm::vec2(bend(random), bend(random)) * 100.0f * scale;
+                };
+                control.push_back(inner(1.0f / 3.0f));
+                control.push_back(inner(2.0f / 3.0f));
+                control.push_back(to);
+            }
+            const auto want = dom_oracle::flatten_bezier_path(control);
+            const auto got = flatten_bezier_path(control);
+            bool same = want.size() == got.size();
+            for (std::size_t i = 0; same && i < want.size(); ++i) same = same_bits(want[i], got[i]);
+            EXPECT_TRUE(same) << segments << " segments, path " << k;
+        }
+    }
 }
 
 TEST(GraphvizJsonAgainstOracle, Fixtures) {

@@ -104,9 +104,17 @@ private:
     }();
 
     static bool is_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-    void skip_space() {
-        while (pos_ < end_ && is_space(*pos_)) ++pos_;
+    // The first byte at or after p that is no white space, or end.
+    static const char* skip_space(const char* p, const char* end) {
+        constexpr std::uint64_t kSpaces = (1ull << ' ') | (1ull << '\n') | (1ull << '\r') | (1ull << '\t');
+        while (p < end) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c > ' ' || ((kSpaces >> c) & 1u) == 0) break;
+            ++p;
+        }
+        return p;
     }
+    void skip_space() { pos_ = skip_space(pos_, end_); }
 
     // Past the comma before the next member or item, or past the closing
     // bracket of the innermost container.

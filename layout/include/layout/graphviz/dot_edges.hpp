@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,11 +41,41 @@ struct DotEdge {
 
 using FreeLeafMap = std::unordered_map<std::string, std::vector<std::string>>;
 
+// Ids held as views, each with a number, open-addressed: the texts must
+// outlive the set unchanged.
+class IdSet {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    explicit IdSet(std::size_t expected = 0);
+
+    // An id already in keeps its first value.
+    void insert(std::string_view id, std::size_t value = 0);
+    bool contains(std::string_view id) const { return find(id) != npos; }
+    // The id's value, npos when it is not in.
+    std::size_t find(std::string_view id) const;
+    std::size_t size() const { return size_; }
+
+private:
+    struct Slot {
+        const char* data = nullptr;  // null: free
+        std::size_t length = 0;
+        std::uint64_t hash = 0;
+        std::size_t value = 0;
+    };
+
+    static std::uint64_t hash_of(std::string_view id);
+    static bool same(const Slot& slot, std::uint64_t hash, std::string_view id);
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
 // The free leaf nodes of the groups asked about, kept in a map the caller owns.
 class ClusterLeafCache {
 public:
-    ClusterLeafCache(FreeLeafMap& free_leaves, const GroupIndex& index,
-                     const std::unordered_set<std::string>& free_nodes)
+    ClusterLeafCache(FreeLeafMap& free_leaves, const GroupIndex& index, const IdSet& free_nodes)
         : free_leaves_(free_leaves), index_(index), free_nodes_(free_nodes) {}
 
     bool has_free_leaf(const std::string& id);
@@ -51,10 +83,23 @@ public:
 private:
     FreeLeafMap& free_leaves_;
     const GroupIndex& index_;
-    const std::unordered_set<std::string>& free_nodes_;
+    const IdSet& free_nodes_;
 };
 
-std::unordered_set<std::string> free_node_ids(const LayoutInput& input, const std::unordered_set<std::string>& fixed);
+// The ids of the nodes that are not fixed, as views into the input.
+IdSet free_node_id_set(const LayoutInput& input, const std::unordered_set<std::string>& fixed);
+
+// What plan_dot_edges finds for one edge, without the ids, which are the
+// edge's own source and target.
+struct DotEdgeShape {
+    DotEdgeKind kind = DotEdgeKind::direct;
+    bool linked = false;  // a cluster edge that is written
+    bool tail_is_cluster = false;
+    bool head_is_cluster = false;
+};
+
+std::vector<DotEdgeShape> plan_dot_edge_shapes(const LayoutInput& input, const GroupIndex& index, const IdSet& free,
+                                               FreeLeafMap& leaves);
 
 // One record per input edge, in edge order. When leaves is given it is left
 // holding the free leaves of every group that ends an edge.

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "layout/engines/fixed_position_router.hpp"
+#include "layout/graphviz/dot_edges.hpp"
 #include "layout/graphviz/group_queries.hpp"
 #include "layout/layout_input.hpp"
 
@@ -46,7 +47,7 @@ void append_rank_anchor_node(std::string& out, const std::string& indent, const 
                              const LayoutGroup& group, bool first);
 
 void append_dot_cluster(std::string& out, const LayoutGroup& group, const LayoutInput& input,
-                        const std::unordered_set<std::string>& free_nodes, const GroupIndex& index,
+                        const IdSet& free_nodes, const GroupIndex& index,
                         const RankAnchors& anchors, std::unordered_set<std::string>& written,
                         const std::string& indent);
 

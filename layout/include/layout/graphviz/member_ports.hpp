@@ -37,7 +37,7 @@ struct GraphvizPortInput {
 GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std::unordered_set<std::string>& fixed_ids);
 
 void add_group_member_port(LayoutInput& input, const GraphvizPort& port, const std::string& other,
-                           const std::vector<std::string>& member_ids, const std::unordered_set<std::string>& free_ids);
+                           const std::vector<std::string>& member_ids, const IdSet& free_ids);
 
 // Removes the port nodes and runs each affected route on to the group's side.
 void splice_group_member_ports(LayoutOutput& result, const GraphvizPortInput& ports);
