@@ -18,6 +18,8 @@ namespace {
 
 // The bytes of one font file: a regular file is mapped, so that only the
 // pages a face reads are loaded; anything else (a pipe) is read to its end.
+// A mapping is never released: a face destroyed at exit after the cache may
+// still read its bytes.
 class FontBytes {
 public:
     explicit FontBytes(const std::string& path) {
@@ -28,18 +30,15 @@ public:
             const auto size = static_cast<std::size_t>(status.st_size);
             void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
             if (mapped != MAP_FAILED) {
-                mapped_ = mapped;
+                mapped_ = true;
                 bytes_ = {static_cast<const std::uint8_t*>(mapped), size};
             }
         }
-        if (mapped_ == nullptr) read_to_end(fd);
+        if (!mapped_) read_to_end(fd);
         ::close(fd);
     }
     FontBytes(const FontBytes&) = delete;
     FontBytes& operator=(const FontBytes&) = delete;
-    ~FontBytes() {
-        if (mapped_ != nullptr) ::munmap(mapped_, bytes_.size());
-    }
 
     std::span<const std::uint8_t> bytes() const { return bytes_; }
 
@@ -60,7 +59,7 @@ private:
         bytes_ = owned_;
     }
 
-    void* mapped_ = nullptr;
+    bool mapped_ = false;
     std::vector<std::uint8_t> owned_;
     std::span<const std::uint8_t> bytes_;
 };
