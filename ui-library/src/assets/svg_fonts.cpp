@@ -1,9 +1,12 @@
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/assets/svg_raster.hpp"
@@ -27,12 +30,47 @@ std::string xml_text(std::string_view s) {
     return out;
 }
 
+struct FontconfigApi {
+    decltype(&FcConfigCreate) config_create = nullptr;
+    decltype(&FcConfigParseAndLoadFromMemory) parse_and_load_from_memory = nullptr;
+    decltype(&FcConfigAppFontAddFile) app_font_add_file = nullptr;
+    decltype(&FcConfigSetCurrent) set_current = nullptr;
+    decltype(&FcConfigDestroy) destroy = nullptr;
+};
+
+// fontconfig is loaded with the first SVG drawing, the only user of its
+// configuration (librsvg, itself loaded on first use, finds it loaded).
+// Every call resolved, or none.
+std::optional<FontconfigApi> load_fontconfig() {
+    void* so = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (so == nullptr) return std::nullopt;
+    bool complete = true;
+    const auto bind = [&](auto& slot, const char* name) {
+        void* symbol = ::dlsym(so, name);
+        complete = complete && symbol != nullptr;
+        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
+    };
+    FontconfigApi api;
+    bind(api.config_create, "FcConfigCreate");
+    bind(api.parse_and_load_from_memory, "FcConfigParseAndLoadFromMemory");
+    bind(api.app_font_add_file, "FcConfigAppFontAddFile");
+    bind(api.set_current, "FcConfigSetCurrent");
+    bind(api.destroy, "FcConfigDestroy");
+    if (!complete) return std::nullopt;
+    return api;
+}
+
 // A configuration of its own: no system fonts, no configuration files. Each
 // font file answers to the names its faces are listed under; a pattern that
 // names nothing known ends with the fallback faces' name.
 int build_font_config() {
+    const std::optional<FontconfigApi> fc = load_fontconfig();
+    if (!fc) {
+        log::write_line(log::kWarn, "svg fonts: fontconfig cannot be loaded");
+        return 0;
+    }
     const std::vector<SvgFontFace> faces = svg_font_faces();
-    FcConfig* config = FcConfigCreate();
+    FcConfig* config = fc->config_create();
     if (!config) return 0;
     std::string fallback_family;
     if (const text::FontSpec* spec = default_font_spec(text::builtin_font_specs()); spec && spec->no_load == 0) {
@@ -65,13 +103,13 @@ int build_font_config() {
     }
     xml += "</fontconfig>";
     int registered = 0;
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)) {
+    if (fc->parse_and_load_from_memory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcTrue)) {
         for (const std::string& path : paths) {
-            if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) ++registered;
+            if (fc->app_font_add_file(config, reinterpret_cast<const FcChar8*>(path.c_str()))) ++registered;
         }
     }
-    FcConfigSetCurrent(config);
-    FcConfigDestroy(config);  // the current configuration keeps its own reference
+    fc->set_current(config);
+    fc->destroy(config);  // the current configuration keeps its own reference
     return registered;
 }
 
