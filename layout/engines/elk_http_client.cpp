@@ -266,15 +266,10 @@ std::optional<ElkHttpResponse> exchange(const ElkServerAddress& address, std::st
 std::string layout_request(const ElkServerAddress& address, const std::string& json) {
     std::string request = "POST ";
     request += kLayoutPath;
-    request += " HTTP/1.1\r\nHost: ";
-    request += address.host;
-    if (address.port != 80) {
-        request += ':';
-        request += std::to_string(address.port);
-    }
-    request += "\r\nContent-Type: application/json\r\nContent-Length: ";
-    request += std::to_string(json.size());
-    request += "\r\nConnection: close\r\n\r\n";
+    request += " HTTP/1.1\r\nHost: " + address.host;
+    if (address.port != 80) request += ":" + std::to_string(address.port);
+    request += "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) +
+               "\r\nConnection: close\r\n\r\n";
     request += json;
     return request;
 }
