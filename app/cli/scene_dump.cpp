@@ -1,6 +1,5 @@
 #include "app/cli/scene_dump.hpp"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -17,28 +16,6 @@ namespace {
 
 double widened(float value) { return static_cast<double>(value); }
 
-struct DigestApi {
-    decltype(&EVP_Digest) digest = nullptr;
-    decltype(&EVP_sha256) sha256 = nullptr;
-};
-
-// libcrypto is loaded on the first digest: an export without a scene dump
-// never needs it.
-const DigestApi& digest_api() {
-    static const DigestApi api = [] {
-        DigestApi loaded;
-        void* so = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (so == nullptr) return loaded;
-        void* digest = ::dlsym(so, "EVP_Digest");
-        void* sha256 = ::dlsym(so, "EVP_sha256");
-        if (digest == nullptr || sha256 == nullptr) return loaded;
-        loaded.digest = reinterpret_cast<decltype(&EVP_Digest)>(digest);
-        loaded.sha256 = reinterpret_cast<decltype(&EVP_sha256)>(sha256);
-        return loaded;
-    }();
-    return api;
-}
-
 }  // namespace
 
 nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report) {
@@ -50,11 +27,9 @@ nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report) 
 }
 
 std::string sha256_hex(std::string_view bytes) {
-    const DigestApi& api = digest_api();
-    if (api.digest == nullptr) return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (api.digest(bytes.data(), bytes.size(), digest, &length, api.sha256(), nullptr) != 1) return {};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
