@@ -659,6 +659,11 @@ Graph Graph::leafCopy() const {
     return out;
 }
 
+bool Graph::leavesOnly() const {
+    if (nodeIndex_.count(reservedId()) != 0) return false;
+    return !options_.compound || rootChildren_.size() == nodeIndex_.size();
+}
+
 bool Graph::hasChildren(const std::string& v) const {
     if (!options_.compound) return v == reservedId() && !nodeIndex_.empty();
     if (v == reservedId()) return !rootChildren_.empty();

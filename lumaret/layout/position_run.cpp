@@ -30,8 +30,10 @@ std::vector<double> rankYCoordinates(const Graph& g, const std::vector<std::vect
     return ys;
 }
 
-void run(Graph& g, RouterStages* stages) {
-    Graph leaf = copyLeafGraph(g);
+namespace {
+
+// Places the leaf graph and writes the centres back into g; leaf may be g.
+void place(Graph& g, Graph& leaf, RouterStages* stages) {
     Coordinates xs = positionX(leaf);
     applyX(leaf, xs);
     if (stages != nullptr) {
@@ -51,10 +53,24 @@ void run(Graph& g, RouterStages* stages) {
     for (std::size_t i = 0; i < layering.size(); ++i)
         for (const std::string& v : layering[i])
             if (NodeLabel* label = leaf.node(v)) label->y = ys[i];
+    if (&leaf == &g) return;
     for (const auto& [v, x] : xs)
         if (NodeLabel* label = g.node(v)) label->x = x;
     for (const std::string& v : leaf.nodeIds())
         if (NodeLabel* label = g.node(v)) label->y = leaf.nodeConst(v)->y;
+}
+
+}  // namespace
+
+void run(Graph& g, RouterStages* stages) {
+    // Without hooks to hand it to, a leaf copy that would keep every node
+    // and edge is not made.
+    if (stages == nullptr && g.isDirected() && g.leavesOnly()) {
+        place(g, g, nullptr);
+        return;
+    }
+    Graph leaf = copyLeafGraph(g);
+    place(g, leaf, stages);
 }
 
 }  // namespace lumaret::layout::position

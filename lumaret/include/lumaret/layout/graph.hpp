@@ -319,6 +319,9 @@ public:
     // Appends the slots of predecessors() (upwards) or adjacentNodes() of
     // the slot's node to out, in the same order.
     void neighbourSlots(std::int32_t slot, bool upwards, std::vector<std::int32_t>& out) const;
+    // Puts out[first] on, slots of live nodes, in sortIds order of their
+    // ids, equal keys keeping their order.
+    void sortSlotsAsIds(std::vector<std::int32_t>& out, std::size_t first) const;
     // f(std::int32_t otherEnd, const EdgeLabel&) for each edge into (out of)
     // the slot's node, in the order of inEdges (outEdges), with the slot of
     // the edge's other end; f must not change the graph.
@@ -344,6 +347,9 @@ public:
     // nodes without children in nodes() order and every edge in edge order;
     // an edge end with children comes back with the default node label.
     Graph leafCopy() const;
+    // Whether leafCopy() keeps every node: no node has children and none
+    // has the root's reserved id.
+    bool leavesOnly() const;
     Graph& setPath(const std::vector<std::string>& ids);
     Graph& setPath(const std::vector<std::string>& ids, const EdgeLabel* label);
     // The prefix followed by the next number of this graph's counter.
