@@ -11,8 +11,11 @@
 namespace lumaret::layout {
 
 void removeSelfLoops(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
-        if (e.v != e.w) continue;
+    std::vector<EdgeObj> loops;
+    g.forEachEdge([&loops](const EdgeObj& e, const EdgeLabel&) {
+        if (e.v == e.w) loops.push_back(e);
+    });
+    for (const EdgeObj& e : loops) {
         NodeLabel* node = g.node(e.v);
         const EdgeLabel* edge = g.edgeConst(e);
         if (!node || !edge) continue;

@@ -302,6 +302,26 @@ public:
     void forEachOutEdge(const std::string& v, F&& f) const {
         forEachEdgeOf(v, false, f);
     }
+    // f(const EdgeObj&, EdgeLabel&) for each edge in edges() order, without
+    // copies; f may change labels and add nodes, but must not add or remove
+    // edges nor remove nodes.
+    template <class F>
+    void forEachEdge(F&& f) {
+        for (EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(static_cast<const EdgeObj&>(edge.obj), edge.label);
+    }
+    template <class F>
+    void forEachEdge(F&& f) const {
+        for (const EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(edge.obj, edge.label);
+    }
+    // f(std::int32_t tailSlot, std::int32_t headSlot, const EdgeLabel&) for
+    // each edge in edges() order; undirected ends come as in edges().
+    template <class F>
+    void forEachEdgeOfSlots(F&& f) const {
+        for (const EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(edge.tail, edge.head, edge.label);
+    }
 
     // Node slots, for walks that keep per-node arrays instead of looking ids
     // up: a node keeps its slot while it lives, slots are never reused, and
