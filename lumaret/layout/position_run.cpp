@@ -60,12 +60,33 @@ void place(Graph& g, Graph& leaf, RouterStages* stages) {
         if (NodeLabel* label = g.node(v)) label->y = leaf.nodeConst(v)->y;
 }
 
+// Whether the placement of g itself is that of its leaf copy: the nodes
+// with children, which the copy drops or keeps with a default label, are
+// in no rank and at the end of no edge.
+bool placesAsLeafCopy(const Graph& g) {
+    if (!g.isDirected()) return false;
+    if (g.leavesOnly()) return true;
+    if (g.hasNode(std::string(1, '\0'))) return false;
+    std::vector<char> parent(static_cast<std::size_t>(g.slotCount()), 0);
+    for (const std::string& v : g.nodeIds()) {
+        if (!g.hasChildren(v)) continue;
+        const std::int32_t slot = g.nodeSlot(v);
+        if (g.slotLabel(slot).rank) return false;
+        parent[static_cast<std::size_t>(slot)] = 1;
+    }
+    bool touched = false;
+    g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel&) {
+        touched = touched || parent[static_cast<std::size_t>(tail)] || parent[static_cast<std::size_t>(head)];
+    });
+    return !touched;
+}
+
 }  // namespace
 
 void run(Graph& g, RouterStages* stages) {
-    // Without hooks to hand it to, a leaf copy that would keep every node
-    // and edge is not made.
-    if (stages == nullptr && g.isDirected() && g.leavesOnly()) {
+    // Without hooks to hand it to, the leaf copy is only made where placing
+    // g itself would differ.
+    if (stages == nullptr && placesAsLeafCopy(g)) {
         place(g, g, nullptr);
         return;
     }
