@@ -15,43 +15,23 @@ namespace {
 std::int32_t addLocal(Layer& layer, std::vector<std::int32_t>& localOf, std::int32_t v) {
     std::int32_t& local = localOf[static_cast<std::size_t>(v)];
     if (local != kNone) return local;
-    local = static_cast<std::int32_t>(layer.global.size());
-    layer.global.push_back(v);
-    layer.parent.push_back(kNone);
+    local = static_cast<std::int32_t>(layer.locals.size());
+    layer.locals.push_back({});
+    layer.locals.back().global = v;
     layer.children.emplace_back();
-    layer.left.push_back(kNone);
-    layer.right.push_back(kNone);
-    layer.bordered.push_back(0);
-    layer.member.push_back(0);
-    layer.inFrom.push_back(0);
-    layer.inTo.push_back(0);
     return local;
 }
 
 // Room for n locals, so that a layer's arrays grow once.
 void reserveLocals(Layer& layer, std::size_t n) {
-    layer.global.reserve(n);
-    layer.parent.reserve(n);
+    layer.locals.reserve(n);
     layer.children.reserve(n);
-    layer.left.reserve(n);
-    layer.right.reserve(n);
-    layer.bordered.reserve(n);
-    layer.member.reserve(n);
-    layer.inFrom.reserve(n);
-    layer.inTo.reserve(n);
 }
 
 // The layer's root, local 0.
 void addRoot(Layer& layer) {
-    layer.global.push_back(kNone);
-    layer.parent.push_back(kNone);
+    layer.locals.push_back({});
     layer.children.emplace_back();
-    layer.left.push_back(kNone);
-    layer.right.push_back(kNone);
-    layer.bordered.push_back(0);
-    layer.member.push_back(0);
-    layer.inFrom.push_back(0);
-    layer.inTo.push_back(0);
 }
 
 using Record = ConflictRecord<std::int32_t>;
@@ -90,12 +70,15 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
         s.slots_.push_back(slot);
         s.ofSlot_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(i);
     }
-    s.out_.resize(n);
+    s.outFrom_.reserve(n + 1);
+    s.outFrom_.push_back(0);
+    s.out_.reserve(static_cast<std::size_t>(g.edgeCount()));
     s.parentOf_.assign(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
         g.forEachOutEdgeOfSlot(s.slots_[i], [&](std::int32_t head, const EdgeLabel& label) {
-            s.out_[i].emplace_back(s.ofSlot_[static_cast<std::size_t>(head)], label.weight);
+            s.out_.emplace_back(s.ofSlot_[static_cast<std::size_t>(head)], label.weight);
         });
+        s.outFrom_.push_back(s.out_.size());
         if (const std::int32_t parent = g.parentSlot(s.slots_[i]); parent >= 0)
             s.parentOf_[i] = s.ofSlot_[static_cast<std::size_t>(parent)];
     }
@@ -127,9 +110,11 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         return out != kNone;
     };
 
-    // The members of each layer, in node order.
+    // The members of each layer, in node order: members[memberFrom[k]] up
+    // to members[memberFrom[k + 1]] for layer k.
     const std::size_t n = labels_.size();
-    std::vector<std::vector<std::int32_t>> members(ranks.size());
+    std::vector<std::pair<std::size_t, std::int32_t>> placed;  // (layer, node) in node order
+    placed.reserve(n);
     std::vector<std::size_t> member;
     for (std::size_t vi = 0; vi < n; ++vi) {
         const NodeLabel& label = *labels_[vi];
@@ -142,7 +127,15 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
                 member.push_back(it->second);
         std::sort(member.begin(), member.end());
         member.erase(std::unique(member.begin(), member.end()), member.end());
-        for (const std::size_t k : member) members[k].push_back(static_cast<std::int32_t>(vi));
+        for (const std::size_t k : member) placed.emplace_back(k, static_cast<std::int32_t>(vi));
+    }
+    std::vector<std::size_t> memberFrom(ranks.size() + 1, 0);
+    for (const auto& entry : placed) ++memberFrom[entry.first + 1];
+    for (std::size_t k = 1; k < memberFrom.size(); ++k) memberFrom[k] += memberFrom[k - 1];
+    std::vector<std::int32_t> members(placed.size());
+    {
+        std::vector<std::size_t> fill(memberFrom.begin(), memberFrom.end() - 1);
+        for (const auto& [k, v] : placed) members[fill[k]++] = v;
     }
 
 
@@ -152,20 +145,23 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
     std::uint32_t stamp = 0;
     for (std::size_t k = 0; k < ranks.size(); ++k) {
         Layer& layer = layers[k];
-        reserveLocals(layer, members[k].size() + 1);
+        const std::size_t count = memberFrom[k + 1] - memberFrom[k];
+        reserveLocals(layer, count + 1);
         addRoot(layer);
-        for (const std::int32_t v : members[k]) {
+        layer.children.front().reserve(count);
+        for (std::size_t m = memberFrom[k]; m < memberFrom[k + 1]; ++m) {
+            const std::int32_t v = members[m];
             const auto vi = static_cast<std::size_t>(v);
             const NodeLabel& label = *labels_[vi];
             const std::int32_t local = addLocal(layer, localOf, v);
-            layer.member[static_cast<std::size_t>(local)] = 1;
+            layer.locals[static_cast<std::size_t>(local)].member = true;
             const std::int32_t up = parentOf_[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf_[vi]);
-            layer.parent[static_cast<std::size_t>(local)] = up;
+            layer.locals[static_cast<std::size_t>(local)].parent = up;
             layer.children[static_cast<std::size_t>(up)].push_back(local);
 
             ++stamp;
             auto& in = layer.in;
-            layer.inFrom[static_cast<std::size_t>(local)] = static_cast<std::int32_t>(in.size());
+            layer.locals[static_cast<std::size_t>(local)].inFrom = static_cast<std::int32_t>(in.size());
             const auto add = [&](std::int32_t end, const EdgeLabel& edge) {
                 const std::int32_t u = ofSlot_[static_cast<std::size_t>(end)];
                 const auto ui = static_cast<std::size_t>(u);
@@ -180,7 +176,7 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
             };
             if (inEdges) g_->forEachInEdgeOfSlot(slots_[vi], add);
             else g_->forEachOutEdgeOfSlot(slots_[vi], add);
-            layer.inTo[static_cast<std::size_t>(local)] = static_cast<std::int32_t>(in.size());
+            layer.locals[static_cast<std::size_t>(local)].inTo = static_cast<std::int32_t>(in.size());
 
             const std::string* left = &label.layerBorderLeft;
             const std::string* right = &label.layerBorderRight;
@@ -190,14 +186,15 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
                     right = &it->second;
             }
             const auto l = static_cast<std::size_t>(local);
-            layer.bordered[l] = left->empty() ? 0 : 1;
-            if (!resolveId(*left, layer.left[l]) || !resolveId(*right, layer.right[l])) return false;
+            Layer::Local& at = layer.locals[l];
+            at.bordered = !left->empty();
+            if (!resolveId(*left, at.left) || !resolveId(*right, at.right)) return false;
         }
-        for (std::size_t l = 1; l < layer.global.size(); ++l) {
-            localOf[static_cast<std::size_t>(layer.global[l])] = kNone;
+        for (std::size_t l = 1; l < layer.locals.size(); ++l) {
+            localOf[static_cast<std::size_t>(layer.locals[l].global)] = kNone;
             // A parent that is no member of the rank hangs outside the
             // layer's root.
-            if (!layer.member[l] && !layer.children[l].empty()) return false;
+            if (!layer.locals[l].member && !layer.children[l].empty()) return false;
         }
     }
     return true;
@@ -309,9 +306,9 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
                         std::vector<std::int32_t>& vs, std::optional<double>& barycenter,
                         std::optional<double>& weight) {
     const auto vl = static_cast<std::size_t>(v);
-    const std::int32_t left = layer.left[vl];
-    const std::int32_t right = layer.right[vl];
-    const bool bordered = layer.bordered[vl] != 0;
+    const std::int32_t left = layer.locals[vl].left;
+    const std::int32_t right = layer.locals[vl].right;
+    const bool bordered = layer.locals[vl].bordered;
     barycenter.reset();
     weight.reset();
 
@@ -320,7 +317,7 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
     std::vector<std::int32_t>& locals = f.locals;
     locals.clear();
     for (const std::int32_t c : layer.children[vl]) {
-        const std::int32_t m = layer.global[static_cast<std::size_t>(c)];
+        const std::int32_t m = layer.locals[static_cast<std::size_t>(c)].global;
         if (bordered && (m == left || m == right)) continue;
         locals.push_back(c);
     }
@@ -334,10 +331,11 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
     weights.assign(count, std::nullopt);
     for (std::size_t k = 0; k < count; ++k) {
         const auto c = static_cast<std::size_t>(locals[k]);
-        members[k] = layer.global[c];
+        const Layer::Local& local = layer.locals[c];
+        members[k] = local.global;
         double sum = 0.0;
         double total = 0.0;
-        for (std::int32_t e = layer.inFrom[c]; e < layer.inTo[c]; ++e) {
+        for (std::int32_t e = local.inFrom; e < local.inTo; ++e) {
             const auto& [u, w] = layer.in[static_cast<std::size_t>(e)];
             const NodeLabel* tail = labels_[static_cast<std::size_t>(u)];
             if (!tail->order) continue;
@@ -441,7 +439,7 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
         if (local == kNone) return kNone;
         std::int32_t first = kNone;
         const auto l = static_cast<std::size_t>(local);
-        for (std::int32_t e = layer.inFrom[l]; e < layer.inTo[l]; ++e) {
+        for (std::int32_t e = layer.locals[l].inFrom; e < layer.locals[l].inTo; ++e) {
             const std::int32_t u = layer.in[static_cast<std::size_t>(e)].first;
             if (first == kNone || u < first) first = u;
         }
@@ -464,15 +462,15 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
 
 void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::int32_t>& sorted) {
     std::vector<std::int32_t>& lastChild = lastChild_;
-    lastChild.assign(layer.global.size(), kNone);
+    lastChild.assign(layer.locals.size(), kNone);
     std::int32_t lastTop = kNone;
     for (const std::int32_t v : sorted) {
         if (v == kNone) continue;
         const std::int32_t local = localOf_[static_cast<std::size_t>(v)];
         if (local == kNone) continue;
-        std::int32_t child = layer.parent[static_cast<std::size_t>(local)];
+        std::int32_t child = layer.locals[static_cast<std::size_t>(local)].parent;
         while (child != kNone) {
-            const std::int32_t parent = layer.parent[static_cast<std::size_t>(child)];
+            const std::int32_t parent = layer.locals[static_cast<std::size_t>(child)].parent;
             std::int32_t previous = kNone;
             if (parent != kNone) {
                 std::int32_t& slot = lastChild[static_cast<std::size_t>(parent)];
@@ -483,8 +481,8 @@ void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::
                 lastTop = child;
             }
             if (previous != kNone && previous != child) {
-                const std::int32_t a = layer.global[static_cast<std::size_t>(previous)];
-                const std::int32_t b = layer.global[static_cast<std::size_t>(child)];
+                const std::int32_t a = layer.locals[static_cast<std::size_t>(previous)].global;
+                const std::int32_t b = layer.locals[static_cast<std::size_t>(child)].global;
                 if (!constraintPath(b, a)) addConstraint(a, b);
                 break;
             }
@@ -495,8 +493,8 @@ void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::
 
 void Sweeper::sweepLayers(const std::vector<Layer>& layers, bool biasRight) {
     for (const Layer& layer : layers) {
-        for (std::size_t l = 1; l < layer.global.size(); ++l)
-            localOf_[static_cast<std::size_t>(layer.global[l])] = static_cast<std::int32_t>(l);
+        for (std::size_t l = 1; l < layer.locals.size(); ++l)
+            localOf_[static_cast<std::size_t>(layer.locals[l].global)] = static_cast<std::int32_t>(l);
         std::vector<std::int32_t>& sorted = layerOrder_;
         sorted.clear();
         std::optional<double> barycenter;
@@ -505,8 +503,8 @@ void Sweeper::sweepLayers(const std::vector<Layer>& layers, bool biasRight) {
         for (std::size_t i = 0; i < sorted.size(); ++i)
             if (sorted[i] != kNone) labels_[static_cast<std::size_t>(sorted[i])]->order = static_cast<std::int32_t>(i);
         addSubgraphConstraints(layer, sorted);
-        for (std::size_t l = 1; l < layer.global.size(); ++l)
-            localOf_[static_cast<std::size_t>(layer.global[l])] = kNone;
+        for (std::size_t l = 1; l < layer.locals.size(); ++l)
+            localOf_[static_cast<std::size_t>(layer.locals[l].global)] = kNone;
     }
 }
 
@@ -570,7 +568,9 @@ double Sweeper::countCrossings(const Rows& rows) {
         entries.clear();
         for (const std::int32_t v : north) {
             own.clear();
-            for (const auto& [w, weight] : out_[static_cast<std::size_t>(v)]) {
+            const auto vi = static_cast<std::size_t>(v);
+            for (std::size_t k = outFrom_[vi]; k < outFrom_[vi + 1]; ++k) {
+                const auto& [w, weight] = out_[k];
                 const std::int32_t pos = southPos_[static_cast<std::size_t>(w)];
                 if (pos != kNone) own.emplace_back(pos, weight);
             }

@@ -23,17 +23,20 @@ inline constexpr std::int32_t kNone = -1;
 // are the members and their parents, in the order the layer graph adds
 // them.
 struct Layer {
-    std::vector<std::int32_t> global;  // node index of each local
-    std::vector<std::int32_t> parent;  // local; kNone above the root
+    struct Local {
+        std::int32_t global = kNone;  // node index
+        std::int32_t parent = kNone;  // local; kNone above the root
+        std::int32_t left = kNone;    // border nodes, node indices
+        std::int32_t right = kNone;
+        // Fixed neighbours (node index, summed weight) in first-edge order:
+        // in[inFrom] up to in[inTo].
+        std::int32_t inFrom = 0;
+        std::int32_t inTo = 0;
+        bool bordered = false;  // the left border id is not empty
+        bool member = false;
+    };
+    std::vector<Local> locals;
     std::vector<std::vector<std::int32_t>> children;
-    std::vector<std::int32_t> left;  // border nodes, node indices
-    std::vector<std::int32_t> right;
-    std::vector<char> bordered;  // the left border id is not empty
-    std::vector<char> member;
-    // Fixed neighbours (node index, summed weight) in first-edge order;
-    // local l's are in[inFrom[l]] up to in[inTo[l]].
-    std::vector<std::int32_t> inFrom;
-    std::vector<std::int32_t> inTo;
     std::vector<std::pair<std::int32_t, double>> in;
 };
 
@@ -97,7 +100,9 @@ private:
     std::vector<std::int32_t> slots_;  // g's node slot of each node index
     std::vector<std::int32_t> ofSlot_;  // node index by g's slot, or kNone
     std::vector<std::int32_t> parentOf_;  // node index of each node's parent
-    std::vector<std::vector<std::pair<std::int32_t, double>>> out_;  // g's out-edges
+    // g's out-edges of node i: out_[outFrom_[i]] up to out_[outFrom_[i + 1]].
+    std::vector<std::size_t> outFrom_;
+    std::vector<std::pair<std::int32_t, double>> out_;
     std::vector<Layer> down_;
     std::vector<Layer> up_;
 
