@@ -208,6 +208,47 @@ TEST(Graph, Hierarchy) {
     EXPECT_EQ(flat.parent("x"), std::nullopt);
 }
 
+// The list of root children against the general index list it replaced:
+// the same entries in the same order through appends, erases of present
+// and absent slots, and the compactions that long runs of erases cause.
+TEST(SlotList, KeepsTheOrderOfTheIndexListItReplaced) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        detail::SlotList list;
+        detail::OrderedIndices expected;
+        std::int32_t next = 0;
+        const auto entries = [](const auto& l) {
+            std::vector<std::int32_t> out;
+            l.forEach([&](std::int32_t i) { out.push_back(i); });
+            return out;
+        };
+        for (int step = 0; step < 4000; ++step) {
+            // Mostly growing first, mostly shrinking after.
+            const bool grow = step < 2000 ? rng() % 3 != 0 : rng() % 4 == 0;
+            if (grow || expected.empty()) {
+                // Slots come in rising order, now and then with gaps.
+                next += 1 + static_cast<std::int32_t>(rng() % 4 == 0 ? rng() % 50 : 0);
+                list.append(next);
+                expected.append(next);
+            } else {
+                std::int32_t i = static_cast<std::int32_t>(rng() % static_cast<unsigned>(next + 10));
+                if (rng() % 2 == 0) {
+                    const std::vector<std::int32_t> present = entries(expected);
+                    i = present[rng() % present.size()];
+                }
+                ASSERT_EQ(list.erase(i), expected.erase(i)) << "step " << step;
+            }
+            const auto probe = static_cast<std::int32_t>(rng() % static_cast<unsigned>(next + 10));
+            ASSERT_EQ(list.contains(probe), expected.contains(probe)) << "step " << step;
+            ASSERT_EQ(list.size(), expected.size()) << "step " << step;
+            if (step % 97 == 0) ASSERT_EQ(entries(list), entries(expected)) << "step " << step;
+        }
+        EXPECT_EQ(entries(list), entries(expected));
+        const detail::SlotList copy = list;
+        EXPECT_EQ(entries(copy), entries(expected));
+    }
+}
+
 TEST(Graph, LeavesOnlyWhereALeafCopyKeepsEveryNode) {
     const std::string root(1, '\0');
     struct Case {

@@ -114,6 +114,34 @@ private:
     std::size_t deadCount_ = 0;
 };
 
+// Distinct node slots in the order they were appended, for a list that may
+// hold most of a graph's nodes: the place of each slot is kept in an array
+// by slot, so that a removal needs no search.
+class SlotList {
+public:
+    bool contains(std::int32_t i) const { return placeOf(i) >= 0; }
+    void append(std::int32_t i);  // i must not be in the list
+    bool erase(std::int32_t i);
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+
+    template <class F>
+    void forEach(F&& f) const {
+        for (const std::int32_t i : slots_)
+            if (i >= 0) f(i);
+    }
+
+private:
+    std::int32_t placeOf(std::int32_t i) const {
+        return static_cast<std::size_t>(i) < place_.size() ? place_[static_cast<std::size_t>(i)] : -1;
+    }
+    void compact();
+
+    std::vector<std::int32_t> slots_;  // -1 where erased
+    std::vector<std::int32_t> place_;  // index into slots_ by slot; -1 for none
+    std::size_t live_ = 0;
+};
+
 // Elements that never move once made, in the order they were appended:
 // chunks of 16, 32, 64, ... elements, so that an append allocates rarely
 // and an index is found with a few shifts.
@@ -442,6 +470,7 @@ private:
         });
     }
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
+    std::vector<std::string> idsOf(const detail::SlotList& slots) const;
     template <class Label>
     Graph& storeNode(const std::string& v, Label&& label);
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
@@ -468,7 +497,7 @@ private:
     std::unordered_map<EdgeIndexKey, std::int32_t, EdgeIndexHash> edgeIndex_;
     // Each edge name once given, numbered in the order first seen.
     std::unordered_map<std::string, std::int32_t, IdHash> nameNumbers_;
-    detail::OrderedIndices rootChildren_;
+    detail::SlotList rootChildren_;
     // nodes() in sortIds order, rebuilt after the node set changes. With
     // the lazily made list indexes, this makes even const reads unsafe from
     // two threads at once.
