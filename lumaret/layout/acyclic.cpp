@@ -23,7 +23,7 @@ std::vector<EdgeObj> dfsFAS(const Graph& g) {
         onStack.insert(v);
         stack.push_back(Frame{v, g.outEdges(v), 0});
     };
-    for (const std::string& root : g.nodes()) {
+    for (const std::string& root : g.nodeIds()) {
         if (visited.count(root)) continue;
         enter(root);
         while (!stack.empty()) {

@@ -27,7 +27,7 @@ struct Extent {
 
 std::pair<double, double> shiftToMargins(Graph& g) {
     Extent extent;
-    const std::vector<std::string> nodes = g.nodes();
+    const std::vector<std::string>& nodes = g.nodeIds();
     for (const std::string& v : nodes)
         if (const NodeLabel* n = g.nodeConst(v)) extent.add(n->x, n->y, n->width, n->height);
     g.forEachEdge([&extent](const EdgeObj&, const EdgeLabel& l) {

@@ -78,7 +78,8 @@ void setSelfLoopPoints(Graph& g) {
 
 void setLeftoverSelfLoopPoints(Graph& g) {
     const double step = std::max(0.0, g.graphConst().nodesep) / 2.0;
-    for (const std::string& v : g.nodes()) {
+    // Each loop goes back between its own node's ends: no node is added.
+    for (const std::string& v : g.nodeIds()) {
         NodeLabel* n = g.node(v);
         if (!n || n->selfEdges.empty()) continue;
         if (!std::isfinite(n->x) || !std::isfinite(n->y) || !std::isfinite(n->width) || !std::isfinite(n->height)) {

@@ -19,7 +19,7 @@ Graph makeWorkingGraph(const Graph& input) {
     label.align = in.align;
     g.setGraph(label);
 
-    for (const std::string& v : input.nodes()) {
+    for (const std::string& v : input.nodeIds()) {
         const NodeLabel* from = input.nodeConst(v);
         NodeLabel node;
         if (from) {
@@ -48,14 +48,14 @@ Graph makeWorkingGraph(const Graph& input) {
 }
 
 void writeBackLayout(Graph& input, const Graph& working, bool hadRouterStages) {
-    for (const std::string& v : input.nodes()) {
+    for (const std::string& v : input.nodeIds()) {
         NodeLabel* in = input.node(v);
         const NodeLabel* lay = working.nodeConst(v);
         if (!in || !lay) continue;
         in->x = lay->x;
         in->y = lay->y;
         if (lay->rank) in->rank = lay->rank;
-        if (hadRouterStages || !working.children(v).empty()) {
+        if (hadRouterStages || working.hasChildren(v)) {
             in->width = lay->width;
             in->height = lay->height;
         }

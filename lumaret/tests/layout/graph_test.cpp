@@ -241,7 +241,9 @@ TEST(SlotList, KeepsTheOrderOfTheIndexListItReplaced) {
             const auto probe = static_cast<std::int32_t>(rng() % static_cast<unsigned>(next + 10));
             ASSERT_EQ(list.contains(probe), expected.contains(probe)) << "step " << step;
             ASSERT_EQ(list.size(), expected.size()) << "step " << step;
-            if (step % 97 == 0) ASSERT_EQ(entries(list), entries(expected)) << "step " << step;
+            if (step % 97 == 0) {
+                ASSERT_EQ(entries(list), entries(expected)) << "step " << step;
+            }
         }
         EXPECT_EQ(entries(list), entries(expected));
         const detail::SlotList copy = list;
