@@ -83,6 +83,9 @@ struct Neighbours {
 // where the graph's own lists keep the place of its first edge ever made.
 Neighbours graphNeighbours(PlacementIndex& index, bool upwards);
 
+// The x positionX gives each layering node, by index; empty without one.
+std::vector<double> layeringX(PlacementIndex& index);
+
 // Unordered index pairs, sorted, each once.
 class ConflictSet {
 public:

@@ -3,6 +3,7 @@
 #include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/position_x.hpp"
+#include "position_index.hpp"
 
 namespace lumaret::layout::position {
 
@@ -32,7 +33,18 @@ std::vector<double> rankYCoordinates(const Graph& g, const std::vector<std::vect
 
 namespace {
 
-// Places the leaf graph and writes the centres back into g; leaf may be g.
+// The placement of g itself, by index instead of through a map of ids.
+void placeInPlace(Graph& g) {
+    const std::vector<std::vector<std::string>> layering = rankRows(g);
+    dense::PlacementIndex index(g, layering);
+    const std::vector<double> xs = dense::layeringX(index);
+    for (std::size_t v = 0; v < xs.size(); ++v) g.slotLabel(index.slot(static_cast<int>(v))).x = xs[v];
+    const std::vector<double> ys = rankYCoordinates(g, layering, std::vector<double>(layering.size(), 0.0));
+    for (std::size_t i = 0; i < index.layers().size(); ++i)
+        for (const int v : index.layers()[i]) g.slotLabel(index.slot(v)).y = ys[i];
+}
+
+// Places the leaf graph and writes the centres back into g.
 void place(Graph& g, Graph& leaf, RouterStages* stages) {
     Coordinates xs = positionX(leaf);
     applyX(leaf, xs);
@@ -53,7 +65,6 @@ void place(Graph& g, Graph& leaf, RouterStages* stages) {
     for (std::size_t i = 0; i < layering.size(); ++i)
         for (const std::string& v : layering[i])
             if (NodeLabel* label = leaf.node(v)) label->y = ys[i];
-    if (&leaf == &g) return;
     for (const auto& [v, x] : xs)
         if (NodeLabel* label = g.node(v)) label->x = x;
     for (const std::string& v : leaf.nodeIds())
@@ -87,7 +98,7 @@ void run(Graph& g, RouterStages* stages) {
     // Without hooks to hand it to, the leaf copy is only made where placing
     // g itself would differ.
     if (stages == nullptr && placesAsLeafCopy(g)) {
-        place(g, g, nullptr);
+        placeInPlace(g);
         return;
     }
     Graph leaf = copyLeafGraph(g);
