@@ -23,7 +23,7 @@ std::vector<EdgeObj> dfsFAS(const Graph& g) {
         onStack.insert(v);
         stack.push_back(Frame{v, g.outEdges(v), 0});
     };
-    for (const std::string& root : g.nodes()) {
+    for (const std::string& root : g.nodeIds()) {
         if (visited.count(root)) continue;
         enter(root);
         while (!stack.empty()) {
@@ -74,7 +74,13 @@ void run(Graph& g) {
 }
 
 void undo(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
+    // Restoring an edge never reverses another: the reversed ones are
+    // listed once.
+    std::vector<EdgeObj> reversed;
+    g.forEachEdge([&reversed](const EdgeObj& e, const EdgeLabel& label) {
+        if (label.reversed) reversed.push_back(e);
+    });
+    for (const EdgeObj& e : reversed) {
         const EdgeLabel* found = g.edgeConst(e);
         if (!found || !found->reversed) continue;
         EdgeLabel label = *found;

@@ -73,6 +73,8 @@ SubgraphPath subgraphPath(const Graph& g, const PostorderMap& post, const std::s
 }
 
 void assignChainParents(Graph& g) {
+    // Without subgraphs every chain stays at the root.
+    if (g.leavesOnly()) return;
     const PostorderMap post = postorder(g);
     const std::vector<std::string> heads = g.graphConst().dummyChains;
     for (const std::string& s : heads) {

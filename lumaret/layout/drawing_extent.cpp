@@ -27,12 +27,12 @@ struct Extent {
 
 std::pair<double, double> shiftToMargins(Graph& g) {
     Extent extent;
-    const std::vector<std::string> nodes = g.nodes();
-    const std::vector<EdgeObj> edges = g.edges();
+    const std::vector<std::string>& nodes = g.nodeIds();
     for (const std::string& v : nodes)
         if (const NodeLabel* n = g.nodeConst(v)) extent.add(n->x, n->y, n->width, n->height);
-    for (const EdgeObj& e : edges)
-        if (const EdgeLabel* l = g.edgeConst(e); l && l->positioned) extent.add(l->x, l->y, l->width, l->height);
+    g.forEachEdge([&extent](const EdgeObj&, const EdgeLabel& l) {
+        if (l.positioned) extent.add(l.x, l.y, l.width, l.height);
+    });
 
     GraphLabel& label = g.graph();
     if (extent.empty) {
@@ -48,18 +48,16 @@ std::pair<double, double> shiftToMargins(Graph& g) {
             n->y -= minY;
         }
     }
-    for (const EdgeObj& e : edges) {
-        EdgeLabel* l = g.edge(e);
-        if (!l) continue;
-        for (Point& p : l->points) {
+    g.forEachEdge([minX, minY](const EdgeObj&, EdgeLabel& l) {
+        for (Point& p : l.points) {
             p.x -= minX;
             p.y -= minY;
         }
-        if (l->positioned) {
-            l->x -= minX;
-            l->y -= minY;
+        if (l.positioned) {
+            l.x -= minX;
+            l.y -= minY;
         }
-    }
+    });
     label.width = extent.maxX - minX + label.marginx;
     label.height = extent.maxY - minY + label.marginy;
     return {label.width, label.height};

@@ -10,7 +10,13 @@ namespace lumaret::layout::edge_chains {
 
 void run(Graph& g) {
     g.graph().dummyChains.clear();
-    for (const EdgeObj& e : g.edges()) splitEdge(g, e);
+    // Splitting one edge leaves the others as they are: the long ones are
+    // listed once.
+    std::vector<EdgeObj> longEdges;
+    g.forEachEdge([&](const EdgeObj& e, const EdgeLabel&) {
+        if (g.nodeConst(e.v)->rank.value() + 1 < g.nodeConst(e.w)->rank.value()) longEdges.push_back(e);
+    });
+    for (const EdgeObj& e : longEdges) splitEdge(g, e);
 }
 
 void splitEdge(Graph& g, const EdgeObj& e) {

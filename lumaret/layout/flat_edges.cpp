@@ -5,22 +5,21 @@ namespace lumaret::layout {
 std::vector<OrderConstraint> extractFlatEdges(Graph& g) {
     std::vector<OrderConstraint> out;
     std::vector<EdgeObj> removal;
-    for (const EdgeObj& e : g.edges()) {
+    g.forEachEdge([&](const EdgeObj& e, const EdgeLabel& label) {
         const NodeLabel* v = g.nodeConst(e.v);
         const NodeLabel* w = g.nodeConst(e.w);
-        if (!v || !w || !v->rank || !w->rank || *w->rank > *v->rank) continue;
+        if (!v || !w || !v->rank || !w->rank || *w->rank > *v->rank) return;
         removal.push_back(e);
-        const EdgeLabel* label = g.edgeConst(e);
-        if (*w->rank != *v->rank || label->minlen != 0) continue;
+        if (*w->rank != *v->rank || label.minlen != 0) return;
         OrderConstraint c;
-        if (label->width > 0.0 && label->height > 0.0) {
-            c.width = label->width;
-            c.height = label->height;
+        if (label.width > 0.0 && label.height > 0.0) {
+            c.width = label.width;
+            c.height = label.height;
         }
-        c.first = label->reversed ? e.w : e.v;
-        c.second = label->reversed ? e.v : e.w;
+        c.first = label.reversed ? e.w : e.v;
+        c.second = label.reversed ? e.v : e.w;
         out.push_back(std::move(c));
-    }
+    });
     for (const EdgeObj& e : removal) g.removeEdge(e);
     return out;
 }

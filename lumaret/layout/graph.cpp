@@ -189,6 +189,34 @@ void OrderedIndices::compact() {
     deadCount_ = 0;
 }
 
+void SlotList::append(std::int32_t i) {
+    const auto at = static_cast<std::size_t>(i);
+    if (at >= place_.size()) place_.resize(std::max(at + 1, place_.size() * 2), -1);
+    place_[at] = static_cast<std::int32_t>(slots_.size());
+    slots_.push_back(i);
+    ++live_;
+}
+
+bool SlotList::erase(std::int32_t i) {
+    const std::int32_t at = placeOf(i);
+    if (at < 0) return false;
+    slots_[static_cast<std::size_t>(at)] = -1;
+    place_[static_cast<std::size_t>(i)] = -1;
+    --live_;
+    if (slots_.size() - live_ > 32 && slots_.size() - live_ > live_) compact();
+    return true;
+}
+
+void SlotList::compact() {
+    std::size_t out = 0;
+    for (const std::int32_t i : slots_) {
+        if (i < 0) continue;
+        place_[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(out);
+        slots_[out++] = i;
+    }
+    slots_.resize(out);
+}
+
 }  // namespace detail
 
 // ------------------------------------------------------------ construction
@@ -260,6 +288,13 @@ Graph& Graph::setDefaultEdgeLabelFn(EdgeLabelFn fn) {
 }
 
 std::vector<std::string> Graph::idsOf(const detail::OrderedIndices& slots) const {
+    std::vector<std::string> out;
+    out.reserve(slots.size());
+    slots.forEach([&](std::int32_t i) { out.push_back(nodeSlots_[static_cast<std::size_t>(i)].id); });
+    return out;
+}
+
+std::vector<std::string> Graph::idsOf(const detail::SlotList& slots) const {
     std::vector<std::string> out;
     out.reserve(slots.size());
     slots.forEach([&](std::int32_t i) { out.push_back(nodeSlots_[static_cast<std::size_t>(i)].id); });
@@ -587,9 +622,8 @@ Graph& Graph::setParent(const std::string& id, const std::optional<std::string>&
     NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
     detachFromParent(node, slot);
     node.parent = p;
-    detail::OrderedIndices& siblings =
-        p < 0 ? rootChildren_ : nodeSlots_[static_cast<std::size_t>(p)].children;
-    siblings.append(slot);
+    if (p < 0) rootChildren_.append(slot);
+    else nodeSlots_[static_cast<std::size_t>(p)].children.append(slot);
     return *this;
 }
 
@@ -657,6 +691,11 @@ Graph Graph::leafCopy() const {
         from.outEdges.append(slot);
     }
     return out;
+}
+
+bool Graph::leavesOnly() const {
+    if (nodeIndex_.count(reservedId()) != 0) return false;
+    return !options_.compound || rootChildren_.size() == nodeIndex_.size();
 }
 
 bool Graph::hasChildren(const std::string& v) const {

@@ -40,6 +40,10 @@ void Graph::neighbourSlots(std::int32_t slot, bool upwards, std::vector<std::int
     const NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
     const std::size_t first = out.size();
     (upwards ? node.predecessors : node.successors).forEach([&out](std::int32_t i) { out.push_back(i); });
+    sortSlotsAsIds(out, first);
+}
+
+void Graph::sortSlotsAsIds(std::vector<std::int32_t>& out, std::size_t first) const {
     // sortIds' order: numeric ids ascending (stable), then the others as
     // they come; most lists are in that order already.
     const auto key = [this](std::int32_t i) -> const std::optional<std::uint32_t>& {

@@ -7,19 +7,18 @@
 namespace lumaret::layout {
 
 void addLabelProxies(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
-        const EdgeLabel* edge = g.edgeConst(e);
-        if (!edge || !(edge->width > 0.0 && edge->height > 0.0)) continue;
+    g.forEachEdge([&g](const EdgeObj& e, const EdgeLabel& edge) {
+        if (!(edge.width > 0.0 && edge.height > 0.0)) return;
         const NodeLabel* tail = g.nodeConst(e.v);
         const NodeLabel* head = g.nodeConst(e.w);
-        if (!tail || !head || !tail->rank || !head->rank) continue;
+        if (!tail || !head || !tail->rank || !head->rank) return;
         const std::int32_t rv = *tail->rank;
         const std::int32_t rw = *head->rank;
         NodeLabel proxy;
         proxy.rank = static_cast<std::int32_t>(rv + (std::int64_t{rw} - rv) / 2);
         proxy.proxiedEdge = e;
         insertDummyNode(g, "edge-proxy", proxy, "_ep");
-    }
+    });
 }
 
 void removeLabelProxies(Graph& g) {

@@ -35,14 +35,13 @@ CentredBox boxOf(const NodeLabel& n) { return {n.x, n.y, n.width, n.height}; }
 // chains are built and come back without points: they go straight from box
 // to box.
 void routeFlatEdges(Graph& graph, const Graph& working) {
-    for (const EdgeObj& e : graph.edges()) {
-        if (e.v == e.w || working.hasEdge(e) || !working.hasNode(e.v) || !working.hasNode(e.w)) continue;
-        if (!graph.children(e.v).empty() || !graph.children(e.w).empty()) continue;
+    graph.forEachEdge([&](const EdgeObj& e, EdgeLabel& label) {
+        if (e.v == e.w || working.hasEdge(e) || !working.hasNode(e.v) || !working.hasNode(e.w)) return;
+        if (graph.hasChildren(e.v) || graph.hasChildren(e.w)) return;
         const NodeLabel& v = *graph.nodeConst(e.v);
         const NodeLabel& w = *graph.nodeConst(e.w);
-        graph.edge(e)->points = {rectBoundaryPoint(boxOf(v), Point{w.x, w.y}),
-                                 rectBoundaryPoint(boxOf(w), Point{v.x, v.y})};
-    }
+        label.points = {rectBoundaryPoint(boxOf(v), Point{w.x, w.y}), rectBoundaryPoint(boxOf(w), Point{v.x, v.y})};
+    });
 }
 
 }  // namespace

@@ -18,17 +18,15 @@ void addLabelSpace(Graph& g) {
     label.ranksep *= 0.5;
     const std::string& dir = label.rankdir;
     const bool vertical = dir == "tb" || dir == "TB" || dir == "bt" || dir == "BT";
-    for (const EdgeObj& e : g.edges()) {
-        EdgeLabel* edge = g.edge(e);
-        if (!edge) continue;
-        edge->minlen *= 2;
-        const bool centred = !edge->labelpos.empty() && (edge->labelpos[0] == 'c' || edge->labelpos[0] == 'C');
-        if (centred) continue;
+    g.forEachEdge([vertical](const EdgeObj&, EdgeLabel& edge) {
+        edge.minlen *= 2;
+        const bool centred = !edge.labelpos.empty() && (edge.labelpos[0] == 'c' || edge.labelpos[0] == 'C');
+        if (centred) return;
         if (vertical)
-            edge->width += edge->labeloffset;
+            edge.width += edge.labeloffset;
         else
-            edge->height += edge->labeloffset;
-    }
+            edge.height += edge.labeloffset;
+    });
 }
 
 void setSubgraphRankSpans(Graph& g) {
@@ -47,32 +45,31 @@ void setSubgraphRankSpans(Graph& g) {
 }
 
 void correctLabelSides(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
-        EdgeLabel* edge = g.edge(e);
-        if (!edge || !edge->positioned) continue;
-        if (edge->labelpos != "l" && edge->labelpos != "r") continue;
-        edge->width -= edge->labeloffset;
-        const double shift = edge->width / 2.0 + edge->labeloffset;
-        edge->x += edge->labelpos == "l" ? -shift : shift;
-    }
+    g.forEachEdge([](const EdgeObj&, EdgeLabel& edge) {
+        if (!edge.positioned) return;
+        if (edge.labelpos != "l" && edge.labelpos != "r") return;
+        edge.width -= edge.labeloffset;
+        const double shift = edge.width / 2.0 + edge.labeloffset;
+        edge.x += edge.labelpos == "l" ? -shift : shift;
+    });
 }
 
 void clipEdgeEnds(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
-        EdgeLabel* edge = g.edge(e);
+    g.forEachEdge([&g](const EdgeObj& e, EdgeLabel& edge) {
         const NodeLabel* v = g.nodeConst(e.v);
         const NodeLabel* w = g.nodeConst(e.w);
-        if (!edge || !v || !w) continue;
-        const Point tailAim = edge->points.empty() ? Point{w->x, w->y} : edge->points.front();
-        const Point headAim = edge->points.empty() ? Point{v->x, v->y} : edge->points.back();
-        edge->points.insert(edge->points.begin(), rectBoundaryPoint(boxOf(*v), tailAim));
-        edge->points.push_back(rectBoundaryPoint(boxOf(*w), headAim));
-    }
+        if (!v || !w) return;
+        const Point tailAim = edge.points.empty() ? Point{w->x, w->y} : edge.points.front();
+        const Point headAim = edge.points.empty() ? Point{v->x, v->y} : edge.points.back();
+        edge.points.insert(edge.points.begin(), rectBoundaryPoint(boxOf(*v), tailAim));
+        edge.points.push_back(rectBoundaryPoint(boxOf(*w), headAim));
+    });
 }
 
 void reverseReversedPoints(Graph& g) {
-    for (const EdgeObj& e : g.edges())
-        if (EdgeLabel* edge = g.edge(e); edge && edge->reversed) std::reverse(edge->points.begin(), edge->points.end());
+    g.forEachEdge([](const EdgeObj&, EdgeLabel& edge) {
+        if (edge.reversed) std::reverse(edge.points.begin(), edge.points.end());
+    });
 }
 
 }  // namespace lumaret::layout

@@ -38,19 +38,17 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
                                     static_cast<float>(label->y - label->height / 2.0),
                                     static_cast<float>(label->width), static_cast<float>(label->height)};
     }
-    for (const EdgeObj& edge : graph.edges()) {
-        if (edge.v == edge.w) continue;
+    graph.forEachEdge([&result](const EdgeObj& edge, const EdgeLabel& label) {
+        if (edge.v == edge.w) return;
         const std::optional<std::int32_t> index = edgeIndexOf(edge.name);
-        if (!index) continue;
-        const EdgeLabel* label = graph.edgeConst(edge);
-        if (label == nullptr || label->points.size() <= 2) continue;
+        if (!index || label.points.size() <= 2) return;
         std::vector<glm::vec2> points;
-        points.reserve(label->points.size() - 2);
-        for (std::size_t i = 1; i + 1 < label->points.size(); ++i) {
-            points.emplace_back(static_cast<float>(label->points[i].x), static_cast<float>(label->points[i].y));
+        points.reserve(label.points.size() - 2);
+        for (std::size_t i = 1; i + 1 < label.points.size(); ++i) {
+            points.emplace_back(static_cast<float>(label.points[i].x), static_cast<float>(label.points[i].y));
         }
         result.edgePoints[*index] = std::move(points);
-    }
+    });
     for (const std::string& id : ids) {
         const auto layoutId = built.inputToLayout.find(id);
         if (layoutId == built.inputToLayout.end()) continue;

@@ -106,12 +106,10 @@ void run(Graph& g) {
     const std::int32_t factor = 2 * maxDepth - 1;
 
     g.graph().nestingRoot = root;
-    for (const EdgeObj& e : g.edges())
-        if (EdgeLabel* edge = g.edge(e)) edge->minlen *= factor;
+    g.forEachEdge([factor](const EdgeObj&, EdgeLabel& edge) { edge.minlen *= factor; });
 
     double weight = 0.0;
-    for (const EdgeObj& e : g.edges())
-        if (const EdgeLabel* edge = g.edgeConst(e)) weight += edge->weight;
+    g.forEachEdge([&weight](const EdgeObj&, const EdgeLabel& edge) { weight += edge.weight; });
     weight += 1.0;
 
     for (const std::string& v : g.children()) addNestingEdges(g, root, factor, height, depths, v, weight);
@@ -122,10 +120,11 @@ void cleanup(Graph& g) {
     GraphLabel& label = g.graph();
     if (!label.nestingRoot.empty() && g.hasNode(label.nestingRoot)) g.removeNode(label.nestingRoot);
     label.nestingRoot.clear();
-    for (const EdgeObj& e : g.edges()) {
-        const EdgeLabel* edge = g.edgeConst(e);
-        if (edge && edge->nestingEdge) g.removeEdge(e);
-    }
+    std::vector<EdgeObj> nesting;
+    g.forEachEdge([&nesting](const EdgeObj& e, const EdgeLabel& edge) {
+        if (edge.nestingEdge) nesting.push_back(e);
+    });
+    for (const EdgeObj& e : nesting) g.removeEdge(e);
 }
 
 }  // namespace lumaret::layout::nesting_graph

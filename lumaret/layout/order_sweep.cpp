@@ -15,28 +15,23 @@ namespace {
 std::int32_t addLocal(Layer& layer, std::vector<std::int32_t>& localOf, std::int32_t v) {
     std::int32_t& local = localOf[static_cast<std::size_t>(v)];
     if (local != kNone) return local;
-    local = static_cast<std::int32_t>(layer.global.size());
-    layer.global.push_back(v);
-    layer.parent.push_back(kNone);
+    local = static_cast<std::int32_t>(layer.locals.size());
+    layer.locals.push_back({});
+    layer.locals.back().global = v;
     layer.children.emplace_back();
-    layer.left.push_back(kNone);
-    layer.right.push_back(kNone);
-    layer.bordered.push_back(0);
-    layer.member.push_back(0);
-    layer.in.emplace_back();
     return local;
 }
 
 // Room for n locals, so that a layer's arrays grow once.
 void reserveLocals(Layer& layer, std::size_t n) {
-    layer.global.reserve(n);
-    layer.parent.reserve(n);
+    layer.locals.reserve(n);
     layer.children.reserve(n);
-    layer.left.reserve(n);
-    layer.right.reserve(n);
-    layer.bordered.reserve(n);
-    layer.member.reserve(n);
-    layer.in.reserve(n);
+}
+
+// The layer's root, local 0.
+void addRoot(Layer& layer) {
+    layer.locals.push_back({});
+    layer.children.emplace_back();
 }
 
 using Record = ConflictRecord<std::int32_t>;
@@ -75,12 +70,15 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
         s.slots_.push_back(slot);
         s.ofSlot_[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(i);
     }
-    s.out_.resize(n);
+    s.outFrom_.reserve(n + 1);
+    s.outFrom_.push_back(0);
+    s.out_.reserve(static_cast<std::size_t>(g.edgeCount()));
     s.parentOf_.assign(n, kNone);
     for (std::size_t i = 0; i < n; ++i) {
         g.forEachOutEdgeOfSlot(s.slots_[i], [&](std::int32_t head, const EdgeLabel& label) {
-            s.out_[i].emplace_back(s.ofSlot_[static_cast<std::size_t>(head)], label.weight);
+            s.out_.emplace_back(s.ofSlot_[static_cast<std::size_t>(head)], label.weight);
         });
+        s.outFrom_.push_back(s.out_.size());
         if (const std::int32_t parent = g.parentSlot(s.slots_[i]); parent >= 0)
             s.parentOf_[i] = s.ofSlot_[static_cast<std::size_t>(parent)];
     }
@@ -97,7 +95,8 @@ std::optional<Sweeper> Sweeper::build(Graph& g, const std::vector<std::int32_t>&
 // Mirrors buildLayerGraphs: members in node order, each under its parent
 // (or the root), with its neighbour edges folded by tail.
 bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, std::vector<Layer>& layers) {
-    layers.assign(ranks.size(), Layer{});
+    layers.clear();
+    layers.resize(ranks.size());
     std::vector<std::pair<std::int32_t, std::size_t>> byRank;
     for (std::size_t k = 0; k < ranks.size(); ++k) byRank.emplace_back(ranks[k], k);
     std::sort(byRank.begin(), byRank.end());
@@ -111,9 +110,11 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
         return out != kNone;
     };
 
-    // The members of each layer, in node order.
+    // The members of each layer, in node order: members[memberFrom[k]] up
+    // to members[memberFrom[k + 1]] for layer k.
     const std::size_t n = labels_.size();
-    std::vector<std::vector<std::int32_t>> members(ranks.size());
+    std::vector<std::pair<std::size_t, std::int32_t>> placed;  // (layer, node) in node order
+    placed.reserve(n);
     std::vector<std::size_t> member;
     for (std::size_t vi = 0; vi < n; ++vi) {
         const NodeLabel& label = *labels_[vi];
@@ -126,7 +127,15 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
                 member.push_back(it->second);
         std::sort(member.begin(), member.end());
         member.erase(std::unique(member.begin(), member.end()), member.end());
-        for (const std::size_t k : member) members[k].push_back(static_cast<std::int32_t>(vi));
+        for (const std::size_t k : member) placed.emplace_back(k, static_cast<std::int32_t>(vi));
+    }
+    std::vector<std::size_t> memberFrom(ranks.size() + 1, 0);
+    for (const auto& entry : placed) ++memberFrom[entry.first + 1];
+    for (std::size_t k = 1; k < memberFrom.size(); ++k) memberFrom[k] += memberFrom[k - 1];
+    std::vector<std::int32_t> members(placed.size());
+    {
+        std::vector<std::size_t> fill(memberFrom.begin(), memberFrom.end() - 1);
+        for (const auto& [k, v] : placed) members[fill[k]++] = v;
     }
 
 
@@ -136,18 +145,23 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
     std::uint32_t stamp = 0;
     for (std::size_t k = 0; k < ranks.size(); ++k) {
         Layer& layer = layers[k];
-        reserveLocals(layer, members[k].size() + 1);
-        for (const std::int32_t v : members[k]) {
+        const std::size_t count = memberFrom[k + 1] - memberFrom[k];
+        reserveLocals(layer, count + 1);
+        addRoot(layer);
+        layer.children.front().reserve(count);
+        for (std::size_t m = memberFrom[k]; m < memberFrom[k + 1]; ++m) {
+            const std::int32_t v = members[m];
             const auto vi = static_cast<std::size_t>(v);
             const NodeLabel& label = *labels_[vi];
             const std::int32_t local = addLocal(layer, localOf, v);
-            layer.member[static_cast<std::size_t>(local)] = 1;
+            layer.locals[static_cast<std::size_t>(local)].member = true;
             const std::int32_t up = parentOf_[vi] == kNone ? 0 : addLocal(layer, localOf, parentOf_[vi]);
-            layer.parent[static_cast<std::size_t>(local)] = up;
+            layer.locals[static_cast<std::size_t>(local)].parent = up;
             layer.children[static_cast<std::size_t>(up)].push_back(local);
 
             ++stamp;
-            auto& in = layer.in[static_cast<std::size_t>(local)];
+            auto& in = layer.in;
+            layer.locals[static_cast<std::size_t>(local)].inFrom = static_cast<std::int32_t>(in.size());
             const auto add = [&](std::int32_t end, const EdgeLabel& edge) {
                 const std::int32_t u = ofSlot_[static_cast<std::size_t>(end)];
                 const auto ui = static_cast<std::size_t>(u);
@@ -162,6 +176,7 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
             };
             if (inEdges) g_->forEachInEdgeOfSlot(slots_[vi], add);
             else g_->forEachOutEdgeOfSlot(slots_[vi], add);
+            layer.locals[static_cast<std::size_t>(local)].inTo = static_cast<std::int32_t>(in.size());
 
             const std::string* left = &label.layerBorderLeft;
             const std::string* right = &label.layerBorderRight;
@@ -171,14 +186,15 @@ bool Sweeper::addLayers(const std::vector<std::int32_t>& ranks, bool inEdges, st
                     right = &it->second;
             }
             const auto l = static_cast<std::size_t>(local);
-            layer.bordered[l] = left->empty() ? 0 : 1;
-            if (!resolveId(*left, layer.left[l]) || !resolveId(*right, layer.right[l])) return false;
+            Layer::Local& at = layer.locals[l];
+            at.bordered = !left->empty();
+            if (!resolveId(*left, at.left) || !resolveId(*right, at.right)) return false;
         }
-        for (std::size_t l = 1; l < layer.global.size(); ++l) {
-            localOf[static_cast<std::size_t>(layer.global[l])] = kNone;
+        for (std::size_t l = 1; l < layer.locals.size(); ++l) {
+            localOf[static_cast<std::size_t>(layer.locals[l].global)] = kNone;
             // A parent that is no member of the rank hangs outside the
             // layer's root.
-            if (!layer.member[l] && !layer.children[l].empty()) return false;
+            if (!layer.locals[l].member && !layer.children[l].empty()) return false;
         }
     }
     return true;
@@ -208,7 +224,8 @@ void Sweeper::addConstraint(std::int32_t v, std::int32_t w) {
 
 bool Sweeper::constraintPath(std::int32_t v, std::int32_t w) {
     ++seenCall_;
-    std::vector<std::int32_t> stack{v};
+    std::vector<std::int32_t>& stack = pathStack_;
+    stack.assign(1, v);
     seen_[static_cast<std::size_t>(v)] = seenCall_;
     while (!stack.empty()) {
         const std::int32_t x = stack.back();
@@ -224,9 +241,10 @@ bool Sweeper::constraintPath(std::int32_t v, std::int32_t w) {
     return false;
 }
 
-std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& members,
-                                             const std::vector<std::optional<double>>& barycenters,
-                                             const std::vector<std::optional<double>>& weights) {
+void Sweeper::resolve(const Frame& frame, std::vector<Block>& blocks) {
+    const std::vector<std::int32_t>& members = frame.members;
+    const std::vector<std::optional<double>>& barycenters = frame.barycenters;
+    const std::vector<std::optional<double>>& weights = frame.weights;
     const std::size_t count = members.size();
     const std::size_t known = labels_.size();
     ++entryCall_;
@@ -242,14 +260,14 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
                 constrained = true;
                 break;
             }
-    std::vector<Block> blocks;
+    blocks.clear();
     if (!constrained) {
         // Nothing to fuse: one block per entry. The entry sort does not
         // depend on the order of its blocks.
         blocks.reserve(count);
         for (std::size_t k = 0; k < count; ++k)
             blocks.push_back({{}, static_cast<std::int32_t>(k), barycenters[k], weights[k]});
-        return blocks;
+        return;
     }
 
     std::vector<Record> records(count);
@@ -282,33 +300,43 @@ std::vector<Sweeper::Block> Sweeper::resolve(const std::vector<std::int32_t>& me
 
     for (Record* r : processed)
         if (!r->merged) blocks.push_back({std::move(r->members), r->i, r->barycenter, r->weight});
-    return blocks;
 }
 
-Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight) {
+void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std::size_t depth,
+                        std::vector<std::int32_t>& vs, std::optional<double>& barycenter,
+                        std::optional<double>& weight) {
     const auto vl = static_cast<std::size_t>(v);
-    const std::int32_t left = layer.left[vl];
-    const std::int32_t right = layer.right[vl];
-    const bool bordered = layer.bordered[vl] != 0;
+    const std::int32_t left = layer.locals[vl].left;
+    const std::int32_t right = layer.locals[vl].right;
+    const bool bordered = layer.locals[vl].bordered;
+    barycenter.reset();
+    weight.reset();
 
-    std::vector<std::int32_t> locals;
-    locals.reserve(layer.children[vl].size());
+    if (frames_.size() <= depth) frames_.emplace_back();
+    Frame& f = frames_[depth];
+    std::vector<std::int32_t>& locals = f.locals;
+    locals.clear();
     for (const std::int32_t c : layer.children[vl]) {
-        const std::int32_t m = layer.global[static_cast<std::size_t>(c)];
+        const std::int32_t m = layer.locals[static_cast<std::size_t>(c)].global;
         if (bordered && (m == left || m == right)) continue;
         locals.push_back(c);
     }
 
     const std::size_t count = locals.size();
-    std::vector<std::int32_t> members(count);
-    std::vector<std::optional<double>> barycenters(count);
-    std::vector<std::optional<double>> weights(count);
+    std::vector<std::int32_t>& members = f.members;
+    std::vector<std::optional<double>>& barycenters = f.barycenters;
+    std::vector<std::optional<double>>& weights = f.weights;
+    members.resize(count);
+    barycenters.assign(count, std::nullopt);
+    weights.assign(count, std::nullopt);
     for (std::size_t k = 0; k < count; ++k) {
         const auto c = static_cast<std::size_t>(locals[k]);
-        members[k] = layer.global[c];
+        const Layer::Local& local = layer.locals[c];
+        members[k] = local.global;
         double sum = 0.0;
         double total = 0.0;
-        for (const auto& [u, w] : layer.in[c]) {
+        for (std::int32_t e = local.inFrom; e < local.inTo; ++e) {
+            const auto& [u, w] = layer.in[static_cast<std::size_t>(e)];
             const NodeLabel* tail = labels_[static_cast<std::size_t>(u)];
             if (!tail->order) continue;
             total += w;
@@ -320,30 +348,37 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
         }
     }
 
-    std::vector<std::optional<Sorted>> subs(count);
+    f.subFrom.assign(count, kNone);
+    f.subTo.assign(count, kNone);
+    f.subVs.clear();
     for (std::size_t k = 0; k < count; ++k) {
         if (layer.children[static_cast<std::size_t>(locals[k])].empty()) continue;
-        Sorted sub = sortLocal(layer, locals[k], biasRight);
-        if (sub.barycenter) {
+        std::optional<double> subBarycenter;
+        std::optional<double> subWeight;
+        f.subFrom[k] = static_cast<std::int32_t>(f.subVs.size());
+        sortLocal(layer, locals[k], biasRight, depth + 1, f.subVs, subBarycenter, subWeight);
+        f.subTo[k] = static_cast<std::int32_t>(f.subVs.size());
+        if (subBarycenter) {
             if (barycenters[k]) {
                 const double w = weights[k].value();
-                const double sw = sub.weight.value();
-                barycenters[k] = (*sub.barycenter * sw + *barycenters[k] * w) / (sw + w);
+                const double sw = subWeight.value();
+                barycenters[k] = (*subBarycenter * sw + *barycenters[k] * w) / (sw + w);
                 weights[k] = w + sw;
             } else {
-                barycenters[k] = sub.barycenter;
-                weights[k] = sub.weight;
+                barycenters[k] = subBarycenter;
+                weights[k] = subWeight;
             }
         }
-        subs[k] = std::move(sub);
     }
 
-    const std::vector<Block> blocks = resolve(members, barycenters, weights);
+    resolve(f, f.blocks);
 
     // The entry sort over the blocks.
-    std::vector<const Block*> sortable;
-    std::vector<const Block*> unsortable;
-    for (const Block& block : blocks) {
+    std::vector<const Block*>& sortable = f.sortable;
+    std::vector<const Block*>& unsortable = f.unsortable;
+    sortable.clear();
+    unsortable.clear();
+    for (const Block& block : f.blocks) {
         if (block.barycenter && !std::isnan(*block.barycenter)) sortable.push_back(&block);
         else unsortable.push_back(&block);
     }
@@ -353,23 +388,23 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
         if (*b->barycenter < *a->barycenter) return false;
         return biasRight ? a->i > b->i : a->i < b->i;
     });
-    Sorted sorted;
-    if (bordered) sorted.vs.push_back(left);
+    if (bordered) vs.push_back(left);
     std::int64_t counter = 0;
     double sum = 0.0;
     double total = 0.0;
     // A block's nodes: its entries, a subgraph's sorted nodes in its place.
     // Returns how many were appended.
     const auto append = [&](const Block& block) {
-        const std::size_t before = sorted.vs.size();
+        const std::size_t before = vs.size();
         const auto appendEntry = [&](std::int32_t k) {
-            const auto& sub = subs[static_cast<std::size_t>(k)];
-            if (sub) sorted.vs.insert(sorted.vs.end(), sub->vs.begin(), sub->vs.end());
-            else sorted.vs.push_back(members[static_cast<std::size_t>(k)]);
+            const auto ki = static_cast<std::size_t>(k);
+            if (f.subFrom[ki] != kNone)
+                vs.insert(vs.end(), f.subVs.begin() + f.subFrom[ki], f.subVs.begin() + f.subTo[ki]);
+            else vs.push_back(members[ki]);
         };
         if (block.ks.empty()) appendEntry(block.i);
         for (const std::int32_t k : block.ks) appendEntry(k);
-        return static_cast<std::int64_t>(sorted.vs.size() - before);
+        return static_cast<std::int64_t>(vs.size() - before);
     };
     const auto takeUnsortables = [&] {
         while (!unsortable.empty() && unsortable.back()->i <= counter) {
@@ -391,11 +426,11 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
         unsortable.pop_back();
     }
     if (total > 0.0) {
-        sorted.barycenter = sum / total;
-        sorted.weight = total;
+        barycenter = sum / total;
+        weight = total;
     }
-    if (!bordered) return sorted;
-    sorted.vs.push_back(right);
+    if (!bordered) return;
+    vs.push_back(right);
 
     // The first predecessor of a border node, as sortIds puts them first.
     const auto firstPredecessor = [&](std::int32_t border) {
@@ -403,36 +438,39 @@ Sweeper::Sorted Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool bias
         const std::int32_t local = localOf_[static_cast<std::size_t>(border)];
         if (local == kNone) return kNone;
         std::int32_t first = kNone;
-        for (const auto& edge : layer.in[static_cast<std::size_t>(local)])
-            if (first == kNone || edge.first < first) first = edge.first;
+        const auto l = static_cast<std::size_t>(local);
+        for (std::int32_t e = layer.locals[l].inFrom; e < layer.locals[l].inTo; ++e) {
+            const std::int32_t u = layer.in[static_cast<std::size_t>(e)].first;
+            if (first == kNone || u < first) first = u;
+        }
         return first;
     };
     const std::int32_t leftPred = firstPredecessor(left);
     const std::int32_t rightPred = firstPredecessor(right);
     if (leftPred != kNone && rightPred != kNone) {
-        if (!sorted.barycenter) {
-            sorted.barycenter = 0.0;
-            sorted.weight = 0.0;
+        if (!barycenter) {
+            barycenter = 0.0;
+            weight = 0.0;
         }
         const double pl = labels_[static_cast<std::size_t>(leftPred)]->order.value();
         const double pr = labels_[static_cast<std::size_t>(rightPred)]->order.value();
-        const double w = sorted.weight.value();
-        sorted.barycenter = (*sorted.barycenter * w + pl + pr) / (w + 2.0);
-        sorted.weight = w + 2.0;
+        const double w = weight.value();
+        barycenter = (*barycenter * w + pl + pr) / (w + 2.0);
+        weight = w + 2.0;
     }
-    return sorted;
 }
 
 void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::int32_t>& sorted) {
-    std::vector<std::int32_t> lastChild(layer.global.size(), kNone);
+    std::vector<std::int32_t>& lastChild = lastChild_;
+    lastChild.assign(layer.locals.size(), kNone);
     std::int32_t lastTop = kNone;
     for (const std::int32_t v : sorted) {
         if (v == kNone) continue;
         const std::int32_t local = localOf_[static_cast<std::size_t>(v)];
         if (local == kNone) continue;
-        std::int32_t child = layer.parent[static_cast<std::size_t>(local)];
+        std::int32_t child = layer.locals[static_cast<std::size_t>(local)].parent;
         while (child != kNone) {
-            const std::int32_t parent = layer.parent[static_cast<std::size_t>(child)];
+            const std::int32_t parent = layer.locals[static_cast<std::size_t>(child)].parent;
             std::int32_t previous = kNone;
             if (parent != kNone) {
                 std::int32_t& slot = lastChild[static_cast<std::size_t>(parent)];
@@ -443,8 +481,8 @@ void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::
                 lastTop = child;
             }
             if (previous != kNone && previous != child) {
-                const std::int32_t a = layer.global[static_cast<std::size_t>(previous)];
-                const std::int32_t b = layer.global[static_cast<std::size_t>(child)];
+                const std::int32_t a = layer.locals[static_cast<std::size_t>(previous)].global;
+                const std::int32_t b = layer.locals[static_cast<std::size_t>(child)].global;
                 if (!constraintPath(b, a)) addConstraint(a, b);
                 break;
             }
@@ -455,39 +493,48 @@ void Sweeper::addSubgraphConstraints(const Layer& layer, const std::vector<std::
 
 void Sweeper::sweepLayers(const std::vector<Layer>& layers, bool biasRight) {
     for (const Layer& layer : layers) {
-        for (std::size_t l = 1; l < layer.global.size(); ++l)
-            localOf_[static_cast<std::size_t>(layer.global[l])] = static_cast<std::int32_t>(l);
-        const Sorted sorted = sortLocal(layer, 0, biasRight);
-        for (std::size_t i = 0; i < sorted.vs.size(); ++i)
-            if (sorted.vs[i] != kNone)
-                labels_[static_cast<std::size_t>(sorted.vs[i])]->order = static_cast<std::int32_t>(i);
-        addSubgraphConstraints(layer, sorted.vs);
-        for (std::size_t l = 1; l < layer.global.size(); ++l)
-            localOf_[static_cast<std::size_t>(layer.global[l])] = kNone;
+        for (std::size_t l = 1; l < layer.locals.size(); ++l)
+            localOf_[static_cast<std::size_t>(layer.locals[l].global)] = static_cast<std::int32_t>(l);
+        std::vector<std::int32_t>& sorted = layerOrder_;
+        sorted.clear();
+        std::optional<double> barycenter;
+        std::optional<double> weight;
+        sortLocal(layer, 0, biasRight, 0, sorted, barycenter, weight);
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            if (sorted[i] != kNone) labels_[static_cast<std::size_t>(sorted[i])]->order = static_cast<std::int32_t>(i);
+        addSubgraphConstraints(layer, sorted);
+        for (std::size_t l = 1; l < layer.locals.size(); ++l)
+            localOf_[static_cast<std::size_t>(layer.locals[l].global)] = kNone;
     }
 }
 
-Sweeper::Rows Sweeper::rankRows() const {
+void Sweeper::rankRows(Rows& rows) {
     // Ranked nodes bucketed by rank in node order, then each rank by order:
     // where the orders are 0 to n - 1 once each they place the nodes
     // directly, else a stable sort keeps the last node of equal orders.
     std::int32_t h = -1;
     for (const NodeLabel* label : labels_)
         if (label->rank) h = std::max(h, *label->rank);
-    if (h < 0) return {};
-    std::vector<std::int32_t> first(static_cast<std::size_t>(h) + 2, 0);
+    if (h < 0) {
+        rows.clear();
+        return;
+    }
+    std::vector<std::int32_t>& first = rowStart_;
+    first.assign(static_cast<std::size_t>(h) + 2, 0);
     for (const NodeLabel* label : labels_)
         if (label->rank && *label->rank >= 0) ++first[static_cast<std::size_t>(*label->rank) + 1];
     for (std::size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
-    std::vector<std::int32_t> byRank(static_cast<std::size_t>(first.back()));
-    std::vector<std::int32_t> fill(first.begin(), first.end() - 1);
+    std::vector<std::int32_t>& byRank = byRank_;
+    byRank.resize(static_cast<std::size_t>(first.back()));
+    std::vector<std::int32_t>& fill = rowFill_;
+    fill.assign(first.begin(), first.end() - 1);
     for (std::size_t v = 0; v < labels_.size(); ++v) {
         const NodeLabel& label = *labels_[v];
         if (label.rank && *label.rank >= 0)
             byRank[static_cast<std::size_t>(fill[static_cast<std::size_t>(*label.rank)]++)] = static_cast<std::int32_t>(v);
     }
     const auto orderOf = [this](std::int32_t v) { return labels_[static_cast<std::size_t>(v)]->order.value_or(0); };
-    Rows rows(static_cast<std::size_t>(h) + 1);
+    rows.resize(static_cast<std::size_t>(h) + 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto from = byRank.begin() + first[r];
         const auto to = byRank.begin() + first[r + 1];
@@ -506,14 +553,13 @@ Sweeper::Rows Sweeper::rankRows() const {
         for (auto it = from; it != to; ++it)
             if (it + 1 == to || orderOf(*(it + 1)) != orderOf(*it)) row.push_back(*it);
     }
-    return rows;
 }
 
 double Sweeper::countCrossings(const Rows& rows) {
     double total = 0.0;
-    std::vector<std::pair<std::int32_t, double>> entries;
-    std::vector<std::pair<std::int32_t, double>> own;
-    std::vector<double> tree;
+    std::vector<std::pair<std::int32_t, double>>& entries = crossEntries_;
+    std::vector<std::pair<std::int32_t, double>>& own = crossOwn_;
+    std::vector<double>& tree = crossTree_;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const std::vector<std::int32_t>& north = rows[r - 1];
         const std::vector<std::int32_t>& south = rows[r];
@@ -522,7 +568,9 @@ double Sweeper::countCrossings(const Rows& rows) {
         entries.clear();
         for (const std::int32_t v : north) {
             own.clear();
-            for (const auto& [w, weight] : out_[static_cast<std::size_t>(v)]) {
+            const auto vi = static_cast<std::size_t>(v);
+            for (std::size_t k = outFrom_[vi]; k < outFrom_[vi + 1]; ++k) {
+                const auto& [w, weight] = out_[k];
                 const std::int32_t pos = southPos_[static_cast<std::size_t>(w)];
                 if (pos != kNone) own.emplace_back(pos, weight);
             }
@@ -566,7 +614,7 @@ Layering Sweeper::sweep(const std::vector<SiblingPair>& pairs) {
             touched_.clear();
             for (const auto& [a, b] : pairNodes) addConstraint(a, b);
             sweepLayers(sweep % 2 == 1 ? down_ : up_, (sweep & 2) != 0);
-            rows = rankRows();
+            rankRows(rows);
             return countCrossings(rows);
         },
         [&](int, double) { best = rows; });

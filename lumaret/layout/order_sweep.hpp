@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -22,15 +23,21 @@ inline constexpr std::int32_t kNone = -1;
 // are the members and their parents, in the order the layer graph adds
 // them.
 struct Layer {
-    std::vector<std::int32_t> global{kNone};  // node index of each local
-    std::vector<std::int32_t> parent{kNone};  // local; kNone above the root
-    std::vector<std::vector<std::int32_t>> children{{}};
-    std::vector<std::int32_t> left{kNone};  // border nodes, node indices
-    std::vector<std::int32_t> right{kNone};
-    std::vector<char> bordered{0};  // the left border id is not empty
-    std::vector<char> member{0};
-    // Fixed neighbours (node index, summed weight) in first-edge order.
-    std::vector<std::vector<std::pair<std::int32_t, double>>> in{{}};
+    struct Local {
+        std::int32_t global = kNone;  // node index
+        std::int32_t parent = kNone;  // local; kNone above the root
+        std::int32_t left = kNone;    // border nodes, node indices
+        std::int32_t right = kNone;
+        // Fixed neighbours (node index, summed weight) in first-edge order:
+        // in[inFrom] up to in[inTo].
+        std::int32_t inFrom = 0;
+        std::int32_t inTo = 0;
+        bool bordered = false;  // the left border id is not empty
+        bool member = false;
+    };
+    std::vector<Local> locals;
+    std::vector<std::vector<std::int32_t>> children;
+    std::vector<std::pair<std::int32_t, double>> in;
 };
 
 class Sweeper {
@@ -47,11 +54,6 @@ public:
 
 private:
     using Rows = std::vector<std::vector<std::int32_t>>;
-    struct Sorted {
-        std::vector<std::int32_t> vs;
-        std::optional<double> barycenter;
-        std::optional<double> weight;
-    };
     struct Block {
         std::vector<std::int32_t> ks;  // entry indices; empty for entry i alone
         std::int32_t i = 0;
@@ -66,13 +68,30 @@ private:
     std::int32_t constraintNode(const std::string& id);
     void addConstraint(std::int32_t v, std::int32_t w);
     bool constraintPath(std::int32_t v, std::int32_t w);
+    // The buffers of one sortLocal call, one set per nesting depth, kept
+    // from call to call.
+    struct Frame {
+        std::vector<std::int32_t> locals;
+        std::vector<std::int32_t> members;
+        std::vector<std::optional<double>> barycenters;
+        std::vector<std::optional<double>> weights;
+        // An entry's sorted subgraph nodes are subVs[subFrom[k]] up to
+        // subVs[subTo[k]]; subFrom[k] is kNone for an entry without children.
+        std::vector<std::int32_t> subFrom;
+        std::vector<std::int32_t> subTo;
+        std::vector<std::int32_t> subVs;
+        std::vector<Block> blocks;
+        std::vector<const Block*> sortable;
+        std::vector<const Block*> unsortable;
+    };
+
     void sweepLayers(const std::vector<Layer>& layers, bool biasRight);
-    Sorted sortLocal(const Layer& layer, std::int32_t v, bool biasRight);
-    std::vector<Block> resolve(const std::vector<std::int32_t>& members,
-                               const std::vector<std::optional<double>>& barycenters,
-                               const std::vector<std::optional<double>>& weights);
+    // Appends the sorted nodes under local v to vs.
+    void sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std::size_t depth,
+                   std::vector<std::int32_t>& vs, std::optional<double>& barycenter, std::optional<double>& weight);
+    void resolve(const Frame& frame, std::vector<Block>& blocks);
     void addSubgraphConstraints(const Layer& layer, const std::vector<std::int32_t>& sorted);
-    Rows rankRows() const;
+    void rankRows(Rows& rows);
     double countCrossings(const Rows& rows);
 
     Graph* g_ = nullptr;
@@ -81,7 +100,9 @@ private:
     std::vector<std::int32_t> slots_;  // g's node slot of each node index
     std::vector<std::int32_t> ofSlot_;  // node index by g's slot, or kNone
     std::vector<std::int32_t> parentOf_;  // node index of each node's parent
-    std::vector<std::vector<std::pair<std::int32_t, double>>> out_;  // g's out-edges
+    // g's out-edges of node i: out_[outFrom_[i]] up to out_[outFrom_[i + 1]].
+    std::vector<std::size_t> outFrom_;
+    std::vector<std::pair<std::int32_t, double>> out_;
     std::vector<Layer> down_;
     std::vector<Layer> up_;
 
@@ -98,6 +119,18 @@ private:
     std::vector<std::uint32_t> seen_;
     std::uint32_t seenCall_ = 0;
     std::vector<std::int32_t> southPos_;
+
+    // Buffers reused by every sweep.
+    std::deque<Frame> frames_;  // by depth; stays put as it grows
+    std::vector<std::int32_t> layerOrder_;
+    std::vector<std::int32_t> lastChild_;
+    std::vector<std::int32_t> pathStack_;
+    std::vector<std::int32_t> rowStart_;
+    std::vector<std::int32_t> rowFill_;
+    std::vector<std::int32_t> byRank_;
+    std::vector<std::pair<std::int32_t, double>> crossEntries_;
+    std::vector<std::pair<std::int32_t, double>> crossOwn_;
+    std::vector<double> crossTree_;
 };
 
 }  // namespace lumaret::layout::order::dense

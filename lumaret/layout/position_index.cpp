@@ -86,11 +86,23 @@ Neighbours graphNeighbours(PlacementIndex& index, bool upwards) {
     const std::size_t n = index.layered();
     out.from.reserve(n + 1);
     out.from.push_back(0);
+    const Graph& g = index.graph();
     std::vector<std::int32_t> ws;
+    std::vector<std::uint32_t> seen(static_cast<std::size_t>(g.slotCount()), 0);
+    std::uint32_t stamp = 0;
+    const auto take = [&](std::int32_t w, const EdgeLabel&) {
+        std::uint32_t& mark = seen[static_cast<std::size_t>(w)];
+        if (mark == stamp) return;
+        mark = stamp;
+        ws.push_back(w);
+    };
     for (std::size_t v = 0; v < n; ++v) {
         if (const std::int32_t slot = index.slot(static_cast<int>(v)); slot >= 0) {
             ws.clear();
-            index.graph().neighbourSlots(slot, upwards, ws);
+            ++stamp;
+            if (upwards) g.forEachInEdgeOfSlot(slot, take);
+            else g.forEachOutEdgeOfSlot(slot, take);
+            g.sortSlotsAsIds(ws, 0);
             for (const std::int32_t w : ws) out.list.push_back(index.addSlot(w));
         }
         out.from.push_back(out.list.size());

@@ -78,8 +78,13 @@ struct Neighbours {
     const int* end(int v) const { return list.data() + from[static_cast<std::size_t>(v) + 1]; }
 };
 
-// The lists predecessors() (upwards) or adjacentNodes() gives.
+// The lists predecessors() (upwards) or adjacentNodes() gives on a copy of
+// the graph: each neighbour placed by its first edge still in the graph,
+// where the graph's own lists keep the place of its first edge ever made.
 Neighbours graphNeighbours(PlacementIndex& index, bool upwards);
+
+// The x positionX gives each layering node, by index; empty without one.
+std::vector<double> layeringX(PlacementIndex& index);
 
 // Unordered index pairs, sorted, each once.
 class ConflictSet {

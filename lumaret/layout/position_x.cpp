@@ -111,9 +111,10 @@ Coordinates balanceAlignments(const AlignmentTable& table, const std::string& al
     return result;
 }
 
-Coordinates positionX(const Graph& g) {
-    const std::vector<std::vector<std::string>> layering = rankRows(g);
-    dense::PlacementIndex index(g, layering);
+namespace dense {
+
+std::vector<double> layeringX(PlacementIndex& index) {
+    const Graph& g = index.graph();
     const dense::Neighbours preds = dense::graphNeighbours(index, true);
     const dense::Neighbours succs = dense::graphNeighbours(index, false);
     dense::ConflictSet conflicts;
@@ -170,26 +171,35 @@ Coordinates positionX(const Graph& g) {
             for (double& x : table[k]) x += delta;
     }
 
-    Coordinates result;
-    if (n == 0) return result;
-    result.reserve(n);
+    if (n == 0) return {};
     const std::string& align = g.graphConst().align;
     if (align.empty()) {
+        std::vector<double> xs(n);
         std::array<double, 4> values{};
         for (std::size_t v = 0; v < n; ++v) {
             for (std::size_t k = 0; k < table.size(); ++k) values[k] = table[k][v];
             std::sort(values.begin(), values.end());
-            result.emplace(index.id(static_cast<int>(v)), (values[1] + values[2]) * 0.5);
+            xs[v] = (values[1] + values[2]) * 0.5;
         }
-        return result;
+        return xs;
     }
     std::string key = align;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const auto chosen = std::find_if(kAlignments.begin(), kAlignments.end(),
                                      [&key](const char* name) { return key == name; });
     if (chosen == kAlignments.end()) throw std::out_of_range("unknown alignment: " + align);
-    const std::vector<double>& xs = table[static_cast<std::size_t>(chosen - kAlignments.begin())];
-    for (std::size_t v = 0; v < n; ++v) result.emplace(index.id(static_cast<int>(v)), xs[v]);
+    return std::move(table[static_cast<std::size_t>(chosen - kAlignments.begin())]);
+}
+
+}  // namespace dense
+
+Coordinates positionX(const Graph& g) {
+    const std::vector<std::vector<std::string>> layering = rankRows(g);
+    dense::PlacementIndex index(g, layering);
+    const std::vector<double> xs = dense::layeringX(index);
+    Coordinates result;
+    result.reserve(xs.size());
+    for (std::size_t v = 0; v < xs.size(); ++v) result.emplace(index.id(static_cast<int>(v)), xs[v]);
     return result;
 }
 

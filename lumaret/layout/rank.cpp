@@ -167,33 +167,32 @@ RankingArrays rankingArrays(const Graph& g, bool mergeParallel) {
     RankingArrays a;
     a.ids = g.nodes();
     const int n = a.nodeCount();
-    std::unordered_map<std::string, int> index;
-    index.reserve(static_cast<std::size_t>(n));
+    std::vector<int> index(static_cast<std::size_t>(g.slotCount()), -1);  // by node slot
     a.rank.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        index.emplace(a.ids[i], i);
-        const NodeLabel* label = g.nodeConst(a.ids[i]);
-        a.rank[i] = label && label->rank ? *label->rank : kUnranked;
+        const std::int32_t slot = g.nodeSlot(a.ids[i]);
+        index[static_cast<std::size_t>(slot)] = i;
+        const NodeLabel& label = g.slotLabel(slot);
+        a.rank[i] = label.rank ? *label.rank : kUnranked;
     }
     std::unordered_map<long long, int> byPair;
-    for (const EdgeObj& e : g.edges()) {
-        const int v = index.at(e.v);
-        const int w = index.at(e.w);
-        const EdgeLabel* label = g.edgeConst(e);
+    g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel& label) {
+        const int v = index[static_cast<std::size_t>(tail)];
+        const int w = index[static_cast<std::size_t>(head)];
         if (mergeParallel) {
             const long long key = static_cast<long long>(v) * n + w;
             const auto [it, fresh] = byPair.try_emplace(key, a.edgeCount());
             if (!fresh) {
-                a.minlen[it->second] = std::max(a.minlen[it->second], label->minlen);
-                a.weight[it->second] += label->weight;
-                continue;
+                a.minlen[it->second] = std::max(a.minlen[it->second], label.minlen);
+                a.weight[it->second] += label.weight;
+                return;
             }
         }
         a.tail.push_back(v);
         a.head.push_back(w);
-        a.minlen.push_back(label->minlen);
-        a.weight.push_back(mergeParallel ? 0.0 + label->weight : label->weight);
-    }
+        a.minlen.push_back(label.minlen);
+        a.weight.push_back(mergeParallel ? 0.0 + label.weight : label.weight);
+    });
 
     std::vector<int> inCount(n, 0), outCount(n, 0);
     for (int e = 0; e < a.edgeCount(); ++e) ++outCount[a.tail[e]], ++inCount[a.head[e]];

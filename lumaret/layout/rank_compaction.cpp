@@ -19,7 +19,7 @@ struct RankedNodes {
 
 RankedNodes rankedNodes(Graph& g) {
     RankedNodes out;
-    for (const std::string& v : g.nodes()) {
+    for (const std::string& v : g.nodeIds()) {
         NodeLabel* label = g.node(v);
         if (!label || !label->rank) continue;
         out.labels.push_back(label);

@@ -44,13 +44,13 @@ void rankLeafGraph(Graph& g) {
         taken[static_cast<std::size_t>(g.nodeSlot(v))] = 1;
         ids.push_back(v);
     }
-    const std::vector<EdgeObj> edges = g.edges();
-    for (const EdgeObj& e : edges)
-        for (const std::string* end : {&e.v, &e.w}) {
-            char& seen = taken[static_cast<std::size_t>(g.nodeSlot(*end))];
-            if (!seen) ids.push_back(*end);
+    g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel&) {
+        for (const std::int32_t end : {tail, head}) {
+            char& seen = taken[static_cast<std::size_t>(end)];
+            if (!seen) ids.push_back(g.slotId(end));
             seen = 1;
         }
+    });
 
     Graph merged(GraphOptions{true, false, false});
     merged.setGraph(g.graphConst());
@@ -58,14 +58,14 @@ void rankLeafGraph(Graph& g) {
         if (g.hasChildren(n)) merged.setNode(n, NodeLabel{});
         else merged.setNode(n, *g.nodeConst(n));
     }
-    for (const EdgeObj& e : edges) {
-        if (e.v == e.w) continue;
-        foldMergedEdge(merged, e.v, e.w, *g.edgeConst(e));
-    }
+    g.forEachEdge([&merged](const EdgeObj& e, const EdgeLabel& label) {
+        if (e.v != e.w) foldMergedEdge(merged, e.v, e.w, label);
+    });
     rank::run(merged);
     for (const std::string& n : merged.nodeIds()) g.node(n)->rank = merged.nodeConst(n)->rank;
-    for (const EdgeObj& e : edges)
-        if (e.v == e.w) g.edge(e)->minlen = 0;
+    g.forEachEdge([](const EdgeObj& e, EdgeLabel& label) {
+        if (e.v == e.w) label.minlen = 0;
+    });
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 namespace lumaret::layout {
 
 void removeSelfLoops(Graph& g) {
-    for (const EdgeObj& e : g.edges()) {
-        if (e.v != e.w) continue;
+    std::vector<EdgeObj> loops;
+    g.forEachEdge([&loops](const EdgeObj& e, const EdgeLabel&) {
+        if (e.v == e.w) loops.push_back(e);
+    });
+    for (const EdgeObj& e : loops) {
         NodeLabel* node = g.node(e.v);
         const EdgeLabel* edge = g.edgeConst(e);
         if (!node || !edge) continue;
@@ -75,7 +78,8 @@ void setSelfLoopPoints(Graph& g) {
 
 void setLeftoverSelfLoopPoints(Graph& g) {
     const double step = std::max(0.0, g.graphConst().nodesep) / 2.0;
-    for (const std::string& v : g.nodes()) {
+    // Each loop goes back between its own node's ends: no node is added.
+    for (const std::string& v : g.nodeIds()) {
         NodeLabel* n = g.node(v);
         if (!n || n->selfEdges.empty()) continue;
         if (!std::isfinite(n->x) || !std::isfinite(n->y) || !std::isfinite(n->width) || !std::isfinite(n->height)) {

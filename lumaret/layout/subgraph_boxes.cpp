@@ -20,7 +20,7 @@ std::string lastBorderNode(const std::unordered_map<std::int32_t, std::string>& 
 void fitSubgraphsToBorders(Graph& g) {
     const std::vector<std::string> ids = g.nodes();
     for (const std::string& v : ids) {
-        if (!g.hasNode(v) || g.children(v).empty()) continue;
+        if (!g.hasNode(v) || !g.hasChildren(v)) continue;
         NodeLabel* node = g.node(v);
         const NodeLabel* top = g.nodeConst(node->borderTop);
         const NodeLabel* bottom = g.nodeConst(node->borderBottom);

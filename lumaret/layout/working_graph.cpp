@@ -19,7 +19,7 @@ Graph makeWorkingGraph(const Graph& input) {
     label.align = in.align;
     g.setGraph(label);
 
-    for (const std::string& v : input.nodes()) {
+    for (const std::string& v : input.nodeIds()) {
         const NodeLabel* from = input.nodeConst(v);
         NodeLabel node;
         if (from) {
@@ -34,45 +34,41 @@ Graph makeWorkingGraph(const Graph& input) {
         if (const std::optional<std::string> parent = input.parent(v)) g.setParent(v, parent);
     }
 
-    for (const EdgeObj& e : input.edges()) {
-        const EdgeLabel* from = input.edgeConst(e);
+    input.forEachEdge([&g](const EdgeObj& e, const EdgeLabel& from) {
         EdgeLabel edge;
-        if (from) {
-            edge.minlen = from->minlen;
-            edge.weight = from->weight;
-            edge.width = from->width;
-            edge.height = from->height;
-            edge.labelpos = from->labelpos;
-            edge.labeloffset = from->labeloffset;
-        }
+        edge.minlen = from.minlen;
+        edge.weight = from.weight;
+        edge.width = from.width;
+        edge.height = from.height;
+        edge.labelpos = from.labelpos;
+        edge.labeloffset = from.labeloffset;
         g.setEdge(e, &edge);
-    }
+    });
     return g;
 }
 
 void writeBackLayout(Graph& input, const Graph& working, bool hadRouterStages) {
-    for (const std::string& v : input.nodes()) {
+    for (const std::string& v : input.nodeIds()) {
         NodeLabel* in = input.node(v);
         const NodeLabel* lay = working.nodeConst(v);
         if (!in || !lay) continue;
         in->x = lay->x;
         in->y = lay->y;
         if (lay->rank) in->rank = lay->rank;
-        if (hadRouterStages || !working.children(v).empty()) {
+        if (hadRouterStages || working.hasChildren(v)) {
             in->width = lay->width;
             in->height = lay->height;
         }
     }
-    for (const EdgeObj& e : input.edges()) {
-        EdgeLabel* in = input.edge(e);
+    input.forEachEdge([&working](const EdgeObj& e, EdgeLabel& in) {
         const EdgeLabel* lay = working.edgeConst(e);
-        if (!in || !lay) continue;
-        in->points = lay->points;
+        if (!lay) return;
+        in.points = lay->points;
         if (lay->positioned) {
-            in->x = lay->x;
-            in->y = lay->y;
+            in.x = lay->x;
+            in.y = lay->y;
         }
-    }
+    });
     input.graph().width = working.graphConst().width;
     input.graph().height = working.graphConst().height;
 }

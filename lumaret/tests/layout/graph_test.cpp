@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -207,6 +208,79 @@ TEST(Graph, Hierarchy) {
     EXPECT_EQ(flat.parent("x"), std::nullopt);
 }
 
+// The list of root children against the general index list it replaced:
+// the same entries in the same order through appends, erases of present
+// and absent slots, and the compactions that long runs of erases cause.
+TEST(SlotList, KeepsTheOrderOfTheIndexListItReplaced) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 rng(seed);
+        detail::SlotList list;
+        detail::OrderedIndices expected;
+        std::int32_t next = 0;
+        const auto entries = [](const auto& l) {
+            std::vector<std::int32_t> out;
+            l.forEach([&](std::int32_t i) { out.push_back(i); });
+            return out;
+        };
+        for (int step = 0; step < 4000; ++step) {
+            // Mostly growing first, mostly shrinking after.
+            const bool grow = step < 2000 ? rng() % 3 != 0 : rng() % 4 == 0;
+            if (grow || expected.empty()) {
+                // Slots come in rising order, now and then with gaps.
+                next += 1 + static_cast<std::int32_t>(rng() % 4 == 0 ? rng() % 50 : 0);
+                list.append(next);
+                expected.append(next);
+            } else {
+                std::int32_t i = static_cast<std::int32_t>(rng() % static_cast<unsigned>(next + 10));
+                if (rng() % 2 == 0) {
+                    const std::vector<std::int32_t> present = entries(expected);
+                    i = present[rng() % present.size()];
+                }
+                ASSERT_EQ(list.erase(i), expected.erase(i)) << "step " << step;
+            }
+            const auto probe = static_cast<std::int32_t>(rng() % static_cast<unsigned>(next + 10));
+            ASSERT_EQ(list.contains(probe), expected.contains(probe)) << "step " << step;
+            ASSERT_EQ(list.size(), expected.size()) << "step " << step;
+            if (step % 97 == 0) {
+                ASSERT_EQ(entries(list), entries(expected)) << "step " << step;
+            }
+        }
+        EXPECT_EQ(entries(list), entries(expected));
+        const detail::SlotList copy = list;
+        EXPECT_EQ(entries(copy), entries(expected));
+    }
+}
+
+TEST(Graph, LeavesOnlyWhereALeafCopyKeepsEveryNode) {
+    const std::string root(1, '\0');
+    struct Case {
+        const char* name;
+        GraphOptions options;
+        std::function<void(Graph&)> build;
+        bool leavesOnly;
+    };
+    const std::vector<Case> cases = {
+        {"empty", kCompound, [](Graph&) {}, true},
+        {"compound without parents", kCompound, [](Graph& g) { g.setEdge("a", "b"); }, true},
+        {"a parent", kCompound, [](Graph& g) { g.setParent("a", "p"); }, false},
+        {"its parent removed", kCompound,
+         [](Graph& g) {
+             g.setParent("a", "p");
+             g.removeNode("p");
+         },
+         true},
+        {"not compound", kDirected, [](Graph& g) { g.setEdge("a", "b"); }, true},
+        {"a node with the root's id", kDirected, [&root](Graph& g) { g.setNode(root); }, false},
+        {"a compound node with the root's id", kCompound, [&root](Graph& g) { g.setNode(root); }, false},
+    };
+    for (const Case& c : cases) {
+        Graph g(c.options);
+        c.build(g);
+        EXPECT_EQ(g.leavesOnly(), c.leavesOnly) << c.name;
+        EXPECT_EQ(g.leavesOnly(), g.leafCopy().nodeCount() == g.nodeCount()) << c.name;
+    }
+}
+
 TEST(Graph, NodeListsComeInIdOrderEdgeListsInInsertionOrder) {
     Graph g(kCompound);
     g.setNode("b").setNode("10").setNode("a").setNode("2");
@@ -381,6 +455,25 @@ void expectMatches(const Graph& g, const Model& m) {
         ASSERT_EQ(bySlotOut, byIdOut) << v;
     }
     ASSERT_EQ(g.nodeSlot("never added"), -1);
+
+    // The walks over every edge give edges() in order, with the labels and
+    // end slots the lookups give.
+    std::vector<EdgeObj> walked;
+    g.forEachEdge([&](const EdgeObj& e, const EdgeLabel& label) {
+        walked.push_back(e);
+        EXPECT_EQ(&label, g.edgeConst(e));
+    });
+    ASSERT_EQ(walked, edges);
+    std::size_t k = 0;
+    g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel& label) {
+        ASSERT_LT(k, edges.size());
+        EXPECT_EQ(g.slotId(tail), edges[k].v);
+        EXPECT_EQ(g.slotId(head), edges[k].w);
+        EXPECT_EQ(&label, g.edgeConst(edges[k]));
+        ++k;
+    });
+    ASSERT_EQ(k, edges.size());
+    ASSERT_EQ(g.leavesOnly(), m.parents.empty());
 }
 
 TEST(Graph, LongRunOfRandomChangesKeepsEveryListConsistent) {

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "layered_fixture.hpp"
 #include "lumaret/layout/graph_helpers.hpp"
@@ -133,6 +136,85 @@ TEST(PositionRun, RouterStagesMoveXAndReplaceRankCentres) {
         EXPECT_EQ(g.nodeConst("c")->y, c.cy) << c.name;
         EXPECT_FALSE(g.hasNode("nowhere")) << c.name;
         EXPECT_EQ(g.nodeConst("S")->x, -7) << c.name;
+    }
+}
+
+enum class Clusters { None, Unranked, Ranked, AtAnEdgeEnd };
+
+// Ranked graphs of ids that sortIds keeps in list order, where every node
+// below the top rank first got a named edge that was removed again: the
+// graph then lists that tail where its first edge was made, and its leaf
+// copy where the tail's remaining edge stands. Clusters hold some of the
+// nodes: without a rank, with one, or with an edge of their own.
+Graph lostEdges(unsigned seed, Clusters clusters = Clusters::None) {
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    Graph g(GraphOptions{true, true, true});
+    g.graph().nodesep = 10 + pick(40);
+    const int ranks = 3 + pick(3);
+    const int perRank = 2 + pick(4);
+    const auto id = [](int r, int k) { return "v" + std::to_string(r) + "_" + std::to_string(k); };
+    for (int r = 0; r < ranks; ++r)
+        for (int k = 0; k < perRank; ++k) addNode(g, {id(r, k), r, k, 10.0 + pick(60), pick(4) == 0 ? "edge" : ""});
+    std::vector<std::pair<std::string, std::string>> removed;
+    for (int r = 1; r < ranks; ++r)
+        for (int k = 0; k < perRank; ++k) {
+            const std::string v = id(r, k);
+            const std::string first = id(r - 1, pick(perRank));
+            addEdge(g, first, v, 1.0, std::string("gone"));
+            removed.emplace_back(first, v);
+            for (int e = 0; e < 1 + pick(3); ++e) addEdge(g, id(r - 1, pick(perRank)), v, 1.0 + pick(3));
+            addEdge(g, first, v);
+        }
+    for (const auto& [u, v] : removed) g.removeEdge(u, v, std::string("gone"));
+    if (clusters == Clusters::None) return g;
+    for (int c = 0; c < 2; ++c) {
+        const std::string cluster = "C" + std::to_string(c);
+        g.setNode(cluster);
+        g.node(cluster)->width = 500;
+        if (clusters == Clusters::Ranked) g.node(cluster)->rank = 0;
+        for (int r = 0; r < ranks; ++r) g.setParent(id(r, pick(perRank)), cluster);
+        if (clusters == Clusters::AtAnEdgeEnd) addEdge(g, cluster, id(ranks - 1, pick(perRank)));
+    }
+    return g;
+}
+
+// Placement as it goes through a leaf copy, whatever the graph.
+void placeThroughLeafCopy(Graph& g) {
+    Graph leaf = copyLeafGraph(g);
+    const Coordinates xs = positionX(leaf);
+    for (const auto& [v, x] : xs) leaf.node(v)->x = x;
+    const Layering layering = rankRows(leaf);
+    const std::vector<double> ys = rankYCoordinates(leaf, layering, std::vector<double>(layering.size(), 0.0));
+    for (std::size_t i = 0; i < layering.size(); ++i)
+        for (const std::string& v : layering[i]) leaf.node(v)->y = ys[i];
+    for (const auto& [v, x] : xs) g.node(v)->x = x;
+    for (const std::string& v : leaf.nodeIds()) g.node(v)->y = leaf.nodeConst(v)->y;
+}
+
+TEST(PositionRun, GraphThatLostEdgesIsPlacedAsItsLeafCopy) {
+    const std::vector<std::pair<const char*, Clusters>> cases = {
+        {"leaves only", Clusters::None},
+        {"unranked clusters", Clusters::Unranked},
+        {"ranked clusters", Clusters::Ranked},
+        {"a cluster at an edge end", Clusters::AtAnEdgeEnd},
+    };
+    for (const auto& [name, clusters] : cases) {
+        int reordered = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            Graph g = lostEdges(seed, clusters);
+            const Graph leaf = copyLeafGraph(g);
+            for (const std::string& v : leaf.nodes()) reordered += g.predecessors(v) != leaf.predecessors(v);
+            Graph expected = g;
+            placeThroughLeafCopy(expected);
+            run(g, nullptr);
+            for (const std::string& v : g.nodes()) {
+                EXPECT_EQ(g.nodeConst(v)->x, expected.nodeConst(v)->x) << name << " seed " << seed << ": " << v;
+                EXPECT_EQ(g.nodeConst(v)->y, expected.nodeConst(v)->y) << name << " seed " << seed << ": " << v;
+            }
+        }
+        // The fixture holds the lists that differ.
+        EXPECT_GT(reordered, 0) << name;
     }
 }
 

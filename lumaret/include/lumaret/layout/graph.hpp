@@ -114,6 +114,34 @@ private:
     std::size_t deadCount_ = 0;
 };
 
+// Distinct node slots in the order they were appended, for a list that may
+// hold most of a graph's nodes: the place of each slot is kept in an array
+// by slot, so that a removal needs no search.
+class SlotList {
+public:
+    bool contains(std::int32_t i) const { return placeOf(i) >= 0; }
+    void append(std::int32_t i);  // i must not be in the list
+    bool erase(std::int32_t i);
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+
+    template <class F>
+    void forEach(F&& f) const {
+        for (const std::int32_t i : slots_)
+            if (i >= 0) f(i);
+    }
+
+private:
+    std::int32_t placeOf(std::int32_t i) const {
+        return static_cast<std::size_t>(i) < place_.size() ? place_[static_cast<std::size_t>(i)] : -1;
+    }
+    void compact();
+
+    std::vector<std::int32_t> slots_;  // -1 where erased
+    std::vector<std::int32_t> place_;  // index into slots_ by slot; -1 for none
+    std::size_t live_ = 0;
+};
+
 // Elements that never move once made, in the order they were appended:
 // chunks of 16, 32, 64, ... elements, so that an append allocates rarely
 // and an index is found with a few shifts.
@@ -302,6 +330,26 @@ public:
     void forEachOutEdge(const std::string& v, F&& f) const {
         forEachEdgeOf(v, false, f);
     }
+    // f(const EdgeObj&, EdgeLabel&) for each edge in edges() order, without
+    // copies; f may change labels and add nodes, but must not add or remove
+    // edges nor remove nodes.
+    template <class F>
+    void forEachEdge(F&& f) {
+        for (EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(static_cast<const EdgeObj&>(edge.obj), edge.label);
+    }
+    template <class F>
+    void forEachEdge(F&& f) const {
+        for (const EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(edge.obj, edge.label);
+    }
+    // f(std::int32_t tailSlot, std::int32_t headSlot, const EdgeLabel&) for
+    // each edge in edges() order; undirected ends come as in edges().
+    template <class F>
+    void forEachEdgeOfSlots(F&& f) const {
+        for (const EdgeSlot& edge : edgeSlots_)
+            if (edge.live) f(edge.tail, edge.head, edge.label);
+    }
 
     // Node slots, for walks that keep per-node arrays instead of looking ids
     // up: a node keeps its slot while it lives, slots are never reused, and
@@ -319,6 +367,9 @@ public:
     // Appends the slots of predecessors() (upwards) or adjacentNodes() of
     // the slot's node to out, in the same order.
     void neighbourSlots(std::int32_t slot, bool upwards, std::vector<std::int32_t>& out) const;
+    // Puts out[first] on, slots of live nodes, in sortIds order of their
+    // ids, equal keys keeping their order.
+    void sortSlotsAsIds(std::vector<std::int32_t>& out, std::size_t first) const;
     // f(std::int32_t otherEnd, const EdgeLabel&) for each edge into (out of)
     // the slot's node, in the order of inEdges (outEdges), with the slot of
     // the edge's other end; f must not change the graph.
@@ -344,6 +395,9 @@ public:
     // nodes without children in nodes() order and every edge in edge order;
     // an edge end with children comes back with the default node label.
     Graph leafCopy() const;
+    // Whether leafCopy() keeps every node: no node has children and none
+    // has the root's reserved id.
+    bool leavesOnly() const;
     Graph& setPath(const std::vector<std::string>& ids);
     Graph& setPath(const std::vector<std::string>& ids, const EdgeLabel* label);
     // The prefix followed by the next number of this graph's counter.
@@ -416,6 +470,7 @@ private:
         });
     }
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
+    std::vector<std::string> idsOf(const detail::SlotList& slots) const;
     template <class Label>
     Graph& storeNode(const std::string& v, Label&& label);
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
@@ -442,7 +497,7 @@ private:
     std::unordered_map<EdgeIndexKey, std::int32_t, EdgeIndexHash> edgeIndex_;
     // Each edge name once given, numbered in the order first seen.
     std::unordered_map<std::string, std::int32_t, IdHash> nameNumbers_;
-    detail::OrderedIndices rootChildren_;
+    detail::SlotList rootChildren_;
     // nodes() in sortIds order, rebuilt after the node set changes. With
     // the lazily made list indexes, this makes even const reads unsafe from
     // two threads at once.
