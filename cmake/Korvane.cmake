@@ -29,6 +29,13 @@ if(KORVANE_FUZZ)
 endif()
 
 set(KORVANE_WARNINGS -Wall -Wextra)
+
+# The standard headers nearly every library unit includes, parsed once per
+# library. Only these few, and no project header, so that a unit that forgets
+# a project include still fails to build.
+set(KORVANE_LIB_PCH
+  <algorithm> <functional> <map> <memory> <optional> <string> <unordered_map> <vector>)
+
 option(KORVANE_SPLIT_TESTS "One test executable per tests/ subfolder (development aid)" OFF)
 
 # korvane_library(<target>
@@ -57,6 +64,7 @@ function(korvane_library target)
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_compile_options(${target} PRIVATE ${KORVANE_WARNINGS})
+    target_precompile_headers(${target} PRIVATE ${KORVANE_LIB_PCH})
     set(scope PUBLIC)
   else()
     add_library(${target} INTERFACE)

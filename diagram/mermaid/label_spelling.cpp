@@ -64,7 +64,7 @@ std::string escape_classifier_ending(std::string text) {
     if (text.empty()) return text;
     if (text.back() == '*') {
         const bool escaped = text.size() >= 2 && text[text.size() - 2] == '\\';
-        text.resize(text.size() - (escaped ? 2 : 1));
+        text.erase(text.size() - (escaped ? 2 : 1));
         text.append("#42;");
     } else if (text.back() == '$') {
         text.back() = '#';
