@@ -587,19 +587,11 @@ struct Segment {
 
 #if defined(__SSE2__)
 
-// For each of two segments, whether both inner control points lie within
-// half a point of the chord, as point_segment_distance would find: bit 0 for
-// the first, bit 1 for the second. The four points are worked out side by
-// side, one to a lane, each lane doing the scalar test's float operations in
-// its order, so the answers are the same to the bit.
-unsigned flat_segments(const Segment& first, const Segment& second) {
-    const __m128 x = _mm_setr_ps(first.p1.x, first.p2.x, second.p1.x, second.p2.x);
-    const __m128 y = _mm_setr_ps(first.p1.y, first.p2.y, second.p1.y, second.p2.y);
-    const __m128 ax = _mm_setr_ps(first.p0.x, first.p0.x, second.p0.x, second.p0.x);
-    const __m128 ay = _mm_setr_ps(first.p0.y, first.p0.y, second.p0.y, second.p0.y);
-    const __m128 vx = _mm_sub_ps(_mm_setr_ps(first.p3.x, first.p3.x, second.p3.x, second.p3.x), ax);
-    const __m128 vy = _mm_sub_ps(_mm_setr_ps(first.p3.y, first.p3.y, second.p3.y, second.p3.y), ay);
-    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+// Which of four points, one to a lane, lie within half a point of the
+// chords from a to a + v, as point_segment_distance would find. Each lane
+// does the scalar test's float operations in its order, so the answers are
+// the same to the bit.
+unsigned within_half_point4(__m128 x, __m128 y, __m128 ax, __m128 ay, __m128 vx, __m128 vy, __m128 length2) {
     const __m128 dx = _mm_sub_ps(x, ax);
     const __m128 dy = _mm_sub_ps(y, ay);
     __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
@@ -613,7 +605,20 @@ unsigned flat_segments(const Segment& first, const Segment& second) {
     const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
     const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
     const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
-    const auto mask = static_cast<unsigned>(_mm_movemask_ps(within));
+    return static_cast<unsigned>(_mm_movemask_ps(within));
+}
+
+// For each of two segments, whether both inner control points lie within
+// half a point of the chord: bit 0 for the first, bit 1 for the second.
+unsigned flat_segments(const Segment& first, const Segment& second) {
+    const __m128 x = _mm_setr_ps(first.p1.x, first.p2.x, second.p1.x, second.p2.x);
+    const __m128 y = _mm_setr_ps(first.p1.y, first.p2.y, second.p1.y, second.p2.y);
+    const __m128 ax = _mm_setr_ps(first.p0.x, first.p0.x, second.p0.x, second.p0.x);
+    const __m128 ay = _mm_setr_ps(first.p0.y, first.p0.y, second.p0.y, second.p0.y);
+    const __m128 vx = _mm_sub_ps(_mm_setr_ps(first.p3.x, first.p3.x, second.p3.x, second.p3.x), ax);
+    const __m128 vy = _mm_sub_ps(_mm_setr_ps(first.p3.y, first.p3.y, second.p3.y, second.p3.y), ay);
+    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    const unsigned mask = within_half_point4(x, y, ax, ay, vx, vy, length2);
     return ((mask & 0b0011) == 0b0011 ? 1u : 0u) | ((mask & 0b1100) == 0b1100 ? 2u : 0u);
 }
 
@@ -675,23 +680,6 @@ void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 
 namespace {
 
 #if defined(__SSE2__)
-
-// Which of four points, one to a lane, lie within half a point of the
-// chords from a to a + v: the lanes of flat_segments, in the same float
-// operations.
-unsigned within_half_point4(__m128 x, __m128 y, __m128 ax, __m128 ay, __m128 vx, __m128 vy, __m128 length2) {
-    const __m128 dx = _mm_sub_ps(x, ax);
-    const __m128 dy = _mm_sub_ps(y, ay);
-    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
-    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
-    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
-    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
-    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
-    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
-    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
-    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
-    return static_cast<unsigned>(_mm_movemask_ps(within));
-}
 
 // Which of four segments, one to a lane, are flat.
 unsigned flat_segments4(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, __m128 x3, __m128 y3) {

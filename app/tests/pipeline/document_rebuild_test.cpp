@@ -10,6 +10,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "model/canonical_yaml.hpp"
+#include "tests/pipeline/command_steps.hpp"
 
 namespace app {
 namespace {
@@ -302,20 +303,7 @@ TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
     EXPECT_EQ(app->status_counters.revision, revision);
 }
 
-// A step of the canvas's undo history; touches nothing.
-class NoStep final : public model::command::ICanonicalCommand {
-public:
-    void apply(model::CanonicalDocument&) override {}
-    void revert(model::CanonicalDocument&) override {}
-    std::unique_ptr<ICanonicalCommand> clone() const override { return std::make_unique<NoStep>(); }
-    std::string label() const override { return "step"; }
-    std::string_view type_name() const override { return "no_step"; }
-};
-
-void record_step(AppState& app) {
-    std::unique_ptr<model::command::ICanonicalCommand> step = std::make_unique<NoStep>();
-    app.command_history.push(step);
-}
+using testing::record_step;
 
 // The undo history outlives edits of the text, but not a model it no
 // longer belongs to.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pipeline/command_steps.hpp"
 #include "tests/pipeline/navigation_fixtures.hpp"
 
 namespace app {
@@ -14,15 +15,6 @@ bool same(const ViewportState& a, const ViewportState& b) {
 }
 
 using ViewNavigation = ThreeViewDocument;
-
-class NoStep final : public model::command::ICanonicalCommand {
-public:
-    void apply(model::CanonicalDocument&) override {}
-    void revert(model::CanonicalDocument&) override {}
-    std::unique_ptr<ICanonicalCommand> clone() const override { return std::make_unique<NoStep>(); }
-    std::string label() const override { return "step"; }
-    std::string_view type_name() const override { return "no_step"; }
-};
 
 TEST_F(ViewNavigation, ALinkFitsTheNewViewAndBackRestoresWhereTheUserWas) {
     EXPECT_EQ(drawn(), "ABC");
@@ -144,8 +136,7 @@ TEST_F(ViewNavigation, ResetForgetsTheViewsOfTheDocumentLeft) {
     ASSERT_TRUE(app->view_navigation.pending_viewport);
     ASSERT_EQ(app->breadcrumbs.key.revision, static_cast<std::int64_t>(app->view_navigation.history.generation()));
 
-    std::unique_ptr<model::command::ICanonicalCommand> step = std::make_unique<NoStep>();
-    app->command_history.push(step);
+    testing::record_step(*app);
 
     reset_view_navigation(*app, ui);
     EXPECT_TRUE(app->command_history.empty());
