@@ -10,11 +10,12 @@
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include <curl/curl.h>
+
+#include "util/symbol_binder.hpp"
 
 namespace app {
 
@@ -52,12 +53,7 @@ constexpr const char* kCurlLibrary = "libcurl.so.4";
 std::optional<CurlApi> load_curl() {
     void* so = ::dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (so == nullptr) return std::nullopt;
-    bool complete = true;
-    const auto bind = [&](auto& slot, const char* name) {
-        void* symbol = ::dlsym(so, name);
-        complete = complete && symbol != nullptr;
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
-    };
+    util::SymbolBinder bind(so);
     CurlApi api{};
     bind(api.easy_cleanup, "curl_easy_cleanup");
     bind(api.easy_getinfo, "curl_easy_getinfo");
@@ -77,7 +73,7 @@ std::optional<CurlApi> load_curl() {
     bind(api.multi_strerror, "curl_multi_strerror");
     bind(api.multi_wakeup, "curl_multi_wakeup");
     bind(api.version_info, "curl_version_info");
-    if (!complete) return std::nullopt;
+    if (!bind.complete()) return std::nullopt;
     return api;
 }
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <type_traits>
 
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/text/font_file.hpp"
+#include "util/symbol_binder.hpp"
 
 namespace ui2::assets {
 namespace {
@@ -44,19 +44,14 @@ struct FontconfigApi {
 std::optional<FontconfigApi> load_fontconfig() {
     void* so = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
     if (so == nullptr) return std::nullopt;
-    bool complete = true;
-    const auto bind = [&](auto& slot, const char* name) {
-        void* symbol = ::dlsym(so, name);
-        complete = complete && symbol != nullptr;
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
-    };
+    util::SymbolBinder bind(so);
     FontconfigApi api;
     bind(api.config_create, "FcConfigCreate");
     bind(api.parse_and_load_from_memory, "FcConfigParseAndLoadFromMemory");
     bind(api.app_font_add_file, "FcConfigAppFontAddFile");
     bind(api.set_current, "FcConfigSetCurrent");
     bind(api.destroy, "FcConfigDestroy");
-    if (!complete) return std::nullopt;
+    if (!bind.complete()) return std::nullopt;
     return api;
 }
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 
 #include "ui2/core/log.hpp"
+#include "util/symbol_binder.hpp"
 
 namespace ui2::assets::svg {
 
@@ -21,15 +21,7 @@ std::optional<Library> load_library() {
         log::write_line(log::kWarn, "svg: cannot load {}: {}", kLibraryName, ::dlerror());
         return std::nullopt;
     }
-    bool complete = true;
-    const auto bind = [&](auto& slot, const char* name) {
-        void* symbol = ::dlsym(so, name);
-        if (symbol == nullptr) {
-            log::write_line(log::kWarn, "svg: {} has no {}", kLibraryName, name);
-            complete = false;
-        }
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(symbol);
-    };
+    util::SymbolBinder bind(so);
     Library l{};
     bind(l.handle_new_from_data, "rsvg_handle_new_from_data");
     bind(l.handle_set_dpi, "rsvg_handle_set_dpi");
@@ -50,7 +42,8 @@ std::optional<Library> load_library() {
     bind(l.scale, "cairo_scale");
     bind(l.status, "cairo_status");
     bind(l.destroy, "cairo_destroy");
-    if (!complete) return std::nullopt;
+    for (const char* name : bind.missing()) log::write_line(log::kWarn, "svg: {} has no {}", kLibraryName, name);
+    if (!bind.complete()) return std::nullopt;
     return l;
 }
 
