@@ -418,4 +418,10 @@ void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
     if (first_success) app.canvas_viewport.fit_pending = true;
 }
 
+void forget_vanished_ids(AppState& app, model::command::IdSet vanished) {
+    if (vanished.empty()) return;
+    for (const std::string& id : app.command_history.removed_ids_through_current()) vanished.erase(id);
+    if (!vanished.empty()) app.command_history.drop_entries_touching(vanished);
+}
+
 }  // namespace app

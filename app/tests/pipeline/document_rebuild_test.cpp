@@ -378,5 +378,41 @@ TEST(DocumentRebuild, ImageNodesAreSizedFromTheImagesTheyShow) {
     EXPECT_EQ(state->graph.nodes[1].media->height, diagram::NodeMedia{}.height);
 }
 
+// Ids the history's own applied steps removed are not news; any other
+// vanished id takes the steps that touch it along.
+TEST(DocumentRebuild, VanishedIdsTakeTheStepsThatTouchThem) {
+    struct Case {
+        const char* what;
+        model::command::IdSet vanished;
+        int undone;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"nothing vanished", {}, 0, {"A", "B", "C"}},
+        {"the history removed it", {"a"}, 0, {"A", "B", "C"}},
+        {"removed by an undone step", {"a"}, 3, {"B", "C"}},
+        {"edited away in the text", {"b"}, 0, {"A", "C"}},
+        {"one of each", {"a", "c"}, 0, {"A", "B"}},
+        {"an id no step knows", {"z"}, 0, {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
+        const auto record = [&app](std::unique_ptr<model::command::ICanonicalCommand> command) {
+            app->command_history.push(command);
+            app->command_history.mark_boundary();
+        };
+        record(std::make_unique<testing::IdStep>("A", model::command::IdSet{"a"}, model::command::IdSet{"a"}));
+        record(std::make_unique<testing::IdStep>("B", model::command::IdSet{"b"}));
+        record(std::make_unique<testing::IdStep>("C", model::command::IdSet{"c", "b2"}));
+        model::CanonicalDocument document;
+        for (int i = 0; i < c.undone; ++i) app->command_history.undo(document);
+        forget_vanished_ids(*app, c.vanished);
+        std::vector<std::string> labels;
+        for (const auto& entry : app->command_history.entries()) labels.push_back(entry.command->label());
+        EXPECT_EQ(labels, c.kept);
+    }
+}
+
 }  // namespace
 }  // namespace app

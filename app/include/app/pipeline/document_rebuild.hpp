@@ -39,4 +39,8 @@ void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_
 // Draws the active view of the canonical model anew, over its stored layout.
 void refresh_view_from_model(AppState& app);
 
+// Ids that a re-read of the text no longer holds. Those the history's own
+// applied steps removed stay; for any other, the undo steps touching it go.
+void forget_vanished_ids(AppState& app, model::command::IdSet vanished);
+
 }  // namespace app
