@@ -12,43 +12,68 @@ namespace app::export_utils {
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of a whole number, written at out.
+char* write_whole(char* out, std::uint32_t value) {
+    char* const end = out + (value < 10          ? 1
+                             : value < 100       ? 2
+                             : value < 1000      ? 3
+                             : value < 10000     ? 4
+                             : value < 100000    ? 5
+                             : value < 1000000   ? 6
+                             : value < 10000000  ? 7
+                             : value < 100000000 ? 8
+                             : value < 1000000000 ? 9
+                                                  : 10);
+    char* p = end;
+    while (value >= 100) {
+        const std::uint32_t pair = value % 100 * 2;
+        value /= 100;
+        p -= 2;
+        p[0] = kDigitPairs[pair];
+        p[1] = kDigitPairs[pair + 1];
+    }
+    if (value >= 10) {
+        p[-2] = kDigitPairs[value * 2];
+        p[-1] = kDigitPairs[value * 2 + 1];
+    } else {
+        p[-1] = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
 // A finite value below 1e7 rounded to two decimals as the fixed-point
 // formatting does (ties to even on the exact value), at a fraction of its
 // cost. The product with 100 is exact: a float's 24 significant bits and
 // the 7 of 100 fit in a double's 53.
 char* write_hundredths(char* out, float value) {
     const double scaled = std::fabs(static_cast<double>(value)) * 100.0;
-    auto hundredths = static_cast<std::uint64_t>(scaled);
+    auto hundredths = static_cast<std::uint32_t>(scaled);
     const double rest = scaled - static_cast<double>(hundredths);
     if (rest > 0.5 || (rest == 0.5 && (hundredths & 1U) != 0)) ++hundredths;
-    char buffer[24];
-    char* end = buffer + sizeof buffer;
-    char* begin = end;
-    const auto fraction = static_cast<unsigned>(hundredths % 100);
+    if (value < 0.0f) *out++ = '-';
+    out = write_whole(out, hundredths / 100);
+    const std::uint32_t fraction = hundredths % 100;
     if (fraction != 0) {
-        const unsigned tenths = fraction / 10;
-        const unsigned last = fraction % 10;
-        if (last != 0) *--begin = static_cast<char>('0' + last);
-        *--begin = static_cast<char>('0' + tenths);
-        *--begin = '.';
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *out++ = static_cast<char>('0' + fraction % 10);
     }
-    std::uint64_t whole = hundredths / 100;
-    do {
-        *--begin = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (value < 0.0f) *--begin = '-';
-    return std::copy(begin, end, out);
+    return out;
 }
 
 }  // namespace
 
 char* write_svg_number(char* out, float value) {
     if (std::fabs(value) < 10000000.0f) {
-        if (std::floor(value) == value) {
-            return std::to_chars(out, out + kSvgNumberMaxLength, static_cast<long long>(value)).ptr;
-        }
-        return write_hundredths(out, value);
+        if (std::floor(value) != value) return write_hundredths(out, value);
+        // -0 is written as 0.
+        if (value < 0.0f) *out++ = '-';
+        return write_whole(out, static_cast<std::uint32_t>(std::fabs(value)));
     }
     // Whole values from 1e7 up (every float there is one), infinities, NaN.
     char* end = std::to_chars(out, out + kSvgNumberMaxLength, static_cast<double>(value), std::chars_format::fixed, 2)

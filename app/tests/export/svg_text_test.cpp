@@ -71,6 +71,12 @@ TEST(SvgNumber, FractionsRoundAsFixedPointFormattingAcrossTheRange) {
         }
     }
     EXPECT_GT(compared, 1000000U);
+
+    // Whole values of both signs, every 13th below 1e7.
+    for (std::int32_t whole = -9999999; whole < 10000000; whole += 13) {
+        const auto value = static_cast<float>(whole);
+        ASSERT_EQ(ex::svg_number(value), two_decimals(value)) << whole;
+    }
 }
 
 TEST(SvgColor, RoundsAndClampsChannels) {
