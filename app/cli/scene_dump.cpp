@@ -1,6 +1,8 @@
 #include "app/cli/scene_dump.hpp"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 #include <stdexcept>
 
@@ -9,12 +11,35 @@
 #include "layout/pipeline/router_scene.hpp"
 #include "lumaret/router/scene_file.hpp"
 #include "util/json_text.hpp"
+#include "util/symbol_binder.hpp"
 
 namespace app::cli {
 
 namespace {
 
 double widened(float value) { return static_cast<double>(value); }
+
+static_assert(OPENSSL_VERSION_MAJOR == 3, "the digest opens libcrypto.so.3");
+
+struct DigestApi {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+};
+
+// libcrypto is opened on the first digest: an export without a scene dump
+// never maps it or runs its start-up.
+const DigestApi* digest_api() {
+    static const DigestApi* api = []() -> const DigestApi* {
+        void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return nullptr;
+        static DigestApi loaded;
+        util::SymbolBinder bind(library);
+        bind(loaded.digest, "EVP_Digest");
+        bind(loaded.sha256, "EVP_sha256");
+        return bind.complete() ? &loaded : nullptr;
+    }();
+    return api;
+}
 
 }  // namespace
 
@@ -27,9 +52,11 @@ nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report) 
 }
 
 std::string sha256_hex(std::string_view bytes) {
+    const DigestApi* api = digest_api();
+    if (api == nullptr) return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
+    if (api->digest(bytes.data(), bytes.size(), digest, &length, api->sha256(), nullptr) != 1) return {};
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 
 #include "app/bootstrap/icon_sources.hpp"
 #include "app/export/svg_text.hpp"
@@ -25,40 +26,71 @@ std::string attr(std::string_view name, std::string_view value) {
     return out;
 }
 
-// The hot shapes are written straight into their element's text.
-void append_num(std::string& out, std::string_view name, float value) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    append_svg_number(out, value);
-    out += '"';
+// The hot shapes are written into a buffer on the stack and appended to
+// their element's text in one go.
+template <std::size_t N>
+char* put_text(char* p, const char (&text)[N]) {
+    return std::copy_n(text, N - 1, p);
+}
+
+// ' name="number"', in at most kNumSpace.
+constexpr std::size_t kNumSpace = 20 + kSvgNumberMaxLength;
+
+template <std::size_t N>
+char* put_num(char* p, const char (&name)[N], float value) {
+    static_assert(N + 4 <= 20, "a longer name needs more room");
+    *p++ = ' ';
+    p = put_text(p, name);
+    *p++ = '=';
+    *p++ = '"';
+    p = write_svg_number(p, value);
+    *p++ = '"';
+    return p;
+}
+
+char* put_stroke(char* p, const glm::vec4& color, float thickness) {
+    p = put_text(p, " stroke=\"");
+    p = write_svg_color(p, color);
+    *p++ = '"';
+    return put_num(p, "stroke-width", thickness);
+}
+
+constexpr std::size_t kStrokeSpace = 12 + kSvgColorMaxLength + kNumSpace;
+
+template <std::size_t N>
+void append_num(std::string& out, const char (&name)[N], float value) {
+    char buffer[kNumSpace];
+    out.append(buffer, put_num(buffer, name, value));
 }
 
 void append_rect(std::string& out, const ui2::Rect& r) {
-    append_num(out, "x", r.x);
-    append_num(out, "y", r.y);
-    append_num(out, "width", r.width);
-    append_num(out, "height", r.height);
+    char buffer[4 * kNumSpace];
+    char* p = put_num(buffer, "x", r.x);
+    p = put_num(p, "y", r.y);
+    p = put_num(p, "width", r.width);
+    p = put_num(p, "height", r.height);
+    out.append(buffer, p);
 }
 
 void append_stroke(std::string& out, const glm::vec4& color, float thickness) {
-    out += " stroke=\"";
-    append_svg_color(out, color);
-    out += '"';
-    append_num(out, "stroke-width", thickness);
+    char buffer[kStrokeSpace];
+    out.append(buffer, put_stroke(buffer, color, thickness));
 }
 
-void append_line(std::string& out, const glm::vec2& from, const glm::vec2& to, const glm::vec4& color,
-                 float thickness) {
-    out += "<line";
-    append_num(out, "x1", from.x);
-    append_num(out, "y1", from.y);
-    append_num(out, "x2", to.x);
-    append_num(out, "y2", to.y);
-    append_stroke(out, color, thickness);
+constexpr std::size_t kLineSpace = 8 + 4 * kNumSpace + kStrokeSpace;
+
+// The element's opening with its ends and stroke.
+char* put_line(char* p, const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, float thickness) {
+    p = put_text(p, "<line");
+    p = put_num(p, "x1", from.x);
+    p = put_num(p, "y1", from.y);
+    p = put_num(p, "x2", to.x);
+    p = put_num(p, "y2", to.y);
+    return put_stroke(p, color, thickness);
 }
 
-std::string num(std::string_view name, float value) {
+template <std::size_t N>
+std::string num(const char (&name)[N], float value) {
     std::string out;
     append_num(out, name, value);
     return out;
@@ -163,11 +195,10 @@ void SvgRenderContext::draw_textured_rect(ui2::TextureHandle, const ui2::Rect&, 
 
 void SvgRenderContext::draw_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
                                  float thickness) {
-    std::string out;
-    out.reserve(96);
-    append_line(out, from, to, color, thickness);
-    out += "/>";
-    add(z, std::move(out));
+    char buffer[kLineSpace];
+    char* end = put_line(buffer, from, to, color, thickness);
+    end = put_text(end, "/>");
+    add(z, std::string(buffer, end));
 }
 
 void SvgRenderContext::fill_circle(const glm::vec2& centre, const glm::vec4& color, int z, float radius) {
@@ -215,8 +246,8 @@ void SvgRenderContext::fill_triangle(const glm::vec2& a, const glm::vec2& b, con
 
 void SvgRenderContext::draw_dashed_line(const glm::vec2& from, const glm::vec2& to, const glm::vec4& color, int z,
                                         float dash_length, float thickness) {
-    std::string out;
-    append_line(out, from, to, color, thickness);
+    char buffer[kLineSpace];
+    std::string out(buffer, put_line(buffer, from, to, color, thickness));
     out += dash_attribute(dash_length);
     out += "/>";
     add(z, std::move(out));
@@ -633,10 +664,21 @@ void SvgRenderContext::add_image(std::string_view reference, const ui2::Rect& re
 }
 
 void SvgRenderContext::sort_elements() {
-    std::stable_sort(elements_.begin(), elements_.end(), [](const Element& a, const Element& b) {
+    const auto before = [](const Element& a, const Element& b) {
         if (a.z != b.z) return a.z < b.z;
         return a.child_layer == -1 && b.child_layer != -1;
-    });
+    };
+    if (!std::is_sorted(elements_.begin(), elements_.end(), before)) {
+        // Sorting element numbers moves each element's text once.
+        std::vector<std::uint32_t> order(elements_.size());
+        std::iota(order.begin(), order.end(), 0U);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return before(elements_[a], elements_[b]); });
+        std::vector<Element> sorted;
+        sorted.reserve(elements_.size());
+        for (const std::uint32_t i : order) sorted.push_back(std::move(elements_[i]));
+        elements_ = std::move(sorted);
+    }
     for (auto& child : child_layers_) child->sort_elements();
 }
 

@@ -12,58 +12,82 @@ namespace app::export_utils {
 
 namespace {
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of a whole number, written at out.
+char* write_whole(char* out, std::uint32_t value) {
+    char* const end = out + (value < 10          ? 1
+                             : value < 100       ? 2
+                             : value < 1000      ? 3
+                             : value < 10000     ? 4
+                             : value < 100000    ? 5
+                             : value < 1000000   ? 6
+                             : value < 10000000  ? 7
+                             : value < 100000000 ? 8
+                             : value < 1000000000 ? 9
+                                                  : 10);
+    char* p = end;
+    while (value >= 100) {
+        const std::uint32_t pair = value % 100 * 2;
+        value /= 100;
+        p -= 2;
+        p[0] = kDigitPairs[pair];
+        p[1] = kDigitPairs[pair + 1];
+    }
+    if (value >= 10) {
+        p[-2] = kDigitPairs[value * 2];
+        p[-1] = kDigitPairs[value * 2 + 1];
+    } else {
+        p[-1] = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
 // A finite value below 1e7 rounded to two decimals as the fixed-point
 // formatting does (ties to even on the exact value), at a fraction of its
 // cost. The product with 100 is exact: a float's 24 significant bits and
 // the 7 of 100 fit in a double's 53.
-void append_hundredths(std::string& out, float value) {
+char* write_hundredths(char* out, float value) {
     const double scaled = std::fabs(static_cast<double>(value)) * 100.0;
-    auto hundredths = static_cast<std::uint64_t>(scaled);
+    auto hundredths = static_cast<std::uint32_t>(scaled);
     const double rest = scaled - static_cast<double>(hundredths);
     if (rest > 0.5 || (rest == 0.5 && (hundredths & 1U) != 0)) ++hundredths;
-    char buffer[32];
-    char* end = buffer + sizeof buffer;
-    char* begin = end;
-    const auto fraction = static_cast<unsigned>(hundredths % 100);
+    if (value < 0.0f) *out++ = '-';
+    out = write_whole(out, hundredths / 100);
+    const std::uint32_t fraction = hundredths % 100;
     if (fraction != 0) {
-        const unsigned tenths = fraction / 10;
-        const unsigned last = fraction % 10;
-        if (last != 0) *--begin = static_cast<char>('0' + last);
-        *--begin = static_cast<char>('0' + tenths);
-        *--begin = '.';
+        *out++ = '.';
+        *out++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *out++ = static_cast<char>('0' + fraction % 10);
     }
-    std::uint64_t whole = hundredths / 100;
-    do {
-        *--begin = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    if (value < 0.0f) *--begin = '-';
-    out.append(begin, end);
+    return out;
 }
 
 }  // namespace
 
-void append_svg_number(std::string& out, float value) {
-    char buffer[64];
-    const float whole = std::fabs(value) < 8388608.0f ? std::floor(value) : value;
-    if (whole == value && std::fabs(value) < 10000000.0f) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
-        out.append(buffer, result.ptr);
-        return;
-    }
+char* write_svg_number(char* out, float value) {
     if (std::fabs(value) < 10000000.0f) {
-        append_hundredths(out, value);
-        return;
+        if (std::floor(value) != value) return write_hundredths(out, value);
+        // -0 is written as 0.
+        if (value < 0.0f) *out++ = '-';
+        return write_whole(out, static_cast<std::uint32_t>(std::fabs(value)));
     }
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 2);
-    const char* begin = buffer;
-    const char* end = result.ptr;
-    if (std::find(begin, end, '.') != end) {
+    // Whole values from 1e7 up (every float there is one), infinities, NaN.
+    char* end = std::to_chars(out, out + kSvgNumberMaxLength, static_cast<double>(value), std::chars_format::fixed, 2)
+                    .ptr;
+    if (std::find(out, end, '.') != end) {
         while (end[-1] == '0') --end;
         if (end[-1] == '.') --end;
     }
-    out.append(begin, end);
+    return end;
+}
+
+void append_svg_number(std::string& out, float value) {
+    char buffer[kSvgNumberMaxLength];
+    out.append(buffer, write_svg_number(buffer, value));
 }
 
 std::string svg_number(float value) {
@@ -74,9 +98,36 @@ std::string svg_number(float value) {
 
 namespace {
 
-int channel(float value) {
-    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
-    return static_cast<int>(std::lround(scaled));
+// The channel's 0..255 value, rounded half away from zero; NaN counts as 0.
+// The rest after the whole part is exact below 256.
+unsigned channel(float value) {
+    const float scaled = (std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f)) * 255.0f;
+    auto whole = static_cast<unsigned>(scaled);
+    if (scaled - static_cast<float>(whole) >= 0.5f) ++whole;
+    return whole;
+}
+
+char* write_channel(char* out, unsigned value) {
+    if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
+    if (value >= 10) *out++ = static_cast<char>('0' + value / 10 % 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+// An alpha in 0..1 with exactly two decimals, rounded as the fixed-point
+// formatting rounds (ties to even on the exact value, which the product
+// with 100 keeps); -0 keeps its sign as that formatting writes it.
+char* write_alpha(char* out, float alpha) {
+    if (std::signbit(alpha)) *out++ = '-';
+    const double scaled = std::fabs(static_cast<double>(alpha)) * 100.0;
+    auto hundredths = static_cast<unsigned>(scaled);
+    const double rest = scaled - static_cast<double>(hundredths);
+    if (rest > 0.5 || (rest == 0.5 && (hundredths & 1U) != 0)) ++hundredths;
+    *out++ = static_cast<char>('0' + hundredths / 100);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + hundredths / 10 % 10);
+    *out++ = static_cast<char>('0' + hundredths % 10);
+    return out;
 }
 
 // Chars XML 1.0 allows: tab, line feed, carriage return, U+20..U+D7FF,
@@ -88,27 +139,25 @@ bool xml_char(std::uint32_t cp) {
 
 }  // namespace
 
-void append_svg_color(std::string& out, const glm::vec4& color) {
-    // NaN channels count as 0 (clamp keeps NaN).
-    char buffer[32];
-    const auto ch = [&](float v) {
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, channel(std::isnan(v) ? 0.0f : v));
-        out.append(buffer, result.ptr);
-    };
+char* write_svg_color(char* out, const glm::vec4& color) {
     const bool translucent = color.a < 0.9999f;
-    out += translucent ? "rgba(" : "rgb(";
-    ch(color.r);
-    out += ',';
-    ch(color.g);
-    out += ',';
-    ch(color.b);
+    out = translucent ? std::copy_n("rgba(", 5, out) : std::copy_n("rgb(", 4, out);
+    out = write_channel(out, channel(color.r));
+    *out++ = ',';
+    out = write_channel(out, channel(color.g));
+    *out++ = ',';
+    out = write_channel(out, channel(color.b));
     if (translucent) {
-        const float a = std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f);
-        out += ',';
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(a), std::chars_format::fixed, 2);
-        out.append(buffer, end.ptr);
+        *out++ = ',';
+        out = write_alpha(out, std::isnan(color.a) ? 0.0f : std::clamp(color.a, 0.0f, 1.0f));
     }
-    out += ')';
+    *out++ = ')';
+    return out;
+}
+
+void append_svg_color(std::string& out, const glm::vec4& color) {
+    char buffer[kSvgColorMaxLength];
+    out.append(buffer, write_svg_color(buffer, color));
 }
 
 std::string svg_color(const glm::vec4& color) {

@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include <httplib.h>
+#include <dlfcn.h>
+
+#include "engines/http_transport/elk_http_transport.h"
+#include "ui2/assets/asset_path.hpp"
+#include "util/symbol_binder.hpp"
 
 namespace layout {
 
@@ -33,6 +37,38 @@ std::optional<int> parse_port(std::string_view text) {
 long elapsed_ms(std::chrono::steady_clock::time_point start) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
     return static_cast<long>(ns.count() / 1000000);
+}
+
+using PostFunction = decltype(&korvane_elk_http_post);
+
+constexpr const char* kTransportLibrary = "libkorvane_elk_http.so";
+
+// cpp-httplib, OpenSSL and brotli come with the transport library, opened
+// beside the program on the first request: an export that lays out without
+// a server never maps them.
+PostFunction transport_post() {
+    static const PostFunction post = []() -> PostFunction {
+        const std::string path = ui2::assets::base_directory() + "/" + kTransportLibrary;
+        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            std::fprintf(stderr, "[elk] HTTP transport not loaded: %s\n", why != nullptr ? why : path.c_str());
+            return nullptr;
+        }
+        PostFunction found = nullptr;
+        util::SymbolBinder bind(library);
+        bind(found, "korvane_elk_http_post");
+        if (!bind.complete()) {
+            std::fprintf(stderr, "[elk] HTTP transport not loaded: %s has no korvane_elk_http_post\n", path.c_str());
+            return nullptr;
+        }
+        return found;
+    }();
+    return post;
+}
+
+void append_body(void* context, const char* data, std::size_t size) {
+    static_cast<std::string*>(context)->append(data, size);
 }
 
 }  // namespace
@@ -87,28 +123,27 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
     std::fprintf(stderr, "[elk] POST %.*s%s payload=%zu bytes\n", static_cast<int>(shown.size()), shown.data(),
                  kLayoutPath.data(), json.size());
 
-    const auto start = std::chrono::steady_clock::now();
-    try {
-        httplib::Client client(address->host, address->port);
-        const time_t seconds = timeout_ms / 1000;
-        const time_t micros = static_cast<time_t>(timeout_ms % 1000) * 1000;
-        client.set_connection_timeout(seconds, micros);
-        client.set_read_timeout(seconds, micros);
-        client.set_write_timeout(seconds, micros);
-        const auto result = client.Post(std::string(kLayoutPath), json, "application/json");
-        const long elapsed = elapsed_ms(start);
-        if (!result) {
-            std::fprintf(stderr, "[elk] request failed: no response (timeout or network error) elapsed=%ldms\n",
-                         elapsed);
-            return {};
-        }
-        std::fprintf(stderr, "[elk] response status=%d size=%zu bytes elapsed=%ldms\n", result->status,
-                     result->body.size(), elapsed);
-        return {result->status, result->body, false};
-    } catch (...) {
-        std::fprintf(stderr, "[elk] request failed: exception in POST elapsed=%ldms\n", elapsed_ms(start));
+    const PostFunction post = transport_post();
+    if (post == nullptr) {
+        std::fprintf(stderr, "[elk] request failed: no HTTP transport\n");
         return {};
     }
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    std::string body;
+    const int outcome = post(address->host.c_str(), address->port, kLayoutPath.data(), json.data(), json.size(),
+                             timeout_ms, &status, append_body, &body);
+    const long elapsed = elapsed_ms(start);
+    if (outcome == korvane_elk_failed) {
+        std::fprintf(stderr, "[elk] request failed: exception in POST elapsed=%ldms\n", elapsed);
+        return {};
+    }
+    if (outcome != korvane_elk_answered) {
+        std::fprintf(stderr, "[elk] request failed: no response (timeout or network error) elapsed=%ldms\n", elapsed);
+        return {};
+    }
+    std::fprintf(stderr, "[elk] response status=%d size=%zu bytes elapsed=%ldms\n", status, body.size(), elapsed);
+    return {status, std::move(body), false};
 }
 
 }  // namespace layout

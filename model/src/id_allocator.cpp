@@ -1,5 +1,6 @@
 #include "model/id_allocator.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -23,9 +24,46 @@ bool is_folded_ascii(std::string_view text) {
     return true;
 }
 
+bool is_ascii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+bool ascii_letter_or_digit(std::uint32_t c) { return ascii_upper(c) || ascii_lower(c) || ascii_digit(c); }
+
+// The slug of ASCII text, byte by byte: its letters and digits are their own
+// code points, folding is lower-casing and every kept character is one byte.
+std::string slugify_ascii(std::string_view text) {
+    std::string out;
+    out.reserve(std::min(text.size() + text.size() / 2, kMaxSlugBytes + 1));
+    std::uint32_t prev = 0;
+    bool pending = false;
+    for (std::size_t pos = 0; pos < text.size() && out.size() <= kMaxSlugBytes; ++pos) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (!ascii_letter_or_digit(c)) {
+            pending = !out.empty();
+            prev = 0;
+            continue;
+        }
+        const std::uint32_t next = pos + 1 < text.size() ? static_cast<unsigned char>(text[pos + 1]) : 0;
+        const bool boundary = ascii_upper(c) && ((ascii_digit(prev) || ascii_lower(prev)) ||
+                                                 (ascii_upper(prev) && ascii_lower(next)));
+        if (!out.empty() && (boundary || pending)) out += '-';
+        out += static_cast<char>(ascii_upper(c) ? c - 'A' + 'a' : c);
+        prev = c;
+        pending = false;
+    }
+    if (out.size() > kMaxSlugBytes) out.resize(kMaxSlugBytes);
+    while (!out.empty() && out.back() == '-') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 std::string slugify_id(std::string_view text) {
+    if (is_ascii(text)) return slugify_ascii(text);
     std::string out;
     std::uint32_t prev = 0;
     bool pending = false;

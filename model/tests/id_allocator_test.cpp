@@ -1,3 +1,5 @@
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "model/canonical_document.hpp"
@@ -29,6 +31,24 @@ INSTANTIATE_TEST_SUITE_P(
                       SlugCase{"cafe\xCC\x81s", "cafe-s"}, SlugCase{"!!!", ""}, SlugCase{"", ""},
                       SlugCase{"bad\xFFutf", "bad-utf"}, SlugCase{std::string(100, 'a'), std::string(80, 'a')},
                       SlugCase{std::string(79, 'a') + " bc", std::string(79, 'a')}));
+
+// ASCII text has a path of its own; with a no-break space after it, the
+// same text takes the general path to the same slug.
+TEST(SlugOfAscii, SameAsTheGeneralPath) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 127);
+    std::uniform_int_distribution<int> length(0, 100);
+    const std::string alphabet = "aZ9-_ .Ab1zQq";
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(static_cast<std::size_t>(length(random)), ' ');
+        for (char& c : text) {
+            // Mostly letters, digits and separators, where the word breaks lie.
+            const int pick = byte(random);
+            c = pick < 96 ? alphabet[static_cast<std::size_t>(pick) % alphabet.size()] : static_cast<char>(byte(random));
+        }
+        ASSERT_EQ(slugify_id(text), slugify_id(text + "\xC2\xA0")) << text;
+    }
+}
 
 TEST(Stem, FallbacksAndDeviceNames) {
     EXPECT_EQ(make_id_stem("!!!", "item"), "item");

@@ -1,5 +1,6 @@
 #include "app/export/svg_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -70,6 +71,12 @@ TEST(SvgNumber, FractionsRoundAsFixedPointFormattingAcrossTheRange) {
         }
     }
     EXPECT_GT(compared, 1000000U);
+
+    // Whole values of both signs, every 13th below 1e7.
+    for (std::int32_t whole = -9999999; whole < 10000000; whole += 13) {
+        const auto value = static_cast<float>(whole);
+        ASSERT_EQ(ex::svg_number(value), two_decimals(value)) << whole;
+    }
 }
 
 TEST(SvgColor, RoundsAndClampsChannels) {
@@ -95,6 +102,50 @@ TEST(SvgColor, RoundsAndClampsChannels) {
         EXPECT_EQ(appended, std::string("fill:") + c.text);
         EXPECT_EQ(ex::fill_attributes(c.color), c.fill);
     }
+}
+
+// The colour text as the standard rounding and formatting give it.
+std::string standard_color(const glm::vec4& color) {
+    const auto channel = [](float v) {
+        return std::to_string(std::lround(std::clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f) * 255.0f));
+    };
+    std::string text = color.a < 0.9999f ? "rgba(" : "rgb(";
+    text += channel(color.r) + "," + channel(color.g) + "," + channel(color.b);
+    if (color.a < 0.9999f) {
+        char buffer[32];
+        const float a = std::clamp(color.a, 0.0f, 1.0f);
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(a), std::chars_format::fixed, 2);
+        text += ",";
+        text.append(buffer, end.ptr);
+    }
+    return text + ")";
+}
+
+TEST(SvgColor, ChannelsAndAlphaRoundAsTheStandardFormattingAcrossTheRange) {
+    // Channel halves (k + 0.5) / 255 and their neighbours, alpha ties and the
+    // translucency edge.
+    const float edges[] = {0.5f / 255.0f, 127.5f / 255.0f, 254.5f / 255.0f, 0.005f, 0.015f, 0.125f, 0.995f,
+                           0.99989f,     0.9999f,          -0.0f,           1e-30f, 0.99999994f};
+    for (const float v : edges) {
+        for (const float w : {std::nextafter(v, 0.0f), v, std::nextafter(v, 1.0f)}) {
+            const glm::vec4 color{w, 1.0f - w, w, w};
+            EXPECT_EQ(ex::svg_color(color), standard_color(color)) << w;
+        }
+    }
+
+    // Every 389th float from the smallest normal to 1, as channel and alpha.
+    std::size_t compared = 0;
+    for (float v = 1.17549435e-38f; v <= 1.0f;) {
+        const glm::vec4 color{v, 1.0f - v, v, v};
+        ASSERT_EQ(ex::svg_color(color), standard_color(color)) << v;
+        ++compared;
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        bits += 389;
+        std::memcpy(&v, &bits, sizeof bits);
+    }
+    EXPECT_GT(compared, 2000000U);
 }
 
 TEST(XmlEscape, MarkupEscapedAndUnparsableBytesReplaced) {

@@ -13,11 +13,17 @@ namespace app::export_utils {
 // zeros and point removed: 3, 2.5, 0.12, -0.
 std::string svg_number(float value);
 void append_svg_number(std::string& out, float value);
+// Writes the number's text at out and returns its end.
+inline constexpr std::size_t kSvgNumberMaxLength = 48;
+char* write_svg_number(char* out, float value);
 
 // "rgb(r,g,b)", or "rgba(r,g,b,a.aa)" below alpha 0.9999; channels are
 // clamped to 0..255 so the text is always valid CSS.
 std::string svg_color(const glm::vec4& color);
 void append_svg_color(std::string& out, const glm::vec4& color);
+// Writes the colour's text at out and returns its end.
+inline constexpr std::size_t kSvgColorMaxLength = 24;
+char* write_svg_color(char* out, const glm::vec4& color);
 
 // " fill=\"rgb(...)\"" with a separate fill-opacity when alpha is below 1.
 std::string fill_attributes(const glm::vec4& color);
