@@ -457,6 +457,32 @@ TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
     }
 }
 
+// Lattices one line wide or tall, and one that needs a detour, searched
+// directly and through the virtual calls: the same path, the same count.
+TEST(RouterAstar, NarrowLatticesSearchAlikeDirectlyAndVirtually) {
+    const struct {
+        std::vector<Box> boxes;
+        std::vector<float> xs, ys;
+        Point s, t;
+        std::vector<Point> path;
+    } cases[] = {
+        {{}, {5}, {0, 10, 20, 30}, {5, 0}, {5, 30}, {{5, 0}, {5, 30}}},
+        {{}, {0, 10, 20, 30}, {5}, {30, 5}, {0, 5}, {{30, 5}, {0, 5}}},
+        // The box adds its border lines; the detour runs along the upper one.
+        {{{8, -5, 12, 5}}, {0, 10, 20}, {0, 10}, {0, 0}, {20, 0}, {{0, 0}, {0, -5}, {20, -5}, {20, 0}}},
+    };
+    for (const auto& c : cases) {
+        const Lattice lat = lattice_of(c.boxes, c.xs, c.ys);
+        const std::vector<Point> s{c.s}, t{c.t};
+        SearchScratch scratch;
+        const SearchResult direct = astar_search(LatticeSearchSpace(&lat), request_of(s, t), scratch);
+        const SearchResult virtual_ = astar_search(ForwardingSpace(&lat), request_of(s, t), scratch);
+        EXPECT_EQ(direct.path, c.path);
+        EXPECT_EQ(virtual_.path, c.path);
+        EXPECT_EQ(direct.expansions, virtual_.expansions);
+    }
+}
+
 // Zero weights make every cost 0, and negative ones push f below 0: the
 // open list still pops the least f, then the least state.
 TEST(RouterAstar, OpenListOrdersZeroAndNegativeCosts) {

@@ -125,8 +125,16 @@ public:
     }
     // With the point's distance to the goal box already at hand.
     float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
-        const std::uint32_t xcode = x_coder_.code(p.x);
-        const std::uint32_t ycode = y_coder_.code(p.y);
+        return estimate_coded(class_, x_code(p.x), y_code(p.y), goal_distance, p);
+    }
+    const detail::RangeCoder& x_coder() const { return x_coder_; }
+    const detail::RangeCoder& y_coder() const { return y_coder_; }
+    // The point's position codes, which depend on one coordinate each.
+    std::uint32_t x_code(float x) const { return x_coder_.code(x); }
+    std::uint32_t y_code(float y) const { return y_coder_.code(y); }
+    // With the point's codes and its distance to the goal box at hand.
+    float estimate_coded(std::uint8_t class_, std::uint32_t xcode, std::uint32_t ycode, float goal_distance,
+                         Point p) {
         const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
         const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
         if (stamps_[key] != generation_) {
@@ -162,8 +170,22 @@ class OpenList {
 public:
     bool empty() const { return bucket_mask_ == 0 && buckets_[0].empty() && below_.empty(); }
     void clear();
-    void push(OpenEntry e);
-    OpenEntry pop();  // not on an empty list
+    void push(OpenEntry e) {
+        if (e.key < last_) {
+            push_below(e);
+            return;
+        }
+        const std::size_t b = bucket_of(e.key, last_);
+        buckets_[b].push_back(e);
+        if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+    }
+    OpenEntry pop() {  // not on an empty list
+        if (!below_.empty()) return pop_below();
+        if (buckets_[0].empty()) refill();
+        const OpenEntry e = buckets_[0].back();
+        buckets_[0].pop_back();
+        return e;
+    }
 
 private:
     static constexpr int kBuckets = 65;
@@ -171,6 +193,8 @@ private:
         return key == last ? 0 : static_cast<std::size_t>(64 - std::countl_zero(key ^ last));
     }
     void refill();
+    void push_below(OpenEntry e);
+    OpenEntry pop_below();
 
     std::array<std::vector<OpenEntry>, kBuckets> buckets_;
     std::uint64_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
@@ -231,6 +255,12 @@ private:
     std::size_t size_ = 0;
 };
 
+// A column's or a row's share of the heuristic at one goal.
+struct AxisTerm {
+    float distance = 0.0f;  // to the goal box along this axis
+    std::uint32_t code = 0;  // the goal estimator's position code
+};
+
 struct SearchScratch {
     StateArray<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
@@ -239,6 +269,8 @@ struct SearchScratch {
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;
+    std::vector<AxisTerm> column_terms;  // of a lattice search, per column
+    std::vector<AxisTerm> row_terms;     // and per row
 };
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch);
