@@ -50,7 +50,8 @@ bool later_key(const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; }
 void OpenList::clear() {
     for (auto& b : buckets_) b.clear();
     bucket_mask_ = 0;
-    last_ = 0;
+    level_ = 0;
+    level_heap_.clear();
     below_.clear();
 }
 
@@ -59,20 +60,26 @@ void OpenList::push_below(OpenEntry e) {
     std::push_heap(below_.begin(), below_.end(), later_key);
 }
 
-// Moves the least bucket's entries down around its least key, which becomes last_.
-void OpenList::refill() {
+// The least f of the least bucket becomes the level; the bucket's entries
+// move into the level's heap or down to lower buckets.
+void OpenList::next_level() {
     const std::size_t from = static_cast<std::size_t>(std::countr_zero(bucket_mask_)) + 1;
     std::vector<OpenEntry>& src = buckets_[from];
-    std::uint64_t least = src.front().key;
-    for (const OpenEntry& e : src) least = std::min(least, e.key);
-    last_ = least;
+    std::uint32_t least = static_cast<std::uint32_t>(src.front().key >> 32);
+    for (const OpenEntry& e : src) least = std::min(least, static_cast<std::uint32_t>(e.key >> 32));
+    level_ = least;
+    bucket_mask_ &= ~(std::uint32_t{1} << (from - 1));
     for (const OpenEntry& e : src) {
-        const std::size_t b = bucket_of(e.key, least);
+        const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
+        if (f == least) {
+            push_level({e.state(), e.g});
+            continue;
+        }
+        const std::size_t b = bucket_of(f, least);
         buckets_[b].push_back(e);
-        if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+        bucket_mask_ |= std::uint32_t{1} << (b - 1);
     }
     src.clear();
-    bucket_mask_ &= ~(std::uint64_t{1} << (from - 1));
 }
 
 OpenEntry OpenList::pop_below() {

@@ -531,7 +531,8 @@ TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
 }
 
 // Pushes between pops land above and below the last key taken, with
-// repeats and keys whose top bits differ; every pop gives the least key held.
+// repeats, keys whose top bits differ and keys that share the last one's f;
+// every pop gives the least key held.
 TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         std::mt19937_64 rng(seed);
@@ -543,6 +544,8 @@ TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
                 std::uint64_t key = rng();
                 if (round % 3 == 0) key = last + rng() % 5 - (rng() % 2 == 0 ? std::min<std::uint64_t>(last, 2) : 0);
                 if (round % 7 == 0) key &= 0xffu;
+                // The f of the last pop with any state, above or below its own.
+                if (round % 5 == 1) key = (last & 0xffffffff00000000u) | (rng() & 0xffffffffu);
                 open.push({key, 0.0f});
                 want.push(key);
             }

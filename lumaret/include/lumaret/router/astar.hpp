@@ -162,44 +162,88 @@ struct OpenEntry {
     std::uint32_t state() const { return static_cast<std::uint32_t>(key); }
 };
 
-// Pops the least key first, each pop and push in about constant time. Keys
-// at or above the last key taken from the buckets go to the bucket of their
-// highest bit that differs from it; the few below it (the bend estimate may
-// drop along a route) wait in a small heap, which always empties first.
+// Pops the least key first. Most pops share their f with the one before,
+// so the entries of the current f (the level) wait in a heap ordered by
+// state alone. Higher f go to the bucket of their highest bit that differs
+// from the level's and move down when the level is used up; the few lower
+// ones (the bend estimate may drop along a route) wait in a heap of their
+// own, which always empties first.
 class OpenList {
 public:
-    bool empty() const { return bucket_mask_ == 0 && buckets_[0].empty() && below_.empty(); }
+    bool empty() const { return level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
     void clear();
     void push(OpenEntry e) {
-        if (e.key < last_) {
+        const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
+        if (f == level_) {
+            push_level({e.state(), e.g});
+        } else if (f < level_) {
             push_below(e);
-            return;
+        } else {
+            const std::size_t b = bucket_of(f, level_);
+            buckets_[b].push_back(e);
+            bucket_mask_ |= std::uint32_t{1} << (b - 1);
         }
-        const std::size_t b = bucket_of(e.key, last_);
-        buckets_[b].push_back(e);
-        if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
     }
     OpenEntry pop() {  // not on an empty list
         if (!below_.empty()) return pop_below();
-        if (buckets_[0].empty()) refill();
-        const OpenEntry e = buckets_[0].back();
-        buckets_[0].pop_back();
-        return e;
+        if (level_heap_.empty()) next_level();
+        return pop_level();
     }
 
 private:
-    static constexpr int kBuckets = 65;
-    static std::size_t bucket_of(std::uint64_t key, std::uint64_t last) {
-        return key == last ? 0 : static_cast<std::size_t>(64 - std::countl_zero(key ^ last));
+    struct LevelEntry {
+        std::uint32_t state;
+        float g;
+    };
+    static constexpr int kBuckets = 33;
+    static std::size_t bucket_of(std::uint32_t f, std::uint32_t level) {
+        return static_cast<std::size_t>(32 - std::countl_zero(f ^ level));
     }
-    void refill();
+    void next_level();
     void push_below(OpenEntry e);
     OpenEntry pop_below();
+    void push_level(LevelEntry e) {
+        std::size_t i = level_heap_.size();
+        level_heap_.push_back(e);
+        LevelEntry* const h = level_heap_.data();
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 2;
+            if (h[parent].state <= e.state) break;
+            h[i] = h[parent];
+            i = parent;
+        }
+        h[i] = e;
+    }
+    OpenEntry pop_level() {
+        LevelEntry* const h = level_heap_.data();
+        const LevelEntry top = h[0];
+        const LevelEntry last = h[level_heap_.size() - 1];
+        level_heap_.pop_back();
+        const std::size_t n = level_heap_.size();
+        if (n != 0) {
+            // Sink the hole to a leaf, then lift the last entry from there.
+            std::size_t i = 0;
+            for (std::size_t child = 1; child < n; child = 2 * i + 1) {
+                if (child + 1 < n && h[child + 1].state < h[child].state) ++child;
+                h[i] = h[child];
+                i = child;
+            }
+            while (i > 0) {
+                const std::size_t parent = (i - 1) / 2;
+                if (h[parent].state <= last.state) break;
+                h[i] = h[parent];
+                i = parent;
+            }
+            h[i] = last;
+        }
+        return {std::uint64_t{level_} << 32 | top.state, top.g};
+    }
 
-    std::array<std::vector<OpenEntry>, kBuckets> buckets_;
-    std::uint64_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
-    std::uint64_t last_ = 0;
-    std::vector<OpenEntry> below_;  // min-heap of the keys under last_
+    std::array<std::vector<OpenEntry>, kBuckets> buckets_;  // [0] unused
+    std::uint32_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
+    std::uint32_t level_ = 0;        // f's bits of the level
+    std::vector<LevelEntry> level_heap_;  // min-heap by state
+    std::vector<OpenEntry> below_;        // min-heap of the keys under the level
 };
 
 // Kept across the searches of one pass; generation stamps stand for clearing.
