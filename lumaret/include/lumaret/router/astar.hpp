@@ -172,7 +172,7 @@ class OpenList {
 public:
     bool empty() const { return level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
     void clear();
-    void push(OpenEntry e) {
+    [[gnu::always_inline]] void push(OpenEntry e) {
         const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
         if (f == level_) {
             push_level({e.state(), e.g});
@@ -184,7 +184,7 @@ public:
             bucket_mask_ |= std::uint32_t{1} << (b - 1);
         }
     }
-    OpenEntry pop() {  // not on an empty list
+    [[gnu::always_inline]] OpenEntry pop() {  // not on an empty list
         if (!below_.empty()) return pop_below();
         if (level_heap_.empty()) next_level();
         return pop_level();
