@@ -413,15 +413,19 @@ struct RowDivider {
 
 // The parts of the heuristic that depend on one coordinate: the distance to
 // the goal's extent on that axis and the goal estimator's position code.
-void fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
+// False when a line is not finite.
+bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
                      const detail::RangeCoder& coder) {
     out.resize(lines.size());
     const float a = std::min(lo, hi), b = std::max(lo, hi);
+    bool finite = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float v = lines[i];
         const float c = v < a ? a : (v > b ? b : v);
         out[i] = {std::fabs(v - c), coder.code(v)};
+        finite = finite && std::isfinite(v);
     }
+    return finite;
 }
 
 // The search of a lattice read directly: positions from the line
@@ -498,8 +502,11 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     OpenList& open_list = scratch.open_list;
     open_list.clear();
 
-    fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder());
-    fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder());
+    const bool finite_columns = fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder());
+    const bool finite_rows = fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder());
+    // The steps below take a step along a row or a column as exactly 0 across
+    // it, which holds for finite lines only.
+    if (!finite_columns || !finite_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
     const AxisTerm* const column_terms = scratch.column_terms.data();
     const AxisTerm* const row_terms = scratch.row_terms.data();
 
@@ -564,20 +571,23 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (link & 2) store.prefetch(node_u + 1);
         if (link & 4) store.prefetch(node_u - n);
         if (link & 8) store.prefetch(node_u + n);
-        // back: the parent code's step from the neighbour back to u.
-        const auto relax = [&](std::uint32_t v, std::uint32_t vcol, std::uint32_t vrow,
+        // back: the parent code's step from the neighbour back to u. A step
+        // along a row enters v horizontally, one along a column by the class
+        // its length gives.
+        const auto relax = [&](auto along_row, std::uint32_t v, std::uint32_t vcol, std::uint32_t vrow,
                                std::uint32_t back) __attribute__((always_inline)) {
-            const Point q{xs[vcol], ys[vrow]};
-            const Point step{q.x - pu.x, q.y - pu.y};
+            constexpr bool horizontal = decltype(along_row)::value;
+            const Point q = horizontal ? Point{xs[vcol], pu.y} : Point{pu.x, ys[vrow]};
+            const Point step = horizontal ? Point{q.x - pu.x, 0.0f} : Point{0.0f, q.y - pu.y};
             if (start && guard.runs_backward(step)) return;
             const bool target = is_target(v);
             if (target && guard.leaves_target(step)) return;
             if (may_block(q) && guard.blocks(q)) return;
-            const std::uint32_t nc = std::fabs(step.y) < kStepTolerance ? 1 : 2;
+            const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
             float turn = 0.0f;
             if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
             if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
-            const float step_cost = std::fabs(q.x - pu.x) + std::fabs(q.y - pu.y);
+            const float step_cost = std::fabs(horizontal ? step.x : step.y);
             const float cost = gu + length_weight * step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
@@ -585,10 +595,10 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                 open_list.push(open_entry(cost + h(nc, vcol, vrow, q), cost, w));
             }
         };
-        if (link & 1) relax(node_u - 1, col - 1, row, 1);
-        if (link & 2) relax(node_u + 1, col + 1, row, 0);
-        if (link & 4) relax(node_u - n, col, row - 1, 3);
-        if (link & 8) relax(node_u + n, col, row + 1, 2);
+        if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
+        if (link & 2) relax(std::true_type{}, node_u + 1, col + 1, row, 0);
+        if (link & 4) relax(std::false_type{}, node_u - n, col, row - 1, 3);
+        if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
     }
     result.reason = FailureReason::no_route;
     return result;

@@ -457,8 +457,9 @@ TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
     }
 }
 
-// Lattices one line wide or tall, and one that needs a detour, searched
-// directly and through the virtual calls: the same path, the same count.
+// Lattices one line wide or tall, one that needs a detour and one with a
+// line at infinity, searched directly and through the virtual calls: the
+// same path, the same count.
 TEST(RouterAstar, NarrowLatticesSearchAlikeDirectlyAndVirtually) {
     const struct {
         std::vector<Box> boxes;
@@ -470,6 +471,8 @@ TEST(RouterAstar, NarrowLatticesSearchAlikeDirectlyAndVirtually) {
         {{}, {0, 10, 20, 30}, {5}, {30, 5}, {0, 5}, {{30, 5}, {0, 5}}},
         // The box adds its border lines; the detour runs along the upper one.
         {{{8, -5, 12, 5}}, {0, 10, 20}, {0, 10}, {0, 0}, {20, 0}, {{0, 0}, {0, -5}, {20, -5}, {20, 0}}},
+        // A line at infinity, which steps cannot take as exactly 0 across.
+        {{}, {0, 10}, {0, std::numeric_limits<float>::infinity()}, {0, 0}, {10, 0}, {{0, 0}, {10, 0}}},
     };
     for (const auto& c : cases) {
         const Lattice lat = lattice_of(c.boxes, c.xs, c.ys);
