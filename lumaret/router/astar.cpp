@@ -515,9 +515,6 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const float soft_bend_cost = request.soft_bend_cost;
     const ApproachGuard& guard = request.guard;
     const Box keep_out = guard.keep_out;
-    const auto may_block = [&](Point p) {
-        return p.x > keep_out.x0 && p.x < keep_out.x1 && p.y > keep_out.y0 && p.y < keep_out.y1;
-    };
     const auto h = [&](std::uint32_t class_, std::uint32_t col, std::uint32_t row, Point p) {
         const AxisTerm& tx = column_terms[col];
         const AxisTerm& ty = row_terms[row];
@@ -566,6 +563,10 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         const Point pu{xs[col], ys[row]};
         const std::uint32_t class_u = u - node_u * 3;
         const bool start = store.is_start(u);
+        // Only a point inside the keep-out box can be blocked; a step keeps
+        // one of the two coordinates.
+        const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
+        const bool row_in_keep_out = pu.y > keep_out.y0 && pu.y < keep_out.y1;
         const std::uint8_t link = links[node_u];
         if (link & 1) store.prefetch(node_u - 1);
         if (link & 2) store.prefetch(node_u + 1);
@@ -582,7 +583,9 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
             if (start && guard.runs_backward(step)) return;
             const bool target = is_target(v);
             if (target && guard.leaves_target(step)) return;
-            if (may_block(q) && guard.blocks(q)) return;
+            const bool may_block = horizontal ? row_in_keep_out && q.x > keep_out.x0 && q.x < keep_out.x1
+                                              : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
+            if (may_block && guard.blocks(q)) return;
             const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
             float turn = 0.0f;
             if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
