@@ -252,6 +252,7 @@ struct LatticeStates {
     void set_start(std::uint32_t s) { slot[s] = {0.0f, gen << 4 | kStartCode}; }
     void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen << 4 | code}; }
     bool is_start(std::uint32_t s) const { return (slot[s].tag & 15) == kStartCode; }
+    std::uint32_t parent_code(std::uint32_t s) const { return slot[s].tag & 15; }
     std::int64_t parent(std::uint32_t s) const {
         const std::uint32_t code = slot[s].tag & 15;
         if (code == kStartCode) return -1;
@@ -513,6 +514,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
     const float soft_bend_cost = request.soft_bend_cost;
+    const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
     const ApproachGuard& guard = request.guard;
     const Box keep_out = guard.keep_out;
     const auto h = [&](std::uint32_t class_, std::uint32_t col, std::uint32_t row, Point p) {
@@ -567,7 +569,12 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         // one of the two coordinates.
         const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
         const bool row_in_keep_out = pu.y > keep_out.y0 && pu.y < keep_out.y1;
-        const std::uint8_t link = links[node_u];
+        std::uint8_t link = links[node_u];
+        // With no negative weight a step straight back to the parent's state
+        // costs at least what that state holds and can change nothing.
+        if (const std::uint32_t code = store.parent_code(u);
+            weights_not_negative && code != LatticeStates::kStartCode && code % 3 == class_u)
+            link &= static_cast<std::uint8_t>(~(1u << (code / 3)));
         if (link & 1) store.prefetch(node_u - 1);
         if (link & 2) store.prefetch(node_u + 1);
         if (link & 4) store.prefetch(node_u - n);
