@@ -500,6 +500,8 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         ++generation;
     }
     LatticeStates store{array.data(), generation, n};
+    // States that fit in the caches are not worth fetching ahead.
+    const bool far_states = states * sizeof(LatticeState) > (std::size_t{4} << 20);
     OpenList& open_list = scratch.open_list;
     open_list.clear();
 
@@ -575,10 +577,12 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (const std::uint32_t code = store.parent_code(u);
             weights_not_negative && code != LatticeStates::kStartCode && code % 3 == class_u)
             link &= static_cast<std::uint8_t>(~(1u << (code / 3)));
-        if (link & 1) store.prefetch(node_u - 1);
-        if (link & 2) store.prefetch(node_u + 1);
-        if (link & 4) store.prefetch(node_u - n);
-        if (link & 8) store.prefetch(node_u + n);
+        if (far_states) {
+            if (link & 1) store.prefetch(node_u - 1);
+            if (link & 2) store.prefetch(node_u + 1);
+            if (link & 4) store.prefetch(node_u - n);
+            if (link & 8) store.prefetch(node_u + n);
+        }
         // back: the parent code's step from the neighbour back to u. A step
         // along a row enters v horizontally, one along a column by the class
         // its length gives.
