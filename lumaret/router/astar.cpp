@@ -50,47 +50,42 @@ bool later_key(const OpenEntry& a, const OpenEntry& b) { return a.key > b.key; }
 void OpenList::clear() {
     for (auto& b : buckets_) b.clear();
     bucket_mask_ = 0;
-    last_ = 0;
+    level_ = 0;
+    level_heap_.clear();
     below_.clear();
 }
 
-void OpenList::push(OpenEntry e) {
-    if (e.key < last_) {
-        below_.push_back(e);
-        std::push_heap(below_.begin(), below_.end(), later_key);
-        return;
-    }
-    const std::size_t b = bucket_of(e.key, last_);
-    buckets_[b].push_back(e);
-    if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+void OpenList::push_below(OpenEntry e) {
+    below_.push_back(e);
+    std::push_heap(below_.begin(), below_.end(), later_key);
 }
 
-// Moves the least bucket's entries down around its least key, which becomes last_.
-void OpenList::refill() {
+// The least f of the least bucket becomes the level; the bucket's entries
+// move into the level's heap or down to lower buckets.
+void OpenList::next_level() {
     const std::size_t from = static_cast<std::size_t>(std::countr_zero(bucket_mask_)) + 1;
     std::vector<OpenEntry>& src = buckets_[from];
-    std::uint64_t least = src.front().key;
-    for (const OpenEntry& e : src) least = std::min(least, e.key);
-    last_ = least;
+    std::uint32_t least = static_cast<std::uint32_t>(src.front().key >> 32);
+    for (const OpenEntry& e : src) least = std::min(least, static_cast<std::uint32_t>(e.key >> 32));
+    level_ = least;
+    bucket_mask_ &= ~(std::uint32_t{1} << (from - 1));
     for (const OpenEntry& e : src) {
-        const std::size_t b = bucket_of(e.key, least);
+        const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
+        if (f == least) {
+            push_level({e.state(), e.g});
+            continue;
+        }
+        const std::size_t b = bucket_of(f, least);
         buckets_[b].push_back(e);
-        if (b != 0) bucket_mask_ |= std::uint64_t{1} << (b - 1);
+        bucket_mask_ |= std::uint32_t{1} << (b - 1);
     }
     src.clear();
-    bucket_mask_ &= ~(std::uint64_t{1} << (from - 1));
 }
 
-OpenEntry OpenList::pop() {
-    if (!below_.empty()) {
-        std::pop_heap(below_.begin(), below_.end(), later_key);
-        const OpenEntry e = below_.back();
-        below_.pop_back();
-        return e;
-    }
-    if (buckets_[0].empty()) refill();
-    const OpenEntry e = buckets_[0].back();
-    buckets_[0].pop_back();
+OpenEntry OpenList::pop_below() {
+    std::pop_heap(below_.begin(), below_.end(), later_key);
+    const OpenEntry e = below_.back();
+    below_.pop_back();
     return e;
 }
 
@@ -217,37 +212,6 @@ void GoalEstimator::reset(const GoalRecord& goal) {
 
 namespace {
 
-// The lattice read directly, without the virtual calls. Positions come from
-// the line coordinates, which stay in cache, rather than from the grid.
-struct LatticeView {
-    const Lattice& lat;
-
-    std::uint64_t node_count() const { return lat.grid.size(); }
-    Point node_position(std::uint32_t node) const {
-        const std::uint32_t n = lat.ncols();
-        return {lat.xs[node % n], lat.ys[node / n]};
-    }
-    std::optional<std::uint32_t> locate_node(Point p) const { return lat.locate(p); }
-    std::uint32_t neighbours(std::uint32_t k, Neighbour (&out)[4]) const {
-        const std::uint32_t n = lat.ncols();
-        const std::uint32_t col = k % n;
-        const std::uint32_t row = k / n;
-        const float* xs = lat.xs.data();
-        const float* ys = lat.ys.data();
-        const std::uint8_t links = lat.links[k];
-        const Point p{xs[col], ys[row]};
-        std::uint32_t found = 0;
-        const auto add = [&](std::uint32_t v, Point q) {
-            out[found++] = {v, q, std::fabs(q.x - p.x) + std::fabs(q.y - p.y)};
-        };
-        if (links & 1) add(k - 1, {xs[col - 1], p.y});
-        if (links & 2) add(k + 1, {xs[col + 1], p.y});
-        if (links & 4) add(k - n, {p.x, ys[row - 1]});
-        if (links & 8) add(k + n, {p.x, ys[row + 1]});
-        return found;
-    }
-};
-
 struct VirtualView {
     const SearchSpace& space;
 
@@ -286,13 +250,9 @@ struct LatticeStates {
     float cost(std::uint32_t s) const { return reached(s) ? slot[s].g : kUnreached; }
     float g(std::uint32_t s) const { return slot[s].g; }
     void set_start(std::uint32_t s) { slot[s] = {0.0f, gen << 4 | kStartCode}; }
-    void set(std::uint32_t w, float cost, std::uint32_t u) {
-        const std::uint32_t node_w = w / 3;
-        const std::uint32_t node_u = u / 3;
-        const std::uint32_t step = node_u + 1 == node_w ? 0 : node_u == node_w + 1 ? 1 : node_u + ncols == node_w ? 2 : 3;
-        slot[w] = {cost, gen << 4 | (step * 3 + u % 3)};
-    }
+    void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen << 4 | code}; }
     bool is_start(std::uint32_t s) const { return (slot[s].tag & 15) == kStartCode; }
+    std::uint32_t parent_code(std::uint32_t s) const { return slot[s].tag & 15; }
     std::int64_t parent(std::uint32_t s) const {
         const std::uint32_t code = slot[s].tag & 15;
         if (code == kStartCode) return -1;
@@ -303,8 +263,8 @@ struct LatticeStates {
     void prefetch(std::uint32_t node) const { __builtin_prefetch(slot + std::size_t{node} * 3); }
 };
 
-template <typename Space>
-SearchResult search(const Space& space, const SearchRequest& request, SearchScratch& scratch) {
+// Any search space, through its virtual calls.
+SearchResult search(const VirtualView& space, const SearchRequest& request, SearchScratch& scratch) {
     SearchResult result;
     const std::uint64_t nodes = space.node_count();
     if (request.sources.empty() || request.targets.empty() || nodes == 0 ||
@@ -353,24 +313,9 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     const std::uint8_t tc = axis_class(request.guard.target_dir);
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
-    auto store = [&] {
-        if constexpr (std::is_same_v<Space, LatticeView>) {
-            auto& array = scratch.lattice_states;
-            if (array.size() != states) array.resize(states);
-            std::uint32_t& generation = scratch.lattice_generation;
-            if (generation >= kLatticeGenerationLimit) {
-                for (LatticeState& s : array) s.tag = 0;
-                generation = 1;
-            } else {
-                ++generation;
-            }
-            return LatticeStates{array.data(), generation, space.lat.ncols()};
-        } else {
-            if (scratch.states.size() != states) scratch.states.resize(states);
-            advance(scratch.generation, scratch.states);
-            return WideStates{scratch.states.data(), scratch.generation};
-        }
-    }();
+    if (scratch.states.size() != states) scratch.states.resize(states);
+    advance(scratch.generation, scratch.states);
+    WideStates store{scratch.states.data(), scratch.generation};
     OpenList& open_list = scratch.open_list;
     open_list.clear();
     const float length_weight = request.length_weight;
@@ -453,6 +398,225 @@ SearchResult search(const Space& space, const SearchRequest& request, SearchScra
     return result;
 }
 
+
+// Node index to column and row without a hardware division: the 64-bit
+// reciprocal gives the exact quotient of any 32-bit index.
+struct RowDivider {
+    std::uint32_t ncols;
+    std::uint64_t magic;
+
+    explicit RowDivider(std::uint32_t n) : ncols(n), magic(n > 1 ? ~std::uint64_t{0} / n + 1 : 0) {}
+    std::uint32_t row(std::uint32_t k) const {
+        if (magic == 0) return k;
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic) * k) >> 64);
+    }
+};
+
+// The parts of the heuristic that depend on one coordinate: the distance to
+// the goal's extent on that axis and the goal estimator's position code.
+// False when a line is not finite.
+bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
+                     const detail::RangeCoder& coder) {
+    out.resize(lines.size());
+    const float a = std::min(lo, hi), b = std::max(lo, hi);
+    bool finite = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float v = lines[i];
+        const float c = v < a ? a : (v > b ? b : v);
+        out[i] = {std::fabs(v - c), coder.code(v)};
+        finite = finite && std::isfinite(v);
+    }
+    return finite;
+}
+
+// The search of a lattice read directly: positions from the line
+// coordinates, neighbours from the link bits, the heuristic's axis parts
+// from per-search tables. It expands the same states in the same order as
+// the search through the virtual calls.
+SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, SearchScratch& scratch) {
+    SearchResult result;
+    const std::uint64_t nodes = lat.grid.size();
+    if (request.sources.empty() || request.targets.empty() || nodes == 0 ||
+        nodes > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) / 3) {
+        result.reason = FailureReason::no_tips;
+        return result;
+    }
+    const float* const xs = lat.xs.data();
+    const float* const ys = lat.ys.data();
+    const std::uint32_t n = lat.ncols();
+    const RowDivider divider(n);
+    const auto position = [&](std::uint32_t node) {
+        const std::uint32_t row = divider.row(node);
+        return Point{xs[node - row * n], ys[row]};
+    };
+
+    std::vector<std::uint32_t>& targets = scratch.target_nodes;
+    targets.clear();
+    for (const Point& t : request.targets)
+        if (const auto node = lat.locate(t)) targets.push_back(*node);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+
+    const std::optional<std::uint32_t> first_source = lat.locate(request.sources.front());
+    if (!first_source || targets.empty()) {
+        result.reason = FailureReason::no_tips;
+        return result;
+    }
+    if (request.sources.size() == 1 && targets.size() == 1 && targets.front() == *first_source) {
+        result.reason = FailureReason::tips_coincide;
+        return result;
+    }
+    const std::uint32_t* const target_begin = targets.data();
+    const std::uint32_t* const target_end = target_begin + targets.size();
+    const std::uint32_t target_lo = targets.front();
+    const std::uint32_t target_hi = targets.back();
+    const bool few_targets = targets.size() <= 8;
+    const auto is_target = [&](std::uint32_t node) {
+        if (node < target_lo || node > target_hi) return false;
+        if (few_targets) return std::find(target_begin, target_end, node) != target_end;
+        return std::binary_search(target_begin, target_end, node);
+    };
+
+    Point lo = position(targets.front());
+    Point hi = lo;
+    for (std::uint32_t t : targets) {
+        const Point q = position(t);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    GoalEstimator& estimator = scratch.estimator;
+    estimator.reset(make_goal(lo, hi, request.guard.target_dir));
+    const std::uint8_t sc = axis_class(request.guard.source_dir);
+    const std::uint8_t tc = axis_class(request.guard.target_dir);
+
+    const std::size_t states = static_cast<std::size_t>(nodes) * 3;
+    auto& array = scratch.lattice_states;
+    if (array.size() != states) array.resize(states);
+    std::uint32_t& generation = scratch.lattice_generation;
+    if (generation >= kLatticeGenerationLimit) {
+        for (LatticeState& st : array) st.tag = 0;
+        generation = 1;
+    } else {
+        ++generation;
+    }
+    LatticeStates store{array.data(), generation, n};
+    // States that fit in the caches are not worth fetching ahead.
+    const bool far_states = states * sizeof(LatticeState) > (std::size_t{4} << 20);
+    OpenList& open_list = scratch.open_list;
+    open_list.clear();
+
+    const bool finite_columns = fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder());
+    const bool finite_rows = fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder());
+    // The steps below take a step along a row or a column as exactly 0 across
+    // it, which holds for finite lines only.
+    if (!finite_columns || !finite_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
+    const AxisTerm* const column_terms = scratch.column_terms.data();
+    const AxisTerm* const row_terms = scratch.row_terms.data();
+
+    const float length_weight = request.length_weight;
+    const float bend_weight = request.bend_weight;
+    const float soft_bend_cost = request.soft_bend_cost;
+    const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
+    const ApproachGuard& guard = request.guard;
+    const Box keep_out = guard.keep_out;
+    const auto h = [&](std::uint32_t class_, std::uint32_t col, std::uint32_t row, Point p) {
+        const AxisTerm& tx = column_terms[col];
+        const AxisTerm& ty = row_terms[row];
+        const float d = tx.distance + ty.distance;
+        return length_weight * d +
+               bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), tx.code, ty.code, d, p);
+    };
+
+    for (const Point& source : request.sources) {
+        const std::optional<std::uint32_t> s = lat.locate(source);
+        if (!s) continue;
+        const std::uint32_t state = *s * 3 + sc;
+        if (store.reached(state) && store.g(state) <= 0.0f) continue;
+        store.set_start(state);
+        const std::uint32_t row = divider.row(*s);
+        const std::uint32_t col = *s - row * n;
+        open_list.push(open_entry(h(sc, col, row, Point{xs[col], ys[row]}), 0.0f, state));
+    }
+
+    const std::uint64_t budget = request.budget > 0 ? request.budget : states;
+    const std::uint8_t* const links = lat.links.data();
+    while (!open_list.empty()) {
+        const OpenEntry top = open_list.pop();
+        const std::uint32_t u = top.state();
+        const float gu = top.g;
+        if (gu > store.cost(u)) continue;
+        if (result.expansions >= budget) {
+            result.reason = FailureReason::cap_reached;
+            return result;
+        }
+        ++result.expansions;
+
+        const std::uint32_t node_u = u / 3;
+        if (is_target(node_u)) {
+            std::vector<Point>& path = result.path;
+            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = store.parent(static_cast<std::uint32_t>(s)))
+                path.push_back(position(static_cast<std::uint32_t>(s / 3)));
+            std::reverse(path.begin(), path.end());
+            simplify_polyline(path);
+            result.reason = FailureReason::none;
+            return result;
+        }
+
+        const std::uint32_t row = divider.row(node_u);
+        const std::uint32_t col = node_u - row * n;
+        const Point pu{xs[col], ys[row]};
+        const std::uint32_t class_u = u - node_u * 3;
+        const bool start = store.is_start(u);
+        // Only a point inside the keep-out box can be blocked; a step keeps
+        // one of the two coordinates.
+        const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
+        const bool row_in_keep_out = pu.y > keep_out.y0 && pu.y < keep_out.y1;
+        std::uint8_t link = links[node_u];
+        // With no negative weight a step straight back to the parent's state
+        // costs at least what that state holds and can change nothing.
+        if (const std::uint32_t code = store.parent_code(u);
+            weights_not_negative && code != LatticeStates::kStartCode && code % 3 == class_u)
+            link &= static_cast<std::uint8_t>(~(1u << (code / 3)));
+        if (far_states) {
+            if (link & 1) store.prefetch(node_u - 1);
+            if (link & 2) store.prefetch(node_u + 1);
+            if (link & 4) store.prefetch(node_u - n);
+            if (link & 8) store.prefetch(node_u + n);
+        }
+        // back: the parent code's step from the neighbour back to u. A step
+        // along a row enters v horizontally, one along a column by the class
+        // its length gives.
+        const auto relax = [&](auto along_row, std::uint32_t v, std::uint32_t vcol, std::uint32_t vrow,
+                               std::uint32_t back) __attribute__((always_inline)) {
+            constexpr bool horizontal = decltype(along_row)::value;
+            const Point q = horizontal ? Point{xs[vcol], pu.y} : Point{pu.x, ys[vrow]};
+            const Point step = horizontal ? Point{q.x - pu.x, 0.0f} : Point{0.0f, q.y - pu.y};
+            if (start && guard.runs_backward(step)) return;
+            const bool target = is_target(v);
+            if (target && guard.leaves_target(step)) return;
+            const bool may_block = horizontal ? row_in_keep_out && q.x > keep_out.x0 && q.x < keep_out.x1
+                                              : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
+            if (may_block && guard.blocks(q)) return;
+            const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
+            float turn = 0.0f;
+            if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
+            if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
+            const float step_cost = std::fabs(horizontal ? step.x : step.y);
+            const float cost = gu + length_weight * step_cost + turn;
+            const std::uint32_t w = v * 3 + nc;
+            if (cost < store.cost(w)) {
+                store.set_code(w, cost, back * 3 + class_u);
+                open_list.push(open_entry(cost + h(nc, vcol, vrow, q), cost, w));
+            }
+        };
+        if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
+        if (link & 2) relax(std::true_type{}, node_u + 1, col + 1, row, 0);
+        if (link & 4) relax(std::false_type{}, node_u - n, col, row - 1, 3);
+        if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
+    }
+    result.reason = FailureReason::no_route;
+    return result;
+}
 }  // namespace
 
 namespace {
@@ -487,7 +651,7 @@ void unmap_zeroed(void* p, std::size_t bytes) {
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
     if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space);
         lattice_space && lattice_space->lattice()->links.size() == lattice_space->lattice()->grid.size())
-        return search(LatticeView{*lattice_space->lattice()}, request, scratch);
+        return search_lattice(*lattice_space->lattice(), request, scratch);
     return search(VirtualView{space}, request, scratch);
 }
 

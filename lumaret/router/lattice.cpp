@@ -210,14 +210,17 @@ Lattice build_lattice(const Scene& scene, const Config& config, const LatticeSee
     for (const SceneNode& node : scene.nodes)
         if (finite_box(node.box)) close_blocked_edges(lat, node.box, config.clearance);
     lat.links.assign(ncols * nrows, 0);
-    for (std::uint64_t k = 0; k < ncols * nrows; ++k) {
-        const std::uint64_t col = k % ncols;
-        std::uint8_t m = 0;
-        if (col > 0 && lat.open[2 * (k - 1)]) m |= 1;
-        if (col + 1 < ncols && lat.open[2 * k]) m |= 2;
-        if (k >= ncols && lat.open[2 * (k - ncols) + 1]) m |= 4;
-        if (k + ncols < ncols * nrows && lat.open[2 * k + 1]) m |= 8;
-        lat.links[k] = m;
+    const std::uint8_t* const open = lat.open.data();
+    std::uint8_t* const links = lat.links.data();
+    for (std::uint64_t r = 0, k = 0; r < nrows; ++r) {
+        for (std::uint64_t col = 0; col < ncols; ++col, ++k) {
+            std::uint8_t m = 0;
+            if (col > 0 && open[2 * (k - 1)]) m |= 1;
+            if (col + 1 < ncols && open[2 * k]) m |= 2;
+            if (r > 0 && open[2 * (k - ncols) + 1]) m |= 4;
+            if (r + 1 < nrows && open[2 * k + 1]) m |= 8;
+            links[k] = m;
+        }
     }
     return lat;
 }

@@ -457,6 +457,35 @@ TEST(RouterAstar, LatticeAndVirtualSpacesSearchAlike) {
     }
 }
 
+// Lattices one line wide or tall, one that needs a detour and one with a
+// line at infinity, searched directly and through the virtual calls: the
+// same path, the same count.
+TEST(RouterAstar, NarrowLatticesSearchAlikeDirectlyAndVirtually) {
+    const struct {
+        std::vector<Box> boxes;
+        std::vector<float> xs, ys;
+        Point s, t;
+        std::vector<Point> path;
+    } cases[] = {
+        {{}, {5}, {0, 10, 20, 30}, {5, 0}, {5, 30}, {{5, 0}, {5, 30}}},
+        {{}, {0, 10, 20, 30}, {5}, {30, 5}, {0, 5}, {{30, 5}, {0, 5}}},
+        // The box adds its border lines; the detour runs along the upper one.
+        {{{8, -5, 12, 5}}, {0, 10, 20}, {0, 10}, {0, 0}, {20, 0}, {{0, 0}, {0, -5}, {20, -5}, {20, 0}}},
+        // A line at infinity, which steps cannot take as exactly 0 across.
+        {{}, {0, 10}, {0, std::numeric_limits<float>::infinity()}, {0, 0}, {10, 0}, {{0, 0}, {10, 0}}},
+    };
+    for (const auto& c : cases) {
+        const Lattice lat = lattice_of(c.boxes, c.xs, c.ys);
+        const std::vector<Point> s{c.s}, t{c.t};
+        SearchScratch scratch;
+        const SearchResult direct = astar_search(LatticeSearchSpace(&lat), request_of(s, t), scratch);
+        const SearchResult virtual_ = astar_search(ForwardingSpace(&lat), request_of(s, t), scratch);
+        EXPECT_EQ(direct.path, c.path);
+        EXPECT_EQ(virtual_.path, c.path);
+        EXPECT_EQ(direct.expansions, virtual_.expansions);
+    }
+}
+
 // Zero weights make every cost 0, and negative ones push f below 0: the
 // open list still pops the least f, then the least state.
 TEST(RouterAstar, OpenListOrdersZeroAndNegativeCosts) {
@@ -505,7 +534,8 @@ TEST(RouterAstar, SmallBudgetsCapOnGeneratedScenes) {
 }
 
 // Pushes between pops land above and below the last key taken, with
-// repeats and keys whose top bits differ; every pop gives the least key held.
+// repeats, keys whose top bits differ and keys that share the last one's f;
+// every pop gives the least key held.
 TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         std::mt19937_64 rng(seed);
@@ -517,6 +547,8 @@ TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
                 std::uint64_t key = rng();
                 if (round % 3 == 0) key = last + rng() % 5 - (rng() % 2 == 0 ? std::min<std::uint64_t>(last, 2) : 0);
                 if (round % 7 == 0) key &= 0xffu;
+                // The f of the last pop with any state, above or below its own.
+                if (round % 5 == 1) key = (last & 0xffffffff00000000u) | (rng() & 0xffffffffu);
                 open.push({key, 0.0f});
                 want.push(key);
             }

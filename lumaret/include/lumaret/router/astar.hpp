@@ -125,8 +125,16 @@ public:
     }
     // With the point's distance to the goal box already at hand.
     float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
-        const std::uint32_t xcode = x_coder_.code(p.x);
-        const std::uint32_t ycode = y_coder_.code(p.y);
+        return estimate_coded(class_, x_code(p.x), y_code(p.y), goal_distance, p);
+    }
+    const detail::RangeCoder& x_coder() const { return x_coder_; }
+    const detail::RangeCoder& y_coder() const { return y_coder_; }
+    // The point's position codes, which depend on one coordinate each.
+    std::uint32_t x_code(float x) const { return x_coder_.code(x); }
+    std::uint32_t y_code(float y) const { return y_coder_.code(y); }
+    // With the point's codes and its distance to the goal box at hand.
+    float estimate_coded(std::uint8_t class_, std::uint32_t xcode, std::uint32_t ycode, float goal_distance,
+                         Point p) {
         const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
         const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
         if (stamps_[key] != generation_) {
@@ -154,28 +162,88 @@ struct OpenEntry {
     std::uint32_t state() const { return static_cast<std::uint32_t>(key); }
 };
 
-// Pops the least key first, each pop and push in about constant time. Keys
-// at or above the last key taken from the buckets go to the bucket of their
-// highest bit that differs from it; the few below it (the bend estimate may
-// drop along a route) wait in a small heap, which always empties first.
+// Pops the least key first. Most pops share their f with the one before,
+// so the entries of the current f (the level) wait in a heap ordered by
+// state alone. Higher f go to the bucket of their highest bit that differs
+// from the level's and move down when the level is used up; the few lower
+// ones (the bend estimate may drop along a route) wait in a heap of their
+// own, which always empties first.
 class OpenList {
 public:
-    bool empty() const { return bucket_mask_ == 0 && buckets_[0].empty() && below_.empty(); }
+    bool empty() const { return level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
     void clear();
-    void push(OpenEntry e);
-    OpenEntry pop();  // not on an empty list
+    [[gnu::always_inline]] void push(OpenEntry e) {
+        const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
+        if (f == level_) {
+            push_level({e.state(), e.g});
+        } else if (f < level_) {
+            push_below(e);
+        } else {
+            const std::size_t b = bucket_of(f, level_);
+            buckets_[b].push_back(e);
+            bucket_mask_ |= std::uint32_t{1} << (b - 1);
+        }
+    }
+    [[gnu::always_inline]] OpenEntry pop() {  // not on an empty list
+        if (!below_.empty()) return pop_below();
+        if (level_heap_.empty()) next_level();
+        return pop_level();
+    }
 
 private:
-    static constexpr int kBuckets = 65;
-    static std::size_t bucket_of(std::uint64_t key, std::uint64_t last) {
-        return key == last ? 0 : static_cast<std::size_t>(64 - std::countl_zero(key ^ last));
+    struct LevelEntry {
+        std::uint32_t state;
+        float g;
+    };
+    static constexpr int kBuckets = 33;
+    static std::size_t bucket_of(std::uint32_t f, std::uint32_t level) {
+        return static_cast<std::size_t>(32 - std::countl_zero(f ^ level));
     }
-    void refill();
+    void next_level();
+    void push_below(OpenEntry e);
+    OpenEntry pop_below();
+    void push_level(LevelEntry e) {
+        std::size_t i = level_heap_.size();
+        level_heap_.push_back(e);
+        LevelEntry* const h = level_heap_.data();
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 2;
+            if (h[parent].state <= e.state) break;
+            h[i] = h[parent];
+            i = parent;
+        }
+        h[i] = e;
+    }
+    OpenEntry pop_level() {
+        LevelEntry* const h = level_heap_.data();
+        const LevelEntry top = h[0];
+        const LevelEntry last = h[level_heap_.size() - 1];
+        level_heap_.pop_back();
+        const std::size_t n = level_heap_.size();
+        if (n != 0) {
+            // Sink the hole to a leaf, then lift the last entry from there.
+            std::size_t i = 0;
+            for (std::size_t child = 1; child < n; child = 2 * i + 1) {
+                if (child + 1 < n && h[child + 1].state < h[child].state) ++child;
+                h[i] = h[child];
+                i = child;
+            }
+            while (i > 0) {
+                const std::size_t parent = (i - 1) / 2;
+                if (h[parent].state <= last.state) break;
+                h[i] = h[parent];
+                i = parent;
+            }
+            h[i] = last;
+        }
+        return {std::uint64_t{level_} << 32 | top.state, top.g};
+    }
 
-    std::array<std::vector<OpenEntry>, kBuckets> buckets_;
-    std::uint64_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
-    std::uint64_t last_ = 0;
-    std::vector<OpenEntry> below_;  // min-heap of the keys under last_
+    std::array<std::vector<OpenEntry>, kBuckets> buckets_;  // [0] unused
+    std::uint32_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
+    std::uint32_t level_ = 0;        // f's bits of the level
+    std::vector<LevelEntry> level_heap_;  // min-heap by state
+    std::vector<OpenEntry> below_;        // min-heap of the keys under the level
 };
 
 // Kept across the searches of one pass; generation stamps stand for clearing.
@@ -231,6 +299,12 @@ private:
     std::size_t size_ = 0;
 };
 
+// A column's or a row's share of the heuristic at one goal.
+struct AxisTerm {
+    float distance = 0.0f;  // to the goal box along this axis
+    std::uint32_t code = 0;  // the goal estimator's position code
+};
+
 struct SearchScratch {
     StateArray<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
@@ -239,6 +313,8 @@ struct SearchScratch {
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;
+    std::vector<AxisTerm> column_terms;  // of a lattice search, per column
+    std::vector<AxisTerm> row_terms;     // and per row
 };
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch);
