@@ -305,11 +305,14 @@ std::vector<std::string> Graph::idsOf(const detail::SlotList& slots) const {
 
 const std::vector<std::string>& Graph::nodeIds() const {
     if (!sortedValid_) {
-        std::vector<std::string> ids;
-        ids.reserve(nodeIndex_.size());
-        for (const NodeSlot& node : nodeSlots_)
-            if (node.live) ids.push_back(node.id);
-        sortedIds_ = sortIds(std::move(ids));
+        sortedSlots_.clear();
+        sortedSlots_.reserve(nodeIndex_.size());
+        for (std::size_t slot = 0; slot < nodeSlots_.size(); ++slot)
+            if (nodeSlots_[slot].live) sortedSlots_.push_back(static_cast<std::int32_t>(slot));
+        sortSlotsAsIds(sortedSlots_, 0);
+        sortedIds_.clear();
+        sortedIds_.reserve(sortedSlots_.size());
+        for (const std::int32_t slot : sortedSlots_) sortedIds_.push_back(nodeSlots_[static_cast<std::size_t>(slot)].id);
         sortedValid_ = true;
     }
     return sortedIds_;
@@ -349,19 +352,18 @@ std::int32_t Graph::ensureNodeWith(const std::string& v, const NodeLabel& label)
 template <class Label>
 Graph& Graph::storeNode(const std::string& v, Label&& label) {
     const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
-    const auto [it, added] = nodeIndex_.try_emplace(v, slot);
-    if (!added) {
-        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(it->second)].label;
+    const std::size_t hash = IdHash{}(v);
+    const std::int32_t found =
+        nodeIndex_.find(hash, [&](std::int32_t s) { return sameId(nodeSlots_[static_cast<std::size_t>(s)].id, v); });
+    if (found >= 0) {
+        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(found)].label;
         if (&stored != &label) stored = std::forward<Label>(label);
         return *this;
     }
     // v or the label may live in this graph; the slots grow without moving.
-    try {
-        nodeSlots_.emplace_back(v, std::forward<Label>(label));
-    } catch (...) {
-        nodeIndex_.erase(it);
-        throw;
-    }
+    nodeIndex_.reserve(nodeIndex_.size() + 1);
+    nodeSlots_.emplace_back(v, std::forward<Label>(label));
+    nodeIndex_.insert(hash, slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
     return *this;
@@ -386,11 +388,25 @@ void Graph::detachFromParent(NodeSlot& node, std::int32_t slot) {
     else nodeSlots_[static_cast<std::size_t>(node.parent)].children.erase(slot);
 }
 
+std::int32_t Graph::addNodeSlot(const std::string& v) {
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    nodeIndex_.reserve(nodeIndex_.size() + 1);
+    nodeSlots_.emplace_back(v);
+    nodeIndex_.insert(IdHash{}(v), slot);
+    if (options_.compound) rootChildren_.append(slot);
+    sortedValid_ = false;
+    return slot;
+}
+
 Graph& Graph::removeNode(const std::string& id) {
     const std::int32_t slot = slotOf(id);
-    if (slot < 0) return *this;
+    return slot < 0 ? *this : removeNodeSlot(slot);
+}
+
+Graph& Graph::removeNodeSlot(std::int32_t slot) {
     NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
-    nodeIndex_.erase(node.id);
+    if (!node.live) return *this;
+    nodeIndex_.erase(IdHash{}(node.id), slot);
     node.live = false;
     sortedValid_ = false;
     if (options_.compound) {
@@ -446,9 +462,8 @@ std::optional<Graph::EdgeIndexKey> Graph::indexKey(const std::string& v, const s
     std::int32_t number = -1;
     // A name spelled like the reserved id stands for no name.
     if (name && *name != reservedId()) {
-        const auto it = nameNumbers_.find(*name);
-        if (it == nameNumbers_.end()) return std::nullopt;
-        number = it->second;
+        number = nameNumber(*name);
+        if (number < 0) return std::nullopt;
     }
     return EdgeIndexKey{tail, head, number};
 }
@@ -456,9 +471,7 @@ std::optional<Graph::EdgeIndexKey> Graph::indexKey(const std::string& v, const s
 std::int32_t Graph::edgeSlotOf(const std::string& v, const std::string& w,
                                const std::optional<std::string>& name) const {
     const std::optional<EdgeIndexKey> key = indexKey(v, w, name);
-    if (!key) return -1;
-    const auto it = edgeIndex_.find(*key);
-    return it == edgeIndex_.end() ? -1 : it->second;
+    return key ? edgeSlotOf(*key) : -1;
 }
 
 bool Graph::hasEdge(const std::string& v, const std::string& w,
@@ -521,16 +534,35 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     const std::int32_t vSlot = ensureNode(v);
     const std::int32_t wSlot = ensureNode(w);
+    return storeEdge(vSlot, wSlot, label, name, labelGiven);
+}
+
+Graph& Graph::setEdgeOfSlots(std::int32_t tail, std::int32_t head, const EdgeLabel* label,
+                             const std::optional<std::string>& name) {
+    if (name && name->empty()) throw std::runtime_error("Cannot set an edge with an empty name");
+    if (name && !options_.multigraph && edgeSlotOf(slotId(tail), slotId(head), name) < 0)
+        throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
+    return storeEdge(tail, head, label, name, true);
+}
+
+Graph& Graph::storeEdge(std::int32_t vSlot, std::int32_t wSlot, const EdgeLabel* label,
+                        const std::optional<std::string>& name, bool labelGiven) {
+    // The ids as stored; they never move.
+    const std::string& v = nodeSlots_[static_cast<std::size_t>(vSlot)].id;
+    const std::string& w = nodeSlots_[static_cast<std::size_t>(wSlot)].id;
     const bool swapped = !options_.directed && v > w;
     std::int32_t number = -1;
-    if (name && *name != reservedId())
-        number = nameNumbers_.try_emplace(*name, static_cast<std::int32_t>(nameNumbers_.size())).first->second;
+    if (name && *name != reservedId() && (number = nameNumber(*name)) < 0) {
+        number = static_cast<std::int32_t>(names_.size());
+        nameIndex_.reserve(names_.size() + 1);
+        names_.push_back(*name);
+        nameIndex_.insert(IdHash{}(*name), number);
+    }
     const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
-    const auto [it, added] =
-        edgeIndex_.try_emplace(EdgeIndexKey{swapped ? wSlot : vSlot, swapped ? vSlot : wSlot, number}, slot);
-    if (!added) {
+    const EdgeIndexKey key{swapped ? wSlot : vSlot, swapped ? vSlot : wSlot, number};
+    if (const std::int32_t found = edgeSlotOf(key); found >= 0) {
         if (labelGiven) {
-            EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(it->second)].label;
+            EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(found)].label;
             if (!label) stored = EdgeLabel{};
             else if (label != &stored) stored = *label;
         }
@@ -539,10 +571,11 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     // Built in place: v, w, name or the label may live inside this graph,
     // and the slots grow without moving them. The slot counts as live once
-    // it is whole.
-    try {
-        std::optional<EdgeLabel> made;
-        if (!labelGiven) made = edgeLabelFn_(v, w, name);
+    // it is whole and indexed.
+    std::optional<EdgeLabel> made;
+    if (!labelGiven) made = edgeLabelFn_(v, w, name);
+    edgeIndex_.reserve(edgeIndex_.size() + 1);
+    {
         EdgeSlot& stored = edgeSlots_.emplace_back();
         stored.live = false;
         stored.obj.v = swapped ? w : v;
@@ -550,14 +583,12 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
         if (name && !name->empty()) stored.obj.name = *name;
         if (made) stored.label = std::move(*made);
         else if (label) stored.label = *label;
-    } catch (...) {
-        edgeIndex_.erase(it);
-        throw;
     }
     EdgeSlot& stored = edgeSlots_[static_cast<std::size_t>(slot)];
-    stored.tail = it->first.tail;
-    stored.head = it->first.head;
+    stored.tail = key.tail;
+    stored.head = key.head;
     stored.name = number;
+    edgeIndex_.insert(EdgeIndexHash{}(key), slot);
     stored.live = true;
     const std::int32_t tail = stored.tail;
     const std::int32_t head = stored.head;
@@ -586,7 +617,7 @@ Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name)
 Graph& Graph::removeEdgeSlot(std::int32_t e) {
     EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
     if (!edge.live) return *this;
-    edgeIndex_.erase(EdgeIndexKey{edge.tail, edge.head, edge.name});
+    edgeIndex_.erase(EdgeIndexHash{}(EdgeIndexKey{edge.tail, edge.head, edge.name}), e);
     edge.live = false;
     const std::int32_t tail = edge.tail;
     const std::int32_t head = edge.head;
@@ -669,7 +700,8 @@ Graph Graph::leafCopy() const {
         if (to < 0) to = out.ensureNode(nodeSlots_[static_cast<std::size_t>(slot)].id);
         return to;
     };
-    out.nameNumbers_ = nameNumbers_;
+    out.names_ = names_;
+    out.nameIndex_ = nameIndex_;
     out.edgeIndex_.reserve(edgeIndex_.size());
     for (const EdgeSlot& edge : edgeSlots_) {
         if (!edge.live) continue;
@@ -682,7 +714,7 @@ Graph Graph::leafCopy() const {
         stored.tail = tail;
         stored.head = head;
         stored.name = edge.name;
-        out.edgeIndex_.emplace(EdgeIndexKey{tail, head, edge.name}, slot);
+        out.edgeIndex_.insert(EdgeIndexHash{}(EdgeIndexKey{tail, head, edge.name}), slot);
         NodeSlot& from = out.nodeSlots_[static_cast<std::size_t>(tail)];
         NodeSlot& to = out.nodeSlots_[static_cast<std::size_t>(head)];
         from.successors.addOne(head);
@@ -694,7 +726,7 @@ Graph Graph::leafCopy() const {
 }
 
 bool Graph::leavesOnly() const {
-    if (nodeIndex_.count(reservedId()) != 0) return false;
+    if (hasNode(reservedId())) return false;
     return !options_.compound || rootChildren_.size() == nodeIndex_.size();
 }
 
