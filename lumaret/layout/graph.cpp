@@ -537,6 +537,12 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
     return storeEdge(vSlot, wSlot, label, name, labelGiven);
 }
 
+EdgeLabel* Graph::edgeOfSlots(std::int32_t tail, std::int32_t head) {
+    if (!options_.directed && slotId(tail) > slotId(head)) std::swap(tail, head);
+    const std::int32_t slot = edgeSlotOf(EdgeIndexKey{tail, head, -1});
+    return slot < 0 ? nullptr : &edgeSlots_[static_cast<std::size_t>(slot)].label;
+}
+
 Graph& Graph::setEdgeOfSlots(std::int32_t tail, std::int32_t head, const EdgeLabel* label,
                              const std::optional<std::string>& name) {
     if (name && name->empty()) throw std::runtime_error("Cannot set an edge with an empty name");
@@ -733,6 +739,8 @@ bool Graph::leavesOnly() const {
 bool Graph::hasChildren(const std::string& v) const {
     if (!options_.compound) return v == reservedId() && !nodeIndex_.empty();
     if (v == reservedId()) return !rootChildren_.empty();
+    // With every node under the root, none has children.
+    if (rootChildren_.size() == nodeIndex_.size()) return false;
     const std::int32_t slot = slotOf(v);
     return slot >= 0 && !nodeSlots_[static_cast<std::size_t>(slot)].children.empty();
 }

@@ -341,6 +341,11 @@ public:
     // The ids nodes() lists, without a copy; valid until a node is added or
     // removed.
     const std::vector<std::string>& nodeIds() const;
+    // The slots of nodeIds(), in its order and valid as long.
+    const std::vector<std::int32_t>& sortedSlots() const {
+        if (!sortedValid_) nodeIds();
+        return sortedSlots_;
+    }
     bool hasNode(const std::string& v) const { return slotOf(v) >= 0; }
     // f(const std::string& id, NodeLabel&) for each node in nodes() order,
     // without looking ids up; f may change labels, but must not add or
@@ -397,6 +402,8 @@ public:
     Graph& removeEdge(const std::string& v, const std::string& w,
                       const std::optional<std::string>& name);
     Graph& removeEdge(const EdgeObj& e);
+    // edge(slotId(tail), slotId(head)), for live slots.
+    EdgeLabel* edgeOfSlots(std::int32_t tail, std::int32_t head);
     // setEdge(slotId(tail), slotId(head), label, name), for live slots.
     Graph& setEdgeOfSlots(std::int32_t tail, std::int32_t head, const EdgeLabel* label,
                           const std::optional<std::string>& name);
@@ -623,10 +630,6 @@ private:
             const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
             f(edge.obj, edge.label);
         });
-    }
-    const std::vector<std::int32_t>& sortedSlots() const {
-        if (!sortedValid_) nodeIds();
-        return sortedSlots_;
     }
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
     std::vector<std::string> idsOf(const detail::SlotList& slots) const;
