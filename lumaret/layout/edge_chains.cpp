@@ -1,5 +1,6 @@
 #include "lumaret/layout/edge_chains.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,11 +23,10 @@ void run(Graph& g) {
 void splitEdge(Graph& g, const EdgeObj& e) {
     const std::int32_t vRank = g.nodeConst(e.v)->rank.value();
     const std::int32_t wRank = g.nodeConst(e.w)->rank.value();
-    const EdgeLabel* found = g.edgeConst(e);
-    if (!found || vRank + 1 >= wRank) return;
-
-    EdgeLabel label = *found;
-    g.removeEdge(e);
+    if (vRank + 1 >= wRank) return;
+    std::optional<EdgeLabel> taken = g.takeEdge(e);
+    if (!taken) return;
+    EdgeLabel label = std::move(*taken);
     label.points.clear();
 
     EdgeLabel link;

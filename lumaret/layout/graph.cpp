@@ -97,16 +97,13 @@ void OrderedIndices::EntryList::release() {
     size_ = 0;
 }
 
-void OrderedIndices::EntryList::push_back(Entry entry) {
-    if (size_ == capacity_) {
-        const std::uint32_t grown = capacity_ * 2;
-        Entry* moved = new Entry[grown];
-        std::copy(begin(), end(), moved);
-        if (onHeap()) delete[] heap_;
-        heap_ = moved;
-        capacity_ = grown;
-    }
-    data()[size_++] = entry;
+void OrderedIndices::EntryList::grow() {
+    const std::uint32_t grown = capacity_ * 2;
+    Entry* moved = new Entry[grown];
+    std::copy(begin(), end(), moved);
+    if (onHeap()) delete[] heap_;
+    heap_ = moved;
+    capacity_ = grown;
 }
 
 void OrderedIndices::EntryList::eraseAt(std::size_t pos) {
@@ -141,11 +138,7 @@ std::size_t OrderedIndices::find(std::int32_t i) const {
     return npos;
 }
 
-void OrderedIndices::append(std::int32_t i) {
-    slots_.push_back({i, 1});
-    ++live_;
-    if (index_) index_->emplace(i, slots_.size() - 1);
-}
+void OrderedIndices::indexLast() { index_->emplace(slots_[slots_.size() - 1].index, slots_.size() - 1); }
 
 bool OrderedIndices::erase(std::int32_t i) {
     const std::size_t pos = find(i);
@@ -166,7 +159,7 @@ void OrderedIndices::eraseAt(std::size_t pos) {
     if (deadCount_ > 32 && deadCount_ > live_) compact();
 }
 
-void OrderedIndices::addOne(std::int32_t i) {
+void OrderedIndices::addOneIndexed(std::int32_t i) {
     const std::size_t pos = find(i);
     if (pos == npos) append(i);
     else ++slots_[pos].count;
@@ -619,6 +612,14 @@ Graph& Graph::removeEdge(const std::string& v, const std::string& w,
 }
 
 Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name); }
+
+std::optional<EdgeLabel> Graph::takeEdge(const EdgeObj& e) {
+    const std::int32_t slot = edgeSlotOf(e.v, e.w, e.name);
+    if (slot < 0) return std::nullopt;
+    std::optional<EdgeLabel> label(std::move(edgeSlots_[static_cast<std::size_t>(slot)].label));
+    removeEdgeSlot(slot);
+    return label;
+}
 
 Graph& Graph::removeEdgeSlot(std::int32_t e) {
     EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];

@@ -123,6 +123,24 @@ TEST(Graph, IdsThatDifferInOneByteAreTwoNodes) {
     EXPECT_FALSE(g.hasNode("bb"));
 }
 
+TEST(Graph, TakeEdgeRemovesTheEdgeAndGivesItsLabel) {
+    Graph g(kMulti);
+    EdgeLabel label;
+    label.weight = 4;
+    label.points = {Point{1, 2}};
+    g.setEdge("a", "b", &label, std::string("x"));
+    g.setEdge("a", "b");
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"a", "b", "y"}).has_value());
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"b", "a", "x"}).has_value());
+    const std::optional<EdgeLabel> taken = g.takeEdge(EdgeObj{"a", "b", "x"});
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->weight, 4.0);
+    EXPECT_EQ(taken->points, label.points);
+    EXPECT_EQ(g.edges(), (std::vector<EdgeObj>{{"a", "b", std::nullopt}}));
+    EXPECT_THAT(g.adjacentNodes("a"), ElementsAre("b")) << "the unnamed edge still joins them";
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"a", "b", "x"}).has_value());
+}
+
 TEST(Graph, SlotCallsDoWhatTheIdCallsDo) {
     // Each case runs through ids on one graph and through slots on another;
     // the two must end up alike.

@@ -46,10 +46,27 @@ public:
     OrderedIndices& operator=(OrderedIndices&&) noexcept = default;
 
     bool contains(std::int32_t i) const { return find(i) != npos; }
-    void append(std::int32_t i);  // i must not be in the list
+    // i must not be in the list.
+    void append(std::int32_t i) {
+        slots_.push_back({i, 1});
+        ++live_;
+        if (index_) indexLast();
+    }
     bool erase(std::int32_t i);
     // Counts i once more, appending it the first time.
-    void addOne(std::int32_t i);
+    void addOne(std::int32_t i) {
+        // A short list without an index is searched here.
+        if (!index_ && slots_.size() <= kIndexFrom) {
+            for (Entry& entry : slots_)
+                if (entry.index == i) {
+                    ++entry.count;
+                    return;
+                }
+            append(i);
+            return;
+        }
+        addOneIndexed(i);
+    }
     // Counts i once less, erasing it when none is left.
     void removeOne(std::int32_t i);
     std::size_t size() const { return live_; }
@@ -84,13 +101,17 @@ private:
         const Entry* end() const { return data() + size_; }
         Entry& operator[](std::size_t k) { return data()[k]; }
         const Entry& operator[](std::size_t k) const { return data()[k]; }
-        void push_back(Entry entry);
+        void push_back(Entry entry) {
+            if (size_ == capacity_) grow();
+            data()[size_++] = entry;
+        }
         void eraseAt(std::size_t pos);
         void truncate(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
 
     private:
         static constexpr std::uint32_t kInPlace = 2;
         bool onHeap() const { return capacity_ > kInPlace; }
+        void grow();
         Entry* data() { return onHeap() ? heap_ : inPlace_; }
         const Entry* data() const { return onHeap() ? heap_ : inPlace_; }
         void release();
@@ -105,6 +126,8 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
     std::size_t find(std::int32_t i) const;
+    void addOneIndexed(std::int32_t i);
+    void indexLast();
     void eraseAt(std::size_t pos);
     void compact();
 
@@ -402,6 +425,8 @@ public:
     Graph& removeEdge(const std::string& v, const std::string& w,
                       const std::optional<std::string>& name);
     Graph& removeEdge(const EdgeObj& e);
+    // Removes e and gives its label back; nothing when there is no such edge.
+    std::optional<EdgeLabel> takeEdge(const EdgeObj& e);
     // edge(slotId(tail), slotId(head)), for live slots.
     EdgeLabel* edgeOfSlots(std::int32_t tail, std::int32_t head);
     // setEdge(slotId(tail), slotId(head), label, name), for live slots.
@@ -503,6 +528,16 @@ public:
         nodeSlots_[static_cast<std::size_t>(slot)].inEdges.forEach([&](std::int32_t e) {
             const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
             f(edge.tail, edge.label);
+        });
+    }
+    // f(const EdgeObj&, std::int32_t headSlot) for each edge out of the
+    // slot's node, in the order of outEdges; the EdgeObj stays where it is
+    // until the graph goes.
+    template <class F>
+    void forEachOutEdgeObjOfSlot(std::int32_t slot, F&& f) const {
+        nodeSlots_[static_cast<std::size_t>(slot)].outEdges.forEach([&](std::int32_t e) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+            f(edge.obj, edge.head);
         });
     }
     template <class F>
