@@ -296,17 +296,23 @@ std::vector<std::string> Graph::idsOf(const detail::SlotList& slots) const {
 
 // ------------------------------------------------------------------- nodes
 
+void Graph::sortSlots() const {
+    sortedSlots_.clear();
+    sortedSlots_.reserve(nodeIndex_.size());
+    for (std::size_t slot = 0; slot < nodeSlots_.size(); ++slot)
+        if (nodeSlots_[slot].live) sortedSlots_.push_back(static_cast<std::int32_t>(slot));
+    sortSlotsAsIds(sortedSlots_, 0);
+    sortedValid_ = true;
+    idsValid_ = false;
+}
+
 const std::vector<std::string>& Graph::nodeIds() const {
-    if (!sortedValid_) {
-        sortedSlots_.clear();
-        sortedSlots_.reserve(nodeIndex_.size());
-        for (std::size_t slot = 0; slot < nodeSlots_.size(); ++slot)
-            if (nodeSlots_[slot].live) sortedSlots_.push_back(static_cast<std::int32_t>(slot));
-        sortSlotsAsIds(sortedSlots_, 0);
+    if (!sortedValid_) sortSlots();
+    if (!idsValid_) {
         sortedIds_.clear();
         sortedIds_.reserve(sortedSlots_.size());
         for (const std::int32_t slot : sortedSlots_) sortedIds_.push_back(nodeSlots_[static_cast<std::size_t>(slot)].id);
-        sortedValid_ = true;
+        idsValid_ = true;
     }
     return sortedIds_;
 }
@@ -359,6 +365,7 @@ Graph& Graph::storeNode(const std::string& v, Label&& label) {
     nodeIndex_.insert(hash, slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
+    idsValid_ = false;
     return *this;
 }
 
@@ -388,6 +395,7 @@ std::int32_t Graph::addNodeSlot(const std::string& v) {
     nodeIndex_.insert(IdHash{}(v), slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
+    idsValid_ = false;
     return slot;
 }
 
@@ -402,6 +410,7 @@ Graph& Graph::removeNodeSlot(std::int32_t slot) {
     nodeIndex_.erase(IdHash{}(node.id), slot);
     node.live = false;
     sortedValid_ = false;
+    idsValid_ = false;
     if (options_.compound) {
         detachFromParent(node, slot);
         node.parent = -1;

@@ -366,7 +366,7 @@ public:
     const std::vector<std::string>& nodeIds() const;
     // The slots of nodeIds(), in its order and valid as long.
     const std::vector<std::int32_t>& sortedSlots() const {
-        if (!sortedValid_) nodeIds();
+        if (!sortedValid_) sortSlots();
         return sortedSlots_;
     }
     bool hasNode(const std::string& v) const { return slotOf(v) >= 0; }
@@ -666,6 +666,7 @@ private:
             f(edge.obj, edge.label);
         });
     }
+    void sortSlots() const;
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
     std::vector<std::string> idsOf(const detail::SlotList& slots) const;
     template <class Label>
@@ -702,7 +703,8 @@ private:
     // two threads at once.
     mutable std::vector<std::string> sortedIds_;
     mutable std::vector<std::int32_t> sortedSlots_;  // the slots of sortedIds_
-    mutable bool sortedValid_ = false;
+    mutable bool sortedValid_ = false;  // sortedSlots_ is up to date
+    mutable bool idsValid_ = false;     // and sortedIds_ too
     std::uint32_t idCounter_ = 0;
 };
 
