@@ -1,7 +1,7 @@
 #include "lumaret/layout/acyclic.hpp"
 
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "lumaret/layout/boundary_point.hpp"
 #include "lumaret/layout/greedy_fas.hpp"
@@ -10,34 +10,46 @@ namespace lumaret::layout::acyclic {
 
 std::vector<EdgeObj> dfsFAS(const Graph& g) {
     std::vector<EdgeObj> result;
-    std::unordered_set<std::string> visited;
-    std::unordered_set<std::string> onStack;
+    const auto slots = static_cast<std::size_t>(g.slotCount());
+    std::vector<char> visited(slots, 0);
+    std::vector<char> onStack(slots, 0);
+    // The out-edges of every frame on the stack, each frame's at the end of
+    // the ones below it.
+    struct Out {
+        const EdgeObj* edge;
+        std::int32_t head;
+    };
+    std::vector<Out> outs;
     struct Frame {
-        std::string v;
-        std::vector<EdgeObj> out;
-        std::size_t next = 0;
+        std::int32_t v;
+        std::size_t begin;
+        std::size_t next;
+        std::size_t end;
     };
     std::vector<Frame> stack;
-    auto enter = [&](const std::string& v) {
-        visited.insert(v);
-        onStack.insert(v);
-        stack.push_back(Frame{v, g.outEdges(v), 0});
+    auto enter = [&](std::int32_t v) {
+        visited[static_cast<std::size_t>(v)] = 1;
+        onStack[static_cast<std::size_t>(v)] = 1;
+        const std::size_t begin = outs.size();
+        g.forEachOutEdgeObjOfSlot(v, [&outs](const EdgeObj& e, std::int32_t w) { outs.push_back({&e, w}); });
+        stack.push_back(Frame{v, begin, begin, outs.size()});
     };
-    for (const std::string& root : g.nodeIds()) {
-        if (visited.count(root)) continue;
+    for (const std::int32_t root : g.sortedSlots()) {
+        if (visited[static_cast<std::size_t>(root)]) continue;
         enter(root);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next == top.out.size()) {
-                onStack.erase(top.v);
+            if (top.next == top.end) {
+                onStack[static_cast<std::size_t>(top.v)] = 0;
+                outs.resize(top.begin);
                 stack.pop_back();
                 continue;
             }
-            const EdgeObj e = top.out[top.next++];
-            if (onStack.count(e.w))
-                result.push_back(e);
-            else if (!visited.count(e.w))
-                enter(e.w);
+            const Out out = outs[top.next++];
+            if (onStack[static_cast<std::size_t>(out.head)])
+                result.push_back(*out.edge);
+            else if (!visited[static_cast<std::size_t>(out.head)])
+                enter(out.head);
         }
     }
     return result;

@@ -54,6 +54,11 @@ void addBorderSegments(Graph& g) {
         std::vector<std::string> children;
         std::size_t next = 0;
     };
+    if (g.leavesOnly()) {
+        // No node has children to walk first.
+        for (const std::string& v : g.children()) addSegmentsOf(g, v);
+        return;
+    }
     std::vector<Frame> stack;
     const std::vector<std::string> top = g.children();
     for (const std::string& root : top) {

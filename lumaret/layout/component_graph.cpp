@@ -26,9 +26,7 @@ glm::vec2 NodeSizeSource::sizeOf(const std::string& id, bool isGroup) const {
 
 std::string firstLeaf(const Graph& graph, const std::string& v) {
     std::string leaf = v;
-    for (std::vector<std::string> children = graph.children(leaf); !children.empty(); children = graph.children(leaf)) {
-        leaf = children.front();
-    }
+    while (graph.hasChildren(leaf)) leaf = graph.children(leaf).front();
     return leaf;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "lumaret/layout/graph.hpp"
 #include "lumaret/layout/layout_run.hpp"
@@ -49,17 +50,14 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input) {
         if (numberOf.try_emplace(id, static_cast<std::int32_t>(ids.size())).second) ids.push_back(&id);
     }
     const std::size_t n = ids.size();
-    std::vector<std::vector<std::int32_t>> successors(n);
-    std::vector<std::vector<std::int32_t>> predecessors(n);
+    std::vector<std::pair<std::int32_t, std::int32_t>> joins;
+    joins.reserve(input.edges.size() + input.nodes.size());
     std::vector<char> joined(n, 0);
     const auto numberFor = [&](const std::string& id) {
         const auto it = numberOf.find(id);
         return it == numberOf.end() ? -1 : it->second;
     };
-    const auto join = [&](std::int32_t a, std::int32_t b) {
-        successors[static_cast<std::size_t>(a)].push_back(b);
-        predecessors[static_cast<std::size_t>(b)].push_back(a);
-    };
+    const auto join = [&](std::int32_t a, std::int32_t b) { joins.emplace_back(a, b); };
     const auto link = [&](const std::string& first, const std::string& second, bool marked) {
         const std::int32_t a = numberFor(first);
         const std::int32_t b = numberFor(second);
@@ -99,12 +97,33 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input) {
             if (id != *hub && isLoose(id)) join(hubNumber, numberFor(id));
         }
     }
-    for (std::size_t k = 0; k < n; ++k) {
-        for (std::vector<std::int32_t>* list : {&successors[k], &predecessors[k]}) {
-            std::sort(list->begin(), list->end());
-            list->erase(std::unique(list->begin(), list->end()), list->end());
+    // Each number's successors and predecessors as ranges of one flat list
+    // apiece, sorted and without repeats.
+    const auto flatLists = [&](bool forward, std::vector<std::size_t>& from, std::vector<std::int32_t>& to) {
+        from.assign(n + 1, 0);
+        for (const auto& [a, b] : joins) ++from[static_cast<std::size_t>(forward ? a : b) + 1];
+        for (std::size_t k = 0; k < n; ++k) from[k + 1] += from[k];
+        to.resize(joins.size());
+        std::vector<std::size_t> fill(from.begin(), from.end() - 1);
+        for (const auto& [a, b] : joins) to[fill[static_cast<std::size_t>(forward ? a : b)]++] = forward ? b : a;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto begin = to.begin() + static_cast<std::ptrdiff_t>(from[k]);
+            const auto end = to.begin() + static_cast<std::ptrdiff_t>(from[k + 1]);
+            std::sort(begin, end);
+            const auto last = std::unique(begin, end);
+            from[k] = kept;
+            kept = static_cast<std::size_t>(std::copy(begin, last, to.begin() + static_cast<std::ptrdiff_t>(kept)) -
+                                            to.begin());
         }
-    }
+        from[n] = kept;
+    };
+    std::vector<std::size_t> successorFrom;
+    std::vector<std::int32_t> successors;
+    std::vector<std::size_t> predecessorFrom;
+    std::vector<std::int32_t> predecessors;
+    flatLists(true, successorFrom, successors);
+    flatLists(false, predecessorFrom, predecessors);
 
     // Depth first from each unvisited number, as connectedComponents walks.
     std::vector<std::vector<std::string>> components;
@@ -119,10 +138,11 @@ std::vector<std::vector<std::string>> splitComponents(const InputGraph& input) {
             pending.pop_back();
             if (visited[v]) continue;
             visited[v] = 1;
-            for (const std::vector<std::int32_t>* list : {&predecessors[v], &successors[v]}) {
-                for (auto it = list->rbegin(); it != list->rend(); ++it) {
-                    if (!visited[static_cast<std::size_t>(*it)]) pending.push_back(*it);
-                }
+            for (std::size_t k = predecessorFrom[v + 1]; k > predecessorFrom[v]; --k) {
+                if (!visited[static_cast<std::size_t>(predecessors[k - 1])]) pending.push_back(predecessors[k - 1]);
+            }
+            for (std::size_t k = successorFrom[v + 1]; k > successorFrom[v]; --k) {
+                if (!visited[static_cast<std::size_t>(successors[k - 1])]) pending.push_back(successors[k - 1]);
             }
             component.push_back(*ids[v]);
         }

@@ -27,9 +27,7 @@ struct Extent {
 
 std::pair<double, double> shiftToMargins(Graph& g) {
     Extent extent;
-    const std::vector<std::string>& nodes = g.nodeIds();
-    for (const std::string& v : nodes)
-        if (const NodeLabel* n = g.nodeConst(v)) extent.add(n->x, n->y, n->width, n->height);
+    g.forEachNode([&extent](const std::string&, const NodeLabel& n) { extent.add(n.x, n.y, n.width, n.height); });
     g.forEachEdge([&extent](const EdgeObj&, const EdgeLabel& l) {
         if (l.positioned) extent.add(l.x, l.y, l.width, l.height);
     });
@@ -42,12 +40,10 @@ std::pair<double, double> shiftToMargins(Graph& g) {
     }
     const double minX = extent.minX - label.marginx;
     const double minY = extent.minY - label.marginy;
-    for (const std::string& v : nodes) {
-        if (NodeLabel* n = g.node(v)) {
-            n->x -= minX;
-            n->y -= minY;
-        }
-    }
+    g.forEachNode([minX, minY](const std::string&, NodeLabel& n) {
+        n.x -= minX;
+        n.y -= minY;
+    });
     g.forEachEdge([minX, minY](const EdgeObj&, EdgeLabel& l) {
         for (Point& p : l.points) {
             p.x -= minX;

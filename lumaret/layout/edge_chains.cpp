@@ -1,5 +1,6 @@
 #include "lumaret/layout/edge_chains.hpp"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,8 @@ void run(Graph& g) {
     // Splitting one edge leaves the others as they are: the long ones are
     // listed once.
     std::vector<EdgeObj> longEdges;
-    g.forEachEdge([&](const EdgeObj& e, const EdgeLabel&) {
-        if (g.nodeConst(e.v)->rank.value() + 1 < g.nodeConst(e.w)->rank.value()) longEdges.push_back(e);
+    g.forEachEdgeWithEnds([&](const EdgeObj& e, const EdgeLabel&, const NodeLabel& v, const NodeLabel& w) {
+        if (v.rank.value() + 1 < w.rank.value()) longEdges.push_back(e);
     });
     for (const EdgeObj& e : longEdges) splitEdge(g, e);
 }
@@ -22,35 +23,35 @@ void run(Graph& g) {
 void splitEdge(Graph& g, const EdgeObj& e) {
     const std::int32_t vRank = g.nodeConst(e.v)->rank.value();
     const std::int32_t wRank = g.nodeConst(e.w)->rank.value();
-    const EdgeLabel* found = g.edgeConst(e);
-    if (!found || vRank + 1 >= wRank) return;
-
-    EdgeLabel label = *found;
-    g.removeEdge(e);
+    if (vRank + 1 >= wRank) return;
+    std::optional<EdgeLabel> taken = g.takeEdge(e);
+    if (!taken) return;
+    EdgeLabel label = std::move(*taken);
     label.points.clear();
 
     EdgeLabel link;
     link.weight = label.weight;
 
-    std::string prev = e.v;
+    std::int32_t prev = g.nodeSlot(e.v);
+    const std::int32_t last = g.nodeSlot(e.w);
     for (std::int32_t i = vRank + 1; i < wRank; ++i) {
         // Every dummy carries the edge and its label without points.
-        NodeLabel node;
+        const bool labelled = label.labelRank && *label.labelRank == i;
+        const std::int32_t dummy = insertDummySlot(g, labelled ? "edge-label" : "edge", "_d");
+        NodeLabel& node = g.slotLabel(dummy);
         node.rank = i;
         node.edgeObj = e;
         node.edgeLabel = label;
-        const bool labelled = label.labelRank && *label.labelRank == i;
         if (labelled) {
             node.width = label.width;
             node.height = label.height;
             node.labelpos = label.labelpos;
         }
-        std::string dummy = insertDummyNode(g, labelled ? "edge-label" : "edge", std::move(node), "_d");
-        g.setEdge(prev, dummy, &link, e.name);
-        if (i == vRank + 1) g.graph().dummyChains.push_back(dummy);
-        prev = std::move(dummy);
+        g.setEdgeOfSlots(prev, dummy, &link, e.name);
+        if (i == vRank + 1) g.graph().dummyChains.push_back(g.slotId(dummy));
+        prev = dummy;
     }
-    g.setEdge(prev, e.w, &link, e.name);
+    g.setEdgeOfSlots(prev, last, &link, e.name);
 }
 
 void undo(Graph& g) {
@@ -64,27 +65,28 @@ void undo(Graph& g) {
         // Valid until one of the edge's ends is removed.
         EdgeLabel* label = g.edge(edge);
 
-        std::string u = head;
-        while (true) {
-            const NodeLabel* node = g.nodeConst(u);
-            if (!node || node->dummy.empty()) break;
+        std::int32_t u = g.nodeSlot(head);
+        while (u >= 0 && g.slotLive(u)) {
+            const NodeLabel* node = &g.slotLabel(u);
+            if (node->dummy.empty()) break;
             // A chain node has one successor; the general list only where
             // it has more.
-            std::string next;
+            std::int32_t next = -1;
             bool found = false;
             bool several = false;
-            g.forEachOutEdge(u, [&](const EdgeObj& out, const EdgeLabel&) {
-                if (!found) next = out.w;
-                else if (out.w != next) several = true;
+            g.forEachOutEdgeOfSlot(u, [&](std::int32_t w, const EdgeLabel&) {
+                if (!found) next = w;
+                else if (w != next) several = true;
                 found = true;
             });
-            if (several) next = g.adjacentNodes(u).front();
+            if (several) next = g.nodeSlot(g.adjacentNodes(g.slotId(u)).front());
             const Point centre{node->x, node->y};
             const double width = node->width;
             const double height = node->height;
             const bool labelled = node->dummy == "edge-label";
-            g.removeNode(u);
-            if (u == edge.v || u == edge.w) label = g.edge(edge);
+            g.removeNodeSlot(u);
+            const std::string& id = g.slotId(u);
+            if (id == edge.v || id == edge.w) label = g.edge(edge);
             if (label != nullptr) {
                 label->points.push_back(centre);
                 if (labelled) {
@@ -96,7 +98,7 @@ void undo(Graph& g) {
                 }
             }
             if (!found) break;
-            u = std::move(next);
+            u = next;
         }
     }
 }

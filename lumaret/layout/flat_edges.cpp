@@ -5,10 +5,10 @@ namespace lumaret::layout {
 std::vector<OrderConstraint> extractFlatEdges(Graph& g) {
     std::vector<OrderConstraint> out;
     std::vector<EdgeObj> removal;
-    g.forEachEdge([&](const EdgeObj& e, const EdgeLabel& label) {
-        const NodeLabel* v = g.nodeConst(e.v);
-        const NodeLabel* w = g.nodeConst(e.w);
-        if (!v || !w || !v->rank || !w->rank || *w->rank > *v->rank) return;
+    g.forEachEdgeWithEnds([&](const EdgeObj& e, const EdgeLabel& label, const NodeLabel& tail, const NodeLabel& head) {
+        const NodeLabel* v = &tail;
+        const NodeLabel* w = &head;
+        if (!v->rank || !w->rank || *w->rank > *v->rank) return;
         removal.push_back(e);
         if (*w->rank != *v->rank || label.minlen != 0) return;
         OrderConstraint c;

@@ -97,16 +97,13 @@ void OrderedIndices::EntryList::release() {
     size_ = 0;
 }
 
-void OrderedIndices::EntryList::push_back(Entry entry) {
-    if (size_ == capacity_) {
-        const std::uint32_t grown = capacity_ * 2;
-        Entry* moved = new Entry[grown];
-        std::copy(begin(), end(), moved);
-        if (onHeap()) delete[] heap_;
-        heap_ = moved;
-        capacity_ = grown;
-    }
-    data()[size_++] = entry;
+void OrderedIndices::EntryList::grow() {
+    const std::uint32_t grown = capacity_ * 2;
+    Entry* moved = new Entry[grown];
+    std::copy(begin(), end(), moved);
+    if (onHeap()) delete[] heap_;
+    heap_ = moved;
+    capacity_ = grown;
 }
 
 void OrderedIndices::EntryList::eraseAt(std::size_t pos) {
@@ -141,11 +138,7 @@ std::size_t OrderedIndices::find(std::int32_t i) const {
     return npos;
 }
 
-void OrderedIndices::append(std::int32_t i) {
-    slots_.push_back({i, 1});
-    ++live_;
-    if (index_) index_->emplace(i, slots_.size() - 1);
-}
+void OrderedIndices::indexLast() { index_->emplace(slots_[slots_.size() - 1].index, slots_.size() - 1); }
 
 bool OrderedIndices::erase(std::int32_t i) {
     const std::size_t pos = find(i);
@@ -166,7 +159,7 @@ void OrderedIndices::eraseAt(std::size_t pos) {
     if (deadCount_ > 32 && deadCount_ > live_) compact();
 }
 
-void OrderedIndices::addOne(std::int32_t i) {
+void OrderedIndices::addOneIndexed(std::int32_t i) {
     const std::size_t pos = find(i);
     if (pos == npos) append(i);
     else ++slots_[pos].count;
@@ -303,14 +296,23 @@ std::vector<std::string> Graph::idsOf(const detail::SlotList& slots) const {
 
 // ------------------------------------------------------------------- nodes
 
+void Graph::sortSlots() const {
+    sortedSlots_.clear();
+    sortedSlots_.reserve(nodeIndex_.size());
+    for (std::size_t slot = 0; slot < nodeSlots_.size(); ++slot)
+        if (nodeSlots_[slot].live) sortedSlots_.push_back(static_cast<std::int32_t>(slot));
+    sortSlotsAsIds(sortedSlots_, 0);
+    sortedValid_ = true;
+    idsValid_ = false;
+}
+
 const std::vector<std::string>& Graph::nodeIds() const {
-    if (!sortedValid_) {
-        std::vector<std::string> ids;
-        ids.reserve(nodeIndex_.size());
-        for (const NodeSlot& node : nodeSlots_)
-            if (node.live) ids.push_back(node.id);
-        sortedIds_ = sortIds(std::move(ids));
-        sortedValid_ = true;
+    if (!sortedValid_) sortSlots();
+    if (!idsValid_) {
+        sortedIds_.clear();
+        sortedIds_.reserve(sortedSlots_.size());
+        for (const std::int32_t slot : sortedSlots_) sortedIds_.push_back(nodeSlots_[static_cast<std::size_t>(slot)].id);
+        idsValid_ = true;
     }
     return sortedIds_;
 }
@@ -349,21 +351,21 @@ std::int32_t Graph::ensureNodeWith(const std::string& v, const NodeLabel& label)
 template <class Label>
 Graph& Graph::storeNode(const std::string& v, Label&& label) {
     const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
-    const auto [it, added] = nodeIndex_.try_emplace(v, slot);
-    if (!added) {
-        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(it->second)].label;
+    const std::size_t hash = IdHash{}(v);
+    const std::int32_t found =
+        nodeIndex_.find(hash, [&](std::int32_t s) { return sameId(nodeSlots_[static_cast<std::size_t>(s)].id, v); });
+    if (found >= 0) {
+        NodeLabel& stored = nodeSlots_[static_cast<std::size_t>(found)].label;
         if (&stored != &label) stored = std::forward<Label>(label);
         return *this;
     }
     // v or the label may live in this graph; the slots grow without moving.
-    try {
-        nodeSlots_.emplace_back(v, std::forward<Label>(label));
-    } catch (...) {
-        nodeIndex_.erase(it);
-        throw;
-    }
+    nodeIndex_.reserve(nodeIndex_.size() + 1);
+    nodeSlots_.emplace_back(v, std::forward<Label>(label));
+    nodeIndex_.insert(hash, slot);
     if (options_.compound) rootChildren_.append(slot);
     sortedValid_ = false;
+    idsValid_ = false;
     return *this;
 }
 
@@ -386,13 +388,29 @@ void Graph::detachFromParent(NodeSlot& node, std::int32_t slot) {
     else nodeSlots_[static_cast<std::size_t>(node.parent)].children.erase(slot);
 }
 
+std::int32_t Graph::addNodeSlot(const std::string& v) {
+    const auto slot = static_cast<std::int32_t>(nodeSlots_.size());
+    nodeIndex_.reserve(nodeIndex_.size() + 1);
+    nodeSlots_.emplace_back(v);
+    nodeIndex_.insert(IdHash{}(v), slot);
+    if (options_.compound) rootChildren_.append(slot);
+    sortedValid_ = false;
+    idsValid_ = false;
+    return slot;
+}
+
 Graph& Graph::removeNode(const std::string& id) {
     const std::int32_t slot = slotOf(id);
-    if (slot < 0) return *this;
+    return slot < 0 ? *this : removeNodeSlot(slot);
+}
+
+Graph& Graph::removeNodeSlot(std::int32_t slot) {
     NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
-    nodeIndex_.erase(node.id);
+    if (!node.live) return *this;
+    nodeIndex_.erase(IdHash{}(node.id), slot);
     node.live = false;
     sortedValid_ = false;
+    idsValid_ = false;
     if (options_.compound) {
         detachFromParent(node, slot);
         node.parent = -1;
@@ -446,9 +464,8 @@ std::optional<Graph::EdgeIndexKey> Graph::indexKey(const std::string& v, const s
     std::int32_t number = -1;
     // A name spelled like the reserved id stands for no name.
     if (name && *name != reservedId()) {
-        const auto it = nameNumbers_.find(*name);
-        if (it == nameNumbers_.end()) return std::nullopt;
-        number = it->second;
+        number = nameNumber(*name);
+        if (number < 0) return std::nullopt;
     }
     return EdgeIndexKey{tail, head, number};
 }
@@ -456,9 +473,7 @@ std::optional<Graph::EdgeIndexKey> Graph::indexKey(const std::string& v, const s
 std::int32_t Graph::edgeSlotOf(const std::string& v, const std::string& w,
                                const std::optional<std::string>& name) const {
     const std::optional<EdgeIndexKey> key = indexKey(v, w, name);
-    if (!key) return -1;
-    const auto it = edgeIndex_.find(*key);
-    return it == edgeIndex_.end() ? -1 : it->second;
+    return key ? edgeSlotOf(*key) : -1;
 }
 
 bool Graph::hasEdge(const std::string& v, const std::string& w,
@@ -521,16 +536,41 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     const std::int32_t vSlot = ensureNode(v);
     const std::int32_t wSlot = ensureNode(w);
+    return storeEdge(vSlot, wSlot, label, name, labelGiven);
+}
+
+EdgeLabel* Graph::edgeOfSlots(std::int32_t tail, std::int32_t head) {
+    if (!options_.directed && slotId(tail) > slotId(head)) std::swap(tail, head);
+    const std::int32_t slot = edgeSlotOf(EdgeIndexKey{tail, head, -1});
+    return slot < 0 ? nullptr : &edgeSlots_[static_cast<std::size_t>(slot)].label;
+}
+
+Graph& Graph::setEdgeOfSlots(std::int32_t tail, std::int32_t head, const EdgeLabel* label,
+                             const std::optional<std::string>& name) {
+    if (name && name->empty()) throw std::runtime_error("Cannot set an edge with an empty name");
+    if (name && !options_.multigraph && edgeSlotOf(slotId(tail), slotId(head), name) < 0)
+        throw std::runtime_error("Cannot set a named edge when isMultigraph = false");
+    return storeEdge(tail, head, label, name, true);
+}
+
+Graph& Graph::storeEdge(std::int32_t vSlot, std::int32_t wSlot, const EdgeLabel* label,
+                        const std::optional<std::string>& name, bool labelGiven) {
+    // The ids as stored; they never move.
+    const std::string& v = nodeSlots_[static_cast<std::size_t>(vSlot)].id;
+    const std::string& w = nodeSlots_[static_cast<std::size_t>(wSlot)].id;
     const bool swapped = !options_.directed && v > w;
     std::int32_t number = -1;
-    if (name && *name != reservedId())
-        number = nameNumbers_.try_emplace(*name, static_cast<std::int32_t>(nameNumbers_.size())).first->second;
+    if (name && *name != reservedId() && (number = nameNumber(*name)) < 0) {
+        number = static_cast<std::int32_t>(names_.size());
+        nameIndex_.reserve(names_.size() + 1);
+        names_.push_back(*name);
+        nameIndex_.insert(IdHash{}(*name), number);
+    }
     const auto slot = static_cast<std::int32_t>(edgeSlots_.size());
-    const auto [it, added] =
-        edgeIndex_.try_emplace(EdgeIndexKey{swapped ? wSlot : vSlot, swapped ? vSlot : wSlot, number}, slot);
-    if (!added) {
+    const EdgeIndexKey key{swapped ? wSlot : vSlot, swapped ? vSlot : wSlot, number};
+    if (const std::int32_t found = edgeSlotOf(key); found >= 0) {
         if (labelGiven) {
-            EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(it->second)].label;
+            EdgeLabel& stored = edgeSlots_[static_cast<std::size_t>(found)].label;
             if (!label) stored = EdgeLabel{};
             else if (label != &stored) stored = *label;
         }
@@ -539,10 +579,11 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
 
     // Built in place: v, w, name or the label may live inside this graph,
     // and the slots grow without moving them. The slot counts as live once
-    // it is whole.
-    try {
-        std::optional<EdgeLabel> made;
-        if (!labelGiven) made = edgeLabelFn_(v, w, name);
+    // it is whole and indexed.
+    std::optional<EdgeLabel> made;
+    if (!labelGiven) made = edgeLabelFn_(v, w, name);
+    edgeIndex_.reserve(edgeIndex_.size() + 1);
+    {
         EdgeSlot& stored = edgeSlots_.emplace_back();
         stored.live = false;
         stored.obj.v = swapped ? w : v;
@@ -550,14 +591,12 @@ Graph& Graph::setEdgeWith(const std::string& v, const std::string& w, const Edge
         if (name && !name->empty()) stored.obj.name = *name;
         if (made) stored.label = std::move(*made);
         else if (label) stored.label = *label;
-    } catch (...) {
-        edgeIndex_.erase(it);
-        throw;
     }
     EdgeSlot& stored = edgeSlots_[static_cast<std::size_t>(slot)];
-    stored.tail = it->first.tail;
-    stored.head = it->first.head;
+    stored.tail = key.tail;
+    stored.head = key.head;
     stored.name = number;
+    edgeIndex_.insert(EdgeIndexHash{}(key), slot);
     stored.live = true;
     const std::int32_t tail = stored.tail;
     const std::int32_t head = stored.head;
@@ -583,10 +622,18 @@ Graph& Graph::removeEdge(const std::string& v, const std::string& w,
 
 Graph& Graph::removeEdge(const EdgeObj& e) { return removeEdge(e.v, e.w, e.name); }
 
+std::optional<EdgeLabel> Graph::takeEdge(const EdgeObj& e) {
+    const std::int32_t slot = edgeSlotOf(e.v, e.w, e.name);
+    if (slot < 0) return std::nullopt;
+    std::optional<EdgeLabel> label(std::move(edgeSlots_[static_cast<std::size_t>(slot)].label));
+    removeEdgeSlot(slot);
+    return label;
+}
+
 Graph& Graph::removeEdgeSlot(std::int32_t e) {
     EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
     if (!edge.live) return *this;
-    edgeIndex_.erase(EdgeIndexKey{edge.tail, edge.head, edge.name});
+    edgeIndex_.erase(EdgeIndexHash{}(EdgeIndexKey{edge.tail, edge.head, edge.name}), e);
     edge.live = false;
     const std::int32_t tail = edge.tail;
     const std::int32_t head = edge.head;
@@ -669,7 +716,8 @@ Graph Graph::leafCopy() const {
         if (to < 0) to = out.ensureNode(nodeSlots_[static_cast<std::size_t>(slot)].id);
         return to;
     };
-    out.nameNumbers_ = nameNumbers_;
+    out.names_ = names_;
+    out.nameIndex_ = nameIndex_;
     out.edgeIndex_.reserve(edgeIndex_.size());
     for (const EdgeSlot& edge : edgeSlots_) {
         if (!edge.live) continue;
@@ -682,7 +730,7 @@ Graph Graph::leafCopy() const {
         stored.tail = tail;
         stored.head = head;
         stored.name = edge.name;
-        out.edgeIndex_.emplace(EdgeIndexKey{tail, head, edge.name}, slot);
+        out.edgeIndex_.insert(EdgeIndexHash{}(EdgeIndexKey{tail, head, edge.name}), slot);
         NodeSlot& from = out.nodeSlots_[static_cast<std::size_t>(tail)];
         NodeSlot& to = out.nodeSlots_[static_cast<std::size_t>(head)];
         from.successors.addOne(head);
@@ -694,13 +742,15 @@ Graph Graph::leafCopy() const {
 }
 
 bool Graph::leavesOnly() const {
-    if (nodeIndex_.count(reservedId()) != 0) return false;
+    if (hasNode(reservedId())) return false;
     return !options_.compound || rootChildren_.size() == nodeIndex_.size();
 }
 
 bool Graph::hasChildren(const std::string& v) const {
     if (!options_.compound) return v == reservedId() && !nodeIndex_.empty();
     if (v == reservedId()) return !rootChildren_.empty();
+    // With every node under the root, none has children.
+    if (rootChildren_.size() == nodeIndex_.size()) return false;
     const std::int32_t slot = slotOf(v);
     return slot >= 0 && !nodeSlots_[static_cast<std::size_t>(slot)].children.empty();
 }

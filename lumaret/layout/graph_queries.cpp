@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -163,7 +164,13 @@ Graph& Graph::setPath(const std::vector<std::string>& ids, const EdgeLabel* labe
 
 std::string Graph::uniqueId(const std::string& prefix) {
     ++idCounter_;
-    return prefix + std::to_string(static_cast<std::int32_t>(idCounter_));
+    char digits[12];
+    const auto length = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int32_t>(idCounter_)).ptr - digits);
+    std::string id;
+    id.reserve(prefix.size() + length);
+    id.append(prefix).append(digits, length);
+    return id;
 }
 
 }  // namespace lumaret::layout

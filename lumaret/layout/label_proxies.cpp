@@ -22,9 +22,12 @@ void addLabelProxies(Graph& g) {
 }
 
 void removeLabelProxies(Graph& g) {
-    for (const std::string& v : g.nodes()) {
+    std::vector<std::string> proxies;
+    g.forEachNode([&](const std::string& v, const NodeLabel& label) {
+        if (label.dummy == "edge-proxy") proxies.push_back(v);
+    });
+    for (const std::string& v : proxies) {
         const NodeLabel* node = g.nodeConst(v);
-        if (!node || node->dummy != "edge-proxy") continue;
         if (EdgeLabel* edge = g.edge(node->proxiedEdge.value())) edge->labelRank = node->rank;
         g.removeNode(v);
     }

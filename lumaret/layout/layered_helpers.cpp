@@ -8,9 +8,9 @@ namespace lumaret::layout {
 
 std::int32_t highestRank(const Graph& g) {
     std::int32_t best = -1;
-    for (const std::string& v : g.nodeIds())
-        if (const NodeLabel* label = g.nodeConst(v); label && label->rank)
-            best = std::max(best, *label->rank);
+    g.forEachNode([&](const std::string&, const NodeLabel& label) {
+        if (label.rank) best = std::max(best, *label.rank);
+    });
     return best;
 }
 
@@ -21,16 +21,14 @@ std::vector<std::vector<std::string>> rankRows(const Graph& g) {
         std::int32_t order;
         const std::string* id;
     };
-    const std::vector<std::string>& ids = g.nodeIds();
     std::vector<Slot> slots;
-    slots.reserve(ids.size());
+    slots.reserve(static_cast<std::size_t>(g.nodeCount()));
     std::int32_t h = -1;
-    for (const std::string& v : ids) {
-        const NodeLabel* label = g.nodeConst(v);
-        if (!label || !label->rank) continue;
-        h = std::max(h, *label->rank);
-        if (*label->rank >= 0) slots.push_back({*label->rank, label->order.value_or(0), &v});
-    }
+    g.forEachNode([&](const std::string& v, const NodeLabel& label) {
+        if (!label.rank) return;
+        h = std::max(h, *label.rank);
+        if (*label.rank >= 0) slots.push_back({*label.rank, label.order.value_or(0), &v});
+    });
     if (h < 0) return {};
     // Bucketed by rank, node order kept; sparse, so that a huge order cannot
     // blow up a row.
@@ -91,6 +89,16 @@ std::string insertDummyNode(Graph& g, const std::string& kind, NodeLabel label,
     label.dummy = kind;
     g.setNode(id, std::move(label));
     return id;
+}
+
+std::int32_t insertDummySlot(Graph& g, const std::string& kind, const std::string& prefix) {
+    std::string id;
+    do {
+        id = g.uniqueId(prefix);
+    } while (g.hasNode(id));
+    const std::int32_t slot = g.addNodeSlot(id);
+    g.slotLabel(slot).dummy = kind;
+    return slot;
 }
 
 }  // namespace lumaret::layout

@@ -55,12 +55,12 @@ void correctLabelSides(Graph& g) {
 }
 
 void clipEdgeEnds(Graph& g) {
-    g.forEachEdge([&g](const EdgeObj& e, EdgeLabel& edge) {
-        const NodeLabel* v = g.nodeConst(e.v);
-        const NodeLabel* w = g.nodeConst(e.w);
-        if (!v || !w) return;
+    g.forEachEdgeWithEnds([](const EdgeObj&, EdgeLabel& edge, const NodeLabel& tail, const NodeLabel& head) {
+        const NodeLabel* v = &tail;
+        const NodeLabel* w = &head;
         const Point tailAim = edge.points.empty() ? Point{w->x, w->y} : edge.points.front();
         const Point headAim = edge.points.empty() ? Point{v->x, v->y} : edge.points.back();
+        edge.points.reserve(edge.points.size() + 2);
         edge.points.insert(edge.points.begin(), rectBoundaryPoint(boxOf(*v), tailAim));
         edge.points.push_back(rectBoundaryPoint(boxOf(*w), headAim));
     });

@@ -55,7 +55,10 @@ void addNestingEdges(Graph& g, const std::string& root, std::int32_t factor,
         if (v != root) {
             EdgeLabel label;
             label.minlen = factor;
-            label.weight = g.nodeEdges(v).empty() ? 1.0 : 0.0;
+            bool linked = false;
+            g.forEachInEdge(v, [&linked](const EdgeObj&, const EdgeLabel&) { linked = true; });
+            g.forEachOutEdge(v, [&linked](const EdgeObj&, const EdgeLabel&) { linked = true; });
+            label.weight = linked ? 0.0 : 1.0;
             g.setEdge(root, v, &label);
         }
         return;

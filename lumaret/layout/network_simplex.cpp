@@ -120,10 +120,18 @@ private:
     void relabel(const std::vector<int>& treeNodes,
                  const std::vector<std::pair<int, int>>& treeEdges) {
         const int n = a_.nodeCount();
-        std::vector<std::vector<int>> adjacent(n);
-        for (const auto& [v, w] : treeEdges) {
-            adjacent[v].push_back(w);
-            adjacent[w].push_back(v);
+        // The tree's neighbours of each node, in the order of its edges, as
+        // ranges of one list.
+        std::vector<int> adjacentFrom(static_cast<std::size_t>(n) + 1, 0);
+        for (const auto& [v, w] : treeEdges) ++adjacentFrom[v + 1], ++adjacentFrom[w + 1];
+        for (int v = 0; v < n; ++v) adjacentFrom[v + 1] += adjacentFrom[v];
+        std::vector<int> adjacent(static_cast<std::size_t>(adjacentFrom[n]));
+        {
+            std::vector<int> fill(adjacentFrom.begin(), adjacentFrom.end() - 1);
+            for (const auto& [v, w] : treeEdges) {
+                adjacent[fill[v]++] = w;
+                adjacent[fill[w]++] = v;
+            }
         }
         local_.assign(n, -1);
         original_.clear();
@@ -138,8 +146,8 @@ private:
                 if (local_[v] >= 0) continue;
                 local_[v] = static_cast<int>(original_.size());
                 original_.push_back(v);
-                for (auto it = adjacent[v].rbegin(); it != adjacent[v].rend(); ++it)
-                    if (local_[*it] < 0) stack.push_back(*it);
+                for (int k = adjacentFrom[v + 1]; k > adjacentFrom[v]; --k)
+                    if (local_[adjacent[k - 1]] < 0) stack.push_back(adjacent[k - 1]);
             }
         }
         for (int v = 0; v < n; ++v)

@@ -166,27 +166,32 @@ private:
 RankingArrays rankingArrays(const Graph& g, bool mergeParallel) {
     RankingArrays a;
     a.ids = g.nodes();
+    const std::vector<std::int32_t>& slots = g.sortedSlots();
     const int n = a.nodeCount();
     std::vector<int> index(static_cast<std::size_t>(g.slotCount()), -1);  // by node slot
     a.rank.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::int32_t slot = g.nodeSlot(a.ids[i]);
+        const std::int32_t slot = slots[static_cast<std::size_t>(i)];
         index[static_cast<std::size_t>(slot)] = i;
         const NodeLabel& label = g.slotLabel(slot);
         a.rank[i] = label.rank ? *label.rank : kUnranked;
     }
-    std::unordered_map<long long, int> byPair;
+    // The first edge of each (tail, head) pair, when parallel ones merge.
+    detail::SlotIndex byPair;
+    if (mergeParallel) byPair.reserve(static_cast<std::size_t>(g.edgeCount()));
     g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel& label) {
         const int v = index[static_cast<std::size_t>(tail)];
         const int w = index[static_cast<std::size_t>(head)];
         if (mergeParallel) {
-            const long long key = static_cast<long long>(v) * n + w;
-            const auto [it, fresh] = byPair.try_emplace(key, a.edgeCount());
-            if (!fresh) {
-                a.minlen[it->second] = std::max(a.minlen[it->second], label.minlen);
-                a.weight[it->second] += label.weight;
+            const std::uint64_t hash = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) << 32) |
+                                       static_cast<std::uint32_t>(w);
+            const int first = byPair.find(hash, [&](std::int32_t e) { return a.tail[e] == v && a.head[e] == w; });
+            if (first >= 0) {
+                a.minlen[first] = std::max(a.minlen[first], label.minlen);
+                a.weight[first] += label.weight;
                 return;
             }
+            byPair.insert(hash, a.edgeCount());
         }
         a.tail.push_back(v);
         a.head.push_back(w);

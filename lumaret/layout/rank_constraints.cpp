@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "lumaret/layout/graph_helpers.hpp"
-#include "lumaret/layout/id_order.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
 #include "lumaret/layout/rank.hpp"
 
@@ -30,39 +29,61 @@ void foldMergedEdge(Graph& merged, const std::string& v, const std::string& w, c
     merged.setEdge(v, w, &fresh);
 }
 
+// Parallel edges of the merged graph become one, as foldMergedEdge folds
+// them, between the slots of their ends.
+void foldMergedSlots(Graph& merged, std::int32_t v, std::int32_t w, const EdgeLabel& label) {
+    if (EdgeLabel* existing = merged.edgeOfSlots(v, w)) {
+        existing->weight += label.weight;
+        existing->minlen = std::max(existing->minlen, label.minlen);
+        return;
+    }
+    EdgeLabel fresh;
+    fresh.minlen = label.minlen;
+    fresh.weight = label.weight;
+    merged.setEdgeOfSlots(v, w, &fresh, std::nullopt);
+}
+
 // The ranking without same-rank groups: the merged graph buildMergedGraph
 // makes of g's leaf graph with no representatives, built straight from g,
-// ranked, and its ranks written back. Needs a directed g.
+// ranked, and its ranks written back. The ranking reads no more of a node
+// than its rank. Needs a directed g.
 void rankLeafGraph(Graph& g) {
     // The leaf graph's nodes: the leaves in node order, then each edge end
     // with children as the edges first reach it, under the default label.
-    std::vector<std::string> ids;
+    std::vector<std::int32_t> slots;
     std::vector<char> taken(static_cast<std::size_t>(g.slotCount()), 0);
-    ids.reserve(static_cast<std::size_t>(g.nodeCount()));
-    for (const std::string& v : g.nodeIds()) {
-        if (g.hasChildren(v)) continue;
-        taken[static_cast<std::size_t>(g.nodeSlot(v))] = 1;
-        ids.push_back(v);
+    slots.reserve(static_cast<std::size_t>(g.nodeCount()));
+    for (const std::int32_t slot : g.sortedSlots()) {
+        if (g.hasChildren(g.slotId(slot))) continue;
+        taken[static_cast<std::size_t>(slot)] = 1;
+        slots.push_back(slot);
     }
     g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel&) {
         for (const std::int32_t end : {tail, head}) {
             char& seen = taken[static_cast<std::size_t>(end)];
-            if (!seen) ids.push_back(g.slotId(end));
+            if (!seen) slots.push_back(end);
             seen = 1;
         }
     });
+    g.sortSlotsAsIds(slots, 0);
 
     Graph merged(GraphOptions{true, false, false});
     merged.setGraph(g.graphConst());
-    for (const std::string& n : sortIds(std::move(ids))) {
-        if (g.hasChildren(n)) merged.setNode(n, NodeLabel{});
-        else merged.setNode(n, *g.nodeConst(n));
+    std::vector<std::int32_t> mergedSlot(static_cast<std::size_t>(g.slotCount()), -1);
+    for (const std::int32_t slot : slots) {
+        const std::string& id = g.slotId(slot);
+        const std::int32_t made = merged.addNodeSlot(id);
+        mergedSlot[static_cast<std::size_t>(slot)] = made;
+        if (!g.hasChildren(id)) merged.slotLabel(made).rank = g.slotLabel(slot).rank;
     }
-    g.forEachEdge([&merged](const EdgeObj& e, const EdgeLabel& label) {
-        if (e.v != e.w) foldMergedEdge(merged, e.v, e.w, label);
+    g.forEachEdgeOfSlots([&](std::int32_t tail, std::int32_t head, const EdgeLabel& label) {
+        if (tail == head) return;
+        foldMergedSlots(merged, mergedSlot[static_cast<std::size_t>(tail)], mergedSlot[static_cast<std::size_t>(head)],
+                        label);
     });
     rank::run(merged);
-    for (const std::string& n : merged.nodeIds()) g.node(n)->rank = merged.nodeConst(n)->rank;
+    for (const std::int32_t slot : slots)
+        g.slotLabel(slot).rank = merged.slotLabel(mergedSlot[static_cast<std::size_t>(slot)]).rank;
     g.forEachEdge([](const EdgeObj& e, EdgeLabel& label) {
         if (e.v == e.w) label.minlen = 0;
     });

@@ -64,9 +64,12 @@ EdgeLabel loopRound(const NodeLabel& n, double dx) {
 }  // namespace
 
 void setSelfLoopPoints(Graph& g) {
-    for (const std::string& v : g.nodes()) {
+    std::vector<std::string> rooms;
+    g.forEachNode([&](const std::string& v, const NodeLabel& label) {
+        if (label.dummy == "selfedge") rooms.push_back(v);
+    });
+    for (const std::string& v : rooms) {
         const NodeLabel* room = g.nodeConst(v);
-        if (!room || room->dummy != "selfedge") continue;
         const EdgeObj loop = room->proxiedEdge.value();
         if (const NodeLabel* n = g.nodeConst(loop.v)) {
             const EdgeLabel label = loopRound(*n, room->x - (n->x + n->width / 2.0));
@@ -79,11 +82,11 @@ void setSelfLoopPoints(Graph& g) {
 void setLeftoverSelfLoopPoints(Graph& g) {
     const double step = std::max(0.0, g.graphConst().nodesep) / 2.0;
     // Each loop goes back between its own node's ends: no node is added.
-    for (const std::string& v : g.nodeIds()) {
-        NodeLabel* n = g.node(v);
-        if (!n || n->selfEdges.empty()) continue;
+    g.forEachNode([&](const std::string&, NodeLabel& label) {
+        NodeLabel* n = &label;
+        if (n->selfEdges.empty()) return;
         if (!std::isfinite(n->x) || !std::isfinite(n->y) || !std::isfinite(n->width) || !std::isfinite(n->height)) {
-            continue;
+            return;
         }
         const std::vector<SelfEdge> loops = std::move(n->selfEdges);
         n->selfEdges.clear();
@@ -94,7 +97,7 @@ void setLeftoverSelfLoopPoints(Graph& g) {
             const EdgeLabel label = loopRound(box, dx);
             g.setEdge(loop.edge, &label);
         }
-    }
+    });
 }
 
 }  // namespace lumaret::layout

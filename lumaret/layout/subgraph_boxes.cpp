@@ -18,25 +18,27 @@ std::string lastBorderNode(const std::unordered_map<std::int32_t, std::string>& 
 }
 
 void fitSubgraphsToBorders(Graph& g) {
-    const std::vector<std::string> ids = g.nodes();
-    for (const std::string& v : ids) {
-        if (!g.hasNode(v) || !g.hasChildren(v)) continue;
-        NodeLabel* node = g.node(v);
+    // A subgraph without a top border finds no box, unless some node has
+    // the empty id.
+    const bool emptyIdTaken = g.hasNode("");
+    std::vector<std::string> borders;
+    g.forEachNode([&](const std::string& v, NodeLabel& label) {
+        if (label.dummy == "border") borders.push_back(v);
+        if (label.borderTop.empty() && !emptyIdTaken) return;
+        if (!g.hasChildren(v)) return;
+        NodeLabel* node = &label;
         const NodeLabel* top = g.nodeConst(node->borderTop);
         const NodeLabel* bottom = g.nodeConst(node->borderBottom);
-        if (!top || !bottom) continue;
+        if (!top || !bottom) return;
         const NodeLabel* left = g.nodeConst(lastBorderNode(node->borderLeft));
         const NodeLabel* right = g.nodeConst(lastBorderNode(node->borderRight));
-        if (!left || !right) continue;
+        if (!left || !right) return;
         node->width = std::abs(right->x - left->x);
         node->height = std::abs(bottom->y - top->y);
         node->x = left->x + node->width * 0.5;
         node->y = top->y + node->height * 0.5;
-    }
-    for (const std::string& v : ids) {
-        const NodeLabel* node = g.nodeConst(v);
-        if (node && node->dummy == "border") g.removeNode(v);
-    }
+    });
+    for (const std::string& v : borders) g.removeNode(v);
 }
 
 }  // namespace lumaret::layout

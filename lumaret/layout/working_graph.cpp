@@ -1,6 +1,7 @@
 #include "lumaret/layout/working_graph.hpp"
 
 #include <string>
+#include <utility>
 
 namespace lumaret::layout {
 
@@ -19,20 +20,17 @@ Graph makeWorkingGraph(const Graph& input) {
     label.align = in.align;
     g.setGraph(label);
 
-    for (const std::string& v : input.nodeIds()) {
-        const NodeLabel* from = input.nodeConst(v);
+    input.forEachNode([&](const std::string& v, const NodeLabel& from) {
         NodeLabel node;
-        if (from) {
-            node.width = from->width;
-            node.height = from->height;
-            node.secondFlag = from->secondFlag;
-            node.isGroup = from->isGroup;
-            node.insetTop = from->insetTop;
-            node.insetSide = from->insetSide;
-        }
-        g.setNode(v, node);
+        node.width = from.width;
+        node.height = from.height;
+        node.secondFlag = from.secondFlag;
+        node.isGroup = from.isGroup;
+        node.insetTop = from.insetTop;
+        node.insetSide = from.insetSide;
+        g.setNode(v, std::move(node));
         if (const std::optional<std::string> parent = input.parent(v)) g.setParent(v, parent);
-    }
+    });
 
     input.forEachEdge([&g](const EdgeObj& e, const EdgeLabel& from) {
         EdgeLabel edge;
@@ -48,10 +46,10 @@ Graph makeWorkingGraph(const Graph& input) {
 }
 
 void writeBackLayout(Graph& input, const Graph& working, bool hadRouterStages) {
-    for (const std::string& v : input.nodeIds()) {
-        NodeLabel* in = input.node(v);
+    input.forEachNode([&](const std::string& v, NodeLabel& label) {
+        NodeLabel* in = &label;
         const NodeLabel* lay = working.nodeConst(v);
-        if (!in || !lay) continue;
+        if (!lay) return;
         in->x = lay->x;
         in->y = lay->y;
         if (lay->rank) in->rank = lay->rank;
@@ -59,7 +57,7 @@ void writeBackLayout(Graph& input, const Graph& working, bool hadRouterStages) {
             in->width = lay->width;
             in->height = lay->height;
         }
-    }
+    });
     input.forEachEdge([&working](const EdgeObj& e, EdgeLabel& in) {
         const EdgeLabel* lay = working.edgeConst(e);
         if (!lay) return;

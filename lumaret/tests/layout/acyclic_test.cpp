@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <string>
 #include <tuple>
 
 #include "lumaret/layout/greedy_fas.hpp"
@@ -145,6 +147,59 @@ TEST(CycleRemoval, GeneratedGraphsLoseEveryCycleAndGetEveryEdgeBack) {
                 EXPECT_EQ(g.edgeConst(e)->forwardName, "");
             }
         }
+    }
+}
+
+// The depth-first feedback set as first written, over sets of ids.
+std::vector<EdgeObj> dfsFASByIds(const Graph& g) {
+    std::vector<EdgeObj> result;
+    std::set<std::string> visited;
+    std::set<std::string> onStack;
+    struct Frame {
+        std::string v;
+        std::vector<EdgeObj> out;
+        std::size_t next = 0;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](const std::string& v) {
+        visited.insert(v);
+        onStack.insert(v);
+        stack.push_back(Frame{v, g.outEdges(v), 0});
+    };
+    for (const std::string& root : g.nodes()) {
+        if (visited.count(root)) continue;
+        enter(root);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next == top.out.size()) {
+                onStack.erase(top.v);
+                stack.pop_back();
+                continue;
+            }
+            const EdgeObj e = top.out[top.next++];
+            if (onStack.count(e.w))
+                result.push_back(e);
+            else if (!visited.count(e.w))
+                enter(e.w);
+        }
+    }
+    return result;
+}
+
+TEST(CycleRemoval, DepthFirstSetMatchesTheWalkOverIds) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        test_graphs::GraphShape shape;
+        shape.nodes = 3 + static_cast<int>(seed % 30);
+        shape.edges = shape.nodes * (1 + static_cast<int>(seed % 3));
+        shape.acyclic = false;
+        shape.connected = seed % 2 == 0;
+        Graph g = test_graphs::randomGraph(shape, seed);
+        // Removed nodes leave dead slots, and late ones sort by id.
+        if (seed % 3 == 0) g.removeNode(g.nodes().front());
+        g.setEdge("late", g.nodes().front());
+        g.setEdge(g.nodes().back(), "late");
+        g.setEdge("7", "7");
+        EXPECT_EQ(acyclic::dfsFAS(g), dfsFASByIds(g)) << "seed " << seed;
     }
 }
 

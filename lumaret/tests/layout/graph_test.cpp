@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "lumaret/layout/id_order.hpp"
 
@@ -99,6 +100,99 @@ TEST(Graph, SetEdgeCreatesEndsAndKeepsReplacesOrResetsItsLabel) {
     EXPECT_EQ(g.edgeConst("a", "b")->weight, 1.0) << "null label: the defaults";
     EXPECT_EQ(g.edgeConst("a", "b")->minlen, 1);
     EXPECT_EQ(g.edgeCount(), 1);
+}
+
+TEST(Graph, IdsThatDifferInOneByteAreTwoNodes) {
+    // Ids of every length up to past the short-id compare, each against
+    // copies that differ at one place.
+    Graph g(kDirected);
+    std::vector<std::string> ids;
+    for (std::size_t n = 0; n <= 20; ++n) {
+        const std::string base(n, 'a');
+        ids.push_back(base);
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string other = base;
+            other[at] = 'b';
+            ids.push_back(other);
+        }
+    }
+    for (const std::string& id : ids) g.setNode(id);
+    ASSERT_EQ(g.nodeCount(), static_cast<std::int32_t>(ids.size()));
+    for (std::size_t k = 0; k < ids.size(); ++k) EXPECT_EQ(g.nodeSlot(ids[k]), static_cast<std::int32_t>(k)) << ids[k];
+    EXPECT_FALSE(g.hasNode(std::string(21, 'a')));
+    EXPECT_FALSE(g.hasNode("bb"));
+}
+
+TEST(Graph, TakeEdgeRemovesTheEdgeAndGivesItsLabel) {
+    Graph g(kMulti);
+    EdgeLabel label;
+    label.weight = 4;
+    label.points = {Point{1, 2}};
+    g.setEdge("a", "b", &label, std::string("x"));
+    g.setEdge("a", "b");
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"a", "b", "y"}).has_value());
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"b", "a", "x"}).has_value());
+    const std::optional<EdgeLabel> taken = g.takeEdge(EdgeObj{"a", "b", "x"});
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->weight, 4.0);
+    EXPECT_EQ(taken->points, label.points);
+    EXPECT_EQ(g.edges(), (std::vector<EdgeObj>{{"a", "b", std::nullopt}}));
+    EXPECT_THAT(g.adjacentNodes("a"), ElementsAre("b")) << "the unnamed edge still joins them";
+    EXPECT_FALSE(g.takeEdge(EdgeObj{"a", "b", "x"}).has_value());
+}
+
+TEST(Graph, SlotCallsDoWhatTheIdCallsDo) {
+    // Each case runs through ids on one graph and through slots on another;
+    // the two must end up alike.
+    struct Case {
+        const char* what;
+        GraphOptions options;
+        std::string v;
+        std::string w;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {"directed", kDirected, "b", "a", std::nullopt},
+        {"undirected ends go in byte order", kUndirected, "b", "a", std::nullopt},
+        {"named", kMulti, "a", "b", "x"},
+        {"self-loop", kMulti, "a", "a", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EdgeLabel label;
+        label.weight = 3;
+        Graph byId(c.options);
+        byId.setNode(c.v).setNode(c.w).setNode("gone");
+        byId.setEdge(c.v, c.w, &label, c.name);
+        byId.setEdge(c.v, c.w, &label, c.name);  // the same edge again
+        byId.setEdge("gone", c.v);
+        byId.removeNode("gone");
+
+        Graph bySlot(c.options);
+        const std::int32_t v = bySlot.addNodeSlot(c.v);
+        const std::int32_t w = c.w == c.v ? v : bySlot.addNodeSlot(c.w);
+        const std::int32_t gone = bySlot.addNodeSlot("gone");
+        bySlot.setEdgeOfSlots(v, w, &label, c.name);
+        bySlot.setEdgeOfSlots(v, w, &label, c.name);
+        bySlot.setEdge("gone", c.v);
+        bySlot.removeNodeSlot(gone);
+        bySlot.removeNodeSlot(gone);  // a dead slot is left alone
+
+        EXPECT_EQ(bySlot.nodes(), byId.nodes());
+        EXPECT_EQ(bySlot.edges(), byId.edges());
+        EXPECT_FALSE(bySlot.slotLive(gone));
+        EXPECT_EQ(bySlot.nodeSlot("gone"), -1);
+        ASSERT_NE(bySlot.edgeConst(c.v, c.w, c.name), nullptr);
+        EXPECT_EQ(bySlot.edgeConst(c.v, c.w, c.name)->weight, 3.0);
+        EXPECT_THAT(bySlot.adjacentNodes(c.v), ::testing::ElementsAreArray(byId.adjacentNodes(c.v)));
+    }
+    Graph plain(kDirected);
+    const std::int32_t a = plain.addNodeSlot("a");
+    EXPECT_EQ(runtimeErrorOf([&] { plain.setEdgeOfSlots(a, a, nullptr, std::string("n")); }),
+              "Cannot set a named edge when isMultigraph = false");
+    EXPECT_EQ(runtimeErrorOf([&] { plain.setEdgeOfSlots(a, a, nullptr, std::string()); }),
+              "Cannot set an edge with an empty name");
+    EXPECT_EQ(plain.edgeCount(), 0);
 }
 
 TEST(Graph, EdgeFactoryGetsTheEndsAsPassedAndRunsAfterTheEndsExist) {
@@ -248,6 +342,47 @@ TEST(SlotList, KeepsTheOrderOfTheIndexListItReplaced) {
         EXPECT_EQ(entries(list), entries(expected));
         const detail::SlotList copy = list;
         EXPECT_EQ(entries(copy), entries(expected));
+    }
+}
+
+TEST(SlotIndex, FindsWhatAMapFindsThroughCollisionsAndErasedEntries) {
+    // Keys are numbers kept beside the index; few distinct hashes force long
+    // probe runs over entries erased before.
+    for (const unsigned hashes : {1u, 3u, 1000u}) {
+        std::mt19937 rng(hashes);
+        detail::SlotIndex index;
+        std::unordered_map<std::int32_t, std::int32_t> expected;  // key to slot
+        std::vector<std::int32_t> keyOf;                          // by slot
+        const auto hashOf = [&](std::int32_t key) { return static_cast<std::uint64_t>(key) % hashes * 0x100000001ull; };
+        const auto find = [&](std::int32_t key) {
+            return index.find(hashOf(key), [&](std::int32_t slot) { return keyOf[static_cast<std::size_t>(slot)] == key; });
+        };
+        for (int step = 0; step < 6000; ++step) {
+            const auto key = static_cast<std::int32_t>(rng() % 300);
+            // Mostly adding first, mostly removing after, then both.
+            const unsigned add = step < 2000 ? 3 : step < 4000 ? 1 : 2;
+            const auto known = expected.find(key);
+            if (rng() % 4 < add) {
+                if (known != expected.end()) continue;
+                const auto slot = static_cast<std::int32_t>(keyOf.size());
+                keyOf.push_back(key);
+                index.reserve(index.size() + 1);
+                index.insert(hashOf(key), slot);
+                expected.emplace(key, slot);
+            } else if (known != expected.end()) {
+                index.erase(hashOf(key), known->second);
+                expected.erase(known);
+            }
+            const auto probe = static_cast<std::int32_t>(rng() % 300);
+            const auto want = expected.find(probe);
+            ASSERT_EQ(find(probe), want == expected.end() ? -1 : want->second) << "step " << step;
+            ASSERT_EQ(index.size(), expected.size()) << "step " << step;
+        }
+        for (const auto& [key, slot] : expected) EXPECT_EQ(find(key), slot);
+        const detail::SlotIndex copy = index;
+        for (const auto& [key, slot] : expected) EXPECT_EQ(copy.find(hashOf(key), [&](std::int32_t s) {
+            return keyOf[static_cast<std::size_t>(s)] == key;
+        }), slot);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -45,10 +46,27 @@ public:
     OrderedIndices& operator=(OrderedIndices&&) noexcept = default;
 
     bool contains(std::int32_t i) const { return find(i) != npos; }
-    void append(std::int32_t i);  // i must not be in the list
+    // i must not be in the list.
+    void append(std::int32_t i) {
+        slots_.push_back({i, 1});
+        ++live_;
+        if (index_) indexLast();
+    }
     bool erase(std::int32_t i);
     // Counts i once more, appending it the first time.
-    void addOne(std::int32_t i);
+    void addOne(std::int32_t i) {
+        // A short list without an index is searched here.
+        if (!index_ && slots_.size() <= kIndexFrom) {
+            for (Entry& entry : slots_)
+                if (entry.index == i) {
+                    ++entry.count;
+                    return;
+                }
+            append(i);
+            return;
+        }
+        addOneIndexed(i);
+    }
     // Counts i once less, erasing it when none is left.
     void removeOne(std::int32_t i);
     std::size_t size() const { return live_; }
@@ -83,13 +101,17 @@ private:
         const Entry* end() const { return data() + size_; }
         Entry& operator[](std::size_t k) { return data()[k]; }
         const Entry& operator[](std::size_t k) const { return data()[k]; }
-        void push_back(Entry entry);
+        void push_back(Entry entry) {
+            if (size_ == capacity_) grow();
+            data()[size_++] = entry;
+        }
         void eraseAt(std::size_t pos);
         void truncate(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
 
     private:
         static constexpr std::uint32_t kInPlace = 2;
         bool onHeap() const { return capacity_ > kInPlace; }
+        void grow();
         Entry* data() { return onHeap() ? heap_ : inPlace_; }
         const Entry* data() const { return onHeap() ? heap_ : inPlace_; }
         void release();
@@ -104,6 +126,8 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
     std::size_t find(std::int32_t i) const;
+    void addOneIndexed(std::int32_t i);
+    void indexLast();
     void eraseAt(std::size_t pos);
     void compact();
 
@@ -140,6 +164,84 @@ private:
     std::vector<std::int32_t> slots_;  // -1 where erased
     std::vector<std::int32_t> place_;  // index into slots_ by slot; -1 for none
     std::size_t live_ = 0;
+};
+
+// Slot numbers found by a hash of their key in an open-addressed table. The
+// keys stay with their owner, who compares them; each entry keeps the full
+// hash, so that a lookup compares keys only where the hashes agree. A
+// removed entry leaves a mark that lookups step over until the table is
+// rebuilt.
+class SlotIndex {
+public:
+    std::size_t size() const { return live_; }
+    bool empty() const { return live_ == 0; }
+
+    // The slot whose key eq(slot) accepts, or -1.
+    template <class Eq>
+    std::int32_t find(std::uint64_t hash, Eq&& eq) const {
+        if (entries_.empty()) return -1;
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = start(hash);; i = (i + 1) & mask) {
+            const Entry& entry = entries_[i];
+            if (entry.slot == kEmpty) return -1;
+            if (entry.slot >= 0 && entry.hash == hash && eq(entry.slot)) return entry.slot;
+        }
+    }
+    // Room for n entries in all, so that as many inserts cannot throw.
+    void reserve(std::size_t n) {
+        if ((n + (used_ - live_)) * 2 > entries_.size()) rebuild(n);
+    }
+    // Adds a slot whose key is not in the table; reserve room first.
+    void insert(std::uint64_t hash, std::int32_t slot) {
+        const std::size_t mask = entries_.size() - 1;
+        std::size_t i = start(hash);
+        while (entries_[i].slot >= 0) i = (i + 1) & mask;
+        if (entries_[i].slot == kEmpty) ++used_;
+        entries_[i] = Entry{hash, slot};
+        ++live_;
+    }
+    // Removes the entry of the slot, whose key has this hash.
+    void erase(std::uint64_t hash, std::int32_t slot) {
+        if (entries_.empty()) return;
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = start(hash);; i = (i + 1) & mask) {
+            Entry& entry = entries_[i];
+            if (entry.slot == kEmpty) return;
+            if (entry.slot == slot) {
+                entry.slot = kErased;
+                --live_;
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr std::int32_t kEmpty = -1;
+    static constexpr std::int32_t kErased = -2;
+    struct Entry {
+        std::uint64_t hash;
+        std::int32_t slot;  // kEmpty or kErased where no slot is
+    };
+    std::size_t start(std::uint64_t hash) const {
+        return static_cast<std::size_t>((hash * 0x9e3779b97f4a7c15ull) >> shift_);
+    }
+    // A table for n live entries at most half full, without erased marks.
+    void rebuild(std::size_t n) {
+        std::size_t capacity = 16;
+        while (capacity < n * 4) capacity *= 2;
+        std::vector<Entry> old(capacity, Entry{0, kEmpty});
+        old.swap(entries_);
+        shift_ = 64 - std::bit_width(capacity - 1);
+        live_ = 0;
+        used_ = 0;
+        for (const Entry& entry : old)
+            if (entry.slot >= 0) insert(entry.hash, entry.slot);
+    }
+
+    std::vector<Entry> entries_;  // a power of two long, or empty
+    std::size_t live_ = 0;
+    std::size_t used_ = 0;  // entries not empty, erased ones included
+    int shift_ = 64;
 };
 
 // Elements that never move once made, in the order they were appended:
@@ -262,7 +364,29 @@ public:
     // The ids nodes() lists, without a copy; valid until a node is added or
     // removed.
     const std::vector<std::string>& nodeIds() const;
-    bool hasNode(const std::string& v) const { return nodeIndex_.count(v) != 0; }
+    // The slots of nodeIds(), in its order and valid as long.
+    const std::vector<std::int32_t>& sortedSlots() const {
+        if (!sortedValid_) sortSlots();
+        return sortedSlots_;
+    }
+    bool hasNode(const std::string& v) const { return slotOf(v) >= 0; }
+    // f(const std::string& id, NodeLabel&) for each node in nodes() order,
+    // without looking ids up; f may change labels, but must not add or
+    // remove nodes.
+    template <class F>
+    void forEachNode(F&& f) {
+        for (const std::int32_t slot : sortedSlots()) {
+            NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+            f(static_cast<const std::string&>(node.id), node.label);
+        }
+    }
+    template <class F>
+    void forEachNode(F&& f) const {
+        for (const std::int32_t slot : sortedSlots()) {
+            const NodeSlot& node = nodeSlots_[static_cast<std::size_t>(slot)];
+            f(node.id, node.label);
+        }
+    }
     NodeLabel* node(const std::string& v);
     const NodeLabel* nodeConst(const std::string& v) const;
     Graph& setNode(const std::string& v);
@@ -271,6 +395,9 @@ public:
     Graph& setNodes(const std::vector<std::string>& ids);
     Graph& setNodes(const std::vector<std::string>& ids, const NodeLabel& label);
     Graph& removeNode(const std::string& v);
+    // A new node under a fresh id, given the default label; v must not be
+    // in the graph. Returns its slot.
+    std::int32_t addNodeSlot(const std::string& v);
 
     // Edges. A present name must not be empty, and only a multigraph takes
     // named edges. A label pointer of null stores the EdgeLabel defaults.
@@ -298,6 +425,13 @@ public:
     Graph& removeEdge(const std::string& v, const std::string& w,
                       const std::optional<std::string>& name);
     Graph& removeEdge(const EdgeObj& e);
+    // Removes e and gives its label back; nothing when there is no such edge.
+    std::optional<EdgeLabel> takeEdge(const EdgeObj& e);
+    // edge(slotId(tail), slotId(head)), for live slots.
+    EdgeLabel* edgeOfSlots(std::int32_t tail, std::int32_t head);
+    // setEdge(slotId(tail), slotId(head), label, name), for live slots.
+    Graph& setEdgeOfSlots(std::int32_t tail, std::int32_t head, const EdgeLabel* label,
+                          const std::optional<std::string>& name);
 
     // Hierarchy (compound graphs). No parent means the root.
     Graph& setParent(const std::string& v,
@@ -343,6 +477,17 @@ public:
         for (const EdgeSlot& edge : edgeSlots_)
             if (edge.live) f(edge.obj, edge.label);
     }
+    // f(const EdgeObj&, EdgeLabel&, const NodeLabel& v, const NodeLabel& w)
+    // for each edge in edges() order, with the labels of its ends; the same
+    // promises as forEachEdge.
+    template <class F>
+    void forEachEdgeWithEnds(F&& f) {
+        for (EdgeSlot& edge : edgeSlots_)
+            if (edge.live)
+                f(static_cast<const EdgeObj&>(edge.obj), edge.label,
+                  static_cast<const NodeLabel&>(nodeSlots_[static_cast<std::size_t>(edge.tail)].label),
+                  static_cast<const NodeLabel&>(nodeSlots_[static_cast<std::size_t>(edge.head)].label));
+    }
     // f(std::int32_t tailSlot, std::int32_t headSlot, const EdgeLabel&) for
     // each edge in edges() order; undirected ends come as in edges().
     template <class F>
@@ -359,6 +504,11 @@ public:
     std::int32_t nodeSlot(const std::string& v) const { return slotOf(v); }
     const std::string& slotId(std::int32_t slot) const { return nodeSlots_[static_cast<std::size_t>(slot)].id; }
     NodeLabel& slotLabel(std::int32_t slot) { return nodeSlots_[static_cast<std::size_t>(slot)].label; }
+    // Whether the slot's node is still in the graph; any slot below
+    // slotCount() may be asked.
+    bool slotLive(std::int32_t slot) const { return nodeSlots_[static_cast<std::size_t>(slot)].live; }
+    // removeNode(slotId(slot)) for a live slot.
+    Graph& removeNodeSlot(std::int32_t slot);
     const NodeLabel& slotLabel(std::int32_t slot) const { return nodeSlots_[static_cast<std::size_t>(slot)].label; }
     // The parent's slot, -1 for the root (or a graph that is not compound).
     std::int32_t parentSlot(std::int32_t slot) const {
@@ -378,6 +528,16 @@ public:
         nodeSlots_[static_cast<std::size_t>(slot)].inEdges.forEach([&](std::int32_t e) {
             const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
             f(edge.tail, edge.label);
+        });
+    }
+    // f(const EdgeObj&, std::int32_t headSlot) for each edge out of the
+    // slot's node, in the order of outEdges; the EdgeObj stays where it is
+    // until the graph goes.
+    template <class F>
+    void forEachOutEdgeObjOfSlot(std::int32_t slot, F&& f) const {
+        nodeSlots_[static_cast<std::size_t>(slot)].outEdges.forEach([&](std::int32_t e) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(e)];
+            f(edge.obj, edge.head);
         });
     }
     template <class F>
@@ -409,6 +569,7 @@ private:
     // the index. No parent (-1) is the root.
     struct NodeSlot {
         NodeSlot() = default;
+        explicit NodeSlot(const std::string& v) : id(v), numericKey(numericIdKey(v)) {}
         template <class Label>
         NodeSlot(const std::string& v, Label&& l)
             : id(v), label(std::forward<Label>(l)), numericKey(numericIdKey(v)) {}
@@ -450,8 +611,44 @@ private:
     };
 
     std::int32_t slotOf(const std::string& v) const {
-        const auto it = nodeIndex_.find(v);
-        return it == nodeIndex_.end() ? -1 : it->second;
+        return nodeIndex_.find(IdHash{}(v), [&](std::int32_t slot) {
+            return sameId(nodeSlots_[static_cast<std::size_t>(slot)].id, v);
+        });
+    }
+    // The number of an edge name once given, or -1.
+    std::int32_t nameNumber(const std::string& name) const {
+        return nameIndex_.find(IdHash{}(name), [&](std::int32_t k) {
+            return sameId(names_[static_cast<std::size_t>(k)], name);
+        });
+    }
+    // a == b, without a call for the short ids most graphs have.
+    static bool sameId(const std::string& a, const std::string& b) {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char* p = a.data();
+        const char* q = b.data();
+        if (n > 16) return std::memcmp(p, q, n) == 0;
+        const auto word = [](const char* at) {
+            std::uint64_t w;
+            std::memcpy(&w, at, 8);
+            return w;
+        };
+        const auto half = [](const char* at) {
+            std::uint32_t w;
+            std::memcpy(&w, at, 4);
+            return w;
+        };
+        if (n >= 8) return word(p) == word(q) && word(p + n - 8) == word(q + n - 8);
+        if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[k] != q[k]) return false;
+        return true;
+    }
+    std::int32_t edgeSlotOf(const EdgeIndexKey& key) const {
+        return edgeIndex_.find(EdgeIndexHash{}(key), [&](std::int32_t slot) {
+            const EdgeSlot& edge = edgeSlots_[static_cast<std::size_t>(slot)];
+            return edge.tail == key.tail && edge.head == key.head && edge.name == key.name;
+        });
     }
     // The index key of edge (v, w, name), with undirected ends in byte
     // order; none when an end or the name is unknown.
@@ -469,12 +666,16 @@ private:
             f(edge.obj, edge.label);
         });
     }
+    void sortSlots() const;
     std::vector<std::string> idsOf(const detail::OrderedIndices& slots) const;
     std::vector<std::string> idsOf(const detail::SlotList& slots) const;
     template <class Label>
     Graph& storeNode(const std::string& v, Label&& label);
     Graph& setEdgeWith(const std::string& v, const std::string& w, const EdgeLabel* label,
                        const std::optional<std::string>& name, bool labelGiven);
+    // The rest of setEdgeWith once both ends are in the graph.
+    Graph& storeEdge(std::int32_t vSlot, std::int32_t wSlot, const EdgeLabel* label,
+                     const std::optional<std::string>& name, bool labelGiven);
     std::int32_t ensureNode(const std::string& v);
     std::int32_t ensureNodeWith(const std::string& v, const NodeLabel& label);
     Graph& removeEdgeSlot(std::int32_t e);
@@ -487,22 +688,23 @@ private:
     EdgeLabelFn edgeLabelFn_;
     detail::SlotStore<NodeSlot> nodeSlots_;  // label pointers stay valid
     detail::SlotStore<EdgeSlot> edgeSlots_;
-    // Ids are short: a word-at-a-time hash beats the general one. It is
-    // not noexcept on purpose: libstdc++ then stores each key's hash in its
-    // node, and a lookup compares hashes before it compares ids.
+    // Ids are short: a word-at-a-time hash beats the general one.
     struct IdHash {
         std::size_t operator()(const std::string& s) const;
     };
-    std::unordered_map<std::string, std::int32_t, IdHash> nodeIndex_;
-    std::unordered_map<EdgeIndexKey, std::int32_t, EdgeIndexHash> edgeIndex_;
+    detail::SlotIndex nodeIndex_;  // live node slots by id
+    detail::SlotIndex edgeIndex_;  // live edge slots by EdgeIndexKey
     // Each edge name once given, numbered in the order first seen.
-    std::unordered_map<std::string, std::int32_t, IdHash> nameNumbers_;
+    std::vector<std::string> names_;
+    detail::SlotIndex nameIndex_;
     detail::SlotList rootChildren_;
     // nodes() in sortIds order, rebuilt after the node set changes. With
     // the lazily made list indexes, this makes even const reads unsafe from
     // two threads at once.
     mutable std::vector<std::string> sortedIds_;
-    mutable bool sortedValid_ = false;
+    mutable std::vector<std::int32_t> sortedSlots_;  // the slots of sortedIds_
+    mutable bool sortedValid_ = false;  // sortedSlots_ is up to date
+    mutable bool idsValid_ = false;     // and sortedIds_ too
     std::uint32_t idCounter_ = 0;
 };
 

@@ -26,6 +26,9 @@ bool hasPath(const Graph& g, const std::string& v, const std::string& w);
 // id "<prefix><n>" from the graph's counter that no node holds yet.
 std::string insertDummyNode(Graph& g, const std::string& kind, NodeLabel label,
                             const std::string& prefix);
+// The same with a default label but for its dummy kind, to be filled in
+// place through the slot it returns.
+std::int32_t insertDummySlot(Graph& g, const std::string& kind, const std::string& prefix);
 
 
 }  // namespace lumaret::layout
