@@ -28,6 +28,14 @@ if(KORVANE_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links the test executables in about a fifth of GNU ld's wall time and
+# under half its CPU time; past four threads it is no faster here, only
+# dearer. Optimised builds keep the default linker.
+find_program(KORVANE_LLD ld.lld)
+if(KORVANE_LLD)
+  add_link_options("$<$<CONFIG:Debug>:-fuse-ld=lld;-Wl,--threads=4>")
+endif()
+
 set(KORVANE_WARNINGS -Wall -Wextra)
 
 # The standard headers nearly every library unit includes, parsed once per

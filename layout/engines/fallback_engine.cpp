@@ -1,8 +1,7 @@
 #include "layout/engines/fallback_engine.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "app/log_message.hpp"
+#include "util/json.hpp"
 
 namespace layout {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/log_message.hpp"
 #include "layout/engines/group_frames.hpp"
 #include "layout/engines/node_overrides.hpp"
+#include "util/json.hpp"
 
 namespace layout {
 

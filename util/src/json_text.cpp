@@ -1,6 +1,6 @@
 #include "util/json_text.hpp"
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace util {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace {
 

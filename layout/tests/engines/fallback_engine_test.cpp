@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "tests/support/engine_fixtures.hpp"
+#include "util/json.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 
 #include "layout/graphviz/graphviz_json.hpp"
+#include "util/json.hpp"
 
 namespace layout::dom_oracle {
 

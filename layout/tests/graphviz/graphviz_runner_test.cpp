@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 namespace {
 

@@ -6,10 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "layout/engines/layout_engine.hpp"
 #include "layout/layout_input.hpp"
+#include "util/json.hpp"
 
 namespace layout {
 
