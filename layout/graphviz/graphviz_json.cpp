@@ -25,6 +25,12 @@ using util::JsonScanner;
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
 
+// A key against a name known at compile time, compared without a call.
+template <std::size_t N>
+bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // One number at the start of text, as strtof would read it but without the
 // locale; 0 when there is none.
 float leading_number(std::string_view text) {
@@ -194,19 +200,19 @@ ObjectRead read_object(JsonScanner& in) {
     in.enter_object();
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "name") {
+        if (is(key, "name")) {
             read_text_member(in, name);
-        } else if (key == "pos") {
+        } else if (is(key, "pos")) {
             read_number_list_member(in, pos, 2);
-        } else if (key == "bb") {
+        } else if (is(key, "bb")) {
             read_number_list_member(in, bb, 4);
-        } else if (key == "width" || key == "height") {
-            float& size = key == "width" ? read.width : read.height;
+        } else if (is(key, "width") || is(key, "height")) {
+            float& size = is(key, "width") ? read.width : read.height;
             std::string_view value;
             size = 0.0f;
             if (in.peek() != JsonKind::string) in.skip();
             else if (in.read_string(value)) size = leading_number(value) * 72.0f;
-        } else if (key == "_gvid") {
+        } else if (is(key, "_gvid")) {
             read_object_id(in, id);
         } else {
             in.skip();
@@ -336,9 +342,9 @@ DrawRead read_draw_op(JsonScanner& in, PointList& all) {
         in.enter_object();
         std::string_view key;
         while (in.next_member(key)) {
-            if (key == "op") {
+            if (is(key, "op")) {
                 read_text_member(in, op);
-            } else if (key == "points") {
+            } else if (is(key, "points")) {
                 has_points = true;
                 points = read_points(in, all);
             } else {
@@ -406,15 +412,15 @@ EdgeRead read_edge(JsonScanner& in, std::string_view text, PointList& all) {
     in.enter_object();
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "tail") {
+        if (is(key, "tail")) {
             read_object_id(in, read.tail);
-        } else if (key == "head") {
+        } else if (is(key, "head")) {
             read_object_id(in, read.head);
-        } else if (key == "_draw_") {
+        } else if (is(key, "_draw_")) {
             read.draw = DrawRead{};
             if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in, all);
             else in.skip();
-        } else if (key == "pos") {
+        } else if (is(key, "pos")) {
             read.pos_text = in.peek() == JsonKind::string;
             read.pos_view = {};
             read.pos.clear();
@@ -447,14 +453,14 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
     if (!in.enter_object()) return false;
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "bb") {
+        if (is(key, "bb")) {
             read_number_list_member(in, root.bb, 4);
-        } else if (key == "objects") {
+        } else if (is(key, "objects")) {
             root.has_objects = true;
             root.objects = read_elements<ObjectRead>(in, read_object);
-        } else if (key == "splines") {
+        } else if (is(key, "splines")) {
             read_text_member(in, root.splines);
-        } else if (key == "edges") {
+        } else if (is(key, "edges")) {
             root.edges.clear();
             if (in.peek() != JsonKind::array) {
                 in.skip();
