@@ -95,10 +95,10 @@ std::vector<T> values_in_key_order(std::vector<std::pair<std::string, T>>& membe
 }
 
 // Each element of an array, or each member value of an object, read by
-// read_one; a value of any other kind holds no elements.
+// read_one into elements; a value of any other kind holds no elements.
 template <class T, class ReadOne>
-std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
-    std::vector<T> elements;
+void read_elements(JsonScanner& in, ReadOne read_one, std::vector<T>& elements) {
+    elements.clear();
     const JsonKind kind = in.peek();
     if (kind == JsonKind::array) {
         in.enter_array();
@@ -115,6 +115,12 @@ std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
     } else {
         in.skip();
     }
+}
+
+template <class T, class ReadOne>
+std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
+    std::vector<T> elements;
+    read_elements(in, read_one, elements);
     return elements;
 }
 
@@ -447,6 +453,16 @@ struct RootRead {
     TextMember splines;
     std::vector<EdgeRead> edges;
     PointList points;  // of the edges' paths
+
+    // Empty again, keeping the lists' room for the next text.
+    void clear() {
+        bb = NumberListMember{};
+        has_objects = false;
+        objects.clear();
+        splines = TextMember{};
+        edges.clear();
+        points.clear();
+    }
 };
 
 bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
@@ -457,7 +473,7 @@ bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
             read_number_list_member(in, root.bb, 4);
         } else if (is(key, "objects")) {
             root.has_objects = true;
-            root.objects = read_elements<ObjectRead>(in, read_object);
+            read_elements(in, read_object, root.objects);
         } else if (is(key, "splines")) {
             read_text_member(in, root.splines);
         } else if (is(key, "edges")) {
@@ -507,6 +523,8 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     // Curves are flattened together once every edge is known.
     std::vector<PathSpan> curves;
     std::vector<std::size_t> curve_edges;
+    curves.reserve(root.edges.size());
+    curve_edges.reserve(root.edges.size());
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
@@ -558,11 +576,23 @@ std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_
 GraphvizLayout read_graphviz_json(std::string_view text) {
     GraphvizLayout layout;
     JsonScanner in(text);
-    RootRead root;
+    // What is read first is kept from call to call, so that its lists grow
+    // only for a larger text than any before; the room of a very large one
+    // is given back.
+    thread_local RootRead root;
+    root.clear();
     const bool read = in.peek() == JsonKind::object && read_root(in, text, root) && in.finish() && root.has_objects;
     if (!read || !settle(root, layout)) {
         layout = GraphvizLayout{};
         layout.failed = true;
+    }
+    constexpr std::size_t kKeptPoints = std::size_t{1} << 18;
+    constexpr std::size_t kKeptRecords = std::size_t{1} << 14;
+    if (root.points.capacity() > kKeptPoints || root.edges.capacity() > kKeptRecords ||
+        root.objects.capacity() > kKeptRecords) {
+        root = RootRead{};
+    } else {
+        root.clear();
     }
     return layout;
 }
