@@ -31,13 +31,42 @@ bool is(std::string_view key, const char (&name)[N]) {
     return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// std::from_chars for a float. The short fixed-point numbers Graphviz
+// writes in its strings (at most nine digits, a value below 2^24 before the
+// point moves) are worked out as one float division of two exact floats,
+// which rounds as from_chars does; any other text goes to from_chars.
+std::from_chars_result read_float(const char* first, const char* last, float& value) {
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const bool negative = first != last && *first == '-';
+    const char* p = first + (negative ? 1 : 0);
+    std::uint32_t mantissa = 0;
+    int digits = 0;
+    for (; p != last && is_digit(*p) && digits < 9; ++digits, ++p) mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+    int scale = 0;
+    if (digits > 0 && p != last && *p == '.') {
+        const char* q = p + 1;
+        for (; q != last && is_digit(*q) && digits < 9; ++digits, ++scale, ++q) {
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*q - '0');
+        }
+        if (scale > 0) p = q;
+    }
+    const bool plain = digits > 0 && mantissa <= (std::uint32_t{1} << 24) &&
+                       (p == last || (!is_digit(*p) && *p != '.' && *p != 'e' && *p != 'E'));
+    if (!plain) return std::from_chars(first, last, value);
+    const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[scale];
+    value = negative ? -magnitude : magnitude;
+    return {p, std::errc()};
+}
+
 // One number at the start of text, as strtof would read it but without the
 // locale; 0 when there is none.
 float leading_number(std::string_view text) {
     float value = 0.0f;
     std::size_t start = 0;
     if (!text.empty() && text[0] == '+') start = 1;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
+    read_float(text.data() + start, text.data() + text.size(), value);
     return value;
 }
 
@@ -565,7 +594,7 @@ std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_
         std::size_t start = i;
         if (text[start] == '+') ++start;
         float value = 0.0f;
-        const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+        const auto result = read_float(text.data() + start, text.data() + text.size(), value);
         out[count++] = result.ec == std::errc() ? value : 0.0f;
         if (result.ec != std::errc()) break;
         i = static_cast<std::size_t>(result.ptr - text.data());
