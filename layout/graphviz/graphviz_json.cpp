@@ -43,7 +43,9 @@ std::from_chars_result read_float(const char* first, const char* last, float& va
     const char* p = first + (negative ? 1 : 0);
     std::uint32_t mantissa = 0;
     int digits = 0;
-    for (; p != last && is_digit(*p) && digits < 9; ++digits, ++p) mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+    for (; p != last && is_digit(*p) && digits < 9; ++digits, ++p) {
+        mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+    }
     int scale = 0;
     if (digits > 0 && p != last && *p == '.') {
         const char* q = p + 1;

@@ -115,9 +115,10 @@ TEST(GraphvizJson, FloatListNumbersReadAsFromChars) {
     for (int scale = 0; scale <= 5; ++scale) {
         for (int mantissa = 0; mantissa < 200000; ++mantissa) {
             std::string digits = std::to_string(mantissa);
-            if (scale > 0) {
-                if (digits.size() <= static_cast<std::size_t>(scale)) digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
-                digits.insert(digits.size() - static_cast<std::size_t>(scale), ".");
+            const auto places = static_cast<std::size_t>(scale);
+            if (places > 0) {
+                if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+                digits.insert(digits.size() - places, ".");
             }
             texts.push_back(mantissa % 3 == 1 ? "-" + digits : digits);
         }
