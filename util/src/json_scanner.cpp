@@ -260,7 +260,30 @@ bool JsonScanner::enter_array() { return open('[', JsonKind::array); }
 bool JsonScanner::next_member(std::string_view& key) {
     if (!next_in(JsonKind::object, '}')) return false;
     skip_space();
-    if (pos_ == end_ || *pos_ != '"' || !scan_string(&key_, key)) return fail();
+    if (pos_ == end_ || *pos_ != '"') return fail();
+#if defined(__SSE2__)
+    // Most keys are short and plain: their closing quote is the first byte
+    // of the sixteen after the opening one that a string cannot hold as it is.
+    if (end_ - pos_ > 16) {
+        const char* const start = pos_ + 1;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        const int length = mask != 0 ? __builtin_ctz(mask) : 16;
+        if (length < 16 && start[length] == '"') {
+            key = std::string_view(start, static_cast<std::size_t>(length));
+            pos_ = start + length + 1;
+        } else if (!scan_string(&key_, key)) {
+            return fail();
+        }
+    } else if (!scan_string(&key_, key)) {
+        return fail();
+    }
+#else
+    if (!scan_string(&key_, key)) return fail();
+#endif
     skip_space();
     if (pos_ == end_ || *pos_ != ':') return fail();
     ++pos_;

@@ -102,6 +102,31 @@ TEST(JsonScanner, NumbersReadAsTheParserReadsThem) {
     }
 }
 
+// Keys of every length around sixteen bytes and of every kind, with enough
+// text after them that they are read sixteen bytes at a time: each key
+// reads as the parsed document reads it, or fails where it fails.
+TEST(JsonScanner, KeysInLongText) {
+    const std::string padding(40, ' ');
+    std::vector<std::string> keys = {"", "a\\u0041", "tab\\t", "q\\\"", "caf\xC3\xA9", "\xFF", "a\tb", "a\nb", "\xE2\x82"};
+    for (std::size_t length = 12; length <= 18; ++length) keys.push_back(std::string(length, 'k'));
+    keys.push_back(std::string(15, 'k') + "\\n");
+    keys.push_back(std::string(16, 'k') + "\xC3\xA9");
+    for (const std::string& key : keys) {
+        for (const std::string& text : {"{\"" + key + "\":1" + padding + "}", "{\"" + key + padding}) {
+            JsonScanner in(text);
+            std::string_view view;
+            std::string got;
+            bool read = in.enter_object() && in.next_member(view);
+            if (read) got = view;
+            read = read && in.skip() && !in.next_member(view) && in.finish();
+            ASSERT_EQ(read, nlohmann::json::accept(text)) << text;
+            if (read) {
+                EXPECT_EQ(nlohmann::json::parse(text).begin().key(), got) << text;
+            }
+        }
+    }
+}
+
 // Numbers of every length of whole part and fraction, with each byte that
 // can follow them and enough text after them for reading eight bytes at a
 // time: each reads as the parsed document reads it, or fails where it fails.
