@@ -25,13 +25,50 @@ using util::JsonScanner;
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
 
+// A key against a name known at compile time, compared without a call.
+template <std::size_t N>
+bool is(std::string_view key, const char (&name)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// std::from_chars for a float. The short fixed-point numbers Graphviz
+// writes in its strings (at most nine digits, a value below 2^24 before the
+// point moves) are worked out as one float division of two exact floats,
+// which rounds as from_chars does; any other text goes to from_chars.
+std::from_chars_result read_float(const char* first, const char* last, float& value) {
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    const bool negative = first != last && *first == '-';
+    const char* p = first + (negative ? 1 : 0);
+    std::uint32_t mantissa = 0;
+    int digits = 0;
+    for (; p != last && is_digit(*p) && digits < 9; ++digits, ++p) {
+        mantissa = mantissa * 10 + static_cast<std::uint32_t>(*p - '0');
+    }
+    int scale = 0;
+    if (digits > 0 && p != last && *p == '.') {
+        const char* q = p + 1;
+        for (; q != last && is_digit(*q) && digits < 9; ++digits, ++scale, ++q) {
+            mantissa = mantissa * 10 + static_cast<std::uint32_t>(*q - '0');
+        }
+        if (scale > 0) p = q;
+    }
+    const bool plain = digits > 0 && mantissa <= (std::uint32_t{1} << 24) &&
+                       (p == last || (!is_digit(*p) && *p != '.' && *p != 'e' && *p != 'E'));
+    if (!plain) return std::from_chars(first, last, value);
+    const float magnitude = static_cast<float>(mantissa) / kPowersOfTen[scale];
+    value = negative ? -magnitude : magnitude;
+    return {p, std::errc()};
+}
+
 // One number at the start of text, as strtof would read it but without the
 // locale; 0 when there is none.
 float leading_number(std::string_view text) {
     float value = 0.0f;
     std::size_t start = 0;
     if (!text.empty() && text[0] == '+') start = 1;
-    std::from_chars(text.data() + start, text.data() + text.size(), value);
+    read_float(text.data() + start, text.data() + text.size(), value);
     return value;
 }
 
@@ -89,10 +126,10 @@ std::vector<T> values_in_key_order(std::vector<std::pair<std::string, T>>& membe
 }
 
 // Each element of an array, or each member value of an object, read by
-// read_one; a value of any other kind holds no elements.
+// read_one into elements; a value of any other kind holds no elements.
 template <class T, class ReadOne>
-std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
-    std::vector<T> elements;
+void read_elements(JsonScanner& in, ReadOne read_one, std::vector<T>& elements) {
+    elements.clear();
     const JsonKind kind = in.peek();
     if (kind == JsonKind::array) {
         in.enter_array();
@@ -109,6 +146,12 @@ std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
     } else {
         in.skip();
     }
+}
+
+template <class T, class ReadOne>
+std::vector<T> read_elements(JsonScanner& in, ReadOne read_one) {
+    std::vector<T> elements;
+    read_elements(in, read_one, elements);
     return elements;
 }
 
@@ -194,19 +237,19 @@ ObjectRead read_object(JsonScanner& in) {
     in.enter_object();
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "name") {
+        if (is(key, "name")) {
             read_text_member(in, name);
-        } else if (key == "pos") {
+        } else if (is(key, "pos")) {
             read_number_list_member(in, pos, 2);
-        } else if (key == "bb") {
+        } else if (is(key, "bb")) {
             read_number_list_member(in, bb, 4);
-        } else if (key == "width" || key == "height") {
-            float& size = key == "width" ? read.width : read.height;
+        } else if (is(key, "width") || is(key, "height")) {
+            float& size = is(key, "width") ? read.width : read.height;
             std::string_view value;
             size = 0.0f;
             if (in.peek() != JsonKind::string) in.skip();
             else if (in.read_string(value)) size = leading_number(value) * 72.0f;
-        } else if (key == "_gvid") {
+        } else if (is(key, "_gvid")) {
             read_object_id(in, id);
         } else {
             in.skip();
@@ -336,9 +379,9 @@ DrawRead read_draw_op(JsonScanner& in, PointList& all) {
         in.enter_object();
         std::string_view key;
         while (in.next_member(key)) {
-            if (key == "op") {
+            if (is(key, "op")) {
                 read_text_member(in, op);
-            } else if (key == "points") {
+            } else if (is(key, "points")) {
                 has_points = true;
                 points = read_points(in, all);
             } else {
@@ -406,15 +449,15 @@ EdgeRead read_edge(JsonScanner& in, std::string_view text, PointList& all) {
     in.enter_object();
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "tail") {
+        if (is(key, "tail")) {
             read_object_id(in, read.tail);
-        } else if (key == "head") {
+        } else if (is(key, "head")) {
             read_object_id(in, read.head);
-        } else if (key == "_draw_") {
+        } else if (is(key, "_draw_")) {
             read.draw = DrawRead{};
             if (in.peek() == JsonKind::array) read.draw = read_draw_ops(in, all);
             else in.skip();
-        } else if (key == "pos") {
+        } else if (is(key, "pos")) {
             read.pos_text = in.peek() == JsonKind::string;
             read.pos_view = {};
             read.pos.clear();
@@ -441,20 +484,30 @@ struct RootRead {
     TextMember splines;
     std::vector<EdgeRead> edges;
     PointList points;  // of the edges' paths
+
+    // Empty again, keeping the lists' room for the next text.
+    void clear() {
+        bb = NumberListMember{};
+        has_objects = false;
+        objects.clear();
+        splines = TextMember{};
+        edges.clear();
+        points.clear();
+    }
 };
 
 bool read_root(JsonScanner& in, std::string_view text, RootRead& root) {
     if (!in.enter_object()) return false;
     std::string_view key;
     while (in.next_member(key)) {
-        if (key == "bb") {
+        if (is(key, "bb")) {
             read_number_list_member(in, root.bb, 4);
-        } else if (key == "objects") {
+        } else if (is(key, "objects")) {
             root.has_objects = true;
-            root.objects = read_elements<ObjectRead>(in, read_object);
-        } else if (key == "splines") {
+            read_elements(in, read_object, root.objects);
+        } else if (is(key, "splines")) {
             read_text_member(in, root.splines);
-        } else if (key == "edges") {
+        } else if (is(key, "edges")) {
             root.edges.clear();
             if (in.peek() != JsonKind::array) {
                 in.skip();
@@ -501,6 +554,8 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     // Curves are flattened together once every edge is known.
     std::vector<PathSpan> curves;
     std::vector<std::size_t> curve_edges;
+    curves.reserve(root.edges.size());
+    curve_edges.reserve(root.edges.size());
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
@@ -541,7 +596,7 @@ std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_
         std::size_t start = i;
         if (text[start] == '+') ++start;
         float value = 0.0f;
-        const auto result = std::from_chars(text.data() + start, text.data() + text.size(), value);
+        const auto result = read_float(text.data() + start, text.data() + text.size(), value);
         out[count++] = result.ec == std::errc() ? value : 0.0f;
         if (result.ec != std::errc()) break;
         i = static_cast<std::size_t>(result.ptr - text.data());
@@ -552,11 +607,23 @@ std::size_t parse_float_list(std::string_view text, float* out, std::size_t max_
 GraphvizLayout read_graphviz_json(std::string_view text) {
     GraphvizLayout layout;
     JsonScanner in(text);
-    RootRead root;
+    // What is read first is kept from call to call, so that its lists grow
+    // only for a larger text than any before; the room of a very large one
+    // is given back.
+    thread_local RootRead root;
+    root.clear();
     const bool read = in.peek() == JsonKind::object && read_root(in, text, root) && in.finish() && root.has_objects;
     if (!read || !settle(root, layout)) {
         layout = GraphvizLayout{};
         layout.failed = true;
+    }
+    constexpr std::size_t kKeptPoints = std::size_t{1} << 18;
+    constexpr std::size_t kKeptRecords = std::size_t{1} << 14;
+    if (root.points.capacity() > kKeptPoints || root.edges.capacity() > kKeptRecords ||
+        root.objects.capacity() > kKeptRecords) {
+        root = RootRead{};
+    } else {
+        root.clear();
     }
     return layout;
 }

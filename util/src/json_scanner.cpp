@@ -145,19 +145,49 @@ int digit_run(const char* p, std::uint64_t& value) {
     return count;
 }
 
+// float(double(mantissa) / 10^scale), for a mantissa below 2^53 and a
+// scale from 1 to 18, without the division where it can be spared: the
+// product with the rounded inverse lies within 3 units in the last place of
+// the rounded quotient, so both round to the same float unless the bits a
+// float drops come that close to half a float's unit.
+constexpr double kInversePowersOfTen[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+                                          1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+
+float quotient_as_float(std::uint64_t mantissa, int scale) {
+    const double product = static_cast<double>(mantissa) * kInversePowersOfTen[scale];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &product, sizeof bits);
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kMargin = 8;
+    if ((bits & kDropped) - (kHalf - kMargin) <= 2 * kMargin) {
+        return static_cast<float>(static_cast<double>(mantissa) / kPowersOfTen[scale]);
+    }
+    return static_cast<float>(product);
+}
+
 // The common number at p, a minus sign or a digit before end: up to 18
 // digits, with a fraction or none, and no exponent. The end of its text, or
 // null for a number of another form, which the general path reads. Parts of
-// fewer than eight digits are read eight bytes at a time.
-const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
+// fewer than eight digits are read eight bytes at a time. With kFloat the
+// number goes to value as JsonNumber::as_float converts it, and a fraction
+// only there.
+template <bool kFloat = false>
+[[gnu::always_inline]] inline const char* read_short_number(const char* p, const char* end, JsonNumber& out,
+                                                            float* value = nullptr) {
     static constexpr std::uint64_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const auto general = [&] {
+        const char* const after = read_short_number_bytewise(p, end, out);
+        if (kFloat && after) *value = out.as_float();
+        return after;
+    };
     const bool negative = *p == '-';
     const char* q = negative ? p + 1 : p;
-    if (end - q < 16) return read_short_number_bytewise(p, end, out);
+    if (end - q < 16) return general();
     std::uint64_t whole = 0;
     const int whole_digits = digit_run(q, whole);
     if (whole_digits == 0 || (whole_digits > 1 && *q == '0')) return nullptr;
-    if (whole_digits == 8) return read_short_number_bytewise(p, end, out);
+    if (whole_digits == 8) return general();
     q += whole_digits;
     if (*q != '.') {
         if (*q == 'e' || *q == 'E') return nullptr;
@@ -168,18 +198,25 @@ const char* read_short_number(const char* p, const char* end, JsonNumber& out) {
             out.form = JsonNumber::Form::unsigned_integer;
             out.unsigned_value = whole;
         }
+        if (kFloat) *value = out.as_float();
         return q;
     }
     ++q;
     std::uint64_t fraction = 0;
     const int scale = digit_run(q, fraction);
     if (scale == 0) return nullptr;
-    if (scale == 8) return read_short_number_bytewise(p, end, out);
+    if (scale == 8) return general();
     q += scale;
     if (*q == '.' || *q == 'e' || *q == 'E') return nullptr;
-    const double value = static_cast<double>(whole * kScales[scale] + fraction) / kPowersOfTen[scale];
+    const std::uint64_t mantissa = whole * kScales[scale] + fraction;
     out.form = JsonNumber::Form::real;
-    out.real_value = negative ? -value : value;
+    if (kFloat) {
+        const float magnitude = quotient_as_float(mantissa, scale);
+        *value = negative ? -magnitude : magnitude;
+    } else {
+        const double quotient = static_cast<double>(mantissa) / kPowersOfTen[scale];
+        out.real_value = negative ? -quotient : quotient;
+    }
     return q;
 }
 
@@ -223,7 +260,30 @@ bool JsonScanner::enter_array() { return open('[', JsonKind::array); }
 bool JsonScanner::next_member(std::string_view& key) {
     if (!next_in(JsonKind::object, '}')) return false;
     skip_space();
-    if (pos_ == end_ || *pos_ != '"' || !scan_string(&key_, key)) return fail();
+    if (pos_ == end_ || *pos_ != '"') return fail();
+#if defined(__SSE2__)
+    // Most keys are short and plain: their closing quote is the first byte
+    // of the sixteen after the opening one that a string cannot hold as it is.
+    if (end_ - pos_ > 16) {
+        const char* const start = pos_ + 1;
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        const int length = mask != 0 ? __builtin_ctz(mask) : 16;
+        if (length < 16 && start[length] == '"') {
+            key = std::string_view(start, static_cast<std::size_t>(length));
+            pos_ = start + length + 1;
+        } else if (!scan_string(&key_, key)) {
+            return fail();
+        }
+    } else if (!scan_string(&key_, key)) {
+        return fail();
+    }
+#else
+    if (!scan_string(&key_, key)) return fail();
+#endif
     skip_space();
     if (pos_ == end_ || *pos_ != ':') return fail();
     ++pos_;
@@ -236,9 +296,9 @@ std::size_t JsonScanner::next_number_pairs(float* xy, std::size_t max_pairs) {
     const auto number = [&](const char*& p, float& value) {
         p = space(p);
         JsonNumber read;
-        const char* const after = p < end_ && (*p == '-' || is_digit(*p)) ? read_short_number(p, end_, read) : nullptr;
+        const char* const after =
+            p < end_ && (*p == '-' || is_digit(*p)) ? read_short_number<true>(p, end_, read, &value) : nullptr;
         if (!after) return false;
-        value = read.as_float();
         p = space(after);
         return true;
     };

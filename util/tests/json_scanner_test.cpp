@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -98,6 +99,31 @@ TEST(JsonScanner, NumbersReadAsTheParserReadsThem) {
             EXPECT_EQ(std::memcmp(&number.real_value, &want, sizeof want), 0) << text;
         }
         EXPECT_EQ(number.as_float(), parsed.get<float>()) << text;
+    }
+}
+
+// Keys of every length around sixteen bytes and of every kind, with enough
+// text after them that they are read sixteen bytes at a time: each key
+// reads as the parsed document reads it, or fails where it fails.
+TEST(JsonScanner, KeysInLongText) {
+    const std::string padding(40, ' ');
+    std::vector<std::string> keys = {"", "a\\u0041", "tab\\t", "q\\\"", "caf\xC3\xA9", "\xFF", "a\tb", "a\nb", "\xE2\x82"};
+    for (std::size_t length = 12; length <= 18; ++length) keys.push_back(std::string(length, 'k'));
+    keys.push_back(std::string(15, 'k') + "\\n");
+    keys.push_back(std::string(16, 'k') + "\xC3\xA9");
+    for (const std::string& key : keys) {
+        for (const std::string& text : {"{\"" + key + "\":1" + padding + "}", "{\"" + key + padding}) {
+            JsonScanner in(text);
+            std::string_view view;
+            std::string got;
+            bool read = in.enter_object() && in.next_member(view);
+            if (read) got = view;
+            read = read && in.skip() && !in.next_member(view) && in.finish();
+            ASSERT_EQ(read, nlohmann::json::accept(text)) << text;
+            if (read) {
+                EXPECT_EQ(nlohmann::json::parse(text).begin().key(), got) << text;
+            }
+        }
     }
 }
 
@@ -233,6 +259,83 @@ TEST(JsonScanner, NumberPairsReadAsTheItemsOneByOne) {
     ASSERT_TRUE(object.enter_object());
     EXPECT_EQ(object.next_number_pairs(xy, 1), 0u);
     EXPECT_FALSE(object.failed());
+}
+
+// Pairs in the fixed-point forms Graphviz writes ("%.2f", "%.3f", either
+// sign), every mantissa below a million at each scale, then mantissas of
+// every length and numbers that lie halfway between two floats, exactly or
+// within a product's rounding:
+// each pair reads as the double nearest its text, made a float.
+TEST(JsonScanner, NumberPairsOfEveryFixedPointPattern) {
+    struct Fixed {
+        std::uint64_t mantissa;
+        int scale;
+        bool negative;
+    };
+    std::vector<Fixed> numbers;
+    for (int scale = 1; scale <= 3; ++scale) {
+        for (std::uint64_t mantissa = 0; mantissa < 1000000; ++mantissa) numbers.push_back({mantissa, scale, mantissa % 7 == 3});
+    }
+    std::mt19937_64 random(13);
+    std::uint64_t top = 1;
+    for (int length = 1; length <= 14; ++length) {
+        top *= 10;
+        for (int scale = 1; scale <= 7 && scale <= length; ++scale) {
+            for (int k = 0; k < 2000; ++k) numbers.push_back({random() % top, scale, k % 2 == 1});
+        }
+    }
+    for (const Fixed halfway : {Fixed{83886095, 1, false}, Fixed{83886105, 1, false}, Fixed{83886095, 1, true},
+                                Fixed{419430525, 2, false}, Fixed{419430575, 2, false}, Fixed{2097153125, 3, false},
+                                Fixed{167772155, 1, false}, Fixed{5, 1, false},
+                                // Where a product with the inverse of 10^5 rounds to another float.
+                                Fixed{94136003125, 5, false}, Fixed{94136003125, 5, true}}) {
+        numbers.push_back(halfway);
+    }
+    const auto write = [](const Fixed& number, std::string& out) {
+        char digits[24];
+        const auto length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number.mantissa).ptr - digits);
+        const auto scale = static_cast<std::size_t>(number.scale);
+        if (number.negative) out += '-';
+        if (length <= scale) {
+            out += "0.";
+            out.append(scale - length, '0');
+            out.append(digits, length);
+        } else {
+            out.append(digits, length - scale);
+            if (scale > 0) out.append(1, '.').append(digits + length - scale, scale);
+        }
+    };
+    constexpr std::size_t kChunk = 4096;
+    std::string text;
+    std::vector<std::size_t> starts;
+    std::vector<float> xy;
+    for (std::size_t first = 0; first < numbers.size(); first += kChunk) {
+        const std::size_t count = std::min(numbers.size(), first + kChunk) - first;
+        text = "[";
+        starts.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            text += i > 0 ? ",[" : "[";
+            starts.push_back(text.size());
+            write(numbers[first + i], text);
+            text += ',';
+            write(numbers[first + i], text);
+            text += ']';
+        }
+        text += ']';
+        JsonScanner in(text);
+        ASSERT_TRUE(in.enter_array());
+        xy.assign(2 * count, 0.0f);
+        ASSERT_EQ(in.next_number_pairs(xy.data(), count), count);
+        EXPECT_FALSE(in.next_item());
+        EXPECT_TRUE(in.finish());
+        for (std::size_t i = 0; i < count; ++i) {
+            double nearest = 0.0;
+            const char* const token = text.data() + starts[i];
+            const auto read = std::from_chars(token, text.data() + text.size(), nearest);
+            const float want = static_cast<float>(nearest);
+            ASSERT_EQ(std::memcmp(&xy[2 * i], &want, sizeof want), 0) << std::string_view(token, read.ptr - token);
+        }
+    }
 }
 
 TEST(JsonScanner, NestingIsBounded) {

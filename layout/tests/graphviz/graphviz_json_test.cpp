@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -104,6 +105,37 @@ TEST(GraphvizJson, FloatList) {
     EXPECT_EQ(out[1], -2.0f);
     EXPECT_EQ(parse_float_list("1 2 3 4 5", out, 2), 2u);
     EXPECT_EQ(parse_float_list("", out, 2), 0u);
+}
+
+// The numbers of Graphviz's strings, every short fixed-point text and the
+// forms around its limits, each followed by what can end it: each reads as
+// from_chars reads it.
+TEST(GraphvizJson, FloatListNumbersReadAsFromChars) {
+    std::vector<std::string> texts;
+    for (int scale = 0; scale <= 5; ++scale) {
+        for (int mantissa = 0; mantissa < 200000; ++mantissa) {
+            std::string digits = std::to_string(mantissa);
+            const auto places = static_cast<std::size_t>(scale);
+            if (places > 0) {
+                if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+                digits.insert(digits.size() - places, ".");
+            }
+            texts.push_back(mantissa % 3 == 1 ? "-" + digits : digits);
+        }
+    }
+    for (const char* text : {"16777216", "16777217", "1677721.7", "16777215.5", "0.00000001", "0.000000001", "123456789",
+                             "1234567890", "12345.67891", "001.5", "-0", "-0.0", "1.", "1.e5", ".5", "-.5", "1e5", "1.5E-3",
+                             "0x1p3", "inf", "-nan", "-", "1.5.3", "2..5", "7e", "1,5", "1 5", "3x"}) {
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        float want = 7.0f;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), want);
+        if (read.ec != std::errc()) want = 0.0f;
+        float got[2] = {7.0f, 7.0f};
+        ASSERT_GE(parse_float_list(text, got, 1), 1u) << text;
+        ASSERT_EQ(std::memcmp(&got[0], &want, sizeof want), 0) << text;
+    }
 }
 
 TEST(GraphvizJson, SizesAreTheLeadingNumberOfATextInInches) {
