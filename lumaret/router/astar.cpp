@@ -7,6 +7,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -263,6 +264,54 @@ struct LatticeStates {
     void prefetch(std::uint32_t node) const { __builtin_prefetch(slot + std::size_t{node} * 3); }
 };
 
+// The request's target nodes, sorted and unique, into the scratch's list; a
+// reason when the tips leave nothing to search.
+template <typename Locate>
+std::optional<FailureReason> gather_targets(Locate locate, const SearchRequest& request, SearchScratch& scratch) {
+    std::vector<std::uint32_t>& targets = scratch.target_nodes;
+    targets.clear();
+    for (const Point& t : request.targets)
+        if (const auto node = locate(t)) targets.push_back(*node);
+    std::sort(targets.begin(), targets.end());
+    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
+
+    const std::optional<std::uint32_t> first_source = locate(request.sources.front());
+    if (!first_source || targets.empty()) return FailureReason::no_tips;
+    if (request.sources.size() == 1 && targets.size() == 1 && targets.front() == *first_source)
+        return FailureReason::tips_coincide;
+    return std::nullopt;
+}
+
+// Membership among sorted target nodes.
+struct TargetSet {
+    explicit TargetSet(const std::vector<std::uint32_t>& targets)
+        : begin(targets.data()), end(begin + targets.size()), lo(targets.front()), hi(targets.back()),
+          few(targets.size() <= 8) {}
+    bool contains(std::uint32_t node) const {
+        if (node < lo || node > hi) return false;
+        if (few) return std::find(begin, end, node) != end;
+        return std::binary_search(begin, end, node);
+    }
+    const std::uint32_t* begin;
+    const std::uint32_t* end;
+    std::uint32_t lo;
+    std::uint32_t hi;
+    bool few;
+};
+
+// The bounding box of the target nodes.
+template <typename Position>
+std::pair<Point, Point> target_box(Position position, const std::vector<std::uint32_t>& targets) {
+    Point lo = position(targets.front());
+    Point hi = lo;
+    for (std::uint32_t t : targets) {
+        const Point q = position(t);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return {lo, hi};
+}
+
 // Any search space, through its virtual calls.
 SearchResult search(const VirtualView& space, const SearchRequest& request, SearchScratch& scratch) {
     SearchResult result;
@@ -273,40 +322,13 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
         return result;
     }
 
-    std::vector<std::uint32_t>& targets = scratch.target_nodes;
-    targets.clear();
-    for (const Point& t : request.targets)
-        if (const auto node = space.locate_node(t)) targets.push_back(*node);
-    std::sort(targets.begin(), targets.end());
-    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-
-    const std::optional<std::uint32_t> first_source = space.locate_node(request.sources.front());
-    if (!first_source || targets.empty()) {
-        result.reason = FailureReason::no_tips;
+    if (const auto refused = gather_targets([&space](Point p) { return space.locate_node(p); }, request, scratch)) {
+        result.reason = *refused;
         return result;
     }
-    if (request.sources.size() == 1 && targets.size() == 1 && targets.front() == *first_source) {
-        result.reason = FailureReason::tips_coincide;
-        return result;
-    }
-    const std::uint32_t* const target_begin = targets.data();
-    const std::uint32_t* const target_end = target_begin + targets.size();
-    const std::uint32_t target_lo = targets.front();
-    const std::uint32_t target_hi = targets.back();
-    const bool few_targets = targets.size() <= 8;
-    const auto is_target = [&](std::uint32_t node) {
-        if (node < target_lo || node > target_hi) return false;
-        if (few_targets) return std::find(target_begin, target_end, node) != target_end;
-        return std::binary_search(target_begin, target_end, node);
-    };
-
-    Point lo = space.node_position(targets.front());
-    Point hi = lo;
-    for (std::uint32_t t : targets) {
-        const Point q = space.node_position(t);
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
+    const TargetSet target_set(scratch.target_nodes);
+    const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
+    const auto [lo, hi] = target_box([&space](std::uint32_t node) { return space.node_position(node); }, scratch.target_nodes);
     GoalEstimator& estimator = scratch.estimator;
     estimator.reset(make_goal(lo, hi, request.guard.target_dir));
     const std::uint8_t sc = axis_class(request.guard.source_dir);
@@ -450,40 +472,13 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         return Point{xs[node - row * n], ys[row]};
     };
 
-    std::vector<std::uint32_t>& targets = scratch.target_nodes;
-    targets.clear();
-    for (const Point& t : request.targets)
-        if (const auto node = lat.locate(t)) targets.push_back(*node);
-    std::sort(targets.begin(), targets.end());
-    targets.erase(std::unique(targets.begin(), targets.end()), targets.end());
-
-    const std::optional<std::uint32_t> first_source = lat.locate(request.sources.front());
-    if (!first_source || targets.empty()) {
-        result.reason = FailureReason::no_tips;
+    if (const auto refused = gather_targets([&lat](Point p) { return lat.locate(p); }, request, scratch)) {
+        result.reason = *refused;
         return result;
     }
-    if (request.sources.size() == 1 && targets.size() == 1 && targets.front() == *first_source) {
-        result.reason = FailureReason::tips_coincide;
-        return result;
-    }
-    const std::uint32_t* const target_begin = targets.data();
-    const std::uint32_t* const target_end = target_begin + targets.size();
-    const std::uint32_t target_lo = targets.front();
-    const std::uint32_t target_hi = targets.back();
-    const bool few_targets = targets.size() <= 8;
-    const auto is_target = [&](std::uint32_t node) {
-        if (node < target_lo || node > target_hi) return false;
-        if (few_targets) return std::find(target_begin, target_end, node) != target_end;
-        return std::binary_search(target_begin, target_end, node);
-    };
-
-    Point lo = position(targets.front());
-    Point hi = lo;
-    for (std::uint32_t t : targets) {
-        const Point q = position(t);
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
+    const TargetSet target_set(scratch.target_nodes);
+    const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
+    const auto [lo, hi] = target_box(position, scratch.target_nodes);
     GoalEstimator& estimator = scratch.estimator;
     estimator.reset(make_goal(lo, hi, request.guard.target_dir));
     const std::uint8_t sc = axis_class(request.guard.source_dir);
