@@ -1,6 +1,7 @@
 #include "lumaret/layout/rank_constraints.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "lumaret/layout/graph_helpers.hpp"
 #include "lumaret/layout/layered_helpers.hpp"
@@ -16,31 +17,28 @@ const std::string& find(const RepresentativeMap& reps, const std::string& id) {
 }
 
 // Parallel edges of the merged graph become one: weights add up, the
-// longest minimum length holds.
-void foldMergedEdge(Graph& merged, const std::string& v, const std::string& w, const EdgeLabel& label) {
-    if (EdgeLabel* existing = merged.edge(v, w)) {
+// longest minimum length holds. Without an edge to fold into, the label the
+// new edge takes.
+std::optional<EdgeLabel> foldInto(EdgeLabel* existing, const EdgeLabel& label) {
+    if (existing != nullptr) {
         existing->weight += label.weight;
         existing->minlen = std::max(existing->minlen, label.minlen);
-        return;
+        return std::nullopt;
     }
     EdgeLabel fresh;
     fresh.minlen = label.minlen;
     fresh.weight = label.weight;
-    merged.setEdge(v, w, &fresh);
+    return fresh;
 }
 
-// Parallel edges of the merged graph become one, as foldMergedEdge folds
-// them, between the slots of their ends.
+void foldMergedEdge(Graph& merged, const std::string& v, const std::string& w, const EdgeLabel& label) {
+    if (std::optional<EdgeLabel> fresh = foldInto(merged.edge(v, w), label)) merged.setEdge(v, w, &*fresh);
+}
+
+// As foldMergedEdge, between the slots of the ends.
 void foldMergedSlots(Graph& merged, std::int32_t v, std::int32_t w, const EdgeLabel& label) {
-    if (EdgeLabel* existing = merged.edgeOfSlots(v, w)) {
-        existing->weight += label.weight;
-        existing->minlen = std::max(existing->minlen, label.minlen);
-        return;
-    }
-    EdgeLabel fresh;
-    fresh.minlen = label.minlen;
-    fresh.weight = label.weight;
-    merged.setEdgeOfSlots(v, w, &fresh, std::nullopt);
+    if (std::optional<EdgeLabel> fresh = foldInto(merged.edgeOfSlots(v, w), label))
+        merged.setEdgeOfSlots(v, w, &*fresh, std::nullopt);
 }
 
 // The ranking without same-rank groups: the merged graph buildMergedGraph
