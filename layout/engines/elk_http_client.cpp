@@ -3,12 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-
-#include <dlfcn.h>
+#include <type_traits>
 
 #include "engines/http_transport/elk_http_transport.h"
-#include "ui2/assets/asset_path.hpp"
-#include "util/symbol_binder.hpp"
+#include "engines/program_library.hpp"
 
 namespace layout {
 
@@ -47,23 +45,8 @@ constexpr const char* kTransportLibrary = "libkorvane_elk_http.so";
 // beside the program on the first request: an export that lays out without
 // a server never maps them.
 PostFunction transport_post() {
-    static const PostFunction post = []() -> PostFunction {
-        const std::string path = ui2::assets::base_directory() + "/" + kTransportLibrary;
-        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = ::dlerror();
-            std::fprintf(stderr, "[elk] HTTP transport not loaded: %s\n", why != nullptr ? why : path.c_str());
-            return nullptr;
-        }
-        PostFunction found = nullptr;
-        util::SymbolBinder bind(library);
-        bind(found, "korvane_elk_http_post");
-        if (!bind.complete()) {
-            std::fprintf(stderr, "[elk] HTTP transport not loaded: %s has no korvane_elk_http_post\n", path.c_str());
-            return nullptr;
-        }
-        return found;
-    }();
+    static const PostFunction post = program_library_entry<std::remove_pointer_t<PostFunction>>(
+        kTransportLibrary, "korvane_elk_http_post", "[elk] HTTP transport");
     return post;
 }
 

@@ -1,12 +1,9 @@
 #include "engines/graphviz_library/graphviz_library.hpp"
 
-#include <dlfcn.h>
+#include <exception>
+#include <type_traits>
 
-#include <cstdio>
-#include <string>
-
-#include "ui2/assets/asset_path.hpp"
-#include "util/symbol_binder.hpp"
+#include "engines/program_library.hpp"
 
 namespace layout {
 
@@ -20,23 +17,8 @@ constexpr const char* kGraphvizLibrary = "libkorvane_graphviz.so";
 // library, opened beside the program on the first run: an export laid out
 // by another engine never maps them.
 RunFunction graphviz_library_run() {
-    static const RunFunction run = []() -> RunFunction {
-        const std::string path = ui2::assets::base_directory() + "/" + kGraphvizLibrary;
-        void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = ::dlerror();
-            std::fprintf(stderr, "[graphviz] library not loaded: %s\n", why != nullptr ? why : path.c_str());
-            return nullptr;
-        }
-        RunFunction found = nullptr;
-        util::SymbolBinder bind(library);
-        bind(found, "korvane_graphviz_run");
-        if (!bind.complete()) {
-            std::fprintf(stderr, "[graphviz] library not loaded: %s has no korvane_graphviz_run\n", path.c_str());
-            return nullptr;
-        }
-        return found;
-    }();
+    static const RunFunction run = program_library_entry<std::remove_pointer_t<RunFunction>>(
+        kGraphvizLibrary, "korvane_graphviz_run", "[graphviz] library");
     return run;
 }
 
