@@ -328,7 +328,10 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     }
     const TargetSet target_set(scratch.target_nodes);
     const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
-    const auto [lo, hi] = target_box([&space](std::uint32_t node) { return space.node_position(node); }, scratch.target_nodes);
+    const auto box = target_box([&space](std::uint32_t node) { return space.node_position(node); },
+                                scratch.target_nodes);
+    const Point lo = box.first;
+    const Point hi = box.second;
     GoalEstimator& estimator = scratch.estimator;
     estimator.reset(make_goal(lo, hi, request.guard.target_dir));
     const std::uint8_t sc = axis_class(request.guard.source_dir);
@@ -478,7 +481,9 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     }
     const TargetSet target_set(scratch.target_nodes);
     const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
-    const auto [lo, hi] = target_box(position, scratch.target_nodes);
+    const auto box = target_box(position, scratch.target_nodes);
+    const Point lo = box.first;
+    const Point hi = box.second;
     GoalEstimator& estimator = scratch.estimator;
     estimator.reset(make_goal(lo, hi, request.guard.target_dir));
     const std::uint8_t sc = axis_class(request.guard.source_dir);
