@@ -56,6 +56,7 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
         result.nodeBoxes[id] = Rect{static_cast<float>(label->x - label->width / 2.0),
                                     static_cast<float>(label->y - label->height / 2.0),
                                     static_cast<float>(label->width), static_cast<float>(label->height)};
+        if (label->rank) result.ranks[id] = *label->rank;
     }
     graph.forEachEdge([&result](const EdgeObj& edge, const EdgeLabel& label) {
         if (edge.v == edge.w) return;
@@ -68,12 +69,6 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
         }
         result.edgePoints[*index] = std::move(points);
     });
-    for (const std::string& id : ids) {
-        const auto layoutId = built.inputToLayout.find(id);
-        if (layoutId == built.inputToLayout.end()) continue;
-        const NodeLabel* label = graph.nodeConst(layoutId->second);
-        if (label != nullptr && label->rank) result.ranks[id] = *label->rank;
-    }
 }
 
 }  // namespace
@@ -142,6 +137,7 @@ ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, 
 
 void frameClusterGroups(ComponentResult& result, const InputGraph& input, const std::vector<std::string>& ids,
                         const GroupCrossingMap& crossing) {
+    if (input.groups.empty()) return;
     const IdSet component(ids.begin(), ids.end());
     std::vector<GroupEntry> groups;
     for (const GroupEntry& group : input.groups) {
