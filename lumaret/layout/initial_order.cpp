@@ -29,6 +29,13 @@ std::vector<std::vector<std::string>> initialOrder(const Graph& g) {
         leaves.emplace_back(rank, static_cast<std::int32_t>(v));
     }
     std::vector<std::vector<std::string>> layers(static_cast<std::size_t>(maxRank) + 1);
+    // Each layer grows once: it takes at most the nodes of its rank.
+    std::vector<std::size_t> perRank(layers.size(), 0);
+    for (const NodeLabel* label : labels) {
+        if (label && label->rank && *label->rank >= 0 && static_cast<std::size_t>(*label->rank) < layers.size())
+            ++perRank[static_cast<std::size_t>(*label->rank)];
+    }
+    for (std::size_t r = 0; r < layers.size(); ++r) layers[r].reserve(perRank[r]);
     std::stable_sort(leaves.begin(), leaves.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 

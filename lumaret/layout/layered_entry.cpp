@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lumaret/layout/group_boxes.hpp"
@@ -84,22 +86,37 @@ std::vector<glm::vec2> packComponents(const std::vector<glm::vec2>& extents, std
 
 namespace {
 
+// Moves every entry of from into to, over entries of the same key; an empty
+// target takes the whole table.
+template <class Map>
+void takeAll(Map& from, Map& to) {
+    if (to.empty()) {
+        to = std::move(from);
+        return;
+    }
+    for (auto& [key, value] : from) to[key] = std::move(value);
+}
+
+void shiftInto(std::unordered_map<std::string, Rect>& from, glm::vec2 offset,
+               std::unordered_map<std::string, Rect>& to) {
+    for (auto& [id, box] : from) box = Rect{box.x + offset.x, box.y + offset.y, box.width, box.height};
+    takeAll(from, to);
+}
+
 // Folds one component's result into the output, moved by its offset.
 void mergeComponent(ComponentResult& result, glm::vec2 offset, const IdSet& groupIds, LayeredOutput& output,
                     std::vector<RouteRecord>* routes) {
-    for (const auto& [id, box] : result.nodeBoxes) {
-        if (groupIds.count(id) == 0) output.nodeBoxes[id] = Rect{box.x + offset.x, box.y + offset.y, box.width, box.height};
+    for (const std::string& id : groupIds) {
+        result.nodeBoxes.erase(id);
+        result.ranks.erase(id);
     }
-    for (const auto& [id, box] : result.groupBoxes) {
-        output.groupBoxes[id] = Rect{box.x + offset.x, box.y + offset.y, box.width, box.height};
-    }
-    for (const auto& [id, rank] : result.ranks) {
-        if (groupIds.count(id) == 0) output.ranks[id] = rank;
-    }
+    shiftInto(result.nodeBoxes, offset, output.nodeBoxes);
+    shiftInto(result.groupBoxes, offset, output.groupBoxes);
+    takeAll(result.ranks, output.ranks);
     for (auto& [index, points] : result.edgePoints) {
         for (glm::vec2& point : points) point += offset;
-        output.edgePoints[index] = std::move(points);
     }
+    takeAll(result.edgePoints, output.edgePoints);
     output.reserveValue = std::max(output.reserveValue, result.reserveValue);
     output.reserveFlag = output.reserveFlag || result.reserveFlag;
     std::move(result.reserveEntries.begin(), result.reserveEntries.end(), std::back_inserter(output.reserveEntries));

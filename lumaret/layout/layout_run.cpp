@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lumaret/layout/component_graph.hpp"
@@ -25,6 +27,23 @@ std::optional<std::int32_t> edgeIndexOf(const std::optional<std::string>& name) 
     return index;
 }
 
+// Moves every entry of from into to, over entries of the same key; an empty
+// target takes the whole table.
+template <class Map>
+void takeAll(Map& from, Map& to) {
+    if (to.empty()) {
+        to = std::move(from);
+        return;
+    }
+    for (auto& [key, value] : from) to[key] = std::move(value);
+}
+
+// The boxes moved along x into to.
+void shiftInto(std::unordered_map<std::string, Rect>& from, float dx, std::unordered_map<std::string, Rect>& to) {
+    for (auto& [id, box] : from) box.x = box.x + dx;
+    takeAll(from, to);
+}
+
 void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, ComponentResult& result) {
     const Graph& graph = built.graph;
     result.width = static_cast<float>(graph.graphConst().width);
@@ -37,6 +56,7 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
         result.nodeBoxes[id] = Rect{static_cast<float>(label->x - label->width / 2.0),
                                     static_cast<float>(label->y - label->height / 2.0),
                                     static_cast<float>(label->width), static_cast<float>(label->height)};
+        if (label->rank) result.ranks[id] = *label->rank;
     }
     graph.forEachEdge([&result](const EdgeObj& edge, const EdgeLabel& label) {
         if (edge.v == edge.w) return;
@@ -49,12 +69,6 @@ void readBack(const ComponentGraph& built, const std::vector<std::string>& ids, 
         }
         result.edgePoints[*index] = std::move(points);
     });
-    for (const std::string& id : ids) {
-        const auto layoutId = built.inputToLayout.find(id);
-        if (layoutId == built.inputToLayout.end()) continue;
-        const NodeLabel* label = graph.nodeConst(layoutId->second);
-        if (label != nullptr && label->rank) result.ranks[id] = *label->rank;
-    }
 }
 
 }  // namespace
@@ -105,13 +119,13 @@ ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, 
         ComponentResult r =
             layoutComponent(run, input, components[i], options, crossing, sizes, nodesep, ranksep, wantRouteRecords);
         for (const std::string& id : components[i]) result.componentOf[id] = static_cast<std::int32_t>(i);
-        for (const auto& [id, box] : r.nodeBoxes) result.nodeBoxes[id] = Rect{box.x + offset, box.y, box.width, box.height};
-        for (const auto& [id, box] : r.groupBoxes) result.groupBoxes[id] = Rect{box.x + offset, box.y, box.width, box.height};
-        for (const auto& [id, rank] : r.ranks) result.ranks[id] = rank;
+        shiftInto(r.nodeBoxes, offset, result.nodeBoxes);
+        shiftInto(r.groupBoxes, offset, result.groupBoxes);
+        takeAll(r.ranks, result.ranks);
         for (auto& [index, points] : r.edgePoints) {
             for (glm::vec2& point : points) point.x += offset;
-            result.edgePoints[index] = std::move(points);
         }
+        takeAll(r.edgePoints, result.edgePoints);
         result.reserveValue = std::max(result.reserveValue, r.reserveValue);
         result.reserveFlag = result.reserveFlag || r.reserveFlag;
         std::move(r.reserveEntries.begin(), r.reserveEntries.end(), std::back_inserter(result.reserveEntries));
@@ -123,6 +137,7 @@ ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, 
 
 void frameClusterGroups(ComponentResult& result, const InputGraph& input, const std::vector<std::string>& ids,
                         const GroupCrossingMap& crossing) {
+    if (input.groups.empty()) return;
     const IdSet component(ids.begin(), ids.end());
     std::vector<GroupEntry> groups;
     for (const GroupEntry& group : input.groups) {

@@ -58,6 +58,25 @@ TEST(LayoutComponents, ComponentsSitSideBySideAlongX) {
     EXPECT_TRUE(result.reserveEntries.empty());
 }
 
+TEST(LayoutComponents, LaterComponentsAddToTheEarlierOnes) {
+    Fixture f;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        f.options.knownSizes[id] = {10, 10};
+        f.node(id);
+    }
+    f.edge(0, "a", "b");
+    f.edge(1, "c", "d");
+    const ComponentResult result = f.run(lumaret::layout::testing::fakeRun(), 7);
+    // The first component is 55 wide: the second starts at 62.
+    EXPECT_EQ(result.nodeBoxes.at("b"), (Rect{45, 0, 10, 10}));
+    EXPECT_EQ(result.nodeBoxes.at("c"), (Rect{62, 0, 10, 10}));
+    EXPECT_EQ(result.nodeBoxes.at("d"), (Rect{107, 0, 10, 10}));
+    EXPECT_EQ(result.edgePoints.at(0), (std::vector<glm::vec2>{{5, 105}, {50, 105}}));
+    EXPECT_EQ(result.edgePoints.at(1), (std::vector<glm::vec2>{{67, 105}, {112, 105}}));
+    EXPECT_EQ(result.ranks, (std::unordered_map<std::string, std::int32_t>{{"a", 0}, {"b", 1}, {"c", 0}, {"d", 1}}));
+    EXPECT_EQ(result.nodeBoxes.size(), 4u);
+}
+
 TEST(LayoutComponent, BendPointsComeBackForDecimalEdgesOnly) {
     Fixture f;
     f.node("a");
