@@ -10,6 +10,7 @@
 #include "lumaret/layout/group_boxes.hpp"
 #include "lumaret/layout/input_graph.hpp"
 #include "lumaret/layout/layered_run.hpp"
+#include "take_all.hpp"
 
 namespace lumaret::layout {
 
@@ -85,17 +86,6 @@ std::vector<glm::vec2> packComponents(const std::vector<glm::vec2>& extents, std
 }
 
 namespace {
-
-// Moves every entry of from into to, over entries of the same key; an empty
-// target takes the whole table.
-template <class Map>
-void takeAll(Map& from, Map& to) {
-    if (to.empty()) {
-        to = std::move(from);
-        return;
-    }
-    for (auto& [key, value] : from) to[key] = std::move(value);
-}
 
 void shiftInto(std::unordered_map<std::string, Rect>& from, glm::vec2 offset,
                std::unordered_map<std::string, Rect>& to) {

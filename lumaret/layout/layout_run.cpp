@@ -11,6 +11,7 @@
 #include "lumaret/layout/component_graph.hpp"
 #include "lumaret/layout/group_frame.hpp"
 #include "lumaret/layout/router_reserve/router_reserve.hpp"
+#include "take_all.hpp"
 
 namespace lumaret::layout {
 
@@ -25,17 +26,6 @@ std::optional<std::int32_t> edgeIndexOf(const std::optional<std::string>& name) 
     const auto [end, error] = std::from_chars(name->data(), name->data() + name->size(), index);
     if (error != std::errc() || end != name->data() + name->size()) return std::nullopt;
     return index;
-}
-
-// Moves every entry of from into to, over entries of the same key; an empty
-// target takes the whole table.
-template <class Map>
-void takeAll(Map& from, Map& to) {
-    if (to.empty()) {
-        to = std::move(from);
-        return;
-    }
-    for (auto& [key, value] : from) to[key] = std::move(value);
 }
 
 // The boxes moved along x into to.
