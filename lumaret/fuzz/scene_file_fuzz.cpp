@@ -1,10 +1,9 @@
 #include <exception>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/fuzz_support.hpp"
 #include "lumaret/router/scene_file.hpp"
+#include "util/json.hpp"
 
 // Any input ends in a scene or an exception; a scene that the writer takes
 // is a document the reader takes back.

@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
+#include "util/json.hpp"
 
 // Number conversions of the scene reader. Integers keep their low 32 bits,
 // fractions are cut toward zero and booleans read as 0 or 1, as the JSON

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "lumaret/router/scene.hpp"
+#include "util/json.hpp"
 
 // The scene file "lumaret-scene/3": a JSON dump of a router scene and its
 // reader. Failures are exceptions: std::runtime_error with fixed texts, or
