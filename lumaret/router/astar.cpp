@@ -312,6 +312,16 @@ std::pair<Point, Point> target_box(Position position, const std::vector<std::uin
     return {lo, hi};
 }
 
+// The path from a start state to state u through the parents, simplified;
+// at most states + 1 points, so a broken parent chain cannot loop.
+template <typename Store, typename Position>
+void trace_path(const Store& store, std::uint32_t u, std::size_t states, Position position, std::vector<Point>& path) {
+    for (std::int64_t s = u; s >= 0 && path.size() <= states; s = store.parent(static_cast<std::uint32_t>(s)))
+        path.push_back(position(static_cast<std::uint32_t>(s / 3)));
+    std::reverse(path.begin(), path.end());
+    simplify_polyline(path);
+}
+
 // Any search space, through its virtual calls.
 SearchResult search(const VirtualView& space, const SearchRequest& request, SearchScratch& scratch) {
     SearchResult result;
@@ -385,11 +395,8 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
-            std::vector<Point>& path = result.path;
-            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = store.parent(static_cast<std::uint32_t>(s)))
-                path.push_back(space.node_position(static_cast<std::uint32_t>(s / 3)));
-            std::reverse(path.begin(), path.end());
-            simplify_polyline(path);
+            trace_path(store, u, states, [&space](std::uint32_t node) { return space.node_position(node); },
+                       result.path);
             result.reason = FailureReason::none;
             return result;
         }
@@ -553,11 +560,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
-            std::vector<Point>& path = result.path;
-            for (std::int64_t s = u; s >= 0 && path.size() <= states; s = store.parent(static_cast<std::uint32_t>(s)))
-                path.push_back(position(static_cast<std::uint32_t>(s / 3)));
-            std::reverse(path.begin(), path.end());
-            simplify_polyline(path);
+            trace_path(store, u, states, position, result.path);
             result.reason = FailureReason::none;
             return result;
         }
