@@ -168,7 +168,8 @@ function(korvane_test_executable name label lib deps dir)
        CONTENT "extern const char* const korvane_test_data_rel;\nconst char* const korvane_test_data_rel = \"${rel}\";\n")
   add_executable(${name} ${ARGN} ${data_unit})
   set_source_files_properties(${data_unit} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS})
+  # The options of korvane_test_pch, whose precompiled header these units reuse.
+  target_compile_options(${name} PRIVATE ${KORVANE_WARNINGS} ${KORVANE_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${lib} ${deps} korvane_test_printers GTest::gmock GTest::gtest_main)
   # One precompiled header for every test executable (see korvane_test_pch),
   # force-included into every test unit with test_data.hpp.
