@@ -52,6 +52,7 @@ void OpenList::clear() {
     for (auto& b : buckets_) b.clear();
     bucket_mask_ = 0;
     level_ = 0;
+    has_front_ = false;
     level_heap_.clear();
     below_.clear();
 }

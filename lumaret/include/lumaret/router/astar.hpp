@@ -164,13 +164,14 @@ struct OpenEntry {
 
 // Pops the least key first. Most pops share their f with the one before,
 // so the entries of the current f (the level) wait in a heap ordered by
-// state alone. Higher f go to the bucket of their highest bit that differs
+// state alone, but for the least of them when it came after the heap's
+// least: most often the state pushed last, which is the next popped. Higher f go to the bucket of their highest bit that differs
 // from the level's and move down when the level is used up; the few lower
 // ones (the bend estimate may drop along a route) wait in a heap of their
 // own, which always empties first.
 class OpenList {
 public:
-    bool empty() const { return level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
+    bool empty() const { return !has_front_ && level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
     void clear();
     [[gnu::always_inline]] void push(OpenEntry e) {
         const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
@@ -186,7 +187,11 @@ public:
     }
     [[gnu::always_inline]] OpenEntry pop() {  // not on an empty list
         if (!below_.empty()) return pop_below();
-        if (level_heap_.empty()) next_level();
+        if (!has_front_ && level_heap_.empty()) next_level();
+        if (has_front_) {
+            has_front_ = false;
+            return {std::uint64_t{level_} << 32 | front_.state, front_.g};
+        }
         return pop_level();
     }
 
@@ -202,7 +207,17 @@ private:
     void next_level();
     void push_below(OpenEntry e);
     OpenEntry pop_below();
-    void push_level(LevelEntry e) {
+    [[gnu::always_inline]] void push_level(LevelEntry e) {
+        if (has_front_) {
+            if (e.state < front_.state) std::swap(e, front_);
+        } else if (level_heap_.empty() || e.state < level_heap_.front().state) {
+            front_ = e;
+            has_front_ = true;
+            return;
+        }
+        push_heap(e);
+    }
+    void push_heap(LevelEntry e) {
         std::size_t i = level_heap_.size();
         level_heap_.push_back(e);
         LevelEntry* const h = level_heap_.data();
@@ -242,6 +257,8 @@ private:
     std::array<std::vector<OpenEntry>, kBuckets> buckets_;  // [0] unused
     std::uint32_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
     std::uint32_t level_ = 0;        // f's bits of the level
+    LevelEntry front_{};    // the level's least entry, none in the heap below it
+    bool has_front_ = false;
     std::vector<LevelEntry> level_heap_;  // min-heap by state
     std::vector<OpenEntry> below_;        // min-heap of the keys under the level
 };
