@@ -203,6 +203,21 @@ RangeCoder::RangeCoder(float lo, float hi) : lo_(lo), hi_(hi) {
     past_lo_ = least_true([&](float v) { return !(v - lo < e); });
 }
 
+bool RangeCoder::changes(std::span<const float> ascending, std::array<std::size_t, 6>& at) const {
+    if (direct_) return false;
+    const auto first_at = [&](float bound) {
+        return static_cast<std::size_t>(std::lower_bound(ascending.begin(), ascending.end(), bound) -
+                                        ascending.begin());
+    };
+    const auto first_past = [&](float bound) {
+        return static_cast<std::size_t>(std::upper_bound(ascending.begin(), ascending.end(), bound) -
+                                        ascending.begin());
+    };
+    at = {first_at(below_hi_), first_at(above_lo_), first_at(inside_lo_),
+          first_past(inside_hi_), first_at(on_lo_), first_at(past_lo_)};
+    return true;
+}
+
 }  // namespace detail
 
 void GoalEstimator::reset(const GoalRecord& goal) {
@@ -450,14 +465,33 @@ struct RowDivider {
 // False when a line is not finite.
 bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
                      const detail::RangeCoder& coder) {
-    out.resize(lines.size());
+    const std::size_t count = lines.size();
+    out.resize(count);
     const float a = std::min(lo, hi), b = std::max(lo, hi);
+    const float* const v = lines.data();
+    AxisTerm* const terms = out.data();
+    // The lines ascend: below a the distance is a - v, past b it is v - b,
+    // and the code changes only where the coder says it may.
+    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
+    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
     bool finite = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float v = lines[i];
-        const float c = v < a ? a : (v > b ? b : v);
-        out[i] = {std::fabs(v - c), coder.code(v)};
-        finite = finite && std::isfinite(v);
+    for (std::size_t i = 0; i < count; ++i) finite &= std::isfinite(v[i]);
+    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
+    for (std::size_t i = from_a; i < past_b; ++i) terms[i].distance = 0.0f;
+    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
+    std::array<std::size_t, 6> changes{};
+    if (!coder.changes(lines, changes)) {
+        for (std::size_t i = 0; i < count; ++i) terms[i].code = coder.code(v[i]);
+        return finite;
+    }
+    std::array<std::size_t, 8> cuts{};
+    std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
+    cuts[7] = count;
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        if (cuts[k] == cuts[k + 1]) continue;
+        const std::uint32_t code = coder.code(v[cuts[k]]);
+        for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].code = code;
     }
     return finite;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -80,6 +81,20 @@ TEST(RouterAstar, RangeCoderMatchesTheDirectCode) {
         }
         for (const float v : probes)
             ASSERT_EQ(coder.code(v), detail::range_code(lo, hi, v)) << lo << ".." << hi << " at " << v;
+        // Over the same values in ascending order, every change of the code
+        // falls on one of the indices the coder gives.
+        std::sort(probes.begin(), probes.end());
+        probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+        std::array<std::size_t, 6> at{};
+        if (!coder.changes(probes, at)) {
+            EXPECT_FALSE(std::isfinite(lo) && std::isfinite(hi)) << lo << ".." << hi;
+            continue;
+        }
+        for (std::size_t i = 1; i < probes.size(); ++i) {
+            if (coder.code(probes[i]) == coder.code(probes[i - 1])) continue;
+            EXPECT_NE(std::find(at.begin(), at.end(), i), at.end())
+                << lo << ".." << hi << ": the code changes at " << probes[i];
+        }
     }
 }
 

@@ -96,6 +96,10 @@ public:
         if (!(narrow_ && on_lo_ <= v && v < past_lo_)) code |= 8;
         return code;
     }
+    // False for a range coded directly. Otherwise, for ascending values,
+    // the indices past which the code may change: code() is the same for
+    // all values between two of them.
+    bool changes(std::span<const float> ascending, std::array<std::size_t, 6>& at) const;
 
 private:
     float lo_ = 0.0f, hi_ = 0.0f;
