@@ -24,7 +24,8 @@ float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
 // Unsigned bits that order as the floats do; -0 and +0 are one value.
 std::uint32_t ordered_bits(float f) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    // Negative: all bits flip; otherwise only the sign bit is set.
+    return bits ^ (static_cast<std::uint32_t>(static_cast<std::int32_t>(bits) >> 31) | 0x80000000u);
 }
 
 OpenEntry open_entry(float f, float g, std::uint32_t state) {
@@ -605,6 +606,12 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         const Point pu{xs[col], ys[row]};
         const std::uint32_t class_u = u - node_u * 3;
         const bool start = store.is_start(u);
+        // The turn into each class, and u's own axis terms, which a step
+        // along the row or the column keeps.
+        const float turn_out = start ? soft_bend_cost : bend_weight;
+        const float turn_into[3] = {0.0f, class_u == 2 ? turn_out : 0.0f, class_u == 1 ? turn_out : 0.0f};
+        const AxisTerm column_u = column_terms[col];
+        const AxisTerm row_u = row_terms[row];
         // Only a point inside the keep-out box can be blocked; a step keeps
         // one of the two coordinates.
         const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
@@ -636,15 +643,19 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                                               : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
             if (may_block && guard.blocks(q)) return;
             const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
-            float turn = 0.0f;
-            if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
+            float turn = turn_into[nc];
             if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
             const float step_cost = std::fabs(horizontal ? step.x : step.y);
             const float cost = gu + length_weight * step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
                 store.set_code(w, cost, back * 3 + class_u);
-                open_list.push(open_entry(cost + h(nc, vcol, vrow, q), cost, w));
+                const AxisTerm& tx = horizontal ? column_terms[vcol] : column_u;
+                const AxisTerm& ty = horizontal ? row_u : row_terms[vrow];
+                const float d = tx.distance + ty.distance;
+                const float hv = length_weight * d + bend_weight * estimator.estimate_coded(
+                                                                      static_cast<std::uint8_t>(nc), tx.code, ty.code, d, q);
+                open_list.push(open_entry(cost + hv, cost, w));
             }
         };
         if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
