@@ -448,6 +448,20 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
 }
 
 
+// By parent code × 3 + class: the links an expansion keeps when a step
+// straight back to the parent's state can change nothing, which is when the
+// parent had the class the state has now.
+constexpr std::array<std::uint8_t, 48> kKeepLinks = [] {
+    std::array<std::uint8_t, 48> keep{};
+    for (std::uint32_t code = 0; code < 16; ++code) {
+        for (std::uint32_t class_ = 0; class_ < 3; ++class_) {
+            const bool back = code != LatticeStates::kStartCode && code % 3 == class_;
+            keep[code * 3 + class_] = static_cast<std::uint8_t>(back ? ~(1u << (code / 3)) : 0xffu);
+        }
+    }
+    return keep;
+}();
+
 // Node index to column and row without a hardware division: the 64-bit
 // reciprocal gives the exact quotient of any 32-bit index.
 struct RowDivider {
@@ -583,21 +597,24 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
+    std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
     while (!open_list.empty()) {
         const OpenEntry top = open_list.pop();
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > store.cost(u)) continue;
-        if (result.expansions >= budget) {
+        if (expansions >= budget) {
             result.reason = FailureReason::cap_reached;
+            result.expansions = expansions;
             return result;
         }
-        ++result.expansions;
+        ++expansions;
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             trace_path(store, u, states, position, result.path);
             result.reason = FailureReason::none;
+            result.expansions = expansions;
             return result;
         }
 
@@ -619,9 +636,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         std::uint8_t link = links[node_u];
         // With no negative weight a step straight back to the parent's state
         // costs at least what that state holds and can change nothing.
-        if (const std::uint32_t code = store.parent_code(u);
-            weights_not_negative && code != LatticeStates::kStartCode && code % 3 == class_u)
-            link &= static_cast<std::uint8_t>(~(1u << (code / 3)));
+        if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
         if (far_states) {
             if (link & 1) store.prefetch(node_u - 1);
             if (link & 2) store.prefetch(node_u + 1);
@@ -664,6 +679,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
     }
     result.reason = FailureReason::no_route;
+    result.expansions = expansions;
     return result;
 }
 }  // namespace
