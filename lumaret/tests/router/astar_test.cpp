@@ -575,11 +575,15 @@ TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
             }
         }
         while (!want.empty()) {
-            ASSERT_EQ(open.pop().key, want.top());
+            last = open.pop().key;
+            ASSERT_EQ(last, want.top());
             want.pop();
         }
         EXPECT_TRUE(open.empty());
+        // Below the level, and on the level itself, where the least entry
+        // waits apart: clear drops both.
         open.push({5, 0.0f});
+        open.push({(last & 0xffffffff00000000u) | 7u, 0.0f});
         open.clear();
         EXPECT_TRUE(open.empty());
     }
