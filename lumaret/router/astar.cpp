@@ -399,8 +399,8 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     // Without a budget of its own a search stops after as many expansions as there are states.
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
-    while (!open_list.empty()) {
-        const OpenEntry top = open_list.pop();
+    OpenEntry top;
+    while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > cost_of(u)) continue;
@@ -598,8 +598,8 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
     std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
-    while (!open_list.empty()) {
-        const OpenEntry top = open_list.pop();
+    OpenEntry top;
+    while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > store.cost(u)) continue;

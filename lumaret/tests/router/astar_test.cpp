@@ -569,17 +569,23 @@ TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
             }
             for (int i = static_cast<int>(rng() % 4); i >= 0 && !want.empty(); --i) {
                 ASSERT_FALSE(open.empty());
-                last = open.pop().key;
+                OpenEntry e;
+                ASSERT_TRUE(open.pop(e));
+                last = e.key;
                 ASSERT_EQ(last, want.top()) << "seed " << seed << " round " << round;
                 want.pop();
             }
         }
         while (!want.empty()) {
-            last = open.pop().key;
+            OpenEntry e;
+            ASSERT_TRUE(open.pop(e));
+            last = e.key;
             ASSERT_EQ(last, want.top());
             want.pop();
         }
         EXPECT_TRUE(open.empty());
+        OpenEntry none;
+        EXPECT_FALSE(open.pop(none));
         // Below the level, and on the level itself, where the least entry
         // waits apart: clear drops both.
         open.push({5, 0.0f});

@@ -189,14 +189,23 @@ public:
             bucket_mask_ |= std::uint32_t{1} << (b - 1);
         }
     }
-    [[gnu::always_inline]] OpenEntry pop() {  // not on an empty list
-        if (!below_.empty()) return pop_below();
-        if (!has_front_ && level_heap_.empty()) next_level();
+    // False on an empty list.
+    [[gnu::always_inline]] bool pop(OpenEntry& out) {
+        if (!below_.empty()) {
+            out = pop_below();
+            return true;
+        }
+        if (!has_front_ && level_heap_.empty()) {
+            if (bucket_mask_ == 0) return false;
+            next_level();
+        }
         if (has_front_) {
             has_front_ = false;
-            return {std::uint64_t{level_} << 32 | front_.state, front_.g};
+            out = {std::uint64_t{level_} << 32 | front_.state, front_.g};
+            return true;
         }
-        return pop_level();
+        out = pop_level();
+        return true;
     }
 
 private:
