@@ -597,6 +597,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
+    const std::size_t row_states = std::size_t{n} * 3;
     std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
     OpenEntry top;
     while (open_list.pop(top)) {
@@ -638,11 +639,13 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         // costs at least what that state holds and can change nothing.
         if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
         if (far_states) {
-            if (link & 1) store.prefetch(node_u - 1);
-            if (link & 2) store.prefetch(node_u + 1);
-            if (link & 4) store.prefetch(node_u - n);
-            if (link & 8) store.prefetch(node_u + n);
+            const LatticeState* const here = store.slot + std::size_t{node_u} * 3;
+            if (link & 1) __builtin_prefetch(here - 3);
+            if (link & 2) __builtin_prefetch(here + 3);
+            if (link & 4) __builtin_prefetch(here - row_states);
+            if (link & 8) __builtin_prefetch(here + row_states);
         }
+
         // back: the parent code's step from the neighbour back to u. A step
         // along a row enters v horizontally, one along a column by the class
         // its length gives.
