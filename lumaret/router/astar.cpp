@@ -24,7 +24,8 @@ float coord(Point p, int axis) { return axis == 0 ? p.x : p.y; }
 // Unsigned bits that order as the floats do; -0 and +0 are one value.
 std::uint32_t ordered_bits(float f) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
-    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    // Negative: all bits flip; otherwise only the sign bit is set.
+    return bits ^ (static_cast<std::uint32_t>(static_cast<std::int32_t>(bits) >> 31) | 0x80000000u);
 }
 
 OpenEntry open_entry(float f, float g, std::uint32_t state) {
@@ -52,6 +53,7 @@ void OpenList::clear() {
     for (auto& b : buckets_) b.clear();
     bucket_mask_ = 0;
     level_ = 0;
+    has_front_ = false;
     level_heap_.clear();
     below_.clear();
 }
@@ -200,6 +202,21 @@ RangeCoder::RangeCoder(float lo, float hi) : lo_(lo), hi_(hi) {
     narrow_ = hi - lo < e;
     on_lo_ = least_true([&](float v) { return v - lo > -e; });
     past_lo_ = least_true([&](float v) { return !(v - lo < e); });
+}
+
+bool RangeCoder::changes(std::span<const float> ascending, std::array<std::size_t, 6>& at) const {
+    if (direct_) return false;
+    const auto first_at = [&](float bound) {
+        return static_cast<std::size_t>(std::lower_bound(ascending.begin(), ascending.end(), bound) -
+                                        ascending.begin());
+    };
+    const auto first_past = [&](float bound) {
+        return static_cast<std::size_t>(std::upper_bound(ascending.begin(), ascending.end(), bound) -
+                                        ascending.begin());
+    };
+    at = {first_at(below_hi_), first_at(above_lo_), first_at(inside_lo_),
+          first_past(inside_hi_), first_at(on_lo_), first_at(past_lo_)};
+    return true;
 }
 
 }  // namespace detail
@@ -382,8 +399,8 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     // Without a budget of its own a search stops after as many expansions as there are states.
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     Neighbour around[4];
-    while (!open_list.empty()) {
-        const OpenEntry top = open_list.pop();
+    OpenEntry top;
+    while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > cost_of(u)) continue;
@@ -431,6 +448,20 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
 }
 
 
+// By parent code × 3 + class: the links an expansion keeps when a step
+// straight back to the parent's state can change nothing, which is when the
+// parent had the class the state has now.
+constexpr std::array<std::uint8_t, 48> kKeepLinks = [] {
+    std::array<std::uint8_t, 48> keep{};
+    for (std::uint32_t code = 0; code < 16; ++code) {
+        for (std::uint32_t class_ = 0; class_ < 3; ++class_) {
+            const bool back = code != LatticeStates::kStartCode && code % 3 == class_;
+            keep[code * 3 + class_] = static_cast<std::uint8_t>(back ? ~(1u << (code / 3)) : 0xffu);
+        }
+    }
+    return keep;
+}();
+
 // Node index to column and row without a hardware division: the 64-bit
 // reciprocal gives the exact quotient of any 32-bit index.
 struct RowDivider {
@@ -449,14 +480,33 @@ struct RowDivider {
 // False when a line is not finite.
 bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
                      const detail::RangeCoder& coder) {
-    out.resize(lines.size());
+    const std::size_t count = lines.size();
+    out.resize(count);
     const float a = std::min(lo, hi), b = std::max(lo, hi);
+    const float* const v = lines.data();
+    AxisTerm* const terms = out.data();
+    // The lines ascend: below a the distance is a - v, past b it is v - b,
+    // and the code changes only where the coder says it may.
+    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
+    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
     bool finite = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float v = lines[i];
-        const float c = v < a ? a : (v > b ? b : v);
-        out[i] = {std::fabs(v - c), coder.code(v)};
-        finite = finite && std::isfinite(v);
+    for (std::size_t i = 0; i < count; ++i) finite &= std::isfinite(v[i]);
+    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
+    for (std::size_t i = from_a; i < past_b; ++i) terms[i].distance = 0.0f;
+    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
+    std::array<std::size_t, 6> changes{};
+    if (!coder.changes(lines, changes)) {
+        for (std::size_t i = 0; i < count; ++i) terms[i].code = coder.code(v[i]);
+        return finite;
+    }
+    std::array<std::size_t, 8> cuts{};
+    std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
+    cuts[7] = count;
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        if (cuts[k] == cuts[k + 1]) continue;
+        const std::uint32_t code = coder.code(v[cuts[k]]);
+        for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].code = code;
     }
     return finite;
 }
@@ -547,21 +597,25 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
-    while (!open_list.empty()) {
-        const OpenEntry top = open_list.pop();
+    const std::size_t row_states = std::size_t{n} * 3;
+    std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
+    OpenEntry top;
+    while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > store.cost(u)) continue;
-        if (result.expansions >= budget) {
+        if (expansions >= budget) {
             result.reason = FailureReason::cap_reached;
+            result.expansions = expansions;
             return result;
         }
-        ++result.expansions;
+        ++expansions;
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             trace_path(store, u, states, position, result.path);
             result.reason = FailureReason::none;
+            result.expansions = expansions;
             return result;
         }
 
@@ -570,6 +624,12 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         const Point pu{xs[col], ys[row]};
         const std::uint32_t class_u = u - node_u * 3;
         const bool start = store.is_start(u);
+        // The turn into each class, and u's own axis terms, which a step
+        // along the row or the column keeps.
+        const float turn_out = start ? soft_bend_cost : bend_weight;
+        const float turn_into[3] = {0.0f, class_u == 2 ? turn_out : 0.0f, class_u == 1 ? turn_out : 0.0f};
+        const AxisTerm column_u = column_terms[col];
+        const AxisTerm row_u = row_terms[row];
         // Only a point inside the keep-out box can be blocked; a step keeps
         // one of the two coordinates.
         const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
@@ -577,15 +637,15 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         std::uint8_t link = links[node_u];
         // With no negative weight a step straight back to the parent's state
         // costs at least what that state holds and can change nothing.
-        if (const std::uint32_t code = store.parent_code(u);
-            weights_not_negative && code != LatticeStates::kStartCode && code % 3 == class_u)
-            link &= static_cast<std::uint8_t>(~(1u << (code / 3)));
+        if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
         if (far_states) {
-            if (link & 1) store.prefetch(node_u - 1);
-            if (link & 2) store.prefetch(node_u + 1);
-            if (link & 4) store.prefetch(node_u - n);
-            if (link & 8) store.prefetch(node_u + n);
+            const LatticeState* const here = store.slot + std::size_t{node_u} * 3;
+            if (link & 1) __builtin_prefetch(here - 3);
+            if (link & 2) __builtin_prefetch(here + 3);
+            if (link & 4) __builtin_prefetch(here - row_states);
+            if (link & 8) __builtin_prefetch(here + row_states);
         }
+
         // back: the parent code's step from the neighbour back to u. A step
         // along a row enters v horizontally, one along a column by the class
         // its length gives.
@@ -601,15 +661,19 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                                               : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
             if (may_block && guard.blocks(q)) return;
             const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
-            float turn = 0.0f;
-            if (class_u != 0 && class_u != nc) turn = start ? soft_bend_cost : bend_weight;
+            float turn = turn_into[nc];
             if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
             const float step_cost = std::fabs(horizontal ? step.x : step.y);
             const float cost = gu + length_weight * step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
                 store.set_code(w, cost, back * 3 + class_u);
-                open_list.push(open_entry(cost + h(nc, vcol, vrow, q), cost, w));
+                const AxisTerm& tx = horizontal ? column_terms[vcol] : column_u;
+                const AxisTerm& ty = horizontal ? row_u : row_terms[vrow];
+                const float d = tx.distance + ty.distance;
+                const float hv = length_weight * d + bend_weight * estimator.estimate_coded(
+                                                                      static_cast<std::uint8_t>(nc), tx.code, ty.code, d, q);
+                open_list.push(open_entry(cost + hv, cost, w));
             }
         };
         if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
@@ -618,6 +682,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
     }
     result.reason = FailureReason::no_route;
+    result.expansions = expansions;
     return result;
 }
 }  // namespace

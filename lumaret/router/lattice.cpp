@@ -200,9 +200,12 @@ Lattice build_lattice(const Scene& scene, const Config& config, const LatticeSee
         lat.over_budget = true;
         return lat;
     }
-    lat.grid.reserve(ncols * nrows);
-    for (std::uint64_t r = 0; r < nrows; ++r)
-        for (std::uint64_t col = 0; col < ncols; ++col) lat.grid.push_back({lat.xs[col], lat.ys[r]});
+    lat.grid.resize(ncols * nrows);
+    for (std::uint64_t r = 0; r < nrows; ++r) {
+        Point* const row = lat.grid.data() + r * ncols;
+        const float y = lat.ys[r];
+        for (std::uint64_t col = 0; col < ncols; ++col) row[col] = {lat.xs[col], y};
+    }
     // Every edge open but those leaving the last column or the last row.
     lat.open.assign(2 * ncols * nrows, 1);
     for (std::uint64_t r = 0; r < nrows; ++r) lat.open[2 * (r * ncols + ncols - 1)] = 0;
@@ -212,14 +215,14 @@ Lattice build_lattice(const Scene& scene, const Config& config, const LatticeSee
     lat.links.assign(ncols * nrows, 0);
     const std::uint8_t* const open = lat.open.data();
     std::uint8_t* const links = lat.links.data();
+    // The flags of the last column and the last row are 0, so only the
+    // steps to the left and up need a bound.
     for (std::uint64_t r = 0, k = 0; r < nrows; ++r) {
         for (std::uint64_t col = 0; col < ncols; ++col, ++k) {
-            std::uint8_t m = 0;
-            if (col > 0 && open[2 * (k - 1)]) m |= 1;
-            if (col + 1 < ncols && open[2 * k]) m |= 2;
-            if (r > 0 && open[2 * (k - ncols) + 1]) m |= 4;
-            if (r + 1 < nrows && open[2 * k + 1]) m |= 8;
-            links[k] = m;
+            const unsigned left = col > 0 ? open[2 * (k - 1)] : 0u;
+            const unsigned up = r > 0 ? open[2 * (k - ncols) + 1] : 0u;
+            links[k] = static_cast<std::uint8_t>((left != 0) | (open[2 * k] != 0) << 1 | (up != 0) << 2 |
+                                                 (open[2 * k + 1] != 0) << 3);
         }
     }
     return lat;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -80,6 +81,20 @@ TEST(RouterAstar, RangeCoderMatchesTheDirectCode) {
         }
         for (const float v : probes)
             ASSERT_EQ(coder.code(v), detail::range_code(lo, hi, v)) << lo << ".." << hi << " at " << v;
+        // Over the same values in ascending order, every change of the code
+        // falls on one of the indices the coder gives.
+        std::sort(probes.begin(), probes.end());
+        probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+        std::array<std::size_t, 6> at{};
+        if (!coder.changes(probes, at)) {
+            EXPECT_FALSE(std::isfinite(lo) && std::isfinite(hi)) << lo << ".." << hi;
+            continue;
+        }
+        for (std::size_t i = 1; i < probes.size(); ++i) {
+            if (coder.code(probes[i]) == coder.code(probes[i - 1])) continue;
+            EXPECT_NE(std::find(at.begin(), at.end(), i), at.end())
+                << lo << ".." << hi << ": the code changes at " << probes[i];
+        }
     }
 }
 
@@ -554,17 +569,27 @@ TEST(RouterAstar, OpenListPopsTheLeastKeyHeld) {
             }
             for (int i = static_cast<int>(rng() % 4); i >= 0 && !want.empty(); --i) {
                 ASSERT_FALSE(open.empty());
-                last = open.pop().key;
+                OpenEntry e;
+                ASSERT_TRUE(open.pop(e));
+                last = e.key;
                 ASSERT_EQ(last, want.top()) << "seed " << seed << " round " << round;
                 want.pop();
             }
         }
         while (!want.empty()) {
-            ASSERT_EQ(open.pop().key, want.top());
+            OpenEntry e;
+            ASSERT_TRUE(open.pop(e));
+            last = e.key;
+            ASSERT_EQ(last, want.top());
             want.pop();
         }
         EXPECT_TRUE(open.empty());
+        OpenEntry none;
+        EXPECT_FALSE(open.pop(none));
+        // Below the level, and on the level itself, where the least entry
+        // waits apart: clear drops both.
         open.push({5, 0.0f});
+        open.push({(last & 0xffffffff00000000u) | 7u, 0.0f});
         open.clear();
         EXPECT_TRUE(open.empty());
     }

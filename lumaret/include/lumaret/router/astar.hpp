@@ -96,6 +96,10 @@ public:
         if (!(narrow_ && on_lo_ <= v && v < past_lo_)) code |= 8;
         return code;
     }
+    // False for a range coded directly. Otherwise, for ascending values,
+    // the indices past which the code may change: code() is the same for
+    // all values between two of them.
+    bool changes(std::span<const float> ascending, std::array<std::size_t, 6>& at) const;
 
 private:
     float lo_ = 0.0f, hi_ = 0.0f;
@@ -164,13 +168,14 @@ struct OpenEntry {
 
 // Pops the least key first. Most pops share their f with the one before,
 // so the entries of the current f (the level) wait in a heap ordered by
-// state alone. Higher f go to the bucket of their highest bit that differs
+// state alone, but for the least of them when it came after the heap's
+// least: most often the state pushed last, which is the next popped. Higher f go to the bucket of their highest bit that differs
 // from the level's and move down when the level is used up; the few lower
 // ones (the bend estimate may drop along a route) wait in a heap of their
 // own, which always empties first.
 class OpenList {
 public:
-    bool empty() const { return level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
+    bool empty() const { return !has_front_ && level_heap_.empty() && bucket_mask_ == 0 && below_.empty(); }
     void clear();
     [[gnu::always_inline]] void push(OpenEntry e) {
         const std::uint32_t f = static_cast<std::uint32_t>(e.key >> 32);
@@ -184,10 +189,23 @@ public:
             bucket_mask_ |= std::uint32_t{1} << (b - 1);
         }
     }
-    [[gnu::always_inline]] OpenEntry pop() {  // not on an empty list
-        if (!below_.empty()) return pop_below();
-        if (level_heap_.empty()) next_level();
-        return pop_level();
+    // False on an empty list.
+    [[gnu::always_inline]] bool pop(OpenEntry& out) {
+        if (!below_.empty()) {
+            out = pop_below();
+            return true;
+        }
+        if (!has_front_ && level_heap_.empty()) {
+            if (bucket_mask_ == 0) return false;
+            next_level();
+        }
+        if (has_front_) {
+            has_front_ = false;
+            out = {std::uint64_t{level_} << 32 | front_.state, front_.g};
+            return true;
+        }
+        out = pop_level();
+        return true;
     }
 
 private:
@@ -202,7 +220,17 @@ private:
     void next_level();
     void push_below(OpenEntry e);
     OpenEntry pop_below();
-    void push_level(LevelEntry e) {
+    [[gnu::always_inline]] void push_level(LevelEntry e) {
+        if (has_front_) {
+            if (e.state < front_.state) std::swap(e, front_);
+        } else if (level_heap_.empty() || e.state < level_heap_.front().state) {
+            front_ = e;
+            has_front_ = true;
+            return;
+        }
+        push_heap(e);
+    }
+    void push_heap(LevelEntry e) {
         std::size_t i = level_heap_.size();
         level_heap_.push_back(e);
         LevelEntry* const h = level_heap_.data();
@@ -242,6 +270,8 @@ private:
     std::array<std::vector<OpenEntry>, kBuckets> buckets_;  // [0] unused
     std::uint32_t bucket_mask_ = 0;  // bit i - 1: bucket i holds entries
     std::uint32_t level_ = 0;        // f's bits of the level
+    LevelEntry front_{};    // the level's least entry, none in the heap below it
+    bool has_front_ = false;
     std::vector<LevelEntry> level_heap_;  // min-heap by state
     std::vector<OpenEntry> below_;        // min-heap of the keys under the level
 };
