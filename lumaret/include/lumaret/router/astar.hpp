@@ -169,8 +169,9 @@ struct OpenEntry {
 // Pops the least key first. Most pops share their f with the one before,
 // so the entries of the current f (the level) wait in a heap ordered by
 // state alone, but for the least of them when it came after the heap's
-// least: most often the state pushed last, which is the next popped. Higher f go to the bucket of their highest bit that differs
-// from the level's and move down when the level is used up; the few lower
+// least: most often the state pushed last, which is the next popped.
+// Higher f go to the bucket of their highest bit that differs from the
+// level's and move down when the level is used up; the few lower
 // ones (the bend estimate may drop along a route) wait in a heap of their
 // own, which always empties first.
 class OpenList {
