@@ -329,6 +329,22 @@ std::pair<Point, Point> target_box(Position position, const std::vector<std::uin
     return {lo, hi};
 }
 
+struct SearchGoal {
+    Point lo;  // bounding box of the target nodes
+    Point hi;
+    std::uint8_t source_class;
+    std::uint8_t target_class;
+};
+
+// The goal of a search over the gathered target nodes: their box, with the
+// scratch's estimator reset to it, and the classes of the two tip directions.
+template <typename Position>
+SearchGoal start_goal(Position position, const SearchRequest& request, SearchScratch& scratch) {
+    const auto [lo, hi] = target_box(position, scratch.target_nodes);
+    scratch.estimator.reset(make_goal(lo, hi, request.guard.target_dir));
+    return {lo, hi, axis_class(request.guard.source_dir), axis_class(request.guard.target_dir)};
+}
+
 // The path from a start state to state u through the parents, simplified;
 // at most states + 1 points, so a broken parent chain cannot loop.
 template <typename Store, typename Position>
@@ -355,14 +371,13 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     }
     const TargetSet target_set(scratch.target_nodes);
     const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
-    const auto box = target_box([&space](std::uint32_t node) { return space.node_position(node); },
-                                scratch.target_nodes);
-    const Point lo = box.first;
-    const Point hi = box.second;
+    const SearchGoal goal =
+        start_goal([&space](std::uint32_t node) { return space.node_position(node); }, request, scratch);
+    const Point lo = goal.lo;
+    const Point hi = goal.hi;
     GoalEstimator& estimator = scratch.estimator;
-    estimator.reset(make_goal(lo, hi, request.guard.target_dir));
-    const std::uint8_t sc = axis_class(request.guard.source_dir);
-    const std::uint8_t tc = axis_class(request.guard.target_dir);
+    const std::uint8_t sc = goal.source_class;
+    const std::uint8_t tc = goal.target_class;
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
     if (scratch.states.size() != states) scratch.states.resize(states);
@@ -538,13 +553,12 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     }
     const TargetSet target_set(scratch.target_nodes);
     const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
-    const auto box = target_box(position, scratch.target_nodes);
-    const Point lo = box.first;
-    const Point hi = box.second;
+    const SearchGoal goal = start_goal(position, request, scratch);
+    const Point lo = goal.lo;
+    const Point hi = goal.hi;
     GoalEstimator& estimator = scratch.estimator;
-    estimator.reset(make_goal(lo, hi, request.guard.target_dir));
-    const std::uint8_t sc = axis_class(request.guard.source_dir);
-    const std::uint8_t tc = axis_class(request.guard.target_dir);
+    const std::uint8_t sc = goal.source_class;
+    const std::uint8_t tc = goal.target_class;
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
     auto& array = scratch.lattice_states;

@@ -232,9 +232,12 @@ private:
         push_heap(e);
     }
     void push_heap(LevelEntry e) {
-        std::size_t i = level_heap_.size();
+        const std::size_t i = level_heap_.size();
         level_heap_.push_back(e);
-        LevelEntry* const h = level_heap_.data();
+        lift(level_heap_.data(), i, e);
+    }
+    // Moves e up from the hole at i to its place in the heap h.
+    [[gnu::always_inline]] static void lift(LevelEntry* h, std::size_t i, LevelEntry e) {
         while (i > 0) {
             const std::size_t parent = (i - 1) / 2;
             if (h[parent].state <= e.state) break;
@@ -257,13 +260,7 @@ private:
                 h[i] = h[child];
                 i = child;
             }
-            while (i > 0) {
-                const std::size_t parent = (i - 1) / 2;
-                if (h[parent].state <= last.state) break;
-                h[i] = h[parent];
-                i = parent;
-            }
-            h[i] = last;
+            lift(h, i, last);
         }
         return {std::uint64_t{level_} << 32 | top.state, top.g};
     }
