@@ -590,9 +590,9 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
     const ApproachGuard& guard = request.guard;
     const Box keep_out = guard.keep_out;
-    const auto h = [&](std::uint32_t class_, std::uint32_t col, std::uint32_t row, Point p) {
-        const AxisTerm& tx = column_terms[col];
-        const AxisTerm& ty = row_terms[row];
+    // The heuristic at p from the axis terms of its column and row.
+    const auto h = [&](std::uint32_t class_, const AxisTerm& tx, const AxisTerm& ty, Point p)
+                       __attribute__((always_inline)) {
         const float d = tx.distance + ty.distance;
         return length_weight * d +
                bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), tx.code, ty.code, d, p);
@@ -606,7 +606,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         store.set_start(state);
         const std::uint32_t row = divider.row(*s);
         const std::uint32_t col = *s - row * n;
-        open_list.push(open_entry(h(sc, col, row, Point{xs[col], ys[row]}), 0.0f, state));
+        open_list.push(open_entry(h(sc, column_terms[col], row_terms[row], Point{xs[col], ys[row]}), 0.0f, state));
     }
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
@@ -684,10 +684,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                 store.set_code(w, cost, back * 3 + class_u);
                 const AxisTerm& tx = horizontal ? column_terms[vcol] : column_u;
                 const AxisTerm& ty = horizontal ? row_u : row_terms[vrow];
-                const float d = tx.distance + ty.distance;
-                const float hv = length_weight * d + bend_weight * estimator.estimate_coded(
-                                                                      static_cast<std::uint8_t>(nc), tx.code, ty.code, d, q);
-                open_list.push(open_entry(cost + hv, cost, w));
+                open_list.push(open_entry(cost + h(nc, tx, ty, q), cost, w));
             }
         };
         if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
