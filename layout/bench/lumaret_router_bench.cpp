@@ -10,6 +10,7 @@
 #include "layout/pipeline/router_scene.hpp"
 #include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
+#include "layout/routing/routing_options.hpp"
 #include "lumaret/router/route.hpp"
 
 namespace {
@@ -41,6 +42,8 @@ struct LaidOut {
 LaidOut layered_graph(int n, int edges) {
     LaidOut out;
     ::layout::LayoutInput input;
+    // What the self-routing engine lays out with: room kept for the router's tracks.
+    input.tuning = routing_options_for_engine(::layout::LayoutEngineKind::dagre_self_route).tuning;
     StringIdMap ids;
     std::vector<std::uint32_t> slots;
     for (int i = 0; i < n; ++i) {
