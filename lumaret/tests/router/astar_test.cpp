@@ -36,6 +36,21 @@ SearchRequest request_of(const std::vector<Point>& sources, const std::vector<Po
     return r;
 }
 
+// The lattice seen only through the virtual interface.
+class ForwardingSpace final : public SearchSpace {
+public:
+    explicit ForwardingSpace(const Lattice* lattice) : inner_(lattice) {}
+    std::uint64_t node_count() const override { return inner_.node_count(); }
+    Point node_position(std::uint32_t node) const override { return inner_.node_position(node); }
+    std::optional<std::uint32_t> locate_node(Point p) const override { return inner_.locate_node(p); }
+    std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override {
+        return inner_.neighbours(node, out);
+    }
+
+private:
+    LatticeSearchSpace inner_;
+};
+
 TEST(RouterAstar, FailureNames) {
     const std::pair<int, const char*> cases[] = {
         {0, "none"}, {1, "no_tips"}, {2, "tips_coincide"}, {3, "no_route"}, {4, "cap_reached"}, {7, "none"}};
@@ -167,6 +182,29 @@ TEST(RouterAstar, UnreachableTargetEndsWithinTheStateCount) {
     EXPECT_EQ(r.reason, FailureReason::no_route);
     EXPECT_LE(r.expansions, 3 * space.node_count());
     EXPECT_TRUE(r.path.empty());
+
+    // The middle node has no open link at all: the lattice search expands
+    // nothing to learn it; through the virtual calls every reachable state is.
+    EXPECT_EQ(r.expansions, 0u);
+    const SearchResult virtual_space = astar_search(ForwardingSpace(&lat), request_of(s, t), scratch);
+    EXPECT_EQ(virtual_space.reason, FailureReason::no_route);
+    EXPECT_GT(virtual_space.expansions, 0u);
+    // A cut-off target that is also a start is still found, and refusals keep their reasons.
+    const std::vector<Point> both{{0, 0}, {30, 30}};
+    const SearchResult start = astar_search(space, request_of(both, t), scratch);
+    EXPECT_EQ(start.reason, FailureReason::none);
+    EXPECT_EQ(start.path, (std::vector<Point>{{30, 30}}));
+    EXPECT_EQ(astar_search(space, request_of(t, t), scratch).reason, FailureReason::tips_coincide);
+    const std::vector<Point> nowhere{{std::nanf(""), 0}};
+    EXPECT_EQ(astar_search(space, request_of(nowhere, t), scratch).reason, FailureReason::no_tips);
+
+    // A pocket of two linked nodes is searched through and still refused.
+    const std::vector<Box> pocket = {{10, 10, 50, 20}, {10, 40, 50, 50}, {10, 10, 15, 50}, {45, 10, 50, 50}};
+    const Lattice lat2 = lattice_of(pocket, {0, 5, 25, 35, 55, 60}, {0, 5, 30, 55, 60});
+    const LatticeSearchSpace space2(&lat2);
+    const SearchResult r2 = astar_search(space2, request_of(s, {{25, 30}}), scratch);
+    EXPECT_EQ(r2.reason, FailureReason::no_route);
+    EXPECT_GT(r2.expansions, 0u);
 }
 
 TEST(RouterAstar, TwoTargetsOnOneNodeCountOnce) {
@@ -409,21 +447,6 @@ TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
         EXPECT_EQ(a.expansions, b.expansions) << "edge " << e;
     }
 }
-
-// The lattice seen only through the virtual interface.
-class ForwardingSpace final : public SearchSpace {
-public:
-    explicit ForwardingSpace(const Lattice* lattice) : inner_(lattice) {}
-    std::uint64_t node_count() const override { return inner_.node_count(); }
-    Point node_position(std::uint32_t node) const override { return inner_.node_position(node); }
-    std::optional<std::uint32_t> locate_node(Point p) const override { return inner_.locate_node(p); }
-    std::uint32_t neighbours(std::uint32_t node, Neighbour (&out)[4]) const override {
-        return inner_.neighbours(node, out);
-    }
-
-private:
-    LatticeSearchSpace inner_;
-};
 
 // Stamps that wrap are cleared, and nothing stale is read after: a lattice
 // keeps its own smaller states and generation, any other space the wide ones.
