@@ -153,6 +153,68 @@ void route_scene(benchmark::State& state, lumaret::router::RouteMode mode) {
     }
     state.counters["route_hash"] = static_cast<double>(hash);
     state.counters["points"] = static_cast<double>(points);
+    // The settling report: seat table and the sweeps' decisions hashed the
+    // same way, so a faster pass can be checked against a slower one.
+    const lumaret::router::SettleReport& settle = last.outcome.settle;
+    std::uint32_t settle_hash = 2166136261u;
+    auto mix = [&settle_hash](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) settle_hash = (settle_hash ^ static_cast<std::uint32_t>((v >> (8 * i)) & 0xffu)) * 16777619u;
+    };
+    for (const lumaret::router::SeatTableEntry& seat : settle.seat_table) {
+        mix(seat.edge);
+        mix(static_cast<std::uint64_t>(seat.end));
+        mix(std::bit_cast<std::uint64_t>(seat.position));
+    }
+    for (const lumaret::router::VariantDecision& d : settle.variants.decisions) {
+        mix(d.edge_id);
+        mix(d.variant);
+        mix(static_cast<std::uint32_t>(d.source_side));
+        mix(static_cast<std::uint32_t>(d.target_side));
+        mix(d.sweep);
+        mix(d.verdict);
+        mix(d.crossings_before);
+        mix(d.crossings_after);
+        mix(d.chain_length);
+        mix(std::bit_cast<std::uint64_t>(d.leg));
+    }
+    for (const lumaret::router::SeatBound& b : settle.seat_bounds) {
+        mix(b.edge);
+        mix(std::bit_cast<std::uint64_t>(b.lo));
+        mix(std::bit_cast<std::uint64_t>(b.hi));
+    }
+    for (const lumaret::router::IndexPair& pr : settle.overlap_pairs) mix((std::uint64_t{pr.first} << 32) | pr.second);
+    for (const lumaret::router::IndexPair& pr : settle.crossed_pairs) mix((std::uint64_t{pr.first} << 32) | pr.second);
+    for (const lumaret::router::ChannelReport& lane : settle.lanes) {
+        mix(lane.domain);
+        mix(lane.component);
+        mix(static_cast<std::uint32_t>(lane.after_rank));
+        mix(std::bit_cast<std::uint64_t>(lane.width));
+        mix(lane.tracks);
+        mix(std::bit_cast<std::uint64_t>(lane.spacing));
+        mix(static_cast<std::uint32_t>(lane.moved));
+        mix(static_cast<std::uint32_t>(lane.rejected));
+        mix(lane.order_conflicts);
+    }
+    for (const std::uint32_t c : settle.class_counts) mix(c);
+    for (const std::uint32_t c : settle.variants.verdict_counts) mix(c);
+    for (const std::uint32_t id : settle.variants.forced_edge_ids) mix(id);
+    for (const std::uint32_t id : settle.windows_dropped_by_face) mix(id);
+    for (const std::uint32_t id : settle.windows_dropped_by_conflict) mix(id);
+    mix(settle.variants.candidates);
+    mix(settle.variants.max_side_load);
+    mix(static_cast<std::uint32_t>(settle.rejected_seat_routes));
+    mix(settle.seat_bounds_dropped);
+    state.counters["settle_hash"] = static_cast<double>(settle_hash);
+    state.counters["seated"] = static_cast<double>(settle.seated);
+    state.counters["unseated"] = static_cast<double>(settle.unseated);
+    state.counters["tries"] = static_cast<double>(settle.variants.tries);
+    state.counters["sweeps"] = static_cast<double>(settle.variants.sweeps);
+    state.counters["decisions"] = static_cast<double>(settle.variants.decisions.size());
+    state.counters["lane_total"] = static_cast<double>(settle.lane_total);
+    state.counters["seat_passes"] = static_cast<double>(settle.seat_passes);
+    state.counters["open_conflicts"] = static_cast<double>(settle.open_conflicts);
+    state.counters["overlaps"] = static_cast<double>(settle.overlap_count);
+    state.counters["tight"] = static_cast<double>(settle.tight_count);
 }
 
 void BM_LumaretRoutePartial(benchmark::State& state) { route_scene(state, lumaret::router::RouteMode::Partial); }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstdint>
+#include <vector>
 
 #include "lumaret/router/seating.hpp"
 
@@ -32,7 +33,24 @@ SeatLayout collect_seats(const Scene& scene, const std::vector<ChainPlan>& plans
     for (const ChainPlan& plan : plans) order.push_back(&plan);
     std::sort(order.begin(), order.end(), [](const ChainPlan* a, const ChainPlan* b) { return a->edge < b->edge; });
 
-    std::map<std::pair<std::uint32_t, std::int32_t>, std::size_t> group_at;
+    layout.seats.reserve(2 * plans.size());
+    layout.pairs.reserve(plans.size());
+    layout.pair_windows.reserve(plans.size());
+    // Group of each (node, side): open addressing, lookups only.
+    std::size_t slots = 16;
+    int shift = 60;
+    while (slots < 4 * plans.size()) {
+        slots *= 2;
+        --shift;
+    }
+    constexpr std::size_t kFree = SIZE_MAX;
+    std::vector<std::pair<std::uint64_t, std::size_t>> group_at(slots, {0, kFree});
+    auto group_slot = [&](std::uint64_t key) -> std::size_t& {
+        std::size_t at = std::size_t((key * 0x9e3779b97f4a7c15ull) >> shift);
+        while (group_at[at].second != kFree && group_at[at].first != key) at = (at + 1) & (slots - 1);
+        group_at[at].first = key;
+        return group_at[at].second;
+    };
     for (const ChainPlan* p : order) {
         const Box* source_box = nodes.find(p->source);
         const Box* target_box = nodes.find(p->target);
@@ -66,18 +84,19 @@ SeatLayout collect_seats(const Scene& scene, const std::vector<ChainPlan>& plans
                 const double c1 = cross_y ? other.y1 : other.x1;
                 seat.order_key = seat.preferred = 0.5 * c1 + 0.5 * c0;
             }
-            const auto key = std::make_pair(seat.node, std::int32_t(seat.side));
-            auto found = group_at.find(key);
-            if (found == group_at.end()) {
+            const std::uint64_t key =
+                (std::uint64_t(seat.node) << 32) | std::uint32_t(std::int32_t(seat.side));
+            std::size_t& found = group_slot(key);
+            if (found == kFree) {
                 SeatGroup group;
                 group.node = seat.node;
                 group.side = seat.side;
                 group.span = is_horizontal_side(seat.side) ? Span{own.x0, own.x1} : Span{own.y0, own.y1};
                 layout.groups.push_back(std::move(group));
-                found = group_at.emplace(key, layout.groups.size() - 1).first;
+                found = layout.groups.size() - 1;
             }
             const std::uint64_t index = layout.seats.size();
-            layout.groups[found->second].seats.push_back(index);
+            layout.groups[found].seats.push_back(index);
             layout.seats.push_back(seat);
             (source ? pair.source_seat : pair.target_seat) = index;
         }

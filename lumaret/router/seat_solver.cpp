@@ -246,15 +246,32 @@ SeatTable solve_seats(const SeatLayout& layout, SeatMemory& memory, const Config
         }
     }
 
+    // Pairs come by ascending edge, so each insertion hints the next.
+    auto& spans = memory.lanes.single_segment_spans;
+    auto hint = spans.begin();
     for (const SeatPair& pair : layout.pairs) {
-        const std::uint32_t e = layout.seats[pair.source_seat].edge;
-        if (!remembered_window(memory, e)) remember_window(memory, e, solver.targets[pair.source_seat].window);
+        const std::optional<Span>& w = solver.targets[pair.source_seat].window;
+        hint = std::next(spans.try_emplace(hint, layout.seats[pair.source_seat].edge,
+                                           w ? SingleSegmentSpan{w->lo, w->hi, true} : SingleSegmentSpan{}));
     }
     std::vector<SeatTableEntry> entries;
     entries.reserve(layout.seats.size());
     for (std::size_t i = 0; i < layout.seats.size(); ++i)
         entries.push_back({layout.seats[i].edge, layout.seats[i].end, round_hundredths(solver.positions[i])});
-    return SeatTable(std::move(entries));
+    // Seats come by edge, source before target; the table wants the target
+    // first. When swapping each pair alone orders them, the sort is skipped.
+    const auto key = [&](std::size_t i) {
+        const std::size_t j = i ^ 1;  // the seat swapped into place i
+        return std::make_pair(entries[j].edge, std::uint8_t(entries[j].end));
+    };
+    bool ordered = entries.size() % 2 == 0;
+    for (std::size_t i = 1; i < entries.size() && ordered; ++i)
+        if (!(key(i - 1) < key(i))) ordered = false;
+    if (!ordered) return SeatTable(std::move(entries));
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) std::swap(entries[i], entries[i + 1]);
+    SeatTable table;
+    table.entries = std::move(entries);
+    return table;
 }
 
 }  // namespace lumaret::router

@@ -171,7 +171,13 @@ TrackPassResult assign_channel_tracks(std::vector<RoutePath> routes, const Scene
 
     // The first route of an edge id takes part; repeats are only normalised.
     std::vector<bool> takes_part(context.routes.size(), false);
-    {
+    std::vector<std::uint32_t> ids;
+    ids.reserve(context.routes.size());
+    for (const RoutePath& route : context.routes) ids.push_back(route.edge);
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) == ids.end()) {
+        takes_part.assign(context.routes.size(), true);
+    } else {
         std::vector<std::pair<std::uint32_t, std::size_t>> firsts;
         firsts.reserve(context.routes.size());
         for (std::size_t r = 0; r < context.routes.size(); ++r) firsts.emplace_back(context.routes[r].edge, r);

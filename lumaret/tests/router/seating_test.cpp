@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -193,6 +194,37 @@ TEST(SeatingTest, SeatsStartFromColumnsWindowsOptionsOrTheOtherNode) {
     EXPECT_EQ(layout.groups[2].span, (Span{100, 140}));
 }
 
+TEST(SeatingTest, EveryNodeSideOfAManyNodeSceneGetsOneGroupInFirstSeenOrder) {
+    // 24 nodes over 24: edge e runs from top node e % 24 to bottom node (e * 7) % 24.
+    std::vector<SceneNode> nodes;
+    for (std::uint32_t i = 0; i < 24; ++i) {
+        nodes.push_back({i, Box{float(100 * i), 0, float(100 * i + 80), 40}});
+        nodes.push_back({1000 + i, Box{float(100 * i), 100, float(100 * i + 80), 140}});
+    }
+    const Scene scene = two_rank_scene(nodes);
+    std::vector<ChainPlan> plans;
+    for (std::uint32_t e = 0; e < 60; ++e) plans.push_back(plan(e, e % 24, 1000 + (e * 7) % 24));
+    const SeatLayout layout = collect_seats(scene, plans, {}, {});
+
+    ASSERT_EQ(layout.seats.size(), 120u);
+    ASSERT_EQ(layout.groups.size(), 48u);
+    std::vector<std::pair<std::uint32_t, Side>> first_seen;
+    for (const ChainSeat& seat : layout.seats)
+        if (std::find(first_seen.begin(), first_seen.end(), std::make_pair(seat.node, seat.side)) == first_seen.end())
+            first_seen.emplace_back(seat.node, seat.side);
+    std::size_t seated = 0;
+    for (std::size_t g = 0; g < layout.groups.size(); ++g) {
+        const SeatGroup& group = layout.groups[g];
+        EXPECT_EQ(std::make_pair(group.node, group.side), first_seen[g]) << g;
+        for (const std::uint64_t s : group.seats) {
+            EXPECT_EQ(layout.seats[s].node, group.node) << g;
+            EXPECT_EQ(layout.seats[s].side, group.side) << g;
+        }
+        seated += group.seats.size();
+    }
+    EXPECT_EQ(seated, layout.seats.size());
+}
+
 TEST(SeatingTest, SeatsOfOneSideOrderByKeyThenEdgeThenEndWithNaNLast) {
     const Scene scene = two_rank_scene({{1, Box{0, 0, 100, 40}}, {2, Box{0, 100, 100, 140}}});
     std::vector<ChainPlan> plans = {plan(4, 1, 2, {20}), plan(3, 1, 2, {20}), plan(2, 1, 2, {std::nan("")}),
@@ -296,6 +328,54 @@ TEST(SeatingTest, SidesSpreadTheirSeatsWithAShrinkingCornerMargin) {
     broken = b.layout;
     broken.groups[0].seats.push_back(42);
     EXPECT_TRUE(solve_seats(broken, memory, config).entries.empty());
+}
+
+TEST(SeatingTest, TheSeatTableIsOrderedWhateverOrderTheSeatsComeIn) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> edges;  // one pair per edge, in layout order
+        bool target_first;                 // the target seat is made before the source seat
+    };
+    const std::vector<Case> cases = {
+        {"ascending", {1, 2, 5}, false},
+        {"descending", {5, 2, 1}, false},
+        {"targets first", {1, 2, 5}, true},
+        {"shuffled", {2, 5, 1}, true},
+    };
+    const Config config = seat_config();
+    for (const Case& c : cases) {
+        LayoutBuilder b;
+        b.group(1, {0, 300});
+        b.group(2, {0, 300});
+        for (const std::uint32_t e : c.edges) {
+            const double x = 40.0 * e;
+            if (c.target_first) {
+                const std::uint64_t t = b.seat(1, e, SeatEnd::Target, x + 1, x + 1);
+                b.pair(b.seat(0, e, SeatEnd::Source, x, x), t);
+            } else {
+                const std::uint64_t s = b.seat(0, e, SeatEnd::Source, x, x);
+                b.pair(s, b.seat(1, e, SeatEnd::Target, x + 1, x + 1));
+            }
+        }
+        // Sides in order, as seat collection leaves them.
+        for (SeatGroup& g : b.layout.groups)
+            std::sort(g.seats.begin(), g.seats.end(), [&](std::uint64_t x, std::uint64_t y) {
+                return b.layout.seats[x].order_key < b.layout.seats[y].order_key;
+            });
+        SeatMemory memory;
+        const SeatTable table = solve_seats(b.layout, memory, config);
+        ASSERT_EQ(table.entries.size(), 2 * c.edges.size()) << c.name;
+        for (std::size_t i = 1; i < table.entries.size(); ++i) {
+            const SeatTableEntry& p = table.entries[i - 1];
+            const SeatTableEntry& q = table.entries[i];
+            EXPECT_TRUE(p.edge < q.edge || (p.edge == q.edge && p.end == SeatEnd::Target && q.end == SeatEnd::Source))
+                << c.name << " " << i;
+        }
+        for (const std::uint32_t e : c.edges) {
+            EXPECT_EQ(at(table, e, SeatEnd::Source), 40.0 * e) << c.name;
+            EXPECT_EQ(at(table, e, SeatEnd::Target), 40.0 * e + 1) << c.name;
+        }
+    }
 }
 
 TEST(SeatingTest, APinnedSeatOutsideItsSideWeighsAsAnyOther) {
