@@ -490,40 +490,69 @@ struct RowDivider {
     }
 };
 
-// The parts of the heuristic that depend on one coordinate: the distance to
-// the goal's extent on that axis and the goal estimator's position code.
-// False when a line is not finite.
+// Where an axis's position codes and its inside flag go in the index of
+// the estimate table.
+struct AxisKeys {
+    std::uint16_t code_scale;
+    std::uint16_t inside;
+};
+constexpr AxisKeys kColumnKeys{16, 256};
+constexpr AxisKeys kRowKeys{1, 512};
+constexpr std::size_t kClassSlots = 1024;
+
+// The parts of a lattice search that depend on one coordinate: the line, the
+// weighed gap to the next one, the distance to the goal's extent on that
+// axis, the estimate table's key and the guard's bits. False when a line is
+// not finite or two lines are closer than a step across.
+template <typename GuardBits>
 bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
-                     const detail::RangeCoder& coder) {
+                     const detail::RangeCoder& coder, AxisKeys keys, float length_weight, float keep_lo,
+                     float keep_hi, GuardBits guard_bits) {
     const std::size_t count = lines.size();
     out.resize(count);
     const float a = std::min(lo, hi), b = std::max(lo, hi);
     const float* const v = lines.data();
     AxisTerm* const terms = out.data();
+    bool usable = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        usable &= std::isfinite(v[i]);
+        const float gap = i + 1 < count ? std::fabs(v[i + 1] - v[i]) : 0.0f;
+        usable &= i + 1 == count || !(gap < kStepTolerance);
+        terms[i].line = v[i];
+        terms[i].step = length_weight * gap;
+        terms[i].guard = 0;
+    }
+    // A point is blocked only strictly inside the guard's keep-out box: the
+    // bits of the lines outside it cannot block and stay 0.
+    const std::size_t guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
+    const std::size_t guard_to = static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v);
+    for (std::size_t i = guard_from; i < guard_to; ++i) terms[i].guard = guard_bits(v[i]);
     // The lines ascend: below a the distance is a - v, past b it is v - b,
     // and the code changes only where the coder says it may.
-    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
-    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i) finite &= std::isfinite(v[i]);
-    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
-    for (std::size_t i = from_a; i < past_b; ++i) terms[i].distance = 0.0f;
-    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
     std::array<std::size_t, 6> changes{};
     if (!coder.changes(lines, changes)) {
-        for (std::size_t i = 0; i < count; ++i) terms[i].code = coder.code(v[i]);
-        return finite;
+        for (std::size_t i = 0; i < count; ++i)
+            terms[i].key = static_cast<std::uint16_t>(keys.code_scale * coder.code(v[i]));
+    } else {
+        std::array<std::size_t, 8> cuts{};
+        std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
+        cuts[7] = count;
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (cuts[k] == cuts[k + 1]) continue;
+            const auto key = static_cast<std::uint16_t>(keys.code_scale * coder.code(v[cuts[k]]));
+            for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].key = key;
+        }
     }
-    std::array<std::size_t, 8> cuts{};
-    std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
-    cuts[7] = count;
-    std::sort(cuts.begin(), cuts.end());
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        if (cuts[k] == cuts[k + 1]) continue;
-        const std::uint32_t code = coder.code(v[cuts[k]]);
-        for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].code = code;
+    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
+    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
+    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
+    for (std::size_t i = from_a; i < past_b; ++i) {
+        terms[i].distance = 0.0f;
+        terms[i].key = static_cast<std::uint16_t>(terms[i].key + keys.inside);
     }
-    return finite;
+    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
+    return usable;
 }
 
 // The search of a lattice read directly: positions from the line
@@ -576,27 +605,39 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     OpenList& open_list = scratch.open_list;
     open_list.clear();
 
-    const bool finite_columns = fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder());
-    const bool finite_rows = fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder());
-    // The steps below take a step along a row or a column as exactly 0 across
-    // it, which holds for finite lines only.
-    if (!finite_columns || !finite_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
-    const AxisTerm* const column_terms = scratch.column_terms.data();
-    const AxisTerm* const row_terms = scratch.row_terms.data();
-
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
     const float soft_bend_cost = request.soft_bend_cost;
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
     const ApproachGuard& guard = request.guard;
-    const Box keep_out = guard.keep_out;
-    // The heuristic at p from the axis terms of its column and row.
-    const auto h = [&](std::uint32_t class_, const AxisTerm& tx, const AxisTerm& ty, Point p)
-                       __attribute__((always_inline)) {
+    const bool usable_columns =
+        fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
+                        guard.keep_out.x0, guard.keep_out.x1, [&guard](float x) { return guard.x_bits(x); });
+    const bool usable_rows =
+        fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder(), kRowKeys, length_weight,
+                        guard.keep_out.y0, guard.keep_out.y1, [&guard](float y) { return guard.y_bits(y); });
+    // The steps below take a step along a row or a column as exactly 0 across
+    // it, which holds for finite lines only, and one along a column as
+    // vertical, which holds for rows a step apart.
+    if (!usable_columns || !usable_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
+    const AxisTerm* const column_terms = scratch.column_terms.data();
+    const AxisTerm* const row_terms = scratch.row_terms.data();
+    float* const estimates = scratch.estimates.data();
+    std::fill_n(estimates, SearchScratch::kEstimateSlots, std::numeric_limits<float>::quiet_NaN());
+    // The heuristic at the crossing of a column and a row.
+    const auto h = [&](std::uint32_t class_, const AxisTerm& tx, const AxisTerm& ty) __attribute__((always_inline)) {
         const float d = tx.distance + ty.distance;
-        return length_weight * d +
-               bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), tx.code, ty.code, d, p);
+        float& bends = estimates[class_ * kClassSlots + tx.key + ty.key];
+        if (std::isnan(bends)) [[unlikely]] {
+            const std::uint32_t xcode = (tx.key / kColumnKeys.code_scale) & 15;
+            const std::uint32_t ycode = (ty.key / kRowKeys.code_scale) & 15;
+            bends = bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), xcode, ycode, d,
+                                                            Point{tx.line, ty.line});
+        }
+        return length_weight * d + bends;
     };
+    const bool soft_into_target_along_row = tc != 0 && tc != 1;
+    const bool soft_into_target_along_column = tc != 0 && tc != 2;
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = lat.locate(source);
@@ -606,7 +647,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         store.set_start(state);
         const std::uint32_t row = divider.row(*s);
         const std::uint32_t col = *s - row * n;
-        open_list.push(open_entry(h(sc, column_terms[col], row_terms[row], Point{xs[col], ys[row]}), 0.0f, state));
+        open_list.push(open_entry(h(sc, column_terms[col], row_terms[row]), 0.0f, state));
     }
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
@@ -635,19 +676,16 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
         const std::uint32_t row = divider.row(node_u);
         const std::uint32_t col = node_u - row * n;
-        const Point pu{xs[col], ys[row]};
         const std::uint32_t class_u = u - node_u * 3;
         const bool start = store.is_start(u);
         // The turn into each class, and u's own axis terms, which a step
         // along the row or the column keeps.
         const float turn_out = start ? soft_bend_cost : bend_weight;
-        const float turn_into[3] = {0.0f, class_u == 2 ? turn_out : 0.0f, class_u == 1 ? turn_out : 0.0f};
-        const AxisTerm column_u = column_terms[col];
-        const AxisTerm row_u = row_terms[row];
-        // Only a point inside the keep-out box can be blocked; a step keeps
-        // one of the two coordinates.
-        const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
-        const bool row_in_keep_out = pu.y > keep_out.y0 && pu.y < keep_out.y1;
+        const float turn_along_row = class_u == 2 ? turn_out : 0.0f;
+        const float turn_along_column = class_u == 1 ? turn_out : 0.0f;
+        const AxisTerm& column_u = column_terms[col];
+        const AxisTerm& row_u = row_terms[row];
+        const Point pu{column_u.line, row_u.line};
         std::uint8_t link = links[node_u];
         // With no negative weight a step straight back to the parent's state
         // costs at least what that state holds and can change nothing.
@@ -660,37 +698,34 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
             if (link & 8) __builtin_prefetch(here + row_states);
         }
 
-        // back: the parent code's step from the neighbour back to u. A step
-        // along a row enters v horizontally, one along a column by the class
-        // its length gives.
-        const auto relax = [&](auto along_row, std::uint32_t v, std::uint32_t vcol, std::uint32_t vrow,
+        // to: the terms of the line the step ends on; step: the weighed gap
+        // it crosses; back: the parent code's step from the neighbour back
+        // to u. A step along a row enters v horizontally, one along a
+        // column vertically.
+        const auto relax = [&](auto along_row, std::uint32_t v, const AxisTerm& to, float step_cost,
                                std::uint32_t back) __attribute__((always_inline)) {
             constexpr bool horizontal = decltype(along_row)::value;
-            const Point q = horizontal ? Point{xs[vcol], pu.y} : Point{pu.x, ys[vrow]};
-            const Point step = horizontal ? Point{q.x - pu.x, 0.0f} : Point{0.0f, q.y - pu.y};
+            constexpr std::uint32_t nc = horizontal ? 1 : 2;
+            const Point step = horizontal ? Point{to.line - pu.x, 0.0f} : Point{0.0f, to.line - pu.y};
             if (start && guard.runs_backward(step)) return;
             const bool target = is_target(v);
             if (target && guard.leaves_target(step)) return;
-            const bool may_block = horizontal ? row_in_keep_out && q.x > keep_out.x0 && q.x < keep_out.x1
-                                              : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
-            if (may_block && guard.blocks(q)) return;
-            const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
-            float turn = turn_into[nc];
-            if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
-            const float step_cost = std::fabs(horizontal ? step.x : step.y);
-            const float cost = gu + length_weight * step_cost + turn;
+            if (((horizontal ? to.guard & row_u.guard : column_u.guard & to.guard)) == ApproachGuard::kBlockedBits)
+                return;
+            float turn = horizontal ? turn_along_row : turn_along_column;
+            if (target && (horizontal ? soft_into_target_along_row : soft_into_target_along_column))
+                turn += soft_bend_cost;
+            const float cost = gu + step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
                 store.set_code(w, cost, back * 3 + class_u);
-                const AxisTerm& tx = horizontal ? column_terms[vcol] : column_u;
-                const AxisTerm& ty = horizontal ? row_u : row_terms[vrow];
-                open_list.push(open_entry(cost + h(nc, tx, ty, q), cost, w));
+                open_list.push(open_entry(cost + (horizontal ? h(nc, to, row_u) : h(nc, column_u, to)), cost, w));
             }
         };
-        if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
-        if (link & 2) relax(std::true_type{}, node_u + 1, col + 1, row, 0);
-        if (link & 4) relax(std::false_type{}, node_u - n, col, row - 1, 3);
-        if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
+        if (link & 1) relax(std::true_type{}, node_u - 1, column_terms[col - 1], column_terms[col - 1].step, 1);
+        if (link & 2) relax(std::true_type{}, node_u + 1, column_terms[col + 1], column_u.step, 0);
+        if (link & 4) relax(std::false_type{}, node_u - n, row_terms[row - 1], row_terms[row - 1].step, 3);
+        if (link & 8) relax(std::false_type{}, node_u + n, row_terms[row + 1], row_u.step, 2);
     }
     result.reason = FailureReason::no_route;
     result.expansions = expansions;
