@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -505,28 +506,34 @@ constexpr std::size_t kClassSlots = 1024;
 // axis, the estimate table's key and the guard's bits. False when a line is
 // not finite or two lines are closer than a step across.
 template <typename GuardBits>
-bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
+bool fill_axis_terms(AxisTerms& axis, const std::vector<float>& lines, float lo, float hi,
                      const detail::RangeCoder& coder, AxisKeys keys, float length_weight, float keep_lo,
                      float keep_hi, GuardBits guard_bits) {
     const std::size_t count = lines.size();
-    out.resize(count);
-    const float a = std::min(lo, hi), b = std::max(lo, hi);
     const float* const v = lines.data();
-    AxisTerm* const terms = out.data();
-    bool usable = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        usable &= std::isfinite(v[i]);
-        const float gap = i + 1 < count ? std::fabs(v[i + 1] - v[i]) : 0.0f;
-        usable &= i + 1 == count || !(gap < kStepTolerance);
-        terms[i].line = v[i];
-        terms[i].step = length_weight * gap;
-        terms[i].guard = 0;
+    std::vector<AxisTerm>& out = axis.terms;
+    // The line and the step hold for every search on the same lines, which
+    // are compared bit for bit.
+    const bool same_lines = axis.lines.size() == count && out.size() == count &&
+                            std::bit_cast<std::uint32_t>(axis.length_weight) ==
+                                std::bit_cast<std::uint32_t>(length_weight) &&
+                            (count == 0 || std::memcmp(axis.lines.data(), v, count * sizeof(float)) == 0);
+    if (!same_lines) {
+        out.resize(count);
+        bool usable = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            usable &= std::isfinite(v[i]);
+            const float gap = i + 1 < count ? std::fabs(v[i + 1] - v[i]) : 0.0f;
+            usable &= i + 1 == count || !(gap < kStepTolerance);
+            out[i].line = v[i];
+            out[i].step = length_weight * gap;
+        }
+        axis.lines.assign(lines.begin(), lines.end());
+        axis.length_weight = length_weight;
+        axis.usable = usable;
     }
-    // A point is blocked only strictly inside the guard's keep-out box: the
-    // bits of the lines outside it cannot block and stay 0.
-    const std::size_t guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
-    const std::size_t guard_to = static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v);
-    for (std::size_t i = guard_from; i < guard_to; ++i) terms[i].guard = guard_bits(v[i]);
+    AxisTerm* const terms = out.data();
+    const float a = std::min(lo, hi), b = std::max(lo, hi);
     // The lines ascend: below a the distance is a - v, past b it is v - b,
     // and the code changes only where the coder says it may.
     std::array<std::size_t, 6> changes{};
@@ -546,13 +553,16 @@ bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines
     }
     const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
     const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
-    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
-    for (std::size_t i = from_a; i < past_b; ++i) {
-        terms[i].distance = 0.0f;
-        terms[i].key = static_cast<std::uint16_t>(terms[i].key + keys.inside);
-    }
-    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
-    return usable;
+    for (std::size_t i = 0; i < from_a; ++i) terms[i] = {terms[i].line, a - v[i], terms[i].step, terms[i].key, 0};
+    for (std::size_t i = from_a; i < past_b; ++i)
+        terms[i] = {terms[i].line, 0.0f, terms[i].step, static_cast<std::uint16_t>(terms[i].key + keys.inside), 0};
+    for (std::size_t i = past_b; i < count; ++i) terms[i] = {terms[i].line, v[i] - b, terms[i].step, terms[i].key, 0};
+    // A point is blocked only strictly inside the guard's keep-out box: the
+    // bits of the lines outside it cannot block and stay 0.
+    const std::size_t guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
+    const std::size_t guard_to = static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v);
+    for (std::size_t i = guard_from; i < guard_to; ++i) terms[i].guard = guard_bits(v[i]);
+    return axis.usable;
 }
 
 // The search of a lattice read directly: positions from the line
@@ -611,17 +621,17 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
     const ApproachGuard& guard = request.guard;
     const bool usable_columns =
-        fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
+        fill_axis_terms(scratch.columns, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
                         guard.keep_out.x0, guard.keep_out.x1, [&guard](float x) { return guard.x_bits(x); });
     const bool usable_rows =
-        fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder(), kRowKeys, length_weight,
+        fill_axis_terms(scratch.rows, lat.ys, lo.y, hi.y, estimator.y_coder(), kRowKeys, length_weight,
                         guard.keep_out.y0, guard.keep_out.y1, [&guard](float y) { return guard.y_bits(y); });
     // The steps below take a step along a row or a column as exactly 0 across
     // it, which holds for finite lines only, and one along a column as
     // vertical, which holds for rows a step apart.
     if (!usable_columns || !usable_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
-    const AxisTerm* const column_terms = scratch.column_terms.data();
-    const AxisTerm* const row_terms = scratch.row_terms.data();
+    const AxisTerm* const column_terms = scratch.columns.terms.data();
+    const AxisTerm* const row_terms = scratch.rows.terms.data();
     float* const estimates = scratch.estimates.data();
     std::fill_n(estimates, SearchScratch::kEstimateSlots, std::numeric_limits<float>::quiet_NaN());
     // The heuristic at the crossing of a column and a row.

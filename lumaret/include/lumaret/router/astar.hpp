@@ -337,6 +337,15 @@ struct AxisTerm {
     std::uint8_t guard = 0;  // the approach guard's bits of the line
 };
 
+// The terms of one axis's lines, and what their goal-free parts (line,
+// step) were last computed from, so a search on the same lines keeps them.
+struct AxisTerms {
+    std::vector<AxisTerm> terms;
+    std::vector<float> lines;
+    float length_weight = 0.0f;
+    bool usable = false;  // finite lines, each pair more than a step tolerance apart
+};
+
 struct SearchScratch {
     // By class × 1024 + the keys of a column and a row: the bend weight times
     // the goal estimate, NaN until needed.
@@ -349,8 +358,8 @@ struct SearchScratch {
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;
-    std::vector<AxisTerm> column_terms;  // of a lattice search, per column
-    std::vector<AxisTerm> row_terms;     // and per row
+    AxisTerms columns;  // of a lattice search
+    AxisTerms rows;
     std::array<float, kEstimateSlots> estimates{};
 };
 
