@@ -662,7 +662,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
-    const std::size_t row_states = std::size_t{n} * 3;
+    const std::uintptr_t row_bytes = std::uintptr_t{n} * 3 * sizeof(LatticeState);
     std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
     OpenEntry top;
     while (open_list.pop(top)) {
@@ -701,11 +701,14 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         // costs at least what that state holds and can change nothing.
         if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
         if (far_states) {
-            const LatticeState* const here = store.slot + std::size_t{node_u} * 3;
-            if (link & 1) __builtin_prefetch(here - 3);
-            if (link & 2) __builtin_prefetch(here + 3);
-            if (link & 4) __builtin_prefetch(here - row_states);
-            if (link & 8) __builtin_prefetch(here + row_states);
+            // All four, open or not: a prefetch never faults, and testing
+            // the links costs more than the lines a closed one fetches.
+            const std::uintptr_t here = reinterpret_cast<std::uintptr_t>(store.slot + std::size_t{node_u} * 3);
+            constexpr std::uintptr_t node_bytes = 3 * sizeof(LatticeState);
+            __builtin_prefetch(reinterpret_cast<const void*>(here - node_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here + node_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here - row_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here + row_bytes));
         }
 
         // to: the terms of the line the step ends on; step: the weighed gap
