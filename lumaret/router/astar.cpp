@@ -711,6 +711,14 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
             __builtin_prefetch(reinterpret_cast<const void*>(here + row_bytes));
         }
 
+        // A start state takes no step back into the source node.
+        if (start) [[unlikely]] {
+            if ((link & 1) && guard.runs_backward({column_terms[col - 1].line - pu.x, 0.0f})) link &= ~1u;
+            if ((link & 2) && guard.runs_backward({column_terms[col + 1].line - pu.x, 0.0f})) link &= ~2u;
+            if ((link & 4) && guard.runs_backward({0.0f, row_terms[row - 1].line - pu.y})) link &= ~4u;
+            if ((link & 8) && guard.runs_backward({0.0f, row_terms[row + 1].line - pu.y})) link &= ~8u;
+        }
+
         // to: the terms of the line the step ends on; step: the weighed gap
         // it crosses; back: the parent code's step from the neighbour back
         // to u. A step along a row enters v horizontally, one along a
@@ -719,15 +727,14 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                                std::uint32_t back) __attribute__((always_inline)) {
             constexpr bool horizontal = decltype(along_row)::value;
             constexpr std::uint32_t nc = horizontal ? 1 : 2;
-            const Point step = horizontal ? Point{to.line - pu.x, 0.0f} : Point{0.0f, to.line - pu.y};
-            if (start && guard.runs_backward(step)) return;
-            const bool target = is_target(v);
-            if (target && guard.leaves_target(step)) return;
+            float turn = horizontal ? turn_along_row : turn_along_column;
+            if (is_target(v)) [[unlikely]] {
+                const Point step = horizontal ? Point{to.line - pu.x, 0.0f} : Point{0.0f, to.line - pu.y};
+                if (guard.leaves_target(step)) return;
+                if (horizontal ? soft_into_target_along_row : soft_into_target_along_column) turn += soft_bend_cost;
+            }
             if (((horizontal ? to.guard & row_u.guard : column_u.guard & to.guard)) == ApproachGuard::kBlockedBits)
                 return;
-            float turn = horizontal ? turn_along_row : turn_along_column;
-            if (target && (horizontal ? soft_into_target_along_row : soft_into_target_along_column))
-                turn += soft_bend_cost;
             const float cost = gu + step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
