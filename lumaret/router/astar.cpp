@@ -477,6 +477,11 @@ constexpr std::array<std::uint8_t, 48> kKeepLinks = [] {
     }
     return keep;
 }();
+constexpr std::array<std::uint8_t, 48> kAllLinks = [] {
+    std::array<std::uint8_t, 48> keep{};
+    keep.fill(0xff);
+    return keep;
+}();
 
 // Node index to column and row without a hardware division: the 64-bit
 // reciprocal gives the exact quotient of any 32-bit index.
@@ -618,7 +623,10 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
     const float soft_bend_cost = request.soft_bend_cost;
+    // With no negative weight a step straight back to the parent's state
+    // costs at least what that state holds and can change nothing.
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
+    const std::uint8_t* const keep_links = weights_not_negative ? kKeepLinks.data() : kAllLinks.data();
     const ApproachGuard& guard = request.guard;
     const bool usable_columns =
         fill_axis_terms(scratch.columns, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
@@ -696,10 +704,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         const AxisTerm& column_u = column_terms[col];
         const AxisTerm& row_u = row_terms[row];
         const Point pu{column_u.line, row_u.line};
-        std::uint8_t link = links[node_u];
-        // With no negative weight a step straight back to the parent's state
-        // costs at least what that state holds and can change nothing.
-        if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
+        std::uint8_t link = links[node_u] & keep_links[store.parent_code(u) * 3 + class_u];
         if (far_states) {
             // All four, open or not: a prefetch never faults, and testing
             // the links costs more than the lines a closed one fetches.
