@@ -262,14 +262,14 @@ struct LatticeStates {
     static constexpr std::uint32_t kStartCode = 15;
 
     LatticeState* slot;
-    std::uint32_t gen;
+    std::uint32_t gen_tag;  // the generation in its place in a tag
     std::uint32_t ncols;
 
-    bool reached(std::uint32_t s) const { return slot[s].tag >> 4 == gen; }
+    bool reached(std::uint32_t s) const { return (slot[s].tag & ~15u) == gen_tag; }
     float cost(std::uint32_t s) const { return reached(s) ? slot[s].g : kUnreached; }
     float g(std::uint32_t s) const { return slot[s].g; }
-    void set_start(std::uint32_t s) { slot[s] = {0.0f, gen << 4 | kStartCode}; }
-    void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen << 4 | code}; }
+    void set_start(std::uint32_t s) { slot[s] = {0.0f, gen_tag | kStartCode}; }
+    void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen_tag | code}; }
     bool is_start(std::uint32_t s) const { return (slot[s].tag & 15) == kStartCode; }
     std::uint32_t parent_code(std::uint32_t s) const { return slot[s].tag & 15; }
     std::int64_t parent(std::uint32_t s) const {
@@ -614,7 +614,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     } else {
         ++generation;
     }
-    LatticeStates store{array.data(), generation, n};
+    LatticeStates store{array.data(), generation << 4, n};
     // States that fit in the caches are not worth fetching ahead.
     const bool far_states = states * sizeof(LatticeState) > (std::size_t{4} << 20);
     OpenList& open_list = scratch.open_list;
