@@ -724,6 +724,18 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
             if ((link & 8) && guard.runs_backward({0.0f, row_terms[row + 1].line - pu.y})) link &= ~8u;
         }
 
+        // A blocked point lies strictly inside the keep-out box on both axes,
+        // so only a node inside it on one axis has neighbours to drop.
+        if ((column_u.guard | row_u.guard) & ApproachGuard::kBlockedBits) [[unlikely]] {
+            const auto blocked = [](std::uint8_t x_bits, std::uint8_t y_bits) {
+                return (x_bits & y_bits) == ApproachGuard::kBlockedBits;
+            };
+            if ((link & 1) && blocked(column_terms[col - 1].guard, row_u.guard)) link &= ~1u;
+            if ((link & 2) && blocked(column_terms[col + 1].guard, row_u.guard)) link &= ~2u;
+            if ((link & 4) && blocked(column_u.guard, row_terms[row - 1].guard)) link &= ~4u;
+            if ((link & 8) && blocked(column_u.guard, row_terms[row + 1].guard)) link &= ~8u;
+        }
+
         // to: the terms of the line the step ends on; step: the weighed gap
         // it crosses; back: the parent code's step from the neighbour back
         // to u. A step along a row enters v horizontally, one along a
@@ -738,8 +750,6 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
                 if (guard.leaves_target(step)) return;
                 if (horizontal ? soft_into_target_along_row : soft_into_target_along_column) turn += soft_bend_cost;
             }
-            if (((horizontal ? to.guard & row_u.guard : column_u.guard & to.guard)) == ApproachGuard::kBlockedBits)
-                return;
             const float cost = gu + step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
