@@ -530,12 +530,12 @@ bool fill_axis_terms(AxisTerms& axis, const std::vector<float>& lines, float lo,
             usable &= std::isfinite(v[i]);
             const float gap = i + 1 < count ? std::fabs(v[i + 1] - v[i]) : 0.0f;
             usable &= i + 1 == count || !(gap < kStepTolerance);
-            out[i].line = v[i];
-            out[i].step = length_weight * gap;
+            out[i] = {v[i], 0.0f, length_weight * gap, 0, 0};
         }
         axis.lines.assign(lines.begin(), lines.end());
         axis.length_weight = length_weight;
         axis.usable = usable;
+        axis.guard_from = axis.guard_to = 0;
     }
     AxisTerm* const terms = out.data();
     const float a = std::min(lo, hi), b = std::max(lo, hi);
@@ -558,15 +558,18 @@ bool fill_axis_terms(AxisTerms& axis, const std::vector<float>& lines, float lo,
     }
     const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
     const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
-    for (std::size_t i = 0; i < from_a; ++i) terms[i] = {terms[i].line, a - v[i], terms[i].step, terms[i].key, 0};
-    for (std::size_t i = from_a; i < past_b; ++i)
-        terms[i] = {terms[i].line, 0.0f, terms[i].step, static_cast<std::uint16_t>(terms[i].key + keys.inside), 0};
-    for (std::size_t i = past_b; i < count; ++i) terms[i] = {terms[i].line, v[i] - b, terms[i].step, terms[i].key, 0};
+    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
+    for (std::size_t i = from_a; i < past_b; ++i) {
+        terms[i].distance = 0.0f;
+        terms[i].key = static_cast<std::uint16_t>(terms[i].key + keys.inside);
+    }
+    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
     // A point is blocked only strictly inside the guard's keep-out box: the
     // bits of the lines outside it cannot block and stay 0.
-    const std::size_t guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
-    const std::size_t guard_to = static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v);
-    for (std::size_t i = guard_from; i < guard_to; ++i) terms[i].guard = guard_bits(v[i]);
+    for (std::size_t i = axis.guard_from; i < axis.guard_to; ++i) terms[i].guard = 0;
+    axis.guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
+    axis.guard_to = std::max(axis.guard_from, static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v));
+    for (std::size_t i = axis.guard_from; i < axis.guard_to; ++i) terms[i].guard = guard_bits(v[i]);
     return axis.usable;
 }
 

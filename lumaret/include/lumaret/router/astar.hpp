@@ -344,6 +344,8 @@ struct AxisTerms {
     std::vector<float> lines;
     float length_weight = 0.0f;
     bool usable = false;  // finite lines, each pair more than a step tolerance apart
+    std::size_t guard_from = 0;  // the lines whose guard bits may be set
+    std::size_t guard_to = 0;
 };
 
 struct SearchScratch {
