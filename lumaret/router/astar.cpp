@@ -630,6 +630,18 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     // costs at least what that state holds and can change nothing.
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
     const std::uint8_t* const keep_links = weights_not_negative ? kKeepLinks.data() : kAllLinks.data();
+    // By parent code × 3 + class, as the kept links: the turn of a step along
+    // the row and of one along the column, softer out of a start state.
+    struct Turns {
+        float along_row;
+        float along_column;
+    };
+    std::array<Turns, 48> turns_by_parent{};
+    for (std::uint32_t code = 0; code < 16; ++code) {
+        const float turn_out = code == LatticeStates::kStartCode ? soft_bend_cost : bend_weight;
+        for (std::uint32_t class_ = 0; class_ < 3; ++class_)
+            turns_by_parent[code * 3 + class_] = {class_ == 2 ? turn_out : 0.0f, class_ == 1 ? turn_out : 0.0f};
+    }
     const ApproachGuard& guard = request.guard;
     const bool usable_columns =
         fill_axis_terms(scratch.columns, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
@@ -698,16 +710,17 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         const std::uint32_t row = divider.row(node_u);
         const std::uint32_t col = node_u - row * n;
         const std::uint32_t class_u = u - node_u * 3;
-        const bool start = store.is_start(u);
-        // The turn into each class, and u's own axis terms, which a step
-        // along the row or the column keeps.
-        const float turn_out = start ? soft_bend_cost : bend_weight;
-        const float turn_along_row = class_u == 2 ? turn_out : 0.0f;
-        const float turn_along_column = class_u == 1 ? turn_out : 0.0f;
+        const std::uint32_t parent_code = store.parent_code(u);
+        const bool start = parent_code == LatticeStates::kStartCode;
+        // The turns of the steps, and u's own axis terms, which a step along
+        // the row or the column keeps.
+        const std::uint32_t by_parent = parent_code * 3 + class_u;
+        const float turn_along_row = turns_by_parent[by_parent].along_row;
+        const float turn_along_column = turns_by_parent[by_parent].along_column;
         const AxisTerm& column_u = column_terms[col];
         const AxisTerm& row_u = row_terms[row];
         const Point pu{column_u.line, row_u.line};
-        std::uint8_t link = links[node_u] & keep_links[store.parent_code(u) * 3 + class_u];
+        std::uint8_t link = links[node_u] & keep_links[by_parent];
         if (far_states) {
             // All four, open or not: a prefetch never faults, and testing
             // the links costs more than the lines a closed one fetches.
