@@ -686,24 +686,26 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
     const std::uintptr_t row_bytes = std::uintptr_t{n} * 3 * sizeof(LatticeState);
-    std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
+    // The expansions still allowed; the count stays out of the result, which
+    // the stores might reach.
+    std::uint64_t left = budget;
     OpenEntry top;
     while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > store.cost(u)) continue;
-        if (expansions >= budget) {
+        if (left == 0) {
             result.reason = FailureReason::cap_reached;
-            result.expansions = expansions;
+            result.expansions = budget;
             return result;
         }
-        ++expansions;
+        --left;
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             trace_path(store, u, states, position, result.path);
             result.reason = FailureReason::none;
-            result.expansions = expansions;
+            result.expansions = budget - left;
             return result;
         }
 
@@ -779,7 +781,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (link & 8) relax(std::false_type{}, node_u + n, row_terms[row + 1], row_u.step, 2);
     }
     result.reason = FailureReason::no_route;
-    result.expansions = expansions;
+    result.expansions = budget - left;
     return result;
 }
 }  // namespace
