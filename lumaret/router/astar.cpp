@@ -483,16 +483,16 @@ constexpr std::array<std::uint8_t, 48> kAllLinks = [] {
     return keep;
 }();
 
-// Node index to column and row without a hardware division: the 64-bit
-// reciprocal gives the exact quotient of any 32-bit index.
+// Node index to column and row without a hardware division: with m =
+// floor((2^64 - 1) / n), the high half of m × (k + 1) is floor(k / n) for
+// any 32-bit index k below 2^32 - 1 and any n, one included.
 struct RowDivider {
     std::uint32_t ncols;
     std::uint64_t magic;
 
-    explicit RowDivider(std::uint32_t n) : ncols(n), magic(n > 1 ? ~std::uint64_t{0} / n + 1 : 0) {}
+    explicit RowDivider(std::uint32_t n) : ncols(n), magic(n > 0 ? ~std::uint64_t{0} / n : 0) {}
     std::uint32_t row(std::uint32_t k) const {
-        if (magic == 0) return k;
-        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic) * k) >> 64);
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic) * (std::uint64_t{k} + 1)) >> 64);
     }
 };
 
