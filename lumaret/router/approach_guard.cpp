@@ -10,13 +10,18 @@ namespace {
 
 constexpr float kTolerance = 0.001f;
 
-bool inside_grown(const Box& b, Point p) {
-    return p.x >= b.x0 - kTolerance && p.x <= b.x1 + kTolerance && p.y >= b.y0 - kTolerance &&
-           p.y <= b.y1 + kTolerance;
-}
+bool inside_grown(float v, float lo, float hi) { return v >= lo - kTolerance && v <= hi + kTolerance; }
+
+bool strictly_inside(float v, float lo, float hi) { return v > lo + kTolerance && v < hi - kTolerance; }
 
 bool strictly_inside(const Box& b, Point p) {
-    return p.x > b.x0 + kTolerance && p.x < b.x1 - kTolerance && p.y > b.y0 + kTolerance && p.y < b.y1 - kTolerance;
+    return strictly_inside(p.x, b.x0, b.x1) && strictly_inside(p.y, b.y0, b.y1);
+}
+
+std::uint8_t axis_bits(float v, float keep_lo, float keep_hi, float tip_lo, float tip_hi, float front_lo,
+                       float front_hi) {
+    return static_cast<std::uint8_t>(strictly_inside(v, keep_lo, keep_hi) | inside_grown(v, tip_lo, tip_hi) << 1 |
+                                     inside_grown(v, front_lo, front_hi) << 2);
 }
 
 float dot(Point a, Point b) { return a.x * b.x + a.y * b.y; }
@@ -28,8 +33,14 @@ Box empty_guard_box() {
     return {inf, inf, -inf, -inf};
 }
 
-bool ApproachGuard::blocks(Point p) const {
-    return strictly_inside(keep_out, p) && !inside_grown(tip_line, p) && !inside_grown(front_strip, p);
+bool ApproachGuard::blocks(Point p) const { return (x_bits(p.x) & y_bits(p.y)) == kBlockedBits; }
+
+std::uint8_t ApproachGuard::x_bits(float x) const {
+    return axis_bits(x, keep_out.x0, keep_out.x1, tip_line.x0, tip_line.x1, front_strip.x0, front_strip.x1);
+}
+
+std::uint8_t ApproachGuard::y_bits(float y) const {
+    return axis_bits(y, keep_out.y0, keep_out.y1, tip_line.y0, tip_line.y1, front_strip.y0, front_strip.y1);
 }
 
 bool ApproachGuard::runs_backward(Point step) const { return dot(step, source_dir) < -kTolerance; }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -261,14 +262,14 @@ struct LatticeStates {
     static constexpr std::uint32_t kStartCode = 15;
 
     LatticeState* slot;
-    std::uint32_t gen;
+    std::uint32_t gen_tag;  // the generation in its place in a tag
     std::uint32_t ncols;
 
-    bool reached(std::uint32_t s) const { return slot[s].tag >> 4 == gen; }
+    bool reached(std::uint32_t s) const { return (slot[s].tag & ~15u) == gen_tag; }
     float cost(std::uint32_t s) const { return reached(s) ? slot[s].g : kUnreached; }
     float g(std::uint32_t s) const { return slot[s].g; }
-    void set_start(std::uint32_t s) { slot[s] = {0.0f, gen << 4 | kStartCode}; }
-    void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen << 4 | code}; }
+    void set_start(std::uint32_t s) { slot[s] = {0.0f, gen_tag | kStartCode}; }
+    void set_code(std::uint32_t w, float cost, std::uint32_t code) { slot[w] = {cost, gen_tag | code}; }
     bool is_start(std::uint32_t s) const { return (slot[s].tag & 15) == kStartCode; }
     std::uint32_t parent_code(std::uint32_t s) const { return slot[s].tag & 15; }
     std::int64_t parent(std::uint32_t s) const {
@@ -476,54 +477,100 @@ constexpr std::array<std::uint8_t, 48> kKeepLinks = [] {
     }
     return keep;
 }();
+constexpr std::array<std::uint8_t, 48> kAllLinks = [] {
+    std::array<std::uint8_t, 48> keep{};
+    keep.fill(0xff);
+    return keep;
+}();
 
-// Node index to column and row without a hardware division: the 64-bit
-// reciprocal gives the exact quotient of any 32-bit index.
+// Node index to column and row without a hardware division: with m =
+// floor((2^64 - 1) / n), the high half of m × (k + 1) is floor(k / n) for
+// any 32-bit index k below 2^32 - 1 and any n, one included.
 struct RowDivider {
     std::uint32_t ncols;
     std::uint64_t magic;
 
-    explicit RowDivider(std::uint32_t n) : ncols(n), magic(n > 1 ? ~std::uint64_t{0} / n + 1 : 0) {}
+    explicit RowDivider(std::uint32_t n) : ncols(n), magic(n > 0 ? ~std::uint64_t{0} / n : 0) {}
     std::uint32_t row(std::uint32_t k) const {
-        if (magic == 0) return k;
-        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic) * k) >> 64);
+        return static_cast<std::uint32_t>((static_cast<unsigned __int128>(magic) * (std::uint64_t{k} + 1)) >> 64);
     }
 };
 
-// The parts of the heuristic that depend on one coordinate: the distance to
-// the goal's extent on that axis and the goal estimator's position code.
-// False when a line is not finite.
-bool fill_axis_terms(std::vector<AxisTerm>& out, const std::vector<float>& lines, float lo, float hi,
-                     const detail::RangeCoder& coder) {
+// Where an axis's position codes and its inside flag go in the index of
+// the estimate table.
+struct AxisKeys {
+    std::uint16_t code_scale;
+    std::uint16_t inside;
+};
+constexpr AxisKeys kColumnKeys{16, 256};
+constexpr AxisKeys kRowKeys{1, 512};
+constexpr std::size_t kClassSlots = 1024;
+
+// The parts of a lattice search that depend on one coordinate: the line, the
+// weighed gap to the next one, the distance to the goal's extent on that
+// axis, the estimate table's key and the guard's bits. False when a line is
+// not finite or two lines are closer than a step across.
+template <typename GuardBits>
+bool fill_axis_terms(AxisTerms& axis, const std::vector<float>& lines, float lo, float hi,
+                     const detail::RangeCoder& coder, AxisKeys keys, float length_weight, float keep_lo,
+                     float keep_hi, GuardBits guard_bits) {
     const std::size_t count = lines.size();
-    out.resize(count);
-    const float a = std::min(lo, hi), b = std::max(lo, hi);
     const float* const v = lines.data();
+    std::vector<AxisTerm>& out = axis.terms;
+    // The line and the step hold for every search on the same lines, which
+    // are compared bit for bit.
+    const bool same_lines = axis.lines.size() == count && out.size() == count &&
+                            std::bit_cast<std::uint32_t>(axis.length_weight) ==
+                                std::bit_cast<std::uint32_t>(length_weight) &&
+                            (count == 0 || std::memcmp(axis.lines.data(), v, count * sizeof(float)) == 0);
+    if (!same_lines) {
+        out.resize(count);
+        bool usable = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            usable &= std::isfinite(v[i]);
+            const float gap = i + 1 < count ? std::fabs(v[i + 1] - v[i]) : 0.0f;
+            usable &= i + 1 == count || !(gap < kStepTolerance);
+            out[i] = {v[i], 0.0f, length_weight * gap, 0, 0};
+        }
+        axis.lines.assign(lines.begin(), lines.end());
+        axis.length_weight = length_weight;
+        axis.usable = usable;
+        axis.guard_from = axis.guard_to = 0;
+    }
     AxisTerm* const terms = out.data();
+    const float a = std::min(lo, hi), b = std::max(lo, hi);
     // The lines ascend: below a the distance is a - v, past b it is v - b,
     // and the code changes only where the coder says it may.
-    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
-    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i) finite &= std::isfinite(v[i]);
-    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
-    for (std::size_t i = from_a; i < past_b; ++i) terms[i].distance = 0.0f;
-    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
     std::array<std::size_t, 6> changes{};
     if (!coder.changes(lines, changes)) {
-        for (std::size_t i = 0; i < count; ++i) terms[i].code = coder.code(v[i]);
-        return finite;
+        for (std::size_t i = 0; i < count; ++i)
+            terms[i].key = static_cast<std::uint16_t>(keys.code_scale * coder.code(v[i]));
+    } else {
+        std::array<std::size_t, 8> cuts{};
+        std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
+        cuts[7] = count;
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+            if (cuts[k] == cuts[k + 1]) continue;
+            const auto key = static_cast<std::uint16_t>(keys.code_scale * coder.code(v[cuts[k]]));
+            for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].key = key;
+        }
     }
-    std::array<std::size_t, 8> cuts{};
-    std::copy(changes.begin(), changes.end(), cuts.begin() + 1);
-    cuts[7] = count;
-    std::sort(cuts.begin(), cuts.end());
-    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
-        if (cuts[k] == cuts[k + 1]) continue;
-        const std::uint32_t code = coder.code(v[cuts[k]]);
-        for (std::size_t i = cuts[k]; i < cuts[k + 1]; ++i) terms[i].code = code;
+    const std::size_t from_a = static_cast<std::size_t>(std::lower_bound(v, v + count, a) - v);
+    const std::size_t past_b = static_cast<std::size_t>(std::upper_bound(v, v + count, b) - v);
+    for (std::size_t i = 0; i < from_a; ++i) terms[i].distance = a - v[i];
+    for (std::size_t i = from_a; i < past_b; ++i) {
+        terms[i].distance = 0.0f;
+        terms[i].key = static_cast<std::uint16_t>(terms[i].key + keys.inside);
     }
-    return finite;
+    for (std::size_t i = past_b; i < count; ++i) terms[i].distance = v[i] - b;
+    // A point is blocked only strictly inside the guard's keep-out box: the
+    // bits of the lines outside it cannot block and stay 0.
+    for (std::size_t i = axis.guard_from; i < axis.guard_to; ++i) terms[i].guard = 0;
+    axis.guard_from = static_cast<std::size_t>(std::upper_bound(v, v + count, keep_lo) - v);
+    axis.guard_to = std::max(axis.guard_from, static_cast<std::size_t>(std::lower_bound(v, v + count, keep_hi) - v));
+    for (std::size_t i = axis.guard_from; i < axis.guard_to; ++i) terms[i].guard = guard_bits(v[i]);
+    return axis.usable;
 }
 
 // The search of a lattice read directly: positions from the line
@@ -570,33 +617,60 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     } else {
         ++generation;
     }
-    LatticeStates store{array.data(), generation, n};
+    LatticeStates store{array.data(), generation << 4, n};
     // States that fit in the caches are not worth fetching ahead.
     const bool far_states = states * sizeof(LatticeState) > (std::size_t{4} << 20);
     OpenList& open_list = scratch.open_list;
     open_list.clear();
 
-    const bool finite_columns = fill_axis_terms(scratch.column_terms, lat.xs, lo.x, hi.x, estimator.x_coder());
-    const bool finite_rows = fill_axis_terms(scratch.row_terms, lat.ys, lo.y, hi.y, estimator.y_coder());
-    // The steps below take a step along a row or a column as exactly 0 across
-    // it, which holds for finite lines only.
-    if (!finite_columns || !finite_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
-    const AxisTerm* const column_terms = scratch.column_terms.data();
-    const AxisTerm* const row_terms = scratch.row_terms.data();
-
     const float length_weight = request.length_weight;
     const float bend_weight = request.bend_weight;
     const float soft_bend_cost = request.soft_bend_cost;
+    // With no negative weight a step straight back to the parent's state
+    // costs at least what that state holds and can change nothing.
     const bool weights_not_negative = length_weight >= 0.0f && bend_weight >= 0.0f && soft_bend_cost >= 0.0f;
-    const ApproachGuard& guard = request.guard;
-    const Box keep_out = guard.keep_out;
-    // The heuristic at p from the axis terms of its column and row.
-    const auto h = [&](std::uint32_t class_, const AxisTerm& tx, const AxisTerm& ty, Point p)
-                       __attribute__((always_inline)) {
-        const float d = tx.distance + ty.distance;
-        return length_weight * d +
-               bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), tx.code, ty.code, d, p);
+    const std::uint8_t* const keep_links = weights_not_negative ? kKeepLinks.data() : kAllLinks.data();
+    // By parent code × 3 + class, as the kept links: the turn of a step along
+    // the row and of one along the column, softer out of a start state.
+    struct Turns {
+        float along_row;
+        float along_column;
     };
+    std::array<Turns, 48> turns_by_parent{};
+    for (std::uint32_t code = 0; code < 16; ++code) {
+        const float turn_out = code == LatticeStates::kStartCode ? soft_bend_cost : bend_weight;
+        for (std::uint32_t class_ = 0; class_ < 3; ++class_)
+            turns_by_parent[code * 3 + class_] = {class_ == 2 ? turn_out : 0.0f, class_ == 1 ? turn_out : 0.0f};
+    }
+    const ApproachGuard& guard = request.guard;
+    const bool usable_columns =
+        fill_axis_terms(scratch.columns, lat.xs, lo.x, hi.x, estimator.x_coder(), kColumnKeys, length_weight,
+                        guard.keep_out.x0, guard.keep_out.x1, [&guard](float x) { return guard.x_bits(x); });
+    const bool usable_rows =
+        fill_axis_terms(scratch.rows, lat.ys, lo.y, hi.y, estimator.y_coder(), kRowKeys, length_weight,
+                        guard.keep_out.y0, guard.keep_out.y1, [&guard](float y) { return guard.y_bits(y); });
+    // The steps below take a step along a row or a column as exactly 0 across
+    // it, which holds for finite lines only, and one along a column as
+    // vertical, which holds for rows a step apart.
+    if (!usable_columns || !usable_rows) return search(VirtualView{LatticeSearchSpace(&lat)}, request, scratch);
+    const AxisTerm* const column_terms = scratch.columns.terms.data();
+    const AxisTerm* const row_terms = scratch.rows.terms.data();
+    float* const estimates = scratch.estimates.data();
+    std::fill_n(estimates, SearchScratch::kEstimateSlots, std::numeric_limits<float>::quiet_NaN());
+    // The heuristic at the crossing of a column and a row.
+    const auto h = [&](std::uint32_t class_, const AxisTerm& tx, const AxisTerm& ty) __attribute__((always_inline)) {
+        const float d = tx.distance + ty.distance;
+        float& bends = estimates[class_ * kClassSlots + tx.key + ty.key];
+        if (std::isnan(bends)) [[unlikely]] {
+            const std::uint32_t xcode = (tx.key / kColumnKeys.code_scale) & 15;
+            const std::uint32_t ycode = (ty.key / kRowKeys.code_scale) & 15;
+            bends = bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), xcode, ycode, d,
+                                                            Point{tx.line, ty.line});
+        }
+        return length_weight * d + bends;
+    };
+    const bool soft_into_target_along_row = tc != 0 && tc != 1;
+    const bool soft_into_target_along_column = tc != 0 && tc != 2;
 
     for (const Point& source : request.sources) {
         const std::optional<std::uint32_t> s = lat.locate(source);
@@ -606,94 +680,108 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         store.set_start(state);
         const std::uint32_t row = divider.row(*s);
         const std::uint32_t col = *s - row * n;
-        open_list.push(open_entry(h(sc, column_terms[col], row_terms[row], Point{xs[col], ys[row]}), 0.0f, state));
+        open_list.push(open_entry(h(sc, column_terms[col], row_terms[row]), 0.0f, state));
     }
 
     const std::uint64_t budget = request.budget > 0 ? request.budget : states;
     const std::uint8_t* const links = lat.links.data();
-    const std::size_t row_states = std::size_t{n} * 3;
-    std::uint64_t expansions = 0;  // kept out of the result, which the stores might reach
+    const std::uintptr_t row_bytes = std::uintptr_t{n} * 3 * sizeof(LatticeState);
+    // The expansions still allowed; the count stays out of the result, which
+    // the stores might reach.
+    std::uint64_t left = budget;
     OpenEntry top;
     while (open_list.pop(top)) {
         const std::uint32_t u = top.state();
         const float gu = top.g;
         if (gu > store.cost(u)) continue;
-        if (expansions >= budget) {
+        if (left == 0) {
             result.reason = FailureReason::cap_reached;
-            result.expansions = expansions;
+            result.expansions = budget;
             return result;
         }
-        ++expansions;
+        --left;
 
         const std::uint32_t node_u = u / 3;
         if (is_target(node_u)) {
             trace_path(store, u, states, position, result.path);
             result.reason = FailureReason::none;
-            result.expansions = expansions;
+            result.expansions = budget - left;
             return result;
         }
 
         const std::uint32_t row = divider.row(node_u);
         const std::uint32_t col = node_u - row * n;
-        const Point pu{xs[col], ys[row]};
         const std::uint32_t class_u = u - node_u * 3;
-        const bool start = store.is_start(u);
-        // The turn into each class, and u's own axis terms, which a step
-        // along the row or the column keeps.
-        const float turn_out = start ? soft_bend_cost : bend_weight;
-        const float turn_into[3] = {0.0f, class_u == 2 ? turn_out : 0.0f, class_u == 1 ? turn_out : 0.0f};
-        const AxisTerm column_u = column_terms[col];
-        const AxisTerm row_u = row_terms[row];
-        // Only a point inside the keep-out box can be blocked; a step keeps
-        // one of the two coordinates.
-        const bool column_in_keep_out = pu.x > keep_out.x0 && pu.x < keep_out.x1;
-        const bool row_in_keep_out = pu.y > keep_out.y0 && pu.y < keep_out.y1;
-        std::uint8_t link = links[node_u];
-        // With no negative weight a step straight back to the parent's state
-        // costs at least what that state holds and can change nothing.
-        if (weights_not_negative) link &= kKeepLinks[store.parent_code(u) * 3 + class_u];
+        const std::uint32_t parent_code = store.parent_code(u);
+        const bool start = parent_code == LatticeStates::kStartCode;
+        // The turns of the steps, and u's own axis terms, which a step along
+        // the row or the column keeps.
+        const std::uint32_t by_parent = parent_code * 3 + class_u;
+        const float turn_along_row = turns_by_parent[by_parent].along_row;
+        const float turn_along_column = turns_by_parent[by_parent].along_column;
+        const AxisTerm& column_u = column_terms[col];
+        const AxisTerm& row_u = row_terms[row];
+        const Point pu{column_u.line, row_u.line};
+        std::uint8_t link = links[node_u] & keep_links[by_parent];
         if (far_states) {
-            const LatticeState* const here = store.slot + std::size_t{node_u} * 3;
-            if (link & 1) __builtin_prefetch(here - 3);
-            if (link & 2) __builtin_prefetch(here + 3);
-            if (link & 4) __builtin_prefetch(here - row_states);
-            if (link & 8) __builtin_prefetch(here + row_states);
+            // All four, open or not: a prefetch never faults, and testing
+            // the links costs more than the lines a closed one fetches.
+            const std::uintptr_t here = reinterpret_cast<std::uintptr_t>(store.slot + std::size_t{node_u} * 3);
+            constexpr std::uintptr_t node_bytes = 3 * sizeof(LatticeState);
+            __builtin_prefetch(reinterpret_cast<const void*>(here - node_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here + node_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here - row_bytes));
+            __builtin_prefetch(reinterpret_cast<const void*>(here + row_bytes));
         }
 
-        // back: the parent code's step from the neighbour back to u. A step
-        // along a row enters v horizontally, one along a column by the class
-        // its length gives.
-        const auto relax = [&](auto along_row, std::uint32_t v, std::uint32_t vcol, std::uint32_t vrow,
+        // A start state takes no step back into the source node.
+        if (start) [[unlikely]] {
+            if ((link & 1) && guard.runs_backward({column_terms[col - 1].line - pu.x, 0.0f})) link &= ~1u;
+            if ((link & 2) && guard.runs_backward({column_terms[col + 1].line - pu.x, 0.0f})) link &= ~2u;
+            if ((link & 4) && guard.runs_backward({0.0f, row_terms[row - 1].line - pu.y})) link &= ~4u;
+            if ((link & 8) && guard.runs_backward({0.0f, row_terms[row + 1].line - pu.y})) link &= ~8u;
+        }
+
+        // A blocked point lies strictly inside the keep-out box on both axes,
+        // so only a node inside it on one axis has neighbours to drop.
+        if ((column_u.guard | row_u.guard) & ApproachGuard::kBlockedBits) [[unlikely]] {
+            const auto blocked = [](std::uint8_t x_bits, std::uint8_t y_bits) {
+                return (x_bits & y_bits) == ApproachGuard::kBlockedBits;
+            };
+            if ((link & 1) && blocked(column_terms[col - 1].guard, row_u.guard)) link &= ~1u;
+            if ((link & 2) && blocked(column_terms[col + 1].guard, row_u.guard)) link &= ~2u;
+            if ((link & 4) && blocked(column_u.guard, row_terms[row - 1].guard)) link &= ~4u;
+            if ((link & 8) && blocked(column_u.guard, row_terms[row + 1].guard)) link &= ~8u;
+        }
+
+        // to: the terms of the line the step ends on; step: the weighed gap
+        // it crosses; back: the parent code's step from the neighbour back
+        // to u. A step along a row enters v horizontally, one along a
+        // column vertically.
+        const auto relax = [&](auto along_row, std::uint32_t v, const AxisTerm& to, float step_cost,
                                std::uint32_t back) __attribute__((always_inline)) {
             constexpr bool horizontal = decltype(along_row)::value;
-            const Point q = horizontal ? Point{xs[vcol], pu.y} : Point{pu.x, ys[vrow]};
-            const Point step = horizontal ? Point{q.x - pu.x, 0.0f} : Point{0.0f, q.y - pu.y};
-            if (start && guard.runs_backward(step)) return;
-            const bool target = is_target(v);
-            if (target && guard.leaves_target(step)) return;
-            const bool may_block = horizontal ? row_in_keep_out && q.x > keep_out.x0 && q.x < keep_out.x1
-                                              : column_in_keep_out && q.y > keep_out.y0 && q.y < keep_out.y1;
-            if (may_block && guard.blocks(q)) return;
-            const std::uint32_t nc = horizontal || std::fabs(step.y) < kStepTolerance ? 1 : 2;
-            float turn = turn_into[nc];
-            if (target && tc != 0 && nc != tc) turn += soft_bend_cost;
-            const float step_cost = std::fabs(horizontal ? step.x : step.y);
-            const float cost = gu + length_weight * step_cost + turn;
+            constexpr std::uint32_t nc = horizontal ? 1 : 2;
+            float turn = horizontal ? turn_along_row : turn_along_column;
+            if (is_target(v)) [[unlikely]] {
+                const Point step = horizontal ? Point{to.line - pu.x, 0.0f} : Point{0.0f, to.line - pu.y};
+                if (guard.leaves_target(step)) return;
+                if (horizontal ? soft_into_target_along_row : soft_into_target_along_column) turn += soft_bend_cost;
+            }
+            const float cost = gu + step_cost + turn;
             const std::uint32_t w = v * 3 + nc;
             if (cost < store.cost(w)) {
                 store.set_code(w, cost, back * 3 + class_u);
-                const AxisTerm& tx = horizontal ? column_terms[vcol] : column_u;
-                const AxisTerm& ty = horizontal ? row_u : row_terms[vrow];
-                open_list.push(open_entry(cost + h(nc, tx, ty, q), cost, w));
+                open_list.push(open_entry(cost + (horizontal ? h(nc, to, row_u) : h(nc, column_u, to)), cost, w));
             }
         };
-        if (link & 1) relax(std::true_type{}, node_u - 1, col - 1, row, 1);
-        if (link & 2) relax(std::true_type{}, node_u + 1, col + 1, row, 0);
-        if (link & 4) relax(std::false_type{}, node_u - n, col, row - 1, 3);
-        if (link & 8) relax(std::false_type{}, node_u + n, col, row + 1, 2);
+        if (link & 1) relax(std::true_type{}, node_u - 1, column_terms[col - 1], column_terms[col - 1].step, 1);
+        if (link & 2) relax(std::true_type{}, node_u + 1, column_terms[col + 1], column_u.step, 0);
+        if (link & 4) relax(std::false_type{}, node_u - n, row_terms[row - 1], row_terms[row - 1].step, 3);
+        if (link & 8) relax(std::false_type{}, node_u + n, row_terms[row + 1], row_u.step, 2);
     }
     result.reason = FailureReason::no_route;
-    result.expansions = expansions;
+    result.expansions = budget - left;
     return result;
 }
 }  // namespace

@@ -63,6 +63,37 @@ TEST(RouterApproachGuard, ASourceTipInsideTheBandOpensItsWayOut) {
     EXPECT_TRUE(v.blocks({90, 95}));
 }
 
+// The tests of blocks one axis at a time, at the tolerance edges of the band
+// above a Top target, the line through a tip inside it and the strip in
+// front of the side. Outside the band's open extent bit 0 is never set.
+TEST(RouterApproachGuard, AxisBitsTellTheBoxesApart) {
+    const Point tip{95, 90};
+    const ApproachGuard g = build_approach_guard(Side::Right, Side::Top, kTarget, std::span(&tip, 1), 10, 20);
+    const struct {
+        float v;
+        std::uint8_t x_bits;
+        std::uint8_t y_bits;
+    } cases[] = {
+        {79.0f, 0, 0},
+        {85.0f, 0, 7},
+        {90.0005f, 0, 7},  // within 0.001 of the band's left end
+        {92.0f, 1, 7},
+        {94.9995f, 3, 7},  // within 0.001 of the tip's line
+        {95.002f, 1, 7},
+        {99.9995f, 5, 6},  // the strip in front of the side, grown by 0.001
+        {100.0005f, 5, 6},
+        {150.0f, 5, 0},
+        {200.0015f, 1, 0},
+        {209.9995f, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(g.x_bits(c.v), c.x_bits) << c.v;
+        EXPECT_EQ(g.y_bits(c.v), c.y_bits) << c.v;
+    }
+    EXPECT_EQ(ApproachGuard{}.x_bits(0), 0);
+    EXPECT_EQ(ApproachGuard{}.y_bits(0), 0);
+}
+
 TEST(RouterApproachGuard, DirectionsOfSteps) {
     const ApproachGuard g = build_approach_guard(Side::Right, Side::Top, kTarget, {}, 10, 20);
     EXPECT_TRUE(g.runs_backward({-5, 0}));

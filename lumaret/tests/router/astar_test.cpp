@@ -448,6 +448,45 @@ TEST(RouterAstar, SearchesAreDeterministicWithFreshOrReusedScratch) {
     }
 }
 
+// One scratch through searches that each change what the last one left:
+// the guard goes, the lines move with their count kept, the length weight
+// changes. Each search must match one on a fresh scratch.
+TEST(RouterAstar, ReusedScratchKeepsNothingOfTheLastSearch) {
+    const Lattice square = lattice_of({}, {0, 50, 100}, {0, 50, 100});
+    const Lattice shifted = lattice_of({}, {0, 20, 100}, {0, 70, 100});
+    ApproachGuard band;
+    band.source_dir = {1, 0};
+    band.target_dir = {0, -1};
+    band.keep_out = {40, 40, 60, 60};
+    const struct {
+        const Lattice* lattice;
+        ApproachGuard guard;
+        float length_weight;
+        Point s, t;
+    } steps[] = {
+        {&square, band, 1.0f, {0, 50}, {100, 50}},
+        {&square, {}, 1.0f, {0, 50}, {100, 50}},  // no guard bits left over
+        {&shifted, {}, 1.0f, {0, 0}, {100, 100}},
+        {&shifted, {}, 3.0f, {0, 0}, {100, 100}},
+        {&square, band, 0.5f, {0, 50}, {100, 50}},
+    };
+    SearchScratch reused;
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const auto& step = steps[i];
+        const std::vector<Point> s{step.s}, t{step.t};
+        SearchRequest req = request_of(s, t, step.guard);
+        req.length_weight = step.length_weight;
+        SearchScratch fresh;
+        const SearchResult want = astar_search(LatticeSearchSpace(step.lattice), req, fresh);
+        const SearchResult got = astar_search(LatticeSearchSpace(step.lattice), req, reused);
+        ASSERT_EQ(want.reason, FailureReason::none) << "step " << i;
+        EXPECT_EQ(got.path, want.path) << "step " << i;
+        EXPECT_EQ(got.expansions, want.expansions) << "step " << i;
+    }
+    EXPECT_EQ(astar_search(LatticeSearchSpace(&square), request_of({{0, 50}}, {{100, 50}}), reused).path,
+              (std::vector<Point>{{0, 50}, {100, 50}}));
+}
+
 // Stamps that wrap are cleared, and nothing stale is read after: a lattice
 // keeps its own smaller states and generation, any other space the wide ones.
 TEST(RouterAstar, StampsThatWrapAreCleared) {

@@ -23,6 +23,12 @@ struct ApproachGuard {
 
     // Strictly inside keep_out (by more than 0.001) and in neither exemption.
     bool blocks(Point p) const;
+    // The tests of blocks along one axis: bit 0 strictly inside keep_out,
+    // bit 1 inside tip_line, bit 2 inside front_strip. A point is blocked
+    // when its two axes' bits, and-ed, come to kBlockedBits.
+    static constexpr std::uint8_t kBlockedBits = 1;
+    std::uint8_t x_bits(float x) const;
+    std::uint8_t y_bits(float y) const;
     // The step points back into the source node.
     bool runs_backward(Point step) const;
     // The step moves away from the target node.

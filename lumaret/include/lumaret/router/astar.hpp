@@ -327,13 +327,32 @@ private:
     std::size_t size_ = 0;
 };
 
-// A column's or a row's share of the heuristic at one goal.
+// A column's or a row's share of a lattice search's step costs and
+// heuristic at one goal.
 struct AxisTerm {
+    float line = 0.0f;      // the line's coordinate
     float distance = 0.0f;  // to the goal box along this axis
-    std::uint32_t code = 0;  // the goal estimator's position code
+    float step = 0.0f;      // the length weight times the gap to the next line
+    std::uint16_t key = 0;  // the line's share of the index into the estimate table
+    std::uint8_t guard = 0;  // the approach guard's bits of the line
+};
+
+// The terms of one axis's lines, and what their goal-free parts (line,
+// step) were last computed from, so a search on the same lines keeps them.
+struct AxisTerms {
+    std::vector<AxisTerm> terms;
+    std::vector<float> lines;
+    float length_weight = 0.0f;
+    bool usable = false;  // finite lines, each pair more than a step tolerance apart
+    std::size_t guard_from = 0;  // the lines whose guard bits may be set
+    std::size_t guard_to = 0;
 };
 
 struct SearchScratch {
+    // By class × 1024 + the keys of a column and a row: the bend weight times
+    // the goal estimate, NaN until needed.
+    static constexpr std::size_t kEstimateSlots = 3 * 1024;
+
     StateArray<SearchState> states;  // three per node, side by side: one cache line per visit
     std::uint32_t generation = 0;
     StateArray<LatticeState> lattice_states;  // the same for a lattice, smaller
@@ -341,8 +360,9 @@ struct SearchScratch {
     std::vector<std::uint32_t> target_nodes;
     OpenList open_list;
     GoalEstimator estimator;
-    std::vector<AxisTerm> column_terms;  // of a lattice search, per column
-    std::vector<AxisTerm> row_terms;     // and per row
+    AxisTerms columns;  // of a lattice search
+    AxisTerms rows;
+    std::array<float, kEstimateSlots> estimates{};
 };
 
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch);
