@@ -78,21 +78,11 @@ std::vector<PointD> to_double_points(const std::vector<Point>& points) {
 
 BoxD to_double_box(const Box& box) { return {box.x0, box.y0, box.x1, box.y1}; }
 
-// Argument order keeps a NaN value: std::max and std::min return their
-// first argument when the comparison fails.
-double clamp_value(double value, double lo, double hi) { return std::min(std::max(value, lo), hi); }
-
-bool within_tolerance(double value, double lo, double hi) {
-    return value >= lo - kTolerance && value <= hi + kTolerance;
-}
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
-
 bool same_points(const std::vector<PointD>& a, const std::vector<PointD>& b) {
+    // Points are two doubles without padding: one compare of the bytes.
+    static_assert(sizeof(PointD) == 2 * sizeof(double));
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!same_bits(a[i].x, b[i].x) || !same_bits(a[i].y, b[i].y)) return false;
-    return true;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PointD)) == 0;
 }
 
 double round_decimal(int decimals, double value) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "lumaret/router/scene.hpp"
@@ -42,12 +44,16 @@ std::vector<Point> to_float_points(const std::vector<PointD>& points);
 std::vector<PointD> to_double_points(const std::vector<Point>& points);
 BoxD to_double_box(const Box& box);
 
-// min(hi, max(lo, value)); a NaN stays NaN.
-double clamp_value(double value, double lo, double hi);
+// min(hi, max(lo, value)); a NaN stays NaN. Argument order keeps a NaN
+// value: std::max and std::min return their first argument when the
+// comparison fails.
+inline double clamp_value(double value, double lo, double hi) { return std::min(std::max(value, lo), hi); }
 // lo - 1e-6 <= value <= hi + 1e-6.
-bool within_tolerance(double value, double lo, double hi);
+inline bool within_tolerance(double value, double lo, double hi) {
+    return value >= lo - 1e-6 && value <= hi + 1e-6;
+}
 // Identical bit patterns: 0 and -0 differ, a NaN equals the same NaN.
-bool same_bits(double a, double b);
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 bool same_points(const std::vector<PointD>& a, const std::vector<PointD>& b);
 
 // The value printed in fixed notation with n decimals (correctly rounded
