@@ -11,16 +11,6 @@ namespace {
 constexpr double kTolerance = 1e-6;
 }
 
-bool segment_crosses_box(int axis, const BoxD& box, double c, double lo, double hi, double m) {
-    // Every comparison is strict, so a NaN anywhere answers false.
-    const double gx0 = box.x0 - m + kTolerance;
-    const double gx1 = box.x1 + m - kTolerance;
-    const double gy0 = box.y0 - m + kTolerance;
-    const double gy1 = box.y1 + m - kTolerance;
-    if (axis == 0) return gx0 < c && c < gx1 && lo < gy1 && hi > gy0;
-    return gy0 < c && c < gy1 && lo < gx1 && hi > gx0;
-}
-
 bool is_normal_polyline(const std::vector<PointD>& p) {
     for (std::size_t i = 1; i < p.size(); ++i) {
         const bool same_x = std::fabs(p[i - 1].x - p[i].x) < kTolerance;

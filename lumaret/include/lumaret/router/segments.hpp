@@ -33,7 +33,15 @@ struct BoxD {
 // horizontal one at y = coordinate. True when the open segment passes through
 // the inside of the box grown by the margin; touching or running along its
 // border does not count, and any NaN answers false.
-bool segment_crosses_box(int axis, const BoxD& box, double coordinate, double lo, double hi, double margin);
+inline bool segment_crosses_box(int axis, const BoxD& box, double coordinate, double lo, double hi, double margin) {
+    // Every comparison is strict, so a NaN anywhere answers false.
+    const double gx0 = box.x0 - margin + 1e-6;
+    const double gx1 = box.x1 + margin - 1e-6;
+    const double gy0 = box.y0 - margin + 1e-6;
+    const double gy1 = box.y1 + margin - 1e-6;
+    if (axis == 0) return gx0 < coordinate && coordinate < gx1 && lo < gy1 && hi > gy0;
+    return gy0 < coordinate && coordinate < gy1 && lo < gx1 && hi > gx0;
+}
 
 // No zero-length segment and no two consecutive segments on one line.
 bool is_normal_polyline(const std::vector<PointD>& points);
