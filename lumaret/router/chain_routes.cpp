@@ -206,9 +206,18 @@ ChainRoute shape_chain_route(ChainShapeContext& context) {
     return route;
 }
 
+RoutePath reuse_route(std::vector<RoutePath>* spare, std::uint32_t edge, const std::vector<PointD>& points) {
+    if (spare == nullptr || spare->empty()) return {edge, points};
+    RoutePath route = std::move(spare->back());
+    spare->pop_back();
+    route.edge = edge;
+    route.points.assign(points.begin(), points.end());
+    return route;
+}
+
 ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
                            const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
-                           const Config& config, ChainRouteCache* cache) {
+                           const Config& config, ChainRouteCache* cache, std::vector<RoutePath>* spare) {
     ChainRouteSet out;
     out.routes.reserve(plans.size());
     NodeBoxMap node_boxes;
@@ -232,7 +241,7 @@ ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, con
         if (route->failed)
             out.refusals.push_back({plan.edge, route->reason});
         else
-            out.routes.push_back({plan.edge, route->points});
+            out.routes.push_back(reuse_route(spare, plan.edge, route->points));
     }
     return out;
 }
