@@ -45,6 +45,46 @@ EndSeats seats_of_edge(const std::vector<SeatTableEntry>& seats, std::uint32_t e
     return out;
 }
 
+// Plans come by ascending edge, like the table and the options: each
+// look-up goes on from the previous one, and starts over by binary search
+// when an edge goes back.
+class PlanLookup {
+public:
+    PlanLookup(const std::vector<SeatTableEntry>& seats, const SideOptionList& options)
+        : seats_(seats), options_(options), seat_(seats.begin()), option_(options.begin()) {}
+
+    EndSeats seats(std::uint32_t edge) {
+        if (edge < seat_edge_)
+            seat_ = std::lower_bound(seats_.begin(), seats_.end(), edge,
+                                     [](const SeatTableEntry& e, std::uint32_t id) { return e.edge < id; });
+        seat_edge_ = edge;
+        while (seat_ != seats_.end() && seat_->edge < edge) ++seat_;
+        EndSeats out;
+        for (auto at = seat_; at != seats_.end() && at->edge == edge; ++at) {
+            if (at->end == SeatEnd::Target && !out.target) out.target = at->position;
+            if (at->end == SeatEnd::Source && !out.source) out.source = at->position;
+        }
+        return out;
+    }
+
+    const SideOption* option(std::uint32_t edge) {
+        if (edge < option_edge_)
+            option_ = std::lower_bound(options_.begin(), options_.end(), edge,
+                                       [](const SideOption& o, std::uint32_t id) { return o.chain_id < id; });
+        option_edge_ = edge;
+        while (option_ != options_.end() && option_->chain_id < edge) ++option_;
+        return option_ != options_.end() && option_->chain_id == edge ? &*option_ : nullptr;
+    }
+
+private:
+    const std::vector<SeatTableEntry>& seats_;
+    const SideOptionList& options_;
+    std::vector<SeatTableEntry>::const_iterator seat_;
+    SideOptionList::const_iterator option_;
+    std::uint32_t seat_edge_ = 0;
+    std::uint32_t option_edge_ = 0;
+};
+
 }  // namespace
 
 std::optional<double> seat_of(const std::vector<SeatTableEntry>& seats, std::uint32_t edge, SeatEnd end) {
@@ -166,18 +206,28 @@ ChainRoute shape_chain_route(ChainShapeContext& context) {
     return route;
 }
 
+RoutePath reuse_route(std::vector<RoutePath>* spare, std::uint32_t edge, const std::vector<PointD>& points) {
+    if (spare == nullptr || spare->empty()) return {edge, points};
+    RoutePath route = std::move(spare->back());
+    spare->pop_back();
+    route.edge = edge;
+    route.points.assign(points.begin(), points.end());
+    return route;
+}
+
 ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
                            const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
-                           const Config& config, ChainRouteCache* cache) {
+                           const Config& config, ChainRouteCache* cache, std::vector<RoutePath>* spare) {
     ChainRouteSet out;
     out.routes.reserve(plans.size());
     NodeBoxMap node_boxes;
+    PlanLookup lookup(seats, options);
     for (const ChainPlan& plan : plans) {
-        const SideOption* variant = find_side_option(options, plan.edge);
+        const SideOption* variant = lookup.option(plan.edge);
         ChainShapeContext context{node_boxes, scene, plan, variant, seats, obstacles, config};
         const ChainRoute* route = nullptr;
         ChainRoute shaped;
-        const auto [source_seat, target_seat] = seats_of_edge(seats, plan.edge);
+        const auto [source_seat, target_seat] = lookup.seats(plan.edge);
         if (cache != nullptr && source_seat && target_seat) {
             const std::uint8_t flag = variant ? std::uint8_t(variant->variant) : std::uint8_t(0);
             const ChainRouteKey key{flag, variant != nullptr, plan.source_side,
@@ -191,7 +241,7 @@ ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, con
         if (route->failed)
             out.refusals.push_back({plan.edge, route->reason});
         else
-            out.routes.push_back({plan.edge, route->points});
+            out.routes.push_back(reuse_route(spare, plan.edge, route->points));
     }
     return out;
 }

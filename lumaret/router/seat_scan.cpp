@@ -31,8 +31,10 @@ std::vector<EdgeEndSpans> plan_extents(const Scene& scene, const std::vector<Cha
 
 void seating_pass(const SeatingContext& context, SeatingResult& result) {
     result.seat_table = solve_seats(result.layout, result.memory, context.config);
+    // The last pass's routes lend their point storage to this one's.
+    std::vector<RoutePath> spare = std::move(result.routes);
     ChainRouteSet built = route_chains(context.scene, context.obstacles, result.plans, result.seat_table.entries,
-                                       result.options, context.config, &context.memo.chain_routes);
+                                       result.options, context.config, &context.memo.chain_routes, &spare);
     result.unseatable = std::move(built.refusals);
     result.seated.clear();
     for (const RoutePath& route : built.routes) result.seated.push_back(route.edge);
@@ -46,7 +48,7 @@ void seating_pass(const SeatingContext& context, SeatingResult& result) {
             assembled.push_back(std::move(built.routes[cursor]));
             ++cursor;
         } else if (const auto prior = context.prior_routes.find(edge); prior != context.prior_routes.end()) {
-            assembled.push_back({edge, prior->second});
+            assembled.push_back(reuse_route(&spare, edge, prior->second));
         }
     }
     TrackPassResult finished =

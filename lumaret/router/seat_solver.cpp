@@ -26,6 +26,42 @@ void place_ordered(const std::vector<double>& lows, const std::vector<double>& h
                    Placement& placement, double gap) {
     const std::size_t n = lows.size();
     if (n == 0 || highs.size() != n || wanted.size() != n || (!weights.empty() && weights.size() != n)) return;
+    // Most sides hold one or two seats: the steps below written out for them.
+    if (n == 1) {
+        const bool feasible = placement.feasible != 0 && lows[0] <= highs[0] + kEps;
+        placement.feasible = feasible ? 1 : 0;
+        const double w = weights.empty() ? 1.0 : weights[0];
+        const double y = wanted[0] - 0.0 * gap;
+        placement.positions.push_back(clamp_value(0.0 * gap + (w * y) / w, lows[0], highs[0]));
+        return;
+    }
+    if (n == 2) {
+        const double forward0 = lows[0];
+        const double forward1 = std::max(forward0 + gap, lows[1]);
+        const double backward1 = highs[1];
+        const double backward0 = std::min(backward1 - gap, highs[0]);
+        const bool feasible = placement.feasible != 0 && forward0 <= backward0 + kEps && forward1 <= backward1 + kEps;
+        placement.feasible = feasible ? 1 : 0;
+        const double w0 = weights.empty() ? 1.0 : weights[0];
+        const double w1 = weights.empty() ? 1.0 : weights[1];
+        const double sum0 = w0 * (wanted[0] - 0.0 * gap);
+        const double sum1 = w1 * (wanted[1] - 1.0 * gap);
+        double mean0 = sum0 / w0;
+        double mean1 = sum1 / w1;
+        if (mean0 > mean1) mean0 = mean1 = (sum0 + sum1) / (w0 + w1);
+        double p0 = 0.0 * gap + mean0;
+        double p1 = 1.0 * gap + mean1;
+        if (feasible) {
+            p0 = clamp_value(p0, forward0, backward0);
+            p1 = std::max(clamp_value(p1, forward1, backward1), p0 + gap);
+        } else {
+            p0 = clamp_value(p0, lows[0], highs[0]);
+            p1 = clamp_value(p1, lows[1], highs[1]);
+        }
+        placement.positions.push_back(p0);
+        placement.positions.push_back(p1);
+        return;
+    }
     // Every entry is written below.
     work.forward.resize(n);
     work.backward.resize(n);

@@ -11,16 +11,6 @@ namespace {
 constexpr double kTolerance = 1e-6;
 }
 
-bool segment_crosses_box(int axis, const BoxD& box, double c, double lo, double hi, double m) {
-    // Every comparison is strict, so a NaN anywhere answers false.
-    const double gx0 = box.x0 - m + kTolerance;
-    const double gx1 = box.x1 + m - kTolerance;
-    const double gy0 = box.y0 - m + kTolerance;
-    const double gy1 = box.y1 + m - kTolerance;
-    if (axis == 0) return gx0 < c && c < gx1 && lo < gy1 && hi > gy0;
-    return gy0 < c && c < gy1 && lo < gx1 && hi > gx0;
-}
-
 bool is_normal_polyline(const std::vector<PointD>& p) {
     for (std::size_t i = 1; i < p.size(); ++i) {
         const bool same_x = std::fabs(p[i - 1].x - p[i].x) < kTolerance;
@@ -78,21 +68,11 @@ std::vector<PointD> to_double_points(const std::vector<Point>& points) {
 
 BoxD to_double_box(const Box& box) { return {box.x0, box.y0, box.x1, box.y1}; }
 
-// Argument order keeps a NaN value: std::max and std::min return their
-// first argument when the comparison fails.
-double clamp_value(double value, double lo, double hi) { return std::min(std::max(value, lo), hi); }
-
-bool within_tolerance(double value, double lo, double hi) {
-    return value >= lo - kTolerance && value <= hi + kTolerance;
-}
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
-
 bool same_points(const std::vector<PointD>& a, const std::vector<PointD>& b) {
+    // Points are two doubles without padding: one compare of the bytes.
+    static_assert(sizeof(PointD) == 2 * sizeof(double));
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!same_bits(a[i].x, b[i].x) || !same_bits(a[i].y, b[i].y)) return false;
-    return true;
+    return a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(PointD)) == 0;
 }
 
 double round_decimal(int decimals, double value) {

@@ -22,6 +22,9 @@ int compare_numbers(double a, double b) {
 }
 
 bool ref_less(const SegmentRef& a, const SegmentRef& b) {
+    // Unequal numbers decide at once; ties and NaNs take the full order.
+    if (a.coordinate < b.coordinate) return true;
+    if (b.coordinate < a.coordinate) return false;
     if (const int c = compare_numbers(a.coordinate, b.coordinate)) return c < 0;
     if (const int c = compare_numbers(a.lo, b.lo)) return c < 0;
     if (const int c = compare_numbers(a.hi, b.hi)) return c < 0;

@@ -168,6 +168,22 @@ TEST(ChainRoutesTest, CacheKeepsRefusalsWithoutReshaping) {
     EXPECT_EQ(moved.routes.size(), 1u);
 }
 
+TEST(ChainRoutesTest, SpareRoutesLendStorageButNotPoints) {
+    const Scene scene = pair_scene();
+    const ChainRouteSet fresh =
+        route_chains(scene, build_obstacle_set(scene), {down_plan()}, seats(100, 130), {}, route_config(), nullptr);
+    ASSERT_EQ(fresh.routes.size(), 1u);
+    // Spare routes longer than the new one, of other edges.
+    std::vector<RoutePath> spare = {{8, {{1, 1}, {2, 2}}}, {9, {{0, 0}, {0, 5}, {7, 5}, {7, 9}, {3, 9}}}};
+    const ChainRouteSet reused = route_chains(scene, build_obstacle_set(scene), {down_plan()}, seats(100, 130), {},
+                                              route_config(), nullptr, &spare);
+    EXPECT_EQ(reused, fresh);
+    EXPECT_EQ(spare.size(), 1u);
+    EXPECT_EQ(reuse_route(&spare, 4, {{3, 3}}), (RoutePath{4, {{3, 3}}}));
+    EXPECT_TRUE(spare.empty());
+    EXPECT_EQ(reuse_route(&spare, 4, {{3, 3}}), (RoutePath{4, {{3, 3}}}));
+}
+
 TEST(ChainRoutesTest, CacheOrderAndKeys) {
     ChainRouteCache cache;
     auto key = [](double seat) { return ChainRouteKey{0, false, Side::Bottom, Side::Top, seat, 0}; };

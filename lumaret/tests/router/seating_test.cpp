@@ -251,6 +251,9 @@ TEST(SeatingTest, PlaceOrderedFitsUnderTheGapAndBounds) {
     const std::vector<Case> cases = {
         {"one seat clamps", {5}, {95}, {}, {200}, 12, {95}, 1},
         {"equal wishes centre on them", {0, 0}, {100, 100}, {}, {50, 50}, 12, {44, 56}, 1},
+        {"two ordered wishes stay", {0, 0}, {100, 100}, {}, {10, 40}, 12, {10, 40}, 1},
+        {"two pressed against the high end", {0, 0}, {30, 30}, {}, {30, 30}, 12, {18, 30}, 1},
+        {"pooled, then a low bound lifts the second", {0, 50}, {100, 100}, {}, {10, 20}, 12, {9, 50}, 1},
         {"ordered wishes stay", {0, 0, 0}, {100, 100, 100}, {}, {10, 40, 90}, 12, {10, 40, 90}, 1},
         {"the envelopes press a crowd inside", {0, 0, 0}, {30, 30, 30}, {}, {30, 30, 30}, 12, {6, 18, 30}, 1},
         {"a feasible crowd at the high end", {0, 0, 0}, {30, 30, 30}, {}, {30, 30, 30}, 10, {10, 20, 30}, 1},

@@ -41,6 +41,19 @@ TEST(SeparationTest, CollectsSortedRefsWithTerminalEnds) {
               (std::vector<SegmentRef>{ref(9, 5, 5, 5, std::nullopt), ref(7, 40, 50, 90, std::nullopt)}));
 }
 
+TEST(SeparationTest, SortsRefsByCoordinateValueWithBothZerosAsOne) {
+    // Negative coordinates, huge ones, and a -0 that ties with 0 so that the
+    // segments' starts decide.
+    const std::vector<RoutePath> routes = {
+        {1, {{0, 3}, {10, 3}}},       {2, {{0, -7}, {10, -7}}},         {3, {{0, 0.0}, {10, 0.0}}},
+        {4, {{5, -0.0}, {10, -0.0}}}, {5, {{0, -1e300}, {10, -1e300}}}, {6, {{0, -0.5}, {10, -0.5}}},
+        {7, {{0, 1e300}, {10, 1e300}}}, {8, {{-2, -0.0}, {10, -0.0}}},
+    };
+    std::vector<std::uint32_t> edges;
+    for (const SegmentRef& r : collect_segment_refs(routes, {}, 0)) edges.push_back(r.edge);
+    EXPECT_EQ(edges, (std::vector<std::uint32_t>{5, 2, 6, 8, 3, 4, 1, 7}));
+}
+
 TEST(SeparationTest, FindsConflictsOfCloseOverlappingSegments) {
     struct Case {
         std::string name;

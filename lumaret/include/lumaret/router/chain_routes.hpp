@@ -82,9 +82,13 @@ struct ChainShapeContext {
 };
 
 ChainRoute shape_chain_route(ChainShapeContext& context);
+// Routes are built into the point storage of spare's routes while it has
+// any, taken from its back.
 ChainRouteSet route_chains(const Scene& scene, const ObstacleSet& obstacles, const std::vector<ChainPlan>& plans,
                            const std::vector<SeatTableEntry>& seats, const SideOptionList& options,
-                           const Config& config, ChainRouteCache* cache);
+                           const Config& config, ChainRouteCache* cache, std::vector<RoutePath>* spare = nullptr);
+// The route from spare's back with the points copied in, or a new one.
+RoutePath reuse_route(std::vector<RoutePath>* spare, std::uint32_t edge, const std::vector<PointD>& points);
 
 // Segments passing within the margin of a node box other than the source's
 // (first segment) and the target's (last segment).
