@@ -142,7 +142,8 @@ TEST_F(StandaloneAppTest, OnDemandWindowPresentsEachTurnOfTheCaret) {
     int settled = 0, turned_off = 0, turned_on = 0;
     uint64_t last_presented = 0;
     // The frames' own time moves the blink by a few hundredths per frame;
-    // the test turns the phase itself.
+    // the test turns the phase itself and holds it every frame, so slow
+    // frames on a loaded machine cannot turn it again.
     const auto update = [&](ui2::runtime::UISystem&, float, const glm::vec2&) {
         ++frames;
         if (gate.presented_count() != last_presented) {
@@ -151,8 +152,7 @@ TEST_F(StandaloneAppTest, OnDemandWindowPresentsEachTurnOfTheCaret) {
             if (frames > 30) ++turned_on;
         }
         last_presented = gate.presented_count();
-        if (frames == 20) edit.blink_time = 0.7f;
-        if (frames == 30) edit.blink_time = 0.0f;
+        edit.blink_time = frames >= 20 && frames < 30 ? 0.7f : 0.0f;
         if (frames == 40) app.request_quit();
     };
     EXPECT_EQ(app.run(update), 0);
