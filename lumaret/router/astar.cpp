@@ -600,6 +600,18 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     }
     const TargetSet target_set(scratch.target_nodes);
     const auto is_target = [&target_set](std::uint32_t node) { return target_set.contains(node); };
+    // No route reaches a target node without an open link: when no target
+    // has one and no source starts on a target, the search would only learn
+    // it by expanding every state it can reach.
+    if (std::all_of(scratch.target_nodes.begin(), scratch.target_nodes.end(),
+                    [&lat](std::uint32_t t) { return lat.links[t] == 0; }) &&
+        std::none_of(request.sources.begin(), request.sources.end(), [&](Point source) {
+            const std::optional<std::uint32_t> s = lat.locate(source);
+            return s && is_target(*s);
+        })) {
+        result.reason = FailureReason::no_route;
+        return result;
+    }
     const SearchGoal goal = start_goal(position, request, scratch);
     const Point lo = goal.lo;
     const Point hi = goal.hi;
@@ -815,37 +827,10 @@ void unmap_zeroed(void* p, std::size_t bytes) {
         munmap(p, bytes);
 }
 
-namespace {
-
-// True when no target node of the lattice has a single open link and no
-// source node is a target: no route can reach a target then, and the search
-// would only learn it by expanding every state it can reach. Anything the
-// search refuses itself (tips not found, coinciding tips) is left to it.
-bool targets_cut_off(const Lattice& lat, const SearchRequest& request) {
-    if (request.sources.empty() || request.targets.empty() || lat.grid.empty() ||
-        lat.grid.size() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) / 3)
-        return false;
-    if (!lat.locate(request.sources.front())) return false;
-    bool any_target = false;
-    for (const Point& t : request.targets) {
-        const std::optional<std::uint32_t> node = lat.locate(t);
-        if (!node) continue;
-        any_target = true;
-        if (lat.links[*node] != 0) return false;
-        for (const Point& source : request.sources)
-            if (lat.locate(source) == node) return false;
-    }
-    return any_target;
-}
-
-}  // namespace
-
 SearchResult astar_search(const SearchSpace& space, const SearchRequest& request, SearchScratch& scratch) {
     if (const auto* lattice_space = dynamic_cast<const LatticeSearchSpace*>(&space);
         lattice_space && lattice_space->lattice()->links.size() == lattice_space->lattice()->grid.size()) {
-        const Lattice& lat = *lattice_space->lattice();
-        if (targets_cut_off(lat, request)) return {{}, FailureReason::no_route, 0};
-        return search_lattice(lat, request, scratch);
+        return search_lattice(*lattice_space->lattice(), request, scratch);
     }
     return search(VirtualView{space}, request, scratch);
 }

@@ -34,15 +34,21 @@ struct EndSeats {
     std::optional<double> target;
 };
 
-EndSeats seats_of_edge(const std::vector<SeatTableEntry>& seats, std::uint32_t edge) {
-    const auto it = std::lower_bound(seats.begin(), seats.end(), edge,
-                                     [](const SeatTableEntry& e, std::uint32_t id) { return e.edge < id; });
+// The first entry of each end among the edge's entries from at on.
+EndSeats seats_from(std::vector<SeatTableEntry>::const_iterator at, std::vector<SeatTableEntry>::const_iterator end,
+                    std::uint32_t edge) {
     EndSeats out;
-    for (auto at = it; at != seats.end() && at->edge == edge; ++at) {
+    for (; at != end && at->edge == edge; ++at) {
         if (at->end == SeatEnd::Target && !out.target) out.target = at->position;
         if (at->end == SeatEnd::Source && !out.source) out.source = at->position;
     }
     return out;
+}
+
+EndSeats seats_of_edge(const std::vector<SeatTableEntry>& seats, std::uint32_t edge) {
+    const auto it = std::lower_bound(seats.begin(), seats.end(), edge,
+                                     [](const SeatTableEntry& e, std::uint32_t id) { return e.edge < id; });
+    return seats_from(it, seats.end(), edge);
 }
 
 // Plans come by ascending edge, like the table and the options: each
@@ -59,12 +65,7 @@ public:
                                      [](const SeatTableEntry& e, std::uint32_t id) { return e.edge < id; });
         seat_edge_ = edge;
         while (seat_ != seats_.end() && seat_->edge < edge) ++seat_;
-        EndSeats out;
-        for (auto at = seat_; at != seats_.end() && at->edge == edge; ++at) {
-            if (at->end == SeatEnd::Target && !out.target) out.target = at->position;
-            if (at->end == SeatEnd::Source && !out.source) out.source = at->position;
-        }
-        return out;
+        return seats_from(seat_, seats_.end(), edge);
     }
 
     const SideOption* option(std::uint32_t edge) {

@@ -286,9 +286,8 @@ SeatTable solve_seats(const SeatLayout& layout, SeatMemory& memory, const Config
     auto& spans = memory.lanes.single_segment_spans;
     auto hint = spans.begin();
     for (const SeatPair& pair : layout.pairs) {
-        const std::optional<Span>& w = solver.targets[pair.source_seat].window;
         hint = std::next(spans.try_emplace(hint, layout.seats[pair.source_seat].edge,
-                                           w ? SingleSegmentSpan{w->lo, w->hi, true} : SingleSegmentSpan{}));
+                                           window_span(solver.targets[pair.source_seat].window)));
     }
     std::vector<SeatTableEntry> entries;
     entries.reserve(layout.seats.size());

@@ -44,9 +44,12 @@ std::optional<std::optional<Span>> remembered_window(const SeatMemory& memory, s
     return std::optional<Span>{Span{it->second.lo, it->second.hi}};
 }
 
+SingleSegmentSpan window_span(const std::optional<Span>& window) {
+    return window ? SingleSegmentSpan{window->lo, window->hi, true} : SingleSegmentSpan{};
+}
+
 void remember_window(SeatMemory& memory, std::uint32_t edge, const std::optional<Span>& window) {
-    SingleSegmentSpan& span = memory.lanes.single_segment_spans[edge];
-    span = window ? SingleSegmentSpan{window->lo, window->hi, true} : SingleSegmentSpan{};
+    memory.lanes.single_segment_spans[edge] = window_span(window);
 }
 
 std::optional<Span> seat_bound(const SeatMemory& memory, std::uint32_t edge, SeatEnd end) {

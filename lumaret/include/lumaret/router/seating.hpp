@@ -112,6 +112,8 @@ struct SeatMemory {
 // else its window or an empty one.
 std::optional<std::optional<Span>> remembered_window(const SeatMemory& memory, std::uint32_t edge);
 void remember_window(SeatMemory& memory, std::uint32_t edge, const std::optional<Span>& window);
+// How the memory holds a window: invalid for none.
+SingleSegmentSpan window_span(const std::optional<Span>& window);
 std::optional<Span> seat_bound(const SeatMemory& memory, std::uint32_t edge, SeatEnd end);
 
 // The last two checked polylines of each edge with their verdicts, most
