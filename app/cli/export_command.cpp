@@ -49,7 +49,8 @@ int strict_exit_code(const ExportResult& result, bool strict) {
     for (const diagram::parser::ParseError& d : result.diagnostics) {
         if (diagram::parser::is_lost_line_kind(d.kind)) return 2;
     }
-    return 0;
+    // An image left out of the drawing is content lost as much as a line.
+    return result.image_diagnostics.empty() ? 0 : 2;
 }
 
 int export_exit_code(const ExportResult& result, bool strict) {

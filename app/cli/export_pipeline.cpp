@@ -206,6 +206,7 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
 
     ExportResult result;
     result.svg = std::move(svg.svg);
+    result.image_diagnostics = std::move(svg.image_warnings);
     finish_export_result(result, *app, std::move(timings));
     return result;
 }

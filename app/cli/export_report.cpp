@@ -80,6 +80,7 @@ std::string format_export_report(std::string_view file, const ExportResult& resu
     if (std::string summary = lost_lines_summary(file, result.diagnostics); !summary.empty()) out += summary + "\n";
     if (result.layout_failure) out += layout_failure_line(file, *result.layout_failure) + "\n";
     for (const diagram::parser::ParseError& d : result.layout_diagnostics) out += format_diagnostic(file, d) + "\n";
+    for (const diagram::parser::ParseError& d : result.image_diagnostics) out += format_diagnostic(file, d) + "\n";
     return out;
 }
 

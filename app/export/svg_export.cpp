@@ -29,6 +29,12 @@ struct CachedImage {
     bool has_size = false;
 };
 
+// Why an image is not drawn; empty when it is.
+struct ImageProblem {
+    std::string text;  // "cannot be read: …", follows the image's name
+    bool undecodable = false;
+};
+
 bool starts_with_bytes(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_view prefix) {
     return bytes.size() >= offset + prefix.size() &&
            std::memcmp(bytes.data() + offset, prefix.data(), prefix.size()) == 0;
@@ -47,13 +53,40 @@ std::string_view embeddable_type(const std::vector<std::uint8_t>& bytes) {
     return {};
 }
 
+// Why a reference resolves to nothing: a scheme the export does not read, or
+// a path that leaves the project and the document's folder.
+std::string unresolved_problem(std::string_view reference) {
+    const std::size_t colon = reference.find(':');
+    const std::string_view head = reference.substr(0, colon == std::string_view::npos ? 0 : colon);
+    const bool scheme = head.size() >= 2 && head.find_first_of("/\\.") == std::string_view::npos;
+    if (scheme && head != "file" && head != "project") return "has an address the export does not read";
+    return "is outside the project and the document's folder";
+}
+
+// The 1-based line of the first line of text that holds the reference; 0 when
+// none does (the reference came from an included file).
+std::int32_t first_line_naming(std::string_view text, std::string_view reference) {
+    if (reference.empty()) return 0;
+    const std::size_t at = text.find(reference);
+    if (at == std::string_view::npos) return 0;
+    std::int32_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    }
+    return line;
+}
+
 class ImageEmbedder {
 public:
     ImageEmbedder(const AppState& app, bool embed_remote) : app_(app), embed_remote_(embed_remote) {}
 
     int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
         auto [it, inserted] = cache_.try_emplace(std::string(reference));
-        if (inserted) it->second = load(reference);
+        if (inserted) {
+            ImageProblem problem;
+            it->second = load(reference, problem);
+            if (!problem.text.empty()) warn(reference, problem);
+        }
         const CachedImage& image = it->second;
         if (image.href.empty()) return 2;
         const ui2::Rect rect = image.has_size ? fit_aspect_rect(target, image.natural_size) : target;
@@ -65,12 +98,27 @@ public:
     }
 
     const std::string& failure() const { return failure_; }
+    std::vector<diagram::parser::ParseError> take_warnings() { return std::move(warnings_); }
 
 private:
-    CachedImage load(std::string_view reference) {
+    // One warning an image, at the first line of the document that names it.
+    void warn(std::string_view reference, const ImageProblem& problem) {
+        diagram::parser::ParseError warning;
+        warning.line = first_line_naming(app_.document_text.text, reference);
+        warning.message = "image \"" + std::string(reference) + "\" " + problem.text + "; it is not drawn";
+        warning.severity = diagram::parser::Severity::Warning;
+        warning.kind = problem.undecodable ? diagram::parser::ParseErrorKind::Unsupported
+                                           : diagram::parser::ParseErrorKind::Include;
+        warnings_.push_back(std::move(warning));
+    }
+
+    CachedImage load(std::string_view reference, ImageProblem& problem) {
         CachedImage image;
         const std::string resolved = resolve_asset_path(app_, reference);
-        if (resolved.empty()) return image;
+        if (resolved.empty()) {
+            if (!reference.empty()) problem.text = unresolved_problem(reference);
+            return image;
+        }
         const bool remote = is_remote_image_reference(resolved);
         if (remote && !embed_remote_) {
             image.href = resolved;
@@ -79,9 +127,11 @@ private:
         std::string reason;
         const ui2::assets::ReadResult read = reader().read_binary(resolved);
         if (read.status != ui2::assets::ReadStatus::read) {
-            reason = read.error;
+            reason = read.error.empty() ? "cannot be read" : read.error;
+            problem.text = "cannot be read: " + reason;
         } else if (read.bytes.empty()) {
             reason = "empty image";
+            problem = {"is empty", true};
         } else if (const std::string_view type = embeddable_type(read.bytes); !type.empty()) {
             if (remote) {
                 // Decoded in full: a remote header alone proves nothing.
@@ -89,6 +139,7 @@ private:
                     ui2::assets::decode_raster_image(read.bytes.data(), read.bytes.size());
                 if (!decoded.ok) {
                     reason = decoded.error.empty() ? "Unsupported or corrupted image data" : decoded.error;
+                    problem = {"cannot be decoded: " + reason, true};
                 } else {
                     image.natural_size = {static_cast<float>(decoded.image.display_width()),
                                           static_cast<float>(decoded.image.display_height())};
@@ -96,7 +147,10 @@ private:
                 }
             } else {
                 const ui2::assets::ImageInfo info = ui2::assets::probe_image_size(read.bytes);
-                if (!info.ok) return image;
+                if (!info.ok) {
+                    problem = {"cannot be decoded: its header is not valid", true};
+                    return image;
+                }
                 image.natural_size = {static_cast<float>(info.width), static_cast<float>(info.height)};
                 image.has_size = true;
             }
@@ -110,8 +164,10 @@ private:
                 ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), resolved, {2.0f, 4096});
             if (!decoded.ok) {
                 reason = "unsupported or invalid image";
+                problem = {"cannot be decoded: " + (decoded.error.empty() ? reason : decoded.error), true};
             } else if (const std::vector<std::uint8_t> png = encode_png(decoded.image); png.empty()) {
                 reason = "PNG encoding failed";
+                problem.text = "cannot be embedded: " + reason;
             } else {
                 image.href = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
                 image.natural_size = {static_cast<float>(decoded.image.display_width()),
@@ -136,6 +192,7 @@ private:
     std::unique_ptr<MarkdownImageAssetProvider> own_reader_;
     std::unordered_map<std::string, CachedImage> cache_;
     std::string failure_;
+    std::vector<diagram::parser::ParseError> warnings_;  // in drawing order
 };
 
 }  // namespace
@@ -181,6 +238,7 @@ SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_rem
         result.message = images.failure();
         return result;
     }
+    result.image_warnings = images.take_warnings();
     result.svg = write_svg_document(root, width, height);
     return result;
 }

@@ -87,12 +87,14 @@ TEST(ExportReport, WholeReportInItsOrder) {
                             diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "u")};
     exported.layout_failure = app::LayoutFailure{"router", "boom\tnow", 3};
     exported.layout_diagnostics = {diag(0, 0, Severity::Warning, ParseErrorKind::Note, "n")};
+    exported.image_diagnostics = {diag(7, 0, Severity::Warning, ParseErrorKind::Include, "i")};
     EXPECT_EQ(app::cli::format_export_report("<stdin>", exported),
               "<stdin>:3: warning: u [unrecognised]\n"
               "<stdin>:3: warning: u [unrecognised]\n"
               "<stdin>: 1 line not read\n"
               "<stdin>: error: layout failed (router): boom\\tnow\n"
-              "<stdin>: warning: n [note]\n");
+              "<stdin>: warning: n [note]\n"
+              "<stdin>:7: warning: i [include]\n");
 }
 
 TEST(ExportCommand, ExitCodesAndTimings) {
@@ -104,6 +106,11 @@ TEST(ExportCommand, ExitCodesAndTimings) {
     result.diagnostics.push_back(diag(4, 0, Severity::Warning, ParseErrorKind::PartiallyRead));
     EXPECT_EQ(app::cli::export_exit_code(result, false), 0);
     EXPECT_EQ(app::cli::export_exit_code(result, true), 2);
+    // An image left out counts under --strict, whatever its kind.
+    app::cli::ExportResult imageless;
+    imageless.image_diagnostics = {diag(2, 0, Severity::Warning, ParseErrorKind::Unsupported)};
+    EXPECT_EQ(app::cli::export_exit_code(imageless, false), 0);
+    EXPECT_EQ(app::cli::export_exit_code(imageless, true), 2);
     result.layout_failure = app::LayoutFailure{"router", "m", 0};
     EXPECT_EQ(app::cli::export_exit_code(result, true), 1);
     EXPECT_EQ(app::cli::export_exit_code(app::cli::ExportResult::failure("m"), false), 1);

@@ -293,6 +293,16 @@ TEST_F(KorvaneIde, NodeImagesAreEmbeddedInTheirProportions) {
     EXPECT_EQ(images[1].first, "data:image/png;base64,");
     EXPECT_FLOAT_EQ(ratio(images[1].second), 1.0f) << images[1].second;
     EXPECT_EQ(images[2].first, "http://127.0.0.1:9/web");
+    // Each image left out is a warning at its line, which --strict counts.
+    EXPECT_NE(exported.err.find("doc/img.mmd:4: warning: image \"broken.png\" cannot be decoded"), std::string::npos)
+        << exported.err;
+    EXPECT_NE(exported.err.find("doc/img.mmd:5: warning: image \"../outside.png\" is outside the project and the "
+                                "document's folder; it is not drawn [include]"),
+              std::string::npos)
+        << exported.err;
+    const ProgramRun strict = run({"export", "doc/img.mmd", "-o", "strict.svg", "--strict"}, {}, env);
+    EXPECT_EQ(strict.exit_code, 2) << strict.err;
+    EXPECT_TRUE(exists("strict.svg"));
 
     // Asked to embed web images, one that cannot be read fails the export.
     const ProgramRun embedding = run({"export", "doc/img.mmd", "-o", "web.svg", "--embed-remote-images"}, {}, env);

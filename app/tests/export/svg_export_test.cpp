@@ -131,6 +131,53 @@ TEST(SvgExport, ImagesAreReadWithoutAnApplicationReader) {
     EXPECT_TRUE(refused.svg.empty());
 }
 
+// An image that cannot be drawn is left out with one warning naming it, at
+// the first line that names it; the rest of the drawing is exported.
+TEST(SvgExport, ImagesNotDrawnAreReported) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korvane-svg-images-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "docs");
+    std::ofstream(dir / "docs" / "bad.png", std::ios::binary) << "not an image";
+    std::ofstream(dir / "docs" / "short.png", std::ios::binary) << "\x89PNG\r\n\x1a\n";
+    std::ofstream(dir / "docs" / "empty.png", std::ios::binary);
+    std::ofstream(dir / "outside.png", std::ios::binary) << "x";
+
+    struct Case {
+        const char* reference;
+        const char* problem;
+        diagram::parser::ParseErrorKind kind;
+    };
+    const Case cases[] = {
+        {"missing.png", "cannot be read", diagram::parser::ParseErrorKind::Include},
+        {"../outside.png", "is outside the project and the document's folder", diagram::parser::ParseErrorKind::Include},
+        {"ftp://host/pic.png", "has an address the export does not read", diagram::parser::ParseErrorKind::Include},
+        {"bad.png", "cannot be decoded", diagram::parser::ParseErrorKind::Unsupported},
+        {"short.png", "cannot be decoded", diagram::parser::ParseErrorKind::Unsupported},
+        {"empty.png", "is empty", diagram::parser::ParseErrorKind::Unsupported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        app::AppState app = with_node_box({0, 0, 80, 80});
+        app.active_document_path = (dir / "docs" / "a.mmd").string();
+        app.document_text.text = std::string("flowchart LR\n\n  A@{ img: \"") + c.reference + "\" }\n";
+        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        state.graph.nodes[0].media = diagram::NodeMedia{};
+        state.graph.nodes[0].media->source = c.reference;
+
+        const ex::SvgExportResult result = ex::export_diagram_to_svg_string(app, false);
+        ASSERT_TRUE(result.ok()) << result.message;
+        EXPECT_EQ(result.svg.find("<image"), std::string::npos);
+        ASSERT_EQ(result.image_warnings.size(), 1u);
+        const diagram::parser::ParseError& warning = result.image_warnings[0];
+        EXPECT_EQ(warning.line, 3);
+        EXPECT_EQ(warning.severity, diagram::parser::Severity::Warning);
+        EXPECT_EQ(warning.kind, c.kind);
+        EXPECT_NE(warning.message.find(std::string("image \"") + c.reference + "\" " + c.problem), std::string::npos)
+            << warning.message;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SvgExport, FileExport) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("korvane-svg-export-" + std::to_string(::getpid()));

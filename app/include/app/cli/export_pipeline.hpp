@@ -28,6 +28,7 @@ struct ExportResult {
     std::vector<diagram::parser::ParseError> diagnostics;
     std::optional<LayoutFailure> layout_failure;
     std::vector<diagram::parser::ParseError> layout_diagnostics;
+    std::vector<diagram::parser::ParseError> image_diagnostics;  // images left out of the drawing
     std::vector<StageTiming> timings;
 
     static ExportResult failure(std::string message);

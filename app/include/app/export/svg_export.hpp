@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_state.hpp"
+#include "diagram/parser/parse_error.hpp"
 
 namespace app::export_utils {
 
@@ -13,13 +14,17 @@ struct SvgExportResult {
     SvgExportStatus status = SvgExportStatus::ok;
     std::string svg;      // empty unless ok
     std::string message;  // empty on success
+    // Images that are not drawn (missing, outside the document's folder and
+    // the project, unreadable or undecodable), one each, in drawing order.
+    std::vector<diagram::parser::ParseError> image_warnings;
 
     bool ok() const { return status == SvgExportStatus::ok; }
 };
 
 // The active diagram as one SVG document, with a margin of 20 on every side.
 // embed_remote_images: http(s) images are read and embedded too, and the
-// first that fails fails the export; otherwise they stay links.
+// first that fails fails the export; otherwise they stay links. Any other
+// image that cannot be drawn is left out with a warning.
 SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_remote_images);
 
 struct SvgFileExport {
