@@ -44,7 +44,7 @@ constexpr std::string_view kUsage =
     "  --allow-network-layout permit --engine elk-*: layout is computed by an\n"
     "                         external service (http://127.0.0.1:7777 by default,\n"
     "                         override with ELK_SERVER_URL); a document that asks\n"
-    "                         for ELK (`layout: elk`) uses it without the flag\n"
+    "                         for ELK (`layout: elk`) uses only the bundled engine\n"
     "  --type mermaid|puml    input format hint when the extension is ambiguous\n"
     "  --strict               exit 2 when a line was not read (the SVG is still written)\n"
     "  --timings              print the duration of each export stage to stderr\n"
