@@ -46,6 +46,7 @@ std::string format_stage_timings(const ExportResult& result) {
 
 int strict_exit_code(const ExportResult& result, bool strict) {
     if (!strict) return 0;
+    if (result.engine_fell_back) return 2;
     for (const diagram::parser::ParseError& d : result.diagnostics) {
         if (diagram::parser::is_lost_line_kind(d.kind)) return 2;
     }

@@ -107,6 +107,10 @@ TEST(ExportCommand, ExitCodesAndTimings) {
     result.layout_failure = app::LayoutFailure{"router", "m", 0};
     EXPECT_EQ(app::cli::export_exit_code(result, true), 1);
     EXPECT_EQ(app::cli::export_exit_code(app::cli::ExportResult::failure("m"), false), 1);
+    app::cli::ExportResult fell_back;
+    fell_back.engine_fell_back = true;
+    EXPECT_EQ(app::cli::export_exit_code(fell_back, false), 0);
+    EXPECT_EQ(app::cli::export_exit_code(fell_back, true), 2);
 
     EXPECT_EQ(app::cli::format_stage_timings(app::cli::ExportResult{}), "timing: total 0.000 ms\n");
     app::cli::ExportResult timed;

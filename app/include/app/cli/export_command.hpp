@@ -10,7 +10,8 @@ namespace app::cli {
 
 // Reads the input, exports, reports on standard error and writes the SVG to
 // standard output when no file was named. 0 exported; 1 not exported or
-// layout failed; 2 under --strict with lines not read.
+// layout failed; 2 under --strict with lines not read or with the ELK engine
+// of --engine fallen back.
 int run_export(const CliOptions& options);
 
 // "<stdin>" for an empty path.

@@ -29,6 +29,7 @@ struct ExportResult {
     std::optional<LayoutFailure> layout_failure;
     std::vector<diagram::parser::ParseError> layout_diagnostics;
     std::vector<StageTiming> timings;
+    bool engine_fell_back = false;  // the ELK engine of --engine did not lay the document out
 
     static ExportResult failure(std::string message);
 };
@@ -59,5 +60,10 @@ std::string find_enclosing_project_root(const std::string& document_path);
 void open_export_project(AppState& app, const std::string& document_path, bool from_file);
 
 void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings);
+
+// Zero or one note: the ELK engine the command line forces did not lay the
+// loaded document out, another engine did.
+std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& app,
+                                                               std::optional<layout::LayoutEngineKind> engine);
 
 }  // namespace app::cli
