@@ -204,8 +204,8 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return 1;
     }
-    // Standard error of a headless command is its report: no progress notes.
-    if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogWarn);
+    // Standard error of a headless command is its report: no log lines.
+    if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogSilent);
     switch (options.mode) {
     case CliMode::Export:
         return run_export(options);
