@@ -28,8 +28,8 @@ std::string_view unquoted(std::string_view value) {
 bool names_program_to_run(std::string_view key) {
     static constexpr std::array<std::string_view, 5> kSuffixes{"_BINARY", "_EXECUTABLE", "_BIN", "_CMD", "_COMMAND"};
     // NODE_OPTIONS and NODE_PATH make the layout server's runtime load code.
-    static constexpr std::array<std::string_view, 9> kNames{"PATH",     "SHELL",    "BROWSER",      "EDITOR",   "VISUAL",
-                                                            "PAGER",    "TERMINAL", "NODE_OPTIONS", "NODE_PATH"};
+    static constexpr std::array<std::string_view, 9> kNames{"PATH",  "SHELL",    "BROWSER",      "EDITOR",   "VISUAL",
+                                                            "PAGER", "TERMINAL", "NODE_OPTIONS", "NODE_PATH"};
     for (const std::string_view suffix : kSuffixes) {
         if (ends_with(key, suffix)) return true;
     }

@@ -106,7 +106,8 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
         return {};
     }
     if (app::log_enabled(app::kLogInfo)) {
-        app::log_message(app::kLogInfo, fmt::format("[elk] POST {}{} payload={} bytes", shown, kLayoutPath, json.size()));
+        app::log_message(app::kLogInfo,
+                         fmt::format("[elk] POST {}{} payload={} bytes", shown, kLayoutPath, json.size()));
     }
 
     const PostFunction post = transport_post();
@@ -122,7 +123,8 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
     const long elapsed = elapsed_ms(start);
     if (outcome == korvane_elk_failed) {
         if (app::log_enabled(app::kLogWarn)) {
-            app::log_message(app::kLogWarn, fmt::format("[elk] request failed: exception in POST elapsed={}ms", elapsed));
+            app::log_message(app::kLogWarn,
+                             fmt::format("[elk] request failed: exception in POST elapsed={}ms", elapsed));
         }
         return {};
     }
@@ -135,8 +137,8 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
         return {};
     }
     if (app::log_enabled(app::kLogInfo)) {
-        app::log_message(app::kLogInfo,
-                         fmt::format("[elk] response status={} size={} bytes elapsed={}ms", status, body.size(), elapsed));
+        app::log_message(app::kLogInfo, fmt::format("[elk] response status={} size={} bytes elapsed={}ms", status,
+                                                    body.size(), elapsed));
     }
     return {status, std::move(body), false};
 }

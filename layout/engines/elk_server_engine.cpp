@@ -15,7 +15,8 @@ namespace {
 
 LayoutOutput unreadable_answer(std::size_t body_bytes) {
     if (app::log_enabled(app::kLogWarn)) {
-        app::log_message(app::kLogWarn, fmt::format("[elk] failed to parse layout response: body_bytes={}", body_bytes));
+        app::log_message(app::kLogWarn,
+                         fmt::format("[elk] failed to parse layout response: body_bytes={}", body_bytes));
         app::log_message(app::kLogWarn, "[elk] returning empty layout output");
     }
     return LayoutOutput::empty(LayoutStatus::failed);

@@ -152,7 +152,8 @@ bool GraphvizEngine::probe_route_only() const {
     const auto out = route(probe, positions);
     if (out && !out->edge_routes.empty() && out->edge_routes.front().size() >= 2) return true;
     if (app::log_enabled(app::kLogWarn)) {
-        app::log_message(app::kLogWarn, "[graphviz] neato route-only unavailable - drag routing uses the in-house router");
+        app::log_message(app::kLogWarn,
+                         "[graphviz] neato route-only unavailable - drag routing uses the in-house router");
     }
     return false;
 }

@@ -136,9 +136,9 @@ FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutRe
         if (input.edges.empty()) return FixedRouteOutcome::NotRouted;
         routed = try_route(LibavoidFixedPositionRouter(loop_size), input, positions);
         if (!quiet && app::log_enabled(app::kLogWarn)) {
+            const char* outcome = routed ? "routed in-house instead" : "in-house router also failed";
             app::log_message(app::kLogWarn, fmt::format("[route] engine route-only declined ({} nodes, {} edges) - {}",
-                                                        input.nodes.size(), input.edges.size(),
-                                                        routed ? "routed in-house instead" : "in-house router also failed"));
+                                                        input.nodes.size(), input.edges.size(), outcome));
         }
         if (!routed) return FixedRouteOutcome::NotRouted;
         outcome = FixedRouteOutcome::InHouseAfterDecline;

@@ -186,8 +186,8 @@ TEST_F(KorvaneIde, AnElkLayoutThatFallsBackIsReportedAndCountedUnderStrict) {
         {{"export", "a.mmd", "--engine", "elk-layered", "--allow-network-layout", "--strict", "-o", "out.svg"},
          forced, 2},
         {{"export", "asks.mmd", "-o", "out.svg"},
-         "asks.mmd: warning: the document asks for ELK Layered (layout: elk), but ELK failed or is unavailable; laid out "
-         "with dagre [note]\n",
+         "asks.mmd: warning: the document asks for ELK Layered (layout: elk), but ELK failed or is unavailable; "
+         "laid out with dagre [note]\n",
          0},
         {{"export", "odd.mmd", "-o", "out.svg"}, "", 0},
     };
