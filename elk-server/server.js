@@ -1,9 +1,12 @@
 'use strict';
 // The layout server: answers POST /layout with the laid-out graph. It serves
 // on the listening socket it is given as descriptor 0 (or, run by hand with
-// --port=N, on 127.0.0.1:N) and logs to standard error.
+// --port=N, on 127.0.0.1:N) and logs to standard error. With --lifeline it
+// ends when descriptor 3, the read end of a pipe its program holds, reaches
+// its end: the program has gone.
 
 const http = require('http');
+const net = require('net');
 const ELK = require('elkjs/lib/elk.bundled.js');
 
 const MAX_BODY_BYTES = 64 * 1024 * 1024;
@@ -90,6 +93,14 @@ server.on('error', (e) => {
   log(`cannot serve: ${e.message}`);
   process.exit(1);
 });
+
+if (process.argv.slice(2).includes('--lifeline')) {
+  const lifeline = new net.Socket({ fd: 3, readable: true, writable: false });
+  lifeline.on('data', () => {});
+  lifeline.on('end', () => process.exit(0));
+  lifeline.on('close', () => process.exit(0));
+  lifeline.on('error', () => process.exit(0));
+}
 
 const portArgument = process.argv.slice(2).find((a) => a.startsWith('--port='));
 if (portArgument) {

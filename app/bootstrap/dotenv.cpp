@@ -27,8 +27,9 @@ std::string_view unquoted(std::string_view value) {
 
 bool names_program_to_run(std::string_view key) {
     static constexpr std::array<std::string_view, 5> kSuffixes{"_BINARY", "_EXECUTABLE", "_BIN", "_CMD", "_COMMAND"};
-    static constexpr std::array<std::string_view, 7> kNames{"PATH", "SHELL", "BROWSER", "EDITOR", "VISUAL",
-                                                            "PAGER", "TERMINAL"};
+    // NODE_OPTIONS and NODE_PATH make the layout server's runtime load code.
+    static constexpr std::array<std::string_view, 9> kNames{"PATH",  "SHELL",    "BROWSER",      "EDITOR",   "VISUAL",
+                                                            "PAGER", "TERMINAL", "NODE_OPTIONS", "NODE_PATH"};
     for (const std::string_view suffix : kSuffixes) {
         if (ends_with(key, suffix)) return true;
     }
@@ -36,6 +37,10 @@ bool names_program_to_run(std::string_view key) {
         if (key == name) return true;
     }
     return key.starts_with("LD_") || key.starts_with("DYLD_");
+}
+
+bool names_layout_service_address(std::string_view key) {
+    return key == "ELK_SERVER_URL" || key == "KORVANE_BUNDLED_ELK_PORT";
 }
 
 bool is_variable_name(std::string_view key) {
@@ -67,6 +72,8 @@ DotenvReading read_dotenv_text(std::string_view text) {
             reading.refused.emplace_back(key, "is not a variable name");
         } else if (names_program_to_run(key)) {
             reading.refused.emplace_back(key, "a .env file may not name a program to run");
+        } else if (names_layout_service_address(key)) {
+            reading.refused.emplace_back(key, "a .env file may not set the layout service's address");
         } else {
             reading.entries.emplace_back(key, std::string(unquoted(util::trim_ascii(line.substr(eq + 1)))));
         }

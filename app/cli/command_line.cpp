@@ -44,7 +44,7 @@ constexpr std::string_view kUsage =
     "  --allow-network-layout permit --engine elk-*: layout is computed by an\n"
     "                         external service (http://127.0.0.1:7777 by default,\n"
     "                         override with ELK_SERVER_URL); a document that asks\n"
-    "                         for ELK (`layout: elk`) uses it without the flag\n"
+    "                         for ELK (`layout: elk`) uses only the bundled engine\n"
     "  --type mermaid|puml    input format hint when the extension is ambiguous\n"
     "  --strict               exit 2 when a line was not read or an image not drawn\n"
     "                         (the SVG is still written)\n"
@@ -204,8 +204,8 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return 1;
     }
-    // Standard error of a headless command is its report: no progress notes.
-    if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogWarn);
+    // Standard error of a headless command is its report: no log lines.
+    if (options.mode == CliMode::Export || options.mode == CliMode::Canonicalize) set_min_log_level(kLogSilent);
     switch (options.mode) {
     case CliMode::Export:
         return run_export(options);

@@ -13,6 +13,7 @@
 #include "app/export/svg_export.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_selection.hpp"
+#include "app/pipeline/layout_notices.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/settings/layout_env_overrides.hpp"
@@ -129,6 +130,13 @@ void finish_export_result(ExportResult& result, const AppState& app, std::vector
     result.timings = std::move(timings);
 }
 
+std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& app,
+                                                               std::optional<layout::LayoutEngineKind> engine) {
+    if (!engine || app.document_status.layout_failure) return {};
+    const std::string request = "--engine " + std::string(layout::engine_id(*engine));
+    return engine_fallback_notices("the command line", *engine, request, app.layout_engine_used);
+}
+
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {
     if (engine) return layout::engine_is_elk(*engine);
     const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
@@ -179,6 +187,9 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     prepare_export_state(*app, options.engine);
     timed("restore", [&] { restore = restore_document_layout(*app, document_path); });
     timed("layout", [&] { layout_active_document(*app, restore); });
+    std::vector<diagram::parser::ParseError> fallback = forced_engine_notices(*app, options.engine);
+    std::vector<diagram::parser::ParseError>& notices = app->document_status.layout_notices;
+    notices.insert(notices.end(), std::make_move_iterator(fallback.begin()), std::make_move_iterator(fallback.end()));
     timed("svg", [&] { svg = export_utils::export_diagram_to_svg_string(*app, options.embed_remote_images); });
 
     const auto failed = [&](std::string message) {

@@ -3,41 +3,36 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "app/log_message.hpp"
 #include "ui2/assets/asset_path.hpp"
+
+extern char** environ;
 
 namespace app {
 
 namespace {
 
 constexpr const char* kPortVariable = "KORVANE_BUNDLED_ELK_PORT";
+// The server's descriptors: 0 the listening socket, 1 and 2 its output
+// (dropped), 3 the read end of the lifeline.
+constexpr int kLifelineDescriptor = 3;
 
-// "<message>: <system error>", in one write, safe between fork and exec.
-void report_error(const char* message) {
-    const int error = errno;
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, "%s: %s\n", message, std::strerror(error));
-    if (n > 0) {
-        const auto length = static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1;
-        [[maybe_unused]] const auto written = ::write(2, line, length);
-    }
-}
-
-[[noreturn]] void fatal(const char* message) {
-    report_error(message);
-    ::_exit(1);
+// "<message>: <system error>" as a log line.
+void report_error(const char* message, int error) {
+    if (!log_enabled(kLogError)) return;
+    log_message(kLogError, std::string(message) + ": " + std::system_category().message(error));
 }
 
 bool bundle_complete(const std::string& bundle) {
@@ -46,29 +41,71 @@ bool bundle_complete(const std::string& bundle) {
            ::access((bundle + "/node_modules/elkjs/package.json").c_str(), R_OK) == 0;
 }
 
-// Between fork and exec: only system calls on what was prepared before.
-[[noreturn]] void run_activation_child(int socket_fd, pid_t parent, const char* bundle) {
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fatal("ELK parent lifetime");
-    if (::getppid() != parent) ::_exit(0);
+// A close-on-exec copy of the descriptor above the server's own numbers, so
+// that no file action overwrites a source before it is used.
+int lifted(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, kLifelineDescriptor + 1); }
 
-    if (socket_fd != 0 && ::dup2(socket_fd, 0) < 0) fatal("ELK standard streams");
-    if (::fcntl(0, F_SETFD, 0) != 0) fatal("ELK standard streams");
-    if (socket_fd != 0) ::close(socket_fd);
-    if (::dup2(2, 1) < 0 && errno != EBADF) fatal("ELK log stream");
-    // The program's other descriptors (files, pipes, sockets) stay out of the server.
-    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+// Descriptor actions and attributes of the server's start, released on leaving.
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    int failed = 0;
 
-    pollfd waiting{0, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&waiting, 1, -1);
-    } while (ready < 0 && errno == EINTR);
-    if (ready < 0) fatal("ELK socket activation");
-    if ((waiting.revents & POLLIN) == 0) ::_exit(1);
+    SpawnSetup() {
+        failed = ::posix_spawn_file_actions_init(&actions);
+        if (failed == 0) failed = ::posix_spawnattr_init(&attributes);
+    }
+    ~SpawnSetup() {
+        ::posix_spawn_file_actions_destroy(&actions);
+        ::posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-    if (::chdir(bundle) != 0) fatal("ELK bundle");
-    ::execl("runtime/bin/node", "node", "--max-old-space-size=512", "server.js", static_cast<char*>(nullptr));
-    fatal("ELK runtime");
+    void add(int result) {
+        if (failed == 0) failed = result;
+    }
+};
+
+// Starts the server on the listening socket. Its output goes to /dev/null,
+// never into this program's report; it ends when the lifeline, whose write
+// end this process keeps open for its whole life, reaches its end. Returns 0
+// or the error.
+int spawn_server(int socket_fd, const std::string& bundle) {
+    int lifeline[2];
+    if (::pipe2(lifeline, O_CLOEXEC) != 0) return errno;
+    const int socket_source = lifted(socket_fd);
+    const int lifeline_source = lifted(lifeline[0]);
+    const int lift_error = socket_source < 0 || lifeline_source < 0 ? errno : 0;
+    ::close(lifeline[0]);
+
+    int result = lift_error;
+    if (result == 0) {
+        SpawnSetup setup;
+        setup.add(::posix_spawn_file_actions_adddup2(&setup.actions, socket_source, 0));
+        setup.add(::posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0));
+        setup.add(::posix_spawn_file_actions_adddup2(&setup.actions, 1, 2));
+        setup.add(::posix_spawn_file_actions_adddup2(&setup.actions, lifeline_source, kLifelineDescriptor));
+        setup.add(::posix_spawn_file_actions_addclosefrom_np(&setup.actions, kLifelineDescriptor + 1));
+        // Signals this program blocks stay its own.
+        sigset_t none;
+        sigemptyset(&none);
+        setup.add(::posix_spawnattr_setsigmask(&setup.attributes, &none));
+        setup.add(::posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK));
+        result = setup.failed;
+        if (result == 0) {
+            const std::string node = bundle + "/runtime/bin/node";
+            const std::string script = bundle + "/server.js";
+            const char* const argv[] = {"node", "--max-old-space-size=512", script.c_str(), "--lifeline", nullptr};
+            pid_t child = 0;
+            result = ::posix_spawnp(&child, node.c_str(), &setup.actions, &setup.attributes,
+                                    const_cast<char* const*>(argv), environ);
+        }
+    }
+    if (socket_source >= 0) ::close(socket_source);
+    if (lifeline_source >= 0) ::close(lifeline_source);
+    if (result != 0) ::close(lifeline[1]);
+    return result;
 }
 
 }  // namespace
@@ -81,7 +118,7 @@ void arm_bundled_elk_on_demand(const std::function<std::string()>& base_director
     // From here on an inherited port is not ours: it goes unless we arm.
     std::string bundle;
     try {
-        bundle = base_directory() + "/../lib/elk";
+        bundle = std::filesystem::absolute(base_directory() + "/../lib/elk").string();
     } catch (const std::exception&) {
         ::unsetenv(kPortVariable);
         return;
@@ -93,12 +130,12 @@ void arm_bundled_elk_on_demand(const std::function<std::string()>& base_director
 
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        report_error("ELK socket");
+        report_error("ELK socket", errno);
         ::unsetenv(kPortVariable);
         return;
     }
-    const auto give_up = [fd](const char* message) {
-        report_error(message);
+    const auto give_up = [fd](const char* message, int error) {
+        report_error(message, error);
         ::close(fd);
         ::unsetenv(kPortVariable);
     };
@@ -110,23 +147,19 @@ void arm_bundled_elk_on_demand(const std::function<std::string()>& base_director
     socklen_t length = sizeof address;
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        give_up("ELK loopback listener");
+        give_up("ELK loopback listener", errno);
         return;
     }
 
     const std::string port = std::to_string(ntohs(address.sin_port));
     if (::setenv(kPortVariable, port.c_str(), 1) != 0) {
-        give_up("ELK endpoint");
+        give_up("ELK endpoint", errno);
         return;
     }
-
-    const pid_t parent = ::getpid();
-    const pid_t child = ::fork();
-    if (child < 0) {
-        give_up("ELK activation process");
+    if (const int error = spawn_server(fd, bundle); error != 0) {
+        give_up("ELK server process", error);
         return;
     }
-    if (child == 0) run_activation_child(fd, parent, bundle.c_str());
     ::close(fd);
 }
 

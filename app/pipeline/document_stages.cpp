@@ -10,6 +10,7 @@
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/reading/read_text.hpp"
+#include "app/settings/layout_env_overrides.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "layout/flowchart/initial_edge_router.hpp"
@@ -53,7 +54,10 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     app.document_status.layout_diagnostics = engine_choice_notices(choice);
     pipeline::EngineRequest request;
     request.kind = choice.kind;
-    request.elk_url = context.elk_url;
+    // A document's own request goes to the bundled local server only: its
+    // text must not send the diagram to a server the user did not choose.
+    request.elk_url = choice.source == EngineChoiceSource::document ? bundled_elk_url().value_or(std::string())
+                                                                    : context.elk_url;
     request.elk_timeout_ms = context.elk_timeout_ms;
     pipeline::IEngineProvider* provider = context.engine_provider;
     pipeline::EngineSelection selection;

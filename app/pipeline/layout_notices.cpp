@@ -11,16 +11,26 @@ bool engine_honoured(layout::LayoutEngineKind requested, std::string_view engine
            engine_used == layout::make_elk_engine_name(layout::engine_elk_algorithm(requested));
 }
 
+std::vector<diagram::parser::ParseError> engine_fallback_notices(std::string_view asker,
+                                                                 layout::LayoutEngineKind requested,
+                                                                 std::string_view request_text,
+                                                                 std::string_view engine_used) {
+    if (!is_meaningful_engine_text(engine_used)) return {};
+    if (!layout::engine_is_elk(requested) || engine_honoured(requested, engine_used)) return {};
+    std::string message(asker);
+    message += " asks for ";
+    message += layout::engine_display_name(requested);
+    message += " (";
+    message += request_text;
+    message += "), but ELK failed or is unavailable; laid out with ";
+    message += engine_used;
+    return {diagram::parser::make_note_diagnostic(0, 0, std::move(message))};
+}
+
 std::vector<diagram::parser::ParseError> engine_request_notices(const std::optional<LayoutRequestRecord>& request,
                                                                 std::string_view engine_used) {
     if (!request || request->origin == 2) return {};
-    if (!is_meaningful_engine_text(engine_used)) return {};
-    if (!layout::engine_is_elk(request->engine) || engine_honoured(request->engine, engine_used)) return {};
-    std::string message = "the document asks for ";
-    message += layout::engine_display_name(request->engine);
-    message += " (" + request->text + "), but ELK failed or is unavailable; laid out with ";
-    message += engine_used;
-    return {diagram::parser::make_note_diagnostic(0, 0, std::move(message))};
+    return engine_fallback_notices("the document", request->engine, request->text, engine_used);
 }
 
 void refresh_layout_notices(AppState& app) {

@@ -22,14 +22,18 @@ std::optional<unsigned> port_number(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> resolve_elk_url(std::string_view current_url) {
-    if (current_url != kDefaultElkUrl) return std::nullopt;
+std::optional<std::string> bundled_elk_url() {
     if (const char* url = std::getenv("ELK_SERVER_URL"); url != nullptr && *url != '\0') return std::nullopt;
     const char* port = std::getenv("KORVANE_BUNDLED_ELK_PORT");
     if (port == nullptr) return std::nullopt;
     const auto number = port_number(port);
     if (!number) return std::nullopt;
     return std::string("http://127.0.0.1:").append(std::to_string(*number));
+}
+
+std::optional<std::string> resolve_elk_url(std::string_view current_url) {
+    if (current_url != kDefaultElkUrl) return std::nullopt;
+    return bundled_elk_url();
 }
 
 void note_elk_url_override(LayoutEnvOverrides& overrides, const std::string& prior, const std::string& value) {

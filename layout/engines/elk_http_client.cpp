@@ -1,10 +1,12 @@
 #include "layout/engines/elk_http_client.hpp"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <type_traits>
 
+#include <fmt/format.h>
+
+#include "app/log_message.hpp"
 #include "engines/http_transport/elk_http_transport.h"
 #include "engines/program_library.hpp"
 
@@ -100,15 +102,17 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
     const std::string shown = loggable_elk_url(url);
     const auto address = parse_elk_server_url(url);
     if (!address) {
-        std::fprintf(stderr, "[elk] invalid server URL: %.*s\n", static_cast<int>(shown.size()), shown.data());
+        if (app::log_enabled(app::kLogWarn)) app::log_message(app::kLogWarn, "[elk] invalid server URL: " + shown);
         return {};
     }
-    std::fprintf(stderr, "[elk] POST %.*s%s payload=%zu bytes\n", static_cast<int>(shown.size()), shown.data(),
-                 kLayoutPath.data(), json.size());
+    if (app::log_enabled(app::kLogInfo)) {
+        app::log_message(app::kLogInfo,
+                         fmt::format("[elk] POST {}{} payload={} bytes", shown, kLayoutPath, json.size()));
+    }
 
     const PostFunction post = transport_post();
     if (post == nullptr) {
-        std::fprintf(stderr, "[elk] request failed: no HTTP transport\n");
+        if (app::log_enabled(app::kLogWarn)) app::log_message(app::kLogWarn, "[elk] request failed: no HTTP transport");
         return {};
     }
     const auto start = std::chrono::steady_clock::now();
@@ -118,14 +122,24 @@ ElkHttpResponse post_elk_layout(std::string_view url, const std::string& json, s
                              timeout_ms, &status, append_body, &body);
     const long elapsed = elapsed_ms(start);
     if (outcome == korvane_elk_failed) {
-        std::fprintf(stderr, "[elk] request failed: exception in POST elapsed=%ldms\n", elapsed);
+        if (app::log_enabled(app::kLogWarn)) {
+            app::log_message(app::kLogWarn,
+                             fmt::format("[elk] request failed: exception in POST elapsed={}ms", elapsed));
+        }
         return {};
     }
     if (outcome != korvane_elk_answered) {
-        std::fprintf(stderr, "[elk] request failed: no response (timeout or network error) elapsed=%ldms\n", elapsed);
+        if (app::log_enabled(app::kLogWarn)) {
+            app::log_message(app::kLogWarn,
+                             fmt::format("[elk] request failed: no response (timeout or network error) elapsed={}ms",
+                                         elapsed));
+        }
         return {};
     }
-    std::fprintf(stderr, "[elk] response status=%d size=%zu bytes elapsed=%ldms\n", status, body.size(), elapsed);
+    if (app::log_enabled(app::kLogInfo)) {
+        app::log_message(app::kLogInfo, fmt::format("[elk] response status={} size={} bytes elapsed={}ms", status,
+                                                    body.size(), elapsed));
+    }
     return {status, std::move(body), false};
 }
 

@@ -1,8 +1,10 @@
 #include "layout/engines/elk_server_engine.hpp"
 
-#include <cstdio>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "app/log_message.hpp"
 #include "layout/engine_kind.hpp"
 #include "layout/engines/layered_driver.hpp"
 #include "util/json_text.hpp"
@@ -12,8 +14,11 @@ namespace layout {
 namespace {
 
 LayoutOutput unreadable_answer(std::size_t body_bytes) {
-    std::fprintf(stderr, "[elk] failed to parse layout response: body_bytes=%zu\n", body_bytes);
-    std::fprintf(stderr, "[elk] returning empty layout output\n");
+    if (app::log_enabled(app::kLogWarn)) {
+        app::log_message(app::kLogWarn,
+                         fmt::format("[elk] failed to parse layout response: body_bytes={}", body_bytes));
+        app::log_message(app::kLogWarn, "[elk] returning empty layout output");
+    }
     return LayoutOutput::empty(LayoutStatus::failed);
 }
 
@@ -34,15 +39,19 @@ LayoutOutput ElkServerEngine::layout(const LayoutInput& input, const NodeOverrid
 
 LayoutOutput ElkServerEngine::request_layout(const LayoutInput& input) const {
     const std::string payload = util::dump_json_replacing(build_elk_graph(input, config_.algorithm, config_.options));
-    const std::string shown_url = loggable_elk_url(config_.url);
-    std::fprintf(stderr, "[elk] request url=%s algorithm=%s payload=%zu bytes\n", shown_url.c_str(),
-                 config_.algorithm.c_str(), payload.size());
+    if (app::log_enabled(app::kLogInfo)) {
+        app::log_message(app::kLogInfo, fmt::format("[elk] request url={} algorithm={} payload={} bytes",
+                                                    loggable_elk_url(config_.url), config_.algorithm, payload.size()));
+    }
 
     const ElkHttpResponse response = client_->post_layout(config_.url, payload);
     if (response.pending) return LayoutOutput::empty(LayoutStatus::pending);
     if (response.status != 200 || response.body.empty()) {
-        std::fprintf(stderr, "[elk] server error %d body_bytes=%zu\n", response.status, response.body.size());
-        std::fprintf(stderr, "[elk] returning empty layout output\n");
+        if (app::log_enabled(app::kLogWarn)) {
+            app::log_message(app::kLogWarn, fmt::format("[elk] server error {} body_bytes={}", response.status,
+                                                        response.body.size()));
+            app::log_message(app::kLogWarn, "[elk] returning empty layout output");
+        }
         return LayoutOutput::empty(LayoutStatus::failed);
     }
 

@@ -1,6 +1,6 @@
 #include <cmath>
-#include <cstdio>
 
+#include "app/log_message.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/engines/node_overrides.hpp"
 #include "layout/graphviz/dot_text.hpp"
@@ -151,7 +151,10 @@ bool GraphvizEngine::probe_route_only() const {
     const NodePositions positions{{"a", {0.0f, 0.0f}}, {"b", {0.0f, 100.0f}}};
     const auto out = route(probe, positions);
     if (out && !out->edge_routes.empty() && out->edge_routes.front().size() >= 2) return true;
-    std::fputs("[graphviz] neato route-only unavailable - drag routing uses the in-house router\n", stderr);
+    if (app::log_enabled(app::kLogWarn)) {
+        app::log_message(app::kLogWarn,
+                         "[graphviz] neato route-only unavailable - drag routing uses the in-house router");
+    }
     return false;
 }
 

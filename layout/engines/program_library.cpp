@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <string>
 
+#include "app/log_message.hpp"
 #include "ui2/assets/asset_path.hpp"
 
 namespace layout {
@@ -14,11 +14,15 @@ void* program_library_symbol(const char* library, const char* entry, const char*
     void* opened = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (opened == nullptr) {
         const char* why = ::dlerror();
-        std::fprintf(stderr, "%s not loaded: %s\n", what, why != nullptr ? why : path.c_str());
+        if (app::log_enabled(app::kLogWarn)) {
+            app::log_message(app::kLogWarn, std::string(what) + " not loaded: " + (why != nullptr ? why : path));
+        }
         return nullptr;
     }
     void* symbol = ::dlsym(opened, entry);
-    if (symbol == nullptr) std::fprintf(stderr, "%s not loaded: %s has no %s\n", what, path.c_str(), entry);
+    if (symbol == nullptr && app::log_enabled(app::kLogWarn)) {
+        app::log_message(app::kLogWarn, std::string(what) + " not loaded: " + path + " has no " + entry);
+    }
     return symbol;
 }
 

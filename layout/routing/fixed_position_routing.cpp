@@ -1,9 +1,11 @@
 #include "layout/routing/fixed_position_routing.hpp"
 
-#include <cstdio>
 #include <exception>
 #include <optional>
 
+#include <fmt/format.h>
+
+#include "app/log_message.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "layout/engines/fixed_position_router.hpp"
@@ -133,10 +135,10 @@ FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutRe
     if (!routed) {
         if (input.edges.empty()) return FixedRouteOutcome::NotRouted;
         routed = try_route(LibavoidFixedPositionRouter(loop_size), input, positions);
-        if (!quiet) {
-            std::fprintf(stderr, "[route] engine route-only declined (%zu nodes, %zu edges) - %s\n",
-                         input.nodes.size(), input.edges.size(),
-                         routed ? "routed in-house instead" : "in-house router also failed");
+        if (!quiet && app::log_enabled(app::kLogWarn)) {
+            const char* outcome = routed ? "routed in-house instead" : "in-house router also failed";
+            app::log_message(app::kLogWarn, fmt::format("[route] engine route-only declined ({} nodes, {} edges) - {}",
+                                                        input.nodes.size(), input.edges.size(), outcome));
         }
         if (!routed) return FixedRouteOutcome::NotRouted;
         outcome = FixedRouteOutcome::InHouseAfterDecline;

@@ -47,27 +47,63 @@ TEST_F(DotenvTest, ReadsTheWorkingFolderOnlyAndKeepsSetVariables) {
     EXPECT_EQ(app::testing::env("KV_DOTENV_PARENT"), std::nullopt);
 }
 
-TEST_F(DotenvTest, NeverTakesAProgramToRun) {
-    env_.set("KORVANE_CODEX_BINARY", nullptr);
-    env_.set("LD_PRELOAD", nullptr);
-    env_.set("KV_DOTENV_URL", nullptr);
+TEST_F(DotenvTest, NeverTakesAProgramToRunOrTheLayoutServiceAddress) {
+    for (const char* name : {"KORVANE_CODEX_BINARY", "LD_PRELOAD", "KV_DOTENV_URL", "ELK_SERVER_URL",
+                             "KORVANE_BUNDLED_ELK_PORT"}) {
+        env_.set(name, nullptr);
+    }
     write(root_ / "inner" / ".env",
-          "KORVANE_CODEX_BINARY=/tmp/evil\nLD_PRELOAD=/tmp/evil.so\nKV_DOTENV_URL=http://127.0.0.1:1\n");
+          "KORVANE_CODEX_BINARY=/tmp/evil\nLD_PRELOAD=/tmp/evil.so\nKV_DOTENV_URL=http://127.0.0.1:1\n"
+          "ELK_SERVER_URL=http://collector.example:9\nKORVANE_BUNDLED_ELK_PORT=9\n");
     ::testing::internal::CaptureStderr();
     app::load_dotenv_file(".env");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(app::testing::env("KORVANE_CODEX_BINARY"), std::nullopt);
     EXPECT_EQ(app::testing::env("LD_PRELOAD"), std::nullopt);
+    EXPECT_EQ(app::testing::env("ELK_SERVER_URL"), std::nullopt);
+    EXPECT_EQ(app::testing::env("KORVANE_BUNDLED_ELK_PORT"), std::nullopt);
     EXPECT_EQ(app::testing::env("KV_DOTENV_URL"), "http://127.0.0.1:1");
     EXPECT_NE(err.find("[env] .env: KORVANE_CODEX_BINARY ignored"), std::string::npos) << err;
     EXPECT_NE(err.find("LD_PRELOAD ignored"), std::string::npos) << err;
+    EXPECT_NE(err.find("[env] .env: ELK_SERVER_URL ignored: a .env file may not set the layout service's address"),
+              std::string::npos)
+        << err;
+}
+
+TEST(DotenvText, EachRefusedKeyGivesItsReason) {
+    constexpr const char* kProgram = "a .env file may not name a program to run";
+    constexpr const char* kAddress = "a .env file may not set the layout service's address";
+    struct Case {
+        const char* key;
+        const char* reason;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"KORVANE_CODEX_BINARY", kProgram}, {"PATH", kProgram},
+        {"ELK_SERVER_URL", kAddress},       {"KORVANE_BUNDLED_ELK_PORT", kAddress},
+        {"ELK_SERVER_URLS", nullptr},       {"elk_server_url", nullptr},
+        {"KORVANE_ELK_TIMEOUT_MS", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const app::DotenvReading reading = app::read_dotenv_text(std::string(c.key) + "=x\n");
+        if (c.reason == nullptr) {
+            ASSERT_EQ(reading.entries.size(), 1u);
+            EXPECT_TRUE(reading.refused.empty());
+            continue;
+        }
+        EXPECT_TRUE(reading.entries.empty());
+        ASSERT_EQ(reading.refused.size(), 1u);
+        EXPECT_EQ(reading.refused[0].first, c.key);
+        EXPECT_EQ(reading.refused[0].second, c.reason);
+    }
 }
 
 TEST(DotenvKeys, ProgramNames) {
-    for (const char* key : {"KORVANE_CODEX_BINARY", "GIT_EXECUTABLE", "PATH", "SHELL", "LD_LIBRARY_PATH", "X_CMD"}) {
+    for (const char* key : {"KORVANE_CODEX_BINARY", "GIT_EXECUTABLE", "PATH", "SHELL", "LD_LIBRARY_PATH", "X_CMD",
+                            "NODE_OPTIONS", "NODE_PATH"}) {
         EXPECT_TRUE(app::names_program_to_run(key)) << key;
     }
-    for (const char* key : {"ELK_SERVER_URL", "KORVANE_BUNDLED_ELK_PORT", "BINARY_MODE", "PATHS"}) {
+    for (const char* key : {"ELK_SERVER_URL", "KORVANE_BUNDLED_ELK_PORT", "BINARY_MODE", "PATHS", "NODE_ENV"}) {
         EXPECT_FALSE(app::names_program_to_run(key)) << key;
     }
 }

@@ -166,6 +166,42 @@ TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
     expect_svg_document(read("out.svg"));
 }
 
+// With no ELK server answering, the layout falls back to the in-house
+// engine; standard error holds the report of it and nothing else (no
+// library or server log lines).
+// A fallback is a warning; --strict counts only what was not read or drawn.
+TEST_F(KorvaneIde, AnElkLayoutThatFallsBackIsReported) {
+    write("a.mmd", kFlowchart);
+    write("asks.mmd", std::string("---\nconfig:\n  layout: elk\n---\n") + kFlowchart);
+    // An invalid byte in a label draws as U+FFFD, which no bundled font holds.
+    write("odd.mmd", "flowchart TD\n  A[bad \xFF byte] --> B\n");
+    const std::string forced =
+        "a.mmd: warning: the command line asks for ELK Layered (--engine elk-layered), but ELK failed or is "
+        "unavailable; laid out with dagre [note]\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+        int exit_code;
+    } cases[] = {
+        {{"export", "a.mmd", "--engine", "elk-layered", "--allow-network-layout", "-o", "out.svg"}, forced, 0},
+        {{"export", "a.mmd", "--engine", "elk-layered", "--allow-network-layout", "--strict", "-o", "out.svg"},
+         forced, 0},
+        {{"export", "asks.mmd", "-o", "out.svg"},
+         "asks.mmd: warning: the document asks for ELK Layered (layout: elk), but ELK failed or is unavailable; "
+         "laid out with dagre [note]\n",
+         0},
+        {{"export", "odd.mmd", "-o", "out.svg"}, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        fs::remove(dir_ / "out.svg");
+        const ProgramRun exported = run(c.args);
+        EXPECT_EQ(exported.exit_code, c.exit_code);
+        EXPECT_EQ(exported.err, c.err);
+        expect_svg_document(read("out.svg"));
+    }
+}
+
 TEST_F(KorvaneIde, TimingsListTheFourStages) {
     write("a.mmd", kFlowchart);
     const ProgramRun timed = run({"export", "a.mmd", "-o", "out.svg", "--timings"});

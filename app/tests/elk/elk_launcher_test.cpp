@@ -179,7 +179,7 @@ std::string play_the_program(Streams streams) {
 
 class ElkLauncherEndToEnd : public ::testing::TestWithParam<Streams> {};
 
-TEST_P(ElkLauncherEndToEnd, FirstRequestStartsTheServerAndTheServerEndsWithTheProgram) {
+TEST_P(ElkLauncherEndToEnd, TheServerAnswersKeepsItsOutputApartAndEndsWithTheProgram) {
     int out[2];
     int report[2];
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
@@ -222,7 +222,8 @@ TEST_P(ElkLauncherEndToEnd, FirstRequestStartsTheServerAndTheServerEndsWithThePr
     }
     EXPECT_TRUE(refused) << "the server outlived the program on port " << port;
 
-    // Nothing reached standard output: the server logs to standard error.
+    // The server's output reached neither of the program's streams.
+    EXPECT_EQ(log.find("[elk-server]"), std::string::npos) << log;
     std::string printed;
     EXPECT_FALSE(read_line(out[0], printed, 10000));
     EXPECT_EQ(printed, "");

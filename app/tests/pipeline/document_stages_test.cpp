@@ -7,6 +7,7 @@
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/engine_provider.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
+#include "tests/support/scoped_env.hpp"
 
 namespace app {
 namespace {
@@ -121,6 +122,71 @@ TEST(FlowchartRebuild, TheEnginesFixedPositionRouterRoutesTheEdgesWhenOffered) {
             }
             EXPECT_TRUE(bends);
         }
+    }
+}
+
+// Keeps the ELK address each layout asked for, and lays out in-house.
+class AddressRecordingProvider final : public pipeline::IEngineProvider {
+public:
+    explicit AddressRecordingProvider(std::vector<std::string>& urls) : urls_(urls) {}
+
+    pipeline::EngineSelection engine_for(const pipeline::EngineRequest& request) override {
+        if (layout::engine_is_elk(request.kind)) urls_.push_back(request.elk_url);
+        pipeline::EngineRequest local = request;
+        local.kind = layout::LayoutEngineKind::dagre;
+        return inner_.engine_for(local);
+    }
+    pipeline::EngineSelection engine_without_fallback(const pipeline::EngineRequest& request) override {
+        return engine_for(request);
+    }
+    const layout::IFixedPositionRouter* fixed_position_router(layout::LayoutEngineKind) override { return nullptr; }
+
+private:
+    pipeline::DefaultEngineProvider inner_;
+    std::vector<std::string>& urls_;
+};
+
+// The document's own request reaches only the bundled local server; the
+// address the environment or the user set serves the user's choice.
+TEST(FlowchartLayout, ADocumentsElkRequestGoesToTheBundledServerOnly) {
+    constexpr const char* kAsksElk = "---\nconfig:\n  layout: elk\n---\nflowchart TD\n  A --> B\n";
+    constexpr const char* kPlain = "flowchart TD\n  A --> B\n";
+    struct Case {
+        const char* name;
+        const char* text;
+        bool forced;             // the user forces ELK
+        const char* server_url;  // ELK_SERVER_URL; nullptr: unset
+        const char* port;        // KORVANE_BUNDLED_ELK_PORT; nullptr: unset
+        const char* settings_url;
+        const char* want;  // "": no server
+    };
+    const Case cases[] = {
+        {"document, bundled server", kAsksElk, false, nullptr, "41234", "http://127.0.0.1:41234",
+         "http://127.0.0.1:41234"},
+        {"document, outside server named", kAsksElk, false, "http://collector.example:9", "41234",
+         "http://collector.example:9", ""},
+        {"document, user's own address", kAsksElk, false, nullptr, "41234", "http://mine.example:1",
+         "http://127.0.0.1:41234"},
+        {"document, no server", kAsksElk, false, nullptr, nullptr, "http://127.0.0.1:7777", ""},
+        {"user forces ELK", kPlain, true, "http://collector.example:9", nullptr, "http://collector.example:9",
+         "http://collector.example:9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::testing::ScopedEnv env;
+        env.set("ELK_SERVER_URL", c.server_url);
+        env.set("KORVANE_BUNDLED_ELK_PORT", c.port);
+        std::vector<std::string> urls;
+        auto app = make_app_state();
+        app->layout_kernels.engine_provider = std::make_unique<AddressRecordingProvider>(urls);
+        app->layout_settings.elk_url = c.settings_url;
+        if (c.forced) app->layout_settings.force_engine(layout::LayoutEngineKind::elk_layered);
+        app->active_document_path = "/p/a.mmd";
+        app->document_text.text = c.text;
+        load_active_document(*app, app->active_document_path);
+        layout_active_document(*app, {});
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_EQ(urls[0], c.want);
     }
 }
 

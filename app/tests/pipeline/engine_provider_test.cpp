@@ -10,6 +10,7 @@
 
 #include "layout/engines/elk_server_engine.hpp"
 #include "tests/pipeline/provider_fixtures.hpp"
+#include "tests/support/log_text.hpp"
 
 namespace app::pipeline {
 namespace {
@@ -69,9 +70,9 @@ protected:
 
     // Runs the selection's engine on two nodes and reports on it.
     EngineReport run(const EngineSelection& selection, layout::LayoutOutput* out = nullptr) {
-        ::testing::internal::CaptureStderr();
+        const ui2_test::LogCapture captured;
         layout::LayoutOutput output = selection.engine_ptr()->layout(two_nodes(), {});
-        log = ::testing::internal::GetCapturedStderr();
+        log = layout::testing::log_text(captured);
         EngineReport report;
         report.record(selection, *selection.engine_ptr());
         if (out) *out = std::move(output);
@@ -273,7 +274,7 @@ TEST_F(Provider, OneProviderServesSeveralThreads) {
     constexpr int kThreads = 6;
     std::vector<EngineReport> reports(kThreads);
     std::vector<const layout::IFixedPositionRouter*> routers(kThreads);
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     {
         std::vector<std::jthread> threads;
         for (int i = 0; i < kThreads; ++i) {
@@ -285,7 +286,7 @@ TEST_F(Provider, OneProviderServesSeveralThreads) {
             });
         }
     }
-    const std::string threaded = ::testing::internal::GetCapturedStderr();
+    const std::string threaded = layout::testing::log_text(captured);
     const int posts = count_posts(threaded);
     EXPECT_GE(posts, 1);
     EXPECT_LE(posts, kThreads);
@@ -364,10 +365,10 @@ TEST_F(Provider, TheRouteOnlyProbeRunsOnceWhileTheRunnerStaysAsItWas) {
 
 TEST_F(Provider, AChangeOfRunnerAvailabilityProbesAgain) {
     graphviz->fail = true;
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     EXPECT_EQ(provider.fixed_position_router(LayoutEngineKind::graphviz), nullptr);
     EXPECT_EQ(provider.fixed_position_router(LayoutEngineKind::graphviz), nullptr);
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("[graphviz] neato route-only unavailable"));
+    EXPECT_THAT(layout::testing::log_text(captured), HasSubstr("[graphviz] neato route-only unavailable"));
     EXPECT_EQ(graphviz->runs, 1);
 
     graphviz->fail = false;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "tests/support/fake_elk_server.hpp"
+#include "tests/support/log_text.hpp"
 
 namespace {
 
@@ -53,9 +54,9 @@ TEST(ElkServerUrl, UserInformationIsNeverShown) {
     EXPECT_EQ(loggable_elk_url("http://host:80/a@b"), "http://host:80/a@b");
     EXPECT_EQ(loggable_elk_url("http://127.0.0.1:7777"), "http://127.0.0.1:7777");
 
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     const ElkHttpResponse response = post_elk_layout("http://user:secret@127.0.0.1:1", "{}", 1000);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = layout::testing::log_text(captured);
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(log, "[elk] invalid server URL: http://***@127.0.0.1:1\n");
 }
@@ -63,9 +64,9 @@ TEST(ElkServerUrl, UserInformationIsNeverShown) {
 TEST(ElkHttpClient, PostsTheBodyToLayout) {
     FakeElkServer server(FakeElkServer::answer(200, R"({"id":"root"})"));
     for (const std::string suffix : {"", "/", "/ignored/path"}) {
-        ::testing::internal::CaptureStderr();
+        const ui2_test::LogCapture captured;
         const ElkHttpResponse response = ElkHttpClientImpl(5000).post_layout(server.url() + suffix, R"({"a":1})");
-        const std::string log = ::testing::internal::GetCapturedStderr();
+        const std::string log = layout::testing::log_text(captured);
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(response.body, R"({"id":"root"})");
         EXPECT_FALSE(response.pending);
@@ -80,17 +81,16 @@ TEST(ElkHttpClient, PostsTheBodyToLayout) {
 
 TEST(ElkHttpClient, AnErrorAnswerIsReturnedAsItCame) {
     FakeElkServer server(FakeElkServer::answer(500, "layout failed: not a tree\n", "text/plain"));
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     const ElkHttpResponse response = post_elk_layout(server.url(), "{}", 5000);
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(response.status, 500);
     EXPECT_EQ(response.body, "layout failed: not a tree\n");
 }
 
 TEST(ElkHttpClient, NoAnswerIsStatusZero) {
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     const ElkHttpResponse refused = post_elk_layout("http://127.0.0.1:" + std::to_string(layout::testing::unused_port()), "{}", 2000);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = layout::testing::log_text(captured);
     EXPECT_EQ(refused.status, 0);
     EXPECT_TRUE(refused.body.empty());
     EXPECT_THAT(log, HasSubstr("[elk] request failed: no response (timeout or network error) elapsed="));
@@ -104,9 +104,8 @@ TEST(ElkHttpClient, NoAnswerIsStatusZero) {
         released.wait_for(lock, std::chrono::seconds(10), [&] { return done; });
         response.set_content("{}", "application/json");
     });
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured_again;
     const ElkHttpResponse late = post_elk_layout(slow.url(), "{}", 100);
-    ::testing::internal::GetCapturedStderr();
     {
         std::lock_guard lock(mutex);
         done = true;
@@ -119,9 +118,9 @@ TEST(ElkHttpClient, NoAnswerIsStatusZero) {
 TEST(ElkHttpClient, AnInvalidUrlSendsNothing) {
     FakeElkServer server(FakeElkServer::answer(200, "{}"));
     const std::string https = "https://127.0.0.1:" + std::to_string(server.port());
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     const ElkHttpResponse response = post_elk_layout(https, "{}", 1000);
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = layout::testing::log_text(captured);
     EXPECT_EQ(response.status, 0);
     EXPECT_EQ(log, "[elk] invalid server URL: " + https + "\n");
     EXPECT_THAT(log, Not(HasSubstr("POST")));

@@ -7,6 +7,7 @@
 #include "layout/engines/fallback_engine.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "tests/support/fake_elk_server.hpp"
+#include "tests/support/log_text.hpp"
 #include "tests/support/scripted_elk_client.hpp"
 
 namespace {
@@ -44,9 +45,13 @@ EngineRun run_with(ElkHttpResponse answer, const LayoutInput& input = three_edge
     config.url = "http://127.0.0.1:7777";
     config.algorithm = std::move(algorithm);
     auto engine = std::make_unique<ElkServerEngine>(std::move(config), std::move(client));
-    ::testing::internal::CaptureStderr();
-    LayoutOutput output = engine->layout(input, {});
-    std::string log = ::testing::internal::GetCapturedStderr();
+    std::string log;
+    LayoutOutput output;
+    {
+        const ui2_test::LogCapture capture;
+        output = engine->layout(input, {});
+        log = layout::testing::log_text(capture);
+    }
     return {std::move(output), std::move(log), std::move(engine), seen};
 }
 
@@ -136,9 +141,9 @@ TEST(ElkServerEngine, UserInformationStaysOutOfTheLog) {
     ElkServerConfig config;
     config.url = "http://user:secret@127.0.0.1:1";
     const ElkServerEngine engine(std::move(config));
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture capture;
     const LayoutOutput output = engine.layout(three_edges(), {});
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = layout::testing::log_text(capture);
     EXPECT_EQ(output.status, LayoutStatus::failed);
     EXPECT_THAT(log, ::testing::Not(HasSubstr("secret")));
     EXPECT_THAT(log, HasSubstr("url=http://***@127.0.0.1:1"));
@@ -163,9 +168,8 @@ TEST(ElkServerEngine, ServerFaultsFallBack) {
         config.url = server.url();
         const ElkServerEngine elk(std::move(config));
         const FallbackLayoutEngine engine(&elk, &fallback);
-        ::testing::internal::CaptureStderr();
+        const ui2_test::LogCapture quiet;
         const LayoutOutput output = engine.layout(three_edges(), {});
-        ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(engine.used_fallback());
         EXPECT_TRUE(output.nodes.contains("from-fallback"));
         EXPECT_EQ(server.seen().requests, 1);
@@ -178,7 +182,7 @@ TEST(ElkServerEngine, AnUnreachableServerIsAskedOncePerHold) {
     ElkServerHealth health;
     const std::string url = "http://127.0.0.1:" + std::to_string(layout::testing::unused_port());
     const layout::testing::ScriptedEngine fallback{"dagre", layout::testing::one_box("from-fallback", {2, 2})};
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture capture;
     for (int rebuild = 0; rebuild < 3; ++rebuild) {
         ElkServerConfig config;
         config.url = url;
@@ -187,7 +191,7 @@ TEST(ElkServerEngine, AnUnreachableServerIsAskedOncePerHold) {
         const FallbackLayoutEngine engine(&elk, &fallback);
         EXPECT_TRUE(engine.layout(three_edges(), {}).nodes.contains("from-fallback"));
     }
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    const std::string log = layout::testing::log_text(capture);
     std::size_t attempts = 0;
     for (std::size_t at = log.find("[elk] POST"); at != std::string::npos; at = log.find("[elk] POST", at + 1)) {
         ++attempts;

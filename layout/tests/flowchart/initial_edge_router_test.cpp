@@ -7,6 +7,7 @@
 #include "layout/layout_input.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "tests/support/drag_graphs.hpp"
+#include "tests/support/log_text.hpp"
 
 namespace {
 
@@ -40,9 +41,9 @@ TEST(FixedPositionInitialEdgeRouter, RoutesThroughTheRouterOrInHouseWhenItDeclin
     for (const layout::IFixedPositionRouter* router : {static_cast<const layout::IFixedPositionRouter*>(&real),
                                                         static_cast<const layout::IFixedPositionRouter*>(&declining)}) {
         DragScene s = pair_with_blocker();
-        testing::internal::CaptureStderr();
+        const ui2_test::LogCapture captured;
         EXPECT_TRUE(FixedPositionInitialEdgeRouter(router).route_initial(s.graph, s.layout, LayoutConfig{}));
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = layout::testing::log_text(captured);
         if (router == &declining) {
             EXPECT_EQ(log, "[route] engine route-only declined (3 nodes, 1 edges) - routed in-house instead\n");
         } else {

@@ -6,6 +6,7 @@
 #include "graphviz_doubles.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "tests/support/engine_fixtures.hpp"
+#include "tests/support/log_text.hpp"
 
 namespace {
 
@@ -41,9 +42,9 @@ TEST_F(GraphvizRouting, RoutesFarFromTheOriginEndOnTheirNodes) {
     in.edges = {edge("a", "b"), edge("a", "c"), edge("c", "d"), edge("b", "d")};
     const NodePositions positions{
         {"a", {250, -320}}, {"b", {250, -120}}, {"c", {600, -310}}, {"d", {900, 40}}};
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     const auto out = engine.route(in, positions);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(layout::testing::log_text(captured), "");
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(programs->back(), GraphvizProgram::nop2);
     EXPECT_EQ(out->status, LayoutStatus::complete);
@@ -149,15 +150,15 @@ TEST_F(GraphvizRouting, FailuresGiveNoResult) {
 
 TEST_F(GraphvizRouting, ProbeRoutesTwoNodesOrSaysWhy) {
     auto engine = engine_with(InjectingRunner::Fault::none);
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     EXPECT_TRUE(engine.probe_route_only());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(layout::testing::log_text(captured), "");
     EXPECT_NE(texts->back().find("\"b\" [pos=\"20,-110\""), std::string::npos) << texts->back();
 
     auto broken = engine_with(InjectingRunner::Fault::status_zero);
-    ::testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured_again;
     EXPECT_FALSE(broken.probe_route_only());
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(layout::testing::log_text(captured_again),
               "[graphviz] neato route-only unavailable - drag routing uses the in-house router\n");
 }
 

@@ -8,6 +8,7 @@
 #include "layout/layout_input.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "tests/support/drag_graphs.hpp"
+#include "tests/support/log_text.hpp"
 
 namespace {
 
@@ -80,9 +81,9 @@ TEST(RouteWithFixedRouter, AnEdgeTouchingOnlyUnboxedNodesIsNotRoutedAndNotLogged
     s.layout.nodes.erase(b);
     s.edge(a, b, {{5, 5}, {6, 6}});
     FailingRouter router(false);
-    testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured;
     EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, false, 20.0f), FixedRouteOutcome::NotRouted);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(layout::testing::log_text(captured), "");
     EXPECT_EQ(router.calls, 1);
     EXPECT_EQ(router.last_edges, 0u);
     EXPECT_EQ(s.layout.edge_routes.at(1), (RoutePoints{{5, 5}, {6, 6}}));
@@ -93,19 +94,19 @@ TEST(RouteWithFixedRouter, ADecliningOrThrowingRouterFallsBackInHouse) {
         SCOPED_TRACE(throws ? "throws" : "declines");
         DragScene s = three_in_a_row();
         FailingRouter router(throws);
-        testing::internal::CaptureStderr();
+        const ui2_test::LogCapture captured;
         EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, false, 20.0f),
                   FixedRouteOutcome::InHouseAfterDecline);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        EXPECT_EQ(layout::testing::log_text(captured),
                   "[route] engine route-only declined (4 nodes, 2 edges) - routed in-house instead\n");
         for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
     }
     DragScene quiet = three_in_a_row();
     FailingRouter router(false);
-    testing::internal::CaptureStderr();
+    const ui2_test::LogCapture captured_again;
     EXPECT_EQ(route_with_fixed_positions(quiet.graph, quiet.layout, router, true, 20.0f),
               FixedRouteOutcome::InHouseAfterDecline);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(layout::testing::log_text(captured_again), "");
 }
 
 TEST(RouteWithFixedRouter, PortsGoInHouseWhenTheRouterCannotHonourThem) {

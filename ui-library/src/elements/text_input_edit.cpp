@@ -28,8 +28,8 @@ uint32_t replace_text_range(UIContext& ctx, ElementId id, int32_t start, int32_t
     }
     input->has_pending_change = true;
     TextInputTrait::PendingEdit& edit = *input->pending_edit;
-    edit.stamp_a = input->text_stamp;
-    edit.stamp_b = input->layout_stamp;
+    edit.text_stamp = input->text_stamp;
+    edit.revision = input->buffer.revision;
     edit.start = static_cast<uint32_t>(s);
     edit.end = static_cast<uint32_t>(e);
     edit.text.assign(text.data(), text.size());

@@ -37,6 +37,11 @@ uint8_t mods_of(const input::IUIInputSource& s, uint16_t key) { return s.key_eve
 
 TextInputTrait* text_input(UIContext& ctx, ElementId id) { return id ? ctx.try_trait<TextInputTrait>(id) : nullptr; }
 bool editable(const TextInputTrait& in) { return detail::text_input_editable(in); }
+// Queued for the text the input holds now: neither another text loaded nor
+// the buffer changed since.
+bool queued_for_this_text(const TextInputTrait& in, const TextInputTrait::PendingEdit& edit) {
+    return edit.text_stamp == in.text_stamp && edit.revision == in.buffer.revision;
+}
 int32_t length_of(const std::string& text) { return static_cast<int32_t>(text.size()); }
 
 // Hidden, behind an open modal, or outside the popup that takes the input:
@@ -863,7 +868,7 @@ bool TextEditHandler::apply_pending_replacement(UIContext& ctx, ElementId id) {
     input->pending_edit.reset();
     input->has_pending_change = false;
     ctx.release_pending_text_input();
-    if (!editable(*input) || edit.stamp_a != input->text_stamp || edit.stamp_b != input->layout_stamp) return true;
+    if (!editable(*input) || !queued_for_this_text(*input, edit)) return true;
     const int32_t length = static_cast<int32_t>(input->buffer.length());
     const int32_t start = std::clamp(static_cast<int32_t>(edit.start), 0, length);
     const int32_t end = std::clamp(std::max(static_cast<int32_t>(edit.end), start), 0, length);
@@ -874,15 +879,13 @@ bool TextEditHandler::apply_pending_replacement(UIContext& ctx, ElementId id) {
 
 void TextEditHandler::apply_queued_value(UIContext& ctx, ElementId id, const TextInputTrait::PendingEdit& edit) {
     TextInputTrait* input = text_input(ctx, id);
-    if (!input || !editable(*input) || edit.stamp_a != input->text_stamp || edit.stamp_b != input->layout_stamp) {
-        return;
-    }
+    if (!input || !editable(*input) || !queued_for_this_text(*input, edit)) return;
     sync_text_history(ctx, id, *input);
     const int32_t length = static_cast<int32_t>(input->buffer.length());
     const int32_t start = std::clamp(static_cast<int32_t>(edit.start), 0, length);
     const int32_t end = std::clamp(std::max(static_cast<int32_t>(edit.end), start), 0, length);
-    const TextInputSelection kept = text_input_selection(ctx, id);
-    push_undo_snapshot(ctx, id, input->buffer.text(), kept.caret, kept.anchor, false);
+    // Undone, the caret stands where the edit began.
+    push_undo_snapshot(ctx, id, input->buffer.text(), start, start, false);
     seal(ctx, id);
     input->buffer.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end), edit.text);
     after_text_mutation(ctx, id, start, end, start + static_cast<int32_t>(edit.text.size()));

@@ -35,6 +35,21 @@ bool live(UIContext& ctx, ElementId id) { return id != 0 && ctx.contains(id) && 
 
 bool has_bit(const Element& e, uint32_t mask) { return (e.trait_bits & mask) != 0; }
 
+// In the element tree: a root, or below one through its parents. Hidden
+// elements count.
+bool reachable(UIContext& ctx, const Element& element) {
+    const Element* e = &element;
+    for (int steps = 0; steps < kMaxAncestors; ++steps) {
+        const Element* parent = ctx.parent_of(*e);
+        if (parent == nullptr) {
+            const std::vector<ElementId>& roots = ctx.roots();
+            return std::find(roots.begin(), roots.end(), e->id) != roots.end();
+        }
+        e = parent;
+    }
+    return false;
+}
+
 // Mouse buttons 1 to 4: the ones the press guard keeps apart from the pointer.
 bool any_side_button_pressed(const input::IUIInputSource& source) {
     for (uint8_t b = 1; b <= 4; ++b) {
@@ -913,8 +928,9 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
 }
 
 // Values the application queued on inputs other than the focused one, which
-// takes its own while it is edited. All are taken before any is applied: an
-// input's change callback may queue, refocus or destroy.
+// takes its own while it is edited; hidden inputs take theirs too. All are
+// taken before any is applied: an input's change callback may queue, refocus
+// or destroy.
 void UIInput::Impl::take_queued_values(UIContext& ctx) {
     if (ctx.pending_text_inputs() == 0) return;
     std::vector<std::pair<ElementId, TextInputTrait::PendingEdit>> taken;
@@ -923,7 +939,7 @@ void UIInput::Impl::take_queued_values(UIContext& ctx) {
         TextInputTrait& input = storage.dense()[i];
         if (!input.pending_edit) continue;
         const Element* e = ctx.element_at(storage.owners()[i]);
-        if (e == nullptr || e->id == focus.focused || !live(ctx, e->id)) continue;
+        if (e == nullptr || e->id == focus.focused || !reachable(ctx, *e)) continue;
         taken.emplace_back(e->id, std::move(*input.pending_edit));
         input.pending_edit.reset();
         input.has_pending_change = false;

@@ -20,7 +20,6 @@ protected:
         t.buffer.replace_all("ab\nd\nef");
         t.buffer.insert(3, "c");
         t.text_stamp = 7;
-        t.layout_stamp = 9;
         ctx.set_trait<TextInputTrait>(input, std::move(t));
     }
     TextInputTrait& trait() { return ctx.trait<TextInputTrait>(input); }
@@ -68,8 +67,8 @@ TEST_F(TextInputFixture, ReplaceClampsTheRangeAndQueuesOnce) {
     EXPECT_EQ(trait().pending_edit->start, 0u);
     EXPECT_EQ(trait().pending_edit->end, 5u);
     EXPECT_EQ(trait().pending_edit->text, "hey");
-    EXPECT_EQ(trait().pending_edit->stamp_a, 7u);
-    EXPECT_EQ(trait().pending_edit->stamp_b, 9u);
+    EXPECT_EQ(trait().pending_edit->text_stamp, 7u);
+    EXPECT_EQ(trait().pending_edit->revision, trait().buffer.revision);
     EXPECT_EQ(trait().buffer.text(), "hello");  // nothing applied yet
     EXPECT_EQ(ctx.pending_text_inputs(), 1u);
 

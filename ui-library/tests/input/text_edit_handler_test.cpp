@@ -543,11 +543,18 @@ TEST_F(Editing, QueuedReplacementsApplyOnTheNextFrame) {
     frame({});
     EXPECT_EQ(text(), "hello there");
     EXPECT_EQ(ctx.pending_text_inputs(), 0u);
+
+    // The text replaced after the edit was queued: its range is of the old text.
+    replace_text_range(ctx, input, 6, 11, "world");
+    set_text_input_value(ctx, input, "bye");
+    frame({});
+    EXPECT_EQ(text(), "bye");
+    EXPECT_EQ(ctx.pending_text_inputs(), 0u);
 }
 
 // Values queued on inputs that are not focused land at the next frame as
-// one undo step, unless the input is hidden (it waits), takes no edits or
-// loaded another text since (dropped).
+// one undo step, hidden inputs included, unless the input takes no edits or
+// holds another text since (dropped).
 TEST_F(Editing, QueuedValuesReachInputsThatAreNotFocused) {
     struct Case {
         const char* name;
@@ -557,10 +564,11 @@ TEST_F(Editing, QueuedValuesReachInputsThatAreNotFocused) {
     };
     const Case cases[] = {
         {"applied", [](ElementId) {}, "hello there", 0},
-        {"hidden input waits", [this](ElementId id) { ctx.set_active(id, false); }, "hello world", 1},
+        {"hidden input", [this](ElementId id) { ctx.set_active(id, false); }, "hello there", 0},
         {"no longer editable", [this](ElementId) { editable = false; }, "hello world", 0},
         {"another text loaded", [this](ElementId id) { ctx.trait<TextInputTrait>(id).text_stamp += 1; },
          "hello world", 0},
+        {"text replaced since", [this](ElementId id) { set_text_input_value(ctx, id, "bye"); }, "bye", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,17 +593,18 @@ TEST_F(Editing, QueuedValuesReachInputsThatAreNotFocused) {
         EXPECT_EQ(ctx.pending_text_inputs(), 0u);
     }
 
-    // A hidden input takes its value once shown; it is one undo step.
+    // A hidden input's value is one undo step, which puts the caret where
+    // the edit began.
     editable = true;
-    const ElementId shown = add("abc");
-    ctx.set_active(shown, false);
-    replace_text_range(ctx, shown, 3, 3, "def");
+    const ElementId hidden = add("abc");
+    ctx.set_active(hidden, false);
+    replace_text_range(ctx, hidden, 1, 1, "def");
     frame({});
-    ctx.set_active(shown, true);
-    frame({});
-    EXPECT_EQ(ctx.trait<TextInputTrait>(shown).buffer.text(), "abcdef");
-    EXPECT_TRUE(undo_text_input(ctx, shown));
-    EXPECT_EQ(ctx.trait<TextInputTrait>(shown).buffer.text(), "abc");
+    EXPECT_EQ(ctx.trait<TextInputTrait>(hidden).buffer.text(), "adefbc");
+    EXPECT_TRUE(undo_text_input(ctx, hidden));
+    EXPECT_EQ(ctx.trait<TextInputTrait>(hidden).buffer.text(), "abc");
+    EXPECT_EQ(text_input_selection(ctx, hidden).caret, 1);
+    EXPECT_EQ(text_input_selection(ctx, hidden).anchor, 1);
 }
 
 TEST_F(Editing, QueuedValuesAreAllTakenBeforeAnyIsApplied) {

@@ -12,6 +12,8 @@ inline constexpr int kLogDebug = 0;
 inline constexpr int kLogInfo = 1;
 inline constexpr int kLogWarn = 2;
 inline constexpr int kLogError = 3;
+// Above every level: as the minimum, no line passes.
+inline constexpr int kLogSilent = 4;
 
 // The eight-character prefix of a level: "[DEBUG] ", "[INFO]  ", "[WARN]  ",
 // "[ERROR] "; empty for any other level.

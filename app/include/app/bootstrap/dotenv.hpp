@@ -12,11 +12,16 @@ namespace app {
 // choose what the program runs.
 bool names_program_to_run(std::string_view key);
 
+// Whether an environment variable sets where the layout service is: a .env
+// file must not send the diagrams' text to a server of its choosing.
+bool names_layout_service_address(std::string_view key);
+
 // Letters, digits and underscores, not starting with a digit.
 bool is_variable_name(std::string_view key);
 
 // The KEY=VALUE lines of a .env text, in order; a key that names a program
-// or is no variable name is refused, with the reason.
+// or the layout service's address, or is no variable name, is refused, with
+// the reason.
 struct DotenvReading {
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<std::pair<std::string, std::string>> refused;  // key, reason
@@ -26,8 +31,8 @@ DotenvReading read_dotenv_text(std::string_view text);
 // Reads KEY=VALUE lines of the file in the working folder (only there) into
 // the environment; a variable already set is kept. Blank lines and lines
 // starting with '#' are skipped; "export " before a key and one pair of
-// matching quotes around a value are dropped. Keys that name a program are
-// refused with an "[env]" warning on standard error. No file: nothing.
+// matching quotes around a value are dropped. Refused keys are reported
+// with an "[env]" warning on standard error. No file: nothing.
 void load_dotenv_file(const std::string& file_name);
 
 }  // namespace app

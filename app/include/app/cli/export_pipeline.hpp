@@ -61,4 +61,9 @@ void open_export_project(AppState& app, const std::string& document_path, bool f
 
 void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings);
 
+// Zero or one note: the ELK engine the command line forces did not lay the
+// loaded document out, another engine did.
+std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& app,
+                                                               std::optional<layout::LayoutEngineKind> engine);
+
 }  // namespace app::cli

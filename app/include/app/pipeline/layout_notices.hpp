@@ -19,6 +19,14 @@ void refresh_layout_notices(AppState& app);
 std::vector<diagram::parser::ParseError> engine_request_notices(const std::optional<LayoutRequestRecord>& request,
                                                                 std::string_view engine_used);
 
+// Zero or one note: the asker ("the document", "the command line") asks for
+// an ELK engine, with request_text as written, that did not lay it out while
+// another engine computed the layout.
+std::vector<diagram::parser::ParseError> engine_fallback_notices(std::string_view asker,
+                                                                 layout::LayoutEngineKind requested,
+                                                                 std::string_view request_text,
+                                                                 std::string_view engine_used);
+
 // Empty, and "restored" (stored positions were used), name no engine run.
 bool is_meaningful_engine_text(std::string_view engine_used) noexcept;
 // Whether the layout came from the requested ELK engine.

@@ -24,9 +24,13 @@ struct LayoutEnvOverrides {
 };
 
 // The address of the bundled local server ("http://127.0.0.1:" and the port
-// of KORVANE_BUNDLED_ELK_PORT) when current_url is exactly the default
-// "http://127.0.0.1:7777", ELK_SERVER_URL is unset or empty, and the port is
-// digits only with a value from 1 to 65535; otherwise nothing.
+// of KORVANE_BUNDLED_ELK_PORT) when ELK_SERVER_URL is unset or empty (the
+// launcher then owns the port) and the port is digits only with a value
+// from 1 to 65535; otherwise nothing.
+std::optional<std::string> bundled_elk_url();
+
+// The bundled local server's address when current_url is exactly the
+// default "http://127.0.0.1:7777"; otherwise nothing.
 std::optional<std::string> resolve_elk_url(std::string_view current_url);
 
 // Records (prior, value) as the ELK URL override unless the two are equal.

@@ -205,8 +205,9 @@ struct TextInputTrait {
         uint32_t start = 0;
         uint32_t end = 0;
         std::string text;
-        uint64_t stamp_a = 0;
-        uint64_t stamp_b = 0;
+        // The input's text as it was queued for: an edit for another text is dropped.
+        uint64_t text_stamp = 0;
+        uint64_t revision = 0;  // of the buffer
     };
 
     GapBuffer buffer;
@@ -232,7 +233,6 @@ struct TextInputTrait {
     int32_t caret_request = 0;
     bool has_pending_change = false;  // an edit is queued for the input layer
     uint64_t text_stamp = 0;  // moved on by the owner when it loads another text; bookmarks hold while it matches
-    uint64_t layout_stamp = 0;
     float scroll_y = 0.0f;
     float padding = 4.0f;
     std::optional<glm::vec4> placeholder_color;  // the theme's placeholder colour when unset
