@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/log_message.hpp"
 #include "ui2/assets/asset_path.hpp"
@@ -108,6 +110,22 @@ int spawn_server(int socket_fd, const std::string& bundle) {
     return result;
 }
 
+// Waits until the listening socket has a connection queued, then starts the
+// server on it: a run that never lays out with ELK never starts the server.
+void start_on_first_connection(int socket_fd, std::string bundle) {
+    pollfd waiting{socket_fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&waiting, 1, -1);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
+        report_error("ELK socket activation", errno);
+    } else if ((waiting.revents & POLLIN) != 0) {
+        if (const int error = spawn_server(socket_fd, bundle); error != 0) report_error("ELK server process", error);
+    }
+    ::close(socket_fd);
+}
+
 }  // namespace
 
 void arm_bundled_elk_on_demand() { arm_bundled_elk_on_demand(ui2::assets::base_directory); }
@@ -128,7 +146,14 @@ void arm_bundled_elk_on_demand(const std::function<std::string()>& base_director
         return;
     }
 
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Kept while the server waits to be started: never on a standard stream's
+    // number, where a write meant for a closed stream would reach it.
+    if (fd >= 0 && fd <= 2) {
+        const int above = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        ::close(fd);
+        fd = above;
+    }
     if (fd < 0) {
         report_error("ELK socket", errno);
         ::unsetenv(kPortVariable);
@@ -156,11 +181,11 @@ void arm_bundled_elk_on_demand(const std::function<std::string()>& base_director
         give_up("ELK endpoint", errno);
         return;
     }
-    if (const int error = spawn_server(fd, bundle); error != 0) {
-        give_up("ELK server process", error);
-        return;
+    try {
+        std::thread(start_on_first_connection, fd, std::move(bundle)).detach();
+    } catch (const std::system_error& error) {
+        give_up("ELK activation thread", error.code().value());
     }
-    ::close(fd);
 }
 
 }  // namespace app

@@ -158,6 +158,8 @@ std::string play_the_program(Streams streams) {
 
     const char* port = std::getenv(kPort);
     std::string report = std::string("port=") + (port ? port : "none");
+    // Nothing is started before the first connection.
+    if (::waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) return report + " started-early";
     const auto url = app::resolve_elk_url("http://127.0.0.1:7777");
     if (!url) return report + " no-url";
 
