@@ -9,6 +9,7 @@
 #include "layout/engines/fixed_position_router.hpp"
 #include "layout/layout_input.hpp"
 #include "layout/pipeline/self_loops.hpp"
+#include "layout/routing/channel_routes.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "layout/routing/route_ends.hpp"
 
@@ -24,7 +25,7 @@ std::optional<::layout::EdgePort> port_hint(const std::optional<EdgePortPin>& pi
 // The node when it can be an end of a routed edge.
 const DiagramNode* routable_end(const DiagramGraph& graph, const LayoutResult& result, std::uint32_t id) {
     const DiagramNode* node = graph.find_node(id);
-    if (node == nullptr || node->container != 0 || node->name.empty() || !result.nodes.contains(id)) return nullptr;
+    if (node == nullptr || node->hidden != 0 || node->name.empty() || !result.nodes.contains(id)) return nullptr;
     return node;
 }
 
@@ -33,7 +34,7 @@ const DiagramNode* routable_end(const DiagramGraph& graph, const LayoutResult& r
     input.direction = graph.direction;
     input.nodes.reserve(graph.nodes.size());
     for (const DiagramNode& node : graph.nodes) {
-        if (node.container != 0 || node.name.empty()) continue;
+        if (node.hidden != 0 || node.name.empty()) continue;
         const auto box = result.nodes.find(node.id);
         if (box == result.nodes.end()) continue;
         ::layout::LayoutNode out;
@@ -112,6 +113,7 @@ void give_centre_route(const DiagramGraph& graph, LayoutResult& result, const Di
     result.edge_routes[edge.id] = std::move(route);
 }
 
+
 }  // namespace
 
 FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutResult& result,
@@ -150,8 +152,9 @@ FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutRe
             if (route != result.edge_routes.end()) fit_edge_route_ends(graph, result, edge, route->second);
             continue;
         }
-        // An edge no router reached keeps a visible line, on its ports when
-        // it has any.
+        // Edges to subgraphs end on their frames; any other edge no router
+        // reached keeps a visible line, on its ports when it has any.
+        if (route_subgraph_edge(graph, result, edge, loop_size)) continue;
         give_centre_route(graph, result, edge, loop_size);
         if (edge.source_port || edge.target_port) {
             auto route = result.edge_routes.find(edge.id);

@@ -244,6 +244,30 @@ TEST_F(KorvaneIde, GraphvizExportOfSubgraphsEndsCleanly) {
     expect_svg_document(read("s.svg"), {"Alpha", "Beta", "Gamma", "Delta"});
 }
 
+// Every edge of the drawing ends in an arrowhead, a polygon of its own.
+std::size_t arrowheads(const std::string& svg) {
+    pugi::xml_document document;
+    if (!document.load_buffer(svg.data(), svg.size())) return 0;
+    return document.select_nodes("//*[local-name()='polygon']").size();
+}
+
+// Edges that name a subgraph are drawn to its frame, whatever the engine; the
+// ELK kind starts the bundled layout server.
+TEST_F(KorvaneIde, EdgesToSubgraphsAreDrawnByEveryEngine) {
+    write("s.mmd",
+          "flowchart TB\n  X --> TOP --> Y\n  subgraph TOP\n    A --> B\n  end\n  subgraph two\n    C\n  end\n"
+          "  TOP --> two\n  outside --> two\n");
+    for (const char* engine : {"dagre", "dagre-self-route", "grid-band", "activity-tile", "graphviz", "elk-layered"}) {
+        SCOPED_TRACE(engine);
+        const ProgramRun exported = run({"export", "s.mmd", "--engine", engine, "--allow-network-layout", "-o", "s.svg"},
+                                        {}, {"ELK_SERVER_URL"});
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+        const std::string svg = read("s.svg");
+        expect_svg_document(svg, {"X", "TOP", "Y", "two", "outside"});
+        EXPECT_EQ(arrowheads(svg), 5u);
+    }
+}
+
 // A 4 x 2 opaque red PNG.
 std::string red_png() {
     static const unsigned char bytes[] = {

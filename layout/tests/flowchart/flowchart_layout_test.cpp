@@ -5,14 +5,19 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "layout/engines/dagre_engine.hpp"
+#include "layout/engines/graphviz_engine.hpp"
+#include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/layout_entries.hpp"
+#include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
+#include "layout/routing/node_outline.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "tests/support/route_checks.hpp"
 
@@ -63,6 +68,13 @@ bool on_border(glm::vec2 p, const NodeBox& box) {
     return ::layout::testing::on_border(p, as_engine);
 }
 
+ShapeBox shape_box(const NodeBox& b) { return {b.x, b.y, b.width, b.height}; }
+
+// Whether the point lies on the node's drawn outline (convex outlines).
+bool on_outline(const DiagramNode& node, const NodeBox& box, glm::vec2 p) {
+    return glm::length(outline_point_toward(node, shape_box(box), p) - p) <= 0.5f;
+}
+
 bool inside(const NodeBox& node, const SubgraphBox& frame) {
     constexpr float e = 0.5f;
     return node.x >= frame.x - e && node.y >= frame.y - e && node.x + node.width <= frame.x + frame.width + e &&
@@ -75,7 +87,7 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
     for (std::uint32_t m : s.members) {
         const DiagramNode* node = graph.find_node(m);
         if (node == nullptr) continue;
-        if (node->container == 0) out.push_back(m);
+        if (node->hidden == 0) out.push_back(m);
         if (const DiagramSubgraph* child = graph.find_subgraph_by_name(node->name); child && child != &s)
             collect_members(graph, *child, out, depth + 1);
     }
@@ -86,7 +98,7 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
 ::testing::AssertionResult laid_out_cleanly(const DiagramGraph& graph, const LayoutResult& result) {
     std::vector<const DiagramNode*> boxed;
     for (const DiagramNode& n : graph.nodes) {
-        if (n.container != 0) continue;
+        if (n.hidden != 0) continue;
         if (!result.nodes.contains(n.id)) return ::testing::AssertionFailure() << n.name << " has no box";
         boxed.push_back(&n);
     }
@@ -285,6 +297,65 @@ TEST(FlowchartLayout, EngineThatPlacesNotesItselfGetsNoNotePass) {
     request.graph = &graph;
     const LayoutResult result = run_flowchart_layout(request, engine);
     EXPECT_EQ(result.nodes.at(note), (NodeBox{300, 300, 100, 40, 0}));
+}
+
+// The routings of the command line's export: box to box after the layered
+// engine, the in-house fixed-position router, and Graphviz's own.
+struct ExportRouting {
+    const char* name;
+    bool graphviz;
+    bool fixed_router;
+};
+constexpr ExportRouting kExportRoutings[] = {
+    {"box to box", false, false}, {"fixed position", false, true}, {"graphviz", true, true}};
+
+LayoutResult lay_out_for_export(const DiagramGraph& graph, const ExportRouting& routing) {
+    const ::layout::DagreEngine dagre{::layout::DagreParameters{}};
+    const ::layout::GraphvizEngine graphviz;
+    const LibavoidFixedPositionRouter in_house(20.0f);
+    const FixedPositionInitialEdgeRouter initial(routing.graphviz ? static_cast<const ::layout::IFixedPositionRouter*>(&graphviz)
+                                                                  : &in_house);
+    const LayoutConfig config;
+    FlowchartLayoutRequest request;
+    request.graph = &graph;
+    request.config = &config;
+    if (routing.fixed_router) request.initial_router = &initial;
+    ::testing::internal::CaptureStderr();  // a declined route-only request is logged
+    LayoutResult result = routing.graphviz ? run_flowchart_layout(request, graphviz) : run_flowchart_layout(request, dagre);
+    ::testing::internal::GetCapturedStderr();
+    return result;
+}
+
+// Edges that name a subgraph end on its frame, in every export routing.
+TEST(FlowchartLayout, EdgesToSubgraphsEndOnTheirFrames) {
+    const char* const texts[] = {
+        "flowchart TB\n  X --> TOP --> Y\n  subgraph TOP\n    A --> B\n  end\n",
+        "flowchart TB\n  subgraph one\n    a1 --> a2\n  end\n  subgraph two\n    b1 --> b2\n  end\n  one --> two\n",
+        "flowchart LR\n  subgraph s1\n    direction TB\n    t1 --> b1\n  end\n  outside --> s1\n  outside --> t1\n",
+        "flowchart TB\n  subgraph TOP\n    A --> B\n  end\n  TOP --> TOP\n",
+    };
+    for (const ExportRouting& routing : kExportRoutings) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(routing.name) + ", " + text);
+            const DiagramGraph graph = read(text);
+            const LayoutResult result = lay_out_for_export(graph, routing);
+            const auto end_is_placed = [&](std::uint32_t id, glm::vec2 p) {
+                const DiagramNode& node = *graph.find_node(id);
+                if (node.hidden == 0) return on_outline(node, result.nodes.at(id), p);
+                EXPECT_FALSE(result.nodes.contains(id)) << node.name << " is laid out as its subgraph";
+                const SubgraphBox& frame = result.subgraph_boxes.at(graph.find_subgraph_by_name(node.name)->id);
+                return on_border(p, NodeBox{frame.x, frame.y, frame.width, frame.height, 0});
+            };
+            for (const DiagramEdge& e : graph.edges) {
+                const auto route = result.edge_routes.find(e.id);
+                ASSERT_TRUE(route != result.edge_routes.end() && route->second.size() >= 2) << "edge " << e.id;
+                const glm::vec2 a = route->second.front();
+                const glm::vec2 b = route->second.back();
+                EXPECT_TRUE(end_is_placed(e.from, a)) << "edge " << e.id << " starts at " << a.x << "," << a.y;
+                EXPECT_TRUE(end_is_placed(e.to, b)) << "edge " << e.id << " ends at " << b.x << "," << b.y;
+            }
+        }
+    }
 }
 
 class ThrowingEngine final : public ::layout::ILayoutEngine {
