@@ -17,6 +17,7 @@
 #include "layout/pipeline/route_fallback.hpp"
 #include "layout/pipeline/self_loops.hpp"
 #include "layout/routing/channel_routes.hpp"
+#include "layout/routing/route_ends.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 
 namespace diagram::layout::flowchart {
@@ -117,13 +118,17 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
     }
     for (const DiagramNode& node : graph.nodes) shapes[node.id] = node.shape;
     route_box_to_box(result, ends, routes_given, graph.direction, default_port_face_strategy(), &shapes);
-    // Edges to subgraphs, and edges the engine left out while it routed
-    // others, get a route of their own.
+    // Box-to-box ends sit on the boxes and move along their last segments
+    // onto the drawn outlines. Edges to subgraphs, and edges the engine left
+    // out while it routed others, get a route of their own.
     for (const DiagramEdge& edge : graph.edges) {
         const auto route = result.edge_routes.find(edge.id);
-        if (edge.unrouted || route == result.edge_routes.end() || ends.contains(edge.id)) continue;
-        if (!route_subgraph_edge(graph, result, edge, config.loop_size) && route->second.empty())
+        if (edge.unrouted || route == result.edge_routes.end()) continue;
+        if (ends.contains(edge.id)) {
+            fit_edge_route_ends(graph, result, edge, route->second);
+        } else if (!route_subgraph_edge(graph, result, edge, config.loop_size) && route->second.empty()) {
             route_edge_fallback(graph, result, edge);
+        }
     }
 }
 

@@ -92,27 +92,15 @@ std::optional<::layout::LayoutOutput> try_route(const ::layout::IFixedPositionRo
     }
 }
 
-// The centre line between the two end boxes, clipped at their outlines; a
-// self-loop gets its loop.
+// A self-loop gets its loop, any other edge the centre line between its
+// ends, clipped at their outlines.
 void give_centre_route(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size) {
     if (edge.from == edge.to) {
-        RoutePoints loop = self_loop_route_for_node(edge.from, graph, result,
-                                                    self_loop_index(graph, edge.from, edge.id), loop_size);
-        if (loop.size() >= 2) result.edge_routes[edge.id] = std::move(loop);
-        return;
+        store_self_loop_route(graph, result, edge, loop_size);
+    } else {
+        route_edge_fallback(graph, result, edge);
     }
-    const DiagramNode* source = graph.find_node(edge.from);
-    const DiagramNode* target = graph.find_node(edge.to);
-    if (source == nullptr || target == nullptr) return;
-    const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
-    const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
-    if (!sbox.found || !tbox.found) return;
-    RoutePoints route{{sbox.box.x + sbox.box.width * 0.5f, sbox.box.y + sbox.box.height * 0.5f},
-                      {tbox.box.x + tbox.box.width * 0.5f, tbox.box.y + tbox.box.height * 0.5f}};
-    fit_route_ends(*source, sbox.box, *target, tbox.box, route);
-    result.edge_routes[edge.id] = std::move(route);
 }
-
 
 }  // namespace
 

@@ -75,6 +75,14 @@ bool on_outline(const DiagramNode& node, const NodeBox& box, glm::vec2 p) {
     return glm::length(outline_point_toward(node, shape_box(box), p) - p) <= 0.5f;
 }
 
+bool at_a_corner(glm::vec2 p, const NodeBox& b) {
+    for (const glm::vec2 corner : {glm::vec2(b.x, b.y), glm::vec2(b.x + b.width, b.y), glm::vec2(b.x, b.y + b.height),
+                                   glm::vec2(b.x + b.width, b.y + b.height)}) {
+        if (glm::length(p - corner) <= 1.0f) return true;
+    }
+    return false;
+}
+
 bool inside(const NodeBox& node, const SubgraphBox& frame) {
     constexpr float e = 0.5f;
     return node.x >= frame.x - e && node.y >= frame.y - e && node.x + node.width <= frame.x + frame.width + e &&
@@ -124,10 +132,9 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
             if (std::abs(pts[k].x - pts[k - 1].x) > 0.01f && std::abs(pts[k].y - pts[k - 1].y) > 0.01f)
                 return ::testing::AssertionFailure() << "edge " << e.id << " has a slanted segment " << k;
         }
-        const NodeBox& from = result.nodes.at(e.from);
-        const NodeBox& to = result.nodes.at(e.to);
-        if (!on_border(pts.front(), from) || !on_border(pts.back(), to))
-            return ::testing::AssertionFailure() << "edge " << e.id << " does not end on its nodes' borders";
+        if (!on_outline(*graph.find_node(e.from), result.nodes.at(e.from), pts.front()) ||
+            !on_outline(*graph.find_node(e.to), result.nodes.at(e.to), pts.back()))
+            return ::testing::AssertionFailure() << "edge " << e.id << " does not end on its nodes' outlines";
     }
     return ::testing::AssertionSuccess();
 }
@@ -140,7 +147,7 @@ struct FlowCase {
 
 class SmallFlowcharts : public ::testing::TestWithParam<FlowCase> {};
 
-TEST_P(SmallFlowcharts, BoxesApartInsideTheirFramesAndRoutesEndOnBorders) {
+TEST_P(SmallFlowcharts, BoxesApartInsideTheirFramesAndRoutesEndOnOutlines) {
     DiagramGraph graph = read(GetParam().text);
     if (GetParam().extend) GetParam().extend(graph);
     const LayoutResult result = lay_out(graph);
@@ -324,6 +331,30 @@ LayoutResult lay_out_for_export(const DiagramGraph& graph, const ExportRouting& 
     LayoutResult result = routing.graphviz ? run_flowchart_layout(request, graphviz) : run_flowchart_layout(request, dagre);
     ::testing::internal::GetCapturedStderr();
     return result;
+}
+
+// Ends of edges at non-rectangular nodes meet the drawn outline, not the
+// bounding box, and never sit on a corner of the box.
+TEST(FlowchartLayout, EdgeEndsMeetTheDrawnOutlineAwayFromBoxCorners) {
+    const char* const shapes[] = {"X{X}", "X((X))", "X{{X}}", "X([X])", "X[(X)]", "X[/X/]"};
+    for (const ExportRouting& routing : kExportRoutings) {
+        for (const char* shape : shapes) {
+            SCOPED_TRACE(std::string(routing.name) + ", " + shape);
+            const DiagramGraph graph = read(std::string("flowchart TD\n  ") + shape +
+                                            "\n  a --> X\n  b --> X\n  c --> X\n  X --> d\n  X --> e\n  X --> f\n");
+            const LayoutResult result = lay_out_for_export(graph, routing);
+            const std::uint32_t x = id_of(graph, "X");
+            const DiagramNode& node = *graph.find_node(x);
+            const NodeBox& box = result.nodes.at(x);
+            for (const DiagramEdge& e : graph.edges) {
+                const auto route = result.edge_routes.find(e.id);
+                ASSERT_TRUE(route != result.edge_routes.end() && route->second.size() >= 2) << "edge " << e.id;
+                const glm::vec2 end = e.from == x ? route->second.front() : route->second.back();
+                EXPECT_TRUE(on_outline(node, box, end)) << "edge " << e.id << " at " << end.x << "," << end.y;
+                EXPECT_FALSE(at_a_corner(end, box)) << "edge " << e.id << " at " << end.x << "," << end.y;
+            }
+        }
+    }
 }
 
 // Edges that name a subgraph end on its frame, in every export routing.

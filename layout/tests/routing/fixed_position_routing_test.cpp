@@ -39,6 +39,19 @@ private:
     bool ports_;
 };
 
+// A router that answers without routing anything.
+class RoutelessRouter final : public layout::IFixedPositionRouter {
+public:
+    bool supports_edge_ports() const override { return true; }
+    bool route_only_available() const override { return true; }
+    std::optional<layout::LayoutOutput> route(const layout::LayoutInput& input,
+                                              const layout::NodePositions&) const override {
+        layout::LayoutOutput out;
+        out.edge_routes.resize(input.edges.size());
+        return out;
+    }
+};
+
 // a -> b with c in between, and d below a.
 DragScene three_in_a_row() {
     DragScene s;
@@ -135,6 +148,13 @@ TEST(RouteWithFixedRouter, ParallelEdgesTakeTheirRoutesInGraphOrderAndLoopsGetOn
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, first));
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, second));
     EXPECT_GE(s.layout.edge_routes.at(loop).size(), 2u);
+}
+
+TEST(RouteWithFixedRouter, EdgesNoRouterReachedEndOnTheOutlines) {
+    DragScene s = three_in_a_row();
+    const RoutelessRouter router;
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
 }
 
 // G frames c; a routes to it, the frame routes to d, and the router is
