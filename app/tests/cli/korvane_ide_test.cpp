@@ -268,6 +268,33 @@ TEST_F(KorvaneIde, EdgesToSubgraphsAreDrawnByEveryEngine) {
     }
 }
 
+// The front matter's title is drawn above the diagram, which grows to hold it.
+TEST_F(KorvaneIde, TheTitleIsDrawnAboveTheDiagram) {
+    const std::string body = "flowchart LR\n  Cart --> Pay --> Done\n";
+    write("plain.mmd", body);
+    write("titled.mmd", "---\ntitle: Checkout\n---\n" + body);
+    ASSERT_EQ(run({"export", "plain.mmd", "-o", "plain.svg"}).exit_code, 0);
+    const ProgramRun titled = run({"export", "titled.mmd", "-o", "titled.svg"});
+    ASSERT_EQ(titled.exit_code, 0) << titled.err;
+    expect_svg_document(read("titled.svg"), {"Checkout", "Cart", "Done"});
+    pugi::xml_document plain_doc;
+    pugi::xml_document titled_doc;
+    ASSERT_TRUE(plain_doc.load_string(read("plain.svg").c_str()));
+    ASSERT_TRUE(titled_doc.load_string(read("titled.svg").c_str()));
+    const double plain_height = plain_doc.document_element().attribute("height").as_double();
+    const double titled_height = titled_doc.document_element().attribute("height").as_double();
+    EXPECT_GT(titled_height, plain_height + 24.0);  // the title's line and its gap
+    EXPECT_EQ(titled_doc.document_element().attribute("width").as_double(),
+              plain_doc.document_element().attribute("width").as_double());
+    // The title's text lies inside the drawing, above the nodes.
+    const pugi::xpath_node title = titled_doc.select_node("//*[local-name()='text'][contains(., 'Checkout')]");
+    ASSERT_TRUE(title);
+    const pugi::xpath_node cart = titled_doc.select_node("//*[local-name()='text'][contains(., 'Cart')]");
+    ASSERT_TRUE(cart);
+    EXPECT_GT(title.node().attribute("y").as_double(), 0.0);
+    EXPECT_LT(title.node().attribute("y").as_double(), cart.node().attribute("y").as_double());
+}
+
 // A 4 x 2 opaque red PNG.
 std::string red_png() {
     static const unsigned char bytes[] = {
