@@ -195,14 +195,15 @@ TEST(ChannelRoutes, EdgesOfANodeThatStandsForASubgraph) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DiagramGraph g;
-        g.add_node(proxy_node("G"));
-        const std::uint32_t inside = g.add_node(make_node("in"));
-        const std::uint32_t out = g.add_node(make_node("out"));
-        const std::uint32_t group = add_subgraph(g, "G", {inside});
         LayoutResult r;
-        r.subgraph_boxes[group] = {0, 0, 200, 200};
-        r.nodes[inside] = {60, 40, 80, 40};
-        r.nodes[out] = {60, 300, 80, 40};
+        const auto place = [&](const char* name, NodeBox box) {
+            const std::uint32_t id = g.add_node(make_node(name));
+            r.nodes[id] = box;
+            return id;
+        };
+        g.add_node(proxy_node("G"));
+        r.subgraph_boxes[add_subgraph(g, "G", {place("in", {60, 40, 80, 40})})] = {0, 0, 200, 200};
+        place("out", {60, 300, 80, 40});
         const std::uint32_t e = add_edge(g, g.find_node_by_name(c.from)->id, g.find_node_by_name(c.to)->id);
         r.edge_routes[e] = c.given;
         EXPECT_EQ(route_subgraph_edge(g, r, *g.find_edge(e), 20.0f), c.routed);
