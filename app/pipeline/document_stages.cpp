@@ -113,6 +113,7 @@ void load_active_document(AppState& app, const std::string& path) {
     app.document_status = DocumentStatus{};
     app.canonical = CanonicalSlot{};
     *app.diagram_state = std::monostate{};
+    app.diagram_title.clear();
     if (is_text_document(path)) return;
 
     TextReading reading = read_document_into_model(app, path);
@@ -120,11 +121,13 @@ void load_active_document(AppState& app, const std::string& path) {
         FlowchartState state;
         state.kind = reading.kind;
         state.graph = std::move(reading.graph->graph);
+        app.diagram_title = state.graph.title;
         *app.diagram_state = std::move(state);
     } else if (reading.gantt) {
         GanttState state;
         state.kind = reading.kind;
         state.model = std::move(reading.gantt->model);
+        app.diagram_title = state.model.title;
         *app.diagram_state = std::move(state);
     }
 }

@@ -83,7 +83,7 @@ void LayoutResult::place_transition_labels(std::span<const statediag::Transition
 std::uint32_t containing_subgraph(const DiagramGraph& graph, std::uint32_t node_id) {
     const DiagramNode* node = graph.find_node(node_id);
     if (node == nullptr) return 0;
-    if (node->container != 0) {
+    if (node->hidden != 0) {
         const DiagramSubgraph* own = graph.find_subgraph_by_name(node->name);
         return own != nullptr ? own->parent_id : 0;
     }

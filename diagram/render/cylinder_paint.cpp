@@ -68,6 +68,21 @@ Cylinder cylinder_of(const ShapeBox& box, const NodeShapeGeometry& shape) noexce
 
 }  // namespace
 
+CylinderSilhouette cylinder_silhouette(const ShapeBox& box, const NodeShapeGeometry& shape) noexcept {
+    static_assert(kCylinderSilhouettePoints == 2 * kHalfCapPoints);
+    const Cylinder cyl = cylinder_of(box, shape);
+    CylinderSilhouette out;
+    for (const glm::vec2& p : cyl.half_cap(cyl.full_cap, cyl.full_side)) out.points[out.count++] = p;
+    if (cyl.two_caps) {
+        const auto back_half = cyl.half_cap(cyl.far_level, -cyl.full_side);
+        for (auto it = back_half.rbegin(); it != back_half.rend(); ++it) out.points[out.count++] = *it;
+    } else {
+        out.points[out.count++] = cyl.point(cyl.far_level, cyl.across_centre - cyl.half_width);
+        out.points[out.count++] = cyl.point(cyl.far_level, cyl.across_centre + cyl.half_width);
+    }
+    return out;
+}
+
 void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const NodeShapeGeometry& shape,
                       const ShapeStyle& style, ShapeLayers layers) {
     const Cylinder cyl = cylinder_of(box, shape);
@@ -75,7 +90,6 @@ void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const
     const float g = cyl.across_centre;
     const glm::vec2 full_centre = cyl.point(cyl.full_cap, g);
     const glm::vec2 full_radii = cyl.vertical ? glm::vec2(e, cyl.depth) : glm::vec2(cyl.depth, e);
-    const auto full_half = cyl.half_cap(cyl.full_cap, cyl.full_side);
     const auto back_half = cyl.half_cap(cyl.far_level, -cyl.full_side);
 
     if (style.filled()) {
@@ -91,16 +105,8 @@ void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const
                 context.fill_ellipse(back, style.fill_color, layers.fill, full_radii.x, full_radii.y);
             }
         } else {
-            std::array<glm::vec2, 2 * kHalfCapPoints> silhouette{};
-            std::size_t n = 0;
-            for (const glm::vec2& p : full_half) silhouette[n++] = p;
-            if (cyl.two_caps) {
-                for (auto it = back_half.rbegin(); it != back_half.rend(); ++it) silhouette[n++] = *it;
-            } else {
-                silhouette[n++] = cyl.point(cyl.far_level, g - e);
-                silhouette[n++] = cyl.point(cyl.far_level, g + e);
-            }
-            context.fill_polygon(silhouette.data(), n, style.fill_color, layers.fill);
+            const CylinderSilhouette silhouette = cylinder_silhouette(box, shape);
+            context.fill_polygon(silhouette.points.data(), silhouette.count, style.fill_color, layers.fill);
         }
     }
 

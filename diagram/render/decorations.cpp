@@ -25,6 +25,17 @@ const layout::ITextMetrics& caption_metrics() {
     return layout::cached_thread_metrics(ui2::text::FontRole::ui, {}, kCaptionSize);
 }
 
+// Centred in the caption's rectangle over the bounds.
+void draw_caption_text(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
+                       const TextCarrier& carrier, const RenderViewport& transform, int layer,
+                       const glm::vec4& color) {
+    TextPlacement placement;
+    placement.rect = part_caption_rect(text, bounds);
+    placement.block_align = 1;
+    placement.vertical_align = 1;
+    draw_label_text(context, carrier, kCaptionSize, text, placement, color, layer, transform);
+}
+
 }  // namespace
 
 BoxStyle default_legend_box() noexcept {
@@ -138,6 +149,18 @@ DecorationTraits decoration_traits_of_kind(DiagramType kind) noexcept {
     }
 }
 
+void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const CaptionBounds& drawing,
+                        const TextCarrier& carrier, const RenderViewport& transform, int layer) {
+    if (title.empty()) return;
+    draw_caption_text(context, title, drawing, carrier, transform, layer, DecorationStyle{}.title_color);
+}
+
+CaptionBounds extend_by_title(const CaptionBounds& drawing, std::string_view title) {
+    CaptionBounds out = drawing;
+    if (!title.empty()) extend_bounds_by_caption(title, out);
+    return out;
+}
+
 float part_caption_line_height() { return caption_metrics().measure("", 0, 0.0f).line_box.line_advance; }
 
 ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds) {
@@ -151,11 +174,7 @@ ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds) 
 
 void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
                        const TextCarrier& carrier, const RenderViewport& transform, int layer) {
-    TextPlacement placement;
-    placement.rect = part_caption_rect(text, bounds);
-    placement.block_align = 1;
-    placement.vertical_align = 1;
-    draw_label_text(context, carrier, kCaptionSize, text, placement, {0.12f, 0.14f, 0.18f, 1.0f}, layer, transform);
+    draw_caption_text(context, text, bounds, carrier, transform, layer, {0.12f, 0.14f, 0.18f, 1.0f});
 }
 
 void extend_bounds_by_caption(std::string_view text, CaptionBounds& bounds) {

@@ -35,7 +35,8 @@ void add_nodes(const DiagramGraph& graph, const LayoutConfig& config, bool place
                ::layout::LayoutInput& input) {
     const ActivityStructure activity(graph);
     for (const DiagramNode& node : graph.nodes) {
-        if (node.container != 0 || node.name.empty()) continue;
+        // A node that stands for a subgraph is laid out as that subgraph.
+        if (node.hidden != 0 || node.name.empty()) continue;
         if (place_notes && is_free_note(graph, node, connected)) continue;
         ::layout::LayoutNode out;
         out.id = node.name;
@@ -55,8 +56,8 @@ void add_edges(const DiagramGraph& graph, const ITextMetrics& label_metrics, ::l
         ::layout::LayoutEdge out;
         ::layout::make_layout_edge(out, {from->name, std::nullopt}, {to->name, std::nullopt}, reversed,
                                    edge.min_length);
-        out.source_is_group = (reversed ? to : from)->container != 0;
-        out.target_is_group = (reversed ? from : to)->container != 0;
+        out.source_is_group = (reversed ? to : from)->hidden != 0;
+        out.target_is_group = (reversed ? from : to)->hidden != 0;
         out.label = edge.label;
         if (!edge.label.empty()) {
             const ITextMetrics& metrics = edge.style.font.resolve_metrics(label_metrics);

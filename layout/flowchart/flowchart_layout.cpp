@@ -16,6 +16,8 @@
 #include "layout/pipeline/note_placement.hpp"
 #include "layout/pipeline/route_fallback.hpp"
 #include "layout/pipeline/self_loops.hpp"
+#include "layout/routing/channel_routes.hpp"
+#include "layout/routing/route_ends.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 
 namespace diagram::layout::flowchart {
@@ -98,7 +100,7 @@ float loop_spacing(const DiagramGraph& graph, std::uint32_t node, const NodeBox&
 }
 
 // Box-to-box routes for every routable edge whose ends have boxes, loops
-// beside their node.
+// beside their node; edges to subgraphs end on their frames.
 void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result) {
     EdgeEndMap ends;
     NodeShapeMap shapes;
@@ -106,9 +108,7 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
     for (const DiagramEdge& edge : graph.edges) {
         if (edge.unrouted || !result.nodes.contains(edge.from) || !result.nodes.contains(edge.to)) continue;
         if (edge.from == edge.to) {
-            result.edge_routes[edge.id] = self_loop_route_for_node(
-                edge.from, graph, result, self_loop_index(graph, edge.from, edge.id),
-                loop_spacing(graph, edge.from, result.nodes.at(edge.from), config));
+            store_self_loop_route(graph, result, edge, loop_spacing(graph, edge.from, result.nodes.at(edge.from), config));
             continue;
         }
         ends[edge.id] = EdgeEnds{edge.from, edge.to};
@@ -118,6 +118,18 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
     }
     for (const DiagramNode& node : graph.nodes) shapes[node.id] = node.shape;
     route_box_to_box(result, ends, routes_given, graph.direction, default_port_face_strategy(), &shapes);
+    // Box-to-box ends sit on the boxes and move along their last segments
+    // onto the drawn outlines. Edges to subgraphs, and edges the engine left
+    // out while it routed others, get a route of their own.
+    for (const DiagramEdge& edge : graph.edges) {
+        const auto route = result.edge_routes.find(edge.id);
+        if (edge.unrouted || route == result.edge_routes.end()) continue;
+        if (ends.contains(edge.id)) {
+            fit_edge_route_ends(graph, result, edge, route->second);
+        } else if (!route_subgraph_edge(graph, result, edge, config.loop_size) && route->second.empty()) {
+            route_edge_fallback(graph, result, edge);
+        }
+    }
 }
 
 }  // namespace

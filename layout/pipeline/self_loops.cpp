@@ -37,7 +37,7 @@ RoutePoints self_loop_route_top(glm::vec4 box, std::uint32_t index, float spacin
 RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& graph, const LayoutResult& layout,
                                      std::uint32_t index, float spacing) {
     const DiagramNode* node = graph.find_node(node_id);
-    if (node != nullptr && node->container != 0) {
+    if (node != nullptr && node->hidden != 0) {
         const DiagramSubgraph* subgraph = graph.find_subgraph_by_name(node->name);
         if (subgraph == nullptr) return {};
         const auto frame = layout.subgraph_boxes.find(subgraph->id);
@@ -78,6 +78,14 @@ bool end_on_port(glm::vec2 end, glm::vec2 next, const NodeBox& box, const EdgePo
 }
 
 }  // namespace
+
+bool store_self_loop_route(const DiagramGraph& graph, LayoutResult& layout, const DiagramEdge& edge, float spacing) {
+    RoutePoints loop =
+        self_loop_route_for_node(edge.from, graph, layout, self_loop_index(graph, edge.from, edge.id), spacing);
+    if (loop.size() < 2) return false;
+    layout.edge_routes[edge.id] = std::move(loop);
+    return true;
+}
 
 void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, std::uint8_t axis, float offset,
                                 float stub_length) {

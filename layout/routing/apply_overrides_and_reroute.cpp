@@ -95,7 +95,7 @@ void sync_container_nodes(const DiagramGraph& graph, const LayoutConfig& config,
                           NodeIdSet& moved, const SubgraphFitOptions& fit) {
     fit_subgraph_boxes(graph, config, result, fit);
     for (const DiagramNode& node : graph.nodes) {
-        if (node.container == 0) continue;
+        if (node.hidden == 0) continue;
         NodeBox& box = result.nodes[node.id];
         if (const DiagramSubgraph* subgraph = graph.find_subgraph_by_name(node.name)) {
             const auto frame = result.subgraph_boxes.find(subgraph->id);

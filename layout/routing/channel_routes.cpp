@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "diagram/layout/text_metrics.hpp"
+#include "layout/pipeline/self_loops.hpp"
 #include "layout/routing/node_outline.hpp"
 #include "layout/routing/route_ends.hpp"
 #include "layout/routing/subgraph_membership.hpp"
@@ -96,6 +97,25 @@ bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const 
     const glm::vec2 ct(tbox.box.x + tbox.box.width / 2.0f, tbox.box.y + tbox.box.height / 2.0f);
     result.edge_routes[edge.id] = {outline_point_toward(*source, sbox.box, ct),
                                    outline_point_toward(*target, tbox.box, cs)};
+    return true;
+}
+
+bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size) {
+    const DiagramNode* source = graph.find_node(edge.from);
+    const DiagramNode* target = graph.find_node(edge.to);
+    if (source == nullptr || target == nullptr || (source->hidden == 0 && target->hidden == 0)) return false;
+    if (edge.from == edge.to) return store_self_loop_route(graph, result, edge, loop_size);
+    const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
+    const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
+    if (!sbox.found || !tbox.found) return false;
+    const auto given = result.edge_routes.find(edge.id);
+    if (given == result.edge_routes.end() || given->second.size() < 2) return route_edge_fallback(graph, result, edge);
+    // A route into the frame's own content is not cut at the frame.
+    if (edge_enters_own_subgraph(edge, graph)) {
+        fit_route_ends(*source, sbox.box, *target, tbox.box, given->second);
+    } else {
+        clip_route_to_outlines(*source, sbox.box, *target, tbox.box, given->second);
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "layout/engines/fixed_position_router.hpp"
 #include "layout/layout_input.hpp"
 #include "layout/pipeline/self_loops.hpp"
+#include "layout/routing/channel_routes.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "layout/routing/route_ends.hpp"
 
@@ -26,7 +27,7 @@ std::optional<::layout::EdgePort> port_hint(const std::optional<EdgePortPin>& pi
 // The node when it can be an end of a routed edge.
 const DiagramNode* routable_end(const DiagramGraph& graph, const LayoutResult& result, std::uint32_t id) {
     const DiagramNode* node = graph.find_node(id);
-    if (node == nullptr || node->container != 0 || node->name.empty() || !result.nodes.contains(id)) return nullptr;
+    if (node == nullptr || node->hidden != 0 || node->name.empty() || !result.nodes.contains(id)) return nullptr;
     return node;
 }
 
@@ -35,7 +36,7 @@ const DiagramNode* routable_end(const DiagramGraph& graph, const LayoutResult& r
     input.direction = graph.direction;
     input.nodes.reserve(graph.nodes.size());
     for (const DiagramNode& node : graph.nodes) {
-        if (node.container != 0 || node.name.empty()) continue;
+        if (node.hidden != 0 || node.name.empty()) continue;
         const auto box = result.nodes.find(node.id);
         if (box == result.nodes.end()) continue;
         ::layout::LayoutNode out;
@@ -93,25 +94,14 @@ std::optional<::layout::LayoutOutput> try_route(const ::layout::IFixedPositionRo
     }
 }
 
-// The centre line between the two end boxes, clipped at their outlines; a
-// self-loop gets its loop.
+// A self-loop gets its loop, any other edge the centre line between its
+// ends, clipped at their outlines.
 void give_centre_route(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size) {
     if (edge.from == edge.to) {
-        RoutePoints loop = self_loop_route_for_node(edge.from, graph, result,
-                                                    self_loop_index(graph, edge.from, edge.id), loop_size);
-        if (loop.size() >= 2) result.edge_routes[edge.id] = std::move(loop);
-        return;
+        store_self_loop_route(graph, result, edge, loop_size);
+    } else {
+        route_edge_fallback(graph, result, edge);
     }
-    const DiagramNode* source = graph.find_node(edge.from);
-    const DiagramNode* target = graph.find_node(edge.to);
-    if (source == nullptr || target == nullptr) return;
-    const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
-    const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
-    if (!sbox.found || !tbox.found) return;
-    RoutePoints route{{sbox.box.x + sbox.box.width * 0.5f, sbox.box.y + sbox.box.height * 0.5f},
-                      {tbox.box.x + tbox.box.width * 0.5f, tbox.box.y + tbox.box.height * 0.5f}};
-    fit_route_ends(*source, sbox.box, *target, tbox.box, route);
-    result.edge_routes[edge.id] = std::move(route);
 }
 
 }  // namespace
@@ -152,8 +142,9 @@ FixedRouteOutcome route_with_fixed_positions(const DiagramGraph& graph, LayoutRe
             if (route != result.edge_routes.end()) fit_edge_route_ends(graph, result, edge, route->second);
             continue;
         }
-        // An edge no router reached keeps a visible line, on its ports when
-        // it has any.
+        // Edges to subgraphs end on their frames; any other edge no router
+        // reached keeps a visible line, on its ports when it has any.
+        if (route_subgraph_edge(graph, result, edge, loop_size)) continue;
         give_centre_route(graph, result, edge, loop_size);
         if (edge.source_port || edge.target_port) {
             auto route = result.edge_routes.find(edge.id);

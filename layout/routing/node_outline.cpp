@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "diagram/node_geometry.hpp"
+#include "diagram/render/node_shape_paint.hpp"
 #include "diagram/render/path_shape.hpp"
 #include "ui2/render_context/vector_path.hpp"
 
@@ -101,17 +102,33 @@ std::optional<glm::vec2> rounded_box_entry(const ShapeBox& o, float rr, glm::vec
     return ray_ellipse_entry(c, glm::vec2(rr, rr), from, u);
 }
 
-// The drawn outline of path shapes, rounded rectangles and stadiums; none
-// for the others or when it cannot be built.
+bool is_cylinder(ShapeOutline kind) noexcept {
+    return kind == ShapeOutline::Cylinder || kind == ShapeOutline::HorizontalCylinder;
+}
+
+std::optional<ui2::VectorPathBuilder> cylinder_outline(const NodeShapeGeometry& g) {
+    const render::CylinderSilhouette silhouette = render::cylinder_silhouette(g.box, g);
+    if (silhouette.count < 3) return std::nullopt;
+    ui2::VectorPathBuilder path;
+    path.move_to(silhouette.points[0]);
+    for (std::size_t i = 1; i < silhouette.count; ++i) path.line_to(silhouette.points[i]);
+    path.close();
+    return path;
+}
+
+// The drawn outline of path shapes, rounded rectangles, stadiums and
+// cylinders; none for the others or when it cannot be built.
 std::optional<ui2::VectorPath> drawn_outline(const NodeShapeGeometry& g) {
     if (g.outline == ShapeOutline::Path) {
         ui2::VectorPath path = render::flatten_path_shape_outline(g);
         if (path.contours().empty()) return std::nullopt;
         return path;
     }
-    if (g.outline != ShapeOutline::RoundedRectangle && g.outline != ShapeOutline::Stadium) return std::nullopt;
+    if (g.outline != ShapeOutline::RoundedRectangle && g.outline != ShapeOutline::Stadium && !is_cylinder(g.outline))
+        return std::nullopt;
     if (!(g.box.width > 0.0f) || !(g.box.height > 0.0f)) return std::nullopt;
-    std::optional<ui2::VectorPathBuilder> builder = render::node_shape_outline_path(g);
+    std::optional<ui2::VectorPathBuilder> builder =
+        is_cylinder(g.outline) ? cylinder_outline(g) : render::node_shape_outline_path(g);
     if (!builder) return std::nullopt;
     try {
         return builder->build(0.05f);
@@ -238,13 +255,21 @@ glm::vec2 outline_point_toward(const DiagramNode& node, const ShapeBox& box, glm
         const ShapePolygon polygon = shape_polygon(g);
         return nearest_polygon_crossing(polygon.corners.data(), polygon.count, c, target);
     }
-    // Cylinder caps and subroutine bars are not followed: the box stands.
+    // Subroutine bars are not followed: the box stands.
     const glm::vec2 box_point = box_boundary_point(c, half, target);
     const glm::vec2 d = target - c;
     if (!(squared(d) >= kEps * kEps)) return box_point;
-    if (const std::optional<ui2::VectorPath> outline = drawn_outline(g)) {
-        if (const std::optional<glm::vec2> hit = outline->ray_hit(c, d / std::sqrt(squared(d)))) return *hit;
+    const std::optional<ui2::VectorPath> outline = drawn_outline(g);
+    if (!outline) return box_point;
+    const glm::vec2 u = d / std::sqrt(squared(d));
+    // A path outline can fold back on itself: seen from an outside target,
+    // the crossing nearest that target is where the edge meets it.
+    if (g.outline == ShapeOutline::Path) {
+        const std::optional<glm::vec2> hit =
+            outline->contains(target) ? outline->ray_hit(c, u) : outline->ray_hit(target, -u);
+        return hit ? *hit : c;
     }
+    if (const std::optional<glm::vec2> hit = outline->ray_hit(c, u)) return *hit;
     return box_point;
 }
 
@@ -293,12 +318,12 @@ std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const Shap
         });
         return best;
     }
-    if (g.outline == ShapeOutline::Path) {
+    if (g.outline == ShapeOutline::Path || is_cylinder(g.outline)) {
         const std::optional<ui2::VectorPath> outline = drawn_outline(g);
         if (outline && !outline->contains(from)) return outline->ray_hit(from, u);
         return std::nullopt;
     }
-    // Rectangles, cylinders and subroutines coincide with the box.
+    // Rectangles and subroutines coincide with the box.
     return std::nullopt;
 }
 

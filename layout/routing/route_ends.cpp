@@ -172,13 +172,17 @@ void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result) {
         const EndpointBox sbox = endpoint_box(edge.from, *source, graph, result);
         const EndpointBox tbox = endpoint_box(edge.to, *target, graph, result);
         if (!sbox.found || !tbox.found) continue;
-        std::vector<glm::vec2>& points = route->second;
-        cut_start_at_outline(*source, sbox.box, points);
-        std::reverse(points.begin(), points.end());
-        cut_start_at_outline(*target, tbox.box, points);
-        std::reverse(points.begin(), points.end());
-        fit_route_ends(*source, sbox.box, *target, tbox.box, points);
+        clip_route_to_outlines(*source, sbox.box, *target, tbox.box, route->second);
     }
+}
+
+void clip_route_to_outlines(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
+                            const ShapeBox& target_box, std::vector<glm::vec2>& route) {
+    cut_start_at_outline(source, source_box, route);
+    std::reverse(route.begin(), route.end());
+    cut_start_at_outline(target, target_box, route);
+    std::reverse(route.begin(), route.end());
+    fit_route_ends(source, source_box, target, target_box, route);
 }
 
 void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& result) {

@@ -37,7 +37,7 @@ const NodeBoxMap& RoutingInput::node_boxes() {
     node_boxes_ = result->nodes;
     if (graph == nullptr) return node_boxes_;
     for (const DiagramNode& node : graph->nodes) {
-        if (node.container == 0) continue;
+        if (node.hidden == 0) continue;
         const DiagramSubgraph* subgraph = graph->find_subgraph_by_name(node.name);
         if (subgraph == nullptr) continue;
         const auto frame = result->subgraph_boxes.find(subgraph->id);

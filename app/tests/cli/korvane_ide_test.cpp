@@ -280,6 +280,57 @@ TEST_F(KorvaneIde, GraphvizExportOfSubgraphsEndsCleanly) {
     expect_svg_document(read("s.svg"), {"Alpha", "Beta", "Gamma", "Delta"});
 }
 
+// Every edge of the drawing ends in an arrowhead, a polygon of its own.
+std::size_t arrowheads(const std::string& svg) {
+    pugi::xml_document document;
+    if (!document.load_buffer(svg.data(), svg.size())) return 0;
+    return document.select_nodes("//*[local-name()='polygon']").size();
+}
+
+// Edges that name a subgraph are drawn to its frame, whatever the engine; the
+// ELK kind starts the bundled layout server.
+TEST_F(KorvaneIde, EdgesToSubgraphsAreDrawnByEveryEngine) {
+    write("s.mmd",
+          "flowchart TB\n  X --> TOP --> Y\n  subgraph TOP\n    A --> B\n  end\n  subgraph two\n    C\n  end\n"
+          "  TOP --> two\n  outside --> two\n");
+    for (const char* engine : {"dagre", "dagre-self-route", "grid-band", "activity-tile", "graphviz", "elk-layered"}) {
+        SCOPED_TRACE(engine);
+        const ProgramRun exported = run({"export", "s.mmd", "--engine", engine, "--allow-network-layout", "-o", "s.svg"},
+                                        {}, {"ELK_SERVER_URL"});
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+        const std::string svg = read("s.svg");
+        expect_svg_document(svg, {"X", "TOP", "Y", "two", "outside"});
+        EXPECT_EQ(arrowheads(svg), 5u);
+    }
+}
+
+// The front matter's title is drawn above the diagram, which grows to hold it.
+TEST_F(KorvaneIde, TheTitleIsDrawnAboveTheDiagram) {
+    const std::string body = "flowchart LR\n  Cart --> Pay --> Done\n";
+    write("plain.mmd", body);
+    write("titled.mmd", "---\ntitle: Checkout\n---\n" + body);
+    ASSERT_EQ(run({"export", "plain.mmd", "-o", "plain.svg"}).exit_code, 0);
+    const ProgramRun titled = run({"export", "titled.mmd", "-o", "titled.svg"});
+    ASSERT_EQ(titled.exit_code, 0) << titled.err;
+    expect_svg_document(read("titled.svg"), {"Checkout", "Cart", "Done"});
+    pugi::xml_document plain_doc;
+    pugi::xml_document titled_doc;
+    ASSERT_TRUE(plain_doc.load_string(read("plain.svg").c_str()));
+    ASSERT_TRUE(titled_doc.load_string(read("titled.svg").c_str()));
+    const double plain_height = plain_doc.document_element().attribute("height").as_double();
+    const double titled_height = titled_doc.document_element().attribute("height").as_double();
+    EXPECT_GT(titled_height, plain_height + 24.0);  // the title's line and its gap
+    EXPECT_EQ(titled_doc.document_element().attribute("width").as_double(),
+              plain_doc.document_element().attribute("width").as_double());
+    // The title's text lies inside the drawing, above the nodes.
+    const pugi::xpath_node title = titled_doc.select_node("//*[local-name()='text'][contains(., 'Checkout')]");
+    ASSERT_TRUE(title);
+    const pugi::xpath_node cart = titled_doc.select_node("//*[local-name()='text'][contains(., 'Cart')]");
+    ASSERT_TRUE(cart);
+    EXPECT_GT(title.node().attribute("y").as_double(), 0.0);
+    EXPECT_LT(title.node().attribute("y").as_double(), cart.node().attribute("y").as_double());
+}
+
 // A 4 x 2 opaque red PNG.
 std::string red_png() {
     static const unsigned char bytes[] = {

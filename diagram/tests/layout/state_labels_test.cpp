@@ -61,10 +61,10 @@ TEST(TransitionLabels, RoutesOfFewerThanTwoPointsGetNoLabel) {
 
 TEST(ContainingSubgraph, ByMembershipOrTheContainersParent) {
     diagram::DiagramGraph graph;
-    auto node = [&](const char* name, bool container) {
+    auto node = [&](const char* name, bool proxy) {
         diagram::DiagramNode n;
         n.name = name;
-        n.container = container ? 1 : 0;
+        n.hidden = proxy ? 1 : 0;  // stands for the subgraph of its name
         return graph.add_node(std::move(n));
     };
     auto subgraph = [&](const char* name, std::vector<std::uint32_t> members, std::uint32_t parent) {

@@ -126,4 +126,36 @@ TEST(PartCaption, CentredOverThePartAndAtLeastAsWide) {
     EXPECT_EQ(b.max.y, 200.0f);
 }
 
+// The title sits where a caption of the drawing would, in the title colour,
+// and the drawing's bounds grow to hold it; no title changes nothing.
+TEST(DiagramTitle, AboveTheDrawingInsideItsBounds) {
+    const CaptionBounds drawing{{0, 100}, {50, 200}};
+    RenderViewport view;
+    view.export_mode = true;
+    diagram_test::Recording rec;
+    draw_diagram_title(rec.context, "Checkout", drawing, TextCarrier{}, view, 5);
+    const auto texts = rec.all<ui2::TextBlockCmd>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->lines, std::vector<std::string>{"Checkout"});
+    EXPECT_EQ(texts[0]->font_size, 18);
+    EXPECT_EQ(texts[0]->color, DecorationStyle{}.title_color);
+    EXPECT_EQ(texts[0]->z, 5);
+    const ui2::Rect row = part_caption_rect("Checkout", drawing);
+    EXPECT_LE(texts[0]->rect.y + texts[0]->rect.height, row.y + row.height + 1e-3f);
+    EXPECT_GE(texts[0]->rect.y, row.y - 1e-3f);
+
+    const CaptionBounds grown = extend_by_title(drawing, "Checkout");
+    EXPECT_FLOAT_EQ(grown.min.y, row.y);
+    EXPECT_FLOAT_EQ(grown.min.x, std::min(0.0f, row.x));
+    EXPECT_FLOAT_EQ(grown.max.x, std::max(50.0f, row.x + row.width));
+    EXPECT_EQ(grown.max.y, 200.0f);
+
+    diagram_test::Recording none;
+    draw_diagram_title(none.context, "", drawing, TextCarrier{}, view, 5);
+    EXPECT_TRUE(none.all<ui2::TextBlockCmd>().empty());
+    const CaptionBounds same = extend_by_title(drawing, "");
+    EXPECT_EQ(same.min, drawing.min);
+    EXPECT_EQ(same.max, drawing.max);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/text_metrics.hpp"
+#include "diagram/mermaid/flowchart_reader.hpp"
 #include "layout/flowchart/node_size.hpp"
 #include "tests/support/diagram_fixtures.hpp"
 
@@ -71,6 +73,25 @@ TEST(EngineInput, NodesEdgesAndGroupsByName) {
     EXPECT_EQ(input.groups[1].members, (std::vector<std::string>{"b", "c"}));
     EXPECT_FALSE(input.groups[2].parent);  // unknown parent id
     EXPECT_EQ(input.node_index.at("c"), 2u);
+}
+
+// The reader's node for a subgraph named by an edge is the group itself.
+TEST(EngineInput, EdgesThatNameASubgraphReachItsGroup) {
+    const auto parsed = parser::flowchart::read_flowchart(
+        "flowchart TB\n  X --> TOP --> Y\n  subgraph TOP\n    A --> B\n  end\n  TOP --> TOP\n", 0, "");
+    const ::layout::LayoutInput input = build_engine_input(parsed.graph, LayoutConfig{}, kPlaceNotes);
+    EXPECT_FALSE(has_node(input, "TOP"));
+    ASSERT_EQ(input.edges.size(), 4u);
+    const auto ends = [&](std::size_t i) {
+        const ::layout::LayoutEdge& e = input.edges[i];
+        return std::tuple(e.source, e.source_is_group, e.target, e.target_is_group);
+    };
+    EXPECT_EQ(ends(0), std::tuple("X", false, "TOP", true));
+    EXPECT_EQ(ends(1), std::tuple("TOP", true, "Y", false));
+    EXPECT_EQ(ends(2), std::tuple("A", false, "B", false));
+    EXPECT_EQ(ends(3), std::tuple("TOP", true, "TOP", true));
+    ASSERT_EQ(input.groups.size(), 1u);
+    EXPECT_EQ(input.groups[0].members, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(EngineInput, FreeNotesAreLeftToTheNotePassUnlessTheEnginePlacesThem) {

@@ -5,14 +5,19 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "layout/engines/dagre_engine.hpp"
+#include "layout/engines/graphviz_engine.hpp"
+#include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/layout_entries.hpp"
+#include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
+#include "layout/routing/node_outline.hpp"
 #include "tests/support/engine_fixtures.hpp"
 #include "tests/support/route_checks.hpp"
 
@@ -63,6 +68,21 @@ bool on_border(glm::vec2 p, const NodeBox& box) {
     return ::layout::testing::on_border(p, as_engine);
 }
 
+ShapeBox shape_box(const NodeBox& b) { return {b.x, b.y, b.width, b.height}; }
+
+// Whether the point lies on the node's drawn outline (convex outlines).
+bool on_outline(const DiagramNode& node, const NodeBox& box, glm::vec2 p) {
+    return glm::length(outline_point_toward(node, shape_box(box), p) - p) <= 0.5f;
+}
+
+bool at_a_corner(glm::vec2 p, const NodeBox& b) {
+    for (const glm::vec2 corner : {glm::vec2(b.x, b.y), glm::vec2(b.x + b.width, b.y), glm::vec2(b.x, b.y + b.height),
+                                   glm::vec2(b.x + b.width, b.y + b.height)}) {
+        if (glm::length(p - corner) <= 1.0f) return true;
+    }
+    return false;
+}
+
 bool inside(const NodeBox& node, const SubgraphBox& frame) {
     constexpr float e = 0.5f;
     return node.x >= frame.x - e && node.y >= frame.y - e && node.x + node.width <= frame.x + frame.width + e &&
@@ -75,7 +95,7 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
     for (std::uint32_t m : s.members) {
         const DiagramNode* node = graph.find_node(m);
         if (node == nullptr) continue;
-        if (node->container == 0) out.push_back(m);
+        if (node->hidden == 0) out.push_back(m);
         if (const DiagramSubgraph* child = graph.find_subgraph_by_name(node->name); child && child != &s)
             collect_members(graph, *child, out, depth + 1);
     }
@@ -86,7 +106,7 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
 ::testing::AssertionResult laid_out_cleanly(const DiagramGraph& graph, const LayoutResult& result) {
     std::vector<const DiagramNode*> boxed;
     for (const DiagramNode& n : graph.nodes) {
-        if (n.container != 0) continue;
+        if (n.hidden != 0) continue;
         if (!result.nodes.contains(n.id)) return ::testing::AssertionFailure() << n.name << " has no box";
         boxed.push_back(&n);
     }
@@ -112,10 +132,9 @@ void collect_members(const DiagramGraph& graph, const DiagramSubgraph& s, std::v
             if (std::abs(pts[k].x - pts[k - 1].x) > 0.01f && std::abs(pts[k].y - pts[k - 1].y) > 0.01f)
                 return ::testing::AssertionFailure() << "edge " << e.id << " has a slanted segment " << k;
         }
-        const NodeBox& from = result.nodes.at(e.from);
-        const NodeBox& to = result.nodes.at(e.to);
-        if (!on_border(pts.front(), from) || !on_border(pts.back(), to))
-            return ::testing::AssertionFailure() << "edge " << e.id << " does not end on its nodes' borders";
+        if (!on_outline(*graph.find_node(e.from), result.nodes.at(e.from), pts.front()) ||
+            !on_outline(*graph.find_node(e.to), result.nodes.at(e.to), pts.back()))
+            return ::testing::AssertionFailure() << "edge " << e.id << " does not end on its nodes' outlines";
     }
     return ::testing::AssertionSuccess();
 }
@@ -128,7 +147,7 @@ struct FlowCase {
 
 class SmallFlowcharts : public ::testing::TestWithParam<FlowCase> {};
 
-TEST_P(SmallFlowcharts, BoxesApartInsideTheirFramesAndRoutesEndOnBorders) {
+TEST_P(SmallFlowcharts, BoxesApartInsideTheirFramesAndRoutesEndOnOutlines) {
     DiagramGraph graph = read(GetParam().text);
     if (GetParam().extend) GetParam().extend(graph);
     const LayoutResult result = lay_out(graph);
@@ -285,6 +304,89 @@ TEST(FlowchartLayout, EngineThatPlacesNotesItselfGetsNoNotePass) {
     request.graph = &graph;
     const LayoutResult result = run_flowchart_layout(request, engine);
     EXPECT_EQ(result.nodes.at(note), (NodeBox{300, 300, 100, 40, 0}));
+}
+
+// The routings of the command line's export: box to box after the layered
+// engine, the in-house fixed-position router, and Graphviz's own.
+struct ExportRouting {
+    const char* name;
+    bool graphviz;
+    bool fixed_router;
+};
+constexpr ExportRouting kExportRoutings[] = {
+    {"box to box", false, false}, {"fixed position", false, true}, {"graphviz", true, true}};
+
+LayoutResult lay_out_for_export(const DiagramGraph& graph, const ExportRouting& routing) {
+    const ::layout::DagreEngine dagre{::layout::DagreParameters{}};
+    const ::layout::GraphvizEngine graphviz;
+    const LibavoidFixedPositionRouter in_house(20.0f);
+    const FixedPositionInitialEdgeRouter initial(routing.graphviz ? static_cast<const ::layout::IFixedPositionRouter*>(&graphviz)
+                                                                  : &in_house);
+    const LayoutConfig config;
+    FlowchartLayoutRequest request;
+    request.graph = &graph;
+    request.config = &config;
+    if (routing.fixed_router) request.initial_router = &initial;
+    ::testing::internal::CaptureStderr();  // a declined route-only request is logged
+    LayoutResult result = routing.graphviz ? run_flowchart_layout(request, graphviz) : run_flowchart_layout(request, dagre);
+    ::testing::internal::GetCapturedStderr();
+    return result;
+}
+
+// Ends of edges at non-rectangular nodes meet the drawn outline, not the
+// bounding box, and never sit on a corner of the box.
+TEST(FlowchartLayout, EdgeEndsMeetTheDrawnOutlineAwayFromBoxCorners) {
+    const char* const shapes[] = {"X{X}", "X((X))", "X{{X}}", "X([X])", "X[(X)]", "X[/X/]"};
+    for (const ExportRouting& routing : kExportRoutings) {
+        for (const char* shape : shapes) {
+            SCOPED_TRACE(std::string(routing.name) + ", " + shape);
+            const DiagramGraph graph = read(std::string("flowchart TD\n  ") + shape +
+                                            "\n  a --> X\n  b --> X\n  c --> X\n  X --> d\n  X --> e\n  X --> f\n");
+            const LayoutResult result = lay_out_for_export(graph, routing);
+            const std::uint32_t x = id_of(graph, "X");
+            const DiagramNode& node = *graph.find_node(x);
+            const NodeBox& box = result.nodes.at(x);
+            for (const DiagramEdge& e : graph.edges) {
+                const auto route = result.edge_routes.find(e.id);
+                ASSERT_TRUE(route != result.edge_routes.end() && route->second.size() >= 2) << "edge " << e.id;
+                const glm::vec2 end = e.from == x ? route->second.front() : route->second.back();
+                EXPECT_TRUE(on_outline(node, box, end)) << "edge " << e.id << " at " << end.x << "," << end.y;
+                EXPECT_FALSE(at_a_corner(end, box)) << "edge " << e.id << " at " << end.x << "," << end.y;
+            }
+        }
+    }
+}
+
+// Edges that name a subgraph end on its frame, in every export routing.
+TEST(FlowchartLayout, EdgesToSubgraphsEndOnTheirFrames) {
+    const char* const texts[] = {
+        "flowchart TB\n  X --> TOP --> Y\n  subgraph TOP\n    A --> B\n  end\n",
+        "flowchart TB\n  subgraph one\n    a1 --> a2\n  end\n  subgraph two\n    b1 --> b2\n  end\n  one --> two\n",
+        "flowchart LR\n  subgraph s1\n    direction TB\n    t1 --> b1\n  end\n  outside --> s1\n  outside --> t1\n",
+        "flowchart TB\n  subgraph TOP\n    A --> B\n  end\n  TOP --> TOP\n",
+    };
+    for (const ExportRouting& routing : kExportRoutings) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(routing.name) + ", " + text);
+            const DiagramGraph graph = read(text);
+            const LayoutResult result = lay_out_for_export(graph, routing);
+            const auto end_is_placed = [&](std::uint32_t id, glm::vec2 p) {
+                const DiagramNode& node = *graph.find_node(id);
+                if (node.hidden == 0) return on_outline(node, result.nodes.at(id), p);
+                EXPECT_FALSE(result.nodes.contains(id)) << node.name << " is laid out as its subgraph";
+                const SubgraphBox& frame = result.subgraph_boxes.at(graph.find_subgraph_by_name(node.name)->id);
+                return on_border(p, NodeBox{frame.x, frame.y, frame.width, frame.height, 0});
+            };
+            for (const DiagramEdge& e : graph.edges) {
+                const auto route = result.edge_routes.find(e.id);
+                ASSERT_TRUE(route != result.edge_routes.end() && route->second.size() >= 2) << "edge " << e.id;
+                const glm::vec2 a = route->second.front();
+                const glm::vec2 b = route->second.back();
+                EXPECT_TRUE(end_is_placed(e.from, a)) << "edge " << e.id << " starts at " << a.x << "," << a.y;
+                EXPECT_TRUE(end_is_placed(e.to, b)) << "edge " << e.id << " ends at " << b.x << "," << b.y;
+            }
+        }
+    }
 }
 
 class ThrowingEngine final : public ::layout::ILayoutEngine {

@@ -173,6 +173,61 @@ TEST(ChannelRoutes, FallbackRoutes) {
     EXPECT_FALSE(route_edge_fallback(g, r, g.edges[3]));
 }
 
+// G frames "in" at (0, 0, 200, 200); "out" sits below the frame.
+TEST(ChannelRoutes, EdgesOfANodeThatStandsForASubgraph) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        Route given;
+        Route expected;  // empty: a loop over the frame's top side
+        bool routed;
+    };
+    const Case cases[] = {
+        {"no route yet: the channel between node and frame", "out", "G", {}, {{100, 300}, {100, 200}}, true},
+        {"the engine's route is cut at the frame", "G", "out", {{100, 100}, {100, 250}, {100, 300}},
+         {{100, 200}, {100, 250}, {100, 300}}, true},
+        {"a route into the frame's own content keeps its points", "G", "in", {{30, 0}, {30, 50}, {60, 50}},
+         {{30, 0}, {30, 50}, {60, 50}}, true},
+        {"a loop runs over the frame", "G", "G", {}, {}, true},
+        {"no end stands for a subgraph", "in", "out", {{1, 1}, {2, 2}}, {{1, 1}, {2, 2}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiagramGraph g;
+        LayoutResult r;
+        const auto place = [&](const char* name, NodeBox box) {
+            const std::uint32_t id = g.add_node(make_node(name));
+            r.nodes[id] = box;
+            return id;
+        };
+        g.add_node(proxy_node("G"));
+        r.subgraph_boxes[add_subgraph(g, "G", {place("in", {60, 40, 80, 40})})] = {0, 0, 200, 200};
+        place("out", {60, 300, 80, 40});
+        const std::uint32_t e = add_edge(g, g.find_node_by_name(c.from)->id, g.find_node_by_name(c.to)->id);
+        r.edge_routes[e] = c.given;
+        EXPECT_EQ(route_subgraph_edge(g, r, *g.find_edge(e), 20.0f), c.routed);
+        const Route& route = r.edge_routes[e];
+        if (!c.expected.empty()) {
+            expect_route(route, c.expected);
+            continue;
+        }
+        ASSERT_GE(route.size(), 2u);
+        EXPECT_NEAR(route.front().y, 0.0f, 1e-3f);
+        EXPECT_NEAR(route.back().y, 0.0f, 1e-3f);
+        for (const glm::vec2 p : route) EXPECT_LE(p.y, 0.0f);
+    }
+    DiagramGraph unboxed;
+    const std::uint32_t proxy = unboxed.add_node(proxy_node("G"));
+    const std::uint32_t a = unboxed.add_node(make_node("a"));
+    add_subgraph(unboxed, "G", {});
+    LayoutResult r;
+    r.nodes[a] = {0, 0, 10, 10};
+    add_edge(unboxed, a, proxy);
+    EXPECT_FALSE(route_subgraph_edge(unboxed, r, unboxed.edges[0], 20.0f)) << "the frame has no box";
+    EXPECT_FALSE(r.edge_routes.contains(unboxed.edges[0].id));
+}
+
 TEST(ChannelRoutes, ObstaclesLeaveOutTheEndsAndWhatTheyStandFor) {
     DiagramGraph g;
     const std::uint32_t proxy = g.add_node(proxy_node("G"));

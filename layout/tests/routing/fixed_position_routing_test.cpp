@@ -40,6 +40,19 @@ private:
     bool ports_;
 };
 
+// A router that answers without routing anything.
+class RoutelessRouter final : public layout::IFixedPositionRouter {
+public:
+    bool supports_edge_ports() const override { return true; }
+    bool route_only_available() const override { return true; }
+    std::optional<layout::LayoutOutput> route(const layout::LayoutInput& input,
+                                              const layout::NodePositions&) const override {
+        layout::LayoutOutput out;
+        out.edge_routes.resize(input.edges.size());
+        return out;
+    }
+};
+
 // a -> b with c in between, and d below a.
 DragScene three_in_a_row() {
     DragScene s;
@@ -136,6 +149,49 @@ TEST(RouteWithFixedRouter, ParallelEdgesTakeTheirRoutesInGraphOrderAndLoopsGetOn
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, first));
     EXPECT_TRUE(ends_on_its_nodes(s, s.layout, second));
     EXPECT_GE(s.layout.edge_routes.at(loop).size(), 2u);
+}
+
+TEST(RouteWithFixedRouter, EdgesNoRouterReachedEndOnTheOutlines) {
+    DragScene s = three_in_a_row();
+    const RoutelessRouter router;
+    EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, router, true, 20.0f), FixedRouteOutcome::ByRouter);
+    for (const auto& edge : s.graph.edges) EXPECT_TRUE(ends_on_its_nodes(s, s.layout, edge.id));
+}
+
+// G frames c; a routes to it, the frame routes to d, and the router is
+// never asked about either.
+TEST(RouteWithFixedRouter, EdgesToSubgraphsEndOnTheFrame) {
+    for (const bool engine_route : {false, true}) {
+        SCOPED_TRACE(engine_route ? "with the engine's route" : "without a route");
+        DragScene s;
+        const auto a = s.node("a", 0, 0);
+        const auto c = s.node("c", 20, 120);
+        const auto d = s.node("d", 0, 400);
+        diagram::DiagramNode proxy;
+        proxy.name = "G";
+        proxy.hidden = 1;
+        const auto g = s.graph.add_node(std::move(proxy));
+        diagram::DiagramSubgraph frame;
+        frame.name = "G";
+        frame.members = {c};
+        s.layout.subgraph_boxes[s.graph.add_subgraph(std::move(frame))] = {0, 100, 100, 100};
+        const auto into = s.edge(a, g, engine_route ? RoutePoints{{30, 40}, {30, 150}} : RoutePoints{});
+        const auto out_of = s.edge(g, d);
+        const LibavoidFixedPositionRouter router(20.0f);
+        route_with_fixed_positions(s.graph, s.layout, router, true, 20.0f);
+        const RoutePoints& in_route = s.layout.edge_routes.at(into);
+        const RoutePoints& out_route = s.layout.edge_routes.at(out_of);
+        ASSERT_GE(in_route.size(), 2u);
+        ASSERT_GE(out_route.size(), 2u);
+        EXPECT_NEAR(in_route.front().y, 40.0f, 0.5f);
+        EXPECT_NEAR(in_route.back().y, 100.0f, 0.5f) << "ends on the frame's top";
+        EXPECT_NEAR(out_route.front().y, 200.0f, 0.5f) << "starts on the frame's bottom";
+        EXPECT_NEAR(out_route.back().y, 400.0f, 0.5f);
+        if (engine_route) {
+            EXPECT_NEAR(in_route.back().x, 30.0f, 1e-3f) << "the engine's route is kept";
+        }
+        EXPECT_FALSE(s.layout.nodes.contains(g));
+    }
 }
 
 }  // namespace

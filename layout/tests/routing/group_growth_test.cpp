@@ -42,7 +42,7 @@ struct Scene {
         const std::uint32_t z = graph.add_node(make_node("z"));
         n = graph.add_node(make_node("n"));
         auto container = make_node("M");
-        container.container = 1;
+        container.hidden = 1;
         const std::uint32_t m = graph.add_node(std::move(container));
         T = add_subgraph(graph, "T", {});
         M = add_subgraph(graph, "M", {c}, T);

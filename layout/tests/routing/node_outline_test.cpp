@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "diagram/node_geometry.hpp"
+#include "diagram/render/path_shape.hpp"
 #include "routing_graphs.hpp"
 
 namespace {
@@ -123,6 +124,65 @@ TEST(OutlinePointToward, PathShapesMeetTheirDrawnOutline) {
         EXPECT_GT(rel.x * d.x + rel.y * d.y, 0.0f);
         EXPECT_LE(glm::length(rel), glm::length(box_point - glm::vec2(50, 20)) + 1e-3f);
     }
+}
+
+// Seen from an outside target, an edge meets a path outline where it first
+// reaches it: not at the hourglass's waist, the bolt's inner zigzag or the
+// person's neck.
+TEST(OutlinePointToward, PathOutlinesAreMetFromTheTargetSide) {
+    const ShapeBox box{0.0f, 0.0f, 100.0f, 60.0f};
+    struct Case {
+        NodeShape shape;
+        glm::vec2 target;
+    };
+    const Case cases[] = {{NodeShape::Hourglass, {107, 221}},      {NodeShape::Hourglass, {40, -300}},
+                          {NodeShape::LightningBolt, {176, 184}}, {NodeShape::LightningBolt, {-76, -124}},
+                          {NodeShape::Person, {226, 124}},        {NodeShape::Cloud, {50, 300}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const diagram::DiagramNode node = make_node("a", c.shape);
+        const ui2::VectorPath outline = diagram::render::flatten_path_shape_outline(diagram::node_geometry(node, box));
+        const glm::vec2 p = outline_point_toward(node, box, c.target);
+        EXPECT_TRUE(outline.contains(p)) << p.x << "," << p.y;
+        EXPECT_GT(glm::length(p - glm::vec2(50, 30)), 1.0f) << "the centre is no end";
+        for (int k = 1; k <= 100; ++k) {
+            const glm::vec2 q = p + (c.target - p) * (static_cast<float>(k) / 100.0f);
+            ASSERT_FALSE(outline.contains(q) && glm::length(q - p) > 0.01f) << "the edge crosses the node at " << k;
+        }
+    }
+}
+
+// A cylinder's ends are its curved caps: an edge meets them, not the box.
+TEST(OutlineEntryPoint, CylinderCapsAnswer) {
+    const ShapeBox box{0.0f, 0.0f, 100.0f, 60.0f};
+    const float depth = 50.0f / 4.5f;     // the cap's depth for a box 100 wide
+    const float rise = depth * (1 - 0.8f);  // at 30 from the middle the cap rises by this from its apex
+    struct Case {
+        const char* what;
+        NodeShape shape;
+        glm::vec2 from, to;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"bottom cap off the middle", NodeShape::Cylinder, {20, 200}, {20, 60}, {20, 60 - rise}},
+        {"top cap off the middle", NodeShape::Cylinder, {80, -200}, {80, 0}, {80, rise}},
+        {"bottom cap at its apex", NodeShape::Cylinder, {50, 200}, {50, 60}, {50, 60}},
+        {"straight side", NodeShape::Cylinder, {-50, 30}, {0, 30}, {0, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<glm::vec2> p = outline_entry_point(make_node("a", c.shape), box, c.from, c.to);
+        ASSERT_TRUE(p);
+        EXPECT_NEAR(p->x, c.expected.x, 0.1f);
+        EXPECT_NEAR(p->y, c.expected.y, 0.1f);
+    }
+    // Toward a target, the end lies on the line to it and on the bottom cap.
+    const glm::vec2 p = outline_point_toward(make_node("a", NodeShape::Cylinder), box, {20, 300});
+    const glm::vec2 rel = p - glm::vec2(50, 30);
+    const glm::vec2 d = glm::normalize(glm::vec2(20, 300) - glm::vec2(50, 30));
+    EXPECT_NEAR(rel.x * d.y - rel.y * d.x, 0.0f, 1e-3f);
+    EXPECT_GT(p.y, 60.0f - depth);
+    EXPECT_LT(p.y, 60.0f - 0.05f);
 }
 
 TEST(OutlineEntryPoint, PathShapeEntryIsOnTheOutline) {

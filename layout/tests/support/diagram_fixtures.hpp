@@ -8,10 +8,11 @@
 
 namespace layout::testing {
 
-inline std::uint32_t add_node(diagram::DiagramGraph& graph, std::string name, bool container = false) {
+// A node that stands for the subgraph of its name when proxy is set.
+inline std::uint32_t add_node(diagram::DiagramGraph& graph, std::string name, bool proxy = false) {
     diagram::DiagramNode node;
     node.name = std::move(name);
-    node.container = container ? 1 : 0;
+    node.hidden = proxy ? 1 : 0;
     return graph.add_node(std::move(node));
 }
 

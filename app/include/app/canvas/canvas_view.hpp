@@ -37,7 +37,10 @@ struct ContentBounds {
     glm::vec2 min{0.0f, 0.0f};
 };
 
-// Empty when there is no laid-out diagram.
+// True for a title the kind does not draw itself.
+bool draws_generic_title(diagram::DiagramType kind, std::string_view title) noexcept;
+
+// Empty when there is no laid-out diagram; a flowchart's title is inside.
 std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app);
 
 // The largest rectangle of the size's proportions centred in the target.

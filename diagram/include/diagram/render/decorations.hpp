@@ -85,6 +85,13 @@ void draw_decorations(ui2::IUIRenderContext& context, const Decorations& decorat
                       const RenderViewport& transform, int text_layer, int box_layer);
 DecorationTraits decoration_traits_of_kind(DiagramType kind) noexcept;
 
+// The diagram's own title above its drawing: 18 high text, centred, at
+// least as wide as the drawing, ending 24 above it.
+void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const CaptionBounds& drawing,
+                        const TextCarrier& carrier, const RenderViewport& transform, int layer);
+// The drawing's bounds grown to hold its title; unchanged for no title.
+CaptionBounds extend_by_title(const CaptionBounds& drawing, std::string_view title);
+
 float part_caption_line_height();
 // Centred over the part, 24 above it, at least as wide as the part.
 ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds);

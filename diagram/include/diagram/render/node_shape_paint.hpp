@@ -4,6 +4,7 @@
 // painters of the simple kinds and the cylinders. The fill always precedes
 // the stroke.
 
+#include <array>
 #include <cstddef>
 
 #include <glm/vec2.hpp>
@@ -51,6 +52,16 @@ void paint_polygon_shape(ui2::IUIRenderContext& context, const glm::vec2* points
                          const ShapeStyle& style, ShapeLayers layers);
 void stroke_polygon(ui2::IUIRenderContext& context, const glm::vec2* points, std::size_t count,
                     const ShapeStyle& style, ShapeLayers layers);
+
+inline constexpr std::size_t kCylinderSilhouettePoints = 34;
+
+// The closed outline a cylinder is drawn with: the outer half of the
+// complete cap, then the far end (the back cap's outer half, or flat).
+struct CylinderSilhouette {
+    std::array<glm::vec2, kCylinderSilhouettePoints> points{};
+    std::size_t count = 0;
+};
+CylinderSilhouette cylinder_silhouette(const ShapeBox& box, const NodeShapeGeometry& shape) noexcept;
 
 // The vertical (database) and horizontal cylinders: one complete cap, the
 // other end a back half cap or flat. A translucent body is filled once as a

@@ -28,6 +28,9 @@ RoutePoints self_loop_route_top(glm::vec4 box, std::uint32_t index, float spacin
 // of a container node; empty when the box is missing.
 RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& graph, const LayoutResult& layout,
                                      std::uint32_t index, float spacing);
+// Stores the loop of the self-loop edge among its node's loops; false,
+// storing nothing, when the box is missing.
+bool store_self_loop_route(const DiagramGraph& graph, LayoutResult& layout, const DiagramEdge& edge, float spacing);
 
 // Makes the route start at the port of the box (axis 1: left or right side at
 // y = top + offset; else top or bottom at x = left + offset), leaving it at a

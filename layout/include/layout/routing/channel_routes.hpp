@@ -49,6 +49,12 @@ inline constexpr float kLaneGap = 20.0f;
 void route_unrouted_edges(const DiagramGraph& graph, LayoutResult& result);
 // False when an end has no node or no box; nothing is written then.
 bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge);
+// Routes an edge with an end that stands for a subgraph, which box-to-box
+// routing and the fixed-position routers leave out: a route the engine gave
+// is cut and ended at the frame, an empty one gets a channel route, a loop
+// runs over the frame. False, writing nothing, when neither end stands for a
+// subgraph or an end has no box.
+bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size);
 
 PlannedRoute plan_channel_route(const MinMaxBox& source, const MinMaxBox& target, std::span<const Lane> lanes,
                                 float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles);

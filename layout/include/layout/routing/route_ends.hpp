@@ -35,6 +35,9 @@ void end_route_on_contours(const DiagramGraph& graph, const LayoutResult& result
 // Ends every route of two or more points whose end nodes exist on their
 // outlines.
 void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
+// Drops the route's points inside either end box and ends it on both outlines.
+void clip_route_to_outlines(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
+                            const ShapeBox& target_box, std::vector<glm::vec2>& route);
 // Gives every edge whose route entry exists but holds no points the centre
 // line between its end nodes, cut at both outlines. Self-loops stay empty.
 void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
