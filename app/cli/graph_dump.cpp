@@ -16,7 +16,7 @@ std::string role_text(std::string_view name, bool none) { return none ? std::str
 std::string graph_dump_text(const diagram::DiagramGraph& graph) {
     nlohmann::json nodes = nlohmann::json::array();
     for (const diagram::DiagramNode& node : graph.nodes) {
-        if (node.is_container() != 0) continue;
+        if (node.hidden != 0) continue;  // stands for a subgraph
         const diagram::ActivityRole role = node.activity_role();
         nodes.push_back({{"id", node.id},
                          {"key", node.name},
@@ -29,7 +29,7 @@ std::string graph_dump_text(const diagram::DiagramGraph& graph) {
         if (branch == diagram::EdgeBranch::Unlinked) continue;
         const diagram::DiagramNode* from = graph.find_node(edge.from);
         const diagram::DiagramNode* to = graph.find_node(edge.to);
-        if (from == nullptr || to == nullptr || from->is_container() != 0 || to->is_container() != 0) continue;
+        if (from == nullptr || to == nullptr || from->hidden != 0 || to->hidden != 0) continue;
         edges.push_back({{"dst", edge.to},
                          {"label", edge.label},
                          {"role", role_text(diagram::edge_branch_name(branch), branch == diagram::EdgeBranch::None)},

@@ -25,16 +25,21 @@ TEST(GraphDump, LeavesOutSubgraphStandInsAndDanglingEdges) {
     graph.add_node(node("a", "A"));
     graph.add_node(node("b", "B \xFF"));  // invalid UTF-8 is replaced, not thrown
     diagram::DiagramNode group = node("grp", "Group");
-    group.container = 1;
+    group.hidden = 1;  // stands for the subgraph "grp"
     graph.add_node(std::move(group));
+    diagram::DiagramNode box = node("box", "Box");
+    box.container = 1;  // a node that holds others is a node of the graph
+    graph.add_node(std::move(box));
     graph.add_edge(edge(1, 2, "go"));
     graph.add_edge(edge(1, 3));   // to the subgraph stand-in
     graph.add_edge(edge(2, 99));  // to no node
+    graph.add_edge(edge(4, 1));
     const nlohmann::json dump = nlohmann::json::parse(app::cli::graph_dump_text(graph));
     EXPECT_EQ(dump, nlohmann::json::parse(R"({
-        "edges": [{"dst": 2, "label": "go", "role": "", "src": 1}],
+        "edges": [{"dst": 2, "label": "go", "role": "", "src": 1}, {"dst": 1, "label": "", "role": "", "src": 4}],
         "nodes": [{"id": 1, "key": "a", "label": "A", "role": ""},
-                  {"id": 2, "key": "b", "label": "B \uFFFD", "role": ""}]})"));
+                  {"id": 2, "key": "b", "label": "B \uFFFD", "role": ""},
+                  {"id": 4, "key": "box", "label": "Box", "role": ""}]})"));
 }
 
 TEST(GraphDump, BranchRolesAndUnlinkedEdges) {
