@@ -211,7 +211,9 @@ RealTextMetrics& thread_metrics(ui2::text::FontRole role, int size_px) {
     return cached_thread_metrics(role, ui2::text::FaceStyle{}, size_px);
 }
 
-RealTextMetrics& default_thread_metrics() { return cached_thread_metrics(ui2::text::FontRole::ui, {}, 14); }
+RealTextMetrics& default_thread_metrics() {
+    return cached_thread_metrics(ui2::text::FontRole::ui, {}, kDefaultTextSize);
+}
 
 MetricsFn thread_metrics_fn(ui2::text::FontRole role) { return thread_metrics_fn(role, ui2::text::FaceStyle{}); }
 

@@ -46,6 +46,24 @@ ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box) {
     return common::shape_text_rect(g, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
 }
 
+ShapeBox node_text_area(const DiagramNode& node, const ShapeBox& box, std::uint8_t label_format) {
+    constexpr glm::vec2 kTextPadding{10.0f, 8.0f};
+    const DecorationReserve reserve = node.decoration_reserve();
+    const glm::vec2 bands{reserve.stereotype, reserve.figure};
+    NodeShapeGeometry geometry;
+    if (node.is_interface_element()) {
+        geometry.outline = ShapeOutline::Rectangle;
+        geometry.box = {box.x, box.y + box.height / 2.0f + 12.0f, box.width, std::max(0.0f, box.height / 2.0f - 12.0f)};
+    } else {
+        geometry = node_shape_geometry(node, box, 0.0f);
+    }
+    // Measured by the layout for its centred fit, not the inscribed box.
+    if (node.shape == model::NodeShape::Diamond && !node.detail && label_format != 1) {
+        return common::diamond_label_rect(geometry.box, kTextPadding);
+    }
+    return common::shape_text_rect(geometry, kTextPadding, bands);
+}
+
 IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2 band_position,
                               glm::vec2 band_size, float text_height) {
     const NodeMedia media = node.media.value_or(NodeMedia{});
