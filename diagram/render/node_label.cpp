@@ -8,6 +8,7 @@
 #include "diagram/node_geometry.hpp"
 #include "diagram/render/shape_text_insets.hpp"
 #include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/label_text.hpp"
 
 namespace diagram::render {
 
@@ -23,7 +24,7 @@ bool has_body_rows(const DiagramNode& node) noexcept {
 }  // namespace
 
 bool label_needs_rich_text(std::uint8_t format, std::string_view text) {
-    if (format == 1) return true;
+    if (format == 1 || has_label_icons(text)) return true;
     if (is_grouped_rich_format(format)) return !mermaid::is_plain_markdown_safe(text);
     if (format == 2) return !html::needs_no_escaping(text);
     return false;

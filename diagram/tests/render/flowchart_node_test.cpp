@@ -282,6 +282,44 @@ TEST(FlowchartNode, PlainLabelIsDrawnAsItsMeasuredLines) {
     }
 }
 
+// Catches the texts and icons a label draws, styled runs included.
+class LabelCatcher : public diagram_test::NullContext {
+public:
+    void draw_styled_text(ui2::FontHandle, const ui2::text::FontFamily&, int, std::string_view text,
+                          const ui2::text::RichTextSpan*, std::size_t, const ui2::Rect&, ui2::TextAlign,
+                          ui2::TextAlign, const glm::vec4&, int) override {
+        texts.emplace_back(text);
+    }
+    void draw_text_in_rect(ui2::FontHandle, int, std::string_view text, const ui2::Rect&, ui2::TextAlign,
+                           ui2::TextAlign, const glm::vec4&, int) override {
+        texts.emplace_back(text);
+    }
+    void draw_icon(std::string_view name, const ui2::Rect&, const glm::vec4&, int) override { icons.emplace_back(name); }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> icons;
+};
+
+TEST(FlowchartNode, IconNamesInALabelAreDrawnAsIcons) {
+    const struct {
+        std::string label;
+        bool markdown;
+    } cases[] = {{"fa:fa-user Customer", false}, {"fa:fa-user **Customer**", true}};
+    for (const auto& c : cases) {
+        DiagramNode n = make_node();
+        n.label = c.label;
+        n.is_markdown = c.markdown ? 1 : 0;
+        LabelCatcher context;
+        diagram::render::draw_flowchart_node(&context, n, {0, 0, 160, 40}, FlowchartRenderConfig{}, {}, 0, nullptr,
+                                             nullptr, 0, false, nullptr, nullptr);
+        EXPECT_EQ(context.icons, std::vector<std::string>{"user"}) << c.label;
+        std::string drawn;
+        for (const std::string& t : context.texts) drawn += t;
+        EXPECT_NE(drawn.find("Customer"), std::string::npos) << c.label;
+        EXPECT_EQ(drawn.find("fa:"), std::string::npos) << c.label;
+    }
+}
+
 TEST(IsBuiltinIcon, KnowsTheTable) {
     EXPECT_TRUE(diagram::render::is_builtin_icon("circle-question-mark"));
     EXPECT_TRUE(diagram::render::is_builtin_icon("list"));
