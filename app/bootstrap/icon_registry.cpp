@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::array<int, 9> kIconSizes{12, 16, 20, 24, 32, 40, 48, 64, 96};
 
-bool is_plain_name(std::string_view name) {
-    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-}
-
 }  // namespace
 
 int snap_icon_size(int px) {
@@ -217,7 +211,7 @@ std::uint32_t IconRegistry::find_icon(std::string_view name) {
     if (name.empty()) return 0;
     if (const auto found = ids_by_name_.find(std::string(name)); found != ids_by_name_.end()) return found->second;
     const std::string key(name);
-    if (!is_plain_name(name)) {
+    if (!is_plain_icon_name(name)) {
         ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (not a plain icon name)", key);
         ids_by_name_.emplace(key, 0);
         return 0;

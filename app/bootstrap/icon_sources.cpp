@@ -1,5 +1,6 @@
 #include "app/bootstrap/icon_sources.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,19 @@ std::string icon_svg_path(std::string_view name) { return find_asset_root() + "/
 
 bool is_symbol_name(std::string_view name) noexcept {
     return name.starts_with("emoji-") || name.starts_with("openiconic-");
+}
+
+bool is_plain_icon_name(std::string_view name) noexcept {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+bool icon_is_known(std::string_view name) {
+    if (!is_plain_icon_name(name)) return false;
+    if (!symbol_svg(name).empty()) return true;
+    std::error_code error;
+    return std::filesystem::exists(icon_svg_path(name), error);
 }
 
 struct SymbolTable::Members {

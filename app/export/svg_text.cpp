@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/bootstrap/icon_sources.hpp"
 #include "util/unicode.hpp"
 
 namespace app::export_utils {
@@ -235,10 +236,7 @@ void use_current_color(std::string& text) {
 }
 
 std::string icon_file_path(std::string_view icons_folder, std::string_view name) {
-    const bool safe = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-    });
-    if (!safe) return {};
+    if (!icons::is_plain_icon_name(name)) return {};
     std::string path(icons_folder);
     path += '/';
     path += name;

@@ -13,6 +13,7 @@
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "model/canonical_yaml.hpp"
@@ -325,6 +326,8 @@ void refresh_view_from_model(AppState& app) {
         };
         model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, image_size);
         state.graph = std::move(build.graph);
+        // The reading reported the unknown icons already.
+        resolve_label_icons(state.graph, {}, nullptr);
         set_layout_failure(app, std::nullopt);
         try {
             lay_out_flowchart(app, state, build.overrides, context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/reading/label_icons.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
@@ -117,6 +118,8 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
 
     reading.element_lines = std::move(parsed.element_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
+    // After the document took the labels as written.
+    resolve_label_icons(parsed.graph, text, &reading.diagnostics);
     reading.graph = GraphReading{std::move(parsed.graph), std::move(parsed.extras), std::move(summary)};
 }
 

@@ -1,6 +1,8 @@
 #include "diagram/layout/text_metrics.hpp"
 
+#include "diagram/style/rich_layout.hpp"
 #include "diagram/style/rich_text_cache.hpp"
+#include "diagram/text/label_text.hpp"
 #include "ui2/elements/text_placement.hpp"
 #include "ui2/text/font_manager.hpp"
 #include "ui2/text/headless_text_stack.hpp"
@@ -211,7 +213,9 @@ RealTextMetrics& thread_metrics(ui2::text::FontRole role, int size_px) {
     return cached_thread_metrics(role, ui2::text::FaceStyle{}, size_px);
 }
 
-RealTextMetrics& default_thread_metrics() { return cached_thread_metrics(ui2::text::FontRole::ui, {}, 14); }
+RealTextMetrics& default_thread_metrics() {
+    return cached_thread_metrics(ui2::text::FontRole::ui, {}, kDefaultTextSize);
+}
 
 MetricsFn thread_metrics_fn(ui2::text::FontRole role) { return thread_metrics_fn(role, ui2::text::FaceStyle{}); }
 
@@ -255,15 +259,19 @@ namespace {
 
 LinesAndSize measure_markup(const ITextMetrics& metrics, std::uint8_t role_override, RichTextCache* cache,
                             std::uint8_t format, std::string_view text, float max_width) {
-    if (!is_rich_text_format(format)) return measure_lines(metrics, text, max_width);
+    const bool rich = is_rich_text_format(format);
+    if (!rich && !has_label_icons(text)) return measure_lines(metrics, text, max_width);
     RichTextLayoutOptions options;
     options.font_role = role_override != 0 ? static_cast<ui2::text::FontRole>(role_override)
                                            : font_key_role(metrics.font_key());
     options.font_size = metrics.font_metrics().size_px;
     options.face = text_face_of(font_key_face(metrics.font_key()));
     RichTextLayout scratch;
+    // Plain text with icons is laid out as markup, the icons as squares of the font size.
+    if (!rich) scratch = compute_rich_text_layout(plain_label_rich_text(text), options, max_width);
     const RichTextLayout* laid_out =
-        lay_out_rich_text(cache, static_cast<LabelTextFormat>(format), text, options, scratch, max_width);
+        rich ? lay_out_rich_text(cache, static_cast<LabelTextFormat>(format), text, options, scratch, max_width)
+             : &scratch;
     if (laid_out->is_plain) return measure_lines(metrics, laid_out->plain_text, max_width);
     LinesAndSize out;
     out.lines = static_cast<int>(laid_out->lines.size());

@@ -28,12 +28,16 @@ RichText merged(RichText text) {
 }  // namespace
 
 RichText markdown_to_rich_text(std::string_view markdown, int base_size) {
-    return merged(html_label_to_rich_text(markdown::parse_label_markdown(markdown).html, base_size));
+    RichText text = merged(html_label_to_rich_text(markdown::parse_label_markdown(markdown).html, base_size));
+    split_label_icons(text);
+    return text;
 }
 
 RichText label_format_to_rich_text(std::string_view text, LabelTextFormat format, int base_size) {
     const auto mode = static_cast<LabelMode>(markdown_mode_of_format(format));
-    return merged(html_label_to_rich_text(label_display_html(text, mode), base_size));
+    RichText rich = merged(html_label_to_rich_text(label_display_html(text, mode), base_size));
+    split_label_icons(rich);
+    return rich;
 }
 
 }  // namespace diagram::mermaid

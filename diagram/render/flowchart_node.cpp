@@ -29,7 +29,6 @@ ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
 constexpr glm::vec4 kCanvasColor{0.95f, 0.95f, 0.97f, 1.0f};
 constexpr glm::vec4 kFallbackLabelColor{0.15f, 0.15f, 0.2f, 1.0f};
-constexpr glm::vec2 kTextPadding{10.0f, 8.0f};
 constexpr float kSpriteHeight = 18.0f;
 
 constexpr std::array<std::string_view, 57> kBuiltinIcons{
@@ -354,7 +353,7 @@ glm::vec4 node_label_color(const DiagramNode& node, const FlowchartRenderConfig&
 }
 
 IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeBox& box,
-                                    const FlowchartRenderConfig& config, const OutsideLabelLines* lines,
+                                    const FlowchartRenderConfig& config, const layout::LabelLines* lines,
                                     bool size_fixed) {
     const ShapeBox band = node_label_rect(node, shape_box_of(box));
     float text_height = 0.0f;
@@ -377,7 +376,7 @@ IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeB
 
 void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, const layout::NodeBox& box,
                      const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
-                     const OutsideLabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
+                     const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
                      std::size_t sprite_count, const ShapeBox* media_text_box) {
     const std::string_view stereotype = node.stereotype_text();
     const bool has_text = has_text_to_show(node);
@@ -426,14 +425,9 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     }
     if (!has_text) return;
 
-    ShapeBox text_rect;
+    ShapeBox text_rect = node_text_area(node, shape_box, config.label_format);
     if (node.media) {
         text_rect = media_text_box ? *media_text_box : node_media_text_boxes(node, box, config, lines, false).text;
-    } else if (node.shape == model::NodeShape::Diamond && !node.detail && config.label_format != 1) {
-        // Measured by the layout for its centred fit, not the inscribed box.
-        text_rect = common::diamond_label_rect(geometry.box, kTextPadding);
-    } else {
-        text_rect = common::shape_text_rect(geometry, kTextPadding, bands);
     }
     const std::string display = has_body_rows(node) ? node_display_label(node) : std::string();
     const std::string_view text = has_body_rows(node) ? std::string_view(display) : std::string_view(node.label);
@@ -458,10 +452,9 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
         return;
     }
     const ui2::Rect screen = to_screen(text_rect, viewport);
-    if (lines && !lines->lines.empty()) {
-        const MeasuredLines measured{lines->lines, lines->font_size > 0 ? lines->font_size : font_size,
-                                     lines->line_box};
-        draw_text_lines(context, carrier.regular_font, measured, font_size, screen, 1, 1, color, layer + 14,
+    if (lines && !lines->lines.empty() && lines->wrap_width == text_rect.width) {
+        const MeasuredLines measured{lines->lines, lines->pixel_size, lines->line_box};
+        draw_text_lines(context, carrier.regular_font, measured, lines->font_size, screen, 1, 1, color, layer + 14,
                         viewport);
         return;
     }
@@ -487,7 +480,7 @@ void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge
 
 void draw_flowchart_node(ui2::IUIRenderContext* context_ptr, const DiagramNode& node, const layout::NodeBox& box,
                          const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
-                         const OutsideLabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
+                         const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
                          std::size_t sprite_count, bool size_fixed, ui2::IUIRenderContext* base,
                          OpacityLayerTarget* opacity) {
     if (!context_ptr) return;

@@ -229,10 +229,15 @@ void draw_nodes(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         if (!box || !is_visible_in_viewport(to_screen(*box, args.viewport), args.visible_area)) return;
         if (stands_for_group(graph, node) || activity.is_structural(node)) return;
         const bool size_fixed = node.media && overrides && overrides->has_size(node.id);
-        const OutsideLabelLines* lines = nullptr;
+        // The canvas's prepared lines first, else the lines the layout measured.
+        const layout::LabelLines* lines = nullptr;
         if (args.node_label_lines) {
             const auto it = args.node_label_lines->find(node.id);
-            if (it != args.node_label_lines->end()) lines = &it->second;
+            if (it != args.node_label_lines->end()) lines = &it->second.measured;
+        }
+        if (lines == nullptr) {
+            const auto it = args.layout.node_labels.find(node.id);
+            if (it != args.layout.node_labels.end()) lines = &it->second;
         }
         ui2::IUIRenderContext* context = &base;
         if (layered) {

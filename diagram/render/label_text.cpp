@@ -10,7 +10,9 @@
 #include "diagram/render/rich_text_draw.hpp"
 #include "diagram/render/shape_text_insets.hpp"
 #include "diagram/style/font_spec.hpp"
+#include "diagram/style/rich_layout.hpp"
 #include "diagram/style/rich_text_cache.hpp"
+#include "diagram/text/label_text.hpp"
 #include "ui2/render_context/render_context.hpp"
 
 namespace diagram::render {
@@ -125,21 +127,33 @@ ui2::FontHandle default_font_face(ui2::IUIRenderContext& context) {
     return resolve_font_entry(context, ui2::text::FontRole::ui).regular;
 }
 
-const RichTextLayout& lay_out_label_markup(const TextCarrier& carrier, std::string_view text, std::int32_t font_size,
-                                           RichTextLayout& scratch, float wrap_width) {
+namespace {
+
+RichTextLayoutOptions markup_options(const TextCarrier& carrier, std::int32_t font_size) {
     RichTextLayoutOptions options;
     options.font_role = carrier.font_role;
     options.font_size = font_size;
     options.line_spacing = 0.0f;
     options.face = carrier.face;
-    return *lay_out_rich_text(layout_cache_of(carrier), static_cast<LabelTextFormat>(carrier.format), text, options,
-                              scratch, wrap_width);
+    return options;
+}
+
+}  // namespace
+
+const RichTextLayout& lay_out_label_markup(const TextCarrier& carrier, std::string_view text, std::int32_t font_size,
+                                           RichTextLayout& scratch, float wrap_width) {
+    return *lay_out_rich_text(layout_cache_of(carrier), static_cast<LabelTextFormat>(carrier.format), text,
+                              markup_options(carrier, font_size), scratch, wrap_width);
 }
 
 const RichTextLayout* try_markup_layout(const TextCarrier& carrier, std::int32_t font_size, std::string_view text,
                                         RichTextLayout& scratch, float wrap_width) {
-    if (!is_rich_text_format(carrier.format)) return nullptr;
-    return &lay_out_label_markup(carrier, text, font_size, scratch, std::max(0.0f, wrap_width));
+    if (is_rich_text_format(carrier.format))
+        return &lay_out_label_markup(carrier, text, font_size, scratch, std::max(0.0f, wrap_width));
+    if (!has_label_icons(text)) return nullptr;
+    scratch = compute_rich_text_layout(plain_label_rich_text(text), markup_options(carrier, font_size),
+                                       std::max(0.0f, wrap_width));
+    return &scratch;
 }
 
 void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier, std::int32_t font_size,
@@ -159,8 +173,8 @@ void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier,
     const std::uint8_t line_align = placement.has_line_align ? placement.line_align : placement.block_align;
 
     RichTextLayout scratch;
-    if (is_rich_text_format(carrier.format)) {
-        const RichTextLayout& layout = lay_out_label_markup(carrier, text, font_size, scratch, std::max(0.0f, wrap));
+    if (const RichTextLayout* rich_layout = try_markup_layout(carrier, font_size, text, scratch, wrap)) {
+        const RichTextLayout& layout = *rich_layout;
         if (!layout.is_plain) {
             RichTextPlacement rich;
             rich.x = rect.x;
@@ -246,10 +260,9 @@ glm::vec2 measure_label(ui2::IUIRenderContext& context, const TextCarrier& carri
         return {summary.width, summary.height};
     }
     RichTextLayout scratch;
-    if (is_rich_text_format(carrier.format)) {
-        const RichTextLayout& layout = lay_out_label_markup(carrier, text, font_size, scratch, 0.0f);
-        if (!layout.is_plain) return {layout.width, layout.height};
-        text = layout.plain_text;
+    if (const RichTextLayout* layout = try_markup_layout(carrier, font_size, text, scratch, 0.0f)) {
+        if (!layout->is_plain) return {layout->width, layout->height};
+        text = layout->plain_text;
     }
     const layout::ITextMetrics& metrics =
         layout::cached_thread_metrics(carrier.font_role, face_style_of(carrier.face), font_size);

@@ -8,6 +8,7 @@
 #include "diagram/node_geometry.hpp"
 #include "diagram/render/shape_text_insets.hpp"
 #include "diagram/text/html_char_ref.hpp"
+#include "diagram/text/label_text.hpp"
 
 namespace diagram::render {
 
@@ -23,7 +24,7 @@ bool has_body_rows(const DiagramNode& node) noexcept {
 }  // namespace
 
 bool label_needs_rich_text(std::uint8_t format, std::string_view text) {
-    if (format == 1) return true;
+    if (format == 1 || has_label_icons(text)) return true;
     if (is_grouped_rich_format(format)) return !mermaid::is_plain_markdown_safe(text);
     if (format == 2) return !html::needs_no_escaping(text);
     return false;
@@ -44,6 +45,24 @@ ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box) {
     const NodeShapeGeometry g = node_shape_geometry(node, box, 0.0f);
     const DecorationReserve reserve = node.decoration_reserve();
     return common::shape_text_rect(g, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
+}
+
+ShapeBox node_text_area(const DiagramNode& node, const ShapeBox& box, std::uint8_t label_format) {
+    constexpr glm::vec2 kTextPadding{10.0f, 8.0f};
+    const DecorationReserve reserve = node.decoration_reserve();
+    const glm::vec2 bands{reserve.stereotype, reserve.figure};
+    NodeShapeGeometry geometry;
+    if (node.is_interface_element()) {
+        geometry.outline = ShapeOutline::Rectangle;
+        geometry.box = {box.x, box.y + box.height / 2.0f + 12.0f, box.width, std::max(0.0f, box.height / 2.0f - 12.0f)};
+    } else {
+        geometry = node_shape_geometry(node, box, 0.0f);
+    }
+    // Measured by the layout for its centred fit, not the inscribed box.
+    if (node.shape == model::NodeShape::Diamond && !node.detail && label_format != 1) {
+        return common::diamond_label_rect(geometry.box, kTextPadding);
+    }
+    return common::shape_text_rect(geometry, kTextPadding, bands);
 }
 
 IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2 band_position,

@@ -43,19 +43,12 @@ void refresh_outside_label_lines(const DiagramGraph& graph, const layout::NodeBo
         OutsideLabelLines& entry = cache[node.id];
         const layout::ITextMetrics& metrics = node.style.font.resolve_metrics(base_font);
         const ui2::text::SizedFont font = metrics.font_metrics();
-        if (entry.wrap_width == width && entry.font_size == font.size_px && entry.quantised_size == font.quantised_px &&
+        const layout::LabelLines& kept = entry.measured;
+        if (kept.wrap_width == width && kept.font_size == font.size_px && kept.pixel_size == font.quantised_px &&
             entry.text == text) {
             continue;
         }
-        const layout::MeasuredText& measured = metrics.measure(text, 0, width);
-        layout::line_texts(text, measured.lines, entry.lines);
-        entry.width = measured.width;
-        entry.height = measured.height;
-        entry.line_box = measured.line_box;
-        entry.line_height = measured.line_box.line_height;
-        entry.wrap_width = width;
-        entry.font_size = font.size_px;
-        entry.quantised_size = font.quantised_px;
+        entry.measured = layout::measure_label_lines(metrics, text, width);
         entry.text.assign(text);
     }
     std::erase_if(cache, [&graph](const auto& entry) { return graph.find_node(entry.first) == nullptr; });

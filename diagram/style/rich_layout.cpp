@@ -260,24 +260,35 @@ WrappedLines break_runs_into_lines(const RichSpan* runs, std::size_t count, RunF
                 continue;
             }
             if (!pending.pieces.empty() && pending.width + piece.width > limit) flush_line_pieces(out, pending);
-            // An over-long word is cut at character boundaries.
-            while (piece.width > limit && piece.length > 1) {
-                std::size_t best = 0;
-                float best_width = 0.0f;
-                for (std::size_t end = 1; end <= piece.length; ++end) {
-                    if (end < piece.length && is_continuation_byte(piece.text[end])) continue;
-                    const float w = piece_width(run, fonts, piece.text, end);
-                    if (w > limit && best != 0) break;
-                    best = end;
-                    best_width = w;
-                    if (w > limit) break;  // the first character alone
+            // An over-long word is cut at character boundaries. Prefix widths grow with the
+            // prefix, so the walk that finds the longest prefix that fits also tells whether
+            // the rest fits whole: the rest is never measured again, which keeps a long word
+            // linear in its length.
+            if (piece.width > limit && piece.length > 1) {
+                for (;;) {
+                    std::size_t best = 0;
+                    float best_width = 0.0f;
+                    for (std::size_t end = 1; end <= piece.length; ++end) {
+                        if (end < piece.length && is_continuation_byte(piece.text[end])) continue;
+                        const float w = piece_width(run, fonts, piece.text, end);
+                        if (w > limit && best != 0) break;
+                        best = end;
+                        best_width = w;
+                        if (w > limit) break;  // the first character alone
+                    }
+                    if (best >= piece.length) {
+                        piece.width = best_width;
+                        break;
+                    }
+                    append(LinePiece{r, best, piece.text, best_width, false});
+                    flush_line_pieces(out, pending);
+                    piece.text += best;
+                    piece.length -= best;
+                    if (piece.length <= 1) {
+                        piece.width = piece_width(run, fonts, piece.text, piece.length);
+                        break;
+                    }
                 }
-                if (best >= piece.length) break;
-                append(LinePiece{r, best, piece.text, best_width, false});
-                flush_line_pieces(out, pending);
-                piece.text += best;
-                piece.length -= best;
-                piece.width = piece_width(run, fonts, piece.text, piece.length);
             }
             append(piece);
         }

@@ -199,6 +199,52 @@ std::string decode_label_text(std::string_view text, LabelTextMode mode) {
     return mermaid::unescape_label_text(text, mode).text;
 }
 
+namespace {
+
+constexpr bool is_icon_name_char(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Length of the icon words starting at pos (0: none); name_start gets where NAME begins.
+std::size_t icon_words_at(std::string_view text, std::size_t pos, std::size_t& name_start) noexcept {
+    if (pos > 0 && (is_icon_name_char(text[pos - 1]) || text[pos - 1] == ':')) return 0;
+    if (text.substr(pos, 2) != "fa") return 0;
+    std::size_t at = pos + 2;
+    if (at < text.size() && std::string_view("bsrldk").find(text[at]) != std::string_view::npos) ++at;
+    if (text.substr(at, 4) != ":fa-") return 0;
+    at += 4;
+    name_start = at;
+    while (at < text.size() && is_icon_name_char(text[at])) ++at;
+    return at == name_start ? 0 : at - pos;
+}
+
+}  // namespace
+
+std::vector<LabelIcon> find_label_icons(std::string_view text) {
+    std::vector<LabelIcon> out;
+    for (std::size_t pos = text.find('f'); pos != std::string_view::npos; pos = text.find('f', pos)) {
+        std::size_t name_start = 0;
+        const std::size_t length = icon_words_at(text, pos, name_start);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        out.push_back({pos, length, text.substr(name_start, pos + length - name_start)});
+        pos += length;
+    }
+    return out;
+}
+
+bool has_label_icons(std::string_view text) noexcept {
+    for (std::size_t pos = text.find(":fa-"); pos != std::string_view::npos; pos = text.find(":fa-", pos + 1)) {
+        std::size_t name_start = 0;
+        for (std::size_t back = 2; back <= 3 && back <= pos; ++back) {
+            if (icon_words_at(text, pos - back, name_start) != 0) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace diagram
 
 namespace diagram::mermaid {

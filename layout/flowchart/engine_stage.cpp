@@ -9,8 +9,6 @@
 namespace diagram::layout::flowchart {
 namespace {
 
-constexpr int kDefaultMeasureSize = 14;
-
 void apply_stored_sizes(const DiagramGraph& graph, const LayoutOverrides& overrides, ::layout::LayoutInput& input) {
     if (overrides.sizes().empty()) return;
     for (::layout::LayoutNode& node : input.nodes) {
@@ -62,7 +60,7 @@ EngineStage run_engine_stage(const ::layout::ILayoutEngine& engine, const Diagra
     EngineStage stage;
     stage.config = config;
     if (stage.config.text_metrics == nullptr)
-        stage.config.text_metrics = &thread_metrics(ui2::text::FontRole::ui, kDefaultMeasureSize);
+        stage.config.text_metrics = &thread_metrics(ui2::text::FontRole::ui, kDefaultTextSize);
     const ::layout::EngineFlags flags = engine.layout_flags();
     stage.place_notes = flags.second == 0;
 

@@ -13,6 +13,7 @@
 #include "layout/flowchart/layout_result_ops.hpp"
 #include "layout/flowchart/node_size.hpp"
 #include "layout/pipeline/box_routing.hpp"
+#include "layout/pipeline/label_measure.hpp"
 #include "layout/pipeline/note_placement.hpp"
 #include "layout/pipeline/route_fallback.hpp"
 #include "layout/pipeline/self_loops.hpp"
@@ -147,6 +148,7 @@ LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine
     route_edges_or_fallback(result, &graph, RouterPair{router, initial_router}, stage.config,
                             [&] { route_between_boxes(graph, stage.config, result); });
     normalize_edge_routes(result);
+    measure_node_label_lines(graph, stage.config, result);
     return result;
 }
 

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "diagram/activity_structure.hpp"
 #include "diagram/graph.hpp"
+#include "diagram/layout/layout_config.hpp"
+#include "diagram/layout/layout_result.hpp"
 #include "diagram/node_geometry.hpp"
+#include "diagram/render/node_label.hpp"
 #include "diagram/render/shape_fit.hpp"
 #include "diagram/render/shape_text_insets.hpp"
 
@@ -131,6 +135,27 @@ glm::vec2 interface_circle_size(const DiagramNode& node, const LabelText& label,
     const NodeShapeGeometry shape = node_shape_geometry(node, ShapeBox{}, 0.0f);
     const glm::vec2 fit = fit_label_to_shape(shape, {10.0f, 0.0f}, reserve, label, limits);
     return {std::max(16.0f, fit.x), 2.0f * (fit.y + 12.0f)};
+}
+
+void measure_node_label_lines(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result) {
+    result.node_labels.clear();
+    const ITextMetrics& base = config.text_metrics != nullptr ? *config.text_metrics : default_thread_metrics();
+    const ActivityStructure activity(graph);
+    for (const DiagramNode& node : graph.nodes) {
+        const auto box = result.nodes.find(node.id);
+        if (box == result.nodes.end() || node.is_note() || terminal_kind_of(node) != TerminalKind::None ||
+            activity.is_structural(node) || graph.has_subgraph_named(node.name)) {
+            continue;
+        }
+        const std::string text = render::node_display_label(node);
+        if (text.empty() || render::label_needs_rich_text(node.effective_text_format(graph.label_format), text))
+            continue;
+        const ShapeBox at{box->second.x, box->second.y, box->second.width, box->second.height};
+        const float width = node.media ? render::node_label_rect(node, at).width
+                                       : render::node_text_area(node, at, graph.label_format).width;
+        result.node_labels.emplace(node.id,
+                                   measure_label_lines(node.style.font.resolve_metrics(base), text, width));
+    }
 }
 
 }  // namespace diagram::layout

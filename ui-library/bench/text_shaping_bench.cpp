@@ -105,10 +105,27 @@ void BM_MeasureMixed1MB_Cached(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// One word without a break opportunity, cut into lines of 240 pixels.
+// Argument: the word's length in bytes.
+void BM_WrapLongWord(benchmark::State& state) {
+    std::mt19937 rng(7);
+    std::string word(static_cast<std::size_t>(state.range(0)), 'a');
+    for (char& c : word) c = static_cast<char>('a' + rng() % 26);
+    auto stack = make_stack();
+    ui2::text::LayoutStyle style = style_for(*stack, 240.0f);
+    style.break_words = 1;
+    for (auto _ : state) {
+        const auto layout = stack->layout_engine().layout_lines(word, style);
+        benchmark::DoNotOptimize(layout.line_count);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * word.size()));
+}
+
 // Argument: wrap width in pixels (0 = no wrapping).
 BENCHMARK(BM_ShapeMixed1MB_Cold)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShapeMixed1MB_Cached)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureMixed1MB_Cold)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeasureMixed1MB_Cached)->Arg(0)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrapLongWord)->Arg(1 << 10)->Arg(8 << 10)->Arg(64 << 10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

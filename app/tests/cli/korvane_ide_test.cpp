@@ -216,6 +216,30 @@ TEST_F(KorvaneIde, TimingsListTheFourStages) {
     EXPECT_NE(gate.err.find("timing: total 0.000 ms\n"), std::string::npos) << gate.err;
 }
 
+// A known icon named in a label is drawn as that icon, an unknown one is left
+// out with a warning at its label's line; no icon name is drawn as text, and
+// the text keeps both names as written.
+TEST_F(KorvaneIde, IconNamesInLabelsAreIconsOrLeftOutWithAWarning) {
+    const std::string text = "flowchart TD\n  A[fa:fa-user Customer] --> B(fab:fa-github Open an issue)\n";
+    write("icons.mmd", text);
+    const ProgramRun exported = run({"export", "icons.mmd", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err,
+              "icons.mmd:2: warning: no icon is known for 'fab:fa-github': it is left out of the label "
+              "[unsupported]\n");
+    const std::string svg = read("out.svg");
+    expect_svg_document(svg, {"Customer", "Open an issue"});
+    for (const char* name : {"fa:fa-user", "fab:", "fa-github"}) EXPECT_EQ(svg.find(name), std::string::npos) << name;
+    EXPECT_NE(svg.find("<symbol id=\"icon-user\""), std::string::npos);
+    EXPECT_NE(svg.find("href=\"#icon-user\""), std::string::npos);
+
+    const ProgramRun canonical = run({"canonicalize", "icons.mmd"});
+    EXPECT_EQ(canonical.exit_code, 0) << canonical.err;
+    const std::string written = read("icons.mmd");
+    EXPECT_NE(written.find("fa:fa-user Customer"), std::string::npos) << written;
+    EXPECT_NE(written.find("fab:fa-github Open an issue"), std::string::npos) << written;
+}
+
 TEST_F(KorvaneIde, GraphDumpBesideTheDrawing) {
     write("a.mmd", kFlowchart);
     write("g.mmd", kGantt);

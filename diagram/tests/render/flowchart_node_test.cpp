@@ -25,10 +25,11 @@ DiagramNode make_node(model::NodeShape shape = model::NodeShape::Rect) {
 }
 
 void draw(diagram_test::Recording& rec, const DiagramNode& node, diagram::layout::NodeBox box,
-          const FlowchartRenderConfig& config = {}, float zoom = 1.0f) {
+          const FlowchartRenderConfig& config = {}, float zoom = 1.0f,
+          const diagram::layout::LabelLines* lines = nullptr) {
     diagram::render::RenderViewport v;
     v.zoom = zoom;
-    diagram::render::draw_flowchart_node(&rec.context, node, box, config, v, 0, nullptr, nullptr, 0, false, nullptr,
+    diagram::render::draw_flowchart_node(&rec.context, node, box, config, v, 0, lines, nullptr, 0, false, nullptr,
                                          nullptr);
 }
 
@@ -242,6 +243,81 @@ TEST(FlowchartNode, DiamondLabelGetsTheWidthItWasMeasuredFor) {
     ASSERT_EQ(wide.all<ui2::TextInRectCmd>().size(), 1u);
     EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.width, 228.0f);
     EXPECT_FLOAT_EQ(wide.all<ui2::TextInRectCmd>()[0]->rect.x, 186.0f);
+}
+
+// The lines the layout measured are drawn as they are, in their own size,
+// while the text rectangle is as wide as they were wrapped for.
+TEST(FlowchartNode, PlainLabelIsDrawnAsItsMeasuredLines) {
+    DiagramNode n = make_node();
+    n.label = "Ship the parcel";
+    FlowchartRenderConfig config;
+    config.node_font_size = 13;
+    diagram::layout::LabelLines lines;
+    lines.lines = {"Ship the", "parcel"};
+    lines.widths = {55.0f, 40.0f};
+    lines.font_size = 14;
+    lines.pixel_size = 14;
+    lines.line_box = {17.0f, 20.4f, 13.6f, 10.0f};
+    const struct {
+        float wrap_width;
+        bool drawn_as_measured;
+    } cases[] = {{100.0f, true}, {90.0f, false}};
+    for (const auto& c : cases) {
+        lines.wrap_width = c.wrap_width;
+        diagram_test::Recording rec;
+        draw(rec, n, {0, 0, 120, 60}, config, 1.0f, &lines);
+        const auto blocks = rec.all<ui2::TextBlockCmd>();
+        const auto wrapped_here = rec.all<ui2::TextInRectCmd>();
+        if (c.drawn_as_measured) {
+            ASSERT_EQ(blocks.size(), 1u);
+            EXPECT_EQ(blocks[0]->lines, lines.lines);
+            EXPECT_EQ(blocks[0]->font_size, 14);
+            EXPECT_EQ(blocks[0]->line_box, lines.line_box);
+            EXPECT_TRUE(wrapped_here.empty());
+        } else {
+            EXPECT_TRUE(blocks.empty());
+            ASSERT_EQ(wrapped_here.size(), 1u);
+            EXPECT_EQ(wrapped_here[0]->text, "Ship the parcel");
+        }
+    }
+}
+
+// Catches the texts and icons a label draws, styled runs included.
+class LabelCatcher : public diagram_test::NullContext {
+public:
+    void draw_styled_text(ui2::FontHandle, const ui2::text::FontFamily&, int, std::string_view text,
+                          const ui2::text::RichTextSpan*, std::size_t, const ui2::Rect&, ui2::TextAlign,
+                          ui2::TextAlign, const glm::vec4&, int) override {
+        texts.emplace_back(text);
+    }
+    void draw_text_in_rect(ui2::FontHandle, int, std::string_view text, const ui2::Rect&, ui2::TextAlign,
+                           ui2::TextAlign, const glm::vec4&, int) override {
+        texts.emplace_back(text);
+    }
+    void draw_icon(std::string_view name, const ui2::Rect&, const glm::vec4&, int) override { icons.emplace_back(name); }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> icons;
+};
+
+TEST(FlowchartNode, IconNamesInALabelAreDrawnAsIcons) {
+    const struct {
+        std::string label;
+        bool markdown;
+    } cases[] = {{"fa:fa-user Customer", false}, {"fa:fa-user **Customer**", true}};
+    for (const auto& c : cases) {
+        DiagramNode n = make_node();
+        n.label = c.label;
+        n.is_markdown = c.markdown ? 1 : 0;
+        LabelCatcher context;
+        diagram::render::draw_flowchart_node(&context, n, {0, 0, 160, 40}, FlowchartRenderConfig{}, {}, 0, nullptr,
+                                             nullptr, 0, false, nullptr, nullptr);
+        EXPECT_EQ(context.icons, std::vector<std::string>{"user"}) << c.label;
+        std::string drawn;
+        for (const std::string& t : context.texts) drawn += t;
+        EXPECT_NE(drawn.find("Customer"), std::string::npos) << c.label;
+        EXPECT_EQ(drawn.find("fa:"), std::string::npos) << c.label;
+    }
 }
 
 TEST(IsBuiltinIcon, KnowsTheTable) {

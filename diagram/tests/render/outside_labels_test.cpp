@@ -37,21 +37,21 @@ TEST(OutsideLabelLines, WrapsOnceAndAgainOnlyWhenTheWidthChanges) {
     f.add(2, "r", "Inside", model::NodeShape::Rect, {0, 0, 60, 60});  // holds its label
     f.refresh();
     ASSERT_EQ(f.cache.size(), 1u);
-    ASSERT_EQ(f.cache.at(1).lines, std::vector<std::string>{"Start"});
+    ASSERT_EQ(f.cache.at(1).measured.lines, std::vector<std::string>{"Start"});
     EXPECT_EQ(f.cache.at(1).text, "Start");
 
-    f.cache.at(1).lines = {"kept"};
+    f.cache.at(1).measured.lines = {"kept"};
     f.boxes[1].x = 300;  // moved, same size
     f.refresh();
-    EXPECT_EQ(f.cache.at(1).lines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(f.cache.at(1).measured.lines, std::vector<std::string>{"kept"});
 
     f.boxes[1].width = 90;
     f.refresh();
-    EXPECT_EQ(f.cache.at(1).lines, std::vector<std::string>{"Start"});
+    EXPECT_EQ(f.cache.at(1).measured.lines, std::vector<std::string>{"Start"});
 
     f.graph.nodes[0].label = "Begin";
     f.refresh();
-    EXPECT_EQ(f.cache.at(1).lines, std::vector<std::string>{"Begin"});
+    EXPECT_EQ(f.cache.at(1).measured.lines, std::vector<std::string>{"Begin"});
 }
 
 TEST(OutsideLabelLines, EntriesGoWhenANodeStopsQualifying) {
@@ -89,7 +89,7 @@ TEST(OutsideLabelLines, BodyRowsAreWrappedWithTheLabel) {
     f.refresh();
     ASSERT_EQ(f.cache.count(1), 1u);
     EXPECT_NE(f.cache.at(1).text.find("row"), std::string::npos);
-    EXPECT_FALSE(f.cache.at(1).lines.empty());
+    EXPECT_FALSE(f.cache.at(1).measured.lines.empty());
 }
 
 }  // namespace

@@ -133,6 +133,26 @@ TEST(BreakRuns, SplitsLongWordsAtCharacterBoundaries) {
     EXPECT_EQ(line_texts(lines), (std::vector<std::string>{"\xC3\xA9|", "\xC3\xA9|"}));
 }
 
+TEST(BreakRuns, WordsAfterACutWordFillItsLastLine) {
+    RichTextLayoutOptions o = options();
+    const float one = layout::text_width(layout::cached_thread_metrics(ui2::text::FontRole::monospace, {}, 12), "a");
+    const std::string word = "abcdefghijabcdefghijabcdefghijabc";
+    const struct {
+        std::string tail;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {" z", {"B|", "abcdefghij|", "abcdefghij|", "abcdefghij|", "abc z|"}},
+        {" zzzzzzz", {"B|", "abcdefghij|", "abcdefghij|", "abcdefghij|", "abc|", "zzzzzzz|"}},
+        {"", {"B|", "abcdefghij|", "abcdefghij|", "abcdefghij|", "abc|"}},
+    };
+    for (const auto& c : cases) {
+        RichSpan mono = run(" " + word + c.tail);
+        mono.monospace = true;
+        std::vector<RichSpan> runs{bold("B"), mono};
+        EXPECT_EQ(line_texts(break_runs_into_lines(runs.data(), runs.size(), o, one * 10.5f)), c.lines) << c.tail;
+    }
+}
+
 TEST(RichLayout, PlainLabelsAreMeasuredAsPlainText) {
     const auto o = options(14);
     RichTextLayout empty = compute_rich_text_layout({}, o, 0.0f);

@@ -1,6 +1,7 @@
 #include "diagram/text/mermaid_label_text.hpp"
 
 #include "diagram/text/html_conversions.hpp"
+#include "diagram/text/label_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -261,5 +262,35 @@ TEST(ArgumentText, EscapesQuotesAndCodeStarts) {
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(mermaid::escape_argument_text(in), out) << in;
 }
+
+struct IconCase {
+    std::string_view text;
+    std::vector<std::string> icons;  // as written, then the icon named
+};
+
+class LabelIcons : public testing::TestWithParam<IconCase> {};
+
+TEST_P(LabelIcons, FindsTheIconWordsAndTheirNames) {
+    const IconCase& c = GetParam();
+    std::vector<std::string> got;
+    for (const diagram::LabelIcon& icon : diagram::find_label_icons(c.text)) {
+        got.emplace_back(c.text.substr(icon.start, icon.length));
+        got.emplace_back(icon.icon);
+    }
+    EXPECT_EQ(got, c.icons);
+    EXPECT_EQ(diagram::has_label_icons(c.text), !c.icons.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, LabelIcons,
+    testing::Values(IconCase{"fa:fa-user Customer", {"fa:fa-user", "user"}},
+                    IconCase{"fab:fa-github", {"fab:fa-github", "github"}},
+                    IconCase{"Call fas:fa-phone-alt_2 now", {"fas:fa-phone-alt_2", "phone-alt_2"}},
+                    IconCase{"a\nfa:fa-car<b>x", {"fa:fa-car", "car"}},
+                    IconCase{"fa:fa-a fa:fa-b", {"fa:fa-a", "a", "fa:fa-b", "b"}},
+                    IconCase{"(fa:fa-cog)", {"fa:fa-cog", "cog"}},
+                    // Not icons: inside a word, no name, an unknown style letter.
+                    IconCase{"sofa:fa-x", {}}, IconCase{"x:fa:fa-y", {}}, IconCase{"fa:fa-", {}},
+                    IconCase{"fax:fa-y", {}}, IconCase{"fa:user", {}}, IconCase{"fa", {}}, IconCase{"", {}}));
 
 }  // namespace

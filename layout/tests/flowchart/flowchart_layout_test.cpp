@@ -8,7 +8,11 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include "../../../diagram/tests/support/recorded_drawing.hpp"
 #include "diagram/graph.hpp"
+#include "diagram/layout/text_metrics.hpp"
+#include "diagram/render/flowchart_renderer.hpp"
+#include "diagram/render/render_cache.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/mermaid/flowchart_reader.hpp"
 #include "layout/engines/dagre_engine.hpp"
@@ -418,6 +422,42 @@ TEST(FlowchartEntry, EngineOnlyRunKeepsTheTrackReserve) {
     const ::layout::DagreEngine engine{::layout::DagreParameters{}};
     const EngineLayout layout = run_flowchart_engine_layout(request, engine);
     EXPECT_EQ(layout.track_reserve, RouterTuning{});
+}
+
+// Drawn as laid out: each node's label is drawn as the lines its box was
+// measured for, in the size they were measured at, and the box holds exactly
+// their extent with the label padding (10, 8) around it.
+TEST(FlowchartLayout, LabelsAreDrawnAsTheLinesTheirBoxesWereMeasuredFor) {
+    const DiagramGraph graph = read(
+        "flowchart TD\n"
+        "  A[Ship the parcel with the tracking number to the address on file] --> B[Short]\n"
+        "  B --> C[A much longer label that has to wrap over several lines inside its box]\n"
+        "  C --> D[Wrapped<br>by hand]\n");
+    const LayoutResult result = lay_out(graph);
+    diagram_test::Recording rec;
+    render::RenderCache cache;
+    const render::FlowchartRenderConfig config;
+    render::render_flowchart({rec.context, result, {}, 0, {}, nullptr, nullptr}, graph, config, cache, nullptr,
+                             nullptr);
+    EXPECT_TRUE(rec.all<ui2::TextInRectCmd>().empty());
+    const ITextMetrics& measured = default_thread_metrics();
+    for (const char* name : {"A", "B", "C", "D"}) {
+        const NodeBox& box = result.nodes.at(id_of(graph, name));
+        const ui2::TextBlockCmd* block = nullptr;
+        for (const ui2::TextBlockCmd* b : rec.all<ui2::TextBlockCmd>()) {
+            if (b->rect.x >= box.x && b->rect.x + b->rect.width <= box.x + box.width && b->rect.y >= box.y &&
+                b->rect.y + b->rect.height <= box.y + box.height)
+                block = b;
+        }
+        ASSERT_NE(block, nullptr) << name;
+        EXPECT_EQ(block->font_size, measured.font_metrics().size_px) << name;
+        const float extent = block->line_box.line_height +
+                             static_cast<float>(block->lines.size() - 1) * block->line_box.line_advance;
+        EXPECT_NEAR(box.height, std::max(36.0f, extent + 16.0f), 0.01f) << name;
+        float widest = 0.0f;
+        for (const std::string& line : block->lines) widest = std::max(widest, text_width(measured, line));
+        EXPECT_LE(widest, box.width - 20.0f + 0.01f) << name;
+    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "diagram/graph.hpp"
+#include "diagram/layout/layout_config.hpp"
+#include "diagram/layout/layout_result.hpp"
 #include "diagram/node_geometry.hpp"
+#include "diagram/render/node_label.hpp"
 #include "diagram/render/shape_text_insets.hpp"
 
 namespace diagram::layout {
@@ -114,6 +117,58 @@ TEST(InterfaceCircle, EmptyLabelIsAtLeastSixteenWide) {
     const glm::vec2 size = interface_circle_size(node, label(""), {});
     EXPECT_GE(size.x, 16.0f);
     EXPECT_GE(size.y, 24.0f);
+}
+
+// Lines are kept for the labels drawn as plain text, at the width of the
+// text rectangle drawing uses at the node's box; notes, markup, icons and
+// nodes without a box get none.
+TEST(NodeLabelLines, PlainLabelsAtTheirTextWidth) {
+    DiagramGraph graph;
+    LayoutResult result;
+    const auto add = [&](std::string name, std::string label, model::NodeShape shape, bool boxed = true) {
+        DiagramNode node;
+        node.name = std::move(name);
+        node.label = std::move(label);
+        node.shape = shape;
+        const std::uint32_t id = graph.add_node(std::move(node));
+        if (boxed) result.nodes[id] = NodeBox{10, 20, 160, 60, 0};
+        return id;
+    };
+    const std::uint32_t rect = add("r", "a plain label that wraps in its box", model::NodeShape::Rect);
+    const std::uint32_t diamond = add("d", "choice", model::NodeShape::Diamond);
+    const std::uint32_t media = add("m", "caption", model::NodeShape::Rect);
+    graph.nodes[graph.node_index.at(media)].media = NodeMedia{"user", 1, 0, 1, 48, 48, 1};
+    const std::uint32_t note = add("n", "memo", model::NodeShape::Note);
+    graph.nodes[graph.node_index.at(note)].ensure_note_info();
+    const std::uint32_t markup = add("k", "**bold**", model::NodeShape::Rect);
+    graph.nodes[graph.node_index.at(markup)].is_markdown = 1;
+    const std::uint32_t icon = add("i", "fa:fa-user Me", model::NodeShape::Rect);
+    const std::uint32_t unboxed = add("u", "no box", model::NodeShape::Rect, false);
+    result.node_labels[unboxed] = LabelLines{};  // left from an earlier run
+
+    LayoutConfig config;
+    config.text_metrics = &thread_metrics(ui2::text::FontRole::ui, 16);
+    measure_node_label_lines(graph, config, result);
+
+    const ShapeBox at{10, 20, 160, 60};
+    const auto node = [&](std::uint32_t id) -> const DiagramNode& { return graph.nodes[graph.node_index.at(id)]; };
+    const struct {
+        std::uint32_t id;
+        float width;
+    } kept[] = {{rect, render::node_text_area(node(rect), at, 0).width},
+                {diamond, render::node_text_area(node(diamond), at, 0).width},
+                {media, render::node_label_rect(node(media), at).width}};
+    for (const auto& k : kept) {
+        ASSERT_EQ(result.node_labels.count(k.id), 1u) << node(k.id).name;
+        const LabelLines& lines = result.node_labels.at(k.id);
+        EXPECT_EQ(lines.wrap_width, k.width) << node(k.id).name;
+        EXPECT_EQ(lines.font_size, 16) << node(k.id).name;
+        EXPECT_EQ(lines.widths.size(), lines.lines.size()) << node(k.id).name;
+        for (float w : lines.widths) EXPECT_LE(w, k.width + 0.5f) << node(k.id).name;
+    }
+    EXPECT_GT(result.node_labels.at(rect).lines.size(), 1u);
+    EXPECT_NE(render::node_text_area(node(diamond), at, 0).width, render::node_text_area(node(rect), at, 0).width);
+    for (std::uint32_t id : {note, markup, icon, unboxed}) EXPECT_EQ(result.node_labels.count(id), 0u) << id;
 }
 
 }  // namespace

@@ -365,6 +365,8 @@ struct WrapPass {
     int line_counter = 0;
     std::vector<ShapedGlyph> pending_glyphs;
     std::vector<Candidate> word;
+    std::size_t word_first = 0;   // the word's candidates still to place start here
+    bool word_shrinks = false;    // some candidate's measured width is negative
 
     // The paragraph and the line being filled.
     std::size_t para_end = 0;
@@ -406,7 +408,9 @@ struct WrapPass {
     void end_line_before(std::size_t word_start);
     std::size_t word_end_from(std::size_t pos) const;
     float shape_word(std::size_t word_start, std::size_t word_end);
-    bool split_word();
+    float split_word(float w);
+    float rest_of_word(bool& whole) const;
+    void push_candidate(const Candidate& c, const float* pending_before);
     void place_word(float w, std::size_t word_end);
     std::size_t consume_breaks(std::size_t pos);
 };
@@ -449,17 +453,14 @@ void WrapPass::wrap_paragraph(std::size_t para_start) {
         }
         const std::size_t word_start = pos;
         const std::size_t word_end = word_end_from(pos);
-        const float w = shape_word(word_start, word_end);
+        float w = shape_word(word_start, word_end);
         if (measured + w > limit) {
             if (word_start != line_start) {
                 end_line_before(word_start);
                 pos = line_start;
                 continue;
             }
-            if (split_word()) {
-                pos = line_start;
-                continue;
-            }
+            w = split_word(w);
         }
         place_word(w, word_end);
         pos = consume_breaks(word_end);
@@ -549,8 +550,9 @@ float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
     const uint32_t flags = ctx.load_flags;
     const bool glyphs = with_glyphs;
     const char* const base = text.data();
-    const std::size_t start = line_start;
     word.clear();
+    word_first = 0;
+    word_shrinks = false;
     float w = 0.0f;
     PrevGlyph mp = mprev;
     PrevGlyph dp = dprev;
@@ -559,6 +561,7 @@ float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
     while (p < end) {
         const char* at = p;
         const uint32_t cp = utf8_decode(p, end);
+        ++engine.shaped_codepoint_count;
         const GlyphChoice g = lookup_glyph(engine, style, cp);
         const float adv = f.advance(g.font, g.glyph, size, flags);
         const float mk = kern_between(f, mp, g, size);
@@ -567,7 +570,8 @@ float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
         cand.offset = static_cast<std::size_t>(at - base);
         const float dk = glyphs ? kern_between(f, dp, g, size) : 0.0f;
         cand.drawn = dk + adv;
-        cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp, static_cast<uint32_t>(cand.offset - start), g.font};
+        cand.glyph = ShapedGlyph{g.glyph, dk, 0.0f, adv, 0.0f, cp, 0, g.font};
+        word_shrinks = word_shrinks || cand.measured < 0.0f;
         w += cand.measured;
         word.push_back(cand);
         mp = PrevGlyph{g.font, g.glyph, true};
@@ -576,47 +580,87 @@ float WrapPass::shape_word(std::size_t word_start, std::size_t word_end) {
     return w;
 }
 
-// A word too wide for a line of its own, when words may break: its head that fits becomes
-// a line. False when it is kept whole.
-bool WrapPass::split_word() {
-    if (style.break_words != 1 || word.size() <= 1) return false;
+// A word too wide for a line of its own, when words may break: heads that fit become lines of
+// their own until the rest fits or cannot be cut. The rest stays in `word` from word_first on;
+// returns its measured width. Each cut walks only the line it makes, so a long word costs time
+// in proportion to its length.
+float WrapPass::split_word(float w) {
+    if (style.break_words != 1) return w;
+    float rest = w;
+    bool whole = true;
+    while (rest > limit && word.size() - word_first > 1) {
+        float sum = 0.0f;
+        float kept_measured = 0.0f;
+        float kept_drawn = 0.0f;
+        std::size_t cut = word.size();
+        for (std::size_t i = word_first; i < word.size(); ++i) {
+            sum += word[i].measured;
+            if (i > word_first && sum > style.max_width) {
+                cut = i;
+                break;
+            }
+            kept_measured = sum;
+            kept_drawn += word[i].drawn;
+        }
+        if (cut >= word.size()) break;
+        if (with_glyphs) {
+            for (std::size_t i = word_first; i < cut; ++i) push_candidate(word[i], nullptr);
+        }
+        emit(line_start, word[cut].offset, with_glyphs ? kept_drawn : kept_measured);
+        reset_line(word[cut].offset);
+        // At the start of a line the head has no glyph before it to kern against.
+        Candidate& head = word[cut];
+        head.measured = 0.0f + head.glyph.x_advance;
+        head.drawn = head.measured;
+        head.glyph.x_offset = 0.0f;
+        word_shrinks = word_shrinks || head.measured < 0.0f;
+        word_first = cut;
+        rest = rest_of_word(whole);
+    }
+    if (!whole) {
+        rest = 0.0f;
+        for (std::size_t i = word_first; i < word.size(); ++i) rest += word[i].measured;
+    }
+    return rest;
+}
+
+// The measured width of the word from word_first on, summed in order. While no candidate is
+// negative the sums only grow, so the walk stops once it passes the limit (whole false).
+float WrapPass::rest_of_word(bool& whole) const {
     float sum = 0.0f;
-    std::size_t cut = word.size();
-    for (std::size_t i = 0; i < word.size(); ++i) {
+    for (std::size_t i = word_first; i < word.size(); ++i) {
         sum += word[i].measured;
-        if (i > 0 && sum > style.max_width) {
-            cut = i;
-            break;
+        if (!word_shrinks && sum > limit && i + 1 < word.size()) {
+            whole = false;
+            return sum;
         }
     }
-    if (cut >= word.size()) return false;
-    float kept_measured = 0.0f;
-    float kept_drawn = 0.0f;
-    for (std::size_t i = 0; i < cut; ++i) {
-        kept_measured += word[i].measured;
-        kept_drawn += word[i].drawn;
-        if (with_glyphs) pending_glyphs.push_back(word[i].glyph);
-    }
-    emit(line_start, word[cut].offset, with_glyphs ? kept_drawn : kept_measured);
-    reset_line(word[cut].offset);
-    return true;
+    whole = true;
+    return sum;
+}
+
+// The candidate's glyph, its cluster counted from the line start; `pending` goes before a
+// word's first glyph.
+void WrapPass::push_candidate(const Candidate& c, const float* pending_before) {
+    ShapedGlyph g = c.glyph;
+    if (pending_before != nullptr) g.x_offset += *pending_before;
+    g.cluster = static_cast<uint32_t>(c.offset - line_start);
+    pending_glyphs.push_back(g);
 }
 
 void WrapPass::place_word(float w, std::size_t word_end) {
     measured += w;
     measured_at_break = measured;
-    if (!word.empty()) {
+    if (word_first < word.size()) {
         const Candidate& last = word.back();
         mprev = PrevGlyph{last.glyph.font, last.glyph.glyph_id, true};
     }
     if (!with_glyphs) return;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        ShapedGlyph g = word[i].glyph;
-        if (i == 0) g.x_offset += pending;
-        pending_glyphs.push_back(g);
+    for (std::size_t i = word_first; i < word.size(); ++i) {
+        push_candidate(word[i], i == word_first ? &pending : nullptr);
         pen += word[i].drawn;
     }
-    if (!word.empty()) {
+    if (word_first < word.size()) {
         pending = 0.0f;
         dprev = mprev;
     }

@@ -393,6 +393,34 @@ TEST_F(WrapTest, LongWords) {
     }
 }
 
+// A word of many lines is shaped once, not again from each cut, and every
+// cut line is the piece it holds laid out alone.
+TEST_F(WrapTest, LongWordIsShapedOnceAcrossItsCuts) {
+    std::string word;
+    for (int i = 0; i < 400; ++i) word += "abcdefghij";
+    const float max_width = width_of("abcdefghij") + 0.1f;
+    for (bool glyphs : {true, false}) {
+        engine.shaped_codepoint_count = 0;
+        const TextLayout split = wrap(word, max_width, true, glyphs);
+        EXPECT_LE(engine.shaped_codepoint_count, 2u * word.size());
+        ASSERT_EQ(split.line_count, 400);
+        for (int i = 0; i < split.line_count; ++i) {
+            const std::string_view piece = std::string_view(word).substr(10u * static_cast<std::size_t>(i), 10);
+            ASSERT_EQ(line_texts(word, split)[static_cast<std::size_t>(i)], piece) << i;
+            EXPECT_EQ(split.line_widths[static_cast<std::size_t>(i)], width_of(piece)) << i;
+            if (!glyphs) continue;
+            const auto& run = split.runs[static_cast<std::size_t>(i)].glyphs;
+            ASSERT_EQ(run.size(), 10u);
+            for (std::size_t k = 0; k < run.size(); ++k) EXPECT_EQ(run[k].cluster, k);
+            EXPECT_EQ(run[0].x_offset, 0.0f);
+        }
+    }
+    // The rest after the last cut keeps its words: "bb" follows the word's tail.
+    const TextLayout tail = wrap(word.substr(0, 25) + " bb", max_width, true);
+    EXPECT_EQ(line_texts(word.substr(0, 25) + " bb", tail),
+              (std::vector<std::string>{"abcdefghij", "abcdefghij", "abcde bb"}));
+}
+
 TEST_F(WrapTest, ZeroWidthSpaceIsABreakWithoutWidth) {
     const std::string text = "aaa\xE2\x80\x8B" "bbb";
     const TextLayout fits = wrap(text, 1000.0f);

@@ -24,6 +24,14 @@ std::string_view symbol_svg(std::string_view name);
 // Whether a name is one the symbol table is consulted for.
 bool is_symbol_name(std::string_view name) noexcept;
 
+// Letters, digits, "-" and "_" only: a name from a document that can reach
+// no file outside the icon folder.
+bool is_plain_icon_name(std::string_view name) noexcept;
+
+// The symbol table or the icon folder beside the program holds an icon of
+// this plain name.
+bool icon_is_known(std::string_view name);
+
 // The table held by the text of one symbol table file (an object of names to
 // SVG texts; anything else holds nothing), and one look-up in it.
 class SymbolTable {

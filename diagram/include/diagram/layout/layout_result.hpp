@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/geometry/bounds.hpp"
+#include "diagram/layout/label_lines.hpp"
 #include "diagram/layout/layered_structure.hpp"
 
 namespace diagram {
@@ -56,10 +57,13 @@ struct LayoutResult {
     bool laid_out = false;
     std::optional<AppliedSpacing> applied_spacing;
     std::optional<LayeredStructure> layered;  // left by a layered engine
+    // Plain node labels wrapped at the text width of their boxes, for drawing.
+    std::unordered_map<std::uint32_t, LabelLines> node_labels;
 
-    // Empties the node boxes and routes; the rest stays.
+    // Empties the node boxes, their labels and the routes; the rest stays.
     void clear_geometry() {
         nodes.clear();
+        node_labels.clear();
         edge_routes.clear();
     }
 

@@ -120,6 +120,10 @@ private:
     mutable std::uint64_t layout_count_ = 0;
 };
 
+// The size layouts measure node labels at when given no metrics, and the
+// size node labels are drawn at.
+inline constexpr int kDefaultTextSize = 14;
+
 // The calling thread's metrics for the font, one object per quantised size,
 // which it also measures at; valid until the thread ends.
 RealTextMetrics& cached_thread_metrics(ui2::text::FontRole role, ui2::text::FaceStyle face, int size_px);

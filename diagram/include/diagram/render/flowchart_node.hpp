@@ -11,9 +11,9 @@
 #include <glm/vec4.hpp>
 
 #include "diagram/graph.hpp"
+#include "diagram/layout/label_lines.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/render/node_label.hpp"
-#include "diagram/render/outside_labels.hpp"
 #include "diagram/render/render_config.hpp"
 
 namespace ui2 {
@@ -41,15 +41,18 @@ NodeColors flowchart_node_colors(const DiagramNode& node, const FlowchartRenderC
 // The label's colour on the node's fill.
 glm::vec4 node_label_color(const DiagramNode& node, const FlowchartRenderConfig& config);
 
-// Media and text rectangles of an icon or image node, in diagram units.
+// Media and text rectangles of an icon or image node, in diagram units; the
+// label's height comes from its measured lines when there are any.
 IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeBox& box,
-                                    const FlowchartRenderConfig& config, const OutsideLabelLines* lines,
+                                    const FlowchartRenderConfig& config, const layout::LabelLines* lines,
                                     bool size_fixed);
 
-// The stereotype line and the label; media nodes pass their text box.
+// The stereotype line and the label; media nodes pass their text box. A plain
+// label is drawn as its measured lines when they were wrapped at the width of
+// its text rectangle, else wrapped here.
 void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, const layout::NodeBox& box,
                      const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
-                     const OutsideLabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
+                     const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
                      std::size_t sprite_count, const ShapeBox* media_text_box);
 
 // A padlock at the node's top-right corner; nothing below its minimum size.
@@ -59,7 +62,7 @@ void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge
 // base: where rings, badges and the collapsed frame go (null: the context).
 void draw_flowchart_node(ui2::IUIRenderContext* context, const DiagramNode& node, const layout::NodeBox& box,
                          const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
-                         const OutsideLabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
+                         const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
                          std::size_t sprite_count, bool size_fixed, ui2::IUIRenderContext* base,
                          OpacityLayerTarget* opacity);
 

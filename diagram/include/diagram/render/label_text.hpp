@@ -75,7 +75,8 @@ ui2::FontHandle default_font_face(ui2::IUIRenderContext& context);
 // layout when there is no cache.
 const RichTextLayout& lay_out_label_markup(const TextCarrier& carrier, std::string_view text, std::int32_t font_size,
                                            RichTextLayout& scratch, float wrap_width);
-// Null for a plain carrier.
+// Null for a plain carrier, unless the text names icons: then its layout,
+// made in scratch.
 const RichTextLayout* try_markup_layout(const TextCarrier& carrier, std::int32_t font_size, std::string_view text,
                                         RichTextLayout& scratch, float wrap_width);
 

@@ -27,6 +27,11 @@ bool node_has_outside_label(const DiagramNode& node);
 // stereotype band.
 ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box);
 
+// Where the label of a node without media is drawn at the box: the room below
+// an interface circle, a diamond's centred band (unless labels are creole), or
+// the shape's text area padded (10, 8) below both bands.
+ShapeBox node_text_area(const DiagramNode& node, const ShapeBox& box, std::uint8_t label_format);
+
 struct IconNodeBoxes {
     ShapeBox media;
     ShapeBox text;

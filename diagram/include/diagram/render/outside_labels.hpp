@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagram/layout/label_lines.hpp"
 #include "diagram/layout/layout_result.hpp"
-#include "ui2/render_context/types.hpp"
 
 namespace diagram {
 class DiagramGraph;
@@ -21,15 +21,8 @@ class ITextMetrics;
 namespace diagram::render {
 
 struct OutsideLabelLines {
-    std::vector<std::string> lines;  // each the part of the text its line covers
-    float width = 0.0f;              // of the measured block
-    float height = 0.0f;
-    ui2::TextLineBox line_box;
-    float line_height = 0.0f;
-    float wrap_width = 0.0f;
-    std::int32_t font_size = 0;       // the size the lines were measured at
-    std::int32_t quantised_size = 0;
-    std::string text;
+    layout::LabelLines measured;
+    std::string text;  // that was wrapped
 };
 
 using OutsideLabelLinesMap = std::unordered_map<std::uint32_t, OutsideLabelLines>;

@@ -17,6 +17,7 @@
 #include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
+#include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/class_end_labels.hpp"
 #include "diagram/render/edge_label.hpp"
 #include "diagram/render/edge_path.hpp"
@@ -127,7 +128,7 @@ struct FlowchartRenderConfig {
     SecondHighlight second_highlight;
     EdgeLabelPlacementOptions label_placement;
 
-    std::int32_t node_font_size = 13;
+    std::int32_t node_font_size = layout::kDefaultTextSize;  // what the layout measures labels at
     glm::vec4 node_fill{0.22f, 0.53f, 0.82f, 1.0f};
     glm::vec4 node_stroke{0.1f, 0.3f, 0.55f, 1.0f};
     float node_stroke_width = 1.5f;

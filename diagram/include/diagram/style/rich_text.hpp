@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -74,5 +75,13 @@ using RichText = std::vector<RichBlock>;
 bool is_plain_rich_text(const RichText& text) noexcept;
 // Span texts of each block, blocks joined by "\n"; table cells give nothing.
 std::string rich_text_to_plain(const RichText& text);
+
+// The icons named in the texts of spans ("fa:fa-user", find_label_icons)
+// become icon spans of their own in the span's style. Spans that already are
+// icons, images or links stay as they are.
+void split_label_icons(RichText& text);
+// Plain label text as one unstyled paragraph per line, its icon names split
+// off as icon spans.
+RichText plain_label_rich_text(std::string_view text);
 
 }  // namespace diagram

@@ -82,4 +82,18 @@ constexpr bool has_line_break_or_char(std::string_view text, char c) noexcept {
 // quote byte as backslash-quote + quote.
 std::string quote_with_backslash_escapes(std::string_view text, char quote);
 
+// An icon written in a label as "fa:fa-NAME", or with a style letter after
+// "fa" ("fab:fa-NAME" for brands; also s, r, l, d and k): where the words
+// stand and the icon they name. NAME is letters, digits, "-" and "_"; the
+// words start a word of the text.
+struct LabelIcon {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::string_view icon;  // NAME, a view into the text
+};
+
+// The icons of the text, in order; one pass over it.
+std::vector<LabelIcon> find_label_icons(std::string_view text);
+bool has_label_icons(std::string_view text) noexcept;
+
 }  // namespace diagram

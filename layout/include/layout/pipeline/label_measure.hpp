@@ -12,7 +12,12 @@
 
 namespace diagram {
 class RichTextCache;
+class DiagramGraph;
 struct DiagramNode;
+namespace layout {
+struct LayoutConfig;
+struct LayoutResult;
+}  // namespace layout
 }  // namespace diagram
 
 // Node sizes that follow from their labels: the wrapped text fitted into the
@@ -70,5 +75,10 @@ float stereotype_line_width(const DiagramNode& node, const ITextMetrics& metrics
 // An "interface" or "circle" element: at least 16 wide, a circle above its label.
 glm::vec2 interface_circle_size(const DiagramNode& node, const LabelText& label,
                                 std::span<const parser::plantuml::SpriteDefinition> sprites);
+
+// The plain label of every node drawn with one, wrapped at the width of its
+// text rectangle in the box the layout gave it, in the metrics that sized it:
+// what drawing shows. Earlier entries are replaced.
+void measure_node_label_lines(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result);
 
 }  // namespace diagram::layout

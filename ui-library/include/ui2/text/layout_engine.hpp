@@ -117,6 +117,7 @@ public:
     std::unordered_map<uint64_t, GlyphChoice, std::hash<uint64_t>>& glyph_cache() noexcept { return glyph_cache_; }
     std::size_t glyph_cache_size() const noexcept { return glyph_cache_.size(); }
 
+    // Code points shaped by rich runs and by wrapping, for tests that count work.
     uint64_t shaped_codepoint_count = 0;
 
 private:
