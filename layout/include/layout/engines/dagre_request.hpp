@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "diagram/layout/router_tuning.hpp"
 #include "layout/layout_input.hpp"
-#include "layout/routing/router_tuning.hpp"
 #include "lumaret/layout/layered_records.hpp"
 
 namespace layout {
