@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "lumaret/layout/lane_align.hpp"
-#include "lumaret/layout/position_run.hpp"
+#include "lumaret/layout/edges/lane_align.hpp"
+#include "lumaret/layout/position/position_run.hpp"
 #include "lumaret/layout/router_reserve/corridors.hpp"
 #include "lumaret/layout/router_reserve/lane_input.hpp"
 #include "lumaret/layout/router_reserve/rank_gaps.hpp"

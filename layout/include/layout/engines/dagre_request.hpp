@@ -4,7 +4,7 @@
 
 #include "diagram/layout/router_tuning.hpp"
 #include "layout/layout_input.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 
 namespace layout {
 

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_entry.hpp"
-#include "lumaret/layout/layered_run.hpp"
+#include "lumaret/layout/entry/layered_entry.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 #include "lumaret/layout/router_reserve/rank_gaps.hpp"
 #include "lumaret/layout/router_reserve/router_reserve.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 #include "tests/layout/generated_graphs.hpp"
 
 namespace lumaret::layout::router_reserve {

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_records.hpp"
-#include "lumaret/layout/layout_run.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/entry/layout_run.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // The plug-in of the layered layout that keeps room free for the orthogonal
 // edge router: wider nodes for one port per edge end, straight long edges,
