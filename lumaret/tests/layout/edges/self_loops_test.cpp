@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "lumaret/layout/run/layered_run.hpp"
-#include "lumaret/layout/run/layered_run_steps.hpp"
 
 namespace {
 

@@ -4,9 +4,23 @@
 #include <vector>
 
 #include "lumaret/layout/graph/graph.hpp"
-#include "lumaret/layout/order/order_constraint.hpp"
 
-// Order constraints lifted to siblings and kept by the ordering stage.
+// Order constraints, lifted to siblings and kept by the ordering stage.
+namespace lumaret::layout {
+
+// Asks the ordering to keep `first` left of `second` in their rank; width
+// and height are the label box of the flat edge it came from (0 when none).
+struct OrderConstraint {
+    std::string first;
+    std::string second;
+    double width = 0.0;
+    double height = 0.0;
+
+    bool operator==(const OrderConstraint&) const = default;
+};
+
+}  // namespace lumaret::layout
+
 namespace lumaret::layout::order {
 
 // Two distinct nodes under one parent (or both top-level): first stands

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "lumaret/layout/graph/graph.hpp"
-#include "lumaret/layout/order/order_constraint.hpp"
 #include "lumaret/layout/order/order_constraints.hpp"
 
 // The ordering stage of the layered layout: alternating barycentre sweeps

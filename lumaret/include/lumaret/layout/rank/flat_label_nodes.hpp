@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lumaret/layout/graph/graph.hpp"
-#include "lumaret/layout/order/order_constraint.hpp"
+#include "lumaret/layout/order/order_constraints.hpp"
 
 namespace lumaret::layout {
 

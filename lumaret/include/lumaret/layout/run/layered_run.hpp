@@ -15,4 +15,29 @@ namespace lumaret::layout {
 // null, and so may the constraints when count is 0.
 void runLayeredLayout(Graph& graph, RouterStages* stages, const LayoutConstraint* constraints, std::size_t count);
 
+// The small steps the run performs on its working graph between the stages:
+
+// Halves ranksep and doubles every minlen; adds labeloffset to the label
+// width of every edge whose labelpos does not start with 'c' or 'C', or to
+// its height when rankdir is none of "tb", "TB", "bt", "BT".
+void addLabelSpace(Graph& g);
+
+// Gives every subgraph with top and bottom border nodes the ranks of those
+// as minRank and maxRank, and the graph the largest maxRank (at least 0).
+// Throws std::bad_optional_access for a bottom border node without rank.
+void setSubgraphRankSpans(Graph& g);
+
+// Takes the label offset back out of a placed label on the "l" or "r" side
+// and moves the label that far off the edge, to its side.
+void correctLabelSides(Graph& g);
+
+// Starts and ends every edge on the boundary of its end nodes' boxes,
+// clipping towards the first and the last point (towards the other end's
+// centre when there are none). Every edge gains two points.
+void clipEdgeEnds(Graph& g);
+
+// Reverses the points of every reversed edge, so that they run from the
+// tail it had before cycle removal.
+void reverseReversedPoints(Graph& g);
+
 }  // namespace lumaret::layout
