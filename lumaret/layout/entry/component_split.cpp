@@ -1,10 +1,9 @@
+#include "lumaret/layout/entry/component_split.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
-
-#include "lumaret/layout/entry/layout_run.hpp"
-#include "lumaret/layout/graph/graph.hpp"
 
 namespace lumaret::layout {
 

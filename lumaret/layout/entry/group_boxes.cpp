@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "lumaret/layout/entry/component_graph.hpp"
+#include "lumaret/layout/entry/layered_entry.hpp"
+
 namespace lumaret::layout {
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/entry/layout_run.hpp"
 #include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 
 // A stand-in for the staged layout: leaves in a row along x in node order,
 // each on its own rank, compound nodes sized around their children and every

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "generated_inputs.hpp"
-#include "lumaret/layout/entry/layout_run.hpp"
+#include "lumaret/layout/entry/component_split.hpp"
 
 namespace {
 

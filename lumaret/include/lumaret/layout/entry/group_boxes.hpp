@@ -8,7 +8,8 @@
 
 #include "lumaret/layout/entry/group_frame.hpp"
 #include "lumaret/layout/entry/input_graph.hpp"
-#include "lumaret/layout/entry/layout_run.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 
 // Closed groups (no edge crosses their boundary) are laid out on their own,
 // innermost first, and stand in the enclosing layout as one box node.

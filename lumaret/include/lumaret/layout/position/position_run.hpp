@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/entry/layout_run.hpp"
 #include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 
 // The coordinate stage of the layered layout.
 namespace lumaret::layout::position {

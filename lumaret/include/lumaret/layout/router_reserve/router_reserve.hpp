@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "lumaret/layout/entry/layered_records.hpp"
-#include "lumaret/layout/entry/layout_run.hpp"
 #include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 
 // The plug-in of the layered layout that keeps room free for the orthogonal
 // edge router: wider nodes for one port per edge end, straight long edges,

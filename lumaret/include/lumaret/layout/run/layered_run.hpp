@@ -1,13 +1,36 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "lumaret/layout/entry/layered_records.hpp"
-#include "lumaret/layout/entry/layout_run.hpp"
 #include "lumaret/layout/graph/graph.hpp"
 
-// The staged layered layout of one layout graph.
+// The staged layered layout of one layout graph: the plug-in that keeps room
+// for the edge router, the run, and the steps it takes between its stages.
 namespace lumaret::layout {
+
+// Plug-in of the staged layout that keeps room free for the edge router.
+class RouterStages {
+public:
+    virtual ~RouterStages() = default;
+    // Once, right before positioning.
+    virtual void prepare(Graph& layoutGraph) = 0;
+    // During positioning, once the x coordinates are on the layer graph; the
+    // map's values are written back to the nodes afterwards.
+    virtual void adjustX(Graph& layerGraph, std::unordered_map<std::string, double>& x) = 0;
+    // The y of every rank, in rank order, in place of the default list.
+    virtual std::vector<double> rankY(Graph& layerGraph, const std::vector<std::vector<std::string>>& layering,
+                                      const std::vector<double>& defaultY) = 0;
+};
+
+// The staged layered layout of one layout graph, writing positions back into
+// it; the plug-in may be null.
+using LayoutRun = std::function<void(Graph& graph, RouterStages* stages,
+                                     const std::vector<LayoutConstraint>& constraints)>;
 
 // Lays out the graph on a private working copy and writes node centres,
 // ranks, subgraph boxes, edge points, label centres and the drawing size
