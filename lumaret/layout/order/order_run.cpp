@@ -79,6 +79,10 @@ void run(Graph& g, const OrderConstraint* constraints, std::size_t count) {
     std::vector<std::int32_t> upRanks;
     for (std::int32_t r = 1; r <= top; ++r) downRanks.push_back(r);
     for (std::int32_t r = top - 1; r >= 0; --r) upRanks.push_back(r);
+    // The sweeps over node indices give the orders of the sweeps over layer
+    // graphs at a fraction of the time. Layer shapes the indices cannot hold
+    // (a member on a rank its parent does not span, a border id that names
+    // no node), which the layered run never makes, take the layer graphs.
     std::optional<dense::Sweeper> sweeper = dense::Sweeper::build(g, downRanks, upRanks);
     std::vector<Graph> down;
     std::vector<Graph> up;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -15,6 +16,7 @@
 #include "lumaret/layout/order/initial_order.hpp"
 #include "lumaret/layout/order/layer_graph.hpp"
 #include "lumaret/layout/order/order_constraints.hpp"
+#include "layout/order/order_sweep.hpp"
 #include "tests/layout/layered_fixture.hpp"
 
 namespace lumaret::layout::order {
@@ -199,6 +201,49 @@ TEST(OrderRun, MatchesTheSweepsOverLayerGraphs) {
             for (const std::string& v : expected.nodes())
                 EXPECT_EQ(g.nodeConst(v)->order, expected.nodeConst(v)->order) << name << ": " << v;
             // Ids made after the stage do not change either.
+            EXPECT_EQ(g.uniqueId("_"), expected.uniqueId("_")) << name;
+        }
+}
+
+// Whether the sweep over node indices takes the graph's layer shapes.
+bool indexable(Graph g) {
+    std::vector<std::int32_t> downRanks;
+    std::vector<std::int32_t> upRanks;
+    const std::int32_t top = highestRank(g);
+    for (std::int32_t r = 1; r <= top; ++r) downRanks.push_back(r);
+    for (std::int32_t r = top - 1; r >= 0; --r) upRanks.push_back(r);
+    return dense::Sweeper::build(g, downRanks, upRanks).has_value();
+}
+
+// The layered run frames every cluster by border nodes on each rank it
+// spans, which the index holds. A cluster member on a rank its cluster does
+// not span, or a border id that names no node, is left to the layer graphs
+// themselves, with their orders.
+TEST(OrderRun, LayerShapesTheIndexCannotHoldTakeTheLayerGraphs) {
+    struct Case {
+        const char* name;
+        bool clusters;
+        std::function<void(Graph&)> reshape;
+        bool indexed;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, [](Graph&) {}, true},
+        {"clusters within their borders", true, [](Graph&) {}, true},
+        {"a member below its cluster", true, [](Graph& g) { g.setParent(id(6, 0), "C1"); }, false},
+        {"a member above its cluster", true, [](Graph& g) { g.setParent(id(0, 2), "C0"); }, false},
+        {"a border id of no node", true, [](Graph& g) { g.node("C1")->borderLeft[2] = "ghost"; }, false},
+    };
+    for (const Case& c : cases)
+        for (unsigned seed = 1; seed <= 6; ++seed) {
+            const std::string name = std::string(c.name) + " seed " + std::to_string(seed);
+            Graph g = generated(seed, 7, 6, c.clusters);
+            c.reshape(g);
+            EXPECT_EQ(indexable(g), c.indexed) << name;
+            Graph expected = g;
+            layerGraphRun(expected, {});
+            run(g, nullptr, 0);
+            for (const std::string& v : expected.nodes())
+                EXPECT_EQ(g.nodeConst(v)->order, expected.nodeConst(v)->order) << name << ": " << v;
             EXPECT_EQ(g.uniqueId("_"), expected.uniqueId("_")) << name;
         }
 }
