@@ -93,9 +93,9 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
             }
         }
         if (!box) continue;
-        const Box padded = padded_box_min_width(*box, c.padding, c.min_width);
+        const Box padded = padded_box_min_width(*box, c.insets, c.min_width);
         if (!extents.cluster_boxes.try_emplace(c.id, padded).second) continue;  // a repeated id keeps its first box
-        if (c.kind == 1) extents.rank_key_boxes.try_emplace(c.domain, padded);
+        if (c.boxed) extents.rank_key_boxes.try_emplace(c.domain, padded);
     }
 
     for (const auto& [node, entry] : structure.node_ranks) {
@@ -104,7 +104,7 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
         }
     }
     for (const LayeredCluster& c : structure.clusters) {
-        if (c.kind != 0) continue;
+        if (c.boxed) continue;
         if (auto it = extents.cluster_boxes.find(c.id); it != extents.cluster_boxes.end()) {
             extend_entry(extents.component_extents, std::pair{c.domain, c.component}, it->second);
         }

@@ -75,15 +75,15 @@ ColumnRefitResult refitColumns(const ColumnRefitInput& input) {
         if (input.routerReserve && !fit.reroutedEdges.empty()) {
             const LaneAlignInput request = buildColumnReserveRequest(model, column, problem, fit, bands);
             const LaneAlignResult reserved = alignLongEdges(request);
-            result.reserveValue = std::max(result.reserveValue, reserved.passes);
-            result.reserveFlag = result.reserveFlag || reserved.unsettled;
+            result.lanePasses = std::max(result.lanePasses, reserved.passes);
+            result.lanesUnsettled = result.lanesUnsettled || reserved.unsettled;
             result.reservedEdges.insert(result.reservedEdges.end(), fit.reroutedEdges.begin(),
                                         fit.reroutedEdges.end());
             for (const LaneShift& shift : reserved.shifts) {
                 for (double& c : fit.bendCoordinates.at(shift.edgeId)) c = shift.newCoord;
-                ColumnReserveEntry entry{shift.edgeId, {}};
-                entry.offsets.reserve(shift.laneCoords.size());
-                for (const double c : shift.laneCoords) entry.offsets.push_back(c - shift.newCoord);
+                ReserveEntry entry{shift.edgeId, {}};
+                entry.coordinates.reserve(shift.laneCoords.size());
+                for (const double c : shift.laneCoords) entry.coordinates.push_back(c - shift.newCoord);
                 result.reserveEntries.push_back(std::move(entry));
             }
         }
@@ -107,7 +107,7 @@ ColumnRefitResult refitColumns(const ColumnRefitInput& input) {
     }
 
     std::sort(result.reserveEntries.begin(), result.reserveEntries.end(),
-              [](const ColumnReserveEntry& a, const ColumnReserveEntry& b) { return a.edge < b.edge; });
+              [](const ReserveEntry& a, const ReserveEntry& b) { return a.edgeId < b.edgeId; });
     std::sort(result.reservedEdges.begin(), result.reservedEdges.end());
     return result;
 }

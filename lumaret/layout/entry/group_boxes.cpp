@@ -156,8 +156,8 @@ void placeBoxContents(const std::vector<GroupBoxJob>& jobs, ComponentResult& res
             result.componentOf[id] = component;
             result.domainOf[id] = job->groupId;
         }
-        result.reserveValue = std::max(result.reserveValue, job->result.reserveValue);
-        result.reserveFlag = result.reserveFlag || job->result.reserveFlag;
+        result.lanePasses = std::max(result.lanePasses, job->result.lanePasses);
+        result.lanesUnsettled = result.lanesUnsettled || job->result.lanesUnsettled;
         result.reserveEntries.insert(result.reserveEntries.end(), job->result.reserveEntries.begin(),
                                      job->result.reserveEntries.end());
         result.routeRecords.insert(result.routeRecords.end(), job->result.routeRecords.begin(),

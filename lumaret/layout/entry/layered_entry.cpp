@@ -155,8 +155,8 @@ void mergeComponent(ComponentResult& result, glm::vec2 offset, const IdSet& grou
         for (glm::vec2& point : points) point += offset;
     }
     takeAll(result.edgePoints, output.edgePoints);
-    output.reserveValue = std::max(output.reserveValue, result.reserveValue);
-    output.reserveFlag = output.reserveFlag || result.reserveFlag;
+    output.lanePasses = std::max(output.lanePasses, result.lanePasses);
+    output.lanesUnsettled = output.lanesUnsettled || result.lanesUnsettled;
     std::move(result.reserveEntries.begin(), result.reserveEntries.end(), std::back_inserter(output.reserveEntries));
     if (routes != nullptr)
         std::move(result.routeRecords.begin(), result.routeRecords.end(), std::back_inserter(*routes));
@@ -231,8 +231,8 @@ LayeredOutput computeLayout(const LayeredInput& input, std::vector<RouteRecord>*
 
 void collectReserveOutput(router_reserve::RouterReserve& reserve, const IdMap& layoutToInput, bool wantRouteRecords,
                           ComponentResult& result) {
-    result.reserveValue = reserve.reserveValue();
-    result.reserveFlag = reserve.reserveFlag();
+    result.lanePasses = reserve.lanePasses();
+    result.lanesUnsettled = reserve.lanesUnsettled();
     result.reserveEntries.reserve(result.reserveEntries.size() + reserve.reserveEntries().size());
     result.reserveEntries.insert(result.reserveEntries.end(), reserve.reserveEntries().begin(),
                                  reserve.reserveEntries().end());
@@ -282,8 +282,8 @@ ComponentResult layoutComponents(const LayoutRun& run, const InputGraph& input, 
             for (glm::vec2& point : points) point.x += offset;
         }
         takeAll(r.edgePoints, result.edgePoints);
-        result.reserveValue = std::max(result.reserveValue, r.reserveValue);
-        result.reserveFlag = result.reserveFlag || r.reserveFlag;
+        result.lanePasses = std::max(result.lanePasses, r.lanePasses);
+        result.lanesUnsettled = result.lanesUnsettled || r.lanesUnsettled;
         std::move(r.reserveEntries.begin(), r.reserveEntries.end(), std::back_inserter(result.reserveEntries));
         result.routeRecords.insert(result.routeRecords.end(), r.routeRecords.begin(), r.routeRecords.end());
         offset = componentGap + r.width + offset;

@@ -31,8 +31,8 @@ void RouterReserve::adjustX(Graph& layerGraph, std::unordered_map<std::string, d
     const LaneAlignInput input = buildLaneAlignInput(layerGraph, trackReserve_);
     const LaneAlignResult result = alignLongEdges(input);
     applyLaneShifts(input, result.shifts, x);
-    reserveValue_ = result.passes;
-    reserveFlag_ = result.unsettled;
+    lanePasses_ = result.passes;
+    lanesUnsettled_ = result.unsettled;
     for (const LaneShift& shift : result.shifts) {
         ReserveEntry entry{shift.edgeId, {}};
         entry.coordinates.reserve(shift.laneCoords.size());

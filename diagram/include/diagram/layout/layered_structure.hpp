@@ -26,10 +26,10 @@ struct DomainLink {
 struct LayeredCluster {
     std::uint32_t id = 0;  // subgraph id
     std::optional<std::uint32_t> parent;
-    std::uint8_t kind = 0;        // 1: the cluster forms the domain it names; 0: lies in it
+    bool boxed = false;  // the cluster forms the domain it names; else it lies in it
     std::uint32_t domain = 0;
     std::uint32_t component = 0;
-    glm::vec2 padding{0.0f, 0.0f};  // top, then sides and bottom
+    glm::vec2 insets{0.0f, 0.0f};  // top, then sides and bottom
     float min_width = 0.0f;
     std::vector<std::uint32_t> members;  // node ids, ascending
 

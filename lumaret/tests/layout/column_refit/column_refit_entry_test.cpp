@@ -87,7 +87,7 @@ TEST(ColumnRefitEntry, NonFiniteInputIsRefused) {
         if (c.invalid) {
             EXPECT_EQ(r.missingEndpointEdges + r.crossDomainEdges + r.crossComponentEdges + r.crossAxisEdges, 0u);
             EXPECT_THAT(r.reservedEdges, IsEmpty());
-            EXPECT_EQ(r.reserveValue, 0);
+            EXPECT_EQ(r.lanePasses, 0);
         }
     }
 }
@@ -347,7 +347,7 @@ TEST(ColumnRefitEntry, MovedNodePushesTheRouteAside) {
     // m's centre 20, half its width 20, half of nodesep and edgesep 35.
     EXPECT_EQ(r.routes.at(1), (std::vector<glm::vec2>{{75, 120}}));
     EXPECT_THAT(r.reservedEdges, IsEmpty());  // no router reserve asked
-    EXPECT_EQ(r.reserveValue, 0);
+    EXPECT_EQ(r.lanePasses, 0);
 }
 
 TEST(ColumnRefitEntry, ReserveOverTwoColumns) {
@@ -393,11 +393,11 @@ TEST(ColumnRefitEntry, ReserveOverTwoColumns) {
         }
     }
     EXPECT_GE(passes, 1);
-    EXPECT_EQ(r.reserveValue, passes);
-    EXPECT_EQ(r.reserveFlag, unsettled);
+    EXPECT_EQ(r.lanePasses, passes);
+    EXPECT_EQ(r.lanesUnsettled, unsettled);
     std::sort(shifted.begin(), shifted.end());
     std::vector<std::int32_t> entries;
-    for (const ColumnReserveEntry& e : r.reserveEntries) entries.push_back(e.edge);
+    for (const ReserveEntry& e : r.reserveEntries) entries.push_back(e.edgeId);
     EXPECT_EQ(entries, shifted);
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
     EXPECT_EQ(r.routes.at(9).size(), 2u);

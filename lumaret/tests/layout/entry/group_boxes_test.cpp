@@ -180,8 +180,8 @@ TEST(PlaceBoxContents, MovesTheContentIntoItsBox) {
     job.insetSide = 10;
     job.result = jobResult({{"a", {0, 0, 40, 50}}, {"b", {60, 10, 40, 20}}});
     job.result.edgePoints[3] = {{1, 2}};
-    job.result.reserveValue = 4;
-    job.result.reserveFlag = true;
+    job.result.lanePasses = 4;
+    job.result.lanesUnsettled = true;
     job.result.reserveEntries = {{3, {1.0}}};
     job.contentMin = {0, 0};
     job.contentMax = {100, 50};
@@ -190,7 +190,7 @@ TEST(PlaceBoxContents, MovesTheContentIntoItsBox) {
     ComponentResult result;
     result.nodeBoxes["G"] = {300, 400, 120, 80};
     result.edgePoints[3] = {{0, 0}, {0, 0}};
-    result.reserveValue = 2;
+    result.lanePasses = 2;
     GroupBoxJob missing;
     missing.groupId = missing.boxId = "absent";
     missing.result = jobResult({{"lost", {0, 0, 1, 1}}});
@@ -203,8 +203,8 @@ TEST(PlaceBoxContents, MovesTheContentIntoItsBox) {
     EXPECT_EQ(result.componentOf.at("b"), 1);
     EXPECT_EQ(result.domainOf.at("a"), "G");
     EXPECT_EQ(result.groupBoxes.at("G"), (Rect{300, 400, 120, 80}));
-    EXPECT_EQ(result.reserveValue, 4);
-    EXPECT_TRUE(result.reserveFlag);
+    EXPECT_EQ(result.lanePasses, 4);
+    EXPECT_TRUE(result.lanesUnsettled);
     EXPECT_EQ(result.reserveEntries.size(), 1u);
     EXPECT_EQ(result.nodeBoxes.count("lost"), 0u);  // its box node was never laid out
 }

@@ -258,8 +258,8 @@ TEST(LayoutComponents, ComponentsSitSideBySideAlongX) {
     EXPECT_EQ(result.ranks.at("G"), 0);
     EXPECT_EQ(result.width, 0);
     EXPECT_EQ(result.height, 0);
-    EXPECT_EQ(result.reserveValue, 0);
-    EXPECT_FALSE(result.reserveFlag);
+    EXPECT_EQ(result.lanePasses, 0);
+    EXPECT_FALSE(result.lanesUnsettled);
     EXPECT_TRUE(result.reserveEntries.empty());
 }
 

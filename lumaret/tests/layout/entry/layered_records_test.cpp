@@ -34,8 +34,8 @@ TEST(LayeredRecords, FreshRecordsCarryTheirDefaults) {
     EXPECT_TRUE(output.edgePoints.empty() && output.reserveEntries.empty());
     EXPECT_TRUE(output.domainOf.empty() && output.componentOf.empty());
     EXPECT_TRUE(output.domains.empty() && output.groupReports.empty());
-    EXPECT_EQ(output.reserveValue, 0);
-    EXPECT_FALSE(output.reserveFlag);
+    EXPECT_EQ(output.lanePasses, 0);
+    EXPECT_FALSE(output.lanesUnsettled);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST(ReservedEntry, RouteRecordsFollowWhatTheListHeldAndComeOnlyWhenAskedFor) {
     EXPECT_EQ(routes.size(), 3u);
     EXPECT_LT(without.nodeBoxes.at("b").y, output.nodeBoxes.at("b").y);  // the clearance pushes b down
     EXPECT_TRUE(without.reserveEntries.empty());
-    EXPECT_EQ(without.reserveValue, 0);
+    EXPECT_EQ(without.lanePasses, 0);
 }
 
 TEST(ReservedEntry, AReserveWithoutUsableMarginOrPitchIsNotApplied) {

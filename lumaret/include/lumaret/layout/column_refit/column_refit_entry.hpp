@@ -13,29 +13,24 @@
 #include "lumaret/layout/column_refit/column_model.hpp"
 #include "lumaret/layout/column_refit/column_refit.hpp"
 #include "lumaret/layout/edges/lane_align.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 
 // The refit of a laid-out drawing after nodes were moved: column by column,
 // the edges' bend points get new cross-axis coordinates between the node
 // boxes as they are now, while ranks, bands and domain boxes stay.
 namespace lumaret::layout {
 
-// An edge sent through the channel reserve: its coordinates less the base.
-struct ColumnReserveEntry {
-    std::int32_t edge = 0;
-    std::vector<double> offsets;
-};
-
 struct ColumnRefitResult {
     std::unordered_map<std::int32_t, std::vector<glm::vec2>> routes;  // new bend points by edge id
     std::size_t missingEndpointEdges = 0;
     std::size_t crossDomainEdges = 0;
     std::size_t crossComponentEdges = 0;
-    std::size_t crossAxisEdges = 0;           // routes copied unchanged
-    std::vector<ColumnReserveEntry> reserveEntries;  // ascending edge id
-    std::vector<std::int32_t> reservedEdges;         // ascending
-    std::int32_t reserveValue = 0;  // most passes any column's reserve took
-    bool reserveFlag = false;       // some column's reserve stopped unsettled
-    bool invalidInput = false;      // a non-finite value; nothing else is set
+    std::size_t crossAxisEdges = 0;            // routes copied unchanged
+    std::vector<ReserveEntry> reserveEntries;  // ascending edge id
+    std::vector<std::int32_t> reservedEdges;   // ascending
+    std::int32_t lanePasses = 0;               // most passes any column's lane alignment took
+    bool lanesUnsettled = false;               // some column's lane alignment stopped at its pass limit
+    bool invalidInput = false;                 // a non-finite value; nothing else is set
 };
 
 // The id of a domain box among the items of a column.

@@ -98,7 +98,7 @@ struct LayeredInput {
     LayeredOptions options;
 };
 
-// One edge sent through the channel reserve: its coordinates minus the
+// One edge sent through a channel reserve: its coordinates minus the
 // channel base.
 struct ReserveEntry {
     std::int32_t edgeId = 0;
@@ -142,8 +142,8 @@ struct LayeredOutput {
     std::unordered_map<std::string, std::int32_t> ranks;
     std::unordered_map<std::int32_t, std::vector<glm::vec2>> edgePoints;  // by edge index
     std::vector<ReserveEntry> reserveEntries;
-    std::int32_t reserveValue = 0;  // most passes any component's reserve took
-    bool reserveFlag = false;       // some reserve stopped at its pass limit
+    std::int32_t lanePasses = 0;  // most passes any component's lane alignment took
+    bool lanesUnsettled = false;  // some lane alignment stopped at its pass limit
     std::unordered_map<std::string, std::string> domainOf;
     std::unordered_map<std::string, std::int32_t> componentOf;
     std::vector<DomainEntry> domains;       // sorted by id
@@ -158,8 +158,8 @@ struct ComponentResult {
     std::unordered_map<std::string, std::int32_t> ranks;
     std::unordered_map<std::int32_t, std::vector<glm::vec2>> edgePoints;  // inner points, by edge index
     std::vector<ReserveEntry> reserveEntries;
-    std::int32_t reserveValue = 0;
-    bool reserveFlag = false;
+    std::int32_t lanePasses = 0;  // most passes a reserve's lane alignment took
+    bool lanesUnsettled = false;  // some lane alignment stopped at its pass limit
     std::vector<RouteRecord> routeRecords;  // one per component run with a reserve, when asked for
     std::unordered_map<std::string, std::string> domainOf;  // set when box contents are placed
     std::unordered_map<std::string, std::int32_t> componentOf;
