@@ -74,7 +74,7 @@ void add_refit_nodes_and_edges(const LayeredStructure& structure, const NodeBoxM
 
 void add_refit_bands_and_domains(const LayeredStructure& structure, const DomainExtents& extents,
                                  ::layout::ColumnRefitRequest& request) {
-    for (const RankBandRecord& b : structure.bands) {
+    for (const lumaret::router::RankBand& b : structure.bands) {
         request.bands.push_back({refit_domain_name(b.domain), static_cast<std::int32_t>(b.component), b.rank, b.lo, b.hi});
     }
     for (const DomainLink& d : structure.domains) {

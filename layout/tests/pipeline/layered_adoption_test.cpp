@@ -88,7 +88,7 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     EXPECT_TRUE(s.aliases.empty());
     // Bands against the given boxes, along x for a left-to-right graph.
     EXPECT_FALSE(s.bands.empty());
-    EXPECT_EQ(s.bands.front(), (RankBandRecord{0, 0, 0, 0, 10}));
+    EXPECT_EQ(s.bands.front(), (lumaret::router::RankBand{0, 0, 0, 0, 10}));
 }
 
 TEST(LayeredStructureAdoption, WithoutDomainsEveryRankedNodeIsInTheRoot) {

@@ -102,8 +102,8 @@ struct BandCase {
     std::uint8_t direction;
     std::unordered_map<std::uint32_t, NodeRankEntry> ranks;
     NodeBoxMap nodes;
-    std::vector<RankBandRecord> bands;
-    std::vector<RankChannelRecord> channels;
+    std::vector<lumaret::router::RankBand> bands;
+    std::vector<lumaret::router::RankChannel> channels;
 };
 
 TEST(BandRebuild, BandsFollowPlacedNodesAndChannelsFillPositiveGaps) {
@@ -152,8 +152,8 @@ TEST(BandRebuild, NestedDomainsBandTheirParentRankAndCrossAxisNodesAddNone) {
     const NodeBoxMap nodes = {{1, {0, 0, 10, 10}}, {2, {0, 40, 10, 10}}, {3, {30, 45, 10, 10}}};
     refresh_bands_and_channels(nodes, s);
     // Only the nested domain's box makes rank 1's band; its own nodes give no band.
-    EXPECT_EQ(s.bands, (std::vector<RankBandRecord>{{0, 0, 0, 0, 10}, {0, 0, 1, 40, 55}}));
-    EXPECT_EQ(s.channels, (std::vector<RankChannelRecord>{{0, 0, 0, 10, 40}}));
+    EXPECT_EQ(s.bands, (std::vector<lumaret::router::RankBand>{{0, 0, 0, 0, 10}, {0, 0, 1, 40, 55}}));
+    EXPECT_EQ(s.channels, (std::vector<lumaret::router::RankChannel>{{0, 0, 0, 10, 40}}));
 }
 
 TEST(SceneStructure, FollowsTheScenesNodesAndEdgesAndKeepsBandOrder) {

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/layout/router_tuning.hpp"
+#include "lumaret/router/rank_bands.hpp"
 
 namespace diagram::layout {
 
@@ -51,26 +52,6 @@ struct EdgeLabelExtent {
     bool operator==(const EdgeLabelExtent&) const = default;
 };
 
-struct RankBandRecord {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankBandRecord&) const = default;
-};
-
-struct RankChannelRecord {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t after_rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankChannelRecord&) const = default;
-};
-
 struct SnapshotRect {
     float x = 0.0f;
     float y = 0.0f;
@@ -91,8 +72,8 @@ struct LayeredStructure {
     std::unordered_map<std::uint32_t, std::vector<glm::vec2>> chains;
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;  // edge to the edge whose chain it shares
     std::unordered_map<std::uint32_t, EdgeLabelExtent> edge_label_sizes;
-    std::vector<RankBandRecord> bands;
-    std::vector<RankChannelRecord> channels;
+    std::vector<lumaret::router::RankBand> bands;
+    std::vector<lumaret::router::RankChannel> channels;
     std::unordered_map<std::uint32_t, SnapshotRect> node_snapshot;  // boxes when recorded
 
     bool operator==(const LayeredStructure&) const = default;
