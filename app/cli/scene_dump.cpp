@@ -48,7 +48,7 @@ nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report) 
     for (const diagram::layout::ColumnMove& move : report.moves) {
         moves.push_back({{"edge", move.edge}, {"row_deltas", move.row_deltas}});
     }
-    return {{"exhausted", report.exhausted}, {"moves", std::move(moves)}, {"rounds", report.rounds}};
+    return {{"exhausted", report.lanes_unsettled}, {"moves", std::move(moves)}, {"rounds", report.lane_passes}};
 }
 
 std::string sha256_hex(std::string_view bytes) {

@@ -4,7 +4,7 @@
 
 #include "layout/engines/dagre_layered_data.hpp"
 #include "layout/engines/layered_driver.hpp"
-#include "lumaret/layout/layered_entry.hpp"
+#include "lumaret/layout/entry/layered_entry.hpp"
 
 namespace layout {
 

@@ -18,8 +18,8 @@ LayeredData layered_data_from_answer(const lumaret::layout::LayeredOutput& answe
     data.edge_label_sizes.reserve(edge_count);
     for (const auto& edge : input.edges) data.edge_label_sizes.push_back(edge.label_size);
 
-    data.max_part_value = answer.reserveValue;
-    data.any_part_flag = answer.reserveFlag;
+    data.lane_passes = answer.lanePasses;
+    data.lanes_unsettled = answer.lanesUnsettled;
 
     data.indexed_routes.reserve(answer.reserveEntries.size());
     for (const auto& entry : answer.reserveEntries) {

@@ -74,7 +74,7 @@ void add_refit_nodes_and_edges(const LayeredStructure& structure, const NodeBoxM
 
 void add_refit_bands_and_domains(const LayeredStructure& structure, const DomainExtents& extents,
                                  ::layout::ColumnRefitRequest& request) {
-    for (const RankBandRecord& b : structure.bands) {
+    for (const lumaret::router::RankBand& b : structure.bands) {
         request.bands.push_back({refit_domain_name(b.domain), static_cast<std::int32_t>(b.component), b.rank, b.lo, b.hi});
     }
     for (const DomainLink& d : structure.domains) {
@@ -106,13 +106,13 @@ void add_refit_cluster_spans(const LayeredStructure& structure, const DomainExte
         }
         if (auto kids = children.find(c.id); kids != children.end()) {
             for (const LayeredCluster* child : kids->second) {
-                if (child->kind == 1) {
+                if (child->boxed) {
                     auto link = links.find(child->domain);
                     if (link != links.end() && link->second->parent == c.domain &&
                         link->second->component_in_parent == c.component) {
                         add_rank(span, link->second->rank_in_parent);
                     }
-                } else if (child->kind == 0) {
+                } else {
                     auto known = spans.find(child);
                     if (known != spans.end() && known->second) {
                         add_rank(span, known->second->lo);
@@ -124,7 +124,7 @@ void add_refit_cluster_spans(const LayeredStructure& structure, const DomainExte
         spans[&c] = span;
     }
     for (const LayeredCluster& c : structure.clusters) {
-        if (c.kind != 0) continue;
+        if (c.boxed) continue;
         auto span = spans.find(&c);
         auto box = extents.cluster_boxes.find(c.id);
         if (span == spans.end() || !span->second || box == extents.cluster_boxes.end()) continue;
@@ -194,10 +194,10 @@ LayeredStructure column_pass(const LayeredStructure& previous, const LayoutResul
         pass.cross_component_edges = refit.crossComponentEdges;
         pass.cross_axis_edges = refit.crossAxisEdges;
         for (const auto& entry : refit.reserveEntries) {
-            pass.moves.push_back({static_cast<std::uint32_t>(entry.edge), entry.offsets});
+            pass.moves.push_back({static_cast<std::uint32_t>(entry.edgeId), entry.coordinates});
         }
-        pass.rounds = refit.reserveValue;
-        pass.exhausted = refit.reserveFlag;
+        pass.lane_passes = refit.lanePasses;
+        pass.lanes_unsettled = refit.lanesUnsettled;
         pass.reserved_edges = refit.reservedEdges;
     }
     if (stats != nullptr) *stats = std::move(pass);

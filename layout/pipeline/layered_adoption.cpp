@@ -87,17 +87,17 @@ LayeredStructure build_layered_structure(const ::layout::LayeredData& data, cons
 
     for (const ::layout::LayeredFrame& frame : data.frames) {
         auto id = group_ids.find(frame.id);
-        const std::optional<std::uint32_t> domain = domain_number(frame.label);
+        const std::optional<std::uint32_t> domain = domain_number(frame.domain);
         if (id == group_ids.end() || !domain) continue;
         LayeredCluster cluster;
         cluster.id = id->second;
         if (frame.parent) {
             if (auto parent = group_ids.find(*frame.parent); parent != group_ids.end()) cluster.parent = parent->second;
         }
-        cluster.kind = frame.kind_one ? 1 : 0;
+        cluster.boxed = frame.boxed;
         cluster.domain = *domain;
-        cluster.component = static_cast<std::uint32_t>(frame.level);
-        cluster.padding = frame.insets;
+        cluster.component = static_cast<std::uint32_t>(frame.component);
+        cluster.insets = frame.insets;
         cluster.min_width = frame.min_width;
         for (const std::string& member : frame.members) {
             if (auto m = node_ids.find(member); m != node_ids.end()) cluster.members.push_back(m->second);

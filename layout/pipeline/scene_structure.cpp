@@ -93,9 +93,9 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
             }
         }
         if (!box) continue;
-        const Box padded = padded_box_min_width(*box, c.padding, c.min_width);
+        const Box padded = padded_box_min_width(*box, c.insets, c.min_width);
         if (!extents.cluster_boxes.try_emplace(c.id, padded).second) continue;  // a repeated id keeps its first box
-        if (c.kind == 1) extents.rank_key_boxes.try_emplace(c.domain, padded);
+        if (c.boxed) extents.rank_key_boxes.try_emplace(c.domain, padded);
     }
 
     for (const auto& [node, entry] : structure.node_ranks) {
@@ -104,7 +104,7 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
         }
     }
     for (const LayeredCluster& c : structure.clusters) {
-        if (c.kind != 0) continue;
+        if (c.boxed) continue;
         if (auto it = extents.cluster_boxes.find(c.id); it != extents.cluster_boxes.end()) {
             extend_entry(extents.component_extents, std::pair{c.domain, c.component}, it->second);
         }
@@ -145,10 +145,8 @@ lumaret::router::SceneStructure build_scene_structure(const LayeredStructure& st
             out.chains.push_back(std::move(chain));
         }
     }
-    for (const RankBandRecord& b : structure.bands) out.bands.push_back({b.domain, b.component, b.rank, b.lo, b.hi});
-    for (const RankChannelRecord& c : structure.channels) {
-        out.channels.push_back({c.domain, c.component, c.after_rank, c.lo, c.hi});
-    }
+    out.bands = structure.bands;
+    out.channels = structure.channels;
     return out;
 }
 
@@ -191,7 +189,7 @@ void rebuild_bands_and_channels(const NodeBoxMap& nodes, const DomainExtents& ex
         structure.bands.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), span.first, span.second});
     }
     std::stable_sort(structure.bands.begin(), structure.bands.end(),
-                     [](const RankBandRecord& a, const RankBandRecord& b) {
+                     [](const lumaret::router::RankBand& a, const lumaret::router::RankBand& b) {
                          if (a.domain != b.domain) return a.domain < b.domain;
                          if (a.component != b.component) return a.component < b.component;
                          if (a.lo < b.lo) return true;
@@ -201,8 +199,8 @@ void rebuild_bands_and_channels(const NodeBoxMap& nodes, const DomainExtents& ex
 
     structure.channels.clear();
     for (std::size_t i = 1; i < structure.bands.size(); ++i) {
-        const RankBandRecord& prev = structure.bands[i - 1];
-        const RankBandRecord& band = structure.bands[i];
+        const lumaret::router::RankBand& prev = structure.bands[i - 1];
+        const lumaret::router::RankBand& band = structure.bands[i];
         if (prev.domain != band.domain || prev.component != band.component) continue;
         if (band.lo <= prev.hi) continue;
         structure.channels.push_back({band.domain, band.component, prev.rank, prev.hi, band.lo});

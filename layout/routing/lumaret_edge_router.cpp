@@ -113,7 +113,7 @@ void LumaretEdgeRouter::full_pass(const DiagramGraph& graph, const LayoutResult&
         ColumnPassStats column;
         structure = run_column_pass(graph, boxes, *column_refitter_, &column);
         stats.column_pass_ran = column.ran;
-        stats.column_pass_rounds = column.rounds;
+        stats.column_pass_lane_passes = column.lane_passes;
         stats.column_pass_moves = column.moves.size();
     } else if (boxes.layered) {
         // Without a refitter the stored chains stand; bands follow the boxes.

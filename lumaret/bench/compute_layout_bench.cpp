@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/layered_entry.hpp"
-#include "tests/layout/generated_layouts.hpp"
+#include "lumaret/layout/entry/layered_entry.hpp"
+#include "tests/layout/entry/generated_layouts.hpp"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/lane_align.hpp"
+#include "lumaret/layout/edges/lane_align.hpp"
 
 namespace {
 

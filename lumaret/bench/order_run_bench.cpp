@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/order_run.hpp"
+#include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/order/order_run.hpp"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/barycenter.hpp"
-#include "lumaret/layout/constraint_conflicts.hpp"
-#include "lumaret/layout/cross_count.hpp"
-#include "lumaret/layout/entry_sort.hpp"
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_helpers.hpp"
-#include "lumaret/layout/initial_order.hpp"
-#include "lumaret/layout/layer_graph.hpp"
-#include "lumaret/layout/position_x.hpp"
-#include "lumaret/layout/subgraph_constraints.hpp"
+#include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/graph/layered_helpers.hpp"
+#include "lumaret/layout/order/barycenter.hpp"
+#include "lumaret/layout/order/constraint_conflicts.hpp"
+#include "lumaret/layout/order/cross_count.hpp"
+#include "lumaret/layout/order/entry_sort.hpp"
+#include "lumaret/layout/order/initial_order.hpp"
+#include "lumaret/layout/order/layer_graph.hpp"
+#include "lumaret/layout/order/subgraph_constraints.hpp"
+#include "lumaret/layout/position/position_x.hpp"
 
 namespace {
 

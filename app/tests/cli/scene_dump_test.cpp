@@ -83,8 +83,8 @@ TEST(SceneDump, WritesTheSceneWithMetaAndColumnPass) {
 TEST(SceneDump, ColumnPassMoves) {
     diagram::layout::ColumnPassStats report;
     report.moves = {{7, {1.5, -2.0}}};
-    report.rounds = 3;
-    report.exhausted = true;
+    report.lane_passes = 3;
+    report.lanes_unsettled = true;
     EXPECT_EQ(util::dump_json_replacing(app::cli::column_pass_json(report)),
               "{\"exhausted\":true,\"moves\":[{\"edge\":7,\"row_deltas\":[1.5,-2.0]}],\"rounds\":3}");
 }

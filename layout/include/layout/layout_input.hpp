@@ -9,7 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/layout/layout_config.hpp"
-#include "layout/routing/router_tuning.hpp"
+#include "diagram/layout/router_tuning.hpp"
 
 // The graph handed to a layout engine and the user's per-node edits.
 namespace layout {

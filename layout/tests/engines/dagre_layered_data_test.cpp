@@ -26,8 +26,8 @@ TEST(DagreLayeredData, EveryAnswerPartIsCarried) {
     answer.ranks = {{"a", 0}, {"b", 1}};
     answer.edgePoints = {{1, {{1, 1}, {2, 2}}}};
     answer.reserveEntries = {{2, {0.5, -1.25}}, {0, {}}};
-    answer.reserveValue = 3;
-    answer.reserveFlag = true;
+    answer.lanePasses = 3;
+    answer.lanesUnsettled = true;
     answer.domainOf = {{"b", "g"}, {"g-inner", "g"}};
     answer.componentOf = {{"a", 0}, {"b", 2}, {"g", 1}};
     answer.domains = {{"g", "", 1, 4, 2}, {"h", "g", 0, 0, 7}};
@@ -55,8 +55,8 @@ TEST(DagreLayeredData, EveryAnswerPartIsCarried) {
     EXPECT_EQ(data.node_boxes, (std::unordered_map<std::string, NodeBox>{{"a", {{1, 2}, {3, 4}}},
                                                                          {"b", {{5, 6}, {7, 8}}}}));
     EXPECT_EQ(data.indexed_routes, (std::vector<IndexedRoute>{{2, {0.5, -1.25}}, {0, {}}}));
-    EXPECT_EQ(data.max_part_value, 3);
-    EXPECT_TRUE(data.any_part_flag);
+    EXPECT_EQ(data.lane_passes, 3);
+    EXPECT_TRUE(data.lanes_unsettled);
 }
 
 TEST(DagreLayeredData, EmptyAnswerStillListsEveryEdge) {
@@ -65,8 +65,8 @@ TEST(DagreLayeredData, EmptyAnswerStillListsEveryEdge) {
     EXPECT_EQ(data.edge_label_sizes.size(), 3u);
     EXPECT_TRUE(data.node_ranks.empty() && data.node_boxes.empty() && data.domains.empty());
     EXPECT_TRUE(data.frames.empty() && data.indexed_routes.empty());
-    EXPECT_EQ(data.max_part_value, 0);
-    EXPECT_FALSE(data.any_part_flag);
+    EXPECT_EQ(data.lane_passes, 0);
+    EXPECT_FALSE(data.lanes_unsettled);
 }
 
 TEST(DagreLayeredData, PathsOutsideTheEdgeListAreDropped) {

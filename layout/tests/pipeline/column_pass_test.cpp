@@ -27,7 +27,7 @@ TEST(ColumnPass, NothingMovedKeepsTheChainsAndSkipsTheRefit) {
     ASSERT_FALSE(before.bands.empty());
 
     ColumnPassStats stats;
-    stats.rounds = 99;
+    stats.lane_passes = 99;
     const std::optional<LayeredStructure> after = run_column_pass(f.graph, f.result, refitter, &stats);
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(*after, before);
@@ -38,9 +38,9 @@ TEST(ColumnPass, WithoutAStructureGivesNothingAndLeavesTheStatistics) {
     LaidOutFlowchart f = flowchart();
     f.result.layered.reset();
     ColumnPassStats stats;
-    stats.rounds = 7;
+    stats.lane_passes = 7;
     EXPECT_FALSE(run_column_pass(f.graph, f.result, refitter, &stats).has_value());
-    EXPECT_EQ(stats.rounds, 7);
+    EXPECT_EQ(stats.lane_passes, 7);
 }
 
 TEST(ColumnPass, MovingOneNodeIntoFreeSpaceRefitsOnlyTheChainsOfItsEdges) {
@@ -160,22 +160,22 @@ TEST(RefitInput, ClusterSpansGatherMembersAndNestedClustersOfTheirColumn) {
     LayeredStructure s;
     s.node_ranks = {{1, {0, 0, 2}}, {2, {0, 0, 4}}, {3, {0, 1, 7}}, {4, {5, 0, 0}}};
     s.domains = {{5, 0, 0, 6, 40, 0}};
-    auto cluster = [](std::uint32_t id, std::optional<std::uint32_t> parent, std::uint8_t kind, std::uint32_t domain,
+    auto cluster = [](std::uint32_t id, std::optional<std::uint32_t> parent, bool boxed, std::uint32_t domain,
                       std::uint32_t component, std::vector<std::uint32_t> members) {
         LayeredCluster c;
         c.id = id;
         c.parent = parent;
-        c.kind = kind;
+        c.boxed = boxed;
         c.domain = domain;
         c.component = component;
         c.members = std::move(members);
         return c;
     };
     s.clusters = {
-        cluster(10, std::nullopt, 0, 0, 0, {1}),  // its child 11 reaches rank 4, domain 40 rank 6
-        cluster(11, 10, 0, 0, 0, {2}),
-        cluster(12, std::nullopt, 0, 0, 0, {3}),  // member in another component: no span
-        cluster(40, 10, 1, 5, 0, {4}),
+        cluster(10, std::nullopt, false, 0, 0, {1}),  // its child 11 reaches rank 4, domain 40 rank 6
+        cluster(11, 10, false, 0, 0, {2}),
+        cluster(12, std::nullopt, false, 0, 0, {3}),  // member in another component: no span
+        cluster(40, 10, true, 5, 0, {4}),
     };
     const NodeBoxMap nodes = {{1, {0, 0, 10, 10}}, {2, {0, 40, 10, 10}}, {3, {50, 0, 10, 10}}, {4, {0, 80, 10, 10}}};
     const DomainExtents extents = compute_domain_extents(s, nodes);

@@ -72,7 +72,7 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     ASSERT_EQ(s.clusters.size(), 2u);
     EXPECT_EQ(s.clusters[0].id, 30u);
     EXPECT_FALSE(s.clusters[0].parent.has_value());  // its parent is no known group
-    EXPECT_EQ(s.clusters[0].kind, 1);
+    EXPECT_TRUE(s.clusters[0].boxed);
     EXPECT_EQ(s.clusters[0].domain, 1u);
     EXPECT_EQ(s.clusters[0].component, 2u);
     EXPECT_EQ(s.clusters[0].members, (std::vector<std::uint32_t>{3}));
@@ -88,7 +88,7 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     EXPECT_TRUE(s.aliases.empty());
     // Bands against the given boxes, along x for a left-to-right graph.
     EXPECT_FALSE(s.bands.empty());
-    EXPECT_EQ(s.bands.front(), (RankBandRecord{0, 0, 0, 0, 10}));
+    EXPECT_EQ(s.bands.front(), (lumaret::router::RankBand{0, 0, 0, 0, 10}));
 }
 
 TEST(LayeredStructureAdoption, WithoutDomainsEveryRankedNodeIsInTheRoot) {

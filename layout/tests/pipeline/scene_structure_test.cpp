@@ -8,12 +8,12 @@ using namespace diagram::layout;
 using lumaret::router::Box;
 
 LayeredCluster cluster(std::uint32_t id, std::optional<std::uint32_t> parent, std::vector<std::uint32_t> members = {},
-                       std::uint8_t kind = 0, std::uint32_t domain = 0) {
+                       bool boxed = false, std::uint32_t domain = 0) {
     LayeredCluster c;
     c.id = id;
     c.parent = parent;
     c.members = std::move(members);
-    c.kind = kind;
+    c.boxed = boxed;
     c.domain = domain;
     return c;
 }
@@ -49,10 +49,10 @@ TEST(ClusterOrder, DeepestFirstTiesByIdAndBrokenParentChainsEnd) {
 TEST(DomainExtents, ClustersNestThroughPaddingAndComponentsGatherNodesClustersAndDomains) {
     LayeredStructure s;
     // Cluster 2 (forms domain 1) holds node 10; cluster 1 holds only cluster 2.
-    LayeredCluster inner = cluster(2, 1, {10}, 1, 1);
-    inner.padding = {10, 5};
-    LayeredCluster outer = cluster(1, std::nullopt, {}, 0, 0);
-    outer.padding = {4, 2};
+    LayeredCluster inner = cluster(2, 1, {10}, true, 1);
+    inner.insets = {10, 5};
+    LayeredCluster outer = cluster(1, std::nullopt, {}, false, 0);
+    outer.insets = {4, 2};
     outer.min_width = 100;
     s.clusters = {outer, inner, cluster(7, std::nullopt, {99})};  // 99 has no box
     s.domains = {{1, 0, 3, 2, 2, 0}};
@@ -102,8 +102,8 @@ struct BandCase {
     std::uint8_t direction;
     std::unordered_map<std::uint32_t, NodeRankEntry> ranks;
     NodeBoxMap nodes;
-    std::vector<RankBandRecord> bands;
-    std::vector<RankChannelRecord> channels;
+    std::vector<lumaret::router::RankBand> bands;
+    std::vector<lumaret::router::RankChannel> channels;
 };
 
 TEST(BandRebuild, BandsFollowPlacedNodesAndChannelsFillPositiveGaps) {
@@ -147,20 +147,20 @@ TEST(BandRebuild, NestedDomainsBandTheirParentRankAndCrossAxisNodesAddNone) {
     s.direction = 0;
     // Domain 1 runs left to right inside rank 1 of the root.
     s.domains = {{1, 0, 0, 1, 5, 1}};
-    s.clusters = {cluster(5, std::nullopt, {2, 3}, 1, 1)};
+    s.clusters = {cluster(5, std::nullopt, {2, 3}, true, 1)};
     s.node_ranks = {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {1, 0, 1}}};
     const NodeBoxMap nodes = {{1, {0, 0, 10, 10}}, {2, {0, 40, 10, 10}}, {3, {30, 45, 10, 10}}};
     refresh_bands_and_channels(nodes, s);
     // Only the nested domain's box makes rank 1's band; its own nodes give no band.
-    EXPECT_EQ(s.bands, (std::vector<RankBandRecord>{{0, 0, 0, 0, 10}, {0, 0, 1, 40, 55}}));
-    EXPECT_EQ(s.channels, (std::vector<RankChannelRecord>{{0, 0, 0, 10, 40}}));
+    EXPECT_EQ(s.bands, (std::vector<lumaret::router::RankBand>{{0, 0, 0, 0, 10}, {0, 0, 1, 40, 55}}));
+    EXPECT_EQ(s.channels, (std::vector<lumaret::router::RankChannel>{{0, 0, 0, 10, 40}}));
 }
 
 TEST(SceneStructure, FollowsTheScenesNodesAndEdgesAndKeepsBandOrder) {
     LayeredStructure s;
     s.direction = 3;
     s.domains = {{1, 0, 0, 2, 4, 0}, {2, 1, 0, 0, 6, 1}};
-    s.clusters = {cluster(4, std::nullopt, {5}, 1, 1)};
+    s.clusters = {cluster(4, std::nullopt, {5}, true, 1)};
     s.node_ranks = {{5, {1, 0, 0}}, {6, {0, 0, 1}}, {7, {0, 0, 2}}};
     s.chains = {{20, {{1, 2}, {3, 4}}}, {21, {{5, 6}}}};
     s.bands = {{0, 0, 2, 50, 60}, {0, 0, 1, 0, 10}};

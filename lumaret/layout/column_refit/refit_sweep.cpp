@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lumaret/layout/column_refit/column_refit.hpp"
-#include "lumaret/layout/cross_count.hpp"
+#include "lumaret/layout/order/cross_count.hpp"
 
 namespace lumaret::layout::column_refit {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lumaret/layout/lane_align.hpp"
+#include "lumaret/layout/edges/lane_align.hpp"
 
 namespace lumaret::layout::router_reserve {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "lumaret/layout/layered_helpers.hpp"
+#include "lumaret/layout/graph/layered_helpers.hpp"
 #include "lumaret/layout/router_reserve/rank_index.hpp"
 
 namespace lumaret::layout::router_reserve {

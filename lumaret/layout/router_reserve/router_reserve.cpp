@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "lumaret/layout/lane_align.hpp"
-#include "lumaret/layout/position_run.hpp"
+#include "lumaret/layout/edges/lane_align.hpp"
+#include "lumaret/layout/position/position_run.hpp"
 #include "lumaret/layout/router_reserve/corridors.hpp"
 #include "lumaret/layout/router_reserve/lane_input.hpp"
 #include "lumaret/layout/router_reserve/rank_gaps.hpp"
@@ -31,8 +31,8 @@ void RouterReserve::adjustX(Graph& layerGraph, std::unordered_map<std::string, d
     const LaneAlignInput input = buildLaneAlignInput(layerGraph, trackReserve_);
     const LaneAlignResult result = alignLongEdges(input);
     applyLaneShifts(input, result.shifts, x);
-    reserveValue_ = result.passes;
-    reserveFlag_ = result.unsettled;
+    lanePasses_ = result.passes;
+    lanesUnsettled_ = result.unsettled;
     for (const LaneShift& shift : result.shifts) {
         ReserveEntry entry{shift.edgeId, {}};
         entry.coordinates.reserve(shift.laneCoords.size());

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // Generated graphs for whole staged layouts, and the box checks their tests
 // make, shared by the runs with and without a router reserve.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // Small builders for the layered stage tests.
 namespace lumaret::layout::testing {

@@ -3,10 +3,10 @@
 #include <random>
 #include <string>
 
-#include "lumaret/layout/acyclic.hpp"
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/graph_helpers.hpp"
-#include "lumaret/layout/nesting_graph.hpp"
+#include "lumaret/layout/cycles/acyclic.hpp"
+#include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/graph/graph_helpers.hpp"
+#include "lumaret/layout/rank/nesting_graph.hpp"
 
 namespace lumaret::layout::test_graphs {
 

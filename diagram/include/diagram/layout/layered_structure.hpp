@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/layout/router_tuning.hpp"
+#include "lumaret/router/rank_bands.hpp"
 
 namespace diagram::layout {
 
@@ -26,10 +27,10 @@ struct DomainLink {
 struct LayeredCluster {
     std::uint32_t id = 0;  // subgraph id
     std::optional<std::uint32_t> parent;
-    std::uint8_t kind = 0;        // 1: the cluster forms the domain it names; 0: lies in it
+    bool boxed = false;  // the cluster forms the domain it names; else it lies in it
     std::uint32_t domain = 0;
     std::uint32_t component = 0;
-    glm::vec2 padding{0.0f, 0.0f};  // top, then sides and bottom
+    glm::vec2 insets{0.0f, 0.0f};  // top, then sides and bottom
     float min_width = 0.0f;
     std::vector<std::uint32_t> members;  // node ids, ascending
 
@@ -49,26 +50,6 @@ struct EdgeLabelExtent {
     float h = 0.0f;
 
     bool operator==(const EdgeLabelExtent&) const = default;
-};
-
-struct RankBandRecord {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankBandRecord&) const = default;
-};
-
-struct RankChannelRecord {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t after_rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankChannelRecord&) const = default;
 };
 
 struct SnapshotRect {
@@ -91,8 +72,8 @@ struct LayeredStructure {
     std::unordered_map<std::uint32_t, std::vector<glm::vec2>> chains;
     std::unordered_map<std::uint32_t, std::uint32_t> aliases;  // edge to the edge whose chain it shares
     std::unordered_map<std::uint32_t, EdgeLabelExtent> edge_label_sizes;
-    std::vector<RankBandRecord> bands;
-    std::vector<RankChannelRecord> channels;
+    std::vector<lumaret::router::RankBand> bands;
+    std::vector<lumaret::router::RankChannel> channels;
     std::unordered_map<std::uint32_t, SnapshotRect> node_snapshot;  // boxes when recorded
 
     bool operator==(const LayeredStructure&) const = default;

@@ -5,7 +5,7 @@
 
 #include "layout/engines/dagre_request.hpp"
 #include "layout/engines/layout_engine.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 
 namespace layout {
 

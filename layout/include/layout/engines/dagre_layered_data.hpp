@@ -2,7 +2,7 @@
 
 #include "layout/engines/layered_data.hpp"
 #include "layout/layout_input.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 
 namespace layout {
 

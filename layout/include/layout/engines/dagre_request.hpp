@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "diagram/layout/router_tuning.hpp"
 #include "layout/layout_input.hpp"
-#include "layout/routing/router_tuning.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 
 namespace layout {
 

@@ -32,9 +32,9 @@ struct LayeredDomain {
 struct LayeredFrame {
     std::string id;
     std::optional<std::string> parent;
-    bool kind_one = false;  // the group is boxed: it has a domain of its own
-    std::string label;      // the group's domain: its own id when boxed, "" for the root
-    std::int32_t level = 0; // the component that holds it
+    bool boxed = false;            // it has a domain of its own
+    std::string domain;            // its own id when boxed, else the domain it lies in ("" for the root)
+    std::int32_t component = 0;    // the component that holds it
     glm::vec2 insets{0.0f, 0.0f};  // top, side
     float min_width = 0.0f;
     std::vector<std::string> members;  // members that got a box, ascending
@@ -63,8 +63,8 @@ struct LayeredData {
     std::vector<LayeredFrame> frames;
     std::unordered_map<std::string, NodeBox> node_boxes;  // as the layered layout placed them
     std::vector<IndexedRoute> indexed_routes;
-    std::int32_t max_part_value = 0;
-    bool any_part_flag = false;
+    std::int32_t lane_passes = 0;  // most passes any component's lane alignment took
+    bool lanes_unsettled = false;  // some lane alignment stopped at its pass limit
 };
 
 }  // namespace layout

@@ -33,8 +33,8 @@ struct ColumnPassStats {
     std::uint64_t cross_component_edges = 0;
     std::uint64_t cross_axis_edges = 0;
     std::vector<ColumnMove> moves;
-    std::int32_t rounds = 0;
-    bool exhausted = false;
+    std::int32_t lane_passes = 0;  // most passes any column's lane alignment took
+    bool lanes_unsettled = false;  // some column's lane alignment stopped at its pass limit
     std::vector<std::int32_t> reserved_edges;
 
     bool operator==(const ColumnPassStats&) const = default;

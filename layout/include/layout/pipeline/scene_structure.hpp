@@ -18,7 +18,7 @@ using NodeBoxMap = std::unordered_map<std::uint32_t, NodeBox>;
 // Boxes of a layered structure's clusters and domains against placed nodes.
 struct DomainExtents {
     std::unordered_map<std::uint32_t, lumaret::router::Box> cluster_boxes;
-    std::map<std::uint32_t, lumaret::router::Box> rank_key_boxes;  // by domain, from kind-1 clusters
+    std::map<std::uint32_t, lumaret::router::Box> rank_key_boxes;  // by domain, from boxed clusters
     std::map<std::pair<std::uint32_t, std::uint32_t>, lumaret::router::Box> component_extents;
 };
 

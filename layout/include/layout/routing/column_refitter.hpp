@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "lumaret/layout/column_refit_entry.hpp"
+#include "lumaret/layout/column_refit/column_refit_entry.hpp"
 
 namespace layout {
 

@@ -35,7 +35,7 @@ struct LumaretPassStatistics {
     std::uint64_t frame_edges = 0;
     std::uint64_t loops = 0;
     bool column_pass_ran = false;
-    std::int32_t column_pass_rounds = 0;
+    std::int32_t column_pass_lane_passes = 0;
     std::uint64_t column_pass_moves = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "layout/routing/router_tuning.hpp"
+#include "diagram/layout/router_tuning.hpp"
 #include "lumaret/router/config.hpp"
 
 namespace Avoid {

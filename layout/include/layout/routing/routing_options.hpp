@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "diagram/layout/router_tuning.hpp"
 #include "layout/engine_kind.hpp"
-#include "layout/routing/router_tuning.hpp"
 
 namespace diagram::layout {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lumaret/router/rank_bands.hpp"
+
 // The scene handed to the orthogonal edge router, and the record a scene
 // file holds: the scene with the label texts, frames and label sizes.
 namespace lumaret::router {
@@ -75,28 +77,6 @@ struct EdgeChain {
     std::vector<Point> points;  // along the edge
 
     bool operator==(const EdgeChain&) const = default;
-};
-
-// The interval a rank occupies along the rank axis.
-struct RankBand {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankBand&) const = default;
-};
-
-// The free interval between the band of after_rank and the next band.
-struct RankChannel {
-    std::uint32_t domain = 0;
-    std::uint32_t component = 0;
-    std::int32_t after_rank = 0;
-    float lo = 0.0f;
-    float hi = 0.0f;
-
-    bool operator==(const RankChannel&) const = default;
 };
 
 // The layered structure of a layout, as the router reads it.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // A ranked leaf graph with x coordinates, as the router reserve's hooks see
 // it: rows of ids per rank and each rank's centre y.

@@ -11,11 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_entry.hpp"
-#include "lumaret/layout/layered_run.hpp"
+#include "lumaret/layout/entry/layered_entry.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 #include "lumaret/layout/router_reserve/rank_gaps.hpp"
 #include "lumaret/layout/router_reserve/router_reserve.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 #include "tests/layout/generated_graphs.hpp"
 
 namespace lumaret::layout::router_reserve {
@@ -193,7 +193,7 @@ TEST(ReservedEntry, RouteRecordsFollowWhatTheListHeldAndComeOnlyWhenAskedFor) {
     EXPECT_EQ(routes.size(), 3u);
     EXPECT_LT(without.nodeBoxes.at("b").y, output.nodeBoxes.at("b").y);  // the clearance pushes b down
     EXPECT_TRUE(without.reserveEntries.empty());
-    EXPECT_EQ(without.reserveValue, 0);
+    EXPECT_EQ(without.lanePasses, 0);
 }
 
 TEST(ReservedEntry, AReserveWithoutUsableMarginOrPitchIsNotApplied) {

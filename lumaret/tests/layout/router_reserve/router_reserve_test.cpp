@@ -44,8 +44,8 @@ TEST(RouterReserve, StartsEmpty) {
     RouterReserve reserve(RouterTrackReserve{1, 2, 3, 4, 5});
     EXPECT_EQ(reserve.trackReserve().endClearanceBase, 5);
     EXPECT_TRUE(reserve.reserveEntries().empty());
-    EXPECT_EQ(reserve.reserveValue(), 0);
-    EXPECT_FALSE(reserve.reserveFlag());
+    EXPECT_EQ(reserve.lanePasses(), 0);
+    EXPECT_FALSE(reserve.lanesUnsettled());
     EXPECT_TRUE(reserve.routes().ends.empty() && reserve.routes().sides.empty());
 }
 
@@ -75,7 +75,7 @@ TEST(RouterReserve, AdjustXRecordsEachMovedLaneAndMovesItsDummies) {
     ASSERT_EQ(entry.coordinates.size(), 1u);
     EXPECT_NE(xs.at("d"), 100);
     EXPECT_DOUBLE_EQ(entry.coordinates[0], 100 - xs.at("d"));
-    EXPECT_GT(reserve.reserveValue(), 0);
+    EXPECT_GT(reserve.lanePasses(), 0);
     EXPECT_EQ(xs.at("s"), 60);
 }
 
@@ -87,8 +87,8 @@ TEST(RouterReserve, AdjustXWithoutMovesKeepsXButTakesThePassCount) {
     reserve.adjustX(p.g, xs);
     EXPECT_TRUE(reserve.reserveEntries().empty());
     EXPECT_EQ(xs, (std::unordered_map<std::string, double>{{"a", 0}}));
-    EXPECT_EQ(reserve.reserveValue(), 1);  // one pass over no lanes
-    EXPECT_FALSE(reserve.reserveFlag());
+    EXPECT_EQ(reserve.lanePasses(), 1);  // one pass over no lanes
+    EXPECT_FALSE(reserve.lanesUnsettled());
 }
 
 TEST(RouterReserve, RankYAddsTheGapsAndKeepsTheRoutes) {

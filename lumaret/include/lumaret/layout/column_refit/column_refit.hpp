@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // Refit of the edge routes of one group of an existing layered layout: every
 // item keeps its rank, place and size; an edge that spans several ranks

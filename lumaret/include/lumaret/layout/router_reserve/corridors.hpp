@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 #include "lumaret/layout/router_reserve/port_layout.hpp"
 
 // Straight corridors between the two end nodes of an edge, and the edge ends

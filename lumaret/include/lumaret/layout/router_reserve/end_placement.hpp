@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
 #include "lumaret/layout/router_reserve/corridors.hpp"
 
 // An x for every edge end on its node side: the ends keep their order and a

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/lane_align.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/edges/lane_align.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // The lane alignment of the router reserve over a placed layered graph:
 // rows of real nodes as bands, long edges as lanes, dummies in the way as

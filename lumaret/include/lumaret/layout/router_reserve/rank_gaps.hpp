@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 
 // Room for the router's horizontal tracks: how many tracks the edges that
 // cross between two consecutive ranks with real nodes need, and how much

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_records.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/graph/graph.hpp"
 #include "lumaret/layout/router_reserve/corridors.hpp"
 
 // The ranked, placed graph as the router reserve sees it: which rank every

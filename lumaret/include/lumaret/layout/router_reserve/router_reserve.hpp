@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lumaret/layout/graph.hpp"
-#include "lumaret/layout/layered_records.hpp"
-#include "lumaret/layout/layout_run.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+#include "lumaret/layout/graph/graph.hpp"
+#include "lumaret/layout/run/layered_run.hpp"
 
 // The plug-in of the layered layout that keeps room free for the orthogonal
 // edge router: wider nodes for one port per edge end, straight long edges,
@@ -32,8 +32,8 @@ public:
     const RouterTrackReserve& trackReserve() const { return trackReserve_; }
     // One entry per moved lane: its coordinates before the move minus after.
     const std::vector<ReserveEntry>& reserveEntries() const { return reserveEntries_; }
-    std::int32_t reserveValue() const { return reserveValue_; }  // passes of the lane alignment
-    bool reserveFlag() const { return reserveFlag_; }            // it stopped unsettled
+    std::int32_t lanePasses() const { return lanePasses_; }  // passes of the lane alignment
+    bool lanesUnsettled() const { return lanesUnsettled_; }  // it stopped at its pass limit
     const RouteRecord& routes() const { return routes_; }
     // Moves the routes out, leaving four empty lists.
     RouteRecord takeRoutes();
@@ -41,8 +41,8 @@ public:
 private:
     RouterTrackReserve trackReserve_;
     std::vector<ReserveEntry> reserveEntries_;
-    std::int32_t reserveValue_ = 0;
-    bool reserveFlag_ = false;
+    std::int32_t lanePasses_ = 0;
+    bool lanesUnsettled_ = false;
     RouteRecord routes_;
 };
 

@@ -1,3 +1,0 @@
-#pragma once
-
-#include "diagram/layout/router_tuning.hpp"
