@@ -71,8 +71,9 @@ struct GifFrames {
     bool past_its_data = false;  // a frame larger than its data can code
 };
 
-// Pixels one byte of LZW data can code at most: the decoder's table holds
-// 8192 strings, each one longer than the last, of 12-bit codes.
+// Pixels one byte of LZW data can code at most, with room to spare: after
+// each clear code the decoder takes at most 8192 codes, the k-th coding at
+// most k pixels, the later ones 12 bits wide; under 3000 pixels a byte.
 constexpr uint64_t kGifPixelsPerDataByte = 4096;
 
 // Image descriptors of a GIF, read from its block structure without
