@@ -74,15 +74,22 @@ inline void check_trivia(Findings& f, const std::vector<text::TriviaLine>& trivi
     for (const text::TriviaLine& t : trivia) f.expect(t.line >= 1 && t.line <= lines, [&] { return at_line("kept line outside the text", t.line); });
 }
 
+// What a reading of diagram statements says about the lines of its text.
+template <class Reading, class ElementLines>
+inline void check_statement_lines(Findings& f, const Reading& r, const ElementLines& element_lines,
+                                  std::string_view element_what, const TextFacts& facts) {
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.statement_keys, facts);
+    check_line_map(f, element_lines, facts, element_what);
+    check_line_map(f, r.relationship_lines, facts, "relationship line");
+    check_trivia(f, r.trivia_lines, facts);
+}
+
 inline Findings check_flowchart_reader(std::string_view text) {
     Findings f;
     const parser::flowchart::FlowchartParseResult r = parser::flowchart::read_flowchart(text, 0, "");
     const TextFacts facts(text);
-    check_diagnostics(f, r.diagnostics, facts);
-    check_spans(f, r.statement_keys, facts);
-    check_line_map(f, r.element_lines, facts, "element line");
-    check_line_map(f, r.relationship_lines, facts, "relationship line");
-    check_trivia(f, r.trivia_lines, facts);
+    check_statement_lines(f, r, r.element_lines, "element line", facts);
     const bool utf8 = facts.utf8;
     for (const DiagramEdge& e : r.graph.edges) {
         f.expect(r.graph.find_node(e.from) && r.graph.find_node(e.to), "edge end is no node");
@@ -130,11 +137,7 @@ inline Findings check_er_reader(std::string_view text) {
     Findings f;
     const parser::erdiag::ErParseResult r = parser::erdiag::parse_er_diagram(text, 0, "", {});
     const TextFacts facts(text);
-    check_diagnostics(f, r.diagnostics, facts);
-    check_spans(f, r.statement_keys, facts);
-    check_line_map(f, r.entity_lines, facts, "entity line");
-    check_line_map(f, r.relationship_lines, facts, "relationship line");
-    check_trivia(f, r.trivia_lines, facts);
+    check_statement_lines(f, r, r.entity_lines, "entity line", facts);
     if (facts.utf8) {
         for (const erdiag::ErRelationship& rel : r.relationships) f.expect(is_valid_utf8(rel.label), "relationship label is not UTF-8");
     }
