@@ -231,7 +231,9 @@ TEST(ObstacleGrid, AnswersAsAWalkOverTheList) {
                 bool grid_low = false, walk_low = false;
                 const Obstacle* found = grid.side_near(value, 0.5f, x_axis, from, to, grid_low);
                 EXPECT_EQ(found, side_walk(walk, value, x_axis, from, to, walk_low)) << value;
-                if (found) EXPECT_EQ(grid_low, walk_low) << value;
+                if (found) {
+                    EXPECT_EQ(grid_low, walk_low) << value;
+                }
             }
         }
     }
