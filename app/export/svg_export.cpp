@@ -1,9 +1,14 @@
 #include "app/export/svg_export.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "app/canvas/canvas_view.hpp"
 #include "app/export/export_file.hpp"
@@ -23,11 +28,90 @@ namespace {
 
 constexpr float kMargin = 20.0f;
 
+// Pixels an image written as PNG keeps per unit of its drawn size.
+constexpr float kImagePixelsPerUnit = 2.0f;
+
 struct CachedImage {
-    std::string href;  // empty: not drawn
+    std::string href;  // empty: not drawn, unless decoded is set
     glm::vec2 natural_size{0.0f, 0.0f};
     bool has_size = false;
+    std::string resolved;
+    bool remote = false;
+    // An image written as PNG, at each size it is drawn.
+    std::optional<ui2::assets::ImageData> decoded;
+    std::map<std::pair<int, int>, std::string> encoded;
 };
+
+// Source pixels [lo, hi) of one output pixel, with the part of each that it covers.
+template <class Visit>
+void cover(double lo, double hi, int limit, Visit&& visit) {
+    const int first = static_cast<int>(lo);
+    const int last = std::min(limit, static_cast<int>(std::ceil(hi)));
+    for (int i = first; i < last; ++i) {
+        const double part = std::min(hi, i + 1.0) - std::max(lo, static_cast<double>(i));
+        if (part > 0.0) visit(i, static_cast<float>(part));
+    }
+}
+
+// The image shrunk to width x height by the mean of the pixels each output
+// pixel covers; colours count by their alpha, so clear pixels do not darken
+// the edges.
+ui2::assets::ImageData shrunk(const ui2::assets::ImageData& image, int width, int height) {
+    const double step_x = static_cast<double>(image.width) / width;
+    const double step_y = static_cast<double>(image.height) / height;
+    const std::size_t source_width = static_cast<std::size_t>(image.width);
+    // Rows first: premultiplied sums, width x source height.
+    std::vector<float> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(image.height) * 4u, 0.0f);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* in = image.pixels.data() + static_cast<std::size_t>(y) * source_width * 4u;
+        float* out = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4u;
+        for (int x = 0; x < width; ++x) {
+            float* sum = out + static_cast<std::size_t>(x) * 4u;
+            cover(x * step_x, (x + 1) * step_x, image.width, [&](int i, float part) {
+                const std::uint8_t* p = in + static_cast<std::size_t>(i) * 4u;
+                const float alpha = p[3] * part;
+                sum[0] += p[0] * alpha;
+                sum[1] += p[1] * alpha;
+                sum[2] += p[2] * alpha;
+                sum[3] += alpha;
+            });
+        }
+    }
+    ui2::assets::ImageData out;
+    out.width = width;
+    out.height = height;
+    out.logical_width = image.logical_width;
+    out.logical_height = image.logical_height;
+    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    const float area = static_cast<float>(step_x * step_y);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            cover(y * step_y, (y + 1) * step_y, image.height, [&](int i, float part) {
+                const float* p = rows.data() + (static_cast<std::size_t>(i) * static_cast<std::size_t>(width) +
+                                                static_cast<std::size_t>(x)) * 4u;
+                for (int c = 0; c < 4; ++c) sum[c] += p[c] * part;
+            });
+            std::uint8_t* p = out.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                                   static_cast<std::size_t>(x)) * 4u;
+            for (int c = 0; c < 3; ++c) {
+                p[c] = sum[3] > 0.0f ? static_cast<std::uint8_t>(std::clamp(sum[c] / sum[3] + 0.5f, 0.0f, 255.0f)) : 0;
+            }
+            p[3] = static_cast<std::uint8_t>(std::clamp(sum[3] / area + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
+// The pixel size an image drawn into rect is written at: its own, or less
+// when it is drawn smaller.
+std::pair<int, int> pixels_for(const ui2::assets::ImageData& image, const ui2::Rect& rect) {
+    const double wanted = std::max(rect.width * kImagePixelsPerUnit / image.width,
+                                   rect.height * kImagePixelsPerUnit / image.height);
+    if (!(wanted < 1.0)) return {image.width, image.height};
+    const auto side = [wanted](int pixels) { return std::max(1, static_cast<int>(std::ceil(pixels * wanted))); };
+    return {side(image.width), side(image.height)};
+}
 
 // Why an image is not drawn; empty when it is.
 struct ImageProblem {
@@ -82,16 +166,13 @@ public:
 
     int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
         auto [it, inserted] = cache_.try_emplace(std::string(reference));
-        if (inserted) {
-            ImageProblem problem;
-            it->second = load(reference, problem);
-            if (!problem.text.empty()) warn(reference, problem);
-        }
-        const CachedImage& image = it->second;
-        if (image.href.empty()) return 2;
+        if (inserted) it->second = load(reference);
+        CachedImage& image = it->second;
         const ui2::Rect rect = image.has_size ? fit_aspect_rect(target, image.natural_size) : target;
+        const std::string& href = image.decoded ? encoded_at(reference, image, rect) : image.href;
+        if (href.empty()) return 2;
         if (auto* svg = dynamic_cast<SvgRenderContext*>(&context)) {
-            svg->add_image(image.href, rect, z);
+            svg->add_image(href, rect, z);
             return 0;
         }
         return 2;
@@ -112,7 +193,14 @@ private:
         warnings_.push_back(std::move(warning));
     }
 
-    CachedImage load(std::string_view reference, ImageProblem& problem) {
+    CachedImage load(std::string_view reference) {
+        ImageProblem problem;
+        CachedImage image = read_image(reference, problem);
+        if (!problem.text.empty()) warn(reference, problem);
+        return image;
+    }
+
+    CachedImage read_image(std::string_view reference, ImageProblem& problem) {
         CachedImage image;
         const std::string resolved = resolve_asset_path(app_, reference);
         if (resolved.empty()) {
@@ -120,6 +208,8 @@ private:
             return image;
         }
         const bool remote = is_remote_image_reference(resolved);
+        image.resolved = resolved;
+        image.remote = remote;
         if (remote && !embed_remote_) {
             image.href = resolved;
             return image;
@@ -160,24 +250,43 @@ private:
                 return image;
             }
         } else {
-            const ui2::assets::DecodeResult decoded =
+            ui2::assets::DecodeResult decoded =
                 ui2::assets::decode_image(read.bytes.data(), read.bytes.size(), resolved, {2.0f, 4096});
             if (!decoded.ok) {
                 reason = "unsupported or invalid image";
                 problem = {"cannot be decoded: " + (decoded.error.empty() ? reason : decoded.error), true};
-            } else if (const std::vector<std::uint8_t> png = encode_png(decoded.image); png.empty()) {
-                reason = "PNG encoding failed";
-                problem.text = "cannot be embedded: " + reason;
             } else {
-                image.href = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
                 image.natural_size = {static_cast<float>(decoded.image.display_width()),
                                       static_cast<float>(decoded.image.display_height())};
                 image.has_size = true;
+                image.decoded = std::move(decoded.image);
                 return image;
             }
         }
-        if (remote && failure_.empty()) failure_ = "Cannot embed " + resolved + ": " + reason;
+        fail(image, reason);
         return image;
+    }
+
+    // A web image that was to be embedded and cannot be fails the export.
+    void fail(const CachedImage& image, std::string_view reason) {
+        if (image.remote && failure_.empty()) failure_ = "Cannot embed " + image.resolved + ": " + std::string(reason);
+    }
+
+    // The decoded image as a PNG data URI at the size it is drawn; empty when it cannot be encoded.
+    const std::string& encoded_at(std::string_view reference, CachedImage& image, const ui2::Rect& rect) {
+        const ui2::assets::ImageData& full = *image.decoded;
+        const std::pair<int, int> size = pixels_for(full, rect);
+        auto [it, inserted] = image.encoded.try_emplace(size);
+        if (!inserted) return it->second;
+        const bool whole = size == std::pair<int, int>{full.width, full.height};
+        const std::vector<std::uint8_t> png = encode_png(whole ? full : shrunk(full, size.first, size.second));
+        if (png.empty()) {
+            fail(image, "PNG encoding failed");
+            warn(reference, {"cannot be embedded: PNG encoding failed", false});
+        } else {
+            it->second = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
+        }
+        return it->second;
     }
 
     // The application's reader, or one of this export's own, made on first need.

@@ -8,14 +8,20 @@
 // an include line may reach; an include target picks a file by its length.
 
 #include "app/bootstrap/dotenv.hpp"
+#include "app/cli/export_pipeline.hpp"
+#include "app/export/svg_export.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
 #include "app/printing/canonicalize.hpp"
 #include "app/export/truetype_subset.hpp"
+#include "app/pipeline/document_stages.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
+#include "ui2/text/headless_text_stack.hpp"
+
+#include <pugixml.hpp>
 
 #include <zip.h>
 
@@ -36,10 +42,11 @@ inline constexpr std::array<const char*, 4> kDocumentPaths{"doc.mmd", "doc.puml"
 struct FuzzDocument {
     std::string text;
     std::vector<std::string> files;
+    fuzz_support::TextFacts facts;
 
-    explicit FuzzDocument(std::string_view input) {
+    explicit FuzzDocument(std::string_view input)
+        : text(input.substr(0, input.find('\0'))), facts(text) {
         std::size_t end = input.find('\0');
-        text = std::string(input.substr(0, end));
         while (end != std::string_view::npos) {
             const std::size_t start = end + 1;
             end = input.find('\0', start);
@@ -56,22 +63,26 @@ struct FuzzDocument {
 };
 
 inline void check_diagnostics(Findings& f, const std::vector<diagram::parser::ParseError>& diagnostics,
-                              const std::string& text, const std::string& path) {
-    const std::int32_t lines = fuzz_support::line_count(text);
-    const bool utf8 = fuzz_support::is_valid_utf8(text);
+                              const fuzz_support::TextFacts& text, const std::string& path) {
     for (const diagram::parser::ParseError& d : diagnostics) {
-        const std::string where = " (" + path + " line " + std::to_string(d.line) + ")";
-        f.expect(d.line <= lines, "diagnostic past the last line" + where);
-        f.expect(d.column >= 0, "diagnostic with a negative column" + where);
-        f.expect(d.end_line == 0 || (d.end_line >= d.line && d.end_line <= lines), "diagnostic ends outside the text" + where);
-        f.expect(!d.message.empty(), "diagnostic without a message" + where);
-        f.expect(!utf8 || d.from_include != 0 || fuzz_support::is_valid_utf8(d.message), "diagnostic message is not UTF-8" + where);
+        const auto where = [&](std::string_view what) {
+            return std::string(what) + " (" + path + " line " + std::to_string(d.line) + ")";
+        };
+        f.expect(d.line <= text.lines, [&] { return where("diagnostic past the last line"); });
+        f.expect(d.column >= 0, [&] { return where("diagnostic with a negative column"); });
+        f.expect(d.end_line == 0 || (d.end_line >= d.line && d.end_line <= text.lines),
+                 [&] { return where("diagnostic ends outside the text"); });
+        f.expect(!d.message.empty(), [&] { return where("diagnostic without a message"); });
+        f.expect(!text.utf8 || d.from_include != 0 || fuzz_support::is_valid_utf8(d.message),
+                 [&] { return where("diagnostic message is not UTF-8"); });
     }
 }
 
-inline void check_line_map(Findings& f, const LineMap& map, const std::string& text, const std::string& what) {
-    const std::int32_t lines = fuzz_support::line_count(text);
-    for (const auto& [line, name] : map) f.expect(line >= 0 && line < lines, what + " outside the text: " + std::to_string(line));
+inline void check_line_map(Findings& f, const LineMap& map, const fuzz_support::TextFacts& text, const std::string& what) {
+    for (const auto& entry : map) {
+        const int line = entry.first;
+        f.expect(line >= 0 && line < text.lines, [&] { return what + " outside the text: " + std::to_string(line); });
+    }
 }
 
 inline Findings check_read_text(std::string_view input) {
@@ -83,25 +94,25 @@ inline Findings check_read_text(std::string_view input) {
         ReadingOptions options;
         options.document_path = path;
         const TextReading r = read_and_adopt_text(doc.text, path, options, random, resolver);
-        check_diagnostics(f, r.diagnostics, doc.text, path);
-        check_line_map(f, r.element_lines, doc.text, std::string(path) + " element line");
-        check_line_map(f, r.relationship_lines, doc.text, std::string(path) + " relationship line");
+        check_diagnostics(f, r.diagnostics, doc.facts, path);
+        check_line_map(f, r.element_lines, doc.facts, std::string(path) + " element line");
+        check_line_map(f, r.relationship_lines, doc.facts, std::string(path) + " relationship line");
         // Included statements are lines of the text with its includes spliced in.
         const std::int32_t lines =
-            std::max(fuzz_support::line_count(doc.text), static_cast<std::int32_t>(r.lines.size()));
+            std::max(doc.facts.lines, static_cast<std::int32_t>(r.lines.size()));
         f.expect(std::is_sorted(r.included_statement_lines.begin(), r.included_statement_lines.end()),
-                 std::string(path) + ": included lines out of order");
+                 [&] { return std::string(path) + ": included lines out of order"; });
         for (int line : r.included_statement_lines) {
-            f.expect(line >= 1 && line <= lines, std::string(path) + ": included line outside the text");
+            f.expect(line >= 1 && line <= lines, [&] { return std::string(path) + ": included line outside the text"; });
         }
         if (r.document && r.document->views().size() == 1) {
             const model::CanonicalWriteResult written = model::write_canonical_yaml(*r.document);
-            f.expect(written.ok, std::string(path) + ": the document read does not write: " + written.message);
+            f.expect(written.ok, [&] { return std::string(path) + ": the document read does not write: " + written.message; });
             if (written.ok) {
                 const model::CanonicalReadResult back = model::read_canonical_yaml(written.text);
-                f.expect(back.ok, std::string(path) + ": the written document does not read back: " + back.error);
+                f.expect(back.ok, [&] { return std::string(path) + ": the written document does not read back: " + back.error; });
                 f.expect(!back.ok || model::write_canonical_yaml(back.document).text == written.text,
-                         std::string(path) + ": the written document reads back otherwise");
+                         [&] { return std::string(path) + ": the written document reads back otherwise"; });
             }
         }
         if (!f.empty()) break;
@@ -115,13 +126,13 @@ inline Findings check_check_text(std::string_view input) {
     const diagram::parser::IncludeResolver resolver = doc.resolver();
     for (const char* path : kDocumentPaths) {
         const TextCheck first = check_text(doc.text, path, resolver);
-        check_diagnostics(f, first.diagnostics, doc.text, path);
-        check_line_map(f, first.element_lines, doc.text, std::string(path) + " element line");
-        check_line_map(f, first.relationship_lines, doc.text, std::string(path) + " relationship line");
+        check_diagnostics(f, first.diagnostics, doc.facts, path);
+        check_line_map(f, first.element_lines, doc.facts, std::string(path) + " element line");
+        check_line_map(f, first.relationship_lines, doc.facts, std::string(path) + " relationship line");
         const TextCheck again = check_text(doc.text, path, resolver);
         f.expect(again.diagnostics.size() == first.diagnostics.size() && again.has_document == first.has_document &&
                      again.element_lines == first.element_lines,
-                 std::string(path) + ": a second check differs");
+                 [&] { return std::string(path) + ": a second check differs"; });
         if (!f.empty()) break;
     }
     return f;
@@ -199,14 +210,14 @@ inline Findings check_canonicalize(std::string_view input) {
             const CanonicalizeResult first = canonicalize_document_text(doc.text, path, resolver);
             if (!first.refusals.empty()) {
                 f.expect(std::string_view(path) == "doc.md" || first.text == doc.text,
-                         "a refused text was changed" + where);
+                         [&] { return "a refused text was changed" + where; });
                 continue;
             }
             const CanonicalizeResult again = canonicalize_document_text(first.text, path, resolver);
-            f.expect(again.refusals.empty(), "the canonical text is refused" + where);
-            f.expect(again.text == first.text, "the canonical text canonicalizes otherwise" + where);
+            f.expect(again.refusals.empty(), [&] { return "the canonical text is refused" + where; });
+            f.expect(again.text == first.text, [&] { return "the canonical text canonicalizes otherwise" + where; });
         } catch (...) {
-            f.expect(false, "canonicalizing threw" + where);
+            f.expect(false, [&] { return "canonicalizing threw" + where; });
         }
         if (!f.empty()) break;
     }
@@ -269,7 +280,65 @@ inline Findings check_dotenv(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 7> kReaderChecks{{
+// The files of a FuzzDocument, picked by the length of the path asked for.
+class FuzzFiles final : public IFileProvider {
+public:
+    explicit FuzzFiles(const FuzzDocument& doc) : doc_(doc) {}
+    std::optional<FileRecord> read_file(const std::string& path) override {
+        if (doc_.files.empty()) return std::nullopt;
+        return FileRecord{path, path.substr(path.rfind('/') + 1), doc_.files[path.size() % doc_.files.size()], false};
+    }
+
+private:
+    const FuzzDocument& doc_;
+};
+
+// One font stack for every input: the faces are loaded and measured once,
+// as the program does for its one export.
+inline std::unique_ptr<ui2::text::HeadlessTextStack>& export_fonts() {
+    static std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
+    return fonts;
+}
+
+// The whole export road in memory: reading, layout and the SVG. Nothing
+// throws, an export that succeeds is an SVG document, one that fails says
+// why, and every diagnostic points at a line of the text. A text opening
+// with "@" is read as PlantUML, any other as Mermaid; the layout server is
+// never reached.
+inline Findings check_export(std::string_view input) {
+    Findings f;
+    const FuzzDocument doc(input);
+    const std::string path = doc.text.starts_with('@') ? "/fuzz/doc.puml" : "/fuzz/doc.mmd";
+    std::unique_ptr<AppState> app = make_app_state();
+    if (export_fonts()) app->fonts = std::move(export_fonts());
+    try {
+        app->reading_host.file_provider = std::make_unique<FuzzFiles>(doc);
+        app->active_document_path = path;
+        app->document_text.text = doc.text;
+        load_active_document(*app, path);
+        if (cli::export_reaches_elk(*app, std::nullopt)) app->layout_settings.force_engine(layout::LayoutEngineKind::dagre);
+        layout_active_document(*app, restore_document_layout(*app, path));
+        check_diagnostics(f, app->document_status.diagnostics, doc.facts, path);
+        const export_utils::SvgExportResult svg = export_utils::export_diagram_to_svg_string(*app, false);
+        if (svg.ok()) {
+            pugi::xml_document written;
+            f.expect(written.load_buffer(svg.svg.data(), svg.svg.size()) &&
+                         std::string_view(written.document_element().name()) == "svg",
+                     "the exported SVG is no SVG document");
+        } else {
+            f.expect(!svg.message.empty() && svg.svg.empty(), "a failed export without a reason");
+        }
+    } catch (const std::exception& e) {
+        f.add(std::string("the export threw: ") + e.what());
+    } catch (...) {
+        f.add("the export threw");
+    }
+    export_fonts() = std::move(app->fonts);
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
+    {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
     {"check_text", &check_check_text},

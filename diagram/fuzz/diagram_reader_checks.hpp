@@ -30,6 +30,7 @@ using fuzz_support::Findings;
 using fuzz_support::is_valid_utf8;
 using fuzz_support::is_within;
 using fuzz_support::line_count;
+using fuzz_support::TextFacts;
 
 inline std::string at_line(std::string_view what, std::int32_t line) {
     return std::string(what) + " (line " + std::to_string(line) + ")";
@@ -37,56 +38,64 @@ inline std::string at_line(std::string_view what, std::int32_t line) {
 
 // Diagnostics point at lines of the text, and their messages are UTF-8
 // whenever the text is.
-inline void check_diagnostics(Findings& f, const std::vector<parser::ParseError>& diagnostics, std::string_view text) {
-    const std::int32_t lines = line_count(text);
-    const bool utf8 = is_valid_utf8(text);
+inline void check_diagnostics(Findings& f, const std::vector<parser::ParseError>& diagnostics, const TextFacts& text) {
+    const std::int32_t lines = text.lines;
+    const bool utf8 = text.utf8;
     for (const parser::ParseError& d : diagnostics) {
-        f.expect(d.line <= lines, at_line("diagnostic past the last line", d.line));
-        f.expect(d.column >= 0, at_line("diagnostic with a negative column", d.line));
+        f.expect(d.line <= lines, [&] { return at_line("diagnostic past the last line", d.line); });
+        f.expect(d.column >= 0, [&] { return at_line("diagnostic with a negative column", d.line); });
         f.expect(d.end_line == 0 || (d.end_line >= d.line && d.end_line <= lines),
-                 at_line("diagnostic ends outside the text", d.end_line));
-        f.expect(!d.message.empty(), at_line("diagnostic without a message", d.line));
-        f.expect(!utf8 || is_valid_utf8(d.message), at_line("diagnostic message is not UTF-8", d.line));
+                 [&] { return at_line("diagnostic ends outside the text", d.end_line); });
+        f.expect(!d.message.empty(), [&] { return at_line("diagnostic without a message", d.line); });
+        f.expect(!utf8 || is_valid_utf8(d.message), [&] { return at_line("diagnostic message is not UTF-8", d.line); });
     }
 }
 
-inline void check_spans(Findings& f, const text::StatementKeyMap& keys, std::string_view text) {
-    const std::int32_t lines = line_count(text);
+inline void check_spans(Findings& f, const text::StatementKeyMap& keys, const TextFacts& text) {
+    const std::int32_t lines = text.lines;
     // A span may be empty: a one-line block ends one line above its start.
     for (const text::StatementSpan& s : keys.spans) {
         f.expect(s.first_line >= 1 && s.first_line <= lines && s.last_line >= s.first_line - 1 && s.last_line <= lines,
-                 at_line("statement span outside the text: " + s.key, s.first_line));
+                 [&] { return at_line("statement span outside the text: " + s.key, s.first_line); });
     }
-    for (int line : keys.repeated_lines) f.expect(line >= 1 && line <= lines, at_line("repeated line outside the text", line));
+    for (int line : keys.repeated_lines) f.expect(line >= 1 && line <= lines, [&] { return at_line("repeated line outside the text", line); });
 }
 
 template <class Map>
-inline void check_line_map(Findings& f, const Map& map, std::string_view text, std::string_view what) {
-    const std::int32_t lines = line_count(text);
+inline void check_line_map(Findings& f, const Map& map, const TextFacts& text, std::string_view what) {
+    const std::int32_t lines = text.lines;
     for (const auto& entry : map) {
-        f.expect(entry.first >= 0 && entry.first < lines, at_line(std::string(what) + " outside the text", entry.first));
+        f.expect(entry.first >= 0 && entry.first < lines, [&] { return at_line(std::string(what) + " outside the text", entry.first); });
     }
 }
 
-inline void check_trivia(Findings& f, const std::vector<text::TriviaLine>& trivia, std::string_view text) {
-    const std::int32_t lines = line_count(text);
-    for (const text::TriviaLine& t : trivia) f.expect(t.line >= 1 && t.line <= lines, at_line("kept line outside the text", t.line));
+inline void check_trivia(Findings& f, const std::vector<text::TriviaLine>& trivia, const TextFacts& text) {
+    const std::int32_t lines = text.lines;
+    for (const text::TriviaLine& t : trivia) f.expect(t.line >= 1 && t.line <= lines, [&] { return at_line("kept line outside the text", t.line); });
+}
+
+// What a reading of diagram statements says about the lines of its text.
+template <class Reading, class ElementLines>
+inline void check_statement_lines(Findings& f, const Reading& r, const ElementLines& element_lines,
+                                  std::string_view element_what, const TextFacts& facts) {
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.statement_keys, facts);
+    check_line_map(f, element_lines, facts, element_what);
+    check_line_map(f, r.relationship_lines, facts, "relationship line");
+    check_trivia(f, r.trivia_lines, facts);
 }
 
 inline Findings check_flowchart_reader(std::string_view text) {
     Findings f;
     const parser::flowchart::FlowchartParseResult r = parser::flowchart::read_flowchart(text, 0, "");
-    check_diagnostics(f, r.diagnostics, text);
-    check_spans(f, r.statement_keys, text);
-    check_line_map(f, r.element_lines, text, "element line");
-    check_line_map(f, r.relationship_lines, text, "relationship line");
-    check_trivia(f, r.trivia_lines, text);
-    const bool utf8 = is_valid_utf8(text);
+    const TextFacts facts(text);
+    check_statement_lines(f, r, r.element_lines, "element line", facts);
+    const bool utf8 = facts.utf8;
     for (const DiagramEdge& e : r.graph.edges) {
         f.expect(r.graph.find_node(e.from) && r.graph.find_node(e.to), "edge end is no node");
         f.expect(!utf8 || is_valid_utf8(e.label), "edge label is not UTF-8");
     }
-    for (const DiagramNode& n : r.graph.nodes) f.expect(!utf8 || is_valid_utf8(n.label), "node label is not UTF-8: " + n.name);
+    for (const DiagramNode& n : r.graph.nodes) f.expect(!utf8 || is_valid_utf8(n.label), [&] { return "node label is not UTF-8: " + n.name; });
     for (const DiagramSubgraph& s : r.graph.subgraphs) {
         for (std::uint32_t m : s.members) f.expect(r.graph.find_node(m) != nullptr, "subgraph member is no node");
         f.expect(s.parent_id == 0 || r.graph.find_subgraph(s.parent_id) != nullptr, "subgraph parent is no subgraph");
@@ -108,16 +117,16 @@ inline Findings check_flow_lexer(std::string_view text) {
             break;
         }
         const mermaid::FlowToken token = mermaid::next_flow_token(cursor);
-        f.expect(token.line >= 1 && token.line <= lines, at_line("token line outside the text", token.line));
-        f.expect(token.column >= 1, at_line("token column before the line", token.line));
+        f.expect(token.line >= 1 && token.line <= lines, [&] { return at_line("token line outside the text", token.line); });
+        f.expect(token.column >= 1, [&] { return at_line("token column before the line", token.line); });
         f.expect(cursor.pos <= text.size(), "cursor past the end");
         if (token.kind == mermaid::FlowTokenKind::EndOfInput) break;
         // Keywords, links and shape delimiters may point into the lexer's tables.
         if (token.kind == mermaid::FlowTokenKind::Identifier || token.kind == mermaid::FlowTokenKind::PipeText ||
             token.kind == mermaid::FlowTokenKind::Comment) {
-            f.expect(is_within(token.text, text), at_line("token text outside the text", token.line));
+            f.expect(is_within(token.text, text), [&] { return at_line("token text outside the text", token.line); });
         }
-        f.expect(cursor.pos > last, at_line("a token that does not move the cursor", token.line));
+        f.expect(cursor.pos > last, [&] { return at_line("a token that does not move the cursor", token.line); });
         if (!f.empty()) break;
         last = cursor.pos;
     }
@@ -127,12 +136,9 @@ inline Findings check_flow_lexer(std::string_view text) {
 inline Findings check_er_reader(std::string_view text) {
     Findings f;
     const parser::erdiag::ErParseResult r = parser::erdiag::parse_er_diagram(text, 0, "", {});
-    check_diagnostics(f, r.diagnostics, text);
-    check_spans(f, r.statement_keys, text);
-    check_line_map(f, r.entity_lines, text, "entity line");
-    check_line_map(f, r.relationship_lines, text, "relationship line");
-    check_trivia(f, r.trivia_lines, text);
-    if (is_valid_utf8(text)) {
+    const TextFacts facts(text);
+    check_statement_lines(f, r, r.entity_lines, "entity line", facts);
+    if (facts.utf8) {
         for (const erdiag::ErRelationship& rel : r.relationships) f.expect(is_valid_utf8(rel.label), "relationship label is not UTF-8");
     }
     return f;
@@ -141,19 +147,21 @@ inline Findings check_er_reader(std::string_view text) {
 inline Findings check_gantt_reader(std::string_view text) {
     Findings f;
     const parser::gantt::GanttParseResult r = parser::gantt::parse_gantt(text);
-    check_diagnostics(f, r.diagnostics, text);
-    check_spans(f, r.statement_keys, text);
-    check_trivia(f, r.trivia_lines, text);
+    const TextFacts facts(text);
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.statement_keys, facts);
+    check_trivia(f, r.trivia_lines, facts);
     return f;
 }
 
 inline Findings check_front_matter(std::string_view text) {
     Findings f;
     const parser::FrontMatter fm = parser::read_front_matter(text);
-    f.expect(fm.line_count >= 0 && fm.line_count <= line_count(text), "front matter longer than the text");
+    const std::int32_t lines = line_count(text);
+    f.expect(fm.line_count >= 0 && fm.line_count <= lines, "front matter longer than the text");
     for (const text::StatementSpan& s : text::collect_front_matter_spans(text)) {
-        f.expect(s.first_line >= 1 && s.first_line <= s.last_line && s.last_line <= line_count(text),
-                 at_line("front matter span outside the text", s.first_line));
+        f.expect(s.first_line >= 1 && s.first_line <= s.last_line && s.last_line <= lines,
+                 [&] { return at_line("front matter span outside the text", s.first_line); });
     }
     // Normal YAML stays as it is when normalised again.
     f.expect(parser::normalize_front_matter(fm.body) == fm.body, "normalising twice changes the front matter");
@@ -193,7 +201,7 @@ inline Findings check_creole(std::string_view text) {
 // Each value reader on the whole text, and on each line of it.
 inline void check_css_value(Findings& f, std::string_view text) {
     if (const std::optional<std::string> color = normalize_color_text(text)) {
-        f.expect(normalize_color_text(*color) == color, "a canonical colour text changes when read again: " + *color);
+        f.expect(normalize_color_text(*color) == color, [&] { return "a canonical colour text changes when read again: " + *color; });
     }
     if (const auto dashes = parse_dash_array(text)) {
         for (float d : *dashes) f.expect(std::isfinite(d), "dash length is not finite");
@@ -239,7 +247,7 @@ inline Findings check_link_arrow(std::string_view text) {
         const std::string written = plantuml::link_arrow_text(s);
         const parser::plantuml::LinkArrowSummary back = parser::plantuml::summarize_link_arrow(written);
         f.expect(back.tail == s.tail && back.head == s.head && back.line_kind == s.line_kind,
-                 "arrow written from a summary reads back otherwise: " + written);
+                 [&] { return "arrow written from a summary reads back otherwise: " + written; });
     }
     return f;
 }
@@ -284,23 +292,24 @@ inline Findings check_include_expansion(std::string_view input) {
     limits.max_bytes = 65536;
     limits.max_includes = 64;
     const parser::IncludeExpansion x = parser::expand_includes(text, "doc", resolver, syntax, limits);
-    const std::int32_t lines = line_count(text);
+    const TextFacts facts(text);
+    const std::int32_t lines = facts.lines;
     const std::size_t out_lines = static_cast<std::size_t>(std::count(x.text.begin(), x.text.end(), '\n')) +
                                   (x.text.empty() || x.text.back() == '\n' ? 0 : 1);
     f.expect(x.line_origin.size() == x.line_include.size(), "one origin and one include per output line");
     f.expect(x.line_origin.size() >= out_lines, "an output line without an origin");
-    for (std::int32_t origin : x.line_origin) f.expect(origin >= 1 && origin <= lines, at_line("origin outside the document", origin));
+    for (std::int32_t origin : x.line_origin) f.expect(origin >= 1 && origin <= lines, [&] { return at_line("origin outside the document", origin); });
     for (std::int32_t include : x.line_include) {
         f.expect(include >= -1 && include < static_cast<std::int32_t>(x.included_names.size()), "include index out of range");
     }
-    check_diagnostics(f, x.diagnostics, text);
+    check_diagnostics(f, x.diagnostics, facts);
     // A diagnostic on any line of the expanded text lands on a document line.
     std::vector<parser::ParseError> moved;
     for (std::size_t i = 0; i < x.line_origin.size() && i < 64; ++i) {
         moved.push_back(parser::ParseError{static_cast<std::int32_t>(i + 1), 1, "m"});
     }
     parser::remap_include_diagnostics(moved, x);
-    check_diagnostics(f, moved, text);
+    check_diagnostics(f, moved, facts);
     return f;
 }
 

@@ -758,7 +758,7 @@ private:
         }
         element_lines_.try_emplace(tok_.line - 1, tok_.text);
         std::vector<NodeRef> source = read_node_group();
-        statement_edges_ = 0;
+        edge_limit_reported_ = false;
         read_edge_chain(std::move(source), std::move(pending));
         record_statement_keys(first, std::max(first, tok_.line));
         if (!is_separator()) skip_unread_statement();
@@ -800,11 +800,10 @@ private:
         for (NodeRef& s : source) {
             const std::uint32_t from = s.gid = node_gid(s);
             for (NodeRef& t : target) {
-                if (statement_edges_ >= kMaxStatementEdges) {
+                if (result_.graph.edges.size() >= kMaxEdges) {
                     report_edge_limit(link);
                     return;
                 }
-                ++statement_edges_;
                 const std::uint32_t to = t.gid = node_gid(t);
                 const std::size_t position = result_.graph.edges.size();
                 if (label.is_markdown) extras_.markdown_edges.insert(position);
@@ -832,12 +831,13 @@ private:
     }
 
     // Every node of the statement is kept; its edges past the limit are not.
+    // Each statement that loses edges says so once.
     void report_edge_limit(const FlowToken& link) {
-        if (statement_edges_ > kMaxStatementEdges) return;
-        ++statement_edges_;
+        if (edge_limit_reported_) return;
+        edge_limit_reported_ = true;
         ParseError warning = make_partially_read_warning(link.line, link.column, line_text(link.line));
         warning.message = message_with_excerpt(
-            "statement not fully read: it makes more than " + std::to_string(kMaxStatementEdges) + " edges",
+            "statement not fully read: the diagram makes more than " + std::to_string(kMaxEdges) + " edges",
             line_text(link.line));
         result_.diagnostics.push_back(std::move(warning));
     }
@@ -1090,8 +1090,10 @@ private:
         }
     }
 
-    static constexpr std::size_t kMaxStatementEdges = 10000;
-    std::size_t statement_edges_ = 0;  // of the node statement being read; one past the limit once reported
+    // Edges of the whole diagram: an edge product of every node with every
+    // other costs the layout far more than the reading.
+    static constexpr std::size_t kMaxEdges = 10000;
+    bool edge_limit_reported_ = false;  // for the node statement being read
 
     std::string_view text_;
     // Front matter opens with "---" on the first line that is not blank, so

@@ -14,13 +14,24 @@ constexpr float kAlign = 0.5f;
 bool is_side_face(BoxSide face) noexcept { return face == BoxSide::Left || face == BoxSide::Right; }
 
 bool crosses(const RoutePoints& route, std::uint32_t source, std::uint32_t target,
-             const ObstacleList& obstacles) noexcept {
-    return route_crosses_obstacles(route, source, target, obstacles);
+             const ObstacleGrid& obstacles) {
+    return obstacles.crosses(route, source, target);
 }
 
 bool inside_with_border(const NodeBox& b, glm::vec2 p) noexcept {
     return p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height;
 }
+
+bool is_finite(glm::vec2 p) noexcept { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+bool is_finite_box(const NodeBox& b) noexcept {
+    return std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.width) && std::isfinite(b.height) &&
+           b.width >= 0.0f && b.height >= 0.0f;
+}
+
+// A box over more cells than this is met by every query instead.
+constexpr std::size_t kMostCellsOfABox = 64;
+constexpr std::size_t kMostCellsOnASide = 1024;
 
 const NodeBox* box_of(const LayoutResult& layout, std::uint32_t id) noexcept {
     const auto found = layout.nodes.find(id);
@@ -72,18 +83,225 @@ void add_all(std::vector<Candidate>& out, std::vector<RoutePoints>&& routes, int
 
 // Moves a bend coordinate one unit off an obstacle side it falls on.
 float off_obstacle_sides(float value, bool x_axis, std::uint32_t source, std::uint32_t target,
-                         const ObstacleList& obstacles) noexcept {
-    for (const Obstacle& o : obstacles) {
-        if (o.id == source || o.id == target) continue;
-        const float low = x_axis ? o.box.x : o.box.y;
-        const float high = low + (x_axis ? o.box.width : o.box.height);
-        if (std::fabs(low - value) <= kAlign) return low + 1.0f;
-        if (std::fabs(high - value) <= kAlign) return high - 1.0f;
-    }
-    return value;
+                         const ObstacleGrid& obstacles) {
+    bool low_side = false;
+    const Obstacle* o = obstacles.side_near(value, kAlign, x_axis, source, target, low_side);
+    if (o == nullptr) return value;
+    const float low = x_axis ? o->box.x : o->box.y;
+    const float high = low + (x_axis ? o->box.width : o->box.height);
+    return low_side ? low + 1.0f : high - 1.0f;
 }
 
 }  // namespace
+
+ObstacleGrid::ObstacleGrid(ObstacleList obstacles) : list_(std::move(obstacles)) {
+    const std::size_t n = list_.size();
+    seen_.assign(n, 0);
+    // The grid spans the finite boxes, in cells of about their mean size.
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    double right = -left, bottom = -left, sizes = 0.0;
+    std::size_t finite = 0;
+    for (const Obstacle& o : list_) {
+        const NodeBox& b = o.box;
+        if (!is_finite_box(b)) continue;
+        ++finite;
+        left = std::min(left, static_cast<double>(b.x));
+        top = std::min(top, static_cast<double>(b.y));
+        right = std::max(right, static_cast<double>(b.x + b.width));
+        bottom = std::max(bottom, static_cast<double>(b.y + b.height));
+        sizes += std::max(b.width, b.height);
+    }
+    if (finite > 0) {
+        const double largest = std::max({std::fabs(left), std::fabs(top), std::fabs(right), std::fabs(bottom)});
+        const double span = std::max(right - left, bottom - top);
+        // Cells stay far wider than the rounding of the coordinates.
+        const double cell = std::max({sizes / static_cast<double>(finite), span / kMostCellsOnASide, largest * 1e-4, 1.0});
+        left_ = static_cast<float>(left);
+        top_ = static_cast<float>(top);
+        cell_ = static_cast<float>(cell);
+        columns_ = std::min(kMostCellsOnASide, static_cast<std::size_t>((right - left) / cell) + 1);
+        rows_ = std::min(kMostCellsOnASide, static_cast<std::size_t>((bottom - top) / cell) + 1);
+    }
+    // Count, then place: each box in every cell it reaches.
+    cell_start_.assign(columns_ * rows_ + 1, 0);
+    std::vector<std::uint32_t> placed;
+    for (std::uint32_t pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const NodeBox& b = list_[i].box;
+            if (!is_finite_box(b) || columns_ == 0) {
+                if (pass == 0) everywhere_.push_back(i);
+                continue;
+            }
+            const std::size_t c0 = column(b.x), c1 = column(b.x + b.width);
+            const std::size_t r0 = row(b.y), r1 = row(b.y + b.height);
+            if ((c1 - c0 + 1) * (r1 - r0 + 1) > kMostCellsOfABox) {
+                if (pass == 0) everywhere_.push_back(i);
+                continue;
+            }
+            for (std::size_t r = r0; r <= r1; ++r) {
+                for (std::size_t c = c0; c <= c1; ++c) {
+                    const std::size_t cell = r * columns_ + c;
+                    if (pass == 0) {
+                        ++cell_start_[cell + 1];
+                    } else {
+                        cell_items_[placed[cell]++] = i;
+                    }
+                }
+            }
+        }
+        if (pass == 0) {
+            for (std::size_t c = 1; c < cell_start_.size(); ++c) cell_start_[c] += cell_start_[c - 1];
+            cell_items_.resize(cell_start_.back());
+            placed.assign(cell_start_.begin(), cell_start_.end() - 1);
+        }
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const NodeBox& b = list_[i].box;
+        const float sides[2][2] = {{b.x, b.x + b.width}, {b.y, b.y + b.height}};
+        for (int axis = 0; axis < 2; ++axis) {
+            for (const float side : sides[axis]) {
+                if (std::isfinite(side)) sides_[axis].emplace_back(side, i);
+            }
+        }
+    }
+    for (auto& sides : sides_) std::sort(sides.begin(), sides.end());
+}
+
+std::size_t ObstacleGrid::column(float x) const noexcept {
+    const double at = std::floor((static_cast<double>(x) - left_) / cell_);
+    return at <= 0.0 ? 0 : std::min(columns_ - 1, static_cast<std::size_t>(std::min(at, 1e9)));
+}
+
+std::size_t ObstacleGrid::row(float y) const noexcept {
+    const double at = std::floor((static_cast<double>(y) - top_) / cell_);
+    return at <= 0.0 ? 0 : std::min(rows_ - 1, static_cast<std::size_t>(std::min(at, 1e9)));
+}
+
+template <class Visit>
+bool ObstacleGrid::any_in_cell(std::size_t cell, Visit&& visit) const {
+    for (std::uint32_t k = cell_start_[cell]; k < cell_start_[cell + 1]; ++k) {
+        const std::uint32_t i = cell_items_[k];
+        if (seen_[i] == query_) continue;
+        seen_[i] = query_;
+        ++visited_;
+        if (visit(list_[i])) return true;
+    }
+    return false;
+}
+
+// Visits every box the segment may reach, each once, in no particular
+// order; visit returns true to stop.
+template <class Visit>
+bool ObstacleGrid::any_near_segment(glm::vec2 a, glm::vec2 b, Visit&& visit) const {
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        query_ = 1;
+    }
+    if (!is_finite(a) || !is_finite(b) || columns_ == 0) {
+        for (const Obstacle& o : list_) {
+            ++visited_;
+            if (visit(o)) return true;
+        }
+        return false;
+    }
+    for (const std::uint32_t i : everywhere_) {
+        seen_[i] = query_;
+        ++visited_;
+        if (visit(list_[i])) return true;
+    }
+    const double low = std::min(a.y, b.y), high = std::max(a.y, b.y);
+    const std::size_t first_row = row(a.y < b.y ? a.y : b.y), last_row = row(a.y < b.y ? b.y : a.y);
+    for (std::size_t r = first_row; r <= last_row; ++r) {
+        // The segment's x over this row and the ones beside it, one more
+        // column each way: rounding stays far inside that.
+        const double band_low = std::max(low, top_ + (static_cast<double>(r) - 1.0) * cell_);
+        const double band_high = std::min(high, top_ + (static_cast<double>(r) + 2.0) * cell_);
+        double x0 = a.x, x1 = b.x;
+        if (a.y != b.y) {
+            const double slope = (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+            x0 = a.x + (band_low - a.y) * slope;
+            x1 = a.x + (band_high - a.y) * slope;
+        }
+        const std::size_t c0 = column(static_cast<float>(std::min(x0, x1))),
+                          c1 = column(static_cast<float>(std::max(x0, x1)));
+        const std::size_t from = c0 == 0 ? 0 : c0 - 1, to = std::min(columns_ - 1, c1 + 1);
+        for (std::size_t c = from; c <= to; ++c) {
+            if (any_in_cell(r * columns_ + c, visit)) return true;
+        }
+    }
+    return false;
+}
+
+bool ObstacleGrid::crosses(const RoutePoints& route, std::uint32_t from, std::uint32_t to) const {
+    if (route.size() < 2) return false;
+    // The route's extent; a point that is not finite leaves it wide open.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    glm::vec2 low{inf, inf}, high{-inf, -inf};
+    for (const glm::vec2& p : route) {
+        if (!is_finite(p)) {
+            low = {-inf, -inf};
+            high = {inf, inf};
+            break;
+        }
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const bool hit = any_near_segment(route[i - 1], route[i], [&](const Obstacle& o) {
+            if (o.id == from || o.id == to) return false;
+            const NodeBox& b = o.box;
+            // A proper crossing needs the route's extent to reach into the box.
+            if (!(high.x > b.x && low.x < b.x + b.width && high.y > b.y && low.y < b.y + b.height)) return false;
+            if (inside_with_border(b, route.front()) || inside_with_border(b, route.back())) return false;
+            return segment_crosses_box(route[i - 1], route[i], b);
+        });
+        if (hit) return true;
+    }
+    return false;
+}
+
+std::vector<const Obstacle*> ObstacleGrid::crossed_by(glm::vec2 a, glm::vec2 b, std::uint32_t from,
+                                                      std::uint32_t to) const {
+    std::vector<const Obstacle*> out;
+    any_near_segment(a, b, [&](const Obstacle& o) {
+        if (o.id != from && o.id != to && segment_crosses_box(a, b, o.box)) out.push_back(&o);
+        return false;
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ObstacleGrid::holds(glm::vec2 p, std::uint32_t from, std::uint32_t to) const {
+    return any_near_segment(p, p, [&](const Obstacle& o) {
+        return o.id != from && o.id != to && inside_with_border(o.box, p);
+    });
+}
+
+const Obstacle* ObstacleGrid::side_near(float value, float reach, bool x_axis, std::uint32_t from, std::uint32_t to,
+                                        bool& low_side) const {
+    if (!std::isfinite(value)) return nullptr;
+    const std::vector<std::pair<float, std::uint32_t>>& sides = sides_[x_axis ? 0 : 1];
+    // A window a little wider than reach; each side in it is judged as a
+    // walk over the list would judge it.
+    const float slack = reach + 1.0f + std::fabs(value) * 1e-5f;
+    auto it = std::lower_bound(sides.begin(), sides.end(), std::pair<float, std::uint32_t>{value - slack, 0});
+    const Obstacle* best = nullptr;
+    std::uint32_t best_at = 0;
+    for (; it != sides.end() && it->first <= value + slack; ++it) {
+        const std::uint32_t i = it->second;
+        if (best != nullptr && i >= best_at) continue;
+        const Obstacle& o = list_[i];
+        if (o.id == from || o.id == to) continue;
+        const float low = x_axis ? o.box.x : o.box.y;
+        const float high = low + (x_axis ? o.box.width : o.box.height);
+        const bool near_low = std::fabs(low - value) <= reach;
+        if (!near_low && !(std::fabs(high - value) <= reach)) continue;
+        best = &o;
+        best_at = i;
+        low_side = near_low;
+    }
+    return best;
+}
 
 bool leaves_through_face(const RoutePoints& route, BoxSide face) noexcept {
     if (route.size() < 2) return false;
@@ -111,7 +329,7 @@ bool enters_through_face(const RoutePoints& route, BoxSide face) noexcept {
 
 std::vector<RoutePoints> filter_clear_candidates(const RoutePoints& first, const RoutePoints& second,
                                                  std::uint32_t source, std::uint32_t target,
-                                                 const ObstacleList& obstacles, BoxSide source_face,
+                                                 const ObstacleGrid& obstacles, BoxSide source_face,
                                                  BoxSide target_face, bool check_faces) {
     std::vector<RoutePoints> out;
     for (const RoutePoints* candidate : {&first, &second}) {
@@ -125,15 +343,9 @@ std::vector<RoutePoints> filter_clear_candidates(const RoutePoints& first, const
 }
 
 RoutePoints route_around_obstacles(glm::vec2 start, glm::vec2 aim, std::uint32_t source, std::uint32_t target,
-                                   const ObstacleList& obstacles, const LayoutResult& layout,
+                                   const ObstacleGrid& obstacles, const LayoutResult& layout,
                                    bool horizontal, BoxSide face, glm::vec2 side_ref) {
-    std::vector<const Obstacle*> across;
-    obstacles.any_in_x(std::min(start.x, aim.x), std::max(start.x, aim.x), [&](const Obstacle& o) {
-        if (o.id != source && o.id != target && segment_crosses_box(start, aim, o.box)) across.push_back(&o);
-        return false;
-    });
-    // Back into list order.
-    std::sort(across.begin(), across.end());
+    std::vector<const Obstacle*> across = obstacles.crossed_by(start, aim, source, target);
     drop_nested_obstacles(across);
     const glm::vec2 d = aim - start;
     const float length_sq = d.x * d.x + d.y * d.y;
@@ -208,7 +420,7 @@ RoutePoints route_around_obstacles(glm::vec2 start, glm::vec2 aim, std::uint32_t
 
 std::optional<RoutePoints> two_leg_route(glm::vec2 start, glm::vec2 end, bool horizontal_first, BoxSide face,
                                          std::uint32_t source, std::uint32_t target,
-                                         const ObstacleList& obstacles, const LayoutResult& layout,
+                                         const ObstacleGrid& obstacles, const LayoutResult& layout,
                                          bool horizontal) {
     const glm::vec2 corner = horizontal_first ? glm::vec2{end.x, start.y} : glm::vec2{start.x, end.y};
     RoutePoints r = route_around_obstacles(start, corner, source, target, obstacles, layout, horizontal, face, end);
@@ -228,7 +440,7 @@ std::optional<RoutePoints> two_leg_route(glm::vec2 start, glm::vec2 end, bool ho
 }
 
 void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std::uint32_t target,
-                                  const ObstacleList& obstacles, const LayoutResult& layout, bool horizontal,
+                                  const ObstacleGrid& obstacles, const LayoutResult& layout, bool horizontal,
                                   BoxSide source_face, BoxSide target_face) {
     if (route.size() != 2) return;
     const glm::vec2 a = route[0];
@@ -304,7 +516,7 @@ void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std:
 }
 
 void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
-    const ObstacleList obstacles = make_obstacles(layout);
+    const ObstacleGrid obstacles(make_obstacles(layout));
     const bool horizontal = is_horizontal_flow(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         const auto found = ends.find(edge_id);
@@ -318,13 +530,7 @@ void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t 
             const glm::vec2 corner =
                 is_side_face(e.source_face) ? glm::vec2{last.x, first.y} : glm::vec2{first.x, last.y};
             const RoutePoints l_route = {first, corner, last};
-            bool corner_free = true;
-            for (const Obstacle& o : obstacles) {
-                if (o.id != e.source && o.id != e.target && inside_with_border(o.box, corner)) {
-                    corner_free = false;
-                    break;
-                }
-            }
+            const bool corner_free = !obstacles.holds(corner, e.source, e.target);
             if (corner_free && leaves_through_face(l_route, e.source_face) &&
                 enters_through_face(l_route, e.target_face) && !crosses(l_route, e.source, e.target, obstacles)) {
                 route = l_route;
@@ -348,7 +554,7 @@ void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t 
 }
 
 void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
-    const ObstacleList obstacles = make_obstacles(layout);
+    const ObstacleGrid obstacles(make_obstacles(layout));
     const bool horizontal = is_horizontal_flow(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         if (route.size() < 2) continue;

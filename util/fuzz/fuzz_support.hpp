@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,12 @@ class Findings {
 public:
     void expect(bool holds, std::string_view what) {
         if (!holds) add(what);
+    }
+    // The message is made only for a broken promise: checks over every
+    // item of a reading would otherwise build one for each.
+    template <class Make, class = std::enable_if_t<std::is_invocable_v<Make&>>>
+    void expect(bool holds, Make&& make) {
+        if (!holds) add(make());
     }
     void add(std::string_view what) {
         text_ += what;
@@ -90,6 +97,14 @@ inline std::int32_t line_count(std::string_view text) noexcept {
     }
     return lines;
 }
+
+// What the promises about one input ask of its text, measured once for all
+// the checks of its readings.
+struct TextFacts {
+    explicit TextFacts(std::string_view text) noexcept : lines(line_count(text)), utf8(is_valid_utf8(text)) {}
+    std::int32_t lines;
+    bool utf8;
+};
 
 // Whether the view lies inside the text.
 inline bool is_within(std::string_view part, std::string_view text) noexcept {

@@ -6,6 +6,7 @@
 
 #include "app/export/png_encode.hpp"
 #include "ui2/assets/base64.hpp"
+#include "ui2/assets/image_decode.hpp"
 
 namespace {
 
@@ -176,6 +177,71 @@ TEST(SvgExport, ImagesNotDrawnAreReported) {
             << warning.message;
     }
     std::filesystem::remove_all(dir);
+
+// A 24-bit BMP of one colour: a type the export decodes and writes as PNG.
+std::vector<std::uint8_t> solid_bmp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::vector<std::uint8_t> out = {'B', 'M'};
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put32(static_cast<std::uint32_t>(54 + stride * height));
+    put32(0);
+    put32(54);
+    put32(40);
+    put32(static_cast<std::uint32_t>(width));
+    put32(static_cast<std::uint32_t>(height));
+    out.insert(out.end(), {1, 0, 24, 0});
+    for (int i = 0; i < 6; ++i) put32(0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) out.insert(out.end(), {b, g, r});
+        out.insert(out.end(), static_cast<std::size_t>(stride - width * 3), 0);
+    }
+    return out;
+}
+
+// An image the export writes as PNG is written at about twice its drawn
+// size when it is drawn smaller than it is, never larger than it is, in its
+// own proportions and colours.
+TEST(SvgExport, ImagesWrittenAsPngAreScaledToTheirDrawnSize) {
+    struct Case {
+        int width, height;
+        bool shrunk;
+    };
+    for (const Case c : {Case{400, 200, true}, Case{40, 20, false}}) {
+        SCOPED_TRACE(c.width);
+        const std::vector<std::uint8_t> bmp = solid_bmp(c.width, c.height, 200, 40, 10);
+        app::AppState app = with_node_box({0, 0, 80, 80});
+        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        state.graph.nodes[0].media = diagram::NodeMedia{};
+        state.graph.nodes[0].media->source = "data:image/bmp;base64," + ui2::assets::encode_base64(bmp.data(), bmp.size());
+        const ex::SvgExportResult result = ex::export_diagram_to_svg_string(app, false);
+        ASSERT_TRUE(result.ok()) << result.message;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(result.svg.c_str()));
+        const pugi::xml_node image = document.select_node("//image").node();
+        ASSERT_TRUE(image) << result.svg;
+        const std::string href = image.attribute("xlink:href").value();
+        const std::string prefix = "data:image/png;base64,";
+        ASSERT_TRUE(href.starts_with(prefix)) << href.substr(0, 40);
+        const ui2::assets::ReadResult png = ui2::assets::decode_data_uri(href, 1u << 24);
+        ASSERT_EQ(png.status, ui2::assets::ReadStatus::read) << png.error;
+        const ui2::assets::DecodeResult decoded = ui2::assets::decode_raster_image(png.bytes.data(), png.bytes.size());
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        const float drawn_width = image.attribute("width").as_float();
+        if (c.shrunk) {
+            EXPECT_NEAR(decoded.image.width, drawn_width * 2.0f, 1.0f);
+        } else {
+            EXPECT_EQ(decoded.image.width, c.width);
+        }
+        EXPECT_NEAR(decoded.image.width, decoded.image.height * 2, 2);
+        for (std::size_t at = 0; at < decoded.image.pixels.size(); at += 4) {
+            ASSERT_EQ(std::vector<std::uint8_t>(decoded.image.pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                                                decoded.image.pixels.begin() + static_cast<std::ptrdiff_t>(at + 4)),
+                      (std::vector<std::uint8_t>{200, 40, 10, 255}))
+                << at;
+        }
+    }
 }
 
 TEST(SvgExport, FileExport) {

@@ -369,19 +369,21 @@ TEST(FlowchartReader, EdgesOfOneStatementAreBounded) {
         std::size_t edges;
         bool partial;
     };
-    for (const Case c : {Case{100, 100, 10000, false}, Case{201, 201, 10000, true}}) {
+    // "A --> B" comes first and "C --> D" last: a product of 9998 edges leaves room for both.
+    for (const Case c : {Case{2, 4999, 10000, false}, Case{201, 201, 10000, true}}) {
         SCOPED_TRACE(std::to_string(c.sources) + " x " + std::to_string(c.targets));
         const std::string text = "graph\nA --> B\n" + group('n', c.sources) + " --> " + group('m', c.targets) + "\nC --> D\n";
         const FlowchartParseResult r = read_flowchart(text, 0, "");
         EXPECT_EQ(r.graph.nodes.size(), static_cast<std::size_t>(c.sources + c.targets + 4));
-        EXPECT_EQ(r.graph.edges.size(), c.edges + 2);
+        EXPECT_EQ(r.graph.edges.size(), c.edges);
         EXPECT_NE(r.graph.find_node_by_name("D"), nullptr);
         if (!c.partial) {
             EXPECT_EQ(dump_diagnostics(r.diagnostics), "");
             continue;
         }
-        ASSERT_EQ(r.diagnostics.size(), 1u);
+        ASSERT_EQ(r.diagnostics.size(), 2u);
         EXPECT_EQ(r.diagnostics[0].line, 3);
+        EXPECT_EQ(r.diagnostics[1].line, 4);
         EXPECT_EQ(r.diagnostics[0].kind, ParseErrorKind::PartiallyRead);
         EXPECT_NE(r.diagnostics[0].message.find("10000 edges"), std::string::npos) << r.diagnostics[0].message;
     }
@@ -393,9 +395,37 @@ TEST(FlowchartReader, EdgesOfOneStatementAreBounded) {
     EXPECT_EQ(chain.diagnostics.size(), 1u);
 }
 
-TEST(FlowchartReader, ReadingOkFailsOnErrors) {
-    EXPECT_FALSE(flowchart_reading_ok(read_flowchart("graph\nA[x", 0, "")));
-    EXPECT_TRUE(flowchart_reading_ok(read_flowchart("graph\nA B", 0, "")));
+// Statements that each stay below the limit share it: the statement that
+// reaches it and every later one that loses edges say so, once each.
+TEST(FlowchartReader, EdgesOfTheWholeDiagramAreBounded) {
+    auto group = [](char prefix, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += (i ? " & " : "") + (prefix + std::to_string(i));
+        return out;
+    };
+    const std::string product = group('a', 60) + " --> " + group('b', 60) + "\n";
+    struct Case {
+        int statements;
+        std::size_t edges;
+        std::vector<std::int32_t> warned_lines;
+    };
+    // The last line, "C --> D", loses its edge once the limit is reached.
+    for (const Case& c : {Case{2, 7201, {}}, Case{3, 10000, {4, 5}}, Case{5, 10000, {4, 5, 6, 7}}}) {
+        SCOPED_TRACE(c.statements);
+        std::string text = "graph\n";
+        for (int i = 0; i < c.statements; ++i) text += product;
+        text += "C --> D\n";
+        const FlowchartParseResult r = read_flowchart(text, 0, "");
+        EXPECT_EQ(r.graph.edges.size(), c.edges);
+        EXPECT_EQ(r.graph.nodes.size(), 122u);
+        std::vector<std::int32_t> warned;
+        for (const ParseError& d : r.diagnostics) {
+            EXPECT_EQ(d.kind, ParseErrorKind::PartiallyRead);
+            EXPECT_NE(d.message.find("10000 edges"), std::string::npos) << d.message;
+            warned.push_back(d.line);
+        }
+        EXPECT_EQ(warned, c.warned_lines);
+    }
 }
 
 }  // namespace

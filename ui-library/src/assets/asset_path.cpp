@@ -5,8 +5,10 @@
 namespace ui2::assets {
 
 std::string base_directory() {
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    return exe.parent_path().string();
+    // Read once: every asset path asks for it, and the running executable
+    // does not move.
+    static const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    return folder;
 }
 
 std::string asset_path(std::string_view relative) {

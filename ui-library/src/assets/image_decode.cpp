@@ -42,9 +42,10 @@ std::string decoder_reason() {
     return reason && *reason ? reason : "Image data could not be decoded";
 }
 
-bool size_in_range(int64_t width, int64_t height, uint64_t frames = 1) {
+// `pixel_bytes`: what the decoder holds for a pixel of its own image.
+bool size_in_range(int64_t width, int64_t height, uint64_t frames = 1, uint64_t pixel_bytes = 4) {
     if (width <= 0 || height <= 0 || frames == 0) return false;
-    const uint64_t frame = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    const uint64_t frame = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * pixel_bytes;
     return frame <= kMaxDecodedImageBytes && frames <= kMaxDecodedImageBytes / frame;
 }
 
@@ -67,7 +68,13 @@ bool starts_with(const uint8_t* data, std::size_t size, std::string_view prefix)
 struct GifFrames {
     uint64_t count = 0;
     uint64_t area = 0;  // pixels of all frame rectangles together
+    bool past_its_data = false;  // a frame larger than its data can code
 };
+
+// Pixels one byte of LZW data can code at most, with room to spare: after
+// each clear code the decoder takes at most 8192 codes, the k-th coding at
+// most k pixels, the later ones 12 bits wide; under 3000 pixels a byte.
+constexpr uint64_t kGifPixelsPerDataByte = 4096;
 
 // Image descriptors of a GIF, read from its block structure without
 // decoding; stops at the trailer or where the data end.
@@ -76,10 +83,13 @@ GifFrames gif_frames(const uint8_t* data, std::size_t size) {
     if (size < 13 || !(starts_with(data, size, "GIF87a") || starts_with(data, size, "GIF89a"))) return found;
     std::size_t at = 13;
     if (data[10] & 0x80) at += 3u * (std::size_t{1} << ((data[10] & 7) + 1));
+    uint64_t held = 0;  // data bytes of the sub-blocks skipped, as far as the file holds them
     auto skip_sub_blocks = [&] {
+        held = 0;
         while (at < size) {
             const std::size_t n = data[at++];
             if (n == 0) return true;
+            held += std::min(n, size - at);
             at += n;
         }
         return false;
@@ -92,12 +102,17 @@ GifFrames gif_frames(const uint8_t* data, std::size_t size) {
         } else if (block == 0x2C) {
             ++found.count;
             if (at + 9 > size) break;
-            found.area += uint64_t{static_cast<uint16_t>(data[at + 4] | (data[at + 5] << 8))} *
-                          static_cast<uint16_t>(data[at + 6] | (data[at + 7] << 8));
+            const uint64_t area = uint64_t{static_cast<uint16_t>(data[at + 4] | (data[at + 5] << 8))} *
+                                  static_cast<uint16_t>(data[at + 6] | (data[at + 7] << 8));
+            found.area += area;
             const uint8_t flags = data[at + 8];
             at += 9;
             if (flags & 0x80) at += 3u * (std::size_t{1} << ((flags & 7) + 1));
-            if (++at > size || !skip_sub_blocks()) break;  // code size, then the data
+            // The code size, then the data; a frame cut off by the end holds what is there.
+            held = 0;
+            const bool whole = ++at <= size && skip_sub_blocks();
+            if (area > (held + 1) * kGifPixelsPerDataByte) found.past_its_data = true;
+            if (!whole) break;
         } else {
             break;
         }
@@ -145,6 +160,82 @@ bool tga_claims_more_than_it_holds(const uint8_t* data, std::size_t head, uint64
     return body < pixels * pixel_bytes / 2u;
 }
 
+uint32_t le16(const uint8_t* p) { return p[0] | (p[1] << 8u); }
+uint32_t le32(const uint8_t* p) { return le16(p) | (le16(p + 2) << 16u); }
+uint32_t be16(const uint8_t* p) { return (p[0] << 8u) | p[1]; }
+uint32_t be32(const uint8_t* p) { return (be16(p) << 16u) | be16(p + 2); }
+
+// The fewest bytes that can code the pixels a file's header claims, for the
+// formats whose decoder fills what the data lack instead of failing; 0 when
+// the format is none of them or its header is not read here.
+uint64_t least_bytes_for(const uint8_t* data, std::size_t size, uint64_t width, uint64_t height) {
+    const uint64_t pixels = width * height;
+    if (starts_with(data, size, "BM")) {
+        // Uncompressed rows, each padded to four bytes.
+        const uint32_t header = size >= 18 ? le32(data + 14) : 0;
+        const std::size_t bits_at = header == 12 ? 24 : 28;
+        const uint64_t bits = size >= bits_at + 2 ? std::max<uint32_t>(le16(data + bits_at), 1) : 1;
+        return (width * bits + 31) / 32 * 4 * height;
+    }
+    if (starts_with(data, size, "8BPS")) {
+        // Up to four channels are read, each raw or run-length coded: a row
+        // length table, then two bytes for a run of at most 128.
+        const uint64_t channels = size >= 14 ? std::clamp<uint32_t>(be16(data + 12), 1, 4) : 1;
+        std::size_t at = 26;
+        for (int section = 0; section < 3 && at + 4 <= size; ++section) at += 4 + std::size_t{be32(data + at)};
+        const bool raw = at + 2 <= size && be16(data + at) == 0;
+        const uint64_t depth = size >= 24 && be16(data + 22) == 16 ? 2 : 1;
+        if (raw) return pixels * channels * depth;
+        return height * channels * 2 + channels * ((pixels + 127) / 128) * 2;
+    }
+    if (starts_with(data, size, "P5") || starts_with(data, size, "P6")) {
+        return pixels * (data[1] == '6' ? 3 : 1);
+    }
+    if (starts_with(data, size, "#?RADIANCE") || starts_with(data, size, "#?RGBE")) {
+        // Four bytes a pixel, or run-length rows: a four-byte row header,
+        // then two bytes for a run of at most 127 of each of four channels.
+        const uint64_t flat = pixels * 4;
+        if (width < 8 || width >= 32768) return flat;
+        return std::min(flat, height * (4 + 4 * ((width + 126) / 127) * 2));
+    }
+    if (starts_with(data, size, "\x53\x80\xF6\x34")) {
+        // A mixed run packet of a few bytes repeats a pixel up to 65535 times.
+        return pixels / 16384;
+    }
+    if (starts_with(data, size, "\xFF\xD8")) {
+        // Every 8 x 8 block of the widest component codes its DC value in a
+        // bit at least.
+        return pixels / 512;
+    }
+    if (starts_with(data, size, "\x89PNG")) {
+        // Filtered rows behind a deflate stream, which packs at most 1032
+        // bytes into one.
+        const uint64_t depth = size >= 25 ? std::max<uint8_t>(data[24], 1) : 1;
+        const uint8_t type = size >= 26 ? data[25] : 0;
+        const uint64_t samples = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+        return height * (1 + (width * samples * depth + 7) / 8) / 1032;
+    }
+    return 0;
+}
+
+// A file that cannot hold the pixels its header claims: the decoders of
+// these formats would build the whole image from the little there is. Raw
+// data may lack up to half its bytes, as a cut-off file does.
+bool claims_more_than_it_holds(const uint8_t* data, std::size_t size, int width, int height) {
+    if (tga_claims_more_than_it_holds(data, size, size, width, height)) return true;
+    if (gif_frames(data, size).past_its_data) return true;
+    const uint64_t least = least_bytes_for(data, size, static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+    return size < least / 2;
+}
+
+// Bytes a pixel of the decoder's own image takes: floats for Radiance HDR,
+// 16-bit channels where the file has them, else 8-bit RGBA.
+uint64_t decoder_pixel_bytes(const uint8_t* data, int length) {
+    if (stbi_is_hdr_from_memory(data, length)) return 16;
+    if (stbi_is_16_bit_from_memory(data, length)) return 8;
+    return 4;
+}
+
 }  // namespace
 
 ImageInfo probe_image_info(const uint8_t* data, std::size_t size) {
@@ -167,8 +258,8 @@ DecodeResult decode_raster_image(const uint8_t* data, std::size_t size) {
     // The header decides before the decoder allocates anything.
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        if (!size_in_range(w, h)) return failure(kOutOfRange);
-        if (tga_claims_more_than_it_holds(data, size, size, w, h) || gif_screen_far_past_its_frames(data, size, w, h)) {
+        if (!size_in_range(w, h, 1, decoder_pixel_bytes(data, length))) return failure(kOutOfRange);
+        if (claims_more_than_it_holds(data, size, w, h) || gif_screen_far_past_its_frames(data, size, w, h)) {
             return failure(kTruncated);
         }
     }
@@ -246,7 +337,7 @@ AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) 
             r.error = kOutOfRange;
             return r;
         }
-        if (gif_screen_far_past_its_frames(data, size, w, h)) {
+        if (claims_more_than_it_holds(data, size, w, h) || gif_screen_far_past_its_frames(data, size, w, h)) {
             r.error = kTruncated;
             return r;
         }

@@ -21,6 +21,13 @@ Bytes fixture(const std::string& name) {
 
 std::string fixture_path(const std::string& name) { return std::string(KORVANE_TEST_DATA) + "/images/" + name; }
 
+// A file fuzzing or a user found, under fuzz/image_decode/.
+Bytes fixture_of(const std::string& name) {
+    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/fuzz/image_decode/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 void expect_failed(const DecodeResult& r, const std::string& error) {
@@ -277,9 +284,9 @@ void put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-// A GIF with a screen of the given size and one frame of one pixel's data
-// in a rectangle of the given size.
-Bytes one_frame(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t frame_h) {
+// A GIF with a screen of the given size and one frame in a rectangle of
+// the given size: one pixel's data, or that many bytes of data.
+Bytes one_frame(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t frame_h, std::size_t data = 0) {
     Bytes b = text("GIF89a");
     put16(b, screen_w);
     put16(b, screen_h);
@@ -290,14 +297,28 @@ Bytes one_frame(uint16_t screen_w, uint16_t screen_h, uint16_t frame_w, uint16_t
     put16(b, frame_w);
     put16(b, frame_h);
     b.insert(b.end(), {0x80, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF});  // two local colours
-    b.insert(b.end(), {0x02, 0x02, 0x44, 0x01, 0x00, 0x3B});
+    if (data == 0) {
+        b.insert(b.end(), {0x02, 0x02, 0x44, 0x01, 0x00, 0x3B});
+        return b;
+    }
+    // A clear code, then codes of the first colour.
+    Bytes codes(data, 0x00);
+    codes[0] = 0x04;
+    b.push_back(0x02);
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t n = std::min<std::size_t>(255, codes.size() - at);
+        b.push_back(static_cast<uint8_t>(n));
+        b.insert(b.end(), codes.begin() + static_cast<std::ptrdiff_t>(at), codes.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    b.insert(b.end(), {0x00, 0x3B});
     return b;
 }
 
 }  // namespace gif
 
 // A GIF's screen is filled and composed pixel by pixel whatever its frames
-// hold: a frame of one pixel on a screen of millions is refused.
+// hold: a frame of one pixel on a screen of millions is refused, and so is
+// a frame of millions of pixels with the data of one.
 TEST(DecodeRasterImage, GifScreenFarPastItsFramesIsRefused) {
     struct Case {
         const char* name;
@@ -307,8 +328,11 @@ TEST(DecodeRasterImage, GifScreenFarPastItsFramesIsRefused) {
     const Case cases[] = {
         {"a pixel on a small screen", gif::one_frame(64, 64, 1, 1), false},
         {"a pixel on a screen of millions", gif::one_frame(4096, 2048, 1, 1), true},
-        {"a frame as large as its screen", gif::one_frame(4096, 2048, 4096, 2048), false},
-        {"a frame a tenth of its screen", gif::one_frame(4096, 2048, 1024, 820), false},
+        {"a frame as large as its screen", gif::one_frame(4096, 2048, 4096, 2048, 2048), false},
+        {"a frame a tenth of its screen", gif::one_frame(4096, 2048, 1024, 820, 205), false},
+        {"a small frame with a pixel's data", gif::one_frame(64, 64, 64, 64), false},
+        {"a frame of millions with a pixel's data", gif::one_frame(4096, 2048, 4096, 2048), true},
+        {"a frame of millions with too little data", gif::one_frame(4096, 2048, 4096, 2048, 1000), true},
     };
     for (const Case& c : cases) {
         const DecodeResult r = decode_raster_image(c.bytes.data(), c.bytes.size());
@@ -319,6 +343,166 @@ TEST(DecodeRasterImage, GifScreenFarPastItsFramesIsRefused) {
     const DecodeResult small = decode_raster_image(cases[0].bytes.data(), cases[0].bytes.size());
     ASSERT_TRUE(small.ok) << small.error;
     EXPECT_EQ(small.image.width, 64);
+}
+
+namespace headers {
+
+void put(Bytes& b, uint32_t v, int bytes, bool big_endian) {
+    for (int i = 0; i < bytes; ++i) {
+        const int shift = big_endian ? (bytes - 1 - i) * 8 : i * 8;
+        b.push_back(static_cast<uint8_t>(v >> shift));
+    }
+}
+
+Bytes bmp(int32_t width, int32_t height, uint16_t bits, std::size_t body) {
+    Bytes b = text("BM");
+    put(b, static_cast<uint32_t>(54 + body), 4, false);
+    put(b, 0, 4, false);
+    put(b, 54, 4, false);
+    put(b, 40, 4, false);
+    put(b, static_cast<uint32_t>(width), 4, false);
+    put(b, static_cast<uint32_t>(height), 4, false);
+    put(b, 1, 2, false);
+    put(b, bits, 2, false);
+    for (int i = 0; i < 6; ++i) put(b, 0, 4, false);
+    b.insert(b.end(), body, 0x7F);
+    return b;
+}
+
+Bytes psd(uint32_t width, uint32_t height, uint16_t channels, uint16_t compression, std::size_t body) {
+    Bytes b = text("8BPS");
+    put(b, 1, 2, true);
+    b.insert(b.end(), 6, 0);
+    put(b, channels, 2, true);
+    put(b, height, 4, true);
+    put(b, width, 4, true);
+    put(b, 8, 2, true);
+    put(b, 3, 2, true);
+    for (int i = 0; i < 3; ++i) put(b, 0, 4, true);
+    put(b, compression, 2, true);
+    b.insert(b.end(), body, 0x7F);
+    return b;
+}
+
+Bytes pnm(std::string_view magic, int width, int height, std::size_t body) {
+    Bytes b = text(std::string(magic) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n");
+    b.insert(b.end(), body, 0x7F);
+    return b;
+}
+
+Bytes hdr(int width, int height, Bytes body = {}) {
+    Bytes b = text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " + std::to_string(height) + " +X " +
+                   std::to_string(width) + "\n");
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// Run-length rows of one colour: each row's header, then per channel runs
+// of at most 127.
+Bytes hdr_runs(int width, int height) {
+    Bytes body;
+    for (int y = 0; y < height; ++y) {
+        body.insert(body.end(), {2, 2, static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width & 0xFF)});
+        for (int channel = 0; channel < 4; ++channel) {
+            for (int left = width; left > 0; left -= 127) {
+                body.push_back(static_cast<uint8_t>(128 + std::min(left, 127)));
+                body.push_back(channel == 3 ? 128 : 100);
+            }
+        }
+    }
+    return body;
+}
+
+// A PNG of the IHDR chunk alone (the decoder does not check chunk sums).
+Bytes png(uint32_t width, uint32_t height, uint8_t depth) {
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    put(b, 13, 4, true);
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    put(b, width, 4, true);
+    put(b, height, 4, true);
+    b.insert(b.end(), {depth, 6, 0, 0, 0});
+    put(b, 0, 4, true);
+    return b;
+}
+
+// Start of image, then a baseline frame header of one component.
+Bytes jpeg(uint16_t width, uint16_t height) {
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08};
+    put(b, height, 2, true);
+    put(b, width, 2, true);
+    b.insert(b.end(), {0x01, 0x01, 0x11, 0x00, 0xFF, 0xD9});
+    return b;
+}
+
+}  // namespace headers
+
+// The decoders of these formats build the whole image from whatever data
+// there is: a header over a few bytes claiming millions of pixels is refused
+// from the header and the file's size; a file that holds its pixels, or half
+// of them, or codes them in runs, is decoded.
+TEST(DecodeRasterImage, FilesThatCannotHoldTheirPixelsAreRefusedBeforeDecoding) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"BMP complete", headers::bmp(3, 2, 24, 2 * 12), false},
+        {"BMP with half its rows", headers::bmp(3, 4, 24, 2 * 12), false},
+        {"BMP of a thousand rows with the bytes of one", headers::bmp(1000, 1000, 8, 1000), true},
+        {"BMP header alone", fixture_of("bmp-claims-millions-of-pixels"), true},
+        {"PSD raw, complete", headers::psd(2, 2, 3, 0, 12), false},
+        {"PSD raw, a tenth", headers::psd(100, 100, 3, 0, 3000), true},
+        {"PSD header alone", fixture_of("psd-claims-millions-of-pixels"), true},
+        {"PSD run-length header alone", headers::psd(4000, 4000, 3, 1, 0), true},
+        {"PNM complete", headers::pnm("P6", 2, 2, 12), false},
+        {"PNM grey, a tenth", headers::pnm("P5", 100, 100, 1000), true},
+        {"PNM header alone", fixture_of("pnm-claims-millions-of-pixels"), true},
+        {"HDR flat, complete", headers::hdr(2, 2, Bytes(16, 0x80)), false},
+        {"HDR in runs", headers::hdr(300, 20, headers::hdr_runs(300, 20)), false},
+        {"HDR header alone", headers::hdr(4000, 4000), true},
+        {"PNG header alone", headers::png(4000, 4000, 8), true},
+        {"JPEG header alone", headers::jpeg(4000, 4000), true},
+        {"GIF frame of the whole screen without data", fixture_of("gif-frame-of-the-whole-screen-without-data"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeResult r = decode_raster_image(c.bytes.data(), c.bytes.size());
+        if (c.refused) {
+            expect_failed(r, "Image data shorter than its header claims");
+        } else {
+            EXPECT_TRUE(r.ok) << c.name << ": " << r.error;
+        }
+    }
+    const DecodeResult runs = decode_raster_image(cases[12].bytes.data(), cases[12].bytes.size());
+    ASSERT_TRUE(runs.ok) << runs.error;
+    EXPECT_EQ(runs.image.width, 300);
+    EXPECT_EQ(runs.image.height, 20);
+}
+
+// The size limit counts what the decoder itself holds for a pixel: four
+// floats for HDR, 16-bit channels for a 16-bit PNG, 8-bit RGBA for the rest.
+TEST(DecodeRasterImage, SizeLimitCountsTheDecodersOwnPixels) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool over;
+    };
+    const Case cases[] = {
+        {"HDR of 4096 x 4096", headers::hdr(4096, 4096), false},
+        {"HDR of 4097 x 4096", headers::hdr(4097, 4096), true},
+        {"HDR of 8192 x 8191, a header alone", fixture_of("hdr-claims-millions-of-pixels"), true},
+        {"PNM of 4097 x 4096", headers::pnm("P6", 4097, 4096, 0), false},
+        {"8-bit PNG of 8192 x 4097", headers::png(8192, 4097, 8), false},
+        {"16-bit PNG of 8192 x 4097", headers::png(8192, 4097, 16), true},
+        {"16-bit PNG of 8192 x 4096", headers::png(8192, 4096, 16), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodeResult r = decode_raster_image(c.bytes.data(), c.bytes.size());
+        // Within the limit these headers hold no pixels at all.
+        expect_failed(r, c.over ? "Decoded image dimensions out of range" : "Image data shorter than its header claims");
+    }
 }
 
 }  // namespace
