@@ -177,6 +177,7 @@ TEST(SvgExport, ImagesNotDrawnAreReported) {
             << warning.message;
     }
     std::filesystem::remove_all(dir);
+}
 
 // A 24-bit BMP of one colour: a type the export decodes and writes as PNG.
 std::vector<std::uint8_t> solid_bmp(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
