@@ -268,15 +268,23 @@ TEST_F(ContextMenuTest, ClosingClosesTheSubmenus) {
 }
 
 TEST_F(ContextMenuTest, DestroyingTheElementTakesItsMenuAlong) {
-    const ElementId canvas = owner({submenu("A", {entry("b")})});
-    ui2::open_context_menu(ctx, canvas, {10, 10});
-    open_submenu_of(canvas, rows(canvas)[0]);
-    ctx.destroy(canvas);
-    EXPECT_FALSE(ctx.has_popups());
-    EXPECT_EQ(ui2::open_context_menu_count(ctx), 0u);
-    const auto* marks = ui2::detail::find_context_object<ui2::ComponentHookInstalled<ui2::ContextMenuPopupInfo>>(ctx);
-    ASSERT_NE(marks, nullptr);
-    EXPECT_TRUE(marks->ids.empty());
+    for (const bool with_parent : {false, true}) {
+        ctx.clear();
+        const ElementId canvas = owner({submenu("A", {entry("b")})});
+        const ElementId panel = box("panel", {0, 0}, {300, 300});
+        if (with_parent) ctx.set_parent(canvas, panel);
+        ui2::open_context_menu(ctx, canvas, {10, 10});
+        open_submenu_of(canvas, rows(canvas)[0]);
+        ASSERT_EQ(ctx.popups().size(), 2u);
+        ctx.destroy(with_parent ? panel : canvas);
+        EXPECT_FALSE(ctx.contains(canvas));
+        EXPECT_FALSE(ctx.has_popups()) << with_parent;
+        EXPECT_EQ(ui2::open_context_menu_count(ctx), 0u) << with_parent;
+        const auto* marks =
+            ui2::detail::find_context_object<ui2::ComponentHookInstalled<ui2::ContextMenuPopupInfo>>(ctx);
+        ASSERT_NE(marks, nullptr);
+        EXPECT_TRUE(marks->ids.empty()) << with_parent;
+    }
 }
 
 TEST_F(ContextMenuTest, CallbackThatDestroysTheElement) {
