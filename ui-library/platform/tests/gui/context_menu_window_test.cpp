@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/context_menu.hpp"
@@ -26,18 +27,15 @@ using ui2::infra::sdl2_gles2::StandaloneApp;
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
 
-class ContextMenuWindowTest : public ::testing::Test {
+class ContextMenuWindowTest : public gl_test::AppWindowTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(gl_test::ensure_context(&error)) << error;
-        test_window_ = SDL_GL_GetCurrentWindow();
-        test_context_ = SDL_GL_GetCurrentContext();
+        AppWindowTest::SetUp();
         ui2::install_popup_dismissal_hook();
     }
     void TearDown() override {
         ui2::runtime::widget_hooks() = {};
-        SDL_GL_MakeCurrent(test_window_, test_context_);
+        AppWindowTest::TearDown();
     }
 
     static void push_button(SDL_Window* window, Uint32 type, int x, int y) {
@@ -51,9 +49,6 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
-
-    SDL_Window* test_window_ = nullptr;
-    SDL_GLContext test_context_ = nullptr;
 };
 
 TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
