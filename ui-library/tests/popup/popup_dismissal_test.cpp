@@ -28,7 +28,10 @@ protected:
         light = ui2::open_popup_at(ctx, anchor, {200, 100}, panel({100, 80}), [this] { closed.push_back("light"); }, 0);
         owned = ui2::open_popup(ctx, anchor, panel({80, 40}), [this] { closed.push_back("owned"); });
         inside = box({0, 0}, {20, 20}, light);
+        frame();
     }
+    // A frame without pointer or key news.
+    void frame() { ui2::process_popup_dismissal(ctx, InputState{}); }
     // One frame in which the pointer goes down on `down` and comes up on `up`.
     bool click(ElementId down, ElementId up, bool consumed = false) {
         InputState press;
@@ -90,8 +93,8 @@ TEST_F(PopupDismissalTest, NothingHappensWithoutARelease) {
 }
 
 TEST_F(PopupDismissalTest, AReleaseWithoutASeenPressCountsWhereItLands) {
-    // The runtime runs the step only while popups are open: the press that
-    // opened them went unseen.
+    // The runtime runs the step only while popups are open: a press made
+    // while none was open goes unseen.
     open_pair();
     InputState release;
     release.pointer_released = true;
@@ -101,6 +104,34 @@ TEST_F(PopupDismissalTest, AReleaseWithoutASeenPressCountsWhereItLands) {
     release.hit_element = field;
     ui2::process_popup_dismissal(ctx, release);
     EXPECT_EQ(closed.size(), 2u);
+}
+
+TEST_F(PopupDismissalTest, APopupTheClickOpenedStays) {
+    open_pair();
+    // A button's action opens another popup as the pointer comes up.
+    InputState press;
+    press.pointer_pressed = true;
+    press.hit_element = field;
+    ui2::process_popup_dismissal(ctx, press);
+    const ElementId opened = ui2::open_popup_at(ctx, field, {300, 300}, panel({40, 40}), {}, 0);
+    InputState release;
+    release.pointer_released = true;
+    release.hit_element = field;
+    ui2::process_popup_dismissal(ctx, release);
+    EXPECT_EQ(closed, (std::vector<std::string>{"owned", "light"}));
+    EXPECT_TRUE(ui2::is_popup(ctx, opened));
+    click(field, field);
+    EXPECT_FALSE(ui2::is_popup(ctx, opened));
+
+    // Also while a context menu is open: the menu a click opened stays.
+    ui2::ElementBuilder b;
+    b.name("canvas").width(ui2::Size::fixed(100)).height(ui2::Size::fixed(100));
+    b.context_menu({ui2::ContextMenuItem("a")}, {});
+    const ElementId canvas = ctx.create(std::move(b), 0);
+    ctx.update_layout();
+    ui2::open_context_menu(ctx, canvas, {20, 20});
+    ui2::process_popup_dismissal(ctx, release);
+    EXPECT_TRUE(ui2::is_context_menu_open(ctx, canvas));
 }
 
 TEST_F(PopupDismissalTest, EscapeClosesEveryPopup) {
@@ -130,6 +161,7 @@ TEST_F(PopupDismissalTest, AnOpenContextMenuClosesOnAnyRelease) {
     ctx.update_layout();
     const ElementId menu = ui2::open_context_menu(ctx, canvas, {20, 20});
     ASSERT_NE(menu, 0u);
+    frame();
     const ElementId row = ui2::context_menu_item_ids(ctx, canvas)[0];
     EXPECT_FALSE(click(row, row, true));
     EXPECT_FALSE(ui2::is_context_menu_open(ctx, canvas));

@@ -1,7 +1,8 @@
 #pragma once
 
-// Light dismissal of popups: Escape, or a pointer released after a press
-// outside every popup, closes the dismissable ones.
+// Light dismissal of popups: Escape closes them, and a pointer released
+// after a press outside every popup closes the dismissable ones that were
+// open before the press.
 
 namespace ui2 {
 
