@@ -371,10 +371,10 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
     // 6. attach
     if (parent_index != kNoIndex) {
         e.parent = static_cast<int32_t>(parent_index);
-        auto& siblings = elements[parent_index].children;
-        if (std::find(siblings.begin(), siblings.end(), static_cast<uint32_t>(i)) == siblings.end()) {
-            siblings.push_back(static_cast<uint32_t>(i));
-        }
+        // The slot is new or was detached when its element was destroyed:
+        // no child list holds it, and a search would make building n
+        // children cost n squared.
+        elements[parent_index].children.push_back(static_cast<uint32_t>(i));
     } else {
         e.parent = -1;
         roots.push_back(n);

@@ -100,6 +100,10 @@ std::function<bool()> detail::input_allowed(UIContext& ctx, ElementId id) {
     return result;
 }
 
+std::function<void()> detail::guard_element_callback(UIContext& ctx, ElementId id, std::function<void()> callback) {
+    return guarded_input(input_allowed(ctx, id), std::move(callback));
+}
+
 void detail::apply_input_gates(UIContext& ctx, ElementId id) {
     const std::function<bool()> g = input_allowed(ctx, id);
     if (g) wrap_input_callbacks(ctx, id, g);

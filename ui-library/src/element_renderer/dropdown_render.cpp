@@ -24,10 +24,19 @@ void UIRenderer::render_dropdown_box(Element& element) {
     const bool open = dropdown->is_open != 0;
     RenderVisual box;
     box.kind = 1;
-    box.color = open ? theme.dropdown.bg_open : theme.dropdown.bg_normal;
-    // The record's own box colour stands in for the normal state.
-    if (!open && dropdown->box_color.a > 0.0f) box.color = dropdown->box_color;
-    const glm::vec4 border = open ? theme.dropdown.border_open : theme.dropdown.border_normal;
+    glm::vec4 border = theme.dropdown.border_normal;
+    if (!dropdown->enabled) {
+        box.color = theme.dropdown.bg_disabled;
+        border = theme.dropdown.border_disabled;
+    } else if (open) {
+        box.color = theme.dropdown.bg_open;
+        border = theme.dropdown.border_open;
+    } else if (dropdown->hovered) {
+        box.color = theme.dropdown.bg_hover;
+    } else {
+        // The record's own box colour stands in for the normal state.
+        box.color = dropdown->box_color.a > 0.0f ? dropdown->box_color : theme.dropdown.bg_normal;
+    }
     const float r = theme.dropdown.corner_radius;
     const CornerRadii radii{r, r, r, r};
     const Rect rect = rect_of(element);

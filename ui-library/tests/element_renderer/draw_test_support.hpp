@@ -55,6 +55,10 @@ public:
         stroke_alphas.push_back(c.a);
         RecordingBackend::stroke_rounded_rect(r, c, z, k, t);
     }
+    void fill_rounded_rect(const ui2::Rect& r, const glm::vec4& c, int z, const ui2::CornerRadii& k) override {
+        fill_colors.push_back(c);
+        RecordingBackend::fill_rounded_rect(r, c, z, k);
+    }
     void set_clip(bool enabled, const ui2::Rect& r) override {
         record("set_clip", {enabled ? 1.0f : 0.0f, r.x, r.y, r.width, r.height}, 0);
     }
@@ -83,6 +87,7 @@ public:
     std::vector<ui2::TexturedQuad> last_batch;
     std::vector<ui2::MaterialUniform> uniforms;
     std::vector<float> stroke_alphas;
+    std::vector<glm::vec4> fill_colors;
 };
 
 // Every glyph is a 4x6 bitmap on page (glyph id, or request count, % pages_in_use); pages are

@@ -96,6 +96,36 @@ TEST_F(DropdownRenderTest, BoxAboveBorderAndOpenStateColours) {
     EXPECT_FLOAT_EQ(backend.stroke_alphas[1], theme.dropdown.border_open.a);
 }
 
+TEST_F(DropdownRenderTest, BoxColourFollowsHoverOpenAndDisabled) {
+    const ElementId id = dropdown(0);
+    struct Case {
+        const char* name;
+        bool hovered, open, enabled;
+        glm::vec4 fill;
+        glm::vec4 border;
+    };
+    const auto& d = theme.dropdown;
+    const Case cases[] = {
+        {"normal", false, false, true, d.bg_normal, d.border_normal},
+        {"hovered", true, false, true, d.bg_hover, d.border_normal},
+        {"open", true, true, true, d.bg_open, d.border_open},
+        {"disabled", true, true, false, d.bg_disabled, d.border_disabled},
+    };
+    for (const Case& c : cases) {
+        ui2::DropdownTrait& t = ctx.trait<ui2::DropdownTrait>(id);
+        t.hovered = c.hovered;
+        t.is_open = c.open ? 1 : 0;
+        t.enabled = c.enabled;
+        backend.fill_colors.clear();
+        backend.stroke_alphas.clear();
+        frame();
+        ASSERT_EQ(backend.fill_colors.size(), 1u) << c.name;
+        EXPECT_EQ(backend.fill_colors[0], c.fill) << c.name;
+        ASSERT_EQ(backend.stroke_alphas.size(), 1u) << c.name;
+        EXPECT_FLOAT_EQ(backend.stroke_alphas[0], c.border.a) << c.name;
+    }
+}
+
 TEST_F(DropdownRenderTest, TooNarrowForTextDrawsBoxAndBorderOnly) {
     dropdown(0, 2 * 8.0f + 12.0f);  // exactly twice the padding plus the font size
     frame();

@@ -39,6 +39,9 @@ std::function<R(Args...)> guarded_input(const std::function<bool()>& gate, std::
     };
 }
 
+// The callback behind the element's gate; unwrapped when no scope encloses it.
+std::function<void()> guard_element_callback(UIContext& ctx, ElementId id, std::function<void()> callback);
+
 // Wraps the input callbacks of a new element in the gates of its scopes.
 void apply_input_gates(UIContext& ctx, ElementId id);
 

@@ -76,15 +76,18 @@ constexpr AlignWord make_align(uint8_t horizontal, uint8_t vertical) {
 }
 
 struct ContextMenuItem {
+    ContextMenuItem() = default;
+    explicit ContextMenuItem(std::string text) : label(std::move(text)) {}
+
     std::string label;
     std::string shortcut;
-    std::string icon;
+    std::string icon;  // text glyph shown before the label
     bool enabled = true;
     bool separator = false;
     bool header = false;
     bool checked = false;
-    std::vector<ContextMenuItem> children;
-    int id = 0;
+    std::vector<ContextMenuItem> children;  // not empty: the entry opens a submenu
+    int id = -1;  // handed to the selection callback
 };
 
 namespace internal {
@@ -270,8 +273,8 @@ struct TextInputTrait {
 
 struct DropdownTrait {
     std::vector<std::string> options;
-    int32_t selected = -1;
-    std::string placeholder;
+    int32_t selected = -1;  // outside the options: nothing chosen
+    std::string placeholder = "Select...";
     internal::PopupStyleOverrides popup_style;
     glm::vec4 placeholder_color{0.0f};
     bool has_placeholder_color = false;
@@ -280,8 +283,10 @@ struct DropdownTrait {
     float padding_x = 8.0f;
     uint8_t open_upward = 0;
     std::function<void(int, const std::string&)> on_select;
-    uint8_t searchable = 0;
-    uint8_t is_open = 0;
+    uint8_t searchable = 0;  // the option list gets a search field
+    uint8_t is_open = 0;     // kept by the dropdown popup while it is open
+    bool hovered = false;    // the pointer is over the closed box
+    bool enabled = true;     // may open and accept a choice
 };
 
 struct ToggleTrait {
@@ -305,9 +310,15 @@ struct ToggleTrait {
 struct ContextMenuTrait {
     std::vector<ContextMenuItem> items;
     internal::PopupStyleOverrides style;
-    float min_width = 0.0f;
+    float width = 180.0f;  // of the popup; 0 or less: the element's own width
+    float separator_height = 1.0f;
+    glm::vec4 disabled_text_color{0.0f};
+    bool has_disabled_text_color = false;
+    float submenu_hover_delay = 0.25f;  // seconds; 0 or less opens at once
     uint8_t enabled = 1;
+    // Index path through the submenus, label and id of the chosen entry.
     std::function<void(std::span<const int>, const std::string&, int)> on_select;
+    // Asked for the entries each time the menu opens while items is empty.
     std::function<std::vector<ContextMenuItem>()> items_provider;
 };
 

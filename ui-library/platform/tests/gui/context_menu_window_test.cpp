@@ -1,0 +1,141 @@
+// A context menu in a real window: it opens inside the window, draws, and
+// closes on a press outside it or on a chosen row, through SDL events.
+
+#include <SDL.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app_window_test.hpp"
+#include "gl_test_context.hpp"
+#include "test_fonts.hpp"
+#include "ui2/components/context_menu.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/element_builder.hpp"
+#include "ui2/infra/sdl2_gles2/standalone_app.hpp"
+#include "ui2/popup/popup_dismissal.hpp"
+#include "ui2/popup/theme.hpp"
+#include "ui2/runtime/processors.hpp"
+
+namespace {
+
+using ui2::infra::sdl2_gles2::StandaloneApp;
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+class ContextMenuWindowTest : public gl_test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        ui2::install_popup_dismissal_hook();
+    }
+    void TearDown() override {
+        ui2::runtime::widget_hooks() = {};
+        AppWindowTest::TearDown();
+    }
+
+    static void push_button(SDL_Window* window, Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
+    ui2::infra::sdl2::AppConfig config;
+    config.title = "context menu";
+    config.width = kWidth;
+    config.height = kHeight;
+    config.clear_color = {1.0f, 0.0f, 0.0f, 1.0f};
+    StandaloneApp app(config);
+    ASSERT_TRUE(app.is_initialized()) << app.init_error();
+    ui2::runtime::UISystem& ui = app.ui_system();
+    ui2::UIContext& ctx = ui.context();
+
+    ui2::UITheme theme;
+    theme.ui_font.regular = ui.load_font(ui2_test::inter_regular());
+    ui2::set_context_theme(ctx, theme);
+    std::vector<std::vector<int>> chosen;
+    ui2::ElementBuilder canvas_builder;
+    canvas_builder.name("canvas").width(ui2::Size::fixed(kWidth)).height(ui2::Size::fixed(kHeight));
+    canvas_builder.panel_color({1.0f, 1.0f, 1.0f, 1.0f});
+    ui2::ContextMenuItem cut("Cut"), copy("Copy"), paste("Paste");
+    copy.shortcut = "Ctrl+C";
+    canvas_builder.context_menu({cut, copy, paste}, [&chosen](std::span<const int> path, const std::string&, int) {
+        chosen.emplace_back(path.begin(), path.end());
+    });
+    const ui2::ElementId canvas = ctx.create(std::move(canvas_builder), 0);
+
+    int frames = 0;
+    ui2::ElementId popup = 0;
+    glm::vec4 placed{0.0f};  // x, y, width, height
+    gl_test::Rgba menu_px, canvas_px, after_close_px;
+    bool closed_outside = false;
+    glm::vec2 row_point{0.0f};
+    const auto update = [&](ui2::runtime::UISystem&, float, const glm::vec2&) {
+        ++frames;
+        if (frames == 3) {
+            // Near the bottom-right corner: moved to lie inside the window.
+            popup = ui2::open_context_menu(ctx, canvas, {kWidth - 10.0f, kHeight - 10.0f});
+            if (const ui2::Element* p = ctx.find_element(popup)) {
+                placed = {p->computed_position, p->computed_size};
+            }
+        }
+        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, 20, 20);
+        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, 20, 20);
+        if (frames == 9) {
+            closed_outside = !ui2::any_context_menu_open(ctx) && !ctx.has_popups();
+            popup = ui2::open_context_menu(ctx, canvas, {40.0f, 40.0f});
+        }
+        if (frames == 11) {
+            // The second row, Copy.
+            const auto rows = ui2::context_menu_item_ids(ctx, canvas);
+            if (const ui2::Element* row = rows.size() > 1 ? ctx.find_element(rows[1]) : nullptr) {
+                row_point = {row->computed_position.x + 20.0f, row->computed_position.y + row->computed_size.y * 0.5f};
+            }
+            push_button(app.window(), SDL_MOUSEBUTTONDOWN, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+        }
+        if (frames == 12) {
+            push_button(app.window(), SDL_MOUSEBUTTONUP, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+        }
+        if (frames == 16) app.request_quit();
+    };
+    const auto render = [&] {
+        const int h = app.window_stack()->render_backend().logical_height();
+        if (frames == 4) {
+            menu_px = gl_test::read_pixel(static_cast<int>(placed.x) + 4, static_cast<int>(placed.y) + 2, h);
+            canvas_px = gl_test::read_pixel(20, 20, h);
+        }
+        if (frames == 8) {
+            after_close_px = gl_test::read_pixel(static_cast<int>(placed.x) + 4, static_cast<int>(placed.y) + 2, h);
+        }
+    };
+    EXPECT_EQ(app.run(update, {}, render), 0);
+
+    ASSERT_NE(popup, 0u);
+    EXPECT_GE(placed.x, 0.0f);
+    EXPECT_GE(placed.y, 0.0f);
+    EXPECT_FLOAT_EQ(placed.x + placed.z, static_cast<float>(kWidth));
+    EXPECT_FLOAT_EQ(placed.y + placed.w, static_cast<float>(kHeight));
+    const glm::vec4 bg = theme.popup.bg * 255.0f;
+    const gl_test::Rgba menu_bg{static_cast<uint8_t>(bg.r + 0.5f), static_cast<uint8_t>(bg.g + 0.5f),
+                                static_cast<uint8_t>(bg.b + 0.5f), 255};
+    EXPECT_TRUE(gl_test::near(menu_px, menu_bg, 3)) << gl_test::to_string(menu_px);
+    EXPECT_EQ(canvas_px, (gl_test::Rgba{255, 255, 255, 255})) << gl_test::to_string(canvas_px);
+    EXPECT_TRUE(closed_outside) << "a press outside the menu closes it";
+    EXPECT_EQ(after_close_px, (gl_test::Rgba{255, 255, 255, 255})) << gl_test::to_string(after_close_px);
+    EXPECT_EQ(chosen, (std::vector<std::vector<int>>{{1}})) << "a click on a row chooses it";
+    EXPECT_FALSE(ui2::any_context_menu_open(ctx));
+}
+
+}  // namespace
