@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace fs = std::filesystem;
@@ -54,11 +54,9 @@ model::ProjectFileStore make_project_file_store(const std::string& root) {
     model::ProjectFileStore store;
     store.root = root;
     store.read_function = [](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return bytes;
+        util::FileReadResult file = util::read_whole_file(path);
+        if (!file.ok()) return std::nullopt;
+        return std::move(file.bytes);
     };
     store.write_function = [](const std::string& path, std::string_view bytes) {
         return util::write_file_atomic(path, bytes, util::FileModePolicy::keep_or_umask).ok;
