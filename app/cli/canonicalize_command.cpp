@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/cli/export_pipeline.hpp"
 #include "app/cli/export_report.hpp"
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace app::cli {
@@ -38,13 +37,13 @@ int canonicalize_exit_code(const CanonicalizeResult& result, const std::string& 
 
 int run_canonicalize(const CliOptions& options) {
     const std::string& path = options.input_path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "error: Cannot open input file: %s\n", path.c_str());
+    const util::FileReadResult input = util::read_whole_file(path);
+    if (!input.ok()) {
+        const std::string line = input_read_error_line(path, input.message) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string& text = input.bytes;
 
     const CanonicalizeResult result = canonicalize_document_text(fs::absolute(path).string(), text);
     const std::string report = format_canonicalize_report(path, result);

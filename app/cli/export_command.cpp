@@ -1,12 +1,12 @@
 #include "app/cli/export_command.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+
+#include <unistd.h>
 
 #include "app/cli/export_report.hpp"
 #include "app/elk/elk_launcher.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app::cli {
 
@@ -61,17 +61,22 @@ int run_export(const CliOptions& options) {
     std::string text;
     std::string source_path;
     if (options.read_stdin) {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        util::FileReadResult input = util::read_open_file(STDIN_FILENO);
+        if (!input.ok()) {
+            write_stderr(input_read_error_line(source_display_name({}), input.message) + "\n");
+            return 1;
+        }
+        text = std::move(input.bytes);
     } else if (options.input_path.empty()) {
         std::fprintf(stderr, "error: %s\n", "No input file specified.");
         return 1;
     } else {
-        std::ifstream in(options.input_path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "error: %s\n", ("Cannot open input file: " + options.input_path).c_str());
+        util::FileReadResult input = util::read_whole_file(options.input_path);
+        if (!input.ok()) {
+            write_stderr(input_read_error_line(options.input_path, input.message) + "\n");
             return 1;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = std::move(input.bytes);
         source_path = options.input_path;
     }
 

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/cli/export_image_provider.hpp"
 #include "app/cli/graph_dump.hpp"
@@ -13,9 +11,11 @@
 #include "app/export/svg_export.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_selection.hpp"
+#include "app/project/directory_file_provider.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/settings/layout_env_overrides.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app::cli {
 
@@ -35,11 +35,7 @@ public:
 
     std::optional<FileRecord> read_file(const std::string& path) override {
         if (!path_is_within(path, root_)) return std::nullopt;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return FileRecord{path, fs::path(path).filename().string(), std::move(bytes), false};
+        return project::read_file_record(path, path);
     }
 
 private:
@@ -49,10 +45,9 @@ private:
 // Empty when the project opened, else the reason.
 std::string open_project_root(AppState& app, const std::string& root) {
     const fs::path manifest_path = fs::path(root) / ".korvane" / "project.yaml";
-    std::ifstream in(manifest_path, std::ios::binary);
-    if (!in) return "cannot read " + manifest_path.string();
-    const std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!project::try_parse_manifest(yaml)) return "the project manifest cannot be read";
+    const util::FileReadResult manifest = util::read_whole_file(manifest_path.string());
+    if (!manifest.ok()) return manifest_path.string() + " " + manifest.message;
+    if (!project::try_parse_manifest(manifest.bytes)) return "the project manifest cannot be read";
     app.project_root = root;
     app.reading_host.project_root = root;
     app.reading_host.file_provider = std::make_unique<FolderFileProvider>(root);

@@ -67,6 +67,10 @@ std::string lost_lines_summary(std::string_view file, const std::vector<diagram:
     return std::string(file) + ": " + std::to_string(count) + (count == 1 ? " line not read" : " lines not read");
 }
 
+std::string input_read_error_line(std::string_view file, std::string_view message) {
+    return format_diagnostic_line(file, 0, 0, 0, message, "input");
+}
+
 std::string layout_failure_line(std::string_view file, const LayoutFailure& failure) {
     return std::string(file) + ": error: layout failed (" + failure.component + "): " + shown_message(failure.message);
 }

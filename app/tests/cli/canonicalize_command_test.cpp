@@ -72,7 +72,7 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
 
     const ProgramRun missing = run({"canonicalize", "nope.mmd"});
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "error: Cannot open input file: nope.mmd\n");
+    EXPECT_EQ(missing.err, "nope.mmd: error: cannot be read: No such file or directory [input]\n");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
 }
 

@@ -129,7 +129,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         std::string err;
     } cases[] = {
         {{"export", "-o", "out.svg"}, "error: No input file specified.\n"},
-        {{"export", "nope.mmd", "-o", "out.svg"}, "error: Cannot open input file: nope.mmd\n"},
+        {{"export", "nope.mmd", "-o", "out.svg"},
+         "nope.mmd: error: cannot be read: No such file or directory [input]\n"},
         {{"export", "empty.mmd", "-o", "out.svg"}, "error: Input is empty \xE2\x80\x94 nothing to export.\n"},
         // The format gate comes before the empty-input one.
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
@@ -152,6 +153,44 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
     EXPECT_EQ(read("a.mmd"), kFlowchart);
+}
+
+TEST_F(KorvaneIde, InputsThatCannotBeReadAreReportLines) {
+    fs::create_directories(dir_ / "docs");
+    write("inc.mmd", "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"export", "docs", "-o", "out.svg"}, "docs: error: is a directory [input]\n"},
+        {{"export", "docs/", "-o", "out.svg"}, "docs/: error: is a directory [input]\n"},
+        {{"canonicalize", "docs"}, "docs: error: is a directory [input]\n"},
+        {{"canonicalize", "nope.mmd"}, "nope.mmd: error: cannot be read: No such file or directory [input]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const ProgramRun failed = run(c.args);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err, c.err);
+        EXPECT_FALSE(exists("out.svg"));
+    }
+
+    // An include that names a folder is an error at its line; the rest is drawn.
+    const std::string line = "inc.mmd:2: error: cannot read include docs: is a directory [include]\n";
+    const ProgramRun included = run({"export", "inc.mmd", "-o", "out.svg"});
+    EXPECT_EQ(included.exit_code, 0);
+    EXPECT_EQ(included.err, line + "inc.mmd: 1 line not read\n");
+    expect_svg_document(read("out.svg"), {"A", "B"});
+    const ProgramRun strict = run({"export", "inc.mmd", "-o", "out.svg", "--strict"});
+    EXPECT_EQ(strict.exit_code, 2);
+    // canonicalize keeps the include line by refusing to rewrite.
+    const ProgramRun kept = run({"canonicalize", "inc.mmd"});
+    EXPECT_EQ(kept.exit_code, 1);
+    EXPECT_EQ(kept.err,
+              "inc.mmd:2: error: line 2 is not kept when the text is written back: cannot read include docs: is a "
+              "directory [refused]\n");
+    EXPECT_EQ(read("inc.mmd"), "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
 }
 
 TEST_F(KorvaneIde, StrictCountsLinesNotRead) {

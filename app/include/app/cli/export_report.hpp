@@ -26,6 +26,9 @@ std::string format_diagnostic(std::string_view file, const diagram::parser::Pars
 // "<file>: N lines not read", or empty when every line was read.
 std::string lost_lines_summary(std::string_view file, const std::vector<diagram::parser::ParseError>& diagnostics);
 
+// "<file>: error: <message> [input]": the input file could not be read.
+std::string input_read_error_line(std::string_view file, std::string_view message);
+
 std::string layout_failure_line(std::string_view file, const LayoutFailure& failure);
 
 // Every line ends in "\n"; empty when there is nothing to report.
