@@ -90,16 +90,15 @@ std::string export_document_path(const std::string& source_path, InputTypeHint h
 }
 
 std::string find_enclosing_project_root(const std::string& document_path) {
-    std::string found;
     std::error_code ec;
     fs::path folder = fs::path(document_path).parent_path();
     for (int depth = 0; depth < 256 && !folder.empty(); ++depth) {
-        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) found = folder.string();
+        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) return folder.string();
         const fs::path parent = folder.parent_path();
         if (parent == folder) break;
         folder = parent;
     }
-    return found;
+    return {};
 }
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file) {

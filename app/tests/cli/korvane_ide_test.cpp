@@ -193,6 +193,26 @@ TEST_F(KorvaneIde, InputsThatCannotBeReadAreReportLines) {
     EXPECT_EQ(read("inc.mmd"), "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
 }
 
+// The nearest project holds a document: an inner project's document cannot
+// reach the files of the project around it.
+TEST_F(KorvaneIde, TheInnermostProjectHolds) {
+    write("outer/.korvane/project.yaml", "schema_version: 1\nid: outer\nname: Outer\n");
+    write("outer/shared.mmd", "  X[Shared] --> Y\n");
+    write("outer/inner/.korvane/project.yaml", "schema_version: 1\nid: inner\nname: Inner\n");
+    write("outer/inner/own.mmd", "  O[Own] --> P\n");
+    write("outer/inner/docs/a.mmd",
+          "flowchart TD\n  %% @include \"../own.mmd\"\n  %% @include \"../../shared.mmd\"\n  A --> B\n");
+    const ProgramRun exported = run({"export", "outer/inner/docs/a.mmd", "-o", "-"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "outer/inner/docs/a.mmd:2: warning: included file adds diagram content: " +
+                                (dir_ / "outer/inner/own.mmd").string() +
+                                " [included-content]\n"
+                                "outer/inner/docs/a.mmd:3: warning: cannot resolve include: ../../shared.mmd [include]\n"
+                                "outer/inner/docs/a.mmd: 1 line not read\n");
+    expect_svg_document(exported.out, {"Own"});
+    EXPECT_EQ(exported.out.find("Shared"), std::string::npos);
+}
+
 TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
     write("bad.mmd", "flowchart TD\n  A --> B\n  this is ??? not a statement (\n");
     const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});

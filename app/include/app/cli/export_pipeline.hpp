@@ -52,8 +52,9 @@ void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind>
 // The name under which the document is read: it decides the notation.
 std::string export_document_path(const std::string& source_path, InputTypeHint hint);
 
-// The outermost folder holding ".korvane/project.yaml" at or above the
-// document's folder; empty when there is none.
+// The nearest folder holding ".korvane/project.yaml" at or above the
+// document's folder, so an inner project holds its own documents; empty
+// when there is none.
 std::string find_enclosing_project_root(const std::string& document_path);
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file);
