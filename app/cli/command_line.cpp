@@ -70,10 +70,24 @@ constexpr std::string_view kUsage =
 #endif
 
 void parse_export_arguments(int argc, const char* const* argv, CliOptions& options) {
+    bool have_input = false;
+    // The input: a path, or "-" for standard input; only one.
+    const auto take_input = [&](std::string_view arg) {
+        if (have_input) {
+            options.error = "export takes one input";
+            return;
+        }
+        have_input = true;
+        if (arg == "-") {
+            options.read_stdin = true;
+        } else {
+            options.input_path = std::string(arg);
+        }
+    };
     for (int i = 2; i < argc && options.error.empty(); ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-") {
-            options.read_stdin = true;
+            take_input(arg);
         } else if (arg == "-o" || arg == "--output") {
             std::string value = read_option_value(argc, argv, i, arg, options);
             if (!options.error.empty()) break;
@@ -108,7 +122,7 @@ void parse_export_arguments(int argc, const char* const* argv, CliOptions& optio
             } else if (value == "puml" || value == "plantuml") {
                 options.type_hint = InputTypeHint::PlantUml;
             } else {
-                options.type_hint = InputTypeHint::None;
+                options.error = "Unknown type: " + value;
             }
         } else if (arg == "--strict") {
             options.strict = true;
@@ -125,7 +139,7 @@ void parse_export_arguments(int argc, const char* const* argv, CliOptions& optio
         } else if (!arg.empty() && arg.front() == '-') {
             options.error = "Unknown flag: " + std::string(arg);
         } else {
-            options.input_path = std::string(arg);
+            take_input(arg);
         }
     }
 }

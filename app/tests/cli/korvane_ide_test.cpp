@@ -81,10 +81,20 @@ TEST_F(KorvaneIde, HelpVersionAndRefusals) {
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, std::string(app::cli::build_version()) + "\n");
 
-    const ProgramRun refused = run({"export", "a.mmd", "-o"});
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "error: Missing value for -o\n" + usage);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refusals[] = {
+        {{"export", "a.mmd", "-o"}, "Missing value for -o"},
+        {{"export", "a.mmd", "--type", "yaml"}, "Unknown type: yaml"},
+        {{"export", "a.mmd", "b.mmd"}, "export takes one input"},
+    };
+    for (const auto& r : refusals) {
+        const ProgramRun refused = run(r.args);
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "error: " + r.error + "\n" + usage);
+    }
 }
 
 TEST_F(KorvaneIde, WindowModeSaysTheBuildHasNoWindow) {
