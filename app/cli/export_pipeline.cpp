@@ -11,9 +11,11 @@
 #include "app/export/svg_export.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_selection.hpp"
+#include "app/pipeline/status_location.hpp"
 #include "app/project/directory_file_provider.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "app/reading/unsupported_type.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "util/read_whole_file.hpp"
 
@@ -52,6 +54,16 @@ std::string open_project_root(AppState& app, const std::string& root) {
     app.reading_host.project_root = root;
     app.reading_host.file_provider = std::make_unique<FolderFileProvider>(root);
     return {};
+}
+
+// The name users know a document by when the program reads its kind but
+// cannot lay it out yet; nothing for every other document.
+std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
+    if (active_document_is_markdown(app)) return "Markdown";
+    if (app.document_status.kind == diagram::DiagramType::Er) {
+        return diagram::diagram_type_display_name(diagram::DiagramType::Er);
+    }
+    return std::nullopt;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -182,7 +194,13 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     };
     if (!svg.ok()) {
         if (svg.status == export_utils::SvgExportStatus::image_failed) return failed(svg.message);
-        return failed("Pipeline produced no diagram: " + svg.message);
+        ExportResult result = failed("Pipeline produced no diagram: " + svg.message);
+        if (svg.status == export_utils::SvgExportStatus::no_diagram) {
+            if (const std::optional<std::string_view> kind = unlaid_kind_name(*app)) {
+                result.diagnostics.push_back(unlaid_diagram_kind_error(*kind, text));
+            }
+        }
+        return result;
     }
     if (!options.output_path.empty() && !options.output_to_stdout) {
         std::string error = export_utils::write_export_file(options.output_path, svg.svg, source_path,

@@ -129,6 +129,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("a.mmd", kFlowchart);
     write("empty.mmd", "");
     write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
+    write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
+    write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
     const std::string elk_refusal =
         "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
         "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
@@ -147,6 +149,10 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         {{"export", "seq.mmd", "-o", "out.svg"},
          "seq.mmd:1: error: diagram type 'sequenceDiagram' is not supported [unsupported]\n"},
+        // Read, but without a layout yet: one error at the first content line.
+        {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
+        {{"export", "notes.md", "-o", "out.svg"},
+         "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
     };
     for (const auto& c : cases) {
@@ -201,6 +207,16 @@ TEST_F(KorvaneIde, InputsThatCannotBeReadAreReportLines) {
               "inc.mmd:2: error: line 2 is not kept when the text is written back: cannot read include docs: is a "
               "directory [refused]\n");
     EXPECT_EQ(read("inc.mmd"), "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
+}
+
+TEST_F(KorvaneIde, AGanttChartWithoutTasksIsAnEmptyChart) {
+    write("g.mmd", "gantt\n  title Nothing planned\n  dateFormat YYYY-MM-DD\n");
+    const ProgramRun exported = run({"export", "g.mmd", "-o", "g.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "g.svg").c_str()));
+    EXPECT_STREQ(document.document_element().attribute("viewBox").value(), "0 0 40 40");
 }
 
 // The nearest project holds a document: an inner project's document cannot
