@@ -21,12 +21,15 @@ CanonicalizeResult canonicalize_document_text(const std::string& absolute_path, 
 
 std::string format_canonicalize_report(const std::string& path, const CanonicalizeResult& result) {
     std::string out;
-    for (const CanonicalizeRefusal& refusal : result.refusals) {
-        out += format_diagnostic_line(path, refusal.line, 0, 0, refusal.message, "refused") + "\n";
-    }
-    for (const CanonicalizeLoss& loss : result.losses) {
-        out += format_diagnostic_line(path, loss.line, 0, 1, loss.message, "loss") + "\n";
-    }
+    std::size_t shown = 0;
+    append_capped_lines(out, path, result.refusals.size(), shown, [&](std::size_t i) {
+        const CanonicalizeRefusal& refusal = result.refusals[i];
+        return format_diagnostic_line(path, refusal.line, 0, 0, refusal.message, "refused");
+    });
+    append_capped_lines(out, path, result.losses.size(), shown, [&](std::size_t i) {
+        const CanonicalizeLoss& loss = result.losses[i];
+        return format_diagnostic_line(path, loss.line, 0, 1, loss.message, "loss");
+    });
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/export_report.hpp"
 #include "tests/cli/program_runner.hpp"
 
 namespace {
@@ -237,6 +238,22 @@ TEST_F(KorvaneIde, TheInnermostProjectHolds) {
                                 "outer/inner/docs/a.mmd: 1 line not read\n");
     expect_svg_document(exported.out, {"Own"});
     EXPECT_EQ(exported.out.find("Shared"), std::string::npos);
+}
+
+TEST_F(KorvaneIde, DiagnosticsOfOneFileAreCapped) {
+    std::string text = "flowchart TD\n  A --> B\n";
+    for (int i = 0; i < 150; ++i) text += "  this is ??? not a statement (\n";
+    write("bad.mmd", text);
+    const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});
+    EXPECT_EQ(lenient.exit_code, 0);
+    std::vector<std::string> lines;
+    std::istringstream err(lenient.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), app::cli::kMaxDiagnosticLinesPerFile + 2) << lenient.err;
+    EXPECT_TRUE(lines[99].starts_with("bad.mmd:102:")) << lines[99];
+    EXPECT_EQ(lines[100], "bad.mmd: \xE2\x80\xA6 and 50 more");
+    EXPECT_EQ(lines[101], "bad.mmd: 150 lines not read");
+    EXPECT_EQ(run({"export", "bad.mmd", "-o", "out.svg", "--strict"}).exit_code, 2);
 }
 
 TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
