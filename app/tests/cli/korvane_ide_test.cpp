@@ -256,6 +256,22 @@ TEST_F(KorvaneIde, DiagnosticsOfOneFileAreCapped) {
     EXPECT_EQ(run({"export", "bad.mmd", "-o", "out.svg", "--strict"}).exit_code, 2);
 }
 
+TEST_F(KorvaneIde, AnOpenQuoteInFrontMatterIsReportedAndNotRewritten) {
+    const std::string text = "---\ntitle: \"Checkout\n---\nflowchart TD\n  A --> B\n";
+    write("fm.mmd", text);
+    const std::string warning =
+        "fm.mmd:2: warning: quoted value not closed, read as plain text: title: \"Checkout [partially-read]\n";
+    const ProgramRun exported = run({"export", "fm.mmd", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0);
+    EXPECT_EQ(exported.err, warning + "fm.mmd: 1 line not read\n");
+    const ProgramRun kept = run({"canonicalize", "fm.mmd"});
+    EXPECT_EQ(kept.exit_code, 1);
+    EXPECT_EQ(kept.err,
+              "fm.mmd:2: error: line 2 is not kept when the text is written back: quoted value not closed, read as "
+              "plain text: title: \"Checkout [refused]\n");
+    EXPECT_EQ(read("fm.mmd"), text);
+}
+
 TEST_F(KorvaneIde, StrictCountsLinesNotRead) {
     write("bad.mmd", "flowchart TD\n  A --> B\n  this is ??? not a statement (\n");
     const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});
