@@ -53,7 +53,7 @@ int strict_exit_code(const ExportResult& result, bool strict) {
 }
 
 int export_exit_code(const ExportResult& result, bool strict) {
-    if (result.status != 0 || result.layout_failure) return 1;
+    if (result.status != ExportStatus::exported || result.layout_failure) return 1;
     return strict_exit_code(result, strict);
 }
 
@@ -84,7 +84,7 @@ int run_export(const CliOptions& options) {
     write_stderr(format_export_report(source_display_name(source_path), result));
     if (options.timings) write_stderr(format_stage_timings(result));
 
-    if (result.status != 0) return 1;
+    if (result.status != ExportStatus::exported) return 1;
     if (!options.output_path.empty() && !options.output_to_stdout) return export_exit_code(result, options.strict);
     const bool written = std::fwrite(result.svg.data(), 1, result.svg.size(), stdout) == result.svg.size();
     if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {

@@ -77,7 +77,7 @@ double milliseconds_since(Clock::time_point start) {
 
 ExportResult ExportResult::failure(std::string message) {
     ExportResult result;
-    result.status = 1;
+    result.status = ExportStatus::failed;
     result.message = std::move(message);
     return result;
 }

@@ -92,7 +92,7 @@ std::string layout_failure_line(std::string_view file, const LayoutFailure& fail
 
 std::string format_export_report(std::string_view file, const ExportResult& result) {
     std::string out;
-    if (result.status != 0 && !diagram::parser::has_error_diagnostic(result.diagnostics)) {
+    if (result.status != ExportStatus::exported && !diagram::parser::has_error_diagnostic(result.diagnostics)) {
         out += "error: " + result.message + "\n";
     }
     std::size_t shown = 0;

@@ -21,9 +21,12 @@ struct StageTiming {
     double milliseconds = 0.0;
 };
 
+// Whether the export gave its SVG and wrote every file asked for.
+enum class ExportStatus : std::int32_t { exported = 0, failed = 1 };
+
 struct ExportResult {
-    std::int32_t status = 0;  // 0 exported, 1 failed
-    std::string message;      // the failure, when status is 1
+    ExportStatus status = ExportStatus::exported;
+    std::string message;  // the failure, when failed
     std::string svg;
     std::vector<diagram::parser::ParseError> diagnostics;
     std::optional<LayoutFailure> layout_failure;
