@@ -112,7 +112,8 @@ TEST(CommandLine, ValuesAndPositionalsFollowTheirRules) {
 
 TEST(CommandLine, UsageTextOpensWithItsTitleAndEndsInALineFeed) {
     const std::string_view usage = app::cli::usage_text();
-    EXPECT_TRUE(usage.starts_with("korvane-ide \xE2\x80\x94 view and export diagrams\n\nRUN THE APPLICATION\n"));
+    EXPECT_TRUE(usage.starts_with(
+        "korvane-ide \xE2\x80\x94 export diagrams and write their canonical text\n\nRUN THE APPLICATION\n"));
     EXPECT_TRUE(usage.ends_with("--engine dagre-self-route --dump-scene scene.json\n"));
     EXPECT_NE(usage.find("  --allow-network-layout permit --engine elk-*: layout is computed by an\n"),
               std::string_view::npos);
