@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "util/read_whole_file.hpp"
@@ -54,7 +55,8 @@ model::ProjectFileStore make_project_file_store(const std::string& root) {
     model::ProjectFileStore store;
     store.root = root;
     store.read_function = [](const std::string& path) -> std::optional<std::string> {
-        util::FileReadResult file = util::read_whole_file(path);
+        // Whatever its size: a transaction puts back the bytes it read.
+        util::FileReadResult file = util::read_whole_file(path, std::numeric_limits<std::uint64_t>::max());
         if (!file.ok()) return std::nullopt;
         return std::move(file.bytes);
     };
