@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/bootstrap/icon_sources.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/core/log.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app::icons {
 
@@ -242,13 +241,8 @@ const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
     if (!symbol.empty()) {
         bytes.assign(symbol.begin(), symbol.end());
     } else if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
-        try {
-            std::ifstream in(path, std::ios::binary);
-            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (in.bad()) bytes.clear();
-        } catch (const std::ios_base::failure&) {
-            bytes.clear();
-        }
+        const util::FileReadResult file = util::read_whole_file(path);
+        bytes.assign(file.bytes.begin(), file.bytes.end());
     }
     if (bytes.empty()) ui2::log::write_line(ui2::log::kWarn, "IconRegistry: cannot read '{}'", path);
     const auto& stored = sources_.emplace(id, std::move(bytes)).first->second;

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "ui2/assets/asset_path.hpp"
 #include "util/json.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app {
 
@@ -56,11 +55,9 @@ std::string_view SymbolTable::find(std::string_view name) const {
 std::string_view symbol_svg(std::string_view name) {
     if (!is_symbol_name(name)) return {};
     static const SymbolTable table = [] {
-        std::ifstream in(find_asset_root() + "/plantuml-symbols.json", std::ios::binary);
-        std::string text;
-        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         // An unreadable file holds nothing, like an empty one.
-        return SymbolTable(in.bad() ? std::string_view() : std::string_view(text));
+        const util::FileReadResult file = util::read_whole_file(find_asset_root() + "/plantuml-symbols.json");
+        return SymbolTable(file.bytes);
     }();
     return table.find(name);
 }

@@ -42,8 +42,8 @@ std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) 
         return ContentBounds{bounds->max - bounds->min, bounds->min};
     }
     if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+        // A chart without sections lays out empty: its bounds are empty too.
         const diagram::layout::gantt::GanttLayoutResult& layout = gantt->layout;
-        if (layout.sections.empty()) return std::nullopt;
         const float min_x = std::min(layout.min_x, 0.0f);
         return ContentBounds{{layout.chart_right - min_x, layout.grid_bottom}, {min_x, 0.0f}};
     }

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/cli/export_pipeline.hpp"
 #include "app/cli/export_report.hpp"
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace app::cli {
@@ -22,12 +21,15 @@ CanonicalizeResult canonicalize_document_text(const std::string& absolute_path, 
 
 std::string format_canonicalize_report(const std::string& path, const CanonicalizeResult& result) {
     std::string out;
-    for (const CanonicalizeRefusal& refusal : result.refusals) {
-        out += format_diagnostic_line(path, refusal.line, 0, 0, refusal.message, "refused") + "\n";
-    }
-    for (const CanonicalizeLoss& loss : result.losses) {
-        out += format_diagnostic_line(path, loss.line, 0, 1, loss.message, "loss") + "\n";
-    }
+    std::size_t shown = 0;
+    append_capped_lines(out, path, result.refusals.size(), shown, [&](std::size_t i) {
+        const CanonicalizeRefusal& refusal = result.refusals[i];
+        return format_diagnostic_line(path, refusal.line, 0, 0, refusal.message, "refused");
+    });
+    append_capped_lines(out, path, result.losses.size(), shown, [&](std::size_t i) {
+        const CanonicalizeLoss& loss = result.losses[i];
+        return format_diagnostic_line(path, loss.line, 0, 1, loss.message, "loss");
+    });
     return out;
 }
 
@@ -38,13 +40,13 @@ int canonicalize_exit_code(const CanonicalizeResult& result, const std::string& 
 
 int run_canonicalize(const CliOptions& options) {
     const std::string& path = options.input_path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "error: Cannot open input file: %s\n", path.c_str());
+    const util::FileReadResult input = util::read_whole_file(path);
+    if (!input.ok()) {
+        const std::string line = input_read_error_line(path, input.message) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         return 1;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    const std::string& text = input.bytes;
 
     const CanonicalizeResult result = canonicalize_document_text(fs::absolute(path).string(), text);
     const std::string report = format_canonicalize_report(path, result);

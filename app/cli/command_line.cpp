@@ -14,18 +14,19 @@ namespace app::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "korvane-ide \xE2\x80\x94 view and export diagrams\n"
+    "korvane-ide \xE2\x80\x94 export diagrams and write their canonical text\n"
     "\n"
     "RUN THE APPLICATION\n"
-    "  korvane-ide [file]           open a window (file is optional)\n"
+    "  korvane-ide [file]           no window in this build yet (exits with 1)\n"
     "\n"
     "  korvane-ide -V, --version    print the build version and exit\n"
     "\n"
     "CANONICAL TEXT\n"
     "  korvane-ide canonicalize <file> [--check]\n"
     "\n"
-    "  <file>                 .mmd, .puml (.plantuml, .pu, .wsd) or .md: each mermaid\n"
-    "                         and plantuml fence of a markdown file\n"
+    "  <file>                 .mmd, or .md: each mermaid fence of a markdown file;\n"
+    "                         PlantUML (.puml, .plantuml, .pu, .wsd, plantuml\n"
+    "                         fences) is not read yet and is refused\n"
     "  --check                write nothing; exit 2 when the text is not canonical\n"
     "  stderr: refusals and what the canonical text could not say\n"
     "  0 canonical or rewritten; 1 error or refused; 2 under --check not canonical\n"
@@ -33,19 +34,21 @@ constexpr std::string_view kUsage =
     "HEADLESS EXPORT\n"
     "  korvane-ide export <input> [options]\n"
     "\n"
-    "  <input>                file path, or `-` to read stdin\n"
+    "  <input>                file path, or `-` to read stdin: a Mermaid flowchart\n"
+    "                         or gantt chart (other kinds are reported)\n"
     "  --format svg|png       output format (png is not implemented in the CLI)\n"
     "  -o, --output <path>    output file, or `-` for stdout\n"
     "                         input, output and JSON dumps must name distinct files\n"
     "  --engine <engine>      dagre | dagre-self-route (Lumaret) | grid-band\n"
     "                         | activity-tile | graphviz | elk-* (networked, see below)\n"
     "  --embed-remote-images  fetch HTTP(S) node images, measure them and embed them in SVG\n"
-    "  The ELK AppImage starts its bundled engine on demand.\n"
+    "  The bundled ELK layout server (lib/elk) starts on demand.\n"
     "  --allow-network-layout permit --engine elk-*: layout is computed by an\n"
     "                         external service (http://127.0.0.1:7777 by default,\n"
     "                         override with ELK_SERVER_URL); a document that asks\n"
     "                         for ELK (`layout: elk`) uses only the bundled engine\n"
     "  --type mermaid|puml    input format hint when the extension is ambiguous\n"
+    "                         (PlantUML is not read yet)\n"
     "  --strict               exit 2 when a line was not read or an image not drawn\n"
     "                         (the SVG is still written)\n"
     "  --timings              print the duration of each export stage to stderr\n"
@@ -72,10 +75,24 @@ constexpr std::string_view kUsage =
 #endif
 
 void parse_export_arguments(int argc, const char* const* argv, CliOptions& options) {
+    bool have_input = false;
+    // The input: a path, or "-" for standard input; only one.
+    const auto take_input = [&](std::string_view arg) {
+        if (have_input) {
+            options.error = "export takes one input";
+            return;
+        }
+        have_input = true;
+        if (arg == "-") {
+            options.read_stdin = true;
+        } else {
+            options.input_path = std::string(arg);
+        }
+    };
     for (int i = 2; i < argc && options.error.empty(); ++i) {
         const std::string_view arg = argv[i];
         if (arg == "-") {
-            options.read_stdin = true;
+            take_input(arg);
         } else if (arg == "-o" || arg == "--output") {
             std::string value = read_option_value(argc, argv, i, arg, options);
             if (!options.error.empty()) break;
@@ -110,7 +127,7 @@ void parse_export_arguments(int argc, const char* const* argv, CliOptions& optio
             } else if (value == "puml" || value == "plantuml") {
                 options.type_hint = InputTypeHint::PlantUml;
             } else {
-                options.type_hint = InputTypeHint::None;
+                options.error = "Unknown type: " + value;
             }
         } else if (arg == "--strict") {
             options.strict = true;
@@ -127,7 +144,7 @@ void parse_export_arguments(int argc, const char* const* argv, CliOptions& optio
         } else if (!arg.empty() && arg.front() == '-') {
             options.error = "Unknown flag: " + std::string(arg);
         } else {
-            options.input_path = std::string(arg);
+            take_input(arg);
         }
     }
 }

@@ -1,12 +1,12 @@
 #include "app/cli/export_command.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+
+#include <unistd.h>
 
 #include "app/cli/export_report.hpp"
 #include "app/elk/elk_launcher.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app::cli {
 
@@ -54,7 +54,7 @@ int strict_exit_code(const ExportResult& result, bool strict) {
 }
 
 int export_exit_code(const ExportResult& result, bool strict) {
-    if (result.status != 0 || result.layout_failure) return 1;
+    if (result.status != ExportStatus::exported || result.layout_failure) return 1;
     return strict_exit_code(result, strict);
 }
 
@@ -62,17 +62,22 @@ int run_export(const CliOptions& options) {
     std::string text;
     std::string source_path;
     if (options.read_stdin) {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        util::FileReadResult input = util::read_open_file(STDIN_FILENO);
+        if (!input.ok()) {
+            write_stderr(input_read_error_line(source_display_name({}), input.message) + "\n");
+            return 1;
+        }
+        text = std::move(input.bytes);
     } else if (options.input_path.empty()) {
         std::fprintf(stderr, "error: %s\n", "No input file specified.");
         return 1;
     } else {
-        std::ifstream in(options.input_path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "error: %s\n", ("Cannot open input file: " + options.input_path).c_str());
+        util::FileReadResult input = util::read_whole_file(options.input_path);
+        if (!input.ok()) {
+            write_stderr(input_read_error_line(options.input_path, input.message) + "\n");
             return 1;
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = std::move(input.bytes);
         source_path = options.input_path;
     }
 
@@ -80,7 +85,7 @@ int run_export(const CliOptions& options) {
     write_stderr(format_export_report(source_display_name(source_path), result));
     if (options.timings) write_stderr(format_stage_timings(result));
 
-    if (result.status != 0) return 1;
+    if (result.status != ExportStatus::exported) return 1;
     if (!options.output_path.empty() && !options.output_to_stdout) return export_exit_code(result, options.strict);
     const bool written = std::fwrite(result.svg.data(), 1, result.svg.size(), stdout) == result.svg.size();
     if (std::fflush(stdout) != 0 || !written || std::ferror(stdout)) {

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/cli/export_image_provider.hpp"
 #include "app/cli/graph_dump.hpp"
@@ -14,9 +12,13 @@
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_location.hpp"
+#include "app/project/directory_file_provider.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "app/reading/unsupported_type.hpp"
 #include "app/settings/layout_env_overrides.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app::cli {
 
@@ -36,11 +38,7 @@ public:
 
     std::optional<FileRecord> read_file(const std::string& path) override {
         if (!path_is_within(path, root_)) return std::nullopt;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return FileRecord{path, fs::path(path).filename().string(), std::move(bytes), false};
+        return project::read_file_record(path, path);
     }
 
 private:
@@ -50,14 +48,23 @@ private:
 // Empty when the project opened, else the reason.
 std::string open_project_root(AppState& app, const std::string& root) {
     const fs::path manifest_path = fs::path(root) / ".korvane" / "project.yaml";
-    std::ifstream in(manifest_path, std::ios::binary);
-    if (!in) return "cannot read " + manifest_path.string();
-    const std::string yaml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!project::try_parse_manifest(yaml)) return "the project manifest cannot be read";
+    const util::FileReadResult manifest = util::read_whole_file(manifest_path.string());
+    if (!manifest.ok()) return manifest_path.string() + " " + manifest.message;
+    if (!project::try_parse_manifest(manifest.bytes)) return "the project manifest cannot be read";
     app.project_root = root;
     app.reading_host.project_root = root;
     app.reading_host.file_provider = std::make_unique<FolderFileProvider>(root);
     return {};
+}
+
+// The name users know a document by when the program reads its kind but
+// cannot lay it out yet; nothing for every other document.
+std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
+    if (active_document_is_markdown(app)) return "Markdown";
+    if (app.document_status.kind == diagram::DiagramType::Er) {
+        return diagram::diagram_type_display_name(diagram::DiagramType::Er);
+    }
+    return std::nullopt;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -71,7 +78,7 @@ double milliseconds_since(Clock::time_point start) {
 
 ExportResult ExportResult::failure(std::string message) {
     ExportResult result;
-    result.status = 1;
+    result.status = ExportStatus::failed;
     result.message = std::move(message);
     return result;
 }
@@ -96,16 +103,15 @@ std::string export_document_path(const std::string& source_path, InputTypeHint h
 }
 
 std::string find_enclosing_project_root(const std::string& document_path) {
-    std::string found;
     std::error_code ec;
     fs::path folder = fs::path(document_path).parent_path();
     for (int depth = 0; depth < 256 && !folder.empty(); ++depth) {
-        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) found = folder.string();
+        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) return folder.string();
         const fs::path parent = folder.parent_path();
         if (parent == folder) break;
         folder = parent;
     }
-    return found;
+    return {};
 }
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file) {
@@ -199,7 +205,13 @@ ExportResult export_document(std::string_view text, const std::string& source_pa
     };
     if (!svg.ok()) {
         if (svg.status == export_utils::SvgExportStatus::image_failed) return failed(svg.message);
-        return failed("Pipeline produced no diagram: " + svg.message);
+        ExportResult result = failed("Pipeline produced no diagram: " + svg.message);
+        if (svg.status == export_utils::SvgExportStatus::no_diagram) {
+            if (const std::optional<std::string_view> kind = unlaid_kind_name(*app)) {
+                result.diagnostics.push_back(unlaid_diagram_kind_error(*kind, text));
+            }
+        }
+        return result;
     }
     if (!options.output_path.empty() && !options.output_to_stdout) {
         std::string error = export_utils::write_export_file(options.output_path, svg.svg, source_path,

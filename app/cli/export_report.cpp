@@ -61,10 +61,29 @@ std::string format_diagnostic(std::string_view file, const diagram::parser::Pars
                                   diagnostic.message, diagram::parser::parse_error_kind_name(diagnostic.kind));
 }
 
+void append_capped_lines(std::string& out, std::string_view file, std::size_t count, std::size_t& shown,
+                         const std::function<std::string(std::size_t)>& line) {
+    std::size_t left_out = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (shown >= kMaxDiagnosticLinesPerFile) {
+            left_out = count - i;
+            break;
+        }
+        out += line(i);
+        out += '\n';
+        ++shown;
+    }
+    if (left_out > 0) out += std::string(file) + ": \xE2\x80\xA6 and " + std::to_string(left_out) + " more\n";
+}
+
 std::string lost_lines_summary(std::string_view file, const std::vector<diagram::parser::ParseError>& diagnostics) {
     const std::size_t count = count_lines_not_read(diagnostics);
     if (count == 0) return {};
     return std::string(file) + ": " + std::to_string(count) + (count == 1 ? " line not read" : " lines not read");
+}
+
+std::string input_read_error_line(std::string_view file, std::string_view message) {
+    return format_diagnostic_line(file, 0, 0, 0, message, "input");
 }
 
 std::string layout_failure_line(std::string_view file, const LayoutFailure& failure) {
@@ -73,14 +92,19 @@ std::string layout_failure_line(std::string_view file, const LayoutFailure& fail
 
 std::string format_export_report(std::string_view file, const ExportResult& result) {
     std::string out;
-    if (result.status != 0 && !diagram::parser::has_error_diagnostic(result.diagnostics)) {
+    if (result.status != ExportStatus::exported && !diagram::parser::has_error_diagnostic(result.diagnostics)) {
         out += "error: " + result.message + "\n";
     }
-    for (const diagram::parser::ParseError& d : result.diagnostics) out += format_diagnostic(file, d) + "\n";
+    std::size_t shown = 0;
+    const auto list = [&](const std::vector<diagram::parser::ParseError>& diagnostics) {
+        append_capped_lines(out, file, diagnostics.size(), shown,
+                            [&](std::size_t i) { return format_diagnostic(file, diagnostics[i]); });
+    };
+    list(result.diagnostics);
     if (std::string summary = lost_lines_summary(file, result.diagnostics); !summary.empty()) out += summary + "\n";
     if (result.layout_failure) out += layout_failure_line(file, *result.layout_failure) + "\n";
-    for (const diagram::parser::ParseError& d : result.layout_diagnostics) out += format_diagnostic(file, d) + "\n";
-    for (const diagram::parser::ParseError& d : result.image_diagnostics) out += format_diagnostic(file, d) + "\n";
+    list(result.layout_diagnostics);
+    list(result.image_diagnostics);
     return out;
 }
 

@@ -1,8 +1,6 @@
 #include "app/cli/scene_dump.hpp"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
-#include <openssl/opensslv.h>
 
 #include <stdexcept>
 
@@ -11,35 +9,12 @@
 #include "layout/pipeline/router_scene.hpp"
 #include "lumaret/router/scene_file.hpp"
 #include "util/json_text.hpp"
-#include "util/symbol_binder.hpp"
 
 namespace app::cli {
 
 namespace {
 
 double widened(float value) { return static_cast<double>(value); }
-
-static_assert(OPENSSL_VERSION_MAJOR == 3, "the digest opens libcrypto.so.3");
-
-struct DigestApi {
-    decltype(&EVP_Digest) digest = nullptr;
-    decltype(&EVP_sha256) sha256 = nullptr;
-};
-
-// libcrypto is opened on the first digest: an export without a scene dump
-// never maps it or runs its start-up.
-const DigestApi* digest_api() {
-    static const DigestApi* api = []() -> const DigestApi* {
-        void* library = ::dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) return nullptr;
-        static DigestApi loaded;
-        util::SymbolBinder bind(library);
-        bind(loaded.digest, "EVP_Digest");
-        bind(loaded.sha256, "EVP_sha256");
-        return bind.complete() ? &loaded : nullptr;
-    }();
-    return api;
-}
 
 }  // namespace
 
@@ -51,12 +26,10 @@ nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report) 
     return {{"exhausted", report.lanes_unsettled}, {"moves", std::move(moves)}, {"rounds", report.lane_passes}};
 }
 
-std::string sha256_hex(std::string_view bytes) {
-    const DigestApi* api = digest_api();
-    if (api == nullptr) return {};
+std::optional<std::string> sha256_hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (api->digest(bytes.data(), bytes.size(), digest, &length, api->sha256(), nullptr) != 1) return {};
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return std::nullopt;
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
@@ -66,7 +39,8 @@ std::string sha256_hex(std::string_view bytes) {
     return hex;
 }
 
-nlohmann::json layout_meta_json(const diagram::layout::AppliedSpacing& spacing, std::string_view engine) {
+std::optional<nlohmann::json> layout_meta_json(const diagram::layout::AppliedSpacing& spacing,
+                                               std::string_view engine) {
     nlohmann::json meta{{"edge_label_pad", widened(spacing.edge_label_pad)},
                         {"edge_node_spacing", widened(spacing.edge_node_spacing)},
                         {"engine", std::string(engine)},
@@ -77,7 +51,9 @@ nlohmann::json layout_meta_json(const diagram::layout::AppliedSpacing& spacing, 
         meta["router_tracks"] = {{"clearance", widened(spacing.tuning->clearance)},
                                  {"track_spacing", widened(spacing.tuning->track_spacing)}};
     }
-    meta["layout_sha256"] = sha256_hex(util::dump_json_replacing(meta));
+    std::optional<std::string> digest = sha256_hex(util::dump_json_replacing(meta));
+    if (!digest) return std::nullopt;
+    meta["layout_sha256"] = std::move(*digest);
     return meta;
 }
 
@@ -110,8 +86,13 @@ bool dump_scene_json(const AppState& app, const std::string& path, std::string& 
         error = std::string("--dump-scene: ") + refusal.what();
         return false;
     }
+    std::optional<nlohmann::json> meta = layout_meta_json(*state->layout.applied_spacing, engine);
+    if (!meta) {
+        error = "--dump-scene: the layout digest cannot be computed";
+        return false;
+    }
     if (document.is_null()) document = nlohmann::json::object();
-    document["meta"] = layout_meta_json(*state->layout.applied_spacing, engine);
+    document["meta"] = std::move(*meta);
     document["column_pass"] = column_pass_json(outcome.column_pass);
     error = export_utils::write_export_file(path, util::dump_json_replacing(document, 2) + "\n", source,
                                             export_utils::PipeReader::wait);

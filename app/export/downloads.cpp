@@ -34,7 +34,7 @@ std::string_view mime_type_for_extension(std::string_view extension) {
 
 std::optional<DownloadPayload> make_file_download(IFileProvider& provider, const std::string& path) {
     auto file = provider.read_file(path);
-    if (!file) return std::nullopt;
+    if (!file || !file->read_error.empty()) return std::nullopt;
     DownloadPayload payload;
     payload.bytes.assign(file->content.begin(), file->content.end());
     const std::string_view name = last_component(path);
@@ -49,7 +49,7 @@ std::vector<ArchiveEntry> collect_folder_files(IFileProvider& provider, const st
     const std::string prefix = folder.back() == '/' ? folder : folder + "/";
     for (const FileRecord& record : provider.scan()) {
         if (record.is_directory || record.path.compare(0, prefix.size(), prefix) != 0) continue;
-        if (auto file = provider.read_file(record.path))
+        if (auto file = provider.read_file(record.path); file && file->read_error.empty())
             entries.push_back({record.path.substr(prefix.size()), std::move(file->content)});
     }
     return entries;

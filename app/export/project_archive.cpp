@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <zip.h>
 
 #include "app/reading/include_reader.hpp"
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace fs = std::filesystem;
@@ -89,11 +88,9 @@ std::vector<std::uint8_t> zip_entries(const std::vector<ArchiveEntry>& entries, 
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    util::FileReadResult file = util::read_whole_file(path);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.bytes);
 }
 
 std::string join_message(std::string_view message, std::string_view subject) {

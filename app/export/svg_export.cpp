@@ -314,7 +314,10 @@ SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_rem
         return result;
     }
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
-    if (!bounds || !(bounds->size.x > 0.0f) || !(bounds->size.y > 0.0f)) {
+    // A gantt chart without tasks is drawn as the empty chart it lays out as.
+    const bool chart = std::holds_alternative<GanttState>(*app.diagram_state);
+    const auto drawable = [chart](float side) { return side > 0.0f || (chart && side == 0.0f); };
+    if (!bounds || !drawable(bounds->size.x) || !drawable(bounds->size.y)) {
         result.status = SvgExportStatus::empty_layout;
         result.message = "Diagram has empty layout";
         return result;

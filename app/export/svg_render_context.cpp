@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 
 #include "app/bootstrap/icon_sources.hpp"
 #include "app/export/svg_text.hpp"
 #include "app/export/text_fitting.hpp"
 #include "ui2/elements/text_placement.hpp"
+#include "util/read_whole_file.hpp"
 #include "util/text.hpp"
 
 namespace app::export_utils {
@@ -163,12 +162,6 @@ std::pair<float, std::string_view> anchor_of(const ui2::Rect& rect, ui2::TextAli
     if (h_align == 1) return {rect.x + rect.width / 2, "middle"};
     if (h_align == 2) return {rect.x + rect.width, "end"};
     return {rect.x, "start"};
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -617,7 +610,7 @@ void SvgRenderContext::draw_icon(std::string_view name, const ui2::Rect& rect, c
         if (source.empty()) {
             const std::string path = icon_file_path(icons_folder_, name);
             if (path.empty()) return;
-            source = read_file(path);
+            source = std::move(util::read_whole_file(path).bytes);
         }
         const std::size_t open = source.find("<svg");
         const std::size_t tag_end = open == std::string::npos ? open : source.find('>', open);

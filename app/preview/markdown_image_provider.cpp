@@ -1,13 +1,12 @@
 #include "app/preview/markdown_image_provider.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "app/export/native_image_io.hpp"
 #include "app/preview/image_assets.hpp"
 #include "ui2/assets/base64.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace app {
 
@@ -23,11 +22,10 @@ ReadResult read_file(std::string_view id) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return {ReadStatus::not_found, {}, "file not found"};
     if (!std::filesystem::is_regular_file(path, error)) return {ReadStatus::failed, {}, "not a file"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {ReadStatus::failed, {}, "cannot open file"};
+    util::FileReadResult file = util::read_whole_file(path.string());
+    if (!file.ok()) return {ReadStatus::failed, {}, "file " + file.message};
     ReadResult result;
-    result.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return {ReadStatus::failed, {}, "cannot read file"};
+    result.bytes.assign(file.bytes.begin(), file.bytes.end());
     return result;
 }
 

@@ -2,25 +2,29 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/project/project_file_store.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace fs = std::filesystem;
 
 namespace app::project {
 
+std::optional<FileRecord> read_file_record(const std::string& path, const std::string& file_system_path) {
+    util::FileReadResult read = util::read_whole_file(file_system_path);
+    if (read.error == util::FileReadError::not_found) return std::nullopt;
+    FileRecord record{path, fs::path(file_system_path).filename().string(), std::move(read.bytes)};
+    record.is_directory = read.error == util::FileReadError::is_directory;
+    record.read_error = std::move(read.message);
+    return record;
+}
+
 std::optional<FileRecord> DirectoryFileProvider::read_file(const std::string& path) {
     if (!model::is_safe_relative_path(path)) return std::nullopt;
     const fs::path full = fs::path(root_) / path;
     if (!path_is_within(full.string(), root_)) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return FileRecord{path, full.filename().string(), std::move(bytes)};
+    return read_file_record(path, full.string());
 }
 
 std::vector<FileRecord> DirectoryFileProvider::scan() {

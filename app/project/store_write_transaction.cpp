@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 #include <system_error>
 
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace fs = std::filesystem;
@@ -54,11 +55,10 @@ model::ProjectFileStore make_project_file_store(const std::string& root) {
     model::ProjectFileStore store;
     store.root = root;
     store.read_function = [](const std::string& path) -> std::optional<std::string> {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) return std::nullopt;
-        return bytes;
+        // Whatever its size: a transaction puts back the bytes it read.
+        util::FileReadResult file = util::read_whole_file(path, std::numeric_limits<std::uint64_t>::max());
+        if (!file.ok()) return std::nullopt;
+        return std::move(file.bytes);
     };
     store.write_function = [](const std::string& path, std::string_view bytes) {
         return util::write_file_atomic(path, bytes, util::FileModePolicy::keep_or_umask).ok;

@@ -38,7 +38,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_library_targe
 std::optional<diagram::parser::ResolvedInclude> read_candidate(IFileProvider& provider, const std::string& path) {
     std::optional<FileRecord> file = provider.read_file(path);
     if (!file) return std::nullopt;
-    return diagram::parser::ResolvedInclude{path, std::move(file->content)};
+    return diagram::parser::ResolvedInclude{path, std::move(file->content), std::move(file->read_error)};
 }
 
 std::optional<diagram::parser::ResolvedInclude> resolve(const ReadingHost& host, std::string_view target,

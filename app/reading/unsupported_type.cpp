@@ -80,4 +80,9 @@ ParseError unreadable_diagram_type_error(DiagramType type, std::string_view text
                           "diagram type '" + std::string(diagram::diagram_type_id(type)) + "' is not supported");
 }
 
+diagram::parser::ParseError unlaid_diagram_kind_error(std::string_view kind_name, std::string_view text) {
+    return unsupported_at(first_content_line(text),
+                          std::string(kind_name) + " diagrams are read but not laid out yet");
+}
+
 }  // namespace app

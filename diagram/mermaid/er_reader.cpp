@@ -384,6 +384,7 @@ public:
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
+            result_.diagnostics.insert(result_.diagnostics.end(), fm.diagnostics.begin(), fm.diagnostics.end());
             for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
                 claimed_.insert(s.first_line);
                 result_.statement_keys.spans.push_back(std::move(s));

@@ -54,7 +54,10 @@ public:
         if (may_hold_front_matter_) {
             const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
             front_matter_open_ = fm.unterminated;
-            if (!fm.unterminated) result_.front_matter = fm.body;
+            if (!fm.unterminated) {
+                result_.front_matter = fm.body;
+                result_.diagnostics.insert(result_.diagnostics.end(), fm.diagnostics.begin(), fm.diagnostics.end());
+            }
         }
         if (skip > 0) cursor_.skip_lines(skip);
         // Most statements take one line: the line count bounds the maps keyed by line.

@@ -33,6 +33,7 @@ public:
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.model.front_matter = fm.body;
+            result_.diagnostics.insert(result_.diagnostics.end(), fm.diagnostics.begin(), fm.diagnostics.end());
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
             for (text::StatementSpan& s : text::collect_front_matter_spans(text_)) {
                 recorder_.keys.spans.push_back(std::move(s));

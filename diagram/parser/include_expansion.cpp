@@ -110,6 +110,11 @@ void IncludeExpander::expand_directive(const IncludeDirective& directive, std::s
         add_include_warning("cannot resolve include: " + util::replace_invalid_utf8(directive.target));
         return;
     }
+    if (!resolved->read_error.empty()) {
+        add_include_error("cannot read include " + util::replace_invalid_utf8(directive.target) + ": " +
+                          resolved->read_error);
+        return;
+    }
     if (std::find(stack_.begin(), stack_.end(), resolved->name) != stack_.end()) {
         add_include_warning("include cycle detected: " + util::replace_invalid_utf8(resolved->name));
         return;
@@ -159,11 +164,19 @@ void IncludeExpander::stop_with_warning(std::string message) {
 }
 
 void IncludeExpander::add_include_warning(std::string message) {
+    add_include_diagnostic(std::move(message), Severity::Warning);
+}
+
+void IncludeExpander::add_include_error(std::string message) {
+    add_include_diagnostic(std::move(message), Severity::Error);
+}
+
+void IncludeExpander::add_include_diagnostic(std::string message, Severity severity) {
     ParseError e;
     e.line = diagnostic_line();
     e.column = 0;
     e.message = std::move(message);
-    e.severity = Severity::Warning;
+    e.severity = severity;
     e.end_line = e.line;
     e.kind = ParseErrorKind::Include;
     out_.diagnostics.push_back(std::move(e));

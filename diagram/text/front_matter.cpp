@@ -406,6 +406,7 @@ public:
     }
 
     std::vector<std::string> take_pending() { return std::move(pending_comments_); }
+    std::vector<std::size_t> take_open_quote_lines() { return std::move(open_quote_lines_); }
 
 private:
     void read_node(std::string_view t, std::size_t indent, FrontMatterNode& node, int depth) {
@@ -443,6 +444,7 @@ private:
                 ++next_;
                 closed = scan_quoted_scalar(joined, scanned).has_value();
             }
+            if (!closed) open_quote_lines_.push_back(first - 1);
             // Blank lines that end a quote left open are not kept.
             std::size_t end = next_;
             while (!closed && end > first && trim_yaml_blank(lines_[end - 1]).empty()) --end;
@@ -528,6 +530,7 @@ private:
     std::vector<std::string_view> lines_;
     std::size_t next_ = 0;
     std::vector<std::string> pending_comments_;
+    std::vector<std::size_t> open_quote_lines_;
 };
 
 void write_yaml_comments(std::string& out, std::string_view indent, const std::vector<std::string>& comments) {
@@ -664,6 +667,7 @@ FrontMatterDocument parse_front_matter(std::string_view text) {
     FrontMatterParser parser(text);
     parser.parse_block(std::nullopt, doc.entries, 0);
     doc.trailing_comments = parser.take_pending();
+    doc.open_quote_lines = parser.take_open_quote_lines();
     return doc;
 }
 

@@ -20,7 +20,14 @@ FrontMatter read_front_matter(const LineIndex& index) {
     std::string buffer;
     for (std::size_t i = k + 1; i < count; ++i) {
         if (util::trim_ascii(line(i)) == "---") {
-            fm.body = normalize_front_matter(buffer);
+            FrontMatterDocument document = parse_front_matter(buffer);
+            for (const std::size_t open : document.open_quote_lines) {
+                const std::size_t at = k + 1 + open;
+                ParseError e = make_partially_read_warning(static_cast<std::int32_t>(at + 1), 0, line(at));
+                e.message = message_with_excerpt("quoted value not closed, read as plain text", line(at));
+                fm.diagnostics.push_back(std::move(e));
+            }
+            fm.body = write_front_matter(document);
             fm.title = front_matter_title(fm.body);
             fm.line_count = static_cast<std::int32_t>(i + 1);
             return fm;

@@ -1,8 +1,6 @@
 #include "model/canonical_yaml.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <unordered_set>
@@ -15,6 +13,7 @@
 #include "model/yaml_conventions.hpp"
 #include "model/yaml_fast.hpp"
 #include "model/yaml_fast_write.hpp"
+#include "util/read_whole_file.hpp"
 #include "util/write_file_atomic.hpp"
 
 namespace model {
@@ -508,14 +507,14 @@ CanonicalReadResult read_canonical_yaml(const std::string& text) {
 }
 
 CanonicalReadResult read_canonical_yaml_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const util::FileReadResult file = util::read_whole_file(path);
+    if (!file.ok()) {
         CanonicalReadResult result;
-        result.error = "Cannot open file: " + path;
+        result.error = file.error == util::FileReadError::not_found ? "Cannot open file: " + path
+                                                                    : "File " + path + " " + file.message;
         return result;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return read_canonical_yaml(text);
+    return read_canonical_yaml(file.bytes);
 }
 
 CanonicalSaveResult save_canonical_yaml(const CanonicalDocument& document, const std::string& path) {

@@ -383,6 +383,7 @@ TEST_F(CanonicalFiles, MissingFolderAndMissingFileAreReported) {
     const CanonicalReadResult read = read_canonical_yaml_file(path);
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.error, "Cannot open file: " + path);
+    EXPECT_EQ(read_canonical_yaml_file(dir_.string()).error, "File " + dir_.string() + " is a directory");
 }
 
 TEST_F(CanonicalFiles, SaveOverDirectoryFailsAndLeavesNothing) {

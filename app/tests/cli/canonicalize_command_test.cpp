@@ -1,7 +1,10 @@
 // canonicalize as a user runs it, on small files in a fresh folder.
 
 #include <fstream>
+#include <sstream>
 
+#include "app/cli/canonicalize_command.hpp"
+#include "app/cli/export_report.hpp"
 #include "tests/cli/program_runner.hpp"
 
 namespace {
@@ -72,8 +75,24 @@ TEST_F(Canonicalize, RefusalsAndErrors) {
 
     const ProgramRun missing = run({"canonicalize", "nope.mmd"});
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "error: Cannot open input file: nope.mmd\n");
+    EXPECT_EQ(missing.err, "nope.mmd: error: cannot be read: No such file or directory [input]\n");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.txt"});
+}
+
+// Refusals and losses share the file's cap; the count left out closes it.
+TEST(CanonicalizeReport, LinesAreCappedPerFile) {
+    app::CanonicalizeResult result;
+    result.refusals.push_back(app::CanonicalizeRefusal{app::RefusalKind::does_not_read, "no", 1, std::nullopt});
+    for (std::size_t i = 0; i < app::cli::kMaxDiagnosticLinesPerFile + 4; ++i) {
+        result.losses.push_back(app::CanonicalizeLoss{2, "s", "lost", 0});
+    }
+    std::vector<std::string> lines;
+    std::istringstream report(app::cli::format_canonicalize_report("a.md", result));
+    for (std::string line; std::getline(report, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), app::cli::kMaxDiagnosticLinesPerFile + 1);
+    EXPECT_EQ(lines.front(), "a.md:1: error: no [refused]");
+    EXPECT_EQ(lines[lines.size() - 2], "a.md:2: warning: lost [loss]");
+    EXPECT_EQ(lines.back(), "a.md: \xE2\x80\xA6 and 5 more");
 }
 
 TEST_F(Canonicalize, WritesThroughALinkAndKeepsIt) {

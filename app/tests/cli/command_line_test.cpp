@@ -23,6 +23,12 @@ TEST(CommandLine, RefusalsCarryTheMessageWithoutPrefix) {
         {{"export", "a.mmd", "-o"}, "Missing value for -o"},
         {{"export", "a.mmd", "--output"}, "Missing value for --output"},
         {{"export", "a.mmd", "--dump-scene"}, "Missing value for --dump-scene"},
+        {{"export", "a.mmd", "--type", "yaml"}, "Unknown type: yaml"},
+        {{"export", "a.mmd", "--type", "PUML"}, "Unknown type: PUML"},
+        {{"export", "a.mmd", "b.mmd"}, "export takes one input"},
+        {{"export", "-", "a.mmd"}, "export takes one input"},
+        {{"export", "a.mmd", "-"}, "export takes one input"},
+        {{"export", "a.mmd", ""}, "export takes one input"},
         {{"canonicalize", "-"}, "Unknown flag for canonicalize: -"},
         {{"canonicalize", "a.mmd", "--fix"}, "Unknown flag for canonicalize: --fix"},
         {{"canonicalize", "a.mmd", "b.mmd"}, "canonicalize takes one file"},
@@ -82,22 +88,18 @@ TEST(CommandLine, ValuesAndPositionalsFollowTheirRules) {
     const CliOptions dash_value = parse({"export", "a.mmd", "-o", "--strict"});
     EXPECT_EQ(dash_value.output_path, "--strict");
     EXPECT_FALSE(dash_value.strict);
-    // The last positional wins; an empty one clears the path.
-    EXPECT_EQ(parse({"export", "a.mmd", "b.mmd"}).input_path, "b.mmd");
-    EXPECT_EQ(parse({"export", "a.mmd", ""}).input_path, "");
-    // "-" and "-o -" stay set whatever follows.
-    const CliOptions both = parse({"export", "-", "a.mmd", "-o", "-", "-o", "out.svg"});
+    // "-" is the input; "-o -" stays set whatever follows.
+    const CliOptions both = parse({"export", "-", "-o", "-", "-o", "out.svg"});
     EXPECT_TRUE(both.read_stdin);
     EXPECT_TRUE(both.output_to_stdout);
-    EXPECT_EQ(both.input_path, "a.mmd");
-    // Type hints: unknown ones are no hint, without an error.
+    EXPECT_EQ(both.input_path, "");
     const struct {
         std::string value;
         app::cli::InputTypeHint hint;
     } hints[] = {{"mermaid", app::cli::InputTypeHint::Mermaid},
                  {"mmd", app::cli::InputTypeHint::Mermaid},
                  {"plantuml", app::cli::InputTypeHint::PlantUml},
-                 {"yaml", app::cli::InputTypeHint::None}};
+                 {"puml", app::cli::InputTypeHint::PlantUml}};
     for (const auto& h : hints) {
         const CliOptions options = parse({"export", "a.mmd", "--type", h.value});
         EXPECT_EQ(options.type_hint, h.hint) << h.value;
@@ -110,7 +112,8 @@ TEST(CommandLine, ValuesAndPositionalsFollowTheirRules) {
 
 TEST(CommandLine, UsageTextOpensWithItsTitleAndEndsInALineFeed) {
     const std::string_view usage = app::cli::usage_text();
-    EXPECT_TRUE(usage.starts_with("korvane-ide \xE2\x80\x94 view and export diagrams\n\nRUN THE APPLICATION\n"));
+    EXPECT_TRUE(usage.starts_with(
+        "korvane-ide \xE2\x80\x94 export diagrams and write their canonical text\n\nRUN THE APPLICATION\n"));
     EXPECT_TRUE(usage.ends_with("--engine dagre-self-route --dump-scene scene.json\n"));
     EXPECT_NE(usage.find("  --allow-network-layout permit --engine elk-*: layout is computed by an\n"),
               std::string_view::npos);

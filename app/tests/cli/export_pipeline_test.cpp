@@ -38,7 +38,7 @@ TEST(ExportDocument, ArmsTheLayoutServerOnlyWhenTheLayoutCanReachElk) {
         int calls = 0;
         const app::cli::ExportResult result =
             app::cli::export_document(c.text, "", options, [&calls] { ++calls; });
-        EXPECT_EQ(result.status, 0) << c.name << ": " << result.message;
+        EXPECT_EQ(result.status, app::cli::ExportStatus::exported) << c.name << ": " << result.message;
         EXPECT_FALSE(result.svg.empty()) << c.name;
         EXPECT_EQ(calls, c.armed ? 1 : 0) << c.name;
     }
@@ -58,11 +58,11 @@ TEST(ExportDocument, ArmsBeforeRefusingAnElkEngineWithoutTheNetworkFlag) {
             ::setenv("KORVANE_BUNDLED_ELK_PORT", "9", 1);
         });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(served.status, 0) << served.message;
+    EXPECT_EQ(served.status, app::cli::ExportStatus::exported) << served.message;
 
     env.set("KORVANE_BUNDLED_ELK_PORT", nullptr);
     const app::cli::ExportResult refused = app::cli::export_document(kPlain, "", options, [] {});
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, app::cli::ExportStatus::failed);
     EXPECT_NE(refused.message.find("requires a network service"), std::string::npos) << refused.message;
 }
 

@@ -97,6 +97,50 @@ TEST(ExportReport, WholeReportInItsOrder) {
               "<stdin>:7: warning: i [include]\n");
 }
 
+// One file shows kMaxDiagnosticLinesPerFile diagnostic lines, from both
+// lists together; each list closes with the count it left out. The summary
+// counts every line.
+TEST(ExportReport, DiagnosticLinesAreCappedPerFile) {
+    const std::size_t cap = app::cli::kMaxDiagnosticLinesPerFile;
+    const struct {
+        std::size_t parsed;
+        std::size_t laid_out;
+        std::size_t parsed_left_out;
+        std::size_t laid_out_left_out;
+    } cases[] = {
+        {cap, 0, 0, 0},
+        {cap + 1, 0, 1, 0},
+        {cap - 1, 2, 0, 1},
+        {cap + 5, 3, 5, 3},
+    };
+    for (const auto& c : cases) {
+        app::cli::ExportResult result;
+        for (std::size_t i = 0; i < c.parsed; ++i) {
+            result.diagnostics.push_back(diag(static_cast<std::int32_t>(i + 1), 0, Severity::Warning,
+                                              ParseErrorKind::Unrecognised, "u"));
+        }
+        for (std::size_t i = 0; i < c.laid_out; ++i) {
+            result.layout_diagnostics.push_back(diag(0, 0, Severity::Warning, ParseErrorKind::Note, "n"));
+        }
+        std::vector<std::string> lines;
+        std::istringstream report(app::cli::format_export_report("a.mmd", result));
+        for (std::string line; std::getline(report, line);) lines.push_back(line);
+
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < c.parsed - c.parsed_left_out; ++i) {
+            expected.push_back("a.mmd:" + std::to_string(i + 1) + ": warning: u [unrecognised]");
+        }
+        if (c.parsed_left_out > 0) expected.push_back("a.mmd: \xE2\x80\xA6 and " + std::to_string(c.parsed_left_out) + " more");
+        expected.push_back("a.mmd: " + std::to_string(c.parsed) + " lines not read");
+        for (std::size_t i = 0; i < c.laid_out - c.laid_out_left_out; ++i) expected.push_back("a.mmd: warning: n [note]");
+        if (c.laid_out_left_out > 0) {
+            expected.push_back("a.mmd: \xE2\x80\xA6 and " + std::to_string(c.laid_out_left_out) + " more");
+        }
+        EXPECT_EQ(lines, expected) << c.parsed << " + " << c.laid_out;
+        EXPECT_EQ(app::cli::export_exit_code(result, true), 2);
+    }
+}
+
 TEST(ExportCommand, ExitCodesAndTimings) {
     app::cli::ExportResult result;
     result.diagnostics = {diag(1, 0, Severity::Warning, ParseErrorKind::Note),

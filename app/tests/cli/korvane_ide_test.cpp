@@ -13,6 +13,7 @@
 #include <pugixml.hpp>
 
 #include "app/cli/command_line.hpp"
+#include "app/cli/export_report.hpp"
 #include "tests/cli/program_runner.hpp"
 
 namespace {
@@ -81,10 +82,20 @@ TEST_F(KorvaneIde, HelpVersionAndRefusals) {
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, std::string(app::cli::build_version()) + "\n");
 
-    const ProgramRun refused = run({"export", "a.mmd", "-o"});
-    EXPECT_EQ(refused.exit_code, 1);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "error: Missing value for -o\n" + usage);
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } refusals[] = {
+        {{"export", "a.mmd", "-o"}, "Missing value for -o"},
+        {{"export", "a.mmd", "--type", "yaml"}, "Unknown type: yaml"},
+        {{"export", "a.mmd", "b.mmd"}, "export takes one input"},
+    };
+    for (const auto& r : refusals) {
+        const ProgramRun refused = run(r.args);
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "error: " + r.error + "\n" + usage);
+    }
 }
 
 TEST_F(KorvaneIde, WindowModeSaysTheBuildHasNoWindow) {
@@ -119,6 +130,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     write("a.mmd", kFlowchart);
     write("empty.mmd", "");
     write("seq.mmd", "sequenceDiagram\n  A->>B: hi\n");
+    write("er.mmd", "---\ntitle: Shop\n---\n%% orders\nerDiagram\n  CUSTOMER ||--o{ ORDER : places\n");
+    write("notes.md", "\n# Notes\n\n```mermaid\nflowchart TD\n  A --> B\n```\n");
     const std::string elk_refusal =
         "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
         "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine "
@@ -129,13 +142,18 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         std::string err;
     } cases[] = {
         {{"export", "-o", "out.svg"}, "error: No input file specified.\n"},
-        {{"export", "nope.mmd", "-o", "out.svg"}, "error: Cannot open input file: nope.mmd\n"},
+        {{"export", "nope.mmd", "-o", "out.svg"},
+         "nope.mmd: error: cannot be read: No such file or directory [input]\n"},
         {{"export", "empty.mmd", "-o", "out.svg"}, "error: Input is empty \xE2\x80\x94 nothing to export.\n"},
         // The format gate comes before the empty-input one.
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
         {{"export", "seq.mmd", "-o", "out.svg"},
          "seq.mmd:1: error: diagram type 'sequenceDiagram' is not supported [unsupported]\n"},
+        // Read, but without a layout yet: one error at the first content line.
+        {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
+        {{"export", "notes.md", "-o", "out.svg"},
+         "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "a.mmd", "-o", "out.svg", "--dump-graph", "out.svg"}, ""},
     };
     for (const auto& c : cases) {
@@ -152,6 +170,106 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
     EXPECT_EQ(over_source.exit_code, 1);
     EXPECT_TRUE(over_source.err.starts_with("error: ")) << over_source.err;
     EXPECT_EQ(read("a.mmd"), kFlowchart);
+}
+
+TEST_F(KorvaneIde, InputsThatCannotBeReadAreReportLines) {
+    fs::create_directories(dir_ / "docs");
+    write("inc.mmd", "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"export", "docs", "-o", "out.svg"}, "docs: error: is a directory [input]\n"},
+        {{"export", "docs/", "-o", "out.svg"}, "docs/: error: is a directory [input]\n"},
+        {{"canonicalize", "docs"}, "docs: error: is a directory [input]\n"},
+        {{"canonicalize", "nope.mmd"}, "nope.mmd: error: cannot be read: No such file or directory [input]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const ProgramRun failed = run(c.args);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err, c.err);
+        EXPECT_FALSE(exists("out.svg"));
+    }
+
+    // An include that names a folder is an error at its line; the rest is drawn.
+    const std::string line = "inc.mmd:2: error: cannot read include docs: is a directory [include]\n";
+    const ProgramRun included = run({"export", "inc.mmd", "-o", "out.svg"});
+    EXPECT_EQ(included.exit_code, 0);
+    EXPECT_EQ(included.err, line + "inc.mmd: 1 line not read\n");
+    expect_svg_document(read("out.svg"), {"A", "B"});
+    const ProgramRun strict = run({"export", "inc.mmd", "-o", "out.svg", "--strict"});
+    EXPECT_EQ(strict.exit_code, 2);
+    // canonicalize keeps the include line by refusing to rewrite.
+    const ProgramRun kept = run({"canonicalize", "inc.mmd"});
+    EXPECT_EQ(kept.exit_code, 1);
+    EXPECT_EQ(kept.err,
+              "inc.mmd:2: error: line 2 is not kept when the text is written back: cannot read include docs: is a "
+              "directory [refused]\n");
+    EXPECT_EQ(read("inc.mmd"), "flowchart TD\n  %% @include \"docs\"\n  A --> B\n");
+}
+
+TEST_F(KorvaneIde, AGanttChartWithoutTasksIsAnEmptyChart) {
+    write("g.mmd", "gantt\n  title Nothing planned\n  dateFormat YYYY-MM-DD\n");
+    const ProgramRun exported = run({"export", "g.mmd", "-o", "g.svg"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((dir_ / "g.svg").c_str()));
+    EXPECT_STREQ(document.document_element().attribute("viewBox").value(), "0 0 40 40");
+}
+
+// The nearest project holds a document: an inner project's document cannot
+// reach the files of the project around it.
+TEST_F(KorvaneIde, TheInnermostProjectHolds) {
+    write("outer/.korvane/project.yaml", "schema_version: 1\nid: outer\nname: Outer\n");
+    write("outer/shared.mmd", "  X[Shared] --> Y\n");
+    write("outer/inner/.korvane/project.yaml", "schema_version: 1\nid: inner\nname: Inner\n");
+    write("outer/inner/own.mmd", "  O[Own] --> P\n");
+    write("outer/inner/docs/a.mmd",
+          "flowchart TD\n  %% @include \"../own.mmd\"\n  %% @include \"../../shared.mmd\"\n  A --> B\n");
+    const ProgramRun exported = run({"export", "outer/inner/docs/a.mmd", "-o", "-"});
+    EXPECT_EQ(exported.exit_code, 0) << exported.err;
+    EXPECT_EQ(exported.err, "outer/inner/docs/a.mmd:2: warning: included file adds diagram content: " +
+                                (dir_ / "outer/inner/own.mmd").string() +
+                                " [included-content]\n"
+                                "outer/inner/docs/a.mmd:3: warning: cannot resolve include: ../../shared.mmd [include]\n"
+                                "outer/inner/docs/a.mmd: 1 line not read\n");
+    expect_svg_document(exported.out, {"Own"});
+    EXPECT_EQ(exported.out.find("Shared"), std::string::npos);
+}
+
+TEST_F(KorvaneIde, DiagnosticsOfOneFileAreCapped) {
+    std::string text = "flowchart TD\n  A --> B\n";
+    for (int i = 0; i < 150; ++i) text += "  this is ??? not a statement (\n";
+    write("bad.mmd", text);
+    const ProgramRun lenient = run({"export", "bad.mmd", "-o", "out.svg"});
+    EXPECT_EQ(lenient.exit_code, 0);
+    std::vector<std::string> lines;
+    std::istringstream err(lenient.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), app::cli::kMaxDiagnosticLinesPerFile + 2) << lenient.err;
+    EXPECT_TRUE(lines[99].starts_with("bad.mmd:102:")) << lines[99];
+    EXPECT_EQ(lines[100], "bad.mmd: \xE2\x80\xA6 and 50 more");
+    EXPECT_EQ(lines[101], "bad.mmd: 150 lines not read");
+    EXPECT_EQ(run({"export", "bad.mmd", "-o", "out.svg", "--strict"}).exit_code, 2);
+}
+
+TEST_F(KorvaneIde, AnOpenQuoteInFrontMatterIsReportedAndNotRewritten) {
+    const std::string text = "---\ntitle: \"Checkout\n---\nflowchart TD\n  A --> B\n";
+    write("fm.mmd", text);
+    const std::string warning =
+        "fm.mmd:2: warning: quoted value not closed, read as plain text: title: \"Checkout [partially-read]\n";
+    const ProgramRun exported = run({"export", "fm.mmd", "-o", "out.svg"});
+    EXPECT_EQ(exported.exit_code, 0);
+    EXPECT_EQ(exported.err, warning + "fm.mmd: 1 line not read\n");
+    const ProgramRun kept = run({"canonicalize", "fm.mmd"});
+    EXPECT_EQ(kept.exit_code, 1);
+    EXPECT_EQ(kept.err,
+              "fm.mmd:2: error: line 2 is not kept when the text is written back: quoted value not closed, read as "
+              "plain text: title: \"Checkout [refused]\n");
+    EXPECT_EQ(read("fm.mmd"), text);
 }
 
 TEST_F(KorvaneIde, StrictCountsLinesNotRead) {

@@ -1,5 +1,7 @@
 #include "app/cli/scene_dump.hpp"
 
+#include <openssl/evp.h>
+
 #include <fstream>
 
 #include "util/json_text.hpp"
@@ -48,7 +50,7 @@ TEST(SceneDump, MetaHashCoversTheSpacingAndEngineOnly) {
     EXPECT_EQ(app::cli::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 
     diagram::layout::AppliedSpacing spacing{35, 42, 0, 25, 0.1f, {}};
-    const nlohmann::json meta = app::cli::layout_meta_json(spacing, "dagre");
+    const nlohmann::json meta = app::cli::layout_meta_json(spacing, "dagre").value();
     EXPECT_FALSE(meta.contains("router_tracks"));
     nlohmann::json hashed = meta;
     hashed.erase("layout_sha256");
@@ -56,10 +58,10 @@ TEST(SceneDump, MetaHashCoversTheSpacingAndEngineOnly) {
               "{\"edge_label_pad\":0.10000000149011612,\"edge_node_spacing\":25.0,\"engine\":\"dagre\","
               "\"grid_snap\":0.0,\"layer_spacing\":42.0,\"node_spacing\":35.0}");
     EXPECT_EQ(meta["layout_sha256"], app::cli::sha256_hex(util::dump_json_replacing(hashed)));
-    EXPECT_NE(app::cli::layout_meta_json(spacing, "grid-band")["layout_sha256"], meta["layout_sha256"]);
+    EXPECT_NE(app::cli::layout_meta_json(spacing, "grid-band").value()["layout_sha256"], meta["layout_sha256"]);
 
     spacing.tuning = diagram::layout::RouterTuning{};
-    const nlohmann::json tracks = app::cli::layout_meta_json(spacing, "dagre");
+    const nlohmann::json tracks = app::cli::layout_meta_json(spacing, "dagre").value();
     EXPECT_EQ(tracks["router_tracks"], (nlohmann::json{{"clearance", 20.0}, {"track_spacing", 12.0}}));
     EXPECT_NE(tracks["layout_sha256"], meta["layout_sha256"]);
 }
@@ -78,6 +80,24 @@ TEST(SceneDump, WritesTheSceneWithMetaAndColumnPass) {
     EXPECT_EQ(document["meta"]["engine"], "dagre");
     EXPECT_EQ(document["column_pass"]["moves"], nlohmann::json::array());
     EXPECT_EQ(document["nodes"].size(), 2u);
+}
+
+// No provider answers "fips=yes" here, so libcrypto finds no SHA-256 to run.
+TEST(SceneDump, ADigestThatFailsFailsTheDump) {
+    ASSERT_EQ(EVP_set_default_properties(nullptr, "fips=yes"), 1);
+    const fs::path path = fs::temp_directory_path() / ("korvane-scene-nodigest-" + std::to_string(::getpid()) + ".json");
+    std::string error;
+    const std::optional<std::string> digest = app::cli::sha256_hex("abc");
+    const std::optional<nlohmann::json> meta =
+        app::cli::layout_meta_json(diagram::layout::AppliedSpacing{35, 42, 0, 25, 0.1f, {}}, "dagre");
+    const bool dumped = app::cli::dump_scene_json(two_nodes(model::NodeShape::Rect, true), path.string(), error, "");
+    ASSERT_EQ(EVP_set_default_properties(nullptr, ""), 1);
+    EXPECT_EQ(digest, std::nullopt);
+    EXPECT_EQ(meta, std::nullopt);
+    EXPECT_FALSE(dumped);
+    EXPECT_EQ(error, "--dump-scene: the layout digest cannot be computed");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(app::cli::sha256_hex("abc").has_value());
 }
 
 TEST(SceneDump, ColumnPassMoves) {

@@ -38,7 +38,7 @@ TEST(GoldenSvg, ExamplesExportToThePinnedDocuments) {
         options.mode = app::cli::CliMode::Export;
         const app::cli::ExportResult result =
             app::cli::export_document(read_fixture(source), korvane_test::fixture_path(source).string(), options);
-        ASSERT_EQ(result.status, 0) << result.message;
+        ASSERT_EQ(result.status, app::cli::ExportStatus::exported) << result.message;
         expect_well_formed(result.svg);
         EXPECT_TRUE(korvane_test::matches_fixture(std::string("golden/") + name + ".svg", result.svg));
     }

@@ -63,6 +63,7 @@ struct FailureCase {
     std::string document;
     std::string message;
     std::int32_t line;
+    Severity severity = Severity::Warning;
 };
 
 class IncludeFailures : public IncludeExpansionTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -74,12 +75,14 @@ TEST_P(IncludeFailures, LeaveOneWarningAndKeepTheDirective) {
     fs.files["doc"] = "d\n";
     fs.files["latin1"] = "!include caf\xE9\n";
     fs.files["\xFFloop"] = "!include \xFFloop\n";
+    fs.unreadable["folder"] = "is a directory";
     const FailureCase& c = GetParam();
     IncludeExpansion x = expand(c.document);
     ASSERT_EQ(x.diagnostics.size(), 1u) << c.what;
     const ParseError& e = x.diagnostics[0];
     EXPECT_EQ(e.message, c.message) << c.what;
     EXPECT_EQ(e.kind, ParseErrorKind::Include);
+    EXPECT_EQ(e.severity, c.severity) << c.what;
     EXPECT_EQ(e.line, c.line);
     EXPECT_EQ(e.end_line, c.line);
     EXPECT_EQ(e.column, 0);
@@ -93,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"mutual", "x\n\n!include a\nafter", "include cycle detected: a", 3},
                       FailureCase{"document", "!include doc\nafter", "include cycle detected: doc", 1},
                       FailureCase{"target_not_utf8", "x\n!include latin1\nafter", "cannot resolve include: caf\uFFFD", 2},
-                      FailureCase{"name_not_utf8", "!include \xFFloop\nafter", "include cycle detected: \uFFFDloop", 1}));
+                      FailureCase{"name_not_utf8", "!include \xFFloop\nafter", "include cycle detected: \uFFFDloop", 1},
+                      FailureCase{"unreadable", "x\n!include folder\nafter", "cannot read include folder: is a directory", 2,
+                                  Severity::Error}));
 
 TEST_F(IncludeExpansionTest, DepthLimit) {
     // f0 includes f1 ... f9 includes f10, f10 includes f11.

@@ -29,12 +29,17 @@ inline bool has_test_directive(std::string_view line) { return line.substr(0, 8)
 
 inline constexpr IncludeSyntax kTestSyntax{&match_test_directive, &skip_test_line, &has_test_directive};
 
-// Files by name; a target resolves to the file of the same name.
+// Files by name; a target resolves to the file of the same name. A name in
+// unreadable is found but cannot be read, for the reason it maps to.
 struct FakeFiles {
     std::map<std::string, std::string, std::less<>> files;
+    std::map<std::string, std::string, std::less<>> unreadable;
 
     IncludeResolver resolver() const {
         return [this](std::string_view target, std::string_view) -> std::optional<ResolvedInclude> {
+            if (auto bad = unreadable.find(target); bad != unreadable.end()) {
+                return ResolvedInclude{bad->first, {}, bad->second};
+            }
             auto it = files.find(target);
             if (it == files.end()) return std::nullopt;
             return ResolvedInclude{it->first, it->second};

@@ -43,6 +43,40 @@ TEST(FrontMatterRead, Blocks) {
     }
 }
 
+// A quote that never closes is read as plain text: each such value is a
+// partly read line; closed quotes, also over several lines, are not.
+TEST(FrontMatterRead, QuotesThatNeverCloseAreReportedAtTheirLine) {
+    const struct {
+        const char* text;
+        std::vector<std::int32_t> lines;
+    } cases[] = {
+        {"---\ntitle: \"abc\n---\n", {2}},
+        {"\n---\ntitle: 'abc\n---\n", {3}},
+        {"---\nconfig:\n  theme: \"dark\n---\n", {3}},
+        {"---\ntitle: \"abc\\\"\n---\n", {2}},
+        {"---\ntitle: \"abc\"\nnote: 'it''s'\n---\n", {}},
+        {"---\ntitle: \"two\n  lines\"\n---\n", {}},
+        {"---\n# title: \"abc\n---\n", {}},
+        {"---\ntitle: abc \"def\n---\n", {}},
+        // Left open, the block is no front matter.
+        {"---\ntitle: \"abc\n", {}},
+    };
+    for (const auto& c : cases) {
+        const FrontMatter fm = read_front_matter(c.text);
+        std::vector<std::int32_t> lines;
+        for (const ParseError& e : fm.diagnostics) {
+            EXPECT_EQ(e.kind, ParseErrorKind::PartiallyRead) << c.text;
+            EXPECT_EQ(e.severity, Severity::Warning) << c.text;
+            lines.push_back(e.line);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
+    const FrontMatter open = read_front_matter("---\ntitle: \"abc\n---\nflowchart TD\n");
+    ASSERT_EQ(open.diagnostics.size(), 1u);
+    EXPECT_EQ(open.diagnostics[0].message, "quoted value not closed, read as plain text: title: \"abc");
+    EXPECT_EQ(open.title, "\"abc");
+}
+
 // The block, its line count and its statement lines, whichever line end the text uses.
 TEST(FrontMatterRead, LineEndsOfEveryKind) {
     const std::string text = "---\ntitle: Plan\nconfig:\n  theme: dark\n\n---\ngantt\n";

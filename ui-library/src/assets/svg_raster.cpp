@@ -4,10 +4,9 @@
 
 #include "svg_render.hpp"
 #include "ui2/assets/svg_embed.hpp"
+#include "util/read_whole_file.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,11 +97,10 @@ ImageInfo svg_intrinsic_size(const uint8_t* data, std::size_t size) {
 }
 
 DecodeResult rasterize_svg_file(std::string_view path, int32_t max_width, float scale) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in) return failure("Failed to open SVG file: " + std::string(path));
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    return rasterize_svg(bytes.data(), bytes.size(), max_width, scale);
+    const util::FileReadResult file = util::read_whole_file(std::string(path));
+    if (file.error == util::FileReadError::not_found) return failure("Failed to open SVG file: " + std::string(path));
+    if (!file.ok()) return failure("SVG file " + std::string(path) + " " + file.message);
+    return rasterize_svg(reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size(), max_width, scale);
 }
 
 }  // namespace ui2::assets

@@ -16,7 +16,8 @@ int run_canonicalize(const CliOptions& options);
 // against the project around it.
 CanonicalizeResult canonicalize_document_text(const std::string& absolute_path, const std::string& text);
 
-// One line per refusal, then one per loss, each ending in "\n".
+// One line per refusal, then one per loss, each ending in "\n", at most
+// kMaxDiagnosticLinesPerFile of them.
 std::string format_canonicalize_report(const std::string& path, const CanonicalizeResult& result);
 
 int canonicalize_exit_code(const CanonicalizeResult& result, const std::string& text, bool check);

@@ -21,9 +21,12 @@ struct StageTiming {
     double milliseconds = 0.0;
 };
 
+// Whether the export gave its SVG and wrote every file asked for.
+enum class ExportStatus : std::int32_t { exported = 0, failed = 1 };
+
 struct ExportResult {
-    std::int32_t status = 0;  // 0 exported, 1 failed
-    std::string message;      // the failure, when status is 1
+    ExportStatus status = ExportStatus::exported;
+    std::string message;  // the failure, when failed
     std::string svg;
     std::vector<diagram::parser::ParseError> diagnostics;
     std::optional<LayoutFailure> layout_failure;
@@ -53,8 +56,9 @@ void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind>
 // The name under which the document is read: it decides the notation.
 std::string export_document_path(const std::string& source_path, InputTypeHint hint);
 
-// The outermost folder holding ".korvane/project.yaml" at or above the
-// document's folder; empty when there is none.
+// The nearest folder holding ".korvane/project.yaml" at or above the
+// document's folder, so an inner project holds its own documents; empty
+// when there is none.
 std::string find_enclosing_project_root(const std::string& document_path);
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file);

@@ -15,11 +15,13 @@ namespace app::cli {
 nlohmann::json column_pass_json(const diagram::layout::ColumnPassStats& report);
 
 // "meta": the spacing the layout applied and the engine, with the SHA-256 of
-// its compact text (without the digest itself) as "layout_sha256".
-nlohmann::json layout_meta_json(const diagram::layout::AppliedSpacing& spacing, std::string_view engine);
+// its compact text (without the digest itself) as "layout_sha256"; nothing
+// when the digest cannot be computed.
+std::optional<nlohmann::json> layout_meta_json(const diagram::layout::AppliedSpacing& spacing,
+                                               std::string_view engine);
 
-// Lower-case hexadecimal SHA-256 of the bytes.
-std::string sha256_hex(std::string_view bytes);
+// Lower-case hexadecimal SHA-256 of the bytes; nothing when libcrypto fails.
+std::optional<std::string> sha256_hex(std::string_view bytes);
 
 // The router's scene of the active flowchart, routed again with a fresh
 // column refitter, with "meta" and "column_pass". False with the reason in

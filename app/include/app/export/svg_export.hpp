@@ -8,7 +8,14 @@
 
 namespace app::export_utils {
 
-enum class SvgExportStatus : std::int32_t { ok = 0, no_diagram = 1, empty_layout = 2, image_failed = 4 };
+// How an SVG export ended; each failure is one cause, the numbers are those
+// callers already tell apart.
+enum class SvgExportStatus : std::int32_t {
+    ok = 0,
+    no_diagram = 1,    // nothing is active to draw, or a Markdown document
+    empty_layout = 2,  // the laid-out diagram has no extent
+    image_failed = 4,  // an image could not be embedded
+};
 
 struct SvgExportResult {
     SvgExportStatus status = SvgExportStatus::ok;

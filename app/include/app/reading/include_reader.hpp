@@ -19,12 +19,14 @@ struct FileRecord {
     std::string name;
     std::string content;
     bool is_directory = false;
+    std::string read_error{};  // why the file at the path could not be read; empty when content holds it
 };
 
 class IFileProvider {
 public:
     virtual ~IFileProvider() = default;
-    // Empty when the path is refused or cannot be read.
+    // Empty when the path is refused or names nothing; a record with its
+    // read_error when something there cannot be read (a folder, say).
     virtual std::optional<FileRecord> read_file(const std::string& path) = 0;
     // Every file and folder held, by provider-relative path, without content.
     virtual std::vector<FileRecord> scan() { return {}; }

@@ -18,6 +18,11 @@ std::optional<diagram::parser::ParseError> unsupported_diagram_type_error(diagra
 // "diagram type '<id>' is not supported", on the first content line.
 diagram::parser::ParseError unreadable_diagram_type_error(diagram::DiagramType type, std::string_view text);
 
+// The error of a kind that is read but has no layout yet, named as users
+// know it: "<kind> diagrams are read but not laid out yet", on the first
+// content line.
+diagram::parser::ParseError unlaid_diagram_kind_error(std::string_view kind_name, std::string_view text);
+
 // 1-based line of the first line that is not blank, not a "%%" or "'"
 // comment and not inside a "---" block; 0 when there is none.
 std::int32_t first_content_line(std::string_view text);

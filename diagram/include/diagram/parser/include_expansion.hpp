@@ -22,6 +22,7 @@ struct IncludeDirective {
 struct ResolvedInclude {
     std::string name;
     std::string text;
+    std::string read_error{};  // why the file found could not be read; empty when text holds it
 };
 
 // (target, name of the including text) -> the file, or no value. The resolver
@@ -72,9 +73,11 @@ public:
     void append_line(std::string_view bytes, bool add_lf);
     void stop_with_warning(std::string message);
     void add_include_warning(std::string message);
+    void add_include_error(std::string message);
 
 private:
     std::int32_t diagnostic_line() const noexcept;
+    void add_include_diagnostic(std::string message, Severity severity);
 
     const IncludeResolver& resolver_;
     const IncludeSyntax& syntax_;

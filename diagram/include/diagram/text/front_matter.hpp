@@ -63,6 +63,9 @@ struct FrontMatterDocument {
     std::vector<std::string> leading_comments;
     std::vector<FrontMatterNode> entries;
     std::vector<std::string> trailing_comments;
+    // 0-based lines of the keys whose quoted value never closes: the value
+    // is kept as written, quote and all.
+    std::vector<std::size_t> open_quote_lines;
 
     // The node of a dotted key under the top-level "config", created as needed.
     FrontMatterNode& ensure_config_path(std::string_view dotted_key);

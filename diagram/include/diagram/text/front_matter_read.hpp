@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/parser/parse_error.hpp"
+
 namespace diagram::parser {
 
 struct FrontMatter {
@@ -16,6 +18,9 @@ struct FrontMatter {
     std::string body;  // normalized YAML between the markers
     std::int32_t line_count = 0;
     bool unterminated = false;
+    // Lines of the block read only in part (a quote that never closes),
+    // for the reader's diagnostics.
+    std::vector<ParseError> diagnostics;
 
     std::int32_t line_offset() const noexcept { return unterminated ? 0 : line_count; }
     std::string_view title_text() const noexcept { return unterminated ? std::string_view{} : std::string_view(title); }

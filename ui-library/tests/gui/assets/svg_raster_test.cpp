@@ -98,6 +98,7 @@ TEST(RasterizeSvg, BadInputFailsWithItsMessage) {
 
     const std::string missing = ::testing::TempDir() + "no-such-icon.svg";
     EXPECT_EQ(rasterize_svg_file(missing, 0, 1).error, "Failed to open SVG file: " + missing);
+    EXPECT_EQ(rasterize_svg_file(::testing::TempDir(), 0, 1).error, "SVG file " + ::testing::TempDir() + " is a directory");
     const std::string empty = ::testing::TempDir() + "empty-icon.svg";
     std::ofstream(empty).close();
     EXPECT_EQ(rasterize_svg_file(empty, 0, 1).error, "Empty SVG input");
