@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/log_message.hpp"
+#include "counting_backend.hpp"
 #include "ui2/components/color_picker.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/element_renderer/render_commands.hpp"
@@ -15,23 +16,7 @@
 
 namespace {
 
-class CountingBackend : public ui2::IUIRenderBackend {
-public:
-    void fill_quad(const glm::vec2&, const glm::vec2&, const glm::vec4&, int) override { ++calls; }
-    void draw_textured_quad(ui2::TextureHandle, const glm::vec2&, const glm::vec2&, const glm::vec4&,
-                            const glm::vec4&, int) override {
-        ++calls;
-    }
-    void draw_quads(const ui2::TexturedQuad*, std::size_t count) override { calls += count; }
-    void begin_material_pass(uint32_t, std::span<const ui2::MaterialUniform>) override {}
-    void draw_material_quad(uint32_t, const glm::vec2&, const glm::vec2&, const glm::vec4&, int) override {}
-    void end_material_pass(uint32_t) override {}
-    void flush() override {}
-    void set_clip_rect(const ui2::Rect&) override {}
-    void clear_clip_rect() override {}
-
-    uint64_t calls = 0;
-};
+using ui2_bench::CountingBackend;
 
 struct PickerScene {
     PickerScene() {

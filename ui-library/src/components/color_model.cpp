@@ -1,8 +1,11 @@
 #include "ui2/components/color_model.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "util/hex_digit.hpp"
 
 namespace ui2 {
 
@@ -34,13 +37,6 @@ float hue_channel(float p, float q, float t) {
     if (t < kHalf) return q;
     if (t < kTwoThirds) return p + (q - p) * (kTwoThirds - t) * 6.0f;
     return p;
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 int channel_byte(float c) {
@@ -155,10 +151,10 @@ std::string format_hex_rgba(const glm::vec4& rgba) {
 
 int parse_hex_byte(std::string_view text, std::size_t pos) {
     if (pos >= text.size() || text.size() - pos < 2) return -1;
-    const int high = hex_digit(text[pos]);
-    const int low = hex_digit(text[pos + 1]);
-    if (high < 0 || low < 0) return -1;
-    return high * 16 + low;
+    if (!util::is_hex_digit(text[pos]) || !util::is_hex_digit(text[pos + 1])) return -1;
+    unsigned value = 0;
+    std::from_chars(text.data() + pos, text.data() + pos + 2, value, 16);
+    return static_cast<int>(value);
 }
 
 std::optional<std::string> accept_hex_text(std::string_view text) {
@@ -168,7 +164,7 @@ std::optional<std::string> accept_hex_text(std::string_view text) {
     out.append(text);
     if (out.size() != 7 && out.size() != 9) return std::nullopt;
     for (std::size_t i = 1; i < out.size(); ++i) {
-        if (hex_digit(out[i]) < 0) return std::nullopt;
+        if (!util::is_hex_digit(out[i])) return std::nullopt;
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/color_picker.hpp"
@@ -18,18 +19,15 @@ namespace {
 using ui2::infra::sdl2::AppConfig;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
-class ColorPickerWindowTest : public ::testing::Test {
+class ColorPickerWindowTest : public gl_test::AppWindowTest {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(gl_test::ensure_context(&error)) << error;
-        test_window_ = SDL_GL_GetCurrentWindow();
-        test_context_ = SDL_GL_GetCurrentContext();
+        AppWindowTest::SetUp();
         ui2::install_color_picker_hooks();
     }
     void TearDown() override {
         ui2::runtime::widget_hooks().color_pickers = nullptr;
-        SDL_GL_MakeCurrent(test_window_, test_context_);
+        AppWindowTest::TearDown();
     }
 
     static void push_button(SDL_Window* window, glm::vec2 at, bool down) {
@@ -43,9 +41,6 @@ protected:
         e.button.y = static_cast<int>(at.y);
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-
-    SDL_Window* test_window_ = nullptr;
-    SDL_GLContext test_context_ = nullptr;
 };
 
 // The picker opens under its field in a real window, draws its square and
