@@ -636,11 +636,17 @@ TEST_F(ImageSystemTest, TheFrameAppliesLoadsStepsFadesAndKeepsDrawingWhileTheyRu
     ASSERT_EQ(config.status, ImageLoadStatus::Ready);
     EXPECT_TRUE(ui.has_pending_work()) << "a running fade wants frames";
     ui.render(system_test::kViewport);
-    bool drawn = false;
+    // Drawn with the loaded texture, at the fade's opacity.
+    const float opacity = ui2::find_component<ui2::ImageFadeState>(ui.context(), id)->opacity;
+    ASSERT_GT(opacity, 0.0f);
+    ASSERT_LT(opacity, 1.0f);
+    std::vector<float> alphas;
     for (const auto& c : backend.calls) {
-        drawn = drawn || (c.op == "draw_textured_quad" && c.args[0] == static_cast<float>(config.texture.index));
+        if (c.op == "draw_textured_quad" && c.args[0] == static_cast<float>(config.texture.index)) {
+            alphas.push_back(c.args.back());
+        }
     }
-    EXPECT_TRUE(drawn);
+    EXPECT_EQ(alphas, std::vector<float>{opacity});
     for (int i = 0; i < 10; ++i) frame();
     EXPECT_EQ(ui2::find_component<ui2::ImageFadeState>(ui.context(), id)->opacity, 1.0f);
     EXPECT_FALSE(ui.has_pending_work());
