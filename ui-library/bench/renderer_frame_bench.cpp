@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_backend.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/element_renderer/ui_renderer.hpp"
@@ -17,27 +18,7 @@
 
 namespace {
 
-class CountingBackend : public ui2::IUIRenderBackend {
-public:
-    void fill_quad(const glm::vec2&, const glm::vec2&, const glm::vec4&, int) override { ++calls; }
-    void draw_textured_quad(ui2::TextureHandle, const glm::vec2&, const glm::vec2&, const glm::vec4&,
-                            const glm::vec4&, int) override {
-        ++calls;
-    }
-    void draw_quads(const ui2::TexturedQuad*, std::size_t count) override { calls += count; }
-    void begin_material_pass(uint32_t, std::span<const ui2::MaterialUniform>) override {}
-    void draw_material_quad(uint32_t, const glm::vec2&, const glm::vec2&, const glm::vec4&, int) override {}
-    void end_material_pass(uint32_t) override {}
-    void fill_rounded_rect(const ui2::Rect&, const glm::vec4&, int, const ui2::CornerRadii&) override { ++calls; }
-    void stroke_rounded_rect(const ui2::Rect&, const glm::vec4&, int, const ui2::CornerRadii&, float) override {
-        ++calls;
-    }
-    void flush() override {}
-    void set_clip_rect(const ui2::Rect&) override { ++calls; }
-    void clear_clip_rect() override { ++calls; }
-
-    uint64_t calls = 0;
-};
+using ui2_bench::CountingBackend;
 
 // Every glyph an 8x10 bitmap on one atlas page.
 class StaticGlyphs : public ui2::text::IGlyphProvider {

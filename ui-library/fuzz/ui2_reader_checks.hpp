@@ -9,11 +9,13 @@
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/assets/svg_embed.hpp"
 #include "ui2/assets/svg_raster.hpp"
+#include "ui2/components/color_model.hpp"
 #include "ui2/md/line_scanner.hpp"
 
 #include <pugixml.hpp>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -148,16 +150,43 @@ inline Findings check_svg_raster(std::string_view text) {
     return f;
 }
 
+// Pasted hex colour text: accepted text is "#" and six or eight hex digits,
+// the input itself or with "#" put in front; it parses exactly when it is
+// accepted, into channels that write back as the same digits.
+inline Findings check_color_hex(std::string_view text) {
+    Findings f;
+    const std::optional<std::string> accepted = accept_hex_text(text);
+    const std::optional<glm::vec4> parsed = parse_hex_text(text);
+    f.expect(accepted.has_value() == parsed.has_value(), "accepted and parsed disagree");
+    for (std::size_t pos = 0; pos <= text.size() + 1; ++pos) {
+        const int byte = parse_hex_byte(text, pos);
+        f.expect(byte >= -1 && byte <= 255, "hex byte out of range");
+    }
+    if (!accepted) return f;
+    const std::string& hex = *accepted;
+    f.expect((hex.size() == 7 || hex.size() == 9) && hex.front() == '#', "accepted text of the wrong shape");
+    f.expect(hex == text || hex == "#" + std::string(text), "accepted text differs from the input");
+    f.expect(accept_hex_text(hex) == accepted, "accepting the accepted text changes it");
+    if (!parsed) return f;
+    for (int c = 0; c < 4; ++c) f.expect((*parsed)[c] >= 0.0f && (*parsed)[c] <= 1.0f, "channel out of 0..1");
+    f.expect(hex.size() == 9 || (*parsed)[3] == 1.0f, "short text without opaque alpha");
+    std::string upper = hex.size() == 9 ? hex : hex + "FF";
+    for (char& ch : upper) ch = ch >= 'a' && ch <= 'f' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    f.expect(format_hex_rgba(*parsed) == upper, "parsed colour does not write back as its digits");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 4> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"data_uri", &check_data_uri},
     {"image_decode", &check_image_decode},
     {"svg_raster", &check_svg_raster},
+    {"color_hex", &check_color_hex},
 }};
 
 }  // namespace ui2::fuzz

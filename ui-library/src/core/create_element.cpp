@@ -37,6 +37,7 @@ void UIContext::update_element(Element& target, BuildResult& result) {
         target.panel_color = from.panel_color;
         target.fill_extra = from.fill_extra;
         target.fill_strength = from.fill_strength;
+        target.fill_texture = from.fill_texture;
         target.border_width = from.border_width;
         target.border_color = from.border_color;
         target.border_sides = from.border_sides;

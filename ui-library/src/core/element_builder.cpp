@@ -135,6 +135,7 @@ void ElementBuilder::ensure_panel() {
         element.panel_color = defaults.panel_color;
         element.fill_extra = defaults.fill_extra;
         element.fill_strength = defaults.fill_strength;
+        element.fill_texture = defaults.fill_texture;
         element.border_width = defaults.border_width;
         element.border_color = defaults.border_color;
         element.border_sides = defaults.border_sides;
@@ -155,6 +156,7 @@ ElementBuilder& ElementBuilder::panel(const Visual& fill) {
     element.panel_color = fill.color;
     element.fill_extra = fill.extra;
     element.fill_strength = fill.strength;
+    element.fill_texture = fill.texture;
     return *this;
 }
 ElementBuilder& ElementBuilder::panel_color(glm::vec4 color) {

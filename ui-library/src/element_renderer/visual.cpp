@@ -13,6 +13,7 @@ RenderVisual render_visual_of(const Visual& visual) {
     v.kind = visual.kind;
     v.color = visual.color;
     v.color2 = visual.params;
+    v.texture = visual.texture;
     if (visual.extra != glm::vec4(0.0f)) {
         v.point0 = glm::vec2(visual.extra.x, visual.extra.y);
         v.point1 = glm::vec2(visual.extra.z, visual.extra.w);
@@ -36,7 +37,8 @@ CornerRadii corner_radii_of(const Element& element) noexcept {
 ResolvedStyle resolve_element_style(const UIContext* context, const Element& element) {
     ResolvedStyle s;
     s.visual = render_visual_of(Visual{element.fill_kind, element.fill_params, element.fill_scale,
-                                       element.panel_color, element.fill_extra, element.fill_strength});
+                                       element.panel_color, element.fill_extra, element.fill_strength,
+                                       element.fill_texture});
     s.radii = corner_radii_of(element);
     s.border_width = element.border_width;
     s.border_color = element.border_color;

@@ -127,8 +127,8 @@ std::optional<glm::vec2> measure_image(const Element& e, const ImageConfig* imag
     if (!image || image->natural_width <= 0 || image->natural_height <= 0) return std::nullopt;
     const float W = static_cast<float>(image->natural_width);
     const float H = static_cast<float>(image->natural_height);
-    if (image->sizing_mode == ImageConfig::Natural) return glm::vec2(W, H);
-    if (image->sizing_mode != ImageConfig::FitBounds) return std::nullopt;
+    if (image->fit == ImageFit::Natural) return glm::vec2(W, H);
+    if (image->fit != ImageFit::Constrained) return std::nullopt;
     auto is_set = [](float bound) { return bound >= 0.0f && bound < kUnboundedWidthLimit; };
     const bool has_w = is_set(e.max_width);
     const bool has_h = is_set(e.max_height);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui2/anim/animation.hpp"
+#include "ui2/components/image.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/core/scrollbars.hpp"
 #include "ui2/layout/layout_pass.hpp"
@@ -107,6 +108,7 @@ void UISystem::make_renderer(IUIRenderBackend& target) {
     next->set_icon_provider(icon_provider_);
     next->set_font_resolver(font_resolver_);
     next->set_dpi_scale(dpi_scale_);
+    next->set_image_lookup(image_draw_lookup(context_));
     renderer_ = std::move(next);
 }
 
@@ -228,6 +230,7 @@ bool UISystem::has_pending_work() const {
     const WidgetHooks& hooks = widget_hooks();
     if (image_loader_ != nullptr && hooks.image_loader_idle && !hooks.image_loader_idle(*image_loader_)) return true;
     if (hooks.any_toast_running && hooks.any_toast_running(context_)) return true;
+    if (has_active_image_animations(context_)) return true;
     return tooltip_pending(context_);
 }
 

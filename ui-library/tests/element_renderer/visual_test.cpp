@@ -249,6 +249,24 @@ TEST_F(PanelTest, ShadowFillAndBorderInLayerOrder) {
     EXPECT_FLOAT_EQ(backend.first("stroke_rounded_rect")->args[8], 1.5f);
 }
 
+TEST_F(PanelTest, ATextureFillDrawsTheTextureTintedByTheFillColour) {
+    ui2::Visual fill;
+    fill.kind = ui2::VisualImage;
+    fill.color = {1, 1, 1, 0.5f};
+    fill.texture = ui2::TextureHandle{7, 1};
+    ui2::ElementBuilder b;
+    b.name("picture").panel(fill);
+    id = ctx.create(std::move(b), 0);
+    ui2::Element& e = *ctx.find_element(id);
+    e.computed_position = {10, 20};
+    e.computed_size = {40, 30};
+    frame();
+    const auto* quad = backend.first("draw_textured_quad");
+    ASSERT_NE(quad, nullptr) << ::testing::PrintToString(backend.ops());
+    EXPECT_EQ(quad->args, (std::vector<float>{7, 30, 35, 40, 30, 0, 0, 1, 1, 1, 1, 1, 0.5f}));
+    EXPECT_EQ(backend.count("fill_quad"), 0u);
+}
+
 TEST_F(PanelTest, ShadowNeedsBlurSpreadOrOffset) {
     struct Case {
         glm::vec2 offset;

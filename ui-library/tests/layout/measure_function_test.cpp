@@ -280,7 +280,7 @@ TEST(MeasureFunctionFont, WarnsOnceEvenWhenFirstSuppressed) {
 struct ImageCase {
     const char* label;
     int32_t w, h;
-    uint8_t mode;
+    ui2::ImageFit fit;
     float max_w, max_h;
     float available;
     std::optional<glm::vec2> want;
@@ -288,16 +288,16 @@ struct ImageCase {
 
 TEST(MeasureImage, Table) {
     const ImageCase cases[] = {
-        {"natural", 200, 100, 3, -1, -1, 50, glm::vec2(200, 100)},
-        {"fit_max_width_scales_down", 200, 100, 1, 100, -1, U, glm::vec2(100, 50)},
-        {"fit_max_width_and_available", 200, 100, 1, 100, -1, 80, glm::vec2(80, 40)},
-        {"fit_both_bounds_scale_up", 50, 50, 1, 200, 100, U, glm::vec2(100, 100)},
-        {"fit_one_bound_never_scales_up", 50, 50, 1, 200, -1, U, glm::vec2(50, 50)},
-        {"fit_max_height_only", 100, 200, 1, -1, 50, U, glm::vec2(25, 50)},
-        {"fit_no_bounds_available_limits", 100, 50, 1, -1, -1, 40, glm::vec2(40, 20)},
-        {"bound_at_million_is_unset", 50, 50, 1, 1000000, 100, U, glm::vec2(50, 50)},
-        {"cover_mode_not_measured", 200, 100, 2, -1, -1, U, std::nullopt},
-        {"not_decoded_yet", 0, 100, 3, -1, -1, U, std::nullopt},
+        {"natural", 200, 100, ui2::ImageFit::Natural, -1, -1, 50, glm::vec2(200, 100)},
+        {"fit_max_width_scales_down", 200, 100, ui2::ImageFit::Constrained, 100, -1, U, glm::vec2(100, 50)},
+        {"fit_max_width_and_available", 200, 100, ui2::ImageFit::Constrained, 100, -1, 80, glm::vec2(80, 40)},
+        {"fit_both_bounds_scale_up", 50, 50, ui2::ImageFit::Constrained, 200, 100, U, glm::vec2(100, 100)},
+        {"fit_one_bound_never_scales_up", 50, 50, ui2::ImageFit::Constrained, 200, -1, U, glm::vec2(50, 50)},
+        {"fit_max_height_only", 100, 200, ui2::ImageFit::Constrained, -1, 50, U, glm::vec2(25, 50)},
+        {"fit_no_bounds_available_limits", 100, 50, ui2::ImageFit::Constrained, -1, -1, 40, glm::vec2(40, 20)},
+        {"bound_at_million_is_unset", 50, 50, ui2::ImageFit::Constrained, 1000000, 100, U, glm::vec2(50, 50)},
+        {"cover_mode_not_measured", 200, 100, ui2::ImageFit::Cover, -1, -1, U, std::nullopt},
+        {"not_decoded_yet", 0, 100, ui2::ImageFit::Natural, -1, -1, U, std::nullopt},
     };
     for (const ImageCase& c : cases) {
         Element e;
@@ -306,7 +306,7 @@ TEST(MeasureImage, Table) {
         ui2::ImageConfig img;
         img.natural_width = c.w;
         img.natural_height = c.h;
-        img.sizing_mode = c.mode;
+        img.fit = c.fit;
         const auto got = ui2::runtime::measure_image(e, &img, {c.available, U});
         ASSERT_EQ(got.has_value(), c.want.has_value()) << c.label;
         if (got) {

@@ -11,6 +11,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "ui2/render_context/types.hpp"
+
 namespace ui2 {
 
 using ElementId = uint32_t;
@@ -140,6 +142,7 @@ struct Element {
     glm::vec4 panel_color{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec4 fill_extra{0.0f};        // read by the panel renderer only
     float fill_strength = 1.0f;        // read by the panel renderer only
+    TextureHandle fill_texture{};      // an image fill when valid
     float border_width = 0.0f;
     glm::vec4 border_color{0.0f};
     uint8_t border_sides = 15;

@@ -49,6 +49,7 @@ struct Visual {
     glm::vec4 color{0.0f, 0.0f, 0.0f, 0.5f};
     glm::vec4 extra{0.0f};
     float strength = 1.0f;
+    TextureHandle texture{};  // drawn over the whole rect, tinted by color, when valid
 };
 
 // Face of a text style.

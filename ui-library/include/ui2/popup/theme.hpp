@@ -141,6 +141,9 @@ struct UITheme {
     float panel_padding = 12.0f;
     float icon_button_size = 28.0f;
     float icon_button_corner_radius = 3.0f;
+    // Colour picker: the hex field's background and caret.
+    glm::vec4 color_bg_field{0.13f, 0.13f, 0.17f, 1.0f};
+    glm::vec4 color_cursor{1.0f, 1.0f, 1.0f, 0.7f};
     TreeView tree_view;
     Modal modal;
     ConfirmDialog confirm_dialog;

@@ -19,7 +19,7 @@ namespace {
 using ui2::infra::sdl2::AppConfig;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
-using StandaloneAppTest = gl_test::AppWindowTest;
+class StandaloneAppTest : public gl_test::AppWindowTest {};
 
 AppConfig small_window(int width, int height) {
     AppConfig c;
