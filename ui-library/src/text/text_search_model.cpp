@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui2/utf8.hpp"
-
 namespace ui2 {
 
 uint32_t decode_utf8_at(size_t length, const char* bytes, size_t& position) {
@@ -54,9 +52,16 @@ void TextSearchModel::set_query(std::string_view query, TextSearchOptions option
     ++generation_;
 }
 
+void TextSearchModel::take_text(std::string_view new_text) {
+    text_.assign(new_text);
+    folded_valid_ = false;
+    folded_.text.clear();
+    folded_.source_offsets.clear();
+}
+
 void TextSearchModel::set_text(std::string_view new_text) {
     if (new_text == text_) return;
-    text_.assign(new_text);
+    take_text(new_text);
     recompute();
     ++generation_;
 }
@@ -66,7 +71,7 @@ bool TextSearchModel::sync_text(std::string_view new_text, uint64_t revision) {
     text_revision_ = revision;
     has_text_revision_ = true;
     if (new_text != text_) {
-        text_.assign(new_text);
+        take_text(new_text);
         recompute();
         ++generation_;
     }
@@ -88,6 +93,18 @@ bool word_after(const std::string& text, int32_t b) {
     return is_word_code_point(decode_utf8_at(text.size(), text.data(), p));
 }
 
+// Keeps the matches that lie inside the text, each starting at or after the
+// end of the one before.
+void drop_stray_matches(std::vector<TextMatch>& found, size_t length) {
+    const auto n = static_cast<int64_t>(length);
+    int64_t last_end = 0;
+    std::erase_if(found, [&](const TextMatch& m) {
+        if (m.start < last_end || m.end < m.start || m.end > n) return true;
+        last_end = m.end;
+        return false;
+    });
+}
+
 }  // namespace
 
 void TextSearchModel::recompute() {
@@ -98,17 +115,20 @@ void TextSearchModel::recompute() {
     std::vector<TextMatch> found;
     if (options_.matcher) {
         found = options_.matcher(text_, query_);
+        drop_stray_matches(found, text_.size());
     } else if (!text_.empty()) {
-        FoldedText folded;
         std::string q;
         if (!options_.match_case) {
-            folded = utf8_casefold_mapped(text_);
+            if (!folded_valid_) {
+                folded_ = utf8_casefold_mapped(text_);
+                folded_valid_ = true;
+            }
             q = utf8_casefold(query_);
         }
-        const std::string& space = options_.match_case ? text_ : folded.text;
+        const std::string& space = options_.match_case ? text_ : folded_.text;
         const std::string& needle = options_.match_case ? query_ : q;
         if (!space.empty() && !needle.empty()) {
-            const auto& m = folded.source_offsets;
+            const auto& m = folded_.source_offsets;
             size_t p = 0;
             while (p < space.size()) {
                 const size_t s = space.find(needle, p);
@@ -116,7 +136,13 @@ void TextSearchModel::recompute() {
                 const size_t e = s + needle.size();
                 int32_t a = static_cast<int32_t>(s);
                 int32_t b = static_cast<int32_t>(e);
-                if (!options_.match_case) {
+                if (options_.match_case) {
+                    // A query of stray bytes must not cut a character apart.
+                    if (!utf8_is_character_start(text_, s) || !utf8_is_character_start(text_, e)) {
+                        p = s + 1;
+                        continue;
+                    }
+                } else {
                     if ((s > 0 && m[s] == m[s - 1]) || m[e] == m[e - 1]) {
                         p = s + 1;
                         continue;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui2/utf8.hpp"
+
 namespace ui2 {
 
 struct TextMatch {
@@ -22,7 +24,8 @@ struct TextMatch {
 struct TextSearchOptions {
     bool match_case = false;
     bool whole_word = false;
-    // When set it alone finds the matches: ascending, not overlapping.
+    // When set it alone finds the matches: ascending, not overlapping, inside
+    // the text. Matches that break those rules are dropped.
     std::function<std::vector<TextMatch>(std::string_view text, std::string_view query)> matcher;
 };
 
@@ -54,6 +57,8 @@ public:
     void select_previous();
 
 private:
+    void take_text(std::string_view new_text);
+
     std::string text_;
     std::string query_;
     TextSearchOptions options_;
@@ -62,6 +67,10 @@ private:
     uint64_t text_revision_ = 0;
     bool has_text_revision_ = false;
     uint64_t generation_ = 0;
+    // The folding of text_, made on the first case-insensitive search after
+    // the text changed, so that a new query does not fold the text again.
+    FoldedText folded_;
+    bool folded_valid_ = false;
 };
 
 }  // namespace ui2
