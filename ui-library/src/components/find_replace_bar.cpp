@@ -102,7 +102,6 @@ struct BarBuilder {
     UIContext& ctx;
     const FindReplaceConfig& config;
     ElementId bar = 0;
-    ElementId target = 0;
 
     ElementId row(ElementId parent) const {
         ElementBuilder b;
@@ -300,7 +299,7 @@ FindReplaceBar find_replace_bar(UIContext& ctx, ElementId parent, ElementId targ
 
     FindBarState fresh;
     fresh.config = config;
-    build_controls(ctx, BarBuilder{ctx, config, handle.bar, target}, handle, fresh);
+    build_controls(ctx, BarBuilder{ctx, config, handle.bar}, handle, fresh);
     install_key_filters(ctx, handle);
     register_component(ctx, handle.bar, std::move(fresh));
 
