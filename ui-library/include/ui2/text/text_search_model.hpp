@@ -57,7 +57,19 @@ public:
     void select_previous();
 
 private:
+    // A stretch of the folded text: ASCII folded byte by byte (byte k came
+    // from source + k - folded), or the folding of one other character
+    // (every byte came from source).
+    struct FoldRun {
+        uint32_t folded = 0;
+        uint32_t source = 0;
+        bool ascii = false;
+    };
+    class FoldCursor;
+
     void take_text(std::string_view new_text);
+    void fold_text();
+    void scan(std::string_view space, std::string_view needle, std::vector<TextMatch>& found) const;
 
     std::string text_;
     std::string query_;
@@ -69,7 +81,10 @@ private:
     uint64_t generation_ = 0;
     // The folding of text_, made on the first case-insensitive search after
     // the text changed, so that a new query does not fold the text again.
-    FoldedText folded_;
+    // Runs stand for the per-byte source offsets: far smaller, and read in
+    // order while scanning.
+    std::string folded_;
+    std::vector<FoldRun> fold_runs_;
     bool folded_valid_ = false;
 };
 
