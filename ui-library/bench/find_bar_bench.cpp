@@ -3,10 +3,11 @@
 // which nothing changed (the host's find bar and gutter calls).
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <limits>
 #include <string>
 
 #include "app/log_message.hpp"
+#include "random_source.hpp"
 #include "ui2/components/find_replace_bar.hpp"
 #include "ui2/components/line_numbers.hpp"
 #include "ui2/core/context.hpp"
@@ -18,20 +19,9 @@ namespace {
 
 // About `bytes` of source-like text with some non-ASCII words.
 std::string source_of(std::size_t bytes) {
-    std::mt19937 rng(11);
-    const char* words[] = {"int", "Value", "return", "caf\xC3\xA9", "node->next", "{", "}", "// note", "x = 42;",
-                           "Stra\xC3\x9F" "e"};
-    std::string out;
-    out.reserve(bytes + 64);
-    while (out.size() < bytes) {
-        const int n = 2 + static_cast<int>(rng() % 12);
-        for (int w = 0; w < n; ++w) {
-            out += words[rng() % 10];
-            out += ' ';
-        }
-        out += '\n';
-    }
-    return out;
+    static const char* const words[] = {"int", "Value", "return",  "caf\xC3\xA9", "node->next",
+                                        "{",   "}",     "// note", "x = 42;",     "Stra\xC3\x9F" "e"};
+    return ui2_bench::random_source(words, std::numeric_limits<int>::max(), bytes);
 }
 
 // An editor holding the source, with its find bar open and its gutter.

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gl_test_context.hpp"
+#include "app_window_test.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/find_replace_bar.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -19,20 +19,7 @@ namespace {
 using ui2::infra::sdl2::AppConfig;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
-class FindBarWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(gl_test::ensure_context(&error)) << error;
-        test_window_ = SDL_GL_GetCurrentWindow();
-        test_context_ = SDL_GL_GetCurrentContext();
-    }
-    // The other gui tests draw with the test context current.
-    void TearDown() override { SDL_GL_MakeCurrent(test_window_, test_context_); }
-
-    SDL_Window* test_window_ = nullptr;
-    SDL_GLContext test_context_ = nullptr;
-};
+class FindBarWindowTest : public gl_test::AppWindowTest {};
 
 void push_key(SDL_Window* window, SDL_Scancode code, Uint16 mods) {
     const SDL_Scancode held[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT};

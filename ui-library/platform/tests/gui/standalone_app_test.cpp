@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "test_fonts.hpp"
 #include "ui2/input/text_edit_handler.hpp"
@@ -18,22 +19,7 @@ namespace {
 using ui2::infra::sdl2::AppConfig;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
-// The test context keeps SDL and the GL driver loaded until the leak check,
-// which could not name the driver's allocations after it was unloaded.
-class StandaloneAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(gl_test::ensure_context(&error)) << error;
-        test_window_ = SDL_GL_GetCurrentWindow();
-        test_context_ = SDL_GL_GetCurrentContext();
-    }
-    // The other gui tests draw with the test context current.
-    void TearDown() override { SDL_GL_MakeCurrent(test_window_, test_context_); }
-
-    SDL_Window* test_window_ = nullptr;
-    SDL_GLContext test_context_ = nullptr;
-};
+class StandaloneAppTest : public gl_test::AppWindowTest {};
 
 AppConfig small_window(int width, int height) {
     AppConfig c;
