@@ -518,6 +518,24 @@ TEST_F(FindBar, DiesWithItsParent) {
     EXPECT_EQ(ctx().element_count(), count);
 }
 
+// A bar built before its target is a text input: it searches the input once
+// there is one, but F3 in it never reaches the bar.
+TEST_F(FindBar, TargetWithoutAnInputYet) {
+    const ElementId later = ctx().create("later", host);
+    const ui2::FindReplaceBar early = ui2::find_replace_bar(ctx(), host, later, config);
+    ASSERT_TRUE(early.valid());
+    early.open_find(ctx(), input());  // nothing to search yet
+    EXPECT_FALSE(ctx().is_effectively_active(early.bar));
+    ctx().set_trait<ui2::TextInputTrait>(later, ui2::TextInputTrait{});
+    EXPECT_FALSE(static_cast<bool>(field(later).key_filter));
+    ui2::set_text_input_value(ctx(), later, "x y x");
+    early.set_visible(ctx(), true);
+    early.state(ctx())->search.set_query("x", {});
+    early.sync(ctx(), text(later));
+    EXPECT_EQ(ctx().trait<ui2::LabelTrait>(early.match_count).text, "1 of 2");
+    EXPECT_EQ(field(later).background_spans.size(), 2u);
+}
+
 // The host may tear the bar down from the editor's change callback, which a
 // replace calls.
 TEST_F(FindBar, SurvivesBeingDestroyedByTheEditsItMakes) {
