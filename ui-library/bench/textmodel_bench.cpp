@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/log_message.hpp"
+#include "random_source.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 #include "ui2/text/multiline_model.hpp"
@@ -34,20 +35,9 @@ ui2::text::HeadlessTextStack& stack() {
 }
 
 const std::string& source_text() {
-    static const std::string text = [] {
-        std::mt19937 rng(11);
-        const char* words[] = {"int", "value", "return", "caf\xC3\xA9", "node->next", "{", "}", "// note", "x = 42;"};
-        std::string out;
-        for (int line = 0; line < 10000; ++line) {
-            const int n = 2 + static_cast<int>(rng() % 12);
-            for (int w = 0; w < n; ++w) {
-                out += words[rng() % 9];
-                out += ' ';
-            }
-            out += '\n';
-        }
-        return out;
-    }();
+    static const char* const words[] = {"int", "value", "return", "caf\xC3\xA9", "node->next",
+                                        "{",   "}",     "// note", "x = 42;"};
+    static const std::string text = ui2_bench::random_source(words, 10000, std::string::npos);
     return text;
 }
 

@@ -11,6 +11,8 @@
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/components/color_model.hpp"
 #include "ui2/md/line_scanner.hpp"
+#include "ui2/text/text_search_model.hpp"
+#include "ui2/utf8.hpp"
 
 #include <pugixml.hpp>
 
@@ -176,17 +178,69 @@ inline Findings check_color_hex(std::string_view text) {
     return f;
 }
 
+// Text search over any bytes: the first byte is the query's length, the
+// query follows, the rest is the text. In every case and word mode the
+// matches are non-empty, inside the text, ascending and apart, and start and
+// end where a character does; a match reads as the query, byte for byte or
+// folded (for valid UTF-8), and stepping keeps the current match in range.
+inline Findings check_text_search(std::string_view input) {
+    Findings f;
+    if (input.empty()) return f;
+    const std::size_t query_length = std::min<std::size_t>(static_cast<unsigned char>(input[0]), input.size() - 1);
+    const std::string_view query = input.substr(1, query_length);
+    const std::string_view text = input.substr(1 + query_length);
+    const bool valid = fuzz_support::is_valid_utf8(query) && fuzz_support::is_valid_utf8(text);
+    for (int mode = 0; mode < 4 && f.empty(); ++mode) {
+        TextSearchOptions options;
+        options.match_case = (mode & 1) != 0;
+        options.whole_word = (mode & 2) != 0;
+        const std::string where = std::string(" (") + (options.match_case ? "case" : "folded") +
+                                  (options.whole_word ? ", whole words)" : ")");
+        TextSearchModel model;
+        model.set_text(text);
+        model.set_query(query, std::move(options));
+        const std::vector<TextMatch>& matches = model.match_list();
+        f.expect(!query.empty() || matches.empty(), "matches of an empty query" + where);
+        f.expect((model.current_index() == -1) == matches.empty(), "current match set without matches" + where);
+        int32_t last_end = 0;
+        for (const TextMatch& m : matches) {
+            if (!f.empty()) break;
+            f.expect(m.start >= last_end, "matches overlap or run backwards" + where);
+            f.expect(m.start < m.end && static_cast<std::size_t>(m.end) <= text.size(), "match outside the text" + where);
+            if (!f.empty()) break;
+            f.expect(utf8_is_character_start(text, static_cast<std::size_t>(m.start)) &&
+                         utf8_is_character_start(text, static_cast<std::size_t>(m.end)),
+                     "match cuts a character" + where);
+            const std::string_view found = text.substr(static_cast<std::size_t>(m.start),
+                                                       static_cast<std::size_t>(m.end - m.start));
+            if (model.search_options().match_case) {
+                f.expect(found == query, "match differs from the query" + where);
+            } else if (valid) {
+                f.expect(utf8_casefold(found) == utf8_casefold(query), "match does not fold to the query" + where);
+            }
+            last_end = m.end;
+        }
+        for (int step = 0; step < 3 && !matches.empty(); ++step) {
+            step == 1 ? model.select_previous() : model.select_next();
+            f.expect(model.current_index() >= 0 && model.current_index() < model.count(),
+                     "stepping leaves the matches" + where);
+        }
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 5> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 6> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"data_uri", &check_data_uri},
     {"image_decode", &check_image_decode},
     {"svg_raster", &check_svg_raster},
     {"color_hex", &check_color_hex},
+    {"text_search", &check_text_search},
 }};
 
 }  // namespace ui2::fuzz

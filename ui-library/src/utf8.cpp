@@ -109,6 +109,14 @@ void casefold_impl(std::string_view s, std::string& text, std::vector<uint32_t>*
     if constexpr (WithOffsets) offsets->reserve(s.size() + 1);
     std::size_t k = 0;
     while (k < s.size()) {
+        // ASCII folds to itself with A-Z lowered: no table look-up.
+        const auto b = static_cast<unsigned char>(s[k]);
+        if (b < 0x80) {
+            text.push_back(static_cast<char>(b >= 'A' && b <= 'Z' ? b + 32 : b));
+            if constexpr (WithOffsets) offsets->push_back(static_cast<uint32_t>(k));
+            ++k;
+            continue;
+        }
         std::size_t len = 1;
         const uint32_t cp = decode_at(s, k, len);
         const std::size_t before = text.size();
@@ -166,6 +174,20 @@ int utf8_byte_offset_of_char(std::string_view text, int n) {
     int p = 0;
     for (int k = 0; k < n && p < length; ++k) p = utf8_next_boundary(text, p);
     return p;
+}
+
+bool utf8_is_character_start(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return pos == text.size();
+    if (!is_continuation(static_cast<unsigned char>(text[pos]))) return true;
+    // Only a lead byte at most three bytes back can take this byte in.
+    for (std::size_t back = 1; back <= 3 && back <= pos; ++back) {
+        const std::size_t lead = pos - back;
+        if (is_continuation(static_cast<unsigned char>(text[lead]))) continue;
+        std::size_t len = 1;
+        decode_at(text, lead, len);
+        return lead + len <= pos;
+    }
+    return true;
 }
 
 std::string utf8_casefold(std::string_view text) {

@@ -61,6 +61,18 @@ TEST(Utf8FloorBoundary, SnapsToCharacterStart) {
     EXPECT_EQ(ui2::utf8_floor_boundary("", 5), 0);
 }
 
+TEST(Utf8IsCharacterStart, FollowsTheFoldingsReading) {
+    // "a", U+20AC, a stray continuation byte, a cut sequence, "b"
+    const std::string s = bytes({0x61, 0xE2, 0x82, 0xAC, 0x82, 0xE2, 0x82, 0x62});
+    const bool expected[] = {true, true, false, false, true, true, false, true, true, false};
+    for (std::size_t pos = 0; pos < std::size(expected); ++pos) {
+        EXPECT_EQ(ui2::utf8_is_character_start(s, pos), expected[pos]) << pos;
+    }
+    EXPECT_TRUE(ui2::utf8_is_character_start("", 0));
+    // A run of stray continuation bytes: each one is a character of its own.
+    EXPECT_TRUE(ui2::utf8_is_character_start(bytes({0x80, 0x80, 0x80, 0x80, 0x80}), 4));
+}
+
 struct FoldCase {
     const char* name;
     std::string source;

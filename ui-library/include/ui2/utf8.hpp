@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ int utf8_next_boundary(std::string_view text, int index);
 int utf8_previous_boundary(std::string_view text, int index);
 // Byte offset after the first n characters, at most the length.
 int utf8_byte_offset_of_char(std::string_view text, int n);
+
+// True when a character starts at pos, or pos is the end, with the text read
+// as the folding reads it (each invalid sequence one U+FFFD); false past the end.
+bool utf8_is_character_start(std::string_view text, std::size_t pos);
 
 // Unicode full case folding; invalid sequences become U+FFFD.
 std::string utf8_casefold(std::string_view text);

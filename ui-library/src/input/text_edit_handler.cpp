@@ -194,17 +194,19 @@ TextInputTrait* TextEditHandler::after_text_mutation(UIContext& ctx, ElementId i
 
 // ---------------------------------------------------------------- frame
 
-void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) {
+void TextEditHandler::reveal_caret(UIContext& ctx, ElementId id) { reveal_offset(ctx, id, id == element ? caret : 0); }
+
+void TextEditHandler::reveal_offset(UIContext& ctx, ElementId id, int32_t offset) {
     TextInputTrait* input = text_input(ctx, id);
     Element* e = ctx.find_element(id);
     if (!input || !e) return;
     const Rect box{e->computed_position.x, e->computed_position.y, e->computed_size.x, e->computed_size.y};
     if (input->multiline) {
         if (!engine_) return;
-        reveal_caret_multiline(text::multiline_model_for(ctx, *e, *engine_), *input, box, id == element ? caret : 0);
+        reveal_caret_multiline(text::multiline_model_for(ctx, *e, *engine_), *input, box, offset);
     } else {
         if (!caret_cache_ || !measure_) return;
-        reveal_caret_single_line(*input, caret_cache_->layout_for(ctx, *e, *measure_), box, id == element ? caret : 0);
+        reveal_caret_single_line(*input, caret_cache_->layout_for(ctx, *e, *measure_), box, offset);
     }
     sync_scrollbars_of(ctx, id);
 }

@@ -1022,14 +1022,8 @@ void UIInput::focus_text(UIContext& ctx, ElementId id, int32_t anchor, int32_t c
 
 void UIInput::reveal_text_position(UIContext& ctx, ElementId id, int32_t offset) {
     if (impl_->measure == nullptr || !ctx.has_trait<TextInputTrait>(id)) return;
-    TextEditHandler& edit = impl_->text_edit;
-    if (edit.element == id) {
-        const int32_t anchor = edit.anchor, caret = edit.caret;
-        edit.caret = offset;
-        impl_->reveal_caret(ctx, id);
-        edit.anchor = anchor;
-        edit.caret = caret;
-    }
+    impl_->text_edit.use_text_services(&impl_->caret_cache, impl_->measure, impl_->engine);
+    impl_->text_edit.reveal_offset(ctx, id, offset);
     impl_->post_layout(ctx);
 }
 

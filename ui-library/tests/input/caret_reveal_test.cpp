@@ -12,6 +12,7 @@
 #include "ui2/input/caret_layout_cache.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/text/multiline_model_store.hpp"
+#include "ui2/text/text_measure.hpp"
 #include "../text/textmodel_support.hpp"
 
 namespace {
@@ -129,6 +130,22 @@ TEST_F(MultilineReveal, TheCaretLineShowsWholeAndTheCaretKeepsItsMargin) {
     reveal(end);
     EXPECT_EQ(input().scroll_offset.x, 0.0f);
     EXPECT_EQ(input().max_scroll.x, 0.0f);
+}
+
+// The input layer scrolls an input that does not have the focus too, and
+// leaves focus and selection alone.
+TEST_F(MultilineReveal, AnOffsetIsRevealedWithoutTheFocus) {
+    text::EngineTextMeasure measure(stack.fonts, stack.engine);
+    UIInput ui;
+    ui.set_text_measure(&measure);
+    ui.set_text_layout_engine(&stack.engine);
+    const float h = model().visual_line_height;
+    const int32_t line10 = static_cast<int32_t>(input().buffer.text().find("line 10"));
+    ui.reveal_text_position(ctx, id, line10);
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, 11 * h - 60);
+    EXPECT_EQ(ui.focused_element(), 0u);
+    ui.reveal_text_position(ctx, id, 0);
+    EXPECT_FLOAT_EQ(input().scroll_offset.y, 0.0f);
 }
 
 TEST(CaretReveal, DragSpeedGrowsPastTheEdge) {

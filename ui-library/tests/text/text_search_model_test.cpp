@@ -39,6 +39,11 @@ TEST(TextSearchModel, FindsNonOverlappingMatches) {
         {"abcab", "ab", false, true, {}},
         {"Stra\xC3\x9F" "e", "ss", false, false, {{4, 6}}},         // sharp s folds to ss
         {"Stra\xC3\x9F" "e", "s", false, false, {{0, 1}}},          // never inside one character's folding
+        {"\xE2\x84\xAA" "elvin", "kelvin", false, false, {{0, 8}}},  // Kelvin sign folds to k
+        {"\xC4\xB0", "i", false, false, {}},                         // U+0130 folds to two characters
+        {"\xE2\x82\xAC", "\x82", true, false, {}},                    // a stray byte never cuts a character
+        {"\xE2\x82\xAC\x82", "\x82", true, false, {{3, 4}}},          // but matches a stray byte
+        {"a\xFF" "b", "\xFF", false, false, {{1, 2}}},                 // invalid bytes fold alike
         {"", "a", false, false, {}},
         {"abc", "", false, false, {}},
     };
@@ -88,6 +93,19 @@ TEST(TextSearchModel, SelectionWrapsAndCountsGenerations) {
     EXPECT_EQ(m.count(), 1);
 }
 
+TEST(TextSearchModel, NewTextIsFoldedAgain) {
+    TextSearchModel m;
+    m.set_text("ABC");
+    m.set_query("b", {});
+    ASSERT_EQ(m.match_list(), (std::vector<TextMatch>{{1, 2}}));
+    m.set_text("xxB");
+    EXPECT_EQ(m.match_list(), (std::vector<TextMatch>{{2, 3}}));
+    m.sync_text("B\xC3\x9F" "b", 4);
+    EXPECT_EQ(m.match_list(), (std::vector<TextMatch>{{0, 1}, {3, 4}}));
+    m.set_query("SS", {});
+    EXPECT_EQ(m.match_list(), (std::vector<TextMatch>{{1, 3}}));
+}
+
 TEST(TextSearchModel, MatcherAloneFindsMatches) {
     TextSearchModel m;
     m.set_text("anything");
@@ -97,6 +115,14 @@ TEST(TextSearchModel, MatcherAloneFindsMatches) {
     m.set_query("zzz", std::move(o));
     EXPECT_EQ(m.count(), 2);
     EXPECT_EQ(m.current_match(), (TextMatch{1, 3}));
+
+    // Matches outside the text, overlapping or running backwards are dropped.
+    TextSearchOptions stray;
+    stray.matcher = [](std::string_view, std::string_view) {
+        return std::vector<TextMatch>{{-1, 2}, {1, 3}, {2, 4}, {6, 5}, {5, 99}, {7, 8}};
+    };
+    m.set_query("zzz", std::move(stray));
+    EXPECT_EQ(m.match_list(), (std::vector<TextMatch>{{1, 3}, {7, 8}}));
 }
 
 TEST(DecodeUtf8At, DecodesAndRejects) {

@@ -102,6 +102,8 @@ public:
     }
     // Scrolls the input so that its caret shows.
     void reveal_caret(UIContext& ctx, ElementId id);
+    // Scrolls the input so that a byte offset shows, focused or not.
+    void reveal_offset(UIContext& ctx, ElementId id, int32_t offset);
 
     // Text that arrives later for the focused input (from an asynchronous
     // source): a ticket now, the text delivered with it, inserted as a paste

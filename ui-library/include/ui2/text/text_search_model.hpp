@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui2/utf8.hpp"
+
 namespace ui2 {
 
 struct TextMatch {
@@ -22,7 +24,8 @@ struct TextMatch {
 struct TextSearchOptions {
     bool match_case = false;
     bool whole_word = false;
-    // When set it alone finds the matches: ascending, not overlapping.
+    // When set it alone finds the matches: ascending, not overlapping, inside
+    // the text. Matches that break those rules are dropped.
     std::function<std::vector<TextMatch>(std::string_view text, std::string_view query)> matcher;
 };
 
@@ -54,6 +57,20 @@ public:
     void select_previous();
 
 private:
+    // A stretch of the folded text: ASCII folded byte by byte (byte k came
+    // from source + k - folded), or the folding of one other character
+    // (every byte came from source).
+    struct FoldRun {
+        uint32_t folded = 0;
+        uint32_t source = 0;
+        bool ascii = false;
+    };
+    class FoldCursor;
+
+    void take_text(std::string_view new_text);
+    void fold_text();
+    void scan(std::string_view space, std::string_view needle, std::vector<TextMatch>& found) const;
+
     std::string text_;
     std::string query_;
     TextSearchOptions options_;
@@ -62,6 +79,13 @@ private:
     uint64_t text_revision_ = 0;
     bool has_text_revision_ = false;
     uint64_t generation_ = 0;
+    // The folding of text_, made on the first case-insensitive search after
+    // the text changed, so that a new query does not fold the text again.
+    // Runs stand for the per-byte source offsets: far smaller, and read in
+    // order while scanning.
+    std::string folded_;
+    std::vector<FoldRun> fold_runs_;
+    bool folded_valid_ = false;
 };
 
 }  // namespace ui2
