@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "util/read_whole_file.hpp"
 #include "util/text.hpp"
 
 namespace app {
@@ -82,11 +81,13 @@ DotenvReading read_dotenv_text(std::string_view text) {
 }
 
 void load_dotenv_file(const std::string& file_name) {
-    std::ifstream in(file_name, std::ios::binary);
-    if (!in) return;
-    std::stringstream content;
-    content << in.rdbuf();
-    const DotenvReading reading = read_dotenv_text(content.str());
+    const util::FileReadResult read = util::read_whole_file(file_name);
+    if (read.error == util::FileReadError::not_found) return;
+    if (!read.ok()) {
+        std::fprintf(stderr, "[env] %s ignored: %s\n", file_name.c_str(), read.message.c_str());
+        return;
+    }
+    const DotenvReading reading = read_dotenv_text(read.bytes);
     for (const auto& [key, reason] : reading.refused) {
         std::string shown;
         for (const char c : key) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;

@@ -1,10 +1,10 @@
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include "lumaret/router/scene_file.hpp"
 #include "router/scene_json_values.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace lumaret::router {
 
@@ -247,9 +247,9 @@ SceneDump scene_from_json(const json& document) {
 }
 
 SceneDump load_scene_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open scene file: " + path);
-    return scene_from_json(json::parse(in));
+    const util::FileReadResult read = util::read_whole_file(path);
+    if (!read.ok()) throw std::runtime_error("cannot read scene file " + path + ": " + read.message);
+    return scene_from_json(json::parse(read.bytes));
 }
 
 }  // namespace lumaret::router

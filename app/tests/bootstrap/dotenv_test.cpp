@@ -47,6 +47,17 @@ TEST_F(DotenvTest, ReadsTheWorkingFolderOnlyAndKeepsSetVariables) {
     EXPECT_EQ(app::testing::env("KV_DOTENV_PARENT"), std::nullopt);
 }
 
+// No .env is nothing to say; one that cannot be read is said and skipped.
+TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSaidAndSkipped) {
+    ::testing::internal::CaptureStderr();
+    app::load_dotenv_file(".env");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    fs::create_directory(root_ / "inner" / ".env");
+    ::testing::internal::CaptureStderr();
+    app::load_dotenv_file(".env");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[env] .env ignored: is a directory\n");
+}
+
 TEST_F(DotenvTest, NeverTakesAProgramToRunOrTheLayoutServiceAddress) {
     for (const char* name : {"KORVANE_CODEX_BINARY", "LD_PRELOAD", "KV_DOTENV_URL", "ELK_SERVER_URL",
                              "KORVANE_BUNDLED_ELK_PORT"}) {

@@ -185,8 +185,11 @@ TEST(SceneFile, MalformedFilesEndInAnException) {
         else
             EXPECT_EQ(error, c.error) << c.file;
     }
-    EXPECT_EQ(errorOf([] { load_scene_file("/nonexistent/scene.json"); }),
-              "cannot open scene file: /nonexistent/scene.json");
+    EXPECT_EQ(errorOf([] { load_scene_file("/nonexistent/scene.json"); }).rfind(
+                  "cannot read scene file /nonexistent/scene.json: cannot be read: ", 0),
+              0u);
+    const std::string folder = dataPath("malformed");
+    EXPECT_EQ(errorOf([&] { load_scene_file(folder); }), "cannot read scene file " + folder + ": is a directory");
 }
 
 TEST(SceneFile, DocumentsBuiltInMemoryAreCheckedLikeFiles) {

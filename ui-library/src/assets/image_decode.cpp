@@ -10,6 +10,7 @@
 #include <stb/stb_image.h>
 
 #include "ui2/assets/svg_raster.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace ui2::assets {
 namespace detail {
@@ -305,17 +306,10 @@ DecodeResult load_image_asset(const IAssetProvider& provider, std::string_view p
 }
 
 DecodeResult decode_image_file(std::string_view path) {
-    const std::string name(path);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!file) return failure("can't fopen");
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
-        if (bytes.size() + got > kMaxInputBytes) return failure("Input too large");
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    if (std::ferror(file.get())) return failure("can't read the file");
-    return decode_raster_image(bytes.data(), bytes.size());
+    const util::FileReadResult read = util::read_whole_file(std::string(path), kMaxInputBytes);
+    if (read.error == util::FileReadError::too_large) return failure("Input too large");
+    if (!read.ok()) return failure(read.message);
+    return decode_raster_image(reinterpret_cast<const uint8_t*>(read.bytes.data()), read.bytes.size());
 }
 
 AnimatedDecodeResult decode_animated_gif(const uint8_t* data, std::size_t size) {

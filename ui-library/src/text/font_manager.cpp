@@ -1,6 +1,5 @@
 #include "ui2/text/font_manager.hpp"
 
-#include <fstream>
 #include <iterator>
 
 #include FT_SFNT_NAMES_H
@@ -9,6 +8,7 @@
 #include "text_log.hpp"
 #include "util/format_placeholder.hpp"
 #include "util/hash_combine.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace ui2::text {
 
@@ -17,6 +17,9 @@ struct FontManager::Library {
 };
 
 namespace {
+
+// Font collections of large scripts run to tens of megabytes.
+constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{256} << 20;
 
 constexpr FontHandle make_handle(std::size_t index) {
     return FontHandle{static_cast<uint32_t>(index), 1};
@@ -88,25 +91,16 @@ FontHandle FontManager::load_font_file(const std::string& path) {
     if (!has_library()) return {};
     if (auto it = sources_.find(path); it != sources_.end() && is_valid(it->second)) return it->second;
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: failed to open '{}'", path));
+    util::FileReadResult read = util::read_whole_file(path, kMaxFontFileBytes);
+    if (!read.ok()) {
+        detail::log(app::kLogError, util::format_placeholder("FontManager: failed to open '{}': ", path) + read.message);
         return {};
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 1) {
-        detail::log(app::kLogError,
-                    util::format_placeholder("FontManager: empty or unreadable '{}'", path));
+    if (read.bytes.empty()) {
+        detail::log(app::kLogError, util::format_placeholder("FontManager: empty or unreadable '{}'", path));
         return {};
     }
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (!in || in.gcount() != size) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: partial read '{}'", path));
-        return {};
-    }
+    std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
     return create_face(std::move(bytes), nullptr, 0, path, path);
 }
 

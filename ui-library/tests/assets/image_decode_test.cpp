@@ -110,7 +110,10 @@ TEST(DecodeImageFile, ReadsFilesAndReportsMissingOnes) {
     const DecodeResult r = decode_image_file(fixture_path("rgba_1x1.png"));
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.image.pixels, (Bytes{10, 20, 30, 40}));
-    expect_failed(decode_image_file(fixture_path("missing.png")), "can't fopen");
+    const DecodeResult missing = decode_image_file(fixture_path("missing.png"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error.rfind("cannot be read: ", 0), 0u) << missing.error;
+    expect_failed(decode_image_file(fixture_path("")), "is a directory");
 }
 
 TEST(LooksLikeSvg, NameThenContentDecide) {

@@ -1,5 +1,6 @@
 #include "ui2/text/font_manager.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,10 +83,12 @@ TEST(FontManagerLoad, ZeroSizeMemoryFontIsRefusedSilently) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+enum class BadPath { missing, folder, file };
+
 struct BadFileCase {
     const char* name;
-    std::string content;  // written to a file unless `missing`
-    bool missing;
+    std::string content;  // written to a file when the path is a file
+    BadPath path;
     std::string message_start;
 };
 
@@ -94,7 +97,9 @@ class FontManagerBadFile : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(FontManagerBadFile, ReportsAndReturnsNull) {
     const BadFileCase& c = GetParam();
     text_test::TempDir dir;
-    const std::string path = c.missing ? dir.path("absent.ttf") : dir.write("font.ttf", c.content);
+    std::string path = dir.path("absent.ttf");
+    if (c.path == BadPath::file) path = dir.write("font.ttf", c.content);
+    if (c.path == BadPath::folder) std::filesystem::create_directory(path);
     FontManager fonts;
     LogCapture log;
     EXPECT_EQ(fonts.load_font_file(path), FontHandle{});
@@ -106,9 +111,10 @@ TEST_P(FontManagerBadFile, ReportsAndReturnsNull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FontManagerBadFile,
-    ::testing::Values(BadFileCase{"missing", "", true, "FontManager: failed to open '"},
-                      BadFileCase{"empty", "", false, "FontManager: empty or unreadable '"},
-                      BadFileCase{"not_a_font", "this is not a font file", false,
+    ::testing::Values(BadFileCase{"missing", "", BadPath::missing, "FontManager: failed to open '"},
+                      BadFileCase{"folder", "", BadPath::folder, "FontManager: failed to open '"},
+                      BadFileCase{"empty", "", BadPath::file, "FontManager: empty or unreadable '"},
+                      BadFileCase{"not_a_font", "this is not a font file", BadPath::file,
                                   "FontManager: FT_New_Memory_Face failed for '"}),
     [](const auto& info) { return std::string(info.param.name); });
 
