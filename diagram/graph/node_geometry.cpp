@@ -123,7 +123,7 @@ std::optional<glm::vec2> DiagramNode::fixed_size(const DiagramGraph& graph) cons
     glm::vec2 size{rule.fixed_width, rule.fixed_height};
     if (!rule.turns_with_direction) return size;
 
-    std::uint8_t direction = graph.direction;
+    Direction direction = graph.direction;
     const DiagramSubgraph* at = nullptr;
     for (const DiagramSubgraph& s : graph.subgraphs) {
         if (std::find(s.members.begin(), s.members.end(), id) != s.members.end()) {
@@ -139,7 +139,7 @@ std::optional<glm::vec2> DiagramNode::fixed_size(const DiagramGraph& graph) cons
         }
         at = at->parent_id != 0 ? graph.find_subgraph(at->parent_id) : nullptr;
     }
-    if (is_horizontal_direction(direction)) std::swap(size.x, size.y);
+    if (is_horizontal(direction)) std::swap(size.x, size.y);
     return size;
 }
 

@@ -284,8 +284,8 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
     }
     draw_state_decoration(context, state, view, config, paint, t, layer);
     if (state.kind == StateKind::EntryPoint || state.kind == StateKind::ExitPoint) {
-        const bool above = (model.direction == 0 && state.kind == StateKind::EntryPoint) ||
-                           (model.direction == 2 && state.kind == StateKind::ExitPoint);
+        const bool above = (model.direction == Direction::top_bottom && state.kind == StateKind::EntryPoint) ||
+                           (model.direction == Direction::bottom_top && state.kind == StateKind::ExitPoint);
         draw_point_label(context, state, view, config, t, layer, above);
     }
     if (simple && !state.description.empty()) draw_state_description(context, state, rect, config, paint, t, layer);

@@ -81,8 +81,8 @@ void add_refit_bands_and_domains(const LayeredStructure& structure, const Domain
         lumaret::router::Box box;  // a domain no boxed cluster formed has an empty box
         if (auto it = extents.rank_key_boxes.find(d.id); it != extents.rank_key_boxes.end()) box = it->second;
         request.domains.push_back({refit_domain_name(d.id), refit_domain_name(d.parent),
-                                   static_cast<std::int32_t>(d.component_in_parent), d.rank_in_parent, d.direction,
-                                   box.x0, box.y0, box.x1, box.y1});
+                                   static_cast<std::int32_t>(d.component_in_parent), d.rank_in_parent,
+                                   static_cast<std::int32_t>(d.direction), box.x0, box.y0, box.x1, box.y1});
     }
 }
 

@@ -18,7 +18,7 @@ std::uint8_t note_side_of(const DiagramNode& node) noexcept {
     return note->anchors.empty() ? kNoteSideFloating : kNoteSideRight;
 }
 
-std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcept {
+std::uint8_t rotate_note_side(std::uint8_t side, Direction direction) noexcept {
     // Rows: left, right, top, bottom; columns: the four directions.
     static constexpr std::uint8_t table[4][4] = {
         {0, 2, 0, 3},
@@ -26,8 +26,8 @@ std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcep
         {2, 0, 3, 0},
         {3, 1, 2, 1},
     };
-    if (side > 3 || direction > 3) return side;
-    return table[side][direction];
+    if (side > 3 || direction > Direction::right_left) return side;
+    return table[side][static_cast<std::size_t>(direction)];
 }
 
 glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_t side,

@@ -24,8 +24,6 @@ void extend_entry(Map& map, const Key& key, const Box& box) {
     if (!fresh) extend(it->second, box);
 }
 
-bool rank_axis_is_y(std::uint8_t direction) { return direction == 0 || direction == 2; }
-
 }  // namespace
 
 std::vector<std::reference_wrapper<const LayeredCluster>> order_clusters_deepest_first(
@@ -120,13 +118,13 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
 lumaret::router::SceneStructure build_scene_structure(const LayeredStructure& structure, const NodeBoxMap& nodes,
                                                       const lumaret::router::Scene& scene) {
     lumaret::router::SceneStructure out;
-    out.vertical = rank_axis_is_y(structure.direction);
+    out.vertical = is_vertical(structure.direction);
     const DomainExtents extents = compute_domain_extents(structure, nodes);
 
     out.domains.reserve(structure.domains.size());
     for (const DomainLink& d : structure.domains) {
         lumaret::router::StructureDomain domain{d.id, d.parent, d.component_in_parent, d.rank_in_parent,
-                                                rank_axis_is_y(d.direction), {}};
+                                                is_vertical(d.direction), {}};
         // A domain that no boxed cluster formed keeps an empty extent.
         if (auto it = extents.rank_key_boxes.find(d.id); it != extents.rank_key_boxes.end()) domain.extent = it->second;
         out.domains.push_back(domain);
@@ -153,10 +151,10 @@ lumaret::router::SceneStructure build_scene_structure(const LayeredStructure& st
 }
 
 void rebuild_bands_and_channels(const NodeBoxMap& nodes, const DomainExtents& extents, LayeredStructure& structure) {
-    const bool y_axis = rank_axis_is_y(structure.direction);
+    const bool y_axis = is_vertical(structure.direction);
     std::set<std::uint32_t> cross_axis;
     for (const DomainLink& d : structure.domains) {
-        if (rank_axis_is_y(d.direction) != y_axis) cross_axis.insert(d.id);
+        if (is_vertical(d.direction) != y_axis) cross_axis.insert(d.id);
     }
 
     using Key = std::tuple<std::uint32_t, std::uint32_t, std::int32_t>;

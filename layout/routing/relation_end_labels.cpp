@@ -143,12 +143,12 @@ std::optional<std::uint32_t> end_label_at(std::span<const RelationEndLabel> labe
     return std::nullopt;
 }
 
-float extent_along_flow(std::uint8_t direction, glm::vec2 size) {
-    return direction == 1 || direction == 3 ? size.x : size.y;
+float extent_along_flow(Direction direction, glm::vec2 size) {
+    return is_horizontal(direction) ? size.x : size.y;
 }
 
-glm::vec2 cross_offset(std::uint8_t direction, glm::vec2 size) {
-    if (direction == 1 || direction == 3) return {0.0f, size.y * 1.3f};
+glm::vec2 cross_offset(Direction direction, glm::vec2 size) {
+    if (is_horizontal(direction)) return {0.0f, size.y * 1.3f};
     return {size.x * 1.3f, 0.0f};
 }
 

@@ -17,11 +17,9 @@ constexpr float kPlaceholderWidth = 120.0f;
 
 bool is_port(const DiagramNode& node) noexcept { return node.box_role != 0; }
 
-std::uint8_t flow_direction(const DiagramGraph& graph, const DiagramSubgraph& sub) noexcept {
+Direction flow_direction(const DiagramGraph& graph, const DiagramSubgraph& sub) noexcept {
     return sub.direction.value_or(graph.direction);
 }
-bool runs_across(std::uint8_t direction) noexcept { return direction == kDirectionLR || direction == kDirectionRL; }
-bool runs_reversed(std::uint8_t direction) noexcept { return direction == kDirectionBT || direction == kDirectionRL; }
 
 // The subgraph is `ancestor` or lies inside it.
 bool within(const DiagramSubgraph& sub, std::uint32_t ancestor, const DiagramGraph& graph) {
@@ -47,9 +45,9 @@ bool excluded(const SubgraphExclusion& exclusion, bool in_force, const std::stri
 // members it connects to.
 void reserve_port_room(const DiagramGraph& graph, const DiagramSubgraph& sub, const LayoutResult& result,
                        const std::vector<const DiagramNode*>& ports, diagram::geometry::Bounds& bounds) {
-    const std::uint8_t direction = flow_direction(graph, sub);
-    const bool across = runs_across(direction);
-    const bool reversed = runs_reversed(direction);
+    const Direction direction = flow_direction(graph, sub);
+    const bool across = is_horizontal(direction);
+    const bool reversed = is_reversed(direction);
     float& axis_min = across ? bounds.min_x : bounds.min_y;
     float& axis_max = across ? bounds.max_x : bounds.max_y;
     const float lo = axis_min;
@@ -363,9 +361,9 @@ void place_border_ports(const DiagramGraph& graph, LayoutResult& result) {
         NodeBox& n = nbox->second;
         const float hw = n.width * 0.5f;
         const float hh = n.height * 0.5f;
-        const std::uint8_t direction = flow_direction(graph, *sub);
-        const bool far = (node.box_role == 1) == runs_reversed(direction);
-        if (!runs_across(direction)) {
+        const Direction direction = flow_direction(graph, *sub);
+        const bool far = (node.box_role == 1) == is_reversed(direction);
+        if (!is_horizontal(direction)) {
             const float centre =
                 s.x + s.width - hw >= s.x + hw ? std::min(s.x + s.width - hw, std::max(s.x + hw, n.x + hw))
                                                : s.x + s.width * 0.5f;

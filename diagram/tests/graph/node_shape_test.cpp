@@ -181,7 +181,7 @@ protected:
     void SetUp() override { bar = testing::add_named(g, "bar", model::NodeShape::ForkJoin); }
 
     glm::vec2 size() const { return *g.find_node(bar)->fixed_size(g); }
-    std::uint32_t lane(std::optional<std::uint8_t> direction, std::uint32_t parent, bool holds_bar) {
+    std::uint32_t lane(std::optional<Direction> direction, std::uint32_t parent, bool holds_bar) {
         DiagramSubgraph s;
         s.direction = direction;
         s.parent_id = parent;
@@ -192,25 +192,25 @@ protected:
 
 TEST_F(FixedSize, GraphDirectionWithoutSubgraphs) {
     EXPECT_EQ(size(), glm::vec2(70, 10));
-    g.direction = kDirectionRL;
+    g.direction = Direction::right_left;
     EXPECT_EQ(size(), glm::vec2(10, 70));
     EXPECT_FALSE(g.find_node_by_name("nobody"));
     DiagramNode rect;
     EXPECT_FALSE(rect.fixed_size(g));
     rect.shape = model::NodeShape::LightningBolt;
-    g.direction = kDirectionLR;
+    g.direction = Direction::left_right;
     EXPECT_EQ(*rect.fixed_size(g), glm::vec2(35, 70));  // does not turn
 }
 
 TEST_F(FixedSize, ParentDirectionApplies) {
-    std::uint32_t outer = lane(kDirectionLR, 0, false);
+    std::uint32_t outer = lane(Direction::left_right, 0, false);
     lane(std::nullopt, outer, true);
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 
 TEST_F(FixedSize, OwnDirectionBeatsParent) {
-    std::uint32_t outer = lane(kDirectionLR, 0, false);
-    lane(kDirectionTB, outer, true);
+    std::uint32_t outer = lane(Direction::left_right, 0, false);
+    lane(Direction::top_bottom, outer, true);
     EXPECT_EQ(size(), glm::vec2(70, 10));
 }
 
@@ -218,14 +218,14 @@ TEST_F(FixedSize, ParentLoopEndsAtTheGraphDirection) {
     // Subgraphs 1 and 2 name each other as parents; neither has a direction.
     lane(std::nullopt, 2, true);
     lane(std::nullopt, 1, false);
-    g.direction = kDirectionLR;
+    g.direction = Direction::left_right;
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 
 TEST_F(FixedSize, DirectionFoundInsideAParentLoop) {
     lane(std::nullopt, 2, true);
     lane(std::nullopt, 3, false);
-    lane(kDirectionRL, 1, false);
+    lane(Direction::right_left, 1, false);
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 

@@ -159,7 +159,7 @@ TEST(RefitInput, NamesIdsInDecimalAndLeavesSharedChainEdgesOut) {
 TEST(RefitInput, ClusterSpansGatherMembersAndNestedClustersOfTheirColumn) {
     LayeredStructure s;
     s.node_ranks = {{1, {0, 0, 2}}, {2, {0, 0, 4}}, {3, {0, 1, 7}}, {4, {5, 0, 0}}};
-    s.domains = {{5, 0, 0, 6, 40, 0}};
+    s.domains = {{5, 0, 0, 6, 40, diagram::Direction::top_bottom}};
     auto cluster = [](std::uint32_t id, std::optional<std::uint32_t> parent, std::uint8_t kind, std::uint32_t domain,
                       std::uint32_t component, std::vector<std::uint32_t> members) {
         LayeredCluster c;

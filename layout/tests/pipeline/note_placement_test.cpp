@@ -30,19 +30,22 @@ TEST(NoteSide, WrittenPositionsAndNotes) {
 }
 
 TEST(NoteSide, TurnsWithTheDirection) {
+    using enum diagram::Direction;
     struct Case {
-        std::uint8_t side, direction, expected;
+        std::uint8_t side;
+        diagram::Direction direction;
+        std::uint8_t expected;
     };
     const Case cases[] = {
-        {kNoteSideLeft, 0, kNoteSideLeft},    {kNoteSideLeft, 1, kNoteSideTop},
-        {kNoteSideLeft, 3, kNoteSideBottom},  {kNoteSideRight, 1, kNoteSideBottom},
-        {kNoteSideRight, 3, kNoteSideTop},    {kNoteSideTop, 1, kNoteSideLeft},
-        {kNoteSideTop, 2, kNoteSideBottom},   {kNoteSideBottom, 2, kNoteSideTop},
-        {kNoteSideBottom, 3, kNoteSideRight}, {kNoteSideFloating, 1, kNoteSideFloating},
+        {kNoteSideLeft, top_bottom, kNoteSideLeft}, {kNoteSideLeft, left_right, kNoteSideTop},
+        {kNoteSideLeft, right_left, kNoteSideBottom}, {kNoteSideRight, left_right, kNoteSideBottom},
+        {kNoteSideRight, right_left, kNoteSideTop}, {kNoteSideTop, left_right, kNoteSideLeft},
+        {kNoteSideTop, bottom_top, kNoteSideBottom}, {kNoteSideBottom, bottom_top, kNoteSideTop},
+        {kNoteSideBottom, right_left, kNoteSideRight}, {kNoteSideFloating, left_right, kNoteSideFloating},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rotate_note_side(c.side, c.direction), c.expected)
-            << int(c.side) << " in direction " << int(c.direction);
+            << int(c.side) << " in direction " << static_cast<int>(c.direction);
 }
 
 TEST(PlaceBeside, EachSide) {

@@ -111,12 +111,12 @@ TEST(RelationEndLabels, MeasuredWithTheRealMetrics) {
 }
 
 TEST(RelationEndLabels, AxisAndTextHelpers) {
-    EXPECT_EQ(extent_along_flow(0, {10, 20}), 20);
-    EXPECT_EQ(extent_along_flow(2, {10, 20}), 20);
-    EXPECT_EQ(extent_along_flow(1, {10, 20}), 10);
-    EXPECT_EQ(extent_along_flow(3, {10, 20}), 10);
-    EXPECT_EQ(cross_offset(0, {10, 20}), glm::vec2(13, 0));
-    EXPECT_EQ(cross_offset(1, {10, 20}), glm::vec2(0, 26));
+    EXPECT_EQ(extent_along_flow(diagram::Direction::top_bottom, {10, 20}), 20);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::bottom_top, {10, 20}), 20);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::left_right, {10, 20}), 10);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::right_left, {10, 20}), 10);
+    EXPECT_EQ(cross_offset(diagram::Direction::top_bottom, {10, 20}), glm::vec2(13, 0));
+    EXPECT_EQ(cross_offset(diagram::Direction::left_right, {10, 20}), glm::vec2(0, 26));
     EXPECT_EQ(line_count_or_one({}), 1);
     const std::vector<ui2::text::MeasuredLine> lines(3);
     EXPECT_EQ(line_count_or_one(lines), 3);

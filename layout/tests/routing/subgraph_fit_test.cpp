@@ -180,13 +180,14 @@ TEST(SubgraphFit, DraggedMembersAreLeftOut) {
 TEST(SubgraphFit, RoomForEntryAndExitPorts) {
     struct Case {
         const char* what;
-        std::uint8_t direction, port_kind;
+        diagram::Direction direction;
+        std::uint8_t port_kind;
         float min_y, max_y;
     } cases[] = {
-        {"entry, top to bottom: above the connected member", diagram::kDirectionTB, 1, 58, 140},
-        {"exit, top to bottom: below it", diagram::kDirectionTB, 2, 100, 182},
-        {"entry, bottom to top: below it", diagram::kDirectionBT, 1, 100, 182},
-        {"exit, bottom to top: above it", diagram::kDirectionBT, 2, 58, 140},
+        {"entry, top to bottom: above the connected member", diagram::Direction::top_bottom, 1, 58, 140},
+        {"exit, top to bottom: below it", diagram::Direction::top_bottom, 2, 100, 182},
+        {"entry, bottom to top: below it", diagram::Direction::bottom_top, 1, 100, 182},
+        {"exit, bottom to top: above it", diagram::Direction::bottom_top, 2, 58, 140},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,17 +273,19 @@ TEST(EmptyFramedSubgraphs, StartingBoxes) {
 }
 
 TEST(BorderPorts, PortsAreCentredOnTheBorder) {
+    using enum diagram::Direction;
     struct Case {
         const char* what;
-        std::uint8_t direction, kind;
+        diagram::Direction direction;
+        std::uint8_t kind;
         SubgraphBox state;
         diagram::layout::NodeBox expected;
     } cases[] = {
-        {"entry, top to bottom: top border", diagram::kDirectionTB, 1, {100, 100, 300, 200}, {100, 90, 20, 20}},
-        {"exit, top to bottom: bottom border", diagram::kDirectionTB, 2, {100, 100, 300, 200}, {100, 290, 20, 20}},
-        {"entry, right to left: right border", diagram::kDirectionRL, 1, {100, 100, 300, 200}, {390, 100, 20, 20}},
-        {"exit, right to left: left border", diagram::kDirectionRL, 2, {100, 100, 300, 200}, {90, 100, 20, 20}},
-        {"a state narrower than the port: the border's middle", diagram::kDirectionTB, 1, {100, 100, 10, 200},
+        {"entry, top to bottom: top border", top_bottom, 1, {100, 100, 300, 200}, {100, 90, 20, 20}},
+        {"exit, top to bottom: bottom border", top_bottom, 2, {100, 100, 300, 200}, {100, 290, 20, 20}},
+        {"entry, right to left: right border", right_left, 1, {100, 100, 300, 200}, {390, 100, 20, 20}},
+        {"exit, right to left: left border", right_left, 2, {100, 100, 300, 200}, {90, 100, 20, 20}},
+        {"a state narrower than the port: the border's middle", top_bottom, 1, {100, 100, 10, 200},
          {95, 90, 20, 20}},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/layout/router_tuning.hpp"
 
 namespace diagram::layout {
@@ -18,7 +19,7 @@ struct DomainLink {
     std::uint32_t component_in_parent = 0;
     std::int32_t rank_in_parent = 0;
     std::uint32_t group = 0;  // the subgraph whose cluster opened the domain
-    std::uint8_t direction = 0;
+    Direction direction = Direction::top_bottom;
 
     bool operator==(const DomainLink&) const = default;
 };
@@ -84,7 +85,7 @@ struct SnapshotRect {
 // What a layered layout leaves behind beside its boxes: ranks, clusters,
 // domains, edge chains, and the bands and channels along the rank axis.
 struct LayeredStructure {
-    std::uint8_t direction = 0;  // 0 and 2: ranks along y; 1 and 3: along x
+    Direction direction = Direction::top_bottom;
     std::vector<DomainLink> domains;
     std::vector<LayeredCluster> clusters;
     std::unordered_map<std::uint32_t, NodeRankEntry> node_ranks;

@@ -60,8 +60,8 @@ std::optional<std::uint32_t> end_label_at(std::span<const RelationEndLabel> labe
 
 // Extent of a box along the flow of the direction, and 1.3 times its extent
 // across the flow, pointing across.
-float extent_along_flow(std::uint8_t direction, glm::vec2 size);
-glm::vec2 cross_offset(std::uint8_t direction, glm::vec2 size);
+float extent_along_flow(Direction direction, glm::vec2 size);
+glm::vec2 cross_offset(Direction direction, glm::vec2 size);
 // Lines of a measured text; 1 when it has none.
 int line_count_or_one(std::span<const ui2::text::MeasuredLine> lines);
 
