@@ -55,7 +55,7 @@ OutlineChoice DiagramNode::outline() const noexcept {
     return node_outline(*this);
 }
 
-NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& box,
+NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ui2::Rect& box,
                                       float default_radius) noexcept {
     NodeShapeGeometry g;
     g.box = box;
@@ -87,7 +87,7 @@ NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& b
     return g;
 }
 
-NodeShapeGeometry node_geometry(const DiagramNode& node, const ShapeBox& box) noexcept {
+NodeShapeGeometry node_geometry(const DiagramNode& node, const ui2::Rect& box) noexcept {
     if (node.is_interface_element()) {
         NodeShapeGeometry g;
         g.outline = ShapeOutline::Circle;

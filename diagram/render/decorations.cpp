@@ -140,16 +140,16 @@ DecorationTraits decoration_traits_of_kind(DiagramType kind) noexcept {
 
 float part_caption_line_height() { return caption_metrics().measure("", 0, 0.0f).line_box.line_advance; }
 
-ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds) {
+ui2::Rect part_caption_rect(std::string_view text, const geometry::Bounds& bounds) {
     const layout::MeasuredText& measured = caption_metrics().measure(text, 0, 0.0f);
-    const float part = bounds.max.x - bounds.min.x;
+    const float part = bounds.max_x - bounds.min_x;
     const float width = std::max(std::ceil(measured.width), part);
     const auto lines = static_cast<float>(std::max<std::size_t>(1, measured.lines.size()));
     const float height = lines * part_caption_line_height();
-    return {bounds.min.x + (part - width) / 2.0f, bounds.min.y - height - 24.0f, width, height};
+    return {bounds.min_x + (part - width) / 2.0f, bounds.min_y - height - 24.0f, width, height};
 }
 
-void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
+void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const geometry::Bounds& bounds,
                        const TextCarrier& carrier, const RenderViewport& transform, int layer) {
     TextPlacement placement;
     placement.rect = part_caption_rect(text, bounds);
@@ -158,11 +158,11 @@ void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, co
     draw_label_text(context, carrier, kCaptionSize, text, placement, {0.12f, 0.14f, 0.18f, 1.0f}, layer, transform);
 }
 
-void extend_bounds_by_caption(std::string_view text, CaptionBounds& bounds) {
+void extend_bounds_by_caption(std::string_view text, geometry::Bounds& bounds) {
     const ui2::Rect r = part_caption_rect(text, bounds);
-    bounds.min.x = std::min(bounds.min.x, r.x);
-    bounds.min.y = std::min(bounds.min.y, r.y);
-    bounds.max.x = std::max(bounds.max.x, r.x + r.width);
+    bounds.min_x = std::min(bounds.min_x, r.x);
+    bounds.min_y = std::min(bounds.min_y, r.y);
+    bounds.max_x = std::max(bounds.max_x, r.x + r.width);
 }
 
 }  // namespace diagram::render

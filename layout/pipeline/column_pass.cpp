@@ -9,8 +9,8 @@
 namespace diagram::layout {
 namespace {
 
-bool same_box(const NodeBox& now, const SnapshotRect& then) {
-    return now.x == then.x && now.y == then.y && now.width == then.w && now.height == then.h;
+bool same_box(const NodeBox& now, const NodeBox& then) {
+    return now.x == then.x && now.y == then.y && now.width == then.width && now.height == then.height;
 }
 
 std::uint32_t source_of(const DiagramGraph& graph, std::uint32_t edge) {

@@ -18,7 +18,7 @@ constexpr float kDetourStep = 20.0f;
 glm::vec2 centre(const NodeBox& b) noexcept { return {b.x + b.width * 0.5f, b.y + b.height * 0.5f}; }
 
 glm::vec2 outline(const DiagramNode& node, const NodeBox& box, glm::vec2 toward) {
-    return outline_point_toward(node, shape_box_of(box), toward);
+    return outline_point_toward(node, box, toward);
 }
 
 RoutePoints vertical_detour(const DiagramNode& source, const NodeBox& s, const DiagramNode& target, const NodeBox& t) {
@@ -149,8 +149,7 @@ void reroute_edge_legacy(const DiagramEdge& edge, const LayoutResult& previous, 
     const Direction direction = graph.direction;
 
     if (edge.from == edge.to) {
-        layout.edge_routes[edge.id] =
-            self_loop_route({s.x, s.y, s.width, s.height}, self_loop_index(graph, edge.from, edge.id), spacing);
+        layout.edge_routes[edge.id] = self_loop_route(s, self_loop_index(graph, edge.from, edge.id), spacing);
         return;
     }
     RoutePoints& route = layout.edge_routes[edge.id];

@@ -9,7 +9,7 @@ namespace {
 
 using lumaret::router::Box;
 
-Box rect_of(const NodeBox& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
+Box router_box_of(const NodeBox& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
 
 void extend(Box& into, const Box& box) {
     into.x0 = std::min(into.x0, box.x0);
@@ -82,7 +82,7 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
             else box = b;
         };
         for (std::uint32_t member : c.members) {
-            if (auto it = nodes.find(member); it != nodes.end()) add(rect_of(it->second));
+            if (auto it = nodes.find(member); it != nodes.end()) add(router_box_of(it->second));
         }
         if (auto kids = children.find(c.id); kids != children.end()) {
             for (const LayeredCluster* child : kids->second) {
@@ -98,7 +98,8 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
 
     for (const auto& [node, entry] : structure.node_ranks) {
         if (auto it = nodes.find(node); it != nodes.end()) {
-            extend_entry(extents.component_extents, std::pair{entry.domain, entry.component}, rect_of(it->second));
+            extend_entry(extents.component_extents, std::pair{entry.domain, entry.component},
+                         router_box_of(it->second));
         }
     }
     for (const LayeredCluster& c : structure.clusters) {

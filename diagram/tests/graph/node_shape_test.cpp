@@ -83,10 +83,10 @@ TEST(NodeShapeGeometryTest, TerminalsAreCentredCircles) {
     DiagramNode stop, start;
     stop.ensure_activity_info().role = ActivityRole::Stop;
     start.ensure_activity_info().role = ActivityRole::Start;
-    ShapeBox box{10, 20, 40, 30};
+    ui2::Rect box{10, 20, 40, 30};
     NodeShapeGeometry g = node_shape_geometry(stop, box, 4.0f);
     EXPECT_EQ(g.outline, ShapeOutline::Circle);
-    EXPECT_EQ(g.box, (ShapeBox{15, 20, 30, 30}));
+    EXPECT_EQ(g.box, (ui2::Rect{15, 20, 30, 30}));
     float r = terminal_circle_radius(TerminalKind::Start, box);
     EXPECT_NEAR(r, 13.636f, 1e-3f);
     EXPECT_EQ(node_shape_geometry(start, box, 4.0f).box.width, 2 * r);
@@ -113,24 +113,24 @@ TEST(NodeShapeGeometryTest, ParametersByOutline) {
         EXPECT_EQ(g.inset, c.inset) << int(c.shape);
         EXPECT_EQ(g.ring_gap, c.ring_gap) << int(c.shape);
         EXPECT_EQ(g.scale, 1.0f);
-        EXPECT_EQ(g.box, (ShapeBox{0, 0, 100, 50}));
+        EXPECT_EQ(g.box, (ui2::Rect{0, 0, 100, 50}));
     }
 }
 
 TEST(NodeShapeGeometryTest, ElementFigures) {
     DiagramNode iface;
     iface.ensure_element_info().element_kind = "interface";
-    ShapeBox box{0, 0, 100, 60};
+    ui2::Rect box{0, 0, 100, 60};
     EXPECT_EQ(node_shape_geometry(iface, box, 0).outline, ShapeOutline::None);
     NodeShapeGeometry g = node_geometry(iface, box);
     EXPECT_EQ(g.outline, ShapeOutline::Circle);
-    EXPECT_EQ(g.box, (ShapeBox{42, 22, 16, 16}));
+    EXPECT_EQ(g.box, (ui2::Rect{42, 22, 16, 16}));
     EXPECT_EQ(iface.outline().outline, ShapeOutline::None);
 
-    EXPECT_EQ(interface_label_box({0, 0, 100, 60}, 1.0f), (ShapeBox{0, 42, 100, 18}));
+    EXPECT_EQ(interface_label_box({0, 0, 100, 60}, 1.0f), (ui2::Rect{0, 42, 100, 18}));
     EXPECT_EQ(interface_label_box({0, 0, 100, 10}, 1.0f).height, 0.0f);
     EXPECT_EQ(interface_node_size({10, 20}), glm::vec2(16, 64));
-    EXPECT_EQ(interface_circle_box({0, 0, 100, 60}, 2.0f), (ShapeBox{34, 14, 32, 32}));
+    EXPECT_EQ(interface_circle_box({0, 0, 100, 60}, 2.0f), (ui2::Rect{34, 14, 32, 32}));
 }
 
 TEST(NodeShapeSize, AspectRules) {

@@ -108,22 +108,22 @@ TEST(DecorationTraits, ByKind) {
 }
 
 TEST(PartCaption, CentredOverThePartAndAtLeastAsWide) {
-    const CaptionBounds narrow{{0, 100}, {50, 200}};
+    const diagram::geometry::Bounds narrow{0, 100, 50, 200};
     const ui2::Rect r = part_caption_rect("A rather long caption\nsecond", narrow);
     EXPECT_GT(r.width, 50.0f);
     EXPECT_FLOAT_EQ(r.x + r.width / 2, 25.0f);
     EXPECT_FLOAT_EQ(r.height, 2 * part_caption_line_height());
     EXPECT_FLOAT_EQ(r.y, 100 - r.height - 24);
 
-    const CaptionBounds wide{{0, 100}, {1000, 200}};
+    const diagram::geometry::Bounds wide{0, 100, 1000, 200};
     EXPECT_EQ(part_caption_rect("x", wide).width, 1000.0f);
 
-    CaptionBounds b = narrow;
+    diagram::geometry::Bounds b = narrow;
     extend_bounds_by_caption("A rather long caption\nsecond", b);
-    EXPECT_FLOAT_EQ(b.min.x, r.x);
-    EXPECT_FLOAT_EQ(b.min.y, r.y);
-    EXPECT_FLOAT_EQ(b.max.x, r.x + r.width);
-    EXPECT_EQ(b.max.y, 200.0f);
+    EXPECT_FLOAT_EQ(b.min_x, r.x);
+    EXPECT_FLOAT_EQ(b.min_y, r.y);
+    EXPECT_FLOAT_EQ(b.max_x, r.x + r.width);
+    EXPECT_EQ(b.max_y, 200.0f);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ bool on_border(glm::vec2 p, const NodeBox& box) {
     return ::layout::testing::on_border(p, as_engine);
 }
 
-bool inside(const NodeBox& node, const SubgraphBox& frame) {
+bool inside(const NodeBox& node, const ui2::Rect& frame) {
     constexpr float e = 0.5f;
     return node.x >= frame.x - e && node.y >= frame.y - e && node.x + node.width <= frame.x + frame.width + e &&
            node.y + node.height <= frame.y + frame.height + e;

@@ -91,7 +91,7 @@ TEST(ColumnPass, ARemovedOrNonFiniteNodeCountsAsMoved) {
         {"removed", [](LaidOutFlowchart& f) { f.result.nodes.erase(f.id("e")); }},
         {"nan in the layout", [](LaidOutFlowchart& f) { f.result.nodes.at(f.id("e")).y = std::nanf(""); }},
         {"nan in the snapshot",
-         [](LaidOutFlowchart& f) { f.result.layered->node_snapshot.at(f.id("e")).w = std::nanf(""); }},
+         [](LaidOutFlowchart& f) { f.result.layered->node_snapshot.at(f.id("e")).width = std::nanf(""); }},
         {"resized", [](LaidOutFlowchart& f) { f.result.nodes.at(f.id("e")).height += 0.25f; }},
     };
     for (const Case& c : cases) {

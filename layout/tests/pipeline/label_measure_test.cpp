@@ -74,7 +74,7 @@ TEST(LabelRect, DiamondShrinksAndCapsCentredOthersUseTheTextArea) {
     DiagramNode diamond;
     diamond.shape = model::NodeShape::Diamond;
     NodeShapeGeometry shape = node_shape_geometry(diamond, {0, 0, 400, 100}, 0.0f);
-    const ShapeBox rect = node_label_rect(diamond, shape, {10, 8}, {0, 0});
+    const ui2::Rect rect = node_label_rect(diamond, shape, {10, 8}, {0, 0});
     const float cap = 240.0f - 12.0f;
     EXPECT_FLOAT_EQ(rect.width, cap);
     EXPECT_FLOAT_EQ(rect.x, 6.0f + (400.0f - 12.0f - cap) * 0.5f);

@@ -80,7 +80,7 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     EXPECT_EQ(s.clusters[1].parent, std::optional<std::uint32_t>(30));
     EXPECT_EQ(s.clusters[1].members, (std::vector<std::uint32_t>{1, 1, 2}));
 
-    const std::unordered_map<std::uint32_t, SnapshotRect> snapshot = {{1, {0, 0, 10, 10, 0}}, {3, {0, 50, 10, 10, 0}}};
+    const std::unordered_map<std::uint32_t, NodeBox> snapshot = {{1, {0, 0, 10, 10, 0}}, {3, {0, 50, 10, 10, 0}}};
     EXPECT_EQ(s.node_snapshot, snapshot);
     const std::unordered_map<std::uint32_t, std::vector<glm::vec2>> chains = {{100, {{1, 1}, {2, 2}}}, {102, {{3, 3}}}};
     EXPECT_EQ(s.chains, chains);

@@ -49,7 +49,7 @@ TEST(NoteSide, TurnsWithTheDirection) {
 }
 
 TEST(PlaceBeside, EachSide) {
-    const SubgraphBox node{100, 50, 40, 20};
+    const ui2::Rect node{100, 50, 40, 20};
     const NotePlacement settings{10, 5, 3, 8};
     const glm::vec2 item{20, 10};
     EXPECT_EQ(place_beside(node, item, kNoteSideTop, settings), glm::vec2(110, 35));
@@ -61,7 +61,7 @@ TEST(PlaceBeside, EachSide) {
 
 TEST(PushClear, MovesDownBesideAndRightAboveOrBelow) {
     const NotePlacement settings{10, 10, 5, 8};
-    const std::vector<SubgraphBox> boxes = {{0, 0, 30, 30}, {0, 40, 30, 30}};
+    const std::vector<ui2::Rect> boxes = {{0, 0, 30, 30}, {0, 40, 30, 30}};
     // Beside: down past the first box, then past the second it now meets.
     EXPECT_EQ(push_clear_of_boxes({10, 10}, {10, 10}, kNoteSideRight, boxes, settings), glm::vec2(10, 75));
     // Above or below: to the right past the box.
@@ -70,7 +70,7 @@ TEST(PushClear, MovesDownBesideAndRightAboveOrBelow) {
 
 TEST(PushClear, NoBoxesLimitZeroAndTouchingLeaveThePosition) {
     const NotePlacement settings{10, 10, 5, 8};
-    const std::vector<SubgraphBox> touching = {{0, 0, 30, 30}};
+    const std::vector<ui2::Rect> touching = {{0, 0, 30, 30}};
     EXPECT_EQ(push_clear_of_boxes({5, 5}, {10, 10}, kNoteSideRight, {}, settings), glm::vec2(5, 5));
     EXPECT_EQ(push_clear_of_boxes({30, 0}, {10, 10}, kNoteSideRight, touching, settings), glm::vec2(30, 0));
     NotePlacement no_push = settings;
@@ -80,7 +80,7 @@ TEST(PushClear, NoBoxesLimitZeroAndTouchingLeaveThePosition) {
 
 TEST(PushClear, StopsAtThePushLimitEvenWhenStillOverlapping) {
     const NotePlacement settings{0, 0, 0, 3};
-    const std::vector<SubgraphBox> stack = {{0, 0, 20, 10}, {0, 10, 20, 10}, {0, 20, 20, 10}, {0, 30, 20, 10}};
+    const std::vector<ui2::Rect> stack = {{0, 0, 20, 10}, {0, 10, 20, 10}, {0, 20, 20, 10}, {0, 30, 20, 10}};
     EXPECT_EQ(push_clear_of_boxes({5, 0}, {5, 5}, kNoteSideLeft, stack, settings), glm::vec2(5, 30));
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 using namespace diagram::layout;
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::layout::testing::interface_node;
 using diagram::layout::testing::make_node;
@@ -28,7 +27,7 @@ constexpr float kTol = 1e-3f;
         EXPECT_NEAR((p).y, (ey), kTol);  \
     } while (0)
 
-const ShapeBox kBox{0.0f, 0.0f, 100.0f, 40.0f};
+const ui2::Rect kBox{0.0f, 0.0f, 100.0f, 40.0f};
 
 TEST(ShapePolygon, CornersOfEveryPolygonKind) {
     struct Case {
@@ -73,7 +72,7 @@ TEST(OutlinePointToward, EachOutlineRule) {
     struct Case {
         const char* what;
         diagram::DiagramNode node;
-        ShapeBox box;
+        ui2::Rect box;
         glm::vec2 target;
         glm::vec2 expected;
     };
@@ -140,7 +139,7 @@ TEST(OutlineEntryPoint, OnlyCurvedAndSlantedPartsAnswer) {
     struct Case {
         const char* what;
         diagram::DiagramNode node;
-        ShapeBox box;
+        ui2::Rect box;
         glm::vec2 from, to;
         std::optional<glm::vec2> expected;
     };

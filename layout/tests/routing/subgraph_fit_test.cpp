@@ -19,7 +19,7 @@ LayoutConfig config() {
     return c;
 }
 
-void expect_box(const SubgraphBox& got, const SubgraphBox& want) {
+void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
     EXPECT_FLOAT_EQ(got.x, want.x);
     EXPECT_FLOAT_EQ(got.y, want.y);
     EXPECT_FLOAT_EQ(got.width, want.width);
@@ -36,7 +36,7 @@ TEST(SubgraphFit, BoxAroundTheMembers) {
     struct Case {
         const char* what;
         float min_width, own_band;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"padding and label band", 0, 0, {-10, -30, 120, 90}},
         {"widened about its centre to the minimum width", 200, 0, {-50, -30, 200, 90}},
@@ -123,7 +123,7 @@ TEST(SubgraphFit, StoredGeometryGrowsButNeverCutsAFramedBox) {
         const char* what;
         bool framed;
         StoredSubgraphBox stored;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"a smaller stored size keeps the fitted box", true, {0, 0, false, 50, 50, true}, {-10, -30, 120, 90}},
         {"a larger stored size grows from the fitted corner", true, {0, 0, false, 300, 200, true},
@@ -162,7 +162,7 @@ TEST(SubgraphFit, DraggedMembersAreLeftOut) {
     r.nodes[alone] = {900, 900, 10, 10};
     r.subgraph_boxes[unrecorded] = {1, 1, 1, 1};
     const std::unordered_set<std::string> dragged{"b", "alone"};
-    const std::unordered_map<std::string, SubgraphBox> frozen_boxes{{"Frozen", {7, 7, 70, 70}}};
+    const std::unordered_map<std::string, ui2::Rect> frozen_boxes{{"Frozen", {7, 7, 70, 70}}};
     SubgraphFitOptions options;
     options.excluded_node_names = &dragged;
     options.frozen_boxes = &frozen_boxes;
@@ -205,9 +205,9 @@ TEST(SubgraphFit, RoomForEntryAndExitPorts) {
         r.nodes[port] = {-500, -500, 20, 20};  // ports never count themselves
         const SubgraphBounds bounds = subgraph_member_bounds(g, g.subgraphs[0], r, {});
         ASSERT_TRUE(bounds.found);
-        EXPECT_FLOAT_EQ(bounds.min_y, c.min_y);
-        EXPECT_FLOAT_EQ(bounds.max_y, c.max_y);
-        EXPECT_FLOAT_EQ(bounds.min_x, 0);
+        EXPECT_FLOAT_EQ(bounds.content.min_y, c.min_y);
+        EXPECT_FLOAT_EQ(bounds.content.max_y, c.max_y);
+        EXPECT_FLOAT_EQ(bounds.content.min_x, 0);
         (void)s;
     }
 }
@@ -246,7 +246,7 @@ TEST(EmptyFramedSubgraphs, StartingBoxes) {
         bool stored_given;
         StoredSubgraphBox stored;
         bool proxy_box, parent_box;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"an empty result: the first slot", false, {}, false, false, {0, 24, 160, 100}},
         {"the box of the node standing for it, at least the slot size", false, {}, true, false,
@@ -278,7 +278,7 @@ TEST(BorderPorts, PortsAreCentredOnTheBorder) {
         const char* what;
         diagram::Direction direction;
         std::uint8_t kind;
-        SubgraphBox state;
+        ui2::Rect state;
         diagram::layout::NodeBox expected;
     } cases[] = {
         {"entry, top to bottom: top border", top_bottom, 1, {100, 100, 300, 200}, {100, 90, 20, 20}},

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/graph_codes.hpp"
+#include "diagram/layout/node_box.hpp"
 #include "diagram/layout/router_tuning.hpp"
 
 namespace diagram::layout {
@@ -72,16 +73,6 @@ struct RankChannelRecord {
     bool operator==(const RankChannelRecord&) const = default;
 };
 
-struct SnapshotRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-    std::int32_t extra = 0;
-
-    bool operator==(const SnapshotRect&) const = default;
-};
-
 // What a layered layout leaves behind beside its boxes: ranks, clusters,
 // domains, edge chains, and the bands and channels along the rank axis.
 struct LayeredStructure {
@@ -94,7 +85,7 @@ struct LayeredStructure {
     std::unordered_map<std::uint32_t, EdgeLabelExtent> edge_label_sizes;
     std::vector<RankBandRecord> bands;
     std::vector<RankChannelRecord> channels;
-    std::unordered_map<std::uint32_t, SnapshotRect> node_snapshot;  // boxes when recorded
+    std::unordered_map<std::uint32_t, NodeBox> node_snapshot;  // boxes when recorded
 
     bool operator==(const LayeredStructure&) const = default;
 };

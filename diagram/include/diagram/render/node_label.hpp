@@ -25,11 +25,11 @@ bool node_has_outside_label(const DiagramNode& node);
 
 // The node's text rectangle at the box, padded (10, 8), below the
 // stereotype band.
-ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box);
+ui2::Rect node_label_rect(const DiagramNode& node, const ui2::Rect& box);
 
 struct IconNodeBoxes {
-    ShapeBox media;
-    ShapeBox text;
+    ui2::Rect media;
+    ui2::Rect text;
 };
 
 // Splits the band (position, size) into the label's band of text_height and
