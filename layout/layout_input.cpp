@@ -6,11 +6,10 @@
 
 namespace layout {
 
-glm::vec2 LayoutEdge::label_box(std::uint8_t direction) const {
+glm::vec2 LayoutEdge::label_box(diagram::Direction direction) const {
     const float gaps = label_gaps.x + label_gaps.y;
     if (!(gaps > 0.0f)) return label_size;
-    // Any code other than right and left flows down.
-    const bool vertical = direction != 1 && direction != 3;
+    const bool vertical = diagram::is_vertical(direction);
     const bool flat = minlen == 0;
     if (flat == vertical) return {label_size.x + gaps, std::max(1.0f, label_size.y)};
     return {std::max(1.0f, label_size.x), label_size.y + gaps};

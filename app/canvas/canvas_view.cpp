@@ -12,10 +12,10 @@ namespace app {
 namespace {
 
 // The laid-out extent of a flowchart; none when it is empty.
-std::optional<diagram::render::CaptionBounds> drawing_bounds_of(const FlowchartState& flowchart) {
+std::optional<diagram::geometry::Bounds> drawing_bounds_of(const FlowchartState& flowchart) {
     const diagram::geometry::Bounds bounds = flowchart.layout.content_bounds();
     if (bounds.is_empty()) return std::nullopt;
-    return diagram::render::CaptionBounds{{bounds.min_x, bounds.min_y}, {bounds.max_x, bounds.max_y}};
+    return bounds;
 }
 
 }  // namespace
@@ -35,11 +35,12 @@ bool draws_generic_title(diagram::DiagramType kind, std::string_view title) noex
 std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) {
     if (!app.diagram_state) return std::nullopt;
     if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
-        std::optional<diagram::render::CaptionBounds> bounds = drawing_bounds_of(*flowchart);
+        std::optional<diagram::geometry::Bounds> bounds = drawing_bounds_of(*flowchart);
         if (!bounds) return std::nullopt;
         if (draws_generic_title(flowchart->kind, app.diagram_title))
             bounds = diagram::render::extend_by_title(*bounds, app.diagram_title);
-        return ContentBounds{bounds->max - bounds->min, bounds->min};
+        return ContentBounds{{bounds->max_x - bounds->min_x, bounds->max_y - bounds->min_y},
+                             {bounds->min_x, bounds->min_y}};
     }
     if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
         // A chart without sections lays out empty: its bounds are empty too.
@@ -70,7 +71,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
         config.group_toggles = !options.suppress_controls;
         const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
         diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, options.opacity_layers);
-        const std::optional<diagram::render::CaptionBounds> drawing = drawing_bounds_of(*flowchart);
+        const std::optional<diagram::geometry::Bounds> drawing = drawing_bounds_of(*flowchart);
         if (drawing && draws_generic_title(flowchart->kind, app.diagram_title)) {
             const diagram::render::TextCarrier carrier = diagram::render::make_text_carrier(context, config.label_settings());
             diagram::render::draw_diagram_title(context, app.diagram_title, *drawing, carrier, viewport, z);

@@ -17,7 +17,7 @@ std::vector<NodeShapeGeometry> scene() {
     for (int i = 0; i < 1000; ++i) {
         DiagramNode node;
         node.shape = static_cast<model::NodeShape>(i % (kLastNodeShape + 1));
-        const ShapeBox box{static_cast<float>(i % 40) * 160.0f, static_cast<float>(i / 40) * 90.0f, 120.0f, 60.0f};
+        const ui2::Rect box{static_cast<float>(i % 40) * 160.0f, static_cast<float>(i / 40) * 90.0f, 120.0f, 60.0f};
         out.push_back(node_shape_geometry(node, box, 6.0f));
     }
     return out;

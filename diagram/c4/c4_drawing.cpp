@@ -142,7 +142,7 @@ NodeShapeGeometry element_shape_geometry(C4ElementKindCode kind, glm::vec2 p, gl
 }
 
 ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 p, glm::vec2 size, const C4ShapeParams& params) {
-    ShapeBox area;
+    ui2::Rect area;
     if (kind == 25) {
         area = {p.x, p.y + kInterfaceSide + 4.0f, size.x, size.y - kInterfaceSide - 4.0f};
     } else if (kind == 28) {
@@ -152,7 +152,7 @@ ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 p, glm::vec2 size,
         area = common::inset_rect(shape.box, common::shape_text_insets(shape));
     }
     if (area.width <= 0.0f || area.height <= 0.0f) return {p.x, p.y, 0.0f, 0.0f};
-    return {area.x, area.y, area.width, area.height};
+    return area;
 }
 
 std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model) {

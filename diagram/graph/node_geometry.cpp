@@ -55,7 +55,7 @@ OutlineChoice DiagramNode::outline() const noexcept {
     return node_outline(*this);
 }
 
-NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& box,
+NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ui2::Rect& box,
                                       float default_radius) noexcept {
     NodeShapeGeometry g;
     g.box = box;
@@ -87,7 +87,7 @@ NodeShapeGeometry node_shape_geometry(const DiagramNode& node, const ShapeBox& b
     return g;
 }
 
-NodeShapeGeometry node_geometry(const DiagramNode& node, const ShapeBox& box) noexcept {
+NodeShapeGeometry node_geometry(const DiagramNode& node, const ui2::Rect& box) noexcept {
     if (node.is_interface_element()) {
         NodeShapeGeometry g;
         g.outline = ShapeOutline::Circle;
@@ -123,7 +123,7 @@ std::optional<glm::vec2> DiagramNode::fixed_size(const DiagramGraph& graph) cons
     glm::vec2 size{rule.fixed_width, rule.fixed_height};
     if (!rule.turns_with_direction) return size;
 
-    std::uint8_t direction = graph.direction;
+    Direction direction = graph.direction;
     const DiagramSubgraph* at = nullptr;
     for (const DiagramSubgraph& s : graph.subgraphs) {
         if (std::find(s.members.begin(), s.members.end(), id) != s.members.end()) {
@@ -139,7 +139,7 @@ std::optional<glm::vec2> DiagramNode::fixed_size(const DiagramGraph& graph) cons
         }
         at = at->parent_id != 0 ? graph.find_subgraph(at->parent_id) : nullptr;
     }
-    if (is_horizontal_direction(direction)) std::swap(size.x, size.y);
+    if (is_horizontal(direction)) std::swap(size.x, size.y);
     return size;
 }
 

@@ -140,17 +140,17 @@ glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept {
     return size;
 }
 
-float terminal_circle_radius(TerminalKind kind, const ShapeBox& box) noexcept {
+float terminal_circle_radius(TerminalKind kind, const ui2::Rect& box) noexcept {
     float r = std::min(box.width, box.height) * 0.5f;
     return kind == TerminalKind::Stop ? r : r * 0.90909094f;
 }
 
-ShapeBox interface_circle_box(const ShapeBox& box, float scale) noexcept {
+ui2::Rect interface_circle_box(const ui2::Rect& box, float scale) noexcept {
     float side = 16.0f * scale;
     return {box.x + (box.width - side) * 0.5f, box.y + (box.height - side) * 0.5f, side, side};
 }
 
-ShapeBox interface_label_box(const ShapeBox& box, float scale) noexcept {
+ui2::Rect interface_label_box(const ui2::Rect& box, float scale) noexcept {
     float top = box.y + box.height * 0.5f + 12.0f * scale;
     return {box.x, top, box.width, std::max(0.0f, box.y + box.height - top)};
 }

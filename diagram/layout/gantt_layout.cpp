@@ -30,7 +30,7 @@ ui2::Rect GanttLayoutResult::bar_box(const GanttBarLayout& bar) const noexcept {
     return {bar.box.x - milestone_half_size, bar.box.y + bar.box.height / 2 - milestone_half_size, side, side};
 }
 
-ContentBounds GanttLayoutResult::content_bounds() const noexcept {
+ui2::Rect GanttLayoutResult::content_bounds() const noexcept {
     float left = min_x;
     float right = chart_right;
     for (const GanttSectionLayout& section : sections) {

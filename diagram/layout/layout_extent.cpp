@@ -29,21 +29,20 @@ Bounds LayoutResult::content_bounds() const {
     return bounds;
 }
 
-Bounds LayoutResult::bounds_with_extras(std::span<const SubgraphBox> extra_boxes,
+Bounds LayoutResult::bounds_with_extras(std::span<const ui2::Rect> extra_boxes,
                                         std::span<const statediag::PlacedLabel> labels) const {
     Bounds bounds = content_bounds();
     if (!(bounds.min_x < bounds.max_x) || !(bounds.min_y < bounds.max_y)) bounds = Bounds{};
-    for (const SubgraphBox& box : extra_boxes) bounds.include_rect({box.x, box.y}, {box.width, box.height});
+    for (const ui2::Rect& box : extra_boxes) bounds.include_rect({box.x, box.y}, {box.width, box.height});
     for (const statediag::PlacedLabel& label : labels)
         bounds.include_rect({label.box_x, label.box_y}, {label.box_width, label.box_height});
     if (bounds.min_x > bounds.max_x || bounds.min_y > bounds.max_y) return Bounds{0.0f, 0.0f, 0.0f, 0.0f};
     return bounds;
 }
 
-std::optional<SubgraphBox> content_rect(const LayoutResult& result) {
+std::optional<ui2::Rect> content_rect(const LayoutResult& result) {
     if (result.nodes.empty() && result.subgraph_boxes.empty()) return std::nullopt;
-    const Bounds b = result.box_bounds();
-    return SubgraphBox{b.min_x, b.min_y, b.max_x - b.min_x, b.max_y - b.min_y};
+    return geometry::rect_of(result.box_bounds());
 }
 
 Bounds node_ids_bounds(std::span<const std::uint32_t> ids, const LayoutResult& result) {
@@ -56,21 +55,21 @@ Bounds node_ids_bounds(std::span<const std::uint32_t> ids, const LayoutResult& r
     return bounds;
 }
 
-std::unordered_map<std::string, SubgraphBox> collect_node_boxes_by_id(
+std::unordered_map<std::string, ui2::Rect> collect_node_boxes_by_id(
     const std::unordered_map<std::string, std::uint32_t>& ids, const LayoutResult& result,
     const std::unordered_set<std::string>& excluded) {
-    std::unordered_map<std::string, SubgraphBox> out;
+    std::unordered_map<std::string, ui2::Rect> out;
     out.reserve(ids.size());
     for (const auto& [name, id] : ids) {
         if (excluded.count(name) != 0) continue;
         const auto box = result.nodes.find(id);
         if (box == result.nodes.end()) continue;
-        out[name] = SubgraphBox{box->second.x, box->second.y, box->second.width, box->second.height};
+        out[name] = ui2::Rect{box->second.x, box->second.y, box->second.width, box->second.height};
     }
     return out;
 }
 
-bool grow_box_to_contain(SubgraphBox& box, const Bounds& bounds, float margin, float tolerance) {
+bool grow_box_to_contain(ui2::Rect& box, const Bounds& bounds, float margin, float tolerance) {
     bool changed = false;
     if (bounds.max_x > box.x + box.width + tolerance) {
         box.width = bounds.max_x + margin - box.x;

@@ -340,7 +340,8 @@ ObstacleList make_obstacles(const NodeBoxMap& boxes) {
     std::vector<Obstacle> out;
     out.reserve(boxes.size());
     for (const auto& [id, box] : boxes) {
-        NodeBox margin{box.x - kMargin, box.y - kMargin, box.width + 2 * kMargin, box.height + 2 * kMargin, box.extra};
+        const NodeBox margin{box.x - kMargin, box.y - kMargin, box.width + 2 * kMargin, box.height + 2 * kMargin,
+                             box.z_order};
         out.push_back({id, box, margin});
     }
     return ObstacleList(std::move(out));

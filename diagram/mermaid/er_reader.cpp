@@ -536,7 +536,11 @@ private:
         ErToken t2 = next();
         if (t1.kind == T::Word) {
             if (iequals_ascii(t1.text, "direction") && t2.kind == T::Word) {
-                const std::pair<std::string_view, std::uint8_t> codes[] = {{"TB", 0}, {"TD", 0}, {"LR", 1}, {"BT", 2}, {"RL", 3}};
+                const std::pair<std::string_view, Direction> codes[] = {{"TB", Direction::top_bottom},
+                                                                         {"TD", Direction::top_bottom},
+                                                                         {"LR", Direction::left_right},
+                                                                         {"BT", Direction::bottom_top},
+                                                                         {"RL", Direction::right_left}};
                 for (const auto& [word, code] : codes) {
                     if (iequals_ascii(t2.text, word)) {
                         result_.direction = code;

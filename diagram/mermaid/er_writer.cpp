@@ -229,10 +229,10 @@ text::TextDocument build_mermaid_er_text(const ErDiagramModel& model, const text
     text::statements_of_part(document.parts, text::document_part::header) = text::mermaid_header_statements(header);
 
     std::vector<Statement>& settings = text::statements_of_part(document.parts, text::document_part::title);
-    if (model.direction != 0)
+    if (model.direction != Direction::top_bottom)
         settings.emplace_back(er_statement_kind::setting, "@direction",
                               std::string("direction ") +
-                                  std::string(text::direction_code(static_cast<Direction>(model.direction))));
+                                  std::string(text::direction_code(model.direction)));
     if (std::optional<Statement> acc = text::accessibility_statements(model.acc_title, model.acc_descr))
         settings.push_back(std::move(*acc));
 

@@ -212,17 +212,17 @@ private:
         add_one_line_statement(tok_.line, "@header");
         extras_.header = std::string(tok_.text);
         advance();
-        std::optional<std::uint8_t> direction;
+        std::optional<Direction> direction;
         if (tok_.kind == K::Direction) {
-            if (auto d = text::parse_direction_code(tok_.text)) direction = static_cast<std::uint8_t>(*d);
+            direction = text::parse_direction_code(tok_.text);
         } else if (tok_.kind == K::ShapeOpen && tok_.text == ">") {
-            direction = kDirectionLR;
+            direction = Direction::left_right;
         } else if (tok_.kind == K::Invalid && tok_.text == "<") {
-            direction = kDirectionRL;
+            direction = Direction::right_left;
         } else if (tok_.kind == K::Invalid && tok_.text == "^") {
-            direction = kDirectionBT;
+            direction = Direction::bottom_top;
         } else if (tok_.kind == K::Identifier && tok_.text == "v") {
-            direction = kDirectionTB;
+            direction = Direction::top_bottom;
         }
         if (direction) {
             result_.graph.direction = *direction;
@@ -230,7 +230,7 @@ private:
             extras_.header += tok_.text;
             advance();
         } else {
-            result_.graph.direction = kDirectionTB;
+            result_.graph.direction = Direction::top_bottom;
         }
     }
 
@@ -422,7 +422,7 @@ private:
             result_.diagnostics.push_back(make_unrecognised_warning(
                 line, column, "mermaid.js draws no direction outside a subgraph", line_text(line)));
         } else if (DiagramSubgraph* sg = result_.graph.find_subgraph_mut(subgraph_stack_.back())) {
-            if (auto d = text::parse_direction_code(tok_.text)) sg->direction = static_cast<std::uint8_t>(*d);
+            if (auto d = text::parse_direction_code(tok_.text)) sg->direction = *d;
             result_.statement_keys.repeated_lines.push_back(line);
         }
         advance();

@@ -113,7 +113,7 @@ void draw_elements(const C4Pass& pass, const C4ResolvedStyles& styles, RenderCac
     keys.clear();
     for (const c4::C4Element& e : elements) {
         const layout::NodeBox* b = node_box(e.alias);
-        keys.push_back(b ? b->extra : 0);
+        keys.push_back(b ? b->z_order : 0);
     }
     ViewRenderState fallback;
     ViewRenderState& slot = view_state_or_default(pass.args.view_state, cache, fallback);
@@ -254,7 +254,7 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
         if (group == group_ids.end()) continue;
         const auto box = layout.subgraph_boxes.find(group->second);
         if (box == layout.subgraph_boxes.end()) continue;
-        const layout::SubgraphBox& r = box->second;
+        const ui2::Rect& r = box->second;
         request.obstacles.push_back({{r.x + r.width * 0.5f, r.y + text.header_height * 0.5f},
                                      {r.width * 0.5f, text.header_height * 0.5f}});
     }
@@ -325,7 +325,7 @@ void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& mo
     if (b.is_empty()) b = {0, 0, 0, 0};
     const DecorationStyle& style = legend_style();
     const C4LegendLayout legend =
-        layout_c4_legend(entries, {b.min_x, b.min_y, b.max_x - b.min_x, b.max_y - b.min_y}, model.plantuml->legend_mode,
+        layout_c4_legend(entries, geometry::rect_of(b), model.plantuml->legend_mode,
                          model.plantuml->layout_with_legend ? 1 : 0, style);
     if (!legend.laid_out) return;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());

@@ -88,7 +88,7 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
                     const ClassRenderConfig& config, const ClassBoxStyle& style, const RenderViewport& t, int n,
                     RenderScratch& scratch) {
     const classdiag::MemberMetrics& m = config.member_metrics;
-    const ShapeBox& box = shape.box;
+    const ui2::Rect& box = shape.box;
     const std::int32_t font_size = style.font_size > 0 ? style.font_size : config.font_size;
     const float stroke_width = style.stroke_width > 0.0f ? style.stroke_width : config.stroke_width;
     const std::string_view stereotype = classdiag::class_stereotype_text(info);
@@ -139,7 +139,7 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
                     n + 10, t);
 
     const std::int32_t member_size = style.member_font_size > 0 ? style.member_font_size : config.secondary_font_size;
-    draw_class_members(context, info.members, {box.x, box.y, box.width, box.height}, config, member_size, t, bottom,
+    draw_class_members(context, info.members, box, config, member_size, t, bottom,
                        style.text_color, n);
 }
 
@@ -165,12 +165,12 @@ void draw_class_shape_node(ui2::IUIRenderContext& context, const ClassInfo& info
     }
     NodeShapeGeometry plain;
     plain.outline = ShapeOutline::Rectangle;
-    plain.box = {band.x, band.y, band.width, band.height};
+    plain.box = band;
     const DecorationReserve reserve = node.decoration_reserve();
-    const ShapeBox text = common::shape_text_rect(plain, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
+    const ui2::Rect text = common::shape_text_rect(plain, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
     const std::int32_t font_size = style.font_size > 0 ? style.font_size : config.font_size;
     draw_label_text(context, carrier, font_size, node.label.empty() ? std::string_view(info.id) : node.label,
-                    centred({text.x, text.y, text.width, text.height}), style.text_color, n + 10, t);
+                    centred(text), style.text_color, n + 10, t);
 }
 
 }  // namespace
@@ -266,7 +266,7 @@ void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, c
     for (const ClassInfo& info : model.classes) {
         std::int32_t key = 0;
         if (const auto id = node_id_of(info)) {
-            if (const auto box = layout.nodes.find(*id); box != layout.nodes.end()) key = box->second.extra;
+            if (const auto box = layout.nodes.find(*id); box != layout.nodes.end()) key = box->second.z_order;
         }
         keys.push_back(key);
     }
@@ -284,7 +284,7 @@ void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, c
         const auto found = layout.nodes.find(*id);
         if (found == layout.nodes.end()) continue;
         const layout::NodeBox& b = found->second;
-        const ui2::Rect rect{b.x, b.y, b.width, b.height};
+        const ui2::Rect rect = b;
         if (!is_visible_in_viewport(to_view(rect, t), args.visible_area)) continue;
 
         const classdiag::ClassBoxStyle* record =
@@ -292,7 +292,7 @@ void draw_class_boxes(const RenderArgs& args, const ClassRenderInputs& inputs, c
         const ClassBoxStyle style = resolve_class_box_style(record, config);
         const int n = args.base_layer + 32 * static_cast<int>(k);
         const DiagramNode* node = inputs.graph.find_node(*id);
-        const ShapeBox shape_box{rect.x, rect.y, rect.width, rect.height};
+        const ui2::Rect shape_box = rect;
         NodeShapeGeometry shape;
         if (classdiag::class_shape_kind(info) != 0 && node) {
             if (node->is_interface_element() || classdiag::is_interface_or_circle_keyword(node->element_kind_text())) {

@@ -55,13 +55,13 @@ void draw_group_node_with_stereotype(ui2::IUIRenderContext& context, const Diagr
                                      const ClassRenderConfig& config, const RenderViewport& t, int layer,
                                      bool selected) {
     const NodeShapeGeometry shape =
-        node_shape_geometry(node, {rect.x, rect.y, rect.width, rect.height}, style.corner_radius);
+        node_shape_geometry(node, rect, style.corner_radius);
     ShapeStyle paint;
     paint.fill_color = style.fill;
     paint.stroke_color = style.stroke;
     paint.stroke_width = style.stroke_width * t.zoom;
     paint_node_shape(context, shape_to_view(shape, t), false, paint, {layer, layer});
-    const ShapeBox text = common::shape_text_rect(shape, {16.0f, 4.0f}, {0.0f, 0.0f});
+    const ui2::Rect text = common::shape_text_rect(shape, {16.0f, 4.0f}, {0.0f, 0.0f});
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     float label_height = text.height;
     TextPlacement at;

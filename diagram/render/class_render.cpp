@@ -49,7 +49,7 @@ ui2::Rect layout_bounds_with_notes(const RenderArgs& args, const ClassRenderInpu
     for (std::size_t i = 0; i < n; ++i) {
         grow(b, class_note_rect(args.layout, inputs.node_by_name, inputs.model.notes[i], inputs.note_keys[i]));
     }
-    return {b.min_x, b.min_y, b.max_x - b.min_x, b.max_y - b.min_y};
+    return geometry::rect_of(b);
 }
 
 void place_relation_labels(const RenderArgs& args, const ClassRenderInputs& inputs, const ClassRenderConfig& config,
@@ -83,7 +83,7 @@ void draw_notes(const RenderArgs& args, const ClassRenderInputs& inputs, const C
         if (!key.empty()) {
             NodeShapeGeometry shape;
             shape.outline = ShapeOutline::Rectangle;
-            shape.box = {rect.x, rect.y, rect.width, rect.height};
+            shape.box = rect;
             draw_node_rings(args.context, key, shape_to_view(shape, t), highlight, config.interaction,
                             config.search_highlight, {layer + 8, layer + 12, layer + 12, layer + 23}, t);
         }
@@ -199,7 +199,7 @@ ui2::Rect class_diagram_content_bounds(const ui2::Rect& start, const classdiag::
         for (const EndLabelPlacement& placed : scratch.end_labels) grow(b, placed.rect);
     }
     for (const QualifierBox& q : qualifiers) grow(b, q.rect);
-    return {b.min_x, b.min_y, b.max_x - b.min_x, b.max_y - b.min_y};
+    return geometry::rect_of(b);
 }
 
 void render_class_diagram(const RenderArgs& args, const ClassRenderInputs& inputs, const ClassRenderConfig& config,

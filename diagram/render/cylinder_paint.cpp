@@ -39,7 +39,7 @@ struct Cylinder {
     }
 };
 
-Cylinder cylinder_of(const ShapeBox& box, const NodeShapeGeometry& shape) noexcept {
+Cylinder cylinder_of(const ui2::Rect& box, const NodeShapeGeometry& shape) noexcept {
     Cylinder cyl;
     cyl.vertical = shape.outline != ShapeOutline::HorizontalCylinder;
     const float start = cyl.vertical ? box.y : box.x;
@@ -68,7 +68,7 @@ Cylinder cylinder_of(const ShapeBox& box, const NodeShapeGeometry& shape) noexce
 
 }  // namespace
 
-CylinderSilhouette cylinder_silhouette(const ShapeBox& box, const NodeShapeGeometry& shape) noexcept {
+CylinderSilhouette cylinder_silhouette(const ui2::Rect& box, const NodeShapeGeometry& shape) noexcept {
     static_assert(kCylinderSilhouettePoints == 2 * kHalfCapPoints);
     const Cylinder cyl = cylinder_of(box, shape);
     CylinderSilhouette out;
@@ -83,7 +83,7 @@ CylinderSilhouette cylinder_silhouette(const ShapeBox& box, const NodeShapeGeome
     return out;
 }
 
-void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const NodeShapeGeometry& shape,
+void draw_capped_body(ui2::IUIRenderContext& context, const ui2::Rect& box, const NodeShapeGeometry& shape,
                       const ShapeStyle& style, ShapeLayers layers) {
     const Cylinder cyl = cylinder_of(box, shape);
     const float e = cyl.half_width;
@@ -119,7 +119,7 @@ void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const
     if (cyl.two_caps) painter.stroke_polyline(back_half.data(), back_half.size());
 }
 
-void paint_single_cap_cylinder(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_single_cap_cylinder(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                                ShapeLayers layers) {
     NodeShapeGeometry shape;
     shape.outline = ShapeOutline::Cylinder;

@@ -26,7 +26,7 @@ const layout::ITextMetrics& caption_metrics() {
 }
 
 // Centred in the caption's rectangle over the bounds.
-void draw_caption_text(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
+void draw_caption_text(ui2::IUIRenderContext& context, std::string_view text, const geometry::Bounds& bounds,
                        const TextCarrier& carrier, const RenderViewport& transform, int layer,
                        const glm::vec4& color) {
     TextPlacement placement;
@@ -149,39 +149,39 @@ DecorationTraits decoration_traits_of_kind(DiagramType kind) noexcept {
     }
 }
 
-void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const CaptionBounds& drawing,
+void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const geometry::Bounds& drawing,
                         const TextCarrier& carrier, const RenderViewport& transform, int layer) {
     if (title.empty()) return;
     draw_caption_text(context, title, drawing, carrier, transform, layer, DecorationStyle{}.title_color);
 }
 
-CaptionBounds extend_by_title(const CaptionBounds& drawing, std::string_view title) {
-    CaptionBounds out = drawing;
+geometry::Bounds extend_by_title(const geometry::Bounds& drawing, std::string_view title) {
+    geometry::Bounds out = drawing;
     if (!title.empty()) extend_bounds_by_caption(title, out);
     return out;
 }
 
 float part_caption_line_height() { return caption_metrics().measure("", 0, 0.0f).line_box.line_advance; }
 
-ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds) {
+ui2::Rect part_caption_rect(std::string_view text, const geometry::Bounds& bounds) {
     const layout::MeasuredText& measured = caption_metrics().measure(text, 0, 0.0f);
-    const float part = bounds.max.x - bounds.min.x;
+    const float part = bounds.max_x - bounds.min_x;
     const float width = std::max(std::ceil(measured.width), part);
     const auto lines = static_cast<float>(std::max<std::size_t>(1, measured.lines.size()));
     const float height = lines * part_caption_line_height();
-    return {bounds.min.x + (part - width) / 2.0f, bounds.min.y - height - 24.0f, width, height};
+    return {bounds.min_x + (part - width) / 2.0f, bounds.min_y - height - 24.0f, width, height};
 }
 
-void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
+void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const geometry::Bounds& bounds,
                        const TextCarrier& carrier, const RenderViewport& transform, int layer) {
     draw_caption_text(context, text, bounds, carrier, transform, layer, {0.12f, 0.14f, 0.18f, 1.0f});
 }
 
-void extend_bounds_by_caption(std::string_view text, CaptionBounds& bounds) {
+void extend_bounds_by_caption(std::string_view text, geometry::Bounds& bounds) {
     const ui2::Rect r = part_caption_rect(text, bounds);
-    bounds.min.x = std::min(bounds.min.x, r.x);
-    bounds.min.y = std::min(bounds.min.y, r.y);
-    bounds.max.x = std::max(bounds.max.x, r.x + r.width);
+    bounds.min_x = std::min(bounds.min_x, r.x);
+    bounds.min_y = std::min(bounds.min_y, r.y);
+    bounds.max_x = std::max(bounds.max_x, r.x + r.width);
 }
 
 }  // namespace diagram::render

@@ -212,12 +212,14 @@ glm::vec2 start_direction(const glm::vec2* points, std::size_t count) {
     return {0.0f, 1.0f};
 }
 
-PointsBounds points_bounds(const glm::vec2* points, std::size_t count) noexcept {
-    if (count == 0) return {};
-    PointsBounds b{points[0], points[0]};
+geometry::Bounds points_bounds(const glm::vec2* points, std::size_t count) noexcept {
+    if (count == 0) return {0.0f, 0.0f, 0.0f, 0.0f};
+    geometry::Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
     for (std::size_t i = 1; i < count; ++i) {
-        b.min = glm::min(b.min, points[i]);
-        b.max = glm::max(b.max, points[i]);
+        b.min_x = std::min(b.min_x, points[i].x);
+        b.min_y = std::min(b.min_y, points[i].y);
+        b.max_x = std::max(b.max_x, points[i].x);
+        b.max_y = std::max(b.max_y, points[i].y);
     }
     return b;
 }
@@ -243,9 +245,9 @@ float distance_to_edge(glm::vec2 point, const glm::vec2* route, std::size_t coun
 
 float distance_to_points_box(glm::vec2 point, const glm::vec2* route, std::size_t count, const PathStyle& style) {
     if (count == 0 || !is_linear_curve(style.curve)) return 0.0f;
-    const PointsBounds b = points_bounds(route, count);
-    const float dx = std::max({b.min.x - point.x, 0.0f, point.x - b.max.x});
-    const float dy = std::max({b.min.y - point.y, 0.0f, point.y - b.max.y});
+    const geometry::Bounds b = points_bounds(route, count);
+    const float dx = std::max({b.min_x - point.x, 0.0f, point.x - b.max_x});
+    const float dy = std::max({b.min_y - point.y, 0.0f, point.y - b.max_y});
     return std::sqrt(dx * dx + dy * dy);
 }
 

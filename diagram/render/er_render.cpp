@@ -301,7 +301,7 @@ void draw_er_diagram(const ErDrawContext& draw, const DiagramGraph& graph, const
         if (const auto id = node_ids.find(entity.name); id != node_ids.end()) {
             if (const auto b = layout.nodes.find(id->second); b != layout.nodes.end()) box = &b->second;
         }
-        keys.push_back(box ? box->extra : 0);
+        keys.push_back(box ? box->z_order : 0);
         boxes.push_back(box);
     }
     const std::vector<std::uint32_t>& order = node_draw_order(order_state, keys);
@@ -318,7 +318,7 @@ void draw_er_diagram(const ErDrawContext& draw, const DiagramGraph& graph, const
         const erdiag::ErEntity& entity = diagram.entities[i];
         const int depth = draw.depth + 32 * static_cast<int>(k);
         const auto w = widths.find(entity.name);
-        draw_er_entity(context, entity, {b.x, b.y, b.width, b.height}, w == widths.end() ? kNoWidths : w->second,
+        draw_er_entity(context, entity, b, w == widths.end() ? kNoWidths : w->second,
                        theme, draw.viewport, depth, diagram.class_defs);
         draw_node_rings_rounded(context, entity.name, screen, ring, theme.interaction, theme.corner_radius * s, {},
                                 {depth + 3, depth + 5, depth + 5, depth + 16}, draw.viewport);

@@ -63,9 +63,7 @@ bool has_text_to_show(const DiagramNode& node) noexcept {
     return !node.label.empty() || has_body_rows(node);
 }
 
-ShapeBox shape_box_of(const layout::NodeBox& box) noexcept { return {box.x, box.y, box.width, box.height}; }
-
-ui2::Rect to_screen(const ShapeBox& b, const RenderViewport& v) noexcept {
+ui2::Rect to_screen(const ui2::Rect& b, const RenderViewport& v) noexcept {
     const float s = v.zoom;
     return {b.x * s + v.offset.x, b.y * s + v.offset.y, b.width * s, b.height * s};
 }
@@ -92,7 +90,7 @@ ui2::IUIRenderContext& opened_or(ui2::IUIRenderContext& context, OpacityLayerTar
 NodeShapeGeometry square_geometry(ShapeOutline outline, const ui2::Rect& square, float radius) noexcept {
     NodeShapeGeometry g;
     g.outline = outline;
-    g.box = {square.x, square.y, square.width, square.height};
+    g.box = square;
     g.corner_radius = radius;
     return g;
 }
@@ -150,7 +148,7 @@ void draw_body(ui2::IUIRenderContext& context, const DiagramNode& node, const No
     const ShapeLayers layers{layer + 7, layer + 13};
     if (node.is_actor_element()) {
         const DecorationReserve reserve = node.decoration_reserve();
-        const ShapeBox band = common::shape_body_band_rect(geometry, {reserve.stereotype, reserve.figure});
+        const ui2::Rect band = common::shape_body_band_rect(geometry, {reserve.stereotype, reserve.figure});
         const ui2::Rect screen = to_screen(band, viewport);
         draw_icon_in_rect(context, screen, "user", colors.stroke, layer + 13, std::min(screen.width, screen.height));
         return;
@@ -194,7 +192,7 @@ void draw_body(ui2::IUIRenderContext& context, const DiagramNode& node, const No
     paint_with_opacity(context, node, body, style, layers, opacity, given, layer);
 }
 
-void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const ShapeBox& media_box,
+void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const ui2::Rect& media_box,
                 const NodeColors& colors, const FlowchartRenderConfig& config, const RenderViewport& viewport,
                 int layer, OpacityLayerTarget* given) {
     const NodeMedia& media = *node.media;
@@ -355,7 +353,7 @@ glm::vec4 node_label_color(const DiagramNode& node, const FlowchartRenderConfig&
 IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeBox& box,
                                     const FlowchartRenderConfig& config, const layout::LabelLines* lines,
                                     bool size_fixed) {
-    const ShapeBox band = node_label_rect(node, shape_box_of(box));
+    const ui2::Rect band = node_label_rect(node, box);
     float text_height = 0.0f;
     if (has_text_to_show(node)) {
         if (lines && !lines->lines.empty()) {
@@ -377,7 +375,7 @@ IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeB
 void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, const layout::NodeBox& box,
                      const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
                      const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
-                     std::size_t sprite_count, const ShapeBox* media_text_box) {
+                     std::size_t sprite_count, const ui2::Rect* media_text_box) {
     const std::string_view stereotype = node.stereotype_text();
     const bool has_text = has_text_to_show(node);
     if (stereotype.empty() && !has_text) return;
@@ -388,7 +386,7 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     if (!text_is_drawn(px, viewport)) return;
     const glm::vec4 color = node_label_color(node, config);
 
-    const ShapeBox shape_box = shape_box_of(box);
+    const ui2::Rect shape_box = box;
     NodeShapeGeometry geometry;
     if (node.is_interface_element()) {
         geometry.outline = ShapeOutline::Rectangle;
@@ -400,7 +398,7 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     const glm::vec2 bands{reserve.stereotype, reserve.figure};
 
     if (!stereotype.empty()) {
-        const ShapeBox band = common::shape_header_band_rect(geometry, bands);
+        const ui2::Rect band = common::shape_header_band_rect(geometry, bands);
         const parser::plantuml::SpriteDefinition* sprite =
             stereotype.front() == '$' && sprites ? parser::plantuml::find_sprite(sprites, sprite_count, stereotype)
                                                  : nullptr;
@@ -425,7 +423,7 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     }
     if (!has_text) return;
 
-    ShapeBox text_rect = node_text_area(node, shape_box, config.label_format);
+    ui2::Rect text_rect = node_text_area(node, shape_box, config.label_format);
     if (node.media) {
         text_rect = media_text_box ? *media_text_box : node_media_text_boxes(node, box, config, lines, false).text;
     }
@@ -436,7 +434,7 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
         TextCarrier rich = make_text_carrier_with_format(context, config.label_settings(), format);
         rich = apply_font_override(context, font_override_of(node.style.font), rich);
         TextPlacement placement;
-        placement.rect = {text_rect.x, text_rect.y, text_rect.width, text_rect.height};
+        placement.rect = text_rect;
         placement.block_align = 1;
         const model::NodeShape shape = node.shape;
         const bool centred = !node.is_actor_element() &&
@@ -487,7 +485,7 @@ void draw_flowchart_node(ui2::IUIRenderContext* context_ptr, const DiagramNode& 
     ui2::IUIRenderContext& context = *context_ptr;
     ui2::IUIRenderContext& over = base ? *base : context;
     const NodeColors colors = flowchart_node_colors(node, config);
-    const ShapeBox shape_box = shape_box_of(box);
+    const ui2::Rect shape_box = box;
     const NodeShapeGeometry geometry = node_shape_geometry(node, shape_box, config.node_corner_radius);
     const NodeShapeGeometry view = shape_to_view(geometry, viewport);
     const RingLayers rings{layer + 10, layer + 13, layer + 15, layer + 17};
@@ -497,7 +495,7 @@ void draw_flowchart_node(ui2::IUIRenderContext* context_ptr, const DiagramNode& 
         NotePaint paint = config.note_paint;
         if (node.fill.a > 0.0f) paint = resolve_label_paint(paint, node.fill);
         const TextCarrier carrier = make_text_carrier(context, config.label_settings());
-        draw_note(context, {box.x, box.y, box.width, box.height}, node.label, carrier, paint, viewport, layer + 7,
+        draw_note(context, box, node.label, carrier, paint, viewport, layer + 7,
                   layer + 14);
     } else {
         const TerminalKind terminal = terminal_kind_of(node);
@@ -532,7 +530,7 @@ void draw_flowchart_node(ui2::IUIRenderContext* context_ptr, const DiagramNode& 
     if (node.locked != 0) draw_lock_badge(over, config.lock_badge, box, viewport, layer);
     if (!node.tag_text.empty()) {
         const TextCarrier carrier = make_text_carrier(over, config.label_settings());
-        draw_node_badge(over, config.badge_style, carrier, node.tag_text, {box.x, box.y, box.width, box.height},
+        draw_node_badge(over, config.badge_style, carrier, node.tag_text, box,
                         viewport, layer + 15);
     }
     if (!node.is_note() && node.count_badge > 0) {

@@ -19,8 +19,6 @@ namespace diagram::render {
 
 namespace {
 
-ui2::Rect to_rect(const layout::NodeBox& b) noexcept { return {b.x, b.y, b.width, b.height}; }
-
 ui2::Rect to_screen(const layout::NodeBox& b, const RenderViewport& v) noexcept {
     const float s = v.zoom;
     return {b.x * s + v.offset.x, b.y * s + v.offset.y, b.width * s, b.height * s};
@@ -53,7 +51,7 @@ void collect_node_boxes(RenderCache& cache, const DiagramGraph& graph, const lay
     cache.node_boxes.reserve(graph.nodes.size());
     for (const DiagramNode& node : graph.nodes) {
         const layout::NodeBox* box = box_of(layout, node.id);
-        cache.order_keys.push_back(box ? box->extra : 0);
+        cache.order_keys.push_back(box ? box->z_order : 0);
         cache.node_boxes.push_back(box);
     }
 }
@@ -208,7 +206,7 @@ void draw_note_connectors(LayerResolver& resolver, const RenderArgs& args, const
             const layout::NodeBox* anchor_box = box_of(args.layout, anchor->id);
             if (!anchor_box) continue;
             ui2::IUIRenderContext& context = *layer_for_edge_ends(resolver, note.id, anchor->id);
-            draw_note_connector(context, to_rect(*note_box), to_rect(*anchor_box), config.note_paint.border_color,
+            draw_note_connector(context, *note_box, *anchor_box, config.note_paint.border_color,
                                 true, args.viewport, config.note_paint.border_width, config.dash_length, L + 3);
         }
     });
@@ -306,8 +304,8 @@ SceneIndex* culling_index(const RenderArgs& args, const DiagramGraph& graph, con
         build_scene_index(index, graph, args.layout, node_draw_order(*state, cache.order_keys), cache.node_boxes);
     }
     const auto grown = [&](double by) {
-        return PointsBounds{{static_cast<float>(x0 - by), static_cast<float>(y0 - by)},
-                            {static_cast<float>(x1 + by), static_cast<float>(y1 + by)}};
+        return geometry::Bounds{static_cast<float>(x0 - by), static_cast<float>(y0 - by), static_cast<float>(x1 + by),
+                                static_cast<float>(y1 + by)};
     };
     index.nodes.query(grown(slack), index.visible_nodes, index.marks);
     index.edges.query(grown(slack + edge_margin), index.visible_edges, index.marks);

@@ -60,10 +60,9 @@ void draw_page_decorations(ui2::IUIRenderContext& context, const TextCarrier& ca
                            const plantuml::DiagramDecorations& texts, const GanttLayoutResult& layout,
                            const RenderViewport& transform, int base_layer) {
     if (decorations_empty(texts)) return;
-    const layout::gantt::ContentBounds c = layout.content_bounds();
     const Decorations decorations = decorations_of(texts);
     const DecorationStyle decoration_style;
-    const DecorationLayout placed = layout_decorations(decorations, "", {c.x, c.y, c.w, c.h}, decoration_style);
+    const DecorationLayout placed = layout_decorations(decorations, "", layout.content_bounds(), decoration_style);
     draw_decorations(context, decorations, "", placed, decoration_style, carrier, transform,
                      gantt_layer(base_layer, GanttLayer::Text), base_layer);
 }

@@ -21,7 +21,7 @@ namespace {
 NodeShapeGeometry bar_shape(const GanttBarLayout& bar, const ui2::Rect& box, float radius) {
     NodeShapeGeometry shape;
     shape.outline = bar.milestone ? ShapeOutline::Diamond : ShapeOutline::RoundedRectangle;
-    shape.box = {box.x, box.y, box.width, box.height};
+    shape.box = box;
     shape.corner_radius = bar.milestone ? 0.0f : radius;
     return shape;
 }

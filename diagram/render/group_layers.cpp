@@ -176,7 +176,7 @@ void draw_flowchart_groups(LayerResolver& resolver, ui2::IUIRenderContext& base,
     for (const DiagramSubgraph& group : graph.subgraphs) {
         const auto found = layout.subgraph_boxes.find(group.id);
         if (found == layout.subgraph_boxes.end()) continue;
-        const layout::SubgraphBox& box = found->second;
+        const ui2::Rect& box = found->second;
         const ui2::Rect screen{box.x * s + viewport.offset.x, box.y * s + viewport.offset.y, box.width * s,
                                box.height * s};
         if (!is_visible_in_viewport(screen, visible)) continue;
@@ -187,7 +187,7 @@ void draw_flowchart_groups(LayerResolver& resolver, ui2::IUIRenderContext& base,
         carrier = apply_font_override(base, font_override_of(group.style.font), carrier);
         ui2::IUIRenderContext& context = *layer_for_group(resolver, group.id);
         const int kind = box_kind_of(group);
-        const ui2::Rect rect{box.x, box.y, box.width, box.height};
+        const ui2::Rect rect = box;
 
         BoxOutline outline;
         if (kind != 5) {

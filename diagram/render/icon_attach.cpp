@@ -25,9 +25,9 @@ struct Candidate {
     float distance = 0.0f;
 };
 
-bool has_area(const ShapeBox& b) noexcept { return b.width > 0.0f && b.height > 0.0f; }
+bool has_area(const ui2::Rect& b) noexcept { return b.width > 0.0f && b.height > 0.0f; }
 
-Candidate side_point(const ShapeBox& rect, bool circle, glm::vec2 a, bool horizontal, float v) noexcept {
+Candidate side_point(const ui2::Rect& rect, bool circle, glm::vec2 a, bool horizontal, float v) noexcept {
     const glm::vec2 c{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
     const float hw = rect.width / 2.0f;
     const float hh = rect.height / 2.0f;
@@ -117,9 +117,9 @@ void attach_edges_to_icons(const DiagramGraph& graph, layout::LayoutResult& layo
         const auto found = layout.nodes.find(node.id);
         if (found == layout.nodes.end()) continue;
         const layout::NodeBox& b = found->second;
-        const NodeShapeGeometry geometry = node_shape_geometry(node, {b.x, b.y, b.width, b.height}, 0.0f);
+        const NodeShapeGeometry geometry = node_shape_geometry(node, b, 0.0f);
         const DecorationReserve reserve = node.decoration_reserve();
-        const ShapeBox t = common::shape_text_rect(geometry, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
+        const ui2::Rect t = common::shape_text_rect(geometry, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
         float lw = 0.0f;
         float lh = 0.0f;
         if (node_has_outside_label(node)) {

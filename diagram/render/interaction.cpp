@@ -61,8 +61,8 @@ ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const R
     }
     if (count == 2) return screen_box(to_screen(points[0], viewport), to_screen(points[1], viewport), margin);
     if (cache) return edge_screen_bounds(points, count, viewport, (*cache)[edge_id], margin);
-    const PointsBounds box = points_bounds(points, count);
-    return screen_box(to_screen(box.min, viewport), to_screen(box.max, viewport), margin);
+    const geometry::Bounds box = points_bounds(points, count);
+    return screen_box(to_screen({box.min_x, box.min_y}, viewport), to_screen({box.max_x, box.max_y}, viewport), margin);
 }
 
 ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const RenderViewport& viewport,
@@ -75,7 +75,8 @@ ui2::Rect edge_screen_bounds(const glm::vec2* points, std::size_t count, const R
     if (!same_route(slot, points, count)) {
         slot = {points_bounds(points, count), count, points[0], points[count / 2], points[count - 1]};
     }
-    return screen_box(to_screen(slot.box.min, viewport), to_screen(slot.box.max, viewport), margin);
+    const geometry::Bounds& box = slot.box;
+    return screen_box(to_screen({box.min_x, box.min_y}, viewport), to_screen({box.max_x, box.max_y}, viewport), margin);
 }
 
 }  // namespace diagram::render

@@ -232,9 +232,9 @@ void draw_text_row(ui2::IUIRenderContext& context, std::string_view text, const 
 void draw_fitted_label(ui2::IUIRenderContext& context, const TextCarrier& carrier, std::int32_t font_size,
                        std::string_view text, const NodeShapeGeometry& shape, const glm::vec4& color, int layer,
                        const RenderViewport& transform) {
-    const ShapeBox box = common::shape_text_rect(shape, {6.0f, 6.0f}, {0.0f, 0.0f});
+    const ui2::Rect box = common::shape_text_rect(shape, {6.0f, 6.0f}, {0.0f, 0.0f});
     TextPlacement placement;
-    placement.rect = {box.x, box.y, box.width, box.height};
+    placement.rect = box;
     placement.block_align = 0;
     placement.line_align = 0;
     placement.has_line_align = true;

@@ -29,7 +29,7 @@ glm::vec2 to_screen(glm::vec2 p, const RenderViewport& t) { return p * t.zoom + 
 NodeShapeGeometry rounded_shape(const ui2::Rect& r, float radius) {
     NodeShapeGeometry g;
     g.outline = ShapeOutline::RoundedRectangle;
-    g.box = {r.x, r.y, r.width, r.height};
+    g.box = r;
     g.corner_radius = radius;
     return g;
 }

@@ -41,13 +41,13 @@ bool node_has_outside_label(const DiagramNode& node) {
     return !node.label.empty() || has_body_rows(node);
 }
 
-ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box) {
+ui2::Rect node_label_rect(const DiagramNode& node, const ui2::Rect& box) {
     const NodeShapeGeometry g = node_shape_geometry(node, box, 0.0f);
     const DecorationReserve reserve = node.decoration_reserve();
     return common::shape_text_rect(g, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
 }
 
-ShapeBox node_text_area(const DiagramNode& node, const ShapeBox& box, std::uint8_t label_format) {
+ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, std::uint8_t label_format) {
     constexpr glm::vec2 kTextPadding{10.0f, 8.0f};
     const DecorationReserve reserve = node.decoration_reserve();
     const glm::vec2 bands{reserve.stereotype, reserve.figure};
@@ -89,7 +89,7 @@ IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2
     if (framed_icon) size.x = size.y = std::min(size.x, size.y);
     IconNodeBoxes out;
     out.media = {x + (w - size.x) / 2.0f, media_top + (rest - size.y) / 2.0f, size.x, size.y};
-    out.text = label_on_top ? ShapeBox{x, y, w, th} : ShapeBox{x, y + gap + rest, w, th};
+    out.text = label_on_top ? ui2::Rect{x, y, w, th} : ui2::Rect{x, y + gap + rest, w, th};
     return out;
 }
 

@@ -10,8 +10,7 @@ namespace diagram::render {
 
 namespace {
 
-ui2::Rect rect_of(const ShapeBox& b) noexcept { return {b.x, b.y, b.width, b.height}; }
-glm::vec2 centre_of(const ShapeBox& b) noexcept { return {b.x + b.width / 2.0f, b.y + b.height / 2.0f}; }
+glm::vec2 centre_of(const ui2::Rect& b) noexcept { return {b.x + b.width / 2.0f, b.y + b.height / 2.0f}; }
 ui2::CornerRadii all_corners(float r) noexcept { return {r, r, r, r}; }
 
 }  // namespace
@@ -41,22 +40,22 @@ bool shape_has_body(const NodeShapeGeometry& shape) noexcept {
     }
 }
 
-void paint_rect(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style, ShapeLayers layers) {
+void paint_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style, ShapeLayers layers) {
     paint_rounded_rect(context, box, style, layers, 0.0f);
 }
 
-void paint_rounded_rect(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_rounded_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                         ShapeLayers layers, float radius) {
-    if (style.filled()) context.fill_rounded_rect(rect_of(box), style.fill_color, layers.fill, all_corners(radius));
+    if (style.filled()) context.fill_rounded_rect(box, style.fill_color, layers.fill, all_corners(radius));
     if (style.stroked()) StrokePainter(context, style, layers.stroke).stroke_rounded_rect(box, radius);
 }
 
-void paint_stadium(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_stadium(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                    ShapeLayers layers) {
     paint_rounded_rect(context, box, style, layers, box.height / 2.0f);
 }
 
-void paint_circle(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_circle(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                   ShapeLayers layers) {
     const glm::vec2 centre = centre_of(box);
     const float r = std::min(box.width, box.height) / 2.0f;
@@ -64,7 +63,7 @@ void paint_circle(ui2::IUIRenderContext& context, const ShapeBox& box, const Sha
     if (style.stroked()) StrokePainter(context, style, layers.stroke).stroke_circle(centre, r);
 }
 
-void paint_ellipse(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_ellipse(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                    ShapeLayers layers) {
     const glm::vec2 centre = centre_of(box);
     if (style.filled()) context.fill_ellipse(centre, style.fill_color, layers.fill, box.width / 2, box.height / 2);
@@ -73,7 +72,7 @@ void paint_ellipse(ui2::IUIRenderContext& context, const ShapeBox& box, const Sh
     }
 }
 
-void paint_double_circle(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_double_circle(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                          ShapeLayers layers, float gap, bool outline_only) {
     paint_circle(context, box, style, layers);
     if (!style.stroked() || outline_only) return;
@@ -81,7 +80,7 @@ void paint_double_circle(ui2::IUIRenderContext& context, const ShapeBox& box, co
     if (r - gap > 0.0f) StrokePainter(context, style, layers.stroke).stroke_circle(centre_of(box), r - gap);
 }
 
-void paint_subroutine(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_subroutine(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                       ShapeLayers layers, float inset, bool outline_only) {
     paint_rect(context, box, style, layers);
     if (!style.stroked() || outline_only) return;
@@ -117,7 +116,7 @@ void paint_node_shape(ui2::IUIRenderContext& context, const NodeShapeGeometry& s
         return;
     }
     const ShapeStyle s = style.with_opacities_applied();
-    const ShapeBox& box = shape.box;
+    const ui2::Rect& box = shape.box;
     switch (shape.outline) {
         case ShapeOutline::None:
             if (outline_only) paint_rect(context, box, s, layers);

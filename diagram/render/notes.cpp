@@ -22,7 +22,7 @@ glm::vec2 to_screen(glm::vec2 p, const RenderViewport& t) { return p * t.zoom + 
 NodeShapeGeometry rectangle_shape(const ui2::Rect& r) {
     NodeShapeGeometry g;
     g.outline = ShapeOutline::Rectangle;
-    g.box = {r.x, r.y, r.width, r.height};
+    g.box = r;
     return g;
 }
 
@@ -51,9 +51,9 @@ void draw_note(ui2::IUIRenderContext& context, const ui2::Rect& rect, std::strin
     const float right = r.x + r.width;
     context.fill_triangle({right - f, r.y}, {right, r.y + f}, {right - f, r.y + f}, paint.border_color, box_layer);
 
-    const ShapeBox inner = common::shape_text_rect(rectangle_shape(rect), {6.0f, 6.0f}, {0.0f, 0.0f});
+    const ui2::Rect inner = common::shape_text_rect(rectangle_shape(rect), {6.0f, 6.0f}, {0.0f, 0.0f});
     TextPlacement placement;
-    placement.rect = {inner.x, inner.y, inner.width, inner.height};
+    placement.rect = inner;
     placement.block_align = 0;
     placement.line_align = 0;
     placement.has_line_align = true;
@@ -99,7 +99,7 @@ float draw_header_band(ui2::IUIRenderContext& context, const NodeShapeGeometry& 
                        const TextCarrier& carrier, bool separator, const HeaderBandStyle& style,
                        const HeaderBandLayers& layers, const RenderViewport& transform) {
     const float s = transform.zoom;
-    const ShapeBox& box = shape.box;
+    const ui2::Rect& box = shape.box;
     const float bh = style.band_height;
     const NodeShapeGeometry view = shape_to_view(shape, transform);
 
@@ -167,8 +167,7 @@ void draw_node_badge(ui2::IUIRenderContext& context, const TextBadgeStyle& style
 
 void draw_icon_in_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, std::string_view icon,
                        const glm::vec4& color, int layer, float size) {
-    const glm::vec4 square = geometry::icon_square_in_box({box.x, box.y, box.width, box.height}, size);
-    context.draw_icon(icon, {square.x, square.y, square.z, square.w}, color, layer);
+    context.draw_icon(icon, geometry::icon_square_in_box(box, size), color, layer);
 }
 
 void draw_toggle_button(ui2::IUIRenderContext& context, const ui2::Rect& square, bool collapsed,

@@ -33,7 +33,7 @@ void refresh_outside_label_lines(const DiagramGraph& graph, const layout::NodeBo
             continue;
         }
         const layout::NodeBox& b = box->second;
-        const NodeShapeGeometry geometry = node_shape_geometry(node, {b.x, b.y, b.width, b.height}, 0.0f);
+        const NodeShapeGeometry geometry = node_shape_geometry(node, b, 0.0f);
         const DecorationReserve reserve = node.decoration_reserve();
         const glm::vec2 bands{reserve.stereotype, reserve.figure};
         const float width = common::shape_text_rect(geometry, {10.0f, 8.0f}, bands).width;

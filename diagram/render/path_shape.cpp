@@ -105,7 +105,7 @@ void build_first_half(Builder& b, Sub sub) {
         case Sub::BraceRight:
         case Sub::Braces: {
             b.box_rect();
-            const ShapeBox box{b.o.x, b.o.y, w, h};
+            const ui2::Rect box{b.o.x, b.o.y, w, h};
             if (sub != Sub::BraceRight) append_brace_layer(b.out.layers, box, false);
             if (sub != Sub::BraceLeft) append_brace_layer(b.out.layers, box, true);
             break;
@@ -370,7 +370,7 @@ void append_sine_wave(ui2::VectorPathBuilder& path, bool reversed, glm::vec2 ori
     }
 }
 
-void append_brace_layer(std::vector<PathShape::Layer>& layers, const ShapeBox& box, bool right_side) {
+void append_brace_layer(std::vector<PathShape::Layer>& layers, const ui2::Rect& box, bool right_side) {
     layers.push_back(PathShape::Layer{{}, PathFillRole::None, false, true});
     const float w = box.width, h = box.height;
     const float d = std::min(0.45f * w, 0.2f * h);

@@ -19,8 +19,8 @@ constexpr std::size_t kMaxCells = std::size_t{1} << 16;
 // An item filed in more cells than this is checked by every query instead.
 constexpr std::size_t kMaxCellsPerItem = 256;
 
-bool finite_box(const PointsBounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) && std::isfinite(b.max.y);
+bool finite_box(const geometry::Bounds& b) {
+    return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) && std::isfinite(b.max_y);
 }
 
 // Monotonic in v, so that boxes that meet fall in cell ranges that meet.
@@ -41,11 +41,11 @@ void SpatialGrid::clear() {
     everywhere_.clear();
 }
 
-void SpatialGrid::cell_range(const PointsBounds& box, int& x0, int& y0, int& x1, int& y1) const {
-    x0 = cell_of(box.min.x, origin_x_, columns_per_unit_, columns_);
-    x1 = cell_of(box.max.x, origin_x_, columns_per_unit_, columns_);
-    y0 = cell_of(box.min.y, origin_y_, rows_per_unit_, rows_);
-    y1 = cell_of(box.max.y, origin_y_, rows_per_unit_, rows_);
+void SpatialGrid::cell_range(const geometry::Bounds& box, int& x0, int& y0, int& x1, int& y1) const {
+    x0 = cell_of(box.min_x, origin_x_, columns_per_unit_, columns_);
+    x1 = cell_of(box.max_x, origin_x_, columns_per_unit_, columns_);
+    y0 = cell_of(box.min_y, origin_y_, rows_per_unit_, rows_);
+    y1 = cell_of(box.max_y, origin_y_, rows_per_unit_, rows_);
 }
 
 void SpatialGrid::build(std::span<const Item> items, std::size_t id_limit) {
@@ -56,15 +56,15 @@ void SpatialGrid::build(std::span<const Item> items, std::size_t id_limit) {
     for (const Item& item : items) {
         if (!finite_box(item.box)) continue;
         if (filed++ == 0) {
-            lo_x = item.box.min.x;
-            lo_y = item.box.min.y;
-            hi_x = item.box.max.x;
-            hi_y = item.box.max.y;
+            lo_x = item.box.min_x;
+            lo_y = item.box.min_y;
+            hi_x = item.box.max_x;
+            hi_y = item.box.max_y;
         } else {
-            lo_x = std::min<double>(lo_x, item.box.min.x);
-            lo_y = std::min<double>(lo_y, item.box.min.y);
-            hi_x = std::max<double>(hi_x, item.box.max.x);
-            hi_y = std::max<double>(hi_y, item.box.max.y);
+            lo_x = std::min<double>(lo_x, item.box.min_x);
+            lo_y = std::min<double>(lo_y, item.box.min_y);
+            hi_x = std::max<double>(hi_x, item.box.max_x);
+            hi_y = std::max<double>(hi_y, item.box.max_y);
         }
     }
     const double width = hi_x - lo_x;
@@ -125,7 +125,7 @@ void SpatialGrid::build(std::span<const Item> items, std::size_t id_limit) {
     }
 }
 
-void SpatialGrid::query(const PointsBounds& area, std::vector<std::uint32_t>& out,
+void SpatialGrid::query(const geometry::Bounds& area, std::vector<std::uint32_t>& out,
                         std::vector<std::uint64_t>& marks) const {
     out.clear();
     marks.assign((id_limit_ + 63) / 64, 0);
@@ -133,8 +133,8 @@ void SpatialGrid::query(const PointsBounds& area, std::vector<std::uint32_t>& ou
     for (const std::uint32_t id : everywhere_) mark(id);
     if (columns_ > 0 && rows_ > 0) {
         const bool all = !finite_box(area);
-        const bool misses = !all && (area.max.x < origin_x_ || area.max.y < origin_y_ || area.min.x > right_ ||
-                                     area.min.y > bottom_);
+        const bool misses = !all && (area.max_x < origin_x_ || area.max_y < origin_y_ || area.min_x > right_ ||
+                                     area.min_y > bottom_);
         if (!misses) {
             int x0 = 0, y0 = 0, x1 = columns_ - 1, y1 = rows_ - 1;
             if (!all) cell_range(area, x0, y0, x1, y1);
@@ -161,7 +161,8 @@ void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layou
         // A negative size draws the box the other way.
         const glm::vec2 a{b.x, b.y};
         const glm::vec2 c{b.x + b.width, b.y + b.height};
-        items.push_back({static_cast<std::uint32_t>(k), {glm::min(a, c), glm::max(a, c)}});
+        items.push_back({static_cast<std::uint32_t>(k),
+                         {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)}});
     }
     index.nodes.build(items, draw_order.size());
 
@@ -169,14 +170,17 @@ void build_scene_index(SceneIndex& index, const DiagramGraph& graph, const layou
     for (std::size_t i = 0; i < graph.edges.size(); ++i) {
         const auto found = layout.edge_routes.find(graph.edges[i].id);
         if (found == layout.edge_routes.end() || found->second.size() < 2) continue;
-        PointsBounds box{found->second.front(), found->second.front()};
+        const glm::vec2 first = found->second.front();
+        geometry::Bounds box{first.x, first.y, first.x, first.y};
         for (const glm::vec2 p : found->second) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-                box.min.x = std::numeric_limits<float>::quiet_NaN();
+                box.min_x = std::numeric_limits<float>::quiet_NaN();
                 break;
             }
-            box.min = glm::min(box.min, p);
-            box.max = glm::max(box.max, p);
+            box.min_x = std::min(box.min_x, p.x);
+            box.min_y = std::min(box.min_y, p.y);
+            box.max_x = std::max(box.max_x, p.x);
+            box.max_y = std::max(box.max_y, p.y);
         }
         items.push_back({static_cast<std::uint32_t>(i), box});
     }

@@ -168,7 +168,7 @@ void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
         NodeShapeGeometry badge;
         badge.outline = ShapeOutline::Stadium;
         const ui2::Rect& b = entry.autonumber_box;
-        badge.box = {b.x, b.y, b.width, b.height};
+        badge.box = b;
         ShapeStyle paint;
         paint.fill_color = style.participant_fill;
         paint.stroke_color = style.badge_stroke;

@@ -50,7 +50,7 @@ TextPlacement centred_on_screen(const ui2::Rect& rect) {
 
 NodeShapeGeometry participant_shape(std::uint8_t kind, const ui2::Rect& box, const SequenceRenderStyle& style) {
     NodeShapeGeometry shape;
-    shape.box = {box.x, box.y, box.width, box.height};
+    shape.box = box;
     if (kind == kPlainParticipant) {
         shape.outline = ShapeOutline::RoundedRectangle;
         shape.corner_radius = style.participant_radius;
@@ -192,7 +192,7 @@ void draw_participant_icon_and_labels(ui2::IUIRenderContext& context, const sequ
                                       const SequenceRenderStyle& style, const RenderViewport& transform,
                                       float label_inset, int base_layer, std::string& scratch) {
     const float s = transform.zoom;
-    const ShapeBox& r = view_shape.box;
+    const ui2::Rect& r = view_shape.box;
     float x = r.x;
     const float y = r.y + label_inset;
     float w = r.width;
@@ -202,7 +202,7 @@ void draw_participant_icon_and_labels(ui2::IUIRenderContext& context, const sequ
         const KindIcon& icon = kKindIcons[participant.kind - 1];
         // The participant's own icon name goes on as written: its file is confined where it is read.
         const std::string_view name = participant.icon.empty() ? icon.name : std::string_view(participant.icon);
-        draw_icon_in_rect(context, {r.x, r.y, r.width, r.height}, name, style.*icon.color,
+        draw_icon_in_rect(context, r, name, style.*icon.color,
                           sequence_layer(base_layer, SequenceLayer::Participant), label_inset);
         text_color = kIconLabelText;
     }

@@ -168,10 +168,10 @@ TextInsets shape_text_insets(const NodeShapeGeometry& g) noexcept {
             rule.bottom.evaluate(h, w, cap)};
 }
 
-ShapeBox diamond_label_rect(const ShapeBox& box, glm::vec2 padding) noexcept {
+ui2::Rect diamond_label_rect(const ui2::Rect& box, glm::vec2 padding) noexcept {
     const float side = 0.6f * padding.x;
     const float top = 0.5f * padding.y;
-    ShapeBox rect{box.x + side, box.y + top, std::max(0.0f, box.width - 2.0f * side),
+    ui2::Rect rect{box.x + side, box.y + top, std::max(0.0f, box.width - 2.0f * side),
                   std::max(0.0f, box.height - 2.0f * top)};
     const float cap = std::max(kDiamondTextCap - 1.2f * padding.x, 0.0f);
     if (rect.width > cap) {
@@ -181,33 +181,33 @@ ShapeBox diamond_label_rect(const ShapeBox& box, glm::vec2 padding) noexcept {
     return rect;
 }
 
-ShapeBox shape_text_rect(const NodeShapeGeometry& g, glm::vec2 padding, glm::vec2 bands) noexcept {
+ui2::Rect shape_text_rect(const NodeShapeGeometry& g, glm::vec2 padding, glm::vec2 bands) noexcept {
     const TextInsets in = shape_text_insets(g);
-    const ShapeBox& b = g.box;
+    const ui2::Rect& b = g.box;
     const float band = bands.x + bands.y;
     return {b.x + in.left + padding.x, b.y + in.top + band + padding.y,
             std::max(0.0f, std::max(0.0f, b.width - in.left - in.right) - 2.0f * padding.x),
             std::max(0.0f, std::max(0.0f, std::max(0.0f, b.height - in.top - in.bottom) - band) - 2.0f * padding.y)};
 }
 
-ShapeBox shape_header_band_rect(const NodeShapeGeometry& g, glm::vec2 bands) noexcept {
+ui2::Rect shape_header_band_rect(const NodeShapeGeometry& g, glm::vec2 bands) noexcept {
     const TextInsets in = shape_text_insets(g);
-    const ShapeBox& b = g.box;
+    const ui2::Rect& b = g.box;
     return {b.x + in.left, b.y + in.top, std::max(0.0f, b.width - in.left - in.right), bands.x};
 }
 
-ShapeBox shape_body_band_rect(const NodeShapeGeometry& g, glm::vec2 bands) noexcept {
+ui2::Rect shape_body_band_rect(const NodeShapeGeometry& g, glm::vec2 bands) noexcept {
     const TextInsets in = shape_text_insets(g);
-    const ShapeBox& b = g.box;
+    const ui2::Rect& b = g.box;
     return {b.x + in.left, b.y + in.top + bands.x, std::max(0.0f, b.width - in.left - in.right), bands.y};
 }
 
-ShapeBox inset_rect(const ShapeBox& r, const TextInsets& in) noexcept {
+ui2::Rect inset_rect(const ui2::Rect& r, const TextInsets& in) noexcept {
     return {r.x + in.left, r.y + in.top, std::max(0.0f, r.width - in.left - in.right),
             std::max(0.0f, r.height - in.top - in.bottom)};
 }
 
-bool rect_equal(const ShapeBox& a, const ShapeBox& b) noexcept {
+bool rect_equal(const ui2::Rect& a, const ui2::Rect& b) noexcept {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 

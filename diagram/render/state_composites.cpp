@@ -16,24 +16,16 @@ ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
     return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
 }
 
-struct LaneBox {
-    float x0 = 0.0f;
-    float x1 = 0.0f;
-    float y0 = 0.0f;
-    float y1 = 0.0f;
-};
-
-std::optional<LaneBox> lane_box(const DiagramSubgraph& lane, const layout::LayoutResult& layout) {
+std::optional<geometry::Bounds> lane_box(const DiagramSubgraph& lane, const layout::LayoutResult& layout) {
     geometry::Bounds b;
     for (std::uint32_t member : lane.members) {
         const auto it = layout.nodes.find(member);
         if (it != layout.nodes.end()) b.include_rect({it->second.x, it->second.y}, {it->second.width, it->second.height});
     }
-    if (!b.is_empty()) return LaneBox{b.min_x, b.max_x, b.min_y, b.max_y};
+    if (!b.is_empty()) return b;
     const auto own = layout.subgraph_boxes.find(lane.id);
     if (own == layout.subgraph_boxes.end()) return std::nullopt;
-    const layout::SubgraphBox& r = own->second;
-    return LaneBox{r.x, r.x + r.width, r.y, r.y + r.height};
+    return geometry::bounds_of(own->second);
 }
 
 }  // namespace
@@ -141,14 +133,14 @@ std::vector<SeparatorSegment> collect_region_separators(const statediag::StateDi
                                                         const layout::LayoutResult& layout,
                                                         const DiagramGraph& graph, float title_band) {
     std::vector<SeparatorSegment> out;
-    std::vector<LaneBox> lanes;
+    std::vector<geometry::Bounds> lanes;
     for (const statediag::CompositeInfo& composite : model.composites) {
         if (composite.regions.size() < 2) continue;
         const DiagramSubgraph* sub = graph.find_subgraph_by_name(composite.id);
         if (!sub) continue;
         const auto box = layout.subgraph_boxes.find(sub->id);
         if (box == layout.subgraph_boxes.end()) continue;
-        const layout::SubgraphBox& r = box->second;
+        const ui2::Rect& r = box->second;
         const float header = sub->label_band_height > 0.0f ? sub->label_band_height : title_band;
         lanes.clear();
         for (const DiagramSubgraph& lane : graph.subgraphs) {
@@ -158,20 +150,20 @@ std::vector<SeparatorSegment> collect_region_separators(const statediag::StateDi
         if (lanes.size() < 2) continue;
         bool stacked = false;
         if (composite.region_axis == 2) {
-            std::sort(lanes.begin(), lanes.end(), [](const LaneBox& a, const LaneBox& b) { return a.y0 < b.y0; });
+            std::sort(lanes.begin(), lanes.end(), [](const auto& a, const auto& b) { return a.min_y < b.min_y; });
             stacked = true;
-            for (std::size_t i = 1; i < lanes.size(); ++i) stacked = stacked && lanes[i - 1].y1 <= lanes[i].y0;
+            for (std::size_t i = 1; i < lanes.size(); ++i) stacked = stacked && lanes[i - 1].max_y <= lanes[i].min_y;
             if (stacked) {
                 for (std::size_t i = 1; i < lanes.size(); ++i) {
-                    const float y = (lanes[i - 1].y1 + lanes[i].y0) * 0.5f;
+                    const float y = (lanes[i - 1].max_y + lanes[i].min_y) * 0.5f;
                     out.push_back({{r.x, y}, {r.x + r.width, y}});
                 }
             }
         }
         if (!stacked) {
-            std::sort(lanes.begin(), lanes.end(), [](const LaneBox& a, const LaneBox& b) { return a.x0 < b.x0; });
+            std::sort(lanes.begin(), lanes.end(), [](const auto& a, const auto& b) { return a.min_x < b.min_x; });
             for (std::size_t i = 1; i < lanes.size(); ++i) {
-                const float x = (lanes[i - 1].x1 + lanes[i].x0) * 0.5f;
+                const float x = (lanes[i - 1].max_x + lanes[i].min_x) * 0.5f;
                 out.push_back({{x, r.y + header}, {x, r.y + r.height}});
             }
         }

@@ -37,7 +37,8 @@ void draw_states(const RenderArgs& args, const DiagramGraph& graph, const StateS
     for (const statediag::StateInfo& state : states) {
         std::int32_t key = 0;
         if (const auto id = view.node_by_name.find(state.id); id != view.node_by_name.end()) {
-            if (const auto box = args.layout.nodes.find(id->second); box != args.layout.nodes.end()) key = box->second.extra;
+            const auto box = args.layout.nodes.find(id->second);
+            if (box != args.layout.nodes.end()) key = box->second.z_order;
         }
         keys.push_back(key);
     }
@@ -100,7 +101,7 @@ void draw_notes(const RenderArgs& args, const StateSceneView& view, const StateR
         draw_state_note(args.context, view.model.notes[i], box, config, t, base);
         NodeShapeGeometry shape;
         shape.outline = ShapeOutline::Rectangle;
-        shape.box = {box.x, box.y, box.width, box.height};
+        shape.box = box;
         draw_node_rings(args.context, note_node_name(view, i), shape_to_view(shape, t), highlight, config.interaction,
                         config.search_highlight, {base + 4, base + 6, base + 6, base + 15}, t);
     }

@@ -106,8 +106,8 @@ void draw_frame_state(ui2::IUIRenderContext& context, const StateInfo& state, co
 void draw_state_decoration(ui2::IUIRenderContext& context, const StateInfo& state, const NodeShapeGeometry& view,
                            const StateRenderConfig& config, const StatePaint& paint, const RenderViewport& t,
                            int layer) {
-    const ShapeBox& b = view.box;
-    const ui2::Rect box{b.x, b.y, b.width, b.height};
+    const ui2::Rect& b = view.box;
+    const ui2::Rect box = b;
     const glm::vec2 c{b.x + b.width * 0.5f, b.y + b.height * 0.5f};
     const float m = std::min(b.width, b.height);
     const float line = config.stroke_width * t.zoom;
@@ -154,7 +154,7 @@ void draw_point_label(ui2::IUIRenderContext& context, const StateInfo& state, co
     const std::int32_t size = statediag::description_font_size(config.font_size);
     const float s = t.zoom;
     const float h = point_line_height(size) * s;
-    const ShapeBox& b = view.box;
+    const ui2::Rect& b = view.box;
     TextPlacement at;
     at.rect = {b.x + b.width + 2.0f * s, above ? b.y - 2.0f * s - h : b.y + b.height + 2.0f * s, 120.0f * s, h};
     at.screen_space = true;
@@ -167,7 +167,7 @@ void draw_point_label(ui2::IUIRenderContext& context, const StateInfo& state, co
 
 NodeShapeGeometry state_shape_for_kind(StateKind kind, const ui2::Rect& rect, float corner_radius) {
     NodeShapeGeometry shape;
-    shape.box = {rect.x, rect.y, rect.width, rect.height};
+    shape.box = rect;
     shape.scale = 1.0f;
     switch (kind) {
         case StateKind::Normal:
@@ -257,7 +257,7 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
     NodeShapeGeometry shape = state_shape_for_kind(state.kind, rect, config.corner_radius);
     if (statediag::pin_kind_of(state) != statediag::PinKind::None) {
         shape.outline = ShapeOutline::Rectangle;
-        shape.box = {rect.x, rect.y, rect.width, rect.height};
+        shape.box = rect;
         shape.corner_radius = 0.0f;
     }
     const NodeShapeGeometry view = shape_to_view(shape, t);
@@ -284,8 +284,8 @@ void draw_state(ui2::IUIRenderContext& context, const StateInfo& state, const ui
     }
     draw_state_decoration(context, state, view, config, paint, t, layer);
     if (state.kind == StateKind::EntryPoint || state.kind == StateKind::ExitPoint) {
-        const bool above = (model.direction == 0 && state.kind == StateKind::EntryPoint) ||
-                           (model.direction == 2 && state.kind == StateKind::ExitPoint);
+        const bool above = (model.direction == Direction::top_bottom && state.kind == StateKind::EntryPoint) ||
+                           (model.direction == Direction::bottom_top && state.kind == StateKind::ExitPoint);
         draw_point_label(context, state, view, config, t, layer, above);
     }
     if (simple && !state.description.empty()) draw_state_description(context, state, rect, config, paint, t, layer);

@@ -109,9 +109,9 @@ void StrokePainter::stroke_segment(glm::vec2 from, glm::vec2 to) {
     stroke_dashed_polyline(points, 2);
 }
 
-void StrokePainter::stroke_rounded_rect(const ShapeBox& box, float radius) {
+void StrokePainter::stroke_rounded_rect(const ui2::Rect& box, float radius) {
     if (solid()) {
-        context_.stroke_rounded_rect(ui2::Rect{box.x, box.y, box.width, box.height}, style_.stroke_color, layer_,
+        context_.stroke_rounded_rect(box, style_.stroke_color, layer_,
                                      ui2::CornerRadii{radius, radius, radius, radius}, style_.stroke_width);
         return;
     }

@@ -52,7 +52,7 @@ void BM_BoxToBoxFallback(benchmark::State& state) {
         state.PauseTiming();
         ClassLike run = base;
         state.ResumeTiming();
-        diagram::layout::route_box_to_box(run.layout, run.ends, false, 0, strategy, nullptr);
+        diagram::layout::route_box_to_box(run.layout, run.ends, false, diagram::Direction::top_bottom, strategy, nullptr);
         benchmark::DoNotOptimize(run.layout.edge_routes.size());
     }
 }

@@ -2,21 +2,21 @@
 
 namespace layout {
 
-std::int32_t to_lumaret_direction(std::uint8_t direction) {
+std::int32_t to_lumaret_direction(diagram::Direction direction) {
     switch (direction) {
-        case 1: return 2;
-        case 2: return 1;
-        case 3: return 3;
+        case diagram::Direction::left_right: return 2;
+        case diagram::Direction::bottom_top: return 1;
+        case diagram::Direction::right_left: return 3;
         default: return 0;
     }
 }
 
-std::uint8_t from_lumaret_direction(std::int32_t direction) {
+diagram::Direction from_lumaret_direction(std::int32_t direction) {
     switch (direction) {
-        case 2: return 1;
-        case 1: return 2;
-        case 3: return 3;
-        default: return 0;
+        case 2: return diagram::Direction::left_right;
+        case 1: return diagram::Direction::bottom_top;
+        case 3: return diagram::Direction::right_left;
+        default: return diagram::Direction::top_bottom;
     }
 }
 

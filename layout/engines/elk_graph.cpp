@@ -27,11 +27,11 @@ struct GroupDefaults {
     float top_padding;
 };
 
-const char* elk_direction(std::uint8_t direction) {
+const char* elk_direction(diagram::Direction direction) {
     switch (direction) {
-        case 1: return "RIGHT";
-        case 2: return "UP";
-        case 3: return "LEFT";
+        case diagram::Direction::left_right: return "RIGHT";
+        case diagram::Direction::bottom_top: return "UP";
+        case diagram::Direction::right_left: return "LEFT";
         default: return "DOWN";
     }
 }
@@ -167,7 +167,7 @@ bool an_edge_crosses_groups(const LayoutInput& input) {
     return false;
 }
 
-json elk_edge_object(const LayoutEdge& edge, std::size_t index, std::uint8_t direction) {
+json elk_edge_object(const LayoutEdge& edge, std::size_t index, diagram::Direction direction) {
     json object(json::value_t::object);
     object["id"] = joined({"e", std::to_string(index)});
     object["sources"] = one_element(edge.source);

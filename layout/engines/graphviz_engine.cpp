@@ -51,7 +51,7 @@ bool has_group_to_group_constraint(const LayoutInput& input, const std::unordere
     });
 }
 
-glm::vec4 grown_frame(const diagram::geometry::Bounds& content, const LayoutInput& input, const LayoutGroup& group) {
+ui2::Rect grown_frame(const diagram::geometry::Bounds& content, const LayoutInput& input, const LayoutGroup& group) {
     return diagram::geometry::padded_box_min_width({content.min_x, content.min_y}, {content.max_x, content.max_y},
                                                    input.group_padding(group), group.min_width);
 }
@@ -76,8 +76,8 @@ void fit_group_frames(LayoutOutput& output, const LayoutInput& input) {
             }
         }
         if (content.is_empty()) continue;
-        const glm::vec4 box = grown_frame(content, input, group);
-        output.groups.emplace(group.id, GroupBox{{box.x, box.y}, {box.z, box.w}, 0});
+        const ui2::Rect box = grown_frame(content, input, group);
+        output.groups.emplace(group.id, GroupBox{{box.x, box.y}, {box.width, box.height}, 0});
     }
 }
 
@@ -178,9 +178,9 @@ LayoutOutput GraphvizEngine::lay_out(const LayoutInput& input, const NodeOverrid
         for (const auto& [id, box] : cluster.result.nodes) content.include_rect(box.position, box.size);
         for (const auto& [id, box] : cluster.result.groups) content.include_rect(box.position, box.size);
         if (content.is_empty()) content = diagram::geometry::Bounds{0.0f, 0.0f, 0.0f, 0.0f};
-        const glm::vec4 frame = grown_frame(content, prepared, *index.by_id.at(cluster.id));
+        const ui2::Rect frame = grown_frame(content, prepared, *index.by_id.at(cluster.id));
         cluster.content_min = {content.min_x, content.min_y};
-        cluster.frame_size = {frame.z, frame.w};
+        cluster.frame_size = {frame.width, frame.height};
         cluster.content_offset = cluster.content_min - glm::vec2(frame.x, frame.y);
         frame_sizes[cluster.id] = cluster.frame_size;
         clusters.push_back(std::move(cluster));

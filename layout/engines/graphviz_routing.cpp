@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/log_message.hpp"
+#include "diagram/geometry/bounds.hpp"
 #include "layout/engines/graphviz_engine.hpp"
 #include "layout/engines/node_overrides.hpp"
 #include "layout/graphviz/dot_text.hpp"
@@ -11,10 +12,6 @@
 namespace layout {
 
 namespace {
-
-struct Box {
-    float left, top, right, bottom;
-};
 
 // Along one axis the two boxes either share both sides or keep every pair
 // of sides at least the tolerance apart.
@@ -29,17 +26,17 @@ bool axis_clear(float a_low, float a_high, float b_low, float b_high) {
 
 // Orthogonal routing in Graphviz can fail hard on boxes that touch or
 // half-line-up; such layouts are routed in-house.
-bool boxes_fit_orthogonal_routing(const std::vector<Box>& boxes) {
+bool boxes_fit_orthogonal_routing(const std::vector<diagram::geometry::Bounds>& boxes) {
     constexpr float tolerance = 1.0f;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const Box& a = boxes[i];
-            const Box& b = boxes[j];
-            const float horizontal = std::max(a.left - b.right, b.left - a.right);
-            const float vertical = std::max(a.top - b.bottom, b.top - a.bottom);
+            const diagram::geometry::Bounds& a = boxes[i];
+            const diagram::geometry::Bounds& b = boxes[j];
+            const float horizontal = std::max(a.min_x - b.max_x, b.min_x - a.max_x);
+            const float vertical = std::max(a.min_y - b.max_y, b.min_y - a.max_y);
             if (std::max(horizontal, vertical) < tolerance) return false;
-            if (!axis_clear(a.left, a.right, b.left, b.right)) return false;
-            if (!axis_clear(a.top, a.bottom, b.top, b.bottom)) return false;
+            if (!axis_clear(a.min_x, a.max_x, b.min_x, b.max_x)) return false;
+            if (!axis_clear(a.min_y, a.max_y, b.min_y, b.max_y)) return false;
         }
     }
     return true;
@@ -61,7 +58,7 @@ std::optional<LayoutOutput> GraphvizEngine::route(const LayoutInput& input, cons
     if (input.nodes.empty() || input.edges.empty()) return LayoutOutput{};
 
     // 2. Box check over the positioned nodes.
-    std::vector<Box> boxes;
+    std::vector<diagram::geometry::Bounds> boxes;
     for (const auto& node : input.nodes) {
         const auto at = positions.find(node.id);
         if (at == positions.end()) continue;

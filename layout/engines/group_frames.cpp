@@ -88,10 +88,10 @@ void refit_groups_around_locked_nodes(LayoutOutput& output, const LayoutInput& i
         }
         if (content.is_empty()) continue;
 
-        const glm::vec4 box = diagram::geometry::padded_box_min_width(
+        const ui2::Rect box = diagram::geometry::padded_box_min_width(
             {content.min_x, content.min_y}, {content.max_x, content.max_y}, input.group_padding(group),
             group.min_width);
-        const GroupBox frame{{box.x, box.y}, {box.z, box.w}, 0};
+        const GroupBox frame{{box.x, box.y}, {box.width, box.height}, 0};
         refitted[group.id] = frame;
 
         const auto existing = output.groups.find(group.id);

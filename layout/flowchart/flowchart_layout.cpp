@@ -36,8 +36,6 @@ void fit_frames(const DiagramGraph& graph, const LayoutConfig& config, LayoutRes
     fit_subgraph_boxes(graph, config, result, options);
 }
 
-SubgraphBox box_of(const NodeBox& b) { return {b.x, b.y, b.width, b.height}; }
-
 void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, LayoutResult& result) {
     const auto first_note = std::find_if(graph.nodes.begin(), graph.nodes.end(),
                                          [](const DiagramNode& n) { return n.is_note(); });
@@ -46,13 +44,13 @@ void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, Layou
     const ActivityStructure activity(graph);
     const LayoutConfig& config = stage.config;
 
-    std::vector<SubgraphBox> obstacles;
+    std::vector<ui2::Rect> obstacles;
     obstacles.reserve(graph.nodes.size());
     float bottom = 0.0f;
     for (const DiagramNode& node : graph.nodes) {
         const auto box = result.nodes.find(node.id);
         if (box == result.nodes.end()) continue;
-        obstacles.push_back(box_of(box->second));
+        obstacles.push_back(box->second);
         bottom = std::max(bottom, box->second.y + box->second.height);
     }
     std::vector<const DiagramNode*> unplaced;
@@ -67,7 +65,7 @@ void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, Layou
                                                        : flowchart_node_size(node, config, graph, activity);
         const NodeBox box{stored->second.position.x, stored->second.position.y, size.x, size.y, 0};
         result.nodes[node.id] = box;
-        obstacles.push_back(box_of(box));
+        obstacles.push_back(box);
         bottom = std::max(bottom, box.y + box.height);
     }
     float top = bottom + config.node_spacing;
@@ -79,7 +77,7 @@ void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, Layou
         NodeBox box{config.margin, top, size.x, size.y, 0};
         if (anchor_box != result.nodes.end()) {
             const std::uint8_t side = note_side_of(*note);
-            glm::vec2 at = place_beside(box_of(anchor_box->second), size, side, placement);
+            glm::vec2 at = place_beside(anchor_box->second, size, side, placement);
             at = push_clear_of_boxes(at, size, side, obstacles, placement);
             box.x = at.x;
             box.y = at.y;
@@ -87,7 +85,7 @@ void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, Layou
             top += size.y + config.node_spacing;  // stacked below everything placed
         }
         result.nodes[note->id] = box;
-        obstacles.push_back(box_of(box));
+        obstacles.push_back(box);
     }
 }
 

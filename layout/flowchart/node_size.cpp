@@ -59,7 +59,7 @@ glm::vec2 flowchart_node_size(const DiagramNode& node, const LayoutConfig& confi
     }
 
     const std::uint8_t format = node.effective_text_format(graph.label_format);
-    const NodeShapeGeometry geometry = node_shape_geometry(node, ShapeBox{}, 0.0f);
+    const NodeShapeGeometry geometry = node_shape_geometry(node, ui2::Rect{}, 0.0f);
     const DecorationReserve decoration = node.decoration_reserve();
     const glm::vec2 reserve{decoration.stereotype, decoration.figure};
     if (node.is_note()) {

@@ -52,11 +52,11 @@ void append_rank_anchor_name(std::string& out, const std::string& prefix, const 
 
 }  // namespace
 
-std::string_view graphviz_rankdir(std::uint8_t direction) {
+std::string_view graphviz_rankdir(diagram::Direction direction) {
     switch (direction) {
-        case 1: return "LR";
-        case 2: return "BT";
-        case 3: return "RL";
+        case diagram::Direction::left_right: return "LR";
+        case diagram::Direction::bottom_top: return "BT";
+        case diagram::Direction::right_left: return "RL";
         default: return "TB";
     }
 }
@@ -79,7 +79,7 @@ std::string quote_dot_id(std::string_view id) {
     return out;
 }
 
-void append_dot_edge_label(std::string& out, const LayoutEdge& edge, std::uint8_t direction) {
+void append_dot_edge_label(std::string& out, const LayoutEdge& edge, diagram::Direction direction) {
     const glm::vec2 box = edge.label_box(direction);
     if (!(box.x > 0.0f) || !(box.y > 0.0f)) return;
     out += " [label=<<TABLE BORDER=\"0\" CELLBORDER=\"0\" CELLSPACING=\"0\" CELLPADDING=\"0\" FIXEDSIZE=\"TRUE\" "

@@ -9,10 +9,6 @@
 
 #include <glm/geometric.hpp>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "util/json_scanner.hpp"
 
 namespace layout {
@@ -76,16 +72,6 @@ glm::vec2 flip(float x, float y, float top) { return {x, top - y}; }
 
 // flatten_bezier_path over a stretch of points.
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end);
-
-// Control points to flatten, and where the polyline goes.
-struct PathSpan {
-    const glm::vec2* first;
-    const glm::vec2* last;
-    std::vector<glm::vec2>* out;
-};
-
-// flatten_points over many paths at once.
-void flatten_paths(const PathSpan* paths, std::size_t count);
 
 // "e,x,y" and "s,x,y" tokens are arrow end points, not part of the path.
 std::vector<glm::vec2> read_spline_text(std::string_view text, float top) {
@@ -551,11 +537,6 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
     if (root.splines.present && !root.splines.text) return false;
     const bool curved = root.splines.value != "ortho";
     layout.edges.reserve(root.edges.size());
-    // Curves are flattened together once every edge is known.
-    std::vector<PathSpan> curves;
-    std::vector<std::size_t> curve_edges;
-    curves.reserve(root.edges.size());
-    curve_edges.reserve(root.edges.size());
     for (EdgeRead& edge : root.edges) {
         if (!edge.object || !edge.tail.present || !edge.head.present) continue;
         if (!edge.tail.integer || !edge.head.integer) return false;
@@ -569,8 +550,7 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
             glm::vec2* const last = root.points.data() + edge.draw.end;
             for (glm::vec2* p = first; p != last; ++p) *p = flip(p->x, p->y, top);
             if (curved && edge.draw.op == 'b') {
-                curves.push_back({first, last, nullptr});
-                curve_edges.push_back(layout.edges.size());
+                path = flatten_points(first, last);
             } else {
                 path.assign(first, last);
             }
@@ -580,8 +560,6 @@ bool settle(RootRead& root, GraphvizLayout& layout) {
         }
         layout.edges.push_back({*tail, *head, std::move(path)});
     }
-    for (std::size_t i = 0; i < curves.size(); ++i) curves[i].out = &layout.edges[curve_edges[i]].points;
-    flatten_paths(curves.data(), curves.size());
     return true;
 }
 
@@ -647,51 +625,7 @@ const float kHalfPointSquared = [] {
     return bound;
 }();
 
-// A cubic segment by its control points.
-struct Segment {
-    glm::vec2 p0, p1, p2, p3;
-};
-
-#if defined(__SSE2__)
-
-// Which of four points, one to a lane, lie within half a point of the
-// chords from a to a + v, as point_segment_distance would find. Each lane
-// does the scalar test's float operations in its order, so the answers are
-// the same to the bit.
-unsigned within_half_point4(__m128 x, __m128 y, __m128 ax, __m128 ay, __m128 vx, __m128 vy, __m128 length2) {
-    const __m128 dx = _mm_sub_ps(x, ax);
-    const __m128 dy = _mm_sub_ps(y, ay);
-    __m128 t = _mm_div_ps(_mm_add_ps(_mm_mul_ps(dx, vx), _mm_mul_ps(dy, vy)), length2);
-    // max and min give their second operand when the comparison fails, so
-    // NaN and -0 come through as t < 0 ? 0 : (t > 1 ? 1 : t) lets them.
-    t = _mm_min_ps(_mm_set1_ps(1.0f), _mm_max_ps(_mm_setzero_ps(), t));
-    const __m128 ex = _mm_sub_ps(x, _mm_add_ps(ax, _mm_mul_ps(t, vx)));
-    const __m128 ey = _mm_sub_ps(y, _mm_add_ps(ay, _mm_mul_ps(t, vy)));
-    // A chord shorter than that counts as a point.
-    const __m128 chord = _mm_cmpge_ps(length2, _mm_set1_ps(1e-9f));
-    const __m128 fx = _mm_or_ps(_mm_and_ps(chord, ex), _mm_andnot_ps(chord, dx));
-    const __m128 fy = _mm_or_ps(_mm_and_ps(chord, ey), _mm_andnot_ps(chord, dy));
-    const __m128 within = _mm_cmple_ps(_mm_add_ps(_mm_mul_ps(fx, fx), _mm_mul_ps(fy, fy)), _mm_set1_ps(kHalfPointSquared));
-    return static_cast<unsigned>(_mm_movemask_ps(within));
-}
-
-// For each of two segments, whether both inner control points lie within
-// half a point of the chord: bit 0 for the first, bit 1 for the second.
-unsigned flat_segments(const Segment& first, const Segment& second) {
-    const __m128 x = _mm_setr_ps(first.p1.x, first.p2.x, second.p1.x, second.p2.x);
-    const __m128 y = _mm_setr_ps(first.p1.y, first.p2.y, second.p1.y, second.p2.y);
-    const __m128 ax = _mm_setr_ps(first.p0.x, first.p0.x, second.p0.x, second.p0.x);
-    const __m128 ay = _mm_setr_ps(first.p0.y, first.p0.y, second.p0.y, second.p0.y);
-    const __m128 vx = _mm_sub_ps(_mm_setr_ps(first.p3.x, first.p3.x, second.p3.x, second.p3.x), ax);
-    const __m128 vy = _mm_sub_ps(_mm_setr_ps(first.p3.y, first.p3.y, second.p3.y, second.p3.y), ay);
-    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
-    const unsigned mask = within_half_point4(x, y, ax, ay, vx, vy, length2);
-    return ((mask & 0b0011) == 0b0011 ? 1u : 0u) | ((mask & 0b1100) == 0b1100 ? 2u : 0u);
-}
-
-#else
-
-// point_segment_distance(point, a, a + v) <= 0.5f, with the segment's terms
+// point_segment_distance(point, a, a + v) <= 0.5f, with the chord's terms
 // worked out once for both control points.
 bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2) {
     glm::vec2 d = point - a;
@@ -703,229 +637,32 @@ bool within_half_point(glm::vec2 point, glm::vec2 a, glm::vec2 v, float length2)
     return glm::dot(d, d) <= kHalfPointSquared;
 }
 
-bool flat_segment(const Segment& s) {
-    const glm::vec2 v = s.p3 - s.p0;
+// Both inner control points lie within half a point of the chord.
+bool is_flat(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3) {
+    const glm::vec2 v = p3 - p0;
     const float length2 = glm::dot(v, v);
-    return within_half_point(s.p1, s.p0, v, length2) && within_half_point(s.p2, s.p0, v, length2);
-}
-
-unsigned flat_segments(const Segment& first, const Segment& second) {
-    return (flat_segment(first) ? 1u : 0u) | (flat_segment(second) ? 2u : 0u);
-}
-
-#endif
-
-// A segment whose flatness is known. The halves of a split are judged
-// together, which lets their two tests run at once.
-void flatten_judged(const Segment& s, int depth, bool flat, std::vector<glm::vec2>& out) {
-    if (depth >= 6 || flat) {
-        out.push_back(s.p3);
-        return;
-    }
-    const glm::vec2 a = (s.p0 + s.p1) * 0.5f;
-    const glm::vec2 b = (s.p1 + s.p2) * 0.5f;
-    const glm::vec2 c = (s.p2 + s.p3) * 0.5f;
-    const glm::vec2 d = (a + b) * 0.5f;
-    const glm::vec2 e = (b + c) * 0.5f;
-    const glm::vec2 m = (d + e) * 0.5f;
-    const Segment first{s.p0, a, d, m};
-    const Segment second{m, e, c, s.p3};
-    // At the last depth the halves end without a test.
-    const unsigned flat_halves = depth + 1 >= 6 ? 3u : flat_segments(first, second);
-    flatten_judged(first, depth + 1, (flat_halves & 1u) != 0, out);
-    flatten_judged(second, depth + 1, (flat_halves & 2u) != 0, out);
+    return within_half_point(p1, p0, v, length2) && within_half_point(p2, p0, v, length2);
 }
 
 }  // namespace
 
 void flatten_bezier_segment(glm::vec2 p0, glm::vec2 p1, glm::vec2 p2, glm::vec2 p3, int depth,
                             std::vector<glm::vec2>& out) {
-    const Segment s{p0, p1, p2, p3};
-    flatten_judged(s, depth, depth < 6 && (flat_segments(s, s) & 1u) != 0, out);
+    if (depth >= 6 || is_flat(p0, p1, p2, p3)) {
+        out.push_back(p3);
+        return;
+    }
+    const glm::vec2 a = (p0 + p1) * 0.5f;
+    const glm::vec2 b = (p1 + p2) * 0.5f;
+    const glm::vec2 c = (p2 + p3) * 0.5f;
+    const glm::vec2 d = (a + b) * 0.5f;
+    const glm::vec2 e = (b + c) * 0.5f;
+    const glm::vec2 m = (d + e) * 0.5f;
+    flatten_bezier_segment(p0, a, d, m, depth + 1, out);
+    flatten_bezier_segment(m, e, c, p3, depth + 1, out);
 }
 
 namespace {
-
-#if defined(__SSE2__)
-
-// Which of four segments, one to a lane, are flat.
-unsigned flat_segments4(__m128 x0, __m128 y0, __m128 x1, __m128 y1, __m128 x2, __m128 y2, __m128 x3, __m128 y3) {
-    const __m128 vx = _mm_sub_ps(x3, x0);
-    const __m128 vy = _mm_sub_ps(y3, y0);
-    const __m128 length2 = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
-    return within_half_point4(x1, y1, x0, y0, vx, vy, length2) & within_half_point4(x2, y2, x0, y0, vx, vy, length2);
-}
-
-// A segment still to be split, as (p0, p1) and (p2, p3), and the slot of
-// its end point: each segment of a path has 64 slots, one for each place a
-// point of its flattening can take, so a point at depth d with path b sits
-// at b << (6 - d).
-struct alignas(16) Pending {
-    float xy[8];
-    std::uint32_t slot;
-};
-
-// Paths are flattened some at a time, at least this many segments together.
-constexpr std::size_t kBatchSegments = 64;
-
-// The segments of the paths are split a depth at a time, four to a
-// register, with no branch on a test's answer; each path's points come out
-// in the order the recursion gives.
-void flatten_batch(const PathSpan* paths, std::size_t path_count, std::size_t count) {
-    thread_local std::vector<glm::vec2> ends;
-    thread_local std::vector<std::uint64_t> placed;  // per segment, the slots that hold a point
-    thread_local std::vector<std::uint32_t> points_of;  // per segment, how many
-    thread_local std::vector<Pending> current;
-    thread_local std::vector<Pending> next;
-    if (ends.size() < count * 64) ends.resize(count * 64);
-    placed.assign(count, 0);
-    points_of.assign(count, 0);
-    // Room for every segment, and for three more copies of the last so that
-    // a group of four never reads past the end.
-    if (current.size() < count + 3) current.resize(count + 3);
-    std::size_t k = 0;
-    for (std::size_t path = 0; path < path_count; ++path) {
-        for (const glm::vec2* at = paths[path].first; at + 3 < paths[path].last; at += 3, ++k) {
-            Pending& p = current[k];
-            std::memcpy(p.xy, at, 8 * sizeof(float));
-            p.slot = static_cast<std::uint32_t>(k * 64);
-        }
-    }
-    std::size_t pending = 0;
-    glm::vec2* const end_at = ends.data();
-    std::uint64_t* const placed_at = placed.data();
-    std::uint32_t* const points_at = points_of.data();
-    // The segment goes to the next depth unless it is flat; its end point
-    // is written either way, for a flat one is a point of the path.
-    const auto keep = [end_at](Pending* to, std::size_t& size, __m128 p0p1, __m128 p2p3, std::uint32_t slot,
-                               unsigned flat) {
-        _mm_storeh_pi(reinterpret_cast<__m64*>(end_at + slot), p2p3);
-        Pending& p = to[size];
-        _mm_store_ps(p.xy, p0p1);
-        _mm_store_ps(p.xy + 4, p2p3);
-        p.slot = slot;
-        size += flat ^ 1u;
-    };
-    // The segments themselves first, then their halves a depth at a time.
-    for (std::size_t i = 0; i < count; i += 4) {
-        for (std::size_t j = count; j < i + 4; ++j) current[j] = current[count - 1];
-        __m128 a0 = _mm_load_ps(current[i].xy), a1 = _mm_load_ps(current[i + 1].xy);
-        __m128 a2 = _mm_load_ps(current[i + 2].xy), a3 = _mm_load_ps(current[i + 3].xy);
-        __m128 b0 = _mm_load_ps(current[i].xy + 4), b1 = _mm_load_ps(current[i + 1].xy + 4);
-        __m128 b2 = _mm_load_ps(current[i + 2].xy + 4), b3 = _mm_load_ps(current[i + 3].xy + 4);
-        _MM_TRANSPOSE4_PS(a0, a1, a2, a3);
-        _MM_TRANSPOSE4_PS(b0, b1, b2, b3);
-        const unsigned flat = flat_segments4(a0, a1, a2, a3, b0, b1, b2, b3);
-        const std::size_t lanes = std::min<std::size_t>(4, count - i);
-        for (std::size_t j = 0; j < lanes; ++j) {
-            const Pending& p = current[i + j];
-            const unsigned lane_flat = (flat >> j) & 1u;
-            placed_at[p.slot >> 6] |= lane_flat;
-            points_at[p.slot >> 6] += lane_flat;
-            keep(current.data(), pending, _mm_load_ps(p.xy), _mm_load_ps(p.xy + 4), p.slot, lane_flat);
-        }
-    }
-    const __m128 half = _mm_set1_ps(0.5f);
-    for (int depth = 0; depth < 6 && pending > 0; ++depth) {
-        if (next.size() < 2 * pending + 3) next.resize(2 * pending + 3);
-        for (std::size_t j = pending; j < pending + 3; ++j) current[j] = current[pending - 1];
-        const std::uint32_t second_slot = 32u >> depth;
-        std::size_t split = 0;
-        for (std::size_t i = 0; i < pending; i += 4) {
-            __m128 x0 = _mm_load_ps(current[i].xy), y0 = _mm_load_ps(current[i + 1].xy);
-            __m128 x1 = _mm_load_ps(current[i + 2].xy), y1 = _mm_load_ps(current[i + 3].xy);
-            __m128 x2 = _mm_load_ps(current[i].xy + 4), y2 = _mm_load_ps(current[i + 1].xy + 4);
-            __m128 x3 = _mm_load_ps(current[i + 2].xy + 4), y3 = _mm_load_ps(current[i + 3].xy + 4);
-            _MM_TRANSPOSE4_PS(x0, y0, x1, y1);
-            _MM_TRANSPOSE4_PS(x2, y2, x3, y3);
-            __m128 ax = _mm_mul_ps(_mm_add_ps(x0, x1), half), ay = _mm_mul_ps(_mm_add_ps(y0, y1), half);
-            const __m128 bx = _mm_mul_ps(_mm_add_ps(x1, x2), half), by = _mm_mul_ps(_mm_add_ps(y1, y2), half);
-            __m128 cx = _mm_mul_ps(_mm_add_ps(x2, x3), half), cy = _mm_mul_ps(_mm_add_ps(y2, y3), half);
-            __m128 dx = _mm_mul_ps(_mm_add_ps(ax, bx), half), dy = _mm_mul_ps(_mm_add_ps(ay, by), half);
-            __m128 ex = _mm_mul_ps(_mm_add_ps(bx, cx), half), ey = _mm_mul_ps(_mm_add_ps(by, cy), half);
-            __m128 mx = _mm_mul_ps(_mm_add_ps(dx, ex), half), my = _mm_mul_ps(_mm_add_ps(dy, ey), half);
-            // At the last depth the halves end without a test.
-            unsigned first_flat = 0xFu;
-            unsigned second_flat = 0xFu;
-            if (depth + 1 < 6) {
-                first_flat = flat_segments4(x0, y0, ax, ay, dx, dy, mx, my);
-                second_flat = flat_segments4(mx, my, ex, ey, cx, cy, x3, y3);
-            }
-            // Back to one segment a register pair: (p0, a), (d, m) and (m, e), (c, p3).
-            __m128 mx2 = mx, my2 = my;
-            _MM_TRANSPOSE4_PS(x0, y0, ax, ay);
-            _MM_TRANSPOSE4_PS(dx, dy, mx, my);
-            _MM_TRANSPOSE4_PS(mx2, my2, ex, ey);
-            _MM_TRANSPOSE4_PS(cx, cy, x3, y3);
-            const __m128 first_start[4] = {x0, y0, ax, ay};
-            const __m128 first_end[4] = {dx, dy, mx, my};
-            const __m128 second_start[4] = {mx2, my2, ex, ey};
-            const __m128 second_end[4] = {cx, cy, x3, y3};
-            const std::size_t lanes = std::min<std::size_t>(4, pending - i);
-            Pending* const to = next.data();
-            for (std::size_t j = 0; j < lanes; ++j) {
-                const std::uint32_t slot = current[i + j].slot;
-                const unsigned first = (first_flat >> j) & 1u;
-                const unsigned second = (second_flat >> j) & 1u;
-                placed_at[slot >> 6] |= (std::uint64_t{first} | (std::uint64_t{second} << second_slot)) << (slot & 63u);
-                points_at[slot >> 6] += first + second;
-                keep(to, split, first_start[j], first_end[j], slot, first);
-                keep(to, split, second_start[j], second_end[j], slot + second_slot, second);
-            }
-        }
-        current.swap(next);
-        pending = split;
-    }
-    k = 0;
-    for (std::size_t path = 0; path < path_count; ++path) {
-        const std::size_t segments = static_cast<std::size_t>(paths[path].last - paths[path].first) / 3;
-        std::size_t total = 1;
-        for (std::size_t j = k; j < k + segments; ++j) total += points_at[j];
-        std::vector<glm::vec2>& out = *paths[path].out;
-        out.resize(total);
-        glm::vec2* write = out.data();
-        *write++ = *paths[path].first;
-        for (const std::size_t stop = k + segments; k < stop; ++k) {
-            for (std::uint64_t slots = placed_at[k]; slots != 0; slots &= slots - 1) {
-                *write++ = end_at[k * 64 + static_cast<std::size_t>(__builtin_ctzll(slots))];
-            }
-        }
-    }
-}
-
-void flatten_paths(const PathSpan* paths, std::size_t count) {
-    std::size_t start = 0;
-    std::size_t segments = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto n = static_cast<std::size_t>(paths[i].last - paths[i].first);
-        if (n >= 4 && (n - 1) % 3 == 0) {
-            segments += (n - 1) / 3;
-        } else {
-            // Left as it is; the batch so far goes first, so that no span
-            // in it is one of another count.
-            if (segments > 0) flatten_batch(paths + start, i - start, segments);
-            paths[i].out->assign(paths[i].first, paths[i].last);
-            start = i + 1;
-            segments = 0;
-            continue;
-        }
-        if (segments >= kBatchSegments) {
-            flatten_batch(paths + start, i + 1 - start, segments);
-            start = i + 1;
-            segments = 0;
-        }
-    }
-    if (segments > 0) flatten_batch(paths + start, count - start, segments);
-}
-
-std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
-    std::vector<glm::vec2> out;
-    const PathSpan path{points, end, &out};
-    flatten_paths(&path, 1);
-    return out;
-}
-
-#else
 
 std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* end) {
     const auto n = static_cast<std::size_t>(end - points);
@@ -941,12 +678,6 @@ std::vector<glm::vec2> flatten_points(const glm::vec2* points, const glm::vec2* 
     }
     return {buffer.begin(), buffer.end()};
 }
-
-void flatten_paths(const PathSpan* paths, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) *paths[i].out = flatten_points(paths[i].first, paths[i].last);
-}
-
-#endif
 
 }  // namespace
 

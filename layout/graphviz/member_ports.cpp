@@ -26,9 +26,9 @@ GraphvizPortInput prepare_group_member_ports(const LayoutInput& input, const std
         if (prefix.empty()) prefix = make_rank_anchor_prefix(input, member_port_base);
 
         const LayoutGroup& group = *(source_end ? source_group : target_group)->second;
-        const std::uint8_t direction = group.direction.value_or(input.direction);
-        GraphvizPort port{i, group_id, prefix + std::to_string(i), source_end, source_end != (direction == 2),
-                          direction};
+        const diagram::Direction direction = group.direction.value_or(input.direction);
+        const bool upward = direction == diagram::Direction::bottom_top;
+        GraphvizPort port{i, group_id, prefix + std::to_string(i), source_end, source_end != upward, direction};
         add_group_member_port(result.input, port, other, group_member_ids(group_id, index), free);
         result.ports.push_back(std::move(port));
     }
@@ -48,7 +48,7 @@ void add_group_member_port(LayoutInput& input, const GraphvizPort& port, const s
     if (group != input.groups.end()) group->members.push_back(port.port_id);
 
     LayoutEdge& edge = input.edges[port.edge_index];
-    const bool upward = port.direction == 2;
+    const bool upward = port.direction == diagram::Direction::bottom_top;
     edge.source = upward ? port.port_id : other;
     edge.target = upward ? other : port.port_id;
     edge.source_is_group = false;
@@ -79,8 +79,8 @@ void splice_group_member_ports(LayoutOutput& result, const GraphvizPortInput& po
         const GroupBox& g = frame->second;
         if (port.reverse) std::reverse(route.begin(), route.end());
         glm::vec2 side{centre.x, g.position.y + g.size.y};
-        if (port.direction == 1) side = {g.position.x + g.size.x, centre.y};
-        if (port.direction == 3) side = {g.position.x, centre.y};
+        if (port.direction == diagram::Direction::left_right) side = {g.position.x + g.size.x, centre.y};
+        if (port.direction == diagram::Direction::right_left) side = {g.position.x, centre.y};
         if (port.at_source) {
             route.front() = centre;
             route.insert(route.begin(), side);

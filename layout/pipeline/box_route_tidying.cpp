@@ -515,9 +515,9 @@ void orthogonalize_straight_route(RoutePoints& route, std::uint32_t source, std:
     route = best->points;
 }
 
-void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
+void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, Direction direction) {
     const ObstacleGrid obstacles(make_obstacles(layout));
-    const bool horizontal = is_horizontal_flow(direction);
+    const bool horizontal = is_horizontal(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         const auto found = ends.find(edge_id);
         if (found == ends.end()) continue;
@@ -553,9 +553,9 @@ void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t 
     }
 }
 
-void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
+void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, Direction direction) {
     const ObstacleGrid obstacles(make_obstacles(layout));
-    const bool horizontal = is_horizontal_flow(direction);
+    const bool horizontal = is_horizontal(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         if (route.size() < 2) continue;
         const auto found = ends.find(edge_id);

@@ -79,10 +79,10 @@ glm::vec2 port_point(const NodeBox& b, BoxSide face) noexcept {
     return centre(b);
 }
 
-void assign_port_faces(EdgeEndMap& ends, const LayoutResult& layout, std::uint8_t direction,
+void assign_port_faces(EdgeEndMap& ends, const LayoutResult& layout, Direction direction,
                        const IPortFaceStrategy& strategy) {
     const IPortFaceStrategy& default_strategy = default_port_face_strategy();
-    const bool horizontal = is_horizontal_flow(direction);
+    const bool horizontal = is_horizontal(direction);
     for (auto& [edge_id, e] : ends) {
         const NodeBox* s = box_of(layout, e.source);
         const NodeBox* t = box_of(layout, e.target);
@@ -95,8 +95,8 @@ void assign_port_faces(EdgeEndMap& ends, const LayoutResult& layout, std::uint8_
 }
 
 void seed_port_routes(LayoutResult& layout, EdgeEndMap& ends, const IPortFaceStrategy& strategy,
-                      std::uint8_t direction) {
-    const bool horizontal = is_horizontal_flow(direction);
+                      Direction direction) {
+    const bool horizontal = is_horizontal(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         const auto found = ends.find(edge_id);
         if (found == ends.end()) continue;
@@ -152,8 +152,8 @@ void fan_out_parallel_edges(LayoutResult& layout, const EdgeEndMap& ends) {
     }
 }
 
-void anchor_ends_to_facing_sides(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction) {
-    const bool horizontal = is_horizontal_flow(direction);
+void anchor_ends_to_facing_sides(LayoutResult& layout, const EdgeEndMap& ends, Direction direction) {
+    const bool horizontal = is_horizontal(direction);
     for (auto& [edge_id, route] : layout.edge_routes) {
         if (route.size() < 2) continue;
         const auto found = ends.find(edge_id);
@@ -177,7 +177,7 @@ void anchor_ends_to_facing_sides(LayoutResult& layout, const EdgeEndMap& ends, s
     }
 }
 
-void route_box_to_box(LayoutResult& layout, EdgeEndMap& ends, bool routes_given, std::uint8_t direction,
+void route_box_to_box(LayoutResult& layout, EdgeEndMap& ends, bool routes_given, Direction direction,
                       const IPortFaceStrategy& strategy, const NodeShapeMap* shapes) {
     if (routes_given) {
         assign_port_faces(ends, layout, direction, strategy);

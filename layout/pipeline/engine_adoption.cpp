@@ -40,7 +40,7 @@ LayoutResult assemble_layout_result(const ::layout::LayoutOutput& output, const 
     for (const auto& [name, box] : output.groups) {
         const auto id = maps.group_ids.find(name);
         if (id == maps.group_ids.end()) continue;
-        result.subgraph_boxes[id->second] = SubgraphBox{box.position.x, box.position.y, box.size.x, box.size.y};
+        result.subgraph_boxes[id->second] = ui2::Rect{box.position.x, box.position.y, box.size.x, box.size.y};
     }
     result.laid_out = output.status == ::layout::LayoutStatus::complete;
     if (graph != nullptr && output.layered_data && !output.layered_data->node_ranks.empty()) {

@@ -18,10 +18,8 @@ constexpr float kDetourStep = 20.0f;
 glm::vec2 centre(const NodeBox& b) noexcept { return {b.x + b.width * 0.5f, b.y + b.height * 0.5f}; }
 
 glm::vec2 outline(const DiagramNode& node, const NodeBox& box, glm::vec2 toward) {
-    return outline_point_toward(node, shape_box_of(box), toward);
+    return outline_point_toward(node, box, toward);
 }
-
-bool vertical_flow(std::uint8_t direction) noexcept { return direction == 0 || direction == 2; }
 
 RoutePoints vertical_detour(const DiagramNode& source, const NodeBox& s, const DiagramNode& target, const NodeBox& t) {
     const glm::vec2 cs = centre(s);
@@ -67,14 +65,14 @@ RoutePoints horizontal_detour(const DiagramNode& source, const NodeBox& s, const
 
 }  // namespace
 
-bool is_back_edge(const NodeBox& source, const NodeBox& target, std::uint8_t direction) noexcept {
+bool is_back_edge(const NodeBox& source, const NodeBox& target, Direction direction) noexcept {
     const glm::vec2 cs = centre(source);
     const glm::vec2 ct = centre(target);
     switch (direction) {
-        case 0: return cs.y > ct.y;
-        case 1: return cs.x > ct.x;
-        case 2: return cs.y < ct.y;
-        case 3: return cs.x < ct.x;
+        case Direction::top_bottom: return cs.y > ct.y;
+        case Direction::left_right: return cs.x > ct.x;
+        case Direction::bottom_top: return cs.y < ct.y;
+        case Direction::right_left: return cs.x < ct.x;
         default: return false;
     }
 }
@@ -85,13 +83,13 @@ RoutePoints straight_outline_route(const DiagramNode& source, const NodeBox& sou
 }
 
 RoutePoints back_edge_route(const DiagramNode& source, const NodeBox& source_box, const DiagramNode& target,
-                            const NodeBox& target_box, std::uint8_t direction) {
-    if (vertical_flow(direction)) return vertical_detour(source, source_box, target, target_box);
-    return horizontal_detour(source, source_box, target, target_box, direction == 1);
+                            const NodeBox& target_box, Direction direction) {
+    if (is_vertical(direction)) return vertical_detour(source, source_box, target, target_box);
+    return horizontal_detour(source, source_box, target, target_box, direction == Direction::left_right);
 }
 
 RoutePoints flow_route(const DiagramNode& source, const NodeBox& source_box, const DiagramNode& target,
-                       const NodeBox& target_box, std::uint8_t direction) {
+                       const NodeBox& target_box, Direction direction) {
     if (is_back_edge(source_box, target_box, direction)) {
         return back_edge_route(source, source_box, target, target_box, direction);
     }
@@ -99,7 +97,7 @@ RoutePoints flow_route(const DiagramNode& source, const NodeBox& source_box, con
 }
 
 void stretch_route(RoutePoints& route, const NodeBox& source, const NodeBox& target, const NodeBox& old_source,
-                   const NodeBox& old_target, std::uint8_t direction) {
+                   const NodeBox& old_target, Direction direction) {
     const glm::vec2 ds{source.x - old_source.x, source.y - old_source.y};
     const glm::vec2 dt{target.x - old_target.x, target.y - old_target.y};
     const auto small = [](glm::vec2 d) { return std::fabs(d.x) < 0.5f && std::fabs(d.y) < 0.5f; };
@@ -111,7 +109,7 @@ void stretch_route(RoutePoints& route, const NodeBox& source, const NodeBox& tar
     for (std::size_t i = 1; i + 1 < n; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(n - 1);
         route[i] += (1.0f - t) * ds + t * dt;
-        if (vertical_flow(direction)) {
+        if (is_vertical(direction)) {
             route[i].x = std::clamp(route[i].x, std::min(cs.x, ct.x), std::max(cs.x, ct.x));
         } else {
             route[i].y = std::clamp(route[i].y, std::min(cs.y, ct.y), std::max(cs.y, ct.y));
@@ -119,12 +117,12 @@ void stretch_route(RoutePoints& route, const NodeBox& source, const NodeBox& tar
     }
 }
 
-bool route_keeps_flow_order(const RoutePoints& route, std::uint8_t direction, bool old_boxes_known,
+bool route_keeps_flow_order(const RoutePoints& route, Direction direction, bool old_boxes_known,
                             const NodeBox& old_source, const NodeBox& old_target) {
     if (route.size() < 2) return true;
-    const bool along_y = vertical_flow(direction);
+    const bool along_y = is_vertical(direction);
     const auto main = [along_y](glm::vec2 p) { return along_y ? p.y : p.x; };
-    bool increasing = direction == 0 || direction == 1 || (direction != 2 && direction != 3);
+    bool increasing = !is_reversed(direction);
     if (old_boxes_known) {
         const float from = main(centre(old_source));
         const float to = main(centre(old_target));
@@ -148,11 +146,10 @@ void reroute_edge_legacy(const DiagramEdge& edge, const LayoutResult& previous, 
     if (source == nullptr || target == nullptr) return;
     const NodeBox s = source_box->second;
     const NodeBox t = target_box->second;
-    const std::uint8_t direction = graph.direction;
+    const Direction direction = graph.direction;
 
     if (edge.from == edge.to) {
-        layout.edge_routes[edge.id] =
-            self_loop_route({s.x, s.y, s.width, s.height}, self_loop_index(graph, edge.from, edge.id), spacing);
+        layout.edge_routes[edge.id] = self_loop_route(s, self_loop_index(graph, edge.from, edge.id), spacing);
         return;
     }
     RoutePoints& route = layout.edge_routes[edge.id];

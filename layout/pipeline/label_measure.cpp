@@ -97,8 +97,8 @@ glm::vec2 diamond_label_size(glm::vec2 padding, const LabelText& label, const La
     return {limits.max_width, std::max(u / (1.0f - t / limits.max_width), limits.min_height)};
 }
 
-ShapeBox node_label_rect(const DiagramNode& node, const NodeShapeGeometry& shape, glm::vec2 padding,
-                         glm::vec2 reserve) {
+ui2::Rect node_label_rect(const DiagramNode& node, const NodeShapeGeometry& shape, glm::vec2 padding,
+                          glm::vec2 reserve) {
     if (node.shape == model::NodeShape::Connector && !shape_size_rule(node.shape).fixed) return shape.box;
     if (node.shape == model::NodeShape::Diamond && !node.media && !node.detail) {
         return common::diamond_label_rect(shape.box, padding);
@@ -132,7 +132,7 @@ glm::vec2 interface_circle_size(const DiagramNode& node, const LabelText& label,
     const LabelLimits limits{0.0f, 0.0f, 240.0f, stereotype_line_width(node, metrics, sprites)};
     const DecorationReserve decoration = node.decoration_reserve();
     const glm::vec2 reserve{decoration.stereotype, decoration.figure};
-    const NodeShapeGeometry shape = node_shape_geometry(node, ShapeBox{}, 0.0f);
+    const NodeShapeGeometry shape = node_shape_geometry(node, ui2::Rect{}, 0.0f);
     const glm::vec2 fit = fit_label_to_shape(shape, {10.0f, 0.0f}, reserve, label, limits);
     return {std::max(16.0f, fit.x), 2.0f * (fit.y + 12.0f)};
 }
@@ -150,7 +150,7 @@ void measure_node_label_lines(const DiagramGraph& graph, const LayoutConfig& con
         const std::string text = render::node_display_label(node);
         if (text.empty() || render::label_needs_rich_text(node.effective_text_format(graph.label_format), text))
             continue;
-        const ShapeBox at{box->second.x, box->second.y, box->second.width, box->second.height};
+        const ui2::Rect at{box->second.x, box->second.y, box->second.width, box->second.height};
         const float width = node.media ? render::node_label_rect(node, at).width
                                        : render::node_text_area(node, at, graph.label_format).width;
         result.node_labels.emplace(node.id,

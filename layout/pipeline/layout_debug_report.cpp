@@ -13,12 +13,12 @@ using DummyLists = std::unordered_map<std::uint32_t, std::vector<LayoutDebugNode
 using OutgoingEdges = std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>;
 using NodeIndex = std::unordered_map<std::uint32_t, const DiagramNode*>;
 
-std::string direction_text(std::uint8_t direction) {
+std::string report_direction_text(Direction direction) {
     switch (direction) {
-        case 0: return "TopBottom";
-        case 1: return "LeftRight";
-        case 2: return "BottomTop";
-        case 3: return "RightLeft";
+        case Direction::top_bottom: return "TopBottom";
+        case Direction::left_right: return "LeftRight";
+        case Direction::bottom_top: return "BottomTop";
+        case Direction::right_left: return "RightLeft";
         default: return {};
     }
 }
@@ -96,7 +96,7 @@ LayoutDebugComponent build_debug_component(std::int32_t index, const std::vector
             report.dummy_count += list->second.size();
         }
     }
-    const bool by_y = graph.direction == 1 || graph.direction == 3;
+    const bool by_y = is_horizontal(graph.direction);
     std::sort(component.nodes.begin(), component.nodes.end(),
               [by_y](const LayoutDebugNode& a, const LayoutDebugNode& b) {
                   if (a.layer != b.layer) return a.layer < b.layer;
@@ -143,7 +143,7 @@ std::vector<std::vector<std::uint32_t>> find_connected_components(const DiagramG
 LayoutDebugReport build_layout_debug_report(const DiagramGraph& graph, const LayoutResult& layout,
                                             const NodeLayerMap& layers) {
     LayoutDebugReport report;
-    report.direction = direction_text(graph.direction);
+    report.direction = report_direction_text(graph.direction);
     NodeIndex nodes;
     for (const DiagramNode& node : graph.nodes) nodes[node.id] = &node;
     const DummyLists dummies = make_dummy_nodes(graph, layout);

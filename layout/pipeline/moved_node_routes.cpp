@@ -27,9 +27,7 @@ void update_routes_of_moved_nodes(const DiagramGraph& graph, const LayoutResult&
         const NodeBox tbox = target_box->second;
 
         if (edge.from == edge.to && !edge.source_port && !edge.target_port) {
-            layout.edge_routes[edge.id] =
-                self_loop_route({sbox.x, sbox.y, sbox.width, sbox.height}, self_loop_index(graph, edge.from, edge.id),
-                                spacing);
+            layout.edge_routes[edge.id] = self_loop_route(sbox, self_loop_index(graph, edge.from, edge.id), spacing);
             continue;
         }
         const DiagramNode* source = graph.find_node(edge.from);
@@ -54,10 +52,10 @@ void update_routes_of_moved_nodes(const DiagramGraph& graph, const LayoutResult&
             }
         } else {
             if (source_moved && !edge.source_port) {
-                route.front() = outline_point_toward(*source, shape_box_of(sbox), route[1]);
+                route.front() = outline_point_toward(*source, sbox, route[1]);
             }
             if (target_moved && !edge.target_port) {
-                route.back() = outline_point_toward(*target, shape_box_of(tbox), route[route.size() - 2]);
+                route.back() = outline_point_toward(*target, tbox, route[route.size() - 2]);
             }
         }
         apply_pinned_ports(edge, layout, route);

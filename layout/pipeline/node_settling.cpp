@@ -72,7 +72,7 @@ EdgeEndMap faces_of(const LayoutResult& layout, const EdgeIndexMap& edge_map, st
 
 std::vector<std::uint32_t> reroute_node_edges_straight(LayoutResult& layout, std::uint32_t moved,
                                                        const NodeBoxMap& bounds, const EdgeIndexMap& edge_map,
-                                                       std::uint8_t direction, std::span<const EdgeEnds> edges,
+                                                       Direction direction, std::span<const EdgeEnds> edges,
                                                        bool with_midpoint) {
     const RouteByIndex routes = straight_routes(moved, bounds, edges, with_midpoint);
     std::vector<std::uint32_t> changed;
@@ -109,7 +109,7 @@ std::vector<std::uint32_t> reroute_node_edges_straight(LayoutResult& layout, std
 }
 
 common::MovedPositions settle_moved_node(LayoutResult& layout, std::uint32_t moved, const EdgeIndexMap& edge_map,
-                                         LayoutOverrides& overrides, std::uint8_t direction, float gap,
+                                         LayoutOverrides& overrides, Direction direction, float gap,
                                          std::span<const EdgeEnds> edges) {
     std::vector<common::BoxEntry> entries;
     entries.reserve(layout.nodes.size());

@@ -18,7 +18,7 @@ std::uint8_t note_side_of(const DiagramNode& node) noexcept {
     return note->anchors.empty() ? kNoteSideFloating : kNoteSideRight;
 }
 
-std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcept {
+std::uint8_t rotate_note_side(std::uint8_t side, Direction direction) noexcept {
     // Rows: left, right, top, bottom; columns: the four directions.
     static constexpr std::uint8_t table[4][4] = {
         {0, 2, 0, 3},
@@ -26,11 +26,11 @@ std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcep
         {2, 0, 3, 0},
         {3, 1, 2, 1},
     };
-    if (side > 3 || direction > 3) return side;
-    return table[side][direction];
+    if (side > 3 || direction > Direction::right_left) return side;
+    return table[side][static_cast<std::size_t>(direction)];
 }
 
-glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, std::uint8_t side,
                        const NotePlacement& settings) noexcept {
     switch (side) {
     case kNoteSideTop:
@@ -45,12 +45,12 @@ glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_
 }
 
 glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
-                              std::span<const SubgraphBox> boxes, const NotePlacement& settings) noexcept {
+                              std::span<const ui2::Rect> boxes, const NotePlacement& settings) noexcept {
     const bool beside = side == kNoteSideLeft || side == kNoteSideRight;
     for (std::int32_t step = 0; step < settings.push_limit; ++step) {
         bool overlaps = false;
         float far_edge = 0.0f;
-        for (const SubgraphBox& b : boxes) {
+        for (const ui2::Rect& b : boxes) {
             if (!(b.x + b.width > position.x && position.x + item_size.x > b.x && b.y + b.height > position.y &&
                   position.y + item_size.y > b.y))
                 continue;

@@ -70,7 +70,7 @@ void reorder_side(const DiagramGraph& graph, LayoutResult& layout, std::uint32_t
                 stub = {position, port.y + kStub};
                 break;
         }
-        const glm::vec2 far = outline_point_toward(*far_node, shape_box_of(far_box->second), port);
+        const glm::vec2 far = outline_point_toward(*far_node, far_box->second, port);
         layout.edge_routes[entry.edge_id] = is_source ? RoutePoints{port, stub, far} : RoutePoints{far, stub, port};
     }
 }

@@ -9,7 +9,7 @@ namespace {
 
 using lumaret::router::Box;
 
-Box rect_of(const NodeBox& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
+Box router_box_of(const NodeBox& b) { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
 
 void extend(Box& into, const Box& box) {
     into.x0 = std::min(into.x0, box.x0);
@@ -23,8 +23,6 @@ void extend_entry(Map& map, const Key& key, const Box& box) {
     auto [it, fresh] = map.try_emplace(key, box);
     if (!fresh) extend(it->second, box);
 }
-
-bool rank_axis_is_y(std::uint8_t direction) { return direction == 0 || direction == 2; }
 
 }  // namespace
 
@@ -84,7 +82,7 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
             else box = b;
         };
         for (std::uint32_t member : c.members) {
-            if (auto it = nodes.find(member); it != nodes.end()) add(rect_of(it->second));
+            if (auto it = nodes.find(member); it != nodes.end()) add(router_box_of(it->second));
         }
         if (auto kids = children.find(c.id); kids != children.end()) {
             for (const LayeredCluster* child : kids->second) {
@@ -100,7 +98,8 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
 
     for (const auto& [node, entry] : structure.node_ranks) {
         if (auto it = nodes.find(node); it != nodes.end()) {
-            extend_entry(extents.component_extents, std::pair{entry.domain, entry.component}, rect_of(it->second));
+            extend_entry(extents.component_extents, std::pair{entry.domain, entry.component},
+                         router_box_of(it->second));
         }
     }
     for (const LayeredCluster& c : structure.clusters) {
@@ -120,13 +119,13 @@ DomainExtents compute_domain_extents(const LayeredStructure& structure, const No
 lumaret::router::SceneStructure build_scene_structure(const LayeredStructure& structure, const NodeBoxMap& nodes,
                                                       const lumaret::router::Scene& scene) {
     lumaret::router::SceneStructure out;
-    out.vertical = rank_axis_is_y(structure.direction);
+    out.vertical = is_vertical(structure.direction);
     const DomainExtents extents = compute_domain_extents(structure, nodes);
 
     out.domains.reserve(structure.domains.size());
     for (const DomainLink& d : structure.domains) {
         lumaret::router::StructureDomain domain{d.id, d.parent, d.component_in_parent, d.rank_in_parent,
-                                                rank_axis_is_y(d.direction), {}};
+                                                is_vertical(d.direction), {}};
         // A domain that no boxed cluster formed keeps an empty extent.
         if (auto it = extents.rank_key_boxes.find(d.id); it != extents.rank_key_boxes.end()) domain.extent = it->second;
         out.domains.push_back(domain);
@@ -151,10 +150,10 @@ lumaret::router::SceneStructure build_scene_structure(const LayeredStructure& st
 }
 
 void rebuild_bands_and_channels(const NodeBoxMap& nodes, const DomainExtents& extents, LayeredStructure& structure) {
-    const bool y_axis = rank_axis_is_y(structure.direction);
+    const bool y_axis = is_vertical(structure.direction);
     std::set<std::uint32_t> cross_axis;
     for (const DomainLink& d : structure.domains) {
-        if (rank_axis_is_y(d.direction) != y_axis) cross_axis.insert(d.id);
+        if (is_vertical(d.direction) != y_axis) cross_axis.insert(d.id);
     }
 
     using Key = std::tuple<std::uint32_t, std::uint32_t, std::int32_t>;

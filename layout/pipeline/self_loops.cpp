@@ -18,20 +18,20 @@ std::uint32_t self_loop_index(const DiagramGraph& graph, std::uint32_t node_id, 
     return 0;
 }
 
-RoutePoints self_loop_route(glm::vec4 box, std::uint32_t index, float spacing) {
+RoutePoints self_loop_route(const ui2::Rect& box, std::uint32_t index, float spacing) {
     const float d = static_cast<float>(index + 1) * spacing;
-    const float cy = box.y + box.w / 2.0f;
-    const float right = box.x + box.z;
+    const float cy = box.y + box.height / 2.0f;
+    const float right = box.x + box.width;
     return {{right, cy - d}, {right + 2.0f * d, cy - d}, {right + 2.0f * d, cy + d}, {right, cy + d}};
 }
 
-RoutePoints self_loop_route_top(glm::vec4 box, std::uint32_t index, float spacing) {
+RoutePoints self_loop_route_top(const ui2::Rect& box, std::uint32_t index, float spacing) {
     const float d = static_cast<float>(index + 1) * spacing;
     const float left = box.x;
     const float top = box.y;
-    const float right = box.x + box.z;
+    const float right = box.x + box.width;
     return {{left + d, top}, {left + d, top - 2.0f * d}, {right - d, top - 2.0f * d}, {right - d, top},
-            {left + box.z / 2.0f, top}};
+            {left + box.width / 2.0f, top}};
 }
 
 RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& graph, const LayoutResult& layout,
@@ -42,13 +42,11 @@ RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& 
         if (subgraph == nullptr) return {};
         const auto frame = layout.subgraph_boxes.find(subgraph->id);
         if (frame == layout.subgraph_boxes.end()) return {};
-        const SubgraphBox& b = frame->second;
-        return self_loop_route_top({b.x, b.y, b.width, b.height}, index, spacing);
+        return self_loop_route_top(frame->second, index, spacing);
     }
     const auto found = layout.nodes.find(node_id);
     if (found == layout.nodes.end()) return {};
-    const NodeBox& b = found->second;
-    return self_loop_route({b.x, b.y, b.width, b.height}, index, spacing);
+    return self_loop_route(found->second, index, spacing);
 }
 
 }  // namespace diagram::layout

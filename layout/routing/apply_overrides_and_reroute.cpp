@@ -76,9 +76,9 @@ void lay_waypoints(const DiagramGraph& graph, const LayoutOverrides& overrides, 
         const auto target_box = output.nodes.find(edge->to);
         if (source_box == output.nodes.end() || target_box == output.nodes.end()) continue;
         RoutePoints route = points;
-        if (!edge->source_port) route.front() = outline_point_toward(*source, shape_box_of(source_box->second), route[1]);
+        if (!edge->source_port) route.front() = outline_point_toward(*source, source_box->second, route[1]);
         if (!edge->target_port) {
-            route.back() = outline_point_toward(*target, shape_box_of(target_box->second), route[route.size() - 2]);
+            route.back() = outline_point_toward(*target, target_box->second, route[route.size() - 2]);
         }
         apply_pinned_ports(*edge, output, route);
         if (all_finite(route)) output.edge_routes[edge_id] = std::move(route);

@@ -13,7 +13,7 @@ Avoid::ShapeConnectionPin* shared_pin(Avoid::ShapeRef* shape, unsigned int pin_c
 
 }  // namespace
 
-Avoid::Rectangle avoid_rectangle(const ShapeBox& box) {
+Avoid::Rectangle avoid_rectangle(const ui2::Rect& box) {
     return Avoid::Rectangle(Avoid::Point(box.x, box.y),
                             Avoid::Point(static_cast<double>(box.x + box.width), static_cast<double>(box.y + box.height)));
 }
@@ -28,7 +28,7 @@ NodeShapeRef make_shape_with_pins(Avoid::Router& router, const Avoid::Polygon& p
     return ref;
 }
 
-NodeShapeRef make_box_shape(Avoid::Router& router, const ShapeBox& box) {
+NodeShapeRef make_box_shape(Avoid::Router& router, const ui2::Rect& box) {
     return make_shape_with_pins(router, avoid_rectangle(box));
 }
 

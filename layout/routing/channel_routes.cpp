@@ -18,24 +18,23 @@ constexpr float kEps = 1e-6f;
 // Room a band needs beyond the label to take the route.
 constexpr float kBandRoom = 24.0f;
 
-MinMaxBox min_max_of(const ShapeBox& b) noexcept { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
-MinMaxBox min_max_of(const NodeBox& b) noexcept { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
-MinMaxBox min_max_of(const SubgraphBox& b) noexcept { return {b.x, b.y, b.x + b.width, b.y + b.height}; }
-
-glm::vec2 centre_of(const MinMaxBox& b) noexcept { return {(b.x0 + b.x1) / 2.0f, (b.y0 + b.y1) / 2.0f}; }
-
-bool contains_closed(const MinMaxBox& outer, const MinMaxBox& inner) noexcept {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+glm::vec2 centre_of(const geometry::Bounds& b) noexcept {
+    return {(b.min_x + b.max_x) / 2.0f, (b.min_y + b.max_y) / 2.0f};
 }
 
-bool overlaps_open(const MinMaxBox& a, const MinMaxBox& b) noexcept {
-    return a.x0 < b.x1 && a.x1 > b.x0 && a.y0 < b.y1 && a.y1 > b.y0;
+bool contains_closed(const geometry::Bounds& outer, const geometry::Bounds& inner) noexcept {
+    return inner.min_x >= outer.min_x && inner.min_y >= outer.min_y && outer.max_x >= inner.max_x &&
+           outer.max_y >= inner.max_y;
 }
 
-glm::vec2 point_toward_box_side(const MinMaxBox& b, glm::vec2 d) noexcept {
+bool overlaps_open(const geometry::Bounds& a, const geometry::Bounds& b) noexcept {
+    return a.min_x < b.max_x && a.max_x > b.min_x && a.min_y < b.max_y && a.max_y > b.min_y;
+}
+
+glm::vec2 point_toward_box_side(const geometry::Bounds& b, glm::vec2 d) noexcept {
     const glm::vec2 c = centre_of(b);
-    const float hw = (b.x1 - b.x0) / 2.0f;
-    const float hh = (b.y1 - b.y0) / 2.0f;
+    const float hw = (b.max_x - b.min_x) / 2.0f;
+    const float hh = (b.max_y - b.min_y) / 2.0f;
     const bool no_x = std::fabs(d.x) < kEps;
     const bool no_y = std::fabs(d.y) < kEps;
     if (no_x && no_y) return c;
@@ -75,7 +74,7 @@ bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const 
 
     if (source->hidden != 0 || target->hidden != 0) {
         const glm::vec2 clearance = edge_label_clearance(graph, edge);
-        const std::vector<MinMaxBox> obstacles = channel_obstacles(graph, result, edge.from, edge.to);
+        const std::vector<geometry::Bounds> obstacles = channel_obstacles(graph, result, edge.from, edge.to);
         // Lanes in edge id order, so that ties between them go to the lower id.
         std::vector<std::uint32_t> lane_ids;
         for (const auto& [id, points] : result.edge_routes) {
@@ -86,7 +85,8 @@ bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const 
         lanes.reserve(lane_ids.size());
         for (std::uint32_t id : lane_ids) lanes.emplace_back(result.edge_routes.at(id));
         PlannedRoute planned =
-            plan_channel_route(min_max_of(sbox.box), min_max_of(tbox.box), lanes, kLaneGap, clearance, obstacles);
+            plan_channel_route(geometry::bounds_of(sbox.box), geometry::bounds_of(tbox.box), lanes, kLaneGap, clearance,
+                               obstacles);
         if (planned.found) {
             fit_route_ends(*source, sbox.box, *target, tbox.box, planned.points);
             result.edge_routes[edge.id] = std::move(planned.points);
@@ -119,29 +119,29 @@ bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const 
     return true;
 }
 
-PlannedRoute plan_channel_route(const MinMaxBox& s, const MinMaxBox& t, std::span<const Lane> lanes, float gap,
-                                glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles) {
-    const float x_lo = std::max(s.x0, t.x0);
-    const float x_hi = std::min(s.x1, t.x1);
-    if (x_hi - x_lo > 0.0f && (t.y0 >= s.y1 || s.y0 >= t.y1)) {
-        const bool s_above = t.y0 >= s.y1;
-        const float lo = s_above ? s.y1 : t.y1;
-        const float hi = s_above ? t.y0 : s.y0;
+PlannedRoute plan_channel_route(const geometry::Bounds& s, const geometry::Bounds& t, std::span<const Lane> lanes,
+                                float gap, glm::vec2 label_clearance, std::span<const geometry::Bounds> obstacles) {
+    const float x_lo = std::max(s.min_x, t.min_x);
+    const float x_hi = std::min(s.max_x, t.max_x);
+    if (x_hi - x_lo > 0.0f && (t.min_y >= s.max_y || s.min_y >= t.max_y)) {
+        const bool s_above = t.min_y >= s.max_y;
+        const float lo = s_above ? s.max_y : t.max_y;
+        const float hi = s_above ? t.min_y : s.min_y;
         const std::vector<float> taken = lane_coordinates(lanes, LaneOrientation::Vertical, lo, hi);
         const float x = pick_lane(taken, x_lo, x_hi, gap);
-        if (s_above) return {{{x, s.y1}, {x, t.y0}}, true};
-        return {{{x, s.y0}, {x, t.y1}}, true};
+        if (s_above) return {{{x, s.max_y}, {x, t.min_y}}, true};
+        return {{{x, s.min_y}, {x, t.max_y}}, true};
     }
-    const float y_lo = std::max(s.y0, t.y0);
-    const float y_hi = std::min(s.y1, t.y1);
-    if (y_hi - y_lo > 0.0f && (t.x0 >= s.x1 || s.x0 >= t.x1)) {
-        const bool s_left = t.x0 >= s.x1;
-        const float lo = s_left ? s.x1 : t.x1;
-        const float hi = s_left ? t.x0 : s.x0;
+    const float y_lo = std::max(s.min_y, t.min_y);
+    const float y_hi = std::min(s.max_y, t.max_y);
+    if (y_hi - y_lo > 0.0f && (t.min_x >= s.max_x || s.min_x >= t.max_x)) {
+        const bool s_left = t.min_x >= s.max_x;
+        const float lo = s_left ? s.max_x : t.max_x;
+        const float hi = s_left ? t.min_x : s.min_x;
         const std::vector<float> taken = lane_coordinates(lanes, LaneOrientation::Horizontal, lo, hi);
         const float y = pick_lane(taken, y_lo, y_hi, gap);
-        if (s_left) return {{{s.x1, y}, {t.x0, y}}, true};
-        return {{{s.x0, y}, {t.x1, y}}, true};
+        if (s_left) return {{{s.max_x, y}, {t.min_x, y}}, true};
+        return {{{s.min_x, y}, {t.max_x, y}}, true};
     }
     if (contains_closed(t, s)) return plan_nested_route(t, s, lanes, gap, label_clearance, obstacles);
     if (contains_closed(s, t)) {
@@ -151,13 +151,14 @@ PlannedRoute plan_channel_route(const MinMaxBox& s, const MinMaxBox& t, std::spa
     return {};
 }
 
-PlannedRoute plan_nested_route(const MinMaxBox& outer, const MinMaxBox& inner, std::span<const Lane> lanes,
-                               float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles) {
+PlannedRoute plan_nested_route(const geometry::Bounds& outer, const geometry::Bounds& inner,
+                               std::span<const Lane> lanes, float gap, glm::vec2 label_clearance,
+                               std::span<const geometry::Bounds> obstacles) {
     std::vector<ChannelBand> bands;
-    for (const ChannelBand& band : {ChannelBand{LaneOrientation::Vertical, inner.y0, outer.y0},
-                                    ChannelBand{LaneOrientation::Vertical, inner.y1, outer.y1},
-                                    ChannelBand{LaneOrientation::Horizontal, inner.x0, outer.x0},
-                                    ChannelBand{LaneOrientation::Horizontal, inner.x1, outer.x1}}) {
+    for (const ChannelBand& band : {ChannelBand{LaneOrientation::Vertical, inner.min_y, outer.min_y},
+                                    ChannelBand{LaneOrientation::Vertical, inner.max_y, outer.max_y},
+                                    ChannelBand{LaneOrientation::Horizontal, inner.min_x, outer.min_x},
+                                    ChannelBand{LaneOrientation::Horizontal, inner.max_x, outer.max_x}}) {
         if (std::fabs(band.inner - band.outer) > 0.0f) bands.push_back(band);
     }
     if (bands.empty()) return {};
@@ -173,33 +174,33 @@ PlannedRoute plan_nested_route(const MinMaxBox& outer, const MinMaxBox& inner, s
         return fa ? thickness(a) < thickness(b) : thickness(a) > thickness(b);
     });
 
-    std::vector<MinMaxBox> blocking;
-    for (const MinMaxBox& o : obstacles) {
+    std::vector<geometry::Bounds> blocking;
+    for (const geometry::Bounds& o : obstacles) {
         if (contains_closed(o, inner) || contains_closed(inner, o)) continue;
         if (overlaps_open(o, inner)) return {};
         blocking.push_back(o);
     }
     for (const ChannelBand& band : bands) {
         std::vector<glm::vec2> route = band_route(band, inner, lanes, gap);
-        const MinMaxBox extent{std::min(route[0].x, route[1].x), std::min(route[0].y, route[1].y),
+        const geometry::Bounds extent{std::min(route[0].x, route[1].x), std::min(route[0].y, route[1].y),
                                std::max(route[0].x, route[1].x), std::max(route[0].y, route[1].y)};
         const bool blocked = std::any_of(blocking.begin(), blocking.end(),
-                                         [&](const MinMaxBox& o) { return overlaps_open(extent, o); });
+                                         [&](const geometry::Bounds& o) { return overlaps_open(extent, o); });
         if (!blocked) return {std::move(route), true};
     }
     return {band_route(bands.front(), inner, lanes, gap), true};
 }
 
-std::vector<glm::vec2> band_route(const ChannelBand& band, const MinMaxBox& inner, std::span<const Lane> lanes,
+std::vector<glm::vec2> band_route(const ChannelBand& band, const geometry::Bounds& inner, std::span<const Lane> lanes,
                                   float gap) {
     const float lo = std::min(band.inner, band.outer);
     const float hi = std::max(band.inner, band.outer);
     const std::vector<float> taken = lane_coordinates(lanes, band.crossing, lo, hi);
     if (band.crossing == LaneOrientation::Vertical) {
-        const float e = pick_lane(taken, inner.x0, inner.x1, gap);
+        const float e = pick_lane(taken, inner.min_x, inner.max_x, gap);
         return {{e, band.inner}, {e, band.outer}};
     }
-    const float e = pick_lane(taken, inner.y0, inner.y1, gap);
+    const float e = pick_lane(taken, inner.min_y, inner.max_y, gap);
     return {{band.inner, e}, {band.outer, e}};
 }
 
@@ -253,8 +254,8 @@ float pick_lane(std::span<const float> taken, float lo, float hi, float gap) {
     return have_near ? nearest : widest;
 }
 
-std::vector<MinMaxBox> channel_obstacles(const DiagramGraph& graph, const LayoutResult& result,
-                                         std::uint32_t source_id, std::uint32_t target_id) {
+std::vector<geometry::Bounds> channel_obstacles(const DiagramGraph& graph, const LayoutResult& result,
+                                                std::uint32_t source_id, std::uint32_t target_id) {
     std::vector<std::uint32_t> node_ids;
     for (const auto& [id, box] : result.nodes) {
         if (id == source_id || id == target_id) continue;
@@ -271,10 +272,10 @@ std::vector<MinMaxBox> channel_obstacles(const DiagramGraph& graph, const Layout
     }
     std::sort(node_ids.begin(), node_ids.end());
     std::sort(subgraph_ids.begin(), subgraph_ids.end());
-    std::vector<MinMaxBox> out;
+    std::vector<geometry::Bounds> out;
     out.reserve(node_ids.size() + subgraph_ids.size());
-    for (std::uint32_t id : node_ids) out.push_back(min_max_of(result.nodes.at(id)));
-    for (std::uint32_t id : subgraph_ids) out.push_back(min_max_of(result.subgraph_boxes.at(id)));
+    for (std::uint32_t id : node_ids) out.push_back(geometry::bounds_of(result.nodes.at(id)));
+    for (std::uint32_t id : subgraph_ids) out.push_back(geometry::bounds_of(result.subgraph_boxes.at(id)));
     return out;
 }
 
@@ -286,7 +287,7 @@ glm::vec2 edge_label_clearance(const DiagramGraph& graph, const DiagramEdge& edg
     return {width + 6.0f, height + 6.0f};
 }
 
-std::vector<glm::vec2> box_center_connector(const MinMaxBox& source, const MinMaxBox& target) {
+std::vector<glm::vec2> box_center_connector(const geometry::Bounds& source, const geometry::Bounds& target) {
     const glm::vec2 d = centre_of(target) - centre_of(source);
     return {point_toward_box_side(source, d), point_toward_box_side(target, -d)};
 }

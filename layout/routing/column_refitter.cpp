@@ -1,23 +1,12 @@
 #include "layout/routing/column_refitter.hpp"
 
+#include "layout/engines/dagre_request.hpp"
+
 namespace layout {
-
-namespace {
-
-std::int32_t refit_direction(std::int32_t direction) noexcept {
-    switch (direction) {
-        case 1: return 2;
-        case 2: return 1;
-        case 3: return 3;
-        default: return 0;
-    }
-}
-
-}  // namespace
 
 lumaret::layout::ColumnRefitInput column_refit_input(const ColumnRefitRequest& request) {
     lumaret::layout::ColumnRefitInput input;
-    input.direction = refit_direction(request.direction);
+    input.direction = to_lumaret_direction(request.direction);
     input.nodes = request.nodes;
     input.edges = request.edges;
     input.bands = request.bands;

@@ -34,34 +34,30 @@ void unite_span(float& start, float& length, float other_start, float other_leng
     start = new_start;
 }
 
-diagram::geometry::Bounds corners(const SubgraphBox& box) {
-    return {box.x, box.y, box.x + box.width, box.y + box.height};
-}
-
 }  // namespace
 
 bool grow_group_chain(LayoutResult& result, const DiagramGraph& graph, const LayoutConfig& config,
-                      std::uint32_t subgraph_id, const SubgraphBox& box) {
+                      std::uint32_t subgraph_id, const ui2::Rect& box) {
     bool changed = false;
-    diagram::geometry::Bounds content = corners(box);
+    diagram::geometry::Bounds content = diagram::geometry::bounds_of(box);
     for (const std::uint32_t s : parent_chain(graph, subgraph_id)) {
         const auto stored = result.subgraph_boxes.find(s);
         if (stored == result.subgraph_boxes.end()) break;
-        const SubgraphBox frame = padded_group_box(content, config, *graph.find_subgraph(s));
-        SubgraphBox grown = stored->second;
+        const ui2::Rect frame = padded_group_box(content, config, *graph.find_subgraph(s));
+        ui2::Rect grown = stored->second;
         unite_span(grown.x, grown.width, frame.x, frame.width);
         unite_span(grown.y, grown.height, frame.y, frame.height);
         if (grown != stored->second) {
             changed = true;
             stored->second = grown;
         }
-        content = corners(grown);
+        content = diagram::geometry::bounds_of(grown);
     }
     return changed;
 }
 
 bool grow_common_group_of_edge(LayoutResult& result, const DiagramGraph& graph, const LayoutConfig& config,
-                               std::uint32_t edge_id, const SubgraphBox& box) {
+                               std::uint32_t edge_id, const ui2::Rect& box) {
     const DiagramEdge* edge = graph.find_edge(edge_id);
     if (edge == nullptr) return false;
     const std::vector<std::uint32_t> source_chain = parent_chain(graph, containing_subgraph(graph, edge->from));
@@ -81,9 +77,7 @@ bool grow_groups_for_note_links(LayoutResult& result, const DiagramGraph& graph,
         const std::uint32_t other = edge.from == note ? edge.to : edge.from;
         const auto note_box = result.nodes.find(note);
         if (note_box == result.nodes.end()) continue;
-        const NodeBox& b = note_box->second;
-        changed |= grow_group_chain(result, graph, config, containing_subgraph(graph, other),
-                                    {b.x, b.y, b.width, b.height});
+        changed |= grow_group_chain(result, graph, config, containing_subgraph(graph, other), note_box->second);
     }
     return changed;
 }

@@ -49,20 +49,20 @@ std::uint64_t count_plain_nodes(const DiagramGraph& graph) {
     return count;
 }
 
-std::optional<ShapeBox> node_box(std::uint32_t id, const LayoutResult& boxes) {
+std::optional<ui2::Rect> node_box(std::uint32_t id, const LayoutResult& boxes) {
     auto it = boxes.nodes.find(id);
     if (it == boxes.nodes.end()) return std::nullopt;
-    return shape_box_of(it->second);
+    return it->second;
 }
 
 // The self-loop's stubs, clear of every other plain node that has a box.
 LoopStubs ported_self_loop(const DiagramEdge& edge, const DiagramGraph& graph, const LayoutResult& boxes) {
-    const std::optional<ShapeBox> box = node_box(edge.from, boxes);
+    const std::optional<ui2::Rect> box = node_box(edge.from, boxes);
     if (!box) return {};
-    std::vector<ShapeBox> others;
+    std::vector<ui2::Rect> others;
     for (const DiagramNode& node : graph.nodes) {
         if (node.id == edge.from || is_container(node.id, graph)) continue;
-        if (std::optional<ShapeBox> b = node_box(node.id, boxes)) others.push_back(*b);
+        if (std::optional<ui2::Rect> b = node_box(node.id, boxes)) others.push_back(*b);
     }
     return plan_loop_stubs(*box, edge.source_port, edge.target_port, others);
 }
@@ -78,7 +78,7 @@ Avoid::ConnEnd point_end(glm::vec2 anchor, glm::vec2 exit) {
 
 }  // namespace
 
-AvoidShapeEntry make_node_shape(Avoid::Router& router, const ShapeBox& box) {
+AvoidShapeEntry make_node_shape(Avoid::Router& router, const ui2::Rect& box) {
     AvoidShapeEntry entry;
     entry.ref = make_box_shape(router, box);
     return entry;
@@ -133,7 +133,7 @@ struct RouterSession {
         shapes.clear();
     }
 
-    void add_shape(std::uint32_t id, const ShapeBox& box) {
+    void add_shape(std::uint32_t id, const ui2::Rect& box) {
         if (!shapes.contains(id)) shapes.emplace(id, make_node_shape(*router, box));
     }
 };
@@ -207,7 +207,7 @@ void populate_subrouter(std::uint32_t subgraph_id, const DiagramGraph& graph, co
                 auto container = main.container_by_subgraph.find(child);
                 auto frame = boxes.subgraph_boxes.find(child);
                 if (container != main.container_by_subgraph.end() && frame != boxes.subgraph_boxes.end()) {
-                    session.add_shape(container->second, shape_box_of(frame->second));
+                    session.add_shape(container->second, frame->second);
                 }
             }
         }
@@ -215,7 +215,7 @@ void populate_subrouter(std::uint32_t subgraph_id, const DiagramGraph& graph, co
             for (std::uint32_t member : sub->members) {
                 const DiagramNode* node = graph.find_node(member);
                 if (node == nullptr || node->shape == model::NodeShape::Bar || is_container(member, graph)) continue;
-                if (std::optional<ShapeBox> box = node_box(member, boxes)) session.add_shape(member, *box);
+                if (std::optional<ui2::Rect> box = node_box(member, boxes)) session.add_shape(member, *box);
             }
         }
         if (kids != nullptr) {
@@ -287,7 +287,7 @@ struct LibavoidEdgeRouter::Session {
         if (sub == main->subgraph_by_container.end()) return nullptr;
         auto frame = layout.subgraph_boxes.find(sub->second);
         if (frame == layout.subgraph_boxes.end()) return nullptr;
-        main->add_shape(node_id, shape_box_of(frame->second));
+        main->add_shape(node_id, frame->second);
         return &main->shapes.at(node_id);
     }
 
@@ -309,7 +309,7 @@ void LibavoidEdgeRouter::Session::build(const DiagramGraph& graph) {
             main->container_by_subgraph[sub] = node.id;
             main->subgraph_by_container[node.id] = sub;
         } else if (node.shape != model::NodeShape::Bar) {
-            if (std::optional<ShapeBox> box = node_box(node.id, layout)) main->add_shape(node.id, *box);
+            if (std::optional<ui2::Rect> box = node_box(node.id, layout)) main->add_shape(node.id, *box);
         }
     }
 
@@ -393,16 +393,16 @@ void LibavoidEdgeRouter::Session::move_node_shape(std::uint32_t node_id, AvoidSh
     if (auto sub = main->subgraph_by_container.find(node_id); sub != main->subgraph_by_container.end()) {
         auto frame = result.subgraph_boxes.find(sub->second);
         if (frame == result.subgraph_boxes.end()) return;
-        const SubgraphBox& b = frame->second;
+        const ui2::Rect& b = frame->second;
         const Avoid::Box now = entry.ref.shape->polygon().offsetBoundingBox(0.0);
         if (static_cast<float>(now.min.x) == b.x && static_cast<float>(now.min.y) == b.y &&
             static_cast<float>(now.max.x) == b.x + b.width && static_cast<float>(now.max.y) == b.y + b.height) {
             return;
         }
-        session.router->moveShape(entry.ref.shape, avoid_rectangle(shape_box_of(b)));
+        session.router->moveShape(entry.ref.shape, avoid_rectangle(b));
         return;
     }
-    const std::optional<ShapeBox> box = node_box(node_id, result);
+    const std::optional<ui2::Rect> box = node_box(node_id, result);
     if (box) session.router->moveShape(entry.ref.shape, avoid_rectangle(*box));
 }
 

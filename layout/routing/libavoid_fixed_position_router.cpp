@@ -31,13 +31,13 @@ std::optional<::layout::LayoutOutput> LibavoidFixedPositionRouter::route(
         Avoid::Router router(Avoid::OrthogonalRouting);
         apply_routing_parameters(router, avoid_routing_params);
 
-        std::unordered_map<std::string, ShapeBox> boxes;
+        std::unordered_map<std::string, ui2::Rect> boxes;
         std::unordered_map<std::string, AvoidShapeEntry> shapes;
         std::vector<std::string> placed;  // node ids in input order
         for (const ::layout::LayoutNode& node : input.nodes) {
             auto at = positions.find(node.id);
             if (at == positions.end() || boxes.contains(node.id)) continue;
-            const ShapeBox box{at->second.x, at->second.y, node.size.x, node.size.y};
+            const ui2::Rect box{at->second.x, at->second.y, node.size.x, node.size.y};
             boxes.emplace(node.id, box);
             placed.push_back(node.id);
             out.nodes[node.id] = ::layout::NodeBox{at->second, node.size};
@@ -64,12 +64,11 @@ std::optional<::layout::LayoutOutput> LibavoidFixedPositionRouter::route(
                 auto box = boxes.find(edge.source);
                 if (box == boxes.end()) continue;
                 const std::uint32_t k = loop_count[edge.source]++;
-                const ShapeBox& b = box->second;
-                out.edge_routes[i] = self_loop_route({b.x, b.y, b.width, b.height}, k, loop_size_);
+                out.edge_routes[i] = self_loop_route(box->second, k, loop_size_);
             } else {
                 auto box = boxes.find(edge.source);
                 if (box == boxes.end()) continue;
-                std::vector<ShapeBox> others;
+                std::vector<ui2::Rect> others;
                 for (const std::string& id : placed) {
                     if (id != edge.source) others.push_back(boxes.at(id));
                 }

@@ -21,7 +21,7 @@ bool horizontal_axis(const EdgePortPin& port) noexcept { return port.axis == 1; 
 // One end on its far (right or bottom) or near side. Without a port, the end
 // sits at a side's middle: on the top or bottom when the other end has a port
 // there, else on the left or right.
-Stub place_end(const ShapeBox& b, const std::optional<EdgePortPin>& port, const std::optional<EdgePortPin>& other,
+Stub place_end(const ui2::Rect& b, const std::optional<EdgePortPin>& port, const std::optional<EdgePortPin>& other,
                bool far) {
     const float step = far ? kStubLength : -kStubLength;
     Stub s;
@@ -49,8 +49,8 @@ bool open_overlap(float a0, float a1, float b0, float b1) noexcept {
     return std::min(a0, a1) < b1 && std::max(a0, a1) > b0;
 }
 
-bool stub_blocked(const Stub& s, std::span<const ShapeBox> obstacles) {
-    for (const ShapeBox& o : obstacles) {
+bool stub_blocked(const Stub& s, std::span<const ui2::Rect> obstacles) {
+    for (const ui2::Rect& o : obstacles) {
         const float x0 = o.x - kObstacleMargin;
         const float y0 = o.y - kObstacleMargin;
         const float x1 = o.x + o.width + kObstacleMargin;
@@ -66,8 +66,8 @@ bool stub_blocked(const Stub& s, std::span<const ShapeBox> obstacles) {
 
 }  // namespace
 
-LoopStubs plan_loop_stubs(const ShapeBox& box, const std::optional<EdgePortPin>& source_port,
-                          const std::optional<EdgePortPin>& target_port, std::span<const ShapeBox> obstacles) {
+LoopStubs plan_loop_stubs(const ui2::Rect& box, const std::optional<EdgePortPin>& source_port,
+                          const std::optional<EdgePortPin>& target_port, std::span<const ui2::Rect> obstacles) {
     LoopStubs best;
     float best_cost = std::numeric_limits<float>::infinity();
     const bool sides[4][2] = {{true, true}, {true, false}, {false, true}, {false, false}};

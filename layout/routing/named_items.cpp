@@ -7,8 +7,8 @@
 
 namespace diagram::layout {
 
-SubgraphBox named_item_box(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
-                           std::string_view text, std::string_view name) {
+ui2::Rect named_item_box(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
+                         std::string_view text, std::string_view name) {
     const auto id = ids.find(std::string(name));
     if (id != ids.end()) {
         const auto box = result.nodes.find(id->second);
@@ -19,17 +19,17 @@ SubgraphBox named_item_box(const LayoutResult& result, const std::unordered_map<
     return {kUnplacedItemPosition.x, kUnplacedItemPosition.y, size.x, size.y};
 }
 
-SubgraphBox extent_with_items(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
-                              std::span<const diagram::classdiag::ClassNote> notes,
-                              std::span<const std::string> names) {
+ui2::Rect extent_with_items(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
+                            std::span<const diagram::classdiag::ClassNote> notes,
+                            std::span<const std::string> names) {
     geometry::Bounds bounds = result.content_bounds();
     if (!(bounds.min_x < bounds.max_x && bounds.min_y < bounds.max_y)) return {};
     const std::size_t count = std::min(notes.size(), names.size());
     for (std::size_t i = 0; i < count; ++i) {
-        const SubgraphBox box = named_item_box(result, ids, notes[i].text, names[i]);
+        const ui2::Rect box = named_item_box(result, ids, notes[i].text, names[i]);
         bounds.include_rect({box.x, box.y}, {box.width, box.height});
     }
-    return {bounds.min_x, bounds.min_y, bounds.max_x - bounds.min_x, bounds.max_y - bounds.min_y};
+    return geometry::rect_of(bounds);
 }
 
 }  // namespace diagram::layout

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ui2/rect.hpp"
+
 namespace diagram::layout {
 
 namespace {
@@ -14,24 +16,20 @@ constexpr int kRings = 24;
 constexpr std::int64_t kMaxCellsPerBox = 256;
 constexpr double kMaxCellIndex = 1e9;
 
-struct Box {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-};
-
 glm::vec2 effective_size(const PlacementNode& node) {
     return node.size.x > 0.0f && node.size.y > 0.0f ? node.size : kDefaultSize;
 }
 
 bool finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-bool finite(const Box& b) { return std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.w) && std::isfinite(b.h); }
+bool finite(const ui2::Rect& b) {
+    return std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(b.width) && std::isfinite(b.height);
+}
 
 // Strict on all four sides: a box may sit exactly gap away from another.
-bool collide(const Box& c, const Box& b, float gap) {
-    return c.x < b.x + b.w + gap && c.x + c.w > b.x - gap && c.y < b.y + b.h + gap && c.y + c.h > b.y - gap;
+bool collide(const ui2::Rect& c, const ui2::Rect& b, float gap) {
+    return c.x < b.x + b.width + gap && c.x + c.width > b.x - gap && c.y < b.y + b.height + gap &&
+           c.y + c.height > b.y - gap;
 }
 
 // The boxes placed so far, bucketed in a grid so that a test looks only at
@@ -44,13 +42,13 @@ public:
     float max_right() const { return max_right_; }
     float min_top() const { return min_top_; }
 
-    void add(const Box& b) {
+    void add(const ui2::Rect& b) {
         const auto index = static_cast<std::uint32_t>(boxes_.size());
         boxes_.push_back(b);
-        max_right_ = std::max(max_right_, b.x + b.w);
+        max_right_ = std::max(max_right_, b.x + b.width);
         min_top_ = std::min(min_top_, b.y);
-        const float x0 = b.x - gap_, x1 = b.x + b.w + gap_;
-        const float y0 = b.y - gap_, y1 = b.y + b.h + gap_;
+        const float x0 = b.x - gap_, x1 = b.x + b.width + gap_;
+        const float y0 = b.y - gap_, y1 = b.y + b.height + gap_;
         CellRange r;
         if (!cells_of(std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1), r)) {
             wide_.push_back(index);
@@ -60,12 +58,12 @@ public:
             for (std::int64_t cy = r.y0; cy <= r.y1; ++cy) grid_[key(cx, cy)].push_back(index);
     }
 
-    bool collides(const Box& c) const {
+    bool collides(const ui2::Rect& c) const {
         for (const std::uint32_t i : wide_)
             if (collide(c, boxes_[i], gap_)) return true;
         CellRange r;
-        if (!cells_of(c.x, c.x + c.w, c.y, c.y + c.h, r)) {
-            for (const Box& b : boxes_)
+        if (!cells_of(c.x, c.x + c.width, c.y, c.y + c.height, r)) {
+            for (const ui2::Rect& b : boxes_)
                 if (collide(c, b, gap_)) return true;
             return false;
         }
@@ -101,7 +99,7 @@ private:
 
     float cell_;
     float gap_;
-    std::vector<Box> boxes_;
+    std::vector<ui2::Rect> boxes_;
     std::vector<std::uint32_t> wide_;
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid_;
     float max_right_ = -std::numeric_limits<float>::infinity();
@@ -145,7 +143,7 @@ glm::vec2 ring_search(const Occupied& occupied, glm::vec2 candidate, glm::vec2 s
         for (int k = -d; k <= d; ++k) {
             for (int i = -d; i <= d; ++i) {
                 if (std::max(std::abs(i), std::abs(k)) != d) continue;
-                const Box cell{candidate.x + float(i) * step_x, candidate.y + float(k) * step_y, size.x, size.y};
+                const ui2::Rect cell{candidate.x + float(i) * step_x, candidate.y + float(k) * step_y, size.x, size.y};
                 if (!occupied.collides(cell)) return {cell.x, cell.y};
             }
         }
@@ -168,7 +166,7 @@ std::unordered_map<std::int32_t, glm::vec2> place_new_nodes(const PlacementReque
             continue;
         }
         const glm::vec2 size = effective_size(node);
-        const Box box{node.position.x, node.position.y, size.x, size.y};
+        const ui2::Rect box{node.position.x, node.position.y, size.x, size.y};
         if (finite(box)) occupied.add(box);
     }
     for (const std::int32_t n : pending) {
@@ -183,11 +181,11 @@ std::unordered_map<std::int32_t, glm::vec2> place_new_nodes(const PlacementReque
             } else {
                 candidate = {occupied.max_right() + gap, occupied.min_top()};
             }
-            const Box box{candidate.x, candidate.y, size.x, size.y};
+            const ui2::Rect box{candidate.x, candidate.y, size.x, size.y};
             position = occupied.collides(box) ? ring_search(occupied, candidate, size, gap) : candidate;
         }
         placed[n] = position;
-        const Box box{position.x, position.y, size.x, size.y};
+        const ui2::Rect box{position.x, position.y, size.x, size.y};
         if (finite(box)) occupied.add(box);
     }
     return placed;

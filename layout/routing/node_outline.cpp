@@ -49,7 +49,7 @@ float own_slant_ratio(ShapeOutline kind) noexcept {
     }
 }
 
-glm::vec2 centre_of(const ShapeBox& b) noexcept { return {b.x + b.width * 0.5f, b.y + b.height * 0.5f}; }
+glm::vec2 centre_of(const ui2::Rect& b) noexcept { return {b.x + b.width * 0.5f, b.y + b.height * 0.5f}; }
 
 bool same_side(float a, float b) noexcept { return (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f); }
 
@@ -76,7 +76,7 @@ void for_each_crossing(const glm::vec2* corners, int count, glm::vec2 a, glm::ve
 
 float squared(glm::vec2 v) noexcept { return v.x * v.x + v.y * v.y; }
 
-std::optional<glm::vec2> rounded_box_entry(const ShapeBox& o, float rr, glm::vec2 from, glm::vec2 u) {
+std::optional<glm::vec2> rounded_box_entry(const ui2::Rect& o, float rr, glm::vec2 from, glm::vec2 u) {
     float tmin = -FLT_MAX;
     float tmax = FLT_MAX;
     const float lo[2] = {o.x, o.y};
@@ -237,7 +237,7 @@ std::optional<glm::vec2> ray_ellipse_entry(glm::vec2 c, glm::vec2 radii, glm::ve
     return glm::vec2(c.x + a * (q.x + u.x * t), c.y + b * (q.y + u.y * t));
 }
 
-glm::vec2 outline_point_toward(const DiagramNode& node, const ShapeBox& box, glm::vec2 target) {
+glm::vec2 outline_point_toward(const DiagramNode& node, const ui2::Rect& box, glm::vec2 target) {
     if (node.shape == model::NodeShape::Bar) return centre_of(box);
     const NodeShapeGeometry g = node_geometry(node, box);
     const glm::vec2 c = centre_of(g.box);
@@ -273,14 +273,14 @@ glm::vec2 outline_point_toward(const DiagramNode& node, const ShapeBox& box, glm
     return box_point;
 }
 
-std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ShapeBox& box, glm::vec2 from,
+std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ui2::Rect& box, glm::vec2 from,
                                              glm::vec2 to) {
     const glm::vec2 d = to - from;
     const float len = std::sqrt(squared(d));
     if (!(len >= kEps)) return std::nullopt;
     const glm::vec2 u = d / len;
     const NodeShapeGeometry g = node_geometry(node, box);
-    const ShapeBox& o = g.box;
+    const ui2::Rect& o = g.box;
     const glm::vec2 c = centre_of(o);
 
     if (g.outline == ShapeOutline::Circle || g.outline == ShapeOutline::DoubleCircle ||

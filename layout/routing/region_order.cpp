@@ -12,8 +12,8 @@ namespace {
 
 enum class RegionMode { None, AlongFlow, AcrossFlow };
 
-RegionMode mode_of(diagram::statediag::RegionAxis axis, std::uint8_t direction) {
-    const bool horizontal = direction == 1 || direction == 3;
+RegionMode mode_of(diagram::statediag::RegionAxis axis, Direction direction) {
+    const bool horizontal = is_horizontal(direction);
     if (axis == 1) return horizontal ? RegionMode::AlongFlow : RegionMode::None;
     if (axis == 2) return horizontal ? RegionMode::AcrossFlow : RegionMode::AlongFlow;
     return RegionMode::None;
@@ -24,7 +24,7 @@ RegionMode mode_of(diagram::statediag::RegionAxis axis, std::uint8_t direction) 
 std::vector<::layout::LayoutConstraint> region_order_constraints(const diagram::statediag::StateDiagramModel& model,
                                                                  const DiagramGraph& graph) {
     std::vector<::layout::LayoutConstraint> constraints;
-    const bool reversed = model.direction == 2 || model.direction == 3;
+    const bool reversed = is_reversed(model.direction);
     for (const diagram::statediag::CompositeInfo& scope : model.composites) {
         const RegionMode mode = mode_of(scope.region_axis, model.direction);
         if (mode == RegionMode::None || scope.regions.size() < 2) continue;

@@ -25,7 +25,7 @@ float distance_to(const Side& side, glm::vec2 p) noexcept {
 }
 
 // The side nearest the point; ties go to the bottom, then the top, then the right.
-Side nearest_side(const ShapeBox& b, glm::vec2 p) {
+Side nearest_side(const ui2::Rect& b, glm::vec2 p) {
     const Side bottom{{b.x, b.y + b.height}, {1, 0}, {0, 1}, b.width};
     const Side top{{b.x, b.y}, {1, 0}, {0, -1}, b.width};
     const Side right{{b.x + b.width, b.y}, {0, 1}, {1, 0}, b.height};
@@ -58,16 +58,16 @@ std::vector<EndLabelSizes> measure_relation_end_labels(std::span<const RelationE
     return sizes;
 }
 
-std::optional<ShapeBox> find_box_by_name(const LayoutResult& result, const NameToNodeId& ids,
-                                         std::string_view class_name) {
+std::optional<ui2::Rect> find_box_by_name(const LayoutResult& result, const NameToNodeId& ids,
+                                          std::string_view class_name) {
     auto id = ids.find(std::string(class_name));
     if (id == ids.end()) return std::nullopt;
     auto box = result.nodes.find(id->second);
     if (box == result.nodes.end()) return std::nullopt;
-    return ShapeBox{box->second.x, box->second.y, box->second.width, box->second.height};
+    return ui2::Rect{box->second.x, box->second.y, box->second.width, box->second.height};
 }
 
-ShapeBox attach_end_label(std::vector<glm::vec2>& route, const ShapeBox& class_box, glm::vec2 label_size) {
+ui2::Rect attach_end_label(std::vector<glm::vec2>& route, const ui2::Rect& class_box, glm::vec2 label_size) {
     if (route.empty()) return {};
     const Side side = nearest_side(class_box, route[0]);
     const bool along_x = side.tangent.x != 0.0f;
@@ -123,7 +123,7 @@ void place_relation_end_labels(LayoutResult& result, const NameToNodeId& ids, co
         if (size[2] > 0.0f && size[3] > 0.0f) {
             if (auto box = find_box_by_name(result, ids, relation.target_class)) {
                 std::reverse(route.begin(), route.end());
-                const ShapeBox label = attach_end_label(route, *box, {size[2], size[3]});
+                const ui2::Rect label = attach_end_label(route, *box, {size[2], size[3]});
                 std::reverse(route.begin(), route.end());
                 out.push_back({edge_id, i, false, label});
             }
@@ -137,18 +137,18 @@ void place_relation_end_labels(LayoutResult& result, const NameToNodeId& ids, co
 
 std::optional<std::uint32_t> end_label_at(std::span<const RelationEndLabel> labels, glm::vec2 p) {
     for (const RelationEndLabel& label : labels) {
-        const ShapeBox& b = label.box;
+        const ui2::Rect& b = label.box;
         if (p.x >= b.x && p.x <= b.x + b.width && p.y >= b.y && p.y <= b.y + b.height) return label.edge_id;
     }
     return std::nullopt;
 }
 
-float extent_along_flow(std::uint8_t direction, glm::vec2 size) {
-    return direction == 1 || direction == 3 ? size.x : size.y;
+float extent_along_flow(Direction direction, glm::vec2 size) {
+    return is_horizontal(direction) ? size.x : size.y;
 }
 
-glm::vec2 cross_offset(std::uint8_t direction, glm::vec2 size) {
-    if (direction == 1 || direction == 3) return {0.0f, size.y * 1.3f};
+glm::vec2 cross_offset(Direction direction, glm::vec2 size) {
+    if (is_horizontal(direction)) return {0.0f, size.y * 1.3f};
     return {size.x * 1.3f, 0.0f};
 }
 

@@ -55,9 +55,8 @@ void carry_over_routes(const DiagramGraph& graph, const LayoutResult& snapshot, 
 
         if (edge.from == edge.to) {
             if (source_changed || target_changed) {
-                const NodeBox& b = source_box->second;
                 RoutePoints loop =
-                    self_loop_route({b.x, b.y, b.width, b.height}, self_loop_index(graph, edge.from, edge.id), loop_size);
+                    self_loop_route(source_box->second, self_loop_index(graph, edge.from, edge.id), loop_size);
                 if (loop.size() >= 2) result.edge_routes[edge.id] = std::move(loop);
             } else if (previous != nullptr) {
                 result.edge_routes[edge.id] = *previous;
@@ -71,9 +70,9 @@ void carry_over_routes(const DiagramGraph& graph, const LayoutResult& snapshot, 
         const DiagramNode* source = graph.find_node(edge.from);
         const DiagramNode* target = graph.find_node(edge.to);
         if (source == nullptr || target == nullptr) continue;
-        if (source_changed) route.front() = outline_point_toward(*source, shape_box_of(source_box->second), route[1]);
+        if (source_changed) route.front() = outline_point_toward(*source, source_box->second, route[1]);
         if (target_changed) {
-            route.back() = outline_point_toward(*target, shape_box_of(target_box->second), route[route.size() - 2]);
+            route.back() = outline_point_toward(*target, target_box->second, route[route.size() - 2]);
         }
     }
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kEps = 1e-6f;
 
-glm::vec2 centre_of(const ShapeBox& b) noexcept { return {b.x + b.width / 2.0f, b.y + b.height / 2.0f}; }
+glm::vec2 centre_of(const ui2::Rect& b) noexcept { return {b.x + b.width / 2.0f, b.y + b.height / 2.0f}; }
 
 bool is_vertical(glm::vec2 a, glm::vec2 b) noexcept {
     return std::fabs(b.x - a.x) < kEps && std::fabs(b.y - a.y) >= kEps;
@@ -48,7 +48,7 @@ void bend_start_toward(std::vector<glm::vec2>& route, bool horizontal, float c) 
 }
 
 // Fits route[0] onto the node; the caller mirrors the route for the far end.
-void fit_start(const DiagramNode& node, const ShapeBox& box, std::vector<glm::vec2>& route) {
+void fit_start(const DiagramNode& node, const ui2::Rect& box, std::vector<glm::vec2>& route) {
     if (auto entry = outline_entry_point(node, box, route[1], route[0])) {
         route[0] = *entry;
         return;
@@ -75,13 +75,13 @@ const DiagramSubgraph* first_subgraph_named(const DiagramGraph& graph, const std
     return nullptr;
 }
 
-bool strictly_inside(const ShapeBox& b, glm::vec2 p) noexcept {
+bool strictly_inside(const ui2::Rect& b, glm::vec2 p) noexcept {
     return p.x > b.x + kEps && p.x < b.x + b.width - kEps && p.y > b.y + kEps && p.y < b.y + b.height - kEps;
 }
 
 // Where the segment from the inside point p to the outside point q leaves
 // the box.
-glm::vec2 box_exit(const ShapeBox& b, glm::vec2 p, glm::vec2 q) noexcept {
+glm::vec2 box_exit(const ui2::Rect& b, glm::vec2 p, glm::vec2 q) noexcept {
     const glm::vec2 d = q - p;
     float t = 1.0f;
     if (d.x > 0.0f) t = std::min(t, (b.x + b.width - p.x) / d.x);
@@ -93,7 +93,7 @@ glm::vec2 box_exit(const ShapeBox& b, glm::vec2 p, glm::vec2 q) noexcept {
 
 // Drops the points of the route's start that lie inside the node's box and
 // starts it where it leaves the outline. A route wholly inside stays.
-void cut_start_at_outline(const DiagramNode& node, const ShapeBox& box, std::vector<glm::vec2>& route) {
+void cut_start_at_outline(const DiagramNode& node, const ui2::Rect& box, std::vector<glm::vec2>& route) {
     std::size_t inside = 0;
     while (inside < route.size() && strictly_inside(box, route[inside])) ++inside;
     if (inside == 0 || inside == route.size()) return;
@@ -109,13 +109,13 @@ void cut_start_at_outline(const DiagramNode& node, const ShapeBox& box, std::vec
 
 EndpointBox endpoint_box(std::uint32_t node_id, const DiagramNode& node, const DiagramGraph& graph,
                          const LayoutResult& result) {
-    if (auto it = result.nodes.find(node_id); it != result.nodes.end()) return {shape_box_of(it->second), true};
+    if (auto it = result.nodes.find(node_id); it != result.nodes.end()) return {it->second, true};
     if (node.hidden == 0) return {};
     const DiagramSubgraph* sub = first_subgraph_named(graph, node.name);
     if (sub == nullptr) return {};
     auto it = result.subgraph_boxes.find(sub->id);
     if (it == result.subgraph_boxes.end()) return {};
-    return {shape_box_of(it->second), true};
+    return {it->second, true};
 }
 
 void attach_route_ends(const DiagramGraph& graph, LayoutResult& result) {
@@ -176,8 +176,8 @@ void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result) {
     }
 }
 
-void clip_route_to_outlines(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
-                            const ShapeBox& target_box, std::vector<glm::vec2>& route) {
+void clip_route_to_outlines(const DiagramNode& source, const ui2::Rect& source_box, const DiagramNode& target,
+                            const ui2::Rect& target_box, std::vector<glm::vec2>& route) {
     cut_start_at_outline(source, source_box, route);
     std::reverse(route.begin(), route.end());
     cut_start_at_outline(target, target_box, route);
@@ -201,8 +201,8 @@ void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& resul
     }
 }
 
-void fit_route_ends(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
-                    const ShapeBox& target_box, std::vector<glm::vec2>& route) {
+void fit_route_ends(const DiagramNode& source, const ui2::Rect& source_box, const DiagramNode& target,
+                    const ui2::Rect& target_box, std::vector<glm::vec2>& route) {
     if (route.size() < 2) return;
     if (route.size() == 2) {
         if (target.is_interface_element()) center_on_circle_port(target, source_box, route, target_box);
@@ -214,8 +214,8 @@ void fit_route_ends(const DiagramNode& source, const ShapeBox& source_box, const
     std::reverse(route.begin(), route.end());
 }
 
-void center_on_circle_port(const DiagramNode& circle, const ShapeBox& opposite_box, std::vector<glm::vec2>& route,
-                           const ShapeBox& circle_box) {
+void center_on_circle_port(const DiagramNode& circle, const ui2::Rect& opposite_box, std::vector<glm::vec2>& route,
+                           const ui2::Rect& circle_box) {
     if (route.size() != 2) return;
     const glm::vec2 centre = centre_of(node_geometry(circle, circle_box).box);
     if (is_vertical(route[0], route[1])) {

@@ -42,7 +42,7 @@ const NodeBoxMap& RoutingInput::node_boxes() {
         if (subgraph == nullptr) continue;
         const auto frame = result->subgraph_boxes.find(subgraph->id);
         if (frame == result->subgraph_boxes.end()) continue;
-        const SubgraphBox& box = frame->second;
+        const ui2::Rect& box = frame->second;
         node_boxes_[node.id] = NodeBox{box.x, box.y, box.width, box.height, 0};
     }
     return node_boxes_;

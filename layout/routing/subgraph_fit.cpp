@@ -17,11 +17,9 @@ constexpr float kPlaceholderWidth = 120.0f;
 
 bool is_port(const DiagramNode& node) noexcept { return node.box_role != 0; }
 
-std::uint8_t flow_direction(const DiagramGraph& graph, const DiagramSubgraph& sub) noexcept {
+Direction flow_direction(const DiagramGraph& graph, const DiagramSubgraph& sub) noexcept {
     return sub.direction.value_or(graph.direction);
 }
-bool runs_across(std::uint8_t direction) noexcept { return direction == kDirectionLR || direction == kDirectionRL; }
-bool runs_reversed(std::uint8_t direction) noexcept { return direction == kDirectionBT || direction == kDirectionRL; }
 
 // The subgraph is `ancestor` or lies inside it.
 bool within(const DiagramSubgraph& sub, std::uint32_t ancestor, const DiagramGraph& graph) {
@@ -47,9 +45,9 @@ bool excluded(const SubgraphExclusion& exclusion, bool in_force, const std::stri
 // members it connects to.
 void reserve_port_room(const DiagramGraph& graph, const DiagramSubgraph& sub, const LayoutResult& result,
                        const std::vector<const DiagramNode*>& ports, diagram::geometry::Bounds& bounds) {
-    const std::uint8_t direction = flow_direction(graph, sub);
-    const bool across = runs_across(direction);
-    const bool reversed = runs_reversed(direction);
+    const Direction direction = flow_direction(graph, sub);
+    const bool across = is_horizontal(direction);
+    const bool reversed = is_reversed(direction);
     float& axis_min = across ? bounds.min_x : bounds.min_y;
     float& axis_max = across ? bounds.max_x : bounds.max_y;
     const float lo = axis_min;
@@ -88,7 +86,7 @@ struct SlotCursor {
     int slots = 0;
 };
 
-SlotCursor first_slot_in(const DiagramGraph& graph, const DiagramSubgraph& parent, const SubgraphBox& box,
+SlotCursor first_slot_in(const DiagramGraph& graph, const DiagramSubgraph& parent, const ui2::Rect& box,
                          const LayoutResult& result, const SubgraphInsets& insets) {
     SlotCursor cursor{{box.x + insets.pad, box.y + insets.top}, 0};
     bool any = false;
@@ -117,13 +115,12 @@ SubgraphInsets subgraph_insets(const LayoutConfig& config, float label_band) {
     return {diagram::geometry::positive_or(config.subgraph_top_padding, pad) + label_band, pad};
 }
 
-SubgraphBox padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
-                             const DiagramSubgraph& subgraph) {
+ui2::Rect padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
+                           const DiagramSubgraph& subgraph) {
     const SubgraphInsets insets =
         subgraph_insets(config, diagram::geometry::positive_or(subgraph.label_band_height, config.subgraph_label_band));
-    const glm::vec4 box = diagram::geometry::padded_box_min_width(
-        {content.min_x, content.min_y}, {content.max_x, content.max_y}, {insets.top, insets.pad}, subgraph.min_width);
-    return {box.x, box.y, box.z, box.w};
+    return diagram::geometry::padded_box_min_width({content.min_x, content.min_y}, {content.max_x, content.max_y},
+                                                   {insets.top, insets.pad}, subgraph.min_width);
 }
 
 SubgraphDepths subgraph_depths(std::span<const DiagramSubgraph> subgraphs) {
@@ -199,19 +196,16 @@ SubgraphBounds subgraph_member_bounds(const DiagramGraph& graph, const DiagramSu
     }
     if (bounds.is_empty()) return out;
     if (!ports.empty()) reserve_port_room(graph, sub, result, ports, bounds);
-    out.min_x = bounds.min_x;
-    out.min_y = bounds.min_y;
-    out.max_x = bounds.max_x;
-    out.max_y = bounds.max_y;
+    out.content = bounds;
     out.found = true;
     return out;
 }
 
-SubgraphBox merge_stored_box(const SubgraphBox& computed, const StoredSubgraphBox& stored, glm::vec2 minimum) {
+ui2::Rect merge_stored_box(const ui2::Rect& computed, const StoredSubgraphBox& stored, glm::vec2 minimum) {
     const glm::vec2 position = stored.has_position ? glm::vec2(stored.x, stored.y) : glm::vec2(computed.x, computed.y);
     const glm::vec2 size =
         stored.has_size ? glm::vec2(stored.width, stored.height) : glm::vec2(computed.width, computed.height);
-    SubgraphBox out;
+    ui2::Rect out;
     out.x = std::min(computed.x, position.x);
     out.y = std::min(computed.y, position.y);
     out.width = std::max(computed.x + computed.width, position.x + size.x) - out.x;
@@ -229,8 +223,7 @@ void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& sub, con
         place_empty_subgraph_box(sub, config, result, bounds, exclusion);
         return;
     }
-    const SubgraphBox box =
-        padded_group_box({bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y}, config, sub);
+    const ui2::Rect box = padded_group_box(bounds.content, config, sub);
     const StoredSubgraphBox none;
     const StoredSubgraphBox& use = stored != nullptr && sub.is_framed() ? *stored : none;
     result.subgraph_boxes[sub.id] = merge_stored_box(box, use, glm::vec2(0.0f));
@@ -290,7 +283,7 @@ bool place_empty_framed_subgraphs(const DiagramGraph& graph, const LayoutConfig&
         const DiagramSubgraph& sub = graph.subgraphs[index];
         const StoredSubgraphBox* stored = find_stored_box(stored_boxes, sub.id);
         const bool stored_data = stored != nullptr && (stored->has_position || stored->has_size);
-        SubgraphBox box;
+        ui2::Rect box;
         const DiagramNode* proxy = nullptr;
         for (const DiagramNode& node : graph.nodes) {
             if (node.hidden != 0 && node.name == sub.name) {
@@ -359,13 +352,13 @@ void place_border_ports(const DiagramGraph& graph, LayoutResult& result) {
         auto sbox = result.subgraph_boxes.find(sub->id);
         auto nbox = result.nodes.find(node.id);
         if (sbox == result.subgraph_boxes.end() || nbox == result.nodes.end()) continue;
-        const SubgraphBox& s = sbox->second;
+        const ui2::Rect& s = sbox->second;
         NodeBox& n = nbox->second;
         const float hw = n.width * 0.5f;
         const float hh = n.height * 0.5f;
-        const std::uint8_t direction = flow_direction(graph, *sub);
-        const bool far = (node.box_role == 1) == runs_reversed(direction);
-        if (!runs_across(direction)) {
+        const Direction direction = flow_direction(graph, *sub);
+        const bool far = (node.box_role == 1) == is_reversed(direction);
+        if (!is_horizontal(direction)) {
             const float centre =
                 s.x + s.width - hw >= s.x + hw ? std::min(s.x + s.width - hw, std::max(s.x + hw, n.x + hw))
                                                : s.x + s.width * 0.5f;

@@ -25,13 +25,13 @@ glm::vec2 default_empty_subgraph_size(const LayoutConfig& config) {
     return {120.0f, insets.top + insets.pad};
 }
 
-SubgraphBox box_around_bounds(const SubgraphBounds& bounds, const LayoutConfig& config,
-                              const DiagramSubgraph& subgraph) {
+ui2::Rect box_around_bounds(const SubgraphBounds& bounds, const LayoutConfig& config,
+                            const DiagramSubgraph& subgraph) {
     const SubgraphInsets insets = subgraph_insets(
         config, diagram::geometry::positive_or(subgraph.label_band_height, config.subgraph_label_band));
-    const glm::vec4 box = diagram::geometry::padded_box_min_width(
-        {bounds.min_x, bounds.min_y}, {bounds.max_x, bounds.max_y}, {insets.top, insets.pad}, subgraph.min_width);
-    return {box.x, box.y, box.z, box.w};
+    const diagram::geometry::Bounds& content = bounds.content;
+    return diagram::geometry::padded_box_min_width({content.min_x, content.min_y}, {content.max_x, content.max_y},
+                                                   {insets.top, insets.pad}, subgraph.min_width);
 }
 
 int subgraph_depth(const DiagramSubgraph& subgraph, std::span<const DiagramSubgraph> subgraphs) {

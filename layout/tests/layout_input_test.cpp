@@ -12,7 +12,7 @@ using layout::LayoutInput;
 
 TEST(LayoutInput, FreshInputCarriesItsDefaults) {
     const LayoutInput in;
-    EXPECT_EQ(in.direction, 0);
+    EXPECT_EQ(in.direction, diagram::Direction::top_bottom);
     EXPECT_TRUE(in.nodes.empty() && in.edges.empty() && in.groups.empty());
     EXPECT_TRUE(in.node_pairs.empty() && in.rank_constraints.empty());
     EXPECT_EQ(in.node_spacing, 35.0f);
@@ -55,7 +55,7 @@ TEST(LayoutInput, LabelBoxGrowsAlongTheEdge) {
         edge.label_size = c.size;
         edge.label_gaps = c.gaps;
         edge.minlen = c.minlen;
-        EXPECT_EQ(edge.label_box(c.direction), c.box)
+        EXPECT_EQ(edge.label_box(static_cast<diagram::Direction>(c.direction)), c.box)
             << "gaps " << c.gaps.x << "," << c.gaps.y << " minlen " << c.minlen << " dir " << int(c.direction);
     }
 }

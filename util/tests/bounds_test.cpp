@@ -64,10 +64,19 @@ TEST(Bounds, FirstPositiveChoices) {
 TEST(Bounds, PaddedBoxWidensEvenlyToMinimumWidth) {
     using diagram::geometry::padded_box_min_width;
     // Width 28 widened to 50: 11 more on each side.
-    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 50), glm::vec4(-5, 2, 50, 22));
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 50), (ui2::Rect{-5, 2, 50, 22}));
     // Wide enough already: the minimum width changes nothing.
-    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 28), glm::vec4(6, 2, 28, 22));
-    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 0), glm::vec4(6, 2, 28, 22));
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 28), (ui2::Rect{6, 2, 28, 22}));
+    EXPECT_EQ(padded_box_min_width({10, 10}, {30, 20}, {8, 4}, 0), (ui2::Rect{6, 2, 28, 22}));
+}
+
+TEST(Bounds, CornersAndRectangleConvertBothWays) {
+    using diagram::geometry::bounds_of;
+    using diagram::geometry::rect_of;
+    EXPECT_EQ(bounds_of({-5, 2, 50, 22}), (diagram::geometry::Bounds{-5, 2, 45, 24}));
+    EXPECT_EQ(rect_of({-5, 2, 45, 24}), (ui2::Rect{-5, 2, 50, 22}));
+    // A flat box keeps its zero extent.
+    EXPECT_EQ(rect_of(bounds_of({3, 4, 0, 7})), (ui2::Rect{3, 4, 0, 7}));
 }
 
 TEST(Bounds, FirstPositiveExtent) {
@@ -83,9 +92,9 @@ TEST(Bounds, FirstPositiveExtent) {
 TEST(Bounds, IconSquareInBox) {
     using diagram::geometry::icon_square_in_box;
     // Narrower than the icon: the square shrinks to the width and is centred in the band.
-    EXPECT_EQ(icon_square_in_box({0, 0, 10, 40}, 16), glm::vec4(0, 3, 10, 10));
-    EXPECT_EQ(icon_square_in_box({0, 0, 40, 40}, 16), glm::vec4(12, 0, 16, 16));
-    EXPECT_EQ(icon_square_in_box({5, 7, 40, 40}, 16), glm::vec4(17, 7, 16, 16));
+    EXPECT_EQ(icon_square_in_box({0, 0, 10, 40}, 16), (ui2::Rect{0, 3, 10, 10}));
+    EXPECT_EQ(icon_square_in_box({0, 0, 40, 40}, 16), (ui2::Rect{12, 0, 16, 16}));
+    EXPECT_EQ(icon_square_in_box({5, 7, 40, 40}, 16), (ui2::Rect{17, 7, 16, 16}));
 }
 
 }  // namespace

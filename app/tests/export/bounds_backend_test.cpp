@@ -5,20 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "diagram/geometry/bounds.hpp"
 #include "ui2/element_renderer/offscreen_render_context.hpp"
 
 namespace {
 
 namespace ex = app::export_utils;
 
-struct Box {
-    float left, top, right, bottom;
-};
-
 struct DrawCase {
     const char* what;
     std::function<void(ui2::IUIRenderBackend&)> draw;
-    Box want;
+    diagram::geometry::Bounds want;
 };
 
 TEST(BoundsBackend, EachPrimitiveWidensTheBoxByItsExtent) {
@@ -52,10 +49,10 @@ TEST(BoundsBackend, EachPrimitiveWidensTheBoxByItsExtent) {
         SCOPED_TRACE(t.what);
         ex::BoundsBackend backend;
         t.draw(backend);
-        EXPECT_FLOAT_EQ(backend.min.x, t.want.left);
-        EXPECT_FLOAT_EQ(backend.min.y, t.want.top);
-        EXPECT_FLOAT_EQ(backend.max.x, t.want.right);
-        EXPECT_FLOAT_EQ(backend.max.y, t.want.bottom);
+        EXPECT_FLOAT_EQ(backend.min.x, t.want.min_x);
+        EXPECT_FLOAT_EQ(backend.min.y, t.want.min_y);
+        EXPECT_FLOAT_EQ(backend.max.x, t.want.max_x);
+        EXPECT_FLOAT_EQ(backend.max.y, t.want.max_y);
     }
 }
 

@@ -204,7 +204,7 @@ struct DiagramSubgraph {
     std::string name;
     std::string label;
     std::uint8_t is_markdown = 0;
-    std::optional<std::uint8_t> direction;
+    std::optional<Direction> direction;
     std::vector<std::uint32_t> members;
     std::uint32_t parent_id = 0;
     glm::vec4 fill{0.0f};
@@ -271,7 +271,7 @@ public:
     std::vector<DiagramEdge> edges;
     std::vector<DiagramSubgraph> subgraphs;
     std::unordered_map<std::string, float> opacity_by_name;
-    std::uint8_t direction = kDirectionTB;
+    Direction direction = Direction::top_bottom;
     std::string title;
     std::string header;
     std::string footer;

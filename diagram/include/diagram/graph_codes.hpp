@@ -40,14 +40,23 @@ enum class TerminalKind : std::uint8_t { None, Start, Stop, Kill, Detach, EndFlo
 // Derived frame of a subgraph; never stored.
 enum class SubgraphFrame : std::uint8_t { None, Group, Package, Card, Rectangle, Swimlane };
 
-// Flow directions of a graph or subgraph.
-inline constexpr std::uint8_t kDirectionTB = 0;
-inline constexpr std::uint8_t kDirectionLR = 1;
-inline constexpr std::uint8_t kDirectionBT = 2;
-inline constexpr std::uint8_t kDirectionRL = 3;
+// Flow direction of a diagram, a subgraph or a layout. The value is stored;
+// a value outside the four flows as top to bottom.
+enum class Direction : std::uint8_t {
+    top_bottom = 0,
+    left_right = 1,
+    bottom_top = 2,
+    right_left = 3,
+};
 
-constexpr bool is_horizontal_direction(std::uint8_t direction) noexcept {
-    return direction == kDirectionLR || direction == kDirectionRL;
+// Ranks follow one another along x.
+constexpr bool is_horizontal(Direction direction) noexcept {
+    return direction == Direction::left_right || direction == Direction::right_left;
+}
+constexpr bool is_vertical(Direction direction) noexcept { return !is_horizontal(direction); }
+// The flow runs towards smaller coordinates: up or to the left.
+constexpr bool is_reversed(Direction direction) noexcept {
+    return direction == Direction::bottom_top || direction == Direction::right_left;
 }
 
 }  // namespace diagram

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/graph_codes.hpp"
+#include "ui2/rect.hpp"
 
 // Outline classes of node shapes and the size rules of the special shapes.
 namespace diagram {
@@ -29,15 +30,6 @@ enum class PathShape : std::uint32_t {
     ObjectSignal, Continuous, TimeEvent,
 };
 
-struct ShapeBox {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    friend bool operator==(const ShapeBox&, const ShapeBox&) = default;
-};
-
 // Which outline class a node draws, before its box is known.
 struct OutlineChoice {
     ShapeOutline outline = ShapeOutline::Rectangle;
@@ -52,7 +44,7 @@ struct NodeShapeGeometry {
     std::uint8_t cap_count = 1;
     std::uint8_t horizontal = 0;
     PathShape path = PathShape::Document;
-    ShapeBox box;
+    ui2::Rect box;
     float corner_radius = 0.0f;
     float inset = 0.0f;
     float ring_gap = 0.0f;
@@ -111,10 +103,10 @@ ShapePolygon node_shape_polygon(const NodeShapeGeometry& shape) noexcept;
 glm::vec2 apply_shape_aspect(model::NodeShape shape, glm::vec2 size) noexcept;
 
 // Circle radius of an activity terminal drawn in a box.
-float terminal_circle_radius(TerminalKind kind, const ShapeBox& box) noexcept;
+float terminal_circle_radius(TerminalKind kind, const ui2::Rect& box) noexcept;
 
-ShapeBox interface_circle_box(const ShapeBox& box, float scale) noexcept;
-ShapeBox interface_label_box(const ShapeBox& box, float scale) noexcept;
+ui2::Rect interface_circle_box(const ui2::Rect& box, float scale) noexcept;
+ui2::Rect interface_label_box(const ui2::Rect& box, float scale) noexcept;
 glm::vec2 interface_node_size(glm::vec2 label_size) noexcept;
 
 }  // namespace diagram

@@ -83,10 +83,10 @@ TEST(NodeShapeGeometryTest, TerminalsAreCentredCircles) {
     DiagramNode stop, start;
     stop.ensure_activity_info().role = ActivityRole::Stop;
     start.ensure_activity_info().role = ActivityRole::Start;
-    ShapeBox box{10, 20, 40, 30};
+    ui2::Rect box{10, 20, 40, 30};
     NodeShapeGeometry g = node_shape_geometry(stop, box, 4.0f);
     EXPECT_EQ(g.outline, ShapeOutline::Circle);
-    EXPECT_EQ(g.box, (ShapeBox{15, 20, 30, 30}));
+    EXPECT_EQ(g.box, (ui2::Rect{15, 20, 30, 30}));
     float r = terminal_circle_radius(TerminalKind::Start, box);
     EXPECT_NEAR(r, 13.636f, 1e-3f);
     EXPECT_EQ(node_shape_geometry(start, box, 4.0f).box.width, 2 * r);
@@ -113,24 +113,24 @@ TEST(NodeShapeGeometryTest, ParametersByOutline) {
         EXPECT_EQ(g.inset, c.inset) << int(c.shape);
         EXPECT_EQ(g.ring_gap, c.ring_gap) << int(c.shape);
         EXPECT_EQ(g.scale, 1.0f);
-        EXPECT_EQ(g.box, (ShapeBox{0, 0, 100, 50}));
+        EXPECT_EQ(g.box, (ui2::Rect{0, 0, 100, 50}));
     }
 }
 
 TEST(NodeShapeGeometryTest, ElementFigures) {
     DiagramNode iface;
     iface.ensure_element_info().element_kind = "interface";
-    ShapeBox box{0, 0, 100, 60};
+    ui2::Rect box{0, 0, 100, 60};
     EXPECT_EQ(node_shape_geometry(iface, box, 0).outline, ShapeOutline::None);
     NodeShapeGeometry g = node_geometry(iface, box);
     EXPECT_EQ(g.outline, ShapeOutline::Circle);
-    EXPECT_EQ(g.box, (ShapeBox{42, 22, 16, 16}));
+    EXPECT_EQ(g.box, (ui2::Rect{42, 22, 16, 16}));
     EXPECT_EQ(iface.outline().outline, ShapeOutline::None);
 
-    EXPECT_EQ(interface_label_box({0, 0, 100, 60}, 1.0f), (ShapeBox{0, 42, 100, 18}));
+    EXPECT_EQ(interface_label_box({0, 0, 100, 60}, 1.0f), (ui2::Rect{0, 42, 100, 18}));
     EXPECT_EQ(interface_label_box({0, 0, 100, 10}, 1.0f).height, 0.0f);
     EXPECT_EQ(interface_node_size({10, 20}), glm::vec2(16, 64));
-    EXPECT_EQ(interface_circle_box({0, 0, 100, 60}, 2.0f), (ShapeBox{34, 14, 32, 32}));
+    EXPECT_EQ(interface_circle_box({0, 0, 100, 60}, 2.0f), (ui2::Rect{34, 14, 32, 32}));
 }
 
 TEST(NodeShapeSize, AspectRules) {
@@ -181,7 +181,7 @@ protected:
     void SetUp() override { bar = testing::add_named(g, "bar", model::NodeShape::ForkJoin); }
 
     glm::vec2 size() const { return *g.find_node(bar)->fixed_size(g); }
-    std::uint32_t lane(std::optional<std::uint8_t> direction, std::uint32_t parent, bool holds_bar) {
+    std::uint32_t lane(std::optional<Direction> direction, std::uint32_t parent, bool holds_bar) {
         DiagramSubgraph s;
         s.direction = direction;
         s.parent_id = parent;
@@ -192,25 +192,25 @@ protected:
 
 TEST_F(FixedSize, GraphDirectionWithoutSubgraphs) {
     EXPECT_EQ(size(), glm::vec2(70, 10));
-    g.direction = kDirectionRL;
+    g.direction = Direction::right_left;
     EXPECT_EQ(size(), glm::vec2(10, 70));
     EXPECT_FALSE(g.find_node_by_name("nobody"));
     DiagramNode rect;
     EXPECT_FALSE(rect.fixed_size(g));
     rect.shape = model::NodeShape::LightningBolt;
-    g.direction = kDirectionLR;
+    g.direction = Direction::left_right;
     EXPECT_EQ(*rect.fixed_size(g), glm::vec2(35, 70));  // does not turn
 }
 
 TEST_F(FixedSize, ParentDirectionApplies) {
-    std::uint32_t outer = lane(kDirectionLR, 0, false);
+    std::uint32_t outer = lane(Direction::left_right, 0, false);
     lane(std::nullopt, outer, true);
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 
 TEST_F(FixedSize, OwnDirectionBeatsParent) {
-    std::uint32_t outer = lane(kDirectionLR, 0, false);
-    lane(kDirectionTB, outer, true);
+    std::uint32_t outer = lane(Direction::left_right, 0, false);
+    lane(Direction::top_bottom, outer, true);
     EXPECT_EQ(size(), glm::vec2(70, 10));
 }
 
@@ -218,14 +218,14 @@ TEST_F(FixedSize, ParentLoopEndsAtTheGraphDirection) {
     // Subgraphs 1 and 2 name each other as parents; neither has a direction.
     lane(std::nullopt, 2, true);
     lane(std::nullopt, 1, false);
-    g.direction = kDirectionLR;
+    g.direction = Direction::left_right;
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 
 TEST_F(FixedSize, DirectionFoundInsideAParentLoop) {
     lane(std::nullopt, 2, true);
     lane(std::nullopt, 3, false);
-    lane(kDirectionRL, 1, false);
+    lane(Direction::right_left, 1, false);
     EXPECT_EQ(size(), glm::vec2(10, 70));
 }
 

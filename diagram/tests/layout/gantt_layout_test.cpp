@@ -43,7 +43,7 @@ TEST(GanttLayoutResultQueries, ContentBounds) {
     r.grid_bottom = 200;
     r.milestone_half_size = 10;
     r.tick_label_width = 60;
-    EXPECT_EQ(r.content_bounds(), (ContentBounds{0, 0, 800, 200}));
+    EXPECT_EQ(r.content_bounds(), (ui2::Rect{0, 0, 800, 200}));
 
     GanttSectionLayout s;
     GanttBarLayout narrow;  // a label wider than its bar goes outside it
@@ -60,12 +60,12 @@ TEST(GanttLayoutResultQueries, ContentBounds) {
     right_label.label_width = 400;
     s.bars = {narrow, noted, right_label};
     r.sections.push_back(s);
-    EXPECT_FLOAT_EQ(r.content_bounds().w, 922);  // 500 + 10 + 4 + 400 + 8
+    EXPECT_FLOAT_EQ(r.content_bounds().width, 922);  // 500 + 10 + 4 + 400 + 8
     r.sections[0].bars[1].note_below = true;
     r.sections[0].bars.pop_back();
-    EXPECT_FLOAT_EQ(r.content_bounds().w, 832);  // 700 + 20 + 4 + 100 + 8
+    EXPECT_FLOAT_EQ(r.content_bounds().width, 832);  // 700 + 20 + 4 + 100 + 8
     r.axis_ticks = {{-10, "a"}, {900, "b"}};
-    EXPECT_EQ(r.content_bounds(), (ContentBounds{-40, 0, 970, 200}));
+    EXPECT_EQ(r.content_bounds(), (ui2::Rect{-40, 0, 970, 200}));
 }
 
 TEST(GanttDependencyRoute, Routes) {

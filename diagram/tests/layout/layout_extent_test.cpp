@@ -9,7 +9,6 @@ namespace {
 
 using diagram::geometry::Bounds;
 using diagram::layout::LayoutResult;
-using diagram::layout::SubgraphBox;
 using diagram::layout::statediag::PlacedLabel;
 
 const Bounds kZero{0, 0, 0, 0};
@@ -29,7 +28,7 @@ TEST(LayoutExtent, BoundsOverBoxesAndRoutes) {
     EXPECT_EQ(r.content_bounds(), (Bounds{-5, -50, 120, 100}));
     const auto rect = diagram::layout::content_rect(r);
     ASSERT_TRUE(rect.has_value());
-    EXPECT_EQ(*rect, (SubgraphBox{-5, -10, 45, 70}));
+    EXPECT_EQ(*rect, (ui2::Rect{-5, -10, 45, 70}));
 
     LayoutResult empty;
     EXPECT_TRUE(empty.box_bounds().is_empty());
@@ -52,11 +51,11 @@ TEST(LayoutExtent, BoundsOfListedNodesAndBoxesByName) {
     const std::unordered_map<std::string, std::uint32_t> names{{"a", 1}, {"b", 2}, {"ghost", 99}};
     const auto boxes = diagram::layout::collect_node_boxes_by_id(names, r, {"b"});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes.at("a"), (SubgraphBox{10, 20, 30, 40}));
+    EXPECT_EQ(boxes.at("a"), (ui2::Rect{10, 20, 30, 40}));
 }
 
 TEST(LayoutExtent, BoundsWithExtras) {
-    const std::vector<SubgraphBox> extra{{200, 200, 10, 10}};
+    const std::vector<ui2::Rect> extra{{200, 200, 10, 10}};
     const std::vector<PlacedLabel> labels{{5, -100, 0, 20, 10, 0, 0}};
     const LayoutResult r = boxes_and_route();
     EXPECT_EQ(r.bounds_with_extras(extra, labels), (Bounds{-100, -50, 210, 210}));
@@ -72,7 +71,7 @@ TEST(LayoutExtent, BoundsWithExtras) {
 TEST(LayoutExtent, GrowBoxToContain) {
     struct Case {
         Bounds bounds;
-        SubgraphBox grown;
+        ui2::Rect grown;
         bool changed;
     };
     // Box (0, 0, 100, 50), margin 5, tolerance 1.
@@ -86,7 +85,7 @@ TEST(LayoutExtent, GrowBoxToContain) {
         {Bounds{}, {0, 0, 100, 50}, false},
     };
     for (const Case& c : cases) {
-        SubgraphBox box{0, 0, 100, 50};
+        ui2::Rect box{0, 0, 100, 50};
         EXPECT_EQ(diagram::layout::grow_box_to_contain(box, c.bounds, 5, 1), c.changed);
         EXPECT_EQ(box, c.grown) << c.bounds.min_x << "," << c.bounds.min_y;
     }

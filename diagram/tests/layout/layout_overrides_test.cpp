@@ -67,7 +67,7 @@ TEST(LayoutOverrides, SizesWaypointsAndGroups) {
     EXPECT_FALSE(pinned_only.is_pinned(2));
 }
 
-TEST(SubgraphBox, DerivedOnlyForFramedSubgraphsWithContents) {
+TEST(SubgraphBoxes, DerivedOnlyForFramedSubgraphsWithContents) {
     diagram::DiagramGraph graph;
     diagram::DiagramNode node;
     node.name = "n";

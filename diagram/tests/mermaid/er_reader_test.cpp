@@ -126,7 +126,7 @@ TEST(ErReader, SpansAndBareMentions) {
     ErParseResult r = parse_er_diagram(
         "erDiagram\nCUSTOMER\ndirection rl\naccTitle: T\nCUSTOMER {\n string name\n}\nA { string n }\nCUSTOMER ||--o{ A : x",
         0, "", {});
-    EXPECT_EQ(r.direction, 3);
+    EXPECT_EQ(r.direction, Direction::right_left);
     EXPECT_EQ(r.acc_title, "T");
     EXPECT_EQ(dump_spans(r),
               "1=@header 2= 3=@direction 4=@acc 5=CUSTOMER 6=@attr:CUSTOMER/a1@CUSTOMER 7=CUSTOMER! 8=A 9=@relation:0 r8 r8");

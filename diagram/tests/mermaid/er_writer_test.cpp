@@ -119,9 +119,9 @@ TEST(ErEntityBlock, BareAttributeWords) {
 TEST(ErWriter, EmptyModelHasOnlyItsHeader) {
     ErDiagramModel m;
     EXPECT_EQ(render(m), "erDiagram\n");
-    m.direction = 4;
+    m.direction = static_cast<Direction>(4);
     EXPECT_EQ(render(m), "erDiagram\n    direction TD\n");
-    m.direction = 1;
+    m.direction = Direction::left_right;
     m.acc_title = "Orders";
     EXPECT_EQ(render(m), "erDiagram\n    direction LR\n    accTitle: Orders\n");
 }
@@ -269,14 +269,14 @@ TEST(ErStyles, OutOfOrderClassesGoOnePerEntityAndClass) {
 
 TEST(ErGraph, NodesPerEntityEdgesPerResolvedRelationship) {
     ErDiagramModel m;
-    m.direction = 2;
+    m.direction = Direction::bottom_top;
     m.entities = {entity("CUSTOMER"), entity("ORDER")};
     m.entities[0].alias = "Customer";
     m.entities[0].attributes = {attribute("int", "id", 1)};
     m.relationships = {rel("CUSTOMER", 0, 2, "NOPE"), rel("ORDER", 2, 0, "CUSTOMER", "a&lt;b")};
     m.relationships[1].relationship_id = "rel-1";
     const DiagramGraph g = build_er_graph(m);
-    EXPECT_EQ(g.direction, 2);
+    EXPECT_EQ(g.direction, Direction::bottom_top);
     ASSERT_EQ(g.nodes.size(), 2u);
     EXPECT_EQ(g.nodes[0].name, "CUSTOMER");
     EXPECT_EQ(g.nodes[0].label, "Customer");

@@ -35,7 +35,7 @@ std::string dump_graph(const DiagramGraph& g) {
         out += s.name + "{" + s.label + "|";
         for (std::uint32_t m : s.members) out += name_of(m) + ",";
         out += "}";
-        if (s.direction) out += std::to_string(*s.direction);
+        if (s.direction) out += std::to_string(static_cast<int>(*s.direction));
         if (s.parent_id != 0) out += "<" + std::to_string(s.parent_id);
         out += ' ';
     }
@@ -158,10 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FlowchartReader, HeaderDirections) {
-    const std::pair<const char*, std::pair<int, const char*>> cases[] = {
-        {"flowchart", {0, "flowchart"}},   {"graph LR", {1, "graph LR"}}, {"flowchart v", {0, "flowchart v"}},
-        {"flowchart >", {1, "flowchart >"}}, {"flowchart ^", {2, "flowchart ^"}}, {"flowchart <", {3, "flowchart <"}},
-        {"graph RL;", {3, "graph RL"}},
+    using enum Direction;
+    const std::pair<const char*, std::pair<Direction, const char*>> cases[] = {
+        {"flowchart", {top_bottom, "flowchart"}},     {"graph LR", {left_right, "graph LR"}},
+        {"flowchart v", {top_bottom, "flowchart v"}}, {"flowchart >", {left_right, "flowchart >"}},
+        {"flowchart ^", {bottom_top, "flowchart ^"}}, {"flowchart <", {right_left, "flowchart <"}},
+        {"graph RL;", {right_left, "graph RL"}},
     };
     for (const auto& [text, want] : cases) {
         FlowchartParseResult r = read_flowchart(text, 0, "");

@@ -166,7 +166,7 @@ TEST(DrawC4Element, PersonHeadAndBody) {
     Recording rec;
     const diagram::NodeShapeGeometry shape = draw_c4_element(rec.context, C4DiagramModel{}, element("p", 0), {}, {}, {0, 0},
                                                     {100, 120}, C4RenderConfig{}, RenderViewport{}, 0);
-    EXPECT_EQ(shape.box, (diagram::ShapeBox{0, 40, 100, 80}));
+    EXPECT_EQ(shape.box, (ui2::Rect{0, 40, 100, 80}));
     const auto heads = rec.all<ui2::FillCircleCmd>();
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(heads[0]->center, glm::vec2(50, 20));
@@ -300,8 +300,8 @@ TEST(RenderC4Diagram, CollapsedBoundaryHidesItsContentsAndTheirRelationships) {
 
 TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
     C4Scene s;
-    s.layout.nodes[1].extra = 5;
-    s.layout.nodes[2].extra = -3;
+    s.layout.nodes[1].z_order = 5;
+    s.layout.nodes[2].z_order = -3;
     const auto layer_of = [](const Recording& rec, std::string_view text) {
         for (const auto& [t, z] : texts(rec)) if (t == text) return z;
         return -1;
@@ -310,7 +310,7 @@ TEST(RenderC4Diagram, ElementBandsFollowOrderValuesAndTheirChange) {
     s.draw(rec);
     EXPECT_EQ(layer_of(rec, "B"), 9);
     EXPECT_EQ(layer_of(rec, "A"), 41);
-    s.layout.nodes[1].extra = -9;
+    s.layout.nodes[1].z_order = -9;
     rec.clear();
     s.draw(rec);
     EXPECT_EQ(layer_of(rec, "A"), 9);

@@ -138,8 +138,8 @@ TEST(RenderClassDiagram, ClassBandsFollowOrderValuesAndFollowTheirChange) {
 
     // Bringing A to the front with the same class count and the same view
     // state must reorder: C (key 0) first, then B, then A.
-    scene.layout.nodes[scene.node_by_name["A"]].extra = 5;
-    scene.layout.nodes[scene.node_by_name["B"]].extra = 3;
+    scene.layout.nodes[scene.node_by_name["A"]].z_order = 5;
+    scene.layout.nodes[scene.node_by_name["B"]].z_order = 3;
     rec.clear();
     scene.draw(rec);
     EXPECT_EQ(layer_of(rec, "B"), 42);

@@ -13,7 +13,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::render::ShapeLayers;
 using diagram::render::ShapeStyle;
@@ -39,7 +38,7 @@ struct CylinderCase {
     float ratio = 0.0f;
 };
 
-NodeShapeGeometry cylinder(const CylinderCase& c, ShapeBox box = {10, 20, 100, 60}) {
+NodeShapeGeometry cylinder(const CylinderCase& c, ui2::Rect box = {10, 20, 100, 60}) {
     NodeShapeGeometry g = shape_of(c.kind, box);
     g.cap_count = c.caps;
     g.horizontal = c.far_cap;
@@ -120,7 +119,7 @@ TEST(CylinderPaint, OneCapAtTheFarEnd) {
 TEST(CylinderPaint, CapDepths) {
     struct Case {
         CylinderCase cylinder;
-        ShapeBox box;
+        ui2::Rect box;
         float full_centre, back_centre;  // along the axis
         float depth;
     };

@@ -108,28 +108,28 @@ TEST(DecorationTraits, ByKind) {
 }
 
 TEST(PartCaption, CentredOverThePartAndAtLeastAsWide) {
-    const CaptionBounds narrow{{0, 100}, {50, 200}};
+    const diagram::geometry::Bounds narrow{0, 100, 50, 200};
     const ui2::Rect r = part_caption_rect("A rather long caption\nsecond", narrow);
     EXPECT_GT(r.width, 50.0f);
     EXPECT_FLOAT_EQ(r.x + r.width / 2, 25.0f);
     EXPECT_FLOAT_EQ(r.height, 2 * part_caption_line_height());
     EXPECT_FLOAT_EQ(r.y, 100 - r.height - 24);
 
-    const CaptionBounds wide{{0, 100}, {1000, 200}};
+    const diagram::geometry::Bounds wide{0, 100, 1000, 200};
     EXPECT_EQ(part_caption_rect("x", wide).width, 1000.0f);
 
-    CaptionBounds b = narrow;
+    diagram::geometry::Bounds b = narrow;
     extend_bounds_by_caption("A rather long caption\nsecond", b);
-    EXPECT_FLOAT_EQ(b.min.x, r.x);
-    EXPECT_FLOAT_EQ(b.min.y, r.y);
-    EXPECT_FLOAT_EQ(b.max.x, r.x + r.width);
-    EXPECT_EQ(b.max.y, 200.0f);
+    EXPECT_FLOAT_EQ(b.min_x, r.x);
+    EXPECT_FLOAT_EQ(b.min_y, r.y);
+    EXPECT_FLOAT_EQ(b.max_x, r.x + r.width);
+    EXPECT_EQ(b.max_y, 200.0f);
 }
 
 // The title sits where a caption of the drawing would, in the title colour,
 // and the drawing's bounds grow to hold it; no title changes nothing.
 TEST(DiagramTitle, AboveTheDrawingInsideItsBounds) {
-    const CaptionBounds drawing{{0, 100}, {50, 200}};
+    const diagram::geometry::Bounds drawing{0, 100, 50, 200};
     RenderViewport view;
     view.export_mode = true;
     diagram_test::Recording rec;
@@ -144,18 +144,17 @@ TEST(DiagramTitle, AboveTheDrawingInsideItsBounds) {
     EXPECT_LE(texts[0]->rect.y + texts[0]->rect.height, row.y + row.height + 1e-3f);
     EXPECT_GE(texts[0]->rect.y, row.y - 1e-3f);
 
-    const CaptionBounds grown = extend_by_title(drawing, "Checkout");
-    EXPECT_FLOAT_EQ(grown.min.y, row.y);
-    EXPECT_FLOAT_EQ(grown.min.x, std::min(0.0f, row.x));
-    EXPECT_FLOAT_EQ(grown.max.x, std::max(50.0f, row.x + row.width));
-    EXPECT_EQ(grown.max.y, 200.0f);
+    const diagram::geometry::Bounds grown = extend_by_title(drawing, "Checkout");
+    EXPECT_FLOAT_EQ(grown.min_y, row.y);
+    EXPECT_FLOAT_EQ(grown.min_x, std::min(0.0f, row.x));
+    EXPECT_FLOAT_EQ(grown.max_x, std::max(50.0f, row.x + row.width));
+    EXPECT_EQ(grown.max_y, 200.0f);
 
     diagram_test::Recording none;
     draw_diagram_title(none.context, "", drawing, TextCarrier{}, view, 5);
     EXPECT_TRUE(none.all<ui2::TextBlockCmd>().empty());
-    const CaptionBounds same = extend_by_title(drawing, "");
-    EXPECT_EQ(same.min, drawing.min);
-    EXPECT_EQ(same.max, drawing.max);
+    const diagram::geometry::Bounds same = extend_by_title(drawing, "");
+    EXPECT_EQ(same, drawing);
 }
 
 }  // namespace

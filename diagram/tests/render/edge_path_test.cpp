@@ -157,9 +157,8 @@ TEST(Distances, PathAndBox) {
 
 TEST(PointsBounds, SmallestAndLargestCoordinates) {
     const vec2 route[] = {{10, 10}, {-5, 30}, {0, -2}};
-    const PointsBounds b = points_bounds(route, 3);
-    EXPECT_EQ(b.min, vec2(-5, -2));
-    EXPECT_EQ(b.max, vec2(10, 30));
+    EXPECT_EQ(points_bounds(route, 3), (diagram::geometry::Bounds{-5, -2, 10, 30}));
+    EXPECT_EQ(points_bounds(route, 0), (diagram::geometry::Bounds{0, 0, 0, 0}));  // not the empty bounds
 }
 
 }  // namespace

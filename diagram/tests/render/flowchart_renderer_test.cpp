@@ -119,7 +119,7 @@ TEST(RenderFlowchart, ChangedOrderValuesRestackAStoredOrder) {
     s.render();
     EXPECT_EQ(lowest(layers_in(s.rec, kRed)), 7);
     s.rec.clear();
-    s.layout.nodes[1].extra = 3;  // raised above b, same node count
+    s.layout.nodes[1].z_order = 3;  // raised above b, same node count
     s.render();
     EXPECT_EQ(lowest(layers_in(s.rec, kGreen)), 7);
     EXPECT_EQ(lowest(layers_in(s.rec, kRed)), 32 + 7);
@@ -451,7 +451,7 @@ TEST(RenderFlowchart, ACulledViewRestacksOnceTheOrderIsForgotten) {
     s.draw_indexed({}, area, *view);
     EXPECT_LT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));
 
-    s.layout.nodes[1].extra = 9;  // n0 raised over n1
+    s.layout.nodes[1].z_order = 9;  // n0 raised over n1
     diagram::render::forget_layout_geometry(s.cache);
     const std::vector<std::string> culled = s.draw_indexed({}, area, *view);
     EXPECT_GT(lowest(layers_in(s.rec, fill_of(1))), lowest(layers_in(s.rec, fill_of(2))));

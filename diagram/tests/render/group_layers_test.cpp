@@ -152,7 +152,7 @@ struct GroupScene {
     diagram::layout::LayoutResult layout;
     diagram::render::FlowchartRenderConfig config;
 
-    diagram::DiagramSubgraph& group(std::uint32_t id, diagram::layout::SubgraphBox box) {
+    diagram::DiagramSubgraph& group(std::uint32_t id, ui2::Rect box) {
         add_group(graph, id, "g" + std::to_string(id), 0, {});
         layout.subgraph_boxes[id] = box;
         return graph.subgraphs.back();

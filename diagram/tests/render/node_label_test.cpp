@@ -8,9 +8,8 @@ namespace {
 
 using diagram::DiagramNode;
 using diagram::NodeMedia;
-using diagram::ShapeBox;
 
-void expect_box(const ShapeBox& got, const ShapeBox& want) {
+void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
     EXPECT_NEAR(got.x, want.x, 0.01f);
     EXPECT_NEAR(got.y, want.y, 0.01f);
     EXPECT_NEAR(got.width, want.width, 0.01f);
@@ -72,7 +71,7 @@ TEST(NodeLabel, LabelRectBelowTheStereotypeBand) {
     expect_box(diagram::render::node_label_rect(node, {0, 0, 200, 100}), {60, 33, 80, 34});
     node.shape = model::NodeShape::Rect;
     node.ensure_element_info().stereotype = "service";
-    const ShapeBox with_band = diagram::render::node_label_rect(node, {0, 0, 200, 100});
+    const ui2::Rect with_band = diagram::render::node_label_rect(node, {0, 0, 200, 100});
     EXPECT_FLOAT_EQ(with_band.y, 8 + 18);
     EXPECT_FLOAT_EQ(with_band.height, 84 - 18);
 }
@@ -83,7 +82,7 @@ TEST(NodeLabel, IconNodeBoxes) {
         NodeMedia media;
         bool fill_band;
         float text_height;
-        ShapeBox media_box, text_box;
+        ui2::Rect media_box, text_box;
     };
     const auto media = [](std::uint8_t icon, std::uint32_t form, std::uint8_t on_top, float w = 48, float h = 48) {
         NodeMedia m;

@@ -13,7 +13,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::render::ShapeLayers;
 using diagram::render::ShapeStyle;
@@ -151,7 +150,7 @@ TEST(NodeShapePaint, ShapeToViewScalesBoxAndLengths) {
     view.zoom = 2.0f;
     view.offset = {5, 7};
     const NodeShapeGeometry v = diagram::render::shape_to_view(g, view);
-    EXPECT_EQ(v.box, (ShapeBox{25, 47, 200, 120}));
+    EXPECT_EQ(v.box, (ui2::Rect{25, 47, 200, 120}));
     EXPECT_EQ(v.scale, 2.0f);
     EXPECT_EQ(v.corner_radius, 8.0f);
     EXPECT_EQ(v.inset, 6.0f);

@@ -13,7 +13,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::render::PathFillRole;
 using diagram::render::ShapeLayers;
@@ -24,7 +23,7 @@ using Verb = ui2::VectorPath::Verb;
 
 constexpr ShapeLayers kLayers{1, 2};
 
-NodeShapeGeometry path_shape(Sub sub, ShapeBox box = {0, 0, 100, 100}, float unit = 1.0f, float inset = 0.0f) {
+NodeShapeGeometry path_shape(Sub sub, ui2::Rect box = {0, 0, 100, 100}, float unit = 1.0f, float inset = 0.0f) {
     NodeShapeGeometry g;
     g.outline = ShapeOutline::Path;
     g.path = sub;
@@ -185,7 +184,7 @@ struct SizedShape {
     std::string name;
 };
 
-std::vector<SizedShape> every_shape(ShapeBox box) {
+std::vector<SizedShape> every_shape(ui2::Rect box) {
     std::vector<SizedShape> out;
     for (unsigned s = 0; s <= diagram::kLastNodeShape; ++s) {
         diagram::DiagramNode node;
@@ -201,13 +200,13 @@ std::vector<SizedShape> every_shape(ShapeBox box) {
 
 TEST(NodeOutlinePath, EveryShapeClosedAndInsideItsBox) {
     struct Size {
-        ShapeBox box;
+        ui2::Rect box;
         bool outline_only;
     };
     for (const Size size : {Size{{5, 7, 4, 3}, true}, Size{{-50, 20, 400, 40}, false}}) {
         for (const SizedShape& s : every_shape(size.box)) {
             SCOPED_TRACE(testing::Message() << s.name << " in " << size.box.width << "x" << size.box.height);
-            const ShapeBox& b = s.shape.box;
+            const ui2::Rect& b = s.shape.box;
             const bool slanted =
                 s.shape.outline == ShapeOutline::Parallelogram || s.shape.outline == ShapeOutline::ParallelogramInv;
             const float slack_x = (slanted ? 0.15f * b.height : 0.0f) + 1e-3f * (1 + b.width);
@@ -238,8 +237,8 @@ TEST(NodeOutlinePath, EveryShapeClosedAndInsideItsBox) {
 TEST(PathShapePaint, NonFiniteBoxesDrawWithoutThrowing) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const ShapeBox box : {ShapeBox{nan, 0, 10, 10}, ShapeBox{0, 0, inf, 10}, ShapeBox{0, 0, 10, nan},
-                               ShapeBox{inf, inf, 10, 10}}) {
+    for (const ui2::Rect box : {ui2::Rect{nan, 0, 10, 10}, ui2::Rect{0, 0, inf, 10}, ui2::Rect{0, 0, 10, nan},
+                               ui2::Rect{inf, inf, 10, 10}}) {
         for (const SizedShape& s : every_shape(box)) {
             SCOPED_TRACE(s.name);
             Recording r;

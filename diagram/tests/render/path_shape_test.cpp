@@ -8,13 +8,12 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::render::PathFillRole;
 using Sub = diagram::PathShape;
 using Verb = ui2::VectorPath::Verb;
 
-NodeShapeGeometry path_shape(Sub sub, ShapeBox box = {0, 0, 100, 100}, float unit = 1.0f, float inset = 0.0f) {
+NodeShapeGeometry path_shape(Sub sub, ui2::Rect box = {0, 0, 100, 100}, float unit = 1.0f, float inset = 0.0f) {
     NodeShapeGeometry g;
     g.outline = ShapeOutline::Path;
     g.path = sub;

@@ -9,7 +9,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::render::ShapeLayers;
 using diagram::render::ShapeStyle;
@@ -17,7 +16,7 @@ using diagram_test::Recording;
 
 constexpr ShapeLayers kLayers{8, 9};
 
-NodeShapeGeometry rect(ShapeBox box = {200, 100, 100, 60}, ShapeOutline outline = ShapeOutline::Rectangle) {
+NodeShapeGeometry rect(ui2::Rect box = {200, 100, 100, 60}, ShapeOutline outline = ShapeOutline::Rectangle) {
     NodeShapeGeometry g;
     g.outline = outline;
     g.box = box;
@@ -52,7 +51,7 @@ TEST(ShapeCompositing, ShapesWithoutAnOutlineAreLeftToTheCaller) {
 TEST(ShapeCompositing, NothingToDraw) {
     struct Case {
         float opacity;
-        ShapeBox box;
+        ui2::Rect box;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const Case c : {Case{0, {0, 0, 10, 10}}, Case{-1, {0, 0, 10, 10}}, Case{nan, {0, 0, 10, 10}},
@@ -189,7 +188,7 @@ TEST(ShapeCompositing, RefusedCoordinatesPaintWithoutCompositing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
-        ShapeBox box;
+        ui2::Rect box;
         float stroke_width;
     };
     const Case cases[] = {

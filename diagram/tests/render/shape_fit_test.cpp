@@ -13,7 +13,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::common::TextInsets;
 using Sub = diagram::PathShape;
@@ -23,7 +22,7 @@ using diagram_test::geometry;
 using diagram_test::path;
 
 // Every shape with its defaults.
-std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ShapeBox box) {
+std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ui2::Rect box) {
     std::vector<std::pair<std::string, NodeShapeGeometry>> out;
     for (unsigned s = 0; s <= diagram::kLastNodeShape; ++s) {
         diagram::DiagramNode node;
@@ -90,7 +89,7 @@ TEST(ShapeFit, FittedBoxHoldsItsContent) {
             EXPECT_GE(size.y, minimum.y);
             NodeShapeGeometry fitted = g;
             fitted.box = {0, 0, size.x, size.y};
-            const ShapeBox text = diagram::common::shape_text_rect(fitted, {10, 8}, {18, 0});
+            const ui2::Rect text = diagram::common::shape_text_rect(fitted, {10, 8}, {18, 0});
             EXPECT_GE(text.width, content.x - 0.01f);
             EXPECT_GE(text.height, content.y - 0.01f);
         }

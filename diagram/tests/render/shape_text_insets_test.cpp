@@ -13,7 +13,6 @@
 namespace {
 
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::common::TextInsets;
 using Sub = diagram::PathShape;
@@ -97,13 +96,13 @@ TEST(ShapeTextInsets, PersonHeadBandBoundsScaleWithTheUnit) {
 
 TEST(ShapeTextInsets, Rectangles) {
     NodeShapeGeometry rect = geometry(ShapeOutline::Rectangle, {10, 20, 200, 100});
-    EXPECT_EQ(diagram::common::shape_text_rect(rect, {10, 8}, {18, 6}), (ShapeBox{20, 52, 180, 60}));
-    EXPECT_EQ(diagram::common::shape_header_band_rect(rect, {18, 6}), (ShapeBox{10, 20, 200, 18}));
-    EXPECT_EQ(diagram::common::shape_body_band_rect(rect, {18, 6}), (ShapeBox{10, 38, 200, 6}));
+    EXPECT_EQ(diagram::common::shape_text_rect(rect, {10, 8}, {18, 6}), (ui2::Rect{20, 52, 180, 60}));
+    EXPECT_EQ(diagram::common::shape_header_band_rect(rect, {18, 6}), (ui2::Rect{10, 20, 200, 18}));
+    EXPECT_EQ(diagram::common::shape_body_band_rect(rect, {18, 6}), (ui2::Rect{10, 38, 200, 6}));
     // Smaller than its insets: sizes stop at 0, the position still moves.
     NodeShapeGeometry diamond = geometry(ShapeOutline::Diamond, {0, 0, 30, 10});
-    EXPECT_EQ(diagram::common::shape_text_rect(diamond, {10, 8}, {0, 0}), (ShapeBox{17.5f, 10.5f, 0, 0}));
-    EXPECT_EQ(diagram::common::inset_rect({0, 0, 10, 10}, {4, 4, 6, 6}), (ShapeBox{4, 6, 2, 0}));
+    EXPECT_EQ(diagram::common::shape_text_rect(diamond, {10, 8}, {0, 0}), (ui2::Rect{17.5f, 10.5f, 0, 0}));
+    EXPECT_EQ(diagram::common::inset_rect({0, 0, 10, 10}, {4, 4, 6, 6}), (ui2::Rect{4, 6, 2, 0}));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(diagram::common::rect_equal({1, 2, 3, 4}, {1, 2, 3, 4}));
     EXPECT_FALSE(diagram::common::rect_equal({nan, 2, 3, 4}, {nan, 2, 3, 4}));
@@ -130,7 +129,7 @@ TEST(ShapeTextInsets, ClampTerms) {
 
 // Every shape, in a box of ordinary size and with its defaults, leaves a
 // text rectangle of positive size inside its box.
-std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ShapeBox box) {
+std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ui2::Rect box) {
     std::vector<std::pair<std::string, NodeShapeGeometry>> out;
     for (unsigned s = 0; s <= diagram::kLastNodeShape; ++s) {
         diagram::DiagramNode node;
@@ -144,10 +143,10 @@ std::vector<std::pair<std::string, NodeShapeGeometry>> every_shape(ShapeBox box)
 }
 
 TEST(ShapeTextInsets, EveryShapeLeavesAPositiveTextRectangle) {
-    const ShapeBox box{30, 40, 200, 120};
+    const ui2::Rect box{30, 40, 200, 120};
     for (const auto& [name, g] : every_shape(box)) {
         SCOPED_TRACE(name);
-        const ShapeBox r = diagram::common::shape_text_rect(g, {10, 8}, {0, 0});
+        const ui2::Rect r = diagram::common::shape_text_rect(g, {10, 8}, {0, 0});
         EXPECT_GT(r.width, 0.0f);
         EXPECT_GT(r.height, 0.0f);
         EXPECT_GE(r.x, g.box.x);

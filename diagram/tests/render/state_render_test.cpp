@@ -122,7 +122,7 @@ TEST(RenderStateDiagram, DrawOrderByOrderValueThenModelOrderAndFollowsChanges) {
     EXPECT_EQ(layer_of(rec, "b"), 5);
     EXPECT_EQ(layer_of(rec, "a"), 37);
     EXPECT_EQ(layer_of(rec, "c"), 69);
-    scene.layout.nodes[scene.node_by_name["a"]].extra = 9;
+    scene.layout.nodes[scene.node_by_name["a"]].z_order = 9;
     rec.clear();
     scene.draw(rec);
     EXPECT_EQ(layer_of(rec, "c"), 37);

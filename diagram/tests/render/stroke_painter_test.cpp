@@ -11,7 +11,6 @@
 
 namespace {
 
-using diagram::ShapeBox;
 using diagram::render::ShapeStyle;
 using diagram::render::StrokePainter;
 using diagram_test::Recording;

@@ -10,14 +10,14 @@
 
 namespace diagram_test {
 
-inline diagram::NodeShapeGeometry geometry(diagram::ShapeOutline outline, diagram::ShapeBox box = {0, 0, 100, 50}) {
+inline diagram::NodeShapeGeometry geometry(diagram::ShapeOutline outline, ui2::Rect box = {0, 0, 100, 50}) {
     diagram::NodeShapeGeometry g;
     g.outline = outline;
     g.box = box;
     return g;
 }
 
-inline diagram::NodeShapeGeometry path(diagram::PathShape sub, diagram::ShapeBox box = {0, 0, 100, 50},
+inline diagram::NodeShapeGeometry path(diagram::PathShape sub, ui2::Rect box = {0, 0, 100, 50},
                                        float unit = 1.0f) {
     diagram::NodeShapeGeometry g = geometry(diagram::ShapeOutline::Path, box);
     g.path = sub;
@@ -36,7 +36,7 @@ inline diagram::NodeShapeGeometry cylinder(diagram::ShapeOutline outline, std::u
 }
 
 // A box away from the origin, so that offsets show.
-inline diagram::NodeShapeGeometry shape_of(diagram::ShapeOutline outline, diagram::ShapeBox box = {10, 20, 100, 60}) {
+inline diagram::NodeShapeGeometry shape_of(diagram::ShapeOutline outline, ui2::Rect box = {10, 20, 100, 60}) {
     return geometry(outline, box);
 }
 

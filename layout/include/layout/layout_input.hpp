@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/router_tuning.hpp"
 
@@ -46,7 +47,7 @@ struct LayoutEdge {
 
     // The label box in a layout that flows in direction: the gaps lengthen
     // it along the line of the edge, and its other side is at least 1.
-    glm::vec2 label_box(std::uint8_t direction) const;
+    glm::vec2 label_box(diagram::Direction direction) const;
 };
 
 // One end of an edge as a layout fills it: the node's name and its pinned
@@ -67,7 +68,7 @@ struct LayoutGroup {
     std::string label;
     std::vector<std::string> members;  // in order
     std::optional<std::string> parent;
-    std::optional<std::uint8_t> direction;  // coded like the input's
+    std::optional<diagram::Direction> direction;
     float side_padding = 0.0f;              // not above 0: the input's default
     float label_band = 0.0f;                // not above 0: the input's default
     float min_width = 0.0f;                 // not above 0: none
@@ -86,7 +87,7 @@ struct LayoutConstraint {
 };
 
 struct LayoutInput {
-    std::uint8_t direction = 0;  // 0 down, 1 right, 2 up, 3 left; any other value down
+    diagram::Direction direction = diagram::Direction::top_bottom;
     std::vector<LayoutNode> nodes;
     std::vector<LayoutEdge> edges;  // an edge is identified by its index here
     std::vector<LayoutGroup> groups;

@@ -47,7 +47,8 @@ TEST(DagreLayeredData, EveryAnswerPartIsCarried) {
     EXPECT_EQ(data.node_domains, (std::unordered_map<std::string, std::string>{{"b", "g"}}));
     EXPECT_EQ(data.node_components, (std::unordered_map<std::string, std::int32_t>{{"a", 0}, {"b", 2}}));
 
-    EXPECT_EQ(data.domains, (std::vector<LayeredDomain>{{"g", "", 1, 4, 1}, {"h", "g", 0, 0, 0}}));
+    EXPECT_EQ(data.domains, (std::vector<LayeredDomain>{{"g", "", 1, 4, diagram::Direction::left_right},
+                                                        {"h", "g", 0, 0, diagram::Direction::top_bottom}}));
     EXPECT_EQ(data.frames, (std::vector<LayeredFrame>{
                                {"g", std::nullopt, true, "g", 1, {36, 12}, 80, {"a", "b"}},
                                {"k", std::string("g"), false, "g", 0, {20, 10}, 0, {}},

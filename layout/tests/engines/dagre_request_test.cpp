@@ -15,11 +15,16 @@ using layout::testing::node;
 
 TEST(DagreRequest, DirectionCodesMapBothWays) {
     const std::pair<int, int> to_lumaret[] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 0}, {255, 0}};
-    for (const auto& [in, out] : to_lumaret) EXPECT_EQ(to_lumaret_direction(static_cast<std::uint8_t>(in)), out) << in;
+    for (const auto& [in, out] : to_lumaret) {
+        EXPECT_EQ(to_lumaret_direction(static_cast<diagram::Direction>(in)), out) << in;
+    }
     const std::pair<int, int> from_lumaret[] = {{0, 0}, {2, 1}, {1, 2}, {3, 3}, {7, 0}, {-1, 0}};
-    for (const auto& [in, out] : from_lumaret) EXPECT_EQ(from_lumaret_direction(in), out) << in;
+    for (const auto& [in, out] : from_lumaret) {
+        EXPECT_EQ(from_lumaret_direction(in), static_cast<diagram::Direction>(out)) << in;
+    }
     for (int code = 0; code < 4; ++code) {
-        EXPECT_EQ(from_lumaret_direction(to_lumaret_direction(static_cast<std::uint8_t>(code))), code);
+        const auto direction = static_cast<diagram::Direction>(code);
+        EXPECT_EQ(from_lumaret_direction(to_lumaret_direction(direction)), direction);
     }
 }
 
@@ -43,7 +48,7 @@ TEST(DagreRequest, FreshInputGivesTheStartValues) {
 
 TEST(DagreRequest, EveryFieldIsCarried) {
     LayoutInput in;
-    in.direction = 1;
+    in.direction = diagram::Direction::left_right;
     in.nodes = {node("a", 40, 20), node("empty", 0, 0), node("thin", 10, 0)};
     in.nodes[0].layered_hint = true;
     in.nodes[0].first_layer = true;  // not the layered layout's business
@@ -55,7 +60,7 @@ TEST(DagreRequest, EveryFieldIsCarried) {
     in.edges[1].minlen = 2;
     in.edges[1].label_size = {7, 8};
     in.groups = {group("outer", {"a"}), group("inner", {"thin", "empty"}, "outer")};
-    in.groups[1].direction = 2;
+    in.groups[1].direction = diagram::Direction::bottom_top;
     in.groups[1].side_padding = 6;
     in.groups[1].min_width = 90;
     in.groups[0].label = "Outer";

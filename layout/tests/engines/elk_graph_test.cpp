@@ -69,7 +69,7 @@ TEST(ElkGraph, RootOptionsFromTheInput) {
     };
     for (const Case& c : cases) {
         LayoutInput input;
-        input.direction = c.direction;
+        input.direction = static_cast<diagram::Direction>(c.direction);
         input.graph_padding = c.padding;
         input.include_children = c.include_children;
         input.depth_first_cycle_breaking = c.depth_first;
@@ -123,7 +123,7 @@ TEST(ElkGraph, GroupObjects) {
     input.nodes = {node("a"), node("b")};
     LayoutGroup plain = group("plain", {"a", "missing"});
     plain.min_width = 120.0f;
-    plain.direction = 1;
+    plain.direction = diagram::Direction::left_right;
     LayoutGroup labelled = group("labelled", {"b"}, "plain");
     labelled.label = "L";
     labelled.side_padding = 7.9f;

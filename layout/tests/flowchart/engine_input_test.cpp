@@ -39,7 +39,7 @@ bool has_node(const ::layout::LayoutInput& input, std::string_view id) {
 
 TEST(EngineInput, NodesEdgesAndGroupsByName) {
     DiagramGraph graph;
-    graph.direction = 1;
+    graph.direction = diagram::Direction::left_right;
     const auto a = add_node(graph, "a");
     const auto b = add_node(graph, "b");
     const auto c = add_node(graph, "c");
@@ -58,7 +58,7 @@ TEST(EngineInput, NodesEdgesAndGroupsByName) {
     LayoutConfig config;
     config.node_spacing = 50;
     const ::layout::LayoutInput input = build_engine_input(graph, config, kPlaceNotes);
-    EXPECT_EQ(input.direction, 1);
+    EXPECT_EQ(input.direction, diagram::Direction::left_right);
     EXPECT_EQ(input.node_spacing, 50.0f);
     ASSERT_EQ(input.nodes.size(), 3u);  // the subgraph's node and the nameless one stay out
     EXPECT_FALSE(has_node(input, "box"));

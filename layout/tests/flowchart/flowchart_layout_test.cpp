@@ -72,11 +72,9 @@ bool on_border(glm::vec2 p, const NodeBox& box) {
     return ::layout::testing::on_border(p, as_engine);
 }
 
-ShapeBox shape_box(const NodeBox& b) { return {b.x, b.y, b.width, b.height}; }
-
 // Whether the point lies on the node's drawn outline (convex outlines).
 bool on_outline(const DiagramNode& node, const NodeBox& box, glm::vec2 p) {
-    return glm::length(outline_point_toward(node, shape_box(box), p) - p) <= 0.5f;
+    return glm::length(outline_point_toward(node, box, p) - p) <= 0.5f;
 }
 
 bool at_a_corner(glm::vec2 p, const NodeBox& b) {
@@ -87,7 +85,7 @@ bool at_a_corner(glm::vec2 p, const NodeBox& b) {
     return false;
 }
 
-bool inside(const NodeBox& node, const SubgraphBox& frame) {
+bool inside(const NodeBox& node, const ui2::Rect& frame) {
     constexpr float e = 0.5f;
     return node.x >= frame.x - e && node.y >= frame.y - e && node.x + node.width <= frame.x + frame.width + e &&
            node.y + node.height <= frame.y + frame.height + e;
@@ -378,7 +376,7 @@ TEST(FlowchartLayout, EdgesToSubgraphsEndOnTheirFrames) {
                 const DiagramNode& node = *graph.find_node(id);
                 if (node.hidden == 0) return on_outline(node, result.nodes.at(id), p);
                 EXPECT_FALSE(result.nodes.contains(id)) << node.name << " is laid out as its subgraph";
-                const SubgraphBox& frame = result.subgraph_boxes.at(graph.find_subgraph_by_name(node.name)->id);
+                const ui2::Rect& frame = result.subgraph_boxes.at(graph.find_subgraph_by_name(node.name)->id);
                 return on_border(p, NodeBox{frame.x, frame.y, frame.width, frame.height, 0});
             };
             for (const DiagramEdge& e : graph.edges) {

@@ -89,7 +89,7 @@ TEST(TranslateLayoutResult, MovesBoxesAndRoutePointsButNotSizes) {
     result.edge_routes[3] = {{1, 1}, {5, 1}};
     translate_layout_result(result, {-10, 5});
     EXPECT_EQ(result.nodes.at(1), (diagram::layout::NodeBox{0, 25, 30, 40, 7}));
-    EXPECT_EQ(result.subgraph_boxes.at(2), (diagram::layout::SubgraphBox{-10, 5, 100, 50}));
+    EXPECT_EQ(result.subgraph_boxes.at(2), (ui2::Rect{-10, 5, 100, 50}));
     EXPECT_EQ(result.edge_routes.at(3), (Route{{-9, 6}, {-5, 6}}));
 }
 

@@ -124,9 +124,9 @@ TEST(MermaidGanttLayout, MarkersTodayAndBounds) {
     const GanttBarLayout* m = milestone.find_bar("m");
     ASSERT_NE(m, nullptr);
     EXPECT_LT(milestone.min_x, 0);
-    const ContentBounds bounds = milestone.content_bounds();
+    const ui2::Rect bounds = milestone.content_bounds();
     EXPECT_FLOAT_EQ(bounds.x, std::min(milestone.min_x, milestone.axis_ticks.front().x - 30));
-    EXPECT_FLOAT_EQ(bounds.h, milestone.grid_bottom);
+    EXPECT_FLOAT_EQ(bounds.height, milestone.grid_bottom);
     EXPECT_EQ(milestone.find_bar("nope"), nullptr);
     EXPECT_FLOAT_EQ(bar_anchor_day(true, 2, 4), 3);
     EXPECT_FLOAT_EQ(bar_anchor_day(false, 2, 4), 2);

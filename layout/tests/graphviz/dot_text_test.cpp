@@ -74,11 +74,11 @@ TEST(LayoutDot, NumbersAndDirections) {
         const char* inches;
     } inches[] = {{36, "0.5"}, {50, "0.6944445"}, {72, "1"}, {120, "1.6666666"}};
     for (const auto& i : inches) EXPECT_EQ(format_dot_inches(i.points), i.inches);
-    EXPECT_EQ(graphviz_rankdir(0), "TB");
-    EXPECT_EQ(graphviz_rankdir(1), "LR");
-    EXPECT_EQ(graphviz_rankdir(2), "BT");
-    EXPECT_EQ(graphviz_rankdir(3), "RL");
-    EXPECT_EQ(graphviz_rankdir(9), "TB");
+    EXPECT_EQ(graphviz_rankdir(diagram::Direction::top_bottom), "TB");
+    EXPECT_EQ(graphviz_rankdir(diagram::Direction::left_right), "LR");
+    EXPECT_EQ(graphviz_rankdir(diagram::Direction::bottom_top), "BT");
+    EXPECT_EQ(graphviz_rankdir(diagram::Direction::right_left), "RL");
+    EXPECT_EQ(graphviz_rankdir(static_cast<diagram::Direction>(9)), "TB");
     EXPECT_EQ(quote_dot_id("a\"b"), "\"a\\\"b\"");
     const struct {
         const char* id;

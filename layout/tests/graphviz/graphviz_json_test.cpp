@@ -308,9 +308,8 @@ TEST(GraphvizJsonAgainstOracle, FlatteningOfRandomCurves) {
     EXPECT_EQ(cases, 3500);
 }
 
-// Paths of many segments, flat and curved mixed, split side by side: every
-// count of segments around a multiple of four, each segment's points in its
-// own place.
+// Paths of many segments, flat and curved mixed, of counts from 1 to 64:
+// each segment's points in their own place.
 TEST(GraphvizJsonAgainstOracle, FlatteningOfLongPaths) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> step(-300.0f, 300.0f);

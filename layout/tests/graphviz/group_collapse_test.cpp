@@ -107,10 +107,10 @@ TEST(GroupCollapsePlan, CollapseBlockedByANestedGroupsEdgeToOutside) {
 
 TEST(GroupSubInputs, ContentsDirectionsAndEdgeOrigins) {
     LayoutInput in;
-    in.direction = 0;
+    in.direction = diagram::Direction::top_bottom;
     in.nodes = {node("x"), node("a"), node("b"), node("c")};
     in.groups = {group("g", {"a", "b"}), group("inner", {"c"}, "g"), group("deep", {}, "inner")};
-    in.groups[0].direction = 1;
+    in.groups[0].direction = diagram::Direction::left_right;
     in.edges = {edge("x", "y"), edge("a", "b"), group_edge("a", "inner", false, true),
                 group_edge("g", "inner", true, true), group_edge("c", "outer", false, true)};
     in.rank_constraints = {{"x", "a", 1}};
@@ -120,7 +120,7 @@ TEST(GroupSubInputs, ContentsDirectionsAndEdgeOrigins) {
     ASSERT_EQ(subs.size(), 1u);
     const auto& sub = subs[0];
     EXPECT_EQ(sub.group_id, "g");
-    EXPECT_EQ(sub.input.direction, 1);
+    EXPECT_EQ(sub.input.direction, diagram::Direction::left_right);
     Ids nodes;
     for (const auto& n : sub.input.nodes) nodes.push_back(n.id);
     EXPECT_EQ(nodes, (Ids{"a", "b", "c"}));
@@ -131,7 +131,7 @@ TEST(GroupSubInputs, ContentsDirectionsAndEdgeOrigins) {
     EXPECT_EQ(sub.input.rank_constraints.size(), 1u);
 
     in.groups[0].direction.reset();
-    EXPECT_EQ(build_group_subinputs(in, plan)[0].input.direction, 0);
+    EXPECT_EQ(build_group_subinputs(in, plan)[0].input.direction, diagram::Direction::top_bottom);
     EXPECT_TRUE(build_group_subinputs(in, {}).empty());
 }
 

@@ -20,7 +20,7 @@ LayoutEdge group_edge(std::string source, std::string target, bool source_group,
 }
 
 // Edge 7 joins group g and its member m; n and q are other members, f is fixed.
-LayoutInput ported(LayoutEdge e, std::uint8_t direction) {
+LayoutInput ported(LayoutEdge e, diagram::Direction direction = diagram::Direction::top_bottom) {
     LayoutInput in;
     in.direction = direction;
     in.nodes = {node("m"), node("n"), node("f"), node("x"), node("q")};
@@ -31,10 +31,10 @@ LayoutInput ported(LayoutEdge e, std::uint8_t direction) {
 }
 
 TEST(MemberPorts, GroupToMemberTopToBottom) {
-    const auto result = prepare_group_member_ports(ported(group_edge("g", "m", true, false), 0), {"f"});
+    const auto result = prepare_group_member_ports(ported(group_edge("g", "m", true, false)), {"f"});
     ASSERT_EQ(result.ports.size(), 1u);
     const auto& port = result.ports[0];
-    EXPECT_EQ(port, (GraphvizPort{7, "g", "__korx_port__7", true, true, 0}));
+    EXPECT_EQ(port, (GraphvizPort{7, "g", "__korx_port__7", true, true, diagram::Direction::top_bottom}));
     EXPECT_EQ(result.input.nodes.back().id, "__korx_port__7");
     EXPECT_EQ(result.input.nodes.back().size, glm::vec2(1, 1));
     EXPECT_EQ(result.input.node_index.at("__korx_port__7"), 5u);
@@ -51,17 +51,18 @@ TEST(MemberPorts, GroupToMemberTopToBottom) {
 }
 
 TEST(MemberPorts, DirectionsDecideTheWayRound) {
+    using enum diagram::Direction;
     const struct {
         LayoutEdge e;
-        std::uint8_t direction;
-        std::optional<std::uint8_t> group_direction;
+        diagram::Direction direction;
+        std::optional<diagram::Direction> group_direction;
         bool reverse;
         const char* source;
     } cases[] = {
-        {group_edge("g", "m", true, false), 2, std::nullopt, false, "__korx_port__7"},
-        {group_edge("m", "g", false, true), 2, std::nullopt, true, "__korx_port__7"},
-        {group_edge("m", "g", false, true), 0, std::nullopt, false, "m"},
-        {group_edge("q", "g", false, true), 0, std::uint8_t{2}, true, "__korx_port__7"},  // via the nested group
+        {group_edge("g", "m", true, false), bottom_top, std::nullopt, false, "__korx_port__7"},
+        {group_edge("m", "g", false, true), bottom_top, std::nullopt, true, "__korx_port__7"},
+        {group_edge("m", "g", false, true), top_bottom, std::nullopt, false, "m"},
+        {group_edge("q", "g", false, true), top_bottom, bottom_top, true, "__korx_port__7"},  // via the nested group
     };
     for (const auto& c : cases) {
         LayoutInput in = ported(c.e, c.direction);
@@ -70,7 +71,7 @@ TEST(MemberPorts, DirectionsDecideTheWayRound) {
         ASSERT_EQ(result.ports.size(), 1u);
         EXPECT_EQ(result.ports[0].reverse, c.reverse);
         EXPECT_EQ(result.input.edges[7].source, c.source);
-        if (c.direction == 2 && !c.group_direction) {
+        if (c.direction == bottom_top && !c.group_direction) {
             EXPECT_EQ(result.input.rank_constraints[0].from, "__korx_port__7");
         }
     }
@@ -84,7 +85,7 @@ TEST(MemberPorts, EdgesThatNeedNoPort) {
         group_edge("g", "f", true, false),       // a fixed member
     };
     for (const auto& e : cases) {
-        const LayoutInput in = ported(e, 0);
+        const LayoutInput in = ported(e);
         const auto result = prepare_group_member_ports(in, {"f"});
         EXPECT_TRUE(result.ports.empty()) << e.source << "->" << e.target;
         EXPECT_EQ(result.input.nodes.size(), in.nodes.size());
@@ -92,7 +93,7 @@ TEST(MemberPorts, EdgesThatNeedNoPort) {
 }
 
 TEST(MemberPorts, PrefixGrowsPastTakenIds) {
-    LayoutInput in = ported(group_edge("g", "m", true, false), 0);
+    LayoutInput in = ported(group_edge("g", "m", true, false));
     in.nodes.push_back(node("__korx_port__taken"));
     in.edges.push_back(group_edge("m", "g", false, true));
     const auto result = prepare_group_member_ports(in, {});
@@ -102,8 +103,9 @@ TEST(MemberPorts, PrefixGrowsPastTakenIds) {
 }
 
 TEST(MemberPorts, SpliceRunsTheRouteToTheGroupSide) {
+    using enum diagram::Direction;
     GraphvizPortInput ports;
-    ports.ports = {GraphvizPort{0, "g", "p", true, true, 0}};
+    ports.ports = {GraphvizPort{0, "g", "p", true, true, top_bottom}};
     LayoutOutput out;
     out.nodes["p"] = NodeBox{{40, 60}, {1, 1}};
     out.groups["g"] = GroupBox{{0, 0}, {100, 80}, 0};
@@ -112,13 +114,14 @@ TEST(MemberPorts, SpliceRunsTheRouteToTheGroupSide) {
     EXPECT_EQ(out.edge_routes[0], (Points{{40.5f, 80}, {40.5f, 60.5f}, {50, 20}}));
     EXPECT_FALSE(out.nodes.count("p"));
 
-    ports.ports = {GraphvizPort{0, "g", "p", false, false, 1}};
+    ports.ports = {GraphvizPort{0, "g", "p", false, false, left_right}};
     out.nodes["p"] = NodeBox{{40, 60}, {1, 1}};
     out.edge_routes = {{{50, 20}, {41, 62}}};
     splice_group_member_ports(out, ports);
     EXPECT_EQ(out.edge_routes[0], (Points{{50, 20}, {40.5f, 60.5f}, {100, 60.5f}}));
 
-    ports.ports = {GraphvizPort{0, "g", "p", false, false, 3}, GraphvizPort{1, "g", "missing", true, false, 0}};
+    ports.ports = {GraphvizPort{0, "g", "p", false, false, right_left},
+                   GraphvizPort{1, "g", "missing", true, false, top_bottom}};
     out.nodes["p"] = NodeBox{{40, 60}, {1, 1}};
     out.edge_routes = {{}, {{1, 1}}};
     splice_group_member_ports(out, ports);

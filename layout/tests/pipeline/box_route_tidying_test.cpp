@@ -120,7 +120,7 @@ TEST(BoxRouteTidying, TidyBoxRoutes) {
         LayoutResult layout = boxes({box(0, 0, 80, 40), box(200, 200, 80, 40)});
         layout.edge_routes[1] = c.route;
         layout.edge_routes[2] = c.route;  // no ends: left alone
-        diagram::layout::tidy_box_routes(layout, EdgeEndMap{{1, c.ends}}, 0);
+        diagram::layout::tidy_box_routes(layout, EdgeEndMap{{1, c.ends}}, diagram::Direction::top_bottom);
         EXPECT_EQ(layout.edge_routes[1], c.expected) << c.name;
         EXPECT_EQ(layout.edge_routes[2], c.route) << c.name;
     }
@@ -129,7 +129,8 @@ TEST(BoxRouteTidying, TidyBoxRoutes) {
 TEST(BoxRouteTidying, RepairDetoursRoundANodeBetweenAlignedEnds) {
     LayoutResult layout = boxes({box(0, 0, 80, 40), box(0, 300, 80, 40), box(-20, 140, 120, 40)});
     layout.edge_routes[1] = {{40, 40}, {40, 47.5f}, {40, 300}};
-    diagram::layout::repair_blocked_routes(layout, {{1, {1, 2, BoxSide::Bottom, BoxSide::Top}}}, 0);
+    diagram::layout::repair_blocked_routes(layout, {{1, {1, 2, BoxSide::Bottom, BoxSide::Top}}},
+                                           diagram::Direction::top_bottom);
     const RoutePoints& r = layout.edge_routes[1];
     EXPECT_EQ(r, (RoutePoints{{40, 40}, {40, 60}, {120, 60}, {120, 280}, {40, 280}, {40, 300}}));
     EXPECT_TRUE(diagram::layout::route_clears_boxes(r, 1, 2, layout.nodes));
@@ -138,7 +139,7 @@ TEST(BoxRouteTidying, RepairDetoursRoundANodeBetweenAlignedEnds) {
     LayoutResult clear = boxes({box(0, 0, 80, 40), box(0, 300, 80, 40)});
     const RoutePoints straight = {{40, 40}, {40, 47.5f}, {40, 300}};
     clear.edge_routes[1] = straight;
-    diagram::layout::repair_blocked_routes(clear, {{1, {1, 2}}}, 0);
+    diagram::layout::repair_blocked_routes(clear, {{1, {1, 2}}}, diagram::Direction::top_bottom);
     EXPECT_EQ(clear.edge_routes[1], straight);
 }
 

@@ -48,7 +48,7 @@ bool on_border(glm::vec2 p, const NodeBox& b) {
 
 struct Fixture {
     std::string name;
-    std::uint8_t direction;
+    std::uint8_t direction;  // stored code
     std::vector<NodeBox> boxes;  // node ids 1, 2, ...
     std::uint32_t source, target;
     bool clear_channel;   // a route clear of the other boxes exists
@@ -78,7 +78,8 @@ TEST(BoxRouting, RoutesAreOrthogonalOnTheirBordersAndClearOfOtherNodes) {
         for (std::size_t i = 0; i < f.boxes.size(); ++i) layout.nodes[static_cast<std::uint32_t>(i + 1)] = f.boxes[i];
         layout.edge_routes[1] = f.engine;
         EdgeEndMap ends = {{1, EdgeEnds{f.source, f.target}}};
-        diagram::layout::route_box_to_box(layout, ends, !f.engine.empty(), f.direction, default_port_face_strategy(),
+        const auto direction = static_cast<diagram::Direction>(f.direction);
+        diagram::layout::route_box_to_box(layout, ends, !f.engine.empty(), direction, default_port_face_strategy(),
                                           nullptr);
         const RoutePoints& route = layout.edge_routes[1];
         ASSERT_GE(route.size(), 2u) << f.name;
@@ -98,7 +99,7 @@ TEST(BoxRouting, SeedsPortToPortRoutesWithTheirFaces) {
     layout.edge_routes[1] = {};
     layout.edge_routes[2] = {};
     EdgeEndMap ends = {{1, {1, 2}}, {2, {1, 3}}};
-    diagram::layout::seed_port_routes(layout, ends, default_port_face_strategy(), 0);
+    diagram::layout::seed_port_routes(layout, ends, default_port_face_strategy(), diagram::Direction::top_bottom);
     EXPECT_EQ(layout.edge_routes[1], (RoutePoints{{40, 40}, {40, 200}}));
     EXPECT_EQ(ends[1].source_face, BoxSide::Bottom);
     EXPECT_EQ(ends[1].target_face, BoxSide::Top);
@@ -114,11 +115,11 @@ TEST(BoxRouting, AssignsFacesWithoutTouchingRoutes) {
     const RoutePoints given = {{40, 40}, {340, 100}};
     layout.edge_routes[1] = given;
     EdgeEndMap ends = {{1, {1, 2}}, {2, {1, 9}}};
-    diagram::layout::assign_port_faces(ends, layout, 1, default_port_face_strategy());
+    diagram::layout::assign_port_faces(ends, layout, diagram::Direction::left_right, default_port_face_strategy());
     EXPECT_EQ(ends[1].source_face, BoxSide::Right);
     EXPECT_EQ(ends[1].target_face, BoxSide::Left);
     EXPECT_EQ(ends[2], (EdgeEnds{1, 9}));  // no box for node 9
-    diagram::layout::assign_port_faces(ends, layout, 0, default_port_face_strategy());
+    diagram::layout::assign_port_faces(ends, layout, diagram::Direction::top_bottom, default_port_face_strategy());
     EXPECT_EQ(ends[1].source_face, BoxSide::Bottom);
     EXPECT_EQ(ends[1].target_face, BoxSide::Top);
     EXPECT_EQ(layout.edge_routes[1], given);
@@ -170,7 +171,7 @@ TEST(BoxRouting, FanOutLeavesCoincidentBoxesAndLongerRoutes) {
 TEST(BoxRouting, AnchorsEndsToFacingSides) {
     struct Case {
         const char* name;
-        std::uint8_t direction;
+        std::uint8_t direction;  // stored code
         NodeBox target;
         RoutePoints route;
         RoutePoints expected;
@@ -188,7 +189,8 @@ TEST(BoxRouting, AnchorsEndsToFacingSides) {
         LayoutResult layout;
         layout.nodes = {{1, box(0, 0, 80, 40)}, {2, c.target}};
         layout.edge_routes[1] = c.route;
-        diagram::layout::anchor_ends_to_facing_sides(layout, {{1, {1, 2}}}, c.direction);
+        const auto direction = static_cast<diagram::Direction>(c.direction);
+        diagram::layout::anchor_ends_to_facing_sides(layout, {{1, {1, 2}}}, direction);
         EXPECT_EQ(layout.edge_routes[1], c.expected) << c.name << ": " << dump(layout.edge_routes[1]);
     }
 }
@@ -199,7 +201,8 @@ TEST(BoxRouting, MissingBoxLeavesRouteAndFaces) {
     const RoutePoints given = {{40, 40}, {200, 300}};
     layout.edge_routes[1] = given;
     EdgeEndMap ends = {{1, EdgeEnds{1, 7, BoxSide::Left, BoxSide::Right}}};
-    diagram::layout::route_box_to_box(layout, ends, true, 0, default_port_face_strategy(), nullptr);
+    diagram::layout::route_box_to_box(layout, ends, true, diagram::Direction::top_bottom, default_port_face_strategy(),
+                                      nullptr);
     EXPECT_EQ(layout.edge_routes[1], given);
     EXPECT_EQ(ends[1].source_face, BoxSide::Left);
     EXPECT_EQ(ends[1].target_face, BoxSide::Right);
@@ -224,7 +227,8 @@ TEST(BoxRouting, OddGeometryFinishesWithoutCrashing) {
         {"an engine polyline of one point", {box(0, 0, 80, 40), box(0, 200, 80, 40)}, {{40, 40}}},
     };
     for (const Case& c : cases) {
-        for (const std::uint8_t direction : {0, 1, 2, 3}) {
+        for (const int code : {0, 1, 2, 3}) {
+            const auto direction = static_cast<diagram::Direction>(code);
             LayoutResult layout;
             for (std::size_t i = 0; i < c.boxes.size(); ++i)
                 layout.nodes[static_cast<std::uint32_t>(i + 1)] = c.boxes[i];

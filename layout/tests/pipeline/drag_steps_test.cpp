@@ -73,9 +73,9 @@ TEST(LegacyReroute, FlowRoutesAndBendsKeptOnADrag) {
         DragScene s;
         const auto a = s.node("a", 0, 200);
         const auto b = s.node("b", 10, 0);
-        EXPECT_TRUE(is_back_edge(s.layout.nodes[a], s.layout.nodes[b], 0));
+        EXPECT_TRUE(is_back_edge(s.layout.nodes[a], s.layout.nodes[b], diagram::Direction::top_bottom));
         const RoutePoints route = flow_route(s.graph.nodes[0], s.layout.nodes[a], s.graph.nodes[1],
-                                             s.layout.nodes[b], 0);
+                                             s.layout.nodes[b], diagram::Direction::top_bottom);
         ASSERT_EQ(route.size(), 4u);
         EXPECT_EQ(route[1].x, 70.0f + 15.0f);
         EXPECT_TRUE(on_border(route.front(), s.layout.nodes[a]));
@@ -84,15 +84,15 @@ TEST(LegacyReroute, FlowRoutesAndBendsKeptOnADrag) {
     // A forward edge with bends keeps them when its source is dragged away
     // from the target, in every flow direction.
     struct Case {
-        std::uint8_t direction;
+        diagram::Direction direction;
         glm::vec2 source, target, drag;
         RoutePoints route;
     };
     const Case cases[] = {
-        {0, {0, 0}, {100, 200}, {0, -5}, {{30, 40}, {30, 120}, {130, 120}, {130, 200}}},
-        {1, {0, 0}, {200, 100}, {-5, 0}, {{60, 20}, {130, 20}, {130, 120}, {200, 120}}},
-        {2, {0, 200}, {100, 0}, {0, 5}, {{30, 200}, {30, 120}, {130, 120}, {130, 40}}},
-        {3, {200, 0}, {0, 100}, {5, 0}, {{200, 20}, {130, 20}, {130, 120}, {60, 120}}},
+        {diagram::Direction::top_bottom, {0, 0}, {100, 200}, {0, -5}, {{30, 40}, {30, 120}, {130, 120}, {130, 200}}},
+        {diagram::Direction::left_right, {0, 0}, {200, 100}, {-5, 0}, {{60, 20}, {130, 20}, {130, 120}, {200, 120}}},
+        {diagram::Direction::bottom_top, {0, 200}, {100, 0}, {0, 5}, {{30, 200}, {30, 120}, {130, 120}, {130, 40}}},
+        {diagram::Direction::right_left, {200, 0}, {0, 100}, {5, 0}, {{200, 20}, {130, 20}, {130, 120}, {60, 120}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));

@@ -34,7 +34,7 @@ TEST(EngineAdoption, KeysTheAnswerByGraphIdsAndDropsWhatTheMapsLack) {
     ASSERT_EQ(result.nodes.size(), 1u);
     EXPECT_EQ(result.nodes.at(1), (NodeBox{1, 2, 3, 4, 0}));
     ASSERT_EQ(result.subgraph_boxes.size(), 1u);
-    EXPECT_EQ(result.subgraph_boxes.at(5), (SubgraphBox{0, 0, 50, 60}));
+    EXPECT_EQ(result.subgraph_boxes.at(5), (ui2::Rect{0, 0, 50, 60}));
     ASSERT_EQ(result.edge_routes.size(), 2u);
     EXPECT_EQ(result.edge_routes.at(10), (Route{{0, 0}, {0, 10}}));
     EXPECT_EQ(result.edge_routes.at(11), (Route{{7, 9}, {5, 9}, {5, 0}}));  // reversed back

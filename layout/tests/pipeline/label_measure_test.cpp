@@ -77,7 +77,7 @@ TEST(LabelRect, DiamondShrinksAndCapsCentredOthersUseTheTextArea) {
     DiagramNode diamond;
     diamond.shape = model::NodeShape::Diamond;
     NodeShapeGeometry shape = node_shape_geometry(diamond, {0, 0, 400, 100}, 0.0f);
-    const ShapeBox rect = node_label_rect(diamond, shape, {10, 8}, {0, 0});
+    const ui2::Rect rect = node_label_rect(diamond, shape, {10, 8}, {0, 0});
     const float cap = 240.0f - 12.0f;
     EXPECT_FLOAT_EQ(rect.width, cap);
     EXPECT_FLOAT_EQ(rect.x, 6.0f + (400.0f - 12.0f - cap) * 0.5f);
@@ -150,7 +150,7 @@ TEST(NodeLabelLines, PlainLabelsAtTheirTextWidth) {
     config.text_metrics = &thread_metrics(ui2::text::FontRole::ui, 16);
     measure_node_label_lines(graph, config, result);
 
-    const ShapeBox at{10, 20, 160, 60};
+    const ui2::Rect at{10, 20, 160, 60};
     const auto node = [&](std::uint32_t id) -> const DiagramNode& { return graph.nodes[graph.node_index.at(id)]; };
     const struct {
         std::uint32_t id;

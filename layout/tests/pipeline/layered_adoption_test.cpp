@@ -7,7 +7,7 @@ namespace {
 using namespace diagram::layout;
 
 ::layout::LayeredDomain domain(std::string id, std::string parent, std::int32_t component = 0, std::int32_t rank = 0,
-                               std::uint8_t direction = 0) {
+                               diagram::Direction direction = diagram::Direction::top_bottom) {
     return {std::move(id), std::move(parent), component, rank, direction};
 }
 
@@ -15,7 +15,8 @@ TEST(LayeredDomains, OnlyKnownReachedDomainsWithKeptParentsAreNumberedBySubgraph
     ::layout::LayeredData data;
     data.node_ranks = {{"n1", 0}, {"n2", 1}, {"n3", 0}, {"n4", 0}, {"n5", 2}};
     data.node_domains = {{"n1", "outer"}, {"n2", "inner"}, {"n3", "stray"}, {"n4", "orphan"}, {"n5", "loopA"}};
-    data.domains = {domain("inner", "outer", 1, 3, 1), domain("outer", "", 0, 2), domain("unused", ""),
+    data.domains = {domain("inner", "outer", 1, 3, diagram::Direction::left_right), domain("outer", "", 0, 2),
+                    domain("unused", ""),
                     domain("stray", ""),  // no group of that name
                     domain("orphan", "stray"), domain("orphan-child", "orphan"),
                     // A cycle of parents in the data must end the walk.
@@ -38,8 +39,8 @@ TEST(LayeredDomains, OnlyKnownReachedDomainsWithKeptParentsAreNumberedBySubgraph
         EXPECT_FALSE(numbers.contains(dropped)) << dropped;
     }
     ASSERT_EQ(s.domains.size(), 4u);
-    EXPECT_EQ(s.domains[0], (DomainLink{1, 2, 1, 3, 7, 1}));
-    EXPECT_EQ(s.domains[1], (DomainLink{2, 0, 0, 2, 9, 0}));
+    EXPECT_EQ(s.domains[0], (DomainLink{1, 2, 1, 3, 7, diagram::Direction::left_right}));
+    EXPECT_EQ(s.domains[1], (DomainLink{2, 0, 0, 2, 9, diagram::Direction::top_bottom}));
     EXPECT_EQ(s.domains[2].parent, 4u);
 }
 
@@ -61,12 +62,12 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     const StringIdMap groups = {{"box", 30}, {"plain", 31}, {"elsewhere", 32}};
     const std::vector<std::uint32_t> slots = {100, 101, 102};  // the fourth engine edge has no slot
     diagram::DiagramGraph graph;
-    graph.direction = 1;
+    graph.direction = diagram::Direction::left_right;
     const NodeBoxMap boxes = {{1, {0, 0, 10, 10}}, {2, {40, 0, 10, 10}}, {3, {40, 40, 10, 10}}};
 
     const LayeredStructure s = build_layered_structure(data, nodes, slots, groups, graph, boxes);
 
-    EXPECT_EQ(s.direction, 1);
+    EXPECT_EQ(s.direction, diagram::Direction::left_right);
     const std::unordered_map<std::uint32_t, NodeRankEntry> ranks = {{1, {0, 0, 0}}, {2, {0, 2, 1}}, {3, {1, 0, 1}}};
     EXPECT_EQ(s.node_ranks, ranks);  // ghost unknown, lost in a dropped domain
     ASSERT_EQ(s.clusters.size(), 2u);
@@ -79,7 +80,7 @@ TEST(LayeredStructureAdoption, DropsWhatTheMapsDoNotKnowAndKeepsTheRest) {
     EXPECT_EQ(s.clusters[1].parent, std::optional<std::uint32_t>(30));
     EXPECT_EQ(s.clusters[1].members, (std::vector<std::uint32_t>{1, 1, 2}));
 
-    const std::unordered_map<std::uint32_t, SnapshotRect> snapshot = {{1, {0, 0, 10, 10, 0}}, {3, {0, 50, 10, 10, 0}}};
+    const std::unordered_map<std::uint32_t, NodeBox> snapshot = {{1, {0, 0, 10, 10, 0}}, {3, {0, 50, 10, 10, 0}}};
     EXPECT_EQ(s.node_snapshot, snapshot);
     const std::unordered_map<std::uint32_t, std::vector<glm::vec2>> chains = {{100, {{1, 1}, {2, 2}}}, {102, {{3, 3}}}};
     EXPECT_EQ(s.chains, chains);

@@ -22,7 +22,8 @@ struct LaidOutFlowchart {
 
     std::uint32_t id(const std::string& name) const { return node_ids.at(name); }
 
-    explicit LaidOutFlowchart(std::vector<std::pair<std::string, std::string>> edges, std::uint8_t direction = 0) {
+    explicit LaidOutFlowchart(std::vector<std::pair<std::string, std::string>> edges,
+                              diagram::Direction direction = diagram::Direction::top_bottom) {
         graph.direction = direction;
         ::layout::LayoutInput input;
         input.direction = direction;

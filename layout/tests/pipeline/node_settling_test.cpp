@@ -35,8 +35,8 @@ TEST(RerouteStraight, EdgesOfTheNodeEndOnFacingSidesAndOthersStay) {
     const diagram::layout::EdgeIndexMap map{{10, 0}, {11, 1}, {13, 2}, {14, 3}, {15, 4}};
     for (std::uint32_t id : {10u, 11u, 13u, 15u}) layout.edge_routes[id] = {{-5, -5}, {-6, -6}};
     // Edge 14 has no route in the layout: it is left out, not an error.
-    const auto changed =
-        diagram::layout::reroute_node_edges_straight(layout, 1, layout.nodes, map, 0, edges, false);
+    const auto down = diagram::Direction::top_bottom;
+    const auto changed = diagram::layout::reroute_node_edges_straight(layout, 1, layout.nodes, map, down, edges, false);
     EXPECT_EQ(changed, (std::vector<std::uint32_t>{10, 11}));
     EXPECT_EQ(layout.edge_routes.count(14), 0u);
     EXPECT_EQ(layout.edge_routes[13], (std::vector<glm::vec2>{{-5, -5}, {-6, -6}}));  // other end has no box
@@ -63,7 +63,8 @@ TEST(SettleMovedNode, PushedNodesBecomeOverridesWithReroutedEdges) {
     layout.edge_routes[7] = {{0, 0}, {1, 1}};
     const std::vector<EdgeEnds> edges{{2, 3}};
     diagram::layout::LayoutOverrides overrides;
-    const auto moved = diagram::layout::settle_moved_node(layout, 1, {{7, 0}}, overrides, 0, 10, edges);
+    const auto moved =
+        diagram::layout::settle_moved_node(layout, 1, {{7, 0}}, overrides, diagram::Direction::top_bottom, 10, edges);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.at(2), glm::vec2(110, 0));
     ASSERT_TRUE(overrides.has_position(2));

@@ -30,23 +30,26 @@ TEST(NoteSide, WrittenPositionsAndNotes) {
 }
 
 TEST(NoteSide, TurnsWithTheDirection) {
+    using enum diagram::Direction;
     struct Case {
-        std::uint8_t side, direction, expected;
+        std::uint8_t side;
+        diagram::Direction direction;
+        std::uint8_t expected;
     };
     const Case cases[] = {
-        {kNoteSideLeft, 0, kNoteSideLeft},    {kNoteSideLeft, 1, kNoteSideTop},
-        {kNoteSideLeft, 3, kNoteSideBottom},  {kNoteSideRight, 1, kNoteSideBottom},
-        {kNoteSideRight, 3, kNoteSideTop},    {kNoteSideTop, 1, kNoteSideLeft},
-        {kNoteSideTop, 2, kNoteSideBottom},   {kNoteSideBottom, 2, kNoteSideTop},
-        {kNoteSideBottom, 3, kNoteSideRight}, {kNoteSideFloating, 1, kNoteSideFloating},
+        {kNoteSideLeft, top_bottom, kNoteSideLeft}, {kNoteSideLeft, left_right, kNoteSideTop},
+        {kNoteSideLeft, right_left, kNoteSideBottom}, {kNoteSideRight, left_right, kNoteSideBottom},
+        {kNoteSideRight, right_left, kNoteSideTop}, {kNoteSideTop, left_right, kNoteSideLeft},
+        {kNoteSideTop, bottom_top, kNoteSideBottom}, {kNoteSideBottom, bottom_top, kNoteSideTop},
+        {kNoteSideBottom, right_left, kNoteSideRight}, {kNoteSideFloating, left_right, kNoteSideFloating},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rotate_note_side(c.side, c.direction), c.expected)
-            << int(c.side) << " in direction " << int(c.direction);
+            << int(c.side) << " in direction " << static_cast<int>(c.direction);
 }
 
 TEST(PlaceBeside, EachSide) {
-    const SubgraphBox node{100, 50, 40, 20};
+    const ui2::Rect node{100, 50, 40, 20};
     const NotePlacement settings{10, 5, 3, 8};
     const glm::vec2 item{20, 10};
     EXPECT_EQ(place_beside(node, item, kNoteSideTop, settings), glm::vec2(110, 35));
@@ -58,7 +61,7 @@ TEST(PlaceBeside, EachSide) {
 
 TEST(PushClear, MovesDownBesideAndRightAboveOrBelow) {
     const NotePlacement settings{10, 10, 5, 8};
-    const std::vector<SubgraphBox> boxes = {{0, 0, 30, 30}, {0, 40, 30, 30}};
+    const std::vector<ui2::Rect> boxes = {{0, 0, 30, 30}, {0, 40, 30, 30}};
     // Beside: down past the first box, then past the second it now meets.
     EXPECT_EQ(push_clear_of_boxes({10, 10}, {10, 10}, kNoteSideRight, boxes, settings), glm::vec2(10, 75));
     // Above or below: to the right past the box.
@@ -67,7 +70,7 @@ TEST(PushClear, MovesDownBesideAndRightAboveOrBelow) {
 
 TEST(PushClear, NoBoxesLimitZeroAndTouchingLeaveThePosition) {
     const NotePlacement settings{10, 10, 5, 8};
-    const std::vector<SubgraphBox> touching = {{0, 0, 30, 30}};
+    const std::vector<ui2::Rect> touching = {{0, 0, 30, 30}};
     EXPECT_EQ(push_clear_of_boxes({5, 5}, {10, 10}, kNoteSideRight, {}, settings), glm::vec2(5, 5));
     EXPECT_EQ(push_clear_of_boxes({30, 0}, {10, 10}, kNoteSideRight, touching, settings), glm::vec2(30, 0));
     NotePlacement no_push = settings;
@@ -77,7 +80,7 @@ TEST(PushClear, NoBoxesLimitZeroAndTouchingLeaveThePosition) {
 
 TEST(PushClear, StopsAtThePushLimitEvenWhenStillOverlapping) {
     const NotePlacement settings{0, 0, 0, 3};
-    const std::vector<SubgraphBox> stack = {{0, 0, 20, 10}, {0, 10, 20, 10}, {0, 20, 20, 10}, {0, 30, 20, 10}};
+    const std::vector<ui2::Rect> stack = {{0, 0, 20, 10}, {0, 10, 20, 10}, {0, 20, 20, 10}, {0, 30, 20, 10}};
     EXPECT_EQ(push_clear_of_boxes({5, 0}, {5, 5}, kNoteSideLeft, stack, settings), glm::vec2(5, 30));
 }
 

@@ -55,7 +55,7 @@ TEST(DomainExtents, ClustersNestThroughPaddingAndComponentsGatherNodesClustersAn
     outer.insets = {4, 2};
     outer.min_width = 100;
     s.clusters = {outer, inner, cluster(7, std::nullopt, {99})};  // 99 has no box
-    s.domains = {{1, 0, 3, 2, 2, 0}};
+    s.domains = {{1, 0, 3, 2, 2, diagram::Direction::top_bottom}};
     s.node_ranks = {{10, {1, 0, 0}}, {11, {0, 3, 2}}, {12, {0, 0, 0}}};
     const NodeBoxMap nodes = {{10, {0, 0, 20, 10}}, {11, {100, 100, 10, 10}}};
 
@@ -133,7 +133,7 @@ TEST(BandRebuild, BandsFollowPlacedNodesAndChannelsFillPositiveGaps) {
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.name);
         LayeredStructure s;
-        s.direction = c.direction;
+        s.direction = static_cast<diagram::Direction>(c.direction);
         s.node_ranks = c.ranks;
         s.channels = {{9, 9, 9, 0, 1}};  // replaced
         refresh_bands_and_channels(c.nodes, s);
@@ -144,9 +144,9 @@ TEST(BandRebuild, BandsFollowPlacedNodesAndChannelsFillPositiveGaps) {
 
 TEST(BandRebuild, NestedDomainsBandTheirParentRankAndCrossAxisNodesAddNone) {
     LayeredStructure s;
-    s.direction = 0;
+    s.direction = diagram::Direction::top_bottom;
     // Domain 1 runs left to right inside rank 1 of the root.
-    s.domains = {{1, 0, 0, 1, 5, 1}};
+    s.domains = {{1, 0, 0, 1, 5, diagram::Direction::left_right}};
     s.clusters = {cluster(5, std::nullopt, {2, 3}, true, 1)};
     s.node_ranks = {{1, {0, 0, 0}}, {2, {1, 0, 0}}, {3, {1, 0, 1}}};
     const NodeBoxMap nodes = {{1, {0, 0, 10, 10}}, {2, {0, 40, 10, 10}}, {3, {30, 45, 10, 10}}};
@@ -158,8 +158,8 @@ TEST(BandRebuild, NestedDomainsBandTheirParentRankAndCrossAxisNodesAddNone) {
 
 TEST(SceneStructure, FollowsTheScenesNodesAndEdgesAndKeepsBandOrder) {
     LayeredStructure s;
-    s.direction = 3;
-    s.domains = {{1, 0, 0, 2, 4, 0}, {2, 1, 0, 0, 6, 1}};
+    s.direction = diagram::Direction::right_left;
+    s.domains = {{1, 0, 0, 2, 4, diagram::Direction::top_bottom}, {2, 1, 0, 0, 6, diagram::Direction::left_right}};
     s.clusters = {cluster(4, std::nullopt, {5}, true, 1)};
     s.node_ranks = {{5, {1, 0, 0}}, {6, {0, 0, 1}}, {7, {0, 0, 2}}};
     s.chains = {{20, {{1, 2}, {3, 4}}}, {21, {{5, 6}}}};

@@ -7,10 +7,9 @@
 namespace {
 
 using namespace diagram::layout;
-using diagram::ShapeBox;
 
 TEST(AvoidShapes, RectangleIsTheBoxExactly) {
-    const Avoid::Rectangle r = avoid_rectangle(ShapeBox{10.5f, 20.0f, 30.0f, 0.0f});
+    const Avoid::Rectangle r = avoid_rectangle(ui2::Rect{10.5f, 20.0f, 30.0f, 0.0f});
     const Avoid::Box b = r.offsetBoundingBox(0.0);
     EXPECT_EQ(b.min.x, 10.5);
     EXPECT_EQ(b.min.y, 20.0);
@@ -20,7 +19,7 @@ TEST(AvoidShapes, RectangleIsTheBoxExactly) {
 
 TEST(AvoidShapes, StandardPinsSitAtTheSideMiddlesAndAreShared) {
     Avoid::Router router(Avoid::OrthogonalRouting);
-    const NodeShapeRef ref = make_box_shape(router, ShapeBox{0, 0, 100, 50});
+    const NodeShapeRef ref = make_box_shape(router, ui2::Rect{0, 0, 100, 50});
     ASSERT_NE(ref.shape, nullptr);
     ASSERT_EQ(ref.shape->pins().size(), 4u);
     struct Case {
@@ -41,7 +40,7 @@ TEST(AvoidShapes, StandardPinsSitAtTheSideMiddlesAndAreShared) {
 
 TEST(AvoidShapes, PortPinsOnBothOppositeSides) {
     Avoid::Router router(Avoid::OrthogonalRouting);
-    const NodeShapeRef ref = make_box_shape(router, ShapeBox{0, 0, 100, 50});
+    const NodeShapeRef ref = make_box_shape(router, ui2::Rect{0, 0, 100, 50});
     struct Case {
         diagram::EdgePortPin port;
         Avoid::Point first, second;
@@ -73,9 +72,9 @@ TEST(AvoidShapes, PortPinsOnBothOppositeSides) {
 
 TEST(AvoidShapes, ConnectorsBetweenStandardPinsRouteAroundAnObstacle) {
     Avoid::Router router(Avoid::OrthogonalRouting);
-    const NodeShapeRef a = make_box_shape(router, ShapeBox{0, 0, 60, 40});
-    const NodeShapeRef b = make_box_shape(router, ShapeBox{300, 0, 60, 40});
-    make_box_shape(router, ShapeBox{140, -40, 60, 120});  // in the way
+    const NodeShapeRef a = make_box_shape(router, ui2::Rect{0, 0, 60, 40});
+    const NodeShapeRef b = make_box_shape(router, ui2::Rect{300, 0, 60, 40});
+    make_box_shape(router, ui2::Rect{140, -40, 60, 120});  // in the way
     auto* conn = new Avoid::ConnRef(&router, Avoid::ConnEnd(a.shape, kStandardPinClass),
                                     Avoid::ConnEnd(b.shape, kStandardPinClass));
     router.processTransaction();
@@ -90,12 +89,12 @@ TEST(AvoidShapes, ConnectorsBetweenStandardPinsRouteAroundAnObstacle) {
         const float y0 = std::min(points[i].y, points[i - 1].y), y1 = std::max(points[i].y, points[i - 1].y);
         EXPECT_FALSE(x0 < 200 && x1 > 140 && y0 < 80 && y1 > -40) << "segment " << i << " crosses the obstacle";
     }
-    auto on_side_middle = [](glm::vec2 p, const ShapeBox& s) {
+    auto on_side_middle = [](glm::vec2 p, const ui2::Rect& s) {
         return (p == glm::vec2(s.x + s.width / 2, s.y)) || (p == glm::vec2(s.x + s.width / 2, s.y + s.height)) ||
                (p == glm::vec2(s.x, s.y + s.height / 2)) || (p == glm::vec2(s.x + s.width, s.y + s.height / 2));
     };
-    EXPECT_TRUE(on_side_middle(points.front(), ShapeBox{0, 0, 60, 40}));
-    EXPECT_TRUE(on_side_middle(points.back(), ShapeBox{300, 0, 60, 40}));
+    EXPECT_TRUE(on_side_middle(points.front(), ui2::Rect{0, 0, 60, 40}));
+    EXPECT_TRUE(on_side_middle(points.back(), ui2::Rect{300, 0, 60, 40}));
 }
 
 TEST(AvoidShapes, RoutePointsOfShortRoutesAreEmpty) {

@@ -9,6 +9,7 @@ namespace {
 using namespace diagram::layout;
 using namespace diagram::layout::testing;
 using diagram::DiagramGraph;
+using diagram::geometry::Bounds;
 using Route = std::vector<glm::vec2>;
 
 void expect_route(const Route& got, const Route& want) {
@@ -25,7 +26,7 @@ TEST(ChannelRoutes, StraightChannelBetweenFacingBoxes) {
     const Route vertical_lane{{150, 0}, {150, 100}};  // crosses no horizontal gap
     struct Case {
         const char* what;
-        MinMaxBox s, t;
+        Bounds s, t;
         std::vector<Lane> lanes;
         Route expected;
     };
@@ -53,15 +54,15 @@ TEST(ChannelRoutes, StraightChannelBetweenFacingBoxes) {
 
 TEST(ChannelRoutes, NestedBandsAreTriedThinnestFittingFirst) {
     // Bands: above 30, below 100, left 60, right 60.
-    const MinMaxBox outer{0, 0, 220, 230};
-    const MinMaxBox inner{60, 30, 160, 130};
-    const MinMaxBox in_above{100, 5, 120, 20}, in_left{10, 70, 40, 90}, in_right{180, 70, 200, 90};
+    const Bounds outer{0, 0, 220, 230};
+    const Bounds inner{60, 30, 160, 130};
+    const Bounds in_above{100, 5, 120, 20}, in_left{10, 70, 40, 90}, in_right{180, 70, 200, 90};
     const Route above{{110, 30}, {110, 0}}, left{{60, 80}, {0, 80}}, right{{160, 80}, {220, 80}},
         below{{110, 130}, {110, 230}};
     struct Case {
         const char* what;
         glm::vec2 clearance;
-        std::vector<MinMaxBox> obstacles;
+        std::vector<Bounds> obstacles;
         Route expected;
     };
     const Case cases[] = {
@@ -81,7 +82,7 @@ TEST(ChannelRoutes, NestedBandsAreTriedThinnestFittingFirst) {
         ASSERT_TRUE(r.found);
         expect_route(r.points, c.expected);
     }
-    const MinMaxBox straddling{150, 100, 180, 120};
+    const Bounds straddling{150, 100, 180, 120};
     EXPECT_FALSE(plan_nested_route(outer, inner, {}, kLaneGap, {0, 0}, std::vector{straddling}).found);
     EXPECT_FALSE(plan_nested_route(inner, inner, {}, kLaneGap, {0, 0}, {}).found);
     // From the outer box as source, the nested route is turned around.
@@ -244,7 +245,7 @@ TEST(ChannelRoutes, ObstaclesLeaveOutTheEndsAndWhatTheyStandFor) {
     r.subgraph_boxes[sg] = {100, 0, 50, 50};
     r.subgraph_boxes[sh] = {200, 0, 50, 50};
     EXPECT_EQ(channel_obstacles(g, r, proxy, t),
-              (std::vector<MinMaxBox>{{20, 0, 30, 10}, {60, 0, 70, 10}, {200, 0, 250, 50}}));
+              (std::vector<Bounds>{{20, 0, 30, 10}, {60, 0, 70, 10}, {200, 0, 250, 50}}));
 }
 
 TEST(ChannelRoutes, LabelClearanceFromTheRealTextMetrics) {
@@ -264,7 +265,7 @@ TEST(ChannelRoutes, LabelClearanceFromTheRealTextMetrics) {
 
 TEST(ChannelRoutes, BoxCentreConnector) {
     struct Case {
-        MinMaxBox s, t;
+        Bounds s, t;
         Route expected;
     } cases[] = {
         {{0, 0, 100, 50}, {200, 100, 300, 150}, {{100, 50}, {200, 100}}},

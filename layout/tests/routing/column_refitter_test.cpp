@@ -21,10 +21,10 @@ void add_bands(ColumnRefitRequest& request, std::int32_t ranks) {
 }
 
 TEST(ColumnRefitter, TheInputRecodesTheDirectionAndWidensTheReserve) {
-    const std::pair<int, int> directions[] = {{0, 0}, {4, 0}, {-1, 0}, {1, 2}, {2, 1}, {3, 3}};
+    const std::pair<int, int> directions[] = {{0, 0}, {4, 0}, {255, 0}, {1, 2}, {2, 1}, {3, 3}};
     for (const auto& [given, passed] : directions) {
         ColumnRefitRequest request;
-        request.direction = given;
+        request.direction = static_cast<diagram::Direction>(given);
         EXPECT_EQ(column_refit_input(request).direction, passed) << given;
     }
 
@@ -80,7 +80,7 @@ TEST(ColumnRefitter, RefitsThroughTheLayeredEngine) {
     // A flow to the right reaches the engine as its horizontal code: the bend
     // points are placed along x.
     ColumnRefitRequest right;
-    right.direction = 1;
+    right.direction = diagram::Direction::left_right;
     right.nodes = {ColumnNode{"v", "", 0, 4, 0, 0, 10, 10, false}, ColumnNode{"w", "", 0, 1, 0, 0, 10, 10, false}};
     for (std::int32_t r = 1; r <= 4; ++r) right.bands.push_back({"", 0, r, 100.0f * float(r), 100.0f * float(r) + 40});
     right.edges = {ColumnEdge{1, "v", "w", 0, 0}};

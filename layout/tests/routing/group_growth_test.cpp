@@ -9,7 +9,7 @@
 #include "routing_graphs.hpp"
 
 namespace diagram::layout {
-void PrintTo(const SubgraphBox& b, std::ostream* os) {
+void PrintTo(const ui2::Rect& b, std::ostream* os) {
     *os << "{" << b.x << ", " << b.y << ", " << b.width << ", " << b.height << "}";
 }
 }  // namespace diagram::layout
@@ -72,16 +72,16 @@ struct Scene {
 
 TEST(GroupGrowth, GrowsTheChainOfGroups) {
     using Grow = std::function<bool(Scene&, const LayoutConfig&)>;
-    const SubgraphBox label{250, 180, 100, 40};  // framed: 238..362 across, 148..232 down
+    const ui2::Rect label{250, 180, 100, 40};  // framed: 238..362 across, 148..232 down
     // The chain above I after the label's growth reaches all the way up.
-    const SubgraphBox grown_i{100, 100, 262, 132};
-    const SubgraphBox grown_m{80, 60, 294, 184};
-    const SubgraphBox grown_t{60, 20, 326, 236};
+    const ui2::Rect grown_i{100, 100, 262, 132};
+    const ui2::Rect grown_m{80, 60, 294, 184};
+    const ui2::Rect grown_t{60, 20, 326, 236};
     struct Case {
         const char* what;
         Grow grow;
         bool changed;
-        std::map<char, SubgraphBox> moved;  // by name; every other box stays
+        std::map<char, ui2::Rect> moved;  // by name; every other box stays
     };
     const Case cases[] = {
         {"subgraph 0", [&](Scene& s, const LayoutConfig& c) { return grow_group_chain(s.result, s.graph, c, 0, label); },
@@ -165,7 +165,7 @@ TEST(GroupGrowth, GrowsTheChainOfGroups) {
 
 TEST(GroupGrowth, NoteLinksGrowTheGroupsOfTheirOtherEnd) {
     // n at 330..390 across: framed 318..402, beyond I, M and T on the right only.
-    const std::map<char, SubgraphBox> grown{
+    const std::map<char, ui2::Rect> grown{
         {'I', {100, 100, 302, 100}}, {'M', {80, 60, 334, 160}}, {'T', {60, 20, 366, 220}}};
     struct Case {
         const char* what;
@@ -204,8 +204,8 @@ TEST(GroupGrowth, ParentCycleEnds) {
     result.subgraph_boxes = {{x, {0, 0, 10, 10}}, {y, {0, 0, 10, 10}}};
     EXPECT_TRUE(grow_group_chain(result, graph, LayoutConfig{}, x, {100, 100, 10, 10}));
     // Each grows once: X around the box, Y around X, and the walk ends at X again.
-    EXPECT_EQ(result.subgraph_boxes.at(x), (SubgraphBox{0, 0, 122, 122}));
-    EXPECT_EQ(result.subgraph_boxes.at(y), (SubgraphBox{-12, -32, 146, 166}));
+    EXPECT_EQ(result.subgraph_boxes.at(x), (ui2::Rect{0, 0, 122, 122}));
+    EXPECT_EQ(result.subgraph_boxes.at(y), (ui2::Rect{-12, -32, 146, 166}));
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(LibavoidEdgeRouter, EdgesLibavoidDoesNotTake) {
     auto router = std::make_unique<LibavoidEdgeRouter>(RouterSelection{});
     router->route_all(s.graph, s.result, config);
     ASSERT_TRUE(router->write_routes(s.graph, out));
-    const glm::vec4 box{0, 0, 60, 40};
+    const ui2::Rect box{0, 0, 60, 40};
     EXPECT_EQ(out.edge_routes.at(loop0), self_loop_route(box, 0, 15.0f));
     EXPECT_EQ(out.edge_routes.at(loop1), self_loop_route(box, 1, 15.0f));
     EXPECT_EQ(out.edge_routes.at(invisible), kept);
@@ -211,7 +211,7 @@ struct Nested {
         c = s.node("c", 400, 100);
         container = s.graph.add_node(proxy_node("g"));
         group = add_subgraph(s.graph, "g", {a, b});
-        s.result.subgraph_boxes[group] = SubgraphBox{0, 20, 140, 300};
+        s.result.subgraph_boxes[group] = ui2::Rect{0, 20, 140, 300};
         inner = s.edge(a, b);
         outer = s.edge(a, c);
         to_member = s.edge(container, a);
@@ -225,7 +225,7 @@ TEST(LibavoidEdgeRouter, NestedRoutingKeepsInnerEdgesInsideTheirContainer) {
     ASSERT_TRUE(router->write_routes(n.s.graph, out));
     ASSERT_TRUE(sound_route(n.s, out, n.inner));
     ASSERT_TRUE(sound_route(n.s, out, n.outer));
-    const SubgraphBox& frame = n.s.result.subgraph_boxes.at(n.group);
+    const ui2::Rect& frame = n.s.result.subgraph_boxes.at(n.group);
     for (glm::vec2 p : out.edge_routes.at(n.inner)) {
         EXPECT_TRUE(p.x >= frame.x && p.x <= frame.x + frame.width && p.y >= frame.y &&
                     p.y <= frame.y + frame.height)
@@ -284,9 +284,8 @@ TEST(LibavoidEdgeRouter, RerouteRewritesOnlyTheEdgesOfMovedNodes) {
             EXPECT_TRUE(sound_route(after, rewritten, edge.id));
         }
     }
-    const NodeBox& b = out.nodes.at(moved);
     const std::uint32_t loop = g.s.graph.edges.back().id;
-    EXPECT_EQ(rewritten.edge_routes.at(loop), self_loop_route({b.x, b.y, b.width, b.height}, 0, 20.0f));
+    EXPECT_EQ(rewritten.edge_routes.at(loop), self_loop_route(out.nodes.at(moved), 0, 20.0f));
 }
 
 TEST(LibavoidEdgeRouter, RerouteWithNothingMovedRewritesNothing) {

@@ -6,9 +6,8 @@ namespace {
 
 using namespace diagram::layout;
 using diagram::EdgePortPin;
-using diagram::ShapeBox;
 
-const ShapeBox kBox{0, 0, 100, 50};
+const ui2::Rect kBox{0, 0, 100, 50};
 
 void expect_near(glm::vec2 got, glm::vec2 want) {
     EXPECT_NEAR(got.x, want.x, 1e-4f);
@@ -19,7 +18,7 @@ TEST(LoopStubs, PlacementOfBothEnds) {
     struct Case {
         const char* what;
         std::optional<EdgePortPin> source, target;
-        std::vector<ShapeBox> obstacles;
+        std::vector<ui2::Rect> obstacles;
         LoopStubs expected;
     };
     const Case cases[] = {
@@ -35,11 +34,11 @@ TEST(LoopStubs, PlacementOfBothEnds) {
         {"equal costs keep the earlier candidate", EdgePortPin{1, 10.0f}, EdgePortPin{1, 40.0f}, {},
          {{100, 10}, {100, 40}, {120.01f, 10}, {120.01f, 40}, true}},
         {"an obstacle beside the far side moves both ends to the near side", EdgePortPin{1, 10.0f}, std::nullopt,
-         {ShapeBox{130, 0, 40, 50}}, {{0, 10}, {0, 25}, {-20.01f, 10}, {-20.01f, 25}, true}},
+         {ui2::Rect{130, 0, 40, 50}}, {{0, 10}, {0, 25}, {-20.01f, 10}, {-20.01f, 25}, true}},
         {"obstacles on both sides leave nothing", EdgePortPin{1, 10.0f}, std::nullopt,
-         {ShapeBox{130, 0, 40, 50}, ShapeBox{-70, 0, 40, 50}}, {}},
+         {ui2::Rect{130, 0, 40, 50}, ui2::Rect{-70, 0, 40, 50}}, {}},
         {"an obstacle beyond the margin does not block", EdgePortPin{1, 10.0f}, std::nullopt,
-         {ShapeBox{140.5f, 0, 40, 50}}, {{100, 10}, {100, 25}, {120.01f, 10}, {120.01f, 25}, true}},
+         {ui2::Rect{140.5f, 0, 40, 50}}, {{100, 10}, {100, 25}, {120.01f, 10}, {120.01f, 25}, true}},
         {"the same port at both ends meets itself", EdgePortPin{1, 10.0f}, EdgePortPin{1, 10.0f}, {},
          {{100, 10}, {0, 10}, {120.01f, 10}, {-20.01f, 10}, true}},
     };

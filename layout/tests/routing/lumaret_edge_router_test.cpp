@@ -20,7 +20,7 @@ LumaretEdgeRouter make_router() {
                              &refitter);
 }
 
-LaidOutFlowchart flowchart(std::uint8_t direction = 0) {
+LaidOutFlowchart flowchart(diagram::Direction direction = diagram::Direction::top_bottom) {
     return LaidOutFlowchart(
         {{"a", "b"}, {"a", "c"}, {"b", "d"}, {"c", "d"}, {"d", "e"}, {"a", "e"}, {"c", "f"}, {"f", "e"}}, direction);
 }
@@ -70,7 +70,7 @@ TEST(LumaretEdgeRouter, RouteAllOpensASessionWithoutRouting) {
 }
 
 TEST(LumaretEdgeRouter, LaidOutFlowchartGetsOrthogonalRoutesBetweenItsOwnNodesClearOfOthers) {
-    for (std::uint8_t direction : {0, 1}) {
+    for (const diagram::Direction direction : {diagram::Direction::top_bottom, diagram::Direction::left_right}) {
         SCOPED_TRACE(static_cast<int>(direction));
         LaidOutFlowchart f = flowchart(direction);
         ASSERT_TRUE(f.result.layered.has_value());

@@ -14,7 +14,6 @@ using diagram::classdiag::ClassNote;
 using diagram::layout::extent_with_items;
 using diagram::layout::LayoutResult;
 using diagram::layout::named_item_box;
-using diagram::layout::SubgraphBox;
 
 using Ids = std::unordered_map<std::string, std::uint32_t>;
 
@@ -40,7 +39,7 @@ TEST(NamedItemBox, LaidOutBoxElseAMeasuredPlaceholder) {
     struct Case {
         const char* name;
         std::string text;
-        SubgraphBox box;
+        ui2::Rect box;
     };
     const std::vector<Case> cases = {
         {"N1", "ignored", {10, 20, 30, 40}},
@@ -60,18 +59,18 @@ TEST(ExtentWithItems, ContentGrownByTheItems) {
 
     // An unplaced note sits at (40, 40) and grows the extent up and left.
     const std::vector<std::string> unplaced = {"loose", "placed"};
-    EXPECT_EQ(extent_with_items(result, ids, notes, unplaced), (SubgraphBox{40, 40, 110, 110}));
+    EXPECT_EQ(extent_with_items(result, ids, notes, unplaced), (ui2::Rect{40, 40, 110, 110}));
 
     // Routes count; a note laid out far away counts with its own box.
     result.edge_routes[1] = {{150, 125}, {300, 125}};
     result.nodes[2] = {200, 500, 20, 10, 0};
     const std::vector<std::string> far = {"far"};
-    EXPECT_EQ(extent_with_items(result, ids, notes, far), (SubgraphBox{100, 100, 200, 410}));
+    EXPECT_EQ(extent_with_items(result, ids, notes, far), (ui2::Rect{100, 100, 200, 410}));
 
     // Only paired entries count: more names than notes, or none.
     const std::vector<std::string> three = {"loose", "loose", "loose"};
     EXPECT_EQ(extent_with_items(result, ids, std::span<const ClassNote>(notes).first(0), three),
-              (SubgraphBox{100, 100, 200, 410}));
+              (ui2::Rect{100, 100, 200, 410}));
 }
 
 TEST(ExtentWithItems, ContentWithoutAreaGivesZero) {
@@ -86,7 +85,7 @@ TEST(ExtentWithItems, ContentWithoutAreaGivesZero) {
     LayoutResult no_points;
     no_points.edge_routes[1] = {};
     for (const LayoutResult* r : {&point, &thin, &empty, &no_points})
-        EXPECT_EQ(extent_with_items(*r, ids, notes, names), (SubgraphBox{0, 0, 0, 0}));
+        EXPECT_EQ(extent_with_items(*r, ids, notes, names), (ui2::Rect{0, 0, 0, 0}));
 }
 
 }  // namespace

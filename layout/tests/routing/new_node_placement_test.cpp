@@ -7,6 +7,8 @@
 #include <limits>
 #include <random>
 
+#include "ui2/rect.hpp"
+
 namespace {
 
 using diagram::layout::place_new_nodes;
@@ -19,14 +21,11 @@ PlacementNode fresh(float w = 100, float h = 40) { return {false, {0, 0}, {w, h}
 
 // The placement written out plainly, every test a scan of all boxes.
 Placed reference_placement(const PlacementRequest& r) {
-    struct Box {
-        float x, y, w, h;
-    };
     auto size_of = [](const PlacementNode& n) {
         return n.size.x > 0 && n.size.y > 0 ? n.size : glm::vec2(100, 40);
     };
     const float gap = r.gap;
-    std::vector<Box> occupied;
+    std::vector<ui2::Rect> occupied;
     std::vector<int> pending;
     for (std::size_t i = 0; i < r.nodes.size(); ++i) {
         if (r.nodes[i].has_position) {
@@ -36,15 +35,16 @@ Placed reference_placement(const PlacementRequest& r) {
             pending.push_back(int(i));
         }
     }
-    auto collides = [&](const Box& c) {
-        for (const Box& b : occupied)
-            if (c.x < b.x + b.w + gap && c.x + c.w > b.x - gap && c.y < b.y + b.h + gap && c.y + c.h > b.y - gap)
+    auto collides = [&](const ui2::Rect& c) {
+        for (const ui2::Rect& b : occupied)
+            if (c.x < b.x + b.width + gap && c.x + c.width > b.x - gap && c.y < b.y + b.height + gap &&
+                c.y + c.height > b.y - gap)
                 return true;
         return false;
     };
     auto max_right = [&] {
         float m = -std::numeric_limits<float>::infinity();
-        for (const Box& b : occupied) m = std::max(m, b.x + b.w);
+        for (const ui2::Rect& b : occupied) m = std::max(m, b.x + b.width);
         return m;
     };
     Placed out;
@@ -67,7 +67,7 @@ Placed reference_placement(const PlacementRequest& r) {
                 c = {m.position.x, m.position.y + size_of(m).y + gap};
             } else {
                 float top = std::numeric_limits<float>::infinity();
-                for (const Box& b : occupied) top = std::min(top, b.y);
+                for (const ui2::Rect& b : occupied) top = std::min(top, b.y);
                 c = {max_right() + gap, top};
             }
             p = c;
@@ -77,7 +77,7 @@ Placed reference_placement(const PlacementRequest& r) {
                     for (int k = -d; k <= d && !found; ++k)
                         for (int i = -d; i <= d && !found; ++i) {
                             if (std::max(std::abs(i), std::abs(k)) != d) continue;
-                            const Box cell{c.x + float(i) * (s.x + gap), c.y + float(k) * (s.y + gap), s.x, s.y};
+                            const ui2::Rect cell{c.x + float(i) * (s.x + gap), c.y + float(k) * (s.y + gap), s.x, s.y};
                             if (!collides(cell)) {
                                 p = {cell.x, cell.y};
                                 found = true;

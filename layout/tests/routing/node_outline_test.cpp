@@ -15,7 +15,6 @@ namespace {
 
 using namespace diagram::layout;
 using diagram::NodeShapeGeometry;
-using diagram::ShapeBox;
 using diagram::ShapeOutline;
 using diagram::layout::testing::interface_node;
 using diagram::layout::testing::make_node;
@@ -29,7 +28,7 @@ constexpr float kTol = 1e-3f;
         EXPECT_NEAR((p).y, (ey), kTol);  \
     } while (0)
 
-const ShapeBox kBox{0.0f, 0.0f, 100.0f, 40.0f};
+const ui2::Rect kBox{0.0f, 0.0f, 100.0f, 40.0f};
 
 TEST(ShapePolygon, CornersOfEveryPolygonKind) {
     struct Case {
@@ -74,7 +73,7 @@ TEST(OutlinePointToward, EachOutlineRule) {
     struct Case {
         const char* what;
         diagram::DiagramNode node;
-        ShapeBox box;
+        ui2::Rect box;
         glm::vec2 target;
         glm::vec2 expected;
     };
@@ -130,7 +129,7 @@ TEST(OutlinePointToward, PathShapesMeetTheirDrawnOutline) {
 // reaches it: not at the hourglass's waist, the bolt's inner zigzag or the
 // person's neck.
 TEST(OutlinePointToward, PathOutlinesAreMetFromTheTargetSide) {
-    const ShapeBox box{0.0f, 0.0f, 100.0f, 60.0f};
+    const ui2::Rect box{0.0f, 0.0f, 100.0f, 60.0f};
     struct Case {
         NodeShape shape;
         glm::vec2 target;
@@ -154,7 +153,7 @@ TEST(OutlinePointToward, PathOutlinesAreMetFromTheTargetSide) {
 
 // A cylinder's ends are its curved caps: an edge meets them, not the box.
 TEST(OutlineEntryPoint, CylinderCapsAnswer) {
-    const ShapeBox box{0.0f, 0.0f, 100.0f, 60.0f};
+    const ui2::Rect box{0.0f, 0.0f, 100.0f, 60.0f};
     const float depth = 50.0f / 4.5f;     // the cap's depth for a box 100 wide
     const float rise = depth * (1 - 0.8f);  // at 30 from the middle the cap rises by this from its apex
     struct Case {
@@ -200,7 +199,7 @@ TEST(OutlineEntryPoint, OnlyCurvedAndSlantedPartsAnswer) {
     struct Case {
         const char* what;
         diagram::DiagramNode node;
-        ShapeBox box;
+        ui2::Rect box;
         glm::vec2 from, to;
         std::optional<glm::vec2> expected;
     };

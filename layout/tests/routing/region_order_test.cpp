@@ -59,7 +59,7 @@ TEST(RegionOrderConstraints, ByAxisAndDirection) {
     const diagram::DiagramGraph graph = regions_graph();
     for (const Case& c : cases) {
         StateDiagramModel model;
-        model.direction = c.direction;
+        model.direction = static_cast<diagram::Direction>(c.direction);
         model.composites.push_back(scope("S", 3, c.axis));
         EXPECT_EQ(dump(region_order_constraints(model, graph)), c.expected)
             << "axis " << int(c.axis) << " direction " << int(c.direction);
@@ -71,7 +71,7 @@ TEST(RegionOrderConstraints, ScopesWithoutTwoRegionsGiveNothing) {
     const auto lone = add_subgraph(graph, "Lone");
     add_subgraph(graph, "only", {}, lone, diagram::SubgraphKind::ConcurrencyLane);
     StateDiagramModel model;
-    model.direction = 1;
+    model.direction = diagram::Direction::left_right;
     model.composites = {scope("S", 1, 2), scope("Lone", 2, 2), scope("Missing", 2, 2), scope("S", 2, 2)};
     // Only the last scope counts, whatever its regions list says beyond two.
     EXPECT_EQ(dump(region_order_constraints(model, graph)), "(A,B,0)(B,C,0)");

@@ -5,7 +5,6 @@
 namespace {
 
 using namespace diagram::layout;
-using diagram::ShapeBox;
 using Route = std::vector<glm::vec2>;
 
 void expect_route(const Route& got, const Route& want) {
@@ -16,7 +15,7 @@ void expect_route(const Route& got, const Route& want) {
     }
 }
 
-void expect_box(const ShapeBox& got, const ShapeBox& want) {
+void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
     EXPECT_NEAR(got.x, want.x, 1e-3f);
     EXPECT_NEAR(got.y, want.y, 1e-3f);
     EXPECT_NEAR(got.width, want.width, 1e-3f);
@@ -24,11 +23,11 @@ void expect_box(const ShapeBox& got, const ShapeBox& want) {
 }
 
 TEST(AttachEndLabel, LabelAgainstTheSideTheRouteLeaves) {
-    const ShapeBox cls{0, 0, 100, 50};
+    const ui2::Rect cls{0, 0, 100, 50};
     struct Case {
         const char* what;
         Route route;
-        ShapeBox label;
+        ui2::Rect label;
         Route expected;
     } cases[] = {
         {"leaves the bottom", {{50, 50}, {50, 200}}, {35, 50, 30, 12}, {{50, 62}, {50, 200}}},
@@ -111,12 +110,12 @@ TEST(RelationEndLabels, MeasuredWithTheRealMetrics) {
 }
 
 TEST(RelationEndLabels, AxisAndTextHelpers) {
-    EXPECT_EQ(extent_along_flow(0, {10, 20}), 20);
-    EXPECT_EQ(extent_along_flow(2, {10, 20}), 20);
-    EXPECT_EQ(extent_along_flow(1, {10, 20}), 10);
-    EXPECT_EQ(extent_along_flow(3, {10, 20}), 10);
-    EXPECT_EQ(cross_offset(0, {10, 20}), glm::vec2(13, 0));
-    EXPECT_EQ(cross_offset(1, {10, 20}), glm::vec2(0, 26));
+    EXPECT_EQ(extent_along_flow(diagram::Direction::top_bottom, {10, 20}), 20);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::bottom_top, {10, 20}), 20);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::left_right, {10, 20}), 10);
+    EXPECT_EQ(extent_along_flow(diagram::Direction::right_left, {10, 20}), 10);
+    EXPECT_EQ(cross_offset(diagram::Direction::top_bottom, {10, 20}), glm::vec2(13, 0));
+    EXPECT_EQ(cross_offset(diagram::Direction::left_right, {10, 20}), glm::vec2(0, 26));
     EXPECT_EQ(line_count_or_one({}), 1);
     const std::vector<ui2::text::MeasuredLine> lines(3);
     EXPECT_EQ(line_count_or_one(lines), 3);

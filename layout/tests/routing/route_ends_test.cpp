@@ -13,7 +13,6 @@ namespace {
 using namespace diagram::layout;
 using namespace diagram::layout::testing;
 using diagram::DiagramGraph;
-using diagram::ShapeBox;
 using Route = std::vector<glm::vec2>;
 using model::NodeShape;
 
@@ -50,7 +49,7 @@ TEST(EndpointBox, NodeBoxThenTheBoxOfTheSubgraphItStandsFor) {
     EXPECT_TRUE(endpoint_box(s.a, *s.g.find_node(s.a), s.g, s.r).found);
     const EndpointBox group = endpoint_box(s.proxy, *s.g.find_node(s.proxy), s.g, s.r);
     ASSERT_TRUE(group.found);
-    EXPECT_EQ(group.box, (ShapeBox{500, 0, 200, 200}));
+    EXPECT_EQ(group.box, (ui2::Rect{500, 0, 200, 200}));
     EXPECT_FALSE(endpoint_box(s.lost, *s.g.find_node(s.lost), s.g, s.r).found);
 }
 
@@ -128,7 +127,7 @@ TEST(FitRouteEnds, EndsMeetTheOutlines) {
     Scene s;
     const auto& a = *s.g.find_node(s.a);
     const auto& circle = *s.g.find_node(s.circle);
-    const ShapeBox abox{0, 0, 100, 50}, cbox{300, 200, 50, 50};
+    const ui2::Rect abox{0, 0, 100, 50}, cbox{300, 200, 50, 50};
     // Box ends stay where they are; the circle end moves onto the arc.
     Route r{{50, 50}, {50, 100}, {310, 100}, {310, 200}};
     fit_route_ends(a, abox, circle, cbox, r);
@@ -141,13 +140,13 @@ TEST(FitRouteEnds, EndsMeetTheOutlines) {
 TEST(FitRouteEnds, InterfaceCircleEnds) {
     const auto box_node = make_node("w");
     const auto lollipop = interface_node("i");
-    const ShapeBox wide{0, 0, 200, 50};
-    const ShapeBox narrow{0, 0, 90, 50};
-    const ShapeBox circle_box{80, 200, 40, 40};  // its circle: (92, 212) to (108, 228), centre (100, 220)
+    const ui2::Rect wide{0, 0, 200, 50};
+    const ui2::Rect narrow{0, 0, 90, 50};
+    const ui2::Rect circle_box{80, 200, 40, 40};  // its circle: (92, 212) to (108, 228), centre (100, 220)
 
     struct Case {
         const char* what;
-        ShapeBox source_box;
+        ui2::Rect source_box;
         Route route;
         Route expected;
     };

@@ -10,7 +10,6 @@ namespace {
 using diagram::layout::LayoutResult;
 using diagram::layout::NodeBox;
 using diagram::layout::RoutingInput;
-using diagram::layout::SubgraphBox;
 using layout::testing::add_node;
 using layout::testing::add_subgraph;
 

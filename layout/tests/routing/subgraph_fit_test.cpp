@@ -19,7 +19,7 @@ LayoutConfig config() {
     return c;
 }
 
-void expect_box(const SubgraphBox& got, const SubgraphBox& want) {
+void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
     EXPECT_FLOAT_EQ(got.x, want.x);
     EXPECT_FLOAT_EQ(got.y, want.y);
     EXPECT_FLOAT_EQ(got.width, want.width);
@@ -36,7 +36,7 @@ TEST(SubgraphFit, BoxAroundTheMembers) {
     struct Case {
         const char* what;
         float min_width, own_band;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"padding and label band", 0, 0, {-10, -30, 120, 90}},
         {"widened about its centre to the minimum width", 200, 0, {-50, -30, 200, 90}},
@@ -123,7 +123,7 @@ TEST(SubgraphFit, StoredGeometryGrowsButNeverCutsAFramedBox) {
         const char* what;
         bool framed;
         StoredSubgraphBox stored;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"a smaller stored size keeps the fitted box", true, {0, 0, false, 50, 50, true}, {-10, -30, 120, 90}},
         {"a larger stored size grows from the fitted corner", true, {0, 0, false, 300, 200, true},
@@ -162,7 +162,7 @@ TEST(SubgraphFit, DraggedMembersAreLeftOut) {
     r.nodes[alone] = {900, 900, 10, 10};
     r.subgraph_boxes[unrecorded] = {1, 1, 1, 1};
     const std::unordered_set<std::string> dragged{"b", "alone"};
-    const std::unordered_map<std::string, SubgraphBox> frozen_boxes{{"Frozen", {7, 7, 70, 70}}};
+    const std::unordered_map<std::string, ui2::Rect> frozen_boxes{{"Frozen", {7, 7, 70, 70}}};
     SubgraphFitOptions options;
     options.excluded_node_names = &dragged;
     options.frozen_boxes = &frozen_boxes;
@@ -180,13 +180,14 @@ TEST(SubgraphFit, DraggedMembersAreLeftOut) {
 TEST(SubgraphFit, RoomForEntryAndExitPorts) {
     struct Case {
         const char* what;
-        std::uint8_t direction, port_kind;
+        diagram::Direction direction;
+        std::uint8_t port_kind;
         float min_y, max_y;
     } cases[] = {
-        {"entry, top to bottom: above the connected member", diagram::kDirectionTB, 1, 58, 140},
-        {"exit, top to bottom: below it", diagram::kDirectionTB, 2, 100, 182},
-        {"entry, bottom to top: below it", diagram::kDirectionBT, 1, 100, 182},
-        {"exit, bottom to top: above it", diagram::kDirectionBT, 2, 58, 140},
+        {"entry, top to bottom: above the connected member", diagram::Direction::top_bottom, 1, 58, 140},
+        {"exit, top to bottom: below it", diagram::Direction::top_bottom, 2, 100, 182},
+        {"entry, bottom to top: below it", diagram::Direction::bottom_top, 1, 100, 182},
+        {"exit, bottom to top: above it", diagram::Direction::bottom_top, 2, 58, 140},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,9 +205,9 @@ TEST(SubgraphFit, RoomForEntryAndExitPorts) {
         r.nodes[port] = {-500, -500, 20, 20};  // ports never count themselves
         const SubgraphBounds bounds = subgraph_member_bounds(g, g.subgraphs[0], r, {});
         ASSERT_TRUE(bounds.found);
-        EXPECT_FLOAT_EQ(bounds.min_y, c.min_y);
-        EXPECT_FLOAT_EQ(bounds.max_y, c.max_y);
-        EXPECT_FLOAT_EQ(bounds.min_x, 0);
+        EXPECT_FLOAT_EQ(bounds.content.min_y, c.min_y);
+        EXPECT_FLOAT_EQ(bounds.content.max_y, c.max_y);
+        EXPECT_FLOAT_EQ(bounds.content.min_x, 0);
         (void)s;
     }
 }
@@ -245,7 +246,7 @@ TEST(EmptyFramedSubgraphs, StartingBoxes) {
         bool stored_given;
         StoredSubgraphBox stored;
         bool proxy_box, parent_box;
-        SubgraphBox expected;
+        ui2::Rect expected;
     } cases[] = {
         {"an empty result: the first slot", false, {}, false, false, {0, 24, 160, 100}},
         {"the box of the node standing for it, at least the slot size", false, {}, true, false,
@@ -272,17 +273,19 @@ TEST(EmptyFramedSubgraphs, StartingBoxes) {
 }
 
 TEST(BorderPorts, PortsAreCentredOnTheBorder) {
+    using enum diagram::Direction;
     struct Case {
         const char* what;
-        std::uint8_t direction, kind;
-        SubgraphBox state;
+        diagram::Direction direction;
+        std::uint8_t kind;
+        ui2::Rect state;
         diagram::layout::NodeBox expected;
     } cases[] = {
-        {"entry, top to bottom: top border", diagram::kDirectionTB, 1, {100, 100, 300, 200}, {100, 90, 20, 20}},
-        {"exit, top to bottom: bottom border", diagram::kDirectionTB, 2, {100, 100, 300, 200}, {100, 290, 20, 20}},
-        {"entry, right to left: right border", diagram::kDirectionRL, 1, {100, 100, 300, 200}, {390, 100, 20, 20}},
-        {"exit, right to left: left border", diagram::kDirectionRL, 2, {100, 100, 300, 200}, {90, 100, 20, 20}},
-        {"a state narrower than the port: the border's middle", diagram::kDirectionTB, 1, {100, 100, 10, 200},
+        {"entry, top to bottom: top border", top_bottom, 1, {100, 100, 300, 200}, {100, 90, 20, 20}},
+        {"exit, top to bottom: bottom border", top_bottom, 2, {100, 100, 300, 200}, {100, 290, 20, 20}},
+        {"entry, right to left: right border", right_left, 1, {100, 100, 300, 200}, {390, 100, 20, 20}},
+        {"exit, right to left: left border", right_left, 2, {100, 100, 300, 200}, {90, 100, 20, 20}},
+        {"a state narrower than the port: the border's middle", top_bottom, 1, {100, 100, 10, 200},
          {95, 90, 20, 20}},
     };
     for (const Case& c : cases) {

@@ -29,13 +29,13 @@ TEST(SubgraphHints, Sizes) {
     DiagramGraph g;
     add_subgraph(g, "S", {});
     SubgraphBounds bounds;
-    bounds.max_x = 100;
-    bounds.max_y = 50;
+    bounds.content.max_x = 100;
+    bounds.content.max_y = 50;
     bounds.found = true;
-    EXPECT_EQ(box_around_bounds(bounds, config(), g.subgraphs[0]), (SubgraphBox{-10, -30, 120, 90}));
+    EXPECT_EQ(box_around_bounds(bounds, config(), g.subgraphs[0]), (ui2::Rect{-10, -30, 120, 90}));
     g.subgraphs[0].min_width = 200;
     g.subgraphs[0].label_band_height = 40;
-    EXPECT_EQ(box_around_bounds(bounds, config(), g.subgraphs[0]), (SubgraphBox{-50, -50, 200, 110}));
+    EXPECT_EQ(box_around_bounds(bounds, config(), g.subgraphs[0]), (ui2::Rect{-50, -50, 200, 110}));
 }
 
 TEST(SubgraphHints, DepthAndDescentStopAfter32Steps) {

@@ -9,7 +9,7 @@ namespace layout::testing {
 // crosses into the group, api → db ("reads") stays inside it.
 inline LayoutInput backend_example(bool with_crossing_edge = true) {
     LayoutInput input;
-    input.direction = 1;
+    input.direction = diagram::Direction::left_right;
     input.node_spacing = 40.0f;
     input.layer_spacing = 60.0f;
     input.edge_node_spacing = 20.0f;

@@ -8,11 +8,8 @@ namespace lumaret::layout {
 
 namespace {
 
-bool isVertical(std::int32_t direction) { return direction == 0 || direction == 1; }
-bool isHorizontalDirection(std::int32_t direction) { return direction == 2 || direction == 3; }
-
 bool axesDiffer(std::int32_t a, std::int32_t b) {
-    return (isVertical(a) && isHorizontalDirection(b)) || (isHorizontalDirection(a) && isVertical(b));
+    return (isVerticalDirection(a) && isHorizontalDirection(b)) || (isHorizontalDirection(a) && isVerticalDirection(b));
 }
 
 }  // namespace
@@ -119,7 +116,7 @@ void buildSceneIndex(ColumnModel& model, const ColumnRefitInput& input) {
 }
 
 void collectComponentBands(ColumnBands& bands, const ColumnRefitInput& input, const ColumnKey& key) {
-    bands.forward = input.direction == 0 || input.direction == 2;
+    bands.forward = isForwardDirection(input.direction);
     for (const ColumnBand& band : input.bands) {
         if (band.domain == key.domain && band.component == key.component) bands.bandByRank.emplace(band.rank, band);
     }

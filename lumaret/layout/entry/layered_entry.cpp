@@ -71,18 +71,19 @@ std::vector<glm::vec2> packComponents(const std::vector<glm::vec2>& extents, std
     std::vector<glm::vec2> offsets;
     offsets.reserve(extents.size());
     float cursor = margin;
-    if (direction == 2 || direction == 3) {
+    const bool reversed = isReversedDirection(direction);
+    if (isHorizontalDirection(direction)) {
         float widest = 0.0f;
         for (const glm::vec2& extent : extents) widest = std::max(widest, extent.x);
         for (const glm::vec2& extent : extents) {
-            offsets.emplace_back(direction == 3 ? margin + widest - extent.x : margin, cursor);
+            offsets.emplace_back(reversed ? margin + widest - extent.x : margin, cursor);
             cursor += extent.y + gap;
         }
     } else {
         float tallest = 0.0f;
         for (const glm::vec2& extent : extents) tallest = std::max(tallest, extent.y);
         for (const glm::vec2& extent : extents) {
-            offsets.emplace_back(cursor, direction == 1 ? margin + tallest - extent.y : margin);
+            offsets.emplace_back(cursor, reversed ? margin + tallest - extent.y : margin);
             cursor += extent.x + gap;
         }
     }

@@ -18,7 +18,7 @@ PortParams makePortParams(const RouterTrackReserve& reserve) {
     return params;
 }
 
-std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::vector<NodeBox>& obstacles,
+std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::vector<RankedBox>& obstacles,
                                              const PortParams& params) {
     constexpr double kEps = 0.000001;
     if (!chain.laneX.empty()) return std::nullopt;
@@ -32,8 +32,8 @@ std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::
     const double yhi = std::max(ya, yb);
     if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(c) || start > end + kEps) return std::nullopt;
 
-    std::vector<const NodeBox*> candidates;
-    for (const NodeBox& box : obstacles) {
+    std::vector<const RankedBox*> candidates;
+    for (const RankedBox& box : obstacles) {
         if (box.id == chain.from || box.id == chain.to) continue;
         if (ylo < box.ySpan.hi + c - kEps && yhi > box.ySpan.lo - c + kEps) candidates.push_back(&box);
     }
@@ -51,7 +51,7 @@ std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::
         run.reset();
     };
     for (double x = start; x <= end + kEps; x += step) {
-        const bool blocked = std::any_of(candidates.begin(), candidates.end(), [&](const NodeBox* box) {
+        const bool blocked = std::any_of(candidates.begin(), candidates.end(), [&](const RankedBox* box) {
             return x > box->xSpan.lo - c + kEps && x < box->xSpan.hi + c - kEps;
         });
         if (blocked) continue;

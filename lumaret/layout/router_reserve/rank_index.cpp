@@ -104,7 +104,7 @@ bool walkChain(const Graph& g, const std::string& u, const EdgeObj& e, std::stri
 std::vector<EdgeChain> collectEdgeChains(const RankIndex& index) {
     const Graph& g = index.graph;
     std::vector<EdgeChain> chains;
-    for (const NodeBox& box : index.boxes) {
+    for (const RankedBox& box : index.boxes) {
         const std::string& u = box.id;
         const NodeLabel* ul = g.nodeConst(u);
         if (ul == nullptr || !ul->dummy.empty() || ul->isGroup) continue;

@@ -155,7 +155,7 @@ private:
     void store_view_properties() {
         model::PropertyMap& p = builder_.view(model::ViewType::ClassDiagram).properties;
         HeaderProperties header;
-        header.direction = static_cast<diagram::Direction>(model_.direction);
+        header.direction = model_.direction;
         header.title = model_.title;
         header.acc_title = model_.acc_title;
         header.acc_description = model_.acc_descr;
@@ -315,7 +315,7 @@ std::vector<cd::AssocClassBinding> parse_assoc_bindings(std::string_view text) {
 
 void read_class_view_settings(cd::ClassDiagramModel& model, const model::ResolvedView& view) {
     const HeaderProperties header = HeaderProperties::from_view(view);
-    model.direction = static_cast<std::uint8_t>(header.direction.value_or(diagram::Direction::top_bottom));
+    model.direction = header.direction.value_or(diagram::Direction::top_bottom);
     model.title = header.title;
     model.acc_title = header.acc_title;
     model.acc_descr = header.acc_description;

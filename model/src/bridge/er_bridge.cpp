@@ -165,7 +165,8 @@ model::CanonicalDocument er_diagram_to_model(const er::ErDiagramModel& diagram, 
 
     model::View& view = builder.view(model::ViewType::ERDiagram);
     HeaderProperties header;
-    header.direction = static_cast<diagram::Direction>(diagram.direction <= 3 ? diagram.direction : 0);
+    header.direction =
+        diagram.direction <= diagram::Direction::right_left ? diagram.direction : diagram::Direction::top_bottom;
     header.title = diagram.title;
     header.acc_title = diagram.acc_title;
     header.acc_description = diagram.acc_descr;
@@ -184,7 +185,7 @@ model::CanonicalDocument er_diagram_to_model(const er::ErDiagramModel& diagram, 
 er::ErDiagramModel view_to_er_state(const model::ResolvedView& view, std::vector<std::string>* notes) {
     er::ErDiagramModel diagram;
     const HeaderProperties header = HeaderProperties::from_view(view);
-    diagram.direction = static_cast<std::uint8_t>(header.direction.value_or(diagram::Direction::top_bottom));
+    diagram.direction = header.direction.value_or(diagram::Direction::top_bottom);
     diagram.title = header.title;
     diagram.acc_title = header.acc_title;
     diagram.acc_descr = header.acc_description;

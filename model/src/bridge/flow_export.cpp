@@ -208,7 +208,7 @@ ElementNodeMap add_group_subgraphs(const model::ResolvedView& view, const Export
         subgraph.label = element->name;
         subgraph.is_markdown = model::property_is_true(p, "node_is_markdown") ? 1 : 0;
         if (model::has_property(p, "sg_direction")) {
-            subgraph.direction = static_cast<std::uint8_t>(model::parse_direction_text(find_property(p, "sg_direction")));
+            subgraph.direction = model::parse_direction_text(find_property(p, "sg_direction"));
         }
         subgraph.framed = framed ? 1 : 0;
         subgraph.detail = diagram::DeepPtr<diagram::SubgraphDetail>(subgraph_detail_from_properties(p));
@@ -419,7 +419,7 @@ FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
                                  const ImageSizeLookup& image_size) {
     FlowDiagramBuild build;
     diagram::DiagramGraph& graph = build.graph;
-    graph.direction = static_cast<std::uint8_t>(model::parse_direction_text(view.property("direction")));
+    graph.direction = model::parse_direction_text(view.property("direction"));
     graph.title = std::string(view.property("title"));
     graph.background_color = canvas_background(view);
     graph.background_image = std::string(view.property("background_image"));

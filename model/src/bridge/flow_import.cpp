@@ -472,8 +472,7 @@ void import_memberships(RelationshipPlan& plan, const diagram::DiagramGraph& gra
 }
 
 void write_view_header(model::PropertyMap& properties, const diagram::DiagramGraph& graph) {
-    model::insert_or_assign_property(properties, "direction",
-                                     model::direction_text(static_cast<diagram::Direction>(graph.direction)));
+    model::insert_or_assign_property(properties, "direction", model::direction_text(graph.direction));
     set_title_property(properties, graph.title);
     ChromeProperties chrome;
     chrome.header = graph.header;
@@ -504,9 +503,8 @@ bool write_node_properties(model::Element& element, const diagram::DiagramNode& 
 
 bool write_subgraph_properties(model::Element& element, const diagram::DiagramSubgraph& subgraph) {
     model::PropertyMap& p = element.properties;
-    bool changed = set_property(
-        p, "sg_direction",
-        subgraph.direction ? model::direction_text(static_cast<diagram::Direction>(*subgraph.direction)) : std::string());
+    const std::string direction = subgraph.direction ? model::direction_text(*subgraph.direction) : std::string();
+    bool changed = set_property(p, "sg_direction", direction);
     changed |= write_subgraph_detail_properties(element, subgraph.detail.get());
     changed |= set_property(p, "subgraph_kind", diagram::subgraph_kind_name(subgraph.kind));
     const bool fill_override = subgraph.style.fill && subgraph.style.fill->a > 0.0f;

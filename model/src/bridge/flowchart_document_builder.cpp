@@ -26,13 +26,6 @@ std::string_view prop(const model::PropertyMap& properties, std::string_view key
     return model::find_property(properties, key);
 }
 
-diagram::Direction parse_direction(std::string_view text) {
-    if (text == "LR") return diagram::Direction::left_right;
-    if (text == "BT") return diagram::Direction::bottom_top;
-    if (text == "RL") return diagram::Direction::right_left;
-    return diagram::Direction::top_bottom;
-}
-
 int parse_int_or(std::string_view text, int fallback) {
     const auto value = util::parse_int(text);
     return value ? *value : fallback;
@@ -245,7 +238,7 @@ void append_flowchart_nodes(const model::ResolvedView& view, const NodeNameMap& 
         node.is_markdown = prop(p, "node_is_markdown") == "true";
         if (node.is_subgraph) {
             const std::string_view direction = prop(p, "sg_direction");
-            if (!direction.empty()) node.subgraph_direction = parse_direction(direction);
+            if (!direction.empty()) node.subgraph_direction = model::parse_direction_text(direction);
         }
         node.shape_data = shape_data_from_properties(p);
         if (!node.is_subgraph) apply_media_properties(node, p);
@@ -262,7 +255,7 @@ void append_flowchart_nodes(const model::ResolvedView& view, const NodeNameMap& 
 
 FlowchartDocument view_to_flowchart_document(const model::ResolvedView& view) {
     FlowchartDocument doc;
-    doc.direction = parse_direction(view.property("direction"));
+    doc.direction = model::parse_direction_text(view.property("direction"));
     doc.title = std::string(view.property("title"));
     doc.front_matter = std::string(view.property("mermaid_front_matter"));
     doc.trivia_entries = diagram::header_entries_of(view);

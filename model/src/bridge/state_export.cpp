@@ -76,7 +76,7 @@ sd::StateInfo state_info_from_element(const model::Element& element) {
 sd::StateDiagramModel view_to_state_diagram(const model::ResolvedView& view, std::vector<std::string>* notes) {
     sd::StateDiagramModel diagram;
     const HeaderProperties header = HeaderProperties::from_view(view);
-    diagram.direction = static_cast<std::uint8_t>(header.direction.value_or(diagram::Direction::top_bottom));
+    diagram.direction = header.direction.value_or(diagram::Direction::top_bottom);
     diagram.title = header.title;
     diagram.acc_title = header.acc_title;
     diagram.acc_description = header.acc_description;

@@ -136,7 +136,7 @@ model::CanonicalDocument state_diagram_to_model(const sd::StateDiagramModel& dia
 
     model::View& view = builder.view(model::ViewType::StateDiagram);
     HeaderProperties header;
-    header.direction = static_cast<diagram::Direction>(diagram.direction);
+    header.direction = diagram.direction;
     header.title = diagram.title;
     header.acc_title = diagram.acc_title;
     header.acc_description = diagram.acc_description;

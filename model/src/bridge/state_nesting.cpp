@@ -48,7 +48,7 @@ bool read_nesting(const json& item, CompositeInfo& nesting) {
         !read_string(item, "direction", direction) || !read_string(item, "region_axis", axis)) {
         return false;
     }
-    nesting.direction = static_cast<std::uint8_t>(model::parse_direction_text(direction));
+    nesting.direction = model::parse_direction_text(direction);
     nesting.region_axis = axis == "SideBySide" ? 1 : axis == "Stacked" ? 2 : 0;
     if (const auto it = item.find("children"); it != item.end() && !read_string_array(*it, nesting.members)) {
         return false;
@@ -71,8 +71,7 @@ json nesting_object(const CompositeInfo& nesting) {
     json object = {
         {"id", nesting.id},
         {"children", nesting.members},
-        {"direction", nesting.direction <= 3 ? model::direction_text(static_cast<diagram::Direction>(nesting.direction))
-                                             : std::string()},
+        {"direction", model::direction_text(nesting.direction)},
         {"parent_scope", nesting.parent},
         {"regions", json::array()},
     };

@@ -62,7 +62,7 @@ TEST_F(ClassToDocumentTest, EmptyModelGivesOneBareClassView) {
 
 TEST_F(ClassToDocumentTest, ViewCarriesTheDiagramSettings) {
     cd::ClassDiagramModel model;
-    model.direction = 1;
+    model.direction = diagram::Direction::left_right;
     model.title = "T";
     model.acc_descr = "D";
     model.chrome.legend = "L";
@@ -234,7 +234,7 @@ protected:
 
 TEST_F(DocumentToClassTest, ViewWithoutPropertiesHasNoBlocksOrBindings) {
     const cd::ClassDiagramModel model = rebuild();
-    EXPECT_EQ(model.direction, 0);
+    EXPECT_EQ(model.direction, diagram::Direction::top_bottom);
     EXPECT_TRUE(model.togethers.empty());
     EXPECT_TRUE(model.assoc_bindings.empty());
     EXPECT_TRUE(model.class_defs.empty());
@@ -382,7 +382,7 @@ TEST_F(DocumentToClassTest, NoteFlaggedAsGroupIsNoPackage) {
 
 TEST(ClassBridgeRoundTrip, ReadingSurvivesAdoptionAndRebuild) {
     cd::ClassDiagramModel model;
-    model.direction = 2;
+    model.direction = diagram::Direction::bottom_top;
     model.title = "Shapes";
     model.separator = ".";
     cd::ClassInfo circle{"Circle"};
@@ -411,7 +411,7 @@ TEST(ClassBridgeRoundTrip, ReadingSurvivesAdoptionAndRebuild) {
         model::resolve_view(document, document.views().front().id, model::ResolveScope{});
     const cd::ClassDiagramModel back = app::model_bridge::class_diagram_of_view(view);
 
-    EXPECT_EQ(back.direction, 2);
+    EXPECT_EQ(back.direction, diagram::Direction::bottom_top);
     EXPECT_EQ(back.title, "Shapes");
     EXPECT_EQ(back.separator, ".");
     ASSERT_EQ(back.classes.size(), 2u);

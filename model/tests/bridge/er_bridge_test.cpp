@@ -163,7 +163,7 @@ TEST_F(ErBridgeTest, UnknownStoredWordsReadAsDefaults) {
     EXPECT_EQ(back.relationships[0].first_cardinality, std::optional<er::ErCardinality>(0));
     EXPECT_EQ(back.relationships[0].second_cardinality, std::optional<er::ErCardinality>(0));
     EXPECT_FALSE(back.relationships[0].dotted);
-    EXPECT_EQ(back.direction, 0);
+    EXPECT_EQ(back.direction, diagram::Direction::top_bottom);
 }
 
 TEST_F(ErBridgeTest, SharedNameAttachesToLaterEntityAndMissingEndsMakeNothing) {
@@ -183,7 +183,7 @@ TEST_F(ErBridgeTest, SharedNameAttachesToLaterEntityAndMissingEndsMakeNothing) {
 
 TEST_F(ErBridgeTest, ViewHeaderAndClassDefinitions) {
     er::ErDiagramModel diagram;
-    diagram.direction = 3;
+    diagram.direction = diagram::Direction::right_left;
     diagram.title = "Orders";
     diagram.acc_descr = "about";
     diagram.class_defs = {{"own", fill("#f00"), 4, false}, {"inc", fill("#0f0"), 2, true}};
@@ -198,7 +198,7 @@ TEST_F(ErBridgeTest, ViewHeaderAndClassDefinitions) {
                                                    {"included_class_style_defs", R"([{"name":"inc","fill":"#0f0"}])"}}));
 
     const er::ErDiagramModel back = export_view();
-    EXPECT_EQ(back.direction, 3);
+    EXPECT_EQ(back.direction, diagram::Direction::right_left);
     EXPECT_EQ(back.title, "Orders");
     EXPECT_EQ(back.acc_title, "");
     EXPECT_EQ(back.acc_descr, "about");

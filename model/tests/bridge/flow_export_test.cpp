@@ -60,12 +60,12 @@ TEST(FlowExport, RoundTripThroughImport) {
     g.graph.edges[0].line_style = model::LineStyle::Dashed;
     g.graph.edges[0].min_length = 3;
     g.subgraph("grp", {"a"});
-    g.graph.direction = diagram::kDirectionRL;
+    g.graph.direction = diagram::Direction::right_left;
     importer.run(g.graph);
 
     const model::ResolvedView resolved = importer.resolved();
     const FlowDiagramBuild build = view_to_diagram(resolved, nullptr, {});
-    EXPECT_EQ(build.graph.direction, diagram::kDirectionRL);
+    EXPECT_EQ(build.graph.direction, diagram::Direction::right_left);
     ASSERT_EQ(build.graph.edges.size(), 1u);
     const diagram::DiagramEdge& edge = build.graph.edges[0];
     EXPECT_EQ(edge.label, "go");
@@ -227,7 +227,7 @@ TEST(FlowExport, HeaderFieldsAndOpacity) {
     expanded.contain("c", "x");
     const auto sub = expanded.build();
     ASSERT_EQ(sub.graph.subgraphs.size(), 1u);
-    EXPECT_EQ(sub.graph.subgraphs[0].direction, std::optional<std::uint8_t>(0));
+    EXPECT_EQ(sub.graph.subgraphs[0].direction, std::optional(diagram::Direction::top_bottom));
     EXPECT_EQ(sub.graph.subgraphs[0].framed, 1);
 }
 

@@ -263,7 +263,7 @@ TEST(FlowImport, NoteLinkFollowsItsEdge) {
 TEST(FlowImport, ViewHeaderIsWrittenEveryTime) {
     Importer importer;
     GraphBuilder g;
-    g.graph.direction = 7;
+    g.graph.direction = static_cast<diagram::Direction>(7);
     g.graph.title = "T";
     g.graph.footer = "foot";
     importer.run(g.graph);
@@ -281,7 +281,7 @@ TEST(FlowImport, SubgraphPropertiesAndGroupOrder) {
     g.node("other");
     const std::uint32_t s = g.subgraph("grp", {"m"});
     diagram::DiagramSubgraph& sg = *g.graph.find_subgraph_mut(s);
-    sg.direction = diagram::kDirectionLR;
+    sg.direction = diagram::Direction::left_right;
     sg.fill2 = glm::vec4(1, 0, 0, 1);
     sg.gradient = 2;
     sg.stroke_pattern = model::StrokePattern::Dotted;

@@ -172,7 +172,7 @@ TEST(MermaidStyles, ParsedTextRoundTrip) {
 
     const model::ResolvedView resolved = importer.resolved();
     const auto build = view_to_diagram(resolved, nullptr, {});
-    EXPECT_EQ(build.graph.direction, diagram::kDirectionLR);
+    EXPECT_EQ(build.graph.direction, diagram::Direction::left_right);
     ASSERT_EQ(build.graph.subgraphs.size(), 1u);
     EXPECT_EQ(build.graph.subgraphs[0].label, "Group");
     const diagram::DiagramNode* a = build.graph.find_node_by_name("a");

@@ -47,6 +47,8 @@ std::string opt(const std::optional<T>& value) {
     if (!value) return "-";
     if constexpr (std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::vec2>) {
         return vec(*value);
+    } else if constexpr (std::is_enum_v<T>) {
+        return fmt::format("{}", fmt::underlying(*value));
     } else {
         return fmt::format("{}", +*value);
     }
@@ -118,10 +120,10 @@ void dump_summary(Dump& dump, const DiagramImportSummary& summary) {
 }
 
 void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
-    dump.line("graph {} [{}] [{}] [{}] [{}] [{}] {} {} {} [{}] {} {} {} {} sprites={}", graph.direction, graph.title,
-              graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement, graph.label_format,
-              opt(graph.background_color), graph.background_image, graph.vertical_if, graph.next_node_id,
-              graph.next_edge_id, graph.next_subgraph_id, graph.sprites.size());
+    dump.line("graph {} [{}] [{}] [{}] [{}] [{}] {} {} {} [{}] {} {} {} {} sprites={}",
+              fmt::underlying(graph.direction), graph.title, graph.header, graph.footer, graph.caption, graph.legend,
+              graph.legend_placement, graph.label_format, opt(graph.background_color), graph.background_image,
+              graph.vertical_if, graph.next_node_id, graph.next_edge_id, graph.next_subgraph_id, graph.sprites.size());
     for (const auto& [name, value] : sorted_pairs(graph.opacity_by_name)) dump.line("  opacity {}={}", name, value);
     for (const diagram::DiagramNode& n : graph.nodes) {
         dump.line("node {} {} {} [{}] {} {} {} {} {} {}", n.id, n.name, static_cast<int>(n.shape), n.label, vec(n.fill),

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(StateExportTest, EmptyViewGivesDefaults) {
     const sd::StateDiagramModel model = export_view();
-    EXPECT_EQ(model.direction, 0);
+    EXPECT_EQ(model.direction, diagram::Direction::top_bottom);
     EXPECT_TRUE(model.states.empty());
     EXPECT_TRUE(model.transitions.empty());
     EXPECT_TRUE(model.notes.empty());
@@ -188,7 +188,7 @@ TEST_F(StateExportTest, ClassDefinitionsAreNumberedAndOwnReplacesIncluded) {
 
 TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     sd::StateDiagramModel diagram;
-    diagram.direction = 2;
+    diagram.direction = diagram::Direction::bottom_top;
     diagram.title = "Door";
     diagram.chrome.legend = "keys";
     diagram.chrome.legend_placement = 0x0101;
@@ -230,7 +230,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     const sd::StateDiagramModel back = app::model_bridge::view_to_state_diagram(
         model::resolve_view(document, document.views().front().id, {}));
 
-    EXPECT_EQ(back.direction, 2);
+    EXPECT_EQ(back.direction, diagram::Direction::bottom_top);
     EXPECT_EQ(back.title, "Door");
     EXPECT_EQ(back.chrome, diagram.chrome);
     std::vector<sd::StateInfo> expected_states = diagram.states;

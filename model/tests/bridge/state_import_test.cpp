@@ -218,7 +218,7 @@ TEST_F(StateImportTest, NotesOnTransitionsFollowTheFreeNotes) {
 }
 
 TEST_F(StateImportTest, ViewPropertiesNestingAndClassOrder) {
-    diagram.direction = 1;
+    diagram.direction = diagram::Direction::left_right;
     diagram.title = "T";
     diagram.chrome.footer = "foot";
     sd::CompositeInfo composite;

@@ -137,7 +137,7 @@ sd::Transition transition(std::string from, std::string to, std::string label = 
 
 TEST(StateModelToGraphTest, OrdinaryStatesAndTheirTransitionsOnly) {
     sd::StateDiagramModel model;
-    model.direction = 1;
+    model.direction = diagram::Direction::left_right;
     model.states = {state("[*]_start_root", sd::StateKind::Start), state("Idle"),
                     state("Busy", sd::StateKind::Normal, "Working"), state("Idle"),
                     state("f", sd::StateKind::Fork), state("[*]_end_root", sd::StateKind::End)};
@@ -146,7 +146,7 @@ TEST(StateModelToGraphTest, OrdinaryStatesAndTheirTransitionsOnly) {
                          transition("Busy", "[*]_end_root"), transition("Busy", "Nowhere")};
 
     const diagram::DiagramGraph graph = app::model_bridge::state_model_to_graph(model);
-    EXPECT_EQ(graph.direction, 1);
+    EXPECT_EQ(graph.direction, diagram::Direction::left_right);
     ASSERT_EQ(graph.nodes.size(), 3u);
     EXPECT_EQ(graph.nodes[0].label, "Idle");
     EXPECT_EQ(graph.nodes[1].name, "Busy");

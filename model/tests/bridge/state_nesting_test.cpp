@@ -35,7 +35,7 @@ TEST(NestingsJsonTest, WritesTheStoredForm) {
     EXPECT_EQ(json_of({nesting("A", {})}), R"([{"children":[],"direction":"TB","id":"A","parent_scope":"root","regions":[]}])");
 
     sd::CompositeInfo odd = nesting("A", {});
-    odd.direction = 7;
+    odd.direction = static_cast<diagram::Direction>(7);
     odd.region_axis = 2;
     EXPECT_EQ(json_of({odd}),
               R"([{"children":[],"direction":"","id":"A","parent_scope":"root","region_axis":"Stacked","regions":[]}])");
@@ -76,7 +76,7 @@ TEST(NestingsJsonTest, NestedCompositesAreWrittenFirstAndLoopsOnce) {
 
 TEST(NestingsJsonTest, RoundTripKeepsFields) {
     sd::CompositeInfo n = nesting("A", {"x", "y"}, "P", {{"x"}, {"y"}}, {"one", "two"});
-    n.direction = 1;
+    n.direction = diagram::Direction::left_right;
     n.region_axis = 1;
     const auto back = app::model_bridge::nestings_from_json(json_of({n}));
     ASSERT_EQ(back.size(), 1u);
@@ -108,7 +108,7 @@ TEST(NestingsJsonTest, ReadingStopsAtTheFirstUnreadableItem) {
     }
     const auto defaults = app::model_bridge::nestings_from_json(R"([{"id":"A","region_axis":"sidebyside","direction":"lr"}])");
     ASSERT_EQ(defaults.size(), 1u);
-    EXPECT_EQ(defaults[0].direction, 0);
+    EXPECT_EQ(defaults[0].direction, diagram::Direction::top_bottom);
     EXPECT_EQ(defaults[0].region_axis, 0);
 }
 

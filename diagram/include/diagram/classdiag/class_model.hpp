@@ -5,6 +5,7 @@
 // record owns its data; nothing points into source text.
 
 #include "diagram/classdiag/class_member.hpp"
+#include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/style/style_definition.hpp"
@@ -222,8 +223,7 @@ struct ClassDiagramModel {
     std::vector<ClassNamespace> namespaces;
     std::vector<ClassNote> notes;
     std::vector<ClassStyleDef> class_defs;
-    // 0 top to bottom, 1 left to right, 2 bottom to top, 3 right to left.
-    std::uint8_t direction = 0;
+    Direction direction = Direction::top_bottom;
     std::string acc_title;
     std::string acc_descr;
     std::string title;

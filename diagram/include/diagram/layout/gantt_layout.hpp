@@ -155,15 +155,6 @@ struct ResourceLoadRow {
 
 }  // namespace puml
 
-struct ContentBounds {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-
-    friend bool operator==(const ContentBounds&, const ContentBounds&) = default;
-};
-
 struct GanttLayoutResult {
     std::vector<GanttSectionLayout> sections;
     std::vector<GanttAxisTick> axis_ticks;
@@ -204,7 +195,7 @@ struct GanttLayoutResult {
     GanttBarLayout* find_bar(std::string_view task_id) noexcept;
     // A milestone's square around its anchor point; else the bar's box.
     ui2::Rect bar_box(const GanttBarLayout& bar) const noexcept;
-    ContentBounds content_bounds() const noexcept;
+    ui2::Rect content_bounds() const noexcept;
 };
 
 // The horizontal scale a layout hands its axis and bar builders.

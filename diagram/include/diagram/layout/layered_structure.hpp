@@ -7,6 +7,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/graph_codes.hpp"
+#include "diagram/layout/node_box.hpp"
 #include "diagram/layout/router_tuning.hpp"
 #include "lumaret/router/rank_bands.hpp"
 
@@ -19,7 +21,7 @@ struct DomainLink {
     std::uint32_t component_in_parent = 0;
     std::int32_t rank_in_parent = 0;
     std::uint32_t group = 0;  // the subgraph whose cluster opened the domain
-    std::uint8_t direction = 0;
+    Direction direction = Direction::top_bottom;
 
     bool operator==(const DomainLink&) const = default;
 };
@@ -52,20 +54,10 @@ struct EdgeLabelExtent {
     bool operator==(const EdgeLabelExtent&) const = default;
 };
 
-struct SnapshotRect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float w = 0.0f;
-    float h = 0.0f;
-    std::int32_t extra = 0;
-
-    bool operator==(const SnapshotRect&) const = default;
-};
-
 // What a layered layout leaves behind beside its boxes: ranks, clusters,
 // domains, edge chains, and the bands and channels along the rank axis.
 struct LayeredStructure {
-    std::uint8_t direction = 0;  // 0 and 2: ranks along y; 1 and 3: along x
+    Direction direction = Direction::top_bottom;
     std::vector<DomainLink> domains;
     std::vector<LayeredCluster> clusters;
     std::unordered_map<std::uint32_t, NodeRankEntry> node_ranks;
@@ -74,7 +66,7 @@ struct LayeredStructure {
     std::unordered_map<std::uint32_t, EdgeLabelExtent> edge_label_sizes;
     std::vector<lumaret::router::RankBand> bands;
     std::vector<lumaret::router::RankChannel> channels;
-    std::unordered_map<std::uint32_t, SnapshotRect> node_snapshot;  // boxes when recorded
+    std::unordered_map<std::uint32_t, NodeBox> node_snapshot;  // boxes when recorded
 
     bool operator==(const LayeredStructure&) const = default;
 };

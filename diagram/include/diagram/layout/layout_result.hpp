@@ -13,6 +13,8 @@
 #include "diagram/geometry/bounds.hpp"
 #include "diagram/layout/label_lines.hpp"
 #include "diagram/layout/layered_structure.hpp"
+#include "diagram/layout/node_box.hpp"
+#include "ui2/rect.hpp"
 
 namespace diagram {
 class DiagramGraph;
@@ -25,35 +27,15 @@ struct TransitionLabelMeasure;
 struct PlacedLabel;
 }  // namespace statediag
 
-// Top-left corner and size; `extra` is 0 when not set.
-struct NodeBox {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-    std::int32_t extra = 0;
-
-    bool operator==(const NodeBox&) const = default;
-};
-
 using NodeBoxMap = std::unordered_map<std::uint32_t, NodeBox>;
 using NodeIdSet = std::unordered_set<std::uint32_t>;
 using RoutePoints = std::vector<glm::vec2>;
-
-struct SubgraphBox {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    bool operator==(const SubgraphBox&) const = default;
-};
 
 // A laid-out diagram keyed by the graph's ids.
 struct LayoutResult {
     std::unordered_map<std::uint32_t, NodeBox> nodes;
     std::unordered_map<std::uint32_t, std::vector<glm::vec2>> edge_routes;
-    std::unordered_map<std::uint32_t, SubgraphBox> subgraph_boxes;
+    std::unordered_map<std::uint32_t, ui2::Rect> subgraph_boxes;
     bool laid_out = false;
     std::optional<AppliedSpacing> applied_spacing;
     std::optional<LayeredStructure> layered;  // left by a layered engine
@@ -74,7 +56,7 @@ struct LayoutResult {
     geometry::Bounds content_bounds() const;
     // content_bounds (when it has an area) with the extra boxes and the
     // labels' boxes; all zero when nothing remains.
-    geometry::Bounds bounds_with_extras(std::span<const SubgraphBox> extra_boxes,
+    geometry::Bounds bounds_with_extras(std::span<const ui2::Rect> extra_boxes,
                                         std::span<const statediag::PlacedLabel> labels) const;
 
     // A placed label at the middle of each measured edge's route (two points
@@ -86,15 +68,15 @@ struct LayoutResult {
 
 // (x, y, width, height) over the node and subgraph boxes; routes do not
 // count. Nothing when there are no boxes.
-std::optional<SubgraphBox> content_rect(const LayoutResult& result);
+std::optional<ui2::Rect> content_rect(const LayoutResult& result);
 // Over the boxes of the listed nodes; ids without a box are left out.
 geometry::Bounds node_ids_bounds(std::span<const std::uint32_t> ids, const LayoutResult& result);
 // The box of every named node that has one, less the excluded names.
-std::unordered_map<std::string, SubgraphBox> collect_node_boxes_by_id(
+std::unordered_map<std::string, ui2::Rect> collect_node_boxes_by_id(
     const std::unordered_map<std::string, std::uint32_t>& ids, const LayoutResult& result,
     const std::unordered_set<std::string>& excluded);
 // Grows the box, each side in turn, to reach margin past the bounds where
 // they stick out of it by more than tolerance. True when it changed.
-bool grow_box_to_contain(SubgraphBox& box, const geometry::Bounds& bounds, float margin, float tolerance);
+bool grow_box_to_contain(ui2::Rect& box, const geometry::Bounds& bounds, float margin, float tolerance);
 
 }  // namespace diagram::layout

@@ -3,6 +3,7 @@
 // Reading Mermaid erDiagram text into an ER model, with the diagnostics,
 // statement spans, kept comments and line maps of the reading.
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/mermaid/parse_result.hpp"
 #include "diagram/parser/cursor.hpp"
 #include "diagram/parser/line_utils.hpp"
@@ -70,7 +71,7 @@ struct ErClassDef {
 struct ErDiagramModel {
     std::vector<ErEntity> entities;
     std::vector<ErRelationship> relationships;
-    std::uint8_t direction = 0;
+    Direction direction = Direction::top_bottom;
     std::vector<ErClassDef> class_defs;
     std::string title;
     std::string acc_title;

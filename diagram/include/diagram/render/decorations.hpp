@@ -69,12 +69,6 @@ struct TextBlockStyle {
     float padding = 0.0f;
 };
 
-// Min and max corners.
-struct CaptionBounds {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-};
-
 // (0, 0) for an empty text.
 glm::vec2 measure_text_block(std::string_view text, const TextBlockStyle& style);
 bool has_decorations(const Decorations& decorations, std::string_view title) noexcept;
@@ -87,16 +81,16 @@ DecorationTraits decoration_traits_of_kind(DiagramType kind) noexcept;
 
 // The diagram's own title above its drawing: 18 high text, centred, at
 // least as wide as the drawing, ending 24 above it.
-void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const CaptionBounds& drawing,
+void draw_diagram_title(ui2::IUIRenderContext& context, std::string_view title, const geometry::Bounds& drawing,
                         const TextCarrier& carrier, const RenderViewport& transform, int layer);
 // The drawing's bounds grown to hold its title; unchanged for no title.
-CaptionBounds extend_by_title(const CaptionBounds& drawing, std::string_view title);
+geometry::Bounds extend_by_title(const geometry::Bounds& drawing, std::string_view title);
 
 float part_caption_line_height();
 // Centred over the part, 24 above it, at least as wide as the part.
-ui2::Rect part_caption_rect(std::string_view text, const CaptionBounds& bounds);
-void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const CaptionBounds& bounds,
+ui2::Rect part_caption_rect(std::string_view text, const geometry::Bounds& bounds);
+void draw_part_caption(ui2::IUIRenderContext& context, std::string_view text, const geometry::Bounds& bounds,
                        const TextCarrier& carrier, const RenderViewport& transform, int layer);
-void extend_bounds_by_caption(std::string_view text, CaptionBounds& bounds);
+void extend_bounds_by_caption(std::string_view text, geometry::Bounds& bounds);
 
 }  // namespace diagram::render

@@ -10,6 +10,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/geometry/bounds.hpp"
+
 namespace diagram::render {
 
 struct PathStyle {
@@ -34,11 +36,6 @@ struct EdgePathScratch {
 
 enum class AnchorPlacement : int { Middle = 0, NearStart = 1, NearEnd = 2 };
 
-struct PointsBounds {
-    glm::vec2 min{0.0f, 0.0f};
-    glm::vec2 max{0.0f, 0.0f};
-};
-
 void build_edge_path(const glm::vec2* route, std::size_t count, const PathStyle& style, std::vector<glm::vec2>& out,
                      std::vector<glm::vec2>& work);
 void render_edge_path(const glm::vec2* route, std::size_t count, const PathStyle& style,
@@ -60,7 +57,8 @@ glm::vec2 path_label_point(const glm::vec2* points, std::size_t count, bool self
 glm::vec2 end_direction(const glm::vec2* points, std::size_t count);
 glm::vec2 start_direction(const glm::vec2* points, std::size_t count);
 constexpr glm::vec2 perpendicular(glm::vec2 v) noexcept { return {-v.y, v.x}; }
-PointsBounds points_bounds(const glm::vec2* points, std::size_t count) noexcept;
+// All zero for no points.
+geometry::Bounds points_bounds(const glm::vec2* points, std::size_t count) noexcept;
 
 // Distance to the stroked path; infinity for an empty route.
 float distance_to_edge_path(glm::vec2 point, const glm::vec2* route, std::size_t count, const PathStyle& style,

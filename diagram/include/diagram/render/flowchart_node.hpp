@@ -53,7 +53,7 @@ IconNodeBoxes node_media_text_boxes(const DiagramNode& node, const layout::NodeB
 void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, const layout::NodeBox& box,
                      const FlowchartRenderConfig& config, const RenderViewport& viewport, int layer,
                      const layout::LabelLines* lines, const parser::plantuml::SpriteDefinition* sprites,
-                     std::size_t sprite_count, const ShapeBox* media_text_box);
+                     std::size_t sprite_count, const ui2::Rect* media_text_box);
 
 // A padlock at the node's top-right corner; nothing below its minimum size.
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

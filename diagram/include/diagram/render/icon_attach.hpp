@@ -24,8 +24,8 @@ namespace diagram::render {
 
 struct IconNodeAnchor {
     std::uint32_t node_id = 0;
-    ShapeBox media;
-    ShapeBox label;
+    ui2::Rect media;
+    ui2::Rect label;
     bool circle = false;
 };
 

@@ -25,16 +25,16 @@ bool node_has_outside_label(const DiagramNode& node);
 
 // The node's text rectangle at the box, padded (10, 8), below the
 // stereotype band.
-ShapeBox node_label_rect(const DiagramNode& node, const ShapeBox& box);
+ui2::Rect node_label_rect(const DiagramNode& node, const ui2::Rect& box);
 
 // Where the label of a node without media is drawn at the box: the room below
 // an interface circle, a diamond's centred band (unless labels are creole), or
 // the shape's text area padded (10, 8) below both bands.
-ShapeBox node_text_area(const DiagramNode& node, const ShapeBox& box, std::uint8_t label_format);
+ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, std::uint8_t label_format);
 
 struct IconNodeBoxes {
-    ShapeBox media;
-    ShapeBox text;
+    ui2::Rect media;
+    ui2::Rect text;
 };
 
 // Splits the band (position, size) into the label's band of text_height and

@@ -36,17 +36,17 @@ void paint_polygon(ui2::IUIRenderContext& context, const glm::vec2* points, std:
 bool shape_has_body(const NodeShapeGeometry& shape) noexcept;
 
 // Painters of the simple kinds; the style's opacities are already applied.
-void paint_rect(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style, ShapeLayers layers);
-void paint_rounded_rect(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style, ShapeLayers layers);
+void paint_rounded_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                         ShapeLayers layers, float radius);
-void paint_stadium(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style, ShapeLayers layers);
-void paint_circle(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style, ShapeLayers layers);
-void paint_ellipse(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style, ShapeLayers layers);
+void paint_stadium(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style, ShapeLayers layers);
+void paint_circle(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style, ShapeLayers layers);
+void paint_ellipse(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style, ShapeLayers layers);
 // outline_only leaves out the inner ring.
-void paint_double_circle(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_double_circle(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                          ShapeLayers layers, float gap, bool outline_only = false);
 // outline_only leaves out the two inner lines.
-void paint_subroutine(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_subroutine(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                       ShapeLayers layers, float inset, bool outline_only = false);
 void paint_polygon_shape(ui2::IUIRenderContext& context, const glm::vec2* points, std::size_t count,
                          const ShapeStyle& style, ShapeLayers layers);
@@ -61,15 +61,15 @@ struct CylinderSilhouette {
     std::array<glm::vec2, kCylinderSilhouettePoints> points{};
     std::size_t count = 0;
 };
-CylinderSilhouette cylinder_silhouette(const ShapeBox& box, const NodeShapeGeometry& shape) noexcept;
+CylinderSilhouette cylinder_silhouette(const ui2::Rect& box, const NodeShapeGeometry& shape) noexcept;
 
 // The vertical (database) and horizontal cylinders: one complete cap, the
 // other end a back half cap or flat. A translucent body is filled once as a
 // single silhouette so that body and caps do not darken each other.
-void draw_capped_body(ui2::IUIRenderContext& context, const ShapeBox& box, const NodeShapeGeometry& shape,
+void draw_capped_body(ui2::IUIRenderContext& context, const ui2::Rect& box, const NodeShapeGeometry& shape,
                       const ShapeStyle& style, ShapeLayers layers);
 // A vertical cylinder with one cap and a flat bottom.
-void paint_single_cap_cylinder(ui2::IUIRenderContext& context, const ShapeBox& box, const ShapeStyle& style,
+void paint_single_cap_cylinder(ui2::IUIRenderContext& context, const ui2::Rect& box, const ShapeStyle& style,
                                ShapeLayers layers);
 
 }  // namespace diagram::render

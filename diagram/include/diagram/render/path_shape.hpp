@@ -51,7 +51,7 @@ PathShape build_path_shape(const NodeShapeGeometry& shape);
 void append_sine_wave(ui2::VectorPathBuilder& path, bool reversed, glm::vec2 origin, float length, float base,
                       float amplitude);
 // A curly brace over the box's height, on its left or right side.
-void append_brace_layer(std::vector<PathShape::Layer>& layers, const ShapeBox& box, bool right_side);
+void append_brace_layer(std::vector<PathShape::Layer>& layers, const ui2::Rect& box, bool right_side);
 // Radius clamped to half the smaller side; a square-cornered box when it is
 // not positive.
 ui2::VectorPathBuilder rounded_rect_path(glm::vec2 position, glm::vec2 size, float radius);

@@ -27,7 +27,7 @@ namespace diagram::render {
 
 // A route's bounding box with enough of the route to tell when it moved.
 struct CachedEdgeBounds {
-    PointsBounds box;
+    geometry::Bounds box;
     std::size_t count = 0;
     glm::vec2 first{0.0f};
     glm::vec2 middle{0.0f};

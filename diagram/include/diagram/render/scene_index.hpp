@@ -29,14 +29,14 @@ class SpatialGrid {
 public:
     struct Item {
         std::uint32_t id = 0;
-        PointsBounds box;
+        geometry::Bounds box;
     };
 
     void build(std::span<const Item> items, std::size_t id_limit);
     void clear();
     // Every item whose box meets the area, borders included, and maybe some
     // more; ascending, each once. out is cleared first.
-    void query(const PointsBounds& area, std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
+    void query(const geometry::Bounds& area, std::vector<std::uint32_t>& out, std::vector<std::uint64_t>& marks) const;
 
 private:
     double origin_x_ = 0.0;
@@ -58,7 +58,7 @@ private:
     std::vector<CellRange> ranges_;
     std::vector<std::uint32_t> next_;
 
-    void cell_range(const PointsBounds& box, int& x0, int& y0, int& x1, int& y1) const;
+    void cell_range(const geometry::Bounds& box, int& x0, int& y0, int& x1, int& y1) const;
 };
 
 struct SceneIndex {

@@ -76,18 +76,18 @@ TextInsets shape_text_insets(const NodeShapeGeometry& geometry) noexcept;
 
 // The box less the insets, the padding (px, py) and the bands (b1 a header,
 // b2 a second band under it) reserved above the text; sizes never negative.
-ShapeBox shape_text_rect(const NodeShapeGeometry& geometry, glm::vec2 padding, glm::vec2 bands) noexcept;
+ui2::Rect shape_text_rect(const NodeShapeGeometry& geometry, glm::vec2 padding, glm::vec2 bands) noexcept;
 // The widest line a plain diamond's label wraps to.
 inline constexpr float kDiamondTextCap = 240.0f;
 // Where a plain diamond's label goes, as its size was measured: the box less
 // 0.6 of the side padding and half the top padding, at most the cap less the
 // side padding wide, centred. A label measured for that size fits inside
 // the diamond's slanted sides when drawn centred.
-ShapeBox diamond_label_rect(const ShapeBox& box, glm::vec2 padding) noexcept;
-ShapeBox shape_header_band_rect(const NodeShapeGeometry& geometry, glm::vec2 bands) noexcept;
-ShapeBox shape_body_band_rect(const NodeShapeGeometry& geometry, glm::vec2 bands) noexcept;
-ShapeBox inset_rect(const ShapeBox& rect, const TextInsets& insets) noexcept;
+ui2::Rect diamond_label_rect(const ui2::Rect& box, glm::vec2 padding) noexcept;
+ui2::Rect shape_header_band_rect(const NodeShapeGeometry& geometry, glm::vec2 bands) noexcept;
+ui2::Rect shape_body_band_rect(const NodeShapeGeometry& geometry, glm::vec2 bands) noexcept;
+ui2::Rect inset_rect(const ui2::Rect& rect, const TextInsets& insets) noexcept;
 // Field by field; a NaN never compares equal.
-bool rect_equal(const ShapeBox& a, const ShapeBox& b) noexcept;
+bool rect_equal(const ui2::Rect& a, const ui2::Rect& b) noexcept;
 
 }  // namespace diagram::common

@@ -29,7 +29,7 @@ public:
     // Cuts the polyline into dashes; the phase runs on across vertices.
     void stroke_dashed_polyline(const glm::vec2* points, std::size_t count);
     void stroke_segment(glm::vec2 from, glm::vec2 to);
-    void stroke_rounded_rect(const ShapeBox& box, float radius);
+    void stroke_rounded_rect(const ui2::Rect& box, float radius);
     void stroke_ellipse(glm::vec2 centre, float rx, float ry);
     void stroke_circle(glm::vec2 centre, float r);
     void stroke_closed_polygon(const glm::vec2* points, std::size_t count);

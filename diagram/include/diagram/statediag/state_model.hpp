@@ -125,7 +125,7 @@ struct CompositeInfo {
     std::vector<std::vector<std::string>> regions;
     std::vector<std::string> region_ids;
     std::string parent;  // "root" at the top level
-    std::uint8_t direction = 0;
+    Direction direction = Direction::top_bottom;
     RegionAxis region_axis = 0;
     std::int32_t line = 0;
 
@@ -165,7 +165,7 @@ struct StateDiagramModel {
     std::vector<StateInfo> states;
     std::vector<Transition> transitions;
     std::vector<StateNote> notes;
-    std::uint8_t direction = 0;  // 0 TB, 1 LR, 2 BT, 3 RL
+    Direction direction = Direction::top_bottom;
     std::vector<CompositeInfo> composites;
     std::unordered_map<std::string, ClassDef> class_defs;
     std::string title;

@@ -4,6 +4,7 @@
 // (front matter, directives, keyword line), accessibility lines, direction
 // codes and click links; and the nesting order of named things.
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/text/statement.hpp"
 #include "diagram/text/write_result.hpp"
 
@@ -14,18 +15,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-namespace diagram {
-
-// Direction in which a diagram is laid out.
-enum class Direction : std::uint8_t {
-    top_bottom = 0,
-    left_right = 1,
-    bottom_top = 2,
-    right_left = 3,
-};
-
-}  // namespace diagram
 
 namespace diagram::text {
 

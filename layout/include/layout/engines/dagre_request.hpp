@@ -16,11 +16,10 @@ struct DagreParameters {
     float inner_rank_step = 20.0f;
 };
 
-// The layout input's direction byte (0 down, 1 right, 2 up, 3 left) as the
-// layered layout's code (0 down, 1 up, 2 right, 3 left), and back; any other
-// value is down.
-std::int32_t to_lumaret_direction(std::uint8_t direction);
-std::uint8_t from_lumaret_direction(std::int32_t direction);
+// A direction as the layered layout codes it (0 down, 1 up, 2 right, 3 left),
+// and back; any other value is down.
+std::int32_t to_lumaret_direction(diagram::Direction direction);
+diagram::Direction from_lumaret_direction(std::int32_t direction);
 
 // The router tuning as the layered layout's reserve settings, in order.
 lumaret::layout::RouterTrackReserve router_reserve_from_floats(const diagram::layout::RouterTuning& tuning);

@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/graph_codes.hpp"
+
 namespace layout {
 
 struct NodeBox {
@@ -23,7 +25,7 @@ struct LayeredDomain {
     std::string parent;  // empty in the root domain
     std::int32_t component_in_parent = 0;  // the parent's component holding the box
     std::int32_t rank_in_parent = 0;       // the box node's rank in the parent's layout
-    std::uint8_t direction = 0;            // in the layout input's code
+    diagram::Direction direction = diagram::Direction::top_bottom;
 
     bool operator==(const LayeredDomain&) const = default;
 };

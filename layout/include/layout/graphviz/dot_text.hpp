@@ -26,8 +26,8 @@ struct RankAnchors {
     std::unordered_set<std::string> last_anchor_groups;   // groups some cluster edge leaves
 };
 
-// "LR", "BT", "RL" for 1, 2, 3; "TB" for anything else.
-std::string_view graphviz_rankdir(std::uint8_t direction);
+// "LR", "BT", "RL"; "TB" for top to bottom and any other value.
+std::string_view graphviz_rankdir(diagram::Direction direction);
 
 // Shortest text that reads back as the same float; plain unless exponent
 // notation is strictly shorter.
@@ -37,7 +37,7 @@ std::string format_dot_inches(float points);
 // In double quotes, with a backslash before each double quote.
 std::string quote_dot_id(std::string_view id);
 
-void append_dot_edge_label(std::string& out, const LayoutEdge& edge, std::uint8_t direction);
+void append_dot_edge_label(std::string& out, const LayoutEdge& edge, diagram::Direction direction);
 
 // The base text, repeated until no node id of the input begins with it.
 std::string make_rank_anchor_prefix(const LayoutInput& input, std::string_view base);

@@ -24,7 +24,7 @@ struct GraphvizPort {
     std::string port_id;
     bool at_source = false;     // the group was the edge's source
     bool reverse = false;       // the laid-out route runs against the input edge
-    std::uint8_t direction = 0; // the layout direction in force for the group
+    diagram::Direction direction = diagram::Direction::top_bottom;  // the layout direction in force for the group
 
     bool operator==(const GraphvizPort&) const = default;
 };

@@ -10,11 +10,8 @@
 #include "diagram/layout/route_geometry.hpp"
 
 // Orthogonal tidying of routes between two boxes, and detours around the
-// boxes lying across them. Direction codes: 0 down, 1 right, 2 up, 3 left.
+// boxes lying across them.
 namespace diagram::layout {
-
-// Right or left flow.
-constexpr bool is_horizontal_flow(std::uint8_t direction) noexcept { return (direction & ~2u) == 1u; }
 
 // The obstacles with a grid over their boxes, so that a segment meets only
 // the boxes near it and a side only the boxes in line with it. Queries
@@ -71,11 +68,11 @@ bool enters_through_face(const RoutePoints& route, BoxSide face) noexcept;
 // Collinear points dropped, then an L where one face is a side face, the
 // straight line or a detour where the route crosses nodes, and last
 // orthogonalize_straight_route; only routes with ends in the map.
-void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction);
+void tidy_box_routes(LayoutResult& layout, const EdgeEndMap& ends, Direction direction);
 // Re-routes from its two ends each route that still crosses a node, when
 // the new route does not; ends in line with a node between them get a
 // detour round it.
-void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, std::uint8_t direction);
+void repair_blocked_routes(LayoutResult& layout, const EdgeEndMap& ends, Direction direction);
 
 // Makes a slanted two-point route orthogonal: one straight run where the
 // two boxes overlap across the flow, else the cheapest clear Z, L, two-leg

@@ -11,12 +11,9 @@ struct DiagramNode;
 
 namespace diagram::layout {
 
-// Directions: 0 top to bottom, 1 left to right, 2 bottom to top, 3 right to
-// left; 0 and 2 flow along y.
-
 // Whether the edge runs against the flow: its source centre lies after the
 // target centre in the flow direction. False for an unknown direction.
-bool is_back_edge(const NodeBox& source, const NodeBox& target, std::uint8_t direction) noexcept;
+bool is_back_edge(const NodeBox& source, const NodeBox& target, Direction direction) noexcept;
 
 // From the source's outline toward the target centre to the target's outline
 // toward the source centre.
@@ -26,21 +23,21 @@ RoutePoints straight_outline_route(const DiagramNode& source, const NodeBox& sou
 // The detour around the side for an edge against the flow, without testing
 // whether it is one.
 RoutePoints back_edge_route(const DiagramNode& source, const NodeBox& source_box, const DiagramNode& target,
-                            const NodeBox& target_box, std::uint8_t direction);
+                            const NodeBox& target_box, Direction direction);
 // The straight outline route, or the detour for a back edge.
 RoutePoints flow_route(const DiagramNode& source, const NodeBox& source_box, const DiagramNode& target,
-                       const NodeBox& target_box, std::uint8_t direction);
+                       const NodeBox& target_box, Direction direction);
 
 // Moves the inner points with the ends (blending the two moves along the
 // route) and keeps them between the new centres across the flow. Ends that
 // moved less than 0.5 change nothing; the end points never move.
 void stretch_route(RoutePoints& route, const NodeBox& source, const NodeBox& target, const NodeBox& old_source,
-                   const NodeBox& old_target, std::uint8_t direction);
+                   const NodeBox& old_target, Direction direction);
 
 // Whether no point goes back along the flow axis. With the old boxes the
 // trend follows where the old target lay from the old source; without them,
 // the flow direction.
-bool route_keeps_flow_order(const RoutePoints& route, std::uint8_t direction, bool old_boxes_known,
+bool route_keeps_flow_order(const RoutePoints& route, Direction direction, bool old_boxes_known,
                             const NodeBox& old_source, const NodeBox& old_target);
 
 // A plausible route for one edge of a moved node, without a router.

@@ -66,8 +66,8 @@ glm::vec2 measure_label_box(const LabelText& label, const NodeShapeGeometry& sha
 // width, then taller instead.
 glm::vec2 diamond_label_size(glm::vec2 padding, const LabelText& label, const LabelLimits& limits);
 // Where the node's label is drawn inside its shape.
-ShapeBox node_label_rect(const DiagramNode& node, const NodeShapeGeometry& shape, glm::vec2 padding,
-                         glm::vec2 reserve);
+ui2::Rect node_label_rect(const DiagramNode& node, const NodeShapeGeometry& shape, glm::vec2 padding,
+                          glm::vec2 reserve);
 // Width of the node's stereotype line: a sprite named "$name" scaled to 18
 // high, else the text in guillemets at 0.8 of the base font size; 0 without one.
 float stereotype_line_width(const DiagramNode& node, const ITextMetrics& metrics,

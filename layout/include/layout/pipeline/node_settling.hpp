@@ -27,13 +27,13 @@ using EdgeIndexMap = std::unordered_map<std::uint32_t, std::size_t>;
 // layout already routes are replaced; returns them, ascending.
 std::vector<std::uint32_t> reroute_node_edges_straight(LayoutResult& layout, std::uint32_t moved,
                                                        const NodeBoxMap& bounds, const EdgeIndexMap& edge_map,
-                                                       std::uint8_t direction, std::span<const EdgeEnds> edges,
+                                                       Direction direction, std::span<const EdgeEnds> edges,
                                                        bool with_midpoint);
 
 // Pushes the boxes the moved node overlaps aside (the moved node pinned),
 // stores their positions as overrides and routes their edges again.
 common::MovedPositions settle_moved_node(LayoutResult& layout, std::uint32_t moved, const EdgeIndexMap& edge_map,
-                                         LayoutOverrides& overrides, std::uint8_t direction, float gap,
+                                         LayoutOverrides& overrides, Direction direction, float gap,
                                          std::span<const EdgeEnds> edges);
 
 }  // namespace diagram::layout

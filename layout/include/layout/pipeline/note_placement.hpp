@@ -35,16 +35,16 @@ std::uint8_t note_side_index(std::uint8_t position) noexcept;
 // Floating for a node that is no note; a floating note takes the right side
 // when it is anchored to a node.
 std::uint8_t note_side_of(const DiagramNode& node) noexcept;
-// The side to use in a diagram flowing in direction (0 down, 1 right, 2 up,
-// 3 left); sides above 3 stay.
-std::uint8_t rotate_note_side(std::uint8_t side, std::uint8_t direction) noexcept;
+// The side to use in a diagram flowing in direction; sides above 3 and
+// unknown directions keep the side.
+std::uint8_t rotate_note_side(std::uint8_t side, Direction direction) noexcept;
 // Top-left corner of an item beside the node box: centred above or below it,
 // level with its top left or right of it.
-glm::vec2 place_beside(const SubgraphBox& node, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, std::uint8_t side,
                        const NotePlacement& settings) noexcept;
 // Moves the item down (left and right sides) or right (other sides) past
 // every box it overlaps, at most push_limit times. Touching is no overlap.
 glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
-                              std::span<const SubgraphBox> boxes, const NotePlacement& settings) noexcept;
+                              std::span<const ui2::Rect> boxes, const NotePlacement& settings) noexcept;
 
 }  // namespace diagram::layout

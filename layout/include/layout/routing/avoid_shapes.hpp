@@ -25,10 +25,10 @@ struct NodeShapeRef {
 };
 
 // The box exactly, from its top-left to its bottom-right corner.
-Avoid::Rectangle avoid_rectangle(const ShapeBox& box);
+Avoid::Rectangle avoid_rectangle(const ui2::Rect& box);
 // A shape with a non-exclusive pin of the standard class at each side's middle.
 NodeShapeRef make_shape_with_pins(Avoid::Router& router, const Avoid::Polygon& polygon);
-NodeShapeRef make_box_shape(Avoid::Router& router, const ShapeBox& box);
+NodeShapeRef make_box_shape(Avoid::Router& router, const ui2::Rect& box);
 // Two non-exclusive pins of the class at the port, one on each of the two
 // opposite sides it may leave from; returns the class.
 unsigned int add_port_pins(Avoid::ShapeRef& shape, const EdgePortPin& port, unsigned int pin_class);

@@ -14,15 +14,6 @@
 // the routes already there.
 namespace diagram::layout {
 
-struct MinMaxBox {
-    float x0 = 0.0f;
-    float y0 = 0.0f;
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-
-    bool operator==(const MinMaxBox&) const = default;
-};
-
 // Which segments of the lanes count: vertical ones cross a band above or
 // below a box, horizontal ones a band left or right of it.
 enum class LaneOrientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
@@ -56,12 +47,14 @@ bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const 
 // subgraph or an end has no box.
 bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size);
 
-PlannedRoute plan_channel_route(const MinMaxBox& source, const MinMaxBox& target, std::span<const Lane> lanes,
-                                float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles);
+PlannedRoute plan_channel_route(const geometry::Bounds& source, const geometry::Bounds& target,
+                                std::span<const Lane> lanes, float gap, glm::vec2 label_clearance,
+                                std::span<const geometry::Bounds> obstacles);
 // From the inner box to the outer box, through one of the bands between them.
-PlannedRoute plan_nested_route(const MinMaxBox& outer, const MinMaxBox& inner, std::span<const Lane> lanes,
-                               float gap, glm::vec2 label_clearance, std::span<const MinMaxBox> obstacles);
-std::vector<glm::vec2> band_route(const ChannelBand& band, const MinMaxBox& inner, std::span<const Lane> lanes,
+PlannedRoute plan_nested_route(const geometry::Bounds& outer, const geometry::Bounds& inner,
+                               std::span<const Lane> lanes, float gap, glm::vec2 label_clearance,
+                               std::span<const geometry::Bounds> obstacles);
+std::vector<glm::vec2> band_route(const ChannelBand& band, const geometry::Bounds& inner, std::span<const Lane> lanes,
                                   float gap);
 // The constant coordinate of every lane segment of the orientation whose
 // extent overlaps the open interval (lo, hi), in lane order.
@@ -70,11 +63,11 @@ std::vector<float> lane_coordinates(std::span<const Lane> lanes, LaneOrientation
 // middle, else the one farthest from them.
 float pick_lane(std::span<const float> taken, float lo, float hi, float gap);
 // The other nodes' boxes, then the subgraph boxes, except what the two ends stand for.
-std::vector<MinMaxBox> channel_obstacles(const DiagramGraph& graph, const LayoutResult& result,
-                                         std::uint32_t source_id, std::uint32_t target_id);
+std::vector<geometry::Bounds> channel_obstacles(const DiagramGraph& graph, const LayoutResult& result,
+                                                std::uint32_t source_id, std::uint32_t target_id);
 // The edge label's measured size plus 6 each way; (0, 0) without a label.
 glm::vec2 edge_label_clearance(const DiagramGraph& graph, const DiagramEdge& edge);
 // The line between the box centres, clipped at both boxes.
-std::vector<glm::vec2> box_center_connector(const MinMaxBox& source, const MinMaxBox& target);
+std::vector<glm::vec2> box_center_connector(const geometry::Bounds& source, const geometry::Bounds& target);
 
 }  // namespace diagram::layout

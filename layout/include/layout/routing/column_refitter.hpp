@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/graph_codes.hpp"
 #include "lumaret/layout/column_refit/column_refit_entry.hpp"
 
 namespace layout {
@@ -23,7 +24,7 @@ struct RefitReserve {
 // A column refit of an already laid-out layered scene, as the routing code
 // asks for it; the same members as the layered engine's refit input.
 struct ColumnRefitRequest {
-    std::int32_t direction = 0;  // the layered engine codes 1 and 2 the other way round
+    diagram::Direction direction = diagram::Direction::top_bottom;
     std::vector<lumaret::layout::ColumnNode> nodes;
     std::vector<lumaret::layout::ColumnEdge> edges;
     std::vector<lumaret::layout::ColumnBand> bands;
@@ -47,8 +48,8 @@ public:
     lumaret::layout::ColumnRefitResult refit(const ColumnRefitRequest& request) const override;
 };
 
-// The refit input of a request: the direction recoded for the layered engine
-// (right and up swap codes), the reserve widened to double, the rest copied.
+// The refit input of a request: the direction in the layered engine's code,
+// the reserve widened to double, the rest copied.
 lumaret::layout::ColumnRefitInput column_refit_input(const ColumnRefitRequest& request);
 
 }  // namespace layout

@@ -16,11 +16,11 @@ namespace diagram::layout {
 // Grows the subgraph's box around its frame of the box, then each parent's
 // around the grown child, up to the top or the first subgraph without a box.
 bool grow_group_chain(LayoutResult& result, const DiagramGraph& graph, const LayoutConfig& config,
-                      std::uint32_t subgraph_id, const SubgraphBox& box);
+                      std::uint32_t subgraph_id, const ui2::Rect& box);
 // Grows the innermost subgraph holding both ends of the edge, and its parents;
 // false when the ends share none.
 bool grow_common_group_of_edge(LayoutResult& result, const DiagramGraph& graph, const LayoutConfig& config,
-                               std::uint32_t edge_id, const SubgraphBox& box);
+                               std::uint32_t edge_id, const ui2::Rect& box);
 // Grows the subgraphs of each note link's other end around the note's box.
 bool grow_groups_for_note_links(LayoutResult& result, const DiagramGraph& graph, const LayoutConfig& config);
 // Grows the common subgraphs of each label's edge around the label's box.

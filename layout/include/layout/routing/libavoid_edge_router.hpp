@@ -33,7 +33,7 @@ struct AvoidShapeEntry {
     std::vector<AvoidPortPin> port_pins;
 };
 
-AvoidShapeEntry make_node_shape(Avoid::Router& router, const ShapeBox& box);
+AvoidShapeEntry make_node_shape(Avoid::Router& router, const ui2::Rect& box);
 // Without a port any side pin; a port seen before on the shape reuses its
 // class, a new one gets a fresh class with a pin on each of its two sides.
 Avoid::ConnEnd connection_end_for(AvoidShapeEntry& entry, const std::optional<EdgePortPin>& port);

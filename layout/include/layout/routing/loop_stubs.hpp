@@ -23,8 +23,8 @@ struct LoopStubs {
 
 // Obstacles are the other nodes' boxes. Not found when every placement of
 // the two stubs runs through an obstacle grown by the margin.
-LoopStubs plan_loop_stubs(const ShapeBox& box, const std::optional<EdgePortPin>& source_port,
-                          const std::optional<EdgePortPin>& target_port, std::span<const ShapeBox> obstacles);
+LoopStubs plan_loop_stubs(const ui2::Rect& box, const std::optional<EdgePortPin>& source_port,
+                          const std::optional<EdgePortPin>& target_port, std::span<const ui2::Rect> obstacles);
 // Adds the attachment points before and after a route between the stub ends.
 void attach_loop_stubs(std::vector<glm::vec2>& route, const LoopStubs& stubs);
 

@@ -20,14 +20,14 @@ inline constexpr glm::vec2 kUnplacedItemPosition{40.0f, 40.0f};
 
 // The node box of the item's name, else a box at (40, 40) the size of its
 // text as a label box measures it (plain text, default label metrics).
-SubgraphBox named_item_box(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
-                           std::string_view text, std::string_view name);
+ui2::Rect named_item_box(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
+                         std::string_view text, std::string_view name);
 
 // (x, y, width, height) over the result's content and the boxes of the
 // notes, paired with their names by position; all zero when the content has
 // no area.
-SubgraphBox extent_with_items(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
-                              std::span<const diagram::classdiag::ClassNote> notes,
-                              std::span<const std::string> names);
+ui2::Rect extent_with_items(const LayoutResult& result, const std::unordered_map<std::string, std::uint32_t>& ids,
+                            std::span<const diagram::classdiag::ClassNote> notes,
+                            std::span<const std::string> names);
 
 }  // namespace diagram::layout

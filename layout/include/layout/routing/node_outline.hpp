@@ -35,12 +35,12 @@ std::optional<glm::vec2> ray_ellipse_entry(glm::vec2 centre, glm::vec2 radii, gl
 
 // The point where the line from the node's centre toward the target leaves
 // its outline; the outline's centre when there is none.
-glm::vec2 outline_point_toward(const DiagramNode& node, const ShapeBox& box, glm::vec2 target);
+glm::vec2 outline_point_toward(const DiagramNode& node, const ui2::Rect& box, glm::vec2 target);
 // Where the ray from `from` through `to` enters the curved or slanted part of
 // the node's outline. None for outlines that coincide with the box, for a ray
 // that starts inside, or one that enters through a straight side: the caller
 // keeps its point.
-std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ShapeBox& box, glm::vec2 from,
+std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ui2::Rect& box, glm::vec2 from,
                                              glm::vec2 to);
 
 }  // namespace diagram::layout

@@ -35,7 +35,7 @@ struct RelationEndLabel {
     std::uint32_t edge_id = 0;
     std::uint64_t relation_index = 0;
     bool is_source = false;
-    ShapeBox box;
+    ui2::Rect box;
 
     bool operator==(const RelationEndLabel&) const = default;
 };
@@ -46,11 +46,11 @@ using EdgeToRelation = std::unordered_map<std::uint32_t, std::uint64_t>;
 // Each text measured in the text format at font size 12, with 4 added each way.
 std::vector<EndLabelSizes> measure_relation_end_labels(std::span<const RelationEndTexts> relations,
                                                        const MetricsFn& metrics, std::uint8_t text_format);
-std::optional<ShapeBox> find_box_by_name(const LayoutResult& result, const NameToNodeId& ids,
-                                         std::string_view class_name);
+std::optional<ui2::Rect> find_box_by_name(const LayoutResult& result, const NameToNodeId& ids,
+                                          std::string_view class_name);
 // The label's box against the side the route leaves from; the route then
 // starts at the label's outer side. The route holds at least two points.
-ShapeBox attach_end_label(std::vector<glm::vec2>& route, const ShapeBox& class_box, glm::vec2 label_size);
+ui2::Rect attach_end_label(std::vector<glm::vec2>& route, const ui2::Rect& class_box, glm::vec2 label_size);
 // Fills `out`, sorted by edge id and, for one edge, source end first.
 void place_relation_end_labels(LayoutResult& result, const NameToNodeId& ids, const EdgeToRelation& relation_of,
                                std::span<const RelationEndTexts> relations, std::span<const EndLabelSizes> sizes,
@@ -60,8 +60,8 @@ std::optional<std::uint32_t> end_label_at(std::span<const RelationEndLabel> labe
 
 // Extent of a box along the flow of the direction, and 1.3 times its extent
 // across the flow, pointing across.
-float extent_along_flow(std::uint8_t direction, glm::vec2 size);
-glm::vec2 cross_offset(std::uint8_t direction, glm::vec2 size);
+float extent_along_flow(Direction direction, glm::vec2 size);
+glm::vec2 cross_offset(Direction direction, glm::vec2 size);
 // Lines of a measured text; 1 when it has none.
 int line_count_or_one(std::span<const ui2::text::MeasuredLine> lines);
 

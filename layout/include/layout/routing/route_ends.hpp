@@ -12,11 +12,8 @@
 // Fitting the ends of routes onto the drawn outlines of their nodes.
 namespace diagram::layout {
 
-inline ShapeBox shape_box_of(const NodeBox& b) noexcept { return {b.x, b.y, b.width, b.height}; }
-inline ShapeBox shape_box_of(const SubgraphBox& b) noexcept { return {b.x, b.y, b.width, b.height}; }
-
 struct EndpointBox {
-    ShapeBox box;
+    ui2::Rect box;
     bool found = false;
 };
 
@@ -36,20 +33,20 @@ void end_route_on_contours(const DiagramGraph& graph, const LayoutResult& result
 // outlines.
 void clip_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
 // Drops the route's points inside either end box and ends it on both outlines.
-void clip_route_to_outlines(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
-                            const ShapeBox& target_box, std::vector<glm::vec2>& route);
+void clip_route_to_outlines(const DiagramNode& source, const ui2::Rect& source_box, const DiagramNode& target,
+                            const ui2::Rect& target_box, std::vector<glm::vec2>& route);
 // Gives every edge whose route entry exists but holds no points the centre
 // line between its end nodes, cut at both outlines. Self-loops stay empty.
 void clip_unrouted_edge_endpoints(const DiagramGraph& graph, LayoutResult& result);
 // Fits the ends of a route that already holds them.
 void fit_edge_route_ends(const DiagramGraph& graph, const LayoutResult& result, const DiagramEdge& edge,
                          std::vector<glm::vec2>& route);
-void fit_route_ends(const DiagramNode& source, const ShapeBox& source_box, const DiagramNode& target,
-                    const ShapeBox& target_box, std::vector<glm::vec2>& route);
+void fit_route_ends(const DiagramNode& source, const ui2::Rect& source_box, const DiagramNode& target,
+                    const ui2::Rect& target_box, std::vector<glm::vec2>& route);
 // Moves a straight two-point route onto the circle's centre line when the
 // opposite box leaves room for it.
-void center_on_circle_port(const DiagramNode& circle, const ShapeBox& opposite_box, std::vector<glm::vec2>& route,
-                           const ShapeBox& circle_box);
+void center_on_circle_port(const DiagramNode& circle, const ui2::Rect& opposite_box, std::vector<glm::vec2>& route,
+                           const ui2::Rect& circle_box);
 // Moves the end segment onto the coordinate (y for a horizontal segment, x
 // for a vertical one), shifting the neighbour or adding two bends.
 void bend_end_toward(std::vector<glm::vec2>& route, RouteEnd end, bool horizontal, float coordinate);

@@ -38,7 +38,7 @@ private:
     bool node_boxes_ready_ = false;
     // What node_boxes_ was built from.
     NodeBoxMap source_nodes_;
-    std::unordered_map<std::uint32_t, SubgraphBox> source_subgraphs_;
+    std::unordered_map<std::uint32_t, ui2::Rect> source_subgraphs_;
 };
 
 }  // namespace diagram::layout

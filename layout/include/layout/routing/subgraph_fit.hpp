@@ -37,24 +37,21 @@ struct SubgraphFitOptions {
     const SubgraphIdSet* pinned_subgraphs = nullptr;  // set by the caller: neither refitted nor placed
     const StoredSubgraphBoxes* stored_boxes = nullptr;
     const std::unordered_set<std::string>* excluded_node_names = nullptr;  // left out of every box (a drag)
-    const std::unordered_map<std::string, SubgraphBox>* frozen_boxes = nullptr;  // kept when all members are left out
+    const std::unordered_map<std::string, ui2::Rect>* frozen_boxes = nullptr;  // kept when all members are left out
     std::uint32_t exempt_subgraph = 0;  // the exclusion does not apply to it; 0 none
 };
 
 // The part of the options that leaves members out of a subgraph's bounds.
 struct SubgraphExclusion {
     const std::unordered_set<std::string>* excluded_node_names = nullptr;
-    const std::unordered_map<std::string, SubgraphBox>* frozen_boxes = nullptr;
+    const std::unordered_map<std::string, ui2::Rect>* frozen_boxes = nullptr;
     std::uint32_t exempt_subgraph = 0;
 };
 
 struct SubgraphBounds {
-    float min_x = 0.0f;
-    float min_y = 0.0f;
-    float max_x = 0.0f;
-    float max_y = 0.0f;
-    bool found = false;         // at least one member box was taken
-    bool has_excluded = false;  // a member or child was left out by the exclusion
+    diagram::geometry::Bounds content{0.0f, 0.0f, 0.0f, 0.0f};  // around the member boxes taken
+    bool found = false;                                         // at least one member box was taken
+    bool has_excluded = false;                                  // a member or child was left out by the exclusion
 };
 
 using SubgraphDepths = std::unordered_map<std::uint32_t, std::int32_t>;
@@ -71,8 +68,8 @@ SubgraphInsets subgraph_insets(const LayoutConfig& config, float label_band);
 // The subgraph's frame around the content: its insets (its own measured label
 // band, else the configuration's) and at least its minimum width, widened
 // evenly on both sides.
-SubgraphBox padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
-                             const DiagramSubgraph& subgraph);
+ui2::Rect padded_group_box(const diagram::geometry::Bounds& content, const LayoutConfig& config,
+                           const DiagramSubgraph& subgraph);
 
 // Ancestors of every subgraph, at most 32, so a cycle of parents ends there.
 SubgraphDepths subgraph_depths(std::span<const DiagramSubgraph> subgraphs);
@@ -83,7 +80,7 @@ const StoredSubgraphBox* find_stored_box(const StoredSubgraphBoxes* stored, std:
 SubgraphBounds subgraph_member_bounds(const DiagramGraph& graph, const DiagramSubgraph& subgraph,
                                       const LayoutResult& result, const SubgraphExclusion& exclusion);
 // The smallest box holding the computed box and the stored one, at least the minimum size.
-SubgraphBox merge_stored_box(const SubgraphBox& computed, const StoredSubgraphBox& stored, glm::vec2 minimum);
+ui2::Rect merge_stored_box(const ui2::Rect& computed, const StoredSubgraphBox& stored, glm::vec2 minimum);
 void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& subgraph, const LayoutConfig& config,
                       LayoutResult& result, const SubgraphExclusion& exclusion, const StoredSubgraphBox* stored);
 void place_empty_subgraph_box(const DiagramSubgraph& subgraph, const LayoutConfig& config, LayoutResult& result,

@@ -17,7 +17,7 @@ namespace diagram::layout {
 glm::vec2 default_node_size(const LayoutConfig& config);
 glm::vec2 default_empty_subgraph_size(const LayoutConfig& config);
 // The box the fitting would give the subgraph around the bounds, without stored geometry.
-SubgraphBox box_around_bounds(const SubgraphBounds& bounds, const LayoutConfig& config, const DiagramSubgraph& subgraph);
+ui2::Rect box_around_bounds(const SubgraphBounds& bounds, const LayoutConfig& config, const DiagramSubgraph& subgraph);
 // Ancestors found by following the parent ids, at most 32.
 int subgraph_depth(const DiagramSubgraph& subgraph, std::span<const DiagramSubgraph> subgraphs);
 bool subgraph_has_content(const DiagramGraph& graph, const DiagramSubgraph& subgraph);

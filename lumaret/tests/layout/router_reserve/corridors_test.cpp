@@ -24,14 +24,16 @@ EdgeChain straight(std::int32_t id, Span fromX, Span toX) {
     return chain;
 }
 
-NodeBox box(std::string id, double x0, double x1, double y0, double y1) { return {std::move(id), {x0, x1}, {y0, y1}}; }
+RankedBox box(std::string id, double x0, double x1, double y0, double y1) {
+    return {std::move(id), {x0, x1}, {y0, y1}};
+}
 
 TEST(StraightCorridor, WidestFreeRunOfTheInsetOverlap) {
     const PortParams params;  // clearance 20, margin 6, step 1
     struct Case {
         const char* name;
         Span fromX, toX;
-        std::vector<NodeBox> obstacles;
+        std::vector<RankedBox> obstacles;
         std::optional<Corridor> expected;
     };
     const std::vector<Case> cases = {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui2/rect.hpp"
+
 namespace ui2 {
 
 struct OpaqueFontTag;
@@ -31,16 +33,6 @@ using FontHandle = Handle<OpaqueFontTag>;
 using TextureHandle = Handle<OpaqueTextureTag>;
 
 static_assert(sizeof(FontHandle) == 8);
-
-// Axis-aligned rectangle in pixels (y down).
-struct Rect {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-
-    friend constexpr bool operator==(const Rect&, const Rect&) = default;
-};
 
 // Line metrics of a block of text lines.
 struct TextLineBox {

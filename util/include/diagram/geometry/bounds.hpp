@@ -3,7 +3,8 @@
 #include <limits>
 
 #include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
+
+#include "ui2/rect.hpp"
 
 namespace diagram::geometry {
 
@@ -24,6 +25,10 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
+// The corners of the rectangle, and the rectangle between the corners.
+Bounds bounds_of(const ui2::Rect& rect);
+ui2::Rect rect_of(const Bounds& bounds);
+
 // a when it is greater than 0, else b; a NaN is never chosen.
 float positive_or(float a, float b);
 // a when it is greater than 0, else b when it is, else c (c is not tested).
@@ -37,11 +42,11 @@ inline glm::vec2 swap_xy(glm::vec2 p) { return {p.y, p.x}; }
 
 // The frame around the content from corner a to corner b: margins.x above,
 // margins.y left, right and below; a frame narrower than min_width widens to
-// it evenly on both sides. Returns (x, y, width, height).
-glm::vec4 padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width);
+// it evenly on both sides.
+ui2::Rect padded_box_min_width(glm::vec2 a, glm::vec2 b, glm::vec2 margins, float min_width);
 
 // A square of side min(size, box width), centred across the box and in a
-// band of height size at its top. Box and result are (x, y, width, height).
-glm::vec4 icon_square_in_box(glm::vec4 box, float size);
+// band of height size at its top.
+ui2::Rect icon_square_in_box(const ui2::Rect& box, float size);
 
 }  // namespace diagram::geometry

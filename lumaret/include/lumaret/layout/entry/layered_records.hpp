@@ -18,7 +18,13 @@
 namespace lumaret::layout {
 
 // Rank direction codes: 0 top to bottom, 1 bottom to top, 2 left to right,
-// 3 right to left.
+// 3 right to left. 0 and 1 rank along y, 2 and 3 along x; 0 and 2 run towards
+// larger coordinates, 1 and 3 towards smaller ones. Any other code is none of
+// these.
+constexpr bool isVerticalDirection(std::int32_t direction) { return direction == 0 || direction == 1; }
+constexpr bool isHorizontalDirection(std::int32_t direction) { return direction == 2 || direction == 3; }
+constexpr bool isForwardDirection(std::int32_t direction) { return direction == 0 || direction == 2; }
+constexpr bool isReversedDirection(std::int32_t direction) { return direction == 1 || direction == 3; }
 // The rankdir text of a direction code: "tb", "bt", "lr", "rl"; "tb" for any
 // other value.
 std::string_view rankdirOf(std::int32_t direction);

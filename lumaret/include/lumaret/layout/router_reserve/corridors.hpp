@@ -12,7 +12,7 @@
 namespace lumaret::layout::router_reserve {
 
 struct EdgeChain;
-struct NodeBox;
+struct RankedBox;
 
 struct PortParams {
     double track_spacing = 12.0;  // largest gap between neighbouring ends on a side
@@ -34,7 +34,7 @@ inline constexpr double kMaxCorridorSamples = 4096.0;
 // The widest run of x positions, inset from both end boxes, where one
 // vertical segment joins the facing sides of the chain's end nodes clear of
 // every other box; none for a chain with bend points.
-std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::vector<NodeBox>& obstacles,
+std::optional<Corridor> findStraightCorridor(const EdgeChain& chain, const std::vector<RankedBox>& obstacles,
                                              const PortParams& params);
 
 // Both ends of every chain (ascending edge id), each on its node's side,

@@ -32,7 +32,8 @@ struct NodeExtent {
     bool operator==(const NodeExtent&) const = default;
 };
 
-struct NodeBox {
+// A real node's extent on its rank, with its id.
+struct RankedBox {
     std::string id;
     Span xSpan;
     Span ySpan;
@@ -45,7 +46,7 @@ struct RankIndex {
     std::vector<bool> occupied;      // the rank holds a real node
     std::vector<double> rankTop;     // +inf without a real node
     std::vector<double> rankBottom;  // -inf without a real node
-    std::vector<NodeBox> boxes;      // real nodes, rank by rank in row order
+    std::vector<RankedBox> boxes;    // real nodes, rank by rank in row order
 };
 
 // An edge between two real nodes, oriented as it ran before cycle removal.
