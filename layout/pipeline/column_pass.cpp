@@ -4,13 +4,14 @@
 #include <map>
 #include <string>
 
+#include "layout/engines/dagre_request.hpp"
 #include "layout/layout_input.hpp"
 
 namespace diagram::layout {
 namespace {
 
-bool same_box(const NodeBox& now, const SnapshotRect& then) {
-    return now.x == then.x && now.y == then.y && now.width == then.w && now.height == then.h;
+bool same_box(const NodeBox& now, const NodeBox& then) {
+    return now.x == then.x && now.y == then.y && now.width == then.width && now.height == then.height;
 }
 
 std::uint32_t source_of(const DiagramGraph& graph, std::uint32_t edge) {
@@ -81,8 +82,8 @@ void add_refit_bands_and_domains(const LayeredStructure& structure, const Domain
         lumaret::router::Box box;  // a domain no boxed cluster formed has an empty box
         if (auto it = extents.rank_key_boxes.find(d.id); it != extents.rank_key_boxes.end()) box = it->second;
         request.domains.push_back({refit_domain_name(d.id), refit_domain_name(d.parent),
-                                   static_cast<std::int32_t>(d.component_in_parent), d.rank_in_parent, d.direction,
-                                   box.x0, box.y0, box.x1, box.y1});
+                                   static_cast<std::int32_t>(d.component_in_parent), d.rank_in_parent,
+                                   ::layout::to_lumaret_direction(d.direction), box.x0, box.y0, box.x1, box.y1});
     }
 }
 

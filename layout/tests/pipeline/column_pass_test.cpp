@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "layout/engines/dagre_request.hpp"
+#include "lumaret/layout/entry/layered_records.hpp"
+
 #include "layered_fixture.hpp"
 
 namespace {
@@ -91,7 +94,7 @@ TEST(ColumnPass, ARemovedOrNonFiniteNodeCountsAsMoved) {
         {"removed", [](LaidOutFlowchart& f) { f.result.nodes.erase(f.id("e")); }},
         {"nan in the layout", [](LaidOutFlowchart& f) { f.result.nodes.at(f.id("e")).y = std::nanf(""); }},
         {"nan in the snapshot",
-         [](LaidOutFlowchart& f) { f.result.layered->node_snapshot.at(f.id("e")).w = std::nanf(""); }},
+         [](LaidOutFlowchart& f) { f.result.layered->node_snapshot.at(f.id("e")).width = std::nanf(""); }},
         {"resized", [](LaidOutFlowchart& f) { f.result.nodes.at(f.id("e")).height += 0.25f; }},
     };
     for (const Case& c : cases) {
@@ -159,7 +162,7 @@ TEST(RefitInput, NamesIdsInDecimalAndLeavesSharedChainEdgesOut) {
 TEST(RefitInput, ClusterSpansGatherMembersAndNestedClustersOfTheirColumn) {
     LayeredStructure s;
     s.node_ranks = {{1, {0, 0, 2}}, {2, {0, 0, 4}}, {3, {0, 1, 7}}, {4, {5, 0, 0}}};
-    s.domains = {{5, 0, 0, 6, 40, 0}};
+    s.domains = {{5, 0, 0, 6, 40, diagram::Direction::top_bottom}};
     auto cluster = [](std::uint32_t id, std::optional<std::uint32_t> parent, bool boxed, std::uint32_t domain,
                       std::uint32_t component, std::vector<std::uint32_t> members) {
         LayeredCluster c;
@@ -195,6 +198,21 @@ TEST(RefitInput, ClusterSpansGatherMembersAndNestedClustersOfTheirColumn) {
     EXPECT_EQ(request.domains[0].id, "5");
     EXPECT_EQ(request.domains[0].rank, 6);
     EXPECT_EQ(request.domains[0].y0, 80.0f);
+}
+
+// The refit reads a domain's direction in the layered engine's own code, as
+// it reads the chart's: a sideways subgraph runs across a top-down chart.
+TEST(RefitInput, DomainDirectionsInTheLayeredEnginesCode) {
+    for (const diagram::Direction direction : {diagram::Direction::top_bottom, diagram::Direction::left_right,
+                                               diagram::Direction::bottom_top, diagram::Direction::right_left}) {
+        LayeredStructure s;
+        s.domains = {{5, 0, 0, 6, 40, direction}};
+        ::layout::ColumnRefitRequest request;
+        add_refit_bands_and_domains(s, compute_domain_extents(s, {}), request);
+        ASSERT_EQ(request.domains.size(), 1u);
+        EXPECT_EQ(request.domains[0].direction, ::layout::to_lumaret_direction(direction));
+        EXPECT_EQ(lumaret::layout::isHorizontalDirection(request.domains[0].direction), diagram::is_horizontal(direction));
+    }
 }
 
 }  // namespace
