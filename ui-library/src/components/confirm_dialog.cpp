@@ -74,6 +74,8 @@ ConfirmDialogResult open_confirm_dialog(UIContext& ctx, const ConfirmDialogConfi
     const UITheme& t = own ? *own : default_theme();
     const UITheme::ConfirmDialog& d = t.confirm_dialog;
     const int32_t f = config.font_size > 0 ? config.font_size : t.font_size_normal;
+    // An empty handle stands for the theme's font, which measuring needs.
+    const FontHandle font = config.font.valid() ? config.font : t.ui_font.regular;
 
     // Set once an outcome has been reported; shared by the close and confirm actions.
     auto reported = std::make_shared<bool>(false);
@@ -108,10 +110,10 @@ ConfirmDialogResult open_confirm_dialog(UIContext& ctx, const ConfirmDialogConfi
     ConfirmDialogResult result{overlay, modal.content, 0, 0};
     UIParentScope scope(ctx, modal.content);
     if (!config.title.empty()) {
-        create_text(ctx, modal.content, "dialog_title", config.title, text_style(config.font, f + 2, d.title_text));
+        create_text(ctx, modal.content, "dialog_title", config.title, text_style(font, f + 2, d.title_text));
     }
     if (!config.message.empty()) {
-        create_text(ctx, modal.content, "dialog_message", config.message, text_style(config.font, f, d.message_text));
+        create_text(ctx, modal.content, "dialog_message", config.message, text_style(font, f, d.message_text));
     }
     ElementBuilder buttons;
     buttons.name("dialog_buttons").width(Size::fill()).height(Size::fixed(t.button_height)).layout(0, t.spacing_md);
@@ -122,9 +124,9 @@ ConfirmDialogResult open_confirm_dialog(UIContext& ctx, const ConfirmDialogConfi
                                           d.action_text}
                            : ButtonColors{d.confirm_bg, d.confirm_bg_hover, d.confirm_bg_pressed, d.action_text};
     const ButtonColors cancel_colors{d.cancel_bg, d.cancel_bg_hover, d.cancel_bg_pressed, d.cancel_text};
-    result.confirm_button = create_button(ctx, row, "dialog_confirm", config.confirm_label, config.font, f,
+    result.confirm_button = create_button(ctx, row, "dialog_confirm", config.confirm_label, font, f,
                                           d.button_corner_radius, confirm_colors, std::move(confirm));
-    result.cancel_button = create_button(ctx, row, "dialog_cancel", config.cancel_label, config.font, f,
+    result.cancel_button = create_button(ctx, row, "dialog_cancel", config.cancel_label, font, f,
                                          d.button_corner_radius, cancel_colors, std::move(cancel));
     return result;
 }

@@ -95,6 +95,17 @@ TEST_F(ConfirmDialogTest, GivenSizesLabelsAndAnEmptyQuestion) {
     EXPECT_FLOAT_EQ(el(titled.content).computed_size.x, 360.0f);
     ui2::close_confirm_dialog(ctx, titled.modal);
 
+    // Without a font of its own every text takes the theme's.
+    ui2::UITheme theme;
+    theme.ui_font.regular = ui2::FontHandle{7, 1};
+    ui2::set_context_theme(ctx, theme);
+    config.font = {};
+    const ui2::ConfirmDialogResult themed = open(config);
+    EXPECT_EQ(ctx.trait<ui2::LabelTrait>(children(themed.content)[0]).style.family.regular, theme.ui_font.regular);
+    EXPECT_EQ(button(themed.confirm_button).label_style.family.regular, theme.ui_font.regular);
+    ui2::close_confirm_dialog(ctx, themed.modal);
+    ui2::set_context_theme(ctx, ui2::UITheme{});
+
     // Nothing but the buttons row: the panel fits it and the padding.
     const ui2::ConfirmDialogResult bare = open();
     ctx.update_layout();
