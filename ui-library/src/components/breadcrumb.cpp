@@ -8,6 +8,7 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
+#include "ui2/elements/themed_button.hpp"
 #include "ui2/popup/theme.hpp"
 #include "ui2/render_context/icon_provider.hpp"
 
@@ -37,16 +38,8 @@ struct BreadcrumbPalette {
 
 Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
 
-glm::vec4 scaled(glm::vec4 c, float k) {
-    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
-}
-
 TextStyle text_style(const BreadcrumbPalette& p, glm::vec4 color) {
-    TextStyle style;
-    style.family.regular = p.font;
-    style.size = p.font_size;
-    style.color = color;
-    return style;
+    return TextStyle{FontFamilyHandles{p.font}, TextFace::Regular, p.font_size, color};
 }
 
 float resolved_height(const BreadcrumbConfig& config, const UITheme& t) {
@@ -101,10 +94,7 @@ ElementId create_chevron(UIContext& ctx, ElementId bar, const BreadcrumbConfig& 
                          float height, bool left) {
     ButtonTrait b;
     b.enabled = false;
-    b.normal = solid(p.button_bg);
-    b.hovered = solid(scaled(p.button_bg, 1.2f));
-    b.pressed = solid(scaled(p.button_bg, 0.8f));
-    b.disabled = solid({p.button_bg.r, p.button_bg.g, p.button_bg.b, p.button_bg.a * 0.5f});
+    set_derived_fills(b, p.button_bg);
     const uint32_t icon = lookup_icon(config.icons, left ? "chevron-left" : "chevron-right");
     if (icon != 0) {
         b.icon_provider = config.icons;
@@ -126,16 +116,19 @@ ElementId create_chevron(UIContext& ctx, ElementId bar, const BreadcrumbConfig& 
     return ctx.create(std::move(chevron), bar);
 }
 
+// Fit wide, full height, its one text inside the padding on either side.
+ElementBuilder segment_frame(float padding) {
+    ElementBuilder frame;
+    frame.width(Size::fit()).height(Size::fill()).layout(1, 0.0f).padding(glm::vec4{padding, 0.0f, padding, 0.0f});
+    return frame;
+}
+
 ElementId create_text_segment(UIContext& ctx, ElementId parent, const BreadcrumbConfig& config,
                               const BreadcrumbCallbacks& callbacks, const BreadcrumbPalette& p, int index,
                               bool clickable, glm::vec4 color) {
     const std::string& label = config.items[static_cast<size_t>(index)].label;
-    ElementBuilder segment;
-    segment.width(Size::fit())
-        .height(Size::fill())
-        .layout(1, 0.0f)
-        .padding(glm::vec4{config.padding, 0.0f, config.padding, 0.0f})
-        .text(label)
+    ElementBuilder segment = segment_frame(config.padding);
+    segment.text(label)
         .text_style(text_style(p, color))
         .text_align(0, 1);
     if (clickable) segment.interactable(true).on_click(make_segment_click(callbacks, label, index));
@@ -158,12 +151,8 @@ ElementId create_pill_segment(UIContext& ctx, ElementId parent, const Breadcrumb
                               const BreadcrumbCallbacks& callbacks, const BreadcrumbPalette& p, int index,
                               bool clickable, bool last, glm::vec4 color) {
     const std::string& label = config.items[static_cast<size_t>(index)].label;
-    ElementBuilder segment;
-    segment.width(Size::fit())
-        .height(Size::fill())
-        .layout(1, 0.0f)
-        .padding(glm::vec4{config.padding, 0.0f, config.padding, 0.0f})
-        .corner_radius(p.corner_radius);
+    ElementBuilder segment = segment_frame(config.padding);
+    segment.corner_radius(p.corner_radius);
     if (clickable) {
         ButtonTrait b;
         b.label = label;
@@ -196,12 +185,8 @@ void create_segments(UIContext& ctx, BreadcrumbResult& bar, ElementId parent, co
         }
         bar.segment_ids.push_back(create_text_segment(ctx, parent, config, callbacks, p, i, clickable, color));
         if (last) continue;
-        ElementBuilder separator;
-        separator.width(Size::fit())
-            .height(Size::fill())
-            .layout(1, 0.0f)
-            .padding(glm::vec4{kSeparatorPadding, 0.0f, kSeparatorPadding, 0.0f})
-            .text(config.separator)
+        ElementBuilder separator = segment_frame(kSeparatorPadding);
+        separator.text(config.separator)
             .text_style(text_style(p, p.separator))
             .text_align(1, 1);
         ctx.create(std::move(separator), parent);

@@ -18,11 +18,7 @@ struct ButtonColors {
 Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
 
 TextStyle text_style(FontHandle font, int32_t size, glm::vec4 color) {
-    TextStyle style;
-    style.family.regular = font;
-    style.size = size;
-    style.color = color;
-    return style;
+    return TextStyle{FontFamilyHandles{font}, TextFace::Regular, size, color};
 }
 
 ElementBuilder dialog_panel(const UITheme& t, float width) {

@@ -1,6 +1,5 @@
 #include "ui2/components/form_rows.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "ui2/components/popup_actions.hpp"
@@ -17,8 +16,6 @@ constexpr float kShortLabelWidth = 84.0f;
 constexpr float kSectionHeaderHeight = 22.0f;
 constexpr float kAddButtonSize = 18.0f;
 constexpr glm::vec4 kPlaceholderColor{0.5f, 0.5f, 0.5f, 0.5f};
-constexpr glm::vec4 kClearButtonIdle{0.2f, 0.2f, 0.24f, 0.0f};
-constexpr glm::vec4 kClearButtonDisabled{0.2f, 0.2f, 0.24f, 0.5f};
 
 Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
 
@@ -27,18 +24,6 @@ TextStyle ui_text(const UITheme& t, TextFace face, int32_t size, glm::vec4 color
 }
 
 int32_t field_font_size(const UITheme& t, int32_t given) { return given > 0 ? given : t.font_size_small; }
-
-// Normal, hover (brighter, capped at 1), pressed (darker) and disabled (half
-// alpha) fills of one colour.
-void set_button_fills(ButtonTrait& b, glm::vec4 c) {
-    const auto times = [c](float k) {
-        return glm::vec4{std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a};
-    };
-    b.normal = solid(c);
-    b.hovered = solid(times(1.2f));
-    b.pressed = solid(times(0.8f));
-    b.disabled = solid({c.r, c.g, c.b, c.a * 0.5f});
-}
 
 }  // namespace
 
@@ -100,15 +85,9 @@ FormRowIds form_dropdown_row(UIContext& ctx, ElementId parent, std::string_view 
 void set_swatch_color(UIContext& ctx, ElementId swatch, const glm::vec4& color) {
     Element* e = ctx.find_element(swatch);
     if (!e) return;
-    // A fresh fill as a new swatch has; the border stays.
+    // A fresh fill and shadow as a new swatch has; the border stays.
+    apply_fill(*e, solid(color));
     const Element fresh;
-    e->trait_bits |= ElementFlag::Panel;
-    e->fill_kind = fresh.fill_kind;
-    e->fill_params = fresh.fill_params;
-    e->fill_scale = fresh.fill_scale;
-    e->panel_color = color;
-    e->fill_extra = fresh.fill_extra;
-    e->fill_strength = fresh.fill_strength;
     e->shadow_offset = fresh.shadow_offset;
     e->shadow_blur = fresh.shadow_blur;
     e->shadow_spread = fresh.shadow_spread;
@@ -137,7 +116,7 @@ FormSectionHeaderIds form_section_header(UIContext& ctx, ElementId parent, std::
     add.label = "+";
     add.label_style = ui_text(t, TextFace::Bold, t.font_size_small, t.color_text_primary);
     add.on_click = std::move(on_add);
-    set_button_fills(add, t.color_button_bg);
+    set_derived_fills(add, t.color_button_bg);
     ElementBuilder button;
     button.width(Size::fixed(kAddButtonSize))
         .height(Size::fixed(kAddButtonSize))
@@ -148,18 +127,7 @@ FormSectionHeaderIds form_section_header(UIContext& ctx, ElementId parent, std::
 }
 
 uint32_t form_clear_button(UIContext& ctx, ElementId parent, std::function<void()> on_click, float size) {
-    const UITheme& t = theme_for(ctx, parent);
-    ButtonTrait clear;
-    clear.label = "x";
-    clear.label_style = ui_text(t, TextFace::Regular, t.font_size_small, {1.0f, 1.0f, 1.0f, 1.0f});
-    clear.on_click = std::move(on_click);
-    clear.normal = solid(kClearButtonIdle);
-    clear.hovered = solid(t.color_accent_danger);
-    clear.pressed = solid(t.color_danger_pressed);
-    clear.disabled = solid(kClearButtonDisabled);
-    ElementBuilder button;
-    button.width(Size::fixed(size)).height(Size::fixed(size)).interactable(true).focusable(true).button(std::move(clear));
-    return ctx.create(std::move(button), parent);
+    return ctx.create(detail::clear_button(theme_for(ctx, parent), size, std::move(on_click)), parent);
 }
 
 // ---------------------------------------------------------------- dialog body and footer

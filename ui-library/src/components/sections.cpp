@@ -70,6 +70,20 @@ LabeledRowIds labeled_row(UIContext& ctx, ElementId parent, std::string_view lab
 
 // ---------------------------------------------------------------- collapsible section
 
+ElementBuilder detail::clear_button(const UITheme& theme, float size, std::function<void()> on_click) {
+    ButtonTrait b;
+    b.normal = solid({0.2f, 0.2f, 0.24f, 0.0f});
+    b.hovered = solid(theme.color_accent_danger);
+    b.pressed = solid(theme.color_danger_pressed);
+    b.disabled = solid({0.2f, 0.2f, 0.24f, 0.5f});
+    b.label = "x";
+    b.label_style = first_font(theme, theme.font_size_small, {1.0f, 1.0f, 1.0f, 1.0f});
+    b.on_click = std::move(on_click);
+    ElementBuilder button;
+    button.width(Size::fixed(size)).height(Size::fixed(size)).interactable(true).focusable(true).button(std::move(b));
+    return button;
+}
+
 ElementBuilder section_header_button(const glm::vec4& background, const glm::vec4& hover_background,
                                      std::string_view text, FontHandle font, const glm::vec4& text_color,
                                      int32_t font_size, Size width, Size height, std::function<void()> on_click) {
@@ -122,21 +136,7 @@ CollapsibleSectionIds collapsible_section(UIContext& ctx, ElementId parent, cons
     if (bar_id == 0) return {section_id, 0, expanded};
     ctx.create(header_button(Size::flex(), Size::fill()), bar_id);
 
-    ButtonTrait remove;
-    remove.normal = solid({0.2f, 0.2f, 0.24f, 0.0f});
-    remove.hovered = solid(t.color_accent_danger);
-    remove.pressed = solid(t.color_danger_pressed);
-    remove.disabled = solid({0.2f, 0.2f, 0.24f, 0.5f});
-    remove.label = "x";
-    remove.label_style = first_font(t, t.font_size_small, {1.0f, 1.0f, 1.0f, 1.0f});
-    remove.on_click = std::move(callbacks.on_remove);
-    ElementBuilder remove_button;
-    remove_button.width(Size::fixed(kRemoveButtonSize))
-        .height(Size::fixed(kRemoveButtonSize))
-        .interactable(true)
-        .focusable(true)
-        .button(std::move(remove));
-    ctx.create(std::move(remove_button), bar_id);
+    ctx.create(detail::clear_button(t, kRemoveButtonSize, std::move(callbacks.on_remove)), bar_id);
     return {section_id, bar_id, expanded};
 }
 

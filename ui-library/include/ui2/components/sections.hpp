@@ -20,6 +20,7 @@
 namespace ui2 {
 
 class UIContext;
+struct UITheme;
 
 // ---------------------------------------------------------------- labelled row
 
@@ -80,6 +81,12 @@ CollapsibleSectionIds collapsible_section(UIContext& ctx, ElementId parent, cons
 ElementBuilder section_header_button(const glm::vec4& background, const glm::vec4& hover_background,
                                      std::string_view text, FontHandle font, const glm::vec4& text_color,
                                      int32_t font_size, Size width, Size height, std::function<void()> on_click);
+
+namespace detail {
+// The square "x" of section headers and form rows: white text, clear until
+// hovered, the danger colours while hovered and pressed.
+ElementBuilder clear_button(const UITheme& theme, float size, std::function<void()> on_click);
+}  // namespace detail
 
 // ---------------------------------------------------------------- titled column
 
