@@ -11,7 +11,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
-#include "test_fonts.hpp"
+#include "widget_window.hpp"
 #include "ui2/components/confirm_dialog.hpp"
 #include "ui2/containers/modal.hpp"
 #include "ui2/core/context.hpp"
@@ -39,24 +39,7 @@ protected:
     }
 
     static void push_button(SDL_Window* window, Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        SDL_PushEvent(&e);
-    }
-    static void push_key(SDL_Window* window, Uint32 type, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        SDL_PushEvent(&e);
+        push_mouse_button(window, type, static_cast<int>(at.x), static_cast<int>(at.y));
     }
     static glm::vec2 centre_of(ui2::UIContext& ctx, ui2::ElementId id) {
         const ui2::Element* e = ctx.find_element(id);
@@ -65,20 +48,12 @@ protected:
 };
 
 TEST_F(ConfirmDialogWindowTest, BackdropEscapeAndConfirmThroughSdlEvents) {
-    ui2::infra::sdl2::AppConfig config;
-    config.title = "confirm dialog";
-    config.width = kWidth;
-    config.height = kHeight;
-    config.clear_color = {1.0f, 1.0f, 1.0f, 1.0f};
-    StandaloneApp app(config);
+    StandaloneApp app(gl_test::widget_window_config("confirm dialog", kWidth, kHeight, {1.0f, 1.0f, 1.0f, 1.0f}));
     ASSERT_TRUE(app.is_initialized()) << app.init_error();
-    ui2::runtime::UISystem& ui = app.ui_system();
-    ui2::UIContext& ctx = ui.context();
-
-    ui2::UITheme theme;
-    theme.ui_font.regular = ui.load_font(ui2_test::inter_regular());
-    theme.confirm_dialog.bg = {0.0f, 0.0f, 1.0f, 1.0f};
-    ui2::set_context_theme(ctx, theme);
+    ui2::UIContext& ctx = app.ui_system().context();
+    ui2::UITheme blue;
+    blue.confirm_dialog.bg = {0.0f, 0.0f, 1.0f, 1.0f};
+    const ui2::UITheme theme = gl_test::install_widget_theme(app, blue);
 
     std::vector<std::string> outcomes;
     const auto open = [&](const std::string& title) {
