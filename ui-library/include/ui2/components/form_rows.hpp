@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces of property forms and editor dialogs: labelled text and dropdown
+// Building blocks of property forms and editor dialogs: labelled text and dropdown
 // rows, colour swatches, section headers, clear buttons, and the scrolling
 // body, footer row and footer buttons of dialogs. Rows keep no state: later
 // edits and choices reach the caller through its callbacks, and the caller
