@@ -1,12 +1,12 @@
 #pragma once
 
-// Building blocks of property forms and editor dialogs: labelled text and dropdown
-// rows, colour swatches, section headers, clear buttons, and the scrolling
-// body, footer row and footer buttons of dialogs. Rows keep no state: later
-// edits and choices reach the caller through its callbacks, and the caller
-// updates the row through the returned ids. Themes come from the nearest
-// provider above the parent, else the context, else the defaults. Under a
-// parent that is gone nothing is built and every id is 0.
+// Building blocks of property forms and editor dialogs: labelled text and
+// dropdown rows, colour swatches, section headers, clear buttons, and the
+// scrolling body, footer row and footer buttons of dialogs. Rows keep no
+// state: later edits and choices reach the caller through its callbacks, and
+// the caller updates the row through the returned ids. Themes come from the
+// nearest provider above the parent, else the context, else the defaults.
+// Under a parent that is gone nothing is built and every id is 0.
 
 #include <cstdint>
 #include <functional>
