@@ -567,14 +567,7 @@ bool tab_bar_set_badge(UIContext& ctx, uint32_t bar, int32_t index, const TabBad
     const uint32_t id = tab_part_id(ctx, bar, index, &TabEntry::badge);
     Element* e = id != 0 ? ctx.find_element(id) : nullptr;
     if (!e) return false;
-    const Visual fill = solid(badge.background);
-    e->trait_bits |= ElementFlag::Panel;
-    e->fill_kind = fill.kind;
-    e->fill_params = fill.params;
-    e->fill_scale = fill.scale;
-    e->panel_color = fill.color;
-    e->fill_extra = fill.extra;
-    e->fill_strength = fill.strength;
+    apply_fill(*e, solid(badge.background));
     if (IconTrait* icon = ctx.try_trait<IconTrait>(id)) {
         icon->provider = badge.icons;
         icon->icon_id = static_cast<int32_t>(lookup_icon(badge.icons, badge.icon));

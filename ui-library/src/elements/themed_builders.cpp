@@ -22,6 +22,9 @@ ElementBuilder stack(uint8_t direction, float gap) {
     return builder;
 }
 
+// NaN fails the comparison too.
+float gap_or_theme(UIContext& ctx, float gap) { return gap >= 0.0f ? gap : theme_of(ctx).spacing_sm; }
+
 }  // namespace
 
 ElementBuilder themed_caption(UIContext& ctx, std::string_view text) {
@@ -108,5 +111,18 @@ ElementBuilder color_bar(glm::vec4 color, float height) {
 
 ElementBuilder row_stack(float gap) { return stack(0, gap); }
 ElementBuilder column_stack(float gap) { return stack(1, gap); }
+
+ElementBuilder row_container(UIContext& ctx, float gap) { return row_stack(gap_or_theme(ctx, gap)); }
+ElementBuilder column_container(UIContext& ctx, float gap) { return column_stack(gap_or_theme(ctx, gap)); }
+
+ElementBuilder themed_label(UIContext& ctx, std::string_view text) {
+    const UITheme& t = theme_of(ctx);
+    ElementBuilder builder;
+    builder.text(std::string(text))
+        .text_style(TextStyle{style_family(t.ui_font), TextFace::Italic, t.font_size_small, t.color_text_secondary})
+        .width(Size::fill())
+        .height(Size::fit());
+    return builder;
+}
 
 }  // namespace ui2

@@ -16,15 +16,18 @@ glm::vec4 times(glm::vec4 c, float k) { return {std::min(c.r * k, 1.0f), std::mi
 
 }  // namespace
 
+void set_derived_fills(ButtonTrait& button, glm::vec4 c) {
+    button.normal = background(c);
+    button.hovered = background(times(c, 1.2f));
+    button.pressed = background(times(c, 0.8f));
+    button.disabled = background({c.r, c.g, c.b, c.a * 0.5f});
+}
+
 ElementBuilder themed_button(UIContext& ctx, std::string_view label, std::function<void()> on_click) {
     const UITheme* own = find_context_theme(ctx);
     const UITheme& t = own ? *own : default_theme();
-    const glm::vec4 c = t.color_button_bg;
     ButtonTrait b;
-    b.normal = background(c);
-    b.hovered = background(times(c, 1.2f));
-    b.pressed = background(times(c, 0.8f));
-    b.disabled = background({c.r, c.g, c.b, c.a * 0.5f});
+    set_derived_fills(b, t.color_button_bg);
     b.on_click = std::move(on_click);
     b.label = std::string(label);
     b.label_style = TextStyle{style_family(t.ui_font), TextFace::Regular, t.font_size_normal, t.color_button_text};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ui2/core/context.hpp"
 #include "ui2/popup/theme.hpp"
 
@@ -76,6 +78,59 @@ TEST(ThemedBuilders, StacksBarsCaptionsAndIconButtons) {
     ASSERT_TRUE(icon.button_.has_value());
     icon.button_->on_click();
     EXPECT_EQ(clicked, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThemedBuilders, ContainersTakeTheThemeGapOnlyForNegativeOrNaN) {
+    ui2::UIContext ctx;
+    ui2::UITheme theme;
+    theme.spacing_sm = 9.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (bool own_theme : {false, true}) {
+        if (own_theme) ui2::set_context_theme(ctx, theme);
+        const float spacing = own_theme ? 9.0f : 6.0f;
+        const struct {
+            float given, expected;
+        } cases[] = {{0.0f, 0.0f}, {3.5f, 3.5f}, {-1.0f, spacing}, {nan, spacing}};
+        for (const auto& c : cases) {
+            const ui2::ElementBuilder row = ui2::row_container(ctx, c.given);
+            const ui2::ElementBuilder column = ui2::column_container(ctx, c.given);
+            EXPECT_EQ(row.element.gap, c.expected) << c.given << " own theme " << own_theme;
+            EXPECT_EQ(column.element.gap, c.expected) << c.given << " own theme " << own_theme;
+            EXPECT_NE(row.element.direction, 1);
+            EXPECT_EQ(column.element.direction, 1);
+            EXPECT_TRUE(row.element.trait_bits & ui2::ElementFlag::LayoutContainer);
+            EXPECT_EQ(column.element.width, ui2::Size::fill());
+            EXPECT_EQ(column.element.height, ui2::Size::fit());
+        }
+    }
+}
+
+TEST(ThemedBuilders, LabelIsSmallItalicSecondaryText) {
+    ui2::UIContext ctx;
+    const ui2::ElementBuilder plain = ui2::themed_label(ctx, "Status");
+    ASSERT_TRUE(plain.label_.has_value());
+    EXPECT_EQ(plain.label_->text, "Status");
+    EXPECT_EQ(plain.label_->style.face, ui2::TextFace::Italic);
+    EXPECT_EQ(plain.label_->style.size, 11);
+    EXPECT_EQ(plain.label_->style.color, glm::vec4(0.7f, 0.7f, 0.75f, 1.0f));
+    EXPECT_EQ(plain.element.width, ui2::Size::fill());
+    EXPECT_EQ(plain.element.height, ui2::Size::fit());
+
+    ui2::UITheme theme;
+    theme.font_size_small = 15;
+    theme.ui_font.italic = ui2::FontHandle{3, 1};
+    theme.color_text_secondary = {0.1f, 0.2f, 0.3f, 1.0f};
+    ui2::set_context_theme(ctx, theme);
+    ui2::ElementBuilder themed = ui2::themed_label(ctx, "x");
+    EXPECT_EQ(themed.label_->style.size, 15);
+    EXPECT_EQ(themed.label_->style.family.italic, (ui2::FontHandle{3, 1}));
+    EXPECT_EQ(themed.label_->style.color, theme.color_text_secondary);
+    themed.name("caption");
+    EXPECT_EQ(ctx.find_element(ctx.create(std::move(themed), 0))->name, "caption");
 }
 
 }  // namespace

@@ -52,5 +52,11 @@ ElementBuilder color_bar(glm::vec4 color, float height);
 // Fill wide, fit tall stacks.
 ElementBuilder row_stack(float gap);
 ElementBuilder column_stack(float gap);
+// The same with the context theme's spacing_sm for a negative or NaN gap.
+ElementBuilder row_container(UIContext& ctx, float gap);
+ElementBuilder column_container(UIContext& ctx, float gap);
+
+// Fill wide, fit tall secondary text: the UI font's italic face at the small size.
+ElementBuilder themed_label(UIContext& ctx, std::string_view text);
 
 }  // namespace ui2

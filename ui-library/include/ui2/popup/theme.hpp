@@ -78,6 +78,20 @@ struct UITheme {
         float corner_radius = 0.0f;
         Shadow shadow;
         glm::vec4 title_text{1.0f, 1.0f, 1.0f, 1.0f};
+        // Confirm dialog text and buttons.
+        glm::vec4 message_text{0.7f, 0.7f, 0.75f, 1.0f};
+        glm::vec4 confirm_bg{0.3f, 0.55f, 0.95f, 1.0f};
+        glm::vec4 confirm_bg_hover{0.36f, 0.66f, 1.0f, 1.0f};
+        glm::vec4 confirm_bg_pressed{0.24f, 0.44f, 0.76f, 1.0f};
+        glm::vec4 destructive_bg{0.85f, 0.3f, 0.3f, 1.0f};
+        glm::vec4 destructive_bg_hover{1.0f, 0.36f, 0.36f, 1.0f};
+        glm::vec4 destructive_bg_pressed{0.68f, 0.24f, 0.24f, 1.0f};
+        glm::vec4 action_text{0.9f, 0.9f, 0.9f, 1.0f};
+        glm::vec4 cancel_bg{0.22f, 0.26f, 0.34f, 1.0f};
+        glm::vec4 cancel_bg_hover{0.264f, 0.312f, 0.408f, 1.0f};
+        glm::vec4 cancel_bg_pressed{0.176f, 0.208f, 0.272f, 1.0f};
+        glm::vec4 cancel_text{0.9f, 0.9f, 0.9f, 1.0f};
+        float button_corner_radius = 0.0f;
     };
     struct Toast {
         float width = 280.0f;
@@ -144,6 +158,14 @@ struct UITheme {
     // Colour picker: the hex field's background and caret.
     glm::vec4 color_bg_field{0.13f, 0.13f, 0.17f, 1.0f};
     glm::vec4 color_cursor{1.0f, 1.0f, 1.0f, 0.7f};
+    // Forms, dialogs, breadcrumb, status and progress bars.
+    glm::vec4 color_bg_surface{0.14f, 0.14f, 0.18f, 1.0f};
+    glm::vec4 color_bg_statusbar{0.1f, 0.1f, 0.13f, 1.0f};
+    glm::vec4 color_text_caption{0.6f, 0.6f, 0.7f, 1.0f};
+    float spacing_lg = 12.0f;
+    float spacing_xxl = 20.0f;
+    float corner_radius_sm = 3.0f;
+    float statusbar_height = 22.0f;
     TreeView tree_view;
     Modal modal;
     ConfirmDialog confirm_dialog;

@@ -21,7 +21,7 @@ using ui2::infra::sdl2_gles2::StandaloneApp;
 
 class FindBarWindowTest : public gl_test::AppWindowTest {};
 
-void push_key(SDL_Window* window, SDL_Scancode code, Uint16 mods) {
+void push_chord(SDL_Window* window, SDL_Scancode code, Uint16 mods) {
     const SDL_Scancode held[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT};
     const Uint16 held_mods[] = {KMOD_LCTRL, KMOD_LSHIFT};
     const auto send = [&](Uint32 type, SDL_Scancode scancode) {
@@ -91,12 +91,12 @@ TEST_F(FindBarWindowTest, WindowKeysDriveTheBar) {
     std::vector<std::string> seen;
     const std::vector<Step> steps = {
         {[] {}, [&] { ui.ui_input().focus_text(ctx, editor, 4, 7); }},
-        {[] {}, [&] { push_key(window, SDL_SCANCODE_F, KMOD_LCTRL); }},
+        {[] {}, [&] { push_chord(window, SDL_SCANCODE_F, KMOD_LCTRL); }},
         {[&] { seen.push_back(std::string(shown() ? "shown " : "hidden ") + counter()); },
-         [&] { push_key(window, SDL_SCANCODE_RETURN, 0); }},
-        {[&] { seen.push_back(counter()); }, [&] { push_key(window, SDL_SCANCODE_RETURN, KMOD_LSHIFT); }},
+         [&] { push_chord(window, SDL_SCANCODE_RETURN, 0); }},
+        {[&] { seen.push_back(counter()); }, [&] { push_chord(window, SDL_SCANCODE_RETURN, KMOD_LSHIFT); }},
         {[&] { seen.push_back(counter()); }, [&] { push_text(window, "cat"); }},
-        {[&] { seen.push_back(counter()); }, [&] { push_key(window, SDL_SCANCODE_ESCAPE, 0); }},
+        {[&] { seen.push_back(counter()); }, [&] { push_chord(window, SDL_SCANCODE_ESCAPE, 0); }},
         {[&] {
              const ui2::TextEditHandler& edit = ui.ui_input().text_edit_handler();
              seen.push_back(std::string(shown() ? "shown " : "hidden ") + std::to_string(edit.anchor) + ".." +
