@@ -13,7 +13,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/input/click_resolver.cpp";
 constexpr uint8_t kStateNormal = 0, kStateHovered = 1, kStatePressed = 2, kStateDisabled = 3;
 constexpr uint8_t kRadio = 1;
 // Flags that let an element without a role or callbacks still take a press.
@@ -281,7 +280,7 @@ bool dispatch_release(UIContext& ctx, ElementId hit, const InputFrameContext& ev
     ElementDragHandlers& h = dispatch.handlers;
     const int active = int(h.resizable.is_active()) + int(h.scrollbar.is_active()) + int(h.splitter.is_active()) +
                        int(h.move.is_active()) + int(dispatch.drag_scroll.is_active());
-    if (active > 1) log::assert_fail("dispatch_release: multiple subsystems active simultaneously", kSource, __LINE__);
+    if (active > 1) log::assert_fail("dispatch_release: multiple subsystems active simultaneously");
     bool consumed = false;
     const auto end_drag = [&](ElementDragHandler& handler) {
         if (!handler.is_active()) return false;
