@@ -73,8 +73,10 @@ void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
                        const ReadingOptions& options) {
     reading.document = std::move(document);
     std::optional<diagram::parser::LineIndex> own_lines;
-    reading.lines = source_lines(diagram::parser::line_index_for(text, lines, own_lines));
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
     AdoptionInput input;
+    input.lines = &table;
     input.statement_keys = &keys;
     input.trivia_lines = trivia;
     input.line_origins = line_origins;
@@ -161,7 +163,9 @@ GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram
                              const diagram::parser::LineIndex* lines) {
     GanttReading reading;
     if (plantuml) {
-        reading.diagnostics.push_back(unreadable_diagram_type_error(DiagramType::PlantumlGantt, text));
+        std::optional<diagram::parser::LineIndex> own_lines;
+        reading.diagnostics.push_back(unreadable_diagram_type_error(
+            DiagramType::PlantumlGantt, diagram::parser::line_index_for(text, lines, own_lines)));
         return reading;
     }
     diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, lines);
@@ -196,7 +200,11 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
         case DiagramType::C4Deployment:
             // No reader for these kinds in this build: say so rather than
             // hand back an empty reading that looks like success.
-            reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+            {
+                std::optional<diagram::parser::LineIndex> own_lines;
+                reading.diagnostics.push_back(
+                    unreadable_diagram_type_error(type, diagram::parser::line_index_for(text, lines, own_lines)));
+            }
             break;
         default:
             break;

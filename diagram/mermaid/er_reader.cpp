@@ -384,7 +384,7 @@ public:
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
-            for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
+            for (text::StatementSpan& s : text::collect_front_matter_spans(lines_)) {
                 claimed_.insert(s.first_line);
                 result_.statement_keys.spans.push_back(std::move(s));
             }

@@ -34,7 +34,7 @@ public:
         if (!fm.unterminated) {
             result_.model.front_matter = fm.body;
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
-            for (text::StatementSpan& s : text::collect_front_matter_spans(text_)) {
+            for (text::StatementSpan& s : text::collect_front_matter_spans(lines_)) {
                 recorder_.keys.spans.push_back(std::move(s));
             }
         }
