@@ -380,7 +380,6 @@ public:
 
     ErParseResult run(int skip_lines, std::string_view external_title, const FrontMatter* front) {
         if (skip_lines > 0) scanner_.skip_lines(skip_lines);
-        const std::string_view text = scanner_.text();
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
