@@ -28,7 +28,7 @@ diagram::StyleDeclarations declaration_pairs(const std::vector<diagram::parser::
 diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras) {
     diagram::FlowchartStyleSheet sheet;
     for (const auto& def : extras.class_defs) {
-        sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.flag});
+        sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.included});
     }
     for (const auto& style : extras.styles) {
         sheet.node_rules.push_back({style.node, declaration_pairs(style.declarations), style.text, style.line});
@@ -51,8 +51,8 @@ diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras)
 template <typename Records>
 void flag_included(Records& records, std::span<const int> line_origins, std::vector<int>& included) {
     for (auto& record : records) {
-        record.flag = is_included_line(record.line, line_origins);
-        if (record.flag) included.push_back(record.line);
+        record.included = is_included_line(record.line, line_origins);
+        if (record.included) included.push_back(record.line);
     }
 }
 

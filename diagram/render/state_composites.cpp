@@ -58,7 +58,7 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
     const std::uint8_t format = config.label_format >= 3 && config.label_format <= 5 ? 2 : config.label_format;
     const TextCarrier carrier = make_text_carrier_with_format(args.context, config.label_settings(), format);
     for (const DiagramSubgraph& sub : graph.subgraphs) {
-        if (!sub.is_not_concurrency_lane()) continue;
+        if (sub.is_concurrency_lane()) continue;
         const auto box = args.layout.subgraph_boxes.find(sub.id);
         if (box == args.layout.subgraph_boxes.end()) continue;
         const ui2::Rect rect{box->second.x, box->second.y, box->second.width, box->second.height};
@@ -152,7 +152,7 @@ std::vector<SeparatorSegment> collect_region_separators(const statediag::StateDi
         const float header = sub->label_band_height > 0.0f ? sub->label_band_height : title_band;
         lanes.clear();
         for (const DiagramSubgraph& lane : graph.subgraphs) {
-            if (lane.is_not_concurrency_lane() || lane.parent_id != sub->id) continue;
+            if (!lane.is_concurrency_lane() || lane.parent_id != sub->id) continue;
             if (const auto b = lane_box(lane, layout)) lanes.push_back(*b);
         }
         if (lanes.size() < 2) continue;

@@ -223,7 +223,7 @@ SubgraphBox merge_stored_box(const SubgraphBox& computed, const StoredSubgraphBo
 
 void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& sub, const LayoutConfig& config,
                       LayoutResult& result, const SubgraphExclusion& exclusion, const StoredSubgraphBox* stored) {
-    if (!sub.is_not_orthogonal_category()) return;
+    if (sub.is_orthogonal_category()) return;
     const SubgraphBounds bounds = subgraph_member_bounds(graph, sub, result, exclusion);
     if (!bounds.found) {
         place_empty_subgraph_box(sub, config, result, bounds, exclusion);

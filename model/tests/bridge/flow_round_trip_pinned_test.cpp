@@ -128,9 +128,9 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   vec(n.stroke), n.stroke_width, vec(n.text_color), static_cast<int>(n.stroke_pattern),
                   n.corner_radius);
         dump.line("    {} {} {} {} {} {} {} [{}] {} {} [{}|{}|{}|{}|{}|{}] {} {}", n.hidden, n.container,
-                  n.container_override, n.count_badge, n.box_role, n.is_structural, n.is_markdown, n.icon, n.aux_flag,
-                  n.locked, n.link_url, n.link_target, n.callback_name, n.callback_args, n.link_tooltip, n.tag_text,
-                  opt(n.class_opacity), n.no_default_class);
+                  n.container_override, n.count_badge, n.box_role, n.is_structural, n.is_markdown, n.icon,
+                  n.expanded_group, n.locked, n.link_url, n.link_target, n.callback_name, n.callback_args,
+                  n.link_tooltip, n.tag_text, opt(n.class_opacity), n.no_default_class);
         if (n.media) {
             dump.line("    media {} {} {} {} {} {} {}", n.media->source, n.media->is_icon, n.media->variant,
                       n.media->show_label, n.media->width, n.media->height, n.media->form);
@@ -145,7 +145,7 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   e.label, static_cast<int>(e.arrow_start), static_cast<int>(e.arrow_end),
                   static_cast<int>(e.line_style), e.min_length, e.attachment, e.attached_node, e.unrouted,
                   vec(e.color), e.width, vec(e.text_color), e.name, e.animation, e.dash_offset, e.interpolate,
-                  e.is_markdown, e.source_port_stub, e.aux_text);
+                  e.is_markdown, e.source_port_stub, e.relationship_id);
         for (const auto& port : {e.source_port, e.target_port}) {
             if (port) dump.line("    port {} {}", port->axis, port->offset);
         }
@@ -156,10 +156,10 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
         dump_properties(dump, scratch.properties);
     }
     for (const diagram::DiagramSubgraph& s : graph.subgraphs) {
-        dump.line("subgraph {} {} [{}] {} {} [{}] {} {} {} {} {} {} {} {} [{}] {} {} {} {}", s.id, s.name, s.label,
+        dump.line("subgraph {} {} [{}] {} {} [{}] {} {} {} {} {} {} {} {} [{}] {} {} {}", s.id, s.name, s.label,
                   s.is_markdown, opt(s.direction), fmt::join(s.members, ","), s.parent_id, vec(s.fill), vec(s.fill2),
                   s.gradient, vec(s.stroke), s.stroke_width, static_cast<int>(s.stroke_pattern), vec(s.text_color),
-                  s.link_url, static_cast<int>(s.kind), s.framed, s.aux_value, opt(s.class_opacity));
+                  s.link_url, static_cast<int>(s.kind), s.framed, opt(s.class_opacity));
         dump_style(dump, s.style);
         model::Element scratch;
         app::model_bridge::write_subgraph_properties(scratch, s);

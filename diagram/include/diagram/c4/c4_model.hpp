@@ -109,12 +109,12 @@ struct C4RelAppearance {
 
 enum class C4IndexMacroKind : std::uint8_t { Index = 0, SetIndex = 1, LastIndex = 2 };
 
-// Index: first is the step. SetIndex: first is the new index, second the
+// Index: value is the step. SetIndex: value is the new index, offset the
 // step that follows.
 struct C4IndexMacro {
     C4IndexMacroKind kind = C4IndexMacroKind::Index;
-    std::int32_t first = 1;
-    std::int32_t second = 1;
+    std::int32_t value = 1;
+    std::int32_t offset = 1;
 
     bool operator==(const C4IndexMacro&) const = default;
 };

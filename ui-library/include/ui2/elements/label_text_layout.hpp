@@ -45,7 +45,6 @@ namespace detail {
 struct TextRequest {
     text::SizedFont font;
     float wrap_width = 0.0f;  // 0: no wrapping
-    uint8_t flag = 0;
     float clamp_width = 0.0f;
     bool clamp = false;  // a measured width is cut to clamp_width
 };
