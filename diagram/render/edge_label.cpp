@@ -114,10 +114,11 @@ void draw_label_box(ui2::IUIRenderContext& context, std::string_view text, const
     const ui2::Rect box{centre.x - width / 2, centre.y - height / 2, width, height};
     fill_and_stroke_rounded(context, box, paint, layer, radius);
     if (!spans.empty()) {
-        context.draw_styled_text(carrier.regular_font, family, px, text, spans.data(), spans.size(), box, kCentre,
-                                 kCentre, paint.text_color, layer + 1);
+        context.draw_styled_text(carrier.regular_font, family, px, text, spans.data(), spans.size(), box,
+                                 ui2::TextAlign::Centre, ui2::TextAlign::Centre, paint.text_color, layer + 1);
     } else {
-        context.draw_text_in_rect(carrier.regular_font, px, text, box, kCentre, kCentre, paint.text_color, layer + 1);
+        context.draw_text_in_rect(carrier.regular_font, px, text, box, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                                  paint.text_color, layer + 1);
     }
 }
 

@@ -466,7 +466,8 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
         return;
     }
     const std::int32_t draw_px = context_text_pixel_size(context, font_size, viewport);
-    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, 1, 1, color, layer + 14);
+    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, ui2::TextAlign::Centre,
+                              ui2::TextAlign::Centre, color, layer + 14);
 }
 
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

@@ -49,7 +49,8 @@ void draw_lines(ui2::IUIRenderContext& context, ui2::FontHandle face, std::span<
     const std::int32_t px = context_text_pixel_size(context, handed, transform);
     const float k = static_cast<float>(px) / static_cast<float>(std::max(1, measured_px));
     const ui2::TextLineBox scaled{box.line_height * k, box.line_advance * k, box.ascent * k, box.cap_height * k};
-    context.draw_text_block(face, px, lines, rect, scaled, h_align, v_align, color, layer);
+    context.draw_text_block(face, px, lines, rect, scaled, static_cast<ui2::TextAlign>(h_align),
+                            static_cast<ui2::TextAlign>(v_align), color, layer);
 }
 
 }  // namespace

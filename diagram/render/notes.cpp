@@ -162,7 +162,8 @@ void draw_node_badge(ui2::IUIRenderContext& context, const TextBadgeStyle& style
                          2 * style.padding * s + text_width, ph};
     const float radius = style.corner_radius * s;
     context.fill_rounded_rect(pill, style.fill, layer + 15, {radius, radius, radius, radius});
-    context.draw_text_in_rect(carrier.regular_font, px, text, pill, 1, 1, style.text_color, layer + 16);
+    context.draw_text_in_rect(carrier.regular_font, px, text, pill, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                              style.text_color, layer + 16);
 }
 
 void draw_icon_in_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, std::string_view icon,

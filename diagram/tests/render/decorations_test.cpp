@@ -81,8 +81,8 @@ TEST(DrawDecorations, RowsAndLegendOnTheirLayers) {
     draw_decorations(rec.context, d, "Title", l, style, TextCarrier{}, view, 7, 3);
     const auto texts = rec.all<ui2::TextBlockCmd>();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0]->h_align, 2);  // header right-aligned
-    EXPECT_EQ(texts[1]->h_align, 1);
+    EXPECT_EQ(texts[0]->h_align, ui2::TextAlign::End);  // header right-aligned
+    EXPECT_EQ(texts[1]->h_align, ui2::TextAlign::Centre);
     for (const ui2::TextBlockCmd* t : texts) EXPECT_EQ(t->z, 7);
     ASSERT_FALSE(rec.all<ui2::FillRoundedRectCmd>().empty());
     EXPECT_EQ(rec.all<ui2::FillRoundedRectCmd>()[0]->z, 3);

@@ -175,7 +175,7 @@ TEST(DrawLabelText, CentredBlockWithLeftLinesMovesTheRectangle) {
     const float dx = (100.0f - width) / 2.0f * 2.0f;
     EXPECT_NEAR(block->rect.x, dx, 0.01f);
     EXPECT_NEAR(block->rect.width, 200.0f - dx, 0.01f);
-    EXPECT_EQ(block->h_align, 0);
+    EXPECT_EQ(block->h_align, ui2::TextAlign::Start);
 }
 
 TEST(DrawTextRow, EmptyRowDrawsNothingAndRowsAreCentredVertically) {
@@ -184,8 +184,8 @@ TEST(DrawTextRow, EmptyRowDrawsNothingAndRowsAreCentredVertically) {
     EXPECT_EQ(rec.size(), 0u);
     draw_text_row(rec.context, "row", {0, 0, 100, 20}, TextCarrier{}, 12, 2, glm::vec4(1), RenderViewport{}, 0);
     ASSERT_EQ(rec.all<ui2::TextBlockCmd>().size(), 1u);
-    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->v_align, 1);
-    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->h_align, 2);
+    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->v_align, ui2::TextAlign::Centre);
+    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->h_align, ui2::TextAlign::End);
 }
 
 TEST(DrawTextLines, MetricsFollowThePixelSize) {

@@ -87,8 +87,8 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     h = combine_scaled(h, 1000.0 * label.text_scale);
     h = combine_scaled(h, element.computed_size.x);
     h = combine_scaled(h, element.computed_size.y);
-    h = combine(h, label.align & 0xffu);
-    h = combine(h, static_cast<unsigned>(label.align >> 8));
+    h = combine(h, static_cast<unsigned>(label.h_align));
+    h = combine(h, static_cast<unsigned>(label.v_align));
     h = combine_scaled(h, 100.0 * label.line_spacing);
     h = combine(h, label.shrink_to_fit);
     h = combine_signed(h, label.min_fit_size);

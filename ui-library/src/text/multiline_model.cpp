@@ -351,8 +351,8 @@ void MultilineTextModel::reconfigure(const MultilineLayoutParams& given) {
     style.size_px = quantize_pixel_size(params.pixel_size);
     style.line_spacing = params.line_height_factor;
     style.max_width = params.wrap ? params.wrap_width : 0.0f;
-    style.h_align = 0;
-    style.v_align = 0;
+    style.h_align = TextAlign::Start;
+    style.v_align = TextAlign::Start;
     style.tab_width = params.tab_width;
     style.break_words = 1;
     style.load_flags = 0;
