@@ -123,8 +123,8 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         std::snprintf(number, sizeof number, "%d", label.step);
         TextPlacement place;
         place.rect = {centre.x - 10.0f, centre.y - 10.0f, 20.0f, 20.0f};
-        place.block_align = 1;
-        place.vertical_align = 1;
+        place.block_align = ui2::TextAlign::Centre;
+        place.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, config.step_number_size, number, place, config.step_number_color,
                         label_layer + 1, t);
     }
@@ -140,8 +140,8 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         fill_and_stroke_rounded(context, box, paint, label_layer, config.label_style.corner_radius * s);
         TextPlacement place;
         place.screen_space = true;
-        place.block_align = 1;
-        place.vertical_align = 1;
+        place.block_align = ui2::TextAlign::Centre;
+        place.vertical_align = ui2::TextAlign::Centre;
         place.rect = {box.x, box.y + label.text_top * s, box.width, label.text_height * s};
         draw_label_text(context, carrier, config.label_style.font_size,
                         label.text.empty() ? std::string_view(relationship.label) : std::string_view(label.text), place,

@@ -13,7 +13,6 @@ namespace diagram::render {
 
 namespace {
 
-constexpr std::uint8_t kCentre = 1;
 
 }  // namespace
 
@@ -91,9 +90,9 @@ void draw_label_box(ui2::IUIRenderContext& context, std::string_view text, const
             placement.y = centre.y - h / 2;
             placement.w = w;
             placement.h = h;
-            placement.align = kCentre;
-            placement.line_align = kCentre;
-            placement.vertical_align = 0;
+            placement.align = ui2::TextAlign::Centre;
+            placement.line_align = ui2::TextAlign::Centre;
+            placement.vertical_align = ui2::TextAlign::Start;
             placement.rule_x0 = centre.x - w / 2 - pad;
             placement.rule_x1 = centre.x + w / 2 + pad;
             placement.color = paint.text_color;

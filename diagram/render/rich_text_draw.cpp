@@ -122,9 +122,9 @@ private:
     const RichTextPlacement& placement_;
 };
 
-float aligned(std::uint8_t align, float room, float size) {
-    if (align == 1) return (room - size) / 2.0f;
-    if (align == 2) return room - size;
+float aligned(ui2::TextAlign align, float room, float size) {
+    if (align == ui2::TextAlign::Centre) return (room - size) / 2.0f;
+    if (align == ui2::TextAlign::End) return room - size;
     return 0.0f;
 }
 

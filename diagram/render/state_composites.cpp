@@ -47,7 +47,7 @@ BoxStyle default_composite_box_style() noexcept {
     b.title_band = 20.0f;
     b.title_font_size = 11;
     b.title_color = {0.3f, 0.4f, 0.55f, 1.0f};
-    b.header_band = 2;
+    b.header_band = HeaderBand::FullWidth;
     return b;
 }
 
@@ -77,12 +77,12 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
             paint.title_color = resolve_text_color(std::nullopt, own, config.composite.title_color);
             resolved = statediag::resolve_state_paint(*state, {}, {paint.fill, paint.stroke, paint.title_color});
             if (state->framed) {
-                paint.title_style = 1;
-                paint.header_band = 0;
+                paint.title_style = BoxTitleStyle::FrameLabel;
+                paint.header_band = HeaderBand::None;
                 paint.fill = own.value_or(glm::vec4(0.0f));
             } else {
                 if (own) paint.fill = *own;
-                if (header > title || state->stroke_pattern != model::StrokePattern::Solid) paint.header_band = 0;
+                if (header > title || state->stroke_pattern != model::StrokePattern::Solid) paint.header_band = HeaderBand::None;
             }
             if (!state->stroke.empty()) paint.stroke = resolved.stroke;
             if (state->border_bold) paint.stroke_width *= 2.0f;
@@ -111,8 +111,8 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
             };
             bool description = false;
             if (title > header) {
-                if (paint.header_band == 0) line_at(rect.y + title);
-            } else if (paint.header_band == 0) {
+                if (paint.header_band == HeaderBand::None) line_at(rect.y + title);
+            } else if (paint.header_band == HeaderBand::None) {
                 line_at(rect.y + header);
                 if (title < header) {
                     line_at(rect.y + title);

@@ -20,6 +20,7 @@
 #include "diagram/node_shape.hpp"
 #include "diagram/plantuml/sprites.hpp"
 #include "diagram/style/resolved_style.hpp"
+#include "diagram/text/keyword_tables.hpp"
 
 // The in-memory form of one parsed diagram. Colours are RGBA in 0..1 with
 // alpha 0 meaning unset; ids start at 1 and 0 means none.
@@ -276,7 +277,7 @@ public:
     std::string footer;
     std::string caption;
     std::string legend;
-    std::uint16_t legend_placement = 0;
+    LegendPosition legend_placement;
     std::uint8_t label_format = 0;
     std::vector<parser::plantuml::SpriteDefinition> sprites;
     std::optional<glm::vec4> background_color;

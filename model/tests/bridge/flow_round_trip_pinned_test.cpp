@@ -117,9 +117,15 @@ void dump_summary(Dump& dump, const DiagramImportSummary& summary) {
     dump.line("  by edge {}", fmt::join(summary.relationship_id_by_edge, ","));
 }
 
+// The legend position as the dumps have always shown it: the horizontal
+// alignment in the high byte, the vertical one in the low byte.
+int packed(const diagram::LegendPosition& position) {
+    return static_cast<int>(position.horizontal) << 8 | static_cast<int>(position.vertical);
+}
+
 void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
     dump.line("graph {} [{}] [{}] [{}] [{}] [{}] {} {} {} [{}] {} {} {} {} sprites={}", graph.direction, graph.title,
-              graph.header, graph.footer, graph.caption, graph.legend, graph.legend_placement, graph.label_format,
+              graph.header, graph.footer, graph.caption, graph.legend, packed(graph.legend_placement), graph.label_format,
               opt(graph.background_color), graph.background_image, graph.vertical_if, graph.next_node_id,
               graph.next_edge_id, graph.next_subgraph_id, graph.sprites.size());
     for (const auto& [name, value] : sorted_pairs(graph.opacity_by_name)) dump.line("  opacity {}={}", name, value);
