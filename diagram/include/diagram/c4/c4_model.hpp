@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 
 namespace diagram::c4 {
@@ -130,12 +131,12 @@ struct C4IndexStep {
 
 // A relationship written as a plain PlantUML arrow.
 struct C4RelArrow {
-    std::uint8_t head_start = 0;
-    std::uint8_t head_end = 0;
+    model::Arrowhead head_start = model::Arrowhead::None;
+    model::Arrowhead head_end = model::Arrowhead::None;
     diagram::plantuml::LinkStyle style;
     std::int32_t link_length = 1;
     bool reversed = false;
-    std::uint8_t circle_decoration = 0;
+    EdgeMiddleGlyph circle_decoration = EdgeMiddleGlyph::None;
 
     bool operator==(const C4RelArrow&) const = default;
 };
