@@ -89,8 +89,8 @@ DocumentStatusInputs status_inputs_for(std::span<const ParseError> diagnostics, 
     DocumentStatusInputs inputs;
     inputs.diagnostics = diagnostics;
     inputs.unrecognised_tolerated = unrecognised_tolerated(info);
-    if (inputs.unrecognised_tolerated || info.source == 1) return inputs;
-    const bool plantuml = info.dialect == 1;
+    if (inputs.unrecognised_tolerated || info.source == DocumentFormat::Markdown) return inputs;
+    const bool plantuml = info.dialect == diagram::text::Dialect::plantuml;
     const diagram::parser::LineIndex lines(text);
     for (std::size_t n = 1; n <= lines.start_count(); ++n) {
         if (is_include_line(lines.line(n), plantuml)) {
@@ -107,7 +107,7 @@ DocumentStatusInputs collect_status_inputs(const AppState& app, StatusScope scop
     if (scope == StatusScope::diagram && scope_applies(app, scope)) {
         DocumentKindInfo info;
         info.view_kind = active_view(app)->type;
-        info.dialect = has_plantuml_extension(app.active_document_path) ? 1 : 0;
+        info.dialect = dialect_for_path(app.active_document_path);
         inputs = status_inputs_for(app.document_status.diagnostics, info, app.document_text.text);
     }
     inputs.diagnostics = app.document_status.diagnostics;

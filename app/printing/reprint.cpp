@@ -25,11 +25,10 @@ bool loses_line(const ParseError& e, const ReadContext& context) {
             return true;
         // Canonical readings keep unread statements and include lines verbatim.
         case ParseErrorKind::Unrecognised:
-            return context.gantt == 1 ||
-                   !unrecognised_tolerated(DocumentKindInfo{0, context.view_type,
-                                                            context.dialect == diagram::text::Dialect::plantuml});
+            return context.gantt ||
+                   !unrecognised_tolerated(DocumentKindInfo{DocumentFormat::Diagram, context.view_type, context.dialect});
         case ParseErrorKind::Include:
-            return context.gantt == 1;
+            return context.gantt;
         default:
             return false;
     }

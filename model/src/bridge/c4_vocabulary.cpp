@@ -310,13 +310,14 @@ std::uint8_t parse_page_layout(std::string_view text) noexcept { return table_va
 std::string stereotype_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
 std::uint8_t parse_stereotype_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
 
-std::uint8_t c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
+::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
+    using Kind = ::structure::C4ViewKind;
     switch (type) {
-        case model::ViewType::C4Container: return 1;
-        case model::ViewType::C4Component: return 2;
-        case model::ViewType::C4Dynamic: return 3;
-        case model::ViewType::C4Deployment: return 4;
-        default: return 0;
+        case model::ViewType::C4Container: return Kind::C4Container;
+        case model::ViewType::C4Component: return Kind::C4Component;
+        case model::ViewType::C4Dynamic: return Kind::C4Dynamic;
+        case model::ViewType::C4Deployment: return Kind::C4Deployment;
+        default: return Kind::C4Context;
     }
 }
 
