@@ -7,16 +7,16 @@ namespace layout {
 namespace {
 
 constexpr std::array<EngineDescriptor, 10> kDescriptors{{
-    {0, "dagre", "", "Dagre + libavoid", false, true, false},
-    {1, "grid-band", "", "Grid-band", false, true, false},
-    {2, "elk-layered", "layered", "ELK Layered", true, true, false},
-    {3, "elk-force", "force", "ELK Force", true, false, false},
-    {4, "elk-stress", "stress", "ELK Stress", true, false, false},
-    {5, "elk-mrtree", "mrtree", "ELK Mrtree", true, false, false},
-    {6, "elk-radial", "radial", "ELK Radial", true, false, false},
-    {7, "graphviz", "", "Graphviz (dot)", false, true, true},
-    {8, "activity-tile", "", "Activity Tile", false, true, false},
-    {9, "dagre-self-route", "", "Lumaret", false, true, false},
+    {LayoutEngineKind::dagre, "dagre", "", "Dagre + libavoid", false, true, false},
+    {LayoutEngineKind::grid_band, "grid-band", "", "Grid-band", false, true, false},
+    {LayoutEngineKind::elk_layered, "elk-layered", "layered", "ELK Layered", true, true, false},
+    {LayoutEngineKind::elk_force, "elk-force", "force", "ELK Force", true, false, false},
+    {LayoutEngineKind::elk_stress, "elk-stress", "stress", "ELK Stress", true, false, false},
+    {LayoutEngineKind::elk_mrtree, "elk-mrtree", "mrtree", "ELK Mrtree", true, false, false},
+    {LayoutEngineKind::elk_radial, "elk-radial", "radial", "ELK Radial", true, false, false},
+    {LayoutEngineKind::graphviz, "graphviz", "", "Graphviz (dot)", false, true, true},
+    {LayoutEngineKind::activity_tile, "activity-tile", "", "Activity Tile", false, true, false},
+    {LayoutEngineKind::dagre_self_route, "dagre-self-route", "", "Lumaret", false, true, false},
 }};
 
 const EngineDescriptor* find(LayoutEngineKind kind) {
@@ -63,7 +63,7 @@ bool engine_is_graphviz(LayoutEngineKind kind) {
 
 std::optional<LayoutEngineKind> parse_engine_kind(std::string_view id) {
     for (const auto& d : kDescriptors) {
-        if (d.id == id) return static_cast<LayoutEngineKind>(d.kind);
+        if (d.id == id) return d.kind;
     }
     return std::nullopt;
 }

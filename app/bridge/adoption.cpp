@@ -31,8 +31,10 @@ void adopt_trivia(model::CanonicalDocument& document, model::View& view, const R
 }
 
 void adopt_plantuml_diagram_name(model::View& view, const ReadingSource& source) {
-    const std::string_view name =
-        source.dialect == diagram::text::Dialect::plantuml ? plantuml_diagram_name(source.text) : std::string_view();
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const std::string_view name = source.dialect == diagram::text::Dialect::plantuml
+                                      ? plantuml_diagram_name(lines_of(source, own_lines))
+                                      : std::string_view();
     model::set_property(view.properties, "plantuml_diagram_name", name);
 }
 

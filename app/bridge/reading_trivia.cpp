@@ -76,6 +76,11 @@ bool is_silent_plantuml_line(std::string_view line) {
 
 }  // namespace
 
+const diagram::parser::LineIndex& lines_of(const ReadingSource& source,
+                                           std::optional<diagram::parser::LineIndex>& own) {
+    return diagram::parser::line_index_for(source.text, source.lines, own);
+}
+
 bool is_claimed_line(const ReadingSource& source, int line) noexcept {
     return line >= 1 && static_cast<std::size_t>(line) <= source.line_claims.size() &&
            source.line_claims[static_cast<std::size_t>(line - 1)] != -1;
@@ -88,8 +93,9 @@ diagram::text::Trivia trivia_of_reading(const ReadingSource& source) {
         if (!is_claimed_line(source, line.line)) kept.push_back(line);
     }
 
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& lines = lines_of(source, own_lines);
     if (source.keep_unrecognised_lines || source.keep_include_lines) {
-        const diagram::parser::LineIndex lines(source.text);
         if (source.keep_unrecognised_lines) {
             for (int n : unrecognised_warning_lines(source)) kept.push_back(verbatim_line(lines, n, source.dialect));
         }
@@ -105,7 +111,7 @@ diagram::text::Trivia trivia_of_reading(const ReadingSource& source) {
     const std::vector<std::int32_t> claimed = claimed_lines(source);
     const std::vector<diagram::text::StatementSpan>* spans =
         source.statement_keys != nullptr ? &source.statement_keys->spans : nullptr;
-    diagram::text::Trivia trivia = diagram::text::place_trivia({source.text, kept, spans, claimed});
+    diagram::text::Trivia trivia = diagram::text::place_trivia({source.text, kept, spans, claimed, &lines});
     // Nothing kept has nothing to settle: printing the document back is the
     // costliest step of a reading.
     if (!source.print_back || trivia.entries.empty()) return trivia;
@@ -128,8 +134,9 @@ std::vector<int> unclaimed_include_lines(const ReadingSource& source) {
                                                        ? plantuml_include_syntax()
                                                        : comment_include_syntax();
     const std::string include_key = diagram::text::setting_key("include");
+    std::optional<diagram::parser::LineIndex> own_lines;
     std::vector<int> out;
-    for (const std::int32_t n : diagram::parser::include_directive_lines(source.text, syntax)) {
+    for (const std::int32_t n : diagram::parser::include_directive_lines(lines_of(source, own_lines), syntax)) {
         if (is_claimed_line(source, n)) continue;
         if (source.statement_keys != nullptr) {
             const auto& spans = source.statement_keys->spans;
@@ -145,7 +152,8 @@ std::vector<int> unclaimed_include_lines(const ReadingSource& source) {
 
 std::vector<ParseError> unread_line_diagnostics(const ReadingSource& source) {
     std::vector<ParseError> out;
-    const diagram::parser::LineIndex lines(source.text);
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& lines = lines_of(source, own_lines);
     const auto n = static_cast<long>(lines.line_count());
     if (n < 1 || source.statement_keys == nullptr) return out;
 

@@ -155,7 +155,7 @@ FormatConversion convert_text_to_canonical(const std::string& path, const std::s
         }
     }
     const bool tolerated = unrecognised_tolerated(
-        DocumentKindInfo{0, view.type, dialect == diagram::text::Dialect::plantuml ? 1 : 0});
+        DocumentKindInfo{DocumentFormat::Diagram, view.type, dialect});
     for (ParseError& e : reading.diagnostics) {
         if (passes_reading_filter(e, tolerated)) result.diagnostics.push_back(std::move(e));
     }
@@ -171,8 +171,8 @@ FormatConversion convert_text_to_canonical(const std::string& path, const std::s
     return result;
 }
 
-FormatConversion convert_canonical_to_text(const std::string& path, const std::string& yaml, int dialect_value,
-                                           const model::ResolveScope& scope) {
+FormatConversion convert_canonical_to_text(const std::string& path, const std::string& yaml,
+                                           diagram::text::Dialect dialect, const model::ResolveScope& scope) {
     const model::CanonicalReadResult read = model::read_canonical_yaml(yaml);
     if (!read.ok) return failed(read.error.empty() ? std::string("not a canonical document") : read.error);
     const model::CanonicalDocument& document = read.document;
@@ -187,7 +187,7 @@ FormatConversion convert_canonical_to_text(const std::string& path, const std::s
         return failed("Cannot export a relationship with a missing definition or endpoint.");
     }
 
-    const bool plantuml = dialect_value == 1;
+    const bool plantuml = dialect == diagram::text::Dialect::plantuml;
     FormatConversion result;
     if (document.views().size() > 1) result.diagnostics.push_back(loss_warning("Only the first view is included: " + view.name));
     if (view.type == model::ViewType::Generic) {
@@ -209,7 +209,6 @@ FormatConversion convert_canonical_to_text(const std::string& path, const std::s
     context.scope = scope;
     // Re-read under the output's own name, so that the check's reading comes back.
     context.document_path = output_path;
-    const diagram::text::Dialect dialect = plantuml ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
     CanonicalPrint print = print_canonical_document(document, view.id, dialect, context);
     if (print.written.text.empty()) {
         result.error = print.written.notes.empty() ? std::string("This view has no representation in the selected format.")

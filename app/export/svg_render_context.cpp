@@ -159,8 +159,8 @@ std::string_view weight_value(std::uint8_t weight) {
 
 // Horizontal anchor of a block: its x and the anchor name.
 std::pair<float, std::string_view> anchor_of(const ui2::Rect& rect, ui2::TextAlign h_align) {
-    if (h_align == 1) return {rect.x + rect.width / 2, "middle"};
-    if (h_align == 2) return {rect.x + rect.width, "end"};
+    if (h_align == ui2::TextAlign::Centre) return {rect.x + rect.width / 2, "middle"};
+    if (h_align == ui2::TextAlign::End) return {rect.x + rect.width, "end"};
     return {rect.x, "start"};
 }
 
@@ -419,7 +419,7 @@ void SvgRenderContext::draw_text_in_rect(ui2::FontHandle font, int size, std::st
     const ui2::TextLineBox box = ui2::text_line_box(measure_.font_metrics(style), 1.2f);
     std::vector<std::string> lines = wrap_text_lines(measure_, style, text, rect.width);
     if (lines.empty()) return;
-    if (v_align == 0) fit_lines_to_height(lines, {box.line_height, box.line_advance}, rect.height);
+    if (v_align == ui2::TextAlign::Start) fit_lines_to_height(lines, {box.line_height, box.line_advance}, rect.height);
     draw_text_block(font, size, lines, rect, box, h_align, v_align, color, z);
 }
 
@@ -473,7 +473,7 @@ void SvgRenderContext::draw_styled_text(ui2::FontHandle font, const ui2::text::F
     const ui2::TextLineBox box = ui2::text_line_box(measure_.font_metrics(text_style(font, size)), 1.2f);
     const auto breaks = std::count(text.begin(), text.end(), '\n');
     float baseline = ui2::aligned_baseline(box, static_cast<int>(breaks) + 1, v_align, rect.y, rect.height);
-    if (v_align == 0 && breaks == 0) {
+    if (v_align == ui2::TextAlign::Start && breaks == 0) {
         float largest = box.ascent;
         for (const ui2::text::RichTextSpan& span : span_list) {
             if (!span.size_px) continue;

@@ -3,7 +3,7 @@
 namespace app {
 
 bool unrecognised_tolerated(const DocumentKindInfo& info) noexcept {
-    if (info.source == 1) return true;
+    if (info.source == DocumentFormat::Markdown) return true;
     switch (info.view_kind) {
         case model::ViewType::Generic:
         case model::ViewType::C4Context:
@@ -16,7 +16,7 @@ bool unrecognised_tolerated(const DocumentKindInfo& info) noexcept {
         case model::ViewType::SequenceDiagram:
             return true;
         case model::ViewType::ERDiagram:
-            return info.dialect != 1;
+            return info.dialect != diagram::text::Dialect::plantuml;
         default:
             return false;
     }

@@ -15,6 +15,7 @@
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "model/canonical_yaml.hpp"
 
@@ -55,13 +56,11 @@ bool header_unread(DiagramType kind) noexcept {
 // The 1-based line that should name the diagram: the first one that is not
 // blank, a "%%" comment or part of a front matter block.
 std::int32_t header_line(std::string_view text) {
-    std::int32_t number = 0;
+    const diagram::parser::LineIndex lines(text);
     bool in_front_matter = false;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
+    for (std::size_t n = 1; n <= lines.line_count(); ++n) {
+        const auto number = static_cast<std::int32_t>(n);
+        std::string_view line = lines.line(n);
         const std::size_t first = line.find_first_not_of(" \t\r");
         line = first == std::string_view::npos ? std::string_view() : line.substr(first);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {

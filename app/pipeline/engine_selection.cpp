@@ -34,7 +34,7 @@ EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
         choice.kind = *override_kind;
         choice.source = EngineChoiceSource::override_setting;
     } else if (request) {
-        choice.kind = static_cast<layout::LayoutEngineKind>(request->engine);
+        choice.kind = request->engine;
         choice.source = EngineChoiceSource::document;
         choice.reason = request->reason;
     } else {
@@ -49,8 +49,7 @@ EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
     const std::vector<diagram::text::MermaidDirective> entries = diagram::header_entries_of(view);
     std::optional<diagram::LayoutEngineRequest> request;
     if (has_legacy_activity_links(view)) {
-        request = diagram::LayoutEngineRequest{static_cast<std::int32_t>(layout::LayoutEngineKind::graphviz),
-                                               "legacy Activity links"};
+        request = diagram::LayoutEngineRequest{layout::LayoutEngineKind::graphviz, "legacy Activity links"};
     } else {
         request = diagram::requested_layout_engine(view.properties, entries, kind);
     }

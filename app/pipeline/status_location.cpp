@@ -3,6 +3,7 @@
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
@@ -88,19 +89,15 @@ DocumentStatusInputs status_inputs_for(std::span<const ParseError> diagnostics, 
     DocumentStatusInputs inputs;
     inputs.diagnostics = diagnostics;
     inputs.unrecognised_tolerated = unrecognised_tolerated(info);
-    if (inputs.unrecognised_tolerated || info.source == 1) return inputs;
-    const bool plantuml = info.dialect == 1;
-    std::int32_t number = 1;
-    for (std::size_t start = 0; start <= text.size(); ++number) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
-        if (is_include_line(line, plantuml)) {
-            inputs.include_line = number;
+    if (inputs.unrecognised_tolerated || info.source == DocumentFormat::Markdown) return inputs;
+    const bool plantuml = info.dialect == diagram::text::Dialect::plantuml;
+    const diagram::parser::LineIndex lines(text);
+    for (std::size_t n = 1; n <= lines.start_count(); ++n) {
+        if (is_include_line(lines.line(n), plantuml)) {
+            inputs.include_line = static_cast<std::int32_t>(n);
             inputs.has_include = true;
             break;
         }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
     }
     return inputs;
 }
@@ -110,7 +107,7 @@ DocumentStatusInputs collect_status_inputs(const AppState& app, StatusScope scop
     if (scope == StatusScope::diagram && scope_applies(app, scope)) {
         DocumentKindInfo info;
         info.view_kind = active_view(app)->type;
-        info.dialect = has_plantuml_extension(app.active_document_path) ? 1 : 0;
+        info.dialect = dialect_for_path(app.active_document_path);
         inputs = status_inputs_for(app.document_status.diagnostics, info, app.document_text.text);
     }
     inputs.diagnostics = app.document_status.diagnostics;

@@ -160,8 +160,8 @@ namespace {
 std::string refusal_message(const app::CanonicalizeRefusal& refusal) {
     app::LostLineReason reason;
     reason.line = refusal.context->line;
-    reason.detail = refusal.context->first;
-    reason.statement = refusal.context->second;
+    reason.detail = refusal.context->detail;
+    reason.statement = refusal.context->statement;
     return app::lost_line_message(reason, app::LostLineForm::sentence);
 }
 

@@ -25,11 +25,10 @@ bool loses_line(const ParseError& e, const ReadContext& context) {
             return true;
         // Canonical readings keep unread statements and include lines verbatim.
         case ParseErrorKind::Unrecognised:
-            return context.gantt == 1 ||
-                   !unrecognised_tolerated(DocumentKindInfo{0, context.view_type,
-                                                            context.dialect == diagram::text::Dialect::plantuml});
+            return context.gantt ||
+                   !unrecognised_tolerated(DocumentKindInfo{DocumentFormat::Diagram, context.view_type, context.dialect});
         case ParseErrorKind::Include:
-            return context.gantt == 1;
+            return context.gantt;
         default:
             return false;
     }
@@ -37,15 +36,7 @@ bool loses_line(const ParseError& e, const ReadContext& context) {
 
 std::string trimmed_line(std::string_view text, std::int32_t line) {
     if (line <= 0) return {};
-    std::size_t start = 0;
-    for (std::int32_t i = 1; i < line; ++i) {
-        start = text.find('\n', start);
-        if (start == std::string_view::npos) return {};
-        ++start;
-    }
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
+    std::string_view row = diagram::parser::LineIndex(text).line(static_cast<std::size_t>(line));
     while (!row.empty() && (row.front() == ' ' || row.front() == '\t')) row.remove_prefix(1);
     while (!row.empty() && (row.back() == ' ' || row.back() == '\t' || row.back() == '\r')) row.remove_suffix(1);
     return std::string(row);

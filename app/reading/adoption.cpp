@@ -1,6 +1,7 @@
 #include "app/reading/text_reading.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/bridge/adoption.hpp"
 #include "app/bridge/statement_keys.hpp"
@@ -138,8 +139,10 @@ void adopt_reading(model::CanonicalDocument& document, const AdoptionInput& inpu
         bridge::resolve_link_ordinals(input.statement_keys != nullptr ? *input.statement_keys : kNoKeys,
                                       input.relationship_ids);
 
+    std::optional<diagram::parser::LineIndex> own_lines;
     bridge::ReadingSource source;
     source.text = text;
+    source.lines = &diagram::parser::line_index_for(text, input.lines, own_lines);
     source.statement_keys = &keys;
     source.trivia_lines = input.trivia_lines;
     source.diagnostics = diagnostics;

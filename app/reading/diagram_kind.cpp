@@ -88,9 +88,10 @@ constexpr std::array<std::pair<std::string_view, DiagramType>, 17> kMermaidKeywo
 
 // Trimmed lines until the visitor returns false.
 template <typename F>
-void for_each_trimmed_line(std::string_view text, F&& visit) {
-    for (std::string_view line : diagram::parser::split_lines(text)) {
-        if (!visit(util::trim_ascii(line))) return;
+void for_each_trimmed_line(const diagram::parser::LineIndex& lines, F&& visit) {
+    const std::size_t count = lines.line_count();
+    for (std::size_t n = 1; n <= count; ++n) {
+        if (!visit(util::trim_ascii(lines.line(n)))) return;
     }
 }
 
@@ -154,9 +155,13 @@ diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines
 }
 
 diagram::DiagramType detect_plantuml_diagram_type(std::string_view text) {
+    return detect_plantuml_diagram_type(diagram::parser::LineIndex(text));
+}
+
+diagram::DiagramType detect_plantuml_diagram_type(const diagram::parser::LineIndex& lines) {
     DiagramType found = DiagramType::PlantumlUnknown;
     bool in_body = false;
-    for_each_trimmed_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(lines, [&](std::string_view line) {
         if (line.empty() || line.front() == '\'') return true;
         if (!in_body) {
             if (starts_with(line, "@start")) {
@@ -215,9 +220,9 @@ const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept {
     return syntax;
 }
 
-std::string_view plantuml_diagram_name(std::string_view text) noexcept {
+std::string_view plantuml_diagram_name(const diagram::parser::LineIndex& lines) noexcept {
     std::string_view name;
-    for_each_trimmed_line(text, [&](std::string_view line) {
+    for_each_trimmed_line(lines, [&](std::string_view line) {
         if (line.size() < 6 || !starts_with(line, "@start")) return true;
         std::size_t i = 6;
         while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z'))) ++i;

@@ -29,7 +29,7 @@ diagram::StyleDeclarations declaration_pairs(const std::vector<diagram::parser::
 diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras) {
     diagram::FlowchartStyleSheet sheet;
     for (const auto& def : extras.class_defs) {
-        sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.flag});
+        sheet.class_rules.push_back({def.name, declaration_pairs(def.declarations), def.line, def.included});
     }
     for (const auto& style : extras.styles) {
         sheet.node_rules.push_back({style.node, declaration_pairs(style.declarations), style.text, style.line});
@@ -52,8 +52,8 @@ diagram::FlowchartStyleSheet style_sheet_of(const flow::FlowchartExtras& extras)
 template <typename Records>
 void flag_included(Records& records, std::span<const int> line_origins, std::vector<int>& included) {
     for (auto& record : records) {
-        record.flag = is_included_line(record.line, line_origins);
-        if (record.flag) included.push_back(record.line);
+        record.included = is_included_line(record.line, line_origins);
+        if (record.included) included.push_back(record.line);
     }
 }
 
@@ -74,8 +74,10 @@ void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
                        const ReadingOptions& options) {
     reading.document = std::move(document);
     std::optional<diagram::parser::LineIndex> own_lines;
-    reading.lines = source_lines(diagram::parser::line_index_for(text, lines, own_lines));
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    reading.lines = source_lines(table);
     AdoptionInput input;
+    input.lines = &table;
     input.statement_keys = &keys;
     input.trivia_lines = trivia;
     input.line_origins = line_origins;
@@ -164,7 +166,9 @@ GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram
                              const diagram::parser::LineIndex* lines) {
     GanttReading reading;
     if (plantuml) {
-        reading.diagnostics.push_back(unreadable_diagram_type_error(DiagramType::PlantumlGantt, text));
+        std::optional<diagram::parser::LineIndex> own_lines;
+        reading.diagnostics.push_back(unreadable_diagram_type_error(
+            DiagramType::PlantumlGantt, diagram::parser::line_index_for(text, lines, own_lines)));
         return reading;
     }
     diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, lines);
@@ -199,7 +203,11 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
         case DiagramType::C4Deployment:
             // No reader for these kinds in this build: say so rather than
             // hand back an empty reading that looks like success.
-            reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+            {
+                std::optional<diagram::parser::LineIndex> own_lines;
+                reading.diagnostics.push_back(
+                    unreadable_diagram_type_error(type, diagram::parser::line_index_for(text, lines, own_lines)));
+            }
             break;
         default:
             break;

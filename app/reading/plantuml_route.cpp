@@ -5,15 +5,18 @@
 namespace app {
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& /*options*/,
-                               std::mt19937& /*random*/, std::span<const int> /*line_origins*/) {
+                               std::mt19937& /*random*/, std::span<const int> /*line_origins*/,
+                               const diagram::parser::LineIndex* lines) {
     TextReading reading;
     reading.kind = type;
     // No PlantUML grammar is available in this build; every kind that would
     // be read says so. Unknown texts take their own path.
     if (type == diagram::DiagramType::PlantumlGantt) {
-        reading.diagnostics = read_gantt_text(text, true).diagnostics;
+        reading.diagnostics = read_gantt_text(text, true, nullptr, lines).diagnostics;
     } else if (diagram::is_plantuml_grammar_kind(type)) {
-        reading.diagnostics.push_back(unreadable_diagram_type_error(type, text));
+        std::optional<diagram::parser::LineIndex> own_lines;
+        reading.diagnostics.push_back(
+            unreadable_diagram_type_error(type, diagram::parser::line_index_for(text, lines, own_lines)));
     }
     return reading;
 }

@@ -90,7 +90,7 @@ void check_included(TextReading& reading, const PreparedSource& source,
     }
     const bool plantuml = source.dialect == diagram::text::Dialect::plantuml;
     diagram::parser::IncludedContentReport report = diagram::parser::account_included_content(
-        expansion, known, reading.diagnostics, plantuml, false, reading.included_statement_lines);
+        expansion, source.lines, known, reading.diagnostics, plantuml, false, reading.included_statement_lines);
     if (view != nullptr) drop_included_directives(*view, source);
     append(reading.diagnostics, std::move(report.diagnostics));
 }
@@ -109,9 +109,10 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
     source.dialect = dialect_for_path(path);
     const diagram::parser::IncludeSyntax& syntax =
         source.dialect == diagram::text::Dialect::plantuml ? plantuml_include_syntax() : comment_include_syntax();
-    if (reader && diagram::parser::has_include_directive(text, syntax)) {
+    diagram::parser::LineIndex document_lines(text);
+    if (reader && diagram::parser::has_include_directive(document_lines, syntax)) {
         diagram::parser::IncludeExpansion expansion =
-            diagram::parser::expand_includes(text, path, reader, syntax, kIncludeLimits);
+            diagram::parser::expand_includes(document_lines, path, reader, syntax, kIncludeLimits);
         source.text = std::move(expansion.text);
         source.document_lines.assign(expansion.line_origin.begin(), expansion.line_origin.end());
         source.line_origins.assign(expansion.line_include.begin(), expansion.line_include.end());
@@ -119,10 +120,9 @@ PreparedSource prepare_reading_source(const std::string& text, const std::string
         source.include_diagnostics = std::move(expansion.diagnostics);
         source.expanded = true;
     }
-    const std::string_view as_read = source.expanded ? std::string_view(source.text) : std::string_view(text);
-    source.lines = diagram::parser::LineIndex(as_read);
+    source.lines = source.expanded ? diagram::parser::LineIndex(source.text) : std::move(document_lines);
     if (source.dialect == diagram::text::Dialect::plantuml) {
-        source.diagram_type = detect_plantuml_diagram_type(as_read);
+        source.diagram_type = detect_plantuml_diagram_type(source.lines);
     } else {
         source.front_matter = diagram::parser::read_front_matter(source.lines);
         source.diagram_type = detect_diagram_kind(source.lines, source.front_matter);
@@ -137,7 +137,7 @@ TextReading finish_reading(const std::string& text, const PreparedSource& source
                                                          : std::span<const int>();
     TextReading reading;
     if (source.dialect == diagram::text::Dialect::plantuml) {
-        reading = read_plantuml_text(as_read, source.diagram_type, options, random, origins);
+        reading = read_plantuml_text(as_read, source.diagram_type, options, random, origins, &source.lines);
     } else {
         reading = read_mermaid_text(as_read, source.front_matter, source.diagram_type, options, random, origins,
                                     &source.lines);
@@ -151,7 +151,7 @@ TextReading finish_reading(const std::string& text, const PreparedSource& source
         check_included(reading, source, *expansion);
     }
 
-    if (auto unsupported = unsupported_diagram_type_error(reading.kind, as_read)) {
+    if (auto unsupported = unsupported_diagram_type_error(reading.kind, source.lines)) {
         reading.diagnostics.push_back(std::move(*unsupported));
     }
 
@@ -183,8 +183,8 @@ TextCheck check_text(const std::string& text, const std::string& path,
         if (source.expanded) {
             const diagram::parser::IncludeExpansion expansion = expansion_of(source);
             if (source.diagram_type == DiagramType::PlantumlGantt) {
-                append(check.diagnostics, diagram::parser::account_included_content(expansion, {}, check.diagnostics,
-                                                                                     true, true, {})
+                append(check.diagnostics, diagram::parser::account_included_content(expansion, source.lines, {},
+                                                                                     check.diagnostics, true, true, {})
                                               .diagnostics);
             }
             move_to_document_lines(check.diagnostics, source, expansion);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "diagram/parser/line_utils.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "util/text.hpp"
 
 namespace app {
@@ -28,9 +28,9 @@ ParseError unsupported_at(std::int32_t line, std::string message) {
     return e;
 }
 
-bool has_body_after(const std::vector<std::string_view>& lines, std::int32_t content_line) {
-    for (std::size_t i = static_cast<std::size_t>(content_line); i < lines.size(); ++i) {
-        const std::string_view t = util::trim_ascii(lines[i]);
+bool has_body_after(const diagram::parser::LineIndex& lines, std::int32_t content_line) {
+    for (std::size_t n = static_cast<std::size_t>(content_line) + 1; n <= lines.line_count(); ++n) {
+        const std::string_view t = util::trim_ascii(lines.line(n));
         if (t.empty() || t.front() == '\'' || (t.size() >= 4 && starts_with(t, "@end"))) continue;
         return true;
     }
@@ -39,30 +39,28 @@ bool has_body_after(const std::vector<std::string_view>& lines, std::int32_t con
 
 }  // namespace
 
-std::int32_t first_content_line(std::string_view text) {
-    const std::vector<std::string_view> lines = diagram::parser::split_lines(text);
+std::int32_t first_content_line(const diagram::parser::LineIndex& lines) {
     bool in_front_matter = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view t = util::trim_ascii(lines[i]);
+    for (std::size_t n = 1; n <= lines.line_count(); ++n) {
+        const std::string_view t = util::trim_ascii(lines.line(n));
         if (t == "---") {
             in_front_matter = !in_front_matter;
             continue;
         }
         if (in_front_matter || t.empty() || starts_with(t, "%%") || t.front() == '\'') continue;
-        return static_cast<std::int32_t>(i + 1);
+        return static_cast<std::int32_t>(n);
     }
     return 0;
 }
 
-std::optional<ParseError> unsupported_diagram_type_error(DiagramType type, std::string_view text) {
+std::optional<ParseError> unsupported_diagram_type_error(DiagramType type, const diagram::parser::LineIndex& lines) {
     const bool mermaid = diagram::is_unread_mermaid_kind(type);
     if (!mermaid && type != DiagramType::PlantumlUnknown) return std::nullopt;
-    const std::int32_t line = first_content_line(text);
+    const std::int32_t line = first_content_line(lines);
     if (mermaid) {
         return unsupported_at(line, "diagram type '" + std::string(diagram::diagram_type_id(type)) + "' is not supported");
     }
-    const std::vector<std::string_view> lines = diagram::parser::split_lines(text);
-    const std::string_view content = line > 0 ? util::trim_ascii(lines[static_cast<std::size_t>(line - 1)]) : "";
+    const std::string_view content = line > 0 ? util::trim_ascii(lines.line(static_cast<std::size_t>(line))) : "";
     if (content.size() >= 6 && starts_with(content, "@start")) {
         const std::string_view rest = content.substr(6);
         const std::size_t stop = rest.find_first_of(" \t(");
@@ -75,8 +73,8 @@ std::optional<ParseError> unsupported_diagram_type_error(DiagramType type, std::
     return unsupported_at(line, "this PlantUML diagram type is not supported");
 }
 
-ParseError unreadable_diagram_type_error(DiagramType type, std::string_view text) {
-    return unsupported_at(first_content_line(text),
+ParseError unreadable_diagram_type_error(DiagramType type, const diagram::parser::LineIndex& lines) {
+    return unsupported_at(first_content_line(lines),
                           "diagram type '" + std::string(diagram::diagram_type_id(type)) + "' is not supported");
 }
 

@@ -28,11 +28,11 @@ constexpr std::uint8_t swap_up_down(std::uint8_t direction) noexcept {
 }
 
 // The style item that a dotted, double or wavy body stands for.
-std::string_view body_style_item(std::uint8_t line_kind) noexcept {
+std::string_view body_style_item(pp::LinkLineKind line_kind) noexcept {
     switch (line_kind) {
-        case 1: return "dotted";
-        case 2: return "bold";
-        case 4: return "dashed";
+        case pp::LinkLineKind::Dotted: return "dotted";
+        case pp::LinkLineKind::Double: return "bold";
+        case pp::LinkLineKind::Wavy: return "dashed";
         default: return {};
     }
 }
@@ -76,9 +76,9 @@ std::string plantuml_arrow_text(const C4Relationship& relationship) {
     if (!relationship.arrow) return {};
     const C4RelArrow& arrow = *relationship.arrow;
     pu::LinkStyle style = arrow.style;
-    std::uint8_t start = arrow.head_start;
-    std::uint8_t end = arrow.head_end;
-    std::uint8_t decoration = arrow.circle_decoration;
+    model::Arrowhead start = arrow.head_start;
+    model::Arrowhead end = arrow.head_end;
+    EdgeMiddleGlyph decoration = arrow.circle_decoration;
     std::uint8_t layout_direction = relationship.direction;
     if (arrow.reversed) {
         std::swap(start, end);
@@ -88,14 +88,14 @@ std::string plantuml_arrow_text(const C4Relationship& relationship) {
     std::uint8_t direction = swap_up_down(layout_direction);
     // A circle and a direction word cannot both stand in one arrow; the
     // circle is kept so that the text still reads as the same arrow.
-    if (decoration >= 1 && decoration <= 4) direction = 0;
+    if (decoration != EdgeMiddleGlyph::None) direction = 0;
 
     // A dotted line is spelled in the body, as it is usually written.
     pp::LinkArrowSummary heads;
     heads.tail = start;
     heads.head = end;
     if (style.dotted) {
-        heads.line_kind = 1;
+        heads.line_kind = pp::LinkLineKind::Dotted;
         style.dotted = false;
     }
     const std::int32_t dashes = pu::dash_count_for_link_length(direction, arrow.link_length);

@@ -38,9 +38,9 @@ ColorSpecParts read_color_spec_parts(std::string_view spec) {
             parts.line = part.substr(5);
         } else if (starts_with_folded(part, "line.")) {
             std::string_view style = part.substr(5);
-            if (equals_folded(style, "dashed")) parts.line_style = 1;
-            else if (equals_folded(style, "dotted")) parts.line_style = 2;
-            else if (equals_folded(style, "bold")) parts.line_style = 3;
+            if (equals_folded(style, "dashed")) parts.line_style = ColorSpecLine::Dashed;
+            else if (equals_folded(style, "dotted")) parts.line_style = ColorSpecLine::Dotted;
+            else if (equals_folded(style, "bold")) parts.line_style = ColorSpecLine::Bold;
         } else if (starts_with_folded(part, "text:")) {
             parts.text = part.substr(5);
         } else if (starts_with_folded(part, "back:")) {
@@ -166,9 +166,9 @@ void apply_inline_color_spec(std::string_view spec, ClassBoxStyle& style) {
     if (colors.line.a > 0.0f) style.stroke = {colors.line, true};
     if (colors.text.a > 0.0f) style.text_color = {colors.text, true};
     switch (colors.line_style) {
-    case 1: style.line_style = 1; break;
-    case 2: style.line_style = 2; break;
-    case 3:
+    case parser::plantuml::ColorSpecLine::Dashed: style.line_style = model::StrokePattern::Dashed; break;
+    case parser::plantuml::ColorSpecLine::Dotted: style.line_style = model::StrokePattern::Dotted; break;
+    case parser::plantuml::ColorSpecLine::Bold:
         style.stroke_width = 2.0f;
         style.stroke_width_set = true;
         break;

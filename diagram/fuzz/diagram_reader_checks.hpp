@@ -159,7 +159,7 @@ inline Findings check_front_matter(std::string_view text) {
     const parser::FrontMatter fm = parser::read_front_matter(text);
     const std::int32_t lines = line_count(text);
     f.expect(fm.line_count >= 0 && fm.line_count <= lines, "front matter longer than the text");
-    for (const text::StatementSpan& s : text::collect_front_matter_spans(text)) {
+    for (const text::StatementSpan& s : text::collect_front_matter_spans(parser::LineIndex(text))) {
         f.expect(s.first_line >= 1 && s.first_line <= s.last_line && s.last_line <= lines,
                  [&] { return at_line("front matter span outside the text", s.first_line); });
     }
@@ -291,7 +291,7 @@ inline Findings check_include_expansion(std::string_view input) {
     parser::IncludeLimits limits;
     limits.max_bytes = 65536;
     limits.max_includes = 64;
-    const parser::IncludeExpansion x = parser::expand_includes(text, "doc", resolver, syntax, limits);
+    const parser::IncludeExpansion x = parser::expand_includes(parser::LineIndex(text), "doc", resolver, syntax, limits);
     const TextFacts facts(text);
     const std::int32_t lines = facts.lines;
     const std::size_t out_lines = static_cast<std::size_t>(std::count(x.text.begin(), x.text.end(), '\n')) +

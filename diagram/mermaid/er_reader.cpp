@@ -380,12 +380,11 @@ public:
 
     ErParseResult run(int skip_lines, std::string_view external_title, const FrontMatter* front) {
         if (skip_lines > 0) scanner_.skip_lines(skip_lines);
-        const std::string_view text = scanner_.text();
         const FrontMatter fm = front != nullptr ? *front : read_front_matter(lines_);
         if (!fm.unterminated) {
             result_.front_matter = fm.body;
             result_.diagnostics.insert(result_.diagnostics.end(), fm.diagnostics.begin(), fm.diagnostics.end());
-            for (text::StatementSpan& s : text::collect_front_matter_spans(text)) {
+            for (text::StatementSpan& s : text::collect_front_matter_spans(lines_)) {
                 claimed_.insert(s.first_line);
                 result_.statement_keys.spans.push_back(std::move(s));
             }

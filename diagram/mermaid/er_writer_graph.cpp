@@ -23,7 +23,7 @@ DiagramGraph build_er_graph(const ErDiagramModel& model) {
         edge.from = from->id;
         edge.to = to->id;
         edge.label = r.label;
-        edge.aux_text = r.relationship_id;
+        edge.relationship_id = r.relationship_id;
         graph.add_edge(std::move(edge));
     }
     return graph;

@@ -187,7 +187,7 @@ private:
 
     void statement_loop() {
         if (!front_matter_open_ && may_hold_front_matter_) {
-            std::vector<text::StatementSpan> fm = text::collect_front_matter_spans(text_);
+            std::vector<text::StatementSpan> fm = text::collect_front_matter_spans(lines_);
             auto& spans = result_.statement_keys.spans;
             spans.insert(spans.begin(), std::make_move_iterator(fm.begin()), std::make_move_iterator(fm.end()));
         }

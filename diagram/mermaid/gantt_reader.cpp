@@ -35,7 +35,7 @@ public:
             result_.model.front_matter = fm.body;
             result_.diagnostics.insert(result_.diagnostics.end(), fm.diagnostics.begin(), fm.diagnostics.end());
             if (fm.line_count > 0) skip_scanner_lines(cursor_, fm.line_count);
-            for (text::StatementSpan& s : text::collect_front_matter_spans(text_)) {
+            for (text::StatementSpan& s : text::collect_front_matter_spans(lines_)) {
                 recorder_.keys.spans.push_back(std::move(s));
             }
         }

@@ -13,71 +13,67 @@ namespace {
 // false. A line keeps the CR of its line end, so that writing it with an LF
 // keeps it one line.
 template <typename F>
-void for_each_line(std::string_view text, F&& f) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            f(text.substr(start), false);
-            return;
-        }
-        const std::size_t length = line_end_length(text, end);
-        const std::size_t kept = text[end] == '\r' ? end + 1 : end;
-        if (!f(text.substr(start, kept - start), true)) return;
-        start = end + length;
+void for_each_line(const LineIndex& lines, F&& f) {
+    const std::size_t count = lines.line_count();
+    for (std::size_t n = 1; n <= count; ++n) {
+        std::string_view line = lines.line_with_end(n);
+        const bool had_end = !line.empty() && (line.back() == '\n' || line.back() == '\r');
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        if (!f(line, had_end)) return;
     }
 }
 
 }  // namespace
 
-bool has_include_directive(std::string_view text, const IncludeSyntax& syntax) {
+bool has_include_directive(const LineIndex& lines, const IncludeSyntax& syntax) {
     if (syntax.has_directive == nullptr) return false;
     bool found = false;
-    for_each_line(text, [&](std::string_view line, bool) {
+    for_each_line(lines, [&](std::string_view line, bool) {
         found = syntax.has_directive(line);
         return !found;
     });
     return found;
 }
 
-std::vector<std::int32_t> include_directive_lines(std::string_view text, const IncludeSyntax& syntax) {
-    std::vector<std::int32_t> lines;
-    if (syntax.has_directive == nullptr) return lines;
+std::vector<std::int32_t> include_directive_lines(const LineIndex& lines, const IncludeSyntax& syntax) {
+    std::vector<std::int32_t> out;
+    if (syntax.has_directive == nullptr) return out;
     std::int32_t n = 0;
     bool ended = true;
-    for_each_line(text, [&](std::string_view line, bool had_end) {
+    for_each_line(lines, [&](std::string_view line, bool had_end) {
         ++n;
-        if (syntax.has_directive(line)) lines.push_back(n);
+        if (syntax.has_directive(line)) out.push_back(n);
         ended = had_end;
         return true;
     });
-    if (ended && syntax.has_directive(std::string_view{})) lines.push_back(n + 1);
-    return lines;
+    if (ended && syntax.has_directive(std::string_view{})) out.push_back(n + 1);
+    return out;
 }
 
-IncludeExpansion expand_includes(std::string_view text, std::string_view document_name,
+IncludeExpansion expand_includes(const LineIndex& lines, std::string_view document_name,
                                  const IncludeResolver& resolver, const IncludeSyntax& syntax,
                                  const IncludeLimits& limits) {
     IncludeExpander expander(resolver, syntax, limits);
-    return expander.run(text, document_name);
+    return expander.run(lines, document_name);
 }
 
 IncludeExpander::IncludeExpander(const IncludeResolver& resolver, const IncludeSyntax& syntax,
                                  const IncludeLimits& limits)
     : resolver_(resolver), syntax_(syntax), limits_(limits) {}
 
-IncludeExpansion IncludeExpander::run(std::string_view text, std::string_view document_name) {
+IncludeExpansion IncludeExpander::run(const LineIndex& lines, std::string_view document_name) {
     include_index_ = -1;
-    total_lines_ = count_lines(text);
-    out_.text.reserve(text.size());
+    total_lines_ = static_cast<std::int32_t>(lines.line_count());
+    out_.text.reserve(lines.text().size());
     stack_.emplace_back(document_name);
-    expand_text(text, document_name, 0, false);
+    expand_text(lines, document_name, 0, false);
     stack_.clear();
     return std::move(out_);
 }
 
-void IncludeExpander::expand_text(std::string_view text, std::string_view name, std::int32_t depth, bool skipping) {
-    for_each_line(text, [&](std::string_view line, bool had_lf) {
+void IncludeExpander::expand_text(const LineIndex& lines, std::string_view name, std::int32_t depth,
+                                  bool skipping) {
+    for_each_line(lines, [&](std::string_view line, bool had_lf) {
         if (stopped_) return false;
         if (depth == 0) ++line_;
         if (skipping && syntax_.skip_included_line != nullptr && syntax_.skip_included_line(line)) return true;
@@ -129,7 +125,7 @@ void IncludeExpander::expand_directive(const IncludeDirective& directive, std::s
     const std::int32_t saved = include_index_;
     include_index_ = index;
     stack_.push_back(resolved->name);
-    expand_text(resolved->text, resolved->name, depth + 1, true);
+    expand_text(LineIndex(resolved->text), resolved->name, depth + 1, true);
     stack_.pop_back();
     include_index_ = saved;
 }

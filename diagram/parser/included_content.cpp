@@ -36,13 +36,13 @@ void remove_matched_texts(std::vector<std::string>& pool, std::span<const std::s
     }
 }
 
-IncludedContentReport account_included_content(const IncludeExpansion& expansion,
+IncludedContentReport account_included_content(const IncludeExpansion& expansion, const LineIndex& table,
                                                std::span<const std::string> known_texts,
                                                std::span<const ParseError> diagnostics,
                                                bool plantuml_comments, bool count_comments,
                                                std::span<const std::int32_t> accounted_lines) {
     IncludedContentReport report;
-    const std::vector<std::string_view> lines = split_lines(expansion.text);
+    const std::vector<std::string_view> lines = table.lines();
     const std::size_t n = std::min(lines.size(), expansion.line_include.size());
     if (n == 0) return report;
 

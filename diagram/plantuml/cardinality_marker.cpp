@@ -8,11 +8,19 @@ namespace {
 
 struct MarkerRow {
     std::string_view text;
-    std::uint8_t code;
+    CrowFoot code;
 };
 
-constexpr std::array<MarkerRow, 5> kLeftMarkers{{{"|o", 1}, {"||", 0}, {"}o", 2}, {"}|", 3}, {"}", 4}}};
-constexpr std::array<MarkerRow, 5> kRightMarkers{{{"o|", 1}, {"||", 0}, {"o{", 2}, {"|{", 3}, {"{", 4}}};
+constexpr std::array<MarkerRow, 5> kLeftMarkers{{{"|o", CrowFoot::ZeroOrOne},
+                                                 {"||", CrowFoot::ExactlyOne},
+                                                 {"}o", CrowFoot::ZeroOrMore},
+                                                 {"}|", CrowFoot::OneOrMore},
+                                                 {"}", CrowFoot::Many}}};
+constexpr std::array<MarkerRow, 5> kRightMarkers{{{"o|", CrowFoot::ZeroOrOne},
+                                                  {"||", CrowFoot::ExactlyOne},
+                                                  {"o{", CrowFoot::ZeroOrMore},
+                                                  {"|{", CrowFoot::OneOrMore},
+                                                  {"{", CrowFoot::Many}}};
 
 }  // namespace
 

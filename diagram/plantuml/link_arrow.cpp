@@ -11,20 +11,30 @@ namespace diagram::parser::plantuml {
 
 namespace {
 
+using model::Arrowhead;
+
 struct Spelling {
     std::string_view text;
-    std::uint8_t code;
+    Arrowhead code;
 };
 
 // Reading order: the first spelling the text starts with wins.
 constexpr std::array<Spelling, 16> kLeftEnds{{
-    {"<|:", 13}, {"<||", 12}, {"<|", 3}, {"<<", 2}, {"<_", 1}, {"0)", 14}, {"<", 1}, {")", 6},
-    {"*", 9},    {"@", 7},    {"+", 11}, {"#", 10}, {"^", 3},  {"0", 5},   {"o", 8}, {"x", 4},
+    {"<|:", Arrowhead::DottedTriangle}, {"<||", Arrowhead::BarredTriangle}, {"<|", Arrowhead::HollowTriangle},
+    {"<<", Arrowhead::Open},            {"<_", Arrowhead::Filled},          {"0)", Arrowhead::BallSocket},
+    {"<", Arrowhead::Filled},           {")", Arrowhead::Lollipop},         {"*", Arrowhead::FilledDiamond},
+    {"@", Arrowhead::FilledCircle},     {"+", Arrowhead::CircledPlus},      {"#", Arrowhead::Square},
+    {"^", Arrowhead::HollowTriangle},   {"0", Arrowhead::Circle},           {"o", Arrowhead::HollowDiamond},
+    {"x", Arrowhead::Cross},
 }};
 
 constexpr std::array<Spelling, 18> kRightEnds{{
-    {":|>", 13}, {"||>", 12}, {"|>", 3}, {">>", 2}, {"(0", 14}, {"\\\\", 15}, {"//", 16}, {"_>", 1}, {">", 1},
-    {"(", 6},    {"*", 9},    {"@", 7},  {"+", 11}, {"#", 10},  {"^", 3},     {"0", 5},   {"o", 8},  {"x", 4},
+    {":|>", Arrowhead::DottedTriangle}, {"||>", Arrowhead::BarredTriangle}, {"|>", Arrowhead::HollowTriangle},
+    {">>", Arrowhead::Open},            {"(0", Arrowhead::BallSocket},      {"\\\\", Arrowhead::HalfArrowLeft},
+    {"//", Arrowhead::HalfArrowRight},  {"_>", Arrowhead::Filled},          {">", Arrowhead::Filled},
+    {"(", Arrowhead::Lollipop},         {"*", Arrowhead::FilledDiamond},    {"@", Arrowhead::FilledCircle},
+    {"+", Arrowhead::CircledPlus},      {"#", Arrowhead::Square},           {"^", Arrowhead::HollowTriangle},
+    {"0", Arrowhead::Circle},           {"o", Arrowhead::HollowDiamond},    {"x", Arrowhead::Cross},
 }};
 
 constexpr bool is_word_byte(char c) noexcept {
@@ -103,7 +113,7 @@ LinkEnd match_left_end(std::string_view rest) {
     const auto marker = match_cardinality_marker(rest, ArrowSide::Left);
     if (marker && marker->length < rest.size() && is_link_body_char(rest[marker->length]) &&
         marker->length > end.text.size()) {
-        end = LinkEnd{rest.substr(0, marker->length), 0, marker->code, true};
+        end = LinkEnd{rest.substr(0, marker->length), Arrowhead::None, marker->code, true};
     }
     return end;
 }
@@ -135,7 +145,7 @@ LinkEnd match_right_end(std::string_view rest) {
     }
     const auto marker = match_cardinality_marker(rest, ArrowSide::Right);
     if (marker && marker->length > end.text.size()) {
-        end = LinkEnd{rest.substr(0, marker->length), 0, marker->code, true};
+        end = LinkEnd{rest.substr(0, marker->length), model::Arrowhead::None, marker->code, true};
     }
     return end;
 }
@@ -208,12 +218,15 @@ LinkArrowSummary summarize_link_arrow(std::string_view text) {
     LinkArrowSummary summary;
     const LinkArrow arrow = parse_link_arrow(text, 0);
     if (!arrow.found) {
-        summary.head = 1;
+        summary.head = model::Arrowhead::Filled;
         return summary;
     }
-    summary.line_kind = arrow.wavy ? 4 : arrow.dotted ? 1 : arrow.double_line ? 2 : 0;
+    summary.line_kind = arrow.wavy          ? LinkLineKind::Wavy
+                        : arrow.dotted      ? LinkLineKind::Dotted
+                        : arrow.double_line ? LinkLineKind::Double
+                                            : LinkLineKind::Solid;
     summary.wavy = arrow.wavy;
-    if (arrow.left.decoration != 0 && arrow.right.decoration == 0) {
+    if (arrow.left.decoration != model::Arrowhead::None && arrow.right.decoration == model::Arrowhead::None) {
         summary.head = arrow.left.decoration;
         summary.reversed = true;
     } else {
@@ -230,13 +243,13 @@ LinkArrowSummary summarize_link_arrow(std::string_view text) {
     return summary;
 }
 
-std::uint8_t interface_kind_of_arrow(std::string_view text, bool mirrored) {
+EdgeMiddleGlyph interface_kind_of_arrow(std::string_view text, bool mirrored) {
     const std::string_view circle = parse_link_arrow(text, 0).circle;
-    std::uint8_t kind = 0;
-    if (circle == "0") kind = 1;
-    else if (circle == "(0") kind = 2;
-    else if (circle == "0)") kind = 3;
-    else if (circle == "(0)") kind = 4;
+    EdgeMiddleGlyph kind = EdgeMiddleGlyph::None;
+    if (circle == "0") kind = EdgeMiddleGlyph::Ball;
+    else if (circle == "(0") kind = EdgeMiddleGlyph::BallSocketSource;
+    else if (circle == "0)") kind = EdgeMiddleGlyph::BallSocketTarget;
+    else if (circle == "(0)") kind = EdgeMiddleGlyph::BallInSockets;
     return mirrored ? diagram::plantuml::mirror_interface_kind(kind) : kind;
 }
 
@@ -246,7 +259,7 @@ namespace diagram::plantuml {
 
 namespace {
 
-// Writers' spellings by decoration code; empty where a side has none.
+// Writers' spellings by arrowhead; empty where a side has none.
 constexpr std::array<std::string_view, 17> kLeftSpelling = {
     "", "<", "<<", "<|", "x", "0", ")", "@", "o", "*", "#", "+", "<||", "<|:", "0)", "", "",
 };
@@ -254,16 +267,17 @@ constexpr std::array<std::string_view, 17> kRightSpelling = {
     "", ">", ">>", "|>", "x", "0", "(", "@", "o", "*", "#", "+", "||>", ":|>", "(0", "\\\\", "//",
 };
 
-std::string_view spelling(const std::array<std::string_view, 17>& table, std::uint8_t code) noexcept {
+std::string_view spelling(const std::array<std::string_view, 17>& table, model::Arrowhead head) noexcept {
+    const auto code = static_cast<std::size_t>(head);
     return code < table.size() ? table[code] : std::string_view{};
 }
 
-std::string_view circle_text(std::uint8_t kind) noexcept {
+std::string_view circle_text(EdgeMiddleGlyph kind) noexcept {
     switch (kind) {
-        case 1: return "0";
-        case 2: return "(0";
-        case 3: return "0)";
-        case 4: return "(0)";
+        case EdgeMiddleGlyph::Ball: return "0";
+        case EdgeMiddleGlyph::BallSocketSource: return "(0";
+        case EdgeMiddleGlyph::BallSocketTarget: return "0)";
+        case EdgeMiddleGlyph::BallInSockets: return "(0)";
         default: return {};
     }
 }
@@ -273,9 +287,9 @@ std::string_view circle_text(std::uint8_t kind) noexcept {
 std::string link_arrow_text(const diagram::parser::plantuml::LinkArrowSummary& summary) {
     char body = '-';
     switch (summary.line_kind) {
-        case 1: body = '.'; break;
-        case 2: body = '='; break;
-        case 4: body = '~'; break;
+        case diagram::parser::plantuml::LinkLineKind::Dotted: body = '.'; break;
+        case diagram::parser::plantuml::LinkLineKind::Double: body = '='; break;
+        case diagram::parser::plantuml::LinkLineKind::Wavy: body = '~'; break;
         default: break;
     }
     std::string out(spelling(kLeftSpelling, summary.tail));
@@ -284,7 +298,7 @@ std::string link_arrow_text(const diagram::parser::plantuml::LinkArrowSummary& s
     return out;
 }
 
-std::string insert_interface_circle(std::string arrow, std::uint8_t kind) {
+std::string insert_interface_circle(std::string arrow, EdgeMiddleGlyph kind) {
     const std::string_view circle = circle_text(kind);
     if (circle.empty()) return arrow;
     const auto first = std::find_if(arrow.begin(), arrow.end(), diagram::parser::plantuml::is_link_body_char);

@@ -113,7 +113,7 @@ void draw_kind_25_to_28(ui2::IUIRenderContext& context, const c4::C4Element& ele
     const float y = c4::is_interface_kind(element.kind) ? area.y : area.y + (area.height - block.height) * 0.5f;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t), {area.x, y, area.width, block.height},
-                       1, config.simple_text, layer + 9, t);
+                       ui2::TextAlign::Centre, config.simple_text, layer + 9, t);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ C4ElementPaint resolve_c4_element_paint_from_model(const c4::C4DiagramModel& mod
 }
 
 void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
-                        std::int32_t pixel_size, const ui2::Rect& rect, std::uint8_t align, const glm::vec4& color,
+                        std::int32_t pixel_size, const ui2::Rect& rect, ui2::TextAlign align, const glm::vec4& color,
                         int layer, const RenderViewport& t) {
     if (block.empty() || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const ui2::Rect view = to_view(rect, t);
@@ -172,7 +172,7 @@ void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carri
         at.w = view.width;
         at.h = view.height;
         at.align = at.line_align = align;
-        at.vertical_align = 1;
+        at.vertical_align = ui2::TextAlign::Centre;
         at.rule_x0 = view.x;
         at.rule_x1 = view.x + view.width;
         at.color = color;
@@ -182,7 +182,8 @@ void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carri
     }
     if (!text_is_drawn(pixel_size, t)) return;
     const MeasuredLines lines{block.lines, pixel_size, block.line_box};
-    draw_text_lines(context, carrier.regular_font, lines, block.font_size, rect, align, 1, color, layer, t);
+    draw_text_lines(context, carrier.regular_font, lines, block.font_size, rect, align, ui2::TextAlign::Centre, color,
+                    layer, t);
 }
 
 NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
@@ -239,7 +240,7 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
                                 : i == 1             ? config.second_block_text
                                                      : config.text_block_color;
         draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t),
-                           {area.x, y, area.width, block.height}, 1, color, layer + 9, t);
+                           {area.x, y, area.width, block.height}, ui2::TextAlign::Centre, color, layer + 9, t);
         y += block.height;
     }
     return shape;
@@ -296,7 +297,7 @@ void stroke_c4_outline(ui2::IUIRenderContext& context, const ui2::Rect& rect, co
 }
 
 void draw_description_block(ui2::IUIRenderContext& context, const c4::C4TextBlock& block, const ui2::Rect& rect,
-                            std::uint8_t align, const glm::vec4& color, const C4RenderConfig& config,
+                            ui2::TextAlign align, const glm::vec4& color, const C4RenderConfig& config,
                             const RenderViewport& t, int layer) {
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     draw_c4_text_block(context, carrier, block, text_pixel_size(block.font_size, t), rect, align, color, layer, t);
@@ -333,8 +334,8 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
     const std::uint8_t a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : 0;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     const std::string_view type = c4::boundary_type_text(boundary.kind);
-    const auto text = [&](std::string_view value, const ui2::Rect& at_rect, std::int32_t font, std::uint8_t block,
-                          std::uint8_t vertical, std::int32_t option) {
+    const auto text = [&](std::string_view value, const ui2::Rect& at_rect, std::int32_t font, ui2::TextAlign block,
+                          ui2::TextAlign vertical, std::int32_t option) {
         TextPlacement at;
         at.rect = at_rect;
         at.block_align = block;
@@ -345,9 +346,11 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
     if (!empty) {
         const float w = size.x - 2.0f * p - (config.toggle_size + config.toggle_inset);
         if (w > 0.0f) {
-            const std::uint8_t block = a == 2 ? 2 : 0;
-            text(boundary.label, {pos.x + p, pos.y + p, w, k.title_line_height}, config.boundary_title_size, block, 0, 1);
-            text(type, {pos.x + p, pos.y + k.type_line_offset, w, k.type_line_height}, config.font_size, block, 0, 1);
+            const ui2::TextAlign block = a == 2 ? ui2::TextAlign::End : ui2::TextAlign::Start;
+            text(boundary.label, {pos.x + p, pos.y + p, w, k.title_line_height}, config.boundary_title_size, block,
+                 ui2::TextAlign::Start, 1);
+            text(type, {pos.x + p, pos.y + k.type_line_offset, w, k.type_line_height}, config.font_size, block,
+                 ui2::TextAlign::Start, 1);
             if (description) {
                 draw_description_block(context, *description,
                                        {pos.x + p, pos.y + k.type_line_offset + k.type_line_height, size.x - 2.0f * p,
@@ -361,16 +364,19 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
         const float dh = description ? description->height : 0.0f;
         const float label_h = std::max(0.0f, size.y - 2.0f * p - sh - k.type_line_height - dh);
         const auto option = std::max<std::int32_t>(1, static_cast<std::int32_t>(label_h / k.title_line_height));
-        const std::uint8_t block = a == 1 ? 0 : a == 2 ? 2 : 1;
+        const ui2::TextAlign block = a == 1   ? ui2::TextAlign::Start
+                                     : a == 2 ? ui2::TextAlign::End
+                                              : ui2::TextAlign::Centre;
         const float q = a == 0 ? 0.0f : p;
         const float w = size.x - 2.0f * q;
         float y = pos.y + p;
         if (!stereotype.empty()) {
-            text(stereotype, {pos.x + q, y, w, sh}, config.font_size, block, 1, 1);
+            text(stereotype, {pos.x + q, y, w, sh}, config.font_size, block, ui2::TextAlign::Centre, 1);
             y += sh;
         }
-        text(boundary.label, {pos.x + q, y, w, label_h}, config.boundary_title_size, block, 1, option);
-        text(type, {pos.x + q, y + label_h, w, k.type_line_height}, config.font_size, block, 1, 1);
+        text(boundary.label, {pos.x + q, y, w, label_h}, config.boundary_title_size, block, ui2::TextAlign::Centre,
+             option);
+        text(type, {pos.x + q, y + label_h, w, k.type_line_height}, config.font_size, block, ui2::TextAlign::Centre, 1);
         if (description) {
             draw_description_block(context, *description, {pos.x + q, y + label_h + k.type_line_height, w, dh}, block,
                                    paint.text_color, config, t, layer + 1);

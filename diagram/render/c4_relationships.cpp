@@ -23,9 +23,9 @@ EdgeStyleDeclaration style_declaration(const plantuml::LinkStyle& style, float w
     return d;
 }
 
-MarkerSpec arrow_marker(std::uint8_t code, float size) {
+MarkerSpec arrow_marker(model::Arrowhead head, float size) {
     MarkerSpec spec;
-    if (const auto kind = marker_kind_of_arrow(static_cast<model::Arrowhead>(code))) {
+    if (const auto kind = marker_kind_of_arrow(head)) {
         spec = {*kind, size, size, 0, true};
     }
     return spec;
@@ -36,7 +36,10 @@ MarkerSpec arrow_marker(std::uint8_t code, float size) {
 EdgeLabelStyle default_c4_label_style() noexcept { return default_edge_label_style(); }
 
 std::pair<float, float> c4_arrow_end_margins(const c4::C4Relationship& r, float margin) noexcept {
-    if (r.arrow) return {r.arrow->head_start != 0 ? margin : 0.0f, r.arrow->head_end != 0 ? margin : 0.0f};
+    if (r.arrow) {
+        return {r.arrow->head_start != model::Arrowhead::None ? margin : 0.0f,
+                r.arrow->head_end != model::Arrowhead::None ? margin : 0.0f};
+    }
     if (r.bidirectional) return {margin, margin};
     if (c4::is_back_direction(r.variant)) return {margin, 0.0f};
     return {0.0f, margin};
@@ -69,7 +72,7 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         const c4::C4RelArrow& arrow = *relationship.arrow;
         stroke.end_marker = arrow_marker(arrow.head_end, config.arrow_size);
         stroke.start_marker = arrow_marker(arrow.head_start, config.arrow_size);
-        const ConnectorFlags flags = line_pattern_flags(arrow.circle_decoration);
+        const ConnectorFlags flags = line_pattern_flags(static_cast<int>(arrow.circle_decoration));
         stroke.socket_behind = flags.socket_behind;
         stroke.socket_ahead = flags.socket_ahead;
         stroke.middle_connector = flags.middle_connector;
@@ -123,8 +126,8 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         std::snprintf(number, sizeof number, "%d", label.step);
         TextPlacement place;
         place.rect = {centre.x - 10.0f, centre.y - 10.0f, 20.0f, 20.0f};
-        place.block_align = 1;
-        place.vertical_align = 1;
+        place.block_align = ui2::TextAlign::Centre;
+        place.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, config.step_number_size, number, place, config.step_number_color,
                         label_layer + 1, t);
     }
@@ -140,8 +143,8 @@ void draw_c4_relationship(ui2::IUIRenderContext& context, const c4::C4DiagramMod
         fill_and_stroke_rounded(context, box, paint, label_layer, config.label_style.corner_radius * s);
         TextPlacement place;
         place.screen_space = true;
-        place.block_align = 1;
-        place.vertical_align = 1;
+        place.block_align = ui2::TextAlign::Centre;
+        place.vertical_align = ui2::TextAlign::Centre;
         place.rect = {box.x, box.y + label.text_top * s, box.width, label.text_height * s};
         draw_label_text(context, carrier, config.label_style.font_size,
                         label.text.empty() ? std::string_view(relationship.label) : std::string_view(label.text), place,

@@ -337,7 +337,7 @@ void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& mo
         context.fill_rounded_rect(to_view({row.x, row.y + (row.height - sw) * 0.5f, sw, sw}, t),
                                   c4_legend_entry_color(model, entries[k], config), layer + 7, {r, r, r, r});
         draw_text_row(context, entries[k].text, {row.x + sw + 6.0f, row.y, row.width - sw - 6.0f, row.height}, carrier,
-                      style.legend_font_size, 0, style.legend_color, t, layer + 9);
+                      style.legend_font_size, ui2::TextAlign::Start, style.legend_color, t, layer + 9);
     }
 }
 

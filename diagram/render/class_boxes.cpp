@@ -34,8 +34,8 @@ ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
 TextPlacement centred(const ui2::Rect& rect) {
     TextPlacement at;
     at.rect = rect;
-    at.block_align = 1;
-    at.vertical_align = 1;
+    at.block_align = ui2::TextAlign::Centre;
+    at.vertical_align = ui2::TextAlign::Centre;
     at.layout_option = 1;
     return at;
 }
@@ -52,7 +52,7 @@ void draw_member_row(ui2::IUIRenderContext& context, const structure::ClassMembe
                std::max(box.width - 2.0f * m.side_padding - indent, 0.0f) * s,
                std::max(row.height - (m.row_height - m.text_height), 0.0f) * s};
     at.screen_space = true;
-    at.vertical_align = 1;
+    at.vertical_align = ui2::TextAlign::Centre;
     const std::uint8_t format = carrier_format(config.label_format);
     text.clear();
     classdiag::member_display_text(member, format, text);

@@ -65,8 +65,8 @@ void draw_group_node_with_stereotype(ui2::IUIRenderContext& context, const Diagr
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     float label_height = text.height;
     TextPlacement at;
-    at.block_align = 1;
-    at.vertical_align = 1;
+    at.block_align = ui2::TextAlign::Centre;
+    at.vertical_align = ui2::TextAlign::Centre;
     at.layout_option = 1;
     if (!classdiag::is_figure_keyword(stereotype)) {
         label_height = text.height * 0.5f;

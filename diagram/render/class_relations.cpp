@@ -52,7 +52,7 @@ void draw_relation(ui2::IUIRenderContext& context, const RelationDraw& r, const 
     EdgeDrawStyle style;
     style.stroke_color = line.color;
     style.line_width = line.width;
-    style.dashed = r.relation.line_style == 1;
+    style.dashed = r.relation.line_style == model::LineStyle::Dashed;
     style.dash_length = config.dash_length;
     style.marker_fill = config.marker_fill;
     style.marker_stroke_width = config.stroke_width;
@@ -74,10 +74,10 @@ void draw_relation(ui2::IUIRenderContext& context, const RelationDraw& r, const 
     for (const EndLabelPlacement& placed : scratch.end_labels) {
         TextPlacement at;
         at.rect = placed.rect;
-        at.block_align = 1;
-        at.line_align = 1;
+        at.block_align = ui2::TextAlign::Centre;
+        at.line_align = ui2::TextAlign::Centre;
         at.has_line_align = true;
-        at.vertical_align = 0;
+        at.vertical_align = ui2::TextAlign::Start;
         draw_label_text(context, carrier, config.end_label_font_size, placed.text, at, config.end_label_color,
                         layer + 5, transform);
     }
@@ -224,7 +224,7 @@ void collect_relation_segments(const classdiag::ClassDiagramModel& model,
         const auto rel = relation_by_edge.find(edge_id);
         if (rel == relation_by_edge.end() || rel->second >= model.relations.size()) continue;
         const classdiag::ClassRelation& relation = model.relations[rel->second];
-        if (relation.link_style.hidden || relation.line_style == 3) continue;
+        if (relation.link_style.hidden || relation.line_style == model::LineStyle::Invisible) continue;
         const std::vector<glm::vec2>& points = relation_route_points(rel->second, route, junctions, layout,
                                                                      route_buffer);
         for (std::size_t i = 1; i < points.size(); ++i) {
@@ -280,10 +280,10 @@ void draw_relations(const RenderArgs& args, const ClassRenderInputs& inputs, con
         paint_node_shape(args.context, shape_to_view(shape, args.viewport), false, paint, {layer + 5, layer + 5});
         TextPlacement at;
         at.rect = box.rect;
-        at.block_align = 1;
-        at.line_align = 1;
+        at.block_align = ui2::TextAlign::Centre;
+        at.line_align = ui2::TextAlign::Centre;
         at.has_line_align = true;
-        at.vertical_align = 1;
+        at.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(args.context, carrier, config.secondary_font_size,
                         box.from_end ? relation.qualifier_from : relation.qualifier_to, at, config.class_text,
                         layer + 6, args.viewport);

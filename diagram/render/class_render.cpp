@@ -136,7 +136,7 @@ BoxStyle default_class_group_box_style() noexcept {
     b.title_font_size = 11;
     b.title_color = {0.3f, 0.4f, 0.55f, 1.0f};
     b.selection_ring = {0.6f, 0.68f, 0.8f, 1.0f};
-    b.header_band = 2;
+    b.header_band = HeaderBand::FullWidth;
     return b;
 }
 

@@ -31,8 +31,8 @@ void draw_caption_text(ui2::IUIRenderContext& context, std::string_view text, co
                        const glm::vec4& color) {
     TextPlacement placement;
     placement.rect = part_caption_rect(text, bounds);
-    placement.block_align = 1;
-    placement.vertical_align = 1;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, carrier, kCaptionSize, text, placement, color, layer, transform);
 }
 
@@ -67,8 +67,8 @@ DecorationLayout layout_decorations(const Decorations& d, std::string_view title
     const glm::vec2 legend = measure_text_block(
         d.legend, {style.legend_font_size, style.legend_line_height, style.legend_padding});
     float legend_x = x + (w - legend.x) / 2.0f;
-    if (d.legend_align == 1) legend_x = x;
-    if (d.legend_align == 2) legend_x = x + w - legend.x;
+    if (d.legend_placement.horizontal == HorizontalAlignment::Left) legend_x = x;
+    if (d.legend_placement.horizontal == HorizontalAlignment::Right) legend_x = x + w - legend.x;
 
     float top = content.y;
     const auto above = [&](ui2::Rect& row, float height, float row_x, float row_w) {
@@ -88,7 +88,7 @@ DecorationLayout layout_decorations(const Decorations& d, std::string_view title
         row = {row_x, bottom + g, row_w, height};
         bottom += g + height;
     };
-    const bool legend_top = d.legend_top == 1;
+    const bool legend_top = d.legend_placement.vertical == VerticalAlignment::Top;
     if (legend_top) above(out.legend, legend.y, legend_x, legend.x);
     above(out.title, row_height(title, style.title_line_height), x, w);
     above(out.header, row_height(d.header, style.header_line_height), x, w);
@@ -108,20 +108,25 @@ DecorationLayout layout_decorations(const Decorations& d, std::string_view title
 void draw_decorations(ui2::IUIRenderContext& context, const Decorations& d, std::string_view title,
                       const DecorationLayout& layout, const DecorationStyle& style, const TextCarrier& carrier,
                       const RenderViewport& transform, int text_layer, int box_layer) {
-    draw_text_row(context, d.header, layout.header, carrier, style.header_font_size, 2, style.header_color, transform,
+    draw_text_row(context, d.header, layout.header, carrier, style.header_font_size, ui2::TextAlign::End,
+                  style.header_color, transform,
                   text_layer);
-    draw_text_row(context, title, layout.title, carrier, style.title_font_size, 1, style.title_color, transform,
+    draw_text_row(context, title, layout.title, carrier, style.title_font_size, ui2::TextAlign::Centre,
+                  style.title_color, transform,
                   text_layer);
-    draw_text_row(context, d.caption, layout.caption, carrier, style.caption_font_size, 1, style.caption_color,
+    draw_text_row(context, d.caption, layout.caption, carrier, style.caption_font_size, ui2::TextAlign::Centre,
+                  style.caption_color,
                   transform, text_layer);
-    draw_text_row(context, d.footer, layout.footer, carrier, style.header_font_size, 1, style.header_color, transform,
+    draw_text_row(context, d.footer, layout.footer, carrier, style.header_font_size, ui2::TextAlign::Centre,
+                  style.header_color, transform,
                   text_layer);
     if (layout.legend.height > 0.0f) {
         draw_node_box(context, "", layout.legend, style.legend_box, carrier, transform, box_layer);
         const float p = style.legend_padding;
         const ui2::Rect inner{layout.legend.x + p, layout.legend.y + p, std::max(0.0f, layout.legend.width - 2 * p),
                               std::max(0.0f, layout.legend.height - 2 * p)};
-        draw_text_row(context, d.legend, inner, carrier, style.legend_font_size, 0, style.legend_color, transform,
+        draw_text_row(context, d.legend, inner, carrier, style.legend_font_size, ui2::TextAlign::Start,
+                      style.legend_color, transform,
                       text_layer);
     }
 }

@@ -13,7 +13,6 @@ namespace diagram::render {
 
 namespace {
 
-constexpr std::uint8_t kCentre = 1;
 
 }  // namespace
 
@@ -91,9 +90,9 @@ void draw_label_box(ui2::IUIRenderContext& context, std::string_view text, const
             placement.y = centre.y - h / 2;
             placement.w = w;
             placement.h = h;
-            placement.align = kCentre;
-            placement.line_align = kCentre;
-            placement.vertical_align = 0;
+            placement.align = ui2::TextAlign::Centre;
+            placement.line_align = ui2::TextAlign::Centre;
+            placement.vertical_align = ui2::TextAlign::Start;
             placement.rule_x0 = centre.x - w / 2 - pad;
             placement.rule_x1 = centre.x + w / 2 + pad;
             placement.color = paint.text_color;
@@ -114,10 +113,11 @@ void draw_label_box(ui2::IUIRenderContext& context, std::string_view text, const
     const ui2::Rect box{centre.x - width / 2, centre.y - height / 2, width, height};
     fill_and_stroke_rounded(context, box, paint, layer, radius);
     if (!spans.empty()) {
-        context.draw_styled_text(carrier.regular_font, family, px, text, spans.data(), spans.size(), box, kCentre,
-                                 kCentre, paint.text_color, layer + 1);
+        context.draw_styled_text(carrier.regular_font, family, px, text, spans.data(), spans.size(), box,
+                                 ui2::TextAlign::Centre, ui2::TextAlign::Centre, paint.text_color, layer + 1);
     } else {
-        context.draw_text_in_rect(carrier.regular_font, px, text, box, kCentre, kCentre, paint.text_color, layer + 1);
+        context.draw_text_in_rect(carrier.regular_font, px, text, box, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                                  paint.text_color, layer + 1);
     }
 }
 

@@ -123,7 +123,8 @@ void draw_er_entity(ui2::IUIRenderContext& context, const erdiag::ErEntity& enti
                               header_radii);
     context.stroke_rounded_rect(screen, colors.stroke, depth + 2, radii(r), line);
     const TextCarrier carrier = make_text_carrier(context, theme.label_settings);
-    draw_text_row(context, display_name(entity), {box.x, box.y, box.width, header}, carrier, colors.title_font_size, 1,
+    draw_text_row(context, display_name(entity), {box.x, box.y, box.width, header}, carrier, colors.title_font_size,
+                  ui2::TextAlign::Centre,
                   colors.header_text, viewport, depth + 5);
     if (!has_rows) return;
 
@@ -145,7 +146,8 @@ void draw_er_entity(ui2::IUIRenderContext& context, const erdiag::ErEntity& enti
     const auto cell = [&](float left, float width, float y, std::string_view text, std::int32_t size,
                           const glm::vec4& color) {
         if (text.empty()) return;
-        draw_text_row(context, text, {left + p, y, std::max(0.0f, width - 2.0f * p), h}, carrier, size, 0, color,
+        draw_text_row(context, text, {left + p, y, std::max(0.0f, width - 2.0f * p), h}, carrier, size,
+                      ui2::TextAlign::Start, color,
                       viewport, depth + 5);
     };
     for (std::size_t i = 0; i < entity.attributes.size(); ++i) {

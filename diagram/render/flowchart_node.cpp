@@ -158,7 +158,7 @@ void draw_body(ui2::IUIRenderContext& context, const DiagramNode& node, const No
     paint.stroke_color = colors.stroke;
     paint.stroke_width = colors.stroke_width * s;
     if (node.style.stroke_dasharray) paint.dash_pattern = *node.style.stroke_dasharray;
-    ShapeStyle style = apply_border_style(static_cast<std::uint8_t>(node.stroke_pattern), s, paint);
+    ShapeStyle style = apply_border_style(node.stroke_pattern, s, paint);
     style.fill_opacity = node.style.fill_opacity.value_or(1.0f);
     style.stroke_opacity = node.style.stroke_opacity.value_or(1.0f);
     NodeShapeGeometry body = view;
@@ -260,8 +260,8 @@ void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& no
         TextPlacement placement;
         placement.rect = box;
         placement.screen_space = true;
-        placement.block_align = 1;
-        placement.vertical_align = 1;
+        placement.block_align = ui2::TextAlign::Centre;
+        placement.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, pill.font_size, text, placement, pill.text_color, layer + 21, viewport);
     }
     if (config.group_toggles) {
@@ -414,8 +414,8 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
             TextPlacement placement;
             placement.rect = to_screen(band, viewport);
             placement.screen_space = true;
-            placement.block_align = 1;
-            placement.vertical_align = 1;
+            placement.block_align = ui2::TextAlign::Centre;
+            placement.vertical_align = ui2::TextAlign::Centre;
             const TextCarrier plain = make_text_carrier(context, config.label_settings());
             draw_label_text(context, plain, common::reduced_font_size(static_cast<float>(config.node_font_size)), text,
                             placement, color, layer + 14, viewport);
@@ -435,15 +435,15 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
         rich = apply_font_override(context, font_override_of(node.style.font), rich);
         TextPlacement placement;
         placement.rect = text_rect;
-        placement.block_align = 1;
+        placement.block_align = ui2::TextAlign::Centre;
         const model::NodeShape shape = node.shape;
         const bool centred = !node.is_actor_element() &&
                              (shape == model::NodeShape::Diamond || shape == model::NodeShape::Circle ||
                               shape == model::NodeShape::Hexagon || shape == model::NodeShape::DoubleCircle ||
                               shape == model::NodeShape::Ellipse);
-        placement.line_align = centred ? 1 : 0;
+        placement.line_align = centred ? ui2::TextAlign::Centre : ui2::TextAlign::Start;
         placement.has_line_align = true;
-        placement.vertical_align = 1;
+        placement.vertical_align = ui2::TextAlign::Centre;
         placement.range_x0 = box.x;
         placement.range_x1 = box.x + box.width;
         draw_label_text(context, rich, font_size, text, placement, color, layer + 14, viewport);
@@ -452,12 +452,14 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     const ui2::Rect screen = to_screen(text_rect, viewport);
     if (lines && !lines->lines.empty() && lines->wrap_width == text_rect.width) {
         const MeasuredLines measured{lines->lines, lines->pixel_size, lines->line_box};
-        draw_text_lines(context, carrier.regular_font, measured, lines->font_size, screen, 1, 1, color, layer + 14,
+        draw_text_lines(context, carrier.regular_font, measured, lines->font_size, screen, ui2::TextAlign::Centre,
+                        ui2::TextAlign::Centre, color, layer + 14,
                         viewport);
         return;
     }
     const std::int32_t draw_px = context_text_pixel_size(context, font_size, viewport);
-    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, 1, 1, color, layer + 14);
+    context.draw_text_in_rect(carrier.regular_font, draw_px, text, screen, ui2::TextAlign::Centre,
+                              ui2::TextAlign::Centre, color, layer + 14);
 }
 
 void draw_lock_badge(ui2::IUIRenderContext& context, const LockBadgeStyle& badge, const layout::NodeBox& box,

@@ -364,8 +364,7 @@ void render_flowchart(const RenderArgs& args, const DiagramGraph& graph, const F
     decorations.footer = graph.footer;
     decorations.caption = graph.caption;
     decorations.legend = graph.legend;
-    decorations.legend_top = static_cast<std::uint8_t>(graph.legend_placement & 0xFFu);
-    decorations.legend_align = static_cast<std::uint8_t>(graph.legend_placement >> 8);
+    decorations.legend_placement = graph.legend_placement;
     if (has_decorations(decorations, {})) {
         const DecorationStyle style;
         const DecorationLayout placed_decorations =

@@ -25,8 +25,8 @@ void line(ui2::IUIRenderContext& context, glm::vec2 from, glm::vec2 to, const gl
 // A square-cornered fill of a box in diagram units.
 void fill(ui2::IUIRenderContext& context, const ui2::Rect& box, const glm::vec4& color, int layer,
           const RenderViewport& view);
-// Vertically centred in a box in diagram units; align 0 left, 1 centre, 2 right.
+// Vertically centred in a box in diagram units.
 void text(ui2::IUIRenderContext& context, const TextCarrier& carrier, std::int32_t font_size, std::string_view text,
-          const ui2::Rect& box, std::uint8_t align, const glm::vec4& color, int layer, const RenderViewport& view);
+          const ui2::Rect& box, ui2::TextAlign align, const glm::vec4& color, int layer, const RenderViewport& view);
 
 }  // namespace diagram::render::gantt_draw

@@ -22,11 +22,11 @@ void fill(ui2::IUIRenderContext& context, const ui2::Rect& box, const glm::vec4&
 }
 
 void text(ui2::IUIRenderContext& context, const TextCarrier& carrier, std::int32_t font_size, std::string_view text,
-          const ui2::Rect& box, std::uint8_t align, const glm::vec4& color, int layer, const RenderViewport& view) {
+          const ui2::Rect& box, ui2::TextAlign align, const glm::vec4& color, int layer, const RenderViewport& view) {
     TextPlacement placement;
     placement.rect = box;
     placement.block_align = align;
-    placement.vertical_align = 1;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, carrier, font_size, text, placement, color, layer, view);
 }
 
@@ -43,8 +43,7 @@ Decorations decorations_of(const plantuml::DiagramDecorations& d) {
     out.footer = d.footer;
     out.caption = d.caption;
     out.legend = d.legend;
-    out.legend_top = d.legend_placement.vertical == VerticalAlignment::Top ? 1 : 0;
-    out.legend_align = static_cast<std::uint8_t>(d.legend_placement.horizontal);
+    out.legend_placement = d.legend_placement;
     return out;
 }
 
@@ -52,7 +51,8 @@ void draw_title(ui2::IUIRenderContext& context, const TextCarrier& carrier, std:
                 const GanttLayoutResult& layout, const GanttRenderStyle& style, const RenderViewport& transform,
                 int base_layer) {
     if (title.empty()) return;
-    gantt_draw::text(context, carrier, style.title_font_size, title, layout.title_box, 1, style.title,
+    gantt_draw::text(context, carrier, style.title_font_size, title, layout.title_box, ui2::TextAlign::Centre,
+                     style.title,
                      gantt_layer(base_layer, GanttLayer::Text), transform);
 }
 
@@ -167,7 +167,8 @@ void draw_gantt_section_labels(ui2::IUIRenderContext& context, const GanttLayout
         if (section.name.empty() || section.label_box.height == 0.0f) continue;
         gantt_draw::fill(context, section.label_box, style.section_label_fill,
                          gantt_layer(base_layer, GanttLayer::SectionLabelBox), transform);
-        gantt_draw::text(context, carrier, style.section_font_size, section.name, section.label_box, 1,
+        gantt_draw::text(context, carrier, style.section_font_size, section.name, section.label_box,
+                         ui2::TextAlign::Centre,
                          style.section_label_text, gantt_layer(base_layer, GanttLayer::Text), transform);
     }
 }

@@ -37,7 +37,8 @@ void draw_gantt_axis(ui2::IUIRenderContext& context, const GanttLayoutResult& la
         gantt_draw::line(context, {tick.x, top - kTickHalfLength}, {tick.x, top + kTickHalfLength}, style.scale_line,
                          width, layer, transform);
         gantt_draw::text(context, carrier, style.scale_font_size, tick.label,
-                         {tick.x - w / 2, layout.axis_label_y, w, style.scale_row_height}, 1, style.scale_text,
+                         {tick.x - w / 2, layout.axis_label_y, w,
+                          style.scale_row_height}, ui2::TextAlign::Centre, style.scale_text,
                          gantt_layer(base_layer, GanttLayer::Text), transform);
     }
 }
@@ -62,14 +63,16 @@ void draw_gantt_scale_header(ui2::IUIRenderContext& context, const GanttLayoutRe
     const std::size_t columns = xs.size() - 1;
     for (std::size_t i = 0; i < layout.table_headers.size() && i < columns; ++i) {
         const ui2::Rect cell = header_cell(layout, i, layout.table_top, layout.table_header_bottom - layout.table_top);
-        gantt_draw::text(context, carrier, style.label_font_size, layout.table_headers[i], cell, 0, style.text,
+        gantt_draw::text(context, carrier, style.label_font_size, layout.table_headers[i], cell, ui2::TextAlign::Start,
+                         style.text,
                          text_layer, transform);
     }
     const float rh = layout.table_row_height;
     for (const layout::gantt::GanttTableRow& row : layout.table_rows) {
         for (std::size_t i = 0; i < row.cells.size() && i < columns; ++i) {
             const ui2::Rect cell = header_cell(layout, i, row.center_y - rh / 2, rh);
-            gantt_draw::text(context, carrier, style.label_font_size, row.cells[i], cell, 0, style.text, text_layer,
+            gantt_draw::text(context, carrier, style.label_font_size, row.cells[i], cell, ui2::TextAlign::Start,
+                             style.text, text_layer,
                              transform);
         }
     }
@@ -92,12 +95,12 @@ void draw_gantt_period_rows(ui2::IUIRenderContext& context, const GanttLayoutRes
             gantt_draw::line(context, {cell.x0, row.y}, {cell.x0, bottom}, style.period_line, width, layer, transform);
             const float span = cell.x1 - cell.x0;
             ui2::Rect box{0.0f, row.y, 0.0f, row.height};
-            std::uint8_t align = 0;
+            ui2::TextAlign align = ui2::TextAlign::Start;
             if (row.centered) {
                 // Wider than a short span, so its whole label shows.
                 box.width = std::max(kMinPeriodLabelWidth, span);
                 box.x = cell.x0 + span / 2 - box.width / 2;
-                align = 1;
+                align = ui2::TextAlign::Centre;
             } else {
                 box.width = std::max(kMinPeriodLabelWidth, span - style.label_gap);
                 box.x = cell.x0 + style.label_gap;
@@ -110,7 +113,8 @@ void draw_gantt_period_rows(ui2::IUIRenderContext& context, const GanttLayoutRes
     }
     for (const layout::gantt::puml::NamedDayLabel& label : layout.named_day_labels) {
         gantt_draw::text(context, carrier, style.period_font_size, label.text,
-                         {label.x, label.y, kMinPeriodLabelWidth, style.scale_row_height}, 0, style.period_text,
+                         {label.x, label.y, kMinPeriodLabelWidth,
+                          style.scale_row_height}, ui2::TextAlign::Start, style.period_text,
                          text_layer, transform);
     }
 }
@@ -130,7 +134,8 @@ void draw_gantt_vertical_markers(ui2::IUIRenderContext& context, const GanttLayo
         gantt_draw::line(context, {marker.x, layout.grid_top}, {marker.x, label_y}, style.vertical_marker, 2 * width,
                          layer, transform);
         gantt_draw::text(context, carrier, style.scale_font_size, marker.label,
-                         {marker.x - w, label_y, 2 * w, style.scale_row_height}, 1, style.vertical_marker,
+                         {marker.x - w, label_y, 2 * w,
+                          style.scale_row_height}, ui2::TextAlign::Centre, style.vertical_marker,
                          gantt_layer(base_layer, GanttLayer::Text), transform);
     }
 }
@@ -161,7 +166,8 @@ void draw_gantt_separators(ui2::IUIRenderContext& context, const GanttLayoutResu
                          gantt_layer(base_layer, GanttLayer::ScaleLine), transform);
         gantt_draw::text(
             context, carrier, style.label_font_size, separator.text,
-            {left + gap, y - style.scale_row_height / 2, separator.text_width + gap, style.scale_row_height}, 0,
+            {left + gap, y - style.scale_row_height / 2, separator.text_width + gap,
+             style.scale_row_height}, ui2::TextAlign::Start,
             style.text, gantt_layer(base_layer, GanttLayer::Text), transform);
     }
 }
@@ -174,14 +180,16 @@ void draw_gantt_resources(ui2::IUIRenderContext& context, const GanttLayoutResul
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
     for (const layout::gantt::puml::ResourceLoadRow& lane : layout.resource_rows) {
         gantt_draw::text(context, carrier, style.section_font_size, lane.name,
-                         {left, lane.name_top, layout.chart_right - left, lane.name_bottom - lane.name_top}, 0,
+                         {left, lane.name_top, layout.chart_right - left,
+                          lane.name_bottom - lane.name_top}, ui2::TextAlign::Start,
                          style.text, text_layer, transform);
         gantt_draw::line(context, {layout.chart_right - style.label_gap, lane.name_bottom}, {left, lane.name_bottom},
                          style.scale_line, width, gantt_layer(base_layer, GanttLayer::ScaleLine), transform);
         for (const layout::gantt::puml::ResourceLoadCell& item : lane.cells) {
             const glm::vec4& color = item.overloaded ? style.overload_text : style.scale_text;
             gantt_draw::text(context, carrier, style.resource_font_size, std::to_string(item.percent),
-                             {item.x0, lane.name_bottom, item.x1 - item.x0, lane.bottom - lane.name_bottom}, 1, color,
+                             {item.x0, lane.name_bottom, item.x1 - item.x0,
+                              lane.bottom - lane.name_bottom}, ui2::TextAlign::Centre, color,
                              text_layer, transform);
         }
     }

@@ -42,7 +42,8 @@ void draw_milestone(ui2::IUIRenderContext& context, const TextCarrier& carrier, 
     const float width = bar.label_width + 2 * gap;
     const float x = bar.label_right ? diamond.x + 2 * layout.milestone_half_size + gap : diamond.x - width - gap;
     gantt_draw::text(context, carrier, style.label_font_size, bar.display_label, {x, bar.box.y, width, bar.box.height},
-                     bar.label_right ? 0 : 2, style.text, gantt_layer(base_layer, GanttLayer::Text), transform);
+                     bar.label_right ? ui2::TextAlign::Start : ui2::TextAlign::End, style.text,
+                     gantt_layer(base_layer, GanttLayer::Text), transform);
     ShapeStyle paint;
     paint.fill_color = style.milestone_fill;
     paint.stroke_color = glm::vec4(0.0f);
@@ -74,11 +75,13 @@ void draw_bar(ui2::IUIRenderContext& context, const TextCarrier& carrier, const 
     const int text_layer = gantt_layer(base_layer, GanttLayer::Text);
     if (box.width < needed) {
         gantt_draw::text(context, carrier, style.label_font_size, bar.display_label,
-                         {box.x + box.width + style.outside_label_gap, box.y, needed, box.height}, 0, style.text,
+                         {box.x + box.width + style.outside_label_gap, box.y, needed,
+                          box.height}, ui2::TextAlign::Start, style.text,
                          text_layer, transform);
     } else {
         gantt_draw::text(context, carrier, style.label_font_size, bar.display_label,
-                         {box.x + gap, box.y, box.width - 2 * gap, box.height}, 1, style.text, text_layer, transform);
+                         {box.x + gap, box.y, box.width - 2 * gap,
+                          box.height}, ui2::TextAlign::Centre, style.text, text_layer, transform);
     }
 }
 

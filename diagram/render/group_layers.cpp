@@ -65,7 +65,7 @@ BoxStyle group_box_style(const DiagramSubgraph& group, const FlowchartRenderConf
     }
     if (cls.fill_opacity) style.fill.a *= *cls.fill_opacity;
     if (cls.stroke_opacity) style.stroke.a *= *cls.stroke_opacity;
-    style.border_style = static_cast<std::uint8_t>(group.stroke_pattern);
+    style.border_style = group.stroke_pattern;
     style.dash_pattern = {};
     if (cls.stroke_dasharray) style.dash_pattern = *cls.stroke_dasharray;
     style.opacity = cls.opacity.value_or(1.0f);
@@ -204,8 +204,8 @@ void draw_flowchart_groups(LayerResolver& resolver, ui2::IUIRenderContext& base,
                 const float p = style.padding;
                 TextPlacement placement;
                 placement.rect = {box.x + p, box.y + p, box.width - 2.0f * p, style.title_band - 2.0f * p};
-                placement.block_align = 1;
-                placement.vertical_align = 1;
+                placement.block_align = ui2::TextAlign::Centre;
+                placement.vertical_align = ui2::TextAlign::Centre;
                 draw_label_text(context, carrier, style.title_font_size, group.label, placement, style.title_color,
                                 layer + 2, viewport);
             }

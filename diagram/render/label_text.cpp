@@ -44,7 +44,7 @@ RichTextCache* layout_cache_of(const TextCarrier& carrier) { return carrier.cach
 
 void draw_lines(ui2::IUIRenderContext& context, ui2::FontHandle face, std::span<const std::string> lines,
                 std::int32_t font_size, std::int32_t measured_px, const ui2::TextLineBox& box, const ui2::Rect& rect,
-                std::uint8_t h_align, std::uint8_t v_align, const glm::vec4& color, int layer,
+                ui2::TextAlign h_align, ui2::TextAlign v_align, const glm::vec4& color, int layer,
                 const RenderViewport& transform) {
     if (lines.empty()) return;
     const std::int32_t handed = context.is_vector_target() ? font_size : measured_px;
@@ -170,7 +170,7 @@ void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier,
     } else {
         rect = to_screen(rect, transform);
     }
-    const std::uint8_t line_align = placement.has_line_align ? placement.line_align : placement.block_align;
+    const ui2::TextAlign line_align = placement.has_line_align ? placement.line_align : placement.block_align;
 
     RichTextLayout scratch;
     if (const RichTextLayout* rich_layout = try_markup_layout(carrier, font_size, text, scratch, wrap)) {
@@ -208,9 +208,9 @@ void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier,
     std::vector<std::string>& lines = carrier.cache ? carrier.cache->line_scratch : local;
     layout::line_texts(text, measured.lines, lines);
 
-    if (line_align == 0 && placement.block_align != 0) {
+    if (line_align == ui2::TextAlign::Start && placement.block_align != ui2::TextAlign::Start) {
         float dx = std::max(0.0f, wrap - measured.width);
-        if (placement.block_align == 1) dx *= 0.5f;
+        if (placement.block_align == ui2::TextAlign::Centre) dx *= 0.5f;
         rect.x += dx * s;
         rect.width -= dx * s;
     }
@@ -219,13 +219,13 @@ void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier,
 }
 
 void draw_text_row(ui2::IUIRenderContext& context, std::string_view text, const ui2::Rect& row,
-                   const TextCarrier& carrier, std::int32_t font_size, std::uint8_t block_align,
+                   const TextCarrier& carrier, std::int32_t font_size, ui2::TextAlign block_align,
                    const glm::vec4& color, const RenderViewport& transform, int layer) {
     if (!(row.height > 0.0f)) return;
     TextPlacement placement;
     placement.rect = row;
     placement.block_align = block_align;
-    placement.vertical_align = 1;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, carrier, font_size, text, placement, color, layer, transform);
 }
 
@@ -235,17 +235,17 @@ void draw_fitted_label(ui2::IUIRenderContext& context, const TextCarrier& carrie
     const ui2::Rect box = common::shape_text_rect(shape, {6.0f, 6.0f}, {0.0f, 0.0f});
     TextPlacement placement;
     placement.rect = box;
-    placement.block_align = 0;
-    placement.line_align = 0;
+    placement.block_align = ui2::TextAlign::Start;
+    placement.line_align = ui2::TextAlign::Start;
     placement.has_line_align = true;
-    placement.vertical_align = 1;
+    placement.vertical_align = ui2::TextAlign::Centre;
     placement.range_x0 = shape.box.x;
     placement.range_x1 = shape.box.x + shape.box.width;
     draw_label_text(context, carrier, font_size, text, placement, color, layer, transform);
 }
 
 void draw_text_lines(ui2::IUIRenderContext& context, ui2::FontHandle face, const MeasuredLines& lines,
-                     std::int32_t font_size, const ui2::Rect& rect, std::uint8_t h_align, std::uint8_t v_align,
+                     std::int32_t font_size, const ui2::Rect& rect, ui2::TextAlign h_align, ui2::TextAlign v_align,
                      const glm::vec4& color, int layer, const RenderViewport& transform) {
     draw_lines(context, face, lines.lines, font_size, lines.pixel_size, lines.line_box, rect, h_align, v_align,
                color, layer, transform);

@@ -82,8 +82,9 @@ void draw_layout_debug_overlay(ui2::IUIRenderContext& context, const layout::Lay
         for (const auto& [layer, position] : labels) {
             const ui2::Rect rect{(position.x - 30.0f) * v.zoom + v.offset.x, position.y * v.zoom + v.offset.y,
                                  30.0f * v.zoom, 16.0f * v.zoom};
-            context.draw_text_in_rect(font, style.label_font_size, "L" + std::to_string(layer), rect, 0, 0,
-                                      style.label_color, base_layer + 102);
+            context.draw_text_in_rect(font, style.label_font_size, "L" + std::to_string(layer), rect,
+                                      ui2::TextAlign::Start, ui2::TextAlign::Start, style.label_color,
+                                      base_layer + 102);
         }
     }
 }

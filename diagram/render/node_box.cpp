@@ -16,10 +16,11 @@ namespace {
 
 constexpr float kDash = 7.0f;
 
-model::StrokePattern pattern_of(std::uint8_t code) {
-    switch (code) {
-        case 1: return model::StrokePattern::Dashed;
-        case 2: return model::StrokePattern::Dotted;
+// A pattern outside the three draws solid.
+model::StrokePattern pattern_of(model::StrokePattern pattern) {
+    switch (pattern) {
+        case model::StrokePattern::Dashed:
+        case model::StrokePattern::Dotted: return pattern;
         default: return model::StrokePattern::Solid;
     }
 }
@@ -48,22 +49,24 @@ float title_width(ui2::IUIRenderContext& context, std::string_view title, const 
 
 float title_tab_width(const BoxStyle& style, float text_width, float box_width) noexcept {
     const float p = style.padding;
-    if (style.title_style == 2) return std::min(std::max(0.0f, box_width - kDash), text_width + p + 2.0f);
+    if (style.title_style == BoxTitleStyle::FolderTab) {
+        return std::min(std::max(0.0f, box_width - kDash), text_width + p + 2.0f);
+    }
     return std::max(std::min(box_width, 10.0f), std::min(box_width, text_width + p + kDash));
 }
 
 void apply_box_title_style(int code, BoxStyle& style) noexcept {
     switch (code) {
-        case 1: style.title_style = 1; style.header_band = 0; break;
-        case 2: style.title_style = 2; style.header_band = 1; break;
-        case 3: style.header_band = 2; style.title_align = 1; break;
-        case 4: style.header_band = 0; style.title_align = 1; break;
+        case 1: style.title_style = BoxTitleStyle::FrameLabel; style.header_band = HeaderBand::None; break;
+        case 2: style.title_style = BoxTitleStyle::FolderTab; style.header_band = HeaderBand::UnderTab; break;
+        case 3: style.header_band = HeaderBand::FullWidth; style.title_align = ui2::TextAlign::Centre; break;
+        case 4: style.header_band = HeaderBand::None; style.title_align = ui2::TextAlign::Centre; break;
         default: break;
     }
 }
 
-ShapeStyle apply_border_style(std::uint8_t code, float scale, ShapeStyle paint) noexcept {
-    if (code < 3) paint.dash_kind = pattern_of(code);
+ShapeStyle apply_border_style(model::StrokePattern pattern, float scale, ShapeStyle paint) noexcept {
+    if (static_cast<std::uint8_t>(pattern) < 3) paint.dash_kind = pattern;
     paint.dash_length = kDash * scale;
     paint.pattern_scale = paint.dash_pattern.empty() ? 1.0f : scale;
     return paint;
@@ -97,18 +100,18 @@ BoxOutline draw_node_box(ui2::IUIRenderContext& context, std::string_view title,
     paint.pattern_scale = style.dash_pattern.empty() ? 1.0f : s;
 
     float tab = 0.0f;
-    if (t > 0.0f && (style.title_style != 0 || style.header_band == 1)) {
+    if (t > 0.0f && (style.title_style != BoxTitleStyle::Plain || style.header_band == HeaderBand::UnderTab)) {
         tab = title_tab_width(style, title_width(context, title, style, carrier), rect.width);
     }
 
     bool composited = false;
-    if (style.opacity < 1.0f && style.title_style == 0) {
-        const float divider = style.header_band == 2 ? t : 0.0f;
+    if (style.opacity < 1.0f && style.title_style == BoxTitleStyle::Plain) {
+        const float divider = style.header_band == HeaderBand::FullWidth ? t : 0.0f;
         composited =
             fill_and_stroke_shape(context, paint, {layer, layer + 1}, style.opacity, divider, rounded_shape(screen, r));
     }
     if (!composited) {
-        if (style.title_style == 2) {
+        if (style.title_style == BoxTitleStyle::FolderTab) {
             const float x = rect.x, y = rect.y, w = rect.width, h = rect.height;
             const glm::vec2 corners[6] = {{x, y}, {x + tab, y}, {x + tab + std::min(w - tab, kDash), y + band},
                                           {x + w, y + band}, {x + w, y + h}, {x, y + h}};
@@ -123,7 +126,7 @@ BoxOutline draw_node_box(ui2::IUIRenderContext& context, std::string_view title,
             paint_node_shape(context, rounded_shape(screen, r), false, border, {layer + 1, layer + 1});
         }
     }
-    if (style.title_style == 1) {
+    if (style.title_style == BoxTitleStyle::FrameLabel) {
         const float c = std::min(band, 10.0f);
         const glm::vec2 p0 = to_screen({rect.x + tab, rect.y}, transform);
         const glm::vec2 p1 = to_screen({rect.x + tab, rect.y + band - c}, transform);
@@ -135,8 +138,8 @@ BoxOutline draw_node_box(ui2::IUIRenderContext& context, std::string_view title,
     }
     if (!(t > 0.0f)) return outline;
 
-    if (!composited && (style.header_band == 1 || style.header_band == 2)) {
-        const float width = style.header_band == 1 ? std::min(tab + kDash, rect.width) : rect.width;
+    if (!composited && (style.header_band == HeaderBand::UnderTab || style.header_band == HeaderBand::FullWidth)) {
+        const float width = style.header_band == HeaderBand::UnderTab ? std::min(tab + kDash, rect.width) : rect.width;
         if (style.dash_pattern.empty()) {
             context.fill_rect({screen.x, screen.y + t, width * s, style.stroke_width * s}, style.stroke, layer + 1);
         } else {
@@ -161,7 +164,7 @@ BoxOutline draw_node_box(ui2::IUIRenderContext& context, std::string_view title,
         TextPlacement placement;
         placement.rect = {rect.x + p, rect.y + p, rect.width - 2 * p, band - 2 * p};
         placement.block_align = style.title_align;
-        placement.vertical_align = 1;
+        placement.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, style.title_font_size, title, placement, style.title_color, layer + 2,
                         transform);
     }

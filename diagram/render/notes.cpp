@@ -26,10 +26,11 @@ NodeShapeGeometry rectangle_shape(const ui2::Rect& r) {
     return g;
 }
 
-model::StrokePattern dash_pattern_of(std::uint8_t kind) {
-    switch (kind) {
-        case 1: return model::StrokePattern::Dashed;
-        case 2: return model::StrokePattern::Dotted;
+// A pattern outside the three draws solid.
+model::StrokePattern dash_pattern_of(model::StrokePattern pattern) {
+    switch (pattern) {
+        case model::StrokePattern::Dashed:
+        case model::StrokePattern::Dotted: return pattern;
         default: return model::StrokePattern::Solid;
     }
 }
@@ -54,10 +55,10 @@ void draw_note(ui2::IUIRenderContext& context, const ui2::Rect& rect, std::strin
     const ui2::Rect inner = common::shape_text_rect(rectangle_shape(rect), {6.0f, 6.0f}, {0.0f, 0.0f});
     TextPlacement placement;
     placement.rect = inner;
-    placement.block_align = 0;
-    placement.line_align = 0;
+    placement.block_align = ui2::TextAlign::Start;
+    placement.line_align = ui2::TextAlign::Start;
     placement.has_line_align = true;
-    placement.vertical_align = 1;
+    placement.vertical_align = ui2::TextAlign::Centre;
     placement.range_x0 = rect.x;
     placement.range_x1 = rect.x + rect.width;
     draw_label_text(context, carrier, paint.font_size, text, placement, paint.text_color, text_layer, transform);
@@ -122,8 +123,8 @@ float draw_header_band(ui2::IUIRenderContext& context, const NodeShapeGeometry& 
 
     TextPlacement placement;
     placement.rect = {box.x, box.y, box.width, bh};
-    placement.block_align = 1;
-    placement.vertical_align = 1;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, carrier, style.title_font_size, title, placement, style.title_color, layers.title,
                     transform);
 
@@ -145,8 +146,8 @@ void draw_letter_badge(ui2::IUIRenderContext& context, const TextCarrier& carrie
     TextPlacement placement;
     placement.rect = {centre.x - r, centre.y - r, 2 * r, 2 * r};
     placement.screen_space = true;
-    placement.block_align = 1;
-    placement.vertical_align = 1;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, make_bold_text_carrier(context, carrier), 14, text, placement, contrast_text_color(fill),
                     text_layer, transform);
 }
@@ -162,7 +163,8 @@ void draw_node_badge(ui2::IUIRenderContext& context, const TextBadgeStyle& style
                          2 * style.padding * s + text_width, ph};
     const float radius = style.corner_radius * s;
     context.fill_rounded_rect(pill, style.fill, layer + 15, {radius, radius, radius, radius});
-    context.draw_text_in_rect(carrier.regular_font, px, text, pill, 1, 1, style.text_color, layer + 16);
+    context.draw_text_in_rect(carrier.regular_font, px, text, pill, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                              style.text_color, layer + 16);
 }
 
 void draw_icon_in_rect(ui2::IUIRenderContext& context, const ui2::Rect& box, std::string_view icon,

@@ -35,10 +35,10 @@ BoxStyle default_group_box_style() noexcept {
     s.selection_ring = {0.4f, 0.55f, 0.8f, 1.0f};
     s.focus_ring = {0.15f, 0.55f, 0.3f, 1.0f};
     s.focus_fill = {0.2f, 0.7f, 0.4f, 0.16f};
-    s.title_style = 0;
-    s.header_band = 2;
-    s.title_align = 0;
-    s.border_style = 0;
+    s.title_style = BoxTitleStyle::Plain;
+    s.header_band = HeaderBand::FullWidth;
+    s.title_align = ui2::TextAlign::Start;
+    s.border_style = model::StrokePattern::Solid;
     s.dash_pattern = {};
     s.opacity = 1.0f;
     return s;

@@ -59,12 +59,13 @@ public:
             span.baseline_offset = static_cast<std::int32_t>(std::round(static_cast<float>(span.baseline_offset) * s_));
         }
         context_.draw_styled_text(style_.regular_font, entry_, px_, styled.text, spans.data(), spans.size(),
-                                  ui2::Rect{x, y, w * 1.25f + 8.0f, h}, 0, 0, placement_.color, placement_.z);
+                                  ui2::Rect{x, y, w * 1.25f + 8.0f, h}, ui2::TextAlign::Start, ui2::TextAlign::Start,
+                                  placement_.color, placement_.z);
     }
 
     void draw_marker_text(const std::string& text, float x, float y, float w, float h) {
-        context_.draw_styled_text(style_.regular_font, entry_, px_, text, nullptr, 0, ui2::Rect{x, y, w, h}, 0, 0,
-                                  placement_.color, placement_.z);
+        context_.draw_styled_text(style_.regular_font, entry_, px_, text, nullptr, 0, ui2::Rect{x, y, w, h},
+                                  ui2::TextAlign::Start, ui2::TextAlign::Start, placement_.color, placement_.z);
     }
 
     void draw_content(const RichTextLineContent& content, float x, float y, float w, float h) {
@@ -121,9 +122,9 @@ private:
     const RichTextPlacement& placement_;
 };
 
-float aligned(std::uint8_t align, float room, float size) {
-    if (align == 1) return (room - size) / 2.0f;
-    if (align == 2) return room - size;
+float aligned(ui2::TextAlign align, float room, float size) {
+    if (align == ui2::TextAlign::Centre) return (room - size) / 2.0f;
+    if (align == ui2::TextAlign::End) return room - size;
     return 0.0f;
 }
 

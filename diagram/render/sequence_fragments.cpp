@@ -21,20 +21,20 @@ constexpr std::uint32_t kPartition = 9;
 
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
-TextPlacement on_screen(const ui2::Rect& rect, std::uint8_t align) {
+TextPlacement on_screen(const ui2::Rect& rect, ui2::TextAlign align) {
     TextPlacement p;
     p.rect = rect;
     p.screen_space = true;
     p.block_align = align;
-    p.vertical_align = 1;
+    p.vertical_align = ui2::TextAlign::Centre;
     return p;
 }
 
 TextPlacement in_diagram_units(const ui2::Rect& rect) {
     TextPlacement p;
     p.rect = rect;
-    p.block_align = 1;
-    p.vertical_align = 1;
+    p.block_align = ui2::TextAlign::Centre;
+    p.vertical_align = ui2::TextAlign::Centre;
     return p;
 }
 
@@ -114,7 +114,8 @@ void draw_fragment_frame(ui2::IUIRenderContext& context, const sequence::Fragmen
     if (fragment.kind == kPartition) return;
     const ui2::Rect tab = to_view(entry.tab_box, transform);
     context.fill_rounded_rect(tab, entry.tab_color.value_or(style.tab_fill), layer, radii(2 * s));
-    draw_label_text(context, bold, style.small_font_size, fragment.keyword_text(), on_screen(tab, 1), style.frame_text,
+    draw_label_text(context, bold, style.small_font_size, fragment.keyword_text(),
+                    on_screen(tab, ui2::TextAlign::Centre), style.frame_text,
                     sequence_layer(base_layer, SequenceLayer::FragmentText), transform);
 }
 
@@ -125,14 +126,14 @@ void draw_fragment_condition(ui2::IUIRenderContext& context, const sequence::Fra
     const ui2::Rect box = to_view(entry.condition_box, transform);
     const int layer = sequence_layer(base_layer, SequenceLayer::FragmentText);
     if (fragment.kind == kPartition) {
-        draw_label_text(context, bold, style.small_font_size, fragment.condition, on_screen(box, 1), style.frame_text,
-                        layer, transform);
+        draw_label_text(context, bold, style.small_font_size, fragment.condition,
+                        on_screen(box, ui2::TextAlign::Centre), style.frame_text, layer, transform);
         return;
     }
     const std::string& text = fragment.kind == kGroup ? fragment.secondary_label : fragment.condition;
     if (text.empty()) return;
-    draw_label_text(context, bold, style.small_font_size, bracketed_condition_text(scratch, text), on_screen(box, 0),
-                    style.frame_text, layer, transform);
+    draw_label_text(context, bold, style.small_font_size, bracketed_condition_text(scratch, text),
+                    on_screen(box, ui2::TextAlign::Start), style.frame_text, layer, transform);
 }
 
 void draw_fragment_separators(ui2::IUIRenderContext& context, const SequenceFragmentLayout& entry,
@@ -146,7 +147,7 @@ void draw_fragment_separators(ui2::IUIRenderContext& context, const SequenceFrag
                                  style.dash_length * s, style.line_width * s);
         if (section.label.empty()) continue;
         draw_label_text(context, bold, style.small_font_size, bracketed_condition_text(scratch, section.label),
-                        on_screen(to_view(section.label_box, transform), 0), style.frame_text,
+                        on_screen(to_view(section.label_box, transform), ui2::TextAlign::Start), style.frame_text,
                         sequence_layer(base_layer, SequenceLayer::FragmentText), transform);
     }
 }
@@ -169,7 +170,8 @@ void draw_sequence_refs(ui2::IUIRenderContext& context, const sequence::Sequence
                                     style.line_width * s);
         const ui2::Rect tab = to_view(entry.tab_box, transform);
         context.fill_rounded_rect(tab, style.tab_fill, layer, radii(2 * s));
-        draw_label_text(context, bold, style.small_font_size, "ref", on_screen(tab, 1), style.frame_text, text_layer,
+        draw_label_text(context, bold, style.small_font_size, "ref", on_screen(tab, ui2::TextAlign::Centre),
+                        style.frame_text, text_layer,
                         transform);
         draw_label_text(context, plain, style.note_font_size, model.refs[i].label, in_diagram_units(entry.text_box),
                         style.note_text, text_layer, transform);
@@ -239,8 +241,8 @@ void draw_sequence_dividers(ui2::IUIRenderContext& context, const sequence::Sequ
         const ui2::Rect box = to_view(label, transform);
         context.fill_rounded_rect(box, style.divider_fill, layer, radii(style.label_radius * s));
         context.stroke_rounded_rect(box, style.divider_line, layer, radii(style.label_radius * s), width);
-        draw_label_text(context, carrier, style.note_font_size, model.dividers[i].text, on_screen(box, 1),
-                        style.divider_text, sequence_layer(base_layer, SequenceLayer::RuleText), transform);
+        draw_label_text(context, carrier, style.note_font_size, model.dividers[i].text,
+                        on_screen(box, ui2::TextAlign::Centre), style.divider_text, sequence_layer(base_layer, SequenceLayer::RuleText), transform);
     }
 }
 

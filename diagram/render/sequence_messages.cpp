@@ -163,7 +163,7 @@ void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
     const int badge_layer = sequence_layer(base_layer, SequenceLayer::MessageBadge);
     TextPlacement placement;
     placement.screen_space = true;
-    placement.vertical_align = 1;
+    placement.vertical_align = ui2::TextAlign::Centre;
     if (!entry.autonumber.empty()) {
         NodeShapeGeometry badge;
         badge.outline = ShapeOutline::Stadium;
@@ -175,7 +175,7 @@ void draw_message_label(ui2::IUIRenderContext& context, std::string_view label,
         paint.stroke_width = style.line_width * s;
         paint_node_shape(context, shape_to_view(badge, transform), false, paint, {badge_layer, badge_layer});
         placement.rect = to_view(b, transform);
-        placement.block_align = 1;
+        placement.block_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, style.small_font_size, entry.autonumber, placement, style.on_fill_text,
                         text_layer, transform);
     }

@@ -43,8 +43,8 @@ TextPlacement centred_on_screen(const ui2::Rect& rect) {
     TextPlacement p;
     p.rect = rect;
     p.screen_space = true;
-    p.block_align = 1;
-    p.vertical_align = 1;
+    p.block_align = ui2::TextAlign::Centre;
+    p.vertical_align = ui2::TextAlign::Centre;
     return p;
 }
 
@@ -88,10 +88,10 @@ void draw_sequence_groups(ui2::IUIRenderContext& context, const layout::Sequence
         if (group.label.empty()) continue;
         TextPlacement placement;
         placement.rect = group.label_box;
-        placement.block_align = 1;
-        placement.line_align = style.plantuml() ? 0 : 1;
+        placement.block_align = ui2::TextAlign::Centre;
+        placement.line_align = style.plantuml() ? ui2::TextAlign::Start : ui2::TextAlign::Centre;
         placement.has_line_align = true;
-        placement.vertical_align = 1;
+        placement.vertical_align = ui2::TextAlign::Centre;
         draw_label_text(context, carrier, style.small_font_size, group.label, placement,
                         resolve_text_color(std::nullopt, group.color, style.group_text),
                         sequence_layer(base_layer, SequenceLayer::GroupLabel), transform);

@@ -10,7 +10,7 @@ namespace {
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
 void draw_page_text(ui2::IUIRenderContext& context, const layout::SequenceTextBlock& block, const TextCarrier& carrier,
-                    std::int32_t font_size, std::uint8_t align, const glm::vec4& color, const RenderViewport& transform,
+                    std::int32_t font_size, ui2::TextAlign align, const glm::vec4& color, const RenderViewport& transform,
                     int layer) {
     if (!block.present) return;
     draw_text_row(context, block.text, block.box, carrier, font_size, align, color, transform, layer);
@@ -27,8 +27,8 @@ void draw_diagram_frame(ui2::IUIRenderContext& context, const layout::SequenceFr
     TextPlacement placement;
     placement.rect = tab;
     placement.screen_space = true;
-    placement.block_align = 1;
-    placement.vertical_align = 1;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.vertical_align = ui2::TextAlign::Centre;
     draw_label_text(context, make_text_carrier(context, style.label_settings()), style.label_font_size, frame.label,
                     placement, style.frame_text, sequence_layer(base_layer, SequenceLayer::FragmentText), transform);
 }
@@ -63,11 +63,15 @@ void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::Sequ
                               const SequenceRenderStyle& style, const RenderViewport& transform, int base_layer) {
     const TextCarrier carrier = make_text_carrier(context, style.label_settings());
     const int layer = sequence_layer(base_layer, SequenceLayer::PageText);
-    draw_page_text(context, layout.title, carrier, style.label_font_size + style.title_size_increment, 1, style.text,
+    draw_page_text(context, layout.title, carrier, style.label_font_size + style.title_size_increment,
+                   ui2::TextAlign::Centre, style.text,
                    transform, layer);
-    draw_page_text(context, layout.header, carrier, style.page_font_size, 2, style.page_text, transform, layer);
-    draw_page_text(context, layout.caption, carrier, style.caption_font_size, 1, style.text, transform, layer);
-    draw_page_text(context, layout.footer, carrier, style.page_font_size, 1, style.page_text, transform, layer);
+    draw_page_text(context, layout.header, carrier, style.page_font_size, ui2::TextAlign::End, style.page_text,
+                   transform, layer);
+    draw_page_text(context, layout.caption, carrier, style.caption_font_size, ui2::TextAlign::Centre, style.text,
+                   transform, layer);
+    draw_page_text(context, layout.footer, carrier, style.page_font_size, ui2::TextAlign::Centre, style.page_text,
+                   transform, layer);
     if (!layout.legend.present) return;
     const float s = transform.zoom;
     const ui2::Rect box = to_view(layout.legend.box, transform);
@@ -75,7 +79,8 @@ void draw_sequence_page_texts(ui2::IUIRenderContext& context, const layout::Sequ
     context.fill_rounded_rect(box, style.legend_fill, box_layer, radii(style.legend_radius * s));
     context.stroke_rounded_rect(box, style.legend_border, box_layer, radii(style.legend_radius * s),
                                 style.line_width * s);
-    draw_page_text(context, layout.legend, carrier, style.label_font_size, 0, style.text, transform, layer);
+    draw_page_text(context, layout.legend, carrier, style.label_font_size, ui2::TextAlign::Start, style.text,
+                   transform, layer);
 }
 
 }  // namespace diagram::render

@@ -39,7 +39,7 @@ BoxStyle default_composite_box_style() noexcept {
     b.title_band = 20.0f;
     b.title_font_size = 11;
     b.title_color = {0.3f, 0.4f, 0.55f, 1.0f};
-    b.header_band = 2;
+    b.header_band = HeaderBand::FullWidth;
     return b;
 }
 
@@ -50,7 +50,7 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
     const std::uint8_t format = config.label_format >= 3 && config.label_format <= 5 ? 2 : config.label_format;
     const TextCarrier carrier = make_text_carrier_with_format(args.context, config.label_settings(), format);
     for (const DiagramSubgraph& sub : graph.subgraphs) {
-        if (!sub.is_not_concurrency_lane()) continue;
+        if (sub.is_concurrency_lane()) continue;
         const auto box = args.layout.subgraph_boxes.find(sub.id);
         if (box == args.layout.subgraph_boxes.end()) continue;
         const ui2::Rect rect{box->second.x, box->second.y, box->second.width, box->second.height};
@@ -69,12 +69,12 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
             paint.title_color = resolve_text_color(std::nullopt, own, config.composite.title_color);
             resolved = statediag::resolve_state_paint(*state, {}, {paint.fill, paint.stroke, paint.title_color});
             if (state->framed) {
-                paint.title_style = 1;
-                paint.header_band = 0;
+                paint.title_style = BoxTitleStyle::FrameLabel;
+                paint.header_band = HeaderBand::None;
                 paint.fill = own.value_or(glm::vec4(0.0f));
             } else {
                 if (own) paint.fill = *own;
-                if (header > title || state->stroke_pattern != model::StrokePattern::Solid) paint.header_band = 0;
+                if (header > title || state->stroke_pattern != model::StrokePattern::Solid) paint.header_band = HeaderBand::None;
             }
             if (!state->stroke.empty()) paint.stroke = resolved.stroke;
             if (state->border_bold) paint.stroke_width *= 2.0f;
@@ -103,8 +103,8 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
             };
             bool description = false;
             if (title > header) {
-                if (paint.header_band == 0) line_at(rect.y + title);
-            } else if (paint.header_band == 0) {
+                if (paint.header_band == HeaderBand::None) line_at(rect.y + title);
+            } else if (paint.header_band == HeaderBand::None) {
                 line_at(rect.y + header);
                 if (title < header) {
                     line_at(rect.y + title);
@@ -144,7 +144,7 @@ std::vector<SeparatorSegment> collect_region_separators(const statediag::StateDi
         const float header = sub->label_band_height > 0.0f ? sub->label_band_height : title_band;
         lanes.clear();
         for (const DiagramSubgraph& lane : graph.subgraphs) {
-            if (lane.is_not_concurrency_lane() || lane.parent_id != sub->id) continue;
+            if (!lane.is_concurrency_lane() || lane.parent_id != sub->id) continue;
             if (const auto b = lane_box(lane, layout)) lanes.push_back(*b);
         }
         if (lanes.size() < 2) continue;

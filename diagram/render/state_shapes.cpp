@@ -34,8 +34,8 @@ TextPlacement screen_centred(const ui2::Rect& rect) {
     TextPlacement at;
     at.rect = rect;
     at.screen_space = true;
-    at.block_align = 1;
-    at.vertical_align = 1;
+    at.block_align = ui2::TextAlign::Centre;
+    at.vertical_align = ui2::TextAlign::Centre;
     return at;
 }
 
@@ -158,7 +158,7 @@ void draw_point_label(ui2::IUIRenderContext& context, const StateInfo& state, co
     TextPlacement at;
     at.rect = {b.x + b.width + 2.0f * s, above ? b.y - 2.0f * s - h : b.y + b.height + 2.0f * s, 120.0f * s, h};
     at.screen_space = true;
-    at.vertical_align = 1;
+    at.vertical_align = ui2::TextAlign::Centre;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     draw_label_text(context, carrier, size, shown_name(state), at, {0.3f, 0.4f, 0.55f, 1.0f}, layer + 5, t);
 }
@@ -377,7 +377,7 @@ ui2::Rect state_label_edit_rect(const StateRenderConfig& config, const ui2::Rect
                                 float text_width) {
     if (is_frame) return {rect.x, rect.y, std::min(rect.width, 16.0f), 12.0f};
     BoxStyle tab = config.composite;
-    tab.title_style = 1;
+    tab.title_style = BoxTitleStyle::FrameLabel;
     return {rect.x, rect.y, title_tab_width(tab, text_width, rect.width), config.composite.title_band};
 }
 

@@ -9,12 +9,17 @@ namespace diagram {
 
 namespace {
 
+using ::layout::LayoutEngineKind;
+
 struct LayoutValue {
     std::string_view name;
-    std::int32_t engine;
+    LayoutEngineKind engine;
 };
 
-constexpr std::array<LayoutValue, 4> kLayoutValues{{{"elk", 2}, {"elk.stress", 4}, {"elk.force", 3}, {"elk.mrtree", 5}}};
+constexpr std::array<LayoutValue, 4> kLayoutValues{{{"elk", LayoutEngineKind::elk_layered},
+                                                    {"elk.stress", LayoutEngineKind::elk_stress},
+                                                    {"elk.force", LayoutEngineKind::elk_force},
+                                                    {"elk.mrtree", LayoutEngineKind::elk_mrtree}}};
 
 constexpr std::array<std::string_view, 2> kBooleans{"true", "false"};
 constexpr std::array<std::string_view, 4> kPlacements{"SIMPLE", "NETWORK_SIMPLEX", "LINEAR_SEGMENTS", "BRANDES_KOEPF"};
@@ -108,7 +113,9 @@ std::optional<LayoutEngineRequest> requested_layout_engine_in_text(std::string_v
     }
 
     if (type == DiagramType::Flowchart) {
-        if (is_flowchart_elk_header(header)) return LayoutEngineRequest{2, "header flowchart-elk"};
+        if (is_flowchart_elk_header(header)) {
+            return LayoutEngineRequest{LayoutEngineKind::elk_layered, "header flowchart-elk"};
+        }
     }
     return requested_layout_engine_from(directives, front_matter, type);
 }
@@ -118,7 +125,7 @@ std::optional<LayoutEngineRequest> requested_layout_engine_from(std::span<const 
                                                                 DiagramType type) {
     if (type == DiagramType::Flowchart) {
         if (front_matter_option(directives, front_matter, "flowchart.defaultRenderer") == "elk")
-            return LayoutEngineRequest{2, "flowchart.defaultRenderer: elk"};
+            return LayoutEngineRequest{LayoutEngineKind::elk_layered, "flowchart.defaultRenderer: elk"};
         return layout_option_request(directives, front_matter);
     }
     if (reads_engine_options(type)) return layout_option_request(directives, front_matter);

@@ -54,20 +54,22 @@ std::vector<std::string> front_matter_key_paths(std::span<const std::string_view
     return out;
 }
 
-std::vector<StatementSpan> collect_front_matter_spans(std::string_view text) {
+std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& lines) {
     std::vector<StatementSpan> spans;
-    std::vector<std::string_view> lines = parser::split_lines(text);
-    if (lines.size() < 2 || trim_blanks(lines[0]) != "---") return spans;
-    std::size_t close = 0;  // 0-based index of the closing marker
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (trim_blanks(lines[i]) == "---") {
+    const std::size_t count = lines.line_count();
+    if (count < 2 || trim_blanks(lines.line(1)) != "---") return spans;
+    std::vector<std::string_view> body;  // the lines between the markers
+    std::size_t close = 0;               // 0-based index of the closing marker
+    for (std::size_t i = 1; i < count; ++i) {
+        const std::string_view line = lines.line(i + 1);
+        if (trim_blanks(line) == "---") {
             close = i;
             break;
         }
+        body.push_back(line);
     }
     if (close == 0) return spans;
-    std::vector<std::string> paths =
-        front_matter_key_paths(std::span<const std::string_view>(lines.data() + 1, close - 1));
+    std::vector<std::string> paths = front_matter_key_paths(body);
     spans.push_back({1, 1, "@prologue", "@prologue", "", false});
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (paths[i].empty()) continue;
@@ -81,7 +83,7 @@ std::vector<StatementSpan> collect_front_matter_spans(std::string_view text) {
 }
 
 std::optional<std::string> front_matter_value(std::string_view text, std::string_view key_path) {
-    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string_view> lines = parser::split_lines(text);
     std::vector<std::string> paths = front_matter_key_paths(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (paths[i] != key_path) continue;
@@ -97,7 +99,7 @@ std::optional<std::string> front_matter_value(std::string_view text, std::string
 
 std::string add_front_matter_value(std::string_view text, std::string_view key_path, std::string_view value) {
     if (key_path.empty()) return std::string(text);
-    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string_view> lines = parser::split_lines(text);
     std::vector<std::string> paths = front_matter_key_paths(lines);
     for (const std::string& p : paths) {
         if (p == key_path) return std::string(text);

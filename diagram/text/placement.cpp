@@ -5,6 +5,7 @@
 #include "diagram/text/writer_lines.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -85,7 +86,8 @@ void append_pending_entry(TriviaPlacementState& state, std::int32_t line, const 
 
 Trivia place_trivia(const TriviaReading& reading) {
     TriviaPlacementState state(&reading);
-    state.lines = split_lines(reading.text);
+    std::optional<parser::LineIndex> own_lines;
+    state.lines = parser::line_index_for(reading.text, reading.lines, own_lines).lines();
     const std::int32_t n = line_count(state);
     const auto size = static_cast<std::size_t>(n) + 1;
 

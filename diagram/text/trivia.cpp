@@ -1,5 +1,6 @@
 #include "diagram/text/trivia.hpp"
 
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/writer_lines.hpp"
 
 #include <utility>
@@ -50,7 +51,7 @@ std::string_view strip_one_leading_blank(std::string_view text) noexcept {
 
 std::vector<TriviaLine> split_trivia_lines(std::int32_t first_line, std::string_view text) {
     std::vector<TriviaLine> out;
-    std::vector<std::string_view> lines = split_lines(text);
+    std::vector<std::string_view> lines = parser::split_lines(text);
     std::size_t a = lines.size();
     std::size_t z = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {

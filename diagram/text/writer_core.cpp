@@ -1,6 +1,7 @@
 #include "diagram/text/writer_core.hpp"
 
 #include "diagram/text/statement_keys.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/writer_lines.hpp"
 
 #include <utility>
@@ -225,7 +226,7 @@ void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t de
             as_comment = false;
         }
         if (!as_comment) {
-            for (std::string_view piece : split_lines_keep_last(e.text)) {
+            for (std::string_view piece : parser::split_lines_keep_last(e.text)) {
                 owe_blank_line();
                 append_indent(result_.text, depth);
                 result_.text.append(prefix);
@@ -237,7 +238,7 @@ void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t de
         }
     }
     std::string_view marker = is_config_key(e.key) ? profile_->config_comment_prefix : profile_->comment_prefix;
-    for (std::string_view piece : split_lines_keep_last(e.text)) write_pieces(depth, prefix, marker, piece);
+    for (std::string_view piece : parser::split_lines_keep_last(e.text)) write_pieces(depth, prefix, marker, piece);
 }
 
 TextWriteResult render_document_text(const TextDocument& document, const DialectProfile& profile,

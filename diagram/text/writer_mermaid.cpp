@@ -4,6 +4,7 @@
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/writer_lines.hpp"
 
 #include <unordered_set>
@@ -83,7 +84,7 @@ std::vector<Statement> mermaid_header_statements(const MermaidHeader& header) {
         Statement prologue(4, "@prologue", "---");
         prologue.closing = "---";
         prologue.opens_block = true;
-        std::vector<std::string_view> lines = split_lines(front);
+        std::vector<std::string_view> lines = parser::split_lines(front);
         std::vector<std::string> paths = front_matter_key_paths(lines);
         prologue.body.reserve(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i)

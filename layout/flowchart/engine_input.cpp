@@ -86,7 +86,7 @@ void add_groups(const DiagramGraph& graph, const LayoutConfig& config, bool plac
     std::unordered_map<std::uint32_t, const std::string*> names;
     for (const DiagramSubgraph& s : graph.subgraphs) names.emplace(s.id, &s.name);
     for (const DiagramSubgraph& s : graph.subgraphs) {
-        if (!s.is_not_orthogonal_category()) continue;
+        if (s.is_orthogonal_category()) continue;
         ::layout::LayoutGroup group;
         group.id = s.name;
         group.label = s.label;
@@ -156,7 +156,7 @@ SubgraphTitle subgraph_title_size(const DiagramSubgraph& subgraph, std::uint8_t 
 void refresh_subgraph_title_sizes(DiagramGraph& graph, const LayoutConfig& config) {
     for (DiagramSubgraph& s : graph.subgraphs) {
         glm::vec2 size{0.0f, 0.0f};
-        if (!s.label.empty() && s.is_not_orthogonal_category())
+        if (!s.label.empty() && !s.is_orthogonal_category())
             size = subgraph_title_size(s, graph.label_format, config).size;
         s.label_band_height = size.y;
         s.min_width = size.x;

@@ -217,7 +217,7 @@ ui2::Rect merge_stored_box(const ui2::Rect& computed, const StoredSubgraphBox& s
 
 void fit_subgraph_box(const DiagramGraph& graph, const DiagramSubgraph& sub, const LayoutConfig& config,
                       LayoutResult& result, const SubgraphExclusion& exclusion, const StoredSubgraphBox* stored) {
-    if (!sub.is_not_orthogonal_category()) return;
+    if (sub.is_orthogonal_category()) return;
     const SubgraphBounds bounds = subgraph_member_bounds(graph, sub, result, exclusion);
     if (!bounds.found) {
         place_empty_subgraph_box(sub, config, result, bounds, exclusion);

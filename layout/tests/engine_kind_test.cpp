@@ -11,7 +11,7 @@ TEST(EngineKind, TableRowsRoundTripThroughTheirIds) {
     ASSERT_EQ(table.size(), 10u);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const auto kind = static_cast<LayoutEngineKind>(i);
-        EXPECT_EQ(table[i].kind, static_cast<std::int32_t>(i));
+        EXPECT_EQ(table[i].kind, kind);
         EXPECT_EQ(layout::parse_engine_kind(layout::engine_id(kind)), kind) << table[i].id;
     }
 }

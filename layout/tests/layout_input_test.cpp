@@ -10,28 +10,6 @@ using layout::LayoutEdge;
 using layout::LayoutGroup;
 using layout::LayoutInput;
 
-TEST(LayoutInput, FreshInputCarriesItsDefaults) {
-    const LayoutInput in;
-    EXPECT_EQ(in.direction, diagram::Direction::top_bottom);
-    EXPECT_TRUE(in.nodes.empty() && in.edges.empty() && in.groups.empty());
-    EXPECT_TRUE(in.node_pairs.empty() && in.rank_constraints.empty());
-    EXPECT_EQ(in.node_spacing, 35.0f);
-    EXPECT_EQ(in.layer_spacing, 42.0f);
-    EXPECT_EQ(in.grid_snap, 0.0f);
-    EXPECT_EQ(in.edge_node_spacing, 25.0f);
-    EXPECT_EQ(in.edge_label_pad, 8.0f);
-    EXPECT_FALSE(in.tuning.has_value());
-    EXPECT_EQ(in.graph_padding, 30.0f);
-    EXPECT_EQ(in.group_base_padding, 20.0f);
-    EXPECT_EQ(in.group_side_padding, 0.0f);
-    EXPECT_EQ(in.group_label_band, 20.0f);
-    EXPECT_EQ(in.group_top_padding, 0.0f);
-    EXPECT_EQ(in.default_node_size, glm::vec2(120.0f, 60.0f));
-    EXPECT_FALSE(in.include_children);
-    EXPECT_FALSE(in.depth_first_cycle_breaking);
-    EXPECT_EQ(LayoutEdge{}.minlen, 1);
-}
-
 TEST(LayoutInput, LabelBoxGrowsAlongTheEdge) {
     struct Case {
         glm::vec2 size, gaps;

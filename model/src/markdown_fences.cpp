@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 
+#include "diagram/parser/line_index.hpp"
 #include "ui2/md/line_scanner.hpp"
 
 namespace model {
 
 std::vector<MarkdownFence> scan_markdown_fences(std::string_view text) {
     std::vector<MarkdownFence> fences;
-    const std::vector<std::string_view> lines = ui2::md::split_lines(text);
+    const std::vector<std::string_view> lines = diagram::parser::split_lines_keep_last(text);
     ui2::md::ScanState state{};
     MarkdownFence current;
     bool in_block = false;

@@ -30,8 +30,8 @@ struct ListBench {
         c.item_count = 1000000;
         c.item_height = 24.0f;
         c.overscan = 4;
-        c.height_mode = height_mode;
-        c.row_direction = height_mode;
+        c.height_mode = static_cast<ui2::ItemHeights>(height_mode);
+        c.row_direction = height_mode == 1 ? ui2::RowCells::Stacked : ui2::RowCells::SideBySide;
         list = std::make_unique<ui2::VirtualList>(ctx, container, c);
         list->set_create_func([](ui2::UIContext& ctx, uint32_t row) {
             ui2::Element cell;

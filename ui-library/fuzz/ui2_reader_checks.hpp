@@ -4,6 +4,7 @@
 // the fuzz target beside this file and the regression test that reads every
 // fixture under tests/data/fuzz/<reader>/.
 
+#include "diagram/parser/line_index.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "ui2/assets/base64.hpp"
 #include "ui2/assets/image_decode.hpp"
@@ -27,7 +28,7 @@ using fuzz_support::Findings;
 
 inline Findings check_md_line_scanner(std::string_view text) {
     Findings f;
-    const std::vector<std::string_view> lines = md::split_lines(text);
+    const std::vector<std::string_view> lines = diagram::parser::split_lines_keep_last(text);
     f.expect(lines.size() == static_cast<std::size_t>(fuzz_support::line_count(text)), "not one line per line end");
     md::ScanState state;
     std::size_t expected_start = 0;

@@ -123,13 +123,14 @@ std::string canonical_yaml(const std::string& text, const std::string& path = "a
 
 TEST(ConvertCanonicalToText, PrintsTheFirstViewAndReadsItBack) {
     const std::string yaml = canonical_yaml("flowchart TD\n    A --> B\n");
-    const FormatConversion c = convert_canonical_to_text("docs/a.yaml", yaml, 0, {});
+    const FormatConversion c = convert_canonical_to_text("docs/a.yaml", yaml, diagram::text::Dialect::mermaid, {});
     ASSERT_TRUE(c.ok) << summary(c);
     EXPECT_EQ(c.text, "flowchart TD\n    A --> B\n");
     EXPECT_EQ(c.output_path, "docs/a.mmd");
     EXPECT_TRUE(c.diagnostics.empty()) << summary(c);
 
-    const FormatConversion er = convert_canonical_to_text("e.yaml", canonical_yaml("erDiagram\n    A ||--o{ B : has\n"), 1, {});
+    const FormatConversion er = convert_canonical_to_text("e.yaml", canonical_yaml("erDiagram\n    A ||--o{ B : has\n"),
+                                                            diagram::text::Dialect::plantuml, {});
     EXPECT_FALSE(er.ok);
     EXPECT_EQ(er.error, "an ER diagram has no PlantUML text");
 }
@@ -150,7 +151,7 @@ TEST(ConvertCanonicalToText, LossWarningsComeFirst) {
     const std::string yaml = model::write_canonical_yaml(read.document).text;
     ASSERT_FALSE(yaml.empty());
 
-    const FormatConversion c = convert_canonical_to_text("a.yaml", yaml, 0, {});
+    const FormatConversion c = convert_canonical_to_text("a.yaml", yaml, diagram::text::Dialect::mermaid, {});
     ASSERT_TRUE(c.ok) << summary(c);
     ASSERT_GE(c.diagnostics.size(), 2u) << summary(c);
     EXPECT_EQ(c.diagnostics[0].message, "This PlantUML view is represented as a Mermaid flowchart.");
@@ -170,7 +171,7 @@ TEST(ConvertCanonicalToText, Failures) {
     };
     for (const Case& c : {Case{"a: [1", ""}, Case{"a: 1\n", ""},
                           Case{model::write_canonical_yaml(dangling).text, "Cannot export unresolved element: ghost"}}) {
-        const FormatConversion r = convert_canonical_to_text("a.yaml", c.yaml, 0, {});
+        const FormatConversion r = convert_canonical_to_text("a.yaml", c.yaml, diagram::text::Dialect::mermaid, {});
         EXPECT_FALSE(r.ok) << c.yaml;
         if (c.error.empty()) {
             EXPECT_FALSE(r.error.empty());

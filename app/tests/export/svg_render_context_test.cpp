@@ -197,7 +197,8 @@ TEST_F(SvgContext, TextIsMeasuredEscapedAndItsFontEmbedded) {
     auto ctx = context();
     ctx->draw_text(inter(), 25, "A < B \x0C & C", {10, 30}, kRed, 0);
     ctx->draw_text(inter({2, 0}), 1, "  bold", {10, 60}, kRed, 0);
-    ctx->draw_text_in_rect(ui2::FontHandle{}, 14, "alpha beta gamma delta epsilon", {0, 70, 80, two_lines}, 0, 0, kRed, 0);
+    ctx->draw_text_in_rect(ui2::FontHandle{}, 14, "alpha beta gamma delta epsilon", {0, 70, 80, two_lines},
+                           ui2::TextAlign::Start, ui2::TextAlign::Start, kRed, 0);
     const std::string svg = ex::write_svg_document(*ctx, 200, 120);
     const auto doc = checked_svg(svg);
     const auto svg_node = doc.child("svg");
@@ -248,9 +249,10 @@ protected:
     }
     // The document of one styled call, checked and parsed.
     pugi::xml_document styled(std::string_view text, std::vector<Span> spans, int size = 14,
-                              ui2::Rect rect = {0, 0, 400, 100}, ui2::TextAlign v_align = 0) {
+                              ui2::Rect rect = {0, 0, 400, 100}, ui2::TextAlign v_align = ui2::TextAlign::Start) {
         auto ctx = context();
-        ctx->draw_styled_text(inter(), family(), size, text, spans.data(), spans.size(), rect, 0, v_align, kRed, 3);
+        ctx->draw_styled_text(inter(), family(), size, text, spans.data(), spans.size(), rect, ui2::TextAlign::Start,
+                              v_align, kRed, 3);
         svg_ = ex::write_svg_document(*ctx, 400, 100);
         elements_ = ctx->elements();
         return checked_svg(svg_);
@@ -262,9 +264,11 @@ protected:
 TEST_F(StyledText, WithoutSpansItIsTextInARect) {
     const ui2::Rect rect{0, 0, 60, 100};
     auto plain = context();
-    plain->draw_text_in_rect(inter(), 14, "alpha beta gamma", rect, 1, 0, kRed, 0);
+    plain->draw_text_in_rect(inter(), 14, "alpha beta gamma", rect, ui2::TextAlign::Centre, ui2::TextAlign::Start,
+                             kRed, 0);
     auto styled_ctx = context();
-    styled_ctx->draw_styled_text(inter(), family(), 14, "alpha beta gamma", nullptr, 0, rect, 1, 0, kRed, 0);
+    styled_ctx->draw_styled_text(inter(), family(), 14, "alpha beta gamma", nullptr, 0, rect, ui2::TextAlign::Centre,
+                                 ui2::TextAlign::Start, kRed, 0);
     EXPECT_EQ(body_of(*styled_ctx), body_of(*plain));
 
     const auto doc = styled("alpha beta gamma delta", {span_of(0, 5)}, 14, rect);

@@ -11,7 +11,7 @@ namespace {
 using layout::LayoutEngineKind;
 
 TEST(ResolveEngineSelection, OverrideThenDocumentThenTheKindsEngine) {
-    const diagram::LayoutEngineRequest stress{4, "layout: elk.stress"};
+    const diagram::LayoutEngineRequest stress{layout::LayoutEngineKind::elk_stress, "layout: elk.stress"};
     struct Case {
         const char* what;
         std::optional<LayoutEngineKind> override_kind;

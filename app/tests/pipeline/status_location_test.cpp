@@ -100,7 +100,9 @@ TEST(StatusLocation, IncludeLinesAreLookedForInStrictViewsOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DocumentStatusInputs inputs = status_inputs_for({}, DocumentKindInfo{0, c.view, c.dialect}, c.text);
+        const DocumentStatusInputs inputs = status_inputs_for(
+            {}, DocumentKindInfo{DocumentFormat::Diagram, c.view, static_cast<diagram::text::Dialect>(c.dialect)},
+            c.text);
         EXPECT_EQ(inputs.has_include, c.include_line != 0);
         EXPECT_EQ(inputs.include_line, c.include_line);
     }

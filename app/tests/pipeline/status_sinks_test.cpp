@@ -47,12 +47,17 @@ TEST(StatusSinks, TheUiSinkNotifiesOnlyWhenTheTextChanges) {
     }
 }
 
+// The command line's sink writes nothing anywhere: its output stays the
+// export's alone.
 TEST(StatusSinks, TheNullSinkDropsEveryText) {
     NullStatusSink sink;
     IPipelineStatusSink& any = sink;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     any.set_status("Unknown diagram type");
     any.set_status(std::string_view("\0", 1));
-    SUCCEED();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ TEST(CanonicalizeDocumentText, DiagramTextIsRewrittenAndCanonicalTextIsKept) {
     EXPECT_EQ(canonicalize(kFlow, "a.mmd").text, kFlow);
 }
 
+// A quoted label broken over lines reads alike at every line end: one line
+// break in the label, and the lines after it keep their places.
+TEST(CanonicalizeDocumentText, QuotedLabelBrokenAtAnyLineEndIsOneLineBreak) {
+    const auto text_with = [](std::string_view end) {
+        return "flowchart TD\n    a[\"x" + std::string(end) + "y\"] --> b\n    %% after a\n    c --> d\n";
+    };
+    const CanonicalizeResult want = canonicalize(text_with("\n"), "a.mmd");
+    ASSERT_TRUE(want.refusals.empty()) << refusal_summary(want);
+    EXPECT_EQ(want.text, "flowchart TD\n    a[\"x<br>y\"] --> b\n    %% after a\n    c --> d\n");
+    for (std::string_view end : {"\r\n", "\r"}) {
+        const CanonicalizeResult got = canonicalize(text_with(end), "a.mmd");
+        EXPECT_TRUE(got.refusals.empty()) << refusal_summary(got);
+        EXPECT_EQ(got.text, want.text) << int(end.back());
+    }
+}
+
 struct RefusedCase {
     const char* name;
     std::string path;

@@ -109,8 +109,8 @@ TEST(AssessLostLines, TheFirstLostLineInTextOrder) {
         return e;
     };
     const std::string text = "a\nb\nc\nd\n";
-    const app::ReadContext flow{0, model::ViewType::Generic, Dialect::mermaid};
-    const app::ReadContext custom{0, model::ViewType::Custom, Dialect::mermaid};
+    const app::ReadContext flow{false, model::ViewType::Generic, Dialect::mermaid};
+    const app::ReadContext custom{false, model::ViewType::Custom, Dialect::mermaid};
 
     EXPECT_FALSE(app::assess_lost_lines({diag(2, ParseErrorKind::Unrecognised), diag(3, ParseErrorKind::Note),
                                          diag(1, ParseErrorKind::StrayDelimiter, Severity::Warning, 1)},

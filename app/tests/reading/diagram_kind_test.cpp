@@ -105,10 +105,10 @@ TEST(IncludeSyntax, RecognisesIncludeLinesOfEachNotation) {
 }
 
 TEST(PlantumlDiagramName, NameAfterStartWord) {
-    EXPECT_EQ(plantuml_diagram_name("@startuml Billing\nA -> B\n@enduml"), "Billing");
-    EXPECT_EQ(plantuml_diagram_name("' c\n  @startuml(id=x)  \n"), "(id=x)");
-    EXPECT_EQ(plantuml_diagram_name("@startuml\n"), "");
-    EXPECT_EQ(plantuml_diagram_name("A -> B"), "");
+    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("@startuml Billing\nA -> B\n@enduml")), "Billing");
+    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("' c\n  @startuml(id=x)  \n")), "(id=x)");
+    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("@startuml\n")), "");
+    EXPECT_EQ(plantuml_diagram_name(diagram::parser::LineIndex("A -> B")), "");
 }
 
 }  // namespace

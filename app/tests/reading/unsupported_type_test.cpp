@@ -19,7 +19,7 @@ class UnsupportedTypeError : public ::testing::TestWithParam<UnsupportedCase> {}
 
 TEST_P(UnsupportedTypeError, MessageAndLine) {
     const UnsupportedCase& c = GetParam();
-    const auto error = unsupported_diagram_type_error(c.type, c.text);
+    const auto error = unsupported_diagram_type_error(c.type, diagram::parser::LineIndex(c.text));
     if (c.line < 0) {
         EXPECT_FALSE(error.has_value());
         return;

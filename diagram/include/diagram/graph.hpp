@@ -20,6 +20,7 @@
 #include "diagram/node_shape.hpp"
 #include "diagram/plantuml/sprites.hpp"
 #include "diagram/style/resolved_style.hpp"
+#include "diagram/text/keyword_tables.hpp"
 
 // The in-memory form of one parsed diagram. Colours are RGBA in 0..1 with
 // alpha 0 meaning unset; ids start at 1 and 0 means none.
@@ -79,7 +80,7 @@ struct DiagramNode {
     std::uint8_t is_markdown = 0;
     std::string icon;
     std::optional<NodeMedia> media;
-    std::uint8_t aux_flag = 0;
+    std::uint8_t expanded_group = 0;  // 1: the node stands for a group drawn expanded
     std::uint8_t locked = 0;
     DeepPtr<NodeDetail> detail;
     std::string link_url;
@@ -168,7 +169,7 @@ struct DiagramEdge {
     std::uint8_t is_markdown = 0;
     float source_port_stub = 0.0f;
     float source_marker_length = 0.0f;  // room the marker at the route's start takes; 0 for none
-    std::string aux_text;
+    std::string relationship_id;  // the model relationship the edge draws; empty for none
     std::optional<EdgePortPin> source_port;
     std::optional<EdgePortPin> target_port;
 
@@ -219,7 +220,6 @@ struct DiagramSubgraph {
     DeepPtr<SubgraphDetail> detail;
     SubgraphKind kind = SubgraphKind::Plain;
     std::uint8_t framed = 0;
-    std::uint64_t aux_value = 0;
     std::optional<float> class_opacity;  // the opacity the subgraph's classes gave
     float label_band_height = 0.0f;      // height of the measured label band; 0 when not measured
     float min_width = 0.0f;              // width the label needs; 0 when none
@@ -228,8 +228,8 @@ struct DiagramSubgraph {
         return is_markdown ? std::uint8_t{3} : default_format;
     }
     bool is_plain() const noexcept { return kind == SubgraphKind::Plain; }
-    bool is_not_concurrency_lane() const noexcept { return kind != SubgraphKind::ConcurrencyLane; }
-    bool is_not_orthogonal_category() const noexcept { return kind != SubgraphKind::OrthogonalCategory; }
+    bool is_concurrency_lane() const noexcept { return kind == SubgraphKind::ConcurrencyLane; }
+    bool is_orthogonal_category() const noexcept { return kind == SubgraphKind::OrthogonalCategory; }
     bool is_framed() const noexcept { return framed != 0 && kind != SubgraphKind::ConcurrencyLane; }
 
     ActivityRole activity_role() const noexcept;
@@ -277,7 +277,7 @@ public:
     std::string footer;
     std::string caption;
     std::string legend;
-    std::uint16_t legend_placement = 0;
+    LegendPosition legend_placement;
     std::uint8_t label_format = 0;
     std::vector<parser::plantuml::SpriteDefinition> sprites;
     std::optional<glm::vec4> background_color;

@@ -53,8 +53,8 @@ TEST(C4PlantUmlArrow, RecordFields) {
     const c4::C4Relationship up = read("<-up-");
     ASSERT_TRUE(up.arrow);
     EXPECT_TRUE(up.arrow->reversed);
-    EXPECT_EQ(up.arrow->head_start, 0);
-    EXPECT_EQ(up.arrow->head_end, 1);
+    EXPECT_EQ(up.arrow->head_start, model::Arrowhead::None);
+    EXPECT_EQ(up.arrow->head_end, model::Arrowhead::Filled);
     EXPECT_EQ(up.arrow->link_length, 1);
     EXPECT_EQ(up.direction, 1);  // a reversed arrow pointing up lays out downwards
 
@@ -71,8 +71,8 @@ TEST(C4PlantUmlArrow, RecordFields) {
     ASSERT_EQ(dotted.arrow->style.copies.size(), 1u);
     EXPECT_EQ(dotted.arrow->style.copies[0].color, "#FF0000");
 
-    EXPECT_EQ(read("-(0->").arrow->circle_decoration, 2);
-    EXPECT_EQ(read("<-(0-").arrow->circle_decoration, 3);  // mirrored with the arrow
+    EXPECT_EQ(read("-(0->").arrow->circle_decoration, diagram::EdgeMiddleGlyph::BallSocketSource);
+    EXPECT_EQ(read("<-(0-").arrow->circle_decoration, diagram::EdgeMiddleGlyph::BallSocketTarget);  // mirrored with the arrow
 }
 
 TEST(C4PlantUmlArrow, NotAnArrowLeavesTheRelationship) {
@@ -91,14 +91,14 @@ TEST(C4PlantUmlArrow, NotAnArrowLeavesTheRelationship) {
 TEST(C4PlantUmlArrow, CircleWinsOverDirection) {
     c4::C4Relationship relationship;
     relationship.arrow.emplace();
-    relationship.arrow->head_end = 1;
-    relationship.arrow->circle_decoration = 1;
+    relationship.arrow->head_end = model::Arrowhead::Filled;
+    relationship.arrow->circle_decoration = diagram::EdgeMiddleGlyph::Ball;
     relationship.direction = 2;
     const std::string text = c4::plantuml_arrow_text(relationship);
     EXPECT_EQ(text, "-0->");
     const c4::C4Relationship back = read(text);
-    EXPECT_EQ(back.arrow->head_end, 1);
-    EXPECT_EQ(back.arrow->circle_decoration, 1);
+    EXPECT_EQ(back.arrow->head_end, model::Arrowhead::Filled);
+    EXPECT_EQ(back.arrow->circle_decoration, diagram::EdgeMiddleGlyph::Ball);
 }
 
 TEST(C4PlantUmlArrow, PlainArrowRelationship) {

@@ -34,7 +34,7 @@ TEST(InlineColorSpec, AppliesFillStrokeTextAndLineStyle) {
     apply_inline_color_spec("#pink##[dashed]red", s);
     EXPECT_EQ(s.fill, (StyleColor{color("pink"), true}));
     EXPECT_EQ(s.stroke, (StyleColor{color("red"), true}));
-    EXPECT_EQ(s.line_style, 1);
+    EXPECT_EQ(s.line_style, model::StrokePattern::Dashed);
 
     ClassBoxStyle only_stroke;
     apply_inline_color_spec("##blue", only_stroke);
@@ -56,7 +56,7 @@ TEST(InlineColorSpec, AppliesFillStrokeTextAndLineStyle) {
     apply_inline_color_spec("#back:white;text:green;line.dotted", text);
     EXPECT_EQ(text.fill.rgba, color("white"));
     EXPECT_EQ(text.text_color.rgba, color("green"));
-    EXPECT_EQ(text.line_style, 2);
+    EXPECT_EQ(text.line_style, model::StrokePattern::Dotted);
 }
 
 TEST(StyleValue, WidthsFontSizesAndTransparentColors) {

@@ -287,7 +287,7 @@ TEST(ErGraph, NodesPerEntityEdgesPerResolvedRelationship) {
     EXPECT_EQ(g.edges[0].from, 2u);
     EXPECT_EQ(g.edges[0].to, 1u);
     EXPECT_EQ(g.edges[0].label, "a&lt;b");
-    EXPECT_EQ(g.edges[0].aux_text, "rel-1");
+    EXPECT_EQ(g.edges[0].relationship_id, "rel-1");
     EXPECT_EQ(build_er_graph(ErDiagramModel{}).nodes.size(), 0u);
 }
 

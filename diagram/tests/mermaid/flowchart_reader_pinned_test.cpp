@@ -52,7 +52,7 @@ std::string dump_of(const FlowchartParseResult& r) {
         add_style(d, n.style);
         d("corner_radius", n.corner_radius)("hidden", n.hidden)("container", n.container);
         d("container_override", n.container_override)("box_role", n.box_role)("is_structural", n.is_structural);
-        d("is_markdown", n.is_markdown)("aux_flag", n.aux_flag)("locked", n.locked);
+        d("is_markdown", n.is_markdown)("expanded_group", n.expanded_group)("locked", n.locked);
         d("no_default_class", n.no_default_class)("count_badge", n.count_badge)("icon", n.icon);
         if (n.media) {
             d("media", true)("media_source", n.media->source)("media_is_icon", n.media->is_icon);
@@ -70,7 +70,7 @@ std::string dump_of(const FlowchartParseResult& r) {
         d("unrouted", e.unrouted)("is_markdown", e.is_markdown)("label", e.label)("width", e.width)("name", e.name);
         add_style(d, e.style);
         d("animation", e.animation)("dash_offset", e.dash_offset)("interpolate", e.interpolate);
-        d("source_port_stub", e.source_port_stub)("aux_text", e.aux_text);
+        d("source_port_stub", e.source_port_stub)("relationship_id", e.relationship_id);
         if (e.source_port) d("source_port", true)("source_axis", e.source_port->axis)("source_offset", e.source_port->offset);
         if (e.target_port) d("target_port", true)("target_axis", e.target_port->axis)("target_offset", e.target_port->offset);
     }
@@ -104,21 +104,21 @@ std::string dump_of(const FlowchartParseResult& r) {
 
     const FlowchartExtras& x = r.extras;
     for (const FlowchartClassDef& c : x.class_defs) {
-        d.record("class_def").value(c.name)("line", c.line)("flag", c.flag);
+        d.record("class_def").value(c.name)("line", c.line)("included", c.included);
         add_declarations(d, c.declarations);
     }
     for (const FlowchartStyleStatement& s : x.styles) {
-        d.record("style").value(s.node)("text", s.text)("line", s.line)("flag", s.flag);
+        d.record("style").value(s.node)("text", s.text)("line", s.line)("included", s.included);
         add_declarations(d, s.declarations);
     }
     for (const FlowchartLinkStyle& s : x.link_styles) {
         d.record("link_style").value(s.index)("is_default", s.is_default)("curve", s.curve)("text", s.text);
-        d("line", s.line)("statement", s.statement)("flag", s.flag);
+        d("line", s.line)("statement", s.statement)("included", s.included);
         add_declarations(d, s.declarations);
     }
     for (const auto& [node, classes] : x.node_classes) d.record("node_classes").value(node).value(classes);
     for (const FlowchartClassAssignment& a : x.class_assignments)
-        d.record("class_assignment").value(a.nodes).value(a.class_name)("line", a.line)("flag", a.flag);
+        d.record("class_assignment").value(a.nodes).value(a.class_name)("line", a.line)("included", a.included);
     if (x.link_style_count != 0) d.record("link_style_count").value(x.link_style_count);
     for (const auto& [k, v] : x.node_shape_names) d.record("node_shape_name").value(k).value(v);
     for (const auto& [k, v] : x.node_metadata) d.record("node_metadata").value(k).value(v);

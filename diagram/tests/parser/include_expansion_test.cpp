@@ -20,7 +20,7 @@ protected:
     IncludeLimits limits;
 
     IncludeExpansion expand(std::string_view text) {
-        return expand_includes(text, "doc", fs.resolver(), kTestSyntax, limits);
+        return expand_includes(LineIndex(text), "doc", fs.resolver(), kTestSyntax, limits);
     }
 };
 
@@ -158,16 +158,16 @@ TEST_F(IncludeExpansionTest, OnceDirectives) {
 }
 
 TEST(IncludeDirectiveLines, FindsDirectiveLines) {
-    EXPECT_TRUE(has_include_directive("a\n!include x\n", kTestSyntax));
-    EXPECT_FALSE(has_include_directive("a\n", kTestSyntax));
-    EXPECT_FALSE(has_include_directive("", kTestSyntax));
-    EXPECT_EQ(include_directive_lines("a\n!include x\r\nb\n!include y", kTestSyntax), (Lines{2, 4}));
+    EXPECT_TRUE(has_include_directive(LineIndex("a\n!include x\n"), kTestSyntax));
+    EXPECT_FALSE(has_include_directive(LineIndex("a\n"), kTestSyntax));
+    EXPECT_FALSE(has_include_directive(LineIndex(""), kTestSyntax));
+    EXPECT_EQ(include_directive_lines(LineIndex("a\n!include x\r\nb\n!include y"), kTestSyntax), (Lines{2, 4}));
 
     IncludeSyntax blank_is_directive = kTestSyntax;
     blank_is_directive.has_directive = [](std::string_view line) { return line.empty(); };
-    EXPECT_EQ(include_directive_lines("a\n", blank_is_directive), (Lines{2}));
-    EXPECT_EQ(include_directive_lines("", blank_is_directive), (Lines{1}));
-    EXPECT_FALSE(has_include_directive("a\n", blank_is_directive));
+    EXPECT_EQ(include_directive_lines(LineIndex("a\n"), blank_is_directive), (Lines{2}));
+    EXPECT_EQ(include_directive_lines(LineIndex(""), blank_is_directive), (Lines{1}));
+    EXPECT_FALSE(has_include_directive(LineIndex("a\n"), blank_is_directive));
 }
 
 TEST_F(IncludeExpansionTest, RemapMovesDiagnosticsOntoTheDocument) {

@@ -25,9 +25,9 @@ protected:
     FakeFiles fs;
 
     IncludedContentReport account(std::string_view doc, const Accounting& a = {}) {
-        expansion = expand_includes(doc, "doc", fs.resolver(), kTestSyntax, IncludeLimits{});
-        return account_included_content(expansion, a.known, a.reading, a.plantuml_comments, a.count_comments,
-                                        a.extra);
+        expansion = expand_includes(LineIndex(doc), "doc", fs.resolver(), kTestSyntax, IncludeLimits{});
+        return account_included_content(expansion, LineIndex(expansion.text), a.known, a.reading,
+                                        a.plantuml_comments, a.count_comments, a.extra);
     }
 
     IncludeExpansion expansion;

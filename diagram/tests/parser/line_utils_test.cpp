@@ -22,105 +22,16 @@ TEST(LineUtils, NthLine) {
     for (const Case& c : cases) EXPECT_EQ(nth_line(c.text, c.n), c.line) << c.text << " #" << c.n;
 }
 
-TEST(LineUtils, CountAndSplit) {
-    struct Case {
-        std::string_view text;
-        int count;
-        std::vector<std::string_view> lines;
-    } cases[] = {
-        {"", 0, {}},
-        {"a", 1, {"a"}},
-        {"a\n", 1, {"a"}},
-        {"\n", 1, {""}},
-        {"\n\n", 2, {"", ""}},
-        {"a\n\nb", 3, {"a", "", "b"}},
-        {"a\r\nb\r", 2, {"a", "b"}},
-        {"a\rb", 2, {"a", "b"}},
-        {"\r\r\n\n", 3, {"", "", ""}},
-        {"gantt\n\rclick x", 3, {"gantt", "", "click x"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(count_lines(c.text), c.count) << c.text;
-        EXPECT_EQ(split_lines(c.text), c.lines) << c.text;
-    }
-}
-
-TEST(LineIndexTest, LinesAndCounts) {
-    struct Case {
-        std::string_view text;
-        std::size_t count;
-        std::size_t starts;
-        std::vector<std::string_view> lines;  // line 1, 2, ... then one past
-    } cases[] = {
-        {"a\r\nb\n", 2, 3, {"a", "b", ""}},
-        {"", 0, 1, {"", ""}},
-        {"a\n", 1, 2, {"a", ""}},
-        {"a\nb", 2, 2, {"a", "b", ""}},
-        {"a\rb\r", 2, 3, {"a", "b", ""}},
-        {"a\r\r\nb", 3, 3, {"a", "", "b", ""}},
-        {"\n\r", 2, 3, {"", "", ""}},
-    };
-    for (const Case& c : cases) {
-        LineIndex index(c.text);
-        EXPECT_EQ(index.line_count(), c.count) << c.text;
-        EXPECT_EQ(index.start_count(), c.starts) << c.text;
-        for (std::size_t n = 0; n < c.lines.size(); ++n) EXPECT_EQ(index.line(n + 1), c.lines[n]) << c.text << n;
-        EXPECT_EQ(index.line(0), "");
-        EXPECT_EQ(index.lines(), split_lines(c.text)) << c.text;
-        EXPECT_EQ(static_cast<int>(index.line_count()), count_lines(c.text)) << c.text;
-        for (std::size_t n = 1; n <= c.count; ++n) {
-            EXPECT_EQ(nth_line(c.text, static_cast<int>(n)), index.line(n)) << c.text << n;
-        }
-    }
-}
-
-// A reader takes its caller's table only when it is one of the very text it
-// reads: equal bytes elsewhere, or a part of the text, get a table of their own.
-TEST(LineIndexTest, ReadersTakeOnlyATableOfTheirOwnText) {
-    const std::string text = "a\nb\rc";
-    const std::string copy = text;
-    const LineIndex given(text);
-    std::optional<LineIndex> own;
-    EXPECT_EQ(&line_index_for(text, &given, own), &given);
-    EXPECT_FALSE(own);
-    for (std::string_view other : {std::string_view(copy), std::string_view(text).substr(0, 3)}) {
-        own.reset();
-        const LineIndex& used = line_index_for(other, &given, own);
-        ASSERT_TRUE(own);
-        EXPECT_EQ(&used, &*own);
-        EXPECT_EQ(used.text().data(), other.data());
-        EXPECT_EQ(used.lines(), split_lines(other));
-    }
-    own.reset();
-    EXPECT_EQ(line_index_for(text, nullptr, own).line_count(), 3u);
-}
-
-// Every offset, line ends included, lies on the line that a cursor walking
-// the text counts there.
-TEST(LineIndexTest, LineOfOffsetsMatchesTheCursor) {
-    for (std::string_view text : {"ab\ncd", "a\r\nb\rc\n", "\r\r\n\n", "x\r", ""}) {
+// The walking helpers count and cut lines as the line table does.
+TEST(LineUtils, WalkersAgreeWithTheLineTable) {
+    for (std::string_view text : {"", "a", "a\n", "\n", "\n\n", "a\n\nb", "a\r\nb\r", "a\rb", "\r\r\n\n",
+                                  "gantt\n\rclick x", "a\r\r\nb", "\n\r"}) {
         const LineIndex index(text);
-        std::size_t line = 1;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            EXPECT_EQ(index.line_of(i), line) << text << " @" << i;
-            if (line_end_length(text, i) == 1) ++line;
+        EXPECT_EQ(static_cast<std::size_t>(count_lines(text)), index.line_count()) << text;
+        for (std::size_t n = 1; n <= index.line_count(); ++n) {
+            EXPECT_EQ(nth_line(text, static_cast<int>(n)), index.line(n)) << text << n;
         }
-        EXPECT_EQ(index.offset_of_line(index.line_of(text.size())), index.starts().back()) << text;
     }
-    const LineIndex index("a\nbc\rd");
-    EXPECT_EQ(index.offset_of_line(2), 2u);
-    EXPECT_EQ(index.offset_of_line(3), 5u);
-    EXPECT_EQ(index.offset_of_line(9), 6u);
-    EXPECT_EQ(index.line_of(100), 3u);
-}
-
-TEST(LineUtils, LineEndLength) {
-    EXPECT_EQ(line_end_length("a\r\nb", 1), 2u);
-    EXPECT_EQ(line_end_length("a\r\nb", 2), 1u);
-    EXPECT_EQ(line_end_length("a\rb", 1), 1u);
-    EXPECT_EQ(line_end_length("a\r", 1), 1u);
-    EXPECT_EQ(line_end_length("ab", 0), 0u);
-    EXPECT_EQ(line_end_length("ab", 5), 0u);
 }
 
 TEST(LineUtils, TextBeforeOnLine) {

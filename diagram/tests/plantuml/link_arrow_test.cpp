@@ -11,6 +11,12 @@ namespace {
 namespace pp = diagram::parser::plantuml;
 namespace pu = diagram::plantuml;
 
+// The tables give heads, circles, bodies and crow's feet by their codes.
+model::Arrowhead head_of(int code) { return static_cast<model::Arrowhead>(code); }
+diagram::EdgeMiddleGlyph circle_of(int code) { return static_cast<diagram::EdgeMiddleGlyph>(code); }
+pp::LinkLineKind body_of(int code) { return static_cast<pp::LinkLineKind>(code); }
+diagram::CrowFoot foot_of(int code) { return static_cast<diagram::CrowFoot>(code); }
+
 // What a parse should find; texts are compared as written.
 struct ParseCase {
     std::string text;
@@ -54,9 +60,9 @@ TEST(PlantUmlLinkArrow, ParsesEndsBodyAndMiddle) {
         const pp::LinkArrow a = pp::parse_link_arrow(c.text, c.pos);
         ASSERT_TRUE(a.found);
         EXPECT_EQ(a.left.text, c.left);
-        EXPECT_EQ(a.left.decoration, c.left_decoration);
+        EXPECT_EQ(a.left.decoration, head_of(c.left_decoration));
         EXPECT_EQ(a.right.text, c.right);
-        EXPECT_EQ(a.right.decoration, c.right_decoration);
+        EXPECT_EQ(a.right.decoration, head_of(c.right_decoration));
         EXPECT_EQ(a.circle, c.circle);
         EXPECT_EQ(a.style, c.style);
         EXPECT_EQ(a.line_before, c.before);
@@ -78,22 +84,22 @@ TEST(PlantUmlLinkArrow, CardinalityEnds) {
     const pp::LinkArrow a = pp::parse_link_arrow("}|..|{", 0);
     ASSERT_TRUE(a.found);
     EXPECT_TRUE(a.left.has_cardinality);
-    EXPECT_EQ(a.left.cardinality, 3);
+    EXPECT_EQ(a.left.cardinality, diagram::CrowFoot::OneOrMore);
     EXPECT_TRUE(a.right.has_cardinality);
-    EXPECT_EQ(a.right.cardinality, 3);
+    EXPECT_EQ(a.right.cardinality, diagram::CrowFoot::OneOrMore);
     EXPECT_TRUE(a.dotted);
     EXPECT_EQ(a.length, 6u);
 
     // A marker wins over a shorter head spelling: "o{" over "o".
     const pp::LinkEnd end = pp::match_right_end("o{ B");
     EXPECT_EQ(end.text, "o{");
-    EXPECT_EQ(end.decoration, 0);
-    EXPECT_EQ(end.cardinality, 2);
-    EXPECT_EQ(pp::match_right_end("o").decoration, 8);
+    EXPECT_EQ(end.decoration, model::Arrowhead::None);
+    EXPECT_EQ(end.cardinality, diagram::CrowFoot::ZeroOrMore);
+    EXPECT_EQ(pp::match_right_end("o").decoration, model::Arrowhead::HollowDiamond);
     EXPECT_EQ(pp::match_right_end("ob").text, "");
 
-    EXPECT_EQ(pp::match_cardinality_marker("}o--", pp::ArrowSide::Left), (pp::CardinalityMarker{2, 2}));
-    EXPECT_EQ(pp::match_cardinality_marker("||", pp::ArrowSide::Right), (pp::CardinalityMarker{0, 2}));
+    EXPECT_EQ(pp::match_cardinality_marker("}o--", pp::ArrowSide::Left), (pp::CardinalityMarker{diagram::CrowFoot::ZeroOrMore, 2}));
+    EXPECT_EQ(pp::match_cardinality_marker("||", pp::ArrowSide::Right), (pp::CardinalityMarker{diagram::CrowFoot::ExactlyOne, 2}));
     EXPECT_FALSE(pp::match_cardinality_marker("}", pp::ArrowSide::Right));
 }
 
@@ -144,9 +150,9 @@ TEST(PlantUmlLinkArrow, Summary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const pp::LinkArrowSummary s = pp::summarize_link_arrow(c.text);
-        EXPECT_EQ(s.tail, c.tail);
-        EXPECT_EQ(s.head, c.head);
-        EXPECT_EQ(s.line_kind, c.line_kind);
+        EXPECT_EQ(s.tail, head_of(c.tail));
+        EXPECT_EQ(s.head, head_of(c.head));
+        EXPECT_EQ(s.line_kind, body_of(c.line_kind));
         EXPECT_EQ(s.reversed, c.reversed);
         EXPECT_EQ(s.line_length, c.line_length);
     }
@@ -154,8 +160,8 @@ TEST(PlantUmlLinkArrow, Summary) {
     EXPECT_EQ(marked.direction, 1);
     EXPECT_EQ(marked.style, "#red");
     EXPECT_TRUE(marked.has_left_cardinality && marked.has_right_cardinality);
-    EXPECT_EQ(marked.left_cardinality, 2);
-    EXPECT_EQ(marked.right_cardinality, 0);
+    EXPECT_EQ(marked.left_cardinality, diagram::CrowFoot::ZeroOrMore);
+    EXPECT_EQ(marked.right_cardinality, diagram::CrowFoot::ExactlyOne);
 }
 
 TEST(PlantUmlLinkArrow, InterfaceKinds) {
@@ -165,11 +171,11 @@ TEST(PlantUmlLinkArrow, InterfaceKinds) {
     };
     const Case cases[] = {{"-0-", 1, 1}, {"-(0-", 2, 3}, {"-0)-", 3, 2}, {"-(0)-", 4, 4}, {"-->", 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(pp::interface_kind_of_arrow(c.text, false), c.kind) << c.text;
-        EXPECT_EQ(pp::interface_kind_of_arrow(c.text, true), c.mirrored) << c.text;
+        EXPECT_EQ(pp::interface_kind_of_arrow(c.text, false), circle_of(c.kind)) << c.text;
+        EXPECT_EQ(pp::interface_kind_of_arrow(c.text, true), circle_of(c.mirrored)) << c.text;
     }
-    EXPECT_EQ(pu::mirror_interface_kind(2), 3);
-    EXPECT_EQ(pu::mirror_interface_kind(5), 5);
+    EXPECT_EQ(pu::mirror_interface_kind(circle_of(2)), circle_of(3));
+    EXPECT_EQ(pu::mirror_interface_kind(circle_of(5)), circle_of(5));
 }
 
 TEST(PlantUmlLinkArrow, Spelling) {
@@ -183,9 +189,9 @@ TEST(PlantUmlLinkArrow, Spelling) {
     };
     for (const Case& c : cases) {
         pp::LinkArrowSummary s;
-        s.tail = c.tail;
-        s.head = c.head;
-        s.line_kind = c.line_kind;
+        s.tail = head_of(c.tail);
+        s.head = head_of(c.head);
+        s.line_kind = body_of(c.line_kind);
         EXPECT_EQ(pu::link_arrow_text(s), c.expected);
     }
 }
@@ -196,15 +202,15 @@ TEST(PlantUmlLinkArrow, SpellingReadsBack) {
         for (std::uint8_t head = 1; head <= 16; ++head) {
             for (const std::uint8_t line_kind : {0, 1, 2, 4}) {
                 pp::LinkArrowSummary s;
-                s.tail = tail;
-                s.head = head;
-                s.line_kind = line_kind;
+                s.tail = head_of(tail);
+                s.head = head_of(head);
+                s.line_kind = body_of(line_kind);
                 const std::string text = pu::link_arrow_text(s);
                 ASSERT_TRUE(pp::is_whole_link_arrow(text)) << text;
                 const pp::LinkArrowSummary back = pp::summarize_link_arrow(text);
-                EXPECT_EQ(back.tail, tail) << text;
-                EXPECT_EQ(back.head, head) << text;
-                EXPECT_EQ(back.line_kind, line_kind) << text;
+                EXPECT_EQ(back.tail, head_of(tail)) << text;
+                EXPECT_EQ(back.head, head_of(head)) << text;
+                EXPECT_EQ(back.line_kind, body_of(line_kind)) << text;
             }
         }
     }
@@ -221,9 +227,9 @@ TEST(PlantUmlLinkArrow, InsertCircle) {
         {"-->", 5, "-->"},                {"<|", 2, "<|"},   {"-[x->", 1, "-0[x->"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(pu::insert_interface_circle(c.arrow, c.kind), c.expected) << c.arrow;
+        EXPECT_EQ(pu::insert_interface_circle(c.arrow, circle_of(c.kind)), c.expected) << c.arrow;
         if (c.kind >= 1 && c.kind <= 4 && c.expected != c.arrow && c.arrow.find('[') == std::string::npos) {
-            EXPECT_EQ(pp::interface_kind_of_arrow(c.expected, false), c.kind) << c.expected;
+            EXPECT_EQ(pp::interface_kind_of_arrow(c.expected, false), circle_of(c.kind)) << c.expected;
         }
     }
 }

@@ -178,7 +178,7 @@ TEST(C4ArrowEndMargins, ByDirectionAndArrowSpec) {
     back.variant = 3;
     both.bidirectional = true;
     spec.arrow.emplace();
-    spec.arrow->head_start = 1;
+    spec.arrow->head_start = model::Arrowhead::Filled;
     EXPECT_EQ(c4_arrow_end_margins(forward, 8), std::make_pair(0.0f, 8.0f));
     EXPECT_EQ(c4_arrow_end_margins(back, 8), std::make_pair(8.0f, 0.0f));
     EXPECT_EQ(c4_arrow_end_margins(both, 8), std::make_pair(8.0f, 8.0f));

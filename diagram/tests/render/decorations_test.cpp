@@ -6,6 +6,8 @@
 
 using namespace diagram::render;
 using diagram::DiagramType;
+using diagram::HorizontalAlignment;
+using diagram::VerticalAlignment;
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(LayoutDecorations, RowsStackOutwardWithGaps) {
     d.header = "h";
     d.caption = "c";
     d.legend = "legend";
-    d.legend_top = 1;
+    d.legend_placement.vertical = VerticalAlignment::Top;
     const DecorationStyle style;
     const DecorationLayout l = layout_decorations(d, "Title\nsecond line", kContent, style);
     ASSERT_GT(l.legend.height, 0.0f);
@@ -51,19 +53,21 @@ TEST(LayoutDecorations, LegendAlignment) {
     const float width = measure_text_block(d.legend, {13, 18, 6}).x;
     ASSERT_GT(width, 12.0f);
     struct Case {
-        std::uint8_t align;
+        HorizontalAlignment align;
         float x;
     };
-    const Case cases[] = {{1, 100}, {2, 400 - width}, {0, 100 + (300 - width) / 2}};
+    const Case cases[] = {{HorizontalAlignment::Left, 100},
+                          {HorizontalAlignment::Right, 400 - width},
+                          {HorizontalAlignment::Center, 100 + (300 - width) / 2}};
     for (const Case& c : cases) {
-        d.legend_align = c.align;
+        d.legend_placement.horizontal = c.align;
         const DecorationLayout l = layout_decorations(d, "", kContent, style);
         EXPECT_FLOAT_EQ(l.legend.x, c.x) << int(c.align);
         EXPECT_EQ(l.legend.y, 312.0f);
     }
     // A legend wider than the content widens the bounds.
     d.legend = std::string(400, 'w');
-    d.legend_align = 1;
+    d.legend_placement.horizontal = HorizontalAlignment::Left;
     const DecorationLayout wide = layout_decorations(d, "", kContent, style);
     EXPECT_GT(wide.bounds.width, 300.0f);
     EXPECT_EQ(measure_text_block("", {13, 18, 6}), glm::vec2(0, 0));
@@ -81,8 +85,8 @@ TEST(DrawDecorations, RowsAndLegendOnTheirLayers) {
     draw_decorations(rec.context, d, "Title", l, style, TextCarrier{}, view, 7, 3);
     const auto texts = rec.all<ui2::TextBlockCmd>();
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0]->h_align, 2);  // header right-aligned
-    EXPECT_EQ(texts[1]->h_align, 1);
+    EXPECT_EQ(texts[0]->h_align, ui2::TextAlign::End);  // header right-aligned
+    EXPECT_EQ(texts[1]->h_align, ui2::TextAlign::Centre);
     for (const ui2::TextBlockCmd* t : texts) EXPECT_EQ(t->z, 7);
     ASSERT_FALSE(rec.all<ui2::FillRoundedRectCmd>().empty());
     EXPECT_EQ(rec.all<ui2::FillRoundedRectCmd>()[0]->z, 3);

@@ -294,7 +294,7 @@ TEST(GanttScale, PeriodLabelBoxes) {
         const ui2::TextBlockCmd* label = text_of(rec, "Jan");
         ASSERT_NE(label, nullptr) << c.x1;
         EXPECT_EQ(label->rect, c.box) << c.centred << " " << c.x1;
-        EXPECT_EQ(label->h_align, c.centred ? 1 : 0);
+        EXPECT_EQ(label->h_align, c.centred ? ui2::TextAlign::Centre : ui2::TextAlign::Start);
         EXPECT_EQ(label->color, c.color);
         EXPECT_EQ(label->font_size, c.font_size);
         const auto lines = on_layer<ui2::DrawLineCmd>(rec, L + 17);
@@ -459,7 +459,7 @@ TEST(GanttTasks, LabelInsideOrRightOfTheBar) {
         const ui2::TextBlockCmd* label = text_of(rec, "t");
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->rect, c.box) << c.width;
-        EXPECT_EQ(label->h_align, c.align);
+        EXPECT_EQ(label->h_align, static_cast<ui2::TextAlign>(c.align));
         EXPECT_EQ(label->z, L + 14);
     }
 }
@@ -483,10 +483,10 @@ TEST(GanttTasks, MilestoneDiamondAndLabelSide) {
         // The diamond spans 190..210; the label box is 38 wide, one gap from it.
         if (right) {
             EXPECT_EQ(label->rect, (ui2::Rect{214, 40, 38, 20}));
-            EXPECT_EQ(label->h_align, 0);
+            EXPECT_EQ(label->h_align, ui2::TextAlign::Start);
         } else {
             EXPECT_EQ(label->rect.x + label->rect.width, 186.0f);
-            EXPECT_EQ(label->h_align, 2);
+            EXPECT_EQ(label->h_align, ui2::TextAlign::End);
         }
     }
 }

@@ -165,8 +165,8 @@ TEST(DrawLabelText, CentredBlockWithLeftLinesMovesTheRectangle) {
     view.zoom = 2;
     TextPlacement placement;
     placement.rect = {0, 0, 100, 20};
-    placement.block_align = 1;
-    placement.line_align = 0;
+    placement.block_align = ui2::TextAlign::Centre;
+    placement.line_align = ui2::TextAlign::Start;
     placement.has_line_align = true;
     diagram_test::Recording rec;
     draw_label_text(rec.context, TextCarrier{}, 12, text, placement, glm::vec4(1), 0, view);
@@ -175,17 +175,19 @@ TEST(DrawLabelText, CentredBlockWithLeftLinesMovesTheRectangle) {
     const float dx = (100.0f - width) / 2.0f * 2.0f;
     EXPECT_NEAR(block->rect.x, dx, 0.01f);
     EXPECT_NEAR(block->rect.width, 200.0f - dx, 0.01f);
-    EXPECT_EQ(block->h_align, 0);
+    EXPECT_EQ(block->h_align, ui2::TextAlign::Start);
 }
 
 TEST(DrawTextRow, EmptyRowDrawsNothingAndRowsAreCentredVertically) {
     diagram_test::Recording rec;
-    draw_text_row(rec.context, "row", {0, 0, 100, 0}, TextCarrier{}, 12, 0, glm::vec4(1), RenderViewport{}, 0);
+    draw_text_row(rec.context, "row", {0, 0, 100, 0}, TextCarrier{}, 12, ui2::TextAlign::Start, glm::vec4(1),
+                  RenderViewport{}, 0);
     EXPECT_EQ(rec.size(), 0u);
-    draw_text_row(rec.context, "row", {0, 0, 100, 20}, TextCarrier{}, 12, 2, glm::vec4(1), RenderViewport{}, 0);
+    draw_text_row(rec.context, "row", {0, 0, 100, 20}, TextCarrier{}, 12, ui2::TextAlign::End, glm::vec4(1),
+                  RenderViewport{}, 0);
     ASSERT_EQ(rec.all<ui2::TextBlockCmd>().size(), 1u);
-    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->v_align, 1);
-    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->h_align, 2);
+    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->v_align, ui2::TextAlign::Centre);
+    EXPECT_EQ(rec.all<ui2::TextBlockCmd>()[0]->h_align, ui2::TextAlign::End);
 }
 
 TEST(DrawTextLines, MetricsFollowThePixelSize) {
@@ -194,13 +196,15 @@ TEST(DrawTextLines, MetricsFollowThePixelSize) {
     RenderViewport view;
     view.zoom = 2;
     diagram_test::Recording rec;
-    draw_text_lines(rec.context, face(1), measured, 12, {0, 0, 50, 50}, 1, 1, glm::vec4(1), 4, view);
+    draw_text_lines(rec.context, face(1), measured, 12, {0, 0, 50, 50}, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                    glm::vec4(1), 4, view);
     ASSERT_EQ(rec.all<ui2::TextBlockCmd>().size(), 1u);
     const ui2::TextBlockCmd* block = rec.all<ui2::TextBlockCmd>()[0];
     EXPECT_EQ(block->font_size, 24);
     EXPECT_EQ(block->line_box, (ui2::TextLineBox{28, 32, 22, 16}));
     rec.clear();
-    draw_text_lines(rec.context, face(1), MeasuredLines{}, 12, {0, 0, 50, 50}, 1, 1, glm::vec4(1), 4, view);
+    draw_text_lines(rec.context, face(1), MeasuredLines{}, 12, {0, 0, 50, 50}, ui2::TextAlign::Centre,
+                    ui2::TextAlign::Centre, glm::vec4(1), 4, view);
     EXPECT_EQ(rec.size(), 0u);
 }
 

@@ -12,7 +12,7 @@ using diagram_test::Recording;
 
 namespace {
 
-BoxStyle titled(std::uint8_t title_style, std::uint8_t header_band) {
+BoxStyle titled(BoxTitleStyle title_style, HeaderBand header_band) {
     BoxStyle s;
     s.title_band = 20;
     s.padding = 4;
@@ -23,15 +23,17 @@ BoxStyle titled(std::uint8_t title_style, std::uint8_t header_band) {
 
 TEST(TitleTabWidth, FolderTabAndFrameLabel) {
     struct Case {
-        std::uint8_t title_style;
+        BoxTitleStyle title_style;
         float text, box, expected;
     };
+    using T = BoxTitleStyle;
     const Case cases[] = {
-        {2, 30, 100, 36}, {2, 200, 100, 93}, {2, 30, 5, 0},
-        {1, 30, 100, 41}, {1, 0, 100, 11},   {1, 0, 6, 6}, {0, 200, 100, 100},
+        {T::FolderTab, 30, 100, 36}, {T::FolderTab, 200, 100, 93}, {T::FolderTab, 30, 5, 0},
+        {T::FrameLabel, 30, 100, 41}, {T::FrameLabel, 0, 100, 11},  {T::FrameLabel, 0, 6, 6},
+        {T::Plain, 200, 100, 100},
     };
     for (const Case& c : cases) {
-        BoxStyle s = titled(c.title_style, 0);
+        BoxStyle s = titled(c.title_style, HeaderBand::None);
         EXPECT_FLOAT_EQ(title_tab_width(s, c.text, c.box), c.expected) << int(c.title_style) << " " << c.text;
     }
 }
@@ -39,14 +41,14 @@ TEST(TitleTabWidth, FolderTabAndFrameLabel) {
 TEST(ApplyBoxTitleStyle, Codes) {
     BoxStyle s;
     apply_box_title_style(2, s);
-    EXPECT_EQ(s.title_style, 2);
-    EXPECT_EQ(s.header_band, 1);
+    EXPECT_EQ(s.title_style, BoxTitleStyle::FolderTab);
+    EXPECT_EQ(s.header_band, HeaderBand::UnderTab);
     apply_box_title_style(3, s);
-    EXPECT_EQ(s.header_band, 2);
-    EXPECT_EQ(s.title_align, 1);
+    EXPECT_EQ(s.header_band, HeaderBand::FullWidth);
+    EXPECT_EQ(s.title_align, ui2::TextAlign::Centre);
     apply_box_title_style(1, s);
-    EXPECT_EQ(s.title_style, 1);
-    EXPECT_EQ(s.header_band, 0);
+    EXPECT_EQ(s.title_style, BoxTitleStyle::FrameLabel);
+    EXPECT_EQ(s.header_band, HeaderBand::None);
     const BoxStyle before = s;
     apply_box_title_style(9, s);
     EXPECT_EQ(s.title_style, before.title_style);
@@ -55,7 +57,7 @@ TEST(ApplyBoxTitleStyle, Codes) {
 
 TEST(DrawNodeBox, FolderTabOutlineHasSixPoints) {
     Recording rec;
-    BoxStyle s = titled(2, 0);
+    BoxStyle s = titled(BoxTitleStyle::FolderTab, HeaderBand::None);
     // The null context measures every title 0 wide: tab = min(93, 0 + 4 + 2).
     const BoxOutline o = draw_node_box(rec.context, "", {0, 0, 100, 60}, s, TextCarrier{}, RenderViewport{}, 10);
     ASSERT_EQ(o.kind, BoxOutlineKind::Polygon);
@@ -68,7 +70,7 @@ TEST(DrawNodeBox, FolderTabOutlineHasSixPoints) {
 
 TEST(DrawNodeBox, NoBandDrawsNoDividerOrTitle) {
     Recording rec;
-    BoxStyle s = titled(0, 2);
+    BoxStyle s = titled(BoxTitleStyle::Plain, HeaderBand::FullWidth);
     s.title_band = 0;
     s.corner_radius = 5;
     RenderViewport view;
@@ -86,7 +88,8 @@ TEST(DrawNodeBox, DividersAndTitleLayers) {
     Recording rec;
     RenderViewport view;
     view.export_mode = true;
-    draw_node_box(rec.context, "Title", {0, 0, 100, 60}, titled(0, 2), TextCarrier{}, view, 10);
+    draw_node_box(rec.context, "Title", {0, 0, 100, 60}, titled(BoxTitleStyle::Plain, HeaderBand::FullWidth),
+                  TextCarrier{}, view, 10);
     ASSERT_EQ(rec.all<ui2::FillRectCmd>().size(), 1u);
     EXPECT_EQ(rec.all<ui2::FillRectCmd>()[0]->rect, (ui2::Rect{0, 20, 100, 1}));
     EXPECT_EQ(rec.all<ui2::FillRectCmd>()[0]->z, 11);
@@ -95,7 +98,8 @@ TEST(DrawNodeBox, DividersAndTitleLayers) {
     EXPECT_EQ(rec.all<ui2::FillRoundedRectCmd>()[0]->z, 10);
 
     rec.clear();
-    draw_node_box(rec.context, "", {0, 0, 100, 60}, titled(1, 1), TextCarrier{}, view, 10);
+    draw_node_box(rec.context, "", {0, 0, 100, 60}, titled(BoxTitleStyle::FrameLabel, HeaderBand::UnderTab),
+                  TextCarrier{}, view, 10);
     // Frame label: three lines; the divider reaches past the tab.
     EXPECT_EQ(rec.all<ui2::DrawLineCmd>().size(), 3u);
     ASSERT_EQ(rec.all<ui2::FillRectCmd>().size(), 1u);
@@ -104,7 +108,7 @@ TEST(DrawNodeBox, DividersAndTitleLayers) {
 
 TEST(DrawNodeBox, TranslucentBoxCompositesItsDividerOnce) {
     Recording rec;
-    BoxStyle s = titled(0, 2);
+    BoxStyle s = titled(BoxTitleStyle::Plain, HeaderBand::FullWidth);
     s.opacity = 0.5f;
     s.fill = {0.2f, 0.4f, 0.8f, 1};
     draw_node_box(rec.context, "", {0, 0, 100, 60}, s, TextCarrier{}, RenderViewport{}, 10);

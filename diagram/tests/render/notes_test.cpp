@@ -91,7 +91,7 @@ TEST(DrawHeaderBand, FourPrimitivesWithoutSeparatorAndUnknownDashesAreSolid) {
     shape.box = {0, 10, 100, 80};
     HeaderBandStyle style;
     style.band_height = 20;
-    style.dash_kind = 5;
+    style.dash_kind = static_cast<model::StrokePattern>(5);
     const float bottom = draw_header_band(rec.context, shape, "Title", TextCarrier{}, false, style, {1, 2, 3, 4, 5},
                                           view);
     EXPECT_EQ(bottom, 30.0f);

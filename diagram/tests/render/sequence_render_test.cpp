@@ -101,10 +101,10 @@ TEST(SequenceDiagram, PageTextsAndFrame) {
     const ui2::TextBlockCmd* title = text_of(rec, "Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->z, L + 29);
-    EXPECT_EQ(title->h_align, 1);
+    EXPECT_EQ(title->h_align, ui2::TextAlign::Centre);
     const ui2::TextBlockCmd* header = text_of(rec, "head");
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->h_align, 2);
+    EXPECT_EQ(header->h_align, ui2::TextAlign::End);
     EXPECT_EQ(header->color, (glm::vec4{0.53f, 0.53f, 0.53f, 1.0f}));
     EXPECT_NE(text_of(rec, "foot"), nullptr);
     EXPECT_EQ(text_of(rec, "cap"), nullptr);
@@ -300,7 +300,8 @@ TEST(SequenceGroups, LabelLinesFollowTheDialect) {
         EXPECT_EQ(on_layer<ui2::FillRoundedRectCmd>(rec, L)[0]->color, style.group_fill);
         const auto labels = on_layer<ui2::TextBlockCmd>(rec, L + 1);
         ASSERT_EQ(labels.size(), 1u);
-        EXPECT_EQ(labels[0]->h_align, dialect == SequenceDialect::PlantUml ? 0 : 1);
+        EXPECT_EQ(labels[0]->h_align,
+                  dialect == SequenceDialect::PlantUml ? ui2::TextAlign::Start : ui2::TextAlign::Centre);
         EXPECT_EQ(labels[0]->color, style.group_text);
     }
 }
@@ -497,7 +498,7 @@ TEST(SequenceFragments, AltSectionsAndConditions) {
     EXPECT_EQ(separators[0]->from, glm::vec2(0, 160));
     EXPECT_EQ(separators[0]->to, glm::vec2(300, 160));
     ASSERT_NE(text_of(rec, "[ok]"), nullptr);
-    EXPECT_EQ(text_of(rec, "[ok]")->h_align, 0);
+    EXPECT_EQ(text_of(rec, "[ok]")->h_align, ui2::TextAlign::Start);
     ASSERT_NE(text_of(rec, "[failed]"), nullptr);
     EXPECT_EQ(text_of(rec, "[failed]")->z, L + 15);
     EXPECT_NE(text_of(rec, "alt"), nullptr);
@@ -547,7 +548,7 @@ TEST(SequenceFragments, TabKeywordsGroupsAndPartitions) {
         }
         if (c.condition) {
             ASSERT_NE(text_of(rec, c.condition), nullptr) << c.kind;
-            EXPECT_EQ(text_of(rec, c.condition)->h_align, c.kind == 9 ? 1 : 0);
+            EXPECT_EQ(text_of(rec, c.condition)->h_align, c.kind == 9 ? ui2::TextAlign::Centre : ui2::TextAlign::Start);
         }
     }
 }

@@ -199,20 +199,35 @@ TEST(StrokePainter, QuarterArcPoints) {
     EXPECT_NEAR(pts[8].y, 10.0f, 1e-5f);
 }
 
+// A stroke of unbounded length or period ends: at most 65536 dash pieces,
+// none with a point that is not finite.
 TEST(StrokePainter, NonFiniteGeometryDrawsWithoutHanging) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float pattern[] = {4, 2};
+    const auto expect_bounded = [](const Recording& r) {
+        const auto lines = r.all<ui2::DrawLineCmd>();
+        EXPECT_LE(lines.size(), 65536u);
+        for (const auto* l : lines) {
+            ASSERT_TRUE(std::isfinite(l->from.x) && std::isfinite(l->from.y) && std::isfinite(l->to.x) &&
+                        std::isfinite(l->to.y));
+        }
+    };
     for (float bad : {inf, nan, 3e38f}) {
         SCOPED_TRACE(bad);
         ShapeStyle s = dashed(0.001f);
-        Recording r;
-        StrokePainter(r.context, s, 0).stroke_segment({0, 0}, {bad, 0});
+        Recording fine;
+        StrokePainter(fine.context, s, 0).stroke_segment({0, 0}, {bad, 0});
+        expect_bounded(fine);
         s.dash_pattern = pattern;
-        StrokePainter(r.context, s, 0).stroke_segment({0, 0}, {bad, 0});
+        Recording patterned;
+        StrokePainter(patterned.context, s, 0).stroke_segment({0, 0}, {bad, 0});
+        expect_bounded(patterned);
         s.dash_length = bad;
         s.dash_pattern = {};
-        StrokePainter(r.context, s, 0).stroke_segment({0, 0}, {10, 0});
+        Recording unbounded_dash;
+        StrokePainter(unbounded_dash.context, s, 0).stroke_segment({0, 0}, {10, 0});
+        expect_bounded(unbounded_dash);
     }
 }
 

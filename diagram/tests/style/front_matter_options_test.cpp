@@ -24,23 +24,26 @@ TEST(FrontMatterOptions, DirectivesWinLastFirst) {
 }
 
 TEST(FrontMatterOptions, EngineRequests) {
+    using K = ::layout::LayoutEngineKind;
     struct Case {
         const char* text;
         DiagramType type;
         std::optional<LayoutEngineRequest> expected;
     } cases[] = {
-        {"flowchart-elk TD\nA-->B", DiagramType::Flowchart, LayoutEngineRequest{2, "header flowchart-elk"}},
-        {"%% note\nflowchart-elk\tLR\n", DiagramType::Flowchart, LayoutEngineRequest{2, "header flowchart-elk"}},
+        {"flowchart-elk TD\nA-->B", DiagramType::Flowchart, LayoutEngineRequest{K::elk_layered, "header flowchart-elk"}},
+        {"%% note\nflowchart-elk\tLR\n", DiagramType::Flowchart,
+         LayoutEngineRequest{K::elk_layered, "header flowchart-elk"}},
         {"flowchart-elkX\n", DiagramType::Flowchart, std::nullopt},
         {"---\nconfig:\n  flowchart:\n    defaultRenderer: elk\n  layout: elk.stress\n---\nflowchart TD\n",
-         DiagramType::Flowchart, LayoutEngineRequest{2, "flowchart.defaultRenderer: elk"}},
+         DiagramType::Flowchart, LayoutEngineRequest{K::elk_layered, "flowchart.defaultRenderer: elk"}},
         {"---\nconfig:\n  flowchart:\n    defaultRenderer: dagre-wrapper\n  layout: elk.stress\n---\nflowchart TD\n",
-         DiagramType::Flowchart, LayoutEngineRequest{4, "layout: elk.stress"}},
+         DiagramType::Flowchart, LayoutEngineRequest{K::elk_stress, "layout: elk.stress"}},
         {"---\nconfig:\n  layout: elk.mrtree\n---\nclassDiagram\n", DiagramType::Class,
-         LayoutEngineRequest{5, "layout: elk.mrtree"}},
+         LayoutEngineRequest{K::elk_mrtree, "layout: elk.mrtree"}},
         {"---\nconfig:\n  layout: ELK\n---\nclassDiagram\n", DiagramType::Class, std::nullopt},
         {"---\nconfig:\n  layout: elk\n---\nsequenceDiagram\n", DiagramType::Sequence, std::nullopt},
-        {"%%{init: {\"layout\": \"elk.force\"}}%%\nerDiagram\n", DiagramType::Er, LayoutEngineRequest{3, "layout: elk.force"}},
+        {"%%{init: {\"layout\": \"elk.force\"}}%%\nerDiagram\n", DiagramType::Er,
+         LayoutEngineRequest{K::elk_force, "layout: elk.force"}},
         {"---\ntitle: flowchart-elk\n---\nflowchart TD\n", DiagramType::Flowchart, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(requested_layout_engine_in_text(c.text, c.type), c.expected) << c.text;

@@ -87,7 +87,7 @@ TEST(FrontMatterRead, LineEndsOfEveryKind) {
         EXPECT_EQ(fm.line_count, 6) << int(end.back());
         EXPECT_EQ(fm.body, "title: Plan\nconfig:\n  theme: dark\n") << int(end.back());
         std::string spans;
-        for (const auto& s : text::collect_front_matter_spans(t)) spans += std::to_string(s.first_line) + "=" + s.key + " ";
+        for (const auto& s : text::collect_front_matter_spans(LineIndex(t))) spans += std::to_string(s.first_line) + "=" + s.key + " ";
         EXPECT_EQ(spans, "1=@prologue 2=@config:title 3=@config:config 4=@config:config.theme 6=@prologue ")
             << int(end.back());
     }

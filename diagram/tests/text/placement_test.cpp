@@ -336,5 +336,25 @@ TEST(AnchorForRun, SameAnchorWithAndWithoutPositionCaches) {
     }
 }
 
+// A statement broken over two lines by a lone CR, as inside a quoted label:
+// the placement counts its lines as the reader does, so the comment after it
+// keeps its place and no blank line appears.
+TEST(PlaceTrivia, EveryLineEndCountsAsTheReaderCountsIt) {
+    const auto reading_with = [](std::string_view end) {
+        Fixture f;
+        f.text = "flowchart TD\na[\"x" + std::string(end) + "y\"] --> b\n%% after a\nc --> d\n";
+        f.spans = {span(1, 1, "@header"), span(2, 3, "A"), span(5, 5, "C")};
+        f.kept = {comment(4, "after a")};
+        return f;
+    };
+    const Trivia want = reading_with("\n").place();
+    ASSERT_EQ(want.entries.size(), 1u);
+    EXPECT_EQ(want.entries[0].text, "after a");
+    for (std::string_view end : {"\r\n", "\r"}) {
+        const Trivia got = reading_with(end).place();
+        EXPECT_TRUE(same_entries(got.entries, want.entries)) << int(end.back()) << " gave " << got.entries.size();
+    }
+}
+
 }  // namespace
 }  // namespace diagram::text

@@ -186,15 +186,7 @@ TEST(StatementKeys, ConfigKeyTest) {
     EXPECT_EQ(unescape_key_part("a\\\\b\\"), "a\\b\\");
 }
 
-TEST(WriterLines, SplitAndTrim) {
-    using Views = std::vector<std::string_view>;
-    EXPECT_EQ(split_lines(""), Views{});
-    EXPECT_EQ(split_lines("a\n"), Views{"a"});
-    EXPECT_EQ(split_lines("a\n\nb"), (Views{"a", "", "b"}));
-    EXPECT_EQ(split_lines("\n"), Views{""});
-    EXPECT_EQ(split_lines_keep_last(""), Views{""});
-    EXPECT_EQ(split_lines_keep_last("a\n"), (Views{"a", ""}));
-    EXPECT_EQ(split_lines_keep_last("a\r\nb"), (Views{"a\r", "b"}));
+TEST(WriterLines, Trim) {
     EXPECT_EQ(trim_blanks(" \t\r "), "");
     EXPECT_EQ(trim_blanks("\fx\f"), "\fx\f");
     EXPECT_EQ(trim_blanks("\t x \r"), "x");

@@ -1,6 +1,7 @@
 // Reading kept lines back from written text and writing again keeps every
 // comment and blank line beside its statement.
 
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/writer_core.hpp"
 #include "diagram/text/writer_lines.hpp"
@@ -18,7 +19,7 @@ namespace {
 std::vector<TriviaLine> read_comments(std::string_view text) {
     std::vector<TriviaLine> kept;
     std::int32_t number = 0;
-    for (std::string_view line : split_lines(text)) {
+    for (std::string_view line : parser::split_lines(text)) {
         ++number;
         std::string_view t = trim_blanks(line);
         if (t.substr(0, 2) != "%%") continue;

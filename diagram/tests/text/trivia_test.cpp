@@ -93,7 +93,7 @@ TEST(FrontMatter, SpansOfTheLeadingBlock) {
         {"----\na: 1\n---", {}},
     };
     for (const SpanCase& c : cases) {
-        std::vector<StatementSpan> spans = collect_front_matter_spans(c.text);
+        std::vector<StatementSpan> spans = collect_front_matter_spans(parser::LineIndex(c.text));
         ASSERT_EQ(spans.size(), c.spans.size()) << c.text;
         for (std::size_t i = 0; i < spans.size(); ++i) {
             EXPECT_EQ(spans[i].first_line, c.spans[i].first);

@@ -6,25 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "diagram/layout/layout_engine_kind.hpp"
+
 namespace layout {
 
-// The layout engines a diagram can be laid out with. Stored settings and
-// command lines use the ids of the descriptor table; dumps keep the numbers.
-enum class LayoutEngineKind : std::int32_t {
-    dagre = 0,
-    grid_band = 1,
-    elk_layered = 2,
-    elk_force = 3,
-    elk_stress = 4,
-    elk_mrtree = 5,
-    elk_radial = 6,
-    graphviz = 7,
-    activity_tile = 8,
-    dagre_self_route = 9,
-};
-
 struct EngineDescriptor {
-    std::int32_t kind = 0;
+    LayoutEngineKind kind = LayoutEngineKind::dagre;
     std::string_view id;
     std::string_view elk_algorithm;  // empty for kinds that are not ELK's
     std::string_view display_name;

@@ -77,7 +77,6 @@ struct LayoutGroup {
 struct LayoutPair {
     std::string first;
     std::string second;
-    std::uint8_t flag = 0;
 };
 
 struct LayoutConstraint {

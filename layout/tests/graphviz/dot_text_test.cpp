@@ -136,7 +136,7 @@ TEST(LayoutDot, MinlenAndLabels) {
     }
     LayoutInput in = spaced();
     in.nodes = {node("a"), node("b")};
-    in.node_pairs = {{"a", "zz", 0}};
+    in.node_pairs = {{"a", "zz"}};
     LayoutEdge e = edge("a", "b");
     e.minlen = 4;
     in.edges = {e};

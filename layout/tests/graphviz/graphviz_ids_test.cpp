@@ -101,7 +101,7 @@ TEST(GraphvizIds, InputCheckCoversEveryIdAndEscapingRebuildsTheIndex) {
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.edges[0].target = "b\\"; }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.groups[0].parent = "p\t"; }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.groups[0].members.push_back("\xFF"); }));
-    EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.node_pairs.push_back({"a", "x\r", 0}); }));
+    EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.node_pairs.push_back({"a", "x\r"}); }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.rank_constraints.push_back({"\x01", "a", 1}); }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.node_index.emplace("k\n", 0); }));
 

@@ -87,10 +87,10 @@ struct ViewRegion {
 
 // Carried in memory with its view; the YAML form does not store it.
 struct ViewAnnotation {
-    std::string first;
+    std::string element_id;
     std::int32_t number = 0;
-    std::string second;
-    std::string third;
+    std::string label;
+    std::string note;
 
     bool operator==(const ViewAnnotation&) const = default;
 };

@@ -84,29 +84,16 @@ const std::array<ChromePropertyRow, 4> chrome_property_table = {{
     {"chrome_legend", &ChromeProperties::legend},
 }};
 
-std::uint16_t parse_legend_placement(std::string_view text) noexcept {
-    const diagram::LegendPosition position = diagram::parse_position_words(text);
-    return static_cast<std::uint16_t>((static_cast<unsigned>(position.horizontal) << 8) |
-                                      static_cast<unsigned>(position.vertical));
-}
-
-std::string legend_placement_text(std::uint16_t placement) {
-    diagram::LegendPosition position;
-    position.horizontal = static_cast<diagram::HorizontalAlignment>(placement >> 8);
-    position.vertical = static_cast<diagram::VerticalAlignment>(placement & 0xFFu);
-    return diagram::position_words_text(position);
-}
-
 ChromeProperties ChromeProperties::from_view(const model::ResolvedView& view) {
     ChromeProperties chrome;
     for (const ChromePropertyRow& row : chrome_property_table) chrome.*row.field = std::string(view.property(row.key));
-    chrome.legend_placement = parse_legend_placement(view.property("chrome_legend_placement"));
+    chrome.legend_placement = diagram::parse_position_words(view.property("chrome_legend_placement"));
     return chrome;
 }
 
 void store_chrome_properties(model::PropertyMap& properties, const ChromeProperties& chrome) {
     for (const ChromePropertyRow& row : chrome_property_table) model::set_property(properties, row.key, chrome.*row.field);
-    model::set_property(properties, "chrome_legend_placement", legend_placement_text(chrome.legend_placement));
+    model::set_property(properties, "chrome_legend_placement", diagram::position_words_text(chrome.legend_placement));
 }
 
 namespace {

@@ -48,7 +48,7 @@ std::int32_t read_sequence_int(const json& value, const char* name) {
 }
 
 C4IndexCall to_index_call(const diagram::c4::C4IndexMacro& macro) {
-    return {static_cast<C4IndexFunction>(macro.kind), macro.first, macro.second};
+    return {static_cast<C4IndexFunction>(macro.kind), macro.value, macro.offset};
 }
 
 C4CounterStep to_counter_step(const diagram::c4::C4IndexStep& step) {

@@ -77,12 +77,12 @@ std::uint8_t parse_c4_tag_scope(std::string_view text) noexcept {
 
 std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
     using Kind = diagram::c4::C4IndexMacroKind;
-    const std::array<std::int32_t, 2> args = {call.first, call.second};
+    const std::array<std::int32_t, 2> args = {call.value, call.offset};
     switch (call.kind) {
         case Kind::Index:
-            return call_text("Index", std::span(args).first(call.first == 1 ? 0 : 1));
+            return call_text("Index", std::span(args).first(call.value == 1 ? 0 : 1));
         case Kind::SetIndex:
-            return call_text("SetIndex", std::span(args).first(call.second == 1 ? 1 : 2));
+            return call_text("SetIndex", std::span(args).first(call.offset == 1 ? 1 : 2));
         case Kind::LastIndex:
             return call_text("LastIndex", {});
     }
@@ -102,11 +102,11 @@ std::optional<diagram::c4::C4IndexMacro> parse_c4_index_call(std::string_view te
     diagram::c4::C4IndexMacro out;
     if (call->name == "Index" && call->count <= 1) {
         out.kind = Kind::Index;
-        if (call->count == 1) out.first = call->args[0];
+        if (call->count == 1) out.value = call->args[0];
     } else if (call->name == "SetIndex" && call->count >= 1) {
         out.kind = Kind::SetIndex;
-        out.first = call->args[0];
-        if (call->count == 2) out.second = call->args[1];
+        out.value = call->args[0];
+        if (call->count == 2) out.offset = call->args[1];
     } else if (call->name == "LastIndex" && call->count == 0) {
         out.kind = Kind::LastIndex;
     } else {
@@ -310,13 +310,14 @@ std::uint8_t parse_page_layout(std::string_view text) noexcept { return table_va
 std::string stereotype_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
 std::uint8_t parse_stereotype_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
 
-std::uint8_t c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
+::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
+    using Kind = ::structure::C4ViewKind;
     switch (type) {
-        case model::ViewType::C4Container: return 1;
-        case model::ViewType::C4Component: return 2;
-        case model::ViewType::C4Dynamic: return 3;
-        case model::ViewType::C4Deployment: return 4;
-        default: return 0;
+        case model::ViewType::C4Container: return Kind::C4Container;
+        case model::ViewType::C4Component: return Kind::C4Component;
+        case model::ViewType::C4Dynamic: return Kind::C4Dynamic;
+        case model::ViewType::C4Deployment: return Kind::C4Deployment;
+        default: return Kind::C4Context;
     }
 }
 

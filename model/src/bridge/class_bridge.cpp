@@ -227,7 +227,7 @@ cd::ClassRelation relation_of(const model::NamedRelationship& named, std::size_t
     relation.role_to = std::string(model::find_property(p, "class_role_to"));
     relation.qualifier_from = std::string(model::find_property(p, "class_qualifier_from"));
     relation.qualifier_to = std::string(model::find_property(p, "class_qualifier_to"));
-    relation.line_style = static_cast<cd::ClassLineStyle>(model::parse_line_style(model::find_property(p, "edge_line_style")));
+    relation.line_style = model::parse_line_style(model::find_property(p, "edge_line_style"));
     relation.link_style = model::read_edge_style_properties(p);
     relation.member_from = std::string(model::find_property(p, "class_member_from"));
     relation.member_to = std::string(model::find_property(p, "class_member_to"));

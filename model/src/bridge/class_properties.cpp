@@ -137,7 +137,7 @@ model::PropertyMap relation_properties(const cd::ClassRelation& relation) {
     store_if("class_role_to", relation.role_to);
     store_if("class_qualifier_from", relation.qualifier_from);
     store_if("class_qualifier_to", relation.qualifier_to);
-    store("edge_line_style", model::line_style_name(static_cast<model::LineStyle>(relation.line_style)));
+    store("edge_line_style", model::line_style_name(relation.line_style));
     model::write_edge_style_properties(relation.link_style, p);
     store_if("class_member_from", relation.member_from);
     store_if("class_member_to", relation.member_to);

@@ -166,7 +166,7 @@ void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, 
                 if (auto shape = diagram::activity_shape_of_role(role)) node.shape = shape->shape;
             }
             node.is_structural = model::property_is_true(element->properties, "is_structural") ? 1 : 0;
-            node.aux_flag = sets.expanded_groups.count(element->id) != 0 ? 1 : 0;
+            node.expanded_group = sets.expanded_groups.count(element->id) != 0 ? 1 : 0;
             apply_element_style_to_node(node, *element);
             node.detail = diagram::DeepPtr<diagram::NodeDetail>(node_detail_from_element(*element));
             apply_node_media(node, *element, activity_view, measure_image);
@@ -242,7 +242,7 @@ ElementNodeMap add_group_subgraphs(const model::ResolvedView& view, const Export
                 auto node_id = node_of_element.find(entry.second);
                 if (node_id == node_of_element.end()) continue;
                 const diagram::DiagramNode* node = build.graph.find_node(node_id->second);
-                if (node != nullptr && node->aux_flag == 0) subgraph.members.push_back(node_id->second);
+                if (node != nullptr && node->expanded_group == 0) subgraph.members.push_back(node_id->second);
             }
         }
         build.element_of_name.insert_or_assign(subgraph.name, element->id);
@@ -297,7 +297,7 @@ void add_relationship_edges(const model::ResolvedView& view, const ExportSets& s
         edge.from = ends->from;
         edge.to = ends->to;
         edge.label = relationship->label;
-        edge.aux_text = relationship->id;
+        edge.relationship_id = relationship->id;
         edge.min_length = 1;
         apply_default_edge_style(edge, relationship->kind);
         edge.is_markdown = model::property_is_true(relationship->properties, "edge_is_markdown") ? 1 : 0;

@@ -56,10 +56,10 @@ void store_class_definitions(model::PropertyMap& properties, const diagram::pars
     std::vector<diagram::ClassStyleDefinition> definitions;
     for (const auto& record : extras.class_defs) {
         auto it = std::find_if(definitions.begin(), definitions.end(), [&](const diagram::ClassStyleDefinition& d) {
-            return d.name == record.name && d.included == record.flag;
+            return d.name == record.name && d.included == record.included;
         });
         if (it == definitions.end()) {
-            definitions.push_back({record.name, {}, 0, record.flag});
+            definitions.push_back({record.name, {}, 0, record.included});
             it = std::prev(definitions.end());
         }
         apply_declarations(it->style, record.declarations);
@@ -91,13 +91,13 @@ void write_edge_styles(model::CanonicalDocument& document, const diagram::Diagra
         diagram::StyleDefinition included;
         for (const auto& record : extras.link_styles) {
             if (record.is_default) {
-                if (record.flag) apply_declarations(included, record.declarations);
+                if (record.included) apply_declarations(included, record.declarations);
                 continue;
             }
             if (record.index < 0 || static_cast<std::uint64_t>(record.index) != i) continue;
             append_declarations(list, record.declarations);
-            if (!record.curve.empty()) (record.flag ? included_curve : local_curve) = record.curve;
-            apply_declarations(record.flag ? included : local, record.declarations);
+            if (!record.curve.empty()) (record.included ? included_curve : local_curve) = record.curve;
+            apply_declarations(record.included ? included : local, record.declarations);
         }
         const diagram::ResolvedStyle resolved(list);
         model::PropertyMap& p = relationship->properties;
@@ -127,8 +127,8 @@ void write_view_link_defaults(model::PropertyMap& properties, const diagram::par
     std::string included_curve;
     for (const auto& record : extras.link_styles) {
         if (!record.is_default) continue;
-        if (!record.flag) apply_declarations(defaults, record.declarations);
-        if (!record.curve.empty()) (record.flag ? included_curve : local_curve) = record.curve;
+        if (!record.included) apply_declarations(defaults, record.declarations);
+        if (!record.curve.empty()) (record.included ? included_curve : local_curve) = record.curve;
     }
     set_property(properties, "link_style_default", style_json_or_empty(defaults));
     set_property(properties, "link_style_default_curve", local_curve);
@@ -158,7 +158,9 @@ void write_css_class_properties(model::PropertyMap& properties, const diagram::p
     if (auto it = extras.node_classes.find(name); it != extras.node_classes.end()) classes = it->second;
     std::vector<std::string> included;
     for (const auto& record : extras.class_assignments) {
-        if (!record.flag || std::find(record.nodes.begin(), record.nodes.end(), name) == record.nodes.end()) continue;
+        if (!record.included || std::find(record.nodes.begin(), record.nodes.end(), name) == record.nodes.end()) {
+            continue;
+        }
         auto it = std::find(classes.begin(), classes.end(), record.class_name);
         if (it == classes.end()) continue;
         classes.erase(it);
@@ -184,7 +186,7 @@ void write_mermaid_node_styles(model::CanonicalDocument& document, const model::
         if (auto it = by_target.find(name); it != by_target.end()) {
             for (const auto* record : it->second) {
                 append_declarations(list, record->declarations);
-                apply_declarations(record->flag ? included : local, record->declarations);
+                apply_declarations(record->included ? included : local, record->declarations);
             }
         }
         const diagram::ResolvedStyle resolved(list);

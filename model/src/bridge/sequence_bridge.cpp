@@ -168,10 +168,7 @@ model::ViewContent sequence_diagram_to_model(const seq::SequenceModel& state) {
     append_all(state.activations, content.activations, activation<model::SequenceActivation, seq::ActivationInfo>);
     sequence_extras_to_model(state, content);
     append_scalars(state, content);
-    diagram::LegendPosition placement;
-    placement.vertical = static_cast<diagram::VerticalAlignment>(state.legend_vertical);
-    placement.horizontal = static_cast<diagram::HorizontalAlignment>(state.legend_horizontal);
-    content.legend_placement = diagram::position_words_text(placement);
+    content.legend_placement = diagram::position_words_text(state.legend_placement);
     append_trailing_scalars(state, content);
     return content;
 }
@@ -273,9 +270,7 @@ seq::SequenceModel sequence_model_to_diagram(const model::ViewContent& content) 
     append_all(content.activations, state.activations, activation<seq::ActivationInfo, model::SequenceActivation>);
     sequence_extras_from_model(content, state);
     append_scalars(content, state);
-    auto placement = diagram::parse_position_words(content.legend_placement);
-    state.legend_vertical = static_cast<std::uint8_t>(placement.vertical);
-    state.legend_horizontal = static_cast<std::uint8_t>(placement.horizontal);
+    state.legend_placement = diagram::parse_position_words(content.legend_placement);
     append_trailing_scalars(content, state);
     seq::complete_model(state);
     return state;

@@ -80,7 +80,7 @@ diagram::DiagramGraph state_model_to_graph(const diagram::statediag::StateDiagra
         edge.from = source->id;
         edge.to = target->id;
         edge.label = transition.label;
-        edge.aux_text = transition.relationship_id;
+        edge.relationship_id = transition.relationship_id;
         graph.add_edge(std::move(edge));
     }
     return graph;

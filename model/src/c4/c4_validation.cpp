@@ -13,13 +13,14 @@ namespace {
 
 using structure::C4ElementKind;
 
-std::optional<std::uint8_t> c4_level_of(ViewType type) {
+// The level a C4 view is validated at: dynamic views at the component level.
+std::optional<structure::C4ViewKind> c4_level_of(ViewType type) {
     switch (type) {
-        case ViewType::C4Context: return 0;
-        case ViewType::C4Container: return 1;
+        case ViewType::C4Context: return structure::C4ViewKind::C4Context;
+        case ViewType::C4Container: return structure::C4ViewKind::C4Container;
         case ViewType::C4Component:
-        case ViewType::C4Dynamic: return 2;
-        case ViewType::C4Deployment: return 4;
+        case ViewType::C4Dynamic: return structure::C4ViewKind::C4Component;
+        case ViewType::C4Deployment: return structure::C4ViewKind::C4Deployment;
         default: return std::nullopt;
     }
 }
@@ -39,11 +40,11 @@ bool is_deployment_host(std::string_view boundary_kind) {
 }  // namespace
 
 std::string check_c4_elements(const ResolvedView& view, const ResolvedView* previous) {
-    std::optional<std::uint8_t> level = c4_level_of(view.view_type);
+    std::optional<structure::C4ViewKind> level = c4_level_of(view.view_type);
     if (!level) return {};
     const bool deployment = view.view_type == ViewType::C4Deployment;
     bool allowed[structure::kC4ElementKindCount] = {};
-    for (C4ElementKind kind : c4_element_kinds_for_level(*level)) allowed[static_cast<int>(kind)] = true;
+    for (C4ElementKind kind : c4_element_kinds_for_view_type(*level)) allowed[static_cast<int>(kind)] = true;
 
     std::unordered_set<std::string> aliases;
     for (const Element* element : view.elements) {

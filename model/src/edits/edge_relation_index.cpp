@@ -11,7 +11,7 @@ EdgeRelationIndex::EdgeRelationIndex(const diagram::DiagramGraph& graph) {
     relationship_by_edge.reserve(graph.edges.size());
     edge_by_relationship.reserve(graph.edges.size());
     for (const diagram::DiagramEdge& edge : graph.edges) {
-        if (!edge.aux_text.empty()) link(edge.id, edge.aux_text);
+        if (!edge.relationship_id.empty()) link(edge.id, edge.relationship_id);
     }
 }
 

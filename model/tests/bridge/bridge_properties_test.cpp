@@ -100,21 +100,23 @@ TEST(HeaderProperties, FrontMatterIsCopied) {
 
 struct PlacementCase {
     const char* stored;
-    std::uint16_t placement;
+    diagram::LegendPosition placement;
     const char* written;  // nullptr: key removed
 };
 
 TEST(ChromeProperties, LegendPlacementWordsRoundTrip) {
+    using V = diagram::VerticalAlignment;
+    using H = diagram::HorizontalAlignment;
     const std::vector<PlacementCase> cases = {
-        {"left top", 0x0101, "top left"},
-        {"top left", 0x0101, "top left"},
-        {"top", 0x0001, "top"},
-        {"right\ttop", 0x0201, "top right"},
-        {"bottom center", 0x0000, nullptr},
-        {"bottom", 0x0000, nullptr},
-        {"", 0x0000, nullptr},
-        {"left right", 0x0200, "right"},
-        {"middle left", 0x0100, "left"},
+        {"left top", {V::Top, H::Left}, "top left"},
+        {"top left", {V::Top, H::Left}, "top left"},
+        {"top", {V::Top, H::Center}, "top"},
+        {"right\ttop", {V::Top, H::Right}, "top right"},
+        {"bottom center", {V::Bottom, H::Center}, nullptr},
+        {"bottom", {V::Bottom, H::Center}, nullptr},
+        {"", {V::Bottom, H::Center}, nullptr},
+        {"left right", {V::Bottom, H::Right}, "right"},
+        {"middle left", {V::Bottom, H::Left}, "left"},
     };
     for (const PlacementCase& c : cases) {
         const model::PropertyMap properties = {{"chrome_legend_placement", c.stored}, {"chrome_footer", "f"}};

@@ -30,9 +30,10 @@ TEST(C4WordTables, ExactWordsAndFallbacks) {
 
 TEST(C4WordTables, DiagramKindForViewType) {
     using VT = model::ViewType;
-    const std::vector<std::pair<VT, int>> cases = {
-        {VT::C4Context, 0}, {VT::C4Container, 1}, {VT::C4Component, 2},
-        {VT::C4Dynamic, 3}, {VT::C4Deployment, 4}, {VT::ERDiagram, 0},
+    using K = ::structure::C4ViewKind;
+    const std::vector<std::pair<VT, K>> cases = {
+        {VT::C4Context, K::C4Context},   {VT::C4Container, K::C4Container},   {VT::C4Component, K::C4Component},
+        {VT::C4Dynamic, K::C4Dynamic},   {VT::C4Deployment, K::C4Deployment}, {VT::ERDiagram, K::C4Context},
     };
     for (const auto& [type, kind] : cases) EXPECT_EQ(mb::c4_diagram_kind_for_view_type(type), kind);
 }

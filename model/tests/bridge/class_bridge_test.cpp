@@ -66,7 +66,7 @@ TEST_F(ClassToDocumentTest, ViewCarriesTheDiagramSettings) {
     model.title = "T";
     model.acc_descr = "D";
     model.chrome.legend = "L";
-    model.chrome.legend_placement = 0x0201;
+    model.chrome.legend_placement = {diagram::VerticalAlignment::Top, diagram::HorizontalAlignment::Right};
     model.mainframe = "M";
     model.separator = "::";
     model.class_defs.push_back({"hot", {}, 3, false});
@@ -336,7 +336,7 @@ TEST_F(DocumentToClassTest, RelationsReadTheirProperties) {
     EXPECT_EQ(r.co_head, cd::ClassRelationKind::Link);
     EXPECT_EQ(r.min_length, 1);
     EXPECT_EQ(r.direction_hint, 2);
-    EXPECT_EQ(r.line_style, 2);
+    EXPECT_EQ(r.line_style, model::LineStyle::Thick);
     EXPECT_EQ(r.crow_foot_from, std::optional<std::uint8_t>(4));
     EXPECT_FALSE(r.crow_foot_to);
     EXPECT_TRUE(r.mirrored);

@@ -198,7 +198,7 @@ TEST(RelationProperties, EveryFieldHasItsKey) {
     r.import_name = "r1";
     r.kind = cd::ClassRelationKind::Composition;
     r.co_head = cd::ClassRelationKind::Lollipop;
-    r.line_style = 4;
+    r.line_style = model::LineStyle::Dotted;
     r.multiplicity_from = "1";
     r.multiplicity_to = "*";
     r.crow_foot_from = 3;
@@ -246,7 +246,7 @@ TEST(RelationProperties, MinimumLengthAndLineStyleEdges) {
         }
     }
     cd::ClassRelation odd;
-    odd.line_style = 9;
+    odd.line_style = static_cast<model::LineStyle>(9);
     odd.kind = static_cast<cd::ClassRelationKind>(40);
     const model::PropertyMap p = app::model_bridge::relation_properties(odd);
     EXPECT_TRUE(model::has_property(p, "edge_line_style"));

@@ -140,7 +140,7 @@ TEST(FlowExport, DirectEdgeWinsOverRedirectedOne) {
     f.document.find_mutable_element("c")->properties["mermaid_shape_data"] = R"({"view":"collapsed"})";
     const auto build = f.build();
     ASSERT_EQ(build.graph.edges.size(), 1u);
-    EXPECT_EQ(build.graph.edges[0].aux_text, "c-out");
+    EXPECT_EQ(build.graph.edges[0].relationship_id, "c-out");
 }
 
 TEST(FlowExport, CollapseMapPrefersSmallestTopGroup) {
@@ -168,7 +168,7 @@ TEST(FlowExport, GroupsBecomeSubgraphsAnchorsOrContainers) {
     EXPECT_EQ(node_named(build, "only"), nullptr);
     const diagram::DiagramNode* anchor = node_named(build, "anchored");
     ASSERT_NE(anchor, nullptr);
-    EXPECT_EQ(anchor->aux_flag, 1);
+    EXPECT_EQ(anchor->expanded_group, 1);
     const diagram::DiagramNode* box = node_named(build, "box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->container, 1);

@@ -37,7 +37,7 @@ struct LayoutFixture {
             v.layout.edges[id] = layout;
         }
         diagram::DiagramEdge edge;
-        edge.aux_text = id;
+        edge.relationship_id = id;
         graph.add_edge(std::move(edge));
     }
     app::EdgeRelationIndex index() {

@@ -119,10 +119,16 @@ void dump_summary(Dump& dump, const DiagramImportSummary& summary) {
     dump.line("  by edge {}", fmt::join(summary.relationship_id_by_edge, ","));
 }
 
+// The legend position as the dumps have always shown it: the horizontal
+// alignment in the high byte, the vertical one in the low byte.
+int packed(const diagram::LegendPosition& position) {
+    return static_cast<int>(position.horizontal) << 8 | static_cast<int>(position.vertical);
+}
+
 void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
     dump.line("graph {} [{}] [{}] [{}] [{}] [{}] {} {} {} [{}] {} {} {} {} sprites={}",
               fmt::underlying(graph.direction), graph.title, graph.header, graph.footer, graph.caption, graph.legend,
-              graph.legend_placement, graph.label_format, opt(graph.background_color), graph.background_image,
+              packed(graph.legend_placement), graph.label_format, opt(graph.background_color), graph.background_image,
               graph.vertical_if, graph.next_node_id, graph.next_edge_id, graph.next_subgraph_id, graph.sprites.size());
     for (const auto& [name, value] : sorted_pairs(graph.opacity_by_name)) dump.line("  opacity {}={}", name, value);
     for (const diagram::DiagramNode& n : graph.nodes) {
@@ -130,9 +136,9 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   vec(n.stroke), n.stroke_width, vec(n.text_color), static_cast<int>(n.stroke_pattern),
                   n.corner_radius);
         dump.line("    {} {} {} {} {} {} {} [{}] {} {} [{}|{}|{}|{}|{}|{}] {} {}", n.hidden, n.container,
-                  n.container_override, n.count_badge, n.box_role, n.is_structural, n.is_markdown, n.icon, n.aux_flag,
-                  n.locked, n.link_url, n.link_target, n.callback_name, n.callback_args, n.link_tooltip, n.tag_text,
-                  opt(n.class_opacity), n.no_default_class);
+                  n.container_override, n.count_badge, n.box_role, n.is_structural, n.is_markdown, n.icon,
+                  n.expanded_group, n.locked, n.link_url, n.link_target, n.callback_name, n.callback_args,
+                  n.link_tooltip, n.tag_text, opt(n.class_opacity), n.no_default_class);
         if (n.media) {
             dump.line("    media {} {} {} {} {} {} {}", n.media->source, n.media->is_icon, n.media->variant,
                       n.media->show_label, n.media->width, n.media->height, n.media->form);
@@ -147,7 +153,7 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   e.label, static_cast<int>(e.arrow_start), static_cast<int>(e.arrow_end),
                   static_cast<int>(e.line_style), e.min_length, e.attachment, e.attached_node, e.unrouted,
                   vec(e.color), e.width, vec(e.text_color), e.name, e.animation, e.dash_offset, e.interpolate,
-                  e.is_markdown, e.source_port_stub, e.aux_text);
+                  e.is_markdown, e.source_port_stub, e.relationship_id);
         for (const auto& port : {e.source_port, e.target_port}) {
             if (port) dump.line("    port {} {}", port->axis, port->offset);
         }
@@ -158,10 +164,10 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
         dump_properties(dump, scratch.properties);
     }
     for (const diagram::DiagramSubgraph& s : graph.subgraphs) {
-        dump.line("subgraph {} {} [{}] {} {} [{}] {} {} {} {} {} {} {} {} [{}] {} {} {} {}", s.id, s.name, s.label,
+        dump.line("subgraph {} {} [{}] {} {} [{}] {} {} {} {} {} {} {} {} [{}] {} {} {}", s.id, s.name, s.label,
                   s.is_markdown, opt(s.direction), fmt::join(s.members, ","), s.parent_id, vec(s.fill), vec(s.fill2),
                   s.gradient, vec(s.stroke), s.stroke_width, static_cast<int>(s.stroke_pattern), vec(s.text_color),
-                  s.link_url, static_cast<int>(s.kind), s.framed, s.aux_value, opt(s.class_opacity));
+                  s.link_url, static_cast<int>(s.kind), s.framed, opt(s.class_opacity));
         dump_style(dump, s.style);
         model::Element scratch;
         app::model_bridge::write_subgraph_properties(scratch, s);

@@ -101,8 +101,7 @@ SequenceModel full_model() {
     m.footer = "F";
     m.caption = "C";
     m.legend = "L";
-    m.legend_vertical = 1;
-    m.legend_horizontal = 2;
+    m.legend_placement = {diagram::VerticalAlignment::Top, diagram::HorizontalAlignment::Right};
     m.hide_footbox = m.hide_unlinked = true;
     m.mainframe = "M";
     m.acc_title = "AT";
@@ -196,13 +195,12 @@ TEST(SequenceImport, LegendPlacementWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         SequenceModel m;
-        m.legend_vertical = c.vertical;
-        m.legend_horizontal = c.horizontal;
+        m.legend_placement = {static_cast<diagram::VerticalAlignment>(c.vertical),
+                              static_cast<diagram::HorizontalAlignment>(c.horizontal)};
         auto content = sequence_diagram_to_model(m);
         EXPECT_EQ(content.legend_placement, c.words);
         auto back = sequence_model_to_diagram(content);
-        EXPECT_EQ(back.legend_vertical, c.vertical);
-        EXPECT_EQ(back.legend_horizontal, c.horizontal);
+        EXPECT_EQ(back.legend_placement, m.legend_placement);
     }
 }
 
@@ -308,8 +306,8 @@ TEST(SequenceExport, LegendPlacementReading) {
         model::ViewContent content;
         content.legend_placement = c.words;
         auto state = sequence_model_to_diagram(content);
-        EXPECT_EQ(state.legend_vertical, c.vertical);
-        EXPECT_EQ(state.legend_horizontal, c.horizontal);
+        EXPECT_EQ(static_cast<int>(state.legend_placement.vertical), c.vertical);
+        EXPECT_EQ(static_cast<int>(state.legend_placement.horizontal), c.horizontal);
     }
 }
 

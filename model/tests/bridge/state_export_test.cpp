@@ -191,7 +191,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     diagram.direction = diagram::Direction::bottom_top;
     diagram.title = "Door";
     diagram.chrome.legend = "keys";
-    diagram.chrome.legend_placement = 0x0101;
+    diagram.chrome.legend_placement = {diagram::VerticalAlignment::Top, diagram::HorizontalAlignment::Left};
     sd::StateInfo closed;
     closed.id = "Closed";
     closed.label = "Shut";

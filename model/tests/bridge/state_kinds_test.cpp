@@ -155,7 +155,7 @@ TEST(StateModelToGraphTest, OrdinaryStatesAndTheirTransitionsOnly) {
     EXPECT_EQ(graph.edges[0].from, graph.nodes[2].id);  // the later "Idle"
     EXPECT_EQ(graph.edges[0].to, graph.nodes[1].id);
     EXPECT_EQ(graph.edges[0].label, "go");
-    EXPECT_EQ(graph.edges[0].aux_text, "r1");
+    EXPECT_EQ(graph.edges[0].relationship_id, "r1");
     EXPECT_EQ(graph.edges[1].from, graph.edges[1].to);
 }
 

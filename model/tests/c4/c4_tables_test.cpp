@@ -61,7 +61,9 @@ TEST(C4Names, ParsingIsExactWithFamilyDefaults) {
 TEST(C4Names, KindListsPerLevel) {
     auto codes = [](std::uint8_t level) {
         std::vector<int> out;
-        for (C4ElementKind k : c4_element_kinds_for_level(level)) out.push_back(static_cast<int>(k));
+        for (C4ElementKind k : c4_element_kinds_for_view_type(static_cast<structure::C4ViewKind>(level))) {
+            out.push_back(static_cast<int>(k));
+        }
         return out;
     };
     auto range = [](int first, int last, std::vector<int> out = {}) {

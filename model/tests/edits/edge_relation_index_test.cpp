@@ -14,7 +14,7 @@ TEST(EdgeRelationIndex, LaterEdgeWinsAndMissesWarn) {
     diagram::DiagramGraph graph;
     for (const char* id : {"r", "", "r"}) {
         diagram::DiagramEdge e;
-        e.aux_text = id;
+        e.relationship_id = id;
         graph.add_edge(std::move(e));
     }
     const app::EdgeRelationIndex index(graph);

@@ -230,9 +230,9 @@ const ColorTween* TweenSet::find_color(AnimChannel channel) const noexcept {
 const Visual& button_state_visual(const ButtonTrait& button) noexcept {
     if (!button.enabled) return button.disabled;
     switch (button.state) {
-        case 1: return button.hovered;
-        case 2: return button.pressed;
-        case 3: return button.disabled;
+        case ControlState::Hovered: return button.hovered;
+        case ControlState::Pressed: return button.pressed;
+        case ControlState::Disabled: return button.disabled;
         default: return button.normal;
     }
 }

@@ -23,7 +23,7 @@ SplitPaneResult split_pane(UIContext& ctx, uint32_t parent, const SplitPaneConfi
         log::write_line(log::kError, "split_pane: exactly one pane must be flex_absorber (found: {})", absorbers);
         return {};
     }
-    const bool vertical = config.orientation == 1;
+    const bool vertical = config.orientation == SplitOrientation::Stacked;
     SplitterTrait trait;
     trait.handle_thickness = static_cast<uint32_t>(std::lround(std::max(config.thickness, 0.0f)));
     trait.direction = vertical ? 1 : 0;
@@ -68,7 +68,7 @@ SplitPaneResult split_pane(UIContext& ctx, uint32_t parent, const SplitPaneConfi
 
 SplitPaneResult split_two_panes(UIContext& ctx, uint32_t parent, float first_size, float first_min, float first_max) {
     SplitPaneConfig c;
-    c.orientation = 0;
+    c.orientation = SplitOrientation::SideBySide;
     c.panes = {{first_size, first_min, first_max, false}, {100.0f, 0.0f, -1.0f, true}};
     c.thickness = 4.0f;
     c.hit_margin = 5.0f;

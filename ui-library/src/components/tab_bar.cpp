@@ -157,7 +157,7 @@ struct HoverArgs {
 
 void on_tab_hover_enter(const HoverArgs& a) {
     UIContext& ctx = *a.ctx;
-    if (ButtonTrait* b = ctx.try_trait<ButtonTrait>(a.pill); b && b->enabled) b->state = 1;
+    if (ButtonTrait* b = ctx.try_trait<ButtonTrait>(a.pill); b && b->enabled) b->state = ControlState::Hovered;
     if (a.border_width > 0.0f) {
         if (Element* p = ctx.find_element(a.pill)) {
             p->border_width = a.border_width;
@@ -173,7 +173,9 @@ void on_tab_hover_enter(const HoverArgs& a) {
 
 void on_tab_hover_leave(const HoverArgs& a) {
     UIContext& ctx = *a.ctx;
-    if (ButtonTrait* b = ctx.try_trait<ButtonTrait>(a.pill)) b->state = b->enabled ? 0 : 3;
+    if (ButtonTrait* b = ctx.try_trait<ButtonTrait>(a.pill)) {
+        b->state = b->enabled ? ControlState::Normal : ControlState::Disabled;
+    }
     TabBarState* s = state_of(ctx, a.bar);
     if (!s) {
         set_close_alpha(ctx, a.close, 0.0f);
@@ -315,7 +317,9 @@ uint32_t create_tab_badge(UIContext& ctx, uint32_t pill, const ResolvedTabStyle&
         icon.height = 11.0f;
         b.icon(std::move(icon));
     } else {
-        b.text(badge.text).text_style(text_style(st, 9, badge.foreground)).text_align(1, 1);
+        b.text(badge.text)
+            .text_style(text_style(st, 9, badge.foreground))
+            .text_align(TextAlign::Centre, TextAlign::Centre);
     }
     return ctx.create(std::move(b), pill);
 }
@@ -328,7 +332,7 @@ uint32_t create_tab_label(UIContext& ctx, uint32_t pill, const ResolvedTabStyle&
         .height(Size::fill(1.0f))
         .text(tab.label)
         .text_style(text_style(st, st.font_size, active ? st.active_text : st.inactive_text))
-        .text_align(0, 1);
+        .text_align(TextAlign::Start, TextAlign::Centre);
     return ctx.create(std::move(b), pill);
 }
 

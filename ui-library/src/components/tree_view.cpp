@@ -95,9 +95,9 @@ TreeView::TreeView(UIContext& ctx, unsigned container_id, TreeDataSource&& data,
     lc.padding_right = config_.padding_right;
     lc.padding_bottom = config_.padding_bottom;
     lc.column_spacing = config_.column_spacing;
-    lc.height_mode = 0;
+    lc.height_mode = ItemHeights::Fixed;
     lc.anchor_scroll = 1;
-    lc.row_direction = 0;
+    lc.row_direction = RowCells::SideBySide;
     lc.measure_timeout = 2.0f;
     lc.item_width = 0.0f;
     list_ = std::make_unique<VirtualList>(ctx, container_id, lc);
@@ -240,7 +240,7 @@ void TreeView::clear_selection() {
 }
 
 void TreeView::select_with_modifiers(int node, bool toggle_one, bool extend) {
-    if (config_.selection_mode != 2) {
+    if (config_.selection_mode != TreeSelection::Multiple) {
         select(node);
         return;
     }
@@ -277,7 +277,7 @@ void TreeView::select_range(int from, int to) {
 }
 
 void TreeView::select_all() {
-    if (config_.selection_mode != 2) return;
+    if (config_.selection_mode != TreeSelection::Multiple) return;
     for (const FlatNode& n : flat_list_) selected_.insert(n.id);
     apply_selection_change(nullptr);
 }
@@ -522,7 +522,7 @@ void TreeView::toggle_row(unsigned row) {
 void TreeView::set_row_hovered(unsigned row, bool hovered) {
     ButtonTrait* b = ctx_->try_trait<ButtonTrait>(row);
     if (!b || !b->enabled) return;
-    b->state = hovered ? 1 : 0;
+    b->state = hovered ? ControlState::Hovered : ControlState::Normal;
 }
 
 void TreeView::for_each_bound_row(const std::function<void(unsigned, int)>& f) const {

@@ -525,7 +525,7 @@ bool VirtualList::realise(float scroll_y) {
         } else {
             slot.bound = item;
             slot.laid_out = false;
-            if (ButtonTrait* b = ctx_->try_trait<ButtonTrait>(slot.id)) b->state = 0;
+            if (ButtonTrait* b = ctx_->try_trait<ButtonTrait>(slot.id)) b->state = ControlState::Normal;
             if (bind_func_) {
                 bind_func_(item, *ctx_->element_at(index));
                 index = ctx_->index_of(slot.id);
@@ -603,7 +603,7 @@ bool VirtualList::place_row(RowSlot& slot, glm::vec2 origin, float w) {
 void VirtualList::layout_row_content(RowSlot& slot, Element& row_ref, float w) {
     const ElementId id = row_ref.id;
     const float inner = std::max(w - row_ref.padding.x - row_ref.padding.z, 0.0f);
-    const bool vertical = config_.row_direction == 1;
+    const bool vertical = config_.row_direction == RowCells::Stacked;
     const float height = vertical ? 1000000.0f
                                   : std::max(row_ref.computed_size.y - row_ref.padding.y - row_ref.padding.w, 0.0f);
     ctx_->layout_subtree_at_size(id, {inner, height});
@@ -726,7 +726,7 @@ void VirtualList::grow_pool(size_t n) {
         e.layout_excluded = true;
         e.active = false;
         e.trait_bits |= ElementFlag::LayoutContainer;
-        e.direction = config_.row_direction == 1 ? 1 : 0;
+        e.direction = config_.row_direction == RowCells::Stacked ? 1 : 0;
         e.gap = config_.column_spacing;
         const ElementId id = ctx_->create(std::move(e), container_);
         if (id == 0) return;

@@ -12,8 +12,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/core/context.cpp";
-
 const std::vector<uint32_t>& empty_children() {
     static const std::vector<uint32_t> none;
     return none;
@@ -644,7 +642,7 @@ void UIContext::set_active_by_index(size_t index, bool active) {
     Element* e = element_at(index);
     if (!e || e->active == active) return;
     if (!e->layout_excluded) {
-        log::assert_fail("set_active_by_index only for layout_excluded elements", kSource, __LINE__);
+        log::assert_fail("set_active_by_index only for layout_excluded elements");
     }
     e->active = active;
     impl_->note_activity_change();
@@ -659,12 +657,12 @@ void UIContext::set_visible(ElementId id, bool visible) {
 }
 
 void UIContext::wake(size_t index, uint8_t bits) {
-    if (!impl_->is_live(index)) log::assert_fail("wake: index OOB or inactive slot", kSource, __LINE__);
+    if (!impl_->is_live(index)) log::assert_fail("wake: index OOB or inactive slot");
     detail::wake_counts_add(impl_->wake_counts, index, bits, impl_->elements);
 }
 
 void UIContext::sleep(size_t index, uint8_t bits) {
-    if (!impl_->is_live(index)) log::assert_fail("sleep: index OOB or inactive slot", kSource, __LINE__);
+    if (!impl_->is_live(index)) log::assert_fail("sleep: index OOB or inactive slot");
     detail::wake_counts_remove(impl_->wake_counts, index, bits, impl_->elements);
 }
 

@@ -50,7 +50,7 @@ void UIContext::update_element(Element& target, BuildResult& result) {
         if (!slot) return;
         using T = std::decay_t<decltype(*slot)>;
         const size_t index = index_of(id);
-        if (index == kNoIndex) log::assert_fail("Element not found", detail::kTraitSource, __LINE__);
+        if (index == kNoIndex) log::assert_fail("Element not found");
         set_trait_at<T>(index, std::move(*slot));
     });
     if (result.on_created) result.on_created(*this, id);

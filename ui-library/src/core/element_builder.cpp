@@ -234,8 +234,9 @@ ElementBuilder& ElementBuilder::font_size(int32_t pixels) {
     label_record().style.size = pixels;
     return *this;
 }
-ElementBuilder& ElementBuilder::text_align(uint8_t horizontal, uint8_t vertical) {
-    label_record().align = make_align(horizontal, vertical);
+ElementBuilder& ElementBuilder::text_align(TextAlign horizontal, TextAlign vertical) {
+    label_record().h_align = horizontal;
+    label_record().v_align = vertical;
     return *this;
 }
 ElementBuilder& ElementBuilder::ellipsis(uint8_t mode) {
@@ -288,7 +289,7 @@ ElementBuilder& ElementBuilder::button_enabled(bool enabled) {
 
 ElementBuilder& ElementBuilder::checkbox(bool checked, std::function<void(bool)> on_change) {
     if (!toggle_) toggle_.emplace();
-    toggle_->kind = 0;
+    toggle_->kind = ChoiceKind::Checkbox;
     toggle_->checked = checked;
     toggle_->on_change = std::move(on_change);
     mark_role();
@@ -296,13 +297,13 @@ ElementBuilder& ElementBuilder::checkbox(bool checked, std::function<void(bool)>
 }
 ElementBuilder& ElementBuilder::radio(std::string group, bool checked, std::function<void(bool)> on_change) {
     checkbox(checked, std::move(on_change));
-    toggle_->kind = 1;
+    toggle_->kind = ChoiceKind::Radio;
     toggle_->group = std::move(group);
     return *this;
 }
 ElementBuilder& ElementBuilder::toggle_switch(bool checked, std::function<void(bool)> on_change) {
     checkbox(checked, std::move(on_change));
-    toggle_->kind = 2;
+    toggle_->kind = ChoiceKind::Switch;
     return *this;
 }
 

@@ -31,9 +31,10 @@ std::string format_assert_message(std::string_view tmpl, std::string_view messag
     return format_message(tmpl, message, file, line);
 }
 
-void assert_fail(std::string_view message, std::string_view file, int line) {
+void assert_fail(std::string_view message, std::source_location where) {
     if (enabled(kError)) {
-        write_text(kError, format_assert_message("[ASSERT] {} ({}:{})", message, file, line));
+        write_text(kError, format_assert_message("[ASSERT] {} ({}:{})", message, where.file_name(),
+                                                 static_cast<int>(where.line())));
     }
     std::abort();
 }

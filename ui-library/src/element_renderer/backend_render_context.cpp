@@ -59,8 +59,8 @@ bool BackendRenderContext::can_draw(FontHandle font, std::string_view text) cons
 TextRunStyle BackendRenderContext::plain_style(int size, const glm::vec4& color, int z, bool snap) const {
     TextRunStyle style;
     style.color = color;
-    style.h_align = 0;
-    style.v_align = 0;
+    style.h_align = TextAlign::Start;
+    style.v_align = TextAlign::Start;
     style.size_px = size;
     style.wrap_width = 0.0f;
     style.box_width = 0.0f;
@@ -72,7 +72,7 @@ TextRunStyle BackendRenderContext::plain_style(int size, const glm::vec4& color,
 }
 
 float BackendRenderContext::in_rect_top(FontHandle font, int size, const text::TextLayout& layout, const Rect& rect,
-                                        uint8_t v_align) const {
+                                        TextAlign v_align) const {
     const text::FontMetrics metrics = text_.fonts->sized_face(font, text::quantize_pixel_size(size));
     return aligned_text_origin(text_line_box(metrics, 1.2f), v_align, layout.height, glm::vec2(rect.x, rect.y),
                                rect.height)
@@ -125,7 +125,7 @@ void BackendRenderContext::draw_text_in_rect(FontHandle font, int size, std::str
         style.box_width = rect.width;
         const text::TextLayout layout = text_.renderer->layout_text(font, text, style);
         const float top = in_rect_top(font, capped, layout, rect, v_align);
-        style.v_align = 0;  // placed vertically already
+        style.v_align = TextAlign::Start;  // placed vertically already
         draw_layout(text_, layout, glm::vec2(rect.x, top), style, 0, kAllLines, backend_, 1.0f);
         return;
     }
@@ -134,8 +134,8 @@ void BackendRenderContext::draw_text_in_rect(FontHandle font, int size, std::str
     h = render_hash::mix(h, render_hash::quantise(rect.y));
     h = render_hash::mix(h, render_hash::quantise(rect.width));
     h = render_hash::mix(h, render_hash::quantise(rect.height));
-    h = render_hash::mix(h, h_align);
-    signature_ = render_hash::mix(h, v_align);
+    h = render_hash::mix(h, static_cast<uint64_t>(h_align));
+    signature_ = render_hash::mix(h, static_cast<uint64_t>(v_align));
     DeferredTextDraw record;
     record.font = font;
     record.size = capped;
@@ -159,7 +159,7 @@ void BackendRenderContext::draw_styled_text(FontHandle font, const text::FontFam
     style.v_align = v_align;
     style.wrap_width = rect.width;
     style.box_width = rect.width;
-    style.box_height = v_align != 0 ? rect.height : 0.0f;
+    style.box_height = v_align != TextAlign::Start ? rect.height : 0.0f;
     const text::LayoutStyle base = text_.renderer->make_layout_style(font, style);
     const text::TextLayout layout = text::layout_rich_text(*text_.engine, base, family, text, spans, span_count);
     std::vector<GlyphQuad> quads;
@@ -249,7 +249,7 @@ void BackendRenderContext::rebuild_deferred_text(GlyphQuadSlot& slot) {
             style.box_width = d.rect.width;
             const text::TextLayout layout = text_.renderer->layout_text(d.font, d.text, style);
             const float top = in_rect_top(d.font, d.size, layout, d.rect, d.v_align);
-            style.v_align = 0;
+            style.v_align = TextAlign::Start;
             emit_glyph_quads(text_, layout, glm::vec2(d.rect.x, top), style, 0, kAllLines, sink, dpi_scale_);
         } else {
             const text::TextLayout layout = text_.renderer->layout_text(d.font, d.text, style);

@@ -66,7 +66,7 @@ void UIRenderer::render_dropdown_content(Element& element) {
     request.font = face->handle;
     request.text = has_item ? std::string_view(dropdown->options[static_cast<std::size_t>(dropdown->selected)])
                             : std::string_view(dropdown->placeholder);
-    request.style.v_align = 1;
+    request.style.v_align = TextAlign::Centre;
     request.style.size_px = text_style.size;
     request.style.line_spacing = 1.2f;
     request.style.snap_to_pixels = 1;
@@ -86,8 +86,8 @@ void UIRenderer::render_dropdown_content(Element& element) {
     // The arrow is one glyph, shaped and drawn on the spot.
     TextRunStyle arrow;
     arrow.color = faded(item_color);
-    arrow.h_align = 1;
-    arrow.v_align = 1;
+    arrow.h_align = TextAlign::Centre;
+    arrow.v_align = TextAlign::Centre;
     arrow.size_px = text_style.size;
     arrow.line_spacing = 1.2f;
     arrow.layer = element.computed_z + 4;

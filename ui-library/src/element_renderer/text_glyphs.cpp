@@ -23,8 +23,8 @@ float block_top(const text::FontMetrics& metrics, const text::TextLayout& layout
                                  glm::vec2(origin.x, origin.y), style.box_height)
                  .y;
     } else if (!(style.box_width > 0.0f)) {
-        if (style.v_align == 1) y0 -= layout.height * 0.5f;
-        if (style.v_align == 2) y0 -= layout.height;
+        if (style.v_align == TextAlign::Centre) y0 -= layout.height * 0.5f;
+        if (style.v_align == TextAlign::End) y0 -= layout.height;
     }
     return y0;
 }
@@ -39,8 +39,8 @@ PlacedLine place_line(const text::TextLayout& layout, int line, float fallback_w
     placed.width = line >= 0 && li < layout.line_widths.size() ? layout.line_widths[li] : fallback_width;
     const float box_width = style.box_width > 0.0f ? style.box_width : 0.0f;
     placed.x = origin.x;
-    if (style.h_align == 1) placed.x += (box_width - placed.width) / 2.0f;
-    if (style.h_align == 2) placed.x += box_width - placed.width;
+    if (style.h_align == TextAlign::Centre) placed.x += (box_width - placed.width) / 2.0f;
+    if (style.h_align == TextAlign::End) placed.x += box_width - placed.width;
     return placed;
 }
 

@@ -70,7 +70,7 @@ LabelTextRequest UIRenderer::input_text_request(const InputDraw& draw, std::stri
         }
     } else {
         request.style.line_spacing = 1.2f;
-        request.style.v_align = 1;
+        request.style.v_align = TextAlign::Centre;
     }
     return request;
 }
@@ -262,7 +262,7 @@ void UIRenderer::draw_text_input_content(InputDraw& draw) {
             TextRunStyle style;
             style.size_px = draw.size;
             style.line_spacing = input.multiline ? draw.label.line_spacing : 1.2f;
-            style.v_align = input.multiline ? 0 : 1;
+            style.v_align = input.multiline ? TextAlign::Start : TextAlign::Centre;
             const glm::vec2 origin =
                 input.multiline
                     ? glm::vec2(draw.rect.x + draw.padding - (input.wrap ? 0.0f : input.scroll_offset.x),

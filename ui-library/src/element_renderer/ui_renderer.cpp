@@ -283,13 +283,13 @@ void UIRenderer::render_label(Element& element, const LabelTrait& label) {
     request.text = label.text;
     TextRunStyle& style = request.style;
     style.color = faded(label.style.color.value_or(text_primary(context_theme())));
-    style.h_align = static_cast<uint8_t>(label.align & 0xff);
-    style.v_align = static_cast<uint8_t>(label.align >> 8);
+    style.h_align = label.h_align;
+    style.v_align = label.v_align;
     style.size_px = rules.font.size_px;
     style.line_spacing = label.line_spacing;
     style.layer = element.computed_z + 4;
     style.box_width = content.width;
-    style.box_height = style.v_align != 0 ? content.height : 0.0f;
+    style.box_height = style.v_align != TextAlign::Start ? content.height : 0.0f;
     style.snap_to_pixels = 1;
     if (rules.wrap_width > 0.0f) {
         request.wraps = true;
@@ -372,7 +372,7 @@ void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle
     glm::vec4 color = toggle.label_style.color.value_or(text_primary(context_theme()));
     if (!toggle.enabled) color.a *= 0.5f;
     request.style.color = faded(color);
-    request.style.v_align = 1;  // centred on the origin
+    request.style.v_align = TextAlign::Centre;  // centred on the origin
     request.style.size_px = toggle.label_style.size;
     request.style.line_spacing = 1.2f;
     request.style.layer = element.computed_z + 4;
@@ -394,11 +394,11 @@ void UIRenderer::render_button(Element& element, const ShaderUniformsTrait* mate
         return;
     }
     const Visual* chosen = &button->normal;
-    if (!button->enabled || button->state == 3) {
+    if (!button->enabled || button->state == ControlState::Disabled) {
         chosen = &button->disabled;
-    } else if (button->state == 1) {
+    } else if (button->state == ControlState::Hovered) {
         chosen = &button->hovered;
-    } else if (button->state == 2) {
+    } else if (button->state == ControlState::Pressed) {
         chosen = &button->pressed;
     }
     RenderVisual visual = render_visual_of(*chosen);
@@ -420,7 +420,8 @@ void UIRenderer::render_button(Element& element, const ShaderUniformsTrait* mate
     glm::vec2 size = button->icon_size;
     if (!(size.x > 0.0f && size.y > 0.0f)) size = glm::vec2(0.8f * std::min(cw, ch));
     const Rect icon_rect{cx + cw * 0.5f - size.x * 0.5f, cy + ch * 0.5f - size.y * 0.5f, size.x, size.y};
-    const bool hover = (button->state == 1 || button->state == 2) && button->enabled && button->use_hover_tint != 0;
+    const bool hover = (button->state == ControlState::Hovered || button->state == ControlState::Pressed) &&
+                       button->enabled && button->use_hover_tint != 0;
     const glm::vec4 tint = hover ? button->icon_hover_tint : button->icon_tint;
     const IconImage icon =
         resolve_icon_image(button->icon_provider, static_cast<uint32_t>(button->icon_id), size.x, button->icon);
@@ -431,9 +432,11 @@ void UIRenderer::render_button_text(Element& element, const ButtonTrait& button,
     if (!text_.usable() || button.label.empty() || !(content.width > 0.0f && content.height > 0.0f)) return;
     const std::optional<FontFaceChoice> face = resolve_font_face(button.label_style, theme_fonts());
     if (!face || !face->handle.valid()) return;
-    const auto h = static_cast<uint8_t>(button.align & 0xff);
-    const auto v = static_cast<uint8_t>(button.align >> 8);
-    const auto along = [](uint8_t a, float extent) { return a == 0 ? 0.0f : a == 2 ? extent : extent * 0.5f; };
+    const TextAlign h = button.h_align;
+    const TextAlign v = button.v_align;
+    const auto along = [](TextAlign a, float extent) {
+        return a == TextAlign::Start ? 0.0f : a == TextAlign::End ? extent : extent * 0.5f;
+    };
     const glm::vec2 anchor(content.x + along(h, content.width) + button.label_offset.x,
                            content.y + along(v, content.height) + button.label_offset.y);
     LabelTextRequest request;
@@ -485,9 +488,9 @@ void UIRenderer::render_toggle(Element& element) {
     glm::vec4 shade = toggle->checked ? toggle->on_color : toggle->off_color;
     if (!toggle->enabled) {
         shade.a *= 0.5f;
-    } else if (toggle->visual_state == 1) {
+    } else if (toggle->visual_state == ControlState::Hovered) {
         for (int i = 0; i < 3; ++i) shade[i] = std::min(1.0f, shade[i] * 1.15f);
-    } else if (toggle->visual_state == 2) {
+    } else if (toggle->visual_state == ControlState::Pressed) {
         for (int i = 0; i < 3; ++i) shade[i] *= 0.85f;
     }
     RenderVisual box;
@@ -497,8 +500,8 @@ void UIRenderer::render_toggle(Element& element) {
     mark.kind = 1;
     mark.color = toggle->mark_color;
 
-    const float bw = toggle->kind == 2 ? 1.8f * s : s;
-    if (toggle->kind == 2) {
+    const float bw = toggle->kind == ChoiceKind::Switch ? 1.8f * s : s;
+    if (toggle->kind == ChoiceKind::Switch) {
         draw_visual_quad(box, Rect{x, by, bw, s}, z + 2, nullptr);
         const float k = 0.7f * s;
         const float inset = (s - k) * 0.5f;
@@ -506,7 +509,7 @@ void UIRenderer::render_toggle(Element& element) {
         draw_visual_quad(mark, Rect{kx, by + inset, k, k}, z + 4, nullptr);
     } else {
         draw_visual_quad(box, Rect{x, by, s, s}, z + 2, nullptr);
-        if (toggle->checked && toggle->kind == 0) {
+        if (toggle->checked && toggle->kind == ChoiceKind::Checkbox) {
             const glm::vec2 points[3] = {{x + 0.22f * s, by + 0.52f * s},
                                          {x + 0.42f * s, by + 0.72f * s},
                                          {x + 0.78f * s, by + 0.30f * s}};
@@ -550,8 +553,10 @@ void UIRenderer::fill_solid_rect_with_opacity(const glm::vec4& color, const Rect
 // Cached text
 
 uint64_t text_style_hash(uint64_t h, const TextRunStyle& style) noexcept {
-    if (style.v_align != 0 && style.box_height > 0.0f) h = render_hash::mix_float_bits(h, style.box_height);
-    if (style.h_align != 0 && style.box_width > 0.0f) h = render_hash::mix_float_bits(h, style.box_width);
+    if (style.v_align != TextAlign::Start && style.box_height > 0.0f) h = render_hash::mix_float_bits(h,
+                                                                                                      style.box_height);
+    if (style.h_align != TextAlign::Start && style.box_width > 0.0f) h = render_hash::mix_float_bits(h,
+                                                                                                     style.box_width);
     return h;
 }
 
@@ -895,7 +900,7 @@ void UIRenderer::draw_panel(Element& element, const ShaderUniformsTrait* materia
         } else {
             draw_visual(substitute_image_visual(style.visual, *image, rect), rect, z, material, &element,
                         style.radii);
-            if (image->load_state == 1 && image->shimmer) {
+            if (image->load_state == ImageLoadState::Loading && image->shimmer) {
                 const float a = shimmer_alpha(time, rect.x, current_opacity_);
                 fill_solid_rect(rect, glm::vec4(1.0f, 1.0f, 1.0f, a), z);
             }

@@ -11,10 +11,10 @@ namespace ui2 {
 
 namespace {
 
-float align_factor(uint8_t align) noexcept {
+float align_factor(TextAlign align) noexcept {
     switch (align) {
-        case 1: return 0.5f;
-        case 2: return 1.0f;
+        case TextAlign::Centre: return 0.5f;
+        case TextAlign::End: return 1.0f;
         default: return 0.0f;
     }
 }
@@ -117,7 +117,8 @@ glm::vec2 measure_styled_text(const TextStyle& style, uint8_t width_mode, std::s
     label.text_scale = 1.0f;
     label.line_spacing = 1.2f;
     label.overflow = 0;
-    label.align = 0;
+    label.h_align = TextAlign::Start;
+    label.v_align = TextAlign::Start;
     label.max_width = 0.0f;
     label.ellipsis_lines = 0;
     label.shrink_to_fit = 0;
@@ -135,8 +136,8 @@ void place_block(TextBlockLayout& out, const Rect& rect, const LabelTrait& label
     out.line_advance = line_advance(out.metrics, label.line_spacing);
     out.has_box = r.wrap_width > 0.0f;
     out.box_width = r.wrap_width;
-    out.h_align = static_cast<uint8_t>(label.align & 0xFF);
-    out.v_align = static_cast<uint8_t>(label.align >> 8);
+    out.h_align = label.h_align;
+    out.v_align = label.v_align;
     if (out.has_box) {
         out.origin = {rect.x, rect.y};
     } else {

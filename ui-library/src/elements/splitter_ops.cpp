@@ -66,8 +66,7 @@ void snapshot_pane_sizes(UIContext& ctx, ElementId container) {
     for (ElementId id : panes) {
         const Element* pane = ctx.find_element(id);
         if (!pane) {
-            log::assert_fail("active_children contains only elements that passed non-null filter above",
-                             "ui-library/src/elements/splitter_ops.cpp", __LINE__);
+            log::assert_fail("active_children contains only elements that passed non-null filter above");
         }
         split->size_overrides[id] = vertical ? pane->computed_size.y : pane->computed_size.x;
         if (!split->pane_limits.count(id)) {

@@ -24,22 +24,22 @@ float centring_correction(const TextLineBox& box) {
     return (box.line_height - box.ascent + box.cap_height - box.ascent) * 0.5f;
 }
 
-glm::vec2 aligned_text_origin(const TextLineBox& box, uint8_t v_align, float text_height, glm::vec2 origin,
+glm::vec2 aligned_text_origin(const TextLineBox& box, TextAlign v_align, float text_height, glm::vec2 origin,
                               float box_height) {
     float y = origin.y;
-    if (v_align == 1) {
+    if (v_align == TextAlign::Centre) {
         y = origin.y + (box_height - text_height) * 0.5f + centring_correction(box);
-    } else if (v_align == 2) {
+    } else if (v_align == TextAlign::End) {
         y = origin.y + box_height - text_height;
     }
     return {origin.x, std::max(origin.y, y)};
 }
 
-glm::vec2 aligned_block_origin(const TextLineBox& box, int n, uint8_t v_align, glm::vec2 origin, float box_height) {
+glm::vec2 aligned_block_origin(const TextLineBox& box, int n, TextAlign v_align, glm::vec2 origin, float box_height) {
     return aligned_text_origin(box, v_align, lines_height(box, n), origin, box_height);
 }
 
-float aligned_baseline(const TextLineBox& box, int n, uint8_t v_align, float top, float box_height) {
+float aligned_baseline(const TextLineBox& box, int n, TextAlign v_align, float top, float box_height) {
     return box.ascent + aligned_block_origin(box, n, v_align, {0.0f, top}, box_height).y;
 }
 

@@ -11,7 +11,7 @@ bool set_toggle_checked(UIContext& ctx, ElementId id, bool checked) {
     ToggleTrait* toggle = ctx.try_trait<ToggleTrait>(id);
     if (!toggle || toggle->checked == checked) return false;
 
-    if (toggle->kind == 1 && checked && !toggle->group.empty()) {
+    if (toggle->kind == ChoiceKind::Radio && checked && !toggle->group.empty()) {
         const std::string group = toggle->group;
         const ElementTreeView view = ctx.tree_view();  // refreshes the activity cache
         const auto& records = ctx.storage<ToggleTrait>();

@@ -49,8 +49,7 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     if (input != nullptr && input->multiline) {
         log::assert_fail(
             "CaretLayoutCache: multiline TextInput must use MultilineTextModel (text/multiline_model_store), not the "
-            "whole-text caret cache",
-            "ui-library/src/input/caret_layout_cache", 155);
+            "whole-text caret cache");
     }
 
     const UITheme* theme = find_context_theme(ctx);
@@ -88,8 +87,8 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     h = combine_scaled(h, 1000.0 * label.text_scale);
     h = combine_scaled(h, element.computed_size.x);
     h = combine_scaled(h, element.computed_size.y);
-    h = combine(h, label.align & 0xffu);
-    h = combine(h, static_cast<unsigned>(label.align >> 8));
+    h = combine(h, static_cast<unsigned>(label.h_align));
+    h = combine(h, static_cast<unsigned>(label.v_align));
     h = combine_scaled(h, 100.0 * label.line_spacing);
     h = combine(h, label.shrink_to_fit);
     h = combine_signed(h, label.min_fit_size);
@@ -164,8 +163,7 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
 int32_t line_end_byte(const CaretLayout& layout, std::string_view text, int32_t line) {
     const std::vector<int32_t>& starts = layout.index.line_start_indices;
     if (starts.empty()) {
-        log::assert_fail("line_end_byte: line_start_indices must not be empty", "ui-library/src/input/caret_layout_cache.cpp",
-                         __LINE__);
+        log::assert_fail("line_end_byte: line_start_indices must not be empty");
     }
     const auto length = static_cast<int32_t>(text.size());
     if (line < 0 || static_cast<std::size_t>(line) + 1 >= starts.size()) return length;
@@ -179,8 +177,7 @@ int32_t line_end_byte(const CaretLayout& layout, std::string_view text, int32_t 
 std::pair<int32_t, int32_t> compute_line_select(const CaretLayout& layout, std::string_view text, int32_t offset) {
     const std::vector<int32_t>& starts = layout.index.line_start_indices;
     if (starts.empty()) {
-        log::assert_fail("compute_line_select: line_start_indices must not be empty",
-                         "ui-library/src/input/caret_layout_cache.cpp", __LINE__);
+        log::assert_fail("compute_line_select: line_start_indices must not be empty");
     }
     const int32_t line = starts.size() <= 1 ? 0 : std::max(layout.index.line_of_offset(offset), 0);
     const auto first = static_cast<std::size_t>(starts[static_cast<std::size_t>(line)]);

@@ -13,9 +13,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/input/click_resolver.cpp";
-constexpr uint8_t kStateNormal = 0, kStateHovered = 1, kStatePressed = 2, kStateDisabled = 3;
-constexpr uint8_t kRadio = 1;
 // Flags that let an element without a role or callbacks still take a press.
 constexpr uint32_t kPressableBits =
     TraitBit<TextInputTrait>::mask | TraitBit<DropdownTrait>::mask | TraitBit<KeyHandlerTrait>::mask;
@@ -79,7 +76,7 @@ void consume_pointer(PointerDispatchContext& dispatch, InputFrameResult& result,
 void enter_element(HoverTracker& tracker, UIContext& ctx, ElementId id) {
     if (!ctx.contains(id)) return;
     if (ButtonTrait* button = ctx.try_trait<ButtonTrait>(id); button != nullptr && button->enabled) {
-        button->state = kStateHovered;
+        button->state = ControlState::Hovered;
         call(button->on_hover);
         button = ctx.try_trait<ButtonTrait>(id);
         if (!ctx.contains(id) || button == nullptr) return;
@@ -97,7 +94,7 @@ void enter_element(HoverTracker& tracker, UIContext& ctx, ElementId id) {
     if (toggle == nullptr) {
         if (const PointerTrait* own = ctx.try_trait<PointerTrait>(id)) call(own->on_hover);
     } else if (toggle->enabled) {
-        toggle->visual_state = kStateHovered;
+        toggle->visual_state = ControlState::Hovered;
     }
 }
 
@@ -106,16 +103,16 @@ void leave_element(UIContext& ctx, ElementId id) {
     bool has_role = false;
     if (ButtonTrait* button = ctx.try_trait<ButtonTrait>(id)) {
         has_role = true;
-        if (button->state == kStateHovered || button->state == kStatePressed) {
+        if (button->state == ControlState::Hovered || button->state == ControlState::Pressed) {
             call(button->on_hover_end);
             button = ctx.try_trait<ButtonTrait>(id);
             if (!ctx.contains(id)) return;
         }
-        if (button != nullptr) button->state = button->enabled ? kStateNormal : kStateDisabled;
+        if (button != nullptr) button->state = button->enabled ? ControlState::Normal : ControlState::Disabled;
     }
     if (ToggleTrait* toggle = ctx.try_trait<ToggleTrait>(id)) {
         has_role = true;
-        toggle->visual_state = toggle->enabled ? kStateNormal : kStateDisabled;
+        toggle->visual_state = toggle->enabled ? ControlState::Normal : ControlState::Disabled;
     }
     if (!has_role) {
         if (const PointerTrait* own = ctx.try_trait<PointerTrait>(id)) call(own->on_hover_end);
@@ -150,12 +147,12 @@ void HoverTracker::track_hover(UIContext& ctx, ElementId hit, bool active, Point
     }
     if (current == 0) return;
     if (ButtonTrait* button = ctx.try_trait<ButtonTrait>(current);
-        button != nullptr && button->enabled && button->state == kStateNormal) {
-        button->state = kStateHovered;
+        button != nullptr && button->enabled && button->state == ControlState::Normal) {
+        button->state = ControlState::Hovered;
     }
     if (ToggleTrait* toggle = ctx.try_trait<ToggleTrait>(current);
-        toggle != nullptr && toggle->enabled && toggle->visual_state == kStateNormal) {
-        toggle->visual_state = kStateHovered;
+        toggle != nullptr && toggle->enabled && toggle->visual_state == ControlState::Normal) {
+        toggle->visual_state = ControlState::Hovered;
     }
 }
 
@@ -185,7 +182,7 @@ void HoverTracker::release_pressed(UIContext& ctx, PointerDispatchContext& dispa
 bool activate_toggle(UIContext& ctx, ElementId id) {
     ToggleTrait* toggle = ctx.try_trait<ToggleTrait>(id);
     if (toggle == nullptr || !toggle->enabled) return false;
-    if (toggle->kind != kRadio) {
+    if (toggle->kind != ChoiceKind::Radio) {
         toggle->checked = !toggle->checked;
         call(toggle->on_change, static_cast<bool>(toggle->checked));
         return true;
@@ -229,12 +226,12 @@ bool press_hovered(UIContext& ctx, PointerDispatchContext& dispatch) {
     ButtonTrait* button = ctx.try_trait<ButtonTrait>(m);
     if (toggle != nullptr && toggle->enabled) {
         dispatch.pressed = m;
-        toggle->visual_state = kStatePressed;
+        toggle->visual_state = ControlState::Pressed;
         return true;
     }
     if (button != nullptr && button->enabled) {
         dispatch.pressed = m;
-        button->state = kStatePressed;
+        button->state = ControlState::Pressed;
         return true;
     }
     if (toggle != nullptr) return false;
@@ -281,7 +278,7 @@ bool dispatch_release(UIContext& ctx, ElementId hit, const InputFrameContext& ev
     ElementDragHandlers& h = dispatch.handlers;
     const int active = int(h.resizable.is_active()) + int(h.scrollbar.is_active()) + int(h.splitter.is_active()) +
                        int(h.move.is_active()) + int(dispatch.drag_scroll.is_active());
-    if (active > 1) log::assert_fail("dispatch_release: multiple subsystems active simultaneously", kSource, __LINE__);
+    if (active > 1) log::assert_fail("dispatch_release: multiple subsystems active simultaneously");
     bool consumed = false;
     const auto end_drag = [&](ElementDragHandler& handler) {
         if (!handler.is_active()) return false;
@@ -310,10 +307,12 @@ bool dispatch_release(UIContext& ctx, ElementId hit, const InputFrameContext& ev
         ButtonTrait* button = ctx.try_trait<ButtonTrait>(t);
         if (toggle != nullptr && toggle->enabled) {
             activate_toggle(ctx, t);
-            if (ToggleTrait* now = ctx.try_trait<ToggleTrait>(t)) now->visual_state = mouse ? kStateHovered : kStateNormal;
+            if (ToggleTrait* now = ctx.try_trait<ToggleTrait>(t)) {
+                now->visual_state = mouse ? ControlState::Hovered : ControlState::Normal;
+            }
             result.clicked = t;
         } else if (button != nullptr && button->enabled) {
-            button->state = mouse ? kStateHovered : kStateNormal;
+            button->state = mouse ? ControlState::Hovered : ControlState::Normal;
             result.clicked = t;
             count_click(ctx, t, event.position, dispatch.clicks);
         } else if (const PointerTrait* own = ctx.try_trait<PointerTrait>(t)) {

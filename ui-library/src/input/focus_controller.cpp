@@ -10,7 +10,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/input/focus_controller.cpp";
 constexpr uint32_t kMaxTabDepth = 64;
 
 struct TabWalk {
@@ -41,7 +40,7 @@ struct TabWalk {
 
 FocusController::FocusController(const ElementId& focused, TransitionOwner owner)
     : focused_(focused), owner_(std::move(owner)) {
-    if (!owner_) log::assert_fail("focus controller requires a transition owner", kSource, __LINE__);
+    if (!owner_) log::assert_fail("focus controller requires a transition owner");
 }
 
 void FocusController::focus(UIContext& ctx, ElementId id, FocusReason reason) { owner_(ctx, id, reason); }

@@ -100,8 +100,7 @@ void build_selection_view(TextSelectionView& view, UIContext& ctx, CaretLayoutCa
 
     if (input->multiline) {
         if (engine == nullptr) {
-            log::assert_fail("multiline TextInput requires UIInput::set_text_layout_engine",
-                             "ui-library/src/input/selection_view_builder", 424);
+            log::assert_fail("multiline TextInput requires UIInput::set_text_layout_engine");
         }
         text::MultilineTextModel& model = text::multiline_model_for(ctx, *element, *engine);
         view.line_height = std::max(model.visual_line_height, 1.0f);

@@ -14,7 +14,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/input/wheel_scroll.cpp";
 constexpr uint8_t kVertical = 1;
 constexpr uint8_t kHorizontal = 2;
 constexpr int kMaxAncestors = 4096;
@@ -30,7 +29,7 @@ ElementId nearest_text_input(UIContext& ctx, ElementId from) {
 
 text::TextLayoutEngine& required_engine(text::TextLayoutEngine* engine) {
     if (engine == nullptr) {
-        log::assert_fail("multiline TextInput requires UIInput::set_text_layout_engine", kSource, __LINE__);
+        log::assert_fail("multiline TextInput requires UIInput::set_text_layout_engine");
     }
     return *engine;
 }

@@ -3,6 +3,7 @@
 // Helpers shared by the layout sources.
 
 #include <cstdlib>
+#include <source_location>
 #include <string_view>
 
 #include "ui2/core/context.hpp"
@@ -12,8 +13,6 @@
 #include "ui2/layout/sizing.hpp"
 
 namespace ui2::layout_detail {
-
-inline constexpr std::string_view kLayoutSource = "ui-library/src/layout/layout_pass.cpp";
 
 inline bool is_horizontal(const Element& e) noexcept { return e.direction != 1; }
 inline bool has_layout(const Element& e) noexcept { return (e.trait_bits & ElementFlag::LayoutContainer) != 0; }
@@ -50,9 +49,11 @@ inline void clear_layout_dirty(Element& e) noexcept {
 }
 
 // "[FATAL] <message> (<file>:<line>)" at error level, then abort.
-[[noreturn]] inline void fatal(std::string_view message, std::string_view file, int line) {
+[[noreturn]] inline void fatal(std::string_view message,
+                               std::source_location where = std::source_location::current()) {
     if (log::enabled(log::kError)) {
-        log::write_text(log::kError, log::format_assert_message("[FATAL] {} ({}:{})", message, file, line));
+        log::write_text(log::kError, log::format_assert_message("[FATAL] {} ({}:{})", message, where.file_name(),
+                                                                static_cast<int>(where.line())));
     }
     std::abort();
 }

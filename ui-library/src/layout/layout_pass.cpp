@@ -83,14 +83,14 @@ void LayoutPass::layout_roots(const std::vector<ElementId>& roots, LayoutRect vi
         if (i == kNoIndex) continue;
         const Element& e = at(i);
         if (!e.active) continue;
-        if (e.layout_excluded) log::assert_fail("layout_excluded on root element", kLayoutSource, __LINE__);
+        if (e.layout_excluded) log::assert_fail("layout_excluded on root element");
         layout_element(i, viewport, 0);
     }
 }
 
 void LayoutPass::layout_element(size_t index, LayoutRect rect, int depth) {
     if (at(index).layout_excluded) {
-        fatal("layout_excluded element reached layout_element", kLayoutSource, __LINE__);
+        fatal("layout_excluded element reached layout_element");
     }
     if (depth >= kMaxDepth) {
         log::write_line(log::kError, "layout_element: depth {} exceeded for '{}'", depth, at(index).name);

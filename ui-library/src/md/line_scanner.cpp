@@ -339,19 +339,6 @@ LineScan scan_line(std::string_view line, ScanState& state) {
     return scan;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
 bool is_escaped(std::string_view text, std::size_t pos) {
     std::size_t count = 0;
     for (std::size_t i = std::min(pos, text.size()); i > 0 && text[i - 1] == '\\'; --i) ++count;

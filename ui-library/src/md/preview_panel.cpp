@@ -95,9 +95,9 @@ PreviewPanel::PreviewPanel(UIContext& context, ElementId parent, IncrementalDocu
     lc.spacing = config.block_spacing;
     lc.overscan = config.overscan;
     lc.padding_left = lc.padding_top = lc.padding_right = lc.padding_bottom = config.list_padding;
-    lc.height_mode = 1;
+    lc.height_mode = ItemHeights::Measured;
     lc.anchor_scroll = 1;
-    lc.row_direction = 1;
+    lc.row_direction = RowCells::Stacked;
     lc.column_spacing = 0.0f;
     lc.measure_timeout = 2.0f;
     lc.item_width = config.content_width;

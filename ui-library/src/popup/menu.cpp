@@ -39,7 +39,7 @@ ElementId build_header(UIContext& ctx, ElementId parent, const ContextMenuItem& 
     ElementBuilder b;
     b.width(Size::fill(1.0f)).height(Size::fit());
     b.element.trait_bits |= ElementFlag::LayoutContainer;
-    const float side = style.item_text_align != 0 ? 8.0f : style.item_padding_x;
+    const float side = style.item_text_align != TextAlign::Start ? 8.0f : style.item_padding_x;
     b.padding(glm::vec4(side, style.header_padding_top, side, style.header_padding_bottom));
     LabelTrait label = row_label(item.label, style, style.header_text_color);
     label.overflow = 1;
@@ -98,7 +98,8 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
             button.label = text;
             button.label_style = row_text_style(style, color);
             button.overflow = 1;
-            button.align = make_align(style.item_text_align, 1);
+            button.h_align = style.item_text_align;
+            button.v_align = TextAlign::Centre;
         } else {
             b.element.direction = 0;
             b.element.gap = 4.0f;
@@ -109,7 +110,7 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
 
         if (compound && ctx.contains(row)) {
             const float icon_size = static_cast<float>(style.font_size);
-            if (arrow != 0 && style.item_text_align == 1) {
+            if (arrow != 0 && style.item_text_align == TextAlign::Centre) {
                 ElementBuilder spacer;
                 spacer.width(Size::fixed(icon_size)).height(Size::fill(1.0f));
                 create_under(ctx, spacer, row);
@@ -118,7 +119,8 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
             label.width(Size::flex(1.0f)).height(Size::fill(1.0f));
             LabelTrait record = row_label(text, style, color);
             record.overflow = 1;
-            record.align = make_align(style.item_text_align, 1);
+            record.h_align = style.item_text_align;
+            record.v_align = TextAlign::Centre;
             label.label_ = std::move(record);
             create_under(ctx, label, row);
             if (!item.shortcut.empty()) {

@@ -55,8 +55,8 @@ glm::vec2 cubic_point(const glm::vec2& p0, const glm::vec2& c1, const glm::vec2&
 // Top of a block of `lines` lines placed in [top, top + height) by v_align.
 float block_top(const TextLineBox& m, int lines, TextAlign v_align, float top, float height) {
     const float block = lines <= 0 ? 0.0f : static_cast<float>(lines - 1) * m.line_advance + m.line_height;
-    if (v_align == 2) return std::max(top, top + height - block);
-    if (v_align == 1) {
+    if (v_align == TextAlign::End) return std::max(top, top + height - block);
+    if (v_align == TextAlign::Centre) {
         float y = (height - block) * 0.5f + top;
         if (m.cap_height > 0.0f) y += ((m.line_height - m.ascent) + (m.cap_height - m.ascent)) * 0.5f;
         return std::max(top, y);
@@ -154,9 +154,9 @@ void RenderContextPrimitivesBase::draw_text_block(FontHandle font, int size, std
     for (const std::string& line : lines) {
         if (!line.empty()) {
             float x = rect.x;
-            if (h_align != 0) {
+            if (h_align != TextAlign::Start) {
                 const float w = measure_text_layout(font, size, line);
-                x = h_align == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
+                x = h_align == TextAlign::Centre ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w;
             }
             draw_text(font, size, line, glm::vec2(x, y), color, z);
         }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 constexpr uint64_t kFnvPrime = 0x100000001b3ull;
-constexpr const char* kSource = "ui-library/src/text/multiline_model.cpp";
-
 bool same_params(const MultilineLayoutParams& a, const MultilineLayoutParams& b) noexcept {
     return a.font.index == b.font.index && a.font.generation == b.font.generation &&
            a.pixel_size == b.pixel_size && a.line_height_factor == b.line_height_factor && a.wrap == b.wrap &&
@@ -84,7 +82,7 @@ std::unordered_map<uint64_t, ShapedLine> MultilineTextModel::empty_cache() {
 }
 
 void MultilineTextModel::require_synced() const {
-    if (line_entries.empty()) log::assert_fail("MultilineTextModel: query before sync", kSource, __LINE__);
+    if (line_entries.empty()) log::assert_fail("MultilineTextModel: query before sync");
 }
 
 // ---------------------------------------------------------------- queries
@@ -353,8 +351,8 @@ void MultilineTextModel::reconfigure(const MultilineLayoutParams& given) {
     style.size_px = quantize_pixel_size(params.pixel_size);
     style.line_spacing = params.line_height_factor;
     style.max_width = params.wrap ? params.wrap_width : 0.0f;
-    style.h_align = 0;
-    style.v_align = 0;
+    style.h_align = TextAlign::Start;
+    style.v_align = TextAlign::Start;
     style.tab_width = params.tab_width;
     style.break_words = 1;
     style.load_flags = 0;
@@ -402,9 +400,9 @@ void MultilineTextModel::sync(std::string_view new_text, int64_t new_revision, c
 // ---------------------------------------------------------------- geometry
 
 const ShapedLine* MultilineTextModel::shaped(int line) {
-    if (engine == nullptr) log::assert_fail("MultilineTextModel::shaped before sync", kSource, __LINE__);
+    if (engine == nullptr) log::assert_fail("MultilineTextModel::shaped before sync");
     if (line < 0 || line >= line_count()) {
-        log::assert_fail("MultilineTextModel::shaped: line out of range", kSource, __LINE__);
+        log::assert_fail("MultilineTextModel::shaped: line out of range");
     }
     ensure_prefix();
     const LineEntry& e = line_entries[static_cast<std::size_t>(line)];

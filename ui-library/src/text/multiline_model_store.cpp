@@ -15,8 +15,6 @@ namespace ui2::text {
 
 namespace {
 
-constexpr const char* kSource = "ui-library/src/text/multiline_model_store.cpp";
-
 FontFamily family_of(const FontFamilyHandles& h) noexcept {
     return FontFamily{h.regular, h.bold, h.italic, h.bold_italic, h.semibold};
 }
@@ -145,7 +143,7 @@ MultilineTextModel& multiline_model_for(UIContext& ctx, Element& element, TextLa
     }
     TextInputTrait* input = ctx.try_trait<TextInputTrait>(element.id);
     if (!input || !input->multiline) {
-        log::assert_fail("multiline_model_for: element must be a multiline TextInput", kSource, __LINE__);
+        log::assert_fail("multiline_model_for: element must be a multiline TextInput");
     }
     static const LabelTrait kDefaultLabel{};
     const LabelTrait* label_trait = ctx.try_trait<LabelTrait>(element.id);

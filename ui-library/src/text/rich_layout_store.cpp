@@ -129,8 +129,8 @@ const TextLayout& rich_layout_for(UIContext& ctx, ElementId id, const RichLayout
     base.size_px = quantize_pixel_size(request.size_px);
     base.line_spacing = request.line_spacing;
     base.max_width = request.max_width;
-    base.h_align = 0;
-    base.v_align = 0;
+    base.h_align = TextAlign::Start;
+    base.v_align = TextAlign::Start;
     base.tab_width = 0.0f;
     base.break_words = 1;
     base.load_flags = 0;

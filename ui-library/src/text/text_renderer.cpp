@@ -9,16 +9,16 @@ namespace ui2::text {
 
 namespace {
 
-// Top of a block aligned in a box (0 top, 1 centre on the cap height, 2 bottom).
-float aligned_top(const FontMetrics& m, float line_spacing, uint8_t v_align, float content_height, float top,
+// Top of a block aligned in a box (the middle centres on the cap height).
+float aligned_top(const FontMetrics& m, float line_spacing, TextAlign v_align, float content_height, float top,
                   float box_height) {
     (void)line_spacing;
     const float first_line = m.ascender + m.descender;
-    if (v_align == 1) {
+    if (v_align == TextAlign::Centre) {
         const float o = m.cap_height > 0.0f ? (first_line - m.ascender + m.cap_height - m.ascender) * 0.5f : 0.0f;
         return std::max(top, top + (box_height - content_height) * 0.5f + o);
     }
-    if (v_align == 2) return std::max(top, top + box_height - content_height);
+    if (v_align == TextAlign::End) return std::max(top, top + box_height - content_height);
     return top;
 }
 
@@ -121,9 +121,9 @@ void TextRenderer::build_draw_lists(const TextLayout& layout, float origin_x, fl
         align_width = options.box_width > 0.0f ? options.box_width : 0.0f;
     } else if (options.box_width > 0.0f) {
         align_width = options.box_width;
-    } else if (options.v_align == 1) {
+    } else if (options.v_align == TextAlign::Centre) {
         top = origin_y - layout.height * 0.5f;
-    } else if (options.v_align == 2) {
+    } else if (options.v_align == TextAlign::End) {
         top = origin_y - layout.height;
     }
 
@@ -172,8 +172,8 @@ void TextRenderer::build_draw_lists(const TextLayout& layout, float origin_x, fl
                     : top + static_cast<float>(v) * options.line_spacing * m.line_height + m.ascender;
         const float line_width = v >= 0 && vi < layout.line_widths.size() ? layout.line_widths[vi] : layout.runs[r].width;
         float x0 = origin_x;
-        if (options.h_align == 1) x0 += (align_width - line_width) * 0.5f;
-        if (options.h_align == 2) x0 += align_width - line_width;
+        if (options.h_align == TextAlign::Centre) x0 += (align_width - line_width) * 0.5f;
+        if (options.h_align == TextAlign::End) x0 += align_width - line_width;
         const int64_t line_first_byte = has_box ? layout.lines[vi].start : 0;
 
         float pen = 0.0f;

@@ -157,8 +157,7 @@ void check_monotone_clusters(const TextLayout& layout) {
                 if (static_cast<int64_t>(g.cluster) < previous) {
                     ui2::log::assert_fail(
                         "truncation produced a non-monotone cluster: walk_glyph_line would silently drop this glyph "
-                        "and its advance",
-                        __FILE__, __LINE__);
+                        "and its advance");
                 }
                 previous = g.cluster;
             }

@@ -492,12 +492,12 @@ TEST_F(AnimButtonTransition, HoverAnimatesThePanelAndLeavingStartsFromTheColourR
     EXPECT_EQ(ui2::tween_set_for(ctx, id).color_tweens.size(), 0u);  // no transition for the current state
     EXPECT_FALSE(awake(id));
 
-    button().state = 1;
+    button().state = ui2::ControlState::Hovered;
     step(0.1f);
     EXPECT_EQ(ui2::current_panel_color(ctx, id), glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_TRUE(awake(id));
 
-    button().state = 0;
+    button().state = ui2::ControlState::Normal;
     step(0.05f);
     EXPECT_EQ(ui2::current_panel_color(ctx, id), glm::vec4(0.375f, 0.375f, 0.375f, 1.0f));
     step(0.2f);
@@ -509,12 +509,14 @@ TEST_F(AnimButtonTransition, HoverAnimatesThePanelAndLeavingStartsFromTheColourR
 TEST_F(AnimButtonTransition, StateVisualSelection) {
     struct Case {
         bool enabled;
-        uint8_t state;
+        ui2::ControlState state;
         glm::vec4 expected;
     };
+    using S = ui2::ControlState;
     const std::vector<Case> cases = {
-        {true, 0, normal},    {true, 1, hovered},  {true, 2, pressed},  {true, 3, disabled},
-        {true, 9, normal},    {false, 0, disabled}, {false, 1, disabled}, {false, 2, disabled},
+        {true, S::Normal, normal},     {true, S::Hovered, hovered},    {true, S::Pressed, pressed},
+        {true, S::Disabled, disabled}, {true, S(9), normal},           {false, S::Normal, disabled},
+        {false, S::Hovered, disabled}, {false, S::Pressed, disabled},
     };
     ui2::set_transition(ctx, id, 0.1f, kLinear);
     for (const Case& c : cases) {
@@ -529,7 +531,7 @@ TEST_F(AnimButtonTransition, StateVisualSelection) {
 
 TEST_F(AnimButtonTransition, NoTransitionWithoutADuration) {
     ui2::tween_set_for(ctx, id);  // a set with the default duration 0
-    button().state = 2;
+    button().state = ui2::ControlState::Pressed;
     step(0.1f);
     EXPECT_EQ(ui2::tween_set_for(ctx, id).color_tweens.size(), 0u);
     EXPECT_FALSE(ctx.has_animation_awake());
@@ -540,7 +542,7 @@ TEST_F(AnimButtonTransition, ExplicitPanelColourIsTheLastStateSeen) {
     const ui2::TweenSet& set = ui2::tween_set_for(ctx, id);
     EXPECT_TRUE(set.has_last_state_color);
     EXPECT_EQ(set.last_state_color, pressed);
-    button().state = 2;  // the state now shows what was asked for: no restart
+    button().state = ui2::ControlState::Pressed;  // the state now shows what was asked for: no restart
     step(0.1f);
     EXPECT_EQ(ui2::current_panel_color(ctx, id), glm::vec4(0.5f, 0.0f, 0.0f, 1.0f));
 }

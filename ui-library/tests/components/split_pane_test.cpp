@@ -52,7 +52,7 @@ TEST_F(SplitPaneTest, BadConfigurationsCreateNothing) {
 
 TEST_F(SplitPaneTest, PanesGetSizesLimitsAndNames) {
     ui2::SplitPaneConfig config;
-    config.orientation = 1;
+    config.orientation = ui2::SplitOrientation::Stacked;
     config.panes = {{120, 50, 300, false}, {999, 10, 20, true}, {80, 0, -1, false}};
     int resized = 0;
     const ui2::SplitPaneResult r =

@@ -339,10 +339,10 @@ TEST_F(TabBarTest, DimmingAndHoverColours) {
     const uint32_t plain = make(c, {});
     const uint32_t pill = ui2::tab_bar_pill_ids(ctx, plain)[1];
     ctx.trait<ui2::ButtonTrait>(pill).on_hover();
-    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(pill).state, 1);
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(pill).state, ui2::ControlState::Hovered);
     EXPECT_EQ(label_colour(plain, 1), theme.color_text_secondary);  // no hover text: unchanged
     ctx.trait<ui2::ButtonTrait>(pill).on_hover_end();
-    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(pill).state, 0);
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(pill).state, ui2::ControlState::Normal);
 
     c.hover_text = glm::vec4{1, 1, 0, 1};
     const uint32_t bar = make(c, {});

@@ -73,7 +73,7 @@ TEST_F(TreeViewFixture, MaxDepthHidesDeepNodes) {
 
 TEST_F(TreeViewFixture, SelectionModes) {
     ui2::TreeViewConfig c = default_config();
-    c.selection_mode = 2;
+    c.selection_mode = ui2::TreeSelection::Multiple;
     make(c);
     tree->expand_all();
 
@@ -117,7 +117,7 @@ TEST_F(TreeViewFixture, SingleSelectionIgnoresModifiersAndSelectAll) {
     EXPECT_EQ(tree->selected(), (std::unordered_set<int>{6}));
 
     ui2::TreeViewConfig c = default_config();
-    c.selection_mode = 2;
+    c.selection_mode = ui2::TreeSelection::Multiple;
     make(c);
     tree->select_with_modifiers(6, false, true);  // no anchor yet
     EXPECT_EQ(tree->selected(), (std::unordered_set<int>{6}));

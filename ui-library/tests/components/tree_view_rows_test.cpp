@@ -176,11 +176,19 @@ TEST_F(TreeRowsTest, PendingScrollToAGoneNodeIsDropped) {
     EXPECT_EQ(single_selected(), 7);
 }
 
+// While its context lives, the view takes its key handler off the container
+// when it goes; after the context, it touches no element (the sanitizers
+// see any touch).
 TEST_F(TreeRowsTest, DestroyedAfterItsContextTouchesNoElement) {
     auto other = std::make_unique<ui2::UIContext>();
     ui2::install_layout_pass(*other);
     const ui2::ElementId box = other->create("box", 0);
     auto view = std::make_unique<ui2::TreeView>(*other, box, source(), default_config(), ui2::TreeViewCallbacks{});
+    ASSERT_TRUE(other->has_trait<ui2::KeyHandlerTrait>(box));
+    view.reset();
+    EXPECT_FALSE(other->has_trait<ui2::KeyHandlerTrait>(box));
+
+    view = std::make_unique<ui2::TreeView>(*other, box, source(), default_config(), ui2::TreeViewCallbacks{});
     other.reset();
     view.reset();
 }

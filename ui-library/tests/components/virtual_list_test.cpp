@@ -171,8 +171,8 @@ class VariableListTest : public VirtualListFixture {
 protected:
     ui2::VirtualList& make_variable(int n, float estimate, bool anchor = true) {
         ui2::VirtualListConfig c = fixed(n, estimate);
-        c.height_mode = 1;
-        c.row_direction = 1;
+        c.height_mode = ui2::ItemHeights::Measured;
+        c.row_direction = ui2::RowCells::Stacked;
         c.anchor_scroll = anchor ? 1 : 0;
         c.overscan = 2;
         make(c);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <source_location>
 #include <string>
 
 #include "app/log_message.hpp"
@@ -68,9 +69,11 @@ TEST(LogWrite, BelowMinimumIsNotWritten) {
     EXPECT_EQ(out, "[WARN]  loud\n");
 }
 
-TEST(LogAssertDeathTest, ReportsAndAborts) {
-    EXPECT_DEATH(ui2::log::assert_fail("broken invariant", "src/x.cpp", 12),
-                 "\\[ERROR\\] \\[ASSERT\\] broken invariant \\(src/x.cpp:12\\)");
+// The report names the caller's file and line, not the logger's.
+TEST(LogAssertDeathTest, ReportsTheCallersPlaceAndAborts) {
+    const std::string line = std::to_string(std::source_location::current().line() + 1);
+    EXPECT_DEATH(ui2::log::assert_fail("broken invariant"),
+                 "\\[ERROR\\] \\[ASSERT\\] broken invariant \\(.*log_test\\.cpp:" + line + "\\)");
 }
 
 }  // namespace

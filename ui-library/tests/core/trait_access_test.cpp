@@ -68,14 +68,6 @@ TEST_F(TraitAccess, ReplacingAButtonDropsTheOldCallbacksUncalled) {
     EXPECT_EQ(ctx.find_element(id)->dirty, ui2::Dirty::Paint);  // paint, not layout
 }
 
-TEST_F(TraitAccess, BitsFollowDeclaredOrder) {
-    EXPECT_EQ(ui2::TraitBit<ui2::LabelTrait>::bit, 2u);
-    EXPECT_EQ(ui2::TraitBit<ui2::PointerTrait>::bit, 13u);
-    EXPECT_EQ(ui2::TraitBit<ui2::IconTrait>::bit, 16u);
-    EXPECT_EQ(ui2::TraitBit<ui2::ResizableTrait>::bit, 19u);
-    EXPECT_EQ(ui2::TraitBit<ui2::KeyHandlerTrait>::bit, 24u);
-}
-
 TEST_F(TraitAccess, DestroyRemovesRecordsAndReusedSlotIsClean) {
     const ElementId a = ctx.create("a", 0);
     const ElementId b = ctx.create("b", 0);

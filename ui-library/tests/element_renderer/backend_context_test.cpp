@@ -166,7 +166,8 @@ TEST_F(BackendContextTest, NothingIsDrawnForEmptyTextOrANullFont) {
     BackendRenderContext ctx(backend, text.services(), nullptr, nullptr, 1.0f, true, 0, nullptr, nullptr);
     ctx.draw_text(text.font, 14, "", {0, 0}, glm::vec4(1.0f), 0);
     ctx.draw_text(ui2::FontHandle{}, 14, "x", {0, 0}, glm::vec4(1.0f), 0);
-    ctx.draw_text_in_rect(ui2::FontHandle{}, 14, "x", {0, 0, 50, 50}, 1, 1, glm::vec4(1.0f), 0);
+    ctx.draw_text_in_rect(ui2::FontHandle{}, 14, "x", {0, 0, 50, 50}, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                          glm::vec4(1.0f), 0);
     EXPECT_TRUE(backend.calls.empty());
     EXPECT_EQ(ctx.layout_text(ui2::FontHandle{}, 14, "x").width, 0.0f);
     EXPECT_EQ(ctx.measure_text_layout(text.font, 14, ""), 0.0f);
@@ -190,7 +191,8 @@ TEST_F(BackendContextTest, WidthCacheSharesEvenSizesFromTwenty) {
 TEST_F(BackendContextTest, CentredTextInARectMatchesImmediateAndDeferred) {
     const ui2::Rect rect{10, 10, 200, 60};
     BackendRenderContext direct(backend, text.services(), nullptr, nullptr, 1.0f, true, 0, nullptr, nullptr);
-    direct.draw_text_in_rect(text.font, 16, "Mid", rect, 1, 1, glm::vec4(1.0f), 3);
+    direct.draw_text_in_rect(text.font, 16, "Mid", rect, ui2::TextAlign::Centre, ui2::TextAlign::Centre,
+                             glm::vec4(1.0f), 3);
     std::vector<glm::vec2> immediate;
     for (const auto& c : backend.calls) {
         if (c.op == "draw_textured_quad") immediate.emplace_back(c.args[1], c.args[2]);
@@ -200,7 +202,8 @@ TEST_F(BackendContextTest, CentredTextInARectMatchesImmediateAndDeferred) {
     EXPECT_GT(immediate.front().x, rect.x + 50.0f);
     EXPECT_GT(immediate.front().y, rect.y + 10.0f);
 
-    frame([&](BackendRenderContext& ctx) { ctx.draw_text_in_rect(text.font, 16, "Mid", rect, 1, 1, glm::vec4(1.0f), 3); });
+    frame([&](BackendRenderContext& ctx) { ctx.draw_text_in_rect(text.font, 16, "Mid", rect, ui2::TextAlign::Centre,
+                                                                 ui2::TextAlign::Centre, glm::vec4(1.0f), 3); });
     ASSERT_EQ(entry.context.quads.size(), immediate.size());
     for (std::size_t i = 0; i < immediate.size(); ++i) {
         EXPECT_FLOAT_EQ(entry.context.quads[i].centre.x, immediate[i].x);
@@ -221,7 +224,7 @@ TEST_F(BackendContextTest, StyledTextIsNeitherCappedNorDeferred) {
         family.regular = text.font;
         frame([&](BackendRenderContext& ctx) {
             ctx.draw_styled_text(text.font, family, c.request, "ab", nullptr, 0,
-                                 {0, 0, 1000, 600}, 0, 0, glm::vec4(1.0f), 0);
+                                 {0, 0, 1000, 600}, ui2::TextAlign::Start, ui2::TextAlign::Start, glm::vec4(1.0f), 0);
         });
         ASSERT_FALSE(text.glyphs.sizes.empty());
         EXPECT_EQ(text.glyphs.sizes.front(), c.asked);

@@ -69,7 +69,7 @@ TEST_F(ButtonIconTest, StateVisualFollowsEnabledThenState) {
         b.pressed = solid(0.3f);
         b.disabled = solid(0.4f);
         b.enabled = c.enabled;
-        b.state = c.state;
+        b.state = static_cast<ui2::ControlState>(c.state);
         ctx.set_trait<ui2::ButtonTrait>(add({0, 0, 50, 20}), std::move(b));
         frame();
         const auto* quad = backend.first("fill_quad");
@@ -104,7 +104,7 @@ TEST_F(ButtonIconTest, ButtonIconIsCentredInTheContentBoxWithTheHoverTint) {
     b.icon_tint = {1, 1, 1, 1};
     b.icon_hover_tint = {1, 1, 1, 0.5f};
     b.use_hover_tint = 1;
-    b.state = 1;
+    b.state = ui2::ControlState::Hovered;
     const ElementId id = add({0, 0, 60, 40});
     ctx.find_element(id)->padding = {10, 5, 10, 5};
     ctx.set_trait<ui2::ButtonTrait>(id, std::move(b));

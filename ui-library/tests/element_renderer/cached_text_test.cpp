@@ -108,7 +108,7 @@ TEST(TextCacheKeys, AlignmentBoxesCountOnlyWhenTheyPlaceTheText) {
     b.box_width = 200.0f;
     b.box_height = 80.0f;
     EXPECT_EQ(ui2::text_style_hash(1, a), ui2::text_style_hash(1, b));  // start alignment: boxes unused
-    a.h_align = b.h_align = 1;
+    a.h_align = b.h_align = ui2::TextAlign::Centre;
     EXPECT_NE(ui2::text_style_hash(1, a), ui2::text_style_hash(1, b));
     EXPECT_NE(ui2::styled_runs_cache_key(1, nullptr, 0, 0, 3, {0, 0}, a),
               ui2::styled_runs_cache_key(1, nullptr, 0, 0, 4, {0, 0}, a));

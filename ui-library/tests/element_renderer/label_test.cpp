@@ -21,7 +21,8 @@ protected:
     LabelTest() : renderer(backend, nullptr, text.services()) { ui2::install_render_command_collection(ctx); }
     void SetUp() override { ASSERT_TRUE(text.font.valid()); }
 
-    ElementId label(std::string s, bool with_font = true, ui2::AlignWord align = 0) {
+    ElementId label(std::string s, bool with_font = true, ui2::TextAlign h_align = ui2::TextAlign::Start,
+                    ui2::TextAlign v_align = ui2::TextAlign::Start) {
         ui2::Element e;
         e.name = "lbl";
         e.computed_position = {10, 10};
@@ -32,7 +33,8 @@ protected:
         l.text = std::move(s);
         if (with_font) l.style.family.regular = text.font;
         l.style.size = 14;
-        l.align = align;
+        l.h_align = h_align;
+        l.v_align = v_align;
         ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
         return id;
     }
@@ -85,7 +87,7 @@ TEST_F(LabelTest, ATextInputDrawsItsOwnTextInsteadOfTheLabel) {
 }
 
 TEST_F(LabelTest, CentredLabelSitsInTheMiddleOfItsContentBox) {
-    label("Mid", true, ui2::make_align(1, 1));
+    label("Mid", true, ui2::TextAlign::Centre, ui2::TextAlign::Centre);
     frame();
     std::vector<float> xs;
     for (const auto& c : backend.calls) {

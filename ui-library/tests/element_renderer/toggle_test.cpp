@@ -64,7 +64,7 @@ TEST_F(ToggleTest, BoxColourReactsToStateAndEnabled) {
         backend.calls.clear();
         ui2::ToggleTrait t;
         t.enabled = c.enabled;
-        t.visual_state = c.state;
+        t.visual_state = static_cast<ui2::ControlState>(c.state);
         t.checked = c.checked;
         t.on_color = {0.9f, 0.5f, 0.2f, 1.0f};
         t.off_color = {0.1f, 0.1f, 0.1f, 0.8f};
@@ -105,7 +105,7 @@ TEST_F(ToggleTest, CheckMarkWidthHasAFloor) {
 
 TEST_F(ToggleTest, SwitchKnobSitsAtTheCheckedEnd) {
     ui2::ToggleTrait t;
-    t.kind = 2;
+    t.kind = ui2::ChoiceKind::Switch;
     t.checked = true;
     t.box_size = 20;
     toggle(t, 40.0f);
@@ -121,7 +121,7 @@ TEST_F(ToggleTest, SwitchKnobSitsAtTheCheckedEnd) {
 
 TEST_F(ToggleTest, RadioShowsADotOnlyWhenChecked) {
     ui2::ToggleTrait t;
-    t.kind = 1;
+    t.kind = ui2::ChoiceKind::Radio;
     t.box_size = 10;
     const ElementId id = toggle(t);
     frame();

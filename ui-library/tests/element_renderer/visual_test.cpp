@@ -168,7 +168,7 @@ TEST(ImageSubstitution, FitModesCropTheTexture) {
         v.texture = ui2::TextureHandle{1, 1};
         v.uv = {0.1f, 0.2f, 0.3f, 0.4f};
         ui2::ImageDrawState image;
-        image.fit_mode = c.fit;
+        image.fit_mode = static_cast<ui2::ImageFit>(c.fit);
         image.image_width = c.w;
         image.image_height = c.h;
         image.tint = {1, 0.5f, 0.5f, 0.8f};
@@ -184,11 +184,11 @@ TEST(ImageSubstitution, PlaceholderTexturesFollowTheLoadState) {
     v.kind = 3;
     v.texture = ui2::TextureHandle{1, 1};
     ui2::ImageDrawState image;
-    image.load_state = 1;
+    image.load_state = ui2::ImageLoadState::Loading;
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{1, 1}));
     image.loading_texture = ui2::TextureHandle{2, 1};
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{2, 1}));
-    image.load_state = 2;
+    image.load_state = ui2::ImageLoadState::Failed;
     image.failed_texture = ui2::TextureHandle{3, 1};
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{3, 1}));
 }

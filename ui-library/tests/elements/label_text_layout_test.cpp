@@ -171,7 +171,8 @@ TEST(LabelLayout, Placement) {
     };
     for (const Case& c : cases) {
         LabelTrait label;
-        label.align = make_align(c.h, c.v);
+        label.h_align = static_cast<ui2::TextAlign>(c.h);
+        label.v_align = static_cast<ui2::TextAlign>(c.v);
         const TextBlockLayout b = layout_label(c.rect, label, c.mode, "abcd", m, test_font());
         EXPECT_EQ(b.line_count, 1) << c.name;
         EXPECT_NEAR(b.line_x(0), c.line_x, 1e-4) << c.name;
@@ -182,7 +183,7 @@ TEST(LabelLayout, Placement) {
 TEST(LabelLayout, LinesOutsideTheBlock) {
     FixedMeasure m;
     LabelTrait label;
-    label.align = make_align(1, 0);
+    label.h_align = ui2::TextAlign::Centre;
     const TextBlockLayout none = layout_label({0, 0, 100, 50}, label, Size::Fit, "", m, test_font());
     EXPECT_EQ(none.line_count, 0);
     EXPECT_EQ(none.size, glm::vec2(0));
@@ -201,7 +202,7 @@ TEST(LabelLayout, LinesOutsideTheBlock) {
 TEST(LabelLayout, CachedLinesAreTakenAsTheyAre) {
     FixedMeasure m;
     LabelTrait label;
-    label.align = make_align(0, 2);
+    label.v_align = ui2::TextAlign::End;
     TextLayoutSummary lines;
     lines.width = 50;
     lines.height = 30;

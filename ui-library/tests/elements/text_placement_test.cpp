@@ -46,14 +46,15 @@ TEST(TextPlacement, VerticalAlignment) {
         {"bottom of a taller text keeps the origin", 2, 200, 100, 50},
     };
     for (const Case& c : cases) {
-        const glm::vec2 o = aligned_text_origin(box, c.align, c.text_height, {7, 50}, c.box_height);
+        const glm::vec2 o = aligned_text_origin(box, static_cast<ui2::TextAlign>(c.align), c.text_height, {7, 50},
+                                                c.box_height);
         EXPECT_FLOAT_EQ(o.x, 7) << c.name;
         EXPECT_FLOAT_EQ(o.y, c.y) << c.name;
     }
     // Two lines: 16 + 18 high.
-    EXPECT_FLOAT_EQ(aligned_block_origin(box, 2, 2, {0, 0}, 100).y, 66);
-    EXPECT_FLOAT_EQ(aligned_baseline(box, 2, 2, 0, 100), 78);
-    EXPECT_FLOAT_EQ(aligned_baseline(box, 2, 0, 5, 100), 17);
+    EXPECT_FLOAT_EQ(aligned_block_origin(box, 2, ui2::TextAlign::End, {0, 0}, 100).y, 66);
+    EXPECT_FLOAT_EQ(aligned_baseline(box, 2, ui2::TextAlign::End, 0, 100), 78);
+    EXPECT_FLOAT_EQ(aligned_baseline(box, 2, ui2::TextAlign::Start, 5, 100), 17);
 }
 
 TEST(FontFace, PreferenceOrderAndFallback) {

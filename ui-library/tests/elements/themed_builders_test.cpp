@@ -17,13 +17,14 @@ TEST(ThemedBuilders, ChoicesCarryKindGroupLabelAndColours) {
     const auto count = [&](bool) { ++changes; };
     struct Case {
         ui2::ElementBuilder builder;
-        uint8_t kind;
+        ui2::ChoiceKind kind;
         const char* group;
     };
-    Case cases[] = {{ui2::themed_checkbox(ctx, "A", count), 0, ""},
-                    {ui2::themed_choice_in_group(ctx, "g", "A", count), 1, "g"},
-                    {ui2::themed_choice_kind2(ctx, "A", count), 2, ""},
-                    {ui2::themed_choice_of_kind(ctx, ui2::ChoiceKind::Radio, "A", count), 1, ""}};
+    using K = ui2::ChoiceKind;
+    Case cases[] = {{ui2::themed_checkbox(ctx, "A", count), K::Checkbox, ""},
+                    {ui2::themed_choice_in_group(ctx, "g", "A", count), K::Radio, "g"},
+                    {ui2::themed_choice_kind2(ctx, "A", count), K::Switch, ""},
+                    {ui2::themed_choice_of_kind(ctx, ui2::ChoiceKind::Radio, "A", count), K::Radio, ""}};
     const ui2::UITheme& t = ui2::default_theme();
     for (Case& c : cases) {
         ASSERT_TRUE(c.builder.toggle_.has_value());

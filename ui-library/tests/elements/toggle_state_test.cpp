@@ -14,7 +14,7 @@ using namespace ui2;
 
 class RadioFixture : public ::testing::Test {
 protected:
-    ElementId make_toggle(const std::string& name, ElementId parent, uint8_t kind, std::string group, bool checked) {
+    ElementId make_toggle(const std::string& name, ElementId parent, ChoiceKind kind, std::string group, bool checked) {
         const ElementId id = ctx.create(name, parent);
         ToggleTrait t;
         t.kind = kind;
@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(RadioFixture, CheckingARadioUnchecksItsGroup) {
-    const ElementId a = make_toggle("A", 0, 1, "g", false);
-    const ElementId b = make_toggle("B", 0, 1, "g", true);
-    const ElementId c = make_toggle("C", 0, 1, "g", false);
-    const ElementId other = make_toggle("O", 0, 1, "g2", true);
-    const ElementId prefix = make_toggle("P", 0, 1, "g ", true);  // not the same name
+    const ElementId a = make_toggle("A", 0, ChoiceKind::Radio, "g", false);
+    const ElementId b = make_toggle("B", 0, ChoiceKind::Radio, "g", true);
+    const ElementId c = make_toggle("C", 0, ChoiceKind::Radio, "g", false);
+    const ElementId other = make_toggle("O", 0, ChoiceKind::Radio, "g2", true);
+    const ElementId prefix = make_toggle("P", 0, ChoiceKind::Radio, "g ", true);  // not the same name
 
     EXPECT_TRUE(set_toggle_checked(ctx, a, true));
     EXPECT_EQ(calls, (std::vector<std::string>{"B-", "A+"}));
@@ -54,19 +54,19 @@ TEST_F(RadioFixture, CheckingARadioUnchecksItsGroup) {
 
 TEST_F(RadioFixture, InactiveMembersKeepTheirState) {
     const ElementId hidden = ctx.create("hidden", 0);
-    const ElementId b = make_toggle("B", hidden, 1, "g", true);
+    const ElementId b = make_toggle("B", hidden, ChoiceKind::Radio, "g", true);
     ctx.set_active(hidden, false);
-    const ElementId a = make_toggle("A", 0, 1, "g", false);
+    const ElementId a = make_toggle("A", 0, ChoiceKind::Radio, "g", false);
     EXPECT_TRUE(set_toggle_checked(ctx, a, true));
     EXPECT_TRUE(checked(b));
     EXPECT_EQ(calls, (std::vector<std::string>{"A+"}));
 }
 
 TEST_F(RadioFixture, CheckboxesAndUngroupedRadiosStandAlone) {
-    const ElementId box1 = make_toggle("X", 0, 0, "g", true);
-    const ElementId box2 = make_toggle("Y", 0, 0, "g", false);
-    const ElementId lone1 = make_toggle("L", 0, 1, "", true);
-    const ElementId lone2 = make_toggle("M", 0, 1, "", false);
+    const ElementId box1 = make_toggle("X", 0, ChoiceKind::Checkbox, "g", true);
+    const ElementId box2 = make_toggle("Y", 0, ChoiceKind::Checkbox, "g", false);
+    const ElementId lone1 = make_toggle("L", 0, ChoiceKind::Radio, "", true);
+    const ElementId lone2 = make_toggle("M", 0, ChoiceKind::Radio, "", false);
     EXPECT_TRUE(set_toggle_checked(ctx, box2, true));
     EXPECT_TRUE(set_toggle_checked(ctx, lone2, true));
     EXPECT_TRUE(checked(box1));
@@ -77,8 +77,8 @@ TEST_F(RadioFixture, CheckboxesAndUngroupedRadiosStandAlone) {
 }
 
 TEST_F(RadioFixture, CallbackDestroyingTheElementBeingChecked) {
-    const ElementId a = make_toggle("A", 0, 1, "g", false);
-    const ElementId b = make_toggle("B", 0, 1, "g", true);
+    const ElementId a = make_toggle("A", 0, ChoiceKind::Radio, "g", false);
+    const ElementId b = make_toggle("B", 0, ChoiceKind::Radio, "g", true);
     ctx.trait<ToggleTrait>(b).on_change = [&](bool) { ctx.destroy(a); };
     EXPECT_FALSE(set_toggle_checked(ctx, a, true));
     EXPECT_FALSE(ctx.contains(a));
@@ -86,7 +86,7 @@ TEST_F(RadioFixture, CallbackDestroyingTheElementBeingChecked) {
 }
 
 TEST_F(RadioFixture, CallbackMayReplaceItsOwnToggle) {
-    const ElementId a = make_toggle("A", 0, 0, "", false);
+    const ElementId a = make_toggle("A", 0, ChoiceKind::Checkbox, "", false);
     ctx.trait<ToggleTrait>(a).on_change = [&](bool) {
         ToggleTrait fresh;
         fresh.checked = true;

@@ -61,22 +61,22 @@ TEST_F(Clicks, ReleasingElsewhereCancelsThePress) {
     const ElementId a = button("a", {0, 0, 50, 50});
     box("b", {60, 0, 50, 50});
     press({10, 10});
-    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, 2);
+    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, ui2::ControlState::Pressed);
     const auto result = release({70, 10});
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(result.clicked, 0u);
-    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, 0);
+    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, ui2::ControlState::Normal);
     EXPECT_EQ(ui.pressed_element(), 0u);
 }
 
 TEST_F(Clicks, MouseReleaseLeavesTheButtonHoveredATouchReleaseNormal) {
     const ElementId a = button("a", {0, 0, 50, 50});
     click({10, 10});
-    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, 1);
+    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, ui2::ControlState::Hovered);
     frame([](ui2::input::Input& i) { i.touch_down(3, 20, 20, 1.0f); });
     frame([](ui2::input::Input& i) { i.touch_up(3, 20, 20); });
     EXPECT_EQ(clicks.size(), 2u);
-    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, 0);
+    EXPECT_EQ(ctx.trait<ButtonTrait>(a).state, ui2::ControlState::Normal);
 }
 
 TEST_F(Clicks, RadiosOfAGroupAreExclusiveAndACheckedRadioIgnoresClicks) {
@@ -84,7 +84,7 @@ TEST_F(Clicks, RadiosOfAGroupAreExclusiveAndACheckedRadioIgnoresClicks) {
     const auto radio = [&](const char* name, glm::vec4 rect, bool checked) {
         const ElementId id = box(name, rect);
         ToggleTrait t;
-        t.kind = 1;
+        t.kind = ui2::ChoiceKind::Radio;
         t.group = "g";
         t.checked = checked;
         t.on_change = [&changes, name](bool on) { changes.push_back(std::string(name) + (on ? "+" : "-")); };
@@ -95,7 +95,7 @@ TEST_F(Clicks, RadiosOfAGroupAreExclusiveAndACheckedRadioIgnoresClicks) {
     const ElementId b = radio("b", {30, 0, 20, 20}, false);
     const ElementId other = box("c", {60, 0, 20, 20});
     ToggleTrait lone;
-    lone.kind = 1;
+    lone.kind = ui2::ChoiceKind::Radio;
     lone.group = "h";
     lone.checked = true;
     ctx.set_trait<ToggleTrait>(other, std::move(lone));

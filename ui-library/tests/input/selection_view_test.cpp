@@ -276,10 +276,16 @@ TEST_F(SelectionViewTest, MultilineCaretAndSelectionComeFromTheTextModel) {
     EXPECT_LT(view.selection_rects[0].y, view.selection_rects[1].y);
 }
 
+// Each report names the file and line of the failed check.
 TEST_F(SelectionViewTest, MultilineInputWithoutALayoutEngineIsAnAssertion) {
     const ElementId id = input("a\nb");
     ctx.trait<ui2::TextInputTrait>(id).multiline = true;
-    EXPECT_DEATH(build(id), "multiline TextInput requires UIInput::set_text_layout_engine");
+    EXPECT_DEATH(build(id), "multiline TextInput requires UIInput::set_text_layout_engine "
+                            "\\(.*selection_view_builder\\.cpp:[0-9]+\\)");
+    EXPECT_DEATH((void)cache.layout_for(ctx, *ctx.find_element(id), measure),
+                 "not the whole-text caret cache \\(.*caret_layout_cache\\.cpp:[0-9]+\\)");
+    EXPECT_DEATH((void)ui2::line_end_byte(ui2::CaretLayout{}, "a", 0),
+                 "line_start_indices must not be empty \\(.*caret_layout_cache\\.cpp:[0-9]+\\)");
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(Routing, InputResetForgetsThePressAndTheDrag) {
     in.reset();
     ui.update(ctx, in, [](const glm::vec2& p) { return p; }, 0.016f);
     EXPECT_EQ(ui.pressed_element(), 0u);
-    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(a).state, 1) << "hovered again, no longer pressed";
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(a).state, ui2::ControlState::Hovered) << "hovered again, no longer pressed";
     release({10, 10});
     EXPECT_TRUE(clicks.empty());
 }

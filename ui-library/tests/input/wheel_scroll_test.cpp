@@ -195,7 +195,7 @@ TEST(TextWheelDeath, MultilineInputWithoutALayoutEngineAborts) {
     in.add_wheel(0, -1);
     EXPECT_DEATH(ui.update(ctx, in, [](const glm::vec2& p) { return p; }, 0.016f),
                  "\\[ASSERT\\] multiline TextInput requires UIInput::set_text_layout_engine "
-                 "\\(ui-library/src/input/wheel_scroll.cpp:[0-9]+\\)");
+                 "\\(.*ui-library/src/input/wheel_scroll\\.cpp:[0-9]+\\)");
 }
 
 }  // namespace

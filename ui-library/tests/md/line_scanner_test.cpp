@@ -283,28 +283,6 @@ TEST(MdScanState, PackClampsAndUnpackIgnoresHighBits) {
     EXPECT_EQ(ScanState::unpack(0xFFFFFFFFu).pack(), 0xFFFFFFu);
 }
 
-TEST(MdSplitLines, BreaksAtEveryLineEnd) {
-    const struct {
-        std::string text;
-        std::vector<std::string_view> lines;
-    } cases[] = {
-        {"", {""}},
-        {"a", {"a"}},
-        {"a\n", {"a", ""}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"\r\r\n\n", {"", "", "", ""}},
-        {"a\n\r", {"a", "", ""}},
-    };
-    for (const auto& c : cases) {
-        const auto lines = ui2::md::split_lines(c.text);
-        EXPECT_EQ(lines, c.lines) << c.text;
-        for (std::string_view line : lines) {  // views into the text itself
-            EXPECT_GE(line.data(), c.text.data());
-            EXPECT_LE(line.data() + line.size(), c.text.data() + c.text.size());
-        }
-    }
-}
-
 TEST(MdTextRoutines, EscapesAndCodeSpans) {
     const struct {
         const char* text;

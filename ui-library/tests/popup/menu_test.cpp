@@ -123,14 +123,14 @@ TEST_F(MenuTest, CompoundRowChildrenAndCentredSpacer) {
     ArrowIcons icons;
     ContextMenuItem item = parent_entry("More", {entry("x")});
     item.shortcut = "F2";
-    for (uint8_t align : {uint8_t{0}, uint8_t{1}}) {
+    for (ui2::TextAlign align : {ui2::TextAlign::Start, ui2::TextAlign::Centre}) {
         PopupItemStyle style = test_style();
         style.icons = &icons;
         style.item_text_align = align;
         const ElementId row = build({item}, style)[0];
         const std::vector<ElementId> kids = children(row);
-        ASSERT_EQ(kids.size(), align == 1 ? 4u : 3u);
-        if (align == 1) {
+        ASSERT_EQ(kids.size(), align == ui2::TextAlign::Centre ? 4u : 3u);
+        if (align == ui2::TextAlign::Centre) {
             EXPECT_FALSE(ctx.has_trait<ui2::LabelTrait>(kids[0]));
             EXPECT_FLOAT_EQ(el(kids[0]).width.value, 12.0f);
         }
@@ -205,7 +205,7 @@ TEST_F(MenuTest, SeparatorsAndHeadersAreListedButInert) {
     head.header = true;
     PopupItemStyle style = test_style();
     style.separator_height = 3.0f;
-    style.item_text_align = 1;
+    style.item_text_align = ui2::TextAlign::Centre;
     const std::vector<ElementId> ids = build({sep, head, entry("a")}, style);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_FLOAT_EQ(el(ids[0]).height.value, 3.0f);

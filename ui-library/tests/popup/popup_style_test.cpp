@@ -56,7 +56,7 @@ ui2::UITheme styled_theme() {
     t.popup.corner_radius = 5.0f;
     t.popup.border_width = 2.0f;
     t.popup.border_color = {0.1f, 0.2f, 0.3f, 1.0f};
-    t.popup.item_text_align = 0;
+    t.popup.item_text_align = ui2::TextAlign::Start;
     t.popup.padding = 3.0f;
     t.scrollbar.width = 9.0f;
     return t;
@@ -149,7 +149,7 @@ TEST_F(PopupStyleTest, BorderShadowAndHeaderOverrides) {
     o.shadow_blur = 7.0f;
     o.shadow_color = {0, 0, 1, 1};
     o.has_item_text_align = true;
-    o.item_text_align = 2;
+    o.item_text_align = ui2::TextAlign::End;
     o.padding = 0.0f;
     o.text_style.color.reset();
     s = ui2::internal::popup_item_style(ctx, e, o);
@@ -158,7 +158,7 @@ TEST_F(PopupStyleTest, BorderShadowAndHeaderOverrides) {
     EXPECT_EQ(s.header_text_color, glm::vec4(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(s.shadow_blur, 7.0f);
     EXPECT_EQ(s.shadow_color, glm::vec4(0, 0, 1, 1));
-    EXPECT_EQ(s.item_text_align, 2);
+    EXPECT_EQ(s.item_text_align, ui2::TextAlign::End);
     EXPECT_FLOAT_EQ(s.padding, 0.0f);
     EXPECT_EQ(s.text_color, theme.color_text_primary);
 }

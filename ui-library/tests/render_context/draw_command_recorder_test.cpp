@@ -33,8 +33,8 @@ public:
     }
     void draw_text_in_rect(ui2::FontHandle, int, std::string_view text, const Rect& r, ui2::TextAlign h,
                            ui2::TextAlign v, const glm::vec4&, int) override {
-        log.push_back("in_rect:" + std::string(text) + "@" + std::to_string(r.x) + "/" + std::to_string(h) +
-                      std::to_string(v));
+        log.push_back("in_rect:" + std::string(text) + "@" + std::to_string(r.x) + "/" +
+                      std::to_string(static_cast<int>(h)) + std::to_string(static_cast<int>(v)));
     }
     void draw_styled_text(ui2::FontHandle, const ui2::text::FontFamily& family, int, std::string_view text,
                           const ui2::text::RichTextSpan* spans, std::size_t count, const Rect& r, ui2::TextAlign,
@@ -92,16 +92,19 @@ void draw_everything(ui2::IUIRenderContext& ctx) {
     ctx.draw_dashed_line({0, 0}, {20, 0}, kWhite, 12, 5.0f, 1.0f);
     ctx.fill_ellipse({3, 3}, kWhite, 13, 2.0f, 1.0f);
     ctx.stroke_ellipse({3, 3}, kWhite, 14, 2.0f, 1.0f, 0.5f);
-    ctx.draw_text_in_rect(font, 12, "boxed", Rect{7, 8, 9, 10}, 1, 2, kWhite, 15);
+    ctx.draw_text_in_rect(font, 12, "boxed", Rect{7, 8, 9, 10}, ui2::TextAlign::Centre, ui2::TextAlign::End, kWhite,
+                          15);
     std::vector<ui2::text::RichTextSpan> spans(2);
     spans[0].start = 0;
     spans[0].end = 3;
     spans[1].start = 3;
     spans[1].end = 6;
     spans[1].with_underline();
-    ctx.draw_styled_text(font, family, 12, "styled", spans.data(), spans.size(), Rect{2, 2, 9, 9}, 0, 0, kWhite, 16);
+    ctx.draw_styled_text(font, family, 12, "styled", spans.data(), spans.size(), Rect{2, 2, 9, 9},
+                         ui2::TextAlign::Start, ui2::TextAlign::Start, kWhite, 16);
     spans.clear();  // the recording keeps its own copy
-    ctx.draw_text_block(font, 12, lines, Rect{0, 0, 50, 50}, ui2::TextLineBox{10, 12, 8, 0}, 0, 0, kWhite, 17);
+    ctx.draw_text_block(font, 12, lines, Rect{0, 0, 50, 50}, ui2::TextLineBox{10, 12, 8, 0}, ui2::TextAlign::Start,
+                        ui2::TextAlign::Start, kWhite, 17);
     ctx.stroke_rect(Rect{0, 0, 5, 5}, kWhite, 18, 1.0f);
     ctx.stroke_dashed_rect(Rect{0, 0, 5, 5}, kWhite, 19, 2.0f, 1.0f);
     ctx.draw_polyline(pts, 3, kWhite, 20, 1.0f);
@@ -149,7 +152,8 @@ TEST(DrawCommandRecorder, ReplayMovesAbsolutePositions) {
     DrawCommandRecorder rec(target, list);
     rec.fill_rect(Rect{10, 20, 30, 40}, glm::vec4(0.5f), 7);
     rec.draw_text(ui2::FontHandle{1, 1}, 14, "", {1, 2}, kWhite, 3);
-    rec.draw_text_in_rect(ui2::FontHandle{1, 1}, 14, "r", Rect{1, 2, 3, 4}, 2, 1, kWhite, 3);
+    rec.draw_text_in_rect(ui2::FontHandle{1, 1}, 14, "r", Rect{1, 2, 3, 4}, ui2::TextAlign::End,
+                          ui2::TextAlign::Centre, kWhite, 3);
 
     RecordingBackend out;
     Target moved(out);

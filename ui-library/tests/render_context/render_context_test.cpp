@@ -153,12 +153,15 @@ TEST_F(RenderContextBase, TextBlockPlacesLines) {
         ui2::TextAlign v;
         std::vector<DrawnText> expected;
     };
+    using A = ui2::TextAlign;
     const Case cases[] = {
-        {"left_top_skips_empty", {"ab", "", "cde"}, Rect{5, 7, 100, 100}, 0, 0, {{"ab", {5, 7}}, {"cde", {5, 37}}}},
-        {"centred", {"ab"}, Rect{0, 0, 100, 40}, 1, 1, {{"ab", {40, 14}}}},
-        {"right_bottom", {"ab", "c"}, Rect{0, 0, 100, 100}, 2, 2, {{"ab", {80, 73}}, {"c", {90, 88}}}},
-        {"right_wider_than_rect", {"abcdef"}, Rect{10, 0, 20, 10}, 2, 0, {{"abcdef", {-30, 0}}}},
-        {"bottom_never_above_top", {"a", "b", "c"}, Rect{0, 50, 100, 10}, 0, 2, {{"a", {0, 50}}, {"b", {0, 65}}, {"c", {0, 80}}}},
+        {"left_top_skips_empty", {"ab", "", "cde"}, Rect{5, 7, 100, 100}, A::Start, A::Start,
+         {{"ab", {5, 7}}, {"cde", {5, 37}}}},
+        {"centred", {"ab"}, Rect{0, 0, 100, 40}, A::Centre, A::Centre, {{"ab", {40, 14}}}},
+        {"right_bottom", {"ab", "c"}, Rect{0, 0, 100, 100}, A::End, A::End, {{"ab", {80, 73}}, {"c", {90, 88}}}},
+        {"right_wider_than_rect", {"abcdef"}, Rect{10, 0, 20, 10}, A::End, A::Start, {{"abcdef", {-30, 0}}}},
+        {"bottom_never_above_top", {"a", "b", "c"}, Rect{0, 50, 100, 10}, A::Start, A::End,
+         {{"a", {0, 50}}, {"b", {0, 65}}, {"c", {0, 80}}}},
     };
     for (const Case& c : cases) {
         ctx.texts.clear();
@@ -176,7 +179,8 @@ TEST_F(RenderContextBase, TextBlockCentringUsesCapHeight) {
     // Block of one line 12 high in 40: y' = 14 + ((12 - 10) + (7 - 10)) / 2 = 13.5.
     const ui2::TextLineBox box{12.0f, 15.0f, 10.0f, 7.0f};
     const std::vector<std::string> lines = {"a"};
-    ctx.draw_text_block(font, 12, lines, Rect{0, 0, 100, 40}, box, 0, 1, kWhite, 0);
+    ctx.draw_text_block(font, 12, lines, Rect{0, 0, 100, 40}, box, ui2::TextAlign::Start, ui2::TextAlign::Centre,
+                        kWhite, 0);
     ASSERT_EQ(ctx.texts.size(), 1u);
     EXPECT_FLOAT_EQ(ctx.texts[0].position.y, 13.5f);
 }
@@ -184,15 +188,18 @@ TEST_F(RenderContextBase, TextBlockCentringUsesCapHeight) {
 TEST_F(RenderContextBase, TextBlockNeedsFontAndRenderer) {
     const std::vector<std::string> lines = {"a"};
     const ui2::TextLineBox box{12, 15, 10, 0};
-    ctx.draw_text_block(ui2::FontHandle{3, 0}, 12, lines, Rect{0, 0, 10, 10}, box, 0, 0, kWhite, 0);
+    ctx.draw_text_block(ui2::FontHandle{3, 0}, 12, lines, Rect{0, 0, 10, 10}, box, ui2::TextAlign::Start,
+                        ui2::TextAlign::Start, kWhite, 0);
     TestContext no_renderer{backend, nullptr, nullptr, nullptr};
-    no_renderer.draw_text_block(font, 12, lines, Rect{0, 0, 10, 10}, box, 0, 0, kWhite, 0);
+    no_renderer.draw_text_block(font, 12, lines, Rect{0, 0, 10, 10}, box, ui2::TextAlign::Start, ui2::TextAlign::Start,
+                                kWhite, 0);
     EXPECT_TRUE(ctx.texts.empty());
     EXPECT_TRUE(no_renderer.texts.empty());
 }
 
 TEST_F(RenderContextBase, StyledTextDefaultsToPlainText) {
-    ctx.draw_styled_text(font, resolver.ui, 12, "styled", nullptr, 0, Rect{0, 0, 10, 10}, 0, 0, kWhite, 0);
+    ctx.draw_styled_text(font, resolver.ui, 12, "styled", nullptr, 0, Rect{0, 0, 10, 10}, ui2::TextAlign::Start,
+                         ui2::TextAlign::Start, kWhite, 0);
     EXPECT_EQ(ctx.in_rect, (std::vector<std::string>{"styled"}));
     EXPECT_FLOAT_EQ(ctx.layout_styled_text(font, resolver.ui, 12, "abc", nullptr, 0).width, 30.0f);
     EXPECT_FLOAT_EQ(ctx.measure_text_layout(font, 12, "abcd"), 40.0f);

@@ -122,23 +122,23 @@ TEST_F(RendererTest, HorizontalAndVerticalAlignment) {
     const TextLayout l = fixture({"abcdef"});  // 60 px
     TextDrawOptions o;
     o.size_px = 20;
-    o.h_align = 2;
+    o.h_align = ui2::TextAlign::End;
     o.box_width = 100.0f;
     draw(l, o, {}, 1.0f, 10.0f, 0.0f);
     EXPECT_EQ(quads[0].centre.x, 10.0f + 40.0f + 1.0f + 2.0f);
-    o.h_align = 1;
+    o.h_align = ui2::TextAlign::Centre;
     draw(l, o, {}, 1.0f, 10.0f, 0.0f);
     EXPECT_EQ(quads[0].centre.x, 10.0f + 20.0f + 3.0f);
     // Neither box: centred on the origin.
     TextDrawOptions centred;
     centred.size_px = 20;
-    centred.v_align = 1;
+    centred.v_align = ui2::TextAlign::Centre;
     draw(l, centred, {}, 1.0f, 0.0f, 100.0f);
     EXPECT_FLOAT_EQ(quads[0].centre.y, 100.0f - l.height * 0.5f + metrics.ascender - 3.0f);
     // Bottom of a box.
     TextDrawOptions bottom;
     bottom.size_px = 20;
-    bottom.v_align = 2;
+    bottom.v_align = ui2::TextAlign::End;
     bottom.box_height = 200.0f;
     draw(l, bottom, {}, 1.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(quads[0].centre.y, 200.0f - l.height + metrics.ascender - 3.0f);

@@ -4,6 +4,7 @@
 // and the lines that nothing in the reading accounts for.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ namespace app::bridge {
 // Views into one reading; the caller owns what they point to.
 struct ReadingSource {
     std::string_view text;
+    const diagram::parser::LineIndex* lines = nullptr;  // of text; null: found where needed
     // After link ordinals were resolved; may be null.
     const diagram::text::StatementKeyMap* statement_keys = nullptr;
     std::span<const diagram::text::TriviaLine> trivia_lines;
@@ -35,6 +37,10 @@ struct ReadingSource {
     diagram::text::TriviaWriter print_back;
     diagram::DiagramType diagram_kind = diagram::DiagramType::Unknown;
 };
+
+// The reading's line table, or one of its text built into own.
+const diagram::parser::LineIndex& lines_of(const ReadingSource& source,
+                                           std::optional<diagram::parser::LineIndex>& own);
 
 // Whether a 1-based line is claimed by a statement.
 bool is_claimed_line(const ReadingSource& source, int line) noexcept;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagram/parser/parse_error.hpp"
+#include "diagram/text/dialect.hpp"
 #include "model/fields/resolved_view.hpp"
 
 namespace app {
@@ -25,9 +26,8 @@ struct FormatConversion {
 enum class ConvertSourceKind : int { none = 0, diagram_text = 1, canonical_yaml = 2 };
 
 FormatConversion convert_text_to_canonical(const std::string& path, const std::string& text, std::mt19937& rng);
-// dialect: 0 Mermaid, 1 PlantUML.
-FormatConversion convert_canonical_to_text(const std::string& path, const std::string& yaml, int dialect,
-                                           const model::ResolveScope& scope);
+FormatConversion convert_canonical_to_text(const std::string& path, const std::string& yaml,
+                                           diagram::text::Dialect dialect, const model::ResolveScope& scope);
 
 // The path before the extension of its last component, then the extension;
 // a leading dot (".hidden") starts no extension.

@@ -4,14 +4,19 @@
 
 #include <cstdint>
 
+#include "diagram/text/dialect.hpp"
 #include "model/canonical_document.hpp"
 
 namespace app {
 
+// What the active document is: a diagram text (or canonical YAML), or a
+// Markdown document holding diagrams.
+enum class DocumentFormat : std::int32_t { Diagram = 0, Markdown = 1 };
+
 struct DocumentKindInfo {
-    std::int32_t source = 0;  // 1: a Markdown document
+    DocumentFormat source = DocumentFormat::Diagram;
     model::ViewType view_kind = model::ViewType::Generic;
-    std::int32_t dialect = 0;  // 1: PlantUML text
+    diagram::text::Dialect dialect = diagram::text::Dialect::mermaid;
 };
 
 // Whether unrecognised statements are kept as they stand, so that they block

@@ -28,8 +28,8 @@ inline constexpr std::string_view kNotADocumentMessage =
 
 struct RefusalContext {
     std::int32_t line = 0;
-    std::string first;   // what the reader said of the line
-    std::string second;  // the line's text
+    std::string detail;     // what the reader said of the line
+    std::string statement;  // the line's text
 };
 
 struct CanonicalizeRefusal {

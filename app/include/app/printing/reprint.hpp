@@ -27,7 +27,7 @@ struct LostLineReason {
 };
 
 struct ReadContext {
-    std::int32_t gantt = 0;  // 1 for a gantt chart
+    bool gantt = false;
     model::ViewType view_type = model::ViewType::Generic;
     diagram::text::Dialect dialect = diagram::text::Dialect::mermaid;
 };

@@ -26,6 +26,8 @@ diagram::DiagramType detect_diagram_kind(const diagram::parser::LineIndex& lines
 
 // The kind of a PlantUML text, PlantumlActivity to PlantumlUnknown.
 diagram::DiagramType detect_plantuml_diagram_type(std::string_view text);
+// The same over the text's lines.
+diagram::DiagramType detect_plantuml_diagram_type(const diagram::parser::LineIndex& lines);
 
 // Ends, in any letter case, in ".puml", ".plantuml", ".pu" or ".wsd".
 bool has_plantuml_extension(std::string_view path) noexcept;
@@ -39,6 +41,6 @@ const diagram::parser::IncludeSyntax& comment_include_syntax() noexcept;
 
 // The name after "@start<word>" on the first line that begins "@start";
 // empty when there is none.
-std::string_view plantuml_diagram_name(std::string_view text) noexcept;
+std::string_view plantuml_diagram_name(const diagram::parser::LineIndex& lines) noexcept;
 
 }  // namespace app

@@ -50,7 +50,8 @@ GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram
                              const diagram::parser::LineIndex* lines = nullptr);
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
-                               std::mt19937& random, std::span<const int> line_origins);
+                               std::mt19937& random, std::span<const int> line_origins,
+                               const diagram::parser::LineIndex* lines = nullptr);
 
 // Replaces the first view's raw directives; a non-empty front matter sets
 // "mermaid_front_matter".

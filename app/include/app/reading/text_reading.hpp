@@ -131,6 +131,7 @@ struct AdoptionInput {
     diagram::DiagramType diagram_kind = diagram::DiagramType::Unknown;
     TargetTextFormat format = TargetTextFormat::Mermaid;
     std::string_view document_path;
+    const diagram::parser::LineIndex* lines = nullptr;  // of the text; null: found here
 };
 
 // Adopts the reading into the first view: its statement placements, kept

@@ -31,8 +31,8 @@ TEST(SvgRenderContextRender, DrawingRendersWhereItWasDrawn) {
     layer.fill_circle({180, 30}, blue, 0, 20);
     ctx.draw_line({10, 60}, {230, 60}, {0, 0, 0, 1}, 0, 2);
     ctx.draw_text(stack.face_for(ui2::text::FontRole::ui, {2, 0}), 16, "Node <A> & \"B\"", {10, 90}, blue, 2);
-    ctx.draw_text_in_rect({}, 12, "a longer label that wraps inside its box", {130, 70, 100, 40}, 1, 0,
-                          {0.2f, 0.2f, 0.2f, 1}, 2);
+    ctx.draw_text_in_rect({}, 12, "a longer label that wraps inside its box", {130, 70, 100, 40},
+                          ui2::TextAlign::Centre, ui2::TextAlign::Start, {0.2f, 0.2f, 0.2f, 1}, 2);
     ctx.add_link("https://example.test/a?b=1&c=2", {10, 10, 60, 40}, 3);
     const std::string svg = ex::write_svg_document(ctx, 240, 120);
     export_test::checked_svg(svg);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 
 namespace diagram::c4 {
@@ -109,12 +110,12 @@ struct C4RelAppearance {
 
 enum class C4IndexMacroKind : std::uint8_t { Index = 0, SetIndex = 1, LastIndex = 2 };
 
-// Index: first is the step. SetIndex: first is the new index, second the
+// Index: value is the step. SetIndex: value is the new index, offset the
 // step that follows.
 struct C4IndexMacro {
     C4IndexMacroKind kind = C4IndexMacroKind::Index;
-    std::int32_t first = 1;
-    std::int32_t second = 1;
+    std::int32_t value = 1;
+    std::int32_t offset = 1;
 
     bool operator==(const C4IndexMacro&) const = default;
 };
@@ -130,12 +131,12 @@ struct C4IndexStep {
 
 // A relationship written as a plain PlantUML arrow.
 struct C4RelArrow {
-    std::uint8_t head_start = 0;
-    std::uint8_t head_end = 0;
+    model::Arrowhead head_start = model::Arrowhead::None;
+    model::Arrowhead head_end = model::Arrowhead::None;
     diagram::plantuml::LinkStyle style;
     std::int32_t link_length = 1;
     bool reversed = false;
-    std::uint8_t circle_decoration = 0;
+    EdgeMiddleGlyph circle_decoration = EdgeMiddleGlyph::None;
 
     bool operator==(const C4RelArrow&) const = default;
 };

@@ -9,6 +9,8 @@
 #include "diagram/plantuml/link_style.hpp"
 #include "diagram/text/front_matter_read.hpp"
 #include "diagram/style/style_definition.hpp"
+#include "diagram/text/keyword_tables.hpp"
+#include "model/drawing_names.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,7 @@ struct DiagramChrome {
     std::string footer;
     std::string caption;
     std::string legend;
-    std::uint16_t legend_placement = 0;
+    LegendPosition legend_placement;
 
     friend bool operator==(const DiagramChrome&, const DiagramChrome&) = default;
 };
@@ -51,8 +53,6 @@ enum class ClassRelationKind : std::uint8_t {
     ArrowTriangle = 10,
 };
 
-// 0 solid, 1 dashed, 2 thick, 3 invisible, 4 dotted.
-using ClassLineStyle = std::uint8_t;
 
 struct ClassSpot {
     std::string letter;
@@ -116,7 +116,7 @@ struct ClassRelation {
     ClassRelationKind kind = ClassRelationKind::Link;
     // Second head of an arrow with two different heads; Link for none.
     ClassRelationKind co_head = ClassRelationKind::Link;
-    ClassLineStyle line_style = 0;
+    model::LineStyle line_style = model::LineStyle::Solid;
     std::string label;
     std::string multiplicity_from;
     std::string multiplicity_to;

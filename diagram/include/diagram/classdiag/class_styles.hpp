@@ -18,12 +18,15 @@
 
 namespace diagram::parser::plantuml {
 
+// The "line." word of a colour spec: a dash pattern, or a bold line.
+enum class ColorSpecLine : std::uint8_t { None = 0, Dashed = 1, Dotted = 2, Bold = 3 };
+
 // The parts of a PlantUML colour spec such as "#pink;line:red;line.dashed;text:blue".
 struct ColorSpecParts {
     std::string back;
     std::string line;
     std::string text;
-    std::uint8_t line_style = 0;  // 1 dashed, 2 dotted, 3 bold
+    ColorSpecLine line_style = ColorSpecLine::None;
 };
 
 ColorSpecParts read_color_spec_parts(std::string_view spec);
@@ -32,7 +35,7 @@ struct ColorSpecColors {
     std::optional<glm::vec4> back;
     glm::vec4 line{0.0f};
     glm::vec4 text{0.0f};
-    std::uint8_t line_style = 0;
+    ColorSpecLine line_style = ColorSpecLine::None;
 };
 
 ColorSpecColors color_spec_colors(const ColorSpecParts& parts);
@@ -56,7 +59,7 @@ struct ClassBoxStyle {
     bool stroke_width_set = false;
     std::int32_t font_size = 0;
     std::int32_t label_font_size = 0;
-    std::uint8_t line_style = 0;  // 0 solid, 1 dashed, 2 dotted
+    model::StrokePattern line_style = model::StrokePattern::Solid;
     glm::vec4 spot_color{0.0f};
 
     friend bool operator==(const ClassBoxStyle&, const ClassBoxStyle&) = default;

@@ -24,7 +24,7 @@ struct FlowchartClassDef {
     std::string name;
     std::vector<StyleDeclaration> declarations;
     int line = 0;
-    bool flag = false;
+    bool included = false;
 };
 
 struct FlowchartStyleStatement {
@@ -32,14 +32,14 @@ struct FlowchartStyleStatement {
     std::vector<StyleDeclaration> declarations;
     std::string text;  // as written, trimmed, without trailing semicolons
     int line = 0;
-    bool flag = false;
+    bool included = false;
 };
 
 struct FlowchartClassAssignment {
     std::vector<std::string> nodes;
     std::string class_name;
     int line = 0;
-    bool flag = false;
+    bool included = false;
 };
 
 struct FlowchartLinkStyle {
@@ -50,7 +50,7 @@ struct FlowchartLinkStyle {
     std::string text;
     int line = 0;
     std::uint64_t statement = 0;  // which linkStyle statement, from 0
-    bool flag = false;
+    bool included = false;
 };
 
 template <typename V>

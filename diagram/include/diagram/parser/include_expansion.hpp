@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "diagram/parser/line_index.hpp"
 #include "diagram/parser/parse_error.hpp"
 
 // Expansion of include directives into one text, with the document line and
@@ -50,11 +51,11 @@ struct IncludeExpansion {
     std::vector<ParseError> diagnostics;
 };
 
-bool has_include_directive(std::string_view text, const IncludeSyntax& syntax);
-// 1-based numbers of the directive lines; the remainder after a final LF counts.
-std::vector<std::int32_t> include_directive_lines(std::string_view text, const IncludeSyntax& syntax);
+bool has_include_directive(const LineIndex& lines, const IncludeSyntax& syntax);
+// 1-based numbers of the directive lines; the remainder after a final line end counts.
+std::vector<std::int32_t> include_directive_lines(const LineIndex& lines, const IncludeSyntax& syntax);
 
-IncludeExpansion expand_includes(std::string_view text, std::string_view document_name,
+IncludeExpansion expand_includes(const LineIndex& lines, std::string_view document_name,
                                  const IncludeResolver& resolver, const IncludeSyntax& syntax,
                                  const IncludeLimits& limits);
 
@@ -66,9 +67,9 @@ class IncludeExpander {
 public:
     IncludeExpander(const IncludeResolver& resolver, const IncludeSyntax& syntax, const IncludeLimits& limits);
 
-    IncludeExpansion run(std::string_view text, std::string_view document_name);
+    IncludeExpansion run(const LineIndex& lines, std::string_view document_name);
 
-    void expand_text(std::string_view text, std::string_view name, std::int32_t depth, bool skipping);
+    void expand_text(const LineIndex& lines, std::string_view name, std::int32_t depth, bool skipping);
     void expand_directive(const IncludeDirective& directive, std::string_view including_name, std::int32_t depth);
     void append_line(std::string_view bytes, bool add_lf);
     void stop_with_warning(std::string message);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram/parser/include_expansion.hpp"
+#include "diagram/parser/line_index.hpp"
 #include "diagram/parser/parse_error.hpp"
 
 // Which lines a reading claimed, and which included files brought content.
@@ -35,8 +36,9 @@ struct IncludedContentReport {
     std::vector<std::string> matched_texts;
 };
 
-// Lines are those of the expanded text; remap afterwards to reach the document.
-IncludedContentReport account_included_content(const IncludeExpansion& expansion,
+// Lines are those of the expanded text, whose line table is `table`; remap
+// afterwards to reach the document.
+IncludedContentReport account_included_content(const IncludeExpansion& expansion, const LineIndex& table,
                                                std::span<const std::string> known_texts,
                                                std::span<const ParseError> diagnostics,
                                                bool plantuml_comments, bool count_comments,

@@ -7,49 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/parser/line_index.hpp"
+
 // Line, blank and keyword helpers shared by the readers. Blanks are space and
 // tab; white space adds CR and LF. LF, CR LF and a lone CR each end one line,
 // and a line is given without its line end.
 namespace diagram::parser {
-
-// Byte length of the line end at offset: 2 for CR LF, 1 for LF or a lone CR, else 0.
-std::size_t line_end_length(std::string_view text, std::size_t offset) noexcept;
-
-// Where each line of a text starts, found once; nothing here owns the text.
-class LineIndex {
-public:
-    explicit LineIndex(std::string_view text);
-
-    std::string_view text() const noexcept { return text_; }
-    // One start per line, and one more at the end of the text when it ends with a line end.
-    const std::vector<std::size_t>& starts() const noexcept { return starts_; }
-    std::size_t start_count() const noexcept { return starts_.size(); }
-    // A final line end opens no further line.
-    std::size_t line_count() const noexcept;
-    // 1-based; empty outside 1..start_count().
-    std::string_view line(std::size_t n) const noexcept;
-    // The 1-based line holding the offset; a line end belongs to the line it ends.
-    std::size_t line_of(std::size_t offset) const noexcept;
-    // Offset of the 1-based line n, or the text's size past the last start.
-    std::size_t offset_of_line(std::size_t n) const noexcept;
-    // Lines 1..line_count().
-    std::vector<std::string_view> lines() const;
-
-private:
-    std::string_view text_;
-    std::vector<std::size_t> starts_;
-};
-
-// The given table when it is one of this very text (the same bytes at the
-// same place), else one built into own: lets a reader take its caller's table.
-const LineIndex& line_index_for(std::string_view text, const LineIndex* given, std::optional<LineIndex>& own);
 
 // 1-based; empty for n < 1, past the end, or for the remainder after a final
 // line end. Walks the text: a reader asking for many lines keeps a LineIndex.
 std::string_view nth_line(std::string_view text, int n) noexcept;
 // A final line end opens no further line.
 int count_lines(std::string_view text) noexcept;
-std::vector<std::string_view> split_lines(std::string_view text);
 // Whether something other than blanks and CR precedes the offset on its line.
 bool has_text_before_on_line(std::string_view text, std::size_t offset) noexcept;
 

@@ -1,21 +1,21 @@
 #pragma once
 
 // Crow's-foot cardinality markers at the ends of a PlantUML arrow
-// ("}|..o{").
-//
-// Codes: 0 exactly one, 1 zero or one, 2 zero or many, 3 one or many, 4 many.
+// ("}|..o{"), as the crow's feet they stand for.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "diagram/graph_codes.hpp"
+
 namespace diagram::parser::plantuml {
 
 enum class ArrowSide : std::uint8_t { Left = 0, Right = 1 };
 
 struct CardinalityMarker {
-    std::uint8_t code = 0;
+    CrowFoot code = CrowFoot::ExactlyOne;
     std::size_t length = 0;
 
     bool operator==(const CardinalityMarker&) const = default;

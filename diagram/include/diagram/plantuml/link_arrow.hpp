@@ -5,28 +5,32 @@
 // bracketed style, an interface circle and a direction word in the middle
 // ("<|-[#red]up-", "-(0->", "}|..|{").
 //
-// Decoration codes (0 none), left / right spelling as written:
-//   1 "<" / ">"      2 "<<" / ">>"    3 "<|" / "|>"    4 "x"
-//   5 "0"            6 ")" / "("      7 "@"            8 "o"
-//   9 "*"           10 "#"           11 "+"           12 "<||" / "||>"
-//  13 "<|:" / ":|>" 14 "0)" / "(0"   15 right only: two backslashes
-//  16 right only "//"
-// Readers also take "<_" / "_>" for 1 and "^" for 3.
+// The head at an end is an arrowhead, left / right spelling as written:
+//   Filled "<" / ">"             Open "<<" / ">>"           HollowTriangle "<|" / "|>"
+//   Cross "x"                    Circle "0"                 Lollipop ")" / "("
+//   FilledCircle "@"             HollowDiamond "o"          FilledDiamond "*"
+//   Square "#"                   CircledPlus "+"            BarredTriangle "<||" / "||>"
+//   DottedTriangle "<|:" / ":|>" BallSocket "0)" / "(0"     HalfArrowLeft: right only, two backslashes
+//   HalfArrowRight: right only "//"
+// Readers also take "<_" / "_>" for Filled and "^" for HollowTriangle.
 //
-// Interface circle kinds: 1 "0", 2 "(0", 3 "0)", 4 "(0)"; 0 none.
+// The interface circle in the middle is a middle glyph: Ball "0",
+// BallSocketSource "(0", BallSocketTarget "0)", BallInSockets "(0)".
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "diagram/graph_codes.hpp"
+
 namespace diagram::parser::plantuml {
 
 // Views point into the parsed text.
 struct LinkEnd {
     std::string_view text;
-    std::uint8_t decoration = 0;
-    std::uint8_t cardinality = 0;
+    model::Arrowhead decoration = model::Arrowhead::None;
+    CrowFoot cardinality = CrowFoot::ExactlyOne;
     bool has_cardinality = false;
 };
 
@@ -45,17 +49,18 @@ struct LinkArrow {
     bool found = false;
 };
 
-// line_kind: 0 solid, 1 dotted, 2 double, 4 wavy (writers also take 3 for
-// solid).
+// The body of a link; writers take the unnamed 3 for solid.
+enum class LinkLineKind : std::uint8_t { Solid = 0, Dotted = 1, Double = 2, Wavy = 4 };
+
 struct LinkArrowSummary {
-    std::uint8_t tail = 0;
-    std::uint8_t head = 0;
-    std::uint8_t line_kind = 0;
+    model::Arrowhead tail = model::Arrowhead::None;
+    model::Arrowhead head = model::Arrowhead::None;
+    LinkLineKind line_kind = LinkLineKind::Solid;
     bool reversed = false;  // the only head is on the left
     std::uint8_t direction = 0;
-    std::uint8_t left_cardinality = 0;
+    CrowFoot left_cardinality = CrowFoot::ExactlyOne;
     bool has_left_cardinality = false;
-    std::uint8_t right_cardinality = 0;
+    CrowFoot right_cardinality = CrowFoot::ExactlyOne;
     bool has_right_cardinality = false;
     std::string_view style;
     bool wavy = false;
@@ -84,19 +89,22 @@ std::size_t link_arrow_length_at(std::string_view text, int pos);
 bool is_whole_link_arrow(std::string_view text);
 
 // The arrow at the start of the text, summed up; no arrow gives all zeros
-// with head 1.
+// with a Filled head.
 LinkArrowSummary summarize_link_arrow(std::string_view text);
 
-// Circle kind of the arrow at the start of the text; mirrored swaps 2 and 3.
-std::uint8_t interface_kind_of_arrow(std::string_view text, bool mirrored);
+// Interface circle of the arrow at the start of the text; mirrored swaps the
+// socket sides.
+EdgeMiddleGlyph interface_kind_of_arrow(std::string_view text, bool mirrored);
 
 }  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 
-// Swaps kinds 2 and 3.
-constexpr std::uint8_t mirror_interface_kind(std::uint8_t kind) noexcept {
-    return kind == 2 ? 3 : kind == 3 ? 2 : kind;
+// Swaps the socket sides.
+constexpr EdgeMiddleGlyph mirror_interface_kind(EdgeMiddleGlyph kind) noexcept {
+    return kind == EdgeMiddleGlyph::BallSocketSource   ? EdgeMiddleGlyph::BallSocketTarget
+           : kind == EdgeMiddleGlyph::BallSocketTarget ? EdgeMiddleGlyph::BallSocketSource
+                                                       : kind;
 }
 
 // Left spelling of tail, two body characters for line_kind, right spelling
@@ -106,6 +114,6 @@ std::string link_arrow_text(const diagram::parser::plantuml::LinkArrowSummary& s
 // The circle of `kind` put after the first body character, or after the
 // "[...]" that directly follows it. Other kinds, or no body character, leave
 // the arrow as it is.
-std::string insert_interface_circle(std::string arrow, std::uint8_t kind);
+std::string insert_interface_circle(std::string arrow, EdgeMiddleGlyph kind);
 
 }  // namespace diagram::plantuml

@@ -213,7 +213,7 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
                                   const c4::C4ElementTextLayout& text, glm::vec2 position, glm::vec2 size,
                                   const C4RenderConfig& config, const RenderViewport& transform, int layer);
 void draw_c4_text_block(ui2::IUIRenderContext& context, const TextCarrier& carrier, const c4::C4TextBlock& block,
-                        std::int32_t pixel_size, const ui2::Rect& rect, std::uint8_t align, const glm::vec4& color,
+                        std::int32_t pixel_size, const ui2::Rect& rect, ui2::TextAlign align, const glm::vec4& color,
                         int layer, const RenderViewport& transform);
 
 // Boundaries.

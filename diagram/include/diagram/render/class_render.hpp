@@ -116,7 +116,7 @@ struct ClassBoxStyle {
     std::int32_t font_size = 0;         // 0: the configuration's
     std::int32_t member_font_size = 0;  // 0: the configuration's secondary size
     float stroke_width = 0.0f;          // 0: the configuration's
-    std::uint8_t header_style = 0;      // dash kind of the box outline
+    model::StrokePattern header_style = model::StrokePattern::Solid;  // of the box outline
     glm::vec4 badge_color{0.0f};
 };
 

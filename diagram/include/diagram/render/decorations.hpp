@@ -14,6 +14,7 @@
 #include "diagram/render/node_box.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
+#include "diagram/text/keyword_tables.hpp"
 #include "ui2/render_context/types.hpp"
 
 namespace diagram::render {
@@ -23,8 +24,7 @@ struct Decorations {
     std::string footer;
     std::string caption;
     std::string legend;
-    std::uint8_t legend_top = 0;    // 1: above the content
-    std::uint8_t legend_align = 0;  // 1 left, 2 right, else centred
+    LegendPosition legend_placement;
 };
 
 BoxStyle default_legend_box() noexcept;

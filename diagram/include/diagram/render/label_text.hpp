@@ -32,10 +32,10 @@ struct LabelSettings {
 struct TextPlacement {
     ui2::Rect rect;
     bool screen_space = false;  // else diagram units, mapped through the viewport
-    std::uint8_t block_align = 0;  // 0 left, 1 centre, 2 right
-    std::uint8_t line_align = 0;
+    ui2::TextAlign block_align = ui2::TextAlign::Start;
+    ui2::TextAlign line_align = ui2::TextAlign::Start;
     bool has_line_align = false;
-    std::uint8_t vertical_align = 0;  // 0 top, 1 middle, 2 bottom
+    ui2::TextAlign vertical_align = ui2::TextAlign::Start;
     std::int32_t layout_option = 0;   // line limit handed to the metrics
     float range_x0 = 0.0f;  // rich lines align within [x0, x1] when x0 < x1
     float range_x1 = 0.0f;
@@ -86,14 +86,14 @@ void draw_label_text(ui2::IUIRenderContext& context, const TextCarrier& carrier,
                      const RenderViewport& transform);
 // One row in diagram units, centred vertically; nothing for an empty row.
 void draw_text_row(ui2::IUIRenderContext& context, std::string_view text, const ui2::Rect& row,
-                   const TextCarrier& carrier, std::int32_t font_size, std::uint8_t block_align,
+                   const TextCarrier& carrier, std::int32_t font_size, ui2::TextAlign block_align,
                    const glm::vec4& color, const RenderViewport& transform, int layer);
 // In the shape's text rectangle less 6 on every side.
 void draw_fitted_label(ui2::IUIRenderContext& context, const TextCarrier& carrier, std::int32_t font_size,
                        std::string_view text, const NodeShapeGeometry& shape, const glm::vec4& color, int layer,
                        const RenderViewport& transform);
 void draw_text_lines(ui2::IUIRenderContext& context, ui2::FontHandle face, const MeasuredLines& lines,
-                     std::int32_t font_size, const ui2::Rect& rect, std::uint8_t h_align, std::uint8_t v_align,
+                     std::int32_t font_size, const ui2::Rect& rect, ui2::TextAlign h_align, ui2::TextAlign v_align,
                      const glm::vec4& color, int layer, const RenderViewport& transform);
 
 // Width and height as drawn, in diagram units; spans: a styled text.

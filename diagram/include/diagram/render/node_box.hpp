@@ -21,6 +21,12 @@
 
 namespace diagram::render {
 
+// How a box shows its title: plainly in the band, as a frame label, or on a
+// folder tab.
+enum class BoxTitleStyle : std::uint8_t { Plain = 0, FrameLabel = 1, FolderTab = 2 };
+// The divider under the title band: none, under the tab only, or across.
+enum class HeaderBand : std::uint8_t { None = 0, UnderTab = 1, FullWidth = 2 };
+
 struct BoxStyle {
     glm::vec4 fill{1.0f};
     glm::vec4 stroke{0.0f, 0.0f, 0.0f, 1.0f};
@@ -33,10 +39,10 @@ struct BoxStyle {
     glm::vec4 selection_ring{0.4f, 0.55f, 0.8f, 1.0f};
     glm::vec4 focus_ring{0.15f, 0.55f, 0.3f, 1.0f};
     glm::vec4 focus_fill{0.2f, 0.7f, 0.4f, 0.16f};
-    std::uint8_t title_style = 0;     // 0 plain, 1 frame label, 2 folder tab
-    std::uint8_t header_band = 0;     // 0 no divider, 1 under the tab, 2 full width
-    std::uint8_t title_align = 0;     // 0 left, 1 centre, 2 right
-    std::uint8_t border_style = 0;    // 0 solid, 1 dashed, 2 dotted; others solid
+    BoxTitleStyle title_style = BoxTitleStyle::Plain;
+    HeaderBand header_band = HeaderBand::None;
+    ui2::TextAlign title_align = ui2::TextAlign::Start;
+    model::StrokePattern border_style = model::StrokePattern::Solid;
     std::span<const float> dash_pattern;  // not owned
     float opacity = 1.0f;
 };
@@ -65,7 +71,7 @@ struct BoxRingPaint {
 float title_tab_width(const BoxStyle& style, float text_width, float box_width) noexcept;
 void apply_box_title_style(int code, BoxStyle& style) noexcept;
 // The code when below 3, else the paint's own dash kind; dashes 7 long.
-ShapeStyle apply_border_style(std::uint8_t code, float scale, ShapeStyle paint) noexcept;
+ShapeStyle apply_border_style(model::StrokePattern pattern, float scale, ShapeStyle paint) noexcept;
 BoxRingPaint make_box_paint(const BoxStyle& style, const SearchHighlight& search, float scale) noexcept;
 
 // rect in diagram units. Fill on L, border and divider on L + 1, title on L + 2.

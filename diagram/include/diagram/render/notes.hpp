@@ -26,7 +26,7 @@ struct HeaderBandStyle {
     float stroke_width = 1.0f;
     float band_height = 24.0f;
     std::int32_t title_font_size = 13;
-    std::uint8_t dash_kind = 0;  // 0 solid, 1 dashed, 2 dotted; others solid
+    model::StrokePattern dash_kind = model::StrokePattern::Solid;
 };
 
 struct TextBadgeStyle {

@@ -97,7 +97,7 @@ struct SequenceRenderStyle {
     glm::vec4 delay_text{0.25f, 0.25f, 0.3f, 1.0f};
     glm::vec4 page_text{0.53f, 0.53f, 0.53f, 1.0f};
     glm::vec4 label_background{0.95f, 0.95f, 0.97f, 0.8f};
-    std::uint8_t message_label_align = 0;  // 0 left, 1 centre, 2 right
+    ui2::TextAlign message_label_align = ui2::TextAlign::Start;
     glm::vec4 legend_fill{0.87f, 0.87f, 0.87f, 1.0f};
     glm::vec4 legend_border{0.35f, 0.35f, 0.35f, 1.0f};
     float legend_radius = 7.5f;

@@ -4,6 +4,7 @@
 // bridge, the layout and the writers.
 
 #include "diagram/plantuml/link_style.hpp"
+#include "diagram/text/keyword_tables.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -207,8 +208,7 @@ struct SequenceModel {
     std::string footer;
     std::string caption;
     std::string legend;
-    std::uint8_t legend_vertical = 0;    // 0 bottom, 1 top
-    std::uint8_t legend_horizontal = 0;  // 0 center, 1 left, 2 right
+    LegendPosition legend_placement;
     bool hide_footbox = false;
     std::vector<AutoactivateDirective> autoactivate_directives;
     bool hide_unlinked = false;

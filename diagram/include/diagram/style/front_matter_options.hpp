@@ -4,6 +4,7 @@
 // directives and front matter, and the layout engine it asks for.
 
 #include "diagram/diagram_type.hpp"
+#include "diagram/layout/layout_engine_kind.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 namespace diagram {
 
 struct LayoutEngineRequest {
-    std::int32_t engine = 2;  // 2 elk-layered, 3 elk-force, 4 elk-stress, 5 elk-mrtree
+    ::layout::LayoutEngineKind engine = ::layout::LayoutEngineKind::elk_layered;  // one of the ELK kinds
     std::string reason;
 
     bool operator==(const LayoutEngineRequest&) const = default;

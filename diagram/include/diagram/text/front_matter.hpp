@@ -3,6 +3,7 @@
 // Mermaid front matter: the statement spans of a leading "---" block, the
 // dotted key paths of its lines, and reading and adding values by path.
 
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/trivia.hpp"
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace diagram::text {
 
 // "@prologue" spans for both markers and "@config:<path>" spans for key
 // lines; empty when the text has no complete front matter block.
-std::vector<StatementSpan> collect_front_matter_spans(std::string_view text);
+std::vector<StatementSpan> collect_front_matter_spans(const parser::LineIndex& lines);
 
 // One key path per line, empty where the line names none.
 std::vector<std::string> front_matter_key_paths(std::span<const std::string_view> lines);

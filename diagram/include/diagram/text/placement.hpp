@@ -3,6 +3,7 @@
 // Placement of the kept lines of a reading: every kept line is tied to a
 // statement key and a placement, giving the document's Trivia.
 
+#include "diagram/parser/line_index.hpp"
 #include "diagram/text/trivia.hpp"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ struct TriviaReading {
     std::span<const TriviaLine> kept_lines;
     const std::vector<StatementSpan>* spans = nullptr;  // null reads as none
     std::span<const std::int32_t> claimed_lines;
+    const parser::LineIndex* lines = nullptr;  // of text; null: found here
 };
 
 struct TriviaAnchor {

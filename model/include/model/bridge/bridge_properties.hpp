@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diagram/text/writer_mermaid.hpp"
+#include "diagram/text/keyword_tables.hpp"
 #include "model/canonical_document.hpp"
 #include "model/fields/resolved_view.hpp"
 #include "model/import/import_builder.hpp"
@@ -61,9 +62,7 @@ struct ChromeProperties {
     std::string footer;
     std::string caption;
     std::string legend;
-    // High byte horizontal (0 centre, 1 left, 2 right), low byte vertical
-    // (0 bottom, 1 top).
-    std::uint16_t legend_placement = 0;
+    diagram::LegendPosition legend_placement;
 
     static ChromeProperties from_view(const model::ResolvedView& view);
 
@@ -78,9 +77,6 @@ extern const std::array<ChromePropertyRow, 4> chrome_property_table;
 
 void store_chrome_properties(model::PropertyMap& properties, const ChromeProperties& chrome);
 
-// Placement words of "chrome_legend_placement" and back.
-std::uint16_t parse_legend_placement(std::string_view text) noexcept;
-std::string legend_placement_text(std::uint16_t placement);
 
 // 0 floating, 1 left, 2 right, 3 top, 4 bottom.
 using NotePosition = std::uint8_t;

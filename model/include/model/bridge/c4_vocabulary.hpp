@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "diagram/c4/c4_model.hpp"
+#include "model/c4/c4_tables.hpp"
 #include "model/canonical_document.hpp"
 
 namespace model {
@@ -59,8 +60,8 @@ std::uint8_t parse_page_layout(std::string_view text) noexcept;
 std::string stereotype_mode_word(std::uint8_t value);
 std::uint8_t parse_stereotype_mode(std::string_view text) noexcept;
 
-// 0 context, 1 container, 2 component, 3 dynamic, 4 deployment.
-std::uint8_t c4_diagram_kind_for_view_type(model::ViewType type) noexcept;
+// C4Context also for any view type that is not C4's.
+::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept;
 
 // "fill", "text_color", "stroke", "c4_shadowing", "c4_shape_override",
 // "c4_legend_text", "c4_legend_sprite", "c4_border_style",

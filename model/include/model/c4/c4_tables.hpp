@@ -74,10 +74,6 @@ inline std::optional<structure::C4RelationDirection> parse_c4_relation_kind(std:
 inline structure::C4ElementKind c4_element_kind_or_system(std::string_view name) noexcept {
     return parse_c4_element_kind_or_default(name);
 }
-// Level codes: 0 context, 1 container, 2 component, 3 dynamic, 4 deployment.
-inline std::vector<structure::C4ElementKind> c4_element_kinds_for_level(std::uint8_t level) {
-    return c4_element_kinds_for_view_type(static_cast<structure::C4ViewKind>(level));
-}
 
 // At most limit bytes of strict UTF-8 without NUL; with require_visible, at
 // least one code point that is not white space.

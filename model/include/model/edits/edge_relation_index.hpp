@@ -21,7 +21,7 @@ public:
     std::unordered_map<std::string, std::uint32_t, diagram::StringHash, std::equal_to<>> edge_by_relationship;
 
     EdgeRelationIndex() = default;
-    // Every edge whose aux_text names a relationship; for one drawn twice the
+    // Every edge whose relationship_id names a relationship; for one drawn twice the
     // later edge wins.
     explicit EdgeRelationIndex(const diagram::DiagramGraph& graph);
 

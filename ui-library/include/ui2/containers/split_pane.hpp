@@ -23,8 +23,11 @@ struct PaneSpec {
     bool flex_absorber = false;
 };
 
+// Panes side by side (sized by width) or stacked (sized by height).
+enum class SplitOrientation : uint8_t { SideBySide = 0, Stacked = 1 };
+
 struct SplitPaneConfig {
-    uint8_t orientation = 0;  // 0 side by side (widths), 1 stacked (heights)
+    SplitOrientation orientation = SplitOrientation::SideBySide;
     std::vector<PaneSpec> panes;
     float thickness = 4.0f;
     float hit_margin = 5.0f;  // grab reach beyond the bar, kept by the input handler

@@ -33,6 +33,9 @@ struct TreeDataSource {
     std::function<std::string(int)> label;  // read by type-to-search only
 };
 
+// One selected row, or any number; values other than 2 select one.
+enum class TreeSelection : int32_t { Single = 1, Multiple = 2 };
+
 struct TreeViewConfig {
     float row_height = 0.0f;  // <= 0: the theme's tree_view.item_height
     float indent = 0.0f;      // <= 0: the theme's tree_view.indent_width
@@ -44,7 +47,7 @@ struct TreeViewConfig {
     float padding_right = 0.0f;
     float padding_bottom = 0.0f;
     int32_t max_depth = 32;
-    int32_t selection_mode = 1;  // 2 multiple, else single
+    TreeSelection selection_mode = TreeSelection::Single;
     int32_t twisty_cell = 0;     // child index of the twisty in a row; negative none
     bool keyboard = true;
     bool type_to_search = true;

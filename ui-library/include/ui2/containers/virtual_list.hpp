@@ -21,6 +21,12 @@ namespace ui2 {
 
 class UIContext;
 
+// Row heights: all item_height, or each measured from its item.
+enum class ItemHeights : int32_t { Fixed = 0, Measured = 1 };
+// The cells of a row: side by side at the row height, or stacked at their
+// content height.
+enum class RowCells : uint8_t { SideBySide = 0, Stacked = 1 };
+
 struct VirtualListConfig {
     int32_t item_count = 0;
     float item_height = 0.0f;
@@ -30,9 +36,9 @@ struct VirtualListConfig {
     float padding_top = 0.0f;
     float padding_right = 0.0f;
     float padding_bottom = 0.0f;
-    int32_t height_mode = 0;    // 0 fixed, 1 measured per item
+    ItemHeights height_mode = ItemHeights::Fixed;
     uint8_t anchor_scroll = 1;  // keep the first visible row in place when rows above change
-    uint8_t row_direction = 0;  // 0 cells side by side (fixed row height), 1 stacked (content height)
+    RowCells row_direction = RowCells::SideBySide;
     float column_spacing = 0.0f;
     float measure_timeout = 2.0f;  // seconds an item may answer NotReady
     float item_width = 0.0f;       // <= 0: the container's inner width
@@ -125,7 +131,7 @@ public:
     bool measuring() const noexcept { return measuring_; }
 
 private:
-    bool variable() const noexcept { return config_.height_mode == 1; }
+    bool variable() const noexcept { return config_.height_mode == ItemHeights::Measured; }
     float row_width() const noexcept;
     void resize_heights();
     void unbind_all();

@@ -7,16 +7,12 @@
 
 namespace ui2 {
 
-namespace detail {
-inline constexpr const char* kTraitSource = "ui-library/include/ui2/core/context_template_impl.hpp";
-}
-
 template <BuiltinTrait T>
 T& UIContext::trait(ElementId id) {
     const size_t index = index_of(id);
-    if (index == kNoIndex) log::assert_fail("Element not found", detail::kTraitSource, __LINE__);
+    if (index == kNoIndex) log::assert_fail("Element not found");
     T* record = storage<T>().find(index);
-    if (!record) log::assert_fail("Trait not present on element", detail::kTraitSource, __LINE__);
+    if (!record) log::assert_fail("Trait not present on element");
     return *record;
 }
 
@@ -70,7 +66,7 @@ void UIContext::remove_trait_at(size_t index) {
 template <BuiltinTrait T>
 T& UIContext::set_trait(ElementId id, T&& record) {
     const size_t index = index_of(id);
-    if (index == kNoIndex) log::assert_fail("Element not found", detail::kTraitSource, __LINE__);
+    if (index == kNoIndex) log::assert_fail("Element not found");
     return set_trait_at<T>(index, std::move(record));
 }
 
@@ -91,7 +87,7 @@ T& UIContext::set_trait_at(size_t index, T&& record) {
 template <BuiltinTrait T>
 T& UIContext::add_trait(ElementId id, T&& record) {
     const size_t index = index_of(id);
-    if (index == kNoIndex) log::assert_fail("Element not found", detail::kTraitSource, __LINE__);
+    if (index == kNoIndex) log::assert_fail("Element not found");
     return add_trait_at<T>(index, std::move(record));
 }
 

@@ -76,7 +76,7 @@ public:
     ElementBuilder& text_style(const TextStyle& style);
     ElementBuilder& text_color(glm::vec4 color);
     ElementBuilder& font_size(int32_t pixels);
-    ElementBuilder& text_align(uint8_t horizontal, uint8_t vertical);
+    ElementBuilder& text_align(TextAlign horizontal, TextAlign vertical);
     ElementBuilder& ellipsis(uint8_t mode);
     ElementBuilder& label_max_width(float value);
     ElementBuilder& selectable(bool value);

@@ -11,11 +11,9 @@ namespace ui2 {
 
 class FenwickTree {
 public:
-    static constexpr const char* kSource = "ui-library/include/ui2/core/fenwick_tree.hpp";
-
     // Keeps the first min(n, size) values; new ones are fill.
     void resize(int32_t n, float fill) {
-        if (n < 0) log::assert_fail("FenwickTree size must be non-negative", kSource, __LINE__);
+        if (n < 0) log::assert_fail("FenwickTree size must be non-negative");
         values_.resize(static_cast<size_t>(n), fill);
         size_ = n;
         tree_.assign(static_cast<size_t>(n) + 1, 0.0f);
@@ -28,7 +26,7 @@ public:
     }
 
     void update(int32_t i, float v) {
-        if (i < 0 || i >= size_) log::assert_fail("FenwickTree::update index out of bounds", kSource, __LINE__);
+        if (i < 0 || i >= size_) log::assert_fail("FenwickTree::update index out of bounds");
         const float d = v - values_[static_cast<size_t>(i)];
         values_[static_cast<size_t>(i)] = v;
         for (int32_t j = i + 1; j <= size_; j += j & -j) tree_[static_cast<size_t>(j)] += d;
@@ -36,13 +34,13 @@ public:
     }
 
     float get(int32_t i) const {
-        if (i < 0 || i >= size_) log::assert_fail("FenwickTree::get index out of bounds", kSource, __LINE__);
+        if (i < 0 || i >= size_) log::assert_fail("FenwickTree::get index out of bounds");
         return values_[static_cast<size_t>(i)];
     }
 
     // Sum of the first k values.
     float prefix(int32_t k) const {
-        if (k > size_) log::assert_fail("FenwickTree::prefix index out of bounds", kSource, __LINE__);
+        if (k > size_) log::assert_fail("FenwickTree::prefix index out of bounds");
         float s = 0.0f;
         for (; k > 0; k &= k - 1) s += tree_[static_cast<size_t>(k)];
         return s;

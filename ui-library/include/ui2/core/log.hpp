@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <locale>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -81,7 +82,9 @@ void write_line(int level, std::string_view tmpl, const Args&... args) {
     write_text(level, format_message(tmpl, args...));
 }
 
-// Writes "[ASSERT] <message> (<file>:<line>)" at ERROR level and aborts.
-[[noreturn]] void assert_fail(std::string_view message, std::string_view file, int line);
+// Writes "[ASSERT] <message> (<file>:<line>)" at ERROR level, naming the
+// caller's place, and aborts.
+[[noreturn]] void assert_fail(std::string_view message,
+                              std::source_location where = std::source_location::current());
 
 }  // namespace ui2::log

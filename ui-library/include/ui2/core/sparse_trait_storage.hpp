@@ -34,8 +34,7 @@ public:
     T& insert(size_t index, T record) {
         if (index >= sparse_.size()) sparse_.resize(index + 1, kEmpty);
         if (sparse_[index] != kEmpty) {
-            log::assert_fail("slot already occupied", "ui-library/include/ui2/core/sparse_trait_storage.hpp",
-                             __LINE__);
+            log::assert_fail("slot already occupied");
         }
         const auto k = static_cast<uint32_t>(dense_.size());
         dense_.push_back(std::move(record));

@@ -70,11 +70,6 @@ struct TextStyle {
     std::optional<glm::vec4> color;
 };
 
-// Alignment word: low byte horizontal, high byte vertical (0 start, 1 centre, 2 end).
-using AlignWord = uint16_t;
-constexpr AlignWord make_align(uint8_t horizontal, uint8_t vertical) {
-    return static_cast<AlignWord>(horizontal | (vertical << 8));
-}
 
 struct ContextMenuItem {
     ContextMenuItem() = default;
@@ -108,7 +103,7 @@ struct PopupStyleOverrides {
     float shadow_spread = 0.0f;
     glm::vec4 shadow_color{0.0f};
     bool has_shadow = false;
-    uint8_t item_text_align = 0;
+    TextAlign item_text_align = TextAlign::Start;
     bool has_item_text_align = false;
     float item_padding_x = -1.0f;
     float item_corner_radius = -1.0f;
@@ -123,7 +118,8 @@ struct LabelTrait {
     std::string text;
     TextStyle style;
     uint8_t overflow = 0;
-    AlignWord align = 0;
+    TextAlign h_align = TextAlign::Start;
+    TextAlign v_align = TextAlign::Start;
     float text_scale = 1.0f;
     float max_width = 0.0f;
     uint8_t decoration = 0;
@@ -140,6 +136,9 @@ struct LabelTrait {
     int32_t min_fit_size = 0;
     std::vector<text::RichTextSpan> rich_spans;
 };
+
+// What a pointer and the enabled flag make of a button or toggle.
+enum class ControlState : uint8_t { Normal = 0, Hovered = 1, Pressed = 2, Disabled = 3 };
 
 struct ButtonTrait {
     ButtonTrait() = default;
@@ -160,8 +159,9 @@ struct ButtonTrait {
     TextStyle label_style;
     uint8_t overflow = 0;
     glm::vec2 label_offset{0.0f};
-    AlignWord align = make_align(1, 1);
-    uint8_t state = 0;  // 0 normal, 1 hovered, 2 pressed, 3 disabled
+    TextAlign h_align = TextAlign::Centre;
+    TextAlign v_align = TextAlign::Centre;
+    ControlState state = ControlState::Normal;
     bool enabled = true;
     std::function<void()> on_click;
     std::function<void()> on_double_click;
@@ -290,8 +290,10 @@ struct DropdownTrait {
     bool enabled = true;     // may open and accept a choice
 };
 
+enum class ChoiceKind : uint8_t { Checkbox = 0, Radio = 1, Switch = 2 };
+
 struct ToggleTrait {
-    uint8_t kind = 0;  // 0 checkbox, 1 radio, 2 switch
+    ChoiceKind kind = ChoiceKind::Checkbox;
     bool checked = false;
     bool enabled = true;
     std::string group;
@@ -305,7 +307,7 @@ struct ToggleTrait {
     float label_gap = 6.0f;
     uint8_t label_wrap = 0;  // 1 or 2: the label wraps in the room beside the box
     std::function<void(bool)> on_change;
-    uint8_t visual_state = 0;
+    ControlState visual_state = ControlState::Normal;
 };
 
 struct ContextMenuTrait {

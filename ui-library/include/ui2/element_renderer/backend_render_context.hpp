@@ -59,7 +59,7 @@ private:
     TextRunStyle plain_style(int size, const glm::vec4& color, int z, bool snap) const;
     // Top y of a text laid out in a rect by vertical alignment.
     float in_rect_top(FontHandle font, int size, const text::TextLayout& layout, const Rect& rect,
-                      uint8_t v_align) const;
+                      TextAlign v_align) const;
     uint64_t fold_draw(FontHandle font, int size, std::string_view text, const glm::vec4& color, int z) const;
 
     TextServices text_;

@@ -67,8 +67,8 @@ struct DeferredTextDraw {
     int32_t z = 0;
     bool in_rect = false;  // position is ignored when set
     Rect rect{};
-    uint8_t h_align = 0;
-    uint8_t v_align = 0;
+    TextAlign h_align = TextAlign::Start;
+    TextAlign v_align = TextAlign::Start;
 };
 
 // Per element slot: four glyph-quad slots, the deferred text list and the

@@ -55,13 +55,17 @@ ResolvedStyle resolve_element_style(const UIContext* context, const Element& ele
 
 CornerRadii corner_radii_of(const Element& element) noexcept;
 
+// How an image meets its rect; codes without a name stretch.
+enum class ImageFit : uint8_t { Stretch = 0, Cover = 2, FillWidth = 4, FillHeight = 5 };
+enum class ImageLoadState : uint8_t { Loaded = 0, Loading = 1, Failed = 2 };
+
 // What image elements add to their panel fill.
 struct ImageDrawState {
     int32_t image_width = 0;
     int32_t image_height = 0;
-    uint8_t fit_mode = 0;  // 2 cover, 4 fill width, 5 fill height, others stretch
+    ImageFit fit_mode = ImageFit::Stretch;
     glm::vec4 tint{1.0f};
-    uint8_t load_state = 0;  // 0 loaded, 1 loading, 2 failed
+    ImageLoadState load_state = ImageLoadState::Loaded;
     TextureHandle loading_texture{};
     TextureHandle failed_texture{};
     bool shimmer = false;

@@ -27,8 +27,8 @@ struct TextBlockLayout {
     text::SizedFont font;
     bool has_box = false;  // wrapped to box_width
     float box_width = 0.0f;
-    uint8_t h_align = 0;
-    uint8_t v_align = 0;
+    TextAlign h_align = TextAlign::Start;
+    TextAlign v_align = TextAlign::Start;
     glm::vec2 origin{0.0f};
     float top = 0.0f;  // top edge of the first line
 
@@ -45,7 +45,6 @@ namespace detail {
 struct TextRequest {
     text::SizedFont font;
     float wrap_width = 0.0f;  // 0: no wrapping
-    uint8_t flag = 0;
     float clamp_width = 0.0f;
     bool clamp = false;  // a measured width is cut to clamp_width
 };

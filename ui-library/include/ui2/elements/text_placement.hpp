@@ -28,14 +28,14 @@ float lines_height(const TextLineBox& box, int n);
 float centring_correction(const TextLineBox& box);
 
 // Top-left of text of height text_height in a box of box_height whose top-left
-// is origin: v_align 1 centres (with the cap-height correction), 2 puts it at
+// is origin: Centre centres (with the cap-height correction), End puts it at
 // the bottom, anything else keeps the origin. Text never starts above origin.y.
-glm::vec2 aligned_text_origin(const TextLineBox& box, uint8_t v_align, float text_height, glm::vec2 origin,
+glm::vec2 aligned_text_origin(const TextLineBox& box, TextAlign v_align, float text_height, glm::vec2 origin,
                               float box_height);
 // The same for a block of n lines.
-glm::vec2 aligned_block_origin(const TextLineBox& box, int n, uint8_t v_align, glm::vec2 origin, float box_height);
+glm::vec2 aligned_block_origin(const TextLineBox& box, int n, TextAlign v_align, glm::vec2 origin, float box_height);
 // Baseline of the block's first line.
-float aligned_baseline(const TextLineBox& box, int n, uint8_t v_align, float top, float box_height);
+float aligned_baseline(const TextLineBox& box, int n, TextAlign v_align, float top, float box_height);
 
 // Each of the four components times f.
 glm::vec4 scale_color(const glm::vec4& color, float f);

@@ -20,8 +20,6 @@ namespace ui2 {
 class UIContext;
 
 // Kinds of choice control, as the toggle trait keeps them.
-enum class ChoiceKind : uint8_t { Checkbox = 0, Radio = 1, Switch = 2 };
-
 // Small muted text.
 ElementBuilder themed_caption(UIContext& ctx, std::string_view text);
 

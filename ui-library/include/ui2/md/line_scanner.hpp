@@ -87,11 +87,6 @@ struct LineScan {
 // Classifies one line (without its line break) and updates the state.
 LineScan scan_line(std::string_view line, ScanState& state);
 
-// Lines without their breaks ("\n", "\r\n" or a lone "\r"), as views into the
-// text. The text after the last break is always a line, so "" gives one
-// empty line and a text ending in a break ends with an empty line.
-std::vector<std::string_view> split_lines(std::string_view text);
-
 // True when an odd number of backslashes stands directly before pos.
 bool is_escaped(std::string_view text, std::size_t pos);
 

@@ -43,7 +43,7 @@ struct PopupItemStyle {
     float shadow_blur = 0.0f;
     float shadow_spread = 0.0f;
     glm::vec4 shadow_color{0.0f};
-    uint8_t item_text_align = 0;  // 0 start, 1 centre, 2 end
+    TextAlign item_text_align = TextAlign::Start;  // of row labels
     float item_padding_x = 0.0f;
     float item_corner_radius = 0.0f;
     float padding = 0.0f;

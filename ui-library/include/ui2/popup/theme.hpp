@@ -34,7 +34,7 @@ struct UITheme {
         float border_width = 0.0f;
         glm::vec4 border_color{0.0f};
         Shadow shadow;
-        uint8_t item_text_align = 1;
+        TextAlign item_text_align = TextAlign::Centre;
         float item_padding_x = 4.0f;
         float item_corner_radius = 0.0f;
         float padding = 0.0f;

@@ -44,8 +44,8 @@ struct TextLineBox {
     friend constexpr bool operator==(const TextLineBox&, const TextLineBox&) = default;
 };
 
-// Horizontal alignment byte: 0 start, 1 centre, 2 end.
-// Vertical alignment byte: 0 top, 1 middle, 2 bottom.
-using TextAlign = uint8_t;
+// Where text sits along one axis of its box: left, centre or right across;
+// top, middle or bottom down.
+enum class TextAlign : uint8_t { Start = 0, Centre = 1, End = 2 };
 
 }  // namespace ui2

@@ -31,8 +31,8 @@ struct LayoutStyle {
     int size_px = 16;
     float line_spacing = 1.0f;
     float max_width = 0.0f;  // above 0: word-wrap at this width
-    uint8_t h_align = 0;
-    uint8_t v_align = 0;
+    TextAlign h_align = TextAlign::Start;
+    TextAlign v_align = TextAlign::Start;
     float tab_width = 0.0f;  // 0 or below: four space advances
     uint8_t break_words = 0;
     int load_flags = 0;

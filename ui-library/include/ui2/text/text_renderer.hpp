@@ -18,8 +18,8 @@ class IGlyphProvider;
 
 struct TextDrawOptions {
     glm::vec4 color{1.0f};
-    uint8_t h_align = 0;  // 0 left, 1 centre, 2 right within box_width
-    uint8_t v_align = 0;  // 0 top, 1 centre, 2 bottom
+    TextAlign h_align = TextAlign::Start;  // within box_width
+    TextAlign v_align = TextAlign::Start;
     int size_px = 16;
     float wrap_width = 0.0f;
     float box_width = 0.0f;
