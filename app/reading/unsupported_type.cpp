@@ -79,7 +79,7 @@ ParseError unreadable_diagram_type_error(DiagramType type, const diagram::parser
 }
 
 diagram::parser::ParseError unlaid_diagram_kind_error(std::string_view kind_name, std::string_view text) {
-    return unsupported_at(first_content_line(text),
+    return unsupported_at(first_content_line(diagram::parser::LineIndex(text)),
                           std::string(kind_name) + " diagrams are read but not laid out yet");
 }
 

@@ -15,7 +15,6 @@ namespace pu = diagram::plantuml;
 model::Arrowhead head_of(int code) { return static_cast<model::Arrowhead>(code); }
 diagram::EdgeMiddleGlyph circle_of(int code) { return static_cast<diagram::EdgeMiddleGlyph>(code); }
 pp::LinkLineKind body_of(int code) { return static_cast<pp::LinkLineKind>(code); }
-diagram::CrowFoot foot_of(int code) { return static_cast<diagram::CrowFoot>(code); }
 
 // What a parse should find; texts are compared as written.
 struct ParseCase {

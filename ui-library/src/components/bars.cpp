@@ -20,7 +20,7 @@ struct CellStyle {
 };
 
 ElementId create_cell(UIContext& ctx, const CellStyle& style, const char* name, Size width, const std::string& text,
-                      uint8_t align, glm::vec4 padding) {
+                      TextAlign align, glm::vec4 padding) {
     ElementBuilder cell;
     cell.name(name)
         .width(width)
@@ -28,7 +28,7 @@ ElementId create_cell(UIContext& ctx, const CellStyle& style, const char* name, 
         .padding(padding)
         .text(text)
         .text_style(style.text)
-        .text_align(align, 1);
+        .text_align(align, TextAlign::Centre);
     return ctx.create(std::move(cell), style.bar);
 }
 
@@ -50,15 +50,16 @@ StatusBarIds status_bar(UIContext& ctx, ElementId parent, const StatusBarConfig&
     if (ids.bar == 0) return {};
 
     const CellStyle style{TextStyle{style_family(t.ui_font), TextFace::Regular, size, color}, ids.bar};
-    ids.left = create_cell(ctx, style, "status_bar_left", Size::flex(), config.left_text, 0,
+    ids.left = create_cell(ctx, style, "status_bar_left", Size::flex(), config.left_text, TextAlign::Start,
                            {config.padding, 0.0f, 0.0f, 0.0f});
     if (!config.center_text.empty() || config.center_width > 0.0f) {
         const float w = config.center_width > 0.0f ? config.center_width : kDefaultCenterWidth;
-        ids.center = create_cell(ctx, style, "status_bar_center", Size::fixed(w), config.center_text, 1, glm::vec4{0.0f});
+        ids.center = create_cell(ctx, style, "status_bar_center", Size::fixed(w), config.center_text, TextAlign::Centre,
+                                  glm::vec4{0.0f});
     }
     if (!config.right_text.empty() || config.right_width > 0.0f) {
         const float w = config.right_width > 0.0f ? config.right_width : kDefaultRightWidth;
-        ids.right = create_cell(ctx, style, "status_bar_right", Size::fixed(w), config.right_text, 2,
+        ids.right = create_cell(ctx, style, "status_bar_right", Size::fixed(w), config.right_text, TextAlign::End,
                                 {0.0f, 0.0f, config.padding, 0.0f});
     }
     return ids;

@@ -130,7 +130,7 @@ ElementId create_text_segment(UIContext& ctx, ElementId parent, const Breadcrumb
     ElementBuilder segment = segment_frame(config.padding);
     segment.text(label)
         .text_style(text_style(p, color))
-        .text_align(0, 1);
+        .text_align(TextAlign::Start, TextAlign::Centre);
     if (clickable) segment.interactable(true).on_click(make_segment_click(callbacks, label, index));
     const ElementId id = ctx.create(std::move(segment), parent);
     if (id == 0 || !clickable) return id;
@@ -164,7 +164,7 @@ ElementId create_pill_segment(UIContext& ctx, ElementId parent, const Breadcrumb
         b.disabled = solid(p.pill_bg);
         segment.interactable(true).focusable(true).button(std::move(b));
     } else {
-        segment.text(label).text_style(text_style(p, color)).text_align(1, 1);
+        segment.text(label).text_style(text_style(p, color)).text_align(TextAlign::Centre, TextAlign::Centre);
         if (last) segment.panel_color(p.accent);
     }
     return ctx.create(std::move(segment), parent);
@@ -188,7 +188,7 @@ void create_segments(UIContext& ctx, BreadcrumbResult& bar, ElementId parent, co
         ElementBuilder separator = segment_frame(kSeparatorPadding);
         separator.text(config.separator)
             .text_style(text_style(p, p.separator))
-            .text_align(1, 1);
+            .text_align(TextAlign::Centre, TextAlign::Centre);
         ctx.create(std::move(separator), parent);
     }
 }
@@ -210,7 +210,7 @@ void set_chevron_enabled(UIContext& ctx, ElementId chevron, bool enabled) {
     if (!b || b->enabled == enabled) return;
     b->enabled = enabled;
     // A leave while disabled left the disabled state, which would keep showing.
-    if (enabled && b->state == 3) b->state = 0;
+    if (enabled && b->state == ControlState::Disabled) b->state = ControlState::Normal;
     ctx.mark_dirty(chevron, Dirty::Paint);
 }
 

@@ -17,8 +17,8 @@ namespace ui2 {
 
 namespace {
 
-constexpr uint8_t kRowNormal = 0;
-constexpr uint8_t kRowHighlighted = 1;
+constexpr ControlState kRowNormal = ControlState::Normal;
+constexpr ControlState kRowHighlighted = ControlState::Hovered;
 
 // ---------------------------------------------------------------- list box
 
@@ -49,7 +49,7 @@ bool row_shown(UIContext& ctx, const ListBoxInfo& state, int index) {
            ctx.is_effectively_active(state.item_elements[static_cast<size_t>(index)]);
 }
 
-void set_row_state(UIContext& ctx, uint32_t row, uint8_t state) {
+void set_row_state(UIContext& ctx, uint32_t row, ControlState state) {
     if (ButtonTrait* button = ctx.try_trait<ButtonTrait>(row)) button->state = state;
 }
 
@@ -68,7 +68,8 @@ std::vector<unsigned> create_items(UIContext& ctx, unsigned list, unsigned conta
         button.label_style.family.regular = config.font;
         button.label_style.size = config.font_size;
         button.label_style.color = config.text_color;
-        button.align = make_align(config.item_text_align, 1);
+        button.h_align = config.item_text_align;
+        button.v_align = TextAlign::Centre;
         button.overflow = 1;
         button.on_click = [context, list, index] { list_box_activate(*context, list, index); };
 

@@ -113,7 +113,7 @@ struct BarBuilder {
                     std::function<void(const std::string&)> on_change) const {
         ElementBuilder b;
         b.name(std::move(name)).width(Size::flex(1.0f)).height(Size::fill(1.0f));
-        b.text_input(config.font, config.font_size).text_color(config.text_color).text_align(0, 1);
+        b.text_input(config.font, config.font_size).text_color(config.text_color).text_align(TextAlign::Start, TextAlign::Centre);
         if (on_change) b.on_change(std::move(on_change));
         TextInputTrait& input = *b.text_input_;
         input.placeholder = std::move(placeholder);
@@ -261,7 +261,7 @@ void build_controls(UIContext& ctx, const BarBuilder& make, FindReplaceBar& hand
     style.family.regular = make.config.font;
     style.size = make.config.font_size;
     style.color = make.config.text_color;
-    counter.text("").text_style(style).text_align(2, 1);
+    counter.text("").text_style(style).text_align(TextAlign::End, TextAlign::Centre);
     handle.match_count = ctx.create(std::move(counter), options_row);
     make.button(options_row, "find_prev_btn", "\xE2\x86\x91", "Previous (Shift+Enter / Shift+F3)",
                 [](FindBarState& s) { s.navigate_request = MatchStep::Previous; });

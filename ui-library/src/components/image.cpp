@@ -352,9 +352,9 @@ std::function<const ImageDrawState*(ElementId)> image_draw_lookup(UIContext& ctx
         ImageDrawState& s = *state;
         s.image_width = config->natural_width;
         s.image_height = config->natural_height;
-        s.fit_mode = static_cast<uint8_t>(config->fit);
+        s.fit_mode = config->fit;
         s.tint = config->tint;
-        s.load_state = static_cast<uint8_t>(config->status);
+        s.load_state = config->status;
         s.loading_texture = config->loading_texture;
         s.failed_texture = config->error_texture;
         s.shimmer = config->pulse_while_loading;

@@ -11,8 +11,6 @@ namespace ui2 {
 
 namespace {
 
-constexpr uint8_t kButtonNormal = 0;
-constexpr uint8_t kButtonDisabled = 3;
 
 bool inside_open_popup(UIContext& ctx, ElementId popup, ElementId item) {
     return is_popup(ctx, popup) && ctx.is_ancestor(popup, item);
@@ -55,12 +53,12 @@ bool set_interactable(UIContext& ctx, unsigned element, bool on) {
     e->interactable = on;
     if (button && button->enabled != on) {
         button->enabled = on;
-        button->state = on ? kButtonNormal : kButtonDisabled;
+        button->state = on ? ControlState::Normal : ControlState::Disabled;
         changed = true;
     }
     if (toggle && toggle->enabled != on) {
         toggle->enabled = on;
-        toggle->visual_state = 0;
+        toggle->visual_state = ControlState::Normal;
         changed = true;
     }
     if (dropdown && dropdown->enabled != on) {

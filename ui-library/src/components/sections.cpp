@@ -46,7 +46,7 @@ LabeledRowIds labeled_row(UIContext& ctx, ElementId parent, const LabeledRowConf
         .height(Size::fill())
         .text(std::string(config.label))
         .text_style(first_font(t, t.font_size_small, t.color_text_caption))
-        .text_align(0, 1);
+        .text_align(TextAlign::Start, TextAlign::Centre);
     return {row_id, ctx.create(std::move(caption), row_id)};
 }
 
@@ -96,7 +96,8 @@ ElementBuilder section_header_button(const glm::vec4& background, const glm::vec
     b.label_style.family.regular = font;
     b.label_style.size = font_size;
     b.label_style.color = text_color;
-    b.align = make_align(0, 1);
+    b.h_align = TextAlign::Start;
+    b.v_align = TextAlign::Centre;
     b.on_click = std::move(on_click);
     ElementBuilder builder;
     builder.width(width)

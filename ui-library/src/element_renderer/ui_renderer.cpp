@@ -900,7 +900,7 @@ void UIRenderer::draw_panel(Element& element, const ShaderUniformsTrait* materia
         } else {
             draw_visual(substitute_image_visual(style.visual, *image, rect), rect, z, material, &element,
                         style.radii);
-            if (image->load_state == ImageLoadState::Loading && image->shimmer) {
+            if (image->load_state == ImageLoadStatus::Loading && image->shimmer) {
                 const float a = shimmer_alpha(time, rect.x, current_opacity_);
                 fill_solid_rect(rect, glm::vec4(1.0f, 1.0f, 1.0f, a), z);
             }

@@ -66,9 +66,9 @@ ResolvedStyle resolve_element_style(const UIContext* context, const Element& ele
 
 RenderVisual substitute_image_visual(const RenderVisual& visual, const ImageDrawState& image, const Rect& rect) {
     RenderVisual v = visual;
-    if (image.load_state == ImageLoadState::Loading && image.loading_texture.valid()) v.texture = image.loading_texture;
-    if (image.load_state == ImageLoadState::Failed && image.failed_texture.valid()) v.texture = image.failed_texture;
-    if (image.load_state == ImageLoadState::Loaded && image.image_width > 0 && image.image_height > 0) {
+    if (image.load_state == ImageLoadStatus::Loading && image.loading_texture.valid()) v.texture = image.loading_texture;
+    if (image.load_state == ImageLoadStatus::Failed && image.failed_texture.valid()) v.texture = image.failed_texture;
+    if (image.load_state == ImageLoadStatus::Ready && image.image_width > 0 && image.image_height > 0) {
         const float ai = static_cast<float>(image.image_width) / static_cast<float>(image.image_height);
         const float ae = rect.width / rect.height;
         switch (image.fit_mode) {
@@ -81,7 +81,7 @@ RenderVisual substitute_image_visual(const RenderVisual& visual, const ImageDraw
                     v.uv = glm::vec4(0.0f, (1.0f - r) / 2.0f, 1.0f, r);
                 }
                 break;
-            case ImageFit::FillWidth:
+            case ImageFit::FitWidth:
                 if (ai < ae) {
                     const float r = ai / ae;
                     v.uv = glm::vec4(0.0f, (1.0f - r) / 2.0f, 1.0f, r);
@@ -89,7 +89,7 @@ RenderVisual substitute_image_visual(const RenderVisual& visual, const ImageDraw
                     v.uv = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
                 }
                 break;
-            case ImageFit::FillHeight:
+            case ImageFit::FitHeight:
                 if (ae < ai) {
                     const float r = ae / ai;
                     v.uv = glm::vec4((1.0f - r) / 2.0f, 0.0f, r, 1.0f);

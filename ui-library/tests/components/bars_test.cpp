@@ -55,7 +55,8 @@ TEST_F(BarsTest, StatusBarCells) {
         EXPECT_FLOAT_EQ(el(ids.bar).computed_size.y, 22.0f);
         EXPECT_FLOAT_EQ(el(ids.left).computed_size.x, 600.0f - c.center_width - c.right_width);
         EXPECT_EQ(label(ids.left).text, c.config.left_text);
-        EXPECT_EQ(label(ids.left).align, ui2::make_align(0, 1));
+        EXPECT_EQ(label(ids.left).h_align, ui2::TextAlign::Start);
+        EXPECT_EQ(label(ids.left).v_align, ui2::TextAlign::Centre);
         EXPECT_EQ(el(ids.left).padding, glm::vec4(8, 0, 0, 0));
         std::vector<ElementId> expected{ids.left};
         if (c.center_width > 0) {
@@ -64,7 +65,8 @@ TEST_F(BarsTest, StatusBarCells) {
             EXPECT_EQ(el(ids.center).name, "status_bar_center");
             EXPECT_FLOAT_EQ(el(ids.center).computed_size.x, c.center_width);
             EXPECT_EQ(label(ids.center).text, c.config.center_text);
-            EXPECT_EQ(label(ids.center).align, ui2::make_align(1, 1));
+            EXPECT_EQ(label(ids.center).h_align, ui2::TextAlign::Centre);
+        EXPECT_EQ(label(ids.center).v_align, ui2::TextAlign::Centre);
             EXPECT_EQ(el(ids.center).padding, glm::vec4(0.0f));
         } else {
             EXPECT_EQ(ids.center, 0u);
@@ -75,7 +77,8 @@ TEST_F(BarsTest, StatusBarCells) {
             EXPECT_EQ(el(ids.right).name, "status_bar_right");
             EXPECT_FLOAT_EQ(el(ids.right).computed_size.x, c.right_width);
             EXPECT_FLOAT_EQ(el(ids.right).computed_position.x + c.right_width, 600.0f);
-            EXPECT_EQ(label(ids.right).align, ui2::make_align(2, 1));
+            EXPECT_EQ(label(ids.right).h_align, ui2::TextAlign::End);
+        EXPECT_EQ(label(ids.right).v_align, ui2::TextAlign::Centre);
             EXPECT_EQ(el(ids.right).padding, glm::vec4(0, 0, 8, 0));
         } else {
             EXPECT_EQ(ids.right, 0u);

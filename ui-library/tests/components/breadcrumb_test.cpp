@@ -102,11 +102,13 @@ TEST_F(BreadcrumbTest, TextSegmentsWithSeparators) {
             EXPECT_EQ(row[i], r.segment_ids[i / 2]);
             EXPECT_EQ(e.padding, glm::vec4(6, 0, 6, 0));
             EXPECT_EQ(label(row[i]).text, config.items[i / 2].label);
-            EXPECT_EQ(label(row[i]).align, ui2::make_align(0, 1));
+            EXPECT_EQ(label(row[i]).h_align, ui2::TextAlign::Start);
+        EXPECT_EQ(label(row[i]).v_align, ui2::TextAlign::Centre);
         } else {
             EXPECT_EQ(label(row[i]).text, ">");
             EXPECT_EQ(label(row[i]).style.color, t.color_text_dim);
-            EXPECT_EQ(label(row[i]).align, ui2::make_align(1, 1));
+            EXPECT_EQ(label(row[i]).h_align, ui2::TextAlign::Centre);
+        EXPECT_EQ(label(row[i]).v_align, ui2::TextAlign::Centre);
             EXPECT_EQ(e.padding, glm::vec4(4, 0, 4, 0));
             EXPECT_FALSE(e.interactable);
         }
@@ -208,7 +210,8 @@ TEST_F(BreadcrumbTest, PillSegments) {
     // Plain pills: a centred label, the last on the accent.
     for (size_t i : {1u, 3u}) {
         EXPECT_FALSE(ctx.has_trait<ui2::ButtonTrait>(r.segment_ids[i])) << i;
-        EXPECT_EQ(label(r.segment_ids[i]).align, ui2::make_align(1, 1));
+        EXPECT_EQ(label(r.segment_ids[i]).h_align, ui2::TextAlign::Centre);
+        EXPECT_EQ(label(r.segment_ids[i]).v_align, ui2::TextAlign::Centre);
     }
     EXPECT_FALSE(el(r.segment_ids[1]).trait_bits & ui2::ElementFlag::Panel);
     EXPECT_EQ(el(r.segment_ids[3]).panel_color, theme.color_accent);

@@ -37,7 +37,7 @@ protected:
         }
         return out;
     }
-    uint8_t row_state(ElementId list, int index) {
+    ui2::ControlState row_state(ElementId list, int index) {
         return ctx.trait<ui2::ButtonTrait>(ui2::list_box_item_elements(ctx, list)[static_cast<size_t>(index)]).state;
     }
 
@@ -52,7 +52,7 @@ TEST_F(ListBoxTest, BuildsRootSearchFieldContainerAndRows) {
     config.item_padding_x = 5.0f;
     config.item_corner_radius = 3.0f;
     config.item_spacing = 2.0f;
-    config.item_text_align = 0;
+    config.item_text_align = ui2::TextAlign::Start;
     config.font_size = 13;
     config.text_color = {0.9f, 0.8f, 0.7f, 1.0f};
     const ElementId list = make({"one", "two"}, config);
@@ -88,7 +88,8 @@ TEST_F(ListBoxTest, BuildsRootSearchFieldContainerAndRows) {
     EXPECT_EQ(button.label, "two");
     EXPECT_EQ(button.label_style.size, 13);
     EXPECT_EQ(button.label_style.color, config.text_color);
-    EXPECT_EQ(button.align, ui2::make_align(0, 1));
+    EXPECT_EQ(button.h_align, ui2::TextAlign::Start);
+        EXPECT_EQ(button.v_align, ui2::TextAlign::Centre);
     EXPECT_EQ(button.overflow, 1);
     EXPECT_EQ(button.normal.kind, 0);
     EXPECT_EQ(button.hovered.color, glm::vec4(0.25f, 0.35f, 0.5f, 1.0f));
@@ -151,14 +152,14 @@ TEST_F(ListBoxTest, FilterKeepsAShownHighlightOrMovesIt) {
     EXPECT_EQ(ui2::list_box_selected_index(ctx, list), 2);
     ui2::list_box_set_filter(ctx, list, "an");  // banana only
     EXPECT_EQ(ui2::list_box_selected_index(ctx, list), 1);
-    EXPECT_EQ(row_state(list, 2), 0);
-    EXPECT_EQ(row_state(list, 1), 1);
+    EXPECT_EQ(row_state(list, 2), ui2::ControlState::Normal);
+    EXPECT_EQ(row_state(list, 1), ui2::ControlState::Hovered);
     ui2::list_box_set_filter(ctx, list, "");
     EXPECT_EQ(ui2::list_box_selected_index(ctx, list), 1);
     EXPECT_EQ(shown(list).size(), 4u);
     ui2::list_box_set_filter(ctx, list, "q");
     EXPECT_EQ(ui2::list_box_selected_index(ctx, list), -1);
-    EXPECT_EQ(row_state(list, 1), 0);
+    EXPECT_EQ(row_state(list, 1), ui2::ControlState::Normal);
     EXPECT_EQ(state.filter, "q");
 }
 
@@ -205,13 +206,13 @@ TEST_F(ListBoxTest, SelectClampsAndMovesTheRowStates) {
     ui2::ListBoxInfo& state = *ui2::find_component<ui2::ListBoxInfo>(ctx, list);
     ui2::list_box_select(ctx, state, 100);
     EXPECT_EQ(state.selected, 4);
-    EXPECT_EQ(row_state(list, 4), 1);
+    EXPECT_EQ(row_state(list, 4), ui2::ControlState::Hovered);
     ui2::list_box_select(ctx, state, 1);
-    EXPECT_EQ(row_state(list, 4), 0);
-    EXPECT_EQ(row_state(list, 1), 1);
+    EXPECT_EQ(row_state(list, 4), ui2::ControlState::Normal);
+    EXPECT_EQ(row_state(list, 1), ui2::ControlState::Hovered);
     ui2::list_box_select(ctx, state, -7);
     EXPECT_EQ(state.selected, -1);
-    EXPECT_EQ(row_state(list, 1), 0);
+    EXPECT_EQ(row_state(list, 1), ui2::ControlState::Normal);
 
     // Pointer enter highlights the row.
     enter(ui2::list_box_item_elements(ctx, list)[3]);

@@ -153,8 +153,8 @@ TEST_F(PopupActionsTest, SetInteractableKeepsRoleAndElementInStep) {
     ui2::ElementBuilder dropdown;
     dropdown.dropdown({"a"}, 0, {});
     const ElementId ids[] = {button(0, "b"), ctx.create(std::move(toggle), 0), ctx.create(std::move(dropdown), 0)};
-    ctx.trait<ui2::ButtonTrait>(ids[0]).state = 1;
-    ctx.trait<ui2::ToggleTrait>(ids[1]).visual_state = 1;
+    ctx.trait<ui2::ButtonTrait>(ids[0]).state = ui2::ControlState::Hovered;
+    ctx.trait<ui2::ToggleTrait>(ids[1]).visual_state = ui2::ControlState::Hovered;
     ctx.trait<ui2::DropdownTrait>(ids[2]).hovered = true;
     for (ElementId id : ids) {
         EXPECT_TRUE(ui2::set_interactable(ctx, id, false)) << id;
@@ -162,14 +162,14 @@ TEST_F(PopupActionsTest, SetInteractableKeepsRoleAndElementInStep) {
         EXPECT_FALSE(el(id).interactable) << id;
     }
     EXPECT_FALSE(ctx.trait<ui2::ButtonTrait>(ids[0]).enabled);
-    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(ids[0]).state, 3);
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(ids[0]).state, ui2::ControlState::Disabled);
     EXPECT_FALSE(ctx.trait<ui2::ToggleTrait>(ids[1]).enabled);
-    EXPECT_EQ(ctx.trait<ui2::ToggleTrait>(ids[1]).visual_state, 0);
+    EXPECT_EQ(ctx.trait<ui2::ToggleTrait>(ids[1]).visual_state, ui2::ControlState::Normal);
     EXPECT_FALSE(ctx.trait<ui2::DropdownTrait>(ids[2]).enabled);
     EXPECT_FALSE(ctx.trait<ui2::DropdownTrait>(ids[2]).hovered);
     EXPECT_TRUE(ui2::set_interactable(ctx, ids[0], true));
     EXPECT_TRUE(ctx.trait<ui2::ButtonTrait>(ids[0]).enabled);
-    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(ids[0]).state, 0);
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(ids[0]).state, ui2::ControlState::Normal);
 
     // A plain element has no role to switch.
     const ElementId plain_box = box("plain", {0, 0}, {10, 10});

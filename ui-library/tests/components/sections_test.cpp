@@ -47,7 +47,8 @@ TEST_F(SectionsTest, LabeledRowPutsTheCaptionFirstAndTheChildrenAfterIt) {
     EXPECT_FLOAT_EQ(el(ids.label).computed_size.y, 30.0f);
     EXPECT_FLOAT_EQ(el(made[0]).computed_position.x, 96.0f + 5.0f) << "gap after the caption";
     EXPECT_EQ(label(ids.label).text, "Visible");
-    EXPECT_EQ(label(ids.label).align, ui2::make_align(0, 1));
+    EXPECT_EQ(label(ids.label).h_align, ui2::TextAlign::Start);
+        EXPECT_EQ(label(ids.label).v_align, ui2::TextAlign::Centre);
 
     const ui2::LabeledRowIds bare = ui2::labeled_row(ctx, form, "Name", std::function<void()>{});
     EXPECT_EQ(children(bare.row), (std::vector<ElementId>{bare.label}));
@@ -184,7 +185,8 @@ TEST_F(SectionsTest, HeaderButtonLook) {
     EXPECT_EQ(b.pressed.color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(b.disabled.color, glm::vec4(0, 0, 1, 1));
     EXPECT_EQ(b.hovered.color, glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(b.align, ui2::make_align(0, 1));
+    EXPECT_EQ(b.h_align, ui2::TextAlign::Start);
+        EXPECT_EQ(b.v_align, ui2::TextAlign::Centre);
     EXPECT_EQ(b.label_style.family.regular, (ui2::FontHandle{4, 1}));
     EXPECT_EQ(b.label_style.size, 12);
     EXPECT_EQ(el(header).padding, glm::vec4(6, 0, 0, 0));

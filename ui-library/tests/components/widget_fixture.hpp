@@ -39,7 +39,7 @@ protected:
     void enter(ui2::ElementId id) {
         ui2::ButtonTrait* b = ctx.try_trait<ui2::ButtonTrait>(id);
         ASSERT_NE(b, nullptr) << "no button on " << id;
-        b->state = 1;
+        b->state = ui2::ControlState::Hovered;
         std::function<void()> copy = b->on_hover;
         if (copy) copy();
     }

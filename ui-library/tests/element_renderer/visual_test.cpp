@@ -184,11 +184,11 @@ TEST(ImageSubstitution, PlaceholderTexturesFollowTheLoadState) {
     v.kind = 3;
     v.texture = ui2::TextureHandle{1, 1};
     ui2::ImageDrawState image;
-    image.load_state = ui2::ImageLoadState::Loading;
+    image.load_state = ui2::ImageLoadStatus::Loading;
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{1, 1}));
     image.loading_texture = ui2::TextureHandle{2, 1};
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{2, 1}));
-    image.load_state = ui2::ImageLoadState::Failed;
+    image.load_state = ui2::ImageLoadStatus::Failed;
     image.failed_texture = ui2::TextureHandle{3, 1};
     EXPECT_EQ(ui2::substitute_image_visual(v, image, {0, 0, 1, 1}).texture, (ui2::TextureHandle{3, 1}));
 }

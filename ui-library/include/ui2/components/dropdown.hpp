@@ -28,7 +28,7 @@ struct ListBoxConfig {
     Visual item_visual{0, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     Visual item_hover_visual{1, {}, {1.0f, 1.0f}, {0.25f, 0.35f, 0.5f, 1.0f}};  // hovered or highlighted
     float item_height = 28.0f;  // of every row and of the search field
-    uint8_t item_text_align = 1;  // 0 left, 1 centre, 2 right
+    TextAlign item_text_align = TextAlign::Centre;
     float item_padding_x = 0.0f;
     float item_corner_radius = 0.0f;
     float item_spacing = 0.0f;

@@ -10,6 +10,7 @@
 
 #include "ui2/core/element.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/layout/image_config.hpp"
 #include "ui2/render_context/render_backend.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -55,17 +56,13 @@ ResolvedStyle resolve_element_style(const UIContext* context, const Element& ele
 
 CornerRadii corner_radii_of(const Element& element) noexcept;
 
-// How an image meets its rect; codes without a name stretch.
-enum class ImageFit : uint8_t { Stretch = 0, Cover = 2, FillWidth = 4, FillHeight = 5 };
-enum class ImageLoadState : uint8_t { Loaded = 0, Loading = 1, Failed = 2 };
-
 // What image elements add to their panel fill.
 struct ImageDrawState {
     int32_t image_width = 0;
     int32_t image_height = 0;
     ImageFit fit_mode = ImageFit::Stretch;
     glm::vec4 tint{1.0f};
-    ImageLoadState load_state = ImageLoadState::Loaded;
+    ImageLoadStatus load_state = ImageLoadStatus::Ready;
     TextureHandle loading_texture{};
     TextureHandle failed_texture{};
     bool shimmer = false;
