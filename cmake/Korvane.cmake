@@ -183,7 +183,9 @@ function(korvane_test_executable name label lib deps dir)
     add_dependencies(${name} korvane_assets)
   endif()
   if(label STREQUAL "gui")
-    set(props PROPERTIES LABELS ${label}
+    # One display for every window test: they take turns on it, so no
+    # window covers another one's pixels or moves its pointer.
+    set(props PROPERTIES LABELS ${label} RESOURCE_LOCK display
         ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp")
   elseif(label)
     set(props PROPERTIES LABELS ${label})

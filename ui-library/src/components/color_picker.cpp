@@ -196,7 +196,7 @@ void build_mode_buttons(UIContext& ctx, const PickerPtr& picker) {
             ctx.update_layout();
         };
         ElementBuilder b;
-        b.name("color_picker_mode").width(Size::flex(1.0f)).height(Size::fill()).button(std::move(button));
+        b.width(Size::flex(1.0f)).height(Size::fill()).button(std::move(button));
         ctx.create(std::move(b), p.mode_row_id);
     }
 }
@@ -283,8 +283,7 @@ void build_recent_row(UIContext& ctx, const PickerPtr& picker) {
     const ElementId row_id = ctx.create(std::move(row), picker->popup_id);
     for (const glm::vec4& colour : recent->colors) {
         ElementBuilder b;
-        b.name("color_picker_swatch")
-            .width(Size::fixed(kSwatchSize))
+        b.width(Size::fixed(kSwatchSize))
             .height(Size::fixed(kSwatchSize))
             .interactable(true)
             .on_click([&ctx, picker, colour] {

@@ -123,8 +123,10 @@ TEST_F(ColorPickerWindowTest, OpensInTheWindowTakesAPressAndClosesOnAPressOutsid
     EXPECT_TRUE(gl_test::near(hue_start, gl_test::Rgba{255, 0, 0, 255}, 8)) << gl_test::to_string(hue_start);
     EXPECT_TRUE(open_after_inside_press) << "a press on the square keeps the picker open";
     ASSERT_FALSE(changes.empty()) << "the press never reached the square";
-    EXPECT_NEAR(changes.back().r, 0.75f, 0.02f);  // saturation 0.5, value 0.75
-    EXPECT_NEAR(changes.back().g, 0.375f, 0.02f);
+    // The first change is the press itself; the display's own pointer may
+    // move the held press afterwards when other windows come and go.
+    EXPECT_NEAR(changes.front().r, 0.75f, 0.02f);  // saturation 0.5, value 0.75
+    EXPECT_NEAR(changes.front().g, 0.375f, 0.02f);
     EXPECT_FALSE(open_after_outside_press);
     EXPECT_EQ(commits, 1);
     EXPECT_FALSE(ctx.has_popups());
