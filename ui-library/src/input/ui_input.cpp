@@ -889,7 +889,7 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
     if (focus.focused != 0) {
         const ElementId f = focus.focused;
         if (!ctx.contains(f)) {
-            log::write_line(log::kWarn, "UIInput: focused element id={} destroyed without blur, clearing focus", f);
+            log::write_line(log::Level::Warn, "UIInput: focused element id={} destroyed without blur, clearing focus", f);
             request_focus(ctx, 0, FocusReason::Programmatic);
         } else if (!live(ctx, f) || (keyboard_focus && !ctx.has_trait<KeyHandlerTrait>(f))) {
             request_focus(ctx, 0, FocusReason::Programmatic);

@@ -51,8 +51,8 @@ inline void clear_layout_dirty(Element& e) noexcept {
 
 // "[FATAL] <message> (<file>:<line>)" at error level, then abort.
 [[noreturn]] inline void fatal(std::string_view message, std::string_view file, int line) {
-    if (log::enabled(log::kError)) {
-        log::write_text(log::kError, log::format_assert_message("[FATAL] {} ({}:{})", message, file, line));
+    if (log::enabled(log::Level::Error)) {
+        log::write_text(log::Level::Error, log::format_assert_message("[FATAL] {} ({}:{})", message, file, line));
     }
     std::abort();
 }

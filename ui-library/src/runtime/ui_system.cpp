@@ -34,7 +34,7 @@ template <class Record>
 uint64_t add_record(std::vector<Record>& list, bool dispatching, uint64_t& next_id, const char* refusal,
                     const char* empty_refusal, Record record) {
     if (dispatching || !record.fn) {
-        log::write_line(log::kError, dispatching ? refusal : empty_refusal);
+        log::write_line(log::Level::Error, dispatching ? refusal : empty_refusal);
         return 0;
     }
     record.id = next_id++;
@@ -46,7 +46,7 @@ uint64_t add_record(std::vector<Record>& list, bool dispatching, uint64_t& next_
 template <class Record>
 void remove_records(std::vector<Record>& list, bool dispatching, const char* refusal, uint64_t id) {
     if (dispatching) {
-        log::write_line(log::kError, refusal);
+        log::write_line(log::Level::Error, refusal);
         return;
     }
     if (id == 0) return;
@@ -383,7 +383,7 @@ FontHandle UISystem::load_named_font(const std::string& name, const std::string&
 
 FontHandle UISystem::font_by_name(std::string_view name) const {
     const FontHandle font = font_manager_.font_by_name(std::string(name));
-    if (!font.valid()) log::write_line(log::kError, "UISystem::font_by_name: unknown font \"{}\"", name);
+    if (!font.valid()) log::write_line(log::Level::Error, "UISystem::font_by_name: unknown font \"{}\"", name);
     return font;
 }
 

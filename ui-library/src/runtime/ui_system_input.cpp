@@ -179,7 +179,7 @@ void Input::add_pointer(uint64_t id, glm::vec2 position, PointerKind kind, float
         }
     }
     if (pointer_count_ >= MAX_POINTERS) {
-        log::write_line(log::kWarn, "Input: pointer count exceeded MAX_POINTERS ({}), dropping pointer id={}",
+        log::write_line(log::Level::Warn, "Input: pointer count exceeded MAX_POINTERS ({}), dropping pointer id={}",
                         MAX_POINTERS, id);
         return;
     }

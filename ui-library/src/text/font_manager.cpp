@@ -6,7 +6,7 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "util/format_placeholder.hpp"
 #include "util/hash_combine.hpp"
 
@@ -24,7 +24,7 @@ constexpr FontHandle make_handle(std::size_t index) {
 
 bool size_rejected(int size_px) {
     if (size_px >= 1) return false;
-    detail::log(app::kLogWarn, "FontManager: size_px={} is invalid, ignoring", size_px);
+    log::write_line(log::Level::Warn, "FontManager: size_px={} is invalid, ignoring", size_px);
     return true;
 }
 
@@ -59,7 +59,7 @@ FontManager::FontManager() : library_(std::make_unique<Library>()) {
     FT_Library lib = nullptr;
     const FT_Error err = FT_Init_FreeType(&lib);
     if (err != 0) {
-        detail::log(app::kLogError, "FT_Init_FreeType failed: {}", static_cast<int>(err));
+        log::write_line(log::Level::Error, "FT_Init_FreeType failed: {}", static_cast<int>(err));
         library_->handle = nullptr;
         return;
     }
@@ -90,13 +90,13 @@ FontHandle FontManager::load_font_file(const std::string& path) {
 
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: failed to open '{}'", path));
+        log::write_line(log::Level::Error, util::format_placeholder("FontManager: failed to open '{}'", path));
         return {};
     }
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 1) {
-        detail::log(app::kLogError,
+        log::write_line(log::Level::Error,
                     util::format_placeholder("FontManager: empty or unreadable '{}'", path));
         return {};
     }
@@ -104,7 +104,7 @@ FontHandle FontManager::load_font_file(const std::string& path) {
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     if (!in || in.gcount() != size) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: partial read '{}'", path));
+        log::write_line(log::Level::Error, util::format_placeholder("FontManager: partial read '{}'", path));
         return {};
     }
     return create_face(std::move(bytes), nullptr, 0, path, path);
@@ -119,7 +119,7 @@ FontHandle FontManager::create_face(std::vector<uint8_t> owned, const void* data
         FT_New_Memory_Face(library_->handle, base, static_cast<FT_Long>(length), 0, &face);
     if (err != 0 || face == nullptr) {
         if (face != nullptr) FT_Done_Face(face);
-        detail::log(app::kLogError, "FontManager: FT_New_Memory_Face failed for '{}': {}", key,
+        log::write_line(log::Level::Error, "FontManager: FT_New_Memory_Face failed for '{}': {}", key,
                     static_cast<int>(err));
         return {};
     }
@@ -254,7 +254,7 @@ void FontManager::set_pixel_size(FontHandle font, int px) {
     if (rec == nullptr || px == rec->current_px) return;
     const FT_Error err = FT_Set_Pixel_Sizes(rec->face, 0, static_cast<FT_UInt>(px));
     if (err != 0) {
-        detail::log(app::kLogWarn, "FontManager: FT_Set_Pixel_Sizes failed ({} px): {}", px,
+        log::write_line(log::Level::Warn, "FontManager: FT_Set_Pixel_Sizes failed ({} px): {}", px,
                     static_cast<int>(err));
         return;
     }
@@ -333,7 +333,7 @@ float FontManager::advance(FontHandle font, uint32_t glyph, int size_px, uint32_
     const float value = static_cast<float>(rec->face->glyph->advance.x) / 64.0f;
     if (advance_cache_.size() > kAdvanceCacheCapacity - 1) {
         const std::size_t count = advance_cache_.size();
-        detail::log(app::kLogWarn, "FontManager: advance cache full ({} entries), evicting 25%", count);
+        log::write_line(log::Level::Warn, "FontManager: advance cache full ({} entries), evicting 25%", count);
         auto it = advance_cache_.begin();
         for (std::size_t i = 0; i < count / 4 && it != advance_cache_.end(); ++i) it = advance_cache_.erase(it);
     }
@@ -359,7 +359,7 @@ float FontManager::kerning(FontHandle font, uint32_t left, uint32_t right, int s
     const float value = static_cast<float>(delta.x) / 64.0f;
     if (kerning_cache_.size() > kKerningCacheCapacity - 1) {
         const std::size_t count = kerning_cache_.size();
-        detail::log(app::kLogWarn, "FontManager: kerning cache full ({} entries), evicting 25%", count);
+        log::write_line(log::Level::Warn, "FontManager: kerning cache full ({} entries), evicting 25%", count);
         auto it = kerning_cache_.begin();
         for (std::size_t i = 0; i < count / 4 && it != kerning_cache_.end(); ++i) it = kerning_cache_.erase(it);
     }

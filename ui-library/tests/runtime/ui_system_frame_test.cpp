@@ -394,7 +394,7 @@ TEST_F(FrameDriver, FontsByName) {
     EXPECT_EQ(ui.font_by_name("ui"), named);
     EXPECT_EQ(ui.load_named_font("ui", "/nonexistent.ttf", 0), named);
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(ui.font_by_name("missing").valid());
-    EXPECT_EQ(log.count(ui2::log::kError, "UISystem::font_by_name: unknown font \"missing\""), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "UISystem::font_by_name: unknown font \"missing\""), 2u);
 }
 
 }  // namespace
