@@ -458,6 +458,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     next.hover_target = hover;
     next.previous_hover_target = previous_hover;
     next.hit_element = hit;
+    next.previous_hit_element = state.hit_element;
     next.pressed_element = pressed;
     next.focused_element = focus.focused;
     next.pointer_position = event.position;
@@ -467,6 +468,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     next.release_consumed = release_consumed;
     next.secondary_button_pressed = source.mouse_pressed(2);
     next.shift_down = source.shift_down();
+    next.ctrl_down = source.ctrl_down();
     const glm::vec2 w = source.wheel_delta();
     next.wheel_moved = w.x != 0.0f || w.y != 0.0f;
     next.wheel_y = w.y;

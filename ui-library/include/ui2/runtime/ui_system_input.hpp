@@ -48,6 +48,8 @@ inline constexpr uint16_t F3 = 60;
 inline constexpr uint16_t F4 = 61;
 inline constexpr uint16_t Right = 79;
 inline constexpr uint16_t Left = 80;
+inline constexpr uint16_t Down = 81;
+inline constexpr uint16_t Up = 82;
 inline constexpr uint16_t KeypadEnter = 88;
 inline constexpr uint16_t LeftCtrl = 224;
 inline constexpr uint16_t LeftShift = 225;
@@ -245,6 +247,7 @@ struct InputState {
     ElementId hover_target = 0;
     ElementId previous_hover_target = 0;
     ElementId hit_element = 0;  // topmost element under the pointer; 0 when blocked by a modal
+    ElementId previous_hit_element = 0;  // the previous frame's hit_element
     ElementId pressed_element = 0;
     ElementId focused_element = 0;
     glm::vec2 pointer_position{0.0f, 0.0f};
@@ -254,6 +257,7 @@ struct InputState {
     bool release_consumed = false;
     bool secondary_button_pressed = false;
     bool shift_down = false;
+    bool ctrl_down = false;
     bool wheel_moved = false;
     float wheel_y = 0.0f;
     float wheel_x = 0.0f;
