@@ -611,12 +611,15 @@ void TreeView::handle_key(const input::IUIInputSource& in, input::ConsumedKeys& 
         }
         return;
     }
-    if (in.key_pressed(Key::Escape)) {
+    // Escape is taken only when it does something here: a modal around the
+    // tree still closes on it otherwise.
+    if (in.key_pressed(Key::Escape) && (search_active_ || callbacks_.on_escape)) {
         consume(consumed, Key::Escape);
         if (search_active_) {
             end_type_to_search();
-        } else if (callbacks_.on_escape) {
-            callbacks_.on_escape();
+        } else {
+            auto on_escape = callbacks_.on_escape;
+            on_escape();
         }
         return;
     }
