@@ -247,4 +247,9 @@ bool ConsumedKeys::contains(uint16_t key) const noexcept {
     return false;
 }
 
+bool UnconsumedInput::any_key_pressed() const {
+    if (!source_.any_key_pressed()) return false;
+    return consumed_.count() == 0 || any_key_event(*this);
+}
+
 }  // namespace ui2::input

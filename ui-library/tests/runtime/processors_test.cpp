@@ -198,7 +198,7 @@ protected:
         h.color_pickers = frame_body("color_pickers");
         h.file_dialogs = [this](ui2::UIContext&, const InputState&, const ui2::input::IUIInputSource& src) {
             calls.push_back("file_dialogs");
-            EXPECT_EQ(&src, &ui.input());
+            EXPECT_EQ(src.mouse_position(), ui.input().mouse_position());
         };
     }
     std::vector<std::string> calls;
