@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app_window_test.hpp"
+#include "sdl_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/components/context_menu_trigger.hpp"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using gl_test::push_button;
+using gl_test::push_key;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
 constexpr int kWidth = 400;
@@ -44,27 +47,6 @@ protected:
     void TearDown() override {
         ui2::runtime::widget_hooks() = {};
         AppWindowTest::TearDown();
-    }
-
-    static void push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = button;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    static void push_key(SDL_Window* window, Uint32 type, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        SDL_PushEvent(&e);
     }
 };
 
@@ -113,16 +95,13 @@ TEST_F(BuiltinInputWindowTest, DropdownAndContextMenuAnswerRealEvents) {
             case 6:
                 opened_by_click = ui2::dropdown_open(ctx, dd);
                 focus_in_list = ui.ui_input().focused_element() == ui2::dropdown_list_box(ctx, dd);
-                push_key(w, SDL_KEYDOWN, SDL_SCANCODE_DOWN);
-                push_key(w, SDL_KEYUP, SDL_SCANCODE_DOWN);
+                push_key(w, SDL_SCANCODE_DOWN);
                 break;
             case 7:
-                push_key(w, SDL_KEYDOWN, SDL_SCANCODE_DOWN);
-                push_key(w, SDL_KEYUP, SDL_SCANCODE_DOWN);
+                push_key(w, SDL_SCANCODE_DOWN);
                 break;
             case 8:
-                push_key(w, SDL_KEYDOWN, SDL_SCANCODE_RETURN);
-                push_key(w, SDL_KEYUP, SDL_SCANCODE_RETURN);
+                push_key(w, SDL_SCANCODE_RETURN);
                 break;
             case 10:
                 closed_after_pick = !ui2::dropdown_open(ctx, dd);
@@ -133,8 +112,7 @@ TEST_F(BuiltinInputWindowTest, DropdownAndContextMenuAnswerRealEvents) {
             case 11: push_button(w, SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 200, 150); break;
             case 13:
                 menu_open = ui2::is_context_menu_open(ctx, canvas);
-                push_key(w, SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
-                push_key(w, SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+                push_key(w, SDL_SCANCODE_ESCAPE);
                 break;
             case 15:
                 menu_closed_by_escape = !ui2::is_context_menu_open(ctx, canvas) && !ctx.has_popups();

@@ -11,6 +11,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "sdl_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/core/context.hpp"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using gl_test::push_button;
 using ui2::infra::sdl2_gles2::StandaloneApp;
 
 constexpr int kWidth = 400;
@@ -36,18 +38,6 @@ protected:
     void TearDown() override {
         ui2::runtime::widget_hooks() = {};
         AppWindowTest::TearDown();
-    }
-
-    static void push_button(SDL_Window* window, Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
     }
 };
 
@@ -91,8 +81,8 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
                 placed = {p->computed_position, p->computed_size};
             }
         }
-        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, 20, 20);
-        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, 20, 20);
+        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
+        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20);
         if (frames == 9) {
             closed_outside = !ui2::any_context_menu_open(ctx) && !ctx.has_popups();
             popup = ui2::open_context_menu(ctx, canvas, {40.0f, 40.0f});
@@ -103,10 +93,12 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
             if (const ui2::Element* row = rows.size() > 1 ? ctx.find_element(rows[1]) : nullptr) {
                 row_point = {row->computed_position.x + 20.0f, row->computed_position.y + row->computed_size.y * 0.5f};
             }
-            push_button(app.window(), SDL_MOUSEBUTTONDOWN, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+            push_button(app.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(row_point.x),
+                        static_cast<int>(row_point.y));
         }
         if (frames == 12) {
-            push_button(app.window(), SDL_MOUSEBUTTONUP, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+            push_button(app.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, static_cast<int>(row_point.x),
+                        static_cast<int>(row_point.y));
         }
         if (frames == 16) app.request_quit();
     };
