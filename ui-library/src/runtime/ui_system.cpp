@@ -292,9 +292,12 @@ void UISystem::register_builtin_processors() {
         if (escape) consume_keys({input::Key::Escape});
         return true;
     });
-    ids[1] = add_input_processor(150, false, [](UIContext& ctx, const InputState& s, const Source&) {
+    ids[1] = add_input_processor(150, false, [this](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().drag_and_drop;
-        return hook && hook(ctx, s);
+        const bool escape = s.escape_pressed;
+        if (!hook || !hook(ctx, s)) return false;
+        if (escape) consume_keys({input::Key::Escape});  // it cancels the drag
+        return true;
     });
     ids[2] = add_input_processor(200, false, [this](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().modal_dismissal;
@@ -322,9 +325,12 @@ void UISystem::register_builtin_processors() {
         if (hook) hook(ctx, s);
         return false;
     });
-    ids[7] = add_input_processor(700, false, [](UIContext& ctx, const InputState& s, const Source& src) {
+    ids[7] = add_input_processor(700, false, [this](UIContext& ctx, const InputState& s, const Source& src) {
         const auto& hook = widget_hooks().menu_bar;
-        return hook && hook(ctx, s, src);
+        const bool escape = s.escape_pressed;
+        if (!hook || !hook(ctx, s, src)) return false;
+        if (escape) consume_keys({input::Key::Escape});  // it closes the open menu
+        return true;
     });
     ids[8] = add_input_processor(kShortcutProcessorPriority, true,
                                  [this](UIContext& ctx, const InputState&, const Source&) {

@@ -561,6 +561,22 @@ TEST_F(BuiltinWidgets, ListAndDropdownKeysAreNotSeenAgain) {
     EXPECT_TRUE(late_state_escape);
 }
 
+TEST_F(BuiltinWidgets, EscapeADragOrAMenuBarTookIsNotSeenAgain) {
+    watch_keys_after_the_processors();
+    auto& hooks = ui2::runtime::widget_hooks();
+    hooks.menu_bar = [](ui2::UIContext&, const InputState&, const IUIInputSource&) { return true; };
+    press_key(Key::Escape);
+    EXPECT_TRUE(late_keys.empty()) << "the menu bar closed its menu";
+
+    // A drag cancelled by Escape: the modal under it stays too.
+    hooks.drag_and_drop = [](ui2::UIContext&, const InputState&) { return true; };
+    const ui2::ModalIds dialog = modal();
+    frame();
+    press_key(Key::Escape);
+    EXPECT_TRUE(ctx().contains(dialog.overlay));
+    EXPECT_TRUE(late_keys.empty());
+}
+
 TEST_F(BuiltinWidgets, AKeyAProcessorMarkedIsHiddenFromTheProcessorsAfterIt) {
     bool seen_escape = true;
     ui.add_input_processor(120, true, [&](auto&, const InputState&, const IUIInputSource& src) {
