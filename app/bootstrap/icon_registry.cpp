@@ -211,14 +211,14 @@ std::uint32_t IconRegistry::find_icon(std::string_view name) {
     if (const auto found = ids_by_name_.find(std::string(name)); found != ids_by_name_.end()) return found->second;
     const std::string key(name);
     if (!is_plain_icon_name(name)) {
-        ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (not a plain icon name)", key);
+        ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: unknown icon id '{}' (not a plain icon name)", key);
         ids_by_name_.emplace(key, 0);
         return 0;
     }
     const std::string path = asset_root_ + "/" + key + ".svg";
     std::error_code error;
     if (icons::symbol_svg(key).empty() && !std::filesystem::exists(path, error)) {
-        ui2::log::write_line(ui2::log::kWarn, "IconRegistry: unknown icon id '{}' (no {})", key, path);
+        ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: unknown icon id '{}' (no {})", key, path);
         ids_by_name_.emplace(key, 0);
         return 0;
     }
@@ -244,7 +244,7 @@ const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
         const util::FileReadResult file = util::read_whole_file(path);
         bytes.assign(file.bytes.begin(), file.bytes.end());
     }
-    if (bytes.empty()) ui2::log::write_line(ui2::log::kWarn, "IconRegistry: cannot read '{}'", path);
+    if (bytes.empty()) ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: cannot read '{}'", path);
     const auto& stored = sources_.emplace(id, std::move(bytes)).first->second;
     return stored.empty() ? nullptr : &stored;
 }

@@ -142,7 +142,7 @@ private:
         }
         if (!web_->is_ready(url)) {
             given_up_.insert(url);
-            ui2::log::write_line(ui2::log::kWarn, "PNG export: image {} not drawn: {}", url,
+            ui2::log::write_line(ui2::log::Level::Warn, "PNG export: image {} not drawn: {}", url,
                                  web_->has_failed(url) ? web_->error_message(url) : std::string("timed out"));
             return 2;
         }
@@ -186,12 +186,12 @@ RasterImage render_diagram_to_pixels(AppState& app, gles2::GLES2RenderBackend& b
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
     const RasterSize size = raster_export_size(bounds->size, max_texture_size);
     if (!size.error.empty()) {
-        ui2::log::write_line(ui2::log::kWarn, "PNG export: {}", size.error);
+        ui2::log::write_line(ui2::log::Level::Warn, "PNG export: {}", size.error);
         return {};
     }
     if (size.width <= 0 || size.height <= 0) return {};
     if (backend.frame_open()) {
-        ui2::log::write_line(ui2::log::kError, "PNG export: the window's frame is still open");
+        ui2::log::write_line(ui2::log::Level::Error, "PNG export: the window's frame is still open");
         return {};
     }
     const int w = size.width, h = size.height;

@@ -36,11 +36,11 @@ constexpr glm::vec4 kLabelDefaultColor{1.0f};  // what a label without an overri
 int32_t channel_number(AnimChannel channel) noexcept { return static_cast<int32_t>(channel); }
 
 void report(const char* tmpl, AnimChannel channel) {
-    if (log::enabled(log::kError)) log::write_text(log::kError, log::format_message_int(tmpl, channel_number(channel)));
+    if (log::enabled(log::Level::Error)) log::write_text(log::Level::Error, log::format_message_int(tmpl, channel_number(channel)));
 }
 
 void report_missing(const char* tmpl, ElementId id) {
-    if (log::enabled(log::kWarn)) log::write_text(log::kWarn, log::format_message_u32(tmpl, id));
+    if (log::enabled(log::Level::Warn)) log::write_text(log::Level::Warn, log::format_message_u32(tmpl, id));
 }
 
 ComponentRegistry<TweenSet>* find_registry(const UIContext& ctx) noexcept {

@@ -13,7 +13,7 @@ namespace {
 void attach(UIContext& ctx, ElementId id, ReactiveContext& rctx, std::function<void()> body,
             const char* refused) {
     if (ctx.find_element(id) == nullptr) {
-        if (log::enabled(log::kWarn)) log::write_text(log::kWarn, log::format_message_u32(refused, id));
+        if (log::enabled(log::Level::Warn)) log::write_text(log::Level::Warn, log::format_message_u32(refused, id));
         return;
     }
     add_element_effect(ctx, id, rctx, std::move(body));
@@ -21,8 +21,8 @@ void attach(UIContext& ctx, ElementId id, ReactiveContext& rctx, std::function<v
 
 bool check_kind(bool ok, const char* tmpl, AnimChannel channel) {
     if (ok) return true;
-    if (log::enabled(log::kError)) {
-        log::write_text(log::kError, log::format_message_int(tmpl, static_cast<int32_t>(channel)));
+    if (log::enabled(log::Level::Error)) {
+        log::write_text(log::Level::Error, log::format_message_int(tmpl, static_cast<int32_t>(channel)));
     }
     return false;
 }

@@ -352,7 +352,7 @@ AsyncImageLoader::Upload AsyncImageLoader::upload_completion(const Completion& c
     try {
         texture = texture_factory_.create_texture(*completion.image);
     } catch (const std::exception& e) {
-        ui2::log::write_line(ui2::log::kError, "create_from_image threw for '{}': {}", completion.path, e.what());
+        ui2::log::write_line(ui2::log::Level::Error, "create_from_image threw for '{}': {}", completion.path, e.what());
         return failed;
     }
     if (!texture.valid()) return failed;

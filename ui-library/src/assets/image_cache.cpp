@@ -35,7 +35,7 @@ std::shared_ptr<const ImageData> ImageCache::get_or_load(std::string_view key, c
     }
     if (!decoded.ok) {
         if (error) *error = decoded.error;
-        ui2::log::write_line(ui2::log::kWarn, "ImageCache: failed to decode '{}': {}", key, decoded.error);
+        ui2::log::write_line(ui2::log::Level::Warn, "ImageCache: failed to decode '{}': {}", key, decoded.error);
         return nullptr;
     }
     auto image = std::make_shared<const ImageData>(std::move(decoded.image));

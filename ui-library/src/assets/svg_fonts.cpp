@@ -61,7 +61,7 @@ std::optional<FontconfigApi> load_fontconfig() {
 int build_font_config() {
     const std::optional<FontconfigApi> fc = load_fontconfig();
     if (!fc) {
-        log::write_line(log::kWarn, "svg fonts: fontconfig cannot be loaded");
+        log::write_line(log::Level::Warn, "svg fonts: fontconfig cannot be loaded");
         return 0;
     }
     const std::vector<SvgFontFace> faces = svg_font_faces();
@@ -83,7 +83,7 @@ int build_font_config() {
             paths.push_back(path);
         }
         if (!at->second) {
-            log::write_line(log::kWarn, "svg fonts: no bytes for {} (family '{}')", face.file, face.family);
+            log::write_line(log::Level::Warn, "svg fonts: no bytes for {} (family '{}')", face.file, face.family);
             continue;
         }
         const std::string family = face.family.empty() ? fallback_family : face.family;
@@ -149,7 +149,7 @@ std::string resolve_svg_font_file(std::string_view families, bool bold, bool ita
     const std::span<const text::FontSpec> specs = text::builtin_font_specs();
     const text::FontSpec* spec = text::find_spec_by_family(specs, families);
     if (!spec) {
-        log::write_line(log::kWarn, "svg: unrecognised font-family '{}', falling back to the default UI face",
+        log::write_line(log::Level::Warn, "svg: unrecognised font-family '{}', falling back to the default UI face",
                         families);
         spec = default_font_spec(specs);
         if (!spec) return {};

@@ -18,7 +18,7 @@ constexpr const char* kLibraryName = "librsvg-2.so.2";
 std::optional<Library> load_library() {
     void* so = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (so == nullptr) {
-        log::write_line(log::kWarn, "svg: cannot load {}: {}", kLibraryName, ::dlerror());
+        log::write_line(log::Level::Warn, "svg: cannot load {}: {}", kLibraryName, ::dlerror());
         return std::nullopt;
     }
     util::SymbolBinder bind(so);
@@ -42,7 +42,7 @@ std::optional<Library> load_library() {
     bind(l.scale, "cairo_scale");
     bind(l.status, "cairo_status");
     bind(l.destroy, "cairo_destroy");
-    for (const char* name : bind.missing()) log::write_line(log::kWarn, "svg: {} has no {}", kLibraryName, name);
+    for (const char* name : bind.missing()) log::write_line(log::Level::Warn, "svg: {} has no {}", kLibraryName, name);
     if (!bind.complete()) return std::nullopt;
     return l;
 }

@@ -8,6 +8,7 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/log.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
+#include "ui2/elements/button_palette.hpp"
 #include "ui2/elements/themed_button.hpp"
 #include "ui2/popup/theme.hpp"
 #include "ui2/render_context/icon_provider.hpp"
@@ -94,7 +95,7 @@ ElementId create_chevron(UIContext& ctx, ElementId bar, const BreadcrumbConfig& 
                          float height, bool left) {
     ButtonTrait b;
     b.enabled = false;
-    set_derived_fills(b, p.button_bg);
+    set_button_palette(b, p.button_bg);
     const uint32_t icon = lookup_icon(config.icons, left ? "chevron-left" : "chevron-right");
     if (icon != 0) {
         b.icon_provider = config.icons;

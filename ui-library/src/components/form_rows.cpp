@@ -6,6 +6,7 @@
 #include "ui2/components/popup_actions.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/elements/themed_builders.hpp"
+#include "ui2/elements/button_palette.hpp"
 #include "ui2/elements/themed_button.hpp"
 #include "ui2/popup/theme.hpp"
 
@@ -151,7 +152,7 @@ FormSectionHeaderIds form_section_header(UIContext& ctx, ElementId parent, std::
     add.label = "+";
     add.label_style = ui_text(t, TextFace::Bold, t.font_size_small, t.color_text_primary);
     add.on_click = std::move(on_add);
-    set_derived_fills(add, t.color_button_bg);
+    set_button_palette(add, t.color_button_bg);
     ElementBuilder button;
     button.width(Size::fixed(kAddButtonSize))
         .height(Size::fixed(kAddButtonSize))

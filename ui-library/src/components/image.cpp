@@ -194,12 +194,12 @@ ElementId create_image_asset(UIContext& ctx, ITextureFactory& factory, const ass
                              std::string_view asset_id, ImageFit fit, const glm::vec4& tint, ElementId parent) {
     const assets::DecodeResult decoded = assets::load_image_asset(provider, asset_id, kAssetRaster);
     if (!decoded.ok) {
-        log::write_line(log::kError, "create_image_asset: failed to decode '{}': {}", asset_id, decoded.error);
+        log::write_line(log::Level::Error, "create_image_asset: failed to decode '{}': {}", asset_id, decoded.error);
         return 0;
     }
     const TextureHandle texture = factory.create_texture(decoded.image);
     if (!texture.valid()) {
-        log::write_line(log::kError, "create_image_asset: texture upload failed for '{}'", asset_id);
+        log::write_line(log::Level::Error, "create_image_asset: texture upload failed for '{}'", asset_id);
         return 0;
     }
     ImageConfig config;
@@ -249,7 +249,7 @@ ElementId create_image_async(UIContext& ctx, AsyncImageLoader& loader, std::stri
 ElementId create_animated_image(UIContext& ctx, ITextureFactory& factory, AnimatedImageData& data, bool loop,
                                 ElementId parent) {
     if (!data.valid || data.frames.empty()) {
-        log::write_line(log::kError, "create_animated_image: invalid AnimatedImageData");
+        log::write_line(log::Level::Error, "create_animated_image: invalid AnimatedImageData");
         return 0;
     }
     std::vector<int32_t> delays = std::move(data.delays_ms);
@@ -258,7 +258,7 @@ ElementId create_animated_image(UIContext& ctx, ITextureFactory& factory, Animat
     frames.reserve(data.frames.size());
     frames.push_back(factory.create_texture(data.frames.front()));
     if (!frames.front().valid()) {
-        log::write_line(log::kError, "create_animated_image: failed to upload frame textures");
+        log::write_line(log::Level::Error, "create_animated_image: failed to upload frame textures");
         return 0;
     }
     for (std::size_t i = 1; i < data.frames.size(); ++i) frames.push_back(factory.create_texture(data.frames[i]));

@@ -35,7 +35,7 @@ void RecentColors::save() {
     const std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string error;
     if (file_system->write_file(path, bytes, &error)) return;
-    log::write_line(log::kWarn, "RecentColors: could not save '{}': {}", path,
+    log::write_line(log::Level::Warn, "RecentColors: could not save '{}': {}", path,
                     error.empty() ? std::string("write failed") : error);
 }
 

@@ -14,13 +14,13 @@ SplitPaneResult split_pane(UIContext& ctx, uint32_t parent, const SplitPaneConfi
                            SplitResizeCallback on_resize) {
     const int count = static_cast<int>(config.panes.size());
     if (count < 2) {
-        log::write_line(log::kError, "split_pane: requires >= 2 panes, got {}", count);
+        log::write_line(log::Level::Error, "split_pane: requires >= 2 panes, got {}", count);
         return {};
     }
     int absorbers = 0;
     for (const PaneSpec& p : config.panes) absorbers += p.flex_absorber ? 1 : 0;
     if (absorbers != 1) {
-        log::write_line(log::kError, "split_pane: exactly one pane must be flex_absorber (found: {})", absorbers);
+        log::write_line(log::Level::Error, "split_pane: exactly one pane must be flex_absorber (found: {})", absorbers);
         return {};
     }
     const bool vertical = config.orientation == SplitOrientation::Stacked;

@@ -450,8 +450,8 @@ TabBarIds tab_bar(UIContext& ctx, uint32_t parent, const TabBarConfig& config, T
                   const char* name) {
     if (name == nullptr) throw std::logic_error("tab_bar: name must not be null");
     const UITheme& theme = theme_for(ctx, parent);
-    if (config.hover_border_width > 0.0f && config.tab_separator_width > 0.0f && log::enabled(log::kWarn)) {
-        log::write_text(log::kWarn,
+    if (config.hover_border_width > 0.0f && config.tab_separator_width > 0.0f && log::enabled(log::Level::Warn)) {
+        log::write_text(log::Level::Warn,
                         "TabBarConfig: hover_border_width and tab_separator_width both set -- they share "
                         "PanelTrait::border_*, so one of them is dropped per tab depending on its active/hover "
                         "state. Pick one.");

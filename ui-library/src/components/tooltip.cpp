@@ -78,8 +78,8 @@ uint32_t open_tooltip(UIContext& ctx, uint32_t anchor_id) {
     const int32_t placement = static_cast<int32_t>(config->placement);
     const glm::vec4 rect{anchor->computed_position, anchor->computed_size};
 
-    if (!content && !font.valid() && log::enabled(log::kWarn)) {
-        log::write_line(log::kWarn,
+    if (!content && !font.valid() && log::enabled(log::Level::Warn)) {
+        log::write_line(log::Level::Warn,
                         "Tooltip on '{}': no font available (set .tooltip_font() or register UITheme with fonts). "
                         "Tooltip may render empty.",
                         name);

@@ -132,12 +132,12 @@ void TreeView::rebuild_flat_list() {
 
 void TreeView::flatten_node(int id, int depth) {
     if (depth >= config_.max_depth) {
-        log::write_line(log::kWarn, "TreeView: depth {} >= max_depth {} for node {}, skipping subtree", depth,
+        log::write_line(log::Level::Warn, "TreeView: depth {} >= max_depth {} for node {}, skipping subtree", depth,
                         config_.max_depth, id);
         return;
     }
     if (!flat_index_.try_emplace(id, static_cast<unsigned>(flat_list_.size())).second) {
-        log::write_line(log::kWarn, "TreeView: cycle detected for node {}, skipping", id);
+        log::write_line(log::Level::Warn, "TreeView: cycle detected for node {}, skipping", id);
         return;
     }
     const bool kids = data_.has_children ? data_.has_children(id) : false;
@@ -343,7 +343,7 @@ void TreeView::scroll_to_node(int node) {
     if (!found) {
         const std::vector<int> roots = data_.roots();
         if (std::find(roots.begin(), roots.end(), node) == roots.end()) {
-            log::write_line(log::kWarn, "TreeView::scroll_to_node: node {} not found in tree", node);
+            log::write_line(log::Level::Warn, "TreeView::scroll_to_node: node {} not found in tree", node);
             return;
         }
         path.clear();
@@ -363,7 +363,7 @@ void TreeView::scroll_to_node(int node) {
     }
     const auto it = flat_index_.find(node);
     if (it == flat_index_.end()) {
-        log::write_line(log::kWarn, "TreeView::scroll_to_node: node {} not in flat_list after expand", node);
+        log::write_line(log::Level::Warn, "TreeView::scroll_to_node: node {} not in flat_list after expand", node);
         return;
     }
     list_->scroll_to_index(static_cast<int>(it->second), Nearest);
@@ -490,7 +490,7 @@ void TreeView::install_twisty(unsigned row) {
     if (config_.twisty_cell < 0) return;
     const unsigned cell = twisty_cell_of(row);
     if (cell == 0) {
-        log::write_line(log::kWarn, "TreeView: the row template has no cell {} for the twisty", config_.twisty_cell);
+        log::write_line(log::Level::Warn, "TreeView: the row template has no cell {} for the twisty", config_.twisty_cell);
         return;
     }
     PointerTrait group;
@@ -611,12 +611,15 @@ void TreeView::handle_key(const input::IUIInputSource& in, input::ConsumedKeys& 
         }
         return;
     }
-    if (in.key_pressed(Key::Escape)) {
+    // Escape is taken only when it does something here: a modal around the
+    // tree still closes on it otherwise.
+    if (in.key_pressed(Key::Escape) && (search_active_ || callbacks_.on_escape)) {
         consume(consumed, Key::Escape);
         if (search_active_) {
             end_type_to_search();
-        } else if (callbacks_.on_escape) {
-            callbacks_.on_escape();
+        } else {
+            auto on_escape = callbacks_.on_escape;
+            on_escape();
         }
         return;
     }

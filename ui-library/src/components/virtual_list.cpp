@@ -48,11 +48,11 @@ VirtualList::VirtualList(UIContext& ctx, ElementId container_id, const VirtualLi
       config_(config) {
     Element* c = ctx.find_element(container_id);
     if (!c) {
-        log::write_line(log::kError, "VirtualList container {} must exist", container_id);
+        log::write_line(log::Level::Error, "VirtualList container {} must exist", container_id);
         return;
     }
     if (c->trait_bits & ElementFlag::LayoutContainer) {
-        log::write_line(log::kError,
+        log::write_line(log::Level::Error,
                         "VirtualList container '{}' must not have layout enabled \xE2\x80\x94 VirtualList manages "
                         "positions",
                         c->name);
@@ -60,12 +60,12 @@ VirtualList::VirtualList(UIContext& ctx, ElementId container_id, const VirtualLi
     }
     c->once_warnings |= LayoutWarn::ScrollWithoutLayout;
     if (config_.spacing < 0.0f) {
-        log::write_line(log::kWarn, "VirtualList: negative spacing {} clamped to 0 (negative row gaps are not supported)",
+        log::write_line(log::Level::Warn, "VirtualList: negative spacing {} clamped to 0 (negative row gaps are not supported)",
                         config_.spacing);
         config_.spacing = 0.0f;
     }
     if (config_.column_spacing < 0.0f) {
-        log::write_line(log::kWarn, "VirtualList: negative column_spacing {} clamped to 0", config_.column_spacing);
+        log::write_line(log::Level::Warn, "VirtualList: negative column_spacing {} clamped to 0", config_.column_spacing);
         config_.column_spacing = 0.0f;
     }
     if (variable() && config_.item_count > 0) resize_heights();
@@ -237,7 +237,7 @@ void VirtualList::set_initial_heights(const std::function<float(int)>& estimate)
         if (is_item_measured(i)) continue;
         const float h = estimate(i);
         if (!std::isfinite(h) || h <= 0.0f) {
-            log::write_line(log::kWarn,
+            log::write_line(log::Level::Warn,
                             "VirtualList::set_initial_heights: non-finite/non-positive estimate {} for index {} ignored",
                             h, i);
             continue;
@@ -270,7 +270,7 @@ void VirtualList::force_rebind(int index) {
         pending_rebinds_.push_back(index);
         dirty_ = true;
     } else if (count == kRebindBudget) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "VirtualList: force_rebind budget ({}) exhausted for block {}; ignoring further rebinds until "
                         "it measures Ready",
                         kRebindBudget, index);
@@ -288,7 +288,7 @@ void VirtualList::update_item_height(int index, float h) { record_height(index, 
 // Returns whether the height index changed.
 bool VirtualList::record_height(int index, float h) {
     if (!std::isfinite(h) || h <= 0.0f) {
-        log::write_line(log::kWarn, "VirtualList::update_item_height: invalid height {} for index {} rejected", h,
+        log::write_line(log::Level::Warn, "VirtualList::update_item_height: invalid height {} for index {} rejected", h,
                         index);
         return false;
     }
@@ -318,10 +318,10 @@ void VirtualList::update(float dt) {
     if (!warned_update_) {
         if (layouts == 0) {
             warned_update_ = true;
-            log::write_line(log::kWarn, "VirtualList::update() called before any update_layout()");
+            log::write_line(log::Level::Warn, "VirtualList::update() called before any update_layout()");
         } else if (seen_layouts_valid_ && layouts == seen_layouts_) {
             warned_update_ = true;
-            log::write_line(log::kWarn, "VirtualList::update() called without update_layout() since last update");
+            log::write_line(log::Level::Warn, "VirtualList::update() called without update_layout() since last update");
         }
     }
     seen_layouts_ = layouts;
@@ -628,7 +628,7 @@ void VirtualList::layout_row_content(RowSlot& slot, Element& row_ref, float w) {
         if (!child) continue;
         if (!vertical && !warned_fit_ && child->height.mode == Size::Fit) {
             warned_fit_ = true;
-            log::write_line(log::kWarn,
+            log::write_line(log::Level::Warn,
                             "VirtualList: Fit-height cell in a Horizontal pool row is not async-collapse protected (row "
                             "height is fixed); use a fixed or Fill height for cells with async content");
         }
@@ -661,14 +661,14 @@ bool VirtualList::measure_pending(float dt) {
         if (r.status == NotReady) {
             slot.waited += dt;
             if (slot.waited >= config_.measure_timeout) {
-                log::write_line(log::kWarn, "VirtualList: block {} not ready after {}s; fixing at estimate {}", item,
+                log::write_line(log::Level::Warn, "VirtualList: block {} not ready after {}s; fixing at estimate {}", item,
                                 config_.measure_timeout, item_height(item));
                 slot.pending = false;
             }
             continue;
         }
         if (!std::isfinite(r.height) || r.height <= 0.0f) {
-            log::write_line(log::kWarn, "VirtualList: measure_func returned invalid height {} for block {}; keeping estimate",
+            log::write_line(log::Level::Warn, "VirtualList: measure_func returned invalid height {} for block {}; keeping estimate",
                             r.height, item);
             slot.pending = false;
             slot.waited = 0.0f;
@@ -742,7 +742,7 @@ void VirtualList::grow_pool(size_t n) {
 void VirtualList::scroll_to_index(int index, int align) {
     if (!initialised_) return;
     if (index < 0 || index >= config_.item_count) {
-        log::write_line(log::kWarn, "VirtualList::scroll_to_index: index {} out of range [0, {})", index,
+        log::write_line(log::Level::Warn, "VirtualList::scroll_to_index: index {} out of range [0, {})", index,
                         config_.item_count);
         return;
     }

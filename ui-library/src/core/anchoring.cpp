@@ -68,7 +68,7 @@ bool UIContext::update_anchors() {
         Element& sat = s.elements[i];
         if (rec.target == sat.id) {
             if (!rec.warned) {
-                log::write_text(log::kWarn, util::format_with_string(
+                log::write_text(log::Level::Warn, util::format_with_string(
                                                 "AnchorToElementTrait on '{}': target is itself -- skipping", sat.name));
                 rec.warned = true;
             }
@@ -78,7 +78,7 @@ bool UIContext::update_anchors() {
         const Element* target = find_element(rec.target);
         if (!target) {
             if (!rec.warned) {
-                log::write_line(log::kWarn,
+                log::write_line(log::Level::Warn,
                                 "AnchorToElementTrait on '{}': target {} is destroyed/invalid -- satellite freezes at "
                                 "its last position",
                                 sat.name, rec.target);
@@ -129,7 +129,7 @@ std::optional<AnchorTailPoint> UIContext::anchor_tail_point(ElementId satellite)
 
 void UIContext::shift_subtree_positions(size_t index, glm::vec2 delta, ElementId scrolled_container, int depth) {
     if (depth >= 64) {
-        log::write_line(log::kError, "shift_subtree_positions: depth {} exceeded at index {}", depth, index);
+        log::write_line(log::Level::Error, "shift_subtree_positions: depth {} exceeded at index {}", depth, index);
         return;
     }
     Impl& s = *impl_;

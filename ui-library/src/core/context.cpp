@@ -291,8 +291,8 @@ bool UIContext::set_button_text(ElementId id, std::string_view text) {
 
 void UIContext::Impl::warn_overlay_root(Element& e) {
     if (!e.overlay || (e.once_warnings & kWarnedOverlayOnRoot)) return;
-    if (log::enabled(log::kWarn)) {
-        log::write_text(log::kWarn,
+    if (log::enabled(log::Level::Warn)) {
+        log::write_text(log::Level::Warn,
                         util::format_with_string(
                             "Element '{}' has overlay=true but no parent (root) -- overlay is a no-op on "
                             "roots (roots never go through layout_overlay_children); use position, or "
@@ -309,7 +309,7 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
     if (p != 0) {
         parent_index = index_of(p);
         if (parent_index == kNoIndex) {
-            log::write_line(log::kError,
+            log::write_line(log::Level::Error,
                             "UIContext::create: parent {} does not exist (stale/dangling ElementId) -- "
                             "element '{}' NOT created. Re-fetch the parent id after any prior "
                             "create()/destroy() call, or pass InvalidElementId to create as a root "
@@ -326,7 +326,7 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
         n = n == 0xFFFFFFFFu ? 1 : n + 1;
         next_id = n;
         if (++attempts >= max_id_attempts) {
-            log::write_line(log::kError, "UIContext::create - ElementId space exhausted, cannot allocate new ID");
+            log::write_line(log::Level::Error, "UIContext::create - ElementId space exhausted, cannot allocate new ID");
             return 0;
         }
     }
@@ -356,7 +356,7 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
         auto it = name_to_id.find(e.name);
         if (it != name_to_id.end()) {
             if (it->second != n) {
-                log::write_line(log::kWarn,
+                log::write_line(log::Level::Warn,
                                 "UIContext::create: name collision '{}' -- id {} overrides id {}. find() "
                                 "will return new element; old remains alive but unreachable by name.",
                                 e.name, n, it->second);
@@ -400,7 +400,7 @@ void UIContext::destroy(ElementId id) {
     Impl& s = *impl_;
     if (s.index_of(id) == kNoIndex) {
         if (id != 0) {
-            log::write_line(log::kDebug,
+            log::write_line(log::Level::Debug,
                             "UIContext::destroy: element id={} not found (already destroyed or invalid)", id);
         }
         return;
@@ -536,7 +536,7 @@ bool UIContext::set_parent(ElementId child, ElementId new_parent) {
     if (c == kNoIndex) return false;
     if (new_parent != 0) {
         if (new_parent == child) {
-            log::write_line(log::kWarn, "UIContext: cannot parent element {} to itself", child);
+            log::write_line(log::Level::Warn, "UIContext: cannot parent element {} to itself", child);
             return false;
         }
         // Follow every link up from the new parent: the tree never holds a
@@ -548,7 +548,7 @@ bool UIContext::set_parent(ElementId child, ElementId new_parent) {
              ++steps) {
             const Element& a = s.elements[static_cast<size_t>(at)];
             if (a.id == child && s.is_live(static_cast<size_t>(at))) {
-                log::write_line(log::kWarn, "UIContext: cycle detected, {} is ancestor of {}", child, new_parent);
+                log::write_line(log::Level::Warn, "UIContext: cycle detected, {} is ancestor of {}", child, new_parent);
                 return false;
             }
             at = a.parent;
@@ -591,7 +591,7 @@ void UIContext::move_child(ElementId parent, ElementId child, size_t position) {
 
 void UIContext::push_default_parent(ElementId id) {
     if (id != 0 && !contains(id)) {
-        log::write_line(log::kWarn, "UIContext: push_default_parent with invalid id={}", id);
+        log::write_line(log::Level::Warn, "UIContext: push_default_parent with invalid id={}", id);
     }
     impl_->default_parent_stack.push_back(impl_->default_parent);
     impl_->default_parent = id;
@@ -604,16 +604,16 @@ void UIContext::pop_default_parent() {
         stack.pop_back();
         return;
     }
-    log::write_line(log::kWarn, "pop_default_parent without matching push");
+    log::write_line(log::Level::Warn, "pop_default_parent without matching push");
     impl_->default_parent = 0;
 }
 
 void UIContext::set_default_parent(ElementId id) {
     if (!impl_->default_parent_stack.empty()) {
-        log::write_line(log::kWarn, "set_default_parent called while UIParentScope is active");
+        log::write_line(log::Level::Warn, "set_default_parent called while UIParentScope is active");
     }
     if (id != 0 && !contains(id)) {
-        log::write_line(log::kWarn, "UIContext: set_default_parent with invalid id={}", id);
+        log::write_line(log::Level::Warn, "UIContext: set_default_parent with invalid id={}", id);
     }
     impl_->default_parent = id;
 }

@@ -136,7 +136,7 @@ void UIContext::layout_subtree_at_size(ElementId id, glm::vec2 inner_size) {
 
 void UIContext::set_measure_func(MeasureFunc func) {
     if (impl_->measure_func_) {
-        log::write_line(log::kError, "measure_func_ is set-once -- cannot be changed after initial set");
+        log::write_line(log::Level::Error, "measure_func_ is set-once -- cannot be changed after initial set");
         return;
     }
     impl_->measure_func_ = std::move(func);

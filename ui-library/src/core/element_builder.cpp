@@ -37,7 +37,7 @@ ElementBuilder& ElementBuilder::size(Size w, Size h) {
 
 ElementBuilder& ElementBuilder::limit(const char* op, float& slot, float value) {
     if (value < -1.0f || std::isnan(value)) {
-        log::write_line(log::kWarn, "ElementBuilder: {}({}) below sentinel -1, clamping to -1", op, value);
+        log::write_line(log::Level::Warn, "ElementBuilder: {}({}) below sentinel -1, clamping to -1", op, value);
     }
     slot = value < -1.0f ? -1.0f : value;
     return *this;
@@ -266,7 +266,7 @@ ButtonTrait& ElementBuilder::button_record() {
 
 ElementBuilder& ElementBuilder::button(ButtonTrait record) {
     if (button_) {
-        log::write_line(log::kWarn, "ElementBuilder '{}': button(ButtonTrait) overrides previously set button_* properties",
+        log::write_line(log::Level::Warn, "ElementBuilder '{}': button(ButtonTrait) overrides previously set button_* properties",
                         element.name);
     }
     button_ = std::move(record);
@@ -324,7 +324,7 @@ TextInputTrait& ElementBuilder::text_input_record() {
 
 ElementBuilder& ElementBuilder::text_input(FontHandle font, int32_t size) {
     if (text_input_called) {
-        log::write_line(log::kWarn, "ElementBuilder::text_input() called twice \u2014 overwriting font settings");
+        log::write_line(log::Level::Warn, "ElementBuilder::text_input() called twice \u2014 overwriting font settings");
     }
     text_input_called = true;
     text_input_record();
@@ -347,12 +347,12 @@ ElementBuilder& ElementBuilder::multiline() {
 ElementBuilder& ElementBuilder::auto_grow(int min_lines, int max_lines) {
     TextInputTrait& input = text_input_record();
     if (min_lines < 1) {
-        log::write_line(log::kWarn, "ElementBuilder '{}': auto_grow min_lines={} < 1, clamping to 1", element.name,
+        log::write_line(log::Level::Warn, "ElementBuilder '{}': auto_grow min_lines={} < 1, clamping to 1", element.name,
                         min_lines);
         min_lines = 1;
     }
     if (max_lines < min_lines) {
-        log::write_line(log::kWarn, "ElementBuilder '{}': auto_grow max_lines={} < min_lines={}, clamping",
+        log::write_line(log::Level::Warn, "ElementBuilder '{}': auto_grow max_lines={} < min_lines={}, clamping",
                         element.name, max_lines, min_lines);
         max_lines = min_lines;
     }
@@ -421,7 +421,7 @@ IconTrait& ElementBuilder::icon_record() {
 }
 ElementBuilder& ElementBuilder::icon(IconTrait record) {
     if (icon_) {
-        log::write_line(log::kWarn, "ElementBuilder '{}': icon(IconTrait) overrides previously set icon_* properties",
+        log::write_line(log::Level::Warn, "ElementBuilder '{}': icon(IconTrait) overrides previously set icon_* properties",
                         element.name);
     }
     icon_ = std::move(record);
@@ -472,7 +472,7 @@ ElementBuilder& ElementBuilder::tail(float width, float height, glm::vec4 color)
     auto cell = std::make_shared<AnchorTailCell>();
     anchor_->tail = cell;
     if (custom_render_) {
-        log::write_line(log::kWarn, "ElementBuilder '{}': tail() overrides a previously set custom_render() callback",
+        log::write_line(log::Level::Warn, "ElementBuilder '{}': tail() overrides a previously set custom_render() callback",
                         element.name);
     }
     if (!custom_render_) custom_render_.emplace();
@@ -526,7 +526,7 @@ BuildResult ElementBuilder::build() {
         if (r.text_input->multiline) {
             element.height = Size{0.0f, Size::Fit};
         } else {
-            log::write_line(log::kWarn, "ElementBuilder '{}': auto_grow() requires multiline() -- ignoring auto_grow",
+            log::write_line(log::Level::Warn, "ElementBuilder '{}': auto_grow() requires multiline() -- ignoring auto_grow",
                             element.name);
             r.text_input->auto_grow = false;
         }
@@ -576,13 +576,13 @@ BuildResult ElementBuilder::build() {
 void BuildResult::check_label(const ElementBuilder& builder) {
     const std::string& name = builder.element.name;
     if (text_input && label && !label->text.empty()) {
-        log::write_line(log::kWarn, "'{}': label text ignored on text_input (use initial_text)", name);
+        log::write_line(log::Level::Warn, "'{}': label text ignored on text_input (use initial_text)", name);
         label->text.clear();
     }
     check_interaction_roles(name);
     if (label && (label->overflow == 1 || label->overflow == 2) && builder.element.width.mode == Size::Fit &&
-        !(label->max_width > 0.0f) && log::enabled(log::kError)) {
-        log::write_text(log::kError,
+        !(label->max_width > 0.0f) && log::enabled(log::Level::Error)) {
+        log::write_text(log::Level::Error,
                         util::format_placeholder("'{}': a Fit-width label with an ellipsis needs label_max_width -- "
                                                  "it is drawn cut to its box instead",
                                                  name));
@@ -600,7 +600,7 @@ void BuildResult::check_interaction_roles(std::string_view name) {
         if (first < 0) first = i;
     }
     if (count > 1) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "'{}': conflicting interaction roles -- keeping '{}', dropping the others (roles are "
                         "mutually exclusive)",
                         name, kNames[first]);
@@ -609,7 +609,7 @@ void BuildResult::check_interaction_roles(std::string_view name) {
         if (first < 3) button.reset();
     }
     if (count > 0 && pointer) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "'{}': on_click/on_press/on_hover ignored -- an interaction role handles the click. Use the "
                         "role's callback (e.g. .button(cb) / .checkbox(cb)) instead.",
                         name);

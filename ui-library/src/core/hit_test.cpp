@@ -80,7 +80,7 @@ struct Walk {
 
     void visit(size_t i, std::optional<Box> clip, uint32_t depth) {
         if (depth >= view.max_depth) {
-            log::write_line(log::kError, "hit_test_walk: depth {} exceeded at index {}", depth, i);
+            log::write_line(log::Level::Error, "hit_test_walk: depth {} exceeded at index {}", depth, i);
             return;
         }
         if (!usable(i)) return;

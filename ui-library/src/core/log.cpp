@@ -6,9 +6,9 @@
 
 namespace ui2::log {
 
-bool enabled(int level) noexcept { return app::log_enabled(level); }
+bool enabled(Level level) noexcept { return app::log_enabled(static_cast<int>(level)); }
 
-void write_text(int level, const std::string& text) { app::log_message(level, text); }
+void write_text(Level level, const std::string& text) { app::log_message(static_cast<int>(level), text); }
 
 std::string format_message_sv(std::string_view tmpl, std::string_view arg) {
     return format_message(tmpl, arg);
@@ -32,8 +32,8 @@ std::string format_assert_message(std::string_view tmpl, std::string_view messag
 }
 
 void assert_fail(std::string_view message, std::source_location where) {
-    if (enabled(kError)) {
-        write_text(kError, format_assert_message("[ASSERT] {} ({}:{})", message, where.file_name(),
+    if (enabled(Level::Error)) {
+        write_text(Level::Error, format_assert_message("[ASSERT] {} ({}:{})", message, where.file_name(),
                                                  static_cast<int>(where.line())));
     }
     std::abort();

@@ -15,8 +15,8 @@ void PageDeps::add(int32_t page, int32_t generation) {
         ++count;
         return;
     }
-    if (!invalid && log::enabled(log::kWarn)) {
-        log::write_line(log::kWarn, "PageDeps::add: exceeded kMaxPages={} — cache entry invalidated", kMaxPages);
+    if (!invalid && log::enabled(log::Level::Warn)) {
+        log::write_line(log::Level::Warn, "PageDeps::add: exceeded kMaxPages={} — cache entry invalidated", kMaxPages);
     }
     invalid = true;
 }

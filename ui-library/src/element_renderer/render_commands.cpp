@@ -83,7 +83,7 @@ void collect_render_commands_recursive(const RenderCollectInput& input, const Sc
                                        const TweenRegistry* tweens, std::size_t slot, RenderCommandList& list,
                                        uint32_t depth, float parent_opacity, const std::optional<Rect>& clip) {
     if (depth >= input.max_depth) {
-        log::write_line(log::kError, "collect_render_commands_recursive: depth {} exceeded at index {}", depth, slot);
+        log::write_line(log::Level::Error, "collect_render_commands_recursive: depth {} exceeded at index {}", depth, slot);
         return;
     }
     const Element& e = input.elements[slot];

@@ -40,7 +40,7 @@ void UIRenderer::render_rich_label(Element& element, const LabelTrait& label, co
     if (label.decoration != 0 && (element.render_once_warnings & RenderWarn::RichDecorationIgnored) == 0) {
         element.render_once_warnings =
             static_cast<uint16_t>(element.render_once_warnings | RenderWarn::RichDecorationIgnored);
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "UIRenderer: LabelTrait::decoration is ignored when rich_spans is set — use "
                         "RichTextSpan::with_underline() / with_strikethrough() instead");
     }

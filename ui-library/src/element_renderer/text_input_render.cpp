@@ -101,7 +101,7 @@ void UIRenderer::draw_text_input_border(Element& element, const TextInputTrait& 
 void UIRenderer::render_text_input(Element& element, TextInputTrait& input, const LabelTrait& label) {
     if (!label.text.empty() && (element.render_once_warnings & RenderWarn::LabelTextOnInput) == 0) {
         element.render_once_warnings = static_cast<uint16_t>(element.render_once_warnings | RenderWarn::LabelTextOnInput);
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                   "render_text_input: element '{}' (id={}) has non-empty label.content.text='{}'. LabelTrait::text is "
                   "ignored for TextInput — use ctx.trait<TextInputTrait>(id).buffer or builder .initial_text() "
                   "instead.",

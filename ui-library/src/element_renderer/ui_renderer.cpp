@@ -90,9 +90,9 @@ void UIRenderer::warn_once(Element& element, uint16_t mark, const char* message,
     if ((element.render_once_warnings & mark) != 0) return;
     element.render_once_warnings = static_cast<uint16_t>(element.render_once_warnings | mark);
     if constexpr (sizeof...(Args) == 0) {
-        log::write_line(log::kWarn, message, element.name);
+        log::write_line(log::Level::Warn, message, element.name);
     } else {
-        log::write_line(log::kWarn, message, args...);
+        log::write_line(log::Level::Warn, message, args...);
     }
 }
 

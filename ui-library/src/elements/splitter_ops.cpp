@@ -10,14 +10,14 @@ namespace ui2 {
 bool set_pane_size(UIContext& ctx, ElementId container, ElementId pane, float size) {
     SplitterTrait* split = ctx.try_trait<SplitterTrait>(container);
     if (!split) {
-        if (log::enabled(log::kWarn)) {
-            log::write_text(log::kWarn,
+        if (log::enabled(log::Level::Warn)) {
+            log::write_text(log::Level::Warn,
                             log::format_message_u32("set_pane_size: container {} has no SplitterTrait", container));
         }
         return false;
     }
     if (split->flex_absorber != 0 && split->flex_absorber == pane) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "set_pane_size: pane {} is splitter {}'s flex_absorber -- a pinned size_overrides entry has "
                         "no effect (layout skips overrides for the absorber, it always takes the remaining space)",
                         pane, container);

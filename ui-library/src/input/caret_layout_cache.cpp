@@ -66,7 +66,7 @@ const CaretLayout& CaretLayoutCache::layout_for(UIContext& ctx, Element& element
     const bool masked = input != nullptr && is_masked(*input) && !shown.empty();
     if (!font.valid() && !shown.empty() && (element.once_warnings & kCaretFontWarned) == 0) {
         element.once_warnings = static_cast<uint16_t>(element.once_warnings | kCaretFontWarned);
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "caret: elem='{}' has text but no resolvable font (neither TextStyle::family nor "
                         "UITheme::fonts) — caret geometry degenerate",
                         element.name);

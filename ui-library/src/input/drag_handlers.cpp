@@ -75,7 +75,7 @@ bool MoveInputHandler::try_begin(UIContext& ctx, ElementId scope, glm::vec2 posi
     const ElementId target = trait->target != 0 ? trait->target : handle;
     Element* moved = ctx.find_element(target);
     if (!moved) {
-        log::write_line(log::kWarn, "MoveHandleTrait: handle {} points at a destroyed target {}", handle, target);
+        log::write_line(log::Level::Warn, "MoveHandleTrait: handle {} points at a destroyed target {}", handle, target);
         return false;
     }
 
@@ -87,7 +87,7 @@ bool MoveInputHandler::try_begin(UIContext& ctx, ElementId scope, glm::vec2 posi
     } else {
         const Element* parent = ctx.parent_of(*moved);
         if (parent && (parent->trait_bits & ElementFlag::LayoutContainer)) {
-            log::write_line(log::kWarn,
+            log::write_line(log::Level::Warn,
                             "MoveHandleTrait: target '{}' is a child of layout container '{}'; its position is "
                             "container-driven -- move handle ignored",
                             moved->name, parent->name);
@@ -99,7 +99,7 @@ bool MoveInputHandler::try_begin(UIContext& ctx, ElementId scope, glm::vec2 posi
             moved->anchor = Anchor::TopLeft;
             moved->offset = glm::vec2(0.0f);
             moved->position = moved->computed_position - origin;
-            log::write_line(log::kDebug, "MoveHandleTrait: froze target '{}' anchor to TopLeft at parent-relative ({}, {})",
+            log::write_line(log::Level::Debug, "MoveHandleTrait: froze target '{}' anchor to TopLeft at parent-relative ({}, {})",
                             moved->name, moved->position.x, moved->position.y);
             ctx.mark_dirty(target, Dirty::Layout);
         }
@@ -227,7 +227,7 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
     popup_mode_ = is_popup(ctx, best);
     active_ = true;
     if (e.width.mode != Size::Fixed || e.height.mode != Size::Fixed) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "ResizableTrait: drag started on a non-Fixed element; freezing computed_size as Fixed for "
                         "predictable resize.");
         e.width = Size::fixed(e.computed_size.x);

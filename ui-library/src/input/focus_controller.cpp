@@ -28,7 +28,7 @@ struct TabWalk {
         const std::vector<uint32_t> children = e->children;
         for (uint32_t child : children) {
             if (depth + 1 >= kMaxTabDepth) {
-                log::write_line(log::kError, "for_each_by_index: depth {} exceeded at index {}", kMaxTabDepth, child);
+                log::write_line(log::Level::Error, "for_each_by_index: depth {} exceeded at index {}", kMaxTabDepth, child);
                 continue;
             }
             visit(child, depth + 1);

@@ -146,7 +146,7 @@ void TextEditHandler::blur_text_input(UIContext& ctx, ElementId& focused, input:
                 input->focused = false;
                 ctx.mark_dirty(focused, Dirty::Paint);
             } else if ((e->trait_bits & ElementFlag::Focusable) == 0) {
-                log::write_line(log::kWarn, "UIInput: blur_text_input: elem={} has no TextInputTrait", focused);
+                log::write_line(log::Level::Warn, "UIInput: blur_text_input: elem={} has no TextInputTrait", focused);
             }
         }
     }

@@ -57,7 +57,7 @@ NormalizedRange CrossSelection::normalized_range(UIContext& ctx) const {
     const auto a = position_in(list, anchor.element);
     const auto f = position_in(list, focus.element);
     if (!a || !f) {
-        log::write_line(log::kWarn, "CrossSelection::normalized_range: element not found in scope {}", scope);
+        log::write_line(log::Level::Warn, "CrossSelection::normalized_range: element not found in scope {}", scope);
         return NormalizedRange{};
     }
     return *f < *a ? ordered(focus, anchor) : ordered(anchor, focus);

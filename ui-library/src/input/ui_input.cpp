@@ -458,6 +458,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     next.hover_target = hover;
     next.previous_hover_target = previous_hover;
     next.hit_element = hit;
+    next.previous_hit_element = state.hit_element;
     next.pressed_element = pressed;
     next.focused_element = focus.focused;
     next.pointer_position = event.position;
@@ -467,6 +468,7 @@ InputFrameResult UIInput::Impl::update(UIContext& ctx, const input::IUIInputSour
     next.release_consumed = release_consumed;
     next.secondary_button_pressed = source.mouse_pressed(2);
     next.shift_down = source.shift_down();
+    next.ctrl_down = source.ctrl_down();
     const glm::vec2 w = source.wheel_delta();
     next.wheel_moved = w.x != 0.0f || w.y != 0.0f;
     next.wheel_y = w.y;
@@ -889,7 +891,7 @@ void UIInput::Impl::keyboard_stage(UIContext& ctx, const input::IUIInputSource& 
     if (focus.focused != 0) {
         const ElementId f = focus.focused;
         if (!ctx.contains(f)) {
-            log::write_line(log::kWarn, "UIInput: focused element id={} destroyed without blur, clearing focus", f);
+            log::write_line(log::Level::Warn, "UIInput: focused element id={} destroyed without blur, clearing focus", f);
             request_focus(ctx, 0, FocusReason::Programmatic);
         } else if (!live(ctx, f) || (keyboard_focus && !ctx.has_trait<KeyHandlerTrait>(f))) {
             request_focus(ctx, 0, FocusReason::Programmatic);

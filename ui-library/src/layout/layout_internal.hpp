@@ -51,8 +51,8 @@ inline void clear_layout_dirty(Element& e) noexcept {
 // "[FATAL] <message> (<file>:<line>)" at error level, then abort.
 [[noreturn]] inline void fatal(std::string_view message,
                                std::source_location where = std::source_location::current()) {
-    if (log::enabled(log::kError)) {
-        log::write_text(log::kError, log::format_assert_message("[FATAL] {} ({}:{})", message, where.file_name(),
+    if (log::enabled(log::Level::Error)) {
+        log::write_text(log::Level::Error, log::format_assert_message("[FATAL] {} ({}:{})", message, where.file_name(),
                                                                 static_cast<int>(where.line())));
     }
     std::abort();

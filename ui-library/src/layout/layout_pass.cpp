@@ -20,7 +20,7 @@ float resolve_self_axis(Element& e, Size s, float min, float max, float extent, 
         case Size::Fill: return clamp_size(extent * s.value, min, max);
         case Size::Flex:
             if (take_warn_mark(e, LayoutWarn::FlexNonStack)) {
-                log::write_line(log::kError, "Size::Flex on non-stack element '{}', treating as 0", e.name);
+                log::write_line(log::Level::Error, "Size::Flex on non-stack element '{}', treating as 0", e.name);
             }
             return floor_size(min);
         default: return floor_size(min);
@@ -93,7 +93,7 @@ void LayoutPass::layout_element(size_t index, LayoutRect rect, int depth) {
         fatal("layout_excluded element reached layout_element");
     }
     if (depth >= kMaxDepth) {
-        log::write_line(log::kError, "layout_element: depth {} exceeded for '{}'", depth, at(index).name);
+        log::write_line(log::Level::Error, "layout_element: depth {} exceeded for '{}'", depth, at(index).name);
         return;
     }
     glm::vec2 measured{0.0f, 0.0f};
@@ -138,18 +138,18 @@ void LayoutPass::layout_element(size_t index, LayoutRect rect, int depth) {
         }
         if (!special_child) {
             take_warn_mark(e, LayoutWarn::ScrollWithoutLayout);
-            log::write_line(log::kWarn, "Element '{}' has scroll enabled but no layout", e.name);
+            log::write_line(log::Level::Warn, "Element '{}' has scroll enabled but no layout", e.name);
         }
     }
     if (has_bit<SplitterTrait>(e) && take_warn_mark(e, LayoutWarn::SplitterWithoutLayout)) {
-        log::write_line(log::kWarn, "Element '{}' has resize enabled but no layout", e.name);
+        log::write_line(log::Level::Warn, "Element '{}' has resize enabled but no layout", e.name);
     }
     layout_plain_children(index, depth);
 }
 
 void LayoutPass::layout_plain_children(size_t index, int depth) {
     if (depth >= kMaxDepth) {
-        log::write_line(log::kError, "layout_plain_children: depth {} exceeded for '{}'", depth, at(index).name);
+        log::write_line(log::Level::Error, "layout_plain_children: depth {} exceeded for '{}'", depth, at(index).name);
         return;
     }
     const LayoutRect rect{at(index).computed_position, at(index).computed_size};
@@ -164,7 +164,7 @@ void LayoutPass::layout_plain_children(size_t index, int depth) {
 
 void LayoutPass::recurse_children_layout(size_t index, int depth) {
     if (depth >= kMaxDepth) {
-        log::write_line(log::kError, "recurse_children_layout: depth {} exceeded for '{}'", depth,
+        log::write_line(log::Level::Error, "recurse_children_layout: depth {} exceeded for '{}'", depth,
                         at(index).name);
         return;
     }
@@ -175,7 +175,7 @@ void LayoutPass::recurse_children_layout(size_t index, int depth) {
 
 void LayoutPass::descend_flow(size_t index, const FlowChildren& flow, int depth) {
     if (depth >= kMaxDepth) {
-        log::write_line(log::kError, "recurse_children_layout: depth {} exceeded for '{}'", depth,
+        log::write_line(log::Level::Error, "recurse_children_layout: depth {} exceeded for '{}'", depth,
                         at(index).name);
         return;
     }

@@ -101,7 +101,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                 it.main = floor_size(mmin);
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
-                        log::kError,
+                        log::Level::Error,
                         "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit "
                         "must derive its size FROM the child, but Fill needs the parent's size already "
                         "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped "
@@ -122,7 +122,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                 const double floored = static_cast<double>(it.main);
                 if (has_layout(e) && e.wrap) {
                     log::write_line(
-                        log::kError,
+                        log::Level::Error,
                         "Size::Flex + wrap(true) on '{}' inside Fit-sized parent '{}' — circular; flex is "
                         "min-clamped to {}, which also collapses everything wrapped inside '{}' to "
                         "invisible. Fix: give '{}' a bounded (non-Fit) ancestor, or split into an outer "
@@ -130,7 +130,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                         "create_flex_wrap_row()).",
                         e.name, c.name, floored, e.name, c.name);
                 } else {
-                    log::write_line(log::kWarn,
+                    log::write_line(log::Level::Warn,
                                     "Size::Flex on main-axis of '{}' inside Fit-sized parent '{}' — flex "
                                     "child gets min-clamped size ({})",
                                     e.name, c.name, floored);
@@ -160,7 +160,7 @@ void LayoutPass::FlowMeasure::resolve_cross(MeasureItem& it, Element& e, glm::ve
         case Size::Flex:
             it.cross = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
-                log::write_line(log::kError, "Size::Flex invalid on cross-axis for '{}'", e.name);
+                log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);
             }
             break;
         default: it.cross = floor_size(cmin); break;
@@ -184,7 +184,7 @@ inline void LayoutPass::FlowMeasure::resolve_cross_fills() {
         it.cross = clamp_size(v * cross_size(e, horiz).value, cross_min(e, horiz), cross_max(e, horiz));
     }
     if (any_fill && v == 0.0f && take_warn_mark(pass.at(ci), LayoutWarn::AllCrossFill)) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "All cross-axis children are Fill inside Fit-parent '{}' — no non-fill sibling to "
                         "derive size from, all resolve to 0",
                         pass.at(ci).name);
@@ -219,7 +219,7 @@ void LayoutPass::FlowMeasure::measure_deferred(float gap_total) {
 
 glm::vec2 LayoutPass::measure_content(size_t index, glm::vec2 available) {
     if (measure_depth_ >= kMaxDepth) {
-        log::write_line(log::kError, "measure_content depth {} exceeded for '{}'", measure_depth_, at(index).name);
+        log::write_line(log::Level::Error, "measure_content depth {} exceeded for '{}'", measure_depth_, at(index).name);
         return {0.0f, 0.0f};
     }
     ++measure_depth_;

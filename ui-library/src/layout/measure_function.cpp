@@ -46,7 +46,7 @@ std::optional<FontHandle> resolve_style_font(const TextStyle& style) noexcept {
 void warn_missing_font(Element& e, const std::string& text) {
     if (text.empty()) return;
     if (!take_warn_mark(e, LayoutWarn::MissingFont)) return;
-    log::write_line(log::kWarn,
+    log::write_line(log::Level::Warn,
                     "measure: elem='{}' has text but no resolvable font (neither TextStyle::family nor "
                     "UITheme::fonts) — measured as 0x0",
                     e.name);

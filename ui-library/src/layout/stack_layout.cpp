@@ -160,7 +160,7 @@ inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const E
         case Size::Fill:
             cross_sizes[k] = clamp_size(C * cs.value, cmin, cmax);
             if (cross_size(c, horiz).mode == Size::Fit && C <= 0.5f && take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
-                log::write_line(log::kWarn,
+                log::write_line(log::Level::Warn,
                                 "Size::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
                                 "depends on siblings",
                                 e.name, c.name);
@@ -169,7 +169,7 @@ inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const E
         case Size::Flex:
             cross_sizes[k] = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
-                log::write_line(log::kError, "Size::Flex invalid on cross-axis for '{}'", e.name);
+                log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);
             }
             break;
         default: cross_sizes[k] = floor_size(cmin); break;
@@ -189,7 +189,7 @@ inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const El
                 main_sizes[k] = floor_size(mmin);
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
-                        log::kError,
+                        log::Level::Error,
                         "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit must "
                         "derive its size FROM the child, but Fill needs the parent's size already "
                         "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped children, "
@@ -213,7 +213,7 @@ inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const El
 void LayoutPass::StackSizing::share_flex() {
     const float free_space = M - fixed_sum - gap_total;
     if (free_space < 0.0f && take_warn_mark(pass.at(ci), LayoutWarn::FlexOverflow)) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "Flex children overflow container '{}': fixed items consume {}px, container "
                         "available {}px",
                         pass.at(ci).name, static_cast<double>(fixed_sum + gap_total), static_cast<double>(M));
@@ -285,7 +285,7 @@ void LayoutPass::place_stack_children(size_t ci, const FlowChildren& flow, const
         if (c.stack_pivot_main) {
             main_pos -= main_pivot * main_sizes[k];
         } else if (std::fabs(main_pivot) > 1e-6f && !c.wrap && take_warn_mark(e, LayoutWarn::MainPivot)) {
-            log::write_line(log::kWarn,
+            log::write_line(log::Level::Warn,
                             "Element '{}' has main-axis pivot in Stack container '{}' without stack_pivot_main — "
                             "main-axis pivot ignored (position from cursor)",
                             e.name, c.name);

@@ -59,8 +59,8 @@ std::atomic<bool> g_clamp_reported{false};
 uint8_t clamp_fence_length(std::size_t run) {
     if (run <= kMaxFenceLength) return static_cast<uint8_t>(run);
     // One report per process, whether or not the level lets it through.
-    if (!g_clamp_reported.exchange(true) && log::enabled(log::kWarn)) {
-        log::write_text(log::kWarn,
+    if (!g_clamp_reported.exchange(true) && log::enabled(log::Level::Warn)) {
+        log::write_text(log::Level::Warn,
                         log::format_message_int2(
                             "md::scan_line: fence delimiter of {} chars clamped to {} (5-bit ScanState field cap)",
                             to_i32(run), kMaxFenceLength));

@@ -23,7 +23,7 @@ const std::vector<ModalRegistration>* entries_of(const UIContext& ctx) noexcept 
 // Looks the entry's element up; reports it when it is gone.
 bool live(const UIContext& ctx, const ModalRegistration& r) {
     if (ctx.contains(r.id)) return true;
-    log::write_line(log::kError, kStaleEntry, r.id);
+    log::write_line(log::Level::Error, kStaleEntry, r.id);
     return false;
 }
 
@@ -66,7 +66,7 @@ void register_modal(UIContext& ctx, uint32_t id, bool close_on_escape, bool top_
         auto& list = context_object<ModalStackState>(*context).entries;
         auto it = std::find_if(list.begin(), list.end(), [id](const ModalRegistration& r) { return r.id == id; });
         if (it == list.end()) return;
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "ModalStack: overlay id={} was destroyed without close_modal() -- dropping its "
                         "registration so it stops blocking input",
                         id);

@@ -166,7 +166,7 @@ void PopupManager::install_orphan_destroy_hook(UIContext& ctx, ElementId popup) 
 void PopupManager::on_orphan_destroyed(UIContext& ctx, ElementId popup) {
     const size_t i = find(popup);
     if (i == kNoIndex) return;
-    log::write_line(log::kWarn,
+    log::write_line(log::Level::Warn,
                     "PopupManager: popup id={} was destroyed without close_popup() -- dropping its registration",
                     popup);
     std::function<void()> on_close = std::move(entries_[i].on_close);

@@ -49,7 +49,7 @@ const UITheme* find_provider_up<UITheme>(UIContext& ctx, ElementId id) {
             if (slot->value) return slot->value;
         }
         if (checked == kMaxTreeWalkDepth) {
-            log::write_line(log::kWarn, "consume<T>: kMaxTreeWalkDepth reached without finding provider");
+            log::write_line(log::Level::Warn, "consume<T>: kMaxTreeWalkDepth reached without finding provider");
             return nullptr;
         }
         e = ctx.parent_of(*e);

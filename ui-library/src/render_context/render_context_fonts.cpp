@@ -8,9 +8,9 @@ namespace ui2 {
 
 void warn_missing_font_resolver() {
     static std::atomic<bool> warned{false};
-    if (!log::enabled(log::kWarn)) return;
+    if (!log::enabled(log::Level::Warn)) return;
     if (warned.exchange(true)) return;
-    log::write_line(log::kWarn,
+    log::write_line(log::Level::Warn,
                     "render context: no font resolver wired -- every font role resolves to an empty family "
                     "(see UIRenderer::set_font_resolver)");
 }

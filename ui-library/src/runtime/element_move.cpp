@@ -38,7 +38,7 @@ ContainerRect container_rect(const UIContext& ctx, ElementId id) {
 
 void apply_element_move(UIContext& ctx, ElementId id, glm::vec2 position) {
     if (registered_as_popup(ctx, id)) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "apply_element_move: element {} is a popup; popup positions are owned by "
                         "PopupManager -- move ignored",
                         id);

@@ -19,12 +19,12 @@ void run_guarded(std::function<void()>& callable, const char* what) noexcept {
         callable();
     } catch (const std::exception& e) {
         try {
-            log::write_line(log::kError, "{}: task threw an exception: {}", what, e.what());
+            log::write_line(log::Level::Error, "{}: task threw an exception: {}", what, e.what());
         } catch (...) {
         }
     } catch (...) {
         try {
-            log::write_line(log::kError, "{}: task threw an unknown exception", what);
+            log::write_line(log::Level::Error, "{}: task threw an unknown exception", what);
         } catch (...) {
         }
     }

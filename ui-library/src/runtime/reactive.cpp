@@ -163,7 +163,7 @@ void Effect::notify() {
 void Effect::run() {
     if (!active_) return;
     if (running_) {
-        log::write_line(log::kError, "Effect: cyclic dependency detected (reentrant run), skipping");
+        log::write_line(log::Level::Error, "Effect: cyclic dependency detected (reentrant run), skipping");
         return;
     }
     running_ = true;
@@ -202,7 +202,7 @@ void Effect::run() {
 
     if (sources_.empty() && !warned_) {
         warned_ = true;
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "Reactive: Computed/Effect finished its run with ZERO tracked dependencies "
                         "\xE2\x80\x94 it will never re-run. Did you read a Value via peek() instead "
                         "of get() inside the computation?");
@@ -217,10 +217,10 @@ ReactiveBatch::~ReactiveBatch() {
     try {
         context_.flush();
     } catch (const std::exception& e) {
-        log::write_line(log::kError, "ReactiveBatch: an effect threw at the end of the batch: {}",
+        log::write_line(log::Level::Error, "ReactiveBatch: an effect threw at the end of the batch: {}",
                         e.what());
     } catch (...) {
-        log::write_line(log::kError, "ReactiveBatch: an effect threw at the end of the batch");
+        log::write_line(log::Level::Error, "ReactiveBatch: an effect threw at the end of the batch");
     }
 }
 

@@ -34,7 +34,7 @@ template <class Record>
 uint64_t add_record(std::vector<Record>& list, bool dispatching, uint64_t& next_id, const char* refusal,
                     const char* empty_refusal, Record record) {
     if (dispatching || !record.fn) {
-        log::write_line(log::kError, dispatching ? refusal : empty_refusal);
+        log::write_line(log::Level::Error, dispatching ? refusal : empty_refusal);
         return 0;
     }
     record.id = next_id++;
@@ -46,7 +46,7 @@ uint64_t add_record(std::vector<Record>& list, bool dispatching, uint64_t& next_
 template <class Record>
 void remove_records(std::vector<Record>& list, bool dispatching, const char* refusal, uint64_t id) {
     if (dispatching) {
-        log::write_line(log::kError, refusal);
+        log::write_line(log::Level::Error, refusal);
         return;
     }
     if (id == 0) return;
@@ -131,6 +131,14 @@ void UISystem::set_dpi_scale(float scale) {
     renderer_->set_dpi_scale(scale);
 }
 
+void UISystem::consume_keys(std::initializer_list<uint16_t> keys) {
+    input::ConsumedKeys& consumed = ui_input_.consumed_keys();
+    for (uint16_t key : keys) {
+        if (input_.key_pressed(key)) consumed.add(key);
+    }
+    if (consumed.contains(input::Key::Escape)) frame_state_.escape_pressed = false;
+}
+
 void UISystem::on_focus_change(UIContext& ctx, ElementId first, ElementId second) {
     WidgetHooks& hooks = widget_hooks();
     if (!hooks.dropdown_popup_of || !hooks.close_dropdown) return;
@@ -173,17 +181,20 @@ UISystem::FrameResult UISystem::update(float dt) {
 
     FrameResult result = ui_input_.update(context_, input_, point_transform_, dt);
     bool consumed = result.consumed;
-    const InputState& state = ui_input_.input_state();
+    frame_state_ = ui_input_.input_state();
+    consume_keys({});
     const bool modal_open = ModalStack::has_open_modal(context_);
     {
         DispatchScope scope(dispatching_input_);
-        consumed = run_input_processors(input_processors_, context_, state, input_, consumed, modal_open);
+        consumed = run_input_processors(input_processors_, context_, frame_state_, unconsumed_input_, consumed,
+                                        modal_open);
     }
 
     if (hooks.refresh_dropdown_focus) hooks.refresh_dropdown_focus(context_, ui_input_);
+    consume_keys({});  // a processor may have marked keys of its own
     {
         DispatchScope scope(dispatching_post_layout_);
-        for (const PostLayoutProcessor& p : post_layout_processors_) p.fn(context_, state);
+        for (const PostLayoutProcessor& p : post_layout_processors_) p.fn(context_, frame_state_);
     }
     update_animations(context_, dt);
 
@@ -272,25 +283,38 @@ void UISystem::remove_post_layout_processor(uint64_t id) {
 void UISystem::register_builtin_processors() {
     using Source = input::IUIInputSource;
     auto& ids = builtin_input_ids_;
-    ids[0] = add_input_processor(100, true, [](UIContext& ctx, const InputState& s, const Source&) {
+    // A built-in processor that acted on keys marks them consumed, so that
+    // nothing later in the frame acts on them again.
+    ids[0] = add_input_processor(100, true, [this](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().popup_dismissal;
-        return ctx.has_popups() && hook && hook(ctx, s);
+        const bool escape = s.escape_pressed;
+        if (!ctx.has_popups() || !hook || !hook(ctx, s)) return false;
+        if (escape) consume_keys({input::Key::Escape});
+        return true;
     });
-    ids[1] = add_input_processor(150, false, [](UIContext& ctx, const InputState& s, const Source&) {
+    ids[1] = add_input_processor(150, false, [this](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().drag_and_drop;
-        return hook && hook(ctx, s);
+        const bool escape = s.escape_pressed;
+        if (!hook || !hook(ctx, s)) return false;
+        if (escape) consume_keys({input::Key::Escape});  // it cancels the drag
+        return true;
     });
-    ids[2] = add_input_processor(200, false, [](UIContext& ctx, const InputState& s, const Source&) {
+    ids[2] = add_input_processor(200, false, [this](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().modal_dismissal;
-        return hook && hook(ctx, s);
+        const bool escape = s.escape_pressed;
+        if (!hook || !hook(ctx, s)) return false;
+        if (escape) consume_keys({input::Key::Escape});
+        return true;
     });
     ids[3] = add_input_processor(300, false, [](UIContext& ctx, const InputState& s, const Source&) {
         const auto& hook = widget_hooks().context_menus;
         return hook && hook(ctx, s);
     });
-    ids[4] = add_input_processor(400, true, [](UIContext& ctx, const InputState& s, const Source& src) {
+    ids[4] = add_input_processor(400, true, [this](UIContext& ctx, const InputState& s, const Source& src) {
         const auto& hook = widget_hooks().dropdowns;
-        return hook && hook(ctx, s, src);
+        if (!hook || !hook(ctx, s, src)) return false;
+        consume_keys({input::Key::Return, input::Key::KeypadEnter, input::Key::Space});
+        return true;
     });
     ids[5] = add_input_processor(500, true, [](UIContext& ctx, const InputState& s, const Source&) {
         update_tooltips(ctx, s);
@@ -301,9 +325,12 @@ void UISystem::register_builtin_processors() {
         if (hook) hook(ctx, s);
         return false;
     });
-    ids[7] = add_input_processor(700, false, [](UIContext& ctx, const InputState& s, const Source& src) {
+    ids[7] = add_input_processor(700, false, [this](UIContext& ctx, const InputState& s, const Source& src) {
         const auto& hook = widget_hooks().menu_bar;
-        return hook && hook(ctx, s, src);
+        const bool escape = s.escape_pressed;
+        if (!hook || !hook(ctx, s, src)) return false;
+        if (escape) consume_keys({input::Key::Escape});  // it closes the open menu
+        return true;
     });
     ids[8] = add_input_processor(kShortcutProcessorPriority, true,
                                  [this](UIContext& ctx, const InputState&, const Source&) {
@@ -311,9 +338,11 @@ void UISystem::register_builtin_processors() {
                                                         ui_input_.consumed_keys().keys());
                                      return false;
                                  });
-    ids[9] = add_input_processor(410, true, [](UIContext& ctx, const InputState& s, const Source& src) {
+    ids[9] = add_input_processor(410, true, [this](UIContext& ctx, const InputState& s, const Source& src) {
         const auto& hook = widget_hooks().list_boxes;
-        return hook && hook(ctx, s, src);
+        if (!hook || !hook(ctx, s, src)) return false;
+        consume_keys({input::Key::Up, input::Key::Down, input::Key::Return, input::Key::KeypadEnter});
+        return true;
     });
 }
 
@@ -335,7 +364,7 @@ void UISystem::register_builtin_post_layout_processors() {
     ids[4] = add_post_layout_processor(100, plain(&WidgetHooks::color_pickers));
     ids[5] = add_post_layout_processor(100, [this](UIContext& ctx, const InputState& s) {
         const auto& hook = widget_hooks().file_dialogs;
-        if (hook) hook(ctx, s, input_);
+        if (hook) hook(ctx, s, unconsumed_input_);
     });
 }
 
@@ -383,7 +412,7 @@ FontHandle UISystem::load_named_font(const std::string& name, const std::string&
 
 FontHandle UISystem::font_by_name(std::string_view name) const {
     const FontHandle font = font_manager_.font_by_name(std::string(name));
-    if (!font.valid()) log::write_line(log::kError, "UISystem::font_by_name: unknown font \"{}\"", name);
+    if (!font.valid()) log::write_line(log::Level::Error, "UISystem::font_by_name: unknown font \"{}\"", name);
     return font;
 }
 

@@ -179,7 +179,7 @@ void Input::add_pointer(uint64_t id, glm::vec2 position, PointerKind kind, float
         }
     }
     if (pointer_count_ >= MAX_POINTERS) {
-        log::write_line(log::kWarn, "Input: pointer count exceeded MAX_POINTERS ({}), dropping pointer id={}",
+        log::write_line(log::Level::Warn, "Input: pointer count exceeded MAX_POINTERS ({}), dropping pointer id={}",
                         MAX_POINTERS, id);
         return;
     }
@@ -245,6 +245,11 @@ bool ConsumedKeys::contains(uint16_t key) const noexcept {
         if (keys_[i] == key) return true;
     }
     return false;
+}
+
+bool UnconsumedInput::any_key_pressed() const {
+    if (!source_.any_key_pressed()) return false;
+    return consumed_.count() == 0 || any_key_event(*this);
 }
 
 }  // namespace ui2::input

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 
 namespace ui2::text {
 
@@ -74,7 +74,7 @@ std::span<const std::uint8_t> read_font_file(const std::string& path) {
     if (it == cache.end()) {
         it = cache.try_emplace(path, path).first;
         // Said once: a missing file stays missing for the process.
-        if (it->second.bytes().empty()) detail::log(app::kLogWarn, "HeadlessTextStack: cannot read font file '{}'", path);
+        if (it->second.bytes().empty()) log::write_line(log::Level::Warn, "HeadlessTextStack: cannot read font file '{}'", path);
     }
     return it->second.bytes();
 }

@@ -5,7 +5,7 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "util/format_placeholder.hpp"
 #include "util/hash_combine.hpp"
 #include "util/read_whole_file.hpp"
@@ -27,7 +27,7 @@ constexpr FontHandle make_handle(std::size_t index) {
 
 bool size_rejected(int size_px) {
     if (size_px >= 1) return false;
-    detail::log(app::kLogWarn, "FontManager: size_px={} is invalid, ignoring", size_px);
+    log::write_line(log::Level::Warn, "FontManager: size_px={} is invalid, ignoring", size_px);
     return true;
 }
 
@@ -62,7 +62,7 @@ FontManager::FontManager() : library_(std::make_unique<Library>()) {
     FT_Library lib = nullptr;
     const FT_Error err = FT_Init_FreeType(&lib);
     if (err != 0) {
-        detail::log(app::kLogError, "FT_Init_FreeType failed: {}", static_cast<int>(err));
+        log::write_line(log::Level::Error, "FT_Init_FreeType failed: {}", static_cast<int>(err));
         library_->handle = nullptr;
         return;
     }
@@ -93,11 +93,11 @@ FontHandle FontManager::load_font_file(const std::string& path) {
 
     util::FileReadResult read = util::read_whole_file(path, kMaxFontFileBytes);
     if (!read.ok()) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: failed to open '{}': ", path) + read.message);
+        log::write_line(log::Level::Error, "FontManager: failed to open '{}': {}", path, read.message);
         return {};
     }
     if (read.bytes.empty()) {
-        detail::log(app::kLogError, util::format_placeholder("FontManager: empty or unreadable '{}'", path));
+        log::write_line(log::Level::Error, "FontManager: empty or unreadable '{}'", path);
         return {};
     }
     std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
@@ -113,7 +113,7 @@ FontHandle FontManager::create_face(std::vector<uint8_t> owned, const void* data
         FT_New_Memory_Face(library_->handle, base, static_cast<FT_Long>(length), 0, &face);
     if (err != 0 || face == nullptr) {
         if (face != nullptr) FT_Done_Face(face);
-        detail::log(app::kLogError, "FontManager: FT_New_Memory_Face failed for '{}': {}", key,
+        log::write_line(log::Level::Error, "FontManager: FT_New_Memory_Face failed for '{}': {}", key,
                     static_cast<int>(err));
         return {};
     }
@@ -248,7 +248,7 @@ void FontManager::set_pixel_size(FontHandle font, int px) {
     if (rec == nullptr || px == rec->current_px) return;
     const FT_Error err = FT_Set_Pixel_Sizes(rec->face, 0, static_cast<FT_UInt>(px));
     if (err != 0) {
-        detail::log(app::kLogWarn, "FontManager: FT_Set_Pixel_Sizes failed ({} px): {}", px,
+        log::write_line(log::Level::Warn, "FontManager: FT_Set_Pixel_Sizes failed ({} px): {}", px,
                     static_cast<int>(err));
         return;
     }
@@ -327,7 +327,7 @@ float FontManager::advance(FontHandle font, uint32_t glyph, int size_px, uint32_
     const float value = static_cast<float>(rec->face->glyph->advance.x) / 64.0f;
     if (advance_cache_.size() > kAdvanceCacheCapacity - 1) {
         const std::size_t count = advance_cache_.size();
-        detail::log(app::kLogWarn, "FontManager: advance cache full ({} entries), evicting 25%", count);
+        log::write_line(log::Level::Warn, "FontManager: advance cache full ({} entries), evicting 25%", count);
         auto it = advance_cache_.begin();
         for (std::size_t i = 0; i < count / 4 && it != advance_cache_.end(); ++i) it = advance_cache_.erase(it);
     }
@@ -353,7 +353,7 @@ float FontManager::kerning(FontHandle font, uint32_t left, uint32_t right, int s
     const float value = static_cast<float>(delta.x) / 64.0f;
     if (kerning_cache_.size() > kKerningCacheCapacity - 1) {
         const std::size_t count = kerning_cache_.size();
-        detail::log(app::kLogWarn, "FontManager: kerning cache full ({} entries), evicting 25%", count);
+        log::write_line(log::Level::Warn, "FontManager: kerning cache full ({} entries), evicting 25%", count);
         auto it = kerning_cache_.begin();
         for (std::size_t i = 0; i < count / 4 && it != kerning_cache_.end(); ++i) it = kerning_cache_.erase(it);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 
 namespace ui2::text {
 
@@ -12,27 +12,27 @@ GlyphAtlas::GlyphAtlas(IGlyphAtlasBackend& backend, const GlyphAtlasConfig& conf
     // Repairs happen whether or not the message passes the log level.
     GlyphAtlasConfig& c = config_;
     if (c.page_size <= 0) {
-        detail::log(app::kLogError, "GlyphAtlas: page_size {} is not a texture; using the default {}",
+        log::write_line(log::Level::Error, "GlyphAtlas: page_size {} is not a texture; using the default {}",
                     c.page_size, 1024);
         c.page_size = 1024;
     }
     if (c.padding < 0) {
-        detail::log(app::kLogError, "GlyphAtlas: padding {} is negative; using 0", c.padding);
+        log::write_line(log::Level::Error, "GlyphAtlas: padding {} is negative; using 0", c.padding);
         c.padding = 0;
     }
     const int32_t padding_limit = (c.page_size - 1) / 2;
     if (c.padding > padding_limit) {
-        detail::log(app::kLogError, "GlyphAtlas: padding {} leaves no room on a {} px page; using {}",
+        log::write_line(log::Level::Error, "GlyphAtlas: padding {} leaves no room on a {} px page; using {}",
                     c.padding, c.page_size, padding_limit);
         c.padding = padding_limit;
     }
     if (c.max_pages <= 0) {
-        detail::log(app::kLogError, "GlyphAtlas: max_pages {} can never hold a page; using 1", c.max_pages);
+        log::write_line(log::Level::Error, "GlyphAtlas: max_pages {} can never hold a page; using 1", c.max_pages);
         c.max_pages = 1;
     }
     const int32_t ceiling = c.page_size - 2 * c.padding;
     if (c.max_glyph_px > ceiling) {
-        detail::log(app::kLogError,
+        log::write_line(log::Level::Error,
                     "GlyphAtlas: max_glyph_px {} does not fit a {} px page with {} px of padding; the "
                     "ceiling is lowered to {}",
                     c.max_glyph_px, c.page_size, c.padding, ceiling);
@@ -125,7 +125,7 @@ AtlasEntry GlyphAtlas::insert(GlyphKey key, int width, int height, const uint8_t
     build_padded(width, height, rgba);
     if (!upload(slot.page, slot.x, slot.y, pw, ph, scratch_.data())) {
         // The page's texels there are undefined: do not hand out this glyph.
-        detail::log(app::kLogError, "GlyphAtlas: upload of a {}x{} glyph to page {} failed", pw, ph,
+        log::write_line(log::Level::Error, "GlyphAtlas: upload of a {}x{} glyph to page {} failed", pw, ph,
                     slot.page);
         return {};
     }
@@ -175,7 +175,7 @@ void GlyphAtlas::evict_lru_page() {
     page.cursor_x = 0;
     page.row_y = 0;
     page.row_height = 0;
-    detail::log(app::kLogDebug, "GlyphAtlas: evicted LRU page {} ({} entries cleared)", victim, cleared);
+    log::write_line(log::Level::Debug, "GlyphAtlas: evicted LRU page {} ({} entries cleared)", victim, cleared);
 }
 
 void GlyphAtlas::remove_font(uint32_t font_index) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "ui2/text/font_manager.hpp"
 
 namespace ui2::text {
@@ -28,7 +28,7 @@ int RasterFlags::render_mode() const noexcept {
 std::vector<uint8_t> expand_bitmap_rgba(const uint8_t* buffer, int width, int rows, int pitch, bool mono) {
     std::vector<uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows) * 4, 255);
     if (pitch < 0) {
-        detail::log(app::kLogWarn, "BitmapGlyphProvider: negative bitmap pitch ({}), converting bottom-up",
+        log::write_line(log::Level::Warn, "BitmapGlyphProvider: negative bitmap pitch ({}), converting bottom-up",
                     pitch);
     }
     const std::size_t step = static_cast<std::size_t>(std::abs(pitch));
@@ -110,7 +110,7 @@ RasterGlyph BitmapGlyphProvider::rasterize(FontHandle font, uint32_t glyph_index
     if (face == nullptr) return {};
     const GlyphKey key = make_glyph_key(font.index, glyph_index, q);
     if (const FT_Error err = FT_Load_Glyph(face, glyph_index, flags_.load_flags()); err != 0) {
-        detail::log(app::kLogWarn, "BitmapGlyphProvider: FT_Load_Glyph failed for glyph {} size {}: {}",
+        log::write_line(log::Level::Warn, "BitmapGlyphProvider: FT_Load_Glyph failed for glyph {} size {}: {}",
                     glyph_index, q, static_cast<int>(err));
         return {};
     }
@@ -126,7 +126,7 @@ RasterGlyph BitmapGlyphProvider::rasterize(FontHandle font, uint32_t glyph_index
     if (width == 0 || rows == 0) return cache_empty(key, advance);
     if (std::max(width, rows) > atlas_.config().max_glyph_px) {
         if (glyph_index == 0) return cache_empty(key, advance);
-        detail::log(app::kLogWarn, "BitmapGlyphProvider: glyph {} at {} px {} -- drawing .notdef", glyph_index,
+        log::write_line(log::Level::Warn, "BitmapGlyphProvider: glyph {} at {} px {} -- drawing .notdef", glyph_index,
                     q, "is larger than the atlas ceiling");
         CachedGlyph c;
         c.use_notdef = true;
@@ -134,7 +134,7 @@ RasterGlyph BitmapGlyphProvider::rasterize(FontHandle font, uint32_t glyph_index
         return notdef(font, q);
     }
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        detail::log(app::kLogWarn, "BitmapGlyphProvider: unsupported pixel_mode {}",
+        log::write_line(log::Level::Warn, "BitmapGlyphProvider: unsupported pixel_mode {}",
                     static_cast<int>(bm.pixel_mode));
         return cache_empty(key, advance);
     }
@@ -163,7 +163,7 @@ RasterGlyph BitmapGlyphProvider::rasterize(FontHandle font, uint32_t glyph_index
         return g;
     }
     if (warned_.insert(key).second) {
-        detail::log(app::kLogWarn, "BitmapGlyphProvider: glyph {} at {} px {} -- drawing .notdef", glyph_index,
+        log::write_line(log::Level::Warn, "BitmapGlyphProvider: glyph {} at {} px {} -- drawing .notdef", glyph_index,
                     q, "did not fit any atlas page");
     }
     return notdef(font, q);

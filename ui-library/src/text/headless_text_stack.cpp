@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/text/font_file.hpp"
 #include "ui2/text/glyph_provider.hpp"
@@ -27,7 +27,7 @@ HeadlessTextStack::HeadlessTextStack(std::span<const FontSpec> specs, PathResolv
     layout_engine_.set_default_load_flags(RasterFlags{1, false, false}.load_flags());
     const int before = g_live_stacks.fetch_add(1);
     if (before > kExpectedMaxStacks - 1) {
-        detail::log(app::kLogWarn,
+        log::write_line(log::Level::Warn,
                     "HeadlessTextStack: {} stacks alive (expected at most {}) — a stack is meant to be owned per "
                     "thread, not per call",
                     g_live_stacks.load(), kExpectedMaxStacks);

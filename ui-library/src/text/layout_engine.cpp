@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "ui2/text/glyph_provider.hpp"
 
 namespace ui2 {
@@ -158,7 +158,7 @@ GlyphChoice lookup_glyph(TextLayoutEngine& engine, const LayoutStyle& style, uin
         }
     }
     if (choice.glyph == 0 && codepoint >= 0x20) {
-        detail::log(app::kLogWarn,
+        log::write_line(log::Level::Warn,
                     "Glyph for U+{} is in neither font id {} nor its {} coverage fallback(s) — rendering .notdef",
                     hex_codepoint(codepoint), style.family.index, style.fallbacks.size());
     }
@@ -175,18 +175,18 @@ int TextLayoutEngine::load_flags() const {
 void TextLayoutEngine::set_coverage_chain(const FontHandle* fonts, std::size_t count) {
     coverage_chain_.assign(fonts, fonts + count);
     if (count > kMaxCoverageFonts) {
-        detail::log(app::kLogWarn, "TextLayoutEngine: coverage chain of {} faces truncated to {}", count,
+        log::write_line(log::Level::Warn, "TextLayoutEngine: coverage chain of {} faces truncated to {}", count,
                     kMaxCoverageFonts);
         coverage_chain_.resize(kMaxCoverageFonts);
     }
     std::erase_if(coverage_chain_, [&](const FontHandle& h) { return !fonts_.is_valid(h); });
     ++chain_generation_;
     for (std::size_t i = 0; i < coverage_chain_.size(); ++i) {
-        detail::log(app::kLogInfo, "TextLayoutEngine: coverage fallback #{} = font id {} ({})", i,
+        log::write_line(log::Level::Info, "TextLayoutEngine: coverage fallback #{} = font id {} ({})", i,
                     coverage_chain_[i].index, fonts_.display_name(coverage_chain_[i]));
     }
     if (count >= 1 && coverage_chain_.empty()) {
-        detail::log(app::kLogWarn,
+        log::write_line(log::Level::Warn,
                     "TextLayoutEngine: coverage chain registered with no LOADED face — missing glyphs will "
                     "render as .notdef");
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 
 namespace ui2::text {
 
@@ -252,7 +252,7 @@ void MultilineTextModel::rescan_all() {
     take(line_begin, total - line_begin, 0, static_cast<int64_t>(total) + 1);
     if (cursor < visual_count) {
         // The engine's lines do not group into ours: measure line by line.
-        detail::log(log::kError,
+        log::write_line(log::Level::Error,
                     "MultilineTextModel: visual-line grouping must consume every line ({} of {} taken); "
                     "measuring line by line",
                     cursor, visual_count);
@@ -305,7 +305,7 @@ bool MultilineTextModel::apply_edit(std::string_view new_text, int32_t start, in
     const int32_t range_end = old_range_end + (g - e);
     const bool at_end = last == count - 1;
     if (at_end != (range_end == N)) {
-        detail::log(log::kError, "MultilineTextModel: rescan range/doc-end mismatch; rescanning the whole text");
+        log::write_line(log::Level::Error, "MultilineTextModel: rescan range/doc-end mismatch; rescanning the whole text");
         return false;
     }
     // The log must describe the change: everything outside the range is the
@@ -315,14 +315,14 @@ bool MultilineTextModel::apply_edit(std::string_view new_text, int32_t start, in
             new_text.substr(0, static_cast<std::size_t>(range_start)) ||
         old_text.substr(static_cast<std::size_t>(old_range_end)) !=
             new_text.substr(static_cast<std::size_t>(range_end))) {
-        detail::log(log::kError, "MultilineTextModel: edit log does not match the text; rescanning the whole text");
+        log::write_line(log::Level::Error, "MultilineTextModel: edit log does not match the text; rescanning the whole text");
         return false;
     }
 
     text.assign(new_text.data(), new_text.size());
     scratch_lines.clear();
     if (!rescan_range(range_start, range_end, at_end, scratch_lines)) {
-        detail::log(log::kError,
+        log::write_line(log::Level::Error,
                     "MultilineTextModel: rescan range must end on a line boundary; rescanning the whole text");
         return false;
     }
@@ -372,7 +372,7 @@ void MultilineTextModel::sync(std::string_view new_text, int64_t new_revision, c
     if (engine != nullptr && engine != &given_engine) {
         // A different engine means different fonts: start over with it rather
         // than mixing layouts of two engines.
-        detail::log(log::kError,
+        log::write_line(log::Level::Error,
                     "MultilineTextModel: engine identity must be stable across syncs; rebuilding with the new engine");
         reconfigure_now = true;
     }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 #include "ui2/core/component_registry.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/input/masked_text.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "text_log.hpp"
+#include "ui2/core/log.hpp"
 
 namespace ui2::text {
 
@@ -322,7 +322,7 @@ TextLayout layout_rich_text(TextLayoutEngine& engine, const LayoutStyle& base, c
         int32_t use_end;
         if (s0 < cursor) {
             if (span.end <= cursor) {
-                detail::log(app::kLogWarn,
+                log::write_line(log::Level::Warn,
                             "RichTextSpan: overlapping span [{},{}) clamped by cursor at {} — skipping overlap",
                             span.start, span.end, cursor);
                 continue;
@@ -343,7 +343,7 @@ TextLayout layout_rich_text(TextLayoutEngine& engine, const LayoutStyle& base, c
             if (family.regular.generation != 0) {
                 font = family_face(family, *span.font_style);
             } else {
-                detail::log(app::kLogWarn, "RichTextSpan: font_style set but no FontFamily in base TextStyle — ignoring");
+                log::write_line(log::Level::Warn, "RichTextSpan: font_style set but no FontFamily in base TextStyle — ignoring");
             }
         }
         runs.push_back(StyleRun{use_start, use_end, font, span.size_px.value_or(r.size_px)});

@@ -347,7 +347,7 @@ TEST_P(AsyncImageLoaderFailure, PathFailsWithItsMessage) {
         EXPECT_EQ(f.factory.created, made);
         EXPECT_EQ(loader.bytes_in_use(), 0u);
         if (!c.logged.empty()) {
-            EXPECT_EQ(log.count(ui2::log::kError, c.logged), 1u);
+            EXPECT_EQ(log.count(ui2::log::Level::Error, c.logged), 1u);
         }
         // Failed stays failed: no new read.
         EXPECT_EQ(loader.request_texture("x.png"), loader.failed_texture());
@@ -520,7 +520,7 @@ TEST(AsyncImageLoader, WorkersLoadThroughTheProvider) {
     EXPECT_EQ(by_path["b.svg"].width, 3);
     EXPECT_FALSE(by_path["missing.png"].ok);
     EXPECT_EQ(by_path["missing.png"].error, "Asset not found: missing.png");
-    EXPECT_EQ(log.count(ui2::log::kWarn, "ImageCache: failed to decode 'missing.png'"), 1u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "ImageCache: failed to decode 'missing.png'"), 1u);
     EXPECT_EQ(provider.reads, 3);
 
     // Invalidation drops the cached image too: the next request reads again.

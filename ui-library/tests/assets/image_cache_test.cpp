@@ -131,8 +131,8 @@ TEST_F(ImageCacheTest, FailuresAreRetriedAndLoggedEachTime) {
         EXPECT_FALSE(cache.get_or_load("missing.png", provider, nullptr));
     }
     EXPECT_EQ(provider.reads("bad.png"), 2);
-    EXPECT_EQ(log.count(ui2::log::kWarn, "ImageCache: failed to decode 'bad.png': unknown image type"), 2u);
-    EXPECT_EQ(log.count(ui2::log::kWarn, "ImageCache: failed to decode 'missing.png': Asset not found: missing.png"),
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "ImageCache: failed to decode 'bad.png': unknown image type"), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "ImageCache: failed to decode 'missing.png': Asset not found: missing.png"),
               2u);
     EXPECT_EQ(cache.entry_count(), 0u);
 }

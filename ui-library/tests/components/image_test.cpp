@@ -210,11 +210,11 @@ TEST_F(ImageTest, AnAssetThatCannotBeShownIsLoggedAndMakesNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ui2::create_image_asset(ctx, factory, assets, c.id, ImageFit::Natural, glm::vec4(1), root()), 0u);
-        EXPECT_EQ(log.count(ui2::log::kError, c.message), 1u) << c.message;
+        EXPECT_EQ(log.count(ui2::log::Level::Error, c.message), 1u) << c.message;
     }
     factory.failing_calls = {0};
     EXPECT_EQ(ui2::create_image_asset(ctx, factory, assets, "ok.png", ImageFit::Natural, glm::vec4(1), root()), 0u);
-    EXPECT_TRUE(log.has(ui2::log::kError, "create_image_asset: texture upload failed for 'ok.png'"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "create_image_asset: texture upload failed for 'ok.png'"));
 
     // Uploaded, but the parent is gone: the texture is not left behind.
     EXPECT_EQ(ui2::create_image_asset(ctx, factory, assets, "ok.png", ImageFit::Natural, glm::vec4(1), 999), 0u);
@@ -270,7 +270,7 @@ TEST_F(ImageTest, AnAnimationThatCannotStartLeavesNothingUploaded) {
     ui2::AnimatedImageData invalid;
     invalid.delays_ms = {10};
     EXPECT_EQ(ui2::create_animated_image(ctx, factory, invalid, true, root()), 0u);
-    EXPECT_TRUE(log.has(ui2::log::kError, "create_animated_image: invalid AnimatedImageData"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "create_animated_image: invalid AnimatedImageData"));
     ui2::AnimatedImageData no_frames = frames(0, {10});
     no_frames.valid = true;
     EXPECT_EQ(ui2::create_animated_image(ctx, factory, no_frames, true, root()), 0u);
@@ -278,7 +278,7 @@ TEST_F(ImageTest, AnAnimationThatCannotStartLeavesNothingUploaded) {
     factory.failing_calls = {0};
     ui2::AnimatedImageData first_fails = frames(3, {10, 10, 10});
     EXPECT_EQ(ui2::create_animated_image(ctx, factory, first_fails, true, root()), 0u);
-    EXPECT_TRUE(log.has(ui2::log::kError, "create_animated_image: failed to upload frame textures"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "create_animated_image: failed to upload frame textures"));
     EXPECT_TRUE(first_fails.delays_ms.empty());
     EXPECT_EQ(first_fails.frames.size(), 3u);
 

@@ -77,7 +77,7 @@ TEST_F(RecentColorsTest, AFailedWriteIsLoggedAndTheListKept) {
     files.failure = "Failed to write file: prefs/recent_colors.json (disk full)";
     recent.add({1, 0, 0, 1});
     EXPECT_EQ(recent.colors.size(), 1u);
-    EXPECT_TRUE(log.has(ui2::log::kWarn,
+    EXPECT_TRUE(log.has(ui2::log::Level::Warn,
                         "RecentColors: could not save 'prefs/recent_colors.json': Failed to write file: "
                         "prefs/recent_colors.json (disk full)"));
 

@@ -480,7 +480,7 @@ TEST_F(TabBarTest, ConfigurationMistakes) {
     c.tab_separator_width = 1.0f;
     c.tab_separator_color = {1, 0, 0, 1};
     const uint32_t bar = make(c, {});
-    EXPECT_EQ(log.count(ui2::log::kWarn, "TabBarConfig: hover_border_width and tab_separator_width both set"), 1u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "TabBarConfig: hover_border_width and tab_separator_width both set"), 1u);
     // The separator keeps its right-only side; the hover border wins on the active tab.
     const ui2::Element& active = *ctx.find_element(ui2::tab_bar_pill_ids(ctx, bar)[0]);
     const ui2::Element& idle = *ctx.find_element(ui2::tab_bar_pill_ids(ctx, bar)[1]);

@@ -184,6 +184,20 @@ TEST_F(TreeKeysTest, SearchEdgeCases) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(TreeKeysTest, EscapeWithNothingToEndIsLeftToOthers) {
+    ui2::TreeViewCallbacks callbacks;
+    callbacks.on_selection_changed = [](const std::unordered_set<int>&) {};
+    make(default_config(), std::move(callbacks));
+    frame();
+    keys({kEscape});
+    EXPECT_FALSE(consumed.contains(kEscape));
+    keys({kF}, {kCtrl});
+    ASSERT_TRUE(tree->search_active());
+    keys({kEscape});
+    EXPECT_TRUE(consumed.contains(kEscape));
+    EXPECT_FALSE(tree->search_active());
+}
+
 TEST_F(TreeKeysTest, KeyHandlerIsInstalledAndRemoved) {
     make();
     EXPECT_TRUE(ctx.has_trait<ui2::KeyHandlerTrait>(container));

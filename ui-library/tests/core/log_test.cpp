@@ -2,14 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <source_location>
 #include <string>
 
+#include "../support/log_capture.hpp"
 #include "app/log_message.hpp"
 
 namespace {
 
 using ui2::log::format_message;
+using ui2::log::Level;
+
+// Counts how often a line formats it.
+struct Counted {
+    int* formatted;
+    friend std::ostream& operator<<(std::ostream& out, const Counted& c) {
+        ++*c.formatted;
+        return out << "counted";
+    }
+};
 
 TEST(LogFormat, FillsPlaceholdersInOrder) {
     struct Case {
@@ -41,32 +53,48 @@ TEST(LogFormat, NamedFormsShareTheRules) {
 
 TEST(LogWrite, PrefixesByLevel) {
     struct Case {
-        int level;
+        Level level;
         const char* text;
         const char* line;
     };
     const Case cases[] = {
-        {0, "", "[DEBUG] \n"},
-        {1, "i", "[INFO]  i\n"},
-        {2, "w {}", "[WARN]  w {}\n"},
-        {3, "e", "[ERROR] e\n"},
-        {5, "odd", "odd\n"},
+        {Level::Debug, "", "[DEBUG] \n"},
+        {Level::Info, "i", "[INFO]  i\n"},
+        {Level::Warn, "w {}", "[WARN]  w {}\n"},
+        {Level::Error, "e", "[ERROR] e\n"},
+        {static_cast<Level>(5), "odd", "odd\n"},
+        {Level::Warn, "two\nlines", "[WARN]  two\nlines\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         ui2::log::write_line(c.level, c.text);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.level;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.text;
     }
 }
 
-TEST(LogWrite, BelowMinimumIsNotWritten) {
-    app::set_min_log_level(2);
+TEST(LogWrite, BelowMinimumIsNeitherFormattedNorWritten) {
+    int formatted = 0;
+    app::set_min_log_level(static_cast<int>(Level::Error));
     testing::internal::CaptureStderr();
-    ui2::log::write_line(1, "quiet {}", 1);
-    ui2::log::write_line(2, "loud");
+    ui2::log::write_line(Level::Warn, "quiet {}", Counted{&formatted});
+    ui2::log::write_line(Level::Error, "loud {}", Counted{&formatted});
     const std::string out = testing::internal::GetCapturedStderr();
-    app::set_min_log_level(0);
-    EXPECT_EQ(out, "[WARN]  loud\n");
+    app::set_min_log_level(static_cast<int>(Level::Debug));
+    EXPECT_EQ(out, "[ERROR] loud counted\n");
+    EXPECT_EQ(formatted, 1);
+}
+
+TEST(LogWrite, ASinkTakesTheBareTextAndNothingReachesStandardError) {
+    testing::internal::CaptureStderr();
+    {
+        ui2_test::LogCapture log;
+        ui2::log::write_line(Level::Info, "{} of {}", 1, 2);
+        ui2::log::write_line(Level::Debug, "debug");
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0], (ui2_test::LogCapture::Line{1, "1 of 2"}));
+        EXPECT_EQ(log.lines()[1], (ui2_test::LogCapture::Line{0, "debug"}));
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 // The report names the caller's file and line, not the logger's.
@@ -74,6 +102,15 @@ TEST(LogAssertDeathTest, ReportsTheCallersPlaceAndAborts) {
     const std::string line = std::to_string(std::source_location::current().line() + 1);
     EXPECT_DEATH(ui2::log::assert_fail("broken invariant"),
                  "\\[ERROR\\] \\[ASSERT\\] broken invariant \\(.*log_test\\.cpp:" + line + "\\)");
+}
+
+TEST(LogAssertDeathTest, AbortsAlsoWhenErrorsAreFiltered) {
+    EXPECT_DEATH(
+        {
+            app::set_min_log_level(app::kLogSilent);
+            ui2::log::assert_fail("hidden");
+        },
+        "");
 }
 
 }  // namespace

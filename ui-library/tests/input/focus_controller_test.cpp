@@ -106,7 +106,7 @@ TEST_F(Focus, ADeepTreeIsCutAtSixtyFourLevelsWithOneLinePerSkippedChild) {
     }
     const std::vector<ElementId> order = ui2::tab_order(ctx);
     EXPECT_EQ(order, std::vector<ElementId>(chain.begin(), chain.begin() + 64));
-    EXPECT_EQ(log.count(ui2::log::kError, "for_each_by_index: depth 64 exceeded at index"), 1u)
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "for_each_by_index: depth 64 exceeded at index"), 1u)
         << "one skipped child, its subtree unvisited";
 }
 
@@ -148,7 +148,7 @@ TEST_F(Focus, FocusedElementDestroyedWithoutBlurIsReportedAndCleared) {
     frame();
     EXPECT_EQ(ui.focused_element(), 0u);
     const std::string want = "UIInput: focused element id=" + std::to_string(a) + " destroyed without blur, clearing focus";
-    EXPECT_EQ(log.count(ui2::log::kWarn, want), 1u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, want), 1u);
 }
 
 TEST_F(Focus, TextInputKeepsFocusOnTabWhenItTakesTabOrComposes) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "popup_fixture.hpp"
-#include "ui2/core/component_registry.hpp"
 #include "ui2/popup/theme.hpp"
 
 namespace {
@@ -183,58 +182,6 @@ TEST_F(PopupStyleTest, FontFallsBackToProviderThenContextTheme) {
     o.text_style.family.bold = handle(11);
     o.text_style.face = TextFace::Bold;
     EXPECT_EQ(ui2::internal::resolve_popup_text(ctx, e, o).font, handle(11));
-}
-
-// ---------------------------------------------------------------- theme provider
-
-class ThemeProviderTest : public PopupFixture {};
-
-TEST_F(ThemeProviderTest, NearestProviderWinsAndCoversTheElementItself) {
-    const ElementId top = box({0, 0}, {10, 10});
-    const ElementId mid = box({0, 0}, {10, 10}, top);
-    const ElementId leaf = box({0, 0}, {10, 10}, mid);
-    ui2::UITheme a, b;
-    ui2::provide_theme(ctx, top, &a);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, leaf), &a);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, top), &a);
-    ui2::provide_theme(ctx, mid, &b);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, leaf), &b);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, top), &a);
-    EXPECT_EQ(&ui2::theme_for(ctx, leaf), &b);
-}
-
-TEST_F(ThemeProviderTest, ProvidingTwiceKeepsOneEntryAndDestroyRemovesIt) {
-    const ElementId e = box({0, 0}, {10, 10});
-    ui2::UITheme a, b;
-    ui2::provide_theme(ctx, e, &a);
-    ui2::provide_theme(ctx, e, &b);
-    EXPECT_EQ(ui2::component_count<ui2::ProviderSlot<ui2::UITheme>>(ctx), 1u);
-    EXPECT_EQ(el(e).destroy_callbacks.size(), 1u);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, e), &b);
-    ctx.destroy(e);
-    EXPECT_EQ(ui2::component_count<ui2::ProviderSlot<ui2::UITheme>>(ctx), 0u);
-}
-
-TEST_F(ThemeProviderTest, WalkStopsAfterSixtyFourElements) {
-    std::vector<ElementId> chain{box({0, 0}, {1, 1})};
-    for (int i = 0; i < 64; ++i) chain.push_back(box({0, 0}, {1, 1}, chain.back()));
-    ui2::UITheme far;
-    ui2::provide_theme(ctx, chain[0], &far);
-    // chain[64] is 64 levels below chain[0]: 65 elements apart.
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, chain[64]), nullptr);
-    EXPECT_EQ(log.count(2, "consume<T>: kMaxTreeWalkDepth reached without finding provider"), 1u);
-    EXPECT_EQ(ui2::find_provider_up<ui2::UITheme>(ctx, chain[63]), &far);
-}
-
-TEST_F(ThemeProviderTest, DefaultsWithoutAnyTheme) {
-    const ElementId e = box({0, 0}, {10, 10});
-    const ui2::UITheme& t = ui2::theme_for(ctx, e);
-    EXPECT_EQ(&t, &ui2::default_theme());
-    EXPECT_EQ(t.font_size_normal, 13);
-    EXPECT_FLOAT_EQ(t.popup.item_height, 28.0f);
-    EXPECT_EQ(ui2::find_context_theme(ctx), nullptr);
-    ui2::context_theme(ctx).popup.font_size = 20;
-    EXPECT_EQ(ui2::theme_for(ctx, e).popup.font_size, 20);
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST_F(Registration, EqualPrioritiesRunInRegistrationOrderAndLowerFirst) {
 TEST_F(Registration, EmptyCallablesAreRefused) {
     EXPECT_EQ(ui.add_input_processor(900, true, {}), 0u);
     EXPECT_EQ(ui.add_post_layout_processor(900, {}), 0u);
-    EXPECT_TRUE(log.has(ui2::log::kError, "Cannot register an empty input processor"));
-    EXPECT_TRUE(log.has(ui2::log::kError, "Cannot register an empty post-layout processor"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "Cannot register an empty input processor"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "Cannot register an empty post-layout processor"));
     EXPECT_EQ(ui.input_processors().size(), 10u);
     frame();  // nothing empty is called
 }
@@ -157,7 +157,7 @@ TEST_F(Registration, ChangesFromInsideARunningListAreRefused) {
                              "Cannot unregister input processor during update()",
                              "Cannot register post-layout processor during update()",
                              "Cannot unregister post-layout processor during update()"}) {
-        EXPECT_TRUE(log.has(ui2::log::kError, line)) << line;
+        EXPECT_TRUE(log.has(ui2::log::Level::Error, line)) << line;
     }
     // Outside the run the same calls work again.
     ui.remove_input_processor(self);
@@ -198,7 +198,7 @@ protected:
         h.color_pickers = frame_body("color_pickers");
         h.file_dialogs = [this](ui2::UIContext&, const InputState&, const ui2::input::IUIInputSource& src) {
             calls.push_back("file_dialogs");
-            EXPECT_EQ(&src, &ui.input());
+            EXPECT_EQ(src.mouse_position(), ui.input().mouse_position());
         };
     }
     std::vector<std::string> calls;

@@ -70,6 +70,11 @@ protected:
     ElementId popup_label = 0;
 };
 
+TEST_F(TooltipController, NothingIsPendingBeforeTheFirstUpdateAndAskingCreatesNothing) {
+    EXPECT_FALSE(ui2::tooltip_pending(ctx));
+    EXPECT_EQ(ui2::find_tooltip_state(ctx), nullptr);
+}
+
 TEST_F(TooltipController, OpensWhenTheHoverReachesTheDelay) {
     struct Case {
         float delay;

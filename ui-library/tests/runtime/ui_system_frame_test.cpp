@@ -9,8 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "system_fixture.hpp"
+#include "ui2/components/context_menu.hpp"
+#include "ui2/components/context_menu_trigger.hpp"
+#include "ui2/components/dropdown.hpp"
+#include "ui2/components/dropdown_input.hpp"
+#include "ui2/containers/modal.hpp"
 #include "ui2/input/selection_view.hpp"
 #include "ui2/popup/modal_stack.hpp"
+#include "ui2/popup/popup_dismissal.hpp"
+#include "ui2/popup/popup_manager.hpp"
 #include "ui2/runtime/executor.hpp"
 #include "ui2/runtime/reactive.hpp"
 #include "ui2/runtime/shortcuts.hpp"
@@ -394,7 +401,194 @@ TEST_F(FrameDriver, FontsByName) {
     EXPECT_EQ(ui.font_by_name("ui"), named);
     EXPECT_EQ(ui.load_named_font("ui", "/nonexistent.ttf", 0), named);
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(ui.font_by_name("missing").valid());
-    EXPECT_EQ(log.count(ui2::log::kError, "UISystem::font_by_name: unknown font \"missing\""), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "UISystem::font_by_name: unknown font \"missing\""), 2u);
+}
+
+// ---------------------------------------------------------------- built-in widget processors
+
+// The widgets' own hooks installed, as a window of the program runs them.
+class BuiltinWidgets : public SystemTest {
+protected:
+    BuiltinWidgets() {
+        ui2::install_popup_dismissal_hook();
+        ui2::install_modal_hooks();
+        ui2::install_context_menu_hooks();
+        ui2::install_dropdown_hooks();
+        ui2::install_dropdown_input_hooks();
+    }
+    ui2::UIContext& ctx() { return ui.context(); }
+
+    ui2::ElementId dropdown(glm::vec2 at, ui2::ElementId parent = 0) {
+        ui2::ElementBuilder b;
+        b.name("dropdown").position(at).width(ui2::Size::fixed(120)).height(ui2::Size::fixed(24));
+        b.dropdown({"one", "two", "three"}, -1, [this](int index, const std::string&) { chosen.push_back(index); });
+        return ctx().create(std::move(b), parent);
+    }
+    ui2::ModalIds modal(glm::vec2 size = {300, 200}) {
+        ui2::ElementBuilder content;
+        content.name("dialog").width(ui2::Size::fixed(size.x)).height(ui2::Size::fixed(size.y));
+        return ui2::open_modal(ctx(), content.build(), {}, {});
+    }
+    void click(glm::vec2 at) {
+        frame([&](ui2::input::Input& in) {
+            in.mouse_move(at.x, at.y);
+            in.mouse_button(0, true);
+        });
+        frame([](ui2::input::Input& in) { in.mouse_button(0, false); });
+    }
+    // What a dialog's own key step after the processors would see.
+    void watch_keys_after_the_processors() {
+        ui.add_post_layout_processor(200, [this](ui2::UIContext&, const InputState& s) {
+            late_escape = late_escape || s.escape_pressed || ui.input().key_pressed(Key::Escape);
+        });
+        ui2::runtime::widget_hooks().file_dialogs = [this](ui2::UIContext&, const InputState& s,
+                                                           const IUIInputSource& src) {
+            for (uint16_t key : {Key::Escape, Key::Return, Key::Up, Key::Down}) {
+                if (src.key_pressed(key)) late_keys.push_back(key);
+            }
+            late_state_escape = late_state_escape || s.escape_pressed;
+        };
+    }
+
+    std::vector<int> chosen;
+    bool late_escape = false;
+    bool late_state_escape = false;
+    std::vector<uint16_t> late_keys;
+};
+
+TEST_F(BuiltinWidgets, AClickOnADropdownTogglesItEvenWhenAnEarlierProcessorTookThePress) {
+    const ui2::ElementId dd = dropdown({20, 20});
+    frame();
+    ui.add_input_processor(120, false, [](auto&, const auto&, const auto&) { return true; });
+    click({40, 30});
+    ASSERT_TRUE(ui2::dropdown_open(ctx(), dd));
+    EXPECT_EQ(ui.ui_input().focused_element(), ui2::dropdown_list_box(ctx(), dd)) << "focus moved into the list";
+    click({40, 30});
+    EXPECT_FALSE(ui2::dropdown_open(ctx(), dd));
+}
+
+TEST_F(BuiltinWidgets, TheHoverFlagFollowsThePointer) {
+    const ui2::ElementId a = dropdown({20, 20});
+    const ui2::ElementId b = dropdown({20, 60});
+    frame();
+    const auto hovered = [&](ui2::ElementId id) { return ctx().trait<ui2::DropdownTrait>(id).hovered; };
+    move_mouse({30, 30});
+    EXPECT_TRUE(hovered(a));
+    move_mouse({30, 70});
+    EXPECT_EQ(ui.ui_input().input_state().previous_hit_element, a);
+    EXPECT_FALSE(hovered(a));
+    EXPECT_TRUE(hovered(b));
+    move_mouse({300, 250});
+    EXPECT_FALSE(hovered(b));
+}
+
+TEST_F(BuiltinWidgets, KeysPickAnOptionAndFocusComesBack) {
+    const ui2::ElementId dd = dropdown({20, 20});
+    frame();
+    ui.ui_input().focus(ctx(), dd);
+    press_key(Key::Return);
+    ASSERT_TRUE(ui2::dropdown_open(ctx(), dd));
+    press_key(Key::Down);
+    press_key(Key::Down);
+    press_key(Key::Return);
+    EXPECT_EQ(chosen, (std::vector<int>{1}));
+    EXPECT_FALSE(ui2::dropdown_open(ctx(), dd)) << "one Return picks; it does not open the list again";
+    frame();
+    EXPECT_EQ(ui.ui_input().focused_element(), dd);
+}
+
+TEST_F(BuiltinWidgets, ARightClickOpensTheContextMenuUnderThePointer) {
+    ui2::ElementBuilder b;
+    b.name("canvas").width(ui2::Size::fixed(300)).height(ui2::Size::fixed(200));
+    b.context_menu({ui2::ContextMenuItem("Cut"), ui2::ContextMenuItem("Copy")}, {});
+    const ui2::ElementId canvas = ctx().create(std::move(b), 0);
+    frame();
+    frame([](ui2::input::Input& in) {
+        in.mouse_move(50, 60);
+        in.mouse_button(2, true);
+    });
+    frame([](ui2::input::Input& in) { in.mouse_button(2, false); });
+    ASSERT_TRUE(ui2::is_context_menu_open(ctx(), canvas));
+    EXPECT_EQ(ctx().find_element(ui2::context_menu_popup(ctx(), canvas))->computed_position, glm::vec2(50, 60));
+}
+
+// One key press is acted on once: whatever consumed it, what runs later in
+// the frame sees it as not pressed.
+TEST_F(BuiltinWidgets, EscapeClosesOnlyTheTopModal) {
+    watch_keys_after_the_processors();
+    const ui2::ModalIds dialog = modal();
+    const ui2::ModalIds prompt = modal({120, 80});
+    frame();
+    press_key(Key::Escape);
+    EXPECT_FALSE(ctx().contains(prompt.overlay));
+    EXPECT_TRUE(ctx().contains(dialog.overlay));
+    EXPECT_TRUE(late_keys.empty());
+    EXPECT_FALSE(late_state_escape);
+    EXPECT_TRUE(late_escape) << "the raw input still has it";
+    press_key(Key::Escape);
+    EXPECT_FALSE(ctx().contains(dialog.overlay));
+}
+
+TEST_F(BuiltinWidgets, EscapeClosesADropdownListAndNotTheDialogUnderIt) {
+    watch_keys_after_the_processors();
+    const ui2::ModalIds dialog = modal();
+    const ui2::ElementId dd = dropdown({10, 10}, dialog.content);
+    frame();
+    ui2::open_dropdown(ctx(), dd);
+    frame();
+    press_key(Key::Escape);
+    EXPECT_FALSE(ui2::dropdown_open(ctx(), dd));
+    EXPECT_TRUE(ctx().contains(dialog.overlay));
+    EXPECT_TRUE(late_keys.empty());
+    EXPECT_FALSE(late_state_escape);
+}
+
+TEST_F(BuiltinWidgets, ListAndDropdownKeysAreNotSeenAgain) {
+    watch_keys_after_the_processors();
+    const ui2::ElementId dd = dropdown({20, 20});
+    frame();
+    ui.ui_input().focus(ctx(), dd);
+    press_key(Key::Return);  // opens the list
+    press_key(Key::Down);
+    press_key(Key::Return);  // picks
+    EXPECT_EQ(chosen, (std::vector<int>{0}));
+    EXPECT_TRUE(late_keys.empty());
+
+    // Keys nothing took reach the later steps as they are.
+    press_key(Key::Up);
+    press_key(Key::Escape);
+    EXPECT_EQ(late_keys, (std::vector<uint16_t>{Key::Up, Key::Escape}));
+    EXPECT_TRUE(late_state_escape);
+}
+
+TEST_F(BuiltinWidgets, EscapeADragOrAMenuBarTookIsNotSeenAgain) {
+    watch_keys_after_the_processors();
+    auto& hooks = ui2::runtime::widget_hooks();
+    hooks.menu_bar = [](ui2::UIContext&, const InputState&, const IUIInputSource&) { return true; };
+    press_key(Key::Escape);
+    EXPECT_TRUE(late_keys.empty()) << "the menu bar closed its menu";
+
+    // A drag cancelled by Escape: the modal under it stays too.
+    hooks.drag_and_drop = [](ui2::UIContext&, const InputState&) { return true; };
+    const ui2::ModalIds dialog = modal();
+    frame();
+    press_key(Key::Escape);
+    EXPECT_TRUE(ctx().contains(dialog.overlay));
+    EXPECT_TRUE(late_keys.empty());
+}
+
+TEST_F(BuiltinWidgets, AKeyAProcessorMarkedIsHiddenFromTheProcessorsAfterIt) {
+    bool seen_escape = true;
+    ui.add_input_processor(120, true, [&](auto&, const InputState&, const IUIInputSource& src) {
+        seen_escape = src.key_pressed(Key::Escape);
+        return false;
+    });
+    ui.add_input_processor(110, true, [&](auto&, const auto&, const auto&) {
+        ui.ui_input().consumed_keys().add(Key::Escape);
+        return false;
+    });
+    press_key(Key::Escape);
+    EXPECT_FALSE(seen_escape);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST(InputRecord, TwelfthTouchIsDroppedAndRemovalKeepsTheOthers) {
     in.begin_frame();
     for (uint64_t id = 0; id < 12; ++id) in.touch_down(id, 1.0f * static_cast<float>(id), 0.0f, 0.5f);
     EXPECT_EQ(in.pointer_count(), 11u);
-    EXPECT_TRUE(log.has(ui2::log::kWarn, "Input: pointer count exceeded MAX_POINTERS (11), dropping pointer id=11"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Warn, "Input: pointer count exceeded MAX_POINTERS (11), dropping pointer id=11"));
     in.touch_up(2, 0.0f, 0.0f);
     EXPECT_EQ(in.pointer_count(), 10u);
     EXPECT_EQ(in.pointer_at(2)->id, 10u) << "the last record fills the gap";

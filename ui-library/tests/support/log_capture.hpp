@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/log_message.hpp"
+#include "ui2/core/log.hpp"
 
 namespace ui2_test {
 
@@ -65,6 +66,10 @@ public:
         }
         return false;
     }
+    std::size_t count(ui2::log::Level level, const std::string& part) const {
+        return count(static_cast<int>(level), part);
+    }
+    bool has(ui2::log::Level level, const std::string& text) const { return has(static_cast<int>(level), text); }
     void clear() {
         std::lock_guard<std::mutex> lock(mutex_);
         lines_.clear();

@@ -103,7 +103,7 @@ T& register_component(UIContext& ctx, ElementId id, T value) {
     ComponentRegistry<T>& registry = component_registry<T>(ctx);
     Element* element = ctx.find_element(id);
     if (!element) {
-        log::write_line(log::kWarn, "register_component: element {} does not exist -- component not registered",
+        log::write_line(log::Level::Warn, "register_component: element {} does not exist -- component not registered",
                         id);
         return registry.refused(std::move(value));
     }

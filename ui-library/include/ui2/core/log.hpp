@@ -12,16 +12,15 @@
 
 namespace ui2::log {
 
-inline constexpr int kDebug = 0;
-inline constexpr int kInfo = 1;
-inline constexpr int kWarn = 2;
-inline constexpr int kError = 3;
+// Severity of a line; the numbers are those of util's log levels.
+enum class Level : int32_t { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 // True when a line of this level passes the process-wide minimum level.
-bool enabled(int level) noexcept;
+bool enabled(Level level) noexcept;
 
-// Writes prefix and finished text as one line (through app::log_message).
-void write_text(int level, const std::string& text);
+// Writes prefix and finished text as one line (through app::log_message); a
+// level outside the four gets no prefix.
+void write_text(Level level, const std::string& text);
 
 namespace detail {
 
@@ -77,7 +76,7 @@ std::string format_assert_message(std::string_view tmpl, std::string_view messag
 // Formats and writes one line when the level passes the minimum; the level
 // test comes before the formatting.
 template <class... Args>
-void write_line(int level, std::string_view tmpl, const Args&... args) {
+void write_line(Level level, std::string_view tmpl, const Args&... args) {
     if (!enabled(level)) return;
     write_text(level, format_message(tmpl, args...));
 }

@@ -14,10 +14,6 @@ namespace ui2 {
 class UIContext;
 struct ButtonTrait;
 
-// The four state fills of one colour c: normal c, hovered with red, green and
-// blue times 1.2 (at most 1), pressed times 0.8, disabled at half alpha.
-void set_derived_fills(ButtonTrait& button, glm::vec4 c);
-
 // Fit wide, button_height tall, rounded, the label in the theme's UI font;
 // hover, pressed and disabled backgrounds derived from color_button_bg.
 ElementBuilder themed_button(UIContext& ctx, std::string_view label, std::function<void()> on_click);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -162,6 +163,8 @@ private:
     void register_builtin_post_layout_processors();
     void make_renderer(IUIRenderBackend& target);
     void on_focus_change(UIContext& ctx, ElementId first, ElementId second);
+    // Marks those of the keys that went down this frame as consumed.
+    void consume_keys(std::initializer_list<uint16_t> keys);
 
     IUIRenderBackend& backend_;
     input::IUIInputPlatform* input_platform_;
@@ -170,6 +173,10 @@ private:
     input::Input input_;
     bool input_frame_begun_ = false;
     UIInput ui_input_;
+    // The processors' view of the frame: keys consumed earlier in the frame
+    // read as not pressed, and Escape among them clears escape_pressed.
+    input::UnconsumedInput unconsumed_input_{input_, ui_input_.consumed_keys()};
+    InputState frame_state_{};
     text::FontManager font_manager_;
     text::TextLayoutEngine layout_engine_;
     text::GlyphAtlas glyph_atlas_;

@@ -48,6 +48,8 @@ inline constexpr uint16_t F3 = 60;
 inline constexpr uint16_t F4 = 61;
 inline constexpr uint16_t Right = 79;
 inline constexpr uint16_t Left = 80;
+inline constexpr uint16_t Down = 81;
+inline constexpr uint16_t Up = 82;
 inline constexpr uint16_t KeypadEnter = 88;
 inline constexpr uint16_t LeftCtrl = 224;
 inline constexpr uint16_t LeftShift = 225;
@@ -203,6 +205,44 @@ private:
     std::size_t count_ = 0;
 };
 
+// A frame's input as the widgets after the consumer see it: a key in the
+// consumed list is neither pressed nor repeated and has no modifiers, so that
+// one key press is acted on once. Everything else is the source's.
+class UnconsumedInput final : public IUIInputSource {
+public:
+    UnconsumedInput(const IUIInputSource& source, const ConsumedKeys& consumed) noexcept
+        : source_(source), consumed_(consumed) {}
+
+    std::size_t pointer_count() const override { return source_.pointer_count(); }
+    const PointerRecord* pointer_at(std::size_t index) const override { return source_.pointer_at(index); }
+    const PointerRecord* find_pointer(uint64_t id) const override { return source_.find_pointer(id); }
+    std::optional<glm::vec2> released_pointer_position(uint64_t id) const override {
+        return source_.released_pointer_position(id);
+    }
+    bool mouse_down(uint8_t button) const override { return source_.mouse_down(button); }
+    bool mouse_pressed(uint8_t button) const override { return source_.mouse_pressed(button); }
+    bool any_key_pressed() const override;
+    bool was_reset() const override { return source_.was_reset(); }
+    bool key_pressed(uint16_t key) const override { return !consumed_.contains(key) && source_.key_pressed(key); }
+    bool key_repeated(uint16_t key) const override {
+        return !consumed_.contains(key) && source_.key_repeated(key);
+    }
+    uint8_t key_event_modifiers(uint16_t key) const override {
+        return consumed_.contains(key) ? 0 : source_.key_event_modifiers(key);
+    }
+    bool ctrl_down() const override { return source_.ctrl_down(); }
+    bool shift_down() const override { return source_.shift_down(); }
+    bool alt_down() const override { return source_.alt_down(); }
+    glm::vec2 wheel_delta() const override { return source_.wheel_delta(); }
+    glm::vec2 mouse_position() const override { return source_.mouse_position(); }
+    const std::string& text_input() const override { return source_.text_input(); }
+    const std::string& composition_text() const override { return source_.composition_text(); }
+
+private:
+    const IUIInputSource& source_;
+    const ConsumedKeys& consumed_;
+};
+
 // Text-input, clipboard and cursor services of the host window.
 class IUIInputPlatform {
 public:
@@ -245,6 +285,7 @@ struct InputState {
     ElementId hover_target = 0;
     ElementId previous_hover_target = 0;
     ElementId hit_element = 0;  // topmost element under the pointer; 0 when blocked by a modal
+    ElementId previous_hit_element = 0;  // the previous frame's hit_element
     ElementId pressed_element = 0;
     ElementId focused_element = 0;
     glm::vec2 pointer_position{0.0f, 0.0f};
@@ -254,6 +295,7 @@ struct InputState {
     bool release_consumed = false;
     bool secondary_button_pressed = false;
     bool shift_down = false;
+    bool ctrl_down = false;
     bool wheel_moved = false;
     float wheel_y = 0.0f;
     float wheel_x = 0.0f;

@@ -55,7 +55,7 @@ GLuint compile_shader(GLenum type, const char* source) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    log::write_line(log::kError, "GLES2RenderBackend: shader compile failed: {}", std::string(text.data()));
+    log::write_line(log::Level::Error, "GLES2RenderBackend: shader compile failed: {}", std::string(text.data()));
     glDeleteShader(shader);
     return 0;
 }
@@ -73,7 +73,7 @@ GLuint link_program(GLuint vertex, GLuint fragment) {
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     glGetProgramInfoLog(program, static_cast<GLsizei>(text.size()), nullptr, text.data());
-    log::write_line(log::kError, "GLES2RenderBackend: program link failed: {}", std::string(text.data()));
+    log::write_line(log::Level::Error, "GLES2RenderBackend: program link failed: {}", std::string(text.data()));
     glDeleteProgram(program);
     return 0;
 }

@@ -37,13 +37,13 @@ GLint GLES2RenderBackend::material_uniform(Material& m, const std::string& name)
 
 void GLES2RenderBackend::begin_material_pass(uint32_t material, std::span<const MaterialUniform> uniforms) {
     if (!frame_open_) {
-        log::write_line(log::kError, "GLES2RenderBackend: begin_material_pass() called outside begin_frame()/end_frame()");
+        log::write_line(log::Level::Error, "GLES2RenderBackend: begin_material_pass() called outside begin_frame()/end_frame()");
         return;
     }
     if ((batch_.dirty() && vertex_buffer_ != 0) || shapes_pending_) run_flush();
     const auto it = materials_.find(material);
     if (it == materials_.end()) {
-        log::write_line(log::kError, "GLES2RenderBackend: begin_material_pass with invalid material id={}", material);
+        log::write_line(log::Level::Error, "GLES2RenderBackend: begin_material_pass with invalid material id={}", material);
         return;
     }
     Material& m = it->second;
@@ -79,7 +79,7 @@ void GLES2RenderBackend::draw_material_quad(uint32_t, const glm::vec2& centre, c
     if (current_material_ == nullptr) {
         if (!material_warning_logged_) {
             material_warning_logged_ = true;
-            log::write_line(log::kWarn, "GLES2RenderBackend: material pass is inactive, falling back to solid tint");
+            log::write_line(log::Level::Warn, "GLES2RenderBackend: material pass is inactive, falling back to solid tint");
         }
         fill_quad(centre, size, color, z);
         return;

@@ -156,7 +156,7 @@ void GLES2RenderBackend::record(int32_t z, uint8_t kind, uint32_t texture_id, ui
 
 void GLES2RenderBackend::begin_frame() {
     if (frame_open_) {
-        log::write_line(log::kError, "GLES2RenderBackend: begin_frame() called while frame is already open");
+        log::write_line(log::Level::Error, "GLES2RenderBackend: begin_frame() called while frame is already open");
         return;
     }
     frame_open_ = true;
@@ -195,7 +195,7 @@ void GLES2RenderBackend::flush_pending() {
 void GLES2RenderBackend::flush() {
     if (!batch_.dirty() && !shapes_pending_) return;
     if (!frame_open_) {
-        log::write_line(log::kError, "GLES2RenderBackend::flush() called outside begin_frame()/end_frame()");
+        log::write_line(log::Level::Error, "GLES2RenderBackend::flush() called outside begin_frame()/end_frame()");
         return;
     }
     flush_pending();
@@ -268,7 +268,7 @@ void GLES2RenderBackend::flush_textured_instances(TextureHandle texture, const S
     record(z, kKindTextured, texture.index, count, 1);
     const GLuint gl_texture = registry_->resolve(texture);
     if (gl_texture == 0) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "GLES2RenderBackend: dropping {} textured quad(s) at z={} — texture id={} gen={} did not "
                         "resolve to a GL texture (stale handle)",
                         count, z, texture.index, texture.generation);
@@ -294,7 +294,7 @@ void GLES2RenderBackend::flush_solid_instances(TextureHandle texture, const Spri
     record(z, kKindSolid, 0, count, groups);
     const GLuint gl_texture = texture.generation != 0 ? registry_->resolve(texture) : instancing_.white_texture;
     if (gl_texture == 0 && texture.generation != 0) {
-        log::write_line(log::kWarn,
+        log::write_line(log::Level::Warn,
                         "GLES2RenderBackend: dropping {} solid instance(s) at z={} — texture id={} gen={} did not "
                         "resolve to a GL texture (stale handle)",
                         count, z, texture.index, texture.generation);
@@ -323,7 +323,7 @@ bool GLES2RenderBackend::instancing_available() { return instancing_.supported &
 void GLES2RenderBackend::disable_instancing() {
     if (!instancing_failure_logged_) {
         instancing_failure_logged_ = true;
-        log::write_line(log::kError,
+        log::write_line(log::Level::Error,
                         "GLES2RenderBackend: instanced rendering failed and is now disabled for the remainder of "
                         "the process — falling back to non-instanced batches (perf regression, not a correctness "
                         "issue)");

@@ -92,7 +92,7 @@ void GLES2RenderTarget::resize(int width, int height) {
 void GLES2RenderTarget::create(int width, int height) {
     color_ = registry_->create_texture(width, height, nullptr);
     if (!color_.valid()) {
-        log::write_line(log::kError, "GLES2RenderTarget: failed to create color texture {}x{}", width, height);
+        log::write_line(log::Level::Error, "GLES2RenderTarget: failed to create color texture {}x{}", width, height);
         return;
     }
     glGenFramebuffers(1, &framebuffer_);
@@ -108,7 +108,7 @@ void GLES2RenderTarget::create(int width, int height) {
     // The formatter has no hex specification: the digits go in as text.
     char hex[16];
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(status));
-    log::write_line(log::kError, "GLES2RenderTarget: framebuffer incomplete, status=0x{}", std::string(hex));
+    log::write_line(log::Level::Error, "GLES2RenderTarget: framebuffer incomplete, status=0x{}", std::string(hex));
     glDeleteFramebuffers(1, &framebuffer_);
     framebuffer_ = 0;
     registry_->destroy(color_);

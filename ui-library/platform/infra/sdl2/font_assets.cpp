@@ -11,7 +11,7 @@ FontFamilyAssets font_family_paths(std::string_view base_path, std::string_view 
                                    std::string_view italic, std::string_view bold_italic,
                                    std::string_view extension) {
     if (base_path.empty()) {
-        log::write_line(log::kWarn, "font_family_paths: empty base_path -- generated paths will not resolve");
+        log::write_line(log::Level::Warn, "font_family_paths: empty base_path -- generated paths will not resolve");
     }
     auto id = [&](std::string_view stem) {
         std::string out(base_path);

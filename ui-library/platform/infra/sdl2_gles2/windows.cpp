@@ -10,7 +10,7 @@
 namespace ui2::infra::sdl2 {
 
 runtime::UISystem& NullWindowView::ui_system() {
-    log::write_line(log::kError, "NullWindowView::ui_system(): ui() called on an invalid Window");
+    log::write_line(log::Level::Error, "NullWindowView::ui_system(): ui() called on an invalid Window");
     std::abort();
 }
 
@@ -144,7 +144,7 @@ WindowRegistry::~WindowRegistry() { close_all(); }
 Window* WindowRegistry::create_window(const WindowConfig& config, FrameCallback frame) {
     std::unique_ptr<IBackendWindowHost> host = host_factory_(config);
     if (!host || !host->is_valid()) {
-        if (host) log::write_line(log::kError, "create_window: {}", host->error());
+        if (host) log::write_line(log::Level::Error, "create_window: {}", host->error());
         host.reset();
         make_main_current_();
         if (!invalid_) invalid_ = std::make_unique<Window>(null_view_, WindowConfig{}, nullptr);

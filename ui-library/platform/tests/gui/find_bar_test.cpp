@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app_window_test.hpp"
+#include "sdl_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/find_replace_bar.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -21,28 +22,7 @@ using ui2::infra::sdl2_gles2::StandaloneApp;
 
 class FindBarWindowTest : public gl_test::AppWindowTest {};
 
-void push_chord(SDL_Window* window, SDL_Scancode code, Uint16 mods) {
-    const SDL_Scancode held[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT};
-    const Uint16 held_mods[] = {KMOD_LCTRL, KMOD_LSHIFT};
-    const auto send = [&](Uint32 type, SDL_Scancode scancode) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = scancode;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-        e.key.keysym.mod = mods;
-        SDL_PushEvent(&e);
-    };
-    for (int k = 0; k < 2; ++k) {
-        if (mods & held_mods[k]) send(SDL_KEYDOWN, held[k]);
-    }
-    send(SDL_KEYDOWN, code);
-    send(SDL_KEYUP, code);
-    for (int k = 0; k < 2; ++k) {
-        if (mods & held_mods[k]) send(SDL_KEYUP, held[k]);
-    }
-}
+using gl_test::push_key;
 
 void push_text(SDL_Window* window, const char* text) {
     SDL_Event e{};
@@ -91,12 +71,12 @@ TEST_F(FindBarWindowTest, WindowKeysDriveTheBar) {
     std::vector<std::string> seen;
     const std::vector<Step> steps = {
         {[] {}, [&] { ui.ui_input().focus_text(ctx, editor, 4, 7); }},
-        {[] {}, [&] { push_chord(window, SDL_SCANCODE_F, KMOD_LCTRL); }},
+        {[] {}, [&] { push_key(window, SDL_SCANCODE_F, KMOD_LCTRL); }},
         {[&] { seen.push_back(std::string(shown() ? "shown " : "hidden ") + counter()); },
-         [&] { push_chord(window, SDL_SCANCODE_RETURN, 0); }},
-        {[&] { seen.push_back(counter()); }, [&] { push_chord(window, SDL_SCANCODE_RETURN, KMOD_LSHIFT); }},
+         [&] { push_key(window, SDL_SCANCODE_RETURN, 0); }},
+        {[&] { seen.push_back(counter()); }, [&] { push_key(window, SDL_SCANCODE_RETURN, KMOD_LSHIFT); }},
         {[&] { seen.push_back(counter()); }, [&] { push_text(window, "cat"); }},
-        {[&] { seen.push_back(counter()); }, [&] { push_chord(window, SDL_SCANCODE_ESCAPE, 0); }},
+        {[&] { seen.push_back(counter()); }, [&] { push_key(window, SDL_SCANCODE_ESCAPE, 0); }},
         {[&] {
              const ui2::TextEditHandler& edit = ui.ui_input().text_edit_handler();
              seen.push_back(std::string(shown() ? "shown " : "hidden ") + std::to_string(edit.anchor) + ".." +

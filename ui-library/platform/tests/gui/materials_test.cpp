@@ -101,17 +101,17 @@ TEST_F(MaterialTest, InvalidPassesFallBackToASolidTint) {
     ui2_test::LogCapture log;
     GLES2RenderBackend backend(registry);
     backend.begin_material_pass(1, {});
-    EXPECT_TRUE(log.has(ui2::log::kError,
+    EXPECT_TRUE(log.has(ui2::log::Level::Error,
                         "GLES2RenderBackend: begin_material_pass() called outside begin_frame()/end_frame()"));
     Surface s(registry, 8, 8);
     s.begin(backend);
     backend.begin_material_pass(99, {});
-    EXPECT_TRUE(log.has(ui2::log::kError, "GLES2RenderBackend: begin_material_pass with invalid material id=99"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "GLES2RenderBackend: begin_material_pass with invalid material id=99"));
     backend.draw_material_quad(99, {2, 4}, {4, 8}, {1, 0, 0, 1}, 0);
     backend.draw_material_quad(99, {6, 4}, {4, 8}, {0, 1, 0, 1}, 0);
     backend.end_material_pass(99);
     s.end(backend);
-    EXPECT_EQ(log.count(ui2::log::kWarn, "material pass is inactive, falling back to solid tint"), 1u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "material pass is inactive, falling back to solid tint"), 1u);
     EXPECT_TRUE(pixel_is(s, 1, 4, {255, 0, 0, 255}));
     EXPECT_TRUE(pixel_is(s, 6, 4, {0, 255, 0, 255}));
     // The warning is armed again by a statistics reset.
@@ -119,7 +119,7 @@ TEST_F(MaterialTest, InvalidPassesFallBackToASolidTint) {
     s.begin(backend);
     backend.draw_material_quad(99, {4, 4}, {8, 8}, {0, 0, 1, 1}, 0);
     s.end(backend);
-    EXPECT_EQ(log.count(ui2::log::kWarn, "material pass is inactive"), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "material pass is inactive"), 2u);
     s.unbind();
 }
 

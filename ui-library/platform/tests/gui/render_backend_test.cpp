@@ -205,7 +205,7 @@ TEST_F(RenderBackendTest, StaleTextureDropsOnlyItsOwnQuads) {
     fill(backend, 8, 0, 8, 16, kRed, 2);
     registry.destroy(tex);
     s.end(backend);
-    EXPECT_EQ(log.count(ui2::log::kWarn, "dropping 2 textured quad(s) at z=1 — texture id=1 gen=1 did not resolve"),
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "dropping 2 textured quad(s) at z=1 — texture id=1 gen=1 did not resolve"),
               1u);
     EXPECT_TRUE(pixel_is(s, 4, 4, kClear));
     EXPECT_TRUE(pixel_is(s, 12, 4, kRedPx));
@@ -219,12 +219,12 @@ TEST_F(RenderBackendTest, FrameMisuseIsLoggedAndNothingIsLost) {
     EXPECT_TRUE(log.lines().empty());
     fill(backend, 0, 0, 8, 8, kRed, 0);
     backend.flush();
-    EXPECT_TRUE(log.has(ui2::log::kError, "GLES2RenderBackend::flush() called outside begin_frame()/end_frame()"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "GLES2RenderBackend::flush() called outside begin_frame()/end_frame()"));
 
     Surface s(registry, 8, 8);
     s.begin(backend);
     backend.begin_frame();
-    EXPECT_TRUE(log.has(ui2::log::kError, "GLES2RenderBackend: begin_frame() called while frame is already open"));
+    EXPECT_TRUE(log.has(ui2::log::Level::Error, "GLES2RenderBackend: begin_frame() called while frame is already open"));
     s.end(backend);
     EXPECT_FALSE(backend.frame_open());
     backend.end_frame();  // closed: nothing
@@ -285,7 +285,7 @@ TEST_F(RenderBackendTest, InstancingOnEs3AndAFallbackWithIdenticalPixels) {
         frames[broken] = s.pixels();
         s.unbind();
         // Incomplete instancing resources are released without a word.
-        EXPECT_EQ(log.count(ui2::log::kError, "instanced rendering failed"), 0u);
+        EXPECT_EQ(log.count(ui2::log::Level::Error, "instanced rendering failed"), 0u);
     }
     EXPECT_EQ(frames[0], frames[1]);
 }
@@ -316,7 +316,7 @@ TEST_F(RenderBackendTest, FailedInstancedDrawFallsBackForGoodWithOneError) {
     }
     EXPECT_EQ(backend.attempts, 1);
     EXPECT_FALSE(backend.instancing_supported());
-    EXPECT_EQ(log.count(ui2::log::kError, "GLES2RenderBackend: instanced rendering failed and is now disabled for "
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "GLES2RenderBackend: instanced rendering failed and is now disabled for "
                                           "the remainder of the process"),
               1u);
     s.unbind();
@@ -339,7 +339,7 @@ TEST_F(RenderBackendTest, MissingSolidProgramSkipsSolidDrawsOnly) {
     }
     // The instanced program draws the solids when it exists; the plain
     // vertex path is the one that needs the solid program.
-    EXPECT_EQ(log.count(ui2::log::kError, "GLES2RenderBackend: shader compile failed: "), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "GLES2RenderBackend: shader compile failed: "), 2u);
     EXPECT_TRUE(pixel_is(s, 8, 12, kGreenPx));
     EXPECT_TRUE(pixel_is(s, 8, 4, kBluePx));
     s.unbind();

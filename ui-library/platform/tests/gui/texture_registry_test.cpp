@@ -125,7 +125,7 @@ TEST_F(TextureRegistryTest, RenderTargetOverTheTextureLimitLogsAndStaysEmpty) {
     EXPECT_EQ(target.framebuffer(), 0u);
     EXPECT_EQ(registry.size(), 0u);
     // The status in upper-case hexadecimal, not a literal format specification.
-    EXPECT_EQ(log.count(ui2::log::kError, "GLES2RenderTarget: framebuffer incomplete, status=0x8CD"), 1u);
+    EXPECT_EQ(log.count(ui2::log::Level::Error, "GLES2RenderTarget: framebuffer incomplete, status=0x8CD"), 1u);
 }
 
 using GlyphAdapterTest = GlTest;

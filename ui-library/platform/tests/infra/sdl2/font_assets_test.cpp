@@ -126,7 +126,7 @@ TEST_F(FontAssets, IdsFromABasePathAndStems) {
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(none.regular.valid());
     EXPECT_EQ(provider.asked, (std::vector<std::string>{"R.otf", "B.otf", "I.otf", "BI.otf"}));
-    EXPECT_EQ(log.count(ui2::log::kWarn, "font_family_paths: empty base_path -- generated paths will not resolve"),
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "font_family_paths: empty base_path -- generated paths will not resolve"),
               1u);
 }
 

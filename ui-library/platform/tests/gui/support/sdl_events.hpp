@@ -1,0 +1,49 @@
+#pragma once
+
+// Events pushed into SDL's queue as a user's buttons and keys make them.
+
+#include <SDL.h>
+
+namespace gl_test {
+
+// A mouse button going down or up at (x, y) in the window.
+inline void push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// A key going down or up with the modifier mask of the event.
+inline void push_key_event(SDL_Window* window, Uint32 type, SDL_Scancode code, Uint16 mods) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.keysym.mod = mods;
+    SDL_PushEvent(&e);
+}
+
+// A key pressed and released, left Ctrl and left Shift held around it when
+// the mask has them.
+inline void push_key(SDL_Window* window, SDL_Scancode code, Uint16 mods = 0) {
+    const SDL_Scancode held[] = {SDL_SCANCODE_LCTRL, SDL_SCANCODE_LSHIFT};
+    const Uint16 held_mods[] = {KMOD_LCTRL, KMOD_LSHIFT};
+    for (int k = 0; k < 2; ++k) {
+        if (mods & held_mods[k]) push_key_event(window, SDL_KEYDOWN, held[k], mods);
+    }
+    push_key_event(window, SDL_KEYDOWN, code, mods);
+    push_key_event(window, SDL_KEYUP, code, mods);
+    for (int k = 0; k < 2; ++k) {
+        if (mods & held_mods[k]) push_key_event(window, SDL_KEYUP, held[k], mods);
+    }
+}
+
+}  // namespace gl_test
