@@ -153,6 +153,17 @@ struct UITheme {
     Popup popup;
     Scrollbar scrollbar;
     TextInput text_input;
+    // Slider: the thumb.
+    glm::vec4 color_slider_thumb{0.85f, 0.85f, 0.9f, 1.0f};
+    // Chart: its panel, grid and labels (the border is kept, not drawn).
+    struct Chart {
+        glm::vec4 background{0.08f, 0.08f, 0.1f, 1.0f};
+        glm::vec4 border_color{0.3f, 0.3f, 0.35f, 1.0f};
+        glm::vec4 grid_color{0.2f, 0.2f, 0.25f, 1.0f};
+        glm::vec4 label_color{0.55f, 0.55f, 0.6f, 1.0f};
+        int32_t label_size_px = 11;
+    };
+    Chart chart;
 };
 
 // A theme provided on an element for its subtree; the theme is the caller's.
