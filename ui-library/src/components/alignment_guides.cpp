@@ -78,21 +78,19 @@ std::optional<AlignmentGuide> nearest_guide(std::span<const AlignmentGuide> guid
 
 SnapResult compute_snap(const EdgeRect& r, const AlignmentGuides& guides, float threshold) {
     SnapResult result;
-    const float xs[3] = {r.x0, r.x1, (r.x0 + r.x1) * 0.5f};
-    if (const std::optional<AxisMatch> m = best_match(xs, guides.x, threshold)) {
-        result.dx = m->move;
-        result.snapped_x = true;
-        result.lines.push_back({true, m->guide.position, std::min(r.y0, m->guide.span_lo) - kLineOverhang,
-                                std::max(r.y1, m->guide.span_hi) + kLineOverhang, m->distance});
-    }
-    // Measured from the rectangle as it is, before the x move.
-    const float ys[3] = {r.y0, r.y1, (r.y0 + r.y1) * 0.5f};
-    if (const std::optional<AxisMatch> m = best_match(ys, guides.y, threshold)) {
-        result.dy = m->move;
-        result.snapped_y = true;
-        result.lines.push_back({false, m->guide.position, std::min(r.x0, m->guide.span_lo) - kLineOverhang,
-                                std::max(r.x1, m->guide.span_hi) + kLineOverhang, m->distance});
-    }
+    // Both axes are measured from the rectangle as it is, before any move.
+    const auto axis = [&](bool vertical, float lo, float hi, float other_lo, float other_hi, float& move,
+                          bool& snapped) {
+        const float values[3] = {lo, hi, (lo + hi) * 0.5f};
+        const std::optional<AxisMatch> m = best_match(values, vertical ? guides.x : guides.y, threshold);
+        if (!m) return;
+        move = m->move;
+        snapped = true;
+        result.lines.push_back({vertical, m->guide.position, std::min(other_lo, m->guide.span_lo) - kLineOverhang,
+                                std::max(other_hi, m->guide.span_hi) + kLineOverhang, m->distance});
+    };
+    axis(true, r.x0, r.x1, r.y0, r.y1, result.dx, result.snapped_x);
+    axis(false, r.y0, r.y1, r.x0, r.x1, result.dy, result.snapped_y);
     return result;
 }
 

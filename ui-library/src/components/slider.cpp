@@ -136,6 +136,19 @@ void call(const Fn& callback, float value) {
     if (callback) callback(value);
 }
 
+// Takes the value and reports it: a change only when it differs (a NaN
+// always does), the commit in any case. The entry is not touched after the
+// first callback.
+void commit(UIContext& ctx, SliderEntry& e, float v, const std::function<void(float)>& on_change,
+            const std::function<void(float)>& on_commit) {
+    position_slider_thumb(ctx, e, v);
+    set_slider_render_value(ctx, e.track, v);
+    const float old = e.value;
+    e.value = v;
+    if (!(v == old)) call(on_change, v);
+    call(on_commit, v);
+}
+
 void update_slider(UIContext& ctx, ElementId root, const InputState& in) {
     SliderEntry* e = find_component<SliderEntry>(ctx, root);
     if (e == nullptr || !ctx.contains(root)) return;
@@ -173,12 +186,7 @@ void update_slider(UIContext& ctx, ElementId root, const InputState& in) {
         const float v = drag_value(*e, p);
         if (in.pointer_released) {
             e->dragging = false;
-            position_slider_thumb(ctx, *e, v);
-            set_slider_render_value(ctx, e->track, v);
-            const float old = e->value;
-            e->value = v;
-            if (!(v == old)) call(on_change, v);
-            call(on_commit, v);
+            commit(ctx, *e, v, on_change, on_commit);
             return;
         }
         position_slider_thumb(ctx, *e, v);
@@ -198,13 +206,7 @@ void update_slider(UIContext& ctx, ElementId root, const InputState& in) {
         return;
     }
     if (in.pointer_pressed && hit == e->track) {
-        const float v = click_value(*e, p);
-        position_slider_thumb(ctx, *e, v);
-        set_slider_render_value(ctx, e->track, v);
-        const float old = e->value;
-        e->value = v;
-        if (!(v == old)) call(on_change, v);
-        call(on_commit, v);
+        commit(ctx, *e, click_value(*e, p), on_change, on_commit);
         return;
     }
     position_slider_thumb(ctx, *e, e->value);

@@ -10,6 +10,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "mouse_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/chart.hpp"
 #include "ui2/components/drag_drop.hpp"
@@ -60,26 +61,8 @@ protected:
     ui2::UIContext& ctx() { return app->ui_system().context(); }
     int logical_height() { return app->window_stack()->render_backend().logical_height(); }
 
-    void push_button(glm::vec2 at, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(app->window());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
-    void push_motion(glm::vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(app->window());
-        e.motion.state = SDL_BUTTON_LMASK;
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = static_cast<int>(at.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
+    void push_button(glm::vec2 at, bool down) { ASSERT_TRUE(gl_test::push_mouse_button(app->window(), at, down)); }
+    void push_motion(glm::vec2 at) { ASSERT_TRUE(gl_test::push_mouse_drag(app->window(), at)); }
     ui2::ElementId panel(const char* name, glm::vec2 at, glm::vec2 size, glm::vec4 colour) {
         ui2::ElementBuilder b;
         b.name(name).position(at).width(ui2::Size::fixed(size.x)).height(ui2::Size::fixed(size.y));
