@@ -236,7 +236,7 @@ BreadcrumbResult breadcrumb_bar(UIContext& ctx, ElementId parent, const Breadcru
 
     if (scrolls) {
         if (config.width.mode == Size::Fit) {
-            log::write_line(log::kWarn,
+            log::write_line(log::Level::Warn,
                             "breadcrumb: overflow=Scroll with Fit width -- the container grows with its content and "
                             "overflow never triggers; give it a bounded width (Fill/Flex/Fixed)");
         }

@@ -7,6 +7,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "sdl_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/color_picker.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -31,15 +32,8 @@ protected:
     }
 
     static void push_button(SDL_Window* window, glm::vec2 at, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        ASSERT_TRUE(gl_test::push_button(window, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT,
+                                         static_cast<int>(at.x), static_cast<int>(at.y)));
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "sdl_events.hpp"
 #include "widget_window.hpp"
 #include "ui2/components/confirm_dialog.hpp"
 #include "ui2/containers/modal.hpp"
@@ -39,7 +40,7 @@ protected:
     }
 
     static void push_button(SDL_Window* window, Uint32 type, glm::vec2 at) {
-        push_mouse_button(window, type, static_cast<int>(at.x), static_cast<int>(at.y));
+        gl_test::push_button(window, type, SDL_BUTTON_LEFT, static_cast<int>(at.x), static_cast<int>(at.y));
     }
     static glm::vec2 centre_of(ui2::UIContext& ctx, ui2::ElementId id) {
         const ui2::Element* e = ctx.find_element(id);
@@ -84,9 +85,9 @@ TEST_F(ConfirmDialogWindowTest, BackdropEscapeAndConfirmThroughSdlEvents) {
         if (frames == 7) push_button(app.window(), SDL_MOUSEBUTTONUP, {5.0f, 5.0f});
         if (frames == 9) {
             open_after_backdrop_press = ctx.contains(first.modal);
-            push_key(app.window(), SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+            gl_test::push_key_event(app.window(), SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, 0);
         }
-        if (frames == 10) push_key(app.window(), SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        if (frames == 10) gl_test::push_key_event(app.window(), SDL_KEYUP, SDL_SCANCODE_ESCAPE, 0);
         if (frames == 12) second = open("second");
         if (frames == 14) {
             confirm_at = centre_of(ctx, second.confirm_button);

@@ -25,29 +25,6 @@ protected:
     }
     void TearDown() override { SDL_GL_MakeCurrent(test_window_, test_context_); }
 
-    // Queues a left button press or release at a window point.
-    static void push_mouse_button(SDL_Window* window, Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    // Queues a key going down or up.
-    static void push_key(SDL_Window* window, Uint32 type, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = SDL_GetWindowID(window);
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        SDL_PushEvent(&e);
-    }
-
     SDL_Window* test_window_ = nullptr;
     SDL_GLContext test_context_ = nullptr;
 };

@@ -6,8 +6,9 @@
 
 namespace gl_test {
 
-// A mouse button going down or up at (x, y) in the window.
-inline void push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, int y) {
+// A mouse button going down or up at (x, y) in the window; whether the
+// queue took it.
+inline bool push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, int y) {
     SDL_Event e{};
     e.type = type;
     e.button.windowID = SDL_GetWindowID(window);
@@ -16,7 +17,18 @@ inline void push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, in
     e.button.clicks = 1;
     e.button.x = x;
     e.button.y = y;
-    SDL_PushEvent(&e);
+    return SDL_PushEvent(&e) == 1;
+}
+
+// A move to (x, y) with the left button held; whether the queue took it.
+inline bool push_mouse_drag(SDL_Window* window, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    return SDL_PushEvent(&e) == 1;
 }
 
 // A key going down or up with the modifier mask of the event.
