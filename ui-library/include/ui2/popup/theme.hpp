@@ -153,6 +153,27 @@ struct UITheme {
     Popup popup;
     Scrollbar scrollbar;
     TextInput text_input;
+
+    // Data table.
+    struct Table {
+        glm::vec4 row_bg{0.1f, 0.1f, 0.12f, 1.0f};
+        glm::vec4 row_bg_alt{0.12f, 0.12f, 0.15f, 1.0f};
+        glm::vec4 row_bg_selected{0.2f, 0.4f, 0.7f, 1.0f};
+        glm::vec4 header_bg{0.08f, 0.08f, 0.1f, 1.0f};
+        glm::vec4 header_text{0.8f, 0.8f, 0.85f, 1.0f};
+        float cell_padding_h = 6.0f;
+        float row_height = 28.0f;
+        float header_height = 32.0f;
+        int32_t font_size = 13;
+    };
+    Table table;
+
+    // Menu bar.
+    float menu_bar_height = 24.0f;
+    glm::vec4 color_bg_menubar{0.12f, 0.12f, 0.16f, 1.0f};
+    glm::vec4 color_menubar_item{0.85f, 0.85f, 0.85f, 1.0f};
+    glm::vec4 color_menubar_hover{1.0f, 1.0f, 1.0f, 0.1f};
+    glm::vec4 color_menubar_active{0.3f, 0.55f, 0.95f, 0.25f};
 };
 
 // A theme provided on an element for its subtree; the theme is the caller's.
