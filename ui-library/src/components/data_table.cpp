@@ -474,7 +474,10 @@ void place_cells(UIContext& ctx, TableState& s, bool columns_changed) {
         p.placed_size = size;
         placed_any = true;
     }
-    if (placed_any) ctx.invalidate_render_list();
+    if (placed_any) {
+        ctx.invalidate_render_list();
+        ctx.request_repaint();
+    }
 }
 
 void create_list(UIContext& ctx, ElementId table, TableState& s) {
