@@ -118,8 +118,6 @@ struct TableState {
     const PooledRow* pooled(ElementId row) const { return const_cast<TableState*>(this)->pooled(row); }
 };
 
-ComponentRegistry<TableState>& table_registry(UIContext& ctx) { return component_registry<TableState>(ctx); }
-
 TableState* find_table(const UIContext& ctx, ElementId table) { return find_component<TableState>(ctx, table); }
 
 glm::vec4 brighten(glm::vec4 c, float r, float g, float b) {
@@ -314,19 +312,13 @@ std::vector<ElementId> create_header_cells(UIContext& ctx, ElementId header, Ele
 void apply_row_style(UIContext& ctx, const TableState& s, ElementId row, int data_row) {
     Element* e = ctx.find_element(row);
     if (!e) return;
-    const Visual defaults;
-    e->trait_bits |= ElementFlag::Panel;
-    e->fill_kind = defaults.kind;
-    e->fill_params = defaults.params;
-    e->fill_scale = defaults.scale;
-    e->fill_extra = defaults.extra;
-    e->fill_strength = defaults.strength;
-    e->fill_texture = defaults.texture;
+    Visual fill;
     if (s.selected_rows.count(data_row) != 0) {
-        e->panel_color = s.config.row_bg_selected;
+        fill.color = s.config.row_bg_selected;
     } else {
-        e->panel_color = data_row % 2 != 0 ? s.config.row_bg_alt : s.config.row_bg;
+        fill.color = data_row % 2 != 0 ? s.config.row_bg_alt : s.config.row_bg;
     }
+    set_panel_fill(*e, fill);
     ctx.mark_dirty(row, Dirty::Paint);
 }
 
@@ -615,18 +607,7 @@ int table_display_index_of(const UIContext& ctx, ElementId table, ElementId row)
     return s && s->list ? s->list->index_for_element(row) : -1;
 }
 
-void destroy_all_tables(UIContext& ctx) {
-    auto* registry = detail::find_context_object<ComponentRegistry<TableState>>(ctx);
-    if (!registry) return;
-    std::vector<ElementId> ids;
-    ids.reserve(registry->size());
-    for (const auto& entry : registry->entries()) ids.push_back(entry.first);
-    std::sort(ids.begin(), ids.end());
-    for (ElementId id : ids) {
-        if (ctx.contains(id)) ctx.destroy(id);
-    }
-    table_registry(ctx).clear();
-}
+void destroy_all_tables(UIContext& ctx) { destroy_all_components<TableState>(ctx); }
 
 // ---- rows, filter and sort
 

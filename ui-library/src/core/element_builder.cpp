@@ -148,8 +148,8 @@ void ElementBuilder::ensure_panel() {
     panel_set = true;
 }
 
-ElementBuilder& ElementBuilder::panel(const Visual& fill) {
-    ensure_panel();
+void set_panel_fill(Element& element, const Visual& fill) {
+    element.trait_bits |= ElementFlag::Panel;
     element.fill_kind = fill.kind;
     element.fill_params = fill.params;
     element.fill_scale = fill.scale;
@@ -157,6 +157,11 @@ ElementBuilder& ElementBuilder::panel(const Visual& fill) {
     element.fill_extra = fill.extra;
     element.fill_strength = fill.strength;
     element.fill_texture = fill.texture;
+}
+
+ElementBuilder& ElementBuilder::panel(const Visual& fill) {
+    ensure_panel();
+    set_panel_fill(element, fill);
     return *this;
 }
 ElementBuilder& ElementBuilder::panel_color(glm::vec4 color) {

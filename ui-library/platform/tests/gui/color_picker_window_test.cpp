@@ -7,6 +7,7 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "sdl_events.hpp"
 #include "test_fonts.hpp"
 #include "ui2/components/color_picker.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -28,18 +29,6 @@ protected:
     void TearDown() override {
         ui2::runtime::widget_hooks().color_pickers = nullptr;
         AppWindowTest::TearDown();
-    }
-
-    static void push_button(SDL_Window* window, glm::vec2 at, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
 };
 
@@ -93,11 +82,11 @@ TEST_F(ColorPickerWindowTest, OpensInTheWindowTakesAPressAndClosesOnAPressOutsid
             const ui2::Element& sv = *ctx.find_element(ids.sv_id);
             press_at = sv.computed_position + sv.computed_size * glm::vec2(0.5f, 0.25f);
         }
-        if (frames == 6) push_button(app.window(), press_at, true);
-        if (frames == 8) push_button(app.window(), press_at, false);
+        if (frames == 6) gl_test::push_left_button(app.window(), press_at, true);
+        if (frames == 8) gl_test::push_left_button(app.window(), press_at, false);
         if (frames == 10) open_after_inside_press = ui2::is_color_picker_open(ctx, popup);
-        if (frames == 12) push_button(app.window(), {380, 340}, true);
-        if (frames == 14) push_button(app.window(), {380, 340}, false);
+        if (frames == 12) gl_test::push_left_button(app.window(), {380, 340}, true);
+        if (frames == 14) gl_test::push_left_button(app.window(), {380, 340}, false);
         if (frames == 16) {
             open_after_outside_press = ui2::is_color_picker_open(ctx, popup);
             app.request_quit();

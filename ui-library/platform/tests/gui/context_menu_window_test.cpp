@@ -11,7 +11,8 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
-#include "test_fonts.hpp"
+#include "sdl_events.hpp"
+#include "themed_window.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -37,34 +38,15 @@ protected:
         ui2::runtime::widget_hooks() = {};
         AppWindowTest::TearDown();
     }
-
-    static void push_button(SDL_Window* window, Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
 };
 
 TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
-    ui2::infra::sdl2::AppConfig config;
-    config.title = "context menu";
-    config.width = kWidth;
-    config.height = kHeight;
+    ui2::infra::sdl2::AppConfig config = gl_test::window_config("context menu", kWidth, kHeight);
     config.clear_color = {1.0f, 0.0f, 0.0f, 1.0f};
     StandaloneApp app(config);
     ASSERT_TRUE(app.is_initialized()) << app.init_error();
-    ui2::runtime::UISystem& ui = app.ui_system();
-    ui2::UIContext& ctx = ui.context();
-
-    ui2::UITheme theme;
-    theme.ui_font.regular = ui.load_font(ui2_test::inter_regular());
-    ui2::set_context_theme(ctx, theme);
+    ui2::UIContext& ctx = app.ui_system().context();
+    const ui2::UITheme theme = gl_test::use_inter_theme(app.ui_system());
     std::vector<std::vector<int>> chosen;
     ui2::ElementBuilder canvas_builder;
     canvas_builder.name("canvas").width(ui2::Size::fixed(kWidth)).height(ui2::Size::fixed(kHeight));
@@ -91,8 +73,8 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
                 placed = {p->computed_position, p->computed_size};
             }
         }
-        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, 20, 20);
-        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, 20, 20);
+        if (frames == 5) gl_test::push_left_button(app.window(), {20, 20}, true);
+        if (frames == 6) gl_test::push_left_button(app.window(), {20, 20}, false);
         if (frames == 9) {
             closed_outside = !ui2::any_context_menu_open(ctx) && !ctx.has_popups();
             popup = ui2::open_context_menu(ctx, canvas, {40.0f, 40.0f});
@@ -103,10 +85,10 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
             if (const ui2::Element* row = rows.size() > 1 ? ctx.find_element(rows[1]) : nullptr) {
                 row_point = {row->computed_position.x + 20.0f, row->computed_position.y + row->computed_size.y * 0.5f};
             }
-            push_button(app.window(), SDL_MOUSEBUTTONDOWN, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+            gl_test::push_left_button(app.window(), row_point, true);
         }
         if (frames == 12) {
-            push_button(app.window(), SDL_MOUSEBUTTONUP, static_cast<int>(row_point.x), static_cast<int>(row_point.y));
+            gl_test::push_left_button(app.window(), row_point, false);
         }
         if (frames == 16) app.request_quit();
     };

@@ -12,7 +12,8 @@
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "log_capture.hpp"
-#include "test_fonts.hpp"
+#include "sdl_events.hpp"
+#include "themed_window.hpp"
 #include "ui2/components/data_table.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -44,33 +45,14 @@ protected:
         ui2::runtime::widget_hooks() = {};
         AppWindowTest::TearDown();
     }
-
-    static void push_button(SDL_Window* window, Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        SDL_PushEvent(&e);
-    }
 };
 
 TEST_F(DataTableWindowTest, RowsDrawClickToSelectAndTitlesSort) {
     ui2_test::LogCapture log;
-    ui2::infra::sdl2::AppConfig app_config;
-    app_config.title = "data table";
-    app_config.width = kWidth;
-    app_config.height = kHeight;
-    StandaloneApp app(app_config);
+    StandaloneApp app(gl_test::window_config("data table", kWidth, kHeight));
     ASSERT_TRUE(app.is_initialized()) << app.init_error();
-    ui2::runtime::UISystem& ui = app.ui_system();
-    ui2::UIContext& ctx = ui.context();
-    ui2::UITheme theme;
-    theme.ui_font.regular = ui.load_font(ui2_test::inter_regular());
-    ui2::set_context_theme(ctx, theme);
+    ui2::UIContext& ctx = app.ui_system().context();
+    const ui2::UITheme theme = gl_test::use_inter_theme(app.ui_system());
 
     ui2::ElementBuilder host_builder;
     host_builder.name("host").width(ui2::Size::fixed(kWidth)).height(ui2::Size::fixed(kHeight));
@@ -120,10 +102,10 @@ TEST_F(DataTableWindowTest, RowsDrawClickToSelectAndTitlesSort) {
             const ui2::Element* cell = ctx.find_element(t.header_cells[0]);
             title = {cell->computed_position.x + 20.0f, cell->computed_position.y + cell->computed_size.y * 0.5f};
         }
-        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, second_row);
-        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, second_row);
-        if (frames == 10) push_button(app.window(), SDL_MOUSEBUTTONDOWN, title);
-        if (frames == 11) push_button(app.window(), SDL_MOUSEBUTTONUP, title);
+        if (frames == 5) gl_test::push_left_button(app.window(), second_row, true);
+        if (frames == 6) gl_test::push_left_button(app.window(), second_row, false);
+        if (frames == 10) gl_test::push_left_button(app.window(), title, true);
+        if (frames == 11) gl_test::push_left_button(app.window(), title, false);
         if (frames == 14) top_row_after_sort = top_row();
         if (frames == 16) app.request_quit();
     };

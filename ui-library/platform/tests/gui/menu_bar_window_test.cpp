@@ -13,7 +13,8 @@
 
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
-#include "test_fonts.hpp"
+#include "sdl_events.hpp"
+#include "themed_window.hpp"
 #include "ui2/components/menu_bar.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -41,54 +42,22 @@ protected:
         AppWindowTest::TearDown();
     }
 
-    void button(Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = SDL_GetWindowID(window_);
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<int>(at.x);
-        e.button.y = static_cast<int>(at.y);
-        SDL_PushEvent(&e);
-    }
-    void move(glm::vec2 at) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = SDL_GetWindowID(window_);
-        e.motion.x = static_cast<int>(at.x);
-        e.motion.y = static_cast<int>(at.y);
-        SDL_PushEvent(&e);
-    }
-    void key(SDL_Scancode code) {
-        for (Uint32 type : {Uint32{SDL_KEYDOWN}, Uint32{SDL_KEYUP}}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.windowID = SDL_GetWindowID(window_);
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = code;
-            e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-            SDL_PushEvent(&e);
-        }
-    }
+    void press(glm::vec2 at) { gl_test::push_left_button(window_, at, true); }
+    void release(glm::vec2 at) { gl_test::push_left_button(window_, at, false); }
+    void move(glm::vec2 at) { gl_test::push_pointer_move(window_, at); }
+    void key(SDL_Scancode code) { gl_test::push_key_tap(window_, code); }
 
     SDL_Window* window_ = nullptr;
 };
 
 TEST_F(MenuBarWindowTest, MouseAndKeysDriveTheMenus) {
-    ui2::infra::sdl2::AppConfig app_config;
-    app_config.title = "menu bar";
-    app_config.width = kWidth;
-    app_config.height = kHeight;
+    ui2::infra::sdl2::AppConfig app_config = gl_test::window_config("menu bar", kWidth, kHeight);
     app_config.clear_color = {1.0f, 1.0f, 1.0f, 1.0f};
     StandaloneApp app(app_config);
     ASSERT_TRUE(app.is_initialized()) << app.init_error();
     window_ = app.window();
-    ui2::runtime::UISystem& ui = app.ui_system();
-    ui2::UIContext& ctx = ui.context();
-    ui2::UITheme theme;
-    theme.ui_font.regular = ui.load_font(ui2_test::inter_regular());
-    ui2::set_context_theme(ctx, theme);
+    ui2::UIContext& ctx = app.ui_system().context();
+    const ui2::UITheme theme = gl_test::use_inter_theme(app.ui_system());
 
     ui2::ElementBuilder host_builder;
     host_builder.name("window").width(ui2::Size::fixed(kWidth)).height(ui2::Size::fixed(kHeight)).layout(1);
@@ -120,10 +89,10 @@ TEST_F(MenuBarWindowTest, MouseAndKeysDriveTheMenus) {
             case 3: {
                 const ui2::Element* file = ctx.find_element(bar.entry_ids[0]);
                 file_box = {file->computed_position, file->computed_size};
-                button(SDL_MOUSEBUTTONDOWN, centre(bar.entry_ids[0]));
+                press(centre(bar.entry_ids[0]));
                 break;
             }
-            case 4: button(SDL_MOUSEBUTTONUP, centre(bar.entry_ids[0])); break;
+            case 4: release(centre(bar.entry_ids[0])); break;
             case 6:
                 if (const ui2::Element* p = ctx.find_element(ui2::menu_bar_open_popup(ctx, bar_id))) {
                     popup_box = {p->computed_position, p->computed_size};
@@ -145,14 +114,14 @@ TEST_F(MenuBarWindowTest, MouseAndKeysDriveTheMenus) {
                 break;
             case 14:
                 open_index.push_back(ui2::menu_bar_open_index(ctx, bar_id));  // -1
-                button(SDL_MOUSEBUTTONDOWN, centre(bar.entry_ids[1]));
+                press(centre(bar.entry_ids[1]));
                 break;
-            case 15: button(SDL_MOUSEBUTTONUP, centre(bar.entry_ids[1])); break;
+            case 15: release(centre(bar.entry_ids[1])); break;
             case 17:
                 open_index.push_back(ui2::menu_bar_open_index(ctx, bar_id));  // -1: a disabled entry opens nothing
-                button(SDL_MOUSEBUTTONDOWN, centre(bar.entry_ids[0]));
+                press(centre(bar.entry_ids[0]));
                 break;
-            case 18: button(SDL_MOUSEBUTTONUP, centre(bar.entry_ids[0])); break;
+            case 18: release(centre(bar.entry_ids[0])); break;
             case 20: {
                 const ui2::Element* popup = ctx.find_element(ui2::menu_bar_open_popup(ctx, bar_id));
                 if (popup && popup->children.size() > 1) {
@@ -160,10 +129,10 @@ TEST_F(MenuBarWindowTest, MouseAndKeysDriveTheMenus) {
                     open_row = {row->computed_position.x + 20.0f,
                                 row->computed_position.y + row->computed_size.y * 0.5f};
                 }
-                button(SDL_MOUSEBUTTONDOWN, open_row);
+                press(open_row);
                 break;
             }
-            case 21: button(SDL_MOUSEBUTTONUP, open_row); break;
+            case 21: release(open_row); break;
             case 23: open_index.push_back(ui2::menu_bar_open_index(ctx, bar_id)); break;
             case 25: app.request_quit(); break;
             default: break;
