@@ -10,6 +10,7 @@
 
 #include "ui2/core/log.hpp"
 #include "ui2/popup/theme.hpp"
+#include "../runtime/system_fixture.hpp"
 #include "ui2/runtime/processors.hpp"
 #include "widget_fixture.hpp"
 
@@ -616,6 +617,41 @@ TEST_F(DataTableTest, TheInstalledHookRunsTheTables) {
     hooks.tables(ctx, ui2::InputState{}, 1.0f / 60.0f);
     EXPECT_GT(ui2::table_pooled_row_count(ctx, t.table), 0u);
     hooks.tables = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+class DataTableFrameTest : public system_test::SystemTest {};
+
+// The UI system's frames drive the table through its hook, at rest as well
+// as after a change, with nothing to warn about.
+TEST_F(DataTableFrameTest, TheFrameDriverRunsTheTable) {
+    ui2::install_table_hooks();
+    ui2::UIContext& ctx = ui.context();
+    const ElementId host = box("host", {0, 0}, {400, 300});
+    ui2::TableConfig config;
+    config.columns = {column("Name", true)};
+    ui2::TableCallbacks callbacks;
+    std::map<ElementId, int> bound;
+    callbacks.bind_cell = [&bound](int row, int, ui2::Element& cell) { bound[cell.id] = row; };
+    callbacks.sort_compare = [](int a, int b, int) { return b - a; };
+    const ui2::TableElements t = ui2::table(ctx, host, config, std::move(callbacks));
+    ui2::set_table_row_count(ctx, t.table, 100);
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_GT(ui2::table_pooled_row_count(ctx, t.table), 0u);
+    EXPECT_EQ(bound.size(), ui2::table_row_elements(ctx, t.table).size()) << "every row in view has its cell filled";
+    const std::function<void()> sort = ctx.trait<ui2::ButtonTrait>(t.header_cells[0]).on_click;
+    sort();
+    for (int i = 0; i < 4; ++i) frame();
+    EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(t.header_cells[0]).label, "Name \xE2\x96\xB2");
+    int top = -1;
+    for (ElementId row : ui2::table_row_elements(ctx, t.table)) {
+        if (ui2::table_display_index_of(ctx, t.table, row) == 0) top = bound[ui2::table_row_cells(ctx, t.table, row)[0]];
+    }
+    EXPECT_EQ(top, 99);
+    EXPECT_EQ(log.count(ui2::log::kWarn, ""), 0u) << (log.lines().empty() ? "" : log.lines().front().second);
 }
 
 }  // namespace
