@@ -648,7 +648,8 @@ TEST_F(DataTableFrameTest, TheFrameDriverRunsTheTable) {
     EXPECT_EQ(ctx.trait<ui2::ButtonTrait>(t.header_cells[0]).label, "Name \xE2\x96\xB2");
     int top = -1;
     for (ElementId row : ui2::table_row_elements(ctx, t.table)) {
-        if (ui2::table_display_index_of(ctx, t.table, row) == 0) top = bound[ui2::table_row_cells(ctx, t.table, row)[0]];
+        if (ui2::table_display_index_of(ctx, t.table, row) != 0) continue;
+        top = bound[ui2::table_row_cells(ctx, t.table, row)[0]];
     }
     EXPECT_EQ(top, 99);
     EXPECT_EQ(log.count(ui2::log::kWarn, ""), 0u) << (log.lines().empty() ? "" : log.lines().front().second);
