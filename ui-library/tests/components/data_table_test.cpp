@@ -585,27 +585,26 @@ TEST_F(DataTableTest, ScrollingToARowGoesThroughFilterAndSort) {
 
 // Callbacks run on copies: one that destroys the table mid-call is safe.
 TEST_F(DataTableTest, CallbacksMayDestroyTheTable) {
-    ui2::TableCallbacks callbacks;
-    ElementId id = 0;
-    callbacks.on_row_selected = [this, &id](int) { ctx.destroy(id); };
-    callbacks.on_sort_changed = [this, &id](int, TableSortDirection) { ctx.destroy(id); };
-    callbacks.sort_compare = [](int a, int b, int) { return a - b; };
-    const ui2::TableElements t = ui2::table(ctx, host, config(), std::move(callbacks));
-    id = t.table;
-    ui2::set_table_row_count(ctx, id, 5);
-    frame();
-    click(t.header_cells[0]);
-    EXPECT_FALSE(ui2::is_table(ctx, id));
-    frame();
-
-    ui2::TableCallbacks again;
-    again.bind_cell = [this, &id](int, int, ui2::Element&) { ctx.destroy(id); };
-    const ui2::TableElements u = ui2::table(ctx, host, config(), std::move(again));
-    id = u.table;
-    ui2::set_table_row_count(ctx, id, 5);
-    frame();
-    EXPECT_FALSE(ui2::is_table(ctx, id));
-    frame();
+    enum class Culprit { RowSelected, SortChanged, BindCell };
+    for (const Culprit culprit : {Culprit::RowSelected, Culprit::SortChanged, Culprit::BindCell}) {
+        ElementId id = 0;
+        const auto destroy = [this, &id] { ctx.destroy(id); };
+        ui2::TableCallbacks callbacks;
+        callbacks.sort_compare = [](int a, int b, int) { return a - b; };
+        if (culprit == Culprit::RowSelected) callbacks.on_row_selected = [destroy](int) { destroy(); };
+        if (culprit == Culprit::SortChanged) {
+            callbacks.on_sort_changed = [destroy](int, TableSortDirection) { destroy(); };
+        }
+        if (culprit == Culprit::BindCell) callbacks.bind_cell = [destroy](int, int, ui2::Element&) { destroy(); };
+        const ui2::TableElements t = ui2::table(ctx, host, config(), std::move(callbacks));
+        id = t.table;
+        ui2::set_table_row_count(ctx, id, 5);
+        frame();  // binds: the third culprit strikes here
+        if (culprit == Culprit::RowSelected) click(ui2::table_row_elements(ctx, id).at(0));
+        if (culprit == Culprit::SortChanged) click(t.header_cells[0]);
+        EXPECT_FALSE(ui2::is_table(ctx, id)) << static_cast<int>(culprit);
+        frame();
+    }
 }
 
 TEST_F(DataTableTest, TheInstalledHookRunsTheTables) {
