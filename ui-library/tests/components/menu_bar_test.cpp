@@ -310,6 +310,25 @@ TEST_F(MenuBarTest, ChoosingARowReportsThePathFromTheEntryAndCloses) {
     EXPECT_FALSE(ui2::menu_bar_is_open(ctx, quiet.bar_id)) << "no callback, still closed";
 }
 
+// The menu's callbacks outlive a bar that its own selection destroys.
+TEST_F(MenuBarTest, ASelectionMayDestroyTheBar) {
+    ElementId bar = 0;
+    int calls = 0;
+    const ui2::MenuBarHandle h = ui2::menu_bar(ctx, window, config({entry("File", {row("Quit")})}),
+                                               [this, &bar, &calls](std::span<const int>, const std::string&, int) {
+                                                   ++calls;
+                                                   ctx.destroy(bar);
+                                               });
+    bar = h.bar_id;
+    ctx.update_layout();
+    click(h.entry_ids[0]);
+    click(children(ui2::menu_bar_open_popup(ctx, bar))[0]);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ctx.contains(bar));
+    ctx.update_layout();
+    EXPECT_FALSE(ctx.has_popups()) << "the drop-down goes with its entry";
+}
+
 TEST_F(MenuBarTest, ThePopupManagerClosingTheMenuResetsTheBar) {
     const ui2::MenuBarHandle h = make(config({entry("File")}));
     click(h.entry_ids[0]);
