@@ -8,41 +8,18 @@
 #include <vector>
 
 #include "counting_backend.hpp"
+#include "static_glyphs.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/element_renderer/ui_renderer.hpp"
 #include "ui2/text/font_manager.hpp"
-#include "ui2/text/glyph_provider.hpp"
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/text_renderer.hpp"
 
 namespace {
 
 using ui2_bench::CountingBackend;
-
-// Every glyph an 8x10 bitmap on one atlas page.
-class StaticGlyphs : public ui2::text::IGlyphProvider {
-public:
-    ui2::text::RasterGlyph get_glyph(ui2::FontHandle, uint32_t, int) override {
-        ui2::text::RasterGlyph g;
-        g.valid = true;
-        g.has_bitmap = true;
-        g.texture = ui2::TextureHandle{1, 1};
-        g.width = 8;
-        g.height = 10;
-        g.bearing_y = 10;
-        g.advance = 8.0f;
-        return g;
-    }
-    void evict_font(ui2::FontHandle) override {}
-    void clear() override {}
-    const char* name() const override { return "StaticGlyphs"; }
-    uint32_t generation() const override { return 1; }
-    uint32_t page_generation(int) const override { return 1; }
-    int page_index_of(ui2::TextureHandle t) const override { return t.index == 1 ? 0 : -1; }
-    std::size_t page_count() const override { return 1; }
-    std::size_t cached_glyph_count() const override { return 0; }
-};
+using ui2_bench::StaticGlyphs;
 
 // n panels in rows of 100 under clipping containers.
 void build_tree(ui2::UIContext& ctx, int n) {

@@ -122,7 +122,7 @@ void set_swatch_color(UIContext& ctx, ElementId swatch, const glm::vec4& color) 
     Element* e = ctx.find_element(swatch);
     if (!e) return;
     // A fresh fill and shadow as a new swatch has; the border stays.
-    apply_fill(*e, solid(color));
+    set_panel_fill(*e, solid(color));
     const Element fresh;
     e->shadow_offset = fresh.shadow_offset;
     e->shadow_blur = fresh.shadow_blur;

@@ -25,8 +25,6 @@ constexpr float kScrollMargin = 4.0f;
 
 Visual solid(glm::vec4 c) { return Visual{1, {}, {1.0f, 1.0f}, c}; }
 
-ComponentRegistry<TabBarState>& tab_bar_registry(UIContext& ctx) { return component_registry<TabBarState>(ctx); }
-
 TabBarState* state_of(UIContext& ctx, uint32_t bar) { return find_component<TabBarState>(ctx, bar); }
 
 // State of a bar whose element still exists.
@@ -571,7 +569,7 @@ bool tab_bar_set_badge(UIContext& ctx, uint32_t bar, int32_t index, const TabBad
     const uint32_t id = tab_part_id(ctx, bar, index, &TabEntry::badge);
     Element* e = id != 0 ? ctx.find_element(id) : nullptr;
     if (!e) return false;
-    apply_fill(*e, solid(badge.background));
+    set_panel_fill(*e, solid(badge.background));
     if (IconTrait* icon = ctx.try_trait<IconTrait>(id)) {
         icon->provider = badge.icons;
         icon->icon_id = static_cast<int32_t>(lookup_icon(badge.icons, badge.icon));
@@ -616,17 +614,6 @@ uint32_t tab_bar_indicator_id(UIContext& ctx, uint32_t bar, int32_t index) {
     return tab_part_id(ctx, bar, index, &TabEntry::indicator);
 }
 
-void destroy_all_tab_bars(UIContext& ctx) {
-    auto* registry = detail::find_context_object<ComponentRegistry<TabBarState>>(ctx);
-    if (!registry) return;
-    std::vector<uint32_t> bars;
-    bars.reserve(registry->size());
-    for (const auto& entry : registry->entries()) bars.push_back(entry.first);
-    std::sort(bars.begin(), bars.end());
-    for (uint32_t id : bars) {
-        if (ctx.contains(id)) ctx.destroy(id);
-    }
-    tab_bar_registry(ctx).clear();
-}
+void destroy_all_tab_bars(UIContext& ctx) { destroy_all_components<TabBarState>(ctx); }
 
 }  // namespace ui2

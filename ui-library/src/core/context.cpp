@@ -352,20 +352,7 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
     id_to_index[n] = i;
     // 5. name
     Element& e = elements[i];
-    if (!e.name.empty()) {
-        auto it = name_to_id.find(e.name);
-        if (it != name_to_id.end()) {
-            if (it->second != n) {
-                log::write_line(log::Level::Warn,
-                                "UIContext::create: name collision '{}' -- id {} overrides id {}. find() "
-                                "will return new element; old remains alive but unreachable by name.",
-                                e.name, n, it->second);
-            }
-            it->second = n;
-        } else {
-            name_to_id.emplace(e.name, n);
-        }
-    }
+    claim_name(n, e.name);
     // 6. attach
     if (parent_index != kNoIndex) {
         e.parent = static_cast<int32_t>(parent_index);
@@ -382,6 +369,36 @@ ElementId UIContext::Impl::create(UIContext& /*ctx*/, Element record, ElementId 
     ancestor_mark(i);
     note_structure_change();
     return n;
+}
+
+void UIContext::Impl::claim_name(ElementId id, const std::string& name) {
+    if (name.empty()) return;
+    auto it = name_to_id.find(name);
+    if (it == name_to_id.end()) {
+        name_to_id.emplace(name, id);
+        return;
+    }
+    if (it->second != id) {
+        log::write_line(log::Level::Warn,
+                        "UIContext::create: name collision '{}' -- id {} overrides id {}. find() "
+                        "will return new element; old remains alive but unreachable by name.",
+                        name, id, it->second);
+    }
+    it->second = id;
+}
+
+void UIContext::set_name(ElementId id, std::string name) {
+    Impl& s = *impl_;
+    const size_t i = s.index_of(id);
+    if (i == kNoIndex) return;
+    std::string& current = s.elements[i].name;
+    if (current == name) return;
+    if (!current.empty()) {
+        auto it = s.name_to_id.find(current);
+        if (it != s.name_to_id.end() && it->second == id) s.name_to_id.erase(it);
+    }
+    current = std::move(name);
+    s.claim_name(id, s.elements[i].name);
 }
 
 ElementId UIContext::create(Element element, ElementId parent) {

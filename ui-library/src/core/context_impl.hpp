@@ -63,6 +63,8 @@ struct UIContext::Impl {
     void detach_from_parent(ElementId child);
     void remove_root(ElementId id);
     void warn_overlay_root(Element& e);
+    // Makes the element's name find it; a name in use is taken over with a warning.
+    void claim_name(ElementId id, const std::string& name);
 
     // Marks every ancestor of the element at index as having a descendant
     // that needs layout; the element itself is not touched.

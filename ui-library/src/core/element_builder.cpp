@@ -148,7 +148,7 @@ void ElementBuilder::ensure_panel() {
     panel_set = true;
 }
 
-void apply_fill(Element& element, const Visual& fill) {
+void set_panel_fill(Element& element, const Visual& fill) {
     element.trait_bits |= ElementFlag::Panel;
     element.fill_kind = fill.kind;
     element.fill_params = fill.params;
@@ -161,7 +161,7 @@ void apply_fill(Element& element, const Visual& fill) {
 
 ElementBuilder& ElementBuilder::panel(const Visual& fill) {
     ensure_panel();
-    apply_fill(element, fill);
+    set_panel_fill(element, fill);
     return *this;
 }
 ElementBuilder& ElementBuilder::panel_color(glm::vec4 color) {

@@ -145,6 +145,23 @@ TEST_F(ElementTree, NameMapKeepsTheNewest) {
     EXPECT_TRUE(ctx.contains(third));
 }
 
+TEST_F(ElementTree, RenamingMovesTheNameMapEntry) {
+    const ElementId a = add("a");
+    const ElementId b = add("b");
+    ctx.set_name(a, "renamed");
+    EXPECT_EQ(ctx.find_id("renamed"), a);
+    EXPECT_EQ(ctx.find_id("a"), 0u);
+    EXPECT_EQ(ctx.find_element(a)->name, "renamed");
+    ctx.set_name(b, "renamed");  // taken over, as a new element would
+    EXPECT_EQ(log.count_containing("name collision 'renamed'"), 1u);
+    EXPECT_EQ(ctx.find_id("renamed"), b);
+    ctx.set_name(a, "a");
+    EXPECT_EQ(ctx.find_id("renamed"), b) << "the old name of a was not a's any more";
+    EXPECT_EQ(ctx.find_id("a"), a);
+    ctx.set_name(9999, "ghost");
+    EXPECT_EQ(ctx.find_id("ghost"), 0u);
+}
+
 TEST_F(ElementTree, OverlayRootWarnsOnce) {
     ui2::Element e;
     e.name = "floaty";

@@ -118,6 +118,22 @@ T& register_component(UIContext& ctx, ElementId id, T value) {
     return stored;
 }
 
+// Destroys the element of every entry, lowest id first (each destroy hook
+// erases its own entry), then empties the registry.
+template <class T>
+void destroy_all_components(UIContext& ctx) {
+    auto* registry = detail::find_context_object<ComponentRegistry<T>>(ctx);
+    if (!registry) return;
+    std::vector<uint32_t> ids;
+    ids.reserve(registry->size());
+    for (const auto& entry : registry->entries()) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (uint32_t id : ids) {
+        if (ctx.contains(id)) ctx.destroy(id);
+    }
+    component_registry<T>(ctx).clear();
+}
+
 // Calls f(id, value) for a snapshot of the registry's keys in ascending order;
 // each id is looked up again, so entries erased during the walk are skipped.
 template <class T, class F>

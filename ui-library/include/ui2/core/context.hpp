@@ -113,6 +113,8 @@ public:
     ElementId create(ElementBuilder&& builder, ElementId parent);
     void destroy(ElementId id);
     void destroy_children(ElementId id);
+    // Renames a live element; find() then finds it by the new name only.
+    void set_name(ElementId id, std::string name);
 
     // ---- parenting and the default parent
     bool set_parent(ElementId child, ElementId new_parent);

@@ -171,8 +171,8 @@ private:
     IconTrait& icon_record();
 };
 
-// Makes the element draw its panel with the fill; border and shadow stay.
-void apply_fill(Element& element, const Visual& fill);
+// Shows the element's panel with the fill (kind, colour and the rest of the visual).
+void set_panel_fill(Element& element, const Visual& fill);
 
 // The provider's icon id for a name; 0 without a provider.
 uint32_t lookup_icon(IIconProvider* provider, std::string_view name);

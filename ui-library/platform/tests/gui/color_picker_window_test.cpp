@@ -30,11 +30,6 @@ protected:
         ui2::runtime::widget_hooks().color_pickers = nullptr;
         AppWindowTest::TearDown();
     }
-
-    static void push_button(SDL_Window* window, glm::vec2 at, bool down) {
-        ASSERT_TRUE(gl_test::push_button(window, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT,
-                                         static_cast<int>(at.x), static_cast<int>(at.y)));
-    }
 };
 
 // The picker opens under its field in a real window, draws its square and
@@ -87,11 +82,11 @@ TEST_F(ColorPickerWindowTest, OpensInTheWindowTakesAPressAndClosesOnAPressOutsid
             const ui2::Element& sv = *ctx.find_element(ids.sv_id);
             press_at = sv.computed_position + sv.computed_size * glm::vec2(0.5f, 0.25f);
         }
-        if (frames == 6) push_button(app.window(), press_at, true);
-        if (frames == 8) push_button(app.window(), press_at, false);
+        if (frames == 6) gl_test::push_left_button(app.window(), press_at, true);
+        if (frames == 8) gl_test::push_left_button(app.window(), press_at, false);
         if (frames == 10) open_after_inside_press = ui2::is_color_picker_open(ctx, popup);
-        if (frames == 12) push_button(app.window(), {380, 340}, true);
-        if (frames == 14) push_button(app.window(), {380, 340}, false);
+        if (frames == 12) gl_test::push_left_button(app.window(), {380, 340}, true);
+        if (frames == 14) gl_test::push_left_button(app.window(), {380, 340}, false);
         if (frames == 16) {
             open_after_outside_press = ui2::is_color_picker_open(ctx, popup);
             app.request_quit();

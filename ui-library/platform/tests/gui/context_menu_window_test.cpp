@@ -84,8 +84,8 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
                 placed = {p->computed_position, p->computed_size};
             }
         }
-        if (frames == 5) push_button(app.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
-        if (frames == 6) push_button(app.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20);
+        if (frames == 5) gl_test::push_left_button(app.window(), {20, 20}, true);
+        if (frames == 6) gl_test::push_left_button(app.window(), {20, 20}, false);
         if (frames == 9) {
             closed_outside = !ui2::any_context_menu_open(ctx) && !ctx.has_popups();
             popup = ui2::open_context_menu(ctx, canvas, {40.0f, 40.0f});
@@ -96,12 +96,10 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
             if (const ui2::Element* row = rows.size() > 1 ? ctx.find_element(rows[1]) : nullptr) {
                 row_point = {row->computed_position.x + 20.0f, row->computed_position.y + row->computed_size.y * 0.5f};
             }
-            push_button(app.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, static_cast<int>(row_point.x),
-                        static_cast<int>(row_point.y));
+            gl_test::push_left_button(app.window(), row_point, true);
         }
         if (frames == 12) {
-            push_button(app.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, static_cast<int>(row_point.x),
-                        static_cast<int>(row_point.y));
+            gl_test::push_left_button(app.window(), row_point, false);
         }
         if (frames == 16) app.request_quit();
     };
@@ -136,7 +134,7 @@ TEST_F(ContextMenuWindowTest, OpensInsideTheWindowAndClosesOnAPressOutside) {
 // The built-in processors: a click opens a dropdown, keys pick an option, a
 // right click opens the menu and one Escape closes only the menu.
 TEST_F(ContextMenuWindowTest, RightClickOpensItAndAClickOpensADropdown) {
-    StandaloneApp app(gl_test::widget_window_config("built-in input", kWidth, kHeight, ui2::infra::sdl2::AppConfig{}.clear_color));
+    StandaloneApp app(gl_test::widget_window_config("built-in input", kWidth, kHeight));
     ASSERT_TRUE(app.is_initialized()) << app.init_error();
     ui2::runtime::UISystem& ui = app.ui_system();
     ui2::UIContext& ctx = ui.context();
@@ -169,8 +167,8 @@ TEST_F(ContextMenuWindowTest, RightClickOpensItAndAClickOpensADropdown) {
     const auto update = [&](ui2::runtime::UISystem&, float, const glm::vec2&) {
         ++frames;
         switch (frames) {
-            case 3: push_button(w, SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 60, 30); break;
-            case 4: push_button(w, SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 60, 30); break;
+            case 3: gl_test::push_left_button(w, {60, 30}, true); break;
+            case 4: gl_test::push_left_button(w, {60, 30}, false); break;
             case 6:
                 opened_by_click = ui2::dropdown_open(ctx, dd);
                 focus_in_list = ui.ui_input().focused_element() == ui2::dropdown_list_box(ctx, dd);

@@ -63,7 +63,7 @@ protected:
 
     void push_button(glm::vec2 at, bool down) { ASSERT_TRUE(gl_test::push_button(app->window(), down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
                                                                    SDL_BUTTON_LEFT, static_cast<int>(at.x), static_cast<int>(at.y))); }
-    void push_motion(glm::vec2 at) { ASSERT_TRUE(gl_test::push_mouse_drag(app->window(), static_cast<int>(at.x), static_cast<int>(at.y))); }
+    void push_motion(glm::vec2 at) { ASSERT_TRUE(gl_test::push_pointer_move(app->window(), at, SDL_BUTTON_LMASK)); }
     ui2::ElementId panel(const char* name, glm::vec2 at, glm::vec2 size, glm::vec4 colour) {
         ui2::ElementBuilder b;
         b.name(name).position(at).width(ui2::Size::fixed(size.x)).height(ui2::Size::fixed(size.y));

@@ -1,13 +1,15 @@
 #pragma once
 
-// Events pushed into SDL's queue as a user's buttons and keys make them.
+// Pointer and key events pushed onto SDL's queue for a window, as the user
+// would make them; the pointer ones answer whether the queue took them.
 
 #include <SDL.h>
 
+#include <glm/vec2.hpp>
+
 namespace gl_test {
 
-// A mouse button going down or up at (x, y) in the window; whether the
-// queue took it.
+// A mouse button going down or up at (x, y) in the window.
 inline bool push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -20,14 +22,21 @@ inline bool push_button(SDL_Window* window, Uint32 type, Uint8 button, int x, in
     return SDL_PushEvent(&e) == 1;
 }
 
-// A move to (x, y) with the left button held; whether the queue took it.
-inline bool push_mouse_drag(SDL_Window* window, int x, int y) {
+// The left button going down (or up) at a point of the window.
+inline bool push_left_button(SDL_Window* window, glm::vec2 at, bool down) {
+    return push_button(window, down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT,
+                       static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// The pointer moving to a point of the window with the buttons of the mask
+// held (SDL_BUTTON_LMASK for a drag).
+inline bool push_pointer_move(SDL_Window* window, glm::vec2 at, Uint32 buttons = 0) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(window);
-    e.motion.state = SDL_BUTTON_LMASK;
-    e.motion.x = x;
-    e.motion.y = y;
+    e.motion.state = buttons;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = static_cast<int>(at.y);
     return SDL_PushEvent(&e) == 1;
 }
 

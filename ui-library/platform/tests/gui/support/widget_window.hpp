@@ -11,8 +11,9 @@
 
 namespace gl_test {
 
-inline ui2::infra::sdl2::AppConfig widget_window_config(const char* title, int width, int height,
-                                                        std::array<float, 4> clear_color) {
+inline ui2::infra::sdl2::AppConfig widget_window_config(
+    const char* title, int width, int height,
+    std::array<float, 4> clear_color = ui2::infra::sdl2::AppConfig{}.clear_color) {
     ui2::infra::sdl2::AppConfig config;
     config.title = title;
     config.width = width;
