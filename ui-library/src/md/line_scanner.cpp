@@ -6,13 +6,14 @@
 
 #include "ui2/core/log.hpp"
 #include "ui2/utf8.hpp"
+#include "util/text.hpp"
 
 namespace ui2::md {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using util::ascii_lower;
 
 int32_t to_i32(std::size_t v) {
     return static_cast<int32_t>(std::min<std::size_t>(v, std::numeric_limits<int32_t>::max()));
@@ -327,7 +328,9 @@ LineScan scan_line(std::string_view line, ScanState& state) {
         return scan;
     }
 
-    const std::vector<ByteRange> cells = split_table_row(rest);
+    // Without a "|" a line splits into one cell and is no table line.
+    const std::vector<ByteRange> cells =
+        rest.find('|') == std::string_view::npos ? std::vector<ByteRange>{} : split_table_row(rest);
     if (cells.size() >= 2 || rest.front() == '|' || rest.back() == '|') {
         const bool delimiter = std::all_of(cells.begin(), cells.end(),
                                            [rest](const ByteRange& c) { return is_delimiter_cell(c.in(rest)); });
