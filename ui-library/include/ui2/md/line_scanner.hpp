@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,28 +124,5 @@ bool same_cell_count(std::string_view row_a, std::string_view row_b);
 bool is_tag_at(std::string_view text, std::size_t pos, std::string_view name, bool closing);
 // Position of the first such tag at or after from, or -1.
 std::ptrdiff_t find_tag(std::string_view text, std::size_t from, std::string_view name, bool closing);
-
-// --- link syntax used by the scanner ---
-
-// Normalised reference label, or "" when the text cannot be a label.
-std::string normalize_label(std::string_view label);
-
-struct DefinitionLine {
-    ByteRange label;        // raw label text between the brackets
-    ByteRange destination;
-    bool valid = false;
-};
-// Tests whether the whole line is a link reference definition.
-DefinitionLine parse_definition_line(std::string_view line);
-
-struct LinkDestination {
-    ByteRange destination;
-    std::size_t end = 0;  // just after the destination, title and closer
-};
-// Reads blanks, a destination and an optional title from pos. With closer
-// ')' the inline form (ends at that ')'); without one the definition form
-// (the text must end after the title).
-std::optional<LinkDestination> parse_link_destination(std::string_view text, std::size_t pos,
-                                                      std::optional<char> closer);
 
 }  // namespace ui2::md
