@@ -1,5 +1,7 @@
 #include "ui2/md/link_syntax.hpp"
 
+#include <algorithm>
+
 #include "ui2/utf8.hpp"
 #include "util/text.hpp"
 
@@ -160,6 +162,37 @@ std::optional<LinkText> scan_link_text(std::string_view text, std::size_t pos) {
         ++i;
     }
     return std::nullopt;
+}
+
+LinkMatch parse_link(std::string_view text, std::size_t pos, const ParseContext* refs) {
+    const std::optional<LinkText> link_text = scan_link_text(text, pos);
+    if (!link_text) return {};
+    const std::size_t p = link_text->end;
+    if (p < text.size() && text[p] == '(') {
+        if (const auto dest = parse_link_destination(text, p + 1, ')')) {
+            return {true, link_text->text, dest->end, dest->destination, std::nullopt};
+        }
+    }
+    std::string_view label = link_text->text.in(text);
+    std::size_t end = p;
+    if (p < text.size() && text[p] == '[') {
+        std::size_t close = p + 1;
+        while (close < text.size() && !(text[close] == ']' && !is_escaped(text, close))) ++close;
+        if (close >= text.size()) return {};
+        if (close > p + 1) label = text.substr(p + 1, close - p - 1);
+        end = close + 1;
+    }
+    std::string key = normalize_label(label);
+    if (key.empty() || refs == nullptr) return {};
+    if (refs->referenced_labels != nullptr &&
+        std::find(refs->referenced_labels->begin(), refs->referenced_labels->end(), key) ==
+            refs->referenced_labels->end()) {
+        refs->referenced_labels->push_back(key);
+    }
+    if (refs->definitions == nullptr) return {};
+    const auto found = refs->definitions->find(key);
+    if (found == refs->definitions->end()) return {};
+    return {true, link_text->text, end, {}, found->second};
 }
 
 std::string unescape_backslashes(std::string_view text) {

@@ -65,6 +65,19 @@ struct LinkDestination {
 std::optional<LinkDestination> parse_link_destination(std::string_view text, std::size_t pos,
                                                       std::optional<char> closer);
 
+// The tail of a link or image whose text opens with the "[" at pos: the
+// inline form with its destination, or a reference form whose label has a
+// definition. Every label looked up is added to the context's
+// referenced_labels once, found or not.
+struct LinkMatch {
+    bool found = false;
+    ByteRange text;                          // the link text
+    std::size_t end = 0;                     // just after the whole link
+    ByteRange destination;                   // inline form, escapes still in
+    std::optional<std::string> defined_url;  // reference forms
+};
+LinkMatch parse_link(std::string_view text, std::size_t pos, const ParseContext* refs);
+
 // Drops each backslash that stands before ASCII punctuation.
 std::string unescape_backslashes(std::string_view text);
 
