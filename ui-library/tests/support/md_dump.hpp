@@ -3,6 +3,7 @@
 // Readable dumps of parsed Markdown for tests: one line per run or block,
 // so that a failing case shows what differs.
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,11 @@ inline std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// Shortest fixed form, whatever the locale.
 inline std::string format_size(float v) {
-    std::string s = std::to_string(v);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
 }
 
 // Runs as "kind(style) text", joined by " | ".
