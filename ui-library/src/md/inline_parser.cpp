@@ -55,6 +55,64 @@ std::size_t run_length(std::string_view text, std::size_t pos, char c, std::size
     return n;
 }
 
+// The closer search itself. `visit` sees each position the search steps on
+// after the start; returning true stops the search there with no match.
+template <class Visit>
+std::optional<EmphasisClose> search_close(std::string_view text, std::size_t p, char c, std::size_t n, Visit visit,
+                                          bool& ran_out) {
+    ran_out = false;
+    const std::size_t s = p + n;
+    if (n == 0 || s >= text.size() || is_flank_blank(text[s])) return std::nullopt;
+    if (c == '_' && p > 0 && is_word_byte(text[p - 1])) return std::nullopt;
+    std::size_t i = s;
+    while (i + n <= text.size()) {
+        if (i != s && visit(i)) return std::nullopt;
+        const char b = text[i];
+        if (b == '<' && text.compare(i, 4, "<!--") == 0 && !is_escaped(text, i)) {
+            const std::size_t close = text.find("-->", i + 4);
+            if (close == std::string_view::npos) break;
+            i = close + 3;
+            continue;
+        }
+        if (b == '`' && !is_escaped(text, i)) {
+            const CodeSpanMatch span = match_code_span(text, i);
+            if (span.matched()) {
+                i = span.end;
+                continue;
+            }
+        }
+        if (b == c && i != s && run_length(text, i, c, n) == n && !is_escaped(text, i) &&
+            !is_flank_blank(text[i - 1])) {
+            if (c == '_' && i + n < text.size() && is_word_byte(text[i + n])) break;
+            return EmphasisClose{{s, i}, i + n};
+        }
+        ++i;
+    }
+    ran_out = true;
+    return std::nullopt;
+}
+
+std::optional<EmphasisClose> find_close(std::string_view text, std::size_t p, char c, std::size_t n,
+                                        EmphasisCloseMemo* memo) {
+    bool ran_out = false;
+    if (memo == nullptr) return search_close(text, p, c, n, [](std::size_t) { return false; }, ran_out);
+    const uint8_t bit = EmphasisCloseMemo::bit_of(c, n);
+    bool known = false;
+    std::optional<EmphasisClose> close = search_close(
+        text, p, c, n, [&](std::size_t i) { return known = memo->failed(i, bit); }, ran_out);
+    if (close || !(ran_out || known)) return close;
+    // Failed: every position the search stepped on fails as well.
+    search_close(
+        text, p, c, n,
+        [&](std::size_t i) {
+            if (memo->failed(i, bit)) return true;
+            memo->mark(i, bit);
+            return false;
+        },
+        ran_out);
+    return std::nullopt;
+}
+
 class InlineParser {
 public:
     InlineParser(std::string_view text, SpanStyle style, int depth, const ParseContext* refs, bool allow_links)
@@ -158,7 +216,7 @@ private:
         if (depth_ > kMaxOpeningDepth) return literal(1);
         const char c = text_[pos_];
         const std::size_t k = run_length(text_, pos_, c, 3);
-        const std::optional<EmphasisClose> close = find_emphasis_close(text_, pos_, c, k);
+        const std::optional<EmphasisClose> close = find_close(text_, pos_, c, k, &memo_);
         if (!close) return literal(1);
         const SpanStyle bits = k == 1 ? SpanStyle::Italic : k == 2 ? SpanStyle::Bold : SpanStyle::Bold | SpanStyle::Italic;
         nested(close->content.begin, close->content.end, bits);
@@ -166,7 +224,7 @@ private:
     }
 
     void strike() {
-        const std::optional<EmphasisClose> close = find_emphasis_close(text_, pos_, '~', 2);
+        const std::optional<EmphasisClose> close = find_close(text_, pos_, '~', 2, &memo_);
         if (!close) return literal(1);
         nested(close->content.begin, close->content.end, SpanStyle::Strike);
         pos_ = close->end;
@@ -356,6 +414,7 @@ private:
 
     std::size_t pos_ = 0;
     bool stopped_ = false;
+    EmphasisCloseMemo memo_{text_.size()};
     std::string pending_;
     std::vector<InlineRun> out_;
     // The first ">" after the last "<" looked at, for bare links.
@@ -374,34 +433,23 @@ std::vector<InlineRun> parse_inline_text(std::string_view text, const ParseConte
     return parse_inlines(text, SpanStyle::None, 0, refs, true);
 }
 
-std::optional<EmphasisClose> find_emphasis_close(std::string_view text, std::size_t p, char c, std::size_t n) {
-    const std::size_t s = p + n;
-    if (n == 0 || s >= text.size() || is_flank_blank(text[s])) return std::nullopt;
-    if (c == '_' && p > 0 && is_word_byte(text[p - 1])) return std::nullopt;
-    std::size_t i = s;
-    while (i + n <= text.size()) {
-        const char b = text[i];
-        if (b == '<' && text.compare(i, 4, "<!--") == 0 && !is_escaped(text, i)) {
-            const std::size_t close = text.find("-->", i + 4);
-            if (close == std::string_view::npos) return std::nullopt;
-            i = close + 3;
-            continue;
-        }
-        if (b == '`' && !is_escaped(text, i)) {
-            const CodeSpanMatch span = match_code_span(text, i);
-            if (span.matched()) {
-                i = span.end;
-                continue;
-            }
-        }
-        if (b == c && i != s && run_length(text, i, c, n) == n && !is_escaped(text, i) &&
-            !is_flank_blank(text[i - 1])) {
-            if (c == '_' && i + n < text.size() && is_word_byte(text[i + n])) return std::nullopt;
-            return EmphasisClose{{s, i}, i + n};
-        }
-        ++i;
-    }
-    return std::nullopt;
+EmphasisCloseMemo::EmphasisCloseMemo(std::size_t text_size) : size_(text_size) {}
+
+bool EmphasisCloseMemo::failed(std::size_t i, uint8_t bit) const { return !marks_.empty() && (marks_[i] & bit) != 0; }
+
+void EmphasisCloseMemo::mark(std::size_t i, uint8_t bit) {
+    if (marks_.empty()) marks_.assign(size_, 0);
+    marks_[i] |= bit;
+}
+
+uint8_t EmphasisCloseMemo::bit_of(char c, std::size_t n) {
+    const int slot = c == '*' ? 0 : c == '_' ? 3 : 6;
+    return static_cast<uint8_t>(1u << (slot + static_cast<int>(std::min<std::size_t>(n, 3)) - 1));
+}
+
+std::optional<EmphasisClose> find_emphasis_close(std::string_view text, std::size_t p, char c, std::size_t n,
+                                                 EmphasisCloseMemo* memo) {
+    return find_close(text, p, c, n, memo);
 }
 
 std::optional<DecodedEntity> decode_entity(std::string_view text, std::size_t pos) {

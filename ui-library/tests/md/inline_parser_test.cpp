@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "../support/locale_scope.hpp"
@@ -149,6 +150,29 @@ TEST(MdInlineParser, NestingStopsAtEightLevels) {
          R"(styled(bold+italic+underline+strike+sup+samp+kbd) "[a](u) ~~b~~ *c*")"},
     };
     expect_runs(std::begin(cases), std::end(cases));
+}
+
+// Searches that share a memo find what searches without one find, over
+// texts dense in delimiters, blanks, code spans, comments and escapes.
+TEST(MdInlineParser, CloserSearchWithAMemoFindsTheSameCloser) {
+    std::mt19937 rng(5);
+    const std::string alphabet = "**__~~ a\n\\`<!-->";
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const std::size_t length = 1 + rng() % 60;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[rng() % alphabet.size()];
+        ui2::md::EmphasisCloseMemo memo(text.size());  // shared, as one parse shares it
+        for (std::size_t p = 0; p < text.size(); ++p) {
+            for (const auto& [c, n] : {std::pair{'*', 1}, {'*', 2}, {'*', 3}, {'_', 1}, {'_', 2}, {'_', 3}, {'~', 2}}) {
+                const auto plain = ui2::md::find_emphasis_close(text, p, c, n);
+                const auto remembered = ui2::md::find_emphasis_close(text, p, c, n, &memo);
+                ASSERT_EQ(plain.has_value(), remembered.has_value()) << ui2_test::quoted(text) << " at " << p << c << n;
+                if (plain) {
+                    EXPECT_EQ(plain->end, remembered->end) << ui2_test::quoted(text) << " at " << p;
+                }
+            }
+        }
+    }
 }
 
 TEST(MdInlineParser, HeadingSlugs) {

@@ -1,6 +1,7 @@
 #include "ui2/md/line_scanner.hpp"
 
 #include "ui2/core/log.hpp"
+#include "ui2/md/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,14 @@ TEST(MdLineScanner, LongFenceIsClampedAndReportedOnce) {
     EXPECT_TRUE(ui2::md::scan_line(std::string(31, '`'), state).closing);
     EXPECT_FALSE(state.in_fence);
     EXPECT_EQ(ui2::md::scan_line(std::string(50, '~'), state).kind, LineKind::Fence);
+
+    // A document with such a fence: 30 backticks are content, 31 close it.
+    const ui2::md::MarkdownDocument doc = ui2::md::parse_document(
+        std::string(40, '`') + "\n" + std::string(30, '`') + "\n" + std::string(31, '`') + "\nafter");
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    EXPECT_EQ(std::get<ui2::md::CodeBlock>(doc.blocks[0]).text, std::string(30, '`'));
+    EXPECT_EQ(std::get<ui2::md::ParagraphBlock>(doc.blocks[1]).runs,
+              (std::vector<ui2::md::InlineRun>{ui2::md::PlainText{"after"}}));
 
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.has(app::kLogWarn,

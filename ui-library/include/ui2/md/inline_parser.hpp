@@ -6,6 +6,7 @@
 // construct stays literal text; nothing is an error.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,9 +32,28 @@ struct EmphasisClose {
     ByteRange content;
     std::size_t end = 0;  // just after the closer
 };
-// The closer of `n` bytes `c` for the delimiter run at p; comments and code
-// spans are skipped.
-std::optional<EmphasisClose> find_emphasis_close(std::string_view text, std::size_t p, char c, std::size_t n);
+// Positions of one text from which the closer search is known to fail, per
+// delimiter and length. What a search does at a position depends on that
+// position alone, so a later search that steps onto a position of a failed
+// one fails too: runs of openers without closers cost linear time.
+class EmphasisCloseMemo {
+public:
+    explicit EmphasisCloseMemo(std::size_t text_size);
+
+    bool failed(std::size_t i, uint8_t bit) const;
+    void mark(std::size_t i, uint8_t bit);
+    static uint8_t bit_of(char c, std::size_t n);
+
+private:
+    std::size_t size_;
+    std::vector<uint8_t> marks_;  // allocated at the first failure
+};
+
+// The closer of `n` bytes `c` ("*", "_" or "~") for the delimiter run at p;
+// comments and code spans are skipped. A memo serves the searches of one
+// text.
+std::optional<EmphasisClose> find_emphasis_close(std::string_view text, std::size_t p, char c, std::size_t n,
+                                                 EmphasisCloseMemo* memo = nullptr);
 
 struct DecodedEntity {
     std::string text;  // UTF-8
