@@ -189,26 +189,27 @@ bool is_table(Lines lines, ScanState state) {
 
 TableRow parse_row(std::string_view line, std::size_t columns, const ParseContext* ctx) {
     TableRow row;
-    for (const ByteRange& cell : split_table_row(line)) {
-        if (row.size() == columns) break;
-        row.push_back(parse_table_cell(cell.in(line), ctx));
-    }
+    row.reserve(columns);
+    for_each_table_cell(line, [&](ByteRange cell) {
+        if (row.size() < columns) row.push_back(parse_table_cell(cell.in(line), ctx));
+    });
     row.resize(columns);
     return row;
 }
 
 TableBlock build_table(Lines lines, const ParseContext* ctx) {
     TableBlock table;
-    const std::vector<ByteRange> header = split_table_row(lines[0]);
-    const std::size_t columns = header.size();
+    std::size_t columns = 0;
+    for_each_table_cell(lines[0], [&columns](ByteRange) { ++columns; });
     table.header = parse_row(lines[0], columns, ctx);
-    for (const ByteRange& cell : split_table_row(lines[1])) {
-        if (table.alignments.size() == columns) break;
+    table.alignments.reserve(columns);
+    for_each_table_cell(lines[1], [&](ByteRange cell) {
+        if (table.alignments.size() == columns) return;
         const std::string_view text = cell.in(lines[1]);
         TableAlign align = TableAlign::Default;
         if (!text.empty() && text.back() == ':') align = text.front() == ':' ? TableAlign::Center : TableAlign::Right;
         table.alignments.push_back(align);
-    }
+    });
     table.alignments.resize(columns, TableAlign::Default);
     for (std::size_t i = 2; i < lines.size(); ++i) table.rows.push_back(parse_row(lines[i], columns, ctx));
     return table;
@@ -322,6 +323,7 @@ Lines trim_trailing_blank_lines(Lines lines) {
 }
 
 std::vector<InlineRun> parse_table_cell(std::string_view cell, const ParseContext* ctx) {
+    if (cell.find("\\|") == std::string_view::npos) return inlines(cell, ctx);
     std::string text;
     text.reserve(cell.size());
     for (std::size_t i = 0; i < cell.size(); ++i) {

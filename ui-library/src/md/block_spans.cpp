@@ -52,8 +52,22 @@ public:
 private:
     bool more() const { return next_ < count_; }
     LineScan peek_line(int32_t i, ScanState copy) const { return scan_line(lines_[i], copy); }
-    LineScan peek() const { return peek_line(next_, state_); }
-    void take() { scan_line(lines_[next_++], state_); }
+    // A peek at the next line keeps the state it leaves, which taking that
+    // line then adopts instead of scanning it again.
+    LineScan peek() {
+        peeked_state_ = state_;
+        peeked_line_ = next_;
+        return scan_line(lines_[next_], peeked_state_);
+    }
+    void take() {
+        if (peeked_line_ == next_) {
+            state_ = peeked_state_;
+        } else {
+            scan_line(lines_[next_], state_);
+        }
+        peeked_line_ = -1;
+        ++next_;
+    }
 
     void paragraph() {
         while (more()) {
@@ -138,6 +152,8 @@ private:
     int32_t count_;
     ScanState& state_;
     int32_t next_ = 0;
+    ScanState peeked_state_;
+    int32_t peeked_line_ = -1;
 };
 
 int32_t line_count_of(std::span<const std::string_view> lines) {
@@ -150,13 +166,23 @@ BlockSpanIterator::BlockSpanIterator(std::span<const std::string_view> lines_in,
                                      ScanState start_state)
     : lines(lines_in.data()), line_count(line_count_of(lines_in)), current_line(start_line), state(start_state) {}
 
+LineScan BlockSpanIterator::scan_at(int32_t line, ScanState& after) {
+    if (line == peeked_line_ && lines == peeked_lines_ && state == peeked_before_) {
+        after = peeked_after_;
+        return peeked_scan_;
+    }
+    after = state;
+    return scan_line(lines[line], after);
+}
+
 BlockSpan BlockSpanIterator::next() {
     const int32_t begin = current_line;
     int32_t first = begin;
-    while (first < line_count) {
-        ScanState copy = state;
-        if (scan_line(lines[first], copy).kind != LineKind::Blank) break;
-        ++first;
+    LineScan scan;
+    ScanState after;
+    for (; first < line_count; ++first) {
+        scan = scan_at(first, after);
+        if (scan.kind != LineKind::Blank) break;
     }
     if (first >= line_count) {
         current_line = line_count;
@@ -165,11 +191,19 @@ BlockSpan BlockSpanIterator::next() {
     BlockSpan span;
     span.start_state = state.pack();
     const uint8_t depth_before = state.details_depth;
-    const LineScan scan = scan_line(lines[first], state);
+    state = after;  // the first line is taken
     int32_t end = BlockEnd(lines, line_count, state).find(first, scan, depth_before);
     while (end < line_count) {
         ScanState copy = state;
-        if (scan_line(lines[end], copy).kind != LineKind::Blank) break;
+        const LineScan next_scan = scan_line(lines[end], copy);
+        if (next_scan.kind != LineKind::Blank) {
+            peeked_line_ = end;
+            peeked_lines_ = lines;
+            peeked_before_ = state;
+            peeked_after_ = copy;
+            peeked_scan_ = next_scan;
+            break;
+        }
         ++end;
     }
     current_line = end;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -120,7 +121,12 @@ HtmlTag parse_html_tag(std::string_view text, std::size_t pos) {
     return {};
 }
 
-ClosingTag find_closing_tag(std::string_view text, std::size_t from, std::string_view name) {
+namespace {
+
+// The closing tag search; `on_tag` sees the end of every tag named `name`
+// and the nesting count after it.
+template <class OnTag>
+ClosingTag walk_to_closing_tag(std::string_view text, std::size_t from, std::string_view name, OnTag on_tag) {
     const bool skip_comments = name != "code";
     int depth = 1;
     std::size_t i = text.find('<', from);
@@ -142,10 +148,47 @@ ClosingTag find_closing_tag(std::string_view text, std::size_t from, std::string
             } else if (!tag.self_closing) {
                 ++depth;
             }
+            on_tag(tag.end, depth);
         }
         i = text.find('<', tag.end);
     }
     return {};
+}
+
+}  // namespace
+
+ClosingTag find_closing_tag(std::string_view text, std::size_t from, std::string_view name) {
+    return walk_to_closing_tag(text, from, name, [](std::size_t, int) {});
+}
+
+ClosingTag ClosingTagMemo::find(std::string_view text, std::size_t from, std::string_view name) {
+    auto known = std::find_if(failed_.begin(), failed_.end(), [name](const Failed& f) { return f.name == name; });
+    if (known != failed_.end()) {
+        // From the end of a tag the failed search read, the count starts
+        // at 1 where that search had depths[k]: it reaches 0 only where that
+        // search came down to depths[k] - 1.
+        const auto at = std::lower_bound(known->ends.begin(), known->ends.end(), from);
+        if (at != known->ends.end() && *at == from) {
+            const auto k = static_cast<std::size_t>(at - known->ends.begin());
+            if (known->least_after[k] >= known->depths[k]) return {};
+        }
+    }
+    Failed search{std::string(name), {}, {}, {}};
+    const ClosingTag close = walk_to_closing_tag(text, from, name, [&search](std::size_t end, int depth) {
+        search.ends.push_back(end);
+        search.depths.push_back(depth);
+    });
+    if (close.found) return close;
+    search.least_after.assign(search.depths.size(), std::numeric_limits<int>::max());
+    for (std::size_t k = search.depths.size(); k-- > 1;) {
+        search.least_after[k - 1] = std::min(search.least_after[k], search.depths[k]);
+    }
+    if (known != failed_.end()) {
+        *known = std::move(search);
+    } else {
+        failed_.push_back(std::move(search));
+    }
+    return close;
 }
 
 std::string decode_attribute_value(std::string_view value) {

@@ -115,13 +115,14 @@ std::optional<EmphasisClose> find_close(std::string_view text, std::size_t p, ch
 
 class InlineParser {
 public:
-    InlineParser(std::string_view text, SpanStyle style, int depth, const ParseContext* refs, bool allow_links)
-        : text_(text), style_(style), depth_(depth), refs_(refs), allow_links_(allow_links) {}
+    // Appends the runs of the text to `out`.
+    InlineParser(std::string_view text, SpanStyle style, int depth, const ParseContext* refs, bool allow_links,
+                 std::vector<InlineRun>& out)
+        : text_(text), style_(style), depth_(depth), refs_(refs), allow_links_(allow_links), out_(out) {}
 
-    std::vector<InlineRun> run() {
+    void run() {
         while (pos_ < text_.size() && !stopped_) step();
         flush();
-        return std::move(out_);
     }
 
 private:
@@ -169,10 +170,6 @@ private:
         pending_.clear();
     }
 
-    void append(std::vector<InlineRun>&& runs) {
-        out_.insert(out_.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
-    }
-
     void hard_break() {
         flush();
         out_.emplace_back(LineBreak{});
@@ -209,7 +206,7 @@ private:
     // Parses [begin, end) with more style bits one level deeper, links allowed.
     void nested(std::size_t begin, std::size_t end, SpanStyle bits) {
         flush();
-        append(parse_inlines(text_.substr(begin, end - begin), style_ | bits, depth_ + 1, refs_, true));
+        InlineParser(text_.substr(begin, end - begin), style_ | bits, depth_ + 1, refs_, true, out_).run();
     }
 
     void emphasis() {
@@ -263,9 +260,9 @@ private:
         if (match.text.empty()) {
             out_.emplace_back(LinkSpan{"", url, SpanStyle::None});
         } else {
-            for (InlineRun& run : parse_inlines(match.text.in(text_), style_, depth_ + 1, refs_, false)) {
-                out_.push_back(as_link_piece(std::move(run), url));
-            }
+            const std::size_t first = out_.size();
+            InlineParser(match.text.in(text_), style_, depth_ + 1, refs_, false, out_).run();
+            for (std::size_t i = first; i < out_.size(); ++i) out_[i] = as_link_piece(std::move(out_[i]), url);
         }
         pos_ = match.end;
     }
@@ -363,8 +360,8 @@ private:
 
     // Where an element's content ends: at its closing tag, or else at the
     // end of the line. Returns the content end and where parsing goes on.
-    std::pair<std::size_t, std::size_t> element_content(const HtmlTag& tag) const {
-        const ClosingTag close = find_closing_tag(text_, tag.end, tag.name);
+    std::pair<std::size_t, std::size_t> element_content(const HtmlTag& tag) {
+        const ClosingTag close = closing_tags_.find(text_, tag.end, tag.name);
         if (close.found) return {close.start, close.end};
         const std::size_t line_end = std::min(text_.find('\n', tag.end), text_.size());
         return {line_end, line_end};
@@ -415,8 +412,9 @@ private:
     std::size_t pos_ = 0;
     bool stopped_ = false;
     EmphasisCloseMemo memo_{text_.size()};
+    ClosingTagMemo closing_tags_;
+    std::vector<InlineRun>& out_;
     std::string pending_;
-    std::vector<InlineRun> out_;
     // The first ">" after the last "<" looked at, for bare links.
     std::size_t next_gt_ = std::string_view::npos;
     bool gt_searched_to_end_ = false;
@@ -426,7 +424,10 @@ private:
 
 std::vector<InlineRun> parse_inlines(std::string_view text, SpanStyle style, int depth, const ParseContext* refs,
                                      bool allow_links) {
-    return InlineParser(text, style, depth, refs, allow_links).run();
+    std::vector<InlineRun> runs;
+    runs.reserve(std::min<std::size_t>(text.size() / 24 + 1, 16));  // about one run in 24 bytes
+    InlineParser(text, style, depth, refs, allow_links, runs).run();
+    return runs;
 }
 
 std::vector<InlineRun> parse_inline_text(std::string_view text, const ParseContext* refs) {

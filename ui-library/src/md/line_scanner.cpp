@@ -202,6 +202,30 @@ bool is_thematic_break(std::string_view rest) {
     return count >= 3;
 }
 
+std::size_t table_cell_count(std::string_view row) {
+    std::size_t count = 0;
+    for_each_table_cell(row, [&count](ByteRange) { ++count; });
+    return count;
+}
+
+// The last rules of the scan: a pipe-table line, or else text.
+LineScan scan_table_or_text(std::string_view line, std::string_view rest, ScanState& state, LineScan& scan) {
+    if (rest.find('|') != std::string_view::npos) {  // else one cell and no table line
+        std::size_t cells = 0;
+        bool delimiter = true;
+        for_each_table_cell(rest, [&](ByteRange cell) {
+            ++cells;
+            delimiter = delimiter && is_delimiter_cell(cell.in(rest));
+        });
+        if (cells >= 2 || rest.front() == '|' || rest.back() == '|') {
+            scan.kind = delimiter ? LineKind::TableDelimiter : LineKind::TableRow;
+            return scan;
+        }
+    }
+    update_comment_state(line, state.in_comment);
+    return scan;
+}
+
 }  // namespace
 
 uint32_t ScanState::pack() const noexcept {
@@ -259,81 +283,101 @@ LineScan scan_line(std::string_view line, ScanState& state) {
     }
     const std::string_view rest = line.substr(in.bytes);
 
-    if (in.columns == 0 && !state.nested) {
-        if (is_tag_at(line, 0, "pre", false)) {
-            scan.kind = LineKind::HtmlPre;
-            state.in_pre = find_tag(line, 1, "pre", true) < 0;
-            return scan;
+    // Each rule needs its own first byte; the table and text rules come last.
+    switch (rest[0]) {
+        case '<':
+            if (in.columns == 0 && !state.nested) {
+                if (is_tag_at(line, 0, "pre", false)) {
+                    scan.kind = LineKind::HtmlPre;
+                    state.in_pre = find_tag(line, 1, "pre", true) < 0;
+                    return scan;
+                }
+                if (scan_details(line, state, scan)) return scan;
+            }
+            if (rest.size() >= 4 && rest.compare(0, 4, "<!--") == 0) {
+                update_comment_state(line, state.in_comment);
+                scan.kind = LineKind::HtmlComment;
+                return scan;
+            }
+            break;
+        case '`':
+        case '~':
+            if (scan_fence_open(line, in.bytes, in.columns, state, scan)) return scan;
+            break;
+        case '[':
+            if (parse_definition_line(line).valid) {
+                scan.kind = LineKind::Definition;
+                return scan;
+            }
+            break;
+        case '#': {
+            const std::size_t hashes = run_length(rest, 0, '#');
+            if (hashes <= 6 && (hashes == rest.size() || is_blank(rest[hashes]))) {
+                std::size_t pos = in.bytes + hashes;
+                while (pos < line.size() && is_blank(line[pos])) ++pos;
+                scan.kind = LineKind::AtxHeading;
+                scan.level = static_cast<int32_t>(hashes);
+                scan.content_offset = to_i32(pos);
+                return scan;
+            }
+            break;
         }
-        if (scan_details(line, state, scan)) return scan;
+        case '-':
+        case '*':
+        case '_':
+        case '=': {
+            const int underline = setext_underline_level(rest);
+            if (is_thematic_break(rest)) {
+                scan.kind = LineKind::Rule;
+                if (underline == 2) scan.setext_level = 2;
+                return scan;
+            }
+            if (underline > 0) {
+                scan.kind = LineKind::SetextUnderline;
+                scan.level = scan.setext_level = underline;
+                return scan;
+            }
+            if ((rest[0] == '-' || rest[0] == '*') && scan_list_item(line, in, state, scan)) return scan;
+            break;
+        }
+        case '+':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            if (scan_list_item(line, in, state, scan)) return scan;
+            break;
+        case '>':
+            scan.kind = LineKind::Quote;
+            scan.content_offset = to_i32(in.bytes + 1 + (rest.size() > 1 && rest[1] == ' ' ? 1 : 0));
+            update_comment_state(line, state.in_comment);
+            return scan;
+        default: break;
     }
 
-    if (scan_fence_open(line, in.bytes, in.columns, state, scan)) return scan;
-
-    if (rest.size() >= 4 && rest.substr(0, 4) == "<!--") {
-        update_comment_state(line, state.in_comment);
-        scan.kind = LineKind::HtmlComment;
-        return scan;
-    }
-
-    if (parse_definition_line(line).valid) {
-        scan.kind = LineKind::Definition;
-        return scan;
-    }
-
-    const std::size_t hashes = run_length(rest, 0, '#');
-    if (hashes >= 1 && hashes <= 6 && (hashes == rest.size() || is_blank(rest[hashes]))) {
-        std::size_t pos = in.bytes + hashes;
-        while (pos < line.size() && is_blank(line[pos])) ++pos;
-        scan.kind = LineKind::AtxHeading;
-        scan.level = static_cast<int32_t>(hashes);
-        scan.content_offset = to_i32(pos);
-        return scan;
-    }
-
-    const int underline = setext_underline_level(rest);
-    if (is_thematic_break(rest)) {
-        scan.kind = LineKind::Rule;
-        if (underline == 2) scan.setext_level = 2;
-        return scan;
-    }
-    if (underline > 0) {
-        scan.kind = LineKind::SetextUnderline;
-        scan.level = scan.setext_level = underline;
-        return scan;
-    }
-
-    if (scan_list_item(line, in, state, scan)) return scan;
-
-    if (rest[0] == '>') {
-        scan.kind = LineKind::Quote;
-        scan.content_offset = to_i32(in.bytes + 1 + (rest.size() > 1 && rest[1] == ' ' ? 1 : 0));
-        update_comment_state(line, state.in_comment);
-        return scan;
-    }
-
-    // Without a "|" a line splits into one cell and is no table line.
-    const std::vector<ByteRange> cells =
-        rest.find('|') == std::string_view::npos ? std::vector<ByteRange>{} : split_table_row(rest);
-    if (cells.size() >= 2 || rest.front() == '|' || rest.back() == '|') {
-        const bool delimiter = std::all_of(cells.begin(), cells.end(),
-                                           [rest](const ByteRange& c) { return is_delimiter_cell(c.in(rest)); });
-        scan.kind = delimiter ? LineKind::TableDelimiter : LineKind::TableRow;
-        return scan;
-    }
-
-    update_comment_state(line, state.in_comment);
-    return scan;
+    return scan_table_or_text(line, rest, state, scan);
 }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(text.size() / 32 + 1);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    // The next "\n" and the next "\r", each looked for again once passed.
+    std::size_t next_lf = text.find('\n');
+    std::size_t next_cr = text.find('\r');
+    while (true) {
+        if (next_lf < start) next_lf = text.find('\n', start);
+        if (next_cr < start) next_cr = text.find('\r', start);
+        const std::size_t end = std::min(next_lf, next_cr);
+        if (end == std::string_view::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     lines.push_back(text.substr(start));
     return lines;
@@ -363,8 +407,12 @@ CodeSpanMatch match_code_span(std::string_view text, std::size_t pos) {
 }
 
 void update_comment_state(std::string_view line, bool& in_comment) {
+    const std::size_t n = line.size();
     std::size_t pos = 0;
-    while (pos < line.size()) {
+    // Only "<" and "`" matter outside a comment: the next of each.
+    std::size_t next_angle = line.find('<');
+    std::size_t next_tick = line.find('`');
+    while (pos < n) {
         if (in_comment) {
             const std::size_t close = line.find("-->", pos);
             if (close == std::string_view::npos) return;
@@ -372,25 +420,25 @@ void update_comment_state(std::string_view line, bool& in_comment) {
             pos = close + 3;
             continue;
         }
-        if (line.size() - pos >= 4 && line.substr(pos, 4) == "<!--") {
-            if (is_escaped(line, pos)) {
-                ++pos;
-            } else {
+        if (next_angle < pos) next_angle = line.find('<', pos);
+        if (next_tick < pos) next_tick = line.find('`', pos);
+        pos = std::min(next_angle, next_tick);
+        if (pos >= n) return;
+        if (line[pos] == '<') {
+            if (n - pos >= 4 && line.compare(pos, 4, "<!--") == 0 && !is_escaped(line, pos)) {
                 in_comment = true;
                 pos += 4;
-            }
-            continue;
-        }
-        if (line[pos] == '`') {
-            if (is_escaped(line, pos)) {
+            } else {
                 ++pos;
-                continue;
             }
-            const CodeSpanMatch span = match_code_span(line, pos);
-            pos = span.matched() ? span.end : pos + run_length(line, pos, '`');
             continue;
         }
-        ++pos;
+        if (is_escaped(line, pos)) {
+            ++pos;
+            continue;
+        }
+        const CodeSpanMatch span = match_code_span(line, pos);
+        pos = span.matched() ? span.end : pos + run_length(line, pos, '`');
     }
 }
 
@@ -413,32 +461,13 @@ bool is_delimiter_cell(std::string_view cell) {
 }
 
 std::vector<ByteRange> split_table_row(std::string_view row) {
-    std::size_t begin = 0;
-    std::size_t end = row.size();
-    while (begin < end && is_blank(row[begin])) ++begin;
-    while (end > begin && is_blank(row[end - 1])) --end;
-    if (begin < end && row[begin] == '|') ++begin;
-    if (begin < end && row[end - 1] == '|' && !is_escaped(row, end - 1)) --end;
-
     std::vector<ByteRange> cells;
-    const auto add_cell = [&](std::size_t from, std::size_t to) {
-        while (from < to && is_blank(row[from])) ++from;
-        while (to > from && is_blank(row[to - 1])) --to;
-        cells.push_back({from, to});
-    };
-    std::size_t cell_start = begin;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (row[i] == '|' && !is_escaped(row, i)) {
-            add_cell(cell_start, i);
-            cell_start = i + 1;
-        }
-    }
-    add_cell(cell_start, end);
+    for_each_table_cell(row, [&cells](ByteRange cell) { cells.push_back(cell); });
     return cells;
 }
 
 bool same_cell_count(std::string_view row_a, std::string_view row_b) {
-    return split_table_row(row_a).size() == split_table_row(row_b).size();
+    return table_cell_count(row_a) == table_cell_count(row_b);
 }
 
 bool is_tag_at(std::string_view text, std::size_t pos, std::string_view name, bool closing) {

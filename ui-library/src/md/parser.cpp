@@ -12,6 +12,35 @@ bool holds_definition_mark(Lines lines) {
     return false;
 }
 
+Lines lines_of(Lines lines, const BlockSpan& span) {
+    return lines.subspan(static_cast<std::size_t>(span.first_line), static_cast<std::size_t>(span.line_count));
+}
+
+// Spans in which some line holds "]:" are built with a sink for their
+// definitions; the blocks are dropped.
+ReferenceMap definitions_of_spans(Lines lines, const std::vector<BlockSpan>& spans) {
+    ReferenceMap found;
+    const ReferenceMap none;
+    ParseContext ctx;
+    ctx.definitions = &none;
+    ctx.definition_sink = &found;
+    for (const BlockSpan& span : spans) {
+        const Lines span_lines = lines_of(lines, span);
+        if (holds_definition_mark(span_lines)) build_block(span_lines, ScanState::unpack(span.start_state), &ctx);
+    }
+    return found;
+}
+
+// What build_blocks gives for the lines, from spans cut already.
+std::vector<Block> build_span_blocks(Lines lines, const std::vector<BlockSpan>& spans, const ParseContext* ctx) {
+    std::vector<Block> blocks;
+    blocks.reserve(spans.size());
+    for (const BlockSpan& span : spans) {
+        blocks.push_back(build_block(lines_of(lines, span), ScanState::unpack(span.start_state), ctx));
+    }
+    return blocks;
+}
+
 // The context a build uses: the caller's, with definitions collected from
 // the lines when the caller has none.
 struct BuildContext {
@@ -33,39 +62,29 @@ struct BuildContext {
 }  // namespace
 
 ReferenceMap collect_definitions(Lines lines, ScanState state) {
-    ReferenceMap found;
-    const ReferenceMap none;
-    ParseContext ctx;
-    ctx.definitions = &none;
-    ctx.definition_sink = &found;
-    BlockSpanIterator spans(lines, 0, state);
-    for (BlockSpan span = spans.next(); span.valid; span = spans.next()) {
-        const Lines span_lines = lines.subspan(static_cast<std::size_t>(span.first_line),
-                                               static_cast<std::size_t>(span.line_count));
-        if (!holds_definition_mark(span_lines)) continue;
-        build_block(span_lines, ScanState::unpack(span.start_state), &ctx);
-    }
-    return found;
+    return definitions_of_spans(lines, collect_block_spans(lines, state));
 }
 
 MarkdownDocument parse_document(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines(text);
-    const ReferenceMap definitions = collect_definitions(lines, {});
+    const std::vector<BlockSpan> spans = collect_block_spans(lines, {});
+    const ReferenceMap definitions = definitions_of_spans(lines, spans);
     ParseContext ctx;
     ctx.definitions = &definitions;
-    return MarkdownDocument{build_blocks(lines, {}, &ctx)};
+    return MarkdownDocument{build_span_blocks(lines, spans, &ctx)};
 }
 
 std::vector<TaskMarker> collect_task_markers(std::string_view text) {
     const std::vector<std::string_view> lines = split_lines(text);
-    const ReferenceMap definitions = collect_definitions(lines, {});
+    const std::vector<BlockSpan> spans = collect_block_spans(lines, {});
+    const ReferenceMap definitions = definitions_of_spans(lines, spans);
     std::vector<TaskMarker> markers;
     ParseContext ctx;
     ctx.definitions = &definitions;
     ctx.task_markers = &markers;
     ctx.source_size = text.size();
     ctx.source_begin = text.data();
-    build_blocks(lines, {}, &ctx);
+    build_span_blocks(lines, spans, &ctx);
     return markers;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,27 @@ TEST(MdInlineHtml, Dimensions) {
         {"50%", 0}, {"", 0}, {" ", 0}, {"5 5", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ui2::md::parse_html_dimension(c.value), c.pixels) << c.value;
+}
+
+// Searches that share a memo find what searches without one find, for every
+// opening tag of texts dense in nested, unclosed and commented-out tags.
+TEST(MdInlineHtml, ClosingTagSearchWithAMemoFindsTheSameTag) {
+    std::mt19937 rng(9);
+    const char* const pieces[] = {"<b>", "</b>", "<b/>", "<i>", "</i>", "<code>", "</code>", "<!--", "-->", "\n", "x",
+                                  "<b x='>'>", "</b"};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int n = 1 + static_cast<int>(rng() % 40); n > 0; --n) text += pieces[rng() % std::size(pieces)];
+        ui2::md::ClosingTagMemo memo;
+        for (std::size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1)) {
+            const ui2::md::HtmlTag tag = ui2::md::parse_html_tag(text, pos);
+            if (!tag.found || tag.closing) continue;
+            const ui2::md::ClosingTag plain = ui2::md::find_closing_tag(text, tag.end, tag.name);
+            const ui2::md::ClosingTag remembered = memo.find(text, tag.end, tag.name);
+            EXPECT_EQ(remembered.found, plain.found) << ui2_test::quoted(text) << " at " << pos;
+            EXPECT_EQ(remembered.start, plain.start) << ui2_test::quoted(text) << " at " << pos;
+        }
+    }
 }
 
 TEST(MdInlineHtml, ReadsTags) {

@@ -36,6 +36,16 @@ struct BlockSpanIterator {
     int32_t line_count = 0;
     int32_t current_line = 0;
     ScanState state;
+
+private:
+    // The scan of the line after the last span, which the next span starts
+    // with: used when the walk still stands there in the same state.
+    LineScan scan_at(int32_t line, ScanState& after);
+    int32_t peeked_line_ = -1;
+    const std::string_view* peeked_lines_ = nullptr;
+    ScanState peeked_before_;
+    ScanState peeked_after_;
+    LineScan peeked_scan_;
 };
 
 // Every span of the lines, walked from line 0.

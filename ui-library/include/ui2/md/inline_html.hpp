@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui2/md/document.hpp"
 
@@ -32,6 +33,24 @@ struct ClosingTag {
 // The tag that closes the element `name` whose opening tag ends at `from`;
 // elements of the same name nest, and comments are skipped except in "code".
 ClosingTag find_closing_tag(std::string_view text, std::size_t from, std::string_view name);
+
+// The same search over one text, remembering per name the last search that
+// found no closing tag: a later search from the end of a tag that one read
+// is decided from the counts it saw, so unclosed elements on many lines
+// cost linear time instead of quadratic.
+class ClosingTagMemo {
+public:
+    ClosingTag find(std::string_view text, std::size_t from, std::string_view name);
+
+private:
+    struct Failed {
+        std::string name;
+        std::vector<std::size_t> ends;  // ends of the tags named `name` it read, ascending
+        std::vector<int> depths;        // nesting count after each
+        std::vector<int> least_after;   // least count after each, or the int maximum
+    };
+    std::vector<Failed> failed_;
+};
 
 // The value with its character references decoded.
 std::string decode_attribute_value(std::string_view value);

@@ -117,6 +117,31 @@ bool is_delimiter_cell(std::string_view cell);
 
 // Trimmed cells of a pipe-table row, as ranges in row. Never empty.
 std::vector<ByteRange> split_table_row(std::string_view row);
+// Calls f with each trimmed cell of a pipe-table row, as ranges in row, in
+// order: a row of nothing gives one empty cell.
+template <class F>
+void for_each_table_cell(std::string_view row, F f) {
+    std::size_t begin = 0;
+    std::size_t end = row.size();
+    while (begin < end && (row[begin] == ' ' || row[begin] == '\t')) ++begin;
+    while (end > begin && (row[end - 1] == ' ' || row[end - 1] == '\t')) --end;
+    if (begin < end && row[begin] == '|') ++begin;
+    if (begin < end && row[end - 1] == '|' && !is_escaped(row, end - 1)) --end;
+    const auto cell = [&](std::size_t from, std::size_t to) {
+        while (from < to && (row[from] == ' ' || row[from] == '\t')) ++from;
+        while (to > from && (row[to - 1] == ' ' || row[to - 1] == '\t')) --to;
+        f(ByteRange{from, to});
+    };
+    std::size_t cell_start = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (row[i] == '|' && !is_escaped(row, i)) {
+            cell(cell_start, i);
+            cell_start = i + 1;
+        }
+    }
+    cell(cell_start, end);
+}
+
 bool same_cell_count(std::string_view row_a, std::string_view row_b);
 
 // An HTML tag "<name" (or "</name" when closing) at pos, the name compared
