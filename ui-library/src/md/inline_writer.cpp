@@ -177,6 +177,13 @@ std::vector<PlainSegment> normalized_inline_segments(std::vector<InlineRun> runs
     return out;
 }
 
+// A hard break, or plain white space that the end of a paragraph drops.
+bool ends_invisibly(const InlineRun& run) {
+    if (std::holds_alternative<LineBreak>(run)) return true;
+    const auto* plain = std::get_if<PlainText>(&run);
+    return plain != nullptr && std::all_of(plain->text.begin(), plain->text.end(), is_c_space);
+}
+
 // A backslash more before every "|" that an even number of backslashes
 // (none included) leaves unescaped.
 std::string escape_cell_bars(const std::string& text) {
@@ -268,11 +275,14 @@ std::string escape_html(std::string_view text) {
 }
 
 std::string inline_runs_to_markdown(const std::vector<InlineRun>& runs, bool in_table_cell) {
-    if (runs.empty()) return {};
-    const std::size_t n = runs.size();
+    // A hard break with nothing visible after it would read back as a
+    // backslash; outside tables it is left out.
+    std::size_t n = runs.size();
+    while (!in_table_cell && n > 0 && ends_invisibly(runs[n - 1])) --n;
+    if (n == 0) return {};
     std::vector<InlinePiece> pieces;
     pieces.reserve(n);
-    for (const InlineRun& run : runs) pieces.push_back(make_piece(run, in_table_cell));
+    for (std::size_t k = 0; k < n; ++k) pieces.push_back(make_piece(runs[k], in_table_cell));
     // "!" before "[" would read as an image.
     for (std::size_t k = 1; k < n; ++k) {
         std::string& prev = pieces[k - 1].markdown;
