@@ -10,7 +10,9 @@
 #include "ui2/assets/svg_embed.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/components/color_model.hpp"
+#include "ui2/md/block_segments.hpp"
 #include "ui2/md/block_spans.hpp"
+#include "ui2/md/clipboard_export.hpp"
 #include "ui2/md/line_scanner.hpp"
 #include "ui2/md/parser.hpp"
 #include "ui2/text/text_search_model.hpp"
@@ -304,14 +306,51 @@ inline Findings check_text_search(std::string_view input) {
     return f;
 }
 
+// Every block's segment stream spells its plain text, only markers are
+// left out of it, and copying ranges of it ends (a walk out of step with
+// the stream aborts). The ranges come from the text's own bytes.
+inline Findings check_md_clipboard(std::string_view text) {
+    Findings f;
+    const md::MarkdownDocument doc = md::parse_document(text);
+    uint64_t seed = 0xcbf29ce484222325ull;
+    for (const char c : text) seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    const auto next = [&seed](uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return bound == 0 ? 0 : (seed >> 33) % bound;
+    };
+    int budget = 96;  // exports for the whole text
+    for (std::size_t b = 0; b < doc.blocks.size() && f.empty(); ++b) {
+        const md::Block& block = doc.blocks[b];
+        std::string joined;
+        for (const md::PlainSegment& s : md::flatten_block_segments(block)) {
+            const bool marker = s.kind == md::SegmentKind::HeadingStart || s.kind == md::SegmentKind::ListMarker ||
+                                s.kind == md::SegmentKind::TaskBox || s.kind == md::SegmentKind::QuoteStart ||
+                                s.kind == md::SegmentKind::DetailsStart || s.kind == md::SegmentKind::RuleMarker;
+            f.expect(s.selectable != marker, "selectable flag of segment kind " + std::to_string(int(s.kind)));
+            if (s.selectable) joined += s.text;
+        }
+        const std::string plain = md::block_plain_text(block);
+        f.expect(joined == plain, "plain text is not the selectable segments' text");
+        const auto size = static_cast<int>(plain.size());
+        if (budget-- > 0) (void)md::export_block_markdown(block, 0, size);
+        for (int i = 0; i < 3 && budget > 0; ++i, --budget) {
+            const int start = static_cast<int>(next(static_cast<uint64_t>(size) + 2)) - 1;
+            const int end = start + static_cast<int>(next(static_cast<uint64_t>(size) + 2));
+            (void)md::export_block_markdown(block, start, end);
+        }
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 7> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"md_parser", &check_md_parser},
+    {"md_clipboard", &check_md_clipboard},
     {"data_uri", &check_data_uri},
     {"image_decode", &check_image_decode},
     {"svg_raster", &check_svg_raster},
