@@ -9,6 +9,7 @@
 #include "../support/md_dump.hpp"
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/parser.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace {
 
@@ -169,33 +170,49 @@ const char* const kRoundTripFixture =
     "\n"
     "---\n";
 
+// Every range of short blocks, a seeded sample of the long ones.
+std::vector<std::pair<std::size_t, std::size_t>> ranges_of(std::size_t size, std::mt19937& rng) {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    if (size <= 48) {
+        for (std::size_t s = 0; s < size; ++s) {
+            for (std::size_t e = s + 1; e <= size; ++e) ranges.emplace_back(s, e);
+        }
+    } else {
+        for (int i = 0; i < 600; ++i) {
+            const std::size_t s = rng() % size;
+            ranges.emplace_back(s, s + 1 + rng() % (size - s));
+        }
+        ranges.emplace_back(0, size);
+    }
+    return ranges;
+}
+
+std::string read_fixture(const char* name) {
+    const util::FileReadResult file =
+        util::read_whole_file((std::filesystem::path(KORVANE_TEST_DATA) / "md" / name).string());
+    EXPECT_TRUE(file.ok()) << name << ": " << file.message;
+    return file.bytes;
+}
+
 // Any range of any fixture block copies to Markdown that reads back with
 // the same texts: nothing lost, nothing added, no escape left visible.
 TEST(MdClipboardExport, EveryRangeReadsBackTheSameTexts) {
-    const MarkdownDocument doc = parse_document(kRoundTripFixture);
-    ASSERT_EQ(doc.blocks.size(), 8u);
+    const struct {
+        const char* name;
+        std::string text;
+    } fixtures[] = {{"blocks", kRoundTripFixture}, {"mixed.md", read_fixture("mixed.md")}};
     std::mt19937 rng(5);
-    for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
-        const Block& block = doc.blocks[b];
-        const std::vector<PlainSegment> segments = flatten_block_segments(block);
-        const std::size_t size = block_plain_text(block).size();
-        // Every range of short blocks, a seeded sample of the long ones.
-        std::vector<std::pair<std::size_t, std::size_t>> ranges;
-        if (size <= 48) {
-            for (std::size_t s = 0; s < size; ++s) {
-                for (std::size_t e = s + 1; e <= size; ++e) ranges.emplace_back(s, e);
+    for (const auto& fixture : fixtures) {
+        const MarkdownDocument doc = parse_document(fixture.text);
+        ASSERT_GE(doc.blocks.size(), 8u) << fixture.name;
+        for (std::size_t b = 0; b < doc.blocks.size(); ++b) {
+            const Block& block = doc.blocks[b];
+            const std::vector<PlainSegment> segments = flatten_block_segments(block);
+            for (const auto& [s, e] : ranges_of(block_plain_text(block).size(), rng)) {
+                const std::string markdown = export_block_markdown(block, static_cast<int>(s), static_cast<int>(e));
+                ASSERT_EQ(read_back_content(markdown), content_of(segments, s, e))
+                    << fixture.name << " block " << b << " [" << s << ", " << e << "): " << quoted(markdown);
             }
-        } else {
-            for (int i = 0; i < 600; ++i) {
-                const std::size_t s = rng() % size;
-                ranges.emplace_back(s, s + 1 + rng() % (size - s));
-            }
-            ranges.emplace_back(0, size);
-        }
-        for (const auto& [s, e] : ranges) {
-            const std::string markdown = export_block_markdown(block, static_cast<int>(s), static_cast<int>(e));
-            ASSERT_EQ(read_back_content(markdown), content_of(segments, s, e))
-                << "block " << b << " [" << s << ", " << e << "): " << quoted(markdown);
         }
     }
 }
