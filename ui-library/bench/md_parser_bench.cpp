@@ -112,22 +112,30 @@ std::string dense_markdown(std::size_t bytes) {
     return out;
 }
 
-void parse_whole(benchmark::State& state, const std::string& text) {
+// The "free" variants count freeing the document too.
+void parse_whole(benchmark::State& state, const std::string& text, bool count_free) {
     for (auto _ : state) {
         ui2::md::MarkdownDocument doc = ui2::md::parse_document(text);
         benchmark::DoNotOptimize(doc.blocks.data());
+        if (!count_free) state.PauseTiming();
+        doc = {};
+        if (!count_free) state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
 // 1 MiB and ten times that.
 void BM_ParseMixedDocument(benchmark::State& state) {
-    parse_whole(state, mixed_markdown(static_cast<std::size_t>(state.range(0)) << 20));
+    parse_whole(state, mixed_markdown(static_cast<std::size_t>(state.range(0)) << 20), false);
+}
+void BM_ParseAndFreeMixedDocument(benchmark::State& state) {
+    parse_whole(state, mixed_markdown(static_cast<std::size_t>(state.range(0)) << 20), true);
 }
 void BM_ParseDenseBlocks(benchmark::State& state) {
-    parse_whole(state, dense_markdown(static_cast<std::size_t>(state.range(0)) << 20));
+    parse_whole(state, dense_markdown(static_cast<std::size_t>(state.range(0)) << 20), false);
 }
 BENCHMARK(BM_ParseMixedDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndFreeMixedDocument)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDenseBlocks)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // One paragraph made of `unit` repeated to `KiB` kibibytes.

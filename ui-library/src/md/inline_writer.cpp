@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
 
@@ -68,26 +69,35 @@ constexpr int kHtmlOnlyVariant = 4;
 
 bool has_bit(SpanStyle style, SpanStyle bit) { return (style & bit) != SpanStyle::None; }
 
+std::string concat(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts) size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view part : parts) out += part;
+    return out;
+}
+
 std::string code_span_markdown(const std::string& text) {
     const std::string fence = make_fence(text, '`', 1);
     const bool only_blanks = text.find_first_not_of(' ') == std::string::npos;
     const bool pad = !only_blanks && (text.front() == '`' || text.back() == '`' ||
                                       (text.front() == ' ' && text.back() == ' '));
     const char* space = pad ? " " : "";
-    return fence + space + text + space + fence;
+    return concat({fence, space, text, space, fence});
 }
 
 std::string image_markdown(const ImageSpan& image) {
     std::string out;
     if (image.width > 0.0f || image.height > 0.0f) {
-        out = "<img src=\"" + escape_html(image.src) + "\" alt=\"" + escape_html(image.alt) + "\"";
-        if (image.width > 0.0f) out += " width=\"" + util::decimal_text(std::lround(image.width)) + "\"";
-        if (image.height > 0.0f) out += " height=\"" + util::decimal_text(std::lround(image.height)) + "\"";
+        out = concat({"<img src=\"", escape_html(image.src), "\" alt=\"", escape_html(image.alt), "\""});
+        if (image.width > 0.0f) out += concat({" width=\"", util::decimal_text(std::lround(image.width)), "\""});
+        if (image.height > 0.0f) out += concat({" height=\"", util::decimal_text(std::lround(image.height)), "\""});
         out += ">";
     } else {
-        out = "![" + escape_markdown_text(image.alt, true) + "](" + escape_link_destination(image.src) + ")";
+        out = concat({"![", escape_markdown_text(image.alt, true), "](", escape_link_destination(image.src), ")"});
     }
-    if (image.link) out = "[" + out + "](" + escape_link_destination(*image.link) + ")";
+    if (image.link) out = concat({"[", out, "](", escape_link_destination(*image.link), ")"});
     return out;
 }
 
@@ -112,10 +122,10 @@ InlinePiece make_piece(const InlineRun& run, bool in_table_cell) {
                 piece.style = r.style;
             } else if constexpr (std::is_same_v<T, LinkSpan>) {
                 piece.markdown =
-                    "[" + escape_markdown_text(r.text, true) + "](" + escape_link_destination(r.url) + ")";
+                    concat({"[", escape_markdown_text(r.text, true), "](", escape_link_destination(r.url), ")"});
                 piece.style = r.style;
             } else if constexpr (std::is_same_v<T, AutoLink>) {
-                piece.markdown = "<" + escape_link_destination(r.url) + ">";
+                piece.markdown = concat({"<", escape_link_destination(r.url), ">"});
             } else if constexpr (std::is_same_v<T, ImageSpan>) {
                 piece.markdown = image_markdown(r);
             } else {
@@ -151,9 +161,9 @@ std::string wrap_styled_pieces(const std::vector<InlinePiece>& pieces, std::size
         if (wrapper->marker != nullptr && marker_variant <= kLastMarkerVariant && !pieces[a].leading_space &&
             !pieces[i - 1].trailing_space) {
             const char* marker = (marker_variant & wrapper->variant_bit) != 0 ? wrapper->alt_marker : wrapper->marker;
-            out += marker + inner + marker;
+            out += concat({marker, inner, marker});
         } else {
-            out += "<" + std::string(wrapper->tag) + ">" + inner + "</" + wrapper->tag + ">";
+            out += concat({"<", wrapper->tag, ">", inner, "</", wrapper->tag, ">"});
         }
         a = i;
     }
