@@ -45,6 +45,9 @@ struct CopyCase {
 
 TEST(MdClipboardExport, WritesSelectedBlocks) {
     ListBlock two_paragraph_item{false, 1, {ListItem{false, false, {paragraph({PlainText{"a"}}), paragraph({PlainText{"b"}})}}}};
+    ListBlock two_digit_items{true, 8, {ListItem{false, false, {paragraph({PlainText{"a"}})}}}};
+    two_digit_items.items.push_back(ListItem{false, false, {paragraph({PlainText{"b"}}), paragraph({PlainText{"c"}})}});
+    two_digit_items.items.push_back(ListItem{false, false, {paragraph({PlainText{"d"}}), paragraph({PlainText{"e"}})}});
     const CopyCase cases[] = {
         {"heading_level_3", only_block("### x *y*"), "", "", "### x *y*"},
         {"setext_heading_as_atx", only_block("T\n--"), "", "", "## T"},
@@ -74,6 +77,7 @@ TEST(MdClipboardExport, WritesSelectedBlocks) {
                                                                                    paragraph({PlainText{"b"}})}}}}},
          "", "", "- [x] a\n  b"},
         {"item_of_two_paragraphs", Block{two_paragraph_item}, "", "", "- a\n  b"},
+        {"continuation_as_wide_as_the_number", Block{two_digit_items}, "b", "e", "9. b\n   c\n10. d\n    e"},
         {"nested_list", only_block("1. a\n   - b\n   - c\n2. d"), "", "", "1. a\n   - b\n   - c\n2. d"},
         {"numbers_from_the_whole_list", only_block("7. a\n8. b\n9. c"), "b", "c", "8. b\n9. c"},
         {"markers_not_selected", only_block("- [x] a\n- b"), "a", "a", "- [x] a"},
