@@ -11,7 +11,11 @@
 #include "ui2/assets/svg_embed.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/components/color_model.hpp"
+#include "ui2/md/block_segments.hpp"
+#include "ui2/md/block_spans.hpp"
+#include "ui2/md/clipboard_export.hpp"
 #include "ui2/md/line_scanner.hpp"
+#include "ui2/md/parser.hpp"
 #include "ui2/text/text_search_model.hpp"
 #include "ui2/utf8.hpp"
 
@@ -51,6 +55,79 @@ inline Findings check_md_line_scanner(std::string_view text) {
         f.expect(state.details_depth <= md::kMaxDetailsDepth, "details depth out of range" + where);
         f.expect(state.reserved0 == 0 && state.reserved1 == 0, "reserved state bits set" + where);
         f.expect(md::ScanState::unpack(state.pack()) == state, "state does not survive packing" + where);
+    }
+    return f;
+}
+
+// The shape every parsed Markdown block keeps: tables as wide as their
+// header, heading levels in range, no "pre" code or details inside quotes
+// and list items, details at most three deep. Counts the task items.
+inline void check_md_blocks(const std::vector<md::Block>& blocks, bool nested, int details_depth, std::size_t& tasks,
+                            Findings& f) {
+    for (const md::Block& block : blocks) {
+        if (!f.empty()) return;
+        if (const auto* heading = std::get_if<md::HeadingBlock>(&block)) {
+            f.expect(heading->level >= 1 && heading->level <= (heading->setext ? 2 : 6), "heading level out of range");
+        } else if (const auto* code = std::get_if<md::CodeBlock>(&block)) {
+            f.expect(!nested || code->origin != md::CodeOrigin::HtmlPre, "pre block inside a quote or list");
+        } else if (const auto* list = std::get_if<md::ListBlock>(&block)) {
+            f.expect(!list->items.empty(), "list without items");
+            for (const md::ListItem& item : list->items) {
+                f.expect(item.task || !item.checked, "checked item without a task box");
+                tasks += item.task ? 1 : 0;
+                check_md_blocks(item.children, true, details_depth, tasks, f);
+            }
+        } else if (const auto* quote = std::get_if<md::QuoteBlock>(&block)) {
+            check_md_blocks(quote->children, true, details_depth, tasks, f);
+        } else if (const auto* table = std::get_if<md::TableBlock>(&block)) {
+            f.expect(!table->header.empty() && table->alignments.size() == table->header.size(), "table header");
+            for (const md::TableRow& row : table->rows) f.expect(row.size() == table->header.size(), "ragged table row");
+        } else if (const auto* details = std::get_if<md::DetailsBlock>(&block)) {
+            f.expect(!nested, "details inside a quote or list");
+            f.expect(details_depth < md::kMaxDetailsDepth, "details nested more than three deep");
+            check_md_blocks(details->children, nested, details_depth + 1, tasks, f);
+        }
+    }
+}
+
+// Markdown from files, chat and the clipboard: the document keeps its
+// shape, each span built on its own gives the document's block, and every
+// task marker points between the brackets of a task box, in source order.
+inline Findings check_md_parser(std::string_view text) {
+    Findings f;
+    const md::MarkdownDocument doc = md::parse_document(text);
+    std::size_t tasks = 0;
+    check_md_blocks(doc.blocks, false, 0, tasks, f);
+
+    const std::vector<std::string_view> lines = diagram::parser::split_lines_keep_last(text);
+    const std::vector<md::BlockSpan> spans = md::collect_block_spans(lines, {});
+    f.expect(spans.size() == doc.blocks.size(), "not one block per span");
+    const md::ReferenceMap definitions = md::collect_definitions(lines, {});
+    md::ParseContext ctx;
+    ctx.definitions = &definitions;
+    int32_t next_line = 0;
+    for (std::size_t i = 0; i < spans.size() && i < doc.blocks.size() && f.empty(); ++i) {
+        const md::BlockSpan& span = spans[i];
+        f.expect(span.first_line == next_line && span.line_count > 0, "spans do not tile the lines");
+        next_line = span.first_line + span.line_count;
+        if (!f.empty()) break;
+        const md::Lines span_lines = md::Lines(lines).subspan(static_cast<std::size_t>(span.first_line),
+                                                              static_cast<std::size_t>(span.line_count));
+        f.expect(md::parse_block_span(span_lines, md::ScanState::unpack(span.start_state), &ctx) == doc.blocks[i],
+                 "span " + std::to_string(i) + " builds another block on its own");
+    }
+
+    const std::vector<md::TaskMarker> markers = md::collect_task_markers(text);
+    f.expect(markers.size() == tasks, "not one marker per task item");
+    uint64_t last = 0;
+    for (const md::TaskMarker& m : markers) {
+        if (!f.empty()) break;
+        f.expect(m.offset > last && m.offset + 1 < text.size(), "marker out of order or outside the text");
+        if (!f.empty()) break;
+        const char mark = text[m.offset];
+        f.expect(text[m.offset - 1] == '[' && text[m.offset + 1] == ']', "marker not between brackets");
+        f.expect(m.checked == (mark == 'x' || mark == 'X') && (m.checked || mark == ' '), "marker state");
+        last = m.offset;
     }
     return f;
 }
@@ -230,13 +307,51 @@ inline Findings check_text_search(std::string_view input) {
     return f;
 }
 
+// Every block's segment stream spells its plain text, only markers are
+// left out of it, and copying ranges of it ends (a walk out of step with
+// the stream aborts). The ranges come from the text's own bytes.
+inline Findings check_md_clipboard(std::string_view text) {
+    Findings f;
+    const md::MarkdownDocument doc = md::parse_document(text);
+    uint64_t seed = 0xcbf29ce484222325ull;
+    for (const char c : text) seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    const auto next = [&seed](uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return bound == 0 ? 0 : (seed >> 33) % bound;
+    };
+    int budget = 96;  // exports for the whole text
+    for (std::size_t b = 0; b < doc.blocks.size() && f.empty(); ++b) {
+        const md::Block& block = doc.blocks[b];
+        std::string joined;
+        for (const md::PlainSegment& s : md::flatten_block_segments(block)) {
+            const bool marker = s.kind == md::SegmentKind::HeadingStart || s.kind == md::SegmentKind::ListMarker ||
+                                s.kind == md::SegmentKind::TaskBox || s.kind == md::SegmentKind::QuoteStart ||
+                                s.kind == md::SegmentKind::DetailsStart || s.kind == md::SegmentKind::RuleMarker;
+            f.expect(s.selectable != marker, "selectable flag of segment kind " + std::to_string(int(s.kind)));
+            if (s.selectable) joined += s.text;
+        }
+        const std::string plain = md::block_plain_text(block);
+        f.expect(joined == plain, "plain text is not the selectable segments' text");
+        const auto size = static_cast<int>(plain.size());
+        if (budget-- > 0) (void)md::export_block_markdown(block, 0, size);
+        for (int i = 0; i < 3 && budget > 0; ++i, --budget) {
+            const int start = static_cast<int>(next(static_cast<uint64_t>(size) + 2)) - 1;
+            const int end = start + static_cast<int>(next(static_cast<uint64_t>(size) + 2));
+            (void)md::export_block_markdown(block, start, end);
+        }
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 6> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
+    {"md_parser", &check_md_parser},
+    {"md_clipboard", &check_md_clipboard},
     {"data_uri", &check_data_uri},
     {"image_decode", &check_image_decode},
     {"svg_raster", &check_svg_raster},

@@ -2,12 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 
 namespace {
+
+// The helpers stand in for <cctype> in the C locale, for every byte.
+TEST(AsciiClasses, MatchTheCLocaleForEveryByte) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        EXPECT_EQ(util::is_ascii_alnum(c), std::isalnum(b) != 0) << b;
+        EXPECT_EQ(util::is_ascii_letter(c), std::isalpha(b) != 0) << b;
+        EXPECT_EQ(util::is_ascii_digit(c), std::isdigit(b) != 0) << b;
+        EXPECT_EQ(util::is_ascii_punct(c), std::ispunct(b) != 0) << b;
+        EXPECT_EQ(static_cast<unsigned char>(util::ascii_lower(c)), std::tolower(b)) << b;
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
 
 struct TrimCase {
     std::string text;

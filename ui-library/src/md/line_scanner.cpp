@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "ui2/core/log.hpp"
-#include "ui2/utf8.hpp"
+#include "ui2/md/link_syntax.hpp"
+#include "util/text.hpp"
 
 namespace ui2::md {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using util::ascii_lower;
 
 int32_t to_i32(std::size_t v) {
     return static_cast<int32_t>(std::min<std::size_t>(v, std::numeric_limits<int32_t>::max()));
@@ -202,19 +202,28 @@ bool is_thematic_break(std::string_view rest) {
     return count >= 3;
 }
 
-// Whether a label normalises to a non-empty text: fewer than 1000
-// characters, no unescaped bracket, something besides white space.
-bool label_acceptable(std::string_view label) {
-    std::size_t characters = 0;
-    bool has_text = false;
-    for (std::size_t i = 0; i < label.size(); ++i) {
-        const char c = label[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x80 || byte > 0xBF) && ++characters >= 1000) return false;
-        if ((c == '[' || c == ']') && !is_escaped(label, i)) return false;
-        has_text = has_text || !is_space(c);
+std::size_t table_cell_count(std::string_view row) {
+    std::size_t count = 0;
+    for_each_table_cell(row, [&count](ByteRange) { ++count; });
+    return count;
+}
+
+// The last rules of the scan: a pipe-table line, or else text.
+LineScan scan_table_or_text(std::string_view line, std::string_view rest, ScanState& state, LineScan& scan) {
+    if (rest.find('|') != std::string_view::npos) {  // else one cell and no table line
+        std::size_t cells = 0;
+        bool delimiter = true;
+        for_each_table_cell(rest, [&](ByteRange cell) {
+            ++cells;
+            delimiter = delimiter && is_delimiter_cell(cell.in(rest));
+        });
+        if (cells >= 2 || rest.front() == '|' || rest.back() == '|') {
+            scan.kind = delimiter ? LineKind::TableDelimiter : LineKind::TableRow;
+            return scan;
+        }
     }
-    return has_text;
+    update_comment_state(line, state.in_comment);
+    return scan;
 }
 
 }  // namespace
@@ -274,69 +283,85 @@ LineScan scan_line(std::string_view line, ScanState& state) {
     }
     const std::string_view rest = line.substr(in.bytes);
 
-    if (in.columns == 0 && !state.nested) {
-        if (is_tag_at(line, 0, "pre", false)) {
-            scan.kind = LineKind::HtmlPre;
-            state.in_pre = find_tag(line, 1, "pre", true) < 0;
-            return scan;
+    // Each rule needs its own first byte; the table and text rules come last.
+    switch (rest[0]) {
+        case '<':
+            if (in.columns == 0 && !state.nested) {
+                if (is_tag_at(line, 0, "pre", false)) {
+                    scan.kind = LineKind::HtmlPre;
+                    state.in_pre = find_tag(line, 1, "pre", true) < 0;
+                    return scan;
+                }
+                if (scan_details(line, state, scan)) return scan;
+            }
+            if (rest.size() >= 4 && rest.compare(0, 4, "<!--") == 0) {
+                update_comment_state(line, state.in_comment);
+                scan.kind = LineKind::HtmlComment;
+                return scan;
+            }
+            break;
+        case '`':
+        case '~':
+            if (scan_fence_open(line, in.bytes, in.columns, state, scan)) return scan;
+            break;
+        case '[':
+            if (parse_definition_line(line).valid) {
+                scan.kind = LineKind::Definition;
+                return scan;
+            }
+            break;
+        case '#': {
+            const std::size_t hashes = run_length(rest, 0, '#');
+            if (hashes <= 6 && (hashes == rest.size() || is_blank(rest[hashes]))) {
+                std::size_t pos = in.bytes + hashes;
+                while (pos < line.size() && is_blank(line[pos])) ++pos;
+                scan.kind = LineKind::AtxHeading;
+                scan.level = static_cast<int32_t>(hashes);
+                scan.content_offset = to_i32(pos);
+                return scan;
+            }
+            break;
         }
-        if (scan_details(line, state, scan)) return scan;
+        case '-':
+        case '*':
+        case '_':
+        case '=': {
+            const int underline = setext_underline_level(rest);
+            if (is_thematic_break(rest)) {
+                scan.kind = LineKind::Rule;
+                if (underline == 2) scan.setext_level = 2;
+                return scan;
+            }
+            if (underline > 0) {
+                scan.kind = LineKind::SetextUnderline;
+                scan.level = scan.setext_level = underline;
+                return scan;
+            }
+            if ((rest[0] == '-' || rest[0] == '*') && scan_list_item(line, in, state, scan)) return scan;
+            break;
+        }
+        case '+':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            if (scan_list_item(line, in, state, scan)) return scan;
+            break;
+        case '>':
+            scan.kind = LineKind::Quote;
+            scan.content_offset = to_i32(in.bytes + 1 + (rest.size() > 1 && rest[1] == ' ' ? 1 : 0));
+            update_comment_state(line, state.in_comment);
+            return scan;
+        default: break;
     }
 
-    if (scan_fence_open(line, in.bytes, in.columns, state, scan)) return scan;
-
-    if (rest.size() >= 4 && rest.substr(0, 4) == "<!--") {
-        update_comment_state(line, state.in_comment);
-        scan.kind = LineKind::HtmlComment;
-        return scan;
-    }
-
-    if (parse_definition_line(line).valid) {
-        scan.kind = LineKind::Definition;
-        return scan;
-    }
-
-    const std::size_t hashes = run_length(rest, 0, '#');
-    if (hashes >= 1 && hashes <= 6 && (hashes == rest.size() || is_blank(rest[hashes]))) {
-        std::size_t pos = in.bytes + hashes;
-        while (pos < line.size() && is_blank(line[pos])) ++pos;
-        scan.kind = LineKind::AtxHeading;
-        scan.level = static_cast<int32_t>(hashes);
-        scan.content_offset = to_i32(pos);
-        return scan;
-    }
-
-    const int underline = setext_underline_level(rest);
-    if (is_thematic_break(rest)) {
-        scan.kind = LineKind::Rule;
-        if (underline == 2) scan.setext_level = 2;
-        return scan;
-    }
-    if (underline > 0) {
-        scan.kind = LineKind::SetextUnderline;
-        scan.level = scan.setext_level = underline;
-        return scan;
-    }
-
-    if (scan_list_item(line, in, state, scan)) return scan;
-
-    if (rest[0] == '>') {
-        scan.kind = LineKind::Quote;
-        scan.content_offset = to_i32(in.bytes + 1 + (rest.size() > 1 && rest[1] == ' ' ? 1 : 0));
-        update_comment_state(line, state.in_comment);
-        return scan;
-    }
-
-    const std::vector<ByteRange> cells = split_table_row(rest);
-    if (cells.size() >= 2 || rest.front() == '|' || rest.back() == '|') {
-        const bool delimiter = std::all_of(cells.begin(), cells.end(),
-                                           [rest](const ByteRange& c) { return is_delimiter_cell(c.in(rest)); });
-        scan.kind = delimiter ? LineKind::TableDelimiter : LineKind::TableRow;
-        return scan;
-    }
-
-    update_comment_state(line, state.in_comment);
-    return scan;
+    return scan_table_or_text(line, rest, state, scan);
 }
 
 bool is_escaped(std::string_view text, std::size_t pos) {
@@ -363,8 +388,12 @@ CodeSpanMatch match_code_span(std::string_view text, std::size_t pos) {
 }
 
 void update_comment_state(std::string_view line, bool& in_comment) {
+    const std::size_t n = line.size();
     std::size_t pos = 0;
-    while (pos < line.size()) {
+    // Only "<" and "`" matter outside a comment: the next of each.
+    std::size_t next_angle = line.find('<');
+    std::size_t next_tick = line.find('`');
+    while (pos < n) {
         if (in_comment) {
             const std::size_t close = line.find("-->", pos);
             if (close == std::string_view::npos) return;
@@ -372,25 +401,25 @@ void update_comment_state(std::string_view line, bool& in_comment) {
             pos = close + 3;
             continue;
         }
-        if (line.size() - pos >= 4 && line.substr(pos, 4) == "<!--") {
-            if (is_escaped(line, pos)) {
-                ++pos;
-            } else {
+        if (next_angle < pos) next_angle = line.find('<', pos);
+        if (next_tick < pos) next_tick = line.find('`', pos);
+        pos = std::min(next_angle, next_tick);
+        if (pos >= n) return;
+        if (line[pos] == '<') {
+            if (n - pos >= 4 && line.compare(pos, 4, "<!--") == 0 && !is_escaped(line, pos)) {
                 in_comment = true;
                 pos += 4;
-            }
-            continue;
-        }
-        if (line[pos] == '`') {
-            if (is_escaped(line, pos)) {
+            } else {
                 ++pos;
-                continue;
             }
-            const CodeSpanMatch span = match_code_span(line, pos);
-            pos = span.matched() ? span.end : pos + run_length(line, pos, '`');
             continue;
         }
-        ++pos;
+        if (is_escaped(line, pos)) {
+            ++pos;
+            continue;
+        }
+        const CodeSpanMatch span = match_code_span(line, pos);
+        pos = span.matched() ? span.end : pos + run_length(line, pos, '`');
     }
 }
 
@@ -413,32 +442,13 @@ bool is_delimiter_cell(std::string_view cell) {
 }
 
 std::vector<ByteRange> split_table_row(std::string_view row) {
-    std::size_t begin = 0;
-    std::size_t end = row.size();
-    while (begin < end && is_blank(row[begin])) ++begin;
-    while (end > begin && is_blank(row[end - 1])) --end;
-    if (begin < end && row[begin] == '|') ++begin;
-    if (begin < end && row[end - 1] == '|' && !is_escaped(row, end - 1)) --end;
-
     std::vector<ByteRange> cells;
-    const auto add_cell = [&](std::size_t from, std::size_t to) {
-        while (from < to && is_blank(row[from])) ++from;
-        while (to > from && is_blank(row[to - 1])) --to;
-        cells.push_back({from, to});
-    };
-    std::size_t cell_start = begin;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (row[i] == '|' && !is_escaped(row, i)) {
-            add_cell(cell_start, i);
-            cell_start = i + 1;
-        }
-    }
-    add_cell(cell_start, end);
+    for_each_table_cell(row, [&cells](ByteRange cell) { cells.push_back(cell); });
     return cells;
 }
 
 bool same_cell_count(std::string_view row_a, std::string_view row_b) {
-    return split_table_row(row_a).size() == split_table_row(row_b).size();
+    return table_cell_count(row_a) == table_cell_count(row_b);
 }
 
 bool is_tag_at(std::string_view text, std::size_t pos, std::string_view name, bool closing) {
@@ -461,118 +471,6 @@ std::ptrdiff_t find_tag(std::string_view text, std::size_t from, std::string_vie
         if (is_tag_at(text, pos, name, closing)) return static_cast<std::ptrdiff_t>(pos);
     }
     return -1;
-}
-
-std::string normalize_label(std::string_view label) {
-    if (!label_acceptable(label)) return {};
-    std::string out;
-    out.reserve(label.size());
-    bool pending_space = false;
-    for (const char c : label) {
-        if (is_space(c)) {
-            pending_space = !out.empty();
-            continue;
-        }
-        if (pending_space) out += ' ';
-        pending_space = false;
-        out += ascii_lower(c);
-    }
-    return ui2::utf8_casefold(out);
-}
-
-DefinitionLine parse_definition_line(std::string_view line) {
-    DefinitionLine def;
-    std::size_t pos = 0;
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    if (pos > 3 || pos >= line.size() || line[pos] != '[') return def;
-    const std::size_t label_begin = pos + 1;
-    std::size_t close = label_begin;
-    for (; close < line.size(); ++close) {
-        if ((line[close] == '[' || line[close] == ']') && !is_escaped(line, close)) break;
-    }
-    if (close >= line.size() || line[close] != ']') return def;
-    if (close + 1 >= line.size() || line[close + 1] != ':') return def;
-    const ByteRange label{label_begin, close};
-    if (!label_acceptable(label.in(line))) return def;
-    const std::optional<LinkDestination> dest = parse_link_destination(line, close + 2, std::nullopt);
-    if (!dest) return def;
-    def.label = label;
-    def.destination = dest->destination;
-    def.valid = true;
-    return def;
-}
-
-std::optional<LinkDestination> parse_link_destination(std::string_view text, std::size_t pos,
-                                                      std::optional<char> closer) {
-    const auto skip_space = [text](std::size_t p) {
-        while (p < text.size() && is_space(text[p])) ++p;
-        return p;
-    };
-    std::size_t p = skip_space(pos);
-    if (p >= text.size()) return std::nullopt;
-
-    LinkDestination result;
-    if (text[p] == '<') {
-        std::size_t q = p + 1;
-        for (;; ++q) {
-            if (q >= text.size() || text[q] == '<' || text[q] == '\n') return std::nullopt;
-            if (text[q] == '>' && !is_escaped(text, q)) break;
-        }
-        result.destination = {p + 1, q};
-        p = q + 1;
-    } else {
-        std::size_t q = p;
-        int depth = 0;
-        while (q < text.size()) {
-            const char c = text[q];
-            if (c == '\\' && q + 1 < text.size()) {
-                q += 2;
-                continue;
-            }
-            if (is_space(c)) break;
-            if (c == '(') {
-                if (++depth > 32) return std::nullopt;
-            } else if (c == ')') {
-                if (depth == 0) break;
-                --depth;
-            } else if (c == '<' || static_cast<unsigned char>(c) < 0x20) {
-                return std::nullopt;
-            }
-            ++q;
-        }
-        if (depth != 0) return std::nullopt;
-        if (q == p && !closer) return std::nullopt;
-        result.destination = {p, q};
-        p = q;
-    }
-
-    const std::size_t after_dest = p;
-    p = skip_space(p);
-    if (closer && p < text.size() && text[p] == *closer) {
-        result.end = p + 1;
-        return result;
-    }
-    if (p < text.size() && (text[p] == '"' || text[p] == '\'' || text[p] == '(')) {
-        if (p == after_dest) return std::nullopt;
-        const char close_char = text[p] == '(' ? ')' : text[p];
-        std::size_t q = p + 1;
-        while (q < text.size() && !(text[q] == close_char && !is_escaped(text, q))) ++q;
-        if (q >= text.size()) return std::nullopt;
-        p = skip_space(q + 1);
-        if (closer) {
-            if (p >= text.size() || text[p] != *closer) return std::nullopt;
-            result.end = p + 1;
-            return result;
-        }
-        if (p != text.size()) return std::nullopt;
-        result.end = p;
-        return result;
-    }
-    if (!closer && p == text.size()) {
-        result.end = p;
-        return result;
-    }
-    return std::nullopt;
 }
 
 }  // namespace ui2::md

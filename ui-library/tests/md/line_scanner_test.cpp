@@ -1,6 +1,7 @@
 #include "ui2/md/line_scanner.hpp"
 
 #include "ui2/core/log.hpp"
+#include "ui2/md/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,14 @@ TEST(MdLineScanner, LongFenceIsClampedAndReportedOnce) {
     EXPECT_FALSE(state.in_fence);
     EXPECT_EQ(ui2::md::scan_line(std::string(50, '~'), state).kind, LineKind::Fence);
 
+    // A document with such a fence: 30 backticks are content, 31 close it.
+    const ui2::md::MarkdownDocument doc = ui2::md::parse_document(
+        std::string(40, '`') + "\n" + std::string(30, '`') + "\n" + std::string(31, '`') + "\nafter");
+    ASSERT_EQ(doc.blocks.size(), 2u);
+    EXPECT_EQ(std::get<ui2::md::CodeBlock>(doc.blocks[0]).text, std::string(30, '`'));
+    EXPECT_EQ(std::get<ui2::md::ParagraphBlock>(doc.blocks[1]).runs,
+              (std::vector<ui2::md::InlineRun>{ui2::md::PlainText{"after"}}));
+
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.has(app::kLogWarn,
                         "md::scan_line: fence delimiter of 40 chars clamped to 31 (5-bit ScanState field cap)"));
@@ -387,98 +396,6 @@ TEST(MdTextRoutines, TagTests) {
     EXPECT_EQ(ui2::md::find_tag("<details> <details>", 1, "details", false), 10);
     EXPECT_EQ(ui2::md::find_tag("<detailsx>", 0, "details", false), -1);
     EXPECT_EQ(ui2::md::find_tag("<pre>", 9, "pre", false), -1);
-}
-
-TEST(MdLinkSyntax, DefinitionLines) {
-    const struct {
-        const char* line;
-        bool valid;
-        const char* label;
-        const char* destination;
-    } cases[] = {
-        {"[Foo  Bar]: /u", true, "Foo  Bar", "/u"},
-        {"   [a]: /u \"t\"", true, "a", "/u"},
-        {"[a]:\t<b c> (t)  ", true, "a", "b c"},
-        {"[a]: <>", true, "a", ""},
-        {"[a\\[b]: /u", true, "a\\[b", "/u"},
-        {"[a\\]b]: /u", true, "a\\]b", "/u"},
-        {"[a]: /p(q)r", true, "a", "/p(q)r"},
-        {"    [a]: /u", false, "", ""},
-        {"\t[a]: /u", false, "", ""},
-        {"[a] : /u", false, "", ""},
-        {"[a[b]]: /u", false, "", ""},
-        {"[]: /u", false, "", ""},
-        {"[  ]: /u", false, "", ""},
-        {"[a]:", false, "", ""},
-        {"[a]: /u\"t\"x", true, "a", "/u\"t\"x"},
-        {"[a]: <u>\"t\"", false, "", ""},  // title not separated
-        {"[a]: /u \"t\" x", false, "", ""},
-        {"[a]: /u \"t", false, "", ""},
-        {"[a]: /p(q", false, "", ""},
-        {"[a]: <u", false, "", ""},
-        {"[a]: <u<v>", false, "", ""},
-        {"[a]: a<b", false, "", ""},
-        {"[a]: a\x01", false, "", ""},
-        {"[a", false, "", ""},
-    };
-    for (const auto& c : cases) {
-        const ui2::md::DefinitionLine def = ui2::md::parse_definition_line(c.line);
-        EXPECT_EQ(def.valid, c.valid) << c.line;
-        if (!def.valid) continue;
-        EXPECT_EQ(def.label.in(c.line), c.label) << c.line;
-        EXPECT_EQ(def.destination.in(c.line), c.destination) << c.line;
-    }
-}
-
-TEST(MdLinkSyntax, LabelsNormalise) {
-    const struct {
-        std::string label;
-        std::string normalized;
-    } cases[] = {
-        {"Foo  Bar", "foo bar"},
-        {" \t a \r\n B \n", "a b"},
-        {"a\\[b", "a\\[b"},
-        {"a[b", ""},
-        {"a]b", ""},
-        {"", ""},
-        {"\xC3\x84x", "\xC3\xA4x"},  // Ä folds to ä
-        {std::string(999, 'a'), std::string(999, 'a')},
-        {std::string(1000, 'a'), ""},
-        {std::string(999, 'a') + "\xC3\xA4", ""},       // 1000 characters
-        {std::string(998, 'a') + "\xC3\xA4", std::string(998, 'a') + "\xC3\xA4"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ui2::md::normalize_label(c.label), c.normalized) << c.label.substr(0, 20);
-    }
-}
-
-TEST(MdLinkSyntax, InlineDestinations) {
-    const struct {
-        std::string text;
-        bool matched;
-        std::string destination;
-        std::size_t end;
-    } cases[] = {
-        {"b(c)d)", true, "b(c)d", 6},
-        {" <a b> )x", true, "a b", 8},
-        {")", true, "", 1},
-        {"/u \"t\")", true, "/u", 7},
-        {"/u 't' )", true, "/u", 8},
-        {"/u (t))", true, "/u", 7},
-        {"a\\)b)", true, "a\\)b", 5},
-        {"/u \"t\" x)", false, "", 0},
-        {"/u", false, "", 0},
-        {"   ", false, "", 0},
-        {std::string(33, '(') + std::string(33, ')') + ")", false, "", 0},
-        {std::string(32, '(') + std::string(32, ')') + ")", true, std::string(32, '(') + std::string(32, ')'), 65},
-    };
-    for (const auto& c : cases) {
-        const auto dest = ui2::md::parse_link_destination(c.text, 0, ')');
-        EXPECT_EQ(dest.has_value(), c.matched) << c.text;
-        if (!dest) continue;
-        EXPECT_EQ(dest->destination.in(c.text), c.destination) << c.text;
-        EXPECT_EQ(dest->end, c.end) << c.text;
-    }
 }
 
 TEST(MdLog, FormatsTwoIntegers) {

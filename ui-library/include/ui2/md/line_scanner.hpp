@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +112,31 @@ bool is_delimiter_cell(std::string_view cell);
 
 // Trimmed cells of a pipe-table row, as ranges in row. Never empty.
 std::vector<ByteRange> split_table_row(std::string_view row);
+// Calls f with each trimmed cell of a pipe-table row, as ranges in row, in
+// order: a row of nothing gives one empty cell.
+template <class F>
+void for_each_table_cell(std::string_view row, F f) {
+    std::size_t begin = 0;
+    std::size_t end = row.size();
+    while (begin < end && (row[begin] == ' ' || row[begin] == '\t')) ++begin;
+    while (end > begin && (row[end - 1] == ' ' || row[end - 1] == '\t')) --end;
+    if (begin < end && row[begin] == '|') ++begin;
+    if (begin < end && row[end - 1] == '|' && !is_escaped(row, end - 1)) --end;
+    const auto cell = [&](std::size_t from, std::size_t to) {
+        while (from < to && (row[from] == ' ' || row[from] == '\t')) ++from;
+        while (to > from && (row[to - 1] == ' ' || row[to - 1] == '\t')) --to;
+        f(ByteRange{from, to});
+    };
+    std::size_t cell_start = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (row[i] == '|' && !is_escaped(row, i)) {
+            cell(cell_start, i);
+            cell_start = i + 1;
+        }
+    }
+    cell(cell_start, end);
+}
+
 bool same_cell_count(std::string_view row_a, std::string_view row_b);
 
 // An HTML tag "<name" (or "</name" when closing) at pos, the name compared
@@ -120,28 +144,5 @@ bool same_cell_count(std::string_view row_a, std::string_view row_b);
 bool is_tag_at(std::string_view text, std::size_t pos, std::string_view name, bool closing);
 // Position of the first such tag at or after from, or -1.
 std::ptrdiff_t find_tag(std::string_view text, std::size_t from, std::string_view name, bool closing);
-
-// --- link syntax used by the scanner ---
-
-// Normalised reference label, or "" when the text cannot be a label.
-std::string normalize_label(std::string_view label);
-
-struct DefinitionLine {
-    ByteRange label;        // raw label text between the brackets
-    ByteRange destination;
-    bool valid = false;
-};
-// Tests whether the whole line is a link reference definition.
-DefinitionLine parse_definition_line(std::string_view line);
-
-struct LinkDestination {
-    ByteRange destination;
-    std::size_t end = 0;  // just after the destination, title and closer
-};
-// Reads blanks, a destination and an optional title from pos. With closer
-// ')' the inline form (ends at that ')'); without one the definition form
-// (the text must end after the title).
-std::optional<LinkDestination> parse_link_destination(std::string_view text, std::size_t pos,
-                                                      std::optional<char> closer);
 
 }  // namespace ui2::md
