@@ -45,6 +45,7 @@ struct CopyCase {
 
 TEST(MdClipboardExport, WritesSelectedBlocks) {
     ListBlock two_paragraph_item{false, 1, {ListItem{false, false, {paragraph({PlainText{"a"}}), paragraph({PlainText{"b"}})}}}};
+    const Block closed_details = only_block("<details>\n<summary>S</summary>\n\nBody\n</details>");
     ListBlock two_digit_items{true, 8, {ListItem{false, false, {paragraph({PlainText{"a"}})}}}};
     two_digit_items.items.push_back(ListItem{false, false, {paragraph({PlainText{"b"}}), paragraph({PlainText{"c"}})}});
     two_digit_items.items.push_back(ListItem{false, false, {paragraph({PlainText{"d"}}), paragraph({PlainText{"e"}})}});
@@ -94,11 +95,11 @@ TEST(MdClipboardExport, WritesSelectedBlocks) {
          "", "", "| a<br>b | c\\|d |\n| --- | --- |"},
         {"details_open", only_block("<details open>\n<summary>S *s*</summary>\n\nBody\n</details>"), "", "",
          "<details open>\n<summary>S *s*</summary>\n\nBody\n</details>"},
-        {"details_body_only", only_block("<details>\n<summary>S</summary>\n\nBody\n</details>"), "B", "y",
+        {"details_body_only", closed_details, "B", "y",
          "<details>\n<summary></summary>\n\nBody\n</details>"},
-        {"details_summary_only", only_block("<details>\n<summary>S</summary>\n\nBody\n</details>"), "S", "S",
+        {"details_summary_only", closed_details, "S", "S",
          "<details>\n<summary>S</summary>\n\n\n</details>"},
-        {"details_separator_only", only_block("<details>\n<summary>S</summary>\n\nBody\n</details>"), "\n", "\n", ""},
+        {"details_separator_only", closed_details, "\n", "\n", ""},
     };
     for (const CopyCase& c : cases) EXPECT_EQ(copy(c.block, c.from, c.to), c.markdown) << c.name;
 }
