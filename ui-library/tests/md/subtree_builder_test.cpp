@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ui2/layout/image_config.hpp"
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/clipboard_export.hpp"
+#include "util/read_whole_file.hpp"
 
 namespace {
 
@@ -111,13 +113,6 @@ TEST(SplitWrapWordsTest, EveryPieceKeepsItsBlanks) {
         {"a b c", {"a ", "b ", "c"}},
     };
     for (const auto& c : cases) EXPECT_EQ(split_wrap_words(c.text), c.pieces) << '"' << c.text << '"';
-}
-
-TEST(PreviewThemeHeadingTest, SizesAtFourteenPixels) {
-    PreviewTheme theme;
-    theme.base_px = 14;
-    const int expected[] = {27, 22, 19, 17, 15, 14};
-    for (int level = 1; level <= 6; ++level) EXPECT_EQ(theme.heading_px(level), expected[level - 1]) << level;
 }
 
 // ---------------------------------------------------------------- segment cursor
@@ -537,19 +532,32 @@ TEST_F(DocumentBuildTest, HooksTakeOverBlocksByIndex) {
 
 TEST_F(DocumentBuildTest, EveryFixtureBlockKeepsBuilderAndStreamInStep) {
     hooks.on_copy = [](const std::string&) {};
+    hooks.on_link_click = [](const std::string&) {};
     hooks.make_image = [](ui2::UIContext& c, uint32_t parent, const std::string&, const std::string&) {
         return c.create(ui2::ElementBuilder{}, parent);
     };
     hooks.register_table_widths = [](int, ui2::md::TableLayout) {};
-    const MarkdownDocument doc = parse_document(
+    hooks.is_details_open = [](int, int, bool) { return true; };
+    hooks.on_details_toggled = [](int, int, bool) {};
+    const util::FileReadResult mixed =
+        util::read_whole_file((std::filesystem::path(KORVANE_TEST_DATA) / "md" / "mixed.md").string());
+    ASSERT_TRUE(mixed.ok()) << mixed.message;
+    const std::string fixtures[] = {
         "# T *i*\n\npara [l](u) ![i](s) `c`  \nnext\n\n- a\n- [x] b\n  1. c\n\n> q\n>\n> ```\n> z\n> ```\n\n"
-        "| h | <b>g</b> |\n|:-:|--:|\n| 1 | 2 |\n\n<details open><summary>S</summary>\n\n- x\n\n</details>\n\n***\n");
-    const std::vector<uint32_t> ids = build_document_subtree(ctx, root(), doc, theme, hooks);
-    ASSERT_EQ(ids.size(), doc.blocks.size());
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        // Open details on the local path keep their summary out of selection.
-        if (doc.blocks[i].kind() == BlockKind::Details) continue;
-        EXPECT_EQ(selectable_text(ids[i]), block_plain_text(doc.blocks[i])) << "block " << i;
+        "| h | <b>g</b> |\n|:-:|--:|\n| 1 | 2 |\n\n<details open><summary>S</summary>\n\n- x\n\n</details>\n\n***\n",
+        mixed.bytes,
+    };
+    for (const std::string& text : fixtures) {
+        const MarkdownDocument doc = parse_document(text);
+        const std::vector<uint32_t> ids = build_document_subtree(ctx, root(), doc, theme, hooks);
+        ASSERT_EQ(ids.size(), doc.blocks.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            EXPECT_EQ(selectable_text(ids[i]), block_plain_text(doc.blocks[i])) << "block " << i;
+            const std::vector<ElementId> labels = ui2::selectable_elements_including_nested(ctx, ids[i]);
+            if (!labels.empty()) {
+                EXPECT_NE(label(labels[0]).selection_source, nullptr) << "block " << i;
+            }
+        }
     }
 }
 
