@@ -403,6 +403,7 @@ void SubtreeBuilder::add_image_cell(uint32_t parent, const PlainSegment& segment
 
     uint32_t image_element = 0;
     if (hooks.make_image && segment.target) image_element = hooks.make_image(ctx, cell, *segment.target, segment.text);
+    if (image_element != 0 && !ctx.contains(image_element)) image_element = 0;  // an id of nothing: no image
     ImageConfig* state = image_element != 0 ? find_component<ImageConfig>(ctx, image_element) : nullptr;
     const bool loaded = state && state->status == ImageLoadStatus::Ready;
     const bool failed = state && state->status == ImageLoadStatus::Failed;

@@ -459,6 +459,12 @@ TEST_F(ImageCellTest, RetryAndReloadHandTheSourceOver) {
     EXPECT_FALSE(ctx.has_trait<ui2::ButtonTrait>(children(plain).back()));
 }
 
+TEST_F(ImageCellTest, AnIdOfNoElementCountsAsNoImage) {
+    hooks.make_image = [](ui2::UIContext&, uint32_t, const std::string&, const std::string&) { return 987654u; };
+    const ElementId cell = cell_of(build("<img src=\"p\" alt=\"A\" width=\"50\" height=\"50\">"));
+    EXPECT_EQ(texts(cell), (std::vector<std::string>{"\xF0\x9F\x96\xBC ", "A", "Image unavailable"}));
+}
+
 TEST_F(ImageCellTest, LinkedImageOpensTheLink) {
     std::vector<std::string> clicked;
     hooks.on_link_click = [&](const std::string& url) { clicked.push_back(url); };
