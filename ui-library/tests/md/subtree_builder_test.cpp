@@ -588,4 +588,30 @@ TEST_F(DocumentBuildTest, SelectionSourcesCopyMarkdownOfTheSelectedBytes) {
     for (const ElementId id : labels_below(ids[1])) EXPECT_EQ(label(id).selection_source, nullptr);
 }
 
+TEST_F(DocumentBuildTest, CrossSelectionCopiesBlocksAsMarkdown) {
+    const MarkdownDocument doc = parse_document("one **two** [three four](u) five\n\n- a\n- b");
+    const std::vector<uint32_t> ids = build_document_subtree(ctx, root(), doc, theme, hooks);
+    ASSERT_EQ(ids.size(), 2u);
+    const ElementId two = label_with(ids[0], "two");
+    const ElementId four = label_with(ids[0], "four");
+    ASSERT_NE(two, 0u);
+    ASSERT_NE(four, 0u);
+
+    ui2::CrossSelection selection;
+    selection.scope = root();
+    selection.active = true;
+    // From inside one word label to inside another: "wo three fo".
+    selection.anchor = {static_cast<int32_t>(two), 1};
+    selection.focus = {static_cast<int32_t>(four), 2};
+    const std::string plain = block_plain_text(doc.blocks[0]);
+    const auto start = static_cast<int>(plain.find("wo"));
+    EXPECT_EQ(selection.selected_text(ctx), export_block_markdown(doc.blocks[0], start, start + 11));
+    EXPECT_EQ(selection.selected_text(ctx), "**wo** [three fo](u)");
+
+    const std::vector<ElementId> items = ui2::selectable_elements_including_nested(ctx, ids[1]);
+    selection.anchor = {static_cast<int32_t>(label_with(ids[0], "one ")), 0};
+    selection.focus = {static_cast<int32_t>(items.back()), 1};
+    EXPECT_EQ(selection.selected_text(ctx), "one **two** [three four](u) five\n\n- a\n- b");
+}
+
 }  // namespace
