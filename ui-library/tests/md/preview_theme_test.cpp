@@ -25,6 +25,13 @@ TEST(PreviewThemeTest, HeadingSizesRoundAndClampTheLevel) {
     for (const auto& c : cases) EXPECT_EQ(theme.heading_px(c.level), c.px) << "level " << c.level;
 }
 
+TEST(PreviewThemeTest, HeadingSizesAtFourteenPixels) {
+    ui2::md::PreviewTheme theme;
+    theme.base_px = 14;
+    const int expected[] = {27, 22, 19, 17, 15, 14};
+    for (int level = 1; level <= 6; ++level) EXPECT_EQ(theme.heading_px(level), expected[level - 1]) << level;
+}
+
 TEST(PreviewThemeTest, LightPresetIsALightThemeOnTheSameScale) {
     const ui2::md::PreviewTheme dark;
     const ui2::md::PreviewTheme light = ui2::md::PreviewTheme::light();
