@@ -18,7 +18,12 @@
 
 namespace model {
 
-using PropertyMap = std::unordered_map<std::string, std::string, diagram::StringHash, std::equal_to<>>;
+struct PropertyMap : std::unordered_map<std::string, std::string, diagram::StringHash, std::equal_to<>> {
+    using unordered_map::unordered_map;
+
+    // The value under the key, inserted empty when missing.
+    std::string& slot(std::string_view key);
+};
 
 enum class ElementKind : std::uint8_t {
     Generic = 0, Person = 1, System = 2, Container = 3, Component = 4, Database = 5,
@@ -230,7 +235,7 @@ public:
 
     // Erases the seeded or provisional layout entries of one view, or of all
     // views without an id (modes in fields/layout_rules.hpp).
-    void clear_seeded_layout(std::uint8_t mode, const std::optional<std::string>& view_id);
+    void clear_layout(std::uint8_t mode, const std::optional<std::string>& view_id);
 
     // An element of that id exists and is a group element.
     bool is_group(std::string_view id) const;
