@@ -119,7 +119,7 @@ SetViewElementCommand::SetViewElementCommand(std::string view_id, std::string el
 
     const IdList touching = collect_touching_relationships(document, {element_id_});
     for (const std::string& id : touching) relationships_.push_back(*document.find_relationship(id));
-    relationship_positions_ = capture_positions(document, {}, touching);
+    positions_ = capture_positions(document, {element_id_}, touching);
     relationship_views_ = capture_view_snapshots(document, {}, touching);
 }
 
@@ -140,11 +140,10 @@ void SetViewElementCommand::remove_element(CanonicalDocument& document, View& vi
     document.remove_element(element_id_);
 }
 
-void SetViewElementCommand::restore_relationships(CanonicalDocument& document) const {
-    if (relationships_.empty()) return;
+void SetViewElementCommand::restore_positions_and_relationships(CanonicalDocument& document) const {
     for (const Relationship& relationship : relationships_) document.add_relationship(relationship);
     restore_view_snapshots(document, relationship_views_);
-    restore_positions(document, relationship_positions_);
+    restore_positions(document, positions_);
 }
 
 void SetViewElementCommand::apply(CanonicalDocument& document) {
@@ -176,7 +175,7 @@ void SetViewElementCommand::revert(CanonicalDocument& document) {
     document.add_element(previous_->element);
     insert_clamped(view->element_ids, previous_->position, element_id_);
     if (previous_->layout) view->layout.nodes[element_id_] = *previous_->layout;
-    restore_relationships(document);
+    restore_positions_and_relationships(document);
 }
 
 std::string SetViewElementCommand::label() const {

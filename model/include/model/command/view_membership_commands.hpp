@@ -118,15 +118,16 @@ public:
 
 private:
     void remove_element(CanonicalDocument& document, View& view) const;
-    void restore_relationships(CanonicalDocument& document) const;
+    void restore_positions_and_relationships(CanonicalDocument& document) const;
 
     std::string view_id_;
     std::string element_id_;
     std::optional<ElementPlacement> previous_;
     std::optional<Element> next_;
-    // The relationships that touch the element, as they stood.
+    // The relationships that touch the element, and where they and the
+    // element stood.
     std::vector<Relationship> relationships_;
-    PositionSnapshot relationship_positions_;
+    PositionSnapshot positions_;
     std::vector<ViewSnapshot> relationship_views_;
 };
 
