@@ -235,7 +235,7 @@ public:
 
     // Erases the seeded or provisional layout entries of one view, or of all
     // views without an id (modes in fields/layout_rules.hpp).
-    void clear_layout(std::uint8_t mode, const std::optional<std::string>& view_id);
+    void clear_seeded_layout(std::uint8_t mode, const std::optional<std::string>& view_id);
 
     // An element of that id exists and is a group element.
     bool is_group(std::string_view id) const;

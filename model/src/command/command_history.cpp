@@ -25,7 +25,7 @@ CommandHistory& CommandHistory::operator=(const CommandHistory& other) {
 
 void CommandHistory::apply_command(ICanonicalCommand& command, CanonicalDocument& document) {
     command.apply(document);
-    if (command.requires_full_relayout()) document.clear_layout(kFullLayoutReset, std::nullopt);
+    if (command.requires_full_relayout()) document.clear_seeded_layout(kFullLayoutReset, std::nullopt);
 }
 
 namespace {

@@ -34,10 +34,10 @@ void remove_from_views(CanonicalDocument& document, const IdHashSet& elements, c
     }
 }
 
-void set_note_anchors(CanonicalDocument& document, const std::vector<NoteAnchorChange>& changes, bool forward) {
-    for (const NoteAnchorChange& change : changes) {
+void set_note_anchors(CanonicalDocument& document, const std::vector<NoteReanchor>& changes, bool forward) {
+    for (const NoteReanchor& change : changes) {
         if (Element* note = document.find_mutable_element(change.note_id)) {
-            set_property(note->properties, "note_anchors", forward ? change.after : change.before);
+            set_property(note->properties, "note_anchors", forward ? change.new_value : change.previous_value);
         }
     }
 }
@@ -59,7 +59,7 @@ DeleteElementsCommand::DeleteElementsCommand(IdList element_ids, const Canonical
     for (const std::string& id : relationship_ids) removed_relationships_.push_back(*document.find_relationship(id));
     positions_ = capture_positions(document, deleted_ids_, relationship_ids);
     view_snapshots_ = capture_view_snapshots(document, deleted_ids_, relationship_ids);
-    anchor_changes_ = capture_note_anchor_changes(document, deleted);
+    anchor_changes_ = plan_note_reanchoring(document, deleted);
 }
 
 void DeleteElementsCommand::apply(CanonicalDocument& document) {
@@ -88,7 +88,7 @@ std::string DeleteElementsCommand::label() const {
 
 IdSet DeleteElementsCommand::affected_ids() const {
     IdSet ids(deleted_ids_.begin(), deleted_ids_.end());
-    for (const NoteAnchorChange& change : anchor_changes_) ids.insert(change.note_id);
+    for (const NoteReanchor& change : anchor_changes_) ids.insert(change.note_id);
     return ids;
 }
 

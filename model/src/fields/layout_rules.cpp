@@ -55,7 +55,7 @@ ObjectKind trivia_target_object_kind(TriviaTarget kind) {
                                              : ObjectKind::none;
 }
 
-void CanonicalDocument::clear_layout(std::uint8_t mode, const std::optional<std::string>& view_id) {
+void CanonicalDocument::clear_seeded_layout(std::uint8_t mode, const std::optional<std::string>& view_id) {
     const auto clear = [mode](View& view) {
         erase_provisional_edges(view.layout.edges, mode);
         erase_provisional_nodes(view.layout.nodes, view, mode);

@@ -63,9 +63,9 @@ std::vector<std::string> note_anchors(const Element& element) {
     return anchors;
 }
 
-std::vector<command::NoteAnchorChange> capture_note_anchor_changes(const CanonicalDocument& document,
+std::vector<NoteReanchor> plan_note_reanchoring(const CanonicalDocument& document,
                                                 const std::unordered_set<std::string>& deleted_ids) {
-    std::vector<command::NoteAnchorChange> plan;
+    std::vector<NoteReanchor> plan;
     const Successors successors = deleted_note_successors(document, deleted_ids);
     if (successors.empty()) return plan;
     const Successors resolved = resolve_chains(successors);

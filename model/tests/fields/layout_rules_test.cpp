@@ -106,7 +106,7 @@ protected:
 };
 
 TEST_F(ClearSeededLayout, FullResetKeepsSeededNodesOfMixedViewsOnly) {
-    doc.clear_layout(kFullLayoutReset, std::nullopt);
+    doc.clear_seeded_layout(kFullLayoutReset, std::nullopt);
     EXPECT_EQ(nodes("plain"), (std::vector<std::string>{"n0", "n3"}));
     EXPECT_EQ(edges("plain"), (std::vector<std::string>{"e0", "e3"}));
     EXPECT_EQ(nodes("mixed"), (std::vector<std::string>{"n0", "n1", "n3"}));
@@ -114,7 +114,7 @@ TEST_F(ClearSeededLayout, FullResetKeepsSeededNodesOfMixedViewsOnly) {
 }
 
 TEST_F(ClearSeededLayout, SeededResetOfOneView) {
-    doc.clear_layout(kSeededLayoutReset, std::string("mixed"));
+    doc.clear_seeded_layout(kSeededLayoutReset, std::string("mixed"));
     EXPECT_EQ(nodes("mixed"), (std::vector<std::string>{"n0", "n2", "n3"}));
     EXPECT_EQ(edges("mixed"), (std::vector<std::string>{"e0", "e2", "e3"}));
     EXPECT_EQ(nodes("plain").size(), 4u);
@@ -122,8 +122,8 @@ TEST_F(ClearSeededLayout, SeededResetOfOneView) {
 
 TEST_F(ClearSeededLayout, UnknownModeOrViewChangesNothing) {
     const CanonicalDocument before = doc;
-    doc.clear_layout(2, std::nullopt);
-    doc.clear_layout(kFullLayoutReset, std::string("missing"));
+    doc.clear_seeded_layout(2, std::nullopt);
+    doc.clear_seeded_layout(kFullLayoutReset, std::string("missing"));
     EXPECT_TRUE(doc == before);
 }
 

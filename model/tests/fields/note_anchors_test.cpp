@@ -47,13 +47,13 @@ TEST_P(Reanchor, SurvivingNoteFollowsDeletedNotes) {
         deleted.insert(e.id);
     }
     doc.add_element(note("survivor", "S", c.survivor_anchors));
-    const std::vector<command::NoteAnchorChange> plan = capture_note_anchor_changes(doc, deleted);
+    const std::vector<NoteReanchor> plan = plan_note_reanchoring(doc, deleted);
     if (c.expected == nullptr) {
         EXPECT_TRUE(plan.empty());
         return;
     }
     ASSERT_EQ(plan.size(), 1u);
-    EXPECT_EQ(plan[0], (command::NoteAnchorChange{"survivor", c.survivor_anchors, c.expected}));
+    EXPECT_EQ(plan[0], (NoteReanchor{"survivor", c.survivor_anchors, c.expected}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,8 +85,8 @@ TEST(ReanchorPlan, EmptyWhenNoNoteIsDeletedAndSkipsDeletedNotes) {
     doc.add_element(note("a", "A", R"(["B"])"));
     doc.add_element(note("b", "B", R"(["A"])"));
     doc.add_element(note("c", "C", R"(["A"])"));
-    EXPECT_TRUE(capture_note_anchor_changes(doc, {"zz"}).empty());
-    const std::vector<command::NoteAnchorChange> plan = capture_note_anchor_changes(doc, {"a", "b"});
+    EXPECT_TRUE(plan_note_reanchoring(doc, {"zz"}).empty());
+    const std::vector<NoteReanchor> plan = plan_note_reanchoring(doc, {"a", "b"});
     ASSERT_EQ(plan.size(), 1u);
     EXPECT_EQ(plan[0].note_id, "c");
 }

@@ -39,7 +39,7 @@ private:
     std::vector<Element> removed_elements_;
     std::vector<Relationship> removed_relationships_;
     std::vector<ViewSnapshot> view_snapshots_;
-    std::vector<NoteAnchorChange> anchor_changes_;
+    std::vector<NoteReanchor> anchor_changes_;
 };
 
 // Deletes a group element and keeps its members: they move to the group's

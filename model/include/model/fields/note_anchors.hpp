@@ -12,22 +12,18 @@ namespace model {
 // unreadable values give none.
 std::vector<std::string> note_anchors(const Element& element);
 
-namespace command {
-
-struct NoteAnchorChange {
+struct NoteReanchor {
     std::string note_id;
-    std::string before;  // "note_anchors" as stored before
-    std::string after;   // compact JSON, or empty to remove the key
+    std::string previous_value;  // "note_anchors" as stored before
+    std::string new_value;       // compact JSON, or empty to remove the key
 
-    bool operator==(const NoteAnchorChange&) const = default;
+    bool operator==(const NoteReanchor&) const = default;
 };
-
-}  // namespace command
 
 // How the surviving notes' anchors change when the elements are deleted: an
 // anchor on a deleted note moves to that note's first anchor that survives,
 // or is dropped. Notes in document order.
-std::vector<command::NoteAnchorChange> capture_note_anchor_changes(const CanonicalDocument& document,
+std::vector<NoteReanchor> plan_note_reanchoring(const CanonicalDocument& document,
                                                 const std::unordered_set<std::string>& deleted_ids);
 
 }  // namespace model
