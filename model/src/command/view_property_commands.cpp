@@ -16,11 +16,11 @@ void store_property(CanonicalDocument& document, const std::string& view_id, con
     }
 }
 
-void store_order(CanonicalDocument& document, const std::string& view_id, const ViewOrderState& order) {
+void store_order(CanonicalDocument& document, const std::string& view_id, const WrittenOrder& order) {
     View* view = document.find_mutable_view(view_id);
     if (view == nullptr) return;
-    view->element_ids = order.element_ids;
-    view->relationship_ids = order.relationship_ids;
+    view->element_ids = order.element_order;
+    view->relationship_ids = order.relationship_order;
     view->placements = order.placements;
 }
 
@@ -58,8 +58,8 @@ void SetViewElementOrderCommand::revert(CanonicalDocument& document) {
     if (View* view = document.find_mutable_view(view_id_)) view->element_ids = *previous_order_;
 }
 
-AdoptWrittenOrderCommand::AdoptWrittenOrderCommand(std::string view_id, ViewOrderState before,
-                                                   ViewOrderState written)
+AdoptWrittenOrderCommand::AdoptWrittenOrderCommand(std::string view_id, WrittenOrder before,
+                                                   WrittenOrder written)
     : view_id_(std::move(view_id)), before_(std::move(before)), written_(std::move(written)) {}
 
 void AdoptWrittenOrderCommand::apply(CanonicalDocument& document) { store_order(document, view_id_, written_); }

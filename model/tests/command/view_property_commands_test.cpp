@@ -51,8 +51,8 @@ TEST(ViewOrderCommands, ReplaceTheListsAndPutThemBack) {
     EXPECT_EQ(doc.find_view("main")->element_ids, (std::vector<std::string>{"c", "a", "a"}));
 
     const View& main = *doc.find_view("main");
-    ViewOrderState before{main.element_ids, main.relationship_ids, main.placements};
-    ViewOrderState written{{"b", "a"}, {"r2", "r1"}, {}};
+    WrittenOrder before{main.element_ids, main.relationship_ids, main.placements};
+    WrittenOrder written{{"b", "a"}, {"r2", "r1"}, {}};
     AdoptWrittenOrderCommand adopt("main", before, written);
     EXPECT_EQ(adopt.label(), "Adopt the written order");
     EXPECT_EQ(adopt.layout_impact(), LayoutImpact::Geometry);

@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "model/command/canonical_command.hpp"
-#include "model/view_trivia.hpp"
+#include "model/command/written_order.hpp"
 
 namespace model::command {
-
-// The lists that the written order of a view's text decides.
-struct ViewOrderState {
-    std::vector<std::string> element_ids;
-    std::vector<std::string> relationship_ids;
-    std::vector<StatementPlacement> placements;
-
-    bool operator==(const ViewOrderState&) const = default;
-};
 
 // Stores one view property; no value removes it.
 class SetViewPropertyCommand final : public ICanonicalCommand {
@@ -66,7 +57,7 @@ private:
 
 class AdoptWrittenOrderCommand final : public ICanonicalCommand {
 public:
-    AdoptWrittenOrderCommand(std::string view_id, ViewOrderState before, ViewOrderState written);
+    AdoptWrittenOrderCommand(std::string view_id, WrittenOrder before, WrittenOrder written);
 
     void apply(CanonicalDocument& document) override;
     void revert(CanonicalDocument& document) override;
@@ -80,8 +71,8 @@ public:
 
 private:
     std::string view_id_;
-    ViewOrderState before_;
-    ViewOrderState written_;
+    WrittenOrder before_;
+    WrittenOrder written_;
 };
 
 }  // namespace model::command
