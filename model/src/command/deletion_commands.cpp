@@ -1,7 +1,5 @@
 #include "model/command/deletion_commands.hpp"
 
-#include "app/log_message.hpp"
-#include "model/c4/c4_sequence_entries.hpp"
 
 namespace model::command {
 namespace {
@@ -13,25 +11,6 @@ IdList ids_of(const std::vector<Relationship>& relationships) {
     ids.reserve(relationships.size());
     for (const Relationship& relationship : relationships) ids.push_back(relationship.id);
     return ids;
-}
-
-// Takes the elements and relationships out of every view: trivia and
-// placements first, while the ids are still listed.
-void remove_from_views(CanonicalDocument& document, const IdHashSet& elements, const IdHashSet& relationships) {
-    for (View& view : document.mutable_views()) {
-        detach_view_trivia(view, elements, relationships);
-        repair_placements(document, view, elements, relationships);
-        const std::string problem = drop_c4_sequence_entries(view, relationships);
-        if (!problem.empty()) app::log_message(app::kLogWarn, problem);
-        if (!elements.empty()) {
-            std::erase_if(view.element_ids, [&](const std::string& id) { return elements.count(id) != 0; });
-            for (const std::string& id : elements) view.layout.nodes.erase(id);
-        }
-        if (!relationships.empty()) {
-            std::erase_if(view.relationship_ids, [&](const std::string& id) { return relationships.count(id) != 0; });
-            for (const std::string& id : relationships) view.layout.edges.erase(id);
-        }
-    }
 }
 
 void set_note_anchors(CanonicalDocument& document, const std::vector<NoteReanchor>& changes, bool forward) {
@@ -66,7 +45,7 @@ void DeleteElementsCommand::apply(CanonicalDocument& document) {
     if (deleted_ids_.empty()) return;
     const IdHashSet elements = to_set(deleted_ids_);
     const IdHashSet relationships = to_set(collect_touching_relationships(document, elements));
-    remove_from_views(document, elements, relationships);
+    remove_deleted_from_views(document, elements, relationships);
     document.remove_relationships(relationships);
     document.remove_elements(elements);
     set_note_anchors(document, anchor_changes_, true);
@@ -125,7 +104,7 @@ void UngroupCommand::apply(CanonicalDocument& document) {
         }
     }
     const IdHashSet relationships = to_set(removed);
-    remove_from_views(document, {group_id_}, relationships);
+    remove_deleted_from_views(document, {group_id_}, relationships);
     document.remove_relationships(relationships);
     document.remove_element(group_id_);
 }
@@ -177,7 +156,7 @@ void DeleteRelationshipCommand::apply(CanonicalDocument& document) {
     if (!notes.empty()) {
         for (std::string& id : collect_touching_relationships(document, notes)) relationships.insert(std::move(id));
     }
-    remove_from_views(document, notes, relationships);
+    remove_deleted_from_views(document, notes, relationships);
     document.remove_relationships(relationships);
     if (!notes.empty()) document.remove_elements(notes);
 }

@@ -4,6 +4,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "app/log_message.hpp"
+#include "model/c4/c4_sequence_entries.hpp"
 #include "model/fields/groups.hpp"
 #include "model/fields/layout_rules.hpp"
 
@@ -298,6 +300,23 @@ void restore_view_snapshots(CanonicalDocument& document, const std::vector<ViewS
             } else {
                 insert_clamped(placements, saved.index, saved.entry);
             }
+        }
+    }
+}
+
+void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& elements, const IdHashSet& relationships) {
+    for (View& view : document.mutable_views()) {
+        detach_view_trivia(view, elements, relationships);
+        repair_placements(document, view, elements, relationships);
+        const std::string problem = drop_c4_sequence_entries(view, relationships);
+        if (!problem.empty()) app::log_message(app::kLogWarn, problem);
+        if (!elements.empty()) {
+            std::erase_if(view.element_ids, [&](const std::string& id) { return elements.count(id) != 0; });
+            for (const std::string& id : elements) view.layout.nodes.erase(id);
+        }
+        if (!relationships.empty()) {
+            std::erase_if(view.relationship_ids, [&](const std::string& id) { return relationships.count(id) != 0; });
+            for (const std::string& id : relationships) view.layout.edges.erase(id);
         }
     }
 }

@@ -129,12 +129,7 @@ void SetViewElementCommand::remove_element(CanonicalDocument& document, View& vi
     if (!relationships_.empty()) {
         IdHashSet ids;
         for (const Relationship& relationship : relationships_) ids.insert(relationship.id);
-        for (View& other : document.mutable_views()) {
-            detach_view_trivia(other, {}, ids);
-            repair_placements(document, other, {}, ids);
-            std::erase_if(other.relationship_ids, [&](const std::string& id) { return ids.count(id) != 0; });
-            for (const std::string& id : ids) other.layout.edges.erase(id);
-        }
+        remove_deleted_from_views(document, {}, ids);
         document.remove_relationships(ids);
     }
     document.remove_element(element_id_);

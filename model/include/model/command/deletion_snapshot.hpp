@@ -102,6 +102,12 @@ void detach_view_trivia(View& view, const IdHashSet& element_ids, const IdHashSe
 void repair_placements(const CanonicalDocument& document, View& view, const IdHashSet& element_ids,
                        const IdHashSet& relationship_ids);
 
+// Takes the ids out of every view: trivia, placements and a C4 sequence
+// first, then the lists and layout entries. An unreadable sequence stays and
+// is logged.
+void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& element_ids,
+                               const IdHashSet& relationship_ids);
+
 // Puts back, in every view that still exists, the list entries, layout
 // entries, trivia, placements and properties that the snapshots hold.
 void restore_view_snapshots(CanonicalDocument& document, const std::vector<ViewSnapshot>& snapshots);
