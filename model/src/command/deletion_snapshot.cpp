@@ -52,6 +52,34 @@ std::vector<Record> placed_back(const std::vector<Record>& current, const std::v
     return result;
 }
 
+// Where each id first stands in the list.
+std::unordered_map<std::string_view, std::size_t> first_indexes(const std::vector<std::string>& list) {
+    std::unordered_map<std::string_view, std::size_t> indexes;
+    indexes.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) indexes.emplace(list[index], index);
+    return indexes;
+}
+
+// A few ids are looked for in the list itself; many through an index of it.
+struct ListPositions {
+    ListPositions(const std::vector<std::string>& list, std::size_t wanted) : list(list) {
+        if (wanted > 8) indexes = first_indexes(list);
+    }
+    std::optional<std::size_t> operator()(const std::string& id) const;
+
+    const std::vector<std::string>& list;
+    std::optional<std::unordered_map<std::string_view, std::size_t>> indexes;
+};
+
+std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id);
+
+std::optional<std::size_t> ListPositions::operator()(const std::string& id) const {
+    if (!indexes) return first_index(list, id);
+    const auto found = indexes->find(id);
+    if (found == indexes->end()) return std::nullopt;
+    return found->second;
+}
+
 std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id) {
     const auto found = std::find(list.begin(), list.end(), id);
     if (found == list.end()) return std::nullopt;
@@ -98,10 +126,12 @@ struct ListedId {
 };
 
 void restore_listed_ids(std::vector<std::string>& list, std::vector<ListedId> listed) {
+    if (listed.empty()) return;
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedId& a, const ListedId& b) { return a.position < b.position; });
+    std::unordered_set<std::string_view> present(list.begin(), list.end());
     for (ListedId& entry : listed) {
-        if (std::find(list.begin(), list.end(), entry.id) != list.end()) continue;
+        if (!present.insert(entry.id).second) continue;
         const auto at = std::min<std::uint64_t>(entry.position, list.size());
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry.id));
     }
@@ -179,8 +209,9 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
                 snapshot.properties.slot("c4_dynamic_sequence") = *value;
             }
         }
+        const ListPositions listed_elements(view.element_ids, element_ids.size());
         for (const std::string& id : element_ids) {
-            const auto index = first_index(view.element_ids, id);
+            const auto index = listed_elements(id);
             const auto layout = view.layout.nodes.find(id);
             if (!index && layout == view.layout.nodes.end()) continue;
             NodeSnapshot& node = snapshot.nodes.emplace_back();
@@ -189,8 +220,9 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
             node.position = index.value_or(view.element_ids.size());
             if (layout != view.layout.nodes.end()) node.layout = layout->second;
         }
+        const ListPositions listed_relationships(view.relationship_ids, relationship_ids.size());
         for (const std::string& id : relationship_ids) {
-            const auto index = first_index(view.relationship_ids, id);
+            const auto index = listed_relationships(id);
             const auto layout = view.layout.edges.find(id);
             if (!index && layout == view.layout.edges.end()) continue;
             EdgeSnapshot& edge = snapshot.edges.emplace_back();
