@@ -6,6 +6,10 @@
 
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
+#include "model/command/canonical_command.hpp"
+#include "model/command/deletion_commands.hpp"
+#include "model/command/element_commands.hpp"
+#include "model/command/view_geometry_commands.hpp"
 #include "model/yaml_fast.hpp"
 
 #include <array>
@@ -59,14 +63,77 @@ inline Findings check_canonical_yaml(std::string_view input) {
     return f;
 }
 
+// A document that was read takes a deletion, an update and a move: each
+// applies, reverts to the same text and applies again to the same text.
+inline Findings check_command_undo(std::string_view input) {
+    Findings f;
+    CanonicalReadResult r = read_canonical_yaml_reference(std::string(input));
+    if (!r.ok || r.document.views().size() > 1) return f;
+    CanonicalDocument& doc = r.document;
+    const auto text = [&f](const CanonicalDocument& document) {
+        const CanonicalWriteResult written = write_canonical_yaml(document);
+        f.expect(written.ok, "a changed document does not write: " + written.message);
+        return written.text;
+    };
+    using Make = std::unique_ptr<command::ICanonicalCommand> (*)(const CanonicalDocument&);
+    const Make makers[] = {
+        [](const CanonicalDocument& d) -> std::unique_ptr<command::ICanonicalCommand> {
+            if (d.elements().empty()) return nullptr;
+            return std::make_unique<command::DeleteElementsCommand>(std::vector<std::string>{d.elements().front().id}, d);
+        },
+        [](const CanonicalDocument& d) -> std::unique_ptr<command::ICanonicalCommand> {
+            if (d.elements().empty()) return nullptr;
+            const Element& last = d.elements().back();
+            Element after = last;
+            after.name += " 2";
+            after.properties.slot("members") = "[]";
+            return std::make_unique<command::UpdateElementCommand>(last.id, last, std::move(after));
+        },
+        [](const CanonicalDocument& d) -> std::unique_ptr<command::ICanonicalCommand> {
+            if (d.views().empty() || d.views().front().element_ids.empty()) return nullptr;
+            const View& view = d.views().front();
+            const std::string& id = view.element_ids.front();
+            command::NodeEntries before;
+            if (const auto found = view.layout.nodes.find(id); found != view.layout.nodes.end()) {
+                before.emplace(id, found->second);
+            }
+            NodeLayout moved;
+            moved.x = 12;
+            moved.y = 34;
+            moved.has_position = true;
+            moved.origin = GeometryOrigin::Stored;
+            return std::make_unique<command::MoveNodesCommand>(view.id, std::move(before),
+                                                               command::NodeEntries{{id, moved}});
+        },
+    };
+    for (const Make make : makers) {
+        const std::unique_ptr<command::ICanonicalCommand> command = make(doc);
+        if (!command) continue;
+        try {
+            const std::string before = text(doc);
+            command->apply(doc);
+            const std::string after = text(doc);
+            command->revert(doc);
+            f.expect(text(doc) == before, [&] { return command->label() + " does not revert to the text before"; });
+            command->apply(doc);
+            f.expect(text(doc) == after, [&] { return command->label() + " does not apply again to the same text"; });
+        } catch (const std::exception& error) {
+            f.expect(false, command->label() + " threw: " + error.what());
+        }
+        if (!f.empty()) break;
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 2> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
     {"canonical_yaml_fast", &check_canonical_yaml_fast},
     {"canonical_yaml", &check_canonical_yaml},
+    {"command_undo", &check_command_undo},
 }};
 
 }  // namespace model::fuzz

@@ -168,6 +168,12 @@ bool erase_property(PropertyMap& properties, std::string_view key) {
     return true;
 }
 
+std::string& PropertyMap::slot(std::string_view key) {
+    const auto it = find_key(*this, key);
+    if (it != end()) return it->second;
+    return emplace(std::string(key), std::string()).first->second;
+}
+
 void insert_or_assign_property(PropertyMap& properties, std::string_view key, std::string_view value) {
     const auto it = find_key(properties, key);
     if (it != properties.end()) {

@@ -18,7 +18,12 @@
 
 namespace model {
 
-using PropertyMap = std::unordered_map<std::string, std::string, diagram::StringHash, std::equal_to<>>;
+struct PropertyMap : std::unordered_map<std::string, std::string, diagram::StringHash, std::equal_to<>> {
+    using unordered_map::unordered_map;
+
+    // The value under the key, inserted empty when missing.
+    std::string& slot(std::string_view key);
+};
 
 enum class ElementKind : std::uint8_t {
     Generic = 0, Person = 1, System = 2, Container = 3, Component = 4, Database = 5,

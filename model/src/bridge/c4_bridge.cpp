@@ -1,5 +1,7 @@
 #include "model/bridge/c4_bridge.hpp"
 
+#include "model/command/element_commands.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -445,9 +447,9 @@ std::vector<std::string> c4_companions_to_delete(const model::CanonicalDocument&
     return out;
 }
 
-std::vector<ElementUpdate> c4_boundary_release_updates(const model::CanonicalDocument& document,
-                                                       std::string_view view_id, const IdSet& removed_elements) {
-    std::vector<ElementUpdate> out;
+std::vector<std::unique_ptr<model::command::ICanonicalCommand>> c4_boundary_release_commands(
+    const model::CanonicalDocument& document, std::string_view view_id, const IdSet& removed_elements) {
+    std::vector<std::unique_ptr<model::command::ICanonicalCommand>> out;
     const model::View* view = document.find_view(view_id);
     if (view == nullptr) return out;
     AliasSet removed_aliases;
@@ -465,9 +467,9 @@ std::vector<ElementUpdate> c4_boundary_release_updates(const model::CanonicalDoc
         const std::string_view key = element->kind == model::ElementKind::Boundary ? "parent_alias" : "boundary_alias";
         const std::string* value = model::find_property_value(element->properties, key);
         if (value == nullptr || !removed_aliases.contains(*value)) continue;
-        ElementUpdate update{id, *element, *element};
-        model::erase_property(update.after.properties, key);
-        out.push_back(std::move(update));
+        model::Element after = *element;
+        model::erase_property(after.properties, key);
+        out.push_back(std::make_unique<model::command::UpdateElementCommand>(id, *element, std::move(after)));
     }
     return out;
 }

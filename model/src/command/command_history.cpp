@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "model/canonical_document.hpp"
+#include "model/fields/layout_rules.hpp"
+
 namespace model::command {
 
 CommandHistory::CommandHistory(const CommandHistory& other)
@@ -20,8 +23,34 @@ CommandHistory& CommandHistory::operator=(const CommandHistory& other) {
     return *this;
 }
 
-bool CommandHistory::push(std::unique_ptr<ICanonicalCommand>& command,
+void CommandHistory::apply_command(ICanonicalCommand& command, CanonicalDocument& document) {
+    command.apply(document);
+    if (command.requires_full_relayout()) document.clear_seeded_layout(kFullLayoutReset, std::nullopt);
+}
+
+namespace {
+
+// Adds the command to the step, wrapping both in a composite when the step
+// takes no children.
+void join_step(std::unique_ptr<ICanonicalCommand>& step, std::unique_ptr<ICanonicalCommand>& command,
+               std::string label) {
+    if (step->append(command)) return;
+    std::vector<std::unique_ptr<ICanonicalCommand>> children;
+    children.push_back(std::move(step));
+    children.push_back(std::move(command));
+    step = std::make_unique<CompositeCanonicalCommand>(std::move(children), std::move(label));
+}
+
+}  // namespace
+
+bool CommandHistory::push(std::unique_ptr<ICanonicalCommand>& command, std::optional<std::uint64_t> continuation,
                           std::optional<std::pair<std::string, std::string>> texts) {
+    if (continuation) {
+        if (current_ < 0) return false;
+        std::unique_ptr<ICanonicalCommand>& step = entries_[static_cast<std::size_t>(current_)].command;
+        join_step(step, command, step->label());
+        return true;
+    }
     if (current_ >= 0 && !boundary_) {
         ICanonicalCommand& last = *entries_[static_cast<std::size_t>(current_)].command;
         if (last.can_merge(*command)) {
@@ -39,6 +68,36 @@ bool CommandHistory::push(std::unique_ptr<ICanonicalCommand>& command,
         --current_;
     }
     return false;
+}
+
+bool CommandHistory::attach_to_current(std::unique_ptr<ICanonicalCommand>& command, CanonicalDocument& document) {
+    if (current_ < 0 || boundary_) return false;
+    command->apply(document);
+    join_step(entries_[static_cast<std::size_t>(current_)].command, command, {});
+    return true;
+}
+
+bool CommandHistory::is_tip_at_revision(std::uint64_t revision) const noexcept {
+    return current_ >= 0 && current_ + 1 == static_cast<std::int32_t>(entries_.size()) && revision_ == revision;
+}
+
+const ICanonicalCommand* CommandHistory::current_command() const noexcept {
+    return current_ >= 0 ? entries_[static_cast<std::size_t>(current_)].command.get() : nullptr;
+}
+
+const ICanonicalCommand* CommandHistory::next_command() const noexcept {
+    return can_redo() ? entries_[static_cast<std::size_t>(current_ + 1)].command.get() : nullptr;
+}
+
+const std::pair<std::string, std::string>* CommandHistory::current_texts() const noexcept {
+    if (current_ < 0) return nullptr;
+    const auto& texts = entries_[static_cast<std::size_t>(current_)].texts;
+    return texts ? &*texts : nullptr;
+}
+
+std::string CommandHistory::current_label() const {
+    const ICanonicalCommand* command = current_command();
+    return command != nullptr ? command->label() : std::string();
 }
 
 void CommandHistory::undo(CanonicalDocument& document) {

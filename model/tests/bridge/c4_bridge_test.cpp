@@ -458,16 +458,20 @@ TEST_F(C4Deletion, BoundaryReleases) {
     add("gone", model::ElementKind::Container, {{"boundary_alias", "b"}});
     const auto& doc = document();
 
-    const auto updates = mb::c4_boundary_release_updates(doc, "v", {"b", "gone"});
-    ASSERT_EQ(updates.size(), 2u);
-    EXPECT_EQ(updates[0].element_id, "c");
-    EXPECT_EQ(updates[0].before, *doc.find_element("c"));
-    EXPECT_EQ(updates[0].after.properties, (model::PropertyMap{{"import_name", "c"}}));
-    EXPECT_EQ(updates[1].element_id, "inner");
-    EXPECT_EQ(updates[1].after.properties, (model::PropertyMap{{"fill", "red"}}));
+    const auto commands = mb::c4_boundary_release_commands(doc, "v", {"b", "gone"});
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0]->affected_ids(), model::command::IdSet{"c"});
+    EXPECT_EQ(commands[1]->affected_ids(), model::command::IdSet{"inner"});
+    model::CanonicalDocument released = doc;
+    for (const auto& command : commands) command->apply(released);
+    EXPECT_EQ(released.find_element("c")->properties, (model::PropertyMap{{"import_name", "c"}}));
+    EXPECT_EQ(released.find_element("inner")->properties, (model::PropertyMap{{"fill", "red"}}));
+    EXPECT_EQ(released.find_element("elsewhere")->properties, doc.find_element("elsewhere")->properties);
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it) (*it)->revert(released);
+    EXPECT_EQ(released, doc);
 
-    EXPECT_TRUE(mb::c4_boundary_release_updates(doc, "v", {"inner", "elsewhere"}).empty());
-    EXPECT_TRUE(mb::c4_boundary_release_updates(doc, "missing", {"b"}).empty());
+    EXPECT_TRUE(mb::c4_boundary_release_commands(doc, "v", {"inner", "elsewhere"}).empty());
+    EXPECT_TRUE(mb::c4_boundary_release_commands(doc, "missing", {"b"}).empty());
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "command_fixture.hpp"
 #include "model/canonical_document.hpp"
+#include "model/command/view_geometry_commands.hpp"
+#include "model/command/view_membership_commands.hpp"
+#include "model/command/view_property_commands.hpp"
 
 namespace model::command {
 namespace {
@@ -159,6 +163,103 @@ TEST(CommandHistory, CopiesAreIndependent) {
     EXPECT_EQ(copy.current(), 0);
     EXPECT_EQ(history.current(), 1);
     EXPECT_EQ(history.revision(), 2u);
+}
+
+// A continuation joins the current step, whatever the command; undo then
+// reverts both, the later one first.
+TEST(CommandHistory, AContinuationJoinsTheCurrentStep) {
+    CanonicalDocument doc = testing::small_document();
+    const std::string before = testing::yaml_of(doc);
+    CommandHistory history;
+    std::unique_ptr<ICanonicalCommand> create =
+        std::make_unique<SetViewElementCommand>("main", "x", Element{"x", ElementKind::Generic, "X", "", {}, {}, "", "", ""}, doc);
+    CommandHistory::apply_command(*create, doc);
+    history.push(create);
+    const std::uint64_t revision = history.revision();
+    ASSERT_TRUE(history.is_tip_at_revision(revision));
+
+    std::unique_ptr<ICanonicalCommand> move = std::make_unique<MoveNodesCommand>(
+        "main", NodeEntries{}, NodeEntries{{"x", testing::stored_node(5, 5)}});
+    CommandHistory::apply_command(*move, doc);
+    EXPECT_TRUE(history.push(move, revision));
+    EXPECT_EQ(move, nullptr);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history.current_label(), "Create element 'X'");
+    EXPECT_EQ(history.revision(), revision);
+    history.undo(doc);
+    EXPECT_EQ(testing::yaml_of(doc), before);
+    EXPECT_FALSE(history.is_tip_at_revision(revision));
+}
+
+TEST(CommandHistory, AContinuationWithoutACurrentStepDoesNothing) {
+    CommandHistory history;
+    std::unique_ptr<ICanonicalCommand> step = std::make_unique<Step>("A");
+    EXPECT_FALSE(history.push(step, 0));
+    EXPECT_NE(step, nullptr);
+    EXPECT_TRUE(history.empty());
+    EXPECT_EQ(history.revision(), 0u);
+}
+
+TEST(CommandHistory, AttachingNeedsACurrentStepAndNoBoundary) {
+    CanonicalDocument doc = testing::small_document();
+    CommandHistory history;
+    std::unique_ptr<ICanonicalCommand> early = std::make_unique<ToggleLockCommand>("main", "a", true);
+    EXPECT_FALSE(history.attach_to_current(early, doc));
+    push(history, std::make_unique<SetViewPropertyCommand>("main", "direction", "LR", doc));
+    history.undo(doc);
+    std::unique_ptr<ICanonicalCommand> lock = std::make_unique<ToggleLockCommand>("main", "a", true);
+    EXPECT_FALSE(history.attach_to_current(lock, doc));
+    EXPECT_FALSE(doc.find_view("main")->layout.nodes.at("a").locked);  // not applied
+
+    history.redo(doc);
+    CommandHistory fresh;
+    std::unique_ptr<ICanonicalCommand> first = std::make_unique<SetViewPropertyCommand>("main", "direction", "RL", doc);
+    CommandHistory::apply_command(*first, doc);
+    fresh.push(first);
+    EXPECT_TRUE(fresh.attach_to_current(lock, doc));
+    EXPECT_TRUE(doc.find_view("main")->layout.nodes.at("a").locked);
+    EXPECT_EQ(fresh.current_label(), "set view property direction");
+    fresh.undo(doc);
+    EXPECT_FALSE(doc.find_view("main")->layout.nodes.at("a").locked);
+    EXPECT_EQ(find_property(doc.find_view("main")->properties, "direction"), "LR");
+}
+
+// Structural commands drop computed and transient layout entries; geometry
+// commands keep them.
+TEST(CommandHistory, ApplyingAStructuralCommandDropsProvisionalLayout) {
+    for (const bool structural : {true, false}) {
+        CanonicalDocument doc = testing::small_document();
+        NodeLayout computed = testing::stored_node(1, 1);
+        computed.origin = GeometryOrigin::Computed;
+        doc.find_mutable_view("side")->layout.nodes["a"] = computed;
+        std::unique_ptr<ICanonicalCommand> command;
+        if (structural) {
+            command = std::make_unique<AddElementToViewCommand>("main", "c");
+        } else {
+            command = std::make_unique<MoveNodesCommand>("main", NodeEntries{}, NodeEntries{{"c", computed}});
+        }
+        CommandHistory::apply_command(*command, doc);
+        EXPECT_EQ(doc.find_view("side")->layout.nodes.count("a"), structural ? 0u : 1u);
+        EXPECT_EQ(doc.find_view("side")->layout.nodes.count("b"), 1u);
+    }
+}
+
+TEST(CommandHistory, HandsBackTheCurrentAndNextSteps) {
+    CanonicalDocument document;
+    CommandHistory history;
+    EXPECT_EQ(history.current_command(), nullptr);
+    EXPECT_EQ(history.current_label(), "");
+    EXPECT_FALSE(history.is_tip_at_revision(0));
+    std::unique_ptr<ICanonicalCommand> a = std::make_unique<Step>("A");
+    history.push(a, std::nullopt, std::pair<std::string, std::string>{"old", "new"});
+    push(history, std::make_unique<Step>("B"));
+    EXPECT_EQ(history.current_texts(), nullptr);
+    history.undo(document);
+    ASSERT_NE(history.current_texts(), nullptr);
+    EXPECT_EQ(history.current_texts()->second, "new");
+    EXPECT_EQ(history.current_command()->label(), "A");
+    EXPECT_EQ(history.next_command()->label(), "B");
+    EXPECT_FALSE(history.is_tip_at_revision(history.revision()));
 }
 
 }  // namespace

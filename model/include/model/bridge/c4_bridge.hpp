@@ -3,6 +3,7 @@
 // C4 diagrams to canonical documents and back, and the follow-ups of
 // deleting in a C4 view.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 
 #include "diagram/c4/c4_model.hpp"
 #include "model/canonical_document.hpp"
+#include "model/command/canonical_command.hpp"
 #include "model/fields/resolved_view.hpp"
 #include "model/import/import_builder.hpp"
 
@@ -49,18 +51,9 @@ std::vector<std::string> c4_companions_to_delete(const model::CanonicalDocument&
                                                  std::string_view view_id, const IdSet& removed_elements,
                                                  const IdSet& removed_relationships);
 
-// One element update: the element as it stands and as it should become.
-struct ElementUpdate {
-    std::string element_id;
-    model::Element before;
-    model::Element after;
-
-    bool operator==(const ElementUpdate&) const = default;
-};
-
-// Elements and boundaries of the view that sit in a removed boundary, with
-// their "boundary_alias" or "parent_alias" erased, in view order.
-std::vector<ElementUpdate> c4_boundary_release_updates(const model::CanonicalDocument& document,
-                                                       std::string_view view_id, const IdSet& removed_elements);
+// Updates that erase the "boundary_alias" or "parent_alias" of the view's
+// elements and boundaries that sit in a removed boundary, in view order.
+std::vector<std::unique_ptr<model::command::ICanonicalCommand>> c4_boundary_release_commands(
+    const model::CanonicalDocument& document, std::string_view view_id, const IdSet& removed_elements);
 
 }  // namespace app::model_bridge

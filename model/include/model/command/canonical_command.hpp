@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace model {
 class CanonicalDocument;
@@ -50,5 +51,38 @@ public:
 
     std::string base_text;
 };
+
+// Commands applied in order as one step, reverted in reverse order.
+class CompositeCanonicalCommand final : public ICanonicalCommand {
+public:
+    explicit CompositeCanonicalCommand(std::vector<std::unique_ptr<ICanonicalCommand>> children,
+                                       std::string label = {});
+
+    void apply(CanonicalDocument& document) override;
+    void revert(CanonicalDocument& document) override;
+    std::unique_ptr<ICanonicalCommand> clone() const override;
+    // The label given, else the first child's, else "Composite".
+    std::string label() const override;
+    std::string_view type_name() const override;
+    // Structural when any child is; else the smallest child level, at most
+    // Geometry.
+    LayoutImpact layout_impact() const override;
+    bool edits_model() const override;
+    IdSet affected_ids() const override;
+    IdSet removed_ids() const override;
+    bool append(std::unique_ptr<ICanonicalCommand>& child) override;
+
+    const std::vector<std::unique_ptr<ICanonicalCommand>>& children() const noexcept { return children_; }
+
+private:
+    std::vector<std::unique_ptr<ICanonicalCommand>> children_;
+    std::string own_label_;
+};
+
+// The command as its own class, or a type-mismatch error.
+template <class Command>
+Command& merged_as(ICanonicalCommand& next) {
+    return dynamic_cast<Command&>(next);
+}
 
 }  // namespace model::command

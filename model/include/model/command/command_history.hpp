@@ -29,12 +29,22 @@ public:
     CommandHistory(CommandHistory&&) noexcept = default;
     CommandHistory& operator=(CommandHistory&&) noexcept = default;
 
-    // Folds the command into the current step when it can merge and no
+    // Applies the command; a structural one drops the computed and transient
+    // layout entries of every view.
+    static void apply_command(ICanonicalCommand& command, CanonicalDocument& document);
+
+    // With a continuation, adds the command to the current step (true; a
+    // composite when the step takes no children) or, without a current step,
+    // does nothing and leaves the command with the caller (false). Without
+    // one, folds the command into the current step when it can merge and no
     // boundary stands between them (true; the command stays with the
     // caller), else records it as a new step after dropping the redo steps
     // (false). The oldest step goes beyond kMaxEntries.
-    bool push(std::unique_ptr<ICanonicalCommand>& command,
+    bool push(std::unique_ptr<ICanonicalCommand>& command, std::optional<std::uint64_t> continuation = std::nullopt,
               std::optional<std::pair<std::string, std::string>> texts = std::nullopt);
+    // Applies the command and adds it to the current step; false, and nothing
+    // applied, without a current step or behind a boundary.
+    bool attach_to_current(std::unique_ptr<ICanonicalCommand>& command, CanonicalDocument& document);
     void mark_boundary() noexcept { boundary_ = true; }
 
     // Each moves one step, when there is one, and sets the boundary.
@@ -54,6 +64,12 @@ public:
     std::size_t size() const noexcept { return entries_.size(); }
     std::int32_t current() const noexcept { return current_; }
     std::uint64_t revision() const noexcept { return revision_; }
+    // The current step is the newest one and nothing moved since revision.
+    bool is_tip_at_revision(std::uint64_t revision) const noexcept;
+    const ICanonicalCommand* current_command() const noexcept;
+    const ICanonicalCommand* next_command() const noexcept;
+    const std::pair<std::string, std::string>* current_texts() const noexcept;
+    std::string current_label() const;
     const std::vector<HistoryEntry>& entries() const noexcept { return entries_; }
 
 private:

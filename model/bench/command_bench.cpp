@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "model/command/command_history.hpp"
+#include "model/command/deletion_commands.hpp"
+#include "model/command/element_commands.hpp"
+#include "model/command/view_geometry_commands.hpp"
+
+namespace {
+
+using namespace model;
+using namespace model::command;
+
+NodeLayout stored_at(float x) {
+    NodeLayout node;
+    node.x = x;
+    node.y = x;
+    node.has_position = true;
+    node.origin = GeometryOrigin::Stored;
+    return node;
+}
+
+// A chain of elements e0 -> e1 -> ..., spread over the views, each view
+// listing its share with layout entries.
+CanonicalDocument chain(int elements, int views) {
+    CanonicalDocument doc;
+    doc.id = "bench";
+    for (int i = 0; i < elements; ++i) {
+        const std::string id = "e" + std::to_string(i);
+        doc.add_element({id, ElementKind::Generic, "Element " + std::to_string(i), "", {}, {{"fill", "red"}}, "", "", ""});
+        if (i > 0) doc.add_relationship({"r" + std::to_string(i), RelationshipKind::Flow, "e" + std::to_string(i - 1), id, "", "", {}});
+    }
+    for (int v = 0; v < views; ++v) {
+        View view;
+        view.id = "v" + std::to_string(v);
+        for (int i = v; i < elements; i += views) {
+            const std::string id = "e" + std::to_string(i);
+            view.element_ids.push_back(id);
+            view.layout.nodes[id] = stored_at(static_cast<float>(i));
+            if (i > 0) view.relationship_ids.push_back("r" + std::to_string(i));
+        }
+        doc.add_view(std::move(view));
+    }
+    return doc;
+}
+
+// Applying and undoing one command; building it is part of the edit.
+template <class Make>
+void apply_and_undo(benchmark::State& state, CanonicalDocument& doc, Make&& make) {
+    for (auto _ : state) {
+        std::unique_ptr<ICanonicalCommand> command = make(doc);
+        CommandHistory::apply_command(*command, doc);
+        command->revert(doc);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+
+void BM_MoveNode(benchmark::State& state) {
+    CanonicalDocument doc = chain(10000, 1);
+    apply_and_undo(state, doc, [](const CanonicalDocument& d) {
+        const NodeLayout& entry = d.views().front().layout.nodes.at("e5000");
+        return std::make_unique<MoveNodesCommand>("v0", NodeEntries{{"e5000", entry}}, NodeEntries{{"e5000", stored_at(1)}});
+    });
+}
+
+void BM_UpdateElement(benchmark::State& state) {
+    CanonicalDocument doc = chain(10000, 1);
+    apply_and_undo(state, doc, [](const CanonicalDocument& d) {
+        const Element& before = *d.find_element("e5000");
+        Element after = before;
+        after.name = "Renamed";
+        after.properties.slot("fill") = "blue";
+        return std::make_unique<UpdateElementCommand>("e5000", before, std::move(after));
+    });
+}
+
+void BM_DeleteElement(benchmark::State& state) {
+    CanonicalDocument doc = chain(10000, 1);
+    apply_and_undo(state, doc, [](const CanonicalDocument& d) {
+        return std::make_unique<DeleteElementsCommand>(std::vector<std::string>{"e5000"}, d);
+    });
+}
+
+void BM_DeleteThousandAcrossTwentyViews(benchmark::State& state) {
+    CanonicalDocument doc = chain(10000, 20);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 10000; i += 10) ids.push_back("e" + std::to_string(i));
+    apply_and_undo(state, doc, [&ids](const CanonicalDocument& d) {
+        return std::make_unique<DeleteElementsCommand>(ids, d);
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_MoveNode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateElement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteElement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeleteThousandAcrossTwentyViews)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,356 @@
+#include "model/command/deletion_snapshot.hpp"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "app/log_message.hpp"
+#include "model/c4/c4_sequence_entries.hpp"
+#include "model/fields/groups.hpp"
+#include "model/fields/layout_rules.hpp"
+
+namespace model::command {
+namespace {
+
+IdHashSet to_set(const IdList& ids) { return IdHashSet(ids.begin(), ids.end()); }
+
+template <class Record>
+std::vector<IdPosition> positions_of(const std::vector<Record>& records, const IdHashSet& ids) {
+    std::vector<IdPosition> out;
+    if (ids.empty()) return out;
+    IdHashSet seen;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        const std::string& id = records[index].id;
+        if (ids.count(id) != 0 && seen.insert(id).second) out.push_back(IdPosition{id, index});
+    }
+    return out;
+}
+
+template <class Record>
+std::vector<Record> placed_back(const std::vector<Record>& current, const std::vector<IdPosition>& positions) {
+    std::unordered_map<std::string, std::uint64_t> wanted;
+    for (const IdPosition& position : positions) wanted.emplace(position.id, position.index);
+    std::multimap<std::uint64_t, const Record*> captured;
+    std::vector<const Record*> others;
+    others.reserve(current.size());
+    for (const Record& record : current) {
+        const auto found = wanted.find(record.id);
+        if (found != wanted.end()) {
+            captured.emplace(found->second, &record);
+        } else {
+            others.push_back(&record);
+        }
+    }
+    std::vector<Record> result;
+    result.reserve(current.size());
+    std::size_t next_other = 0;
+    for (const auto& [index, record] : captured) {
+        while (result.size() < index && next_other < others.size()) result.push_back(*others[next_other++]);
+        result.push_back(*record);
+    }
+    while (next_other < others.size()) result.push_back(*others[next_other++]);
+    return result;
+}
+
+// Where each id first stands in the list.
+std::unordered_map<std::string_view, std::size_t> first_indexes(const std::vector<std::string>& list) {
+    std::unordered_map<std::string_view, std::size_t> indexes;
+    indexes.reserve(list.size());
+    for (std::size_t index = 0; index < list.size(); ++index) indexes.emplace(list[index], index);
+    return indexes;
+}
+
+// A few ids are looked for in the list itself; many through an index of it.
+struct ListPositions {
+    ListPositions(const std::vector<std::string>& list, std::size_t wanted) : list(list) {
+        if (wanted > 8) indexes = first_indexes(list);
+    }
+    std::optional<std::size_t> operator()(const std::string& id) const;
+
+    const std::vector<std::string>& list;
+    std::optional<std::unordered_map<std::string_view, std::size_t>> indexes;
+};
+
+std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id);
+
+std::optional<std::size_t> ListPositions::operator()(const std::string& id) const {
+    if (!indexes) return first_index(list, id);
+    const auto found = indexes->find(id);
+    if (found == indexes->end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id) {
+    const auto found = std::find(list.begin(), list.end(), id);
+    if (found == list.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - list.begin());
+}
+
+ViewTrivia end_form(const ViewTrivia& entry) {
+    ViewTrivia parked = entry;
+    parked.anchor = TriviaAnchor{TriviaTarget::end, {}, {}};
+    parked.slot = TriviaSlot::before;
+    return parked;
+}
+
+// The element after the deleted one in the view's list that survives and
+// shares the group.
+std::optional<std::string> surviving_next_element(const View& view, const std::string& deleted,
+                                                  const IdHashSet& element_ids, const std::string& scope_id,
+                                                  const GroupMembershipIndex& groups) {
+    const auto start = first_index(view.element_ids, deleted);
+    if (!start) return std::nullopt;
+    for (std::size_t index = *start + 1; index < view.element_ids.size(); ++index) {
+        const std::string& id = view.element_ids[index];
+        if (element_ids.count(id) != 0) continue;
+        const auto link = groups.find(id);
+        const std::string group = link != groups.end() ? link->second->source : std::string();
+        if (group == scope_id) return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> surviving_next_relationship(const View& view, const std::string& deleted,
+                                                       const IdHashSet& relationship_ids) {
+    const auto start = first_index(view.relationship_ids, deleted);
+    if (!start) return std::nullopt;
+    for (std::size_t index = *start + 1; index < view.relationship_ids.size(); ++index) {
+        if (relationship_ids.count(view.relationship_ids[index]) == 0) return view.relationship_ids[index];
+    }
+    return std::nullopt;
+}
+
+struct ListedId {
+    std::uint64_t position = 0;
+    std::string id;
+};
+
+void restore_listed_ids(std::vector<std::string>& list, std::vector<ListedId> listed) {
+    if (listed.empty()) return;
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const ListedId& a, const ListedId& b) { return a.position < b.position; });
+    std::unordered_set<std::string_view> present(list.begin(), list.end());
+    for (ListedId& entry : listed) {
+        if (!present.insert(entry.id).second) continue;
+        const auto at = std::min<std::uint64_t>(entry.position, list.size());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry.id));
+    }
+}
+
+template <class Entry>
+void insert_clamped(std::vector<Entry>& list, std::uint64_t index, const Entry& entry) {
+    const auto at = std::min<std::uint64_t>(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), entry);
+}
+
+}  // namespace
+
+IdList collect_touching_relationships(const CanonicalDocument& document, const IdHashSet& element_ids) {
+    IdList ids;
+    if (element_ids.empty()) return ids;
+    IdHashSet seen;
+    for (const Relationship& relationship : document.relationships()) {
+        const bool touches = element_ids.count(relationship.source) != 0 || element_ids.count(relationship.target) != 0;
+        if (touches && seen.insert(relationship.id).second) ids.push_back(relationship.id);
+    }
+    return ids;
+}
+
+IdList collect_linked_notes(const CanonicalDocument& document, const IdHashSet& relationship_ids) {
+    IdList ids;
+    if (relationship_ids.empty()) return ids;
+    for (const Element& element : document.elements()) {
+        if (element.kind != ElementKind::Note) continue;
+        if (relationship_ids.count(property_value(element.properties, "note_link")) != 0) ids.push_back(element.id);
+    }
+    return ids;
+}
+
+PositionSnapshot capture_positions(const CanonicalDocument& document, const IdList& element_ids,
+                                   const IdList& relationship_ids) {
+    return PositionSnapshot{positions_of(document.elements(), to_set(element_ids)),
+                            positions_of(document.relationships(), to_set(relationship_ids))};
+}
+
+void restore_positions(CanonicalDocument& document, const PositionSnapshot& snapshot) {
+    if (!snapshot.elements.empty()) document.set_elements(placed_back(document.elements(), snapshot.elements));
+    if (!snapshot.relationships.empty()) {
+        document.set_relationships(placed_back(document.relationships(), snapshot.relationships));
+    }
+}
+
+bool target_is_deleted(const TriviaAnchor& target, const IdHashSet& element_ids, const IdHashSet& relationship_ids) {
+    switch (trivia_target_object_kind(target.target)) {
+        case ObjectKind::element: return element_ids.count(target.owner) != 0;
+        case ObjectKind::relation: return relationship_ids.count(target.owner) != 0;
+        default: return false;
+    }
+}
+
+bool reference_is_deleted(const ObjectRef& ref, const IdHashSet& element_ids, const IdHashSet& relationship_ids) {
+    switch (ref.kind) {
+        case ObjectKind::element: return element_ids.count(ref.id) != 0;
+        case ObjectKind::relation: return relationship_ids.count(ref.id) != 0;
+        default: return false;
+    }
+}
+
+std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& document, const IdList& element_ids,
+                                                 const IdList& relationship_ids) {
+    const IdHashSet elements = to_set(element_ids);
+    const IdHashSet relationships = to_set(relationship_ids);
+    std::vector<ViewSnapshot> snapshots;
+    snapshots.reserve(document.views().size());
+    for (const View& view : document.views()) {
+        ViewSnapshot& snapshot = snapshots.emplace_back();
+        snapshot.view_id = view.id;
+        if (view.type == ViewType::C4Dynamic && !relationship_ids.empty()) {
+            if (const std::string* value = find_property_value(view.properties, "c4_dynamic_sequence")) {
+                snapshot.properties.slot("c4_dynamic_sequence") = *value;
+            }
+        }
+        const ListPositions listed_elements(view.element_ids, element_ids.size());
+        for (const std::string& id : element_ids) {
+            const auto index = listed_elements(id);
+            const auto layout = view.layout.nodes.find(id);
+            if (!index && layout == view.layout.nodes.end()) continue;
+            NodeSnapshot& node = snapshot.nodes.emplace_back();
+            node.element_id = id;
+            node.listed = index.has_value();
+            node.position = index.value_or(view.element_ids.size());
+            if (layout != view.layout.nodes.end()) node.layout = layout->second;
+        }
+        const ListPositions listed_relationships(view.relationship_ids, relationship_ids.size());
+        for (const std::string& id : relationship_ids) {
+            const auto index = listed_relationships(id);
+            const auto layout = view.layout.edges.find(id);
+            if (!index && layout == view.layout.edges.end()) continue;
+            EdgeSnapshot& edge = snapshot.edges.emplace_back();
+            edge.relationship_id = id;
+            edge.listed = index.has_value();
+            edge.position = index.value_or(view.relationship_ids.size());
+            if (layout != view.layout.edges.end()) edge.layout = layout->second;
+        }
+        if (elements.empty() && relationships.empty()) continue;
+        for (std::size_t index = 0; index < view.trivia.size(); ++index) {
+            if (target_is_deleted(view.trivia[index].anchor, elements, relationships)) {
+                snapshot.trivia.push_back(IndexedTrivia{index, view.trivia[index]});
+            }
+        }
+        for (std::size_t index = 0; index < view.placements.size(); ++index) {
+            const StatementPlacement& placement = view.placements[index];
+            if (target_is_deleted(placement.statement, elements, relationships) ||
+                reference_is_deleted(placement.scope, elements, relationships) ||
+                reference_is_deleted(placement.next, elements, relationships)) {
+                snapshot.placements.push_back(IndexedPlacement{index, placement});
+            }
+        }
+    }
+    return snapshots;
+}
+
+void detach_trivia(std::vector<ViewTrivia>& trivia, const IdHashSet& element_ids,
+                   const IdHashSet& relationship_ids) {
+    if (element_ids.empty() && relationship_ids.empty()) return;
+    std::erase_if(trivia, [&](const ViewTrivia& entry) {
+        return entry.kind == TriviaKind::gap && target_is_deleted(entry.anchor, element_ids, relationship_ids);
+    });
+    for (ViewTrivia& entry : trivia) {
+        if (target_is_deleted(entry.anchor, element_ids, relationship_ids)) entry = end_form(entry);
+    }
+}
+
+void detach_view_trivia(View& view, const IdHashSet& element_ids, const IdHashSet& relationship_ids) {
+    detach_trivia(view.trivia, element_ids, relationship_ids);
+}
+
+void repair_placements(const CanonicalDocument& document, View& view, const IdHashSet& element_ids,
+                       const IdHashSet& relationship_ids) {
+    if (view.placements.empty() || (element_ids.empty() && relationship_ids.empty())) return;
+    const GroupMembershipIndex groups = group_membership_index(document, view);
+    std::erase_if(view.placements, [&](const StatementPlacement& placement) {
+        return target_is_deleted(placement.statement, element_ids, relationship_ids);
+    });
+    for (StatementPlacement& placement : view.placements) {
+        if (reference_is_deleted(placement.scope, element_ids, relationship_ids)) {
+            placement.scope = ObjectRef{};
+            placement.next = ObjectRef{};
+            continue;
+        }
+        if (!reference_is_deleted(placement.next, element_ids, relationship_ids)) continue;
+        const std::optional<std::string> next =
+            placement.next.kind == ObjectKind::relation
+                ? surviving_next_relationship(view, placement.next.id, relationship_ids)
+                : surviving_next_element(view, placement.next.id, element_ids, placement.scope.id, groups);
+        if (next) {
+            placement.next.id = *next;
+        } else {
+            placement.next = ObjectRef{};
+        }
+    }
+}
+
+void restore_view_snapshots(CanonicalDocument& document, const std::vector<ViewSnapshot>& snapshots) {
+    for (const ViewSnapshot& snapshot : snapshots) {
+        View* view = document.find_mutable_view(snapshot.view_id);
+        if (view == nullptr) continue;
+        std::vector<ListedId> listed;
+        for (const NodeSnapshot& node : snapshot.nodes) {
+            if (node.listed) listed.push_back(ListedId{node.position, node.element_id});
+            if (node.layout) view->layout.nodes[node.element_id] = *node.layout;
+        }
+        restore_listed_ids(view->element_ids, std::move(listed));
+        listed.clear();
+        for (const EdgeSnapshot& edge : snapshot.edges) {
+            if (edge.listed) listed.push_back(ListedId{edge.position, edge.relationship_id});
+            if (edge.layout) view->layout.edges[edge.relationship_id] = *edge.layout;
+        }
+        restore_listed_ids(view->relationship_ids, std::move(listed));
+        for (const auto& [key, value] : snapshot.properties) view->properties.slot(key) = value;
+        for (const IndexedTrivia& saved : snapshot.trivia) {
+            if (saved.entry.kind == TriviaKind::gap) insert_clamped(view->trivia, saved.index, saved.entry);
+        }
+        for (const IndexedTrivia& saved : snapshot.trivia) {
+            if (saved.entry.kind == TriviaKind::gap) continue;
+            const ViewTrivia parked = end_form(saved.entry);
+            auto& trivia = view->trivia;
+            std::vector<ViewTrivia>::iterator found = trivia.end();
+            if (saved.index < trivia.size() && trivia[saved.index] == parked) {
+                found = trivia.begin() + static_cast<std::ptrdiff_t>(saved.index);
+            } else {
+                found = std::find(trivia.begin(), trivia.end(), parked);
+            }
+            if (found != trivia.end()) *found = saved.entry;
+        }
+        for (const IndexedPlacement& saved : snapshot.placements) {
+            auto& placements = view->placements;
+            const auto found = std::find_if(placements.begin(), placements.end(), [&](const StatementPlacement& p) {
+                return p.statement == saved.entry.statement;
+            });
+            if (found != placements.end()) {
+                *found = saved.entry;
+            } else {
+                insert_clamped(placements, saved.index, saved.entry);
+            }
+        }
+    }
+}
+
+void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& elements, const IdHashSet& relationships) {
+    for (View& view : document.mutable_views()) {
+        detach_view_trivia(view, elements, relationships);
+        repair_placements(document, view, elements, relationships);
+        const std::string problem = drop_c4_sequence_entries(view, relationships);
+        if (!problem.empty()) app::log_message(app::kLogWarn, problem);
+        if (!elements.empty()) {
+            std::erase_if(view.element_ids, [&](const std::string& id) { return elements.count(id) != 0; });
+            for (const std::string& id : elements) view.layout.nodes.erase(id);
+        }
+        if (!relationships.empty()) {
+            std::erase_if(view.relationship_ids, [&](const std::string& id) { return relationships.count(id) != 0; });
+            for (const std::string& id : relationships) view.layout.edges.erase(id);
+        }
+    }
+}
+
+}  // namespace model::command
