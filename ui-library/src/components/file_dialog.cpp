@@ -285,6 +285,7 @@ uint32_t open_file_dialog(UIContext& ctx, fs::IFileSystem& fs, const FileDialogC
         UIContext* context = &ctx;
         overlay->destroy_callbacks.push_back([context, overlay_id] { on_overlay_destroyed(*context, overlay_id); });
     }
+    internal::build_sidebar_content(ctx, overlay_id);
     ctx.update_layout();
     if (FileDialogInternalState* placed = internal::find_file_dialog_state(ctx, overlay_id)) {
         internal::create_file_vlist(ctx, *placed);

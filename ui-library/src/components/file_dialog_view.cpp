@@ -212,8 +212,6 @@ void create_sidebar_item(UIContext& ctx, ElementId parent, const FileDialogInter
     ctx.create(std::move(e), parent);
 }
 
-void build_sidebar_content(UIContext& ctx, uint32_t overlay_id);
-
 void toggle_section(UIContext& ctx, uint32_t overlay_id, bool quick_access) {
     FileDialogInternalState* s = find_file_dialog_state(ctx, overlay_id);
     if (s == nullptr) return;
@@ -244,16 +242,6 @@ void add_section(UIContext& ctx, uint32_t overlay_id, const char* title, bool qu
         for (const auto& [label, path] : items) create_sidebar_item(*context, parent, *st, label, path);
     };
     collapsible_section(ctx, sidebar, config, expanded, std::move(children), std::move(callbacks));
-}
-
-void build_sidebar_content(UIContext& ctx, uint32_t overlay_id) {
-    FileDialogInternalState* s = find_file_dialog_state(ctx, overlay_id);
-    if (s == nullptr || s->sidebar_id == 0) return;
-    std::vector<std::pair<std::string, std::string>> quick;
-    if (s->config.show_quick_access && s->fs != nullptr) quick = quick_access_entries(s->fs->home_directory());
-    std::vector<std::pair<std::string, std::string>> marks = s->state.bookmarks;
-    if (!quick.empty()) add_section(ctx, overlay_id, "Quick Access", true, std::move(quick));
-    if (!marks.empty()) add_section(ctx, overlay_id, "Bookmarks", false, std::move(marks));
 }
 
 void sort_by(UIContext& ctx, uint32_t overlay_id, FileDialogSortColumn column) {
@@ -444,6 +432,16 @@ void build_footer(UIContext& ctx, ElementId parent, FileDialogInternalState& s) 
 }
 
 }  // namespace
+
+void build_sidebar_content(UIContext& ctx, uint32_t overlay_id) {
+    FileDialogInternalState* s = find_file_dialog_state(ctx, overlay_id);
+    if (s == nullptr || s->sidebar_id == 0) return;
+    std::vector<std::pair<std::string, std::string>> quick;
+    if (s->config.show_quick_access && s->fs != nullptr) quick = quick_access_entries(s->fs->home_directory());
+    std::vector<std::pair<std::string, std::string>> marks = s->state.bookmarks;
+    if (!quick.empty()) add_section(ctx, overlay_id, "Quick Access", true, std::move(quick));
+    if (!marks.empty()) add_section(ctx, overlay_id, "Bookmarks", false, std::move(marks));
+}
 
 FileDialogStyle resolve_dialog_style(UIContext& ctx, const FileDialogConfig& config) {
     const UITheme* own = find_context_theme(ctx);

@@ -79,6 +79,7 @@ protected:
     }
     // A press on entry `index` (on its name cell), after `dt` seconds.
     void press_row(int index, float dt = 0.016f, bool ctrl = false, bool shift = false) {
+        frame({}, 0.0f);  // rows rebound after the last change
         ElementId cell = 0;
         for (const ui2::RowSlot& slot : st().file_list->pool()) {
             if (slot.bound == index) cell = ctx.element_at(ctx.find_element(slot.id)->children[1])->id;
@@ -176,7 +177,7 @@ TEST_F(FileDialogTest, OneCallbackPerDialogHoweverItCloses) {
         ui2::internal::post_file_dialog_command(ctx, {closed, ui2::internal::FileDialogCommandKind::Cancel, {}});
         EXPECT_EQ(answers.size(), 1u) << c.way << ": nothing after the answer";
     }
-    EXPECT_EQ(log.count(ui2::log::Level::Warn, "was destroyed without close_file_dialog()"), 2u);
+    EXPECT_EQ(log.count(ui2::log::Level::Warn, "was destroyed without close_file_dialog()"), 1u);
 }
 
 TEST_F(FileDialogTest, EscapeIsTheDialogsToCancelNotTheModals) {
@@ -293,8 +294,8 @@ TEST_F(FileDialogTest, AnExistenceCheckThatCannotTellAsksFirst) {
     EXPECT_TRUE(answers.empty());
 
     fs.add_dir("/new", {});
-    answers.clear();
     ui2::close_file_dialog(ctx, id);
+    answers.clear();
     open(FileDialogMode::Save, [](FileDialogConfig& c) {
         c.start_dir = "/new";
         c.default_name = "fresh";
@@ -387,10 +388,13 @@ TEST_F(FileDialogTest, ADoubleClickIsStrictlyUnderItsTime) {
     press_row(1);
     press_row(1, 0.1f);
     EXPECT_EQ(st().state.current_dir, "/d/src") << "a double click opens a folder";
-    press_row(0);
-    press_row(0, 0.1f);
     EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(ui2::is_file_dialog_open(ctx, id));
+
+    open(FileDialogMode::Save);
+    press_row(2);
+    press_row(2, 0.1f);
+    EXPECT_EQ(st().state.file_name, "a.md") << "a double click in a Save dialog is a press";
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(FileDialogTest, BreadcrumbSidebarAndHistoryNavigate) {

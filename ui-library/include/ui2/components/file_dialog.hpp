@@ -168,6 +168,8 @@ void process_file_dialog_commands(UIContext& ctx);
 std::pair<uint32_t, uint32_t> open_dialog_modal(UIContext& ctx, FileDialogInternalState& s);
 void build_dialog_content(UIContext& ctx, FileDialogInternalState& s);
 FileDialogStyle resolve_dialog_style(UIContext& ctx, const FileDialogConfig& config);
+// Fills the sidebar's sections; again after a section is folded or unfolded.
+void build_sidebar_content(UIContext& ctx, uint32_t overlay_id);
 // After a navigation: the list, the breadcrumb and the history buttons.
 void refresh_view(UIContext& ctx, uint32_t overlay_id);
 // Shows or hides the text that says why the listing failed.
