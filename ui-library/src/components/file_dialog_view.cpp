@@ -206,7 +206,7 @@ void create_sidebar_item(UIContext& ctx, ElementId parent, const FileDialogInter
         refresh_view(*context, overlay_id);
     };
     ElementBuilder e;
-    e.name("fd_sidebar_item").width(Size::fill()).height(Size::fixed(s.style.row_height));
+    e.width(Size::fill()).height(Size::fixed(s.style.row_height));
     e.corner_radius(s.style.corner_radius_sm).layout(0).padding(glm::vec4{6.0f, 0.0f, 0.0f, 0.0f}).interactable(true);
     e.button(std::move(b));
     ctx.create(std::move(e), parent);
