@@ -15,7 +15,9 @@ bool ends_with(std::string_view text, std::string_view suffix) {
 
 bool hidden_name(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
-// Directories first whatever the column and direction, then by the column.
+// Directories first whatever the column and direction, then by the column,
+// then by name: an order of its own over a listing in any order, so the
+// sort needs no stability.
 struct EntryOrder {
     FileDialogSortColumn column;
     bool ascending;
@@ -26,10 +28,14 @@ struct EntryOrder {
         const fs::DirectoryEntry& hi = ascending ? b : a;
         switch (column) {
             case FileDialogSortColumn::Name: return lo.name < hi.name;  // byte-wise
-            case FileDialogSortColumn::Size: return lo.size < hi.size;
-            case FileDialogSortColumn::Date: return lo.modified < hi.modified;
+            case FileDialogSortColumn::Size:
+                if (lo.size != hi.size) return lo.size < hi.size;
+                break;
+            case FileDialogSortColumn::Date:
+                if (lo.modified != hi.modified) return lo.modified < hi.modified;
+                break;
         }
-        return false;
+        return a.name < b.name;
     }
 };
 
@@ -70,7 +76,7 @@ bool FileDialogState::rebuild_entries() {
         if (!passes_filter(e, e.is_directory)) continue;
         entries.push_back(e);
     }
-    std::stable_sort(entries.begin(), entries.end(), EntryOrder{sort_column, sort_ascending});
+    std::sort(entries.begin(), entries.end(), EntryOrder{sort_column, sort_ascending});
 
     std::vector<int32_t> followed;
     if (!selected_names.empty()) {

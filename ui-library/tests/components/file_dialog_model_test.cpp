@@ -139,6 +139,19 @@ TEST_F(FileDialogModelTest, SortColumnsKeepFoldersFirstAndTiesInNameOrder) {
         s.rebuild_entries();
         EXPECT_EQ(names(s), c.order) << static_cast<int>(c.column) << " " << c.ascending;
     }
+
+    // A listing in no order: equal sizes and dates still come in name order.
+    fs.add_dir("/mixed", {file_entry("z", 1, 5), dir_entry("y"), file_entry("m", 1, 5), dir_entry("b"),
+                          file_entry("a", 1, 5)});
+    s.current_dir = "/mixed";
+    for (const FileDialogSortColumn column : {FileDialogSortColumn::Size, FileDialogSortColumn::Date}) {
+        for (const bool ascending : {true, false}) {
+            s.sort_column = column;
+            s.sort_ascending = ascending;
+            s.reload(fs);
+            EXPECT_EQ(names(s), (Strings{"b", "y", "a", "m", "z"})) << static_cast<int>(column) << " " << ascending;
+        }
+    }
 }
 
 TEST_F(FileDialogModelTest, FiltersAreCaseSensitiveAndOutOfRangeMeansEverything) {
