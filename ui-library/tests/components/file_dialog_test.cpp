@@ -230,6 +230,20 @@ TEST_F(FileDialogTest, AcceptIsEnabledOnlyWithAResultAndTheStatusShowsIt) {
     EXPECT_EQ(label(st().status_label_id), "/d/b.md");
     click(named("fd_accept_btn"));
     EXPECT_EQ(answers, Strings{"select:/d/b.md"});
+
+    // An entry the hidden toggle takes away drops out; the status and Accept follow.
+    fs.add_dir("/h", {file_entry(".rc"), file_entry("x")});
+    open(FileDialogMode::Open, [](FileDialogConfig& c) {
+        c.start_dir = "/h";
+        c.show_hidden = true;
+    });
+    press_row(0);
+    EXPECT_EQ(label(st().status_label_id), "/h/.rc");
+    click(named("fd_toggle_hidden"));
+    frame();
+    EXPECT_TRUE(st().state.selection.empty());
+    EXPECT_EQ(label(st().status_label_id), "");
+    EXPECT_FALSE(ctx.trait<ui2::ButtonTrait>(st().accept_button_id).enabled);
 }
 
 TEST_F(FileDialogTest, SortClicksReverseOnTheSecondClickAndKeepFoldersFirst) {
