@@ -11,21 +11,10 @@
 #include <vector>
 
 #include "../tests/components/fake_file_system.hpp"
-#include "counting_backend.hpp"
-#include "static_glyphs.hpp"
-#include "ui2/assets/asset_path.hpp"
+#include "text_scene.hpp"
 #include "ui2/components/file_dialog.hpp"
-#include "ui2/containers/modal.hpp"
-#include "ui2/core/context.hpp"
-#include "ui2/element_renderer/render_commands.hpp"
-#include "ui2/element_renderer/ui_renderer.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
-#include "ui2/layout/layout_pass.hpp"
-#include "ui2/popup/theme.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
-#include "ui2/text/font_manager.hpp"
-#include "ui2/text/layout_engine.hpp"
-#include "ui2/text/text_renderer.hpp"
 
 namespace {
 
@@ -33,15 +22,7 @@ constexpr glm::vec2 kWindow{1280.0f, 800.0f};
 const std::string kBig = "/big";
 
 struct DialogBench {
-    explicit DialogBench(int entries)
-        : engine(fonts), text(fonts, engine, glyphs), renderer(backend, nullptr, services()) {
-        ui2::install_layout_pass(ctx);
-        ui2::install_render_command_collection(ctx);
-        ctx.set_viewport_size(kWindow);
-        ui2::UITheme theme;
-        theme.ui_font.regular = fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf"));
-        ui2::set_context_theme(ctx, theme);
-
+    explicit DialogBench(int entries) {
         // A tenth folders; files of three kinds, the filter keeps one.
         std::mt19937 rng(7);
         std::vector<ui2::fs::DirectoryEntry> listing;
@@ -68,7 +49,6 @@ struct DialogBench {
         for (int i = 0; i < 3; ++i) frame();
     }
 
-    ui2::TextServices services() { return ui2::TextServices{&text, &fonts, &engine, &glyphs}; }
     ui2::internal::FileDialogInternalState& state() { return *ui2::internal::find_file_dialog_state(ctx, id); }
 
     void frame() {
@@ -77,7 +57,7 @@ struct DialogBench {
         ctx.update_layout();
         ui2::update_file_dialogs(ctx, s, keys);
         keys.begin_frame();
-        renderer.render(ctx, kWindow, nullptr);
+        scene.render();
     }
     // As a double click on a folder does: list it, filter, sort, bind.
     void open(const std::string& path) {
@@ -86,15 +66,10 @@ struct DialogBench {
         frame();
     }
 
+    ui2_bench::TextScene scene{kWindow};
+    ui2::UIContext& ctx = scene.ctx;
     ui2_test::FakeFileSystem fs;
     ui2::input::Input keys;
-    ui2::text::FontManager fonts;
-    ui2::text::TextLayoutEngine engine;
-    ui2_bench::StaticGlyphs glyphs;
-    ui2::text::TextRenderer text;
-    ui2_bench::CountingBackend backend;
-    ui2::UIRenderer renderer;
-    ui2::UIContext ctx;
     uint32_t id = 0;
 };
 

@@ -189,14 +189,21 @@ void build_toolbar(UIContext& ctx, ElementId parent, FileDialogInternalState& s)
     s.hidden_toggle_id = ctx.create(std::move(hidden), id);
 }
 
-void create_sidebar_item(UIContext& ctx, ElementId parent, const FileDialogInternalState& s, const std::string& label,
-                         const std::string& path) {
+// A button of the small font whose label starts at its left edge.
+ButtonTrait start_aligned_button(const FileDialogInternalState& s, glm::vec4 base, const std::string& label,
+                                 glm::vec4 text_color) {
     ButtonTrait b;
-    set_button_palette(b, s.style.surface_color);
+    set_button_palette(b, base);
     b.label = label;
-    b.label_style = text_style(s, s.style.small_font_size, s.style.text_color);
+    b.label_style = text_style(s, s.style.small_font_size, text_color);
     b.h_align = TextAlign::Start;
     b.label_offset = {6.0f, 0.0f};
+    return b;
+}
+
+void create_sidebar_item(UIContext& ctx, ElementId parent, const FileDialogInternalState& s, const std::string& label,
+                         const std::string& path) {
+    ButtonTrait b = start_aligned_button(s, s.style.surface_color, label, s.style.text_color);
     UIContext* context = &ctx;
     const uint32_t overlay_id = s.overlay_id;
     b.on_click = [context, overlay_id, path] {
@@ -297,12 +304,7 @@ void build_column_header(UIContext& ctx, ElementId parent, FileDialogInternalSta
     UIContext* context = &ctx;
     const uint32_t overlay_id = s.overlay_id;
     const auto cell = [&](const char* caption, Size width, FileDialogSortColumn column) {
-        ButtonTrait b;
-        set_button_palette(b, s.style.bar_color);
-        b.label = caption;
-        b.label_style = text_style(s, s.style.small_font_size, s.style.secondary_text_color);
-        b.h_align = TextAlign::Start;
-        b.label_offset = {6.0f, 0.0f};
+        ButtonTrait b = start_aligned_button(s, s.style.bar_color, caption, s.style.secondary_text_color);
         b.on_click = [context, overlay_id, column] { sort_by(*context, overlay_id, column); };
         ElementBuilder e;
         e.name(std::string("fd_header_") + caption).width(width).height(Size::fill()).layout(0);

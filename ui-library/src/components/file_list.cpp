@@ -15,15 +15,10 @@ namespace {
 inline constexpr uint16_t kBackspace = 42;
 inline constexpr int kMaxRowDepth = 8;  // from a pressed cell up to its row
 
+// What the rows are made and bound with, copied into the list's callbacks.
 struct RowLook {
     FileDialogConfig config;
-    FontHandle font;
-    int32_t small_font_size = 12;
-    glm::vec4 text_color{1.0f};
-    glm::vec4 secondary_text_color{1.0f};
-    glm::vec4 selection_color{1.0f};
-    glm::vec4 even_row_color{1.0f};
-    glm::vec4 odd_row_color{1.0f};
+    FileDialogStyle style;
 };
 
 bool icons_available(IIconProvider* provider) {
@@ -34,7 +29,8 @@ ElementId create_cell(UIContext& ctx, ElementId row, const RowLook& look, Size w
                       glm::vec4 padding) {
     ElementBuilder cell;
     cell.width(width).height(Size::fill()).text("").padding(padding);
-    cell.text_style(TextStyle{FontFamilyHandles{look.font}, TextFace::Regular, look.small_font_size, color});
+    const FileDialogStyle& style = look.style;
+    cell.text_style(TextStyle{FontFamilyHandles{style.font}, TextFace::Regular, style.small_font_size, color});
     cell.text_align(align, TextAlign::Centre);
     return ctx.create(std::move(cell), row);
 }
@@ -48,22 +44,23 @@ void make_row(UIContext& ctx, uint32_t overlay_id, const RowLook& look, ElementI
         date_width = s->live_date_width;
     }
     if (icons_available(look.config.icon_provider)) {
-        const float side = static_cast<float>(look.small_font_size);
+        const float side = static_cast<float>(look.style.small_font_size);
         IconTrait icon;
         icon.provider = look.config.icon_provider;
-        icon.tint = look.secondary_text_color;
+        icon.tint = look.style.secondary_text_color;
         icon.width = side;
         icon.height = side;
         ElementBuilder marker;
         marker.width(Size::fixed(28.0f)).height(Size::fill()).icon(std::move(icon));
         ctx.create(std::move(marker), row);
     } else {
-        create_cell(ctx, row, look, Size::fixed(28.0f), look.secondary_text_color, TextAlign::Centre, glm::vec4{0.0f});
+        create_cell(ctx, row, look, Size::fixed(28.0f), look.style.secondary_text_color, TextAlign::Centre,
+                    glm::vec4{0.0f});
     }
-    create_cell(ctx, row, look, Size::flex(1.0f), look.text_color, TextAlign::Start, {6.0f, 0.0f, 0.0f, 0.0f});
-    create_cell(ctx, row, look, Size::fixed(size_width), look.secondary_text_color, TextAlign::End,
+    create_cell(ctx, row, look, Size::flex(1.0f), look.style.text_color, TextAlign::Start, {6.0f, 0.0f, 0.0f, 0.0f});
+    create_cell(ctx, row, look, Size::fixed(size_width), look.style.secondary_text_color, TextAlign::End,
                 {0.0f, 0.0f, 6.0f, 0.0f});
-    create_cell(ctx, row, look, Size::fixed(date_width), look.secondary_text_color, TextAlign::Start,
+    create_cell(ctx, row, look, Size::fixed(date_width), look.style.secondary_text_color, TextAlign::Start,
                 {6.0f, 0.0f, 0.0f, 0.0f});
 }
 
@@ -85,7 +82,8 @@ void bind_row(UIContext& ctx, uint32_t overlay_id, const RowLook& look, int inde
     if (s == nullptr || index < 0 || static_cast<std::size_t>(index) >= s->state.entries.size()) return;
     const bool selected =
         std::find(s->state.selection.begin(), s->state.selection.end(), index) != s->state.selection.end();
-    set_row_fill(row_ref, selected ? look.selection_color : (index % 2 == 0 ? look.even_row_color : look.odd_row_color));
+    const FileDialogStyle& style = look.style;
+    set_row_fill(row_ref, selected ? style.selection_color : (index % 2 == 0 ? style.even_row_color : style.odd_row_color));
     const ElementId row = row_ref.id;
     ctx.mark_dirty(row, Dirty::Paint);
     if (row_ref.children.size() < 4) return;
@@ -97,7 +95,7 @@ void bind_row(UIContext& ctx, uint32_t overlay_id, const RowLook& look, int inde
         // A provider that stopped knowing a name leaves the cell blank.
         icon->provider = look.config.icon_provider;
         icon->icon_id = static_cast<int32_t>(icon_id);
-        icon->tint = look.secondary_text_color;
+        icon->tint = look.style.secondary_text_color;
         ctx.mark_dirty(cells[0], Dirty::Paint);
     } else {
         ctx.set_label_text(cells[0], entry.is_directory ? "[D]" : "[F]");
@@ -157,14 +155,7 @@ void create_file_vlist(UIContext& ctx, FileDialogInternalState& s) {
     c.column_spacing = 0.0f;
     c.measure_timeout = 2.0f;
     s.file_list = std::make_unique<VirtualList>(ctx, s.file_list_id, c);
-    RowLook look{s.config,
-                 s.style.font,
-                 s.style.small_font_size,
-                 s.style.text_color,
-                 s.style.secondary_text_color,
-                 s.style.selection_color,
-                 s.style.even_row_color,
-                 s.style.odd_row_color};
+    RowLook look{s.config, s.style};
     UIContext* context = &ctx;
     const uint32_t overlay_id = s.overlay_id;
     s.file_list->set_create_func(

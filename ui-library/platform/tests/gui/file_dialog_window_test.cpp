@@ -1,7 +1,7 @@
 // A Save dialog in a real window over a temporary folder and the disk's own
 // file system, driven by SDL events through the UI system's frames: a typed
-// name and Enter ask before overwriting, one Escape closes only that prompt,
-// and confirming answers once with the path.
+// name and Enter ask before overwriting, one Escape closes only that prompt
+// (or only the file-type list), and confirming answers once with the path.
 
 #include <SDL.h>
 #include <unistd.h>
@@ -88,11 +88,21 @@ TEST_F(FileDialogWindowTest, TypedNameEnterAndTheOverwritePromptAnswerOnce) {
     Strings seen;
     const auto state = [&](const char* step) {
         seen.push_back(std::string(step) + (ui2::is_file_dialog_open(ctx, dialog) ? " dialog" : " closed") +
-                       (prompt_open() ? "+prompt" : "") + " answers=" + std::to_string(answers.size()));
+                       (prompt_open() ? "+prompt" : "") + (ctx.has_popups() ? "+popup" : "") +
+                       " answers=" + std::to_string(answers.size()));
     };
     // Each step acts once the events of the one before went through frames.
     const std::vector<std::function<void()>> steps = {
-        [&] { press(named("fd_file_name")); },
+        [&] { press(named("fd_filter_dropdown")); },
+        [&] { release(named("fd_filter_dropdown")); },
+        [&] {
+            state("filter");
+            gl_test::push_key(window, SDL_SCANCODE_ESCAPE);
+        },
+        [&] {
+            state("escape");
+            press(named("fd_file_name"));
+        },
         [&] { release(named("fd_file_name")); },
         [&] { gl_test::push_text(window, "notes"); },
         [&] { gl_test::push_key(window, SDL_SCANCODE_RETURN); },
@@ -128,7 +138,8 @@ TEST_F(FileDialogWindowTest, TypedNameEnterAndTheOverwritePromptAnswerOnce) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     EXPECT_EQ(app.run(update, {}, {}), 0);
 
-    EXPECT_EQ(seen, (Strings{"enter dialog+prompt answers=0", "escape dialog answers=0",
+    EXPECT_EQ(seen, (Strings{"filter dialog+popup answers=0", "escape dialog answers=0",
+                             "enter dialog+prompt answers=0", "escape dialog answers=0",
                              "save dialog+prompt answers=0", "overwrite closed answers=1"}));
     EXPECT_EQ(answers, Strings{"select:" + (folder_ / "notes.md").string()});
     EXPECT_EQ(ui2::open_modal_count(ctx), 0u);
