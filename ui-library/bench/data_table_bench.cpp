@@ -9,20 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "counting_backend.hpp"
-#include "static_glyphs.hpp"
-#include "ui2/assets/asset_path.hpp"
+#include "text_scene.hpp"
 #include "ui2/components/data_table.hpp"
-#include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
-#include "ui2/element_renderer/render_commands.hpp"
-#include "ui2/element_renderer/ui_renderer.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
-#include "ui2/layout/layout_pass.hpp"
-#include "ui2/popup/theme.hpp"
-#include "ui2/text/font_manager.hpp"
-#include "ui2/text/layout_engine.hpp"
-#include "ui2/text/text_renderer.hpp"
 
 namespace {
 
@@ -30,14 +20,7 @@ constexpr int kRows = 100000;
 constexpr glm::vec2 kWindow{1280.0f, 800.0f};
 
 struct TableBench {
-    TableBench() : engine(fonts), text(fonts, engine, glyphs), renderer(backend, nullptr, services()) {
-        ui2::install_layout_pass(ctx);
-        ui2::install_render_command_collection(ctx);
-        ctx.set_viewport_size(kWindow);
-        ui2::UITheme theme;
-        theme.ui_font.regular = fonts.load_font_file(ui2::assets::asset_path("fonts/Inter/Inter_18pt-Regular.ttf"));
-        ui2::set_context_theme(ctx, theme);
-
+    TableBench() {
         std::mt19937 rng(7);
         sizes.resize(kRows);
         names.resize(kRows);
@@ -79,21 +62,14 @@ struct TableBench {
         for (int i = 0; i < 3; ++i) frame();
     }
 
-    ui2::TextServices services() { return ui2::TextServices{&text, &fonts, &engine, &glyphs}; }
-
     void frame() {
         ctx.update_layout();
         ui2::update_tables(ctx, 1.0f / 60.0f);
-        renderer.render(ctx, kWindow, nullptr);
+        scene.render();
     }
 
-    ui2::text::FontManager fonts;
-    ui2::text::TextLayoutEngine engine;
-    ui2_bench::StaticGlyphs glyphs;
-    ui2::text::TextRenderer text;
-    ui2_bench::CountingBackend backend;
-    ui2::UIRenderer renderer;
-    ui2::UIContext ctx;
+    ui2_bench::TextScene scene{kWindow};
+    ui2::UIContext& ctx = scene.ctx;
     std::vector<int> sizes;
     std::vector<std::string> names;
     ui2::TableElements elements;
@@ -140,7 +116,7 @@ void BM_TableFrameIdle(benchmark::State& state) {
     bench.frame();
     for (auto _ : state) bench.frame();
     state.counters["backend_calls_per_frame"] =
-        static_cast<double>(bench.backend.calls) / static_cast<double>(state.iterations() + 4);
+        static_cast<double>(bench.scene.backend.calls) / static_cast<double>(state.iterations() + 4);
 }
 BENCHMARK(BM_TableFrameIdle)->Unit(benchmark::kMicrosecond);
 

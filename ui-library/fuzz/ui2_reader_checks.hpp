@@ -11,6 +11,7 @@
 #include "ui2/assets/svg_embed.hpp"
 #include "ui2/assets/svg_raster.hpp"
 #include "ui2/components/color_model.hpp"
+#include "ui2/components/file_dialog_model.hpp"
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/block_spans.hpp"
 #include "ui2/md/clipboard_export.hpp"
@@ -343,12 +344,71 @@ inline Findings check_md_clipboard(std::string_view text) {
     return f;
 }
 
+// A listing of any names (one per line; a trailing "/" marks a folder) and a
+// typed name run through the directory model: the selection always names
+// visible entries, whatever is filtered, sorted, hidden or navigated.
+inline Findings check_file_dialog_model(std::string_view input) {
+    Findings f;
+    if (input.size() < 2) return f;
+    const std::uint8_t flags = static_cast<std::uint8_t>(input[0]);
+    const std::uint8_t picks = static_cast<std::uint8_t>(input[1]);
+    std::string_view rest = input.substr(2);
+    std::vector<fs::DirectoryEntry> listing;
+    std::string typed;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string name(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        const bool folder = !name.empty() && name.back() == '/';
+        if (folder) name.pop_back();
+        if (typed.empty() && !folder) typed = name;
+        listing.push_back({name, folder, name.size() * 977u, static_cast<int64_t>(name.size()) * 86400});
+    }
+    FileDialogState s;
+    s.mode = static_cast<FileDialogMode>(flags % 3);
+    s.current_dir = (flags & 8) ? "/a//b/" : "/data";
+    s.listing = listing;
+    s.filters = {{"Markdown", ".md"}, {"All", ""}};
+    s.file_name = typed;
+    const auto valid = [&] {
+        for (int32_t i : s.selection) {
+            if (i < 0 || static_cast<std::size_t>(i) >= s.entries.size()) return false;
+        }
+        return s.entries.size() <= s.listing.size();
+    };
+    for (int step = 0; step < 8 && f.empty(); ++step) {
+        const int bit = (picks >> step) & 1;
+        s.active_filter = (step + bit) % 3 - (flags & 16 ? 1 : 0);
+        s.show_hidden = ((flags >> 5) ^ step) & 1;
+        s.sort_column = static_cast<FileDialogSortColumn>((step + bit) % 3);
+        s.sort_ascending = bit == 0;
+        s.rebuild_entries();
+        if (!s.entries.empty()) {
+            const int32_t n = static_cast<int32_t>(s.entries.size());
+            s.select((picks + step) % n, bit == 1, step % 3 == 0);
+            s.select((picks * 7 + step) % n, true, false);
+        }
+        f.expect(valid(), "selection names an entry that is not shown (step " + std::to_string(step) + ")");
+        (void)internal::file_dialog_result_path(s);
+        const std::vector<std::string> paths = internal::file_dialog_selected_paths(s);
+        f.expect(paths.size() <= s.selection.size() || s.mode != FileDialogMode::Open, "more paths than selected");
+        const std::vector<BreadcrumbItem> segments = split_path_segments(s.current_dir + "/" + typed);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            f.expect(!segments[i].label.empty(), "an empty breadcrumb segment");
+            f.expect(segments[i].clickable == (i + 1 < segments.size()), "the last segment is clickable");
+        }
+        (void)breadcrumb_target(s.current_dir + "/" + typed, static_cast<int>(picks % 5) - 1);
+        (void)parent_directory(s.current_dir + "/" + typed);
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 9> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"md_parser", &check_md_parser},
     {"md_clipboard", &check_md_clipboard},
@@ -357,6 +417,7 @@ inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
     {"svg_raster", &check_svg_raster},
     {"color_hex", &check_color_hex},
     {"text_search", &check_text_search},
+    {"file_dialog", &check_file_dialog_model},
 }};
 
 }  // namespace ui2::fuzz

@@ -42,10 +42,6 @@ protected:
     static void push_button(SDL_Window* window, Uint32 type, glm::vec2 at) {
         gl_test::push_button(window, type, SDL_BUTTON_LEFT, static_cast<int>(at.x), static_cast<int>(at.y));
     }
-    static glm::vec2 centre_of(ui2::UIContext& ctx, ui2::ElementId id) {
-        const ui2::Element* e = ctx.find_element(id);
-        return e ? e->computed_position + e->computed_size * 0.5f : glm::vec2(-1.0f);
-    }
 };
 
 TEST_F(ConfirmDialogWindowTest, BackdropEscapeAndConfirmThroughSdlEvents) {
@@ -90,7 +86,7 @@ TEST_F(ConfirmDialogWindowTest, BackdropEscapeAndConfirmThroughSdlEvents) {
         if (frames == 10) gl_test::push_key_event(app.window(), SDL_KEYUP, SDL_SCANCODE_ESCAPE, 0);
         if (frames == 12) second = open("second");
         if (frames == 14) {
-            confirm_at = centre_of(ctx, second.confirm_button);
+            confirm_at = gl_test::centre_of(ctx, second.confirm_button);
             push_button(app.window(), SDL_MOUSEBUTTONDOWN, confirm_at);
         }
         if (frames == 15) push_button(app.window(), SDL_MOUSEBUTTONUP, confirm_at);

@@ -23,14 +23,7 @@ using ui2::infra::sdl2_gles2::StandaloneApp;
 class FindBarWindowTest : public gl_test::AppWindowTest {};
 
 using gl_test::push_key;
-
-void push_text(SDL_Window* window, const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = SDL_GetWindowID(window);
-    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-    SDL_PushEvent(&e);
-}
+using gl_test::push_text;
 
 // Keys of the window's event queue open the bar on the editor's selection,
 // step through the matches, search for typed text and close the bar.

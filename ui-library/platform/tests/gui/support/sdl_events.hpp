@@ -67,4 +67,13 @@ inline void push_key(SDL_Window* window, SDL_Scancode code, Uint16 mods = 0) {
     }
 }
 
+// Text typed into the window, as the keyboard's text events carry it.
+inline void push_text(SDL_Window* window, const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window);
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
 }  // namespace gl_test
