@@ -36,6 +36,23 @@ BlockChange edit_to(IncrementalDocument& doc, std::string_view after) {
                           static_cast<int32_t>(after.size() - suffix));
 }
 
+// A document of `text` after putting `inserted` before the first `anchor`,
+// with its keys from before the edit.
+struct Inserted {
+    IncrementalDocument doc;
+    std::vector<uint64_t> before;
+    BlockChange change;
+};
+Inserted insert_before(const std::string& text, std::string_view anchor, std::string_view inserted) {
+    Inserted r;
+    r.doc.set_text(text);
+    r.before = keys_of(r.doc);
+    std::string after = text;
+    after.insert(after.find(anchor), inserted);
+    r.change = edit_to(r.doc, after);
+    return r;
+}
+
 // Every block as parse_document gives it, each span where a document built
 // from scratch has it, and the line table as a full rebuild makes it.
 void expect_matches_fresh_parse(const IncrementalDocument& doc, const std::string& where) {
@@ -252,21 +269,16 @@ TEST(IncrementalDocument, EditsAtTheEdgesOfTheText) {
 }
 
 TEST(IncrementalDocument, ABlankLineAfterAParagraphReparsesItAndMovesTheRest) {
-    IncrementalDocument doc;
-    doc.set_text(kFourBlocks);
-    const std::vector<uint64_t> before = keys_of(doc);
-    std::string after = kFourBlocks;
-    after.insert(after.find("\nbeta"), "\n");
-    const BlockChange change = edit_to(doc, after);
-    EXPECT_EQ(change.first_block, 1);
-    EXPECT_EQ(change.parsed_count, 1);
-    const std::vector<uint64_t> now = keys_of(doc);
-    EXPECT_NE(now[1], before[1]);
-    EXPECT_EQ(now[2], before[2]);
-    EXPECT_EQ(now[3], before[3]);
-    EXPECT_EQ(doc.blocks[2].first_line, 5);
-    EXPECT_EQ(doc.blocks[3].first_line, 7);
-    expect_matches_fresh_parse(doc, "blank line");
+    const Inserted r = insert_before(kFourBlocks, "\nbeta", "\n");
+    EXPECT_EQ(r.change.first_block, 1);
+    EXPECT_EQ(r.change.parsed_count, 1);
+    const std::vector<uint64_t> now = keys_of(r.doc);
+    EXPECT_NE(now[1], r.before[1]);
+    EXPECT_EQ(now[2], r.before[2]);
+    EXPECT_EQ(now[3], r.before[3]);
+    EXPECT_EQ(r.doc.blocks[2].first_line, 5);
+    EXPECT_EQ(r.doc.blocks[3].first_line, 7);
+    expect_matches_fresh_parse(r.doc, "blank line");
 }
 
 TEST(IncrementalDocument, AnOpeningFenceRescansUntilTheStatesMeetAgain) {
@@ -344,14 +356,10 @@ TEST(IncrementalDocument, ADefinitionChangeReparsesTheBlocksThatUseIt) {
 }
 
 TEST(IncrementalDocument, AnEditThatLeavesTheDefinitionsAloneKeepsReferenceBlocks) {
-    IncrementalDocument doc;
-    doc.set_text(kLinked);
-    const std::vector<uint64_t> before = keys_of(doc);
-    std::string after = kLinked;
-    after.insert(after.find("words"), "more ");
-    EXPECT_EQ(edit_to(doc, after), (BlockChange{1, 1, 1, 1}));
-    EXPECT_EQ(doc.blocks[0].key, before[0]);
-    EXPECT_EQ(doc.blocks[2].key, before[2]);
+    const Inserted r = insert_before(kLinked, "words", "more ");
+    EXPECT_EQ(r.change, (BlockChange{1, 1, 1, 1}));
+    EXPECT_EQ(r.doc.blocks[0].key, r.before[0]);
+    EXPECT_EQ(r.doc.blocks[2].key, r.before[2]);
 }
 
 // "cats ... on" and "cuts ... cn" are 8 bytes apart at the same word
