@@ -132,11 +132,11 @@ public:
 
     BlockChange run(int32_t first_block, int32_t stop_line, int32_t line_delta) {
         rebuild_line_views(doc_);
-        definitions_ = collect_definitions(doc_.line_views, {});
-        references_changed_ = definitions_ != doc_.references;
         const auto old_count = size_of(doc_.blocks.size());
         first_block_ = old_count == 0 ? 0 : std::clamp(first_block, 0, old_count - 1);
         scan_window(stop_line, line_delta);
+        definitions_ = collect_span_definitions(doc_.line_views, spans_after_edit(line_delta));
+        references_changed_ = definitions_ != doc_.references;
         std::vector<char> used(static_cast<std::size_t>(end_block_ - first_block_), 0);
         for (BlockEntry& entry : entries_) fill_entry(entry, used);
         const int32_t same_prefix = unchanged_prefix();
@@ -180,6 +180,21 @@ private:
                 break;
             }
         }
+    }
+
+    // The spans of the whole new text: those the scan did not reach are the
+    // old ones, moved, so the text is not scanned again for its definitions.
+    std::vector<BlockSpan> spans_after_edit(int32_t line_delta) const {
+        const std::vector<BlockEntry>& old = doc_.blocks;
+        std::vector<BlockSpan> spans;
+        spans.reserve(old.size() - static_cast<std::size_t>(end_block_ - first_block_) + entries_.size());
+        const auto add = [&spans](const BlockEntry& b, int32_t shift) {
+            spans.push_back({b.first_line + shift, b.line_count, b.start_state, true});
+        };
+        for (int32_t i = 0; i < first_block_; ++i) add(old[static_cast<std::size_t>(i)], 0);
+        for (const BlockEntry& e : entries_) add(e, 0);
+        for (auto i = static_cast<std::size_t>(end_block_); i < old.size(); ++i) add(old[i], line_delta);
+        return spans;
     }
 
     // Old block i of the window holds the entry's text, scanned from the same state.
@@ -282,11 +297,16 @@ private:
     // other text had that hash, and a key from its content hash, ordinal and
     // the definitions of its labels.
     void assign_block_keys() {
+        // Only the hashes of parsed blocks need a next ordinal.
         std::unordered_map<uint64_t, int32_t>& next_ordinal = doc_.ordinal_scratch;
         next_ordinal.clear();
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            if (fresh_[i]) next_ordinal.emplace(list_[i].content_hash, 0);
+        }
+        if (next_ordinal.empty()) return;
         const auto raise = [&next_ordinal](uint64_t hash, int32_t ordinal) {
-            int32_t& next = next_ordinal[hash];
-            next = std::max(next, ordinal + 1);
+            const auto it = next_ordinal.find(hash);
+            if (it != next_ordinal.end()) it->second = std::max(it->second, ordinal + 1);
         };
         for (std::size_t i = 0; i < list_.size(); ++i) {
             if (!fresh_[i]) raise(list_[i].content_hash, list_[i].ordinal);
