@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "diagram/parser/line_index.hpp"
+#include "ui2/core/log.hpp"
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/block_spans.hpp"
 #include "ui2/md/line_scanner.hpp"
@@ -403,12 +404,18 @@ int32_t IncrementalDocument::block_of_line(int32_t line) const noexcept {
     return std::clamp(index, 0, size_of(blocks.size()) - 1);
 }
 
+const BlockEntry& IncrementalDocument::block_at(int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= blocks.size())
+        log::assert_fail("md document: block index out of range");
+    return blocks[static_cast<std::size_t>(index)];
+}
+
 std::string IncrementalDocument::block_plain_text(int32_t index) const {
-    return md::block_plain_text(blocks[static_cast<std::size_t>(index)].block);
+    return md::block_plain_text(block_at(index).block);
 }
 
 std::string IncrementalDocument::block_source(int32_t index) const {
-    const BlockEntry& b = blocks[static_cast<std::size_t>(index)];
+    const BlockEntry& b = block_at(index);
     std::string_view source = line_range(text, line_starts, b.first_line, b.line_count);
     while (!source.empty() && (source.back() == '\n' || source.back() == '\r')) source.remove_suffix(1);
     return std::string(source);

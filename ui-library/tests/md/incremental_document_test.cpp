@@ -410,6 +410,8 @@ TEST(IncrementalDocument, BlockSourceDropsOnlyTheTrailingBreaks) {
     EXPECT_EQ(doc.line_range_hash(1, 3), ui2::md::word_fnv64("# A\r\n\r\n\n"));
     EXPECT_EQ(doc.line_range_hash(6, 1), ui2::md::word_fnv64("last"));
     EXPECT_EQ(doc.line_range_hash(6, 5), ui2::md::word_fnv64("last"));
+    EXPECT_DEATH((void)doc.block_source(3), "block index out of range");
+    EXPECT_DEATH((void)doc.block_plain_text(-1), "block index out of range");
 }
 
 // Pieces that change how the lines around them scan: fences, lists,

@@ -56,7 +56,8 @@ struct IncrementalDocument {
     // The block whose span holds the line: the last block whose first line is
     // not after it, limited to the blocks there are; -1 without blocks.
     int32_t block_of_line(int32_t line) const noexcept;
-    // The index must be a block's.
+    // The index must be a block's; any other is a programming error that aborts.
+    const BlockEntry& block_at(int32_t index) const;
     std::string block_plain_text(int32_t index) const;
     // The block's lines without the line breaks at their end.
     std::string block_source(int32_t index) const;
