@@ -15,6 +15,7 @@
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/block_spans.hpp"
 #include "ui2/md/clipboard_export.hpp"
+#include "ui2/md/incremental_document.hpp"
 #include "ui2/md/line_scanner.hpp"
 #include "ui2/md/parser.hpp"
 #include "ui2/text/text_search_model.hpp"
@@ -403,15 +404,88 @@ inline Findings check_file_dialog_model(std::string_view input) {
     return f;
 }
 
+// A live document edited by pieces of the input: after every edit its
+// blocks are those of a fresh parse, its spans tile the lines, and blocks
+// outside the reported change keep their keys. Some edits give offsets out
+// of range, or ends that do not describe the change.
+inline Findings check_md_incremental(std::string_view text) {
+    Findings f;
+    uint64_t seed = 0x9e3779b97f4a7c15ull;
+    for (const char c : text) seed = (seed ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    const auto next = [&seed](uint64_t bound) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return bound == 0 ? 0 : (seed >> 33) % bound;
+    };
+    md::IncrementalDocument doc;
+    doc.set_text(text.substr(0, text.size() / 2));
+    for (int step = 0; step < 12 && f.empty(); ++step) {
+        const std::string where = " (edit " + std::to_string(step) + ")";
+        std::string after = doc.text;
+        const std::size_t at = next(after.size() + 1);
+        const std::size_t removed = next(std::min<std::size_t>(after.size() - at, 64) + 1);
+        const std::size_t from = next(text.size() + 1);
+        const std::string_view inserted = text.substr(from, next(std::min<std::size_t>(text.size() - from, 64) + 1));
+        after.replace(at, removed, inserted);
+
+        std::vector<uint64_t> before;
+        for (const md::BlockEntry& b : doc.blocks) before.push_back(b.key);
+        const auto start = static_cast<int32_t>(at);
+        const auto old_end = static_cast<int32_t>(at + removed);
+        const auto new_end = static_cast<int32_t>(at + inserted.size());
+        md::BlockChange change;
+        switch (next(4)) {
+            case 0: change = doc.apply_edit(after, start, old_end, new_end); break;
+            case 1:  // as the chat streams
+                change = doc.apply_edit(after, start, static_cast<int32_t>(doc.text.size()),
+                                        static_cast<int32_t>(after.size()));
+                break;
+            case 2: change = doc.apply_edit(after, start - 5, old_end + 1000, new_end + 1000); break;
+            default:  // ends that claim too short an edit
+                change = doc.apply_edit(after, static_cast<int32_t>(next(after.size() + 1)), start, start);
+                break;
+        }
+        f.expect(doc.text == after, "text is not the edited text" + where);
+
+        const md::MarkdownDocument parsed = md::parse_document(after);
+        f.expect(doc.blocks.size() == parsed.blocks.size(), "not as many blocks as a fresh parse" + where);
+        f.expect(doc.line_views.size() == doc.line_starts.size(), "not one view per line" + where);
+        int32_t next_line = 0;
+        for (std::size_t i = 0; i < doc.blocks.size() && i < parsed.blocks.size() && f.empty(); ++i) {
+            const md::BlockEntry& b = doc.blocks[i];
+            f.expect(b.first_line == next_line && b.line_count > 0, "spans do not tile the lines" + where);
+            next_line = b.first_line + b.line_count;
+            f.expect(b.block == parsed.blocks[i], "block " + std::to_string(i) + " differs from a fresh parse" + where);
+        }
+        f.expect(doc.blocks.empty() || next_line == static_cast<int32_t>(doc.line_starts.size()),
+                 "spans do not reach the last line" + where);
+
+        const auto old_size = static_cast<int32_t>(before.size());
+        const bool in_range = change.first_block >= 0 && change.old_count >= 0 && change.new_count >= 0 &&
+                              change.first_block + change.old_count <= old_size &&
+                              old_size - change.old_count + change.new_count == static_cast<int32_t>(doc.blocks.size());
+        f.expect(in_range, "change does not describe the blocks" + where);
+        if (!in_range || !f.empty()) break;
+        for (int32_t i = 0; i < change.first_block; ++i)
+            f.expect(doc.blocks[static_cast<std::size_t>(i)].key == before[static_cast<std::size_t>(i)],
+                     "a block before the change lost its key" + where);
+        for (int32_t i = change.first_block + change.old_count; i < old_size; ++i)
+            f.expect(doc.blocks[static_cast<std::size_t>(i - change.old_count + change.new_count)].key ==
+                         before[static_cast<std::size_t>(i)],
+                     "a block after the change lost its key" + where);
+    }
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 9> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
     {"md_line_scanner", &check_md_line_scanner},
     {"md_parser", &check_md_parser},
     {"md_clipboard", &check_md_clipboard},
+    {"md_incremental", &check_md_incremental},
     {"data_uri", &check_data_uri},
     {"image_decode", &check_image_decode},
     {"svg_raster", &check_svg_raster},

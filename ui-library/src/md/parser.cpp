@@ -17,21 +17,6 @@ Lines lines_of(Lines lines, const BlockSpan& span) {
     return lines.subspan(static_cast<std::size_t>(span.first_line), static_cast<std::size_t>(span.line_count));
 }
 
-// Spans in which some line holds "]:" are built with a sink for their
-// definitions; the blocks are dropped.
-ReferenceMap definitions_of_spans(Lines lines, const std::vector<BlockSpan>& spans) {
-    ReferenceMap found;
-    const ReferenceMap none;
-    ParseContext ctx;
-    ctx.definitions = &none;
-    ctx.definition_sink = &found;
-    for (const BlockSpan& span : spans) {
-        const Lines span_lines = lines_of(lines, span);
-        if (holds_definition_mark(span_lines)) build_block(span_lines, ScanState::unpack(span.start_state), &ctx);
-    }
-    return found;
-}
-
 // What build_blocks gives for the lines, from spans cut already.
 std::vector<Block> build_span_blocks(Lines lines, const std::vector<BlockSpan>& spans, const ParseContext* ctx) {
     std::vector<Block> blocks;
@@ -62,14 +47,29 @@ struct BuildContext {
 
 }  // namespace
 
+// Spans in which some line holds "]:" are built with a sink for their
+// definitions; the blocks are dropped.
+ReferenceMap collect_span_definitions(Lines lines, std::span<const BlockSpan> spans) {
+    ReferenceMap found;
+    const ReferenceMap none;
+    ParseContext ctx;
+    ctx.definitions = &none;
+    ctx.definition_sink = &found;
+    for (const BlockSpan& span : spans) {
+        const Lines span_lines = lines_of(lines, span);
+        if (holds_definition_mark(span_lines)) build_block(span_lines, ScanState::unpack(span.start_state), &ctx);
+    }
+    return found;
+}
+
 ReferenceMap collect_definitions(Lines lines, ScanState state) {
-    return definitions_of_spans(lines, collect_block_spans(lines, state));
+    return collect_span_definitions(lines, collect_block_spans(lines, state));
 }
 
 MarkdownDocument parse_document(std::string_view text) {
     const std::vector<std::string_view> lines = diagram::parser::split_lines_keep_last(text);
     const std::vector<BlockSpan> spans = collect_block_spans(lines, {});
-    const ReferenceMap definitions = definitions_of_spans(lines, spans);
+    const ReferenceMap definitions = collect_span_definitions(lines, spans);
     ParseContext ctx;
     ctx.definitions = &definitions;
     return MarkdownDocument{build_span_blocks(lines, spans, &ctx)};
@@ -78,7 +78,7 @@ MarkdownDocument parse_document(std::string_view text) {
 std::vector<TaskMarker> collect_task_markers(std::string_view text) {
     const std::vector<std::string_view> lines = diagram::parser::split_lines_keep_last(text);
     const std::vector<BlockSpan> spans = collect_block_spans(lines, {});
-    const ReferenceMap definitions = definitions_of_spans(lines, spans);
+    const ReferenceMap definitions = collect_span_definitions(lines, spans);
     std::vector<TaskMarker> markers;
     ParseContext ctx;
     ctx.definitions = &definitions;

@@ -64,7 +64,10 @@ protected:
     void set_blocks(int count, int lines_each) {
         doc.blocks.clear();
         for (int i = 0; i < count; ++i) {
-            doc.blocks.push_back({i * lines_each, lines_each, static_cast<uint64_t>(i + 1)});
+            ui2::md::BlockEntry& b = doc.blocks.emplace_back();
+            b.first_line = i * lines_each;
+            b.line_count = lines_each;
+            b.key = static_cast<uint64_t>(i + 1);
         }
     }
 

@@ -4,10 +4,12 @@
 // text, and the blocks of given lines or of one span. Link definitions of
 // the whole text are collected first; no input is an error.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "ui2/md/block_builders.hpp"
+#include "ui2/md/block_spans.hpp"
 #include "ui2/md/document.hpp"
 #include "ui2/md/line_scanner.hpp"
 #include "ui2/md/link_syntax.hpp"
@@ -16,6 +18,8 @@ namespace ui2::md {
 
 // The definitions of the lines, also those inside quotes, lists and details.
 ReferenceMap collect_definitions(Lines lines, ScanState state);
+// The same from the lines' spans, cut already.
+ReferenceMap collect_span_definitions(Lines lines, std::span<const BlockSpan> spans);
 
 MarkdownDocument parse_document(std::string_view text);
 
