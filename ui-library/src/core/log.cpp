@@ -31,10 +31,9 @@ std::string format_assert_message(std::string_view tmpl, std::string_view messag
     return format_message(tmpl, message, file, line);
 }
 
-void assert_fail(std::string_view message, std::source_location where) {
+void assert_fail(std::string_view message, SourcePlace where) {
     if (enabled(Level::Error)) {
-        write_text(Level::Error, format_assert_message("[ASSERT] {} ({}:{})", message, where.file_name(),
-                                                 static_cast<int>(where.line())));
+        write_text(Level::Error, format_assert_message("[ASSERT] {} ({}:{})", message, where.file, where.line));
     }
     std::abort();
 }

@@ -3,7 +3,6 @@
 // Helpers shared by the layout sources.
 
 #include <cstdlib>
-#include <source_location>
 #include <string_view>
 
 #include "ui2/core/context.hpp"
@@ -49,11 +48,10 @@ inline void clear_layout_dirty(Element& e) noexcept {
 }
 
 // "[FATAL] <message> (<file>:<line>)" at error level, then abort.
-[[noreturn]] inline void fatal(std::string_view message,
-                               std::source_location where = std::source_location::current()) {
+[[noreturn]] inline void fatal(std::string_view message, log::SourcePlace where = log::SourcePlace::current()) {
     if (log::enabled(log::Level::Error)) {
-        log::write_text(log::Level::Error, log::format_assert_message("[FATAL] {} ({}:{})", message, where.file_name(),
-                                                                static_cast<int>(where.line())));
+        log::write_text(log::Level::Error,
+                        log::format_assert_message("[FATAL] {} ({}:{})", message, where.file, where.line));
     }
     std::abort();
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <source_location>
 #include <string>
 
 #include "../support/log_capture.hpp"
@@ -99,7 +98,7 @@ TEST(LogWrite, ASinkTakesTheBareTextAndNothingReachesStandardError) {
 
 // The report names the caller's file and line, not the logger's.
 TEST(LogAssertDeathTest, ReportsTheCallersPlaceAndAborts) {
-    const std::string line = std::to_string(std::source_location::current().line() + 1);
+    const std::string line = std::to_string(__LINE__ + 1);
     EXPECT_DEATH(ui2::log::assert_fail("broken invariant"),
                  "\\[ERROR\\] \\[ASSERT\\] broken invariant \\(.*log_test\\.cpp:" + line + "\\)");
 }

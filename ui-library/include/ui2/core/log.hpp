@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <locale>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -81,9 +80,19 @@ void write_line(Level level, std::string_view tmpl, const Args&... args) {
     write_text(level, format_message(tmpl, args...));
 }
 
+// The file and line of a call, taken as a default argument at the caller's
+// place. Our own, as clang 14 (the fuzz builds') cannot make a
+// std::source_location.
+struct SourcePlace {
+    const char* file = "";
+    int line = 0;
+    static constexpr SourcePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
+
 // Writes "[ASSERT] <message> (<file>:<line>)" at ERROR level, naming the
 // caller's place, and aborts.
-[[noreturn]] void assert_fail(std::string_view message,
-                              std::source_location where = std::source_location::current());
+[[noreturn]] void assert_fail(std::string_view message, SourcePlace where = SourcePlace::current());
 
 }  // namespace ui2::log
