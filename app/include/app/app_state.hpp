@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/canvas/canvas_selection.hpp"
+#include "app/desktop/file_picker_gate.hpp"
+#include "app/desktop/recent_files.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/engine_choice.hpp"
 #include "app/pipeline/document_status.hpp"
@@ -78,6 +82,7 @@ enum class ViewMode : std::int32_t { diagram = 0, plain_text = 3 };
 struct CanvasViewport {
     float zoom = 1.0f;
     bool fit_pending = false;  // fit the diagram into view after the next layout
+    std::uint64_t view_generation = 0;  // moves on whenever what the canvas draws changes
 };
 
 struct CanvasPanel {
@@ -98,6 +103,12 @@ struct SharedProjectView {
 };
 
 class IDocumentWorkspace;
+
+// What an export hook of the window did: ok when a save was asked for.
+struct ExportHookResult {
+    bool ok = false;
+    std::string message;  // "Nothing to export" when not ok
+};
 
 // An engine asked for once, by name, for the next build of the active view.
 struct PendingEngineRequest {
@@ -173,6 +184,15 @@ struct AppState {
     // makes it.
     std::unique_ptr<ui2::AsyncImageLoader> image_loader;
     std::unique_ptr<UiState> ui_state = std::make_unique<UiState>();
+
+    // The window's save picker; the null gate without a window.
+    std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
+    std::string workspace_root;  // the folder the window works in
+    // Recent files of the settings folder; null when there is none.
+    std::unique_ptr<project::RecentFilesList> recent_files;
+    std::function<void(std::string_view)> set_window_title;  // empty without a window
+    std::function<ExportHookResult()> export_png;             // empty without a window
+    std::function<ExportHookResult()> export_svg;
 
     AppState();
     AppState(std::string document_path, std::string root);

@@ -1,0 +1,46 @@
+#pragma once
+
+// The window: start-up, main loop and shut-down.
+
+#include <functional>
+#include <string>
+
+namespace ui2::infra::sdl2_gles2 {
+class StandaloneApp;
+}
+
+namespace app {
+
+struct AppState;
+
+namespace bootstrap {
+
+// Called after each frame is drawn, before it is shown; tests read the
+// frame's pixels here. Empty in the program.
+using FrameProbe = std::function<void(ui2::infra::sdl2_gles2::StandaloneApp&, AppState&)>;
+
+// Opens the window for the command line's path (or the last open file),
+// runs it until it closes and tears it down. 0 when the window closed, 1
+// when the window or the fonts could not be set up.
+int run_window(int argc, const char* const* argv, const FrameProbe& probe = {});
+
+// The settings folder, with its trailing separator; empty when the platform
+// has none.
+std::string settings_directory();
+
+// Opens the document in the window's state: read, laid out, drawn on the
+// next frame. A file that cannot be read is reported and leaves the canvas
+// empty; false then.
+bool open_document(AppState& app, const std::string& path);
+
+// Recent files of the settings folder; a file there that cannot be read is
+// named on standard error and set aside, so that no save replaces it.
+void load_recent_lists(AppState& app, const std::string& settings_dir);
+
+// Sets aside a settings file that exists but does not read, under the name
+// with ".unreadable" appended; the new name, or empty when nothing was done.
+std::string set_aside_unreadable(const std::string& path);
+
+}  // namespace bootstrap
+
+}  // namespace app
