@@ -146,32 +146,52 @@ std::string settings_directory() {
     return dir;
 }
 
-std::string set_aside_unreadable(const std::string& path) {
-    const util::FileReadResult read = util::read_whole_file(path);
-    if (read.ok() || read.error == util::FileReadError::not_found) return {};
+std::string set_aside_unreadable(const std::string& path, const std::string& reason) {
     const std::string aside = path + ".unreadable";
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
         std::fprintf(stderr, "warning: %s cannot be read (%s) and cannot be set aside (%s); it is not saved over\n",
-                     path.c_str(), read.message.c_str(), ec.message().c_str());
+                     path.c_str(), reason.c_str(), ec.message().c_str());
         return {};
     }
-    std::fprintf(stderr, "warning: %s cannot be read (%s); set aside as %s\n", path.c_str(), read.message.c_str(),
+    std::fprintf(stderr, "warning: %s cannot be read (%s); set aside as %s\n", path.c_str(), reason.c_str(),
                  aside.c_str());
     return aside;
 }
 
+namespace {
+
+// Whether the list of that file may be made: the file reads, is absent, or
+// was set aside. `valid` tells a read text that the list cannot use.
+bool settings_file_usable(const std::string& path, const std::function<bool(const std::string&)>& valid) {
+    const util::FileReadResult read = util::read_whole_file(path);
+    if (read.error == util::FileReadError::not_found) return true;
+    if (read.ok() && (read.bytes.empty() || valid(read.bytes))) return true;
+    const std::string reason = read.ok() ? "its content is not understood" : read.message;
+    return !set_aside_unreadable(path, reason).empty();
+}
+
+}  // namespace
+
 void load_recent_lists(AppState& app, const std::string& settings_dir) {
     if (settings_dir.empty()) return;
-    const std::string path = settings_dir + std::string(project::kRecentFilesFileName);
-    const util::FileReadResult read = util::read_whole_file(path);
-    if (!read.ok() && read.error != util::FileReadError::not_found && set_aside_unreadable(path).empty()) {
-        return;  // neither read nor moved: no list, so nothing saves over it
+    // A list whose file can be neither read nor moved is not made, so that
+    // no save replaces the file.
+    const std::string files_path = settings_dir + std::string(project::kRecentFilesFileName);
+    if (settings_file_usable(files_path, [](const std::string&) { return true; })) {
+        app.recent_files = std::make_unique<project::RecentFilesList>(
+            kRecentEntries, std::make_unique<project::FileRecentStorage>(files_path));
     }
-    app.recent_files = std::make_unique<project::RecentFilesList>(
-        kRecentEntries, std::make_unique<project::FileRecentStorage>(path));
-    app.recent_files->reload();
+    const std::string projects_path = settings_dir + std::string(project::kRecentProjectsFileName);
+    if (settings_file_usable(projects_path, [](const std::string& text) {
+            return project::parse_recent_projects_json(text).has_value();
+        })) {
+        app.recent_projects = std::make_unique<project::RecentProjectsList>(
+            kRecentEntries, std::make_unique<project::FileRecentProjectsStorage>(projects_path));
+    }
+    if (app.recent_files) app.recent_files->reload();
+    if (app.recent_projects) app.recent_projects->reload();
 }
 
 bool open_document(AppState& app, const std::string& path) {

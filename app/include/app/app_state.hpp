@@ -12,6 +12,7 @@
 #include "app/canvas/canvas_selection.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/desktop/recent_files.hpp"
+#include "app/desktop/recent_projects.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/engine_choice.hpp"
 #include "app/pipeline/document_status.hpp"
@@ -188,8 +189,9 @@ struct AppState {
     // The window's save picker; the null gate without a window.
     std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
     std::string workspace_root;  // the folder the window works in
-    // Recent files of the settings folder; null when there is none.
+    // Recent files and projects of the settings folder; null when there is none.
     std::unique_ptr<project::RecentFilesList> recent_files;
+    std::unique_ptr<project::RecentProjectsList> recent_projects;
     std::function<void(std::string_view)> set_window_title;  // empty without a window
     std::function<ExportHookResult()> export_png;             // empty without a window
     std::function<ExportHookResult()> export_svg;

@@ -33,13 +33,15 @@ std::string settings_directory();
 // empty; false then.
 bool open_document(AppState& app, const std::string& path);
 
-// Recent files of the settings folder; a file there that cannot be read is
-// named on standard error and set aside, so that no save replaces it.
+// Recent files and projects of the settings folder; a file there that
+// cannot be read, or whose content is not understood, is named on standard
+// error and set aside, so that no save replaces it.
 void load_recent_lists(AppState& app, const std::string& settings_dir);
 
-// Sets aside a settings file that exists but does not read, under the name
-// with ".unreadable" appended; the new name, or empty when nothing was done.
-std::string set_aside_unreadable(const std::string& path);
+// Moves a settings file that does not read to its name with ".unreadable"
+// appended, saying so with the reason; the new name, or empty when it
+// could not be moved.
+std::string set_aside_unreadable(const std::string& path, const std::string& reason);
 
 }  // namespace bootstrap
 
