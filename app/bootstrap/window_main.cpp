@@ -16,6 +16,7 @@
 #include "app/export/texture_registry_factory.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/directory_file_provider.hpp"
+#include "app/project/project_root.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/components/chart.hpp"
@@ -276,8 +277,16 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     app->workspace_root = workspace.root;
     project::DirectoryFileProvider workspace_files(workspace.root);
 
+    if (workspace.path_is_folder) {
+        // A project's folder opens as the project; any other folder as a plain workspace.
+        if (const std::optional<std::string> root = project::normalize_root_path(workspace.startup_path)) {
+            open_project_root(*app, *root);
+        }
+    }
+
     const std::string settings_dir = settings_directory();
     resolve_layout_env(*app);
+    if (!settings_dir.empty()) app->local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
     load_recent_lists(*app, settings_dir);
 
     app->canvas_element = build_canvas(ui.context());

@@ -21,6 +21,7 @@
 #include "app/pipeline/view_history.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
+#include "app/storage/local_history.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
@@ -192,6 +193,8 @@ struct AppState {
     // Recent files and projects of the settings folder; null when there is none.
     std::unique_ptr<project::RecentFilesList> recent_files;
     std::unique_ptr<project::RecentProjectsList> recent_projects;
+    // In the settings folder; null when there is none.
+    std::unique_ptr<local_history::LocalHistoryPersistence> local_history;
     std::function<void(std::string_view)> set_window_title;  // empty without a window
     std::function<ExportHookResult()> export_png;             // empty without a window
     std::function<ExportHookResult()> export_svg;
