@@ -173,12 +173,43 @@ TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
     EXPECT_NE(svg_file.bytes.find("<svg"), std::string::npos);
 }
 
+// A folder opens no document: a project's folder opens as the project.
+TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
+    fs::create_directories(home_ / "work" / "proj" / ".korvane");
+    std::ofstream(home_ / "work" / "proj" / ".korvane" / "project.yaml") << "schema_version: 1\nid: p\nname: P\n";
+    std::ofstream(home_ / "work" / "proj" / "a.mmd") << "flowchart LR\n  A --> B\n";
+    struct Case {
+        fs::path folder;
+        std::string project_root;
+    };
+    const Case cases[] = {{home_ / "work" / "proj" / "", (home_ / "work" / "proj").string()},
+                          {home_ / "work", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const std::string folder = c.folder.string();
+        const char* argv[] = {"korvane-ide", folder.c_str()};
+        std::string project_root = "(not seen)";
+        bool drew_diagram = true;
+        const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+            project_root = app.project_root;
+            drew_diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
+            window.request_quit();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(project_root, c.project_root);
+        EXPECT_FALSE(drew_diagram);
+    }
+}
+
 // The program itself, away from its assets: no fonts, exit 1, said why.
 TEST_F(WindowMainTest, WithoutFontsTheProgramEndsWithOne) {
     const fs::path bin = home_ / "bin";
     fs::create_directories(bin);
-    fs::copy_file(app::testing::korvane_ide_path(), bin / "korvane-ide");
-    fs::permissions(bin / "korvane-ide", fs::perms::owner_all);
+    // A second name of the program in a folder without assets; a copy when
+    // the folders lie on different file systems.
+    std::error_code linked;
+    fs::create_hard_link(app::testing::korvane_ide_path(), bin / "korvane-ide", linked);
+    if (linked) fs::copy_file(app::testing::korvane_ide_path(), bin / "korvane-ide");
     const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
     const app::testing::ProgramRun run =
         app::testing::run_program_at((bin / "korvane-ide").string(), {file}, home_.string(), {},
