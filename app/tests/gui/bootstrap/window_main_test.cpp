@@ -201,6 +201,53 @@ TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
     }
 }
 
+// What the window shows once it has drawn its first frame.
+struct FirstFrame {
+    int code = -1;
+    std::string document;
+    bool diagram = false;
+    std::string status;
+};
+
+FirstFrame open_window(std::vector<const char*> argv) {
+    FirstFrame seen;
+    argv.insert(argv.begin(), "korvane-ide");
+    seen.code = app::bootstrap::run_window(static_cast<int>(argv.size()), argv.data(), [&](auto& window, app::AppState& app) {
+        seen.document = app.active_document_path;
+        seen.diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
+        seen.status = app.ui_state->status_message.get();
+        window.request_quit();
+    });
+    return seen;
+}
+
+TEST_F(WindowMainTest, TheLastFileReopensWithoutArgumentAndAMissingFileIsSaid) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(home_ / "work");
+    const std::string file = write("last.mmd", "flowchart LR\n  A --> B\n");
+    const FirstFrame first = open_window({file.c_str()});
+    EXPECT_TRUE(first.diagram);
+    const FirstFrame again = open_window({});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.document, file) << "the file opened last in this folder";
+    EXPECT_TRUE(again.diagram);
+
+    fs::remove(file);
+    const FirstFrame gone = open_window({});
+    EXPECT_EQ(gone.document, "") << "a recent file that is gone is not reopened";
+    EXPECT_FALSE(gone.diagram);
+
+    const std::string missing = (home_ / "work" / "missing.mmd").string();
+    ::testing::internal::CaptureStderr();
+    const FirstFrame said = open_window({missing.c_str()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    fs::current_path(previous);
+    EXPECT_EQ(said.code, 0);
+    EXPECT_FALSE(said.diagram);
+    EXPECT_NE(said.status.find(missing), std::string::npos) << said.status;
+    EXPECT_NE(err.find("korvane-ide: " + missing), std::string::npos) << err;
+}
+
 // The program itself, away from its assets: no fonts, exit 1, said why.
 TEST_F(WindowMainTest, WithoutFontsTheProgramEndsWithOne) {
     const fs::path bin = home_ / "bin";
