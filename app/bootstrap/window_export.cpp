@@ -48,8 +48,9 @@ ExportHookResult export_png_hook(AppState& app, ui2::infra::sdl2_gles2::Standalo
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window.window(), &width, &height);
     ui2::infra::sdl2_gles2::WindowStack& stack = *window.window_stack();
-    std::vector<std::uint8_t> png = export_utils::render_diagram_png(app, stack.render_backend(), stack.texture_registry(),
-                                                                     diagram_text, {width, height});
+    std::vector<std::uint8_t> png =
+        export_utils::render_diagram_png(app, stack.render_backend(), stack.texture_registry(), diagram_text,
+                                         {width, height});
     return hand_export_to_save(app, ui.context(), std::move(png), ".png");
 }
 

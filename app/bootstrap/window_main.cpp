@@ -286,7 +286,9 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     const std::string settings_dir = settings_directory();
     resolve_layout_env(*app);
-    if (!settings_dir.empty()) app->local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
+    if (!settings_dir.empty()) {
+        app->local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
+    }
     load_recent_lists(*app, settings_dir);
 
     app->canvas_element = build_canvas(ui.context());
@@ -313,7 +315,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
         paint_state.refresh_snapshot(*app, canvas->computed_size);
         const std::optional<std::uint64_t> key = paint_again ? std::nullopt : paint_state.paint_hint();
         ui2::OffscreenRenderContext target(stack.render_backend(), diagram_text.services(), &icons, app->fonts.get());
-        paint_again = render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
+        paint_again =
+            render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
         if (paint_again) stack.request_redraw();
     };
     window.set_close_request_handler([] { return true; });

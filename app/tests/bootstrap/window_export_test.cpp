@@ -138,7 +138,8 @@ TEST(FilePickerGate, ANewerRequestReplacesOneNotShownAndNoDialogFails) {
     FakeSaveDialog dialog;
     app::DesktopFilePickerGate gate(dialog.show());
     int first_called = 0;
-    gate.pick_save(state, ui, {{'a'}, "a.png", ".png", "/f", ""}, [&](const app::FilePickerSaveResult&) { ++first_called; });
+    gate.pick_save(state, ui, {{'a'}, "a.png", ".png", "/f", ""},
+                   [&](const app::FilePickerSaveResult&) { ++first_called; });
     gate.pick_save(state, ui, {{'b'}, "b.png", ".png", "", ""}, {});
     gate.pump(state, ui);
     gate.pump(state, ui);

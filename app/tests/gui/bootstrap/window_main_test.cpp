@@ -120,7 +120,8 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     const ui2::Rect& box = *node_on_screen;
     ASSERT_GT(box.width, 10.0f);
     // Inside the box, away from its label and border: the node's fill.
-    const Rgba fill = frame.at(static_cast<int>(box.x + box.width * 0.12f), static_cast<int>(box.y + box.height * 0.5f));
+    const Rgba fill =
+        frame.at(static_cast<int>(box.x + box.width * 0.12f), static_cast<int>(box.y + box.height * 0.5f));
     EXPECT_FALSE(gl_test::near(fill, kCanvas, 3)) << "node fill " << gl_test::to_string(fill);
     // The label: pixels inside the border that stand out from the fill.
     int ink = 0;
@@ -212,7 +213,8 @@ struct FirstFrame {
 FirstFrame open_window(std::vector<const char*> argv) {
     FirstFrame seen;
     argv.insert(argv.begin(), "korvane-ide");
-    seen.code = app::bootstrap::run_window(static_cast<int>(argv.size()), argv.data(), [&](auto& window, app::AppState& app) {
+    const int argc = static_cast<int>(argv.size());
+    seen.code = app::bootstrap::run_window(argc, argv.data(), [&](auto& window, app::AppState& app) {
         seen.document = app.active_document_path;
         seen.diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
         seen.status = app.ui_state->status_message.get();
