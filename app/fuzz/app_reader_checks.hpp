@@ -266,7 +266,8 @@ inline Findings check_project_archive(std::string_view input) {
     return f;
 }
 
-// A .env text: every taken key is a variable name that names no program.
+// A .env text: every taken key is a variable name that names no program,
+// no layout service address and no sign-in credential.
 inline Findings check_dotenv(std::string_view input) {
     Findings f;
     try {
@@ -274,6 +275,8 @@ inline Findings check_dotenv(std::string_view input) {
         for (const auto& [key, value] : reading.entries) {
             f.expect(is_variable_name(key), "a taken key is no variable name");
             f.expect(!names_program_to_run(key), "a taken key names a program");
+            f.expect(!names_layout_service_address(key), "a taken key sets the layout service's address");
+            f.expect(!names_sign_in_credential(key), "a taken key sets a sign-in credential");
             f.expect(value.find('\n') == std::string::npos, "a value spans lines");
         }
     } catch (...) {
