@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "app/canvas/canvas_view.hpp"
+#include "app/canvas/image_reference.hpp"
 #include "app/export/raster_opacity_layers.hpp"
+#include "app/preview/image_assets.hpp"
 #include "diagram/render/viewport.hpp"
+#include "ui2/assets/async_image_loader.hpp"
 #include "ui2/runtime/ui_system.hpp"
 
 namespace app {
@@ -20,6 +23,8 @@ constexpr float kCanvasMargin = 24.0f;
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt) {
     (void)dt;
     (void)loop;
+    // Images that finished loading are drawn from the next canvas picture on.
+    if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.canvas_viewport.view_generation;
     // A save waits while the document is being changed.
     if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
 }
@@ -60,6 +65,7 @@ bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const 
                            export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key) {
     if (app.canvas_element == 0) return false;
     const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect);
+    bool loading = false;  // an image still on its way: paint again without the cache
     layers.draw_canvas(context, {rect.x, rect.y, rect.width, rect.height}, scale, z, key,
                        [&](ui2::IUIRenderContext& canvas) {
                            if (!placement) return;
@@ -67,9 +73,18 @@ bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const 
                                diagram::render::make_export_viewport(canvas, placement->offset, placement->zoom);
                            RenderOptions options;
                            options.opacity_layers = &layers;
+                           options.draw_image = [&app, &loading](ui2::IUIRenderContext& into, std::string_view source,
+                                                                 const ui2::Rect& target, int depth) {
+                               // Read as the document names it: beside the document, inside the project.
+                               const std::string path = resolve_asset_path(app, source);
+                               if (path.empty()) return 2;
+                               const int drawn = draw_image_reference(app, into, path, target, depth);
+                               if (drawn == 1) loading = true;
+                               return drawn;
+                           };
                            paint_canvas_view(app, canvas, viewport, rect, z, {-1.0f, -1.0f}, options);
                        });
-    return false;
+    return loading;
 }
 
 }  // namespace bootstrap

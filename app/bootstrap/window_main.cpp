@@ -10,6 +10,7 @@
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/startup.hpp"
 #include "app/bootstrap/window_export.hpp"
+#include "app/canvas/image_reference.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
 #include "app/export/raster_opacity_layers.hpp"
@@ -291,6 +292,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     }
     load_recent_lists(*app, settings_dir);
 
+    app->image_loader = make_image_loader(textures);
+    ui.set_image_loader(app->image_loader.get());
     app->canvas_element = build_canvas(ui.context());
     DiagramText diagram_text(*app->fonts, stack.texture_registry());
     export_utils::RasterOpacityLayers layers(stack.texture_registry(), diagram_text.services(), *app, &icons);
@@ -331,6 +334,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     ui.after_render = {};
     ui.set_icon_provider(nullptr);
+    ui.set_image_loader(nullptr);
     app->export_png = {};
     app->export_svg = {};
     return code;

@@ -38,7 +38,7 @@ struct MainLoopState {
 };
 
 // Once per frame, after the frame's events and before the UI's update and
-// layout: the save picker, a pending rebuild of the document, the status.
+// layout: finished image loads, then the save picker.
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
 
 // The values the canvas picture depends on, as last painted.
@@ -67,7 +67,8 @@ std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, cons
 namespace bootstrap {
 
 // Draws the active diagram into the cached canvas layer; true when it must
-// be drawn again next frame. Nothing without a canvas element.
+// be drawn again next frame (an image is still loading). Nothing without a
+// canvas element.
 bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const ui2::Rect& rect, int z,
                            export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key);
 

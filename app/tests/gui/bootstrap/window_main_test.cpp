@@ -12,6 +12,7 @@
 #include "app/app_state.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/desktop/file_picker_gate.hpp"
+#include "app/export/png_encode.hpp"
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "tests/cli/program_runner.hpp"
@@ -172,6 +173,30 @@ TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
     const util::FileReadResult svg_file = util::read_whole_file((home_ / "out" / "flow.svg").string());
     ASSERT_TRUE(svg_file.ok()) << svg_file.message;
     EXPECT_NE(svg_file.bytes.find("<svg"), std::string::npos);
+}
+
+// A node's image loads in the background; the canvas shows it once it came.
+TEST_F(WindowMainTest, ANodeImageAppearsOnTheCanvasOnceLoaded) {
+    ui2::assets::ImageData red;
+    red.width = red.height = 8;
+    for (int i = 0; i < 64; ++i) red.pixels.insert(red.pixels.end(), {255, 0, 0, 255});
+    const std::vector<std::uint8_t> png = app::export_utils::encode_png(red);
+    write("pic.png", std::string(png.begin(), png.end()));
+    const std::string file = write("img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0, red_pixels = 0;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState&) {
+        ++frames;
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window.window(), &width, &height);
+        red_pixels = 0;  // in the middle of the window, where the one node is
+        for (const Rgba& p : gl_test::read_block(width / 2 - 100, height / 2 - 100, 200, 200, height)) {
+            red_pixels += (p.r > 200 && p.g < 60 && p.b < 60) ? 1 : 0;
+        }
+        if (red_pixels > 400 || frames > 300) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(red_pixels, 400) << "after " << frames << " frames";
 }
 
 // A folder opens no document: a project's folder opens as the project.
