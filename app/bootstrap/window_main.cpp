@@ -127,8 +127,8 @@ ui2::ElementId build_canvas(ui2::UIContext& context) {
     return context.create(std::move(canvas), 0);
 }
 
-// The layout tuning of the environment for this run; a changed layout
-// server address is printed with its credentials masked.
+}  // namespace
+
 LayoutEnvOverrides resolve_layout_env(AppState& app) {
     LayoutEnvOverrides overrides;
     read_elk_url_env(app.layout_settings.elk_url, overrides);
@@ -138,7 +138,41 @@ LayoutEnvOverrides resolve_layout_env(AppState& app) {
     return overrides;
 }
 
-}  // namespace
+bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv) {
+    app.file_picker = std::make_unique<DesktopFilePickerGate>();
+    std::printf("[storage] Backend: %s\n", "unavailable");
+    const StartupWorkspace workspace = resolve_startup_workspace(argc, argv);
+    app.workspace_root = workspace.root;
+    app.workspace_files = std::make_unique<project::DirectoryFileProvider>(workspace.root);
+    return workspace.names_path;
+}
+
+std::string open_settings_storage(AppState&) { return settings_directory(); }
+
+void open_local_history(AppState& app, const std::string& settings_dir) {
+    if (settings_dir.empty()) return;
+    app.local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
+}
+
+void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path) {
+    StartupWorkspace workspace;
+    if (names_path) {
+        workspace = resolve_startup_workspace(argc, argv);
+    } else {
+        workspace.root = app.workspace_root;
+    }
+    if (workspace.path_is_folder) {
+        // A project's folder opens as the project; any other folder as a plain workspace.
+        if (const std::optional<std::string> root = project::normalize_root_path(workspace.startup_path)) {
+            open_project_root(app, *root);
+        }
+        return;
+    }
+    const std::vector<std::string> no_recent;
+    const std::optional<std::string> first = startup_document(
+        workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.workspace_files.get());
+    if (first) open_document(app, *first);
+}
 
 std::string settings_directory() {
     char* path = SDL_GetPrefPath("ui2", "korvane-ide");
@@ -272,24 +306,10 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
         SDL_SetWindowTitle(sdl, std::string(text).c_str());
     };
 
-    app->file_picker = std::make_unique<DesktopFilePickerGate>();
-    std::printf("[storage] Backend: %s\n", "unavailable");
-    const StartupWorkspace workspace = resolve_startup_workspace(argc, argv);
-    app->workspace_root = workspace.root;
-    project::DirectoryFileProvider workspace_files(workspace.root);
-
-    if (workspace.path_is_folder) {
-        // A project's folder opens as the project; any other folder as a plain workspace.
-        if (const std::optional<std::string> root = project::normalize_root_path(workspace.startup_path)) {
-            open_project_root(*app, *root);
-        }
-    }
-
-    const std::string settings_dir = settings_directory();
+    const bool names_path = install_file_picker_and_storage(*app, argc, argv);
+    const std::string settings_dir = open_settings_storage(*app);
     resolve_layout_env(*app);
-    if (!settings_dir.empty()) {
-        app->local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
-    }
+    open_local_history(*app, settings_dir);
     load_recent_lists(*app, settings_dir);
 
     app->image_loader = make_image_loader(textures);
@@ -301,10 +321,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     app->export_png = [&] { return export_png_hook(*app, window, ui, diagram_text.services()); };
     app->export_svg = [&] { return export_svg_hook(*app, ui); };
 
-    const std::vector<std::string> no_recent;
-    const std::optional<std::string> first =
-        startup_document(workspace, app->recent_files ? app->recent_files->entries() : no_recent, &workspace_files);
-    if (first) open_document(*app, *first);
+    auto_open_startup_file(*app, argc, argv, names_path);
 
     MainLoopState loop;
     if (switches.on_demand) loop.on_demand_since = std::chrono::steady_clock::now();

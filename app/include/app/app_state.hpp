@@ -190,6 +190,7 @@ struct AppState {
     // The window's save picker; the null gate without a window.
     std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
     std::string workspace_root;  // the folder the window works in
+    std::unique_ptr<IFileProvider> workspace_files;  // over workspace_root; null without a window
     // Recent files and projects of the settings folder; null when there is none.
     std::unique_ptr<project::RecentFilesList> recent_files;
     std::unique_ptr<project::RecentProjectsList> recent_projects;

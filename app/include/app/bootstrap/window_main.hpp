@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/settings/layout_env_overrides.hpp"
+
 namespace ui2::infra::sdl2_gles2 {
 class StandaloneApp;
 }
@@ -27,6 +29,21 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe = {});
 // The settings folder, with its trailing separator; empty when the platform
 // has none.
 std::string settings_directory();
+
+// The start-up steps of the window, in the order it runs them.
+
+// The save picker and the workspace folder with its file provider; true
+// when the command line named a path.
+bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv);
+// The settings folder (empty when there is none).
+std::string open_settings_storage(AppState& app);
+// The environment's layout settings for this run; a changed layout server
+// address is printed with its credentials masked.
+LayoutEnvOverrides resolve_layout_env(AppState& app);
+void open_local_history(AppState& app, const std::string& settings_dir);
+// The command line's file or project folder, else the workspace's last
+// open file; nothing when none qualifies.
+void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path);
 
 // Opens the document in the window's state: read, laid out, drawn on the
 // next frame. A file that cannot be read is reported and leaves the canvas
