@@ -25,8 +25,8 @@ void BM_SvgExportScene(benchmark::State& state) {
             const float y = static_cast<float>(i / 40) * 80.0f;
             ctx.fill_rounded_rect({x, y, 100, 50}, {0.9f, 0.95f, 1, 1}, 0, {6, 6, 6, 6});
             ctx.stroke_rounded_rect({x, y, 100, 50}, {0.2f, 0.3f, 0.5f, 1}, 1, {6, 6, 6, 6}, 1.5f);
-            ctx.draw_text_in_rect(font, 14, "Node " + std::to_string(i) + " \xC3\xA9tape", {x, y, 100, 50}, 1, 1,
-                                  {0, 0, 0, 1}, 2);
+            ctx.draw_text_in_rect(font, 14, "Node " + std::to_string(i) + " \xC3\xA9tape", {x, y, 100, 50},
+                                  ui2::TextAlign::Centre, ui2::TextAlign::Centre, {0, 0, 0, 1}, 2);
             ctx.draw_line({x + 100, y + 25}, {x + 120, y + 25}, {0.3f, 0.3f, 0.3f, 1}, 0, 1);
         }
         const std::string svg = ex::write_svg_document(ctx, 4800, 2000);

@@ -42,6 +42,16 @@ bool names_layout_service_address(std::string_view key) {
     return key == "ELK_SERVER_URL" || key == "KORVANE_BUNDLED_ELK_PORT";
 }
 
+bool names_sign_in_credential(std::string_view key) {
+    if (key.starts_with("GOOGLE_") || key.starts_with("GITHUB_") || key.starts_with("FIREBASE_")) return true;
+    static constexpr std::array<std::string_view, 5> kSuffixes{"_SECRET", "_API_KEY", "_TOKEN", "_CLIENT_ID",
+                                                               "_PASSWORD"};
+    for (const std::string_view suffix : kSuffixes) {
+        if (ends_with(key, suffix)) return true;
+    }
+    return false;
+}
+
 bool is_variable_name(std::string_view key) {
     if (key.empty() || (key.front() >= '0' && key.front() <= '9')) return false;
     for (const char c : key) {
@@ -73,6 +83,8 @@ DotenvReading read_dotenv_text(std::string_view text) {
             reading.refused.emplace_back(key, "a .env file may not name a program to run");
         } else if (names_layout_service_address(key)) {
             reading.refused.emplace_back(key, "a .env file may not set the layout service's address");
+        } else if (names_sign_in_credential(key)) {
+            reading.refused.emplace_back(key, "a .env file may not set a sign-in id, secret or key");
         } else {
             reading.entries.emplace_back(key, std::string(unquoted(util::trim_ascii(line.substr(eq + 1)))));
         }

@@ -13,12 +13,10 @@
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_location.hpp"
-#include "app/project/directory_file_provider.hpp"
-#include "app/project/project_manifest.hpp"
+#include "app/project/project_root.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "app/settings/layout_env_overrides.hpp"
-#include "util/read_whole_file.hpp"
 
 namespace app::cli {
 
@@ -30,32 +28,6 @@ constexpr std::string_view kElkRefusal =
     "ELK layout engine requires a network service and is not supported in CLI mode. Pass "
     "--allow-network-layout with a running ELK service to enable it, use --engine dagre, or omit --engine for "
     "the per-type default.";
-
-// Files by absolute path, inside one folder.
-class FolderFileProvider final : public IFileProvider {
-public:
-    explicit FolderFileProvider(std::string root) : root_(std::move(root)) {}
-
-    std::optional<FileRecord> read_file(const std::string& path) override {
-        if (!path_is_within(path, root_)) return std::nullopt;
-        return project::read_file_record(path, path);
-    }
-
-private:
-    std::string root_;
-};
-
-// Empty when the project opened, else the reason.
-std::string open_project_root(AppState& app, const std::string& root) {
-    const fs::path manifest_path = fs::path(root) / ".korvane" / "project.yaml";
-    const util::FileReadResult manifest = util::read_whole_file(manifest_path.string());
-    if (!manifest.ok()) return manifest_path.string() + " " + manifest.message;
-    if (!project::try_parse_manifest(manifest.bytes)) return "the project manifest cannot be read";
-    app.project_root = root;
-    app.reading_host.project_root = root;
-    app.reading_host.file_provider = std::make_unique<FolderFileProvider>(root);
-    return {};
-}
 
 // The name users know a document by when the program reads its kind but
 // cannot lay it out yet; nothing for every other document.
@@ -116,7 +88,7 @@ std::string find_enclosing_project_root(const std::string& document_path) {
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file) {
     const std::string folder = fs::path(document_path).parent_path().string();
-    app.reading_host.file_provider = std::make_unique<FolderFileProvider>(folder);
+    app.reading_host.file_provider = std::make_unique<project::FolderFileProvider>(folder);
     if (from_file) {
         if (const std::string root = find_enclosing_project_root(document_path); !root.empty()) {
             if (const std::string reason = open_project_root(app, root); !reason.empty()) {

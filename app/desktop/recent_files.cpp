@@ -46,25 +46,31 @@ FileRecentStorage::FileRecentStorage(std::string path) : path_(std::move(path)) 
 FileRecentStorage::FileRecentStorage(std::string path, const util::FileSystemCalls& calls)
     : path_(std::move(path)), calls_(&calls) {}
 
-std::vector<std::string> FileRecentStorage::load() const {
-    const std::string text = read_regular_file(path_);
+std::vector<std::string> recent_files_from_text(std::string_view text) {
     std::vector<std::string> paths;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) paths.emplace_back(text, start, end - start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) paths.emplace_back(text.substr(start, end - start));
         start = end + 1;
     }
     return paths;
 }
 
-void FileRecentStorage::save(const std::vector<std::string>& paths) {
+std::string recent_files_to_text(const std::vector<std::string>& paths) {
     std::string text;
     for (const std::string& path : paths) {
         text += path;
         text += '\n';
     }
+    return text;
+}
+
+std::vector<std::string> FileRecentStorage::load() const { return recent_files_from_text(read_regular_file(path_)); }
+
+void FileRecentStorage::save(const std::vector<std::string>& paths) {
+    const std::string text = recent_files_to_text(paths);
     const std::filesystem::path target(path_);
     std::error_code ignored;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ignored);

@@ -9,6 +9,8 @@
 
 #include "app/bootstrap/dotenv.hpp"
 #include "app/cli/export_pipeline.hpp"
+#include "app/desktop/recent_files.hpp"
+#include "app/desktop/recent_projects.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
@@ -264,7 +266,8 @@ inline Findings check_project_archive(std::string_view input) {
     return f;
 }
 
-// A .env text: every taken key is a variable name that names no program.
+// A .env text: every taken key is a variable name that names no program,
+// no layout service address and no sign-in credential.
 inline Findings check_dotenv(std::string_view input) {
     Findings f;
     try {
@@ -272,10 +275,53 @@ inline Findings check_dotenv(std::string_view input) {
         for (const auto& [key, value] : reading.entries) {
             f.expect(is_variable_name(key), "a taken key is no variable name");
             f.expect(!names_program_to_run(key), "a taken key names a program");
+            f.expect(!names_layout_service_address(key), "a taken key sets the layout service's address");
+            f.expect(!names_sign_in_credential(key), "a taken key sets a sign-in credential");
             f.expect(value.find('\n') == std::string::npos, "a value spans lines");
         }
     } catch (...) {
         f.expect(false, ".env reading threw");
+    }
+    return f;
+}
+
+// A recent-files text: lines neither empty nor broken, and written back
+// they read as the same list.
+inline Findings check_recent_files(std::string_view input) {
+    Findings f;
+    try {
+        const std::vector<std::string> paths = project::recent_files_from_text(input);
+        for (const std::string& path : paths) {
+            f.expect(!path.empty(), "an empty recent file");
+            f.expect(path.find('\n') == std::string::npos, "a recent file spans lines");
+        }
+        f.expect(project::recent_files_from_text(project::recent_files_to_text(paths)) == paths,
+                 "recent files change when written back");
+    } catch (...) {
+        f.expect(false, "recent files reading threw");
+    }
+    return f;
+}
+
+// A recent-projects text: no exception, no entry without an id, and what
+// is read writes back to the same list.
+inline Findings check_recent_projects(std::string_view input) {
+    Findings f;
+    try {
+        const std::optional<std::vector<project::RecentProject>> entries = project::parse_recent_projects_json(input);
+        f.expect(entries.has_value() || project::recent_projects_from_json(input).empty(),
+                 "a rejected file gives entries");
+        if (entries) {
+            for (const project::RecentProject& entry : *entries) f.expect(!entry.id.empty(), "an entry without id");
+            const std::optional<std::string> written = project::recent_projects_to_json(*entries);
+            f.expect(written.has_value(), "read entries cannot be written");
+            if (written) {
+                f.expect(project::parse_recent_projects_json(*written) == entries,
+                         "recent projects change when written back");
+            }
+        }
+    } catch (...) {
+        f.expect(false, "recent projects reading threw");
     }
     return f;
 }
@@ -337,7 +383,7 @@ inline Findings check_export(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -346,6 +392,8 @@ inline constexpr std::array<ReaderCheck, 8> kReaderChecks{{
     {"project_manifest", &check_project_manifest},
     {"project_archive", &check_project_archive},
     {"dotenv", &check_dotenv},
+    {"recent_files", &check_recent_files},
+    {"recent_projects", &check_recent_projects},
 }};
 
 }  // namespace app::fuzz

@@ -1,7 +1,9 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <exception>
 
+#include "app/bootstrap/window_main.hpp"
 #include "app/cli/command_line.hpp"
 
 // Graphviz 2.42 keeps memory from every clustered layout that it never frees,
@@ -15,9 +17,14 @@ int main(int argc, char** argv) {
     // which as fresh mappings were unmapped and faulted in anew each time.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    if (const std::optional<int> code = app::cli::run_command_line(argc, argv)) return *code;
-    std::fprintf(stderr,
-                 "korvane-ide: this build offers the command line only; there is no window yet "
-                 "(see korvane-ide --help)\n");
+    // Nothing that fails on the way ends the program without a word.
+    try {
+        if (const std::optional<int> code = app::cli::run_command_line(argc, argv)) return *code;
+        return app::bootstrap::run_window(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "korvane-ide: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "korvane-ide: an unexpected error ended the program\n");
+    }
     return 1;
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "app/canvas/canvas_selection.hpp"
+#include "app/desktop/file_picker_gate.hpp"
+#include "app/desktop/recent_files.hpp"
+#include "app/desktop/recent_projects.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/engine_choice.hpp"
 #include "app/pipeline/document_status.hpp"
@@ -16,6 +21,7 @@
 #include "app/pipeline/view_history.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
+#include "app/storage/local_history.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
@@ -78,6 +84,7 @@ enum class ViewMode : std::int32_t { diagram = 0, plain_text = 3 };
 struct CanvasViewport {
     float zoom = 1.0f;
     bool fit_pending = false;  // fit the diagram into view after the next layout
+    std::uint64_t view_generation = 0;  // moves on whenever what the canvas draws changes
 };
 
 struct CanvasPanel {
@@ -98,6 +105,12 @@ struct SharedProjectView {
 };
 
 class IDocumentWorkspace;
+
+// What an export hook of the window did: ok when a save was asked for.
+struct ExportHookResult {
+    bool ok = false;
+    std::string message;  // "Nothing to export" when not ok
+};
 
 // An engine asked for once, by name, for the next build of the active view.
 struct PendingEngineRequest {
@@ -173,6 +186,19 @@ struct AppState {
     // makes it.
     std::unique_ptr<ui2::AsyncImageLoader> image_loader;
     std::unique_ptr<UiState> ui_state = std::make_unique<UiState>();
+
+    // The window's save picker; the null gate without a window.
+    std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
+    std::string workspace_root;  // the folder the window works in
+    std::unique_ptr<IFileProvider> workspace_files;  // over workspace_root; null without a window
+    // Recent files and projects of the settings folder; null when there is none.
+    std::unique_ptr<project::RecentFilesList> recent_files;
+    std::unique_ptr<project::RecentProjectsList> recent_projects;
+    // In the settings folder; null when there is none.
+    std::unique_ptr<local_history::LocalHistoryPersistence> local_history;
+    std::function<void(std::string_view)> set_window_title;  // empty without a window
+    std::function<ExportHookResult()> export_png;             // empty without a window
+    std::function<ExportHookResult()> export_svg;
 
     AppState();
     AppState(std::string document_path, std::string root);

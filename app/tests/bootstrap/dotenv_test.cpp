@@ -84,6 +84,7 @@ TEST_F(DotenvTest, NeverTakesAProgramToRunOrTheLayoutServiceAddress) {
 TEST(DotenvText, EachRefusedKeyGivesItsReason) {
     constexpr const char* kProgram = "a .env file may not name a program to run";
     constexpr const char* kAddress = "a .env file may not set the layout service's address";
+    constexpr const char* kCredential = "a .env file may not set a sign-in id, secret or key";
     struct Case {
         const char* key;
         const char* reason;  // nullptr: taken
@@ -93,6 +94,11 @@ TEST(DotenvText, EachRefusedKeyGivesItsReason) {
         {"ELK_SERVER_URL", kAddress},       {"KORVANE_BUNDLED_ELK_PORT", kAddress},
         {"ELK_SERVER_URLS", nullptr},       {"elk_server_url", nullptr},
         {"KORVANE_ELK_TIMEOUT_MS", nullptr},
+        {"GOOGLE_CLIENT_ID", kCredential},  {"GOOGLE_OAUTH_CLIENT_SECRET", kCredential},
+        {"GITHUB_CLIENT_ID", kCredential},  {"GITHUB_TOKEN", kCredential},
+        {"FIREBASE_API_KEY", kCredential},  {"KORVANE_ANALYTICS_API_KEY", kCredential},
+        {"ACME_SECRET", kCredential},       {"GOOGLE", nullptr},
+        {"KEYBOARD_LAYOUT", nullptr},       {"SECRETS_DIR_NAME", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -98,11 +98,13 @@ TEST_F(KorvaneIde, HelpVersionAndRefusals) {
     }
 }
 
-TEST_F(KorvaneIde, WindowModeSaysTheBuildHasNoWindow) {
-    const ProgramRun window = run({});
+// Without a display the window cannot open: said, exit 1, after the banner.
+TEST_F(KorvaneIde, AWindowThatCannotOpenIsReported) {
+    const ProgramRun window =
+        app::testing::run_program({"a.mmd"}, dir_.string(), {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"});
     EXPECT_EQ(window.exit_code, 1);
     EXPECT_EQ(window.out, "korvane-ide v" + std::string(app::cli::build_version()) + "\n");
-    EXPECT_NE(window.err.find("this build offers the command line only"), std::string::npos) << window.err;
+    EXPECT_EQ(window.err.rfind("Init failed: ", 0), 0u) << window.err;
 }
 
 TEST_F(KorvaneIde, ExportsAFlowchartToAFileAndToStandardOutput) {

@@ -26,10 +26,12 @@ inline std::string korvane_ide_path() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "korvane-ide").string();
 }
 
-// Runs in cwd with the input on standard input; env entries "NAME=value" are
-// added to (or replace) the test's environment, "NAME" alone removes it.
-inline ProgramRun run_program(const std::vector<std::string>& args, const std::string& cwd,
-                              const std::string& input = {}, const std::vector<std::string>& env = {}) {
+// Runs the program in cwd with the input on standard input; env entries
+// "NAME=value" are added to (or replace) the test's environment, "NAME"
+// alone removes it.
+inline ProgramRun run_program_at(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& cwd, const std::string& input = {},
+                                 const std::vector<std::string>& env = {}) {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry(*e);
@@ -45,7 +47,6 @@ inline ProgramRun run_program(const std::vector<std::string>& args, const std::s
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
 
-    const std::string program = korvane_ide_path();
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -115,6 +116,12 @@ inline ProgramRun run_program(const std::vector<std::string>& args, const std::s
     ::waitpid(pid, &status, 0);
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+// The built korvane-ide, as run_program_at runs it.
+inline ProgramRun run_program(const std::vector<std::string>& args, const std::string& cwd,
+                              const std::string& input = {}, const std::vector<std::string>& env = {}) {
+    return run_program_at(korvane_ide_path(), args, cwd, input, env);
 }
 
 }  // namespace app::testing

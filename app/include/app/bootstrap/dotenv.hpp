@@ -16,12 +16,17 @@ bool names_program_to_run(std::string_view key);
 // file must not send the diagrams' text to a server of its choosing.
 bool names_layout_service_address(std::string_view key);
 
+// Whether an environment variable holds a sign-in client id, a secret or a
+// service key: a .env file must not sign the user in through an account of
+// its choosing or hand the program its keys.
+bool names_sign_in_credential(std::string_view key);
+
 // Letters, digits and underscores, not starting with a digit.
 bool is_variable_name(std::string_view key);
 
-// The KEY=VALUE lines of a .env text, in order; a key that names a program
-// or the layout service's address, or is no variable name, is refused, with
-// the reason.
+// The KEY=VALUE lines of a .env text, in order; a key that names a program,
+// the layout service's address or a sign-in credential, or is no variable
+// name, is refused, with the reason.
 struct DotenvReading {
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<std::pair<std::string, std::string>> refused;  // key, reason

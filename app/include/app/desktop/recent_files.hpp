@@ -17,6 +17,10 @@ namespace app::project {
 // The file's name in the user settings folder.
 inline constexpr std::string_view kRecentFilesFileName = "recent.txt";
 
+// One path per line ending in a line feed; empty lines are skipped.
+std::vector<std::string> recent_files_from_text(std::string_view text);
+std::string recent_files_to_text(const std::vector<std::string>& paths);
+
 class IRecentStorage {
 public:
     virtual ~IRecentStorage() = default;

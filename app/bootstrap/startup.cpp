@@ -1,0 +1,166 @@
+#include "app/bootstrap/startup.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/reading/include_reader.hpp"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kDefaultFontScale = 1.144f;
+
+// The weakly canonical form, or the path as given when it cannot be made.
+fs::path canonical_or_given(const fs::path& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(path, ec);
+    return ec ? path : canonical;
+}
+
+// Inside the root, and not the root itself.
+bool lies_inside(const fs::path& path, const fs::path& root) {
+    const fs::path relative = path.lexically_relative(root);
+    if (relative.empty() || relative == ".") return false;
+    return *relative.begin() != "..";
+}
+
+}  // namespace
+
+float read_ui_font_scale() {
+    const char* text = std::getenv("UI_FONT_SCALE");
+    if (text == nullptr || *text == '\0') return kDefaultFontScale;
+    char* end = nullptr;
+    const float value = std::strtof(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(value) || !(value > 0.0f)) return kDefaultFontScale;
+    return value;
+}
+
+std::optional<std::string> find_last_open_file(const std::vector<std::string>& recent_files,
+                                               const std::string& workspace_root,
+                                               const std::function<bool(const std::string&)>& accept) {
+    if (workspace_root.empty()) return std::nullopt;
+    const fs::path root = canonical_or_given(workspace_root);
+    for (const std::string& entry : recent_files) {
+        if (entry.empty()) continue;
+        if (!lies_inside(canonical_or_given(entry), root)) continue;
+        if (accept && !accept(entry)) continue;
+        return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app
+
+namespace app::bootstrap {
+
+namespace fs = std::filesystem;
+
+bool env_switch_on(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string_view(value) == "1";
+}
+
+DisplaySwitches read_display_env() { return {env_switch_on("KORVANE_ON_DEMAND"), env_switch_on("VSYNC")}; }
+
+int base_font_px(float font_scale, float display_scale) {
+    const double px = std::trunc(double{font_scale} * 16.0 * double{display_scale});
+    if (!std::isfinite(px) || px < 1.0) return 1;
+    if (px > 1000.0) return 1000;
+    return static_cast<int>(px);
+}
+
+std::string url_for_display(std::string_view url) {
+    std::string out;
+    std::size_t authority = 0;
+    if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+        authority = scheme + 3;
+    }
+    out.append(url.substr(0, authority));
+    std::size_t end = url.find_first_of("/?#", authority);
+    if (end == std::string_view::npos) end = url.size();
+    const std::string_view host = url.substr(authority, end - authority);
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos) {
+        out.append("***");
+        out.append(host.substr(at));
+    } else {
+        out.append(host);
+    }
+    const std::string_view rest = url.substr(end);
+    const std::size_t query = rest.find('?');
+    if (query == std::string_view::npos) {
+        out.append(rest);
+        return out;
+    }
+    out.append(rest.substr(0, query));
+    out.append("?***");
+    if (const std::size_t fragment = rest.find('#', query); fragment != std::string_view::npos) {
+        out.append(rest.substr(fragment));
+    }
+    return out;
+}
+
+namespace {
+
+constexpr int kMarkerSearchFolders = 10;
+
+// The folder holding the marker among start and its parents, or none.
+std::optional<fs::path> find_folder_upward(const fs::path& start, std::string_view marker) {
+    fs::path folder = start;
+    for (int i = 0; i < kMarkerSearchFolders && !folder.empty(); ++i) {
+        std::error_code ec;
+        if (fs::exists(folder / marker, ec)) return folder;
+        const fs::path parent = folder.parent_path();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+StartupWorkspace resolve_startup_workspace(int argc, const char* const* argv) {
+    StartupWorkspace workspace;
+    if (argc > 1 && argv[1] != nullptr) {
+        workspace.names_path = true;
+        const fs::path path = app::canonical_or_given(argv[1]);
+        std::error_code ec;
+        workspace.path_is_folder = fs::is_directory(path, ec);
+        fs::path root = workspace.path_is_folder ? path : path.parent_path();
+        if (root.empty()) root = fs::current_path(ec);
+        workspace.root = root.string();
+        workspace.startup_path = path.string();
+        return workspace;
+    }
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    if (ec) return workspace;  // no working folder: no workspace
+    workspace.root = find_folder_upward(current, "CMakeLists.txt").value_or(current).string();
+    return workspace;
+}
+
+bool last_file_filter(IFileProvider& provider, const std::string& workspace_root, const std::string& entry) {
+    const fs::path relative = fs::path(entry).lexically_relative(workspace_root);
+    if (relative.empty()) return false;
+    const std::optional<FileRecord> record = provider.read_file(relative.generic_string());
+    return record && !record->is_directory && record->read_error.empty();
+}
+
+std::optional<std::string> startup_document(const StartupWorkspace& workspace,
+                                            const std::vector<std::string>& recent_files,
+                                            IFileProvider* provider) {
+    if (workspace.names_path) {
+        if (workspace.path_is_folder) return std::nullopt;
+        return workspace.startup_path;
+    }
+    if (provider == nullptr) return std::nullopt;
+    return find_last_open_file(recent_files, workspace.root, [&](const std::string& entry) {
+        return last_file_filter(*provider, workspace.root, entry);
+    });
+}
+
+}  // namespace app::bootstrap

@@ -1,0 +1,360 @@
+#include "app/bootstrap/window_main.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/bootstrap/icon_registry.hpp"
+#include "app/bootstrap/main_loop.hpp"
+#include "app/bootstrap/startup.hpp"
+#include "app/bootstrap/window_export.hpp"
+#include "app/canvas/image_reference.hpp"
+#include "app/cli/command_line.hpp"
+#include "app/cli/export_pipeline.hpp"
+#include "app/export/raster_opacity_layers.hpp"
+#include "app/export/texture_registry_factory.hpp"
+#include "app/pipeline/document_stages.hpp"
+#include "app/project/directory_file_provider.hpp"
+#include "app/project/project_root.hpp"
+#include "app/settings/layout_env_overrides.hpp"
+#include "ui2/assets/asset_path.hpp"
+#include "ui2/components/chart.hpp"
+#include "ui2/components/color_picker.hpp"
+#include "ui2/components/context_menu_trigger.hpp"
+#include "ui2/components/data_table.hpp"
+#include "ui2/components/drag_drop.hpp"
+#include "ui2/components/dropdown.hpp"
+#include "ui2/components/dropdown_input.hpp"
+#include "ui2/components/image.hpp"
+#include "ui2/components/menu_bar.hpp"
+#include "ui2/components/slider.hpp"
+#include "ui2/containers/modal.hpp"
+#include "ui2/containers/toast.hpp"
+#include "ui2/containers/tooltip.hpp"
+#include "ui2/element_renderer/offscreen_render_context.hpp"
+#include "ui2/elements/number_input.hpp"
+#include "ui2/infra/glyph_atlas_backend_adapter.hpp"
+#include "ui2/infra/sdl2_gles2/standalone_app.hpp"
+#include "ui2/popup/popup_dismissal.hpp"
+#include "ui2/text/font_spec.hpp"
+#include "ui2/text/glyph_atlas.hpp"
+#include "ui2/text/glyph_provider.hpp"
+#include "ui2/text/headless_text_stack.hpp"
+#include "ui2/text/text_renderer.hpp"
+#include "util/read_whole_file.hpp"
+
+namespace app::bootstrap {
+
+namespace fs = std::filesystem;
+namespace gles2 = ui2::infra::gles2;
+using ui2::infra::sdl2_gles2::StandaloneApp;
+
+namespace {
+
+constexpr int kIconPageSize = 512;
+constexpr std::int32_t kRecentEntries = 10;
+
+// The UI's font families: "inter" for the interface, "firacode" for the
+// editor, each at the base size.
+void load_font_families(StandaloneApp& window, int base_px) {
+    const auto assets_of = [](ui2::text::FontRole role) {
+        ui2::infra::sdl2::FontFamilyAssets assets;
+        const ui2::text::FontSpec* spec = ui2::text::find_spec_by_role(ui2::text::builtin_font_specs(), role);
+        if (spec == nullptr) return assets;
+        const ui2::text::FaceFiles files = ui2::text::face_files(*spec);
+        assets.regular = files.regular;
+        assets.bold = files.bold;
+        assets.italic = files.italic;
+        assets.bold_italic = files.bold_italic;
+        assets.semibold = files.semibold;
+        return assets;
+    };
+    ui2::runtime::UISystem& ui = window.ui_system();
+    window.core().load_font_family(ui, "inter", assets_of(ui2::text::FontRole::ui), base_px);
+    window.core().load_font_family(ui, "firacode", assets_of(ui2::text::FontRole::monospace), base_px);
+}
+
+// The widgets' per-frame work, run by the UI system.
+void install_widget_hooks() {
+    ui2::install_number_input_hooks();
+    ui2::install_context_menu_hooks();
+    ui2::install_table_hooks();
+    ui2::install_dropdown_input_hooks();
+    ui2::install_slider_hooks();
+    ui2::install_dropdown_hooks();
+    ui2::install_menu_bar_hooks();
+    ui2::install_color_picker_hooks();
+    ui2::install_drag_drop_hooks();
+    ui2::install_chart_hooks();
+    ui2::install_image_hooks();
+    ui2::install_toast_hooks();
+    ui2::install_modal_hooks();
+    ui2::install_tooltip_hooks();
+    ui2::install_popup_dismissal_hook();
+}
+
+// Text of the diagram, drawn with the application's fonts (the ones its
+// layout measured with) through a glyph atlas in the window's textures.
+class DiagramText {
+public:
+    DiagramText(ui2::text::HeadlessTextStack& fonts, gles2::GLES2TextureRegistry& registry)
+        : fonts_(fonts),
+          adapter_(registry),
+          atlas_(adapter_, ui2::text::GlyphAtlasConfig{1024, 4, 1, 128}),
+          glyphs_(fonts.font_manager(), atlas_, ui2::text::RasterFlags{}),
+          renderer_(fonts.font_manager(), fonts.layout_engine(), glyphs_) {}
+
+    ui2::TextServices services() {
+        return {&renderer_, &fonts_.font_manager(), &fonts_.layout_engine(), &glyphs_};
+    }
+
+private:
+    ui2::text::HeadlessTextStack& fonts_;
+    ui2::infra::GlyphAtlasBackendAdapter<gles2::GLES2TextureRegistry> adapter_;
+    ui2::text::GlyphAtlas atlas_;
+    ui2::text::BitmapGlyphProvider glyphs_;
+    ui2::text::TextRenderer renderer_;
+};
+
+// The canvas: the one element of the window for now, filling it.
+ui2::ElementId build_canvas(ui2::UIContext& context) {
+    ui2::Element canvas;
+    canvas.name = "canvas";
+    canvas.width = ui2::Size::fill();
+    canvas.height = ui2::Size::fill();
+    return context.create(std::move(canvas), 0);
+}
+
+}  // namespace
+
+LayoutEnvOverrides resolve_layout_env(AppState& app) {
+    LayoutEnvOverrides overrides;
+    read_elk_url_env(app.layout_settings.elk_url, overrides);
+    if (overrides.elk_url) {
+        std::printf("[elk] URL for this session: %s\n", url_for_display(app.layout_settings.elk_url).c_str());
+    }
+    return overrides;
+}
+
+bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv) {
+    app.file_picker = std::make_unique<DesktopFilePickerGate>();
+    std::printf("[storage] Backend: %s\n", "unavailable");
+    const StartupWorkspace workspace = resolve_startup_workspace(argc, argv);
+    app.workspace_root = workspace.root;
+    app.workspace_files = std::make_unique<project::DirectoryFileProvider>(workspace.root);
+    return workspace.names_path;
+}
+
+std::string open_settings_storage(AppState&) { return settings_directory(); }
+
+void open_local_history(AppState& app, const std::string& settings_dir) {
+    if (settings_dir.empty()) return;
+    app.local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
+}
+
+void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path) {
+    StartupWorkspace workspace;
+    if (names_path) {
+        workspace = resolve_startup_workspace(argc, argv);
+    } else {
+        workspace.root = app.workspace_root;
+    }
+    if (workspace.path_is_folder) {
+        // A project's folder opens as the project; any other folder as a plain workspace.
+        if (const std::optional<std::string> root = project::normalize_root_path(workspace.startup_path)) {
+            open_project_root(app, *root);
+        }
+        return;
+    }
+    const std::vector<std::string> no_recent;
+    const std::optional<std::string> first = startup_document(
+        workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.workspace_files.get());
+    if (first) open_document(app, *first);
+}
+
+std::string settings_directory() {
+    char* path = SDL_GetPrefPath("ui2", "korvane-ide");
+    if (path == nullptr) return {};
+    std::string dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+std::string set_aside_unreadable(const std::string& path, const std::string& reason) {
+    const std::string aside = path + ".unreadable";
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        std::fprintf(stderr, "warning: %s cannot be read (%s) and cannot be set aside (%s); it is not saved over\n",
+                     path.c_str(), reason.c_str(), ec.message().c_str());
+        return {};
+    }
+    std::fprintf(stderr, "warning: %s cannot be read (%s); set aside as %s\n", path.c_str(), reason.c_str(),
+                 aside.c_str());
+    return aside;
+}
+
+namespace {
+
+// Whether the list of that file may be made: the file reads, is absent, or
+// was set aside. `valid` tells a read text that the list cannot use.
+bool settings_file_usable(const std::string& path, const std::function<bool(const std::string&)>& valid) {
+    const util::FileReadResult read = util::read_whole_file(path);
+    if (read.error == util::FileReadError::not_found) return true;
+    if (read.ok() && (read.bytes.empty() || valid(read.bytes))) return true;
+    const std::string reason = read.ok() ? "its content is not understood" : read.message;
+    return !set_aside_unreadable(path, reason).empty();
+}
+
+}  // namespace
+
+void load_recent_lists(AppState& app, const std::string& settings_dir) {
+    if (settings_dir.empty()) return;
+    // A list whose file can be neither read nor moved is not made, so that
+    // no save replaces the file.
+    const std::string files_path = settings_dir + std::string(project::kRecentFilesFileName);
+    if (settings_file_usable(files_path, [](const std::string&) { return true; })) {
+        app.recent_files = std::make_unique<project::RecentFilesList>(
+            kRecentEntries, std::make_unique<project::FileRecentStorage>(files_path));
+    }
+    const std::string projects_path = settings_dir + std::string(project::kRecentProjectsFileName);
+    if (settings_file_usable(projects_path, [](const std::string& text) {
+            return project::parse_recent_projects_json(text).has_value();
+        })) {
+        app.recent_projects = std::make_unique<project::RecentProjectsList>(
+            kRecentEntries, std::make_unique<project::FileRecentProjectsStorage>(projects_path));
+    }
+    if (app.recent_files) app.recent_files->reload();
+    if (app.recent_projects) app.recent_projects->reload();
+}
+
+bool open_document(AppState& app, const std::string& path) {
+    cli::open_export_project(app, path, true);
+    ++app.canvas_viewport.view_generation;
+    const util::FileReadResult read = util::read_whole_file(path);
+    if (!read.ok()) {
+        const std::string message = path + ": " + read.message;
+        std::fprintf(stderr, "korvane-ide: %s\n", message.c_str());
+        app.ui_state->status_message.set(message);
+        app.document_text.text.clear();
+        *app.diagram_state = std::monostate{};
+        return false;
+    }
+    app.document_text.text = read.bytes;
+    load_active_document(app, path);
+    layout_active_document(app, restore_document_layout(app, path));
+    if (app.recent_files) {
+        app.recent_files->add(path);
+        app.recent_files->save();
+    }
+    if (app.set_window_title) {
+        app.set_window_title(fs::path(path).filename().string() + " - korvane-ide");
+    }
+    return true;
+}
+
+int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
+    const DisplaySwitches switches = read_display_env();
+    static const std::string title = "korvane-ide v" + std::string(cli::build_version());
+
+    ui2::infra::sdl2::AppConfig config;
+    config.title = title.c_str();
+    config.width = 1280;
+    config.height = 800;
+    config.resizable = true;
+    config.vsync = switches.vsync;
+    config.org_name = "ui2";
+    config.app_name = "korvane-ide";
+    config.max_frame_delta = 0.26f;
+    config.clear_color = {0.08f, 0.08f, 0.1f, 1.0f};
+    config.max_fps = 60;
+    config.debug_tools = false;
+    config.idle_wakeups_per_second = 4;
+    config.on_demand = switches.on_demand;
+    StandaloneApp window(config);
+    if (!window.is_initialized()) {
+        const std::string& error = window.init_error();
+        std::fprintf(stderr, "Init failed: %s\n", error.empty() ? "Unknown initialization error" : error.c_str());
+        return 1;
+    }
+
+    ui2::runtime::UISystem& ui = window.ui_system();
+    const float display_scale = window.refresh_content_scale();
+    load_font_families(window, base_font_px(read_ui_font_scale(), display_scale));
+    if (!ui.font_manager().has_font("inter")) {
+        std::fprintf(stderr, "Failed to load fonts. Run from project root.\n");
+        return 1;
+    }
+    ui2::text::load_coverage_fallback(ui.font_manager(), ui.layout_engine());
+    if (!ui.font_manager().has_font("firacode")) {
+        std::fprintf(stderr, "Failed to load editor fonts.\n");
+        return 1;
+    }
+
+    ui2::infra::sdl2_gles2::WindowStack& stack = *window.window_stack();
+    TextureRegistryFactory textures(stack.texture_registry());
+    icons::IconRegistry icons(textures, ui2::assets::asset_path("icons"), kIconPageSize);
+    install_widget_hooks();
+
+    std::unique_ptr<AppState> app = make_app_state();
+    app->texture_factory = &textures;
+    app->icon_registry = &icons;
+    ui.set_icon_provider(&icons);
+    app->set_window_title = [sdl = window.window()](std::string_view text) {
+        SDL_SetWindowTitle(sdl, std::string(text).c_str());
+    };
+
+    const bool names_path = install_file_picker_and_storage(*app, argc, argv);
+    const std::string settings_dir = open_settings_storage(*app);
+    resolve_layout_env(*app);
+    open_local_history(*app, settings_dir);
+    load_recent_lists(*app, settings_dir);
+
+    app->image_loader = make_image_loader(textures);
+    ui.set_image_loader(app->image_loader.get());
+    app->canvas_element = build_canvas(ui.context());
+    DiagramText diagram_text(*app->fonts, stack.texture_registry());
+    export_utils::RasterOpacityLayers layers(stack.texture_registry(), diagram_text.services(), *app, &icons);
+
+    app->export_png = [&] { return export_png_hook(*app, window, ui, diagram_text.services()); };
+    app->export_svg = [&] { return export_svg_hook(*app, ui); };
+
+    auto_open_startup_file(*app, argc, argv, names_path);
+
+    MainLoopState loop;
+    if (switches.on_demand) loop.on_demand_since = std::chrono::steady_clock::now();
+    CanvasPaintState paint_state;
+    bool paint_again = false;
+    ui.after_render = [&](ui2::UIRenderer&, glm::vec2) {
+        const ui2::Element* canvas = ui.context().find_element(app->canvas_element);
+        if (canvas == nullptr) return;
+        const ui2::Rect rect{canvas->computed_position.x, canvas->computed_position.y, canvas->computed_size.x,
+                             canvas->computed_size.y};
+        paint_state.refresh_snapshot(*app, canvas->computed_size);
+        const std::optional<std::uint64_t> key = paint_again ? std::nullopt : paint_state.paint_hint();
+        ui2::OffscreenRenderContext target(stack.render_backend(), diagram_text.services(), &icons, app->fonts.get());
+        paint_again =
+            render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
+        if (paint_again) stack.request_redraw();
+    };
+    window.set_close_request_handler([] { return true; });
+
+    const auto update = [&](ui2::runtime::UISystem& system, float dt, const glm::vec2&) {
+        run_frame(*app, loop, system, dt);
+    };
+    const auto after_frame = [&] {
+        if (probe) probe(window, *app);
+    };
+    const int code = probe ? window.run(update, {}, after_frame) : window.run(update);
+
+    ui.after_render = {};
+    ui.set_icon_provider(nullptr);
+    ui.set_image_loader(nullptr);
+    app->export_png = {};
+    app->export_svg = {};
+    return code;
+}
+
+}  // namespace app::bootstrap

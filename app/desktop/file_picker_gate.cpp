@@ -1,0 +1,61 @@
+#include "app/desktop/file_picker_gate.hpp"
+
+#include <filesystem>
+#include <string_view>
+
+#include "app/app_state.hpp"
+#include "app/export/export_file.hpp"
+
+namespace app {
+
+std::unique_ptr<IFilePickerGate> make_null_file_picker_gate() { return std::make_unique<NullFilePickerGate>(); }
+
+void DesktopFilePickerGate::pick_save(AppState&, ui2::UIContext&, const FilePickerSaveRequest& request,
+                                      FilePickerSaveCallback callback) {
+    pending_ = PendingSave{request, std::move(callback)};
+}
+
+void DesktopFilePickerGate::pump(AppState& app, ui2::UIContext& ui) {
+    if (!pending_) return;
+    // Taken out first: the dialog may queue the next request.
+    auto pending = std::make_shared<PendingSave>(std::move(*pending_));
+    pending_.reset();
+    if (!dialog_) {
+        if (pending->callback) {
+            pending->callback({FilePickerSaveStatus::failed, {}, "no save dialog is available"});
+        }
+        return;
+    }
+    SaveDialogRequest shown;
+    shown.start_folder = pending->request.start_folder.empty()
+                             ? default_dialog_folder(app.active_document_path, app.project_root)
+                             : pending->request.start_folder;
+    shown.file_name = pending->request.suggested_name;
+    dialog_(app, ui, shown, [pending](const std::optional<std::string>& path) {
+        FilePickerSaveResult result;
+        if (!path || path->empty()) {
+            result.status = FilePickerSaveStatus::cancelled;
+        } else {
+            const FilePickerSaveRequest& request = pending->request;
+            const std::string_view bytes(reinterpret_cast<const char*>(request.bytes.data()), request.bytes.size());
+            result.error = export_utils::write_export_file(*path, bytes, request.source_path);
+            result.status = result.error.empty() ? FilePickerSaveStatus::saved : FilePickerSaveStatus::failed;
+            if (result.error.empty()) result.path = *path;
+        }
+        if (pending->callback) {
+            const FilePickerSaveCallback callback = std::move(pending->callback);
+            pending->callback = nullptr;
+            callback(result);
+        }
+    });
+}
+
+std::string default_dialog_folder(const std::string& document_path, const std::string& open_folder) {
+    const std::filesystem::path path(document_path);
+    if (!document_path.empty() && path.is_absolute() && !path.parent_path().empty()) {
+        return path.parent_path().string();
+    }
+    return open_folder;
+}
+
+}  // namespace app

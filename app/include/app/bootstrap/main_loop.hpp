@@ -1,0 +1,77 @@
+#pragma once
+
+// The application's own work of each frame and the canvas paint.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+#include <glm/vec2.hpp>
+
+#include "app/app_state.hpp"
+#include "ui2/render_context/types.hpp"
+
+namespace ui2 {
+class IUIRenderContext;
+}
+namespace ui2::runtime {
+class UISystem;
+}
+namespace app::export_utils {
+class RasterOpacityLayers;
+}
+
+namespace app {
+
+// What the frame loop keeps between frames; made and owned by the start-up.
+struct MainLoopState {
+    // Makes the handler of one message's actions; empty until there is a chat.
+    std::function<std::function<void(int)>(std::uint64_t)> message_action;
+    std::string text;
+    // Remote images whose load finished since the last relayout check.
+    std::unordered_set<std::string> loaded_remote_images;
+    // Set at start-up when the window draws on demand.
+    std::optional<std::chrono::steady_clock::time_point> on_demand_since;
+};
+
+// Once per frame, after the frame's events and before the UI's update and
+// layout: finished image loads, then the save picker.
+void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
+
+// The values the canvas picture depends on, as last painted.
+struct CanvasPaintState {
+    std::uint64_t view_generation = 0;
+    float zoom = 0.0f;
+    glm::vec2 size{0.0f, 0.0f};
+    bool valid = false;
+    bool suppress_cache = false;
+
+    // Stores the current values; true when any differs from the last.
+    bool refresh_snapshot(const AppState& app, glm::vec2 canvas_size);
+    // The cache key of the canvas picture; none until a snapshot was taken
+    // or while caching is suppressed.
+    std::optional<std::uint64_t> paint_hint() const;
+};
+
+// Where the diagram lands in the canvas: centred, scaled down to fit with
+// a margin, never above the canvas zoom.
+struct CanvasPlacement {
+    glm::vec2 offset{0.0f, 0.0f};  // screen = diagram x zoom + offset
+    float zoom = 1.0f;
+};
+std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas);
+
+namespace bootstrap {
+
+// Draws the active diagram into the cached canvas layer; true when it must
+// be drawn again next frame (an image is still loading). Nothing without a
+// canvas element.
+bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const ui2::Rect& rect, int z,
+                           export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key);
+
+}  // namespace bootstrap
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+// The window: start-up, main loop and shut-down.
+
+#include <functional>
+#include <string>
+
+#include "app/settings/layout_env_overrides.hpp"
+
+namespace ui2::infra::sdl2_gles2 {
+class StandaloneApp;
+}
+
+namespace app {
+
+struct AppState;
+
+namespace bootstrap {
+
+// Called after each frame is drawn, before it is shown; tests read the
+// frame's pixels here. Empty in the program.
+using FrameProbe = std::function<void(ui2::infra::sdl2_gles2::StandaloneApp&, AppState&)>;
+
+// Opens the window for the command line's path (or the last open file),
+// runs it until it closes and tears it down. 0 when the window closed, 1
+// when the window or the fonts could not be set up.
+int run_window(int argc, const char* const* argv, const FrameProbe& probe = {});
+
+// The settings folder, with its trailing separator; empty when the platform
+// has none.
+std::string settings_directory();
+
+// The start-up steps of the window, in the order it runs them.
+
+// The save picker and the workspace folder with its file provider; true
+// when the command line named a path.
+bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv);
+// The settings folder (empty when there is none).
+std::string open_settings_storage(AppState& app);
+// The environment's layout settings for this run; a changed layout server
+// address is printed with its credentials masked.
+LayoutEnvOverrides resolve_layout_env(AppState& app);
+void open_local_history(AppState& app, const std::string& settings_dir);
+// The command line's file or project folder, else the workspace's last
+// open file; nothing when none qualifies.
+void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path);
+
+// Opens the document in the window's state: read, laid out, drawn on the
+// next frame. A file that cannot be read is reported and leaves the canvas
+// empty; false then.
+bool open_document(AppState& app, const std::string& path);
+
+// Recent files and projects of the settings folder; a file there that
+// cannot be read, or whose content is not understood, is named on standard
+// error and set aside, so that no save replaces it.
+void load_recent_lists(AppState& app, const std::string& settings_dir);
+
+// Moves a settings file that does not read to its name with ".unreadable"
+// appended, saying so with the reason; the new name, or empty when it
+// could not be moved.
+std::string set_aside_unreadable(const std::string& path, const std::string& reason);
+
+}  // namespace bootstrap
+
+}  // namespace app

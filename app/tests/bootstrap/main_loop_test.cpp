@@ -1,0 +1,72 @@
+#include "app/bootstrap/main_loop.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A flowchart whose one node covers the box given, in diagram units.
+std::unique_ptr<app::AppState> with_node(const ui2::Rect& box) {
+    auto app = std::make_unique<app::AppState>();
+    app::FlowchartState flowchart;
+    diagram::DiagramNode node;
+    node.name = "A";
+    const std::uint32_t id = flowchart.graph.add_node(std::move(node));
+    flowchart.layout.nodes[id] = {box.x, box.y, box.width, box.height};
+    flowchart.layout.laid_out = true;
+    *app->diagram_state = std::move(flowchart);
+    return app;
+}
+
+TEST(CanvasPlacement, CentresAndShrinksToFitButNeverEnlarges) {
+    struct Case {
+        const char* name;
+        ui2::Rect node;
+        ui2::Rect canvas;
+        float canvas_zoom;
+        float zoom;
+        glm::vec2 top_left;  // of the node on screen
+    };
+    const Case cases[] = {
+        {"small diagram: zoom 1, centred", {10, 20, 100, 50}, {0, 0, 400, 300}, 1.0f, 1.0f, {150, 125}},
+        {"canvas offset", {0, 0, 100, 50}, {40, 10, 400, 300}, 1.0f, 1.0f, {190, 135}},
+        {"too wide: shrunk into the margins", {0, 0, 704, 50}, {0, 0, 400, 300}, 1.0f, 0.5f, {24, 137.5f}},
+        {"too tall", {0, 0, 50, 504}, {0, 0, 400, 300}, 1.0f, 0.5f, {187.5f, 24}},
+        {"the canvas zoom caps the scale", {0, 0, 100, 50}, {0, 0, 400, 300}, 0.5f, 0.5f, {175, 137.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = with_node(c.node);
+        app->canvas_viewport.zoom = c.canvas_zoom;
+        const std::optional<app::CanvasPlacement> placed = app::place_diagram_in_canvas(*app, c.canvas);
+        ASSERT_TRUE(placed);
+        EXPECT_FLOAT_EQ(placed->zoom, c.zoom);
+        const glm::vec2 corner = glm::vec2(c.node.x, c.node.y) * placed->zoom + placed->offset;
+        EXPECT_NEAR(corner.x, c.top_left.x, 1e-3f);
+        EXPECT_NEAR(corner.y, c.top_left.y, 1e-3f);
+    }
+    app::AppState empty;
+    EXPECT_FALSE(app::place_diagram_in_canvas(empty, {0, 0, 400, 300})) << "nothing to place";
+}
+
+TEST(CanvasPaintState, SnapshotChangesWithWhatThePictureShows) {
+    app::AppState app;
+    app::CanvasPaintState paint;
+    EXPECT_EQ(paint.paint_hint(), std::nullopt) << "no key before the first snapshot";
+    EXPECT_TRUE(paint.refresh_snapshot(app, {400, 300}));
+    const std::optional<std::uint64_t> first = paint.paint_hint();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(paint.refresh_snapshot(app, {400, 300}));
+    EXPECT_EQ(paint.paint_hint(), first);
+    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new canvas size";
+    ++app.canvas_viewport.view_generation;
+    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new document or layout";
+    EXPECT_NE(paint.paint_hint(), first);
+    const std::optional<std::uint64_t> second = paint.paint_hint();
+    app.canvas_viewport.zoom = 2.0f;
+    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300}));
+    EXPECT_NE(paint.paint_hint(), second) << "a new zoom is a new picture";
+    paint.suppress_cache = true;
+    EXPECT_EQ(paint.paint_hint(), std::nullopt);
+}
+
+}  // namespace

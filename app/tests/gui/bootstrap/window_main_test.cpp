@@ -1,0 +1,296 @@
+#include "app/bootstrap/window_main.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.hpp"
+#include "app/bootstrap/main_loop.hpp"
+#include "app/desktop/file_picker_gate.hpp"
+#include "app/export/png_encode.hpp"
+#include "app_window_test.hpp"
+#include "gl_test_context.hpp"
+#include "tests/cli/program_runner.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "ui2/assets/image_decode.hpp"
+#include "ui2/infra/sdl2_gles2/standalone_app.hpp"
+#include "util/read_whole_file.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gl_test::Rgba;
+
+constexpr Rgba kCanvas{242, 242, 247, 255};  // the canvas layer's background
+
+// A home of its own, so that settings and recent files start empty.
+class WindowMainTest : public gl_test::AppWindowTest {
+protected:
+    void SetUp() override {
+        AppWindowTest::SetUp();
+        home_ = fs::temp_directory_path() / ("korvane-window-" + std::to_string(::getpid()));
+        fs::remove_all(home_);
+        fs::create_directories(home_ / "work");
+        env_.set("HOME", home_.c_str());
+        env_.set("XDG_DATA_HOME", (home_ / "data").c_str());
+        env_.set("XDG_CONFIG_HOME", (home_ / "config").c_str());
+        env_.set("KORVANE_ON_DEMAND", nullptr);
+    }
+    void TearDown() override {
+        fs::remove_all(home_);
+        AppWindowTest::TearDown();
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path path = home_ / "work" / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    fs::path home_;
+    app::testing::ScopedEnv env_;
+};
+
+void close_window(ui2::infra::sdl2_gles2::StandaloneApp& window) {
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(window.window());
+    SDL_PushEvent(&close);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+struct FramePixels {
+    int width = 0, height = 0;
+    std::vector<Rgba> pixels;
+    Rgba at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+FramePixels read_frame(ui2::infra::sdl2_gles2::StandaloneApp& window) {
+    FramePixels frame;
+    SDL_GL_GetDrawableSize(window.window(), &frame.width, &frame.height);
+    frame.pixels = gl_test::read_block(0, 0, frame.width, frame.height, frame.height);
+    return frame;
+}
+
+TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
+    const std::string file = write("d.mmd", "flowchart LR\n  A[Start here] --> B[Then this]\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    FramePixels frame;
+    std::optional<ui2::Rect> node_on_screen;
+    std::string title;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames == 3) {
+            frame = read_frame(window);
+            title = SDL_GetWindowTitle(window.window());
+            const auto* flowchart = std::get_if<app::FlowchartState>(app.diagram_state.get());
+            const ui2::Element* canvas = window.ui_system().context().find_element(app.canvas_element);
+            if (flowchart != nullptr && canvas != nullptr && !flowchart->layout.nodes.empty()) {
+                const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y,
+                                     canvas->computed_size.x, canvas->computed_size.y};
+                if (const auto placement = app::place_diagram_in_canvas(app, area)) {
+                    const ui2::Rect box = flowchart->layout.nodes.begin()->second;
+                    const float scale = window.content_scale();
+                    node_on_screen = ui2::Rect{(box.x * placement->zoom + placement->offset.x) * scale,
+                                               (box.y * placement->zoom + placement->offset.y) * scale,
+                                               box.width * placement->zoom * scale,
+                                               box.height * placement->zoom * scale};
+                }
+            }
+            if (const char* path = std::getenv("KORVANE_GUI_SCREENSHOT")) {
+                gl_test::write_png(path, frame.pixels, frame.width, frame.height);
+            }
+            close_window(window);
+        }
+        if (frames > 200) window.request_quit();  // never hang on a close that is not answered
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_LT(frames, 50) << "the close request ends the loop";
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 800);
+    EXPECT_EQ(title, "d.mmd - korvane-ide");
+    EXPECT_TRUE(gl_test::near(frame.at(4, 4), kCanvas, 3)) << gl_test::to_string(frame.at(4, 4));
+    ASSERT_TRUE(node_on_screen) << "the diagram was laid out and placed in the canvas";
+    const ui2::Rect& box = *node_on_screen;
+    ASSERT_GT(box.width, 10.0f);
+    // Inside the box, away from its label and border: the node's fill.
+    const Rgba fill =
+        frame.at(static_cast<int>(box.x + box.width * 0.12f), static_cast<int>(box.y + box.height * 0.5f));
+    EXPECT_FALSE(gl_test::near(fill, kCanvas, 3)) << "node fill " << gl_test::to_string(fill);
+    // The label: pixels inside the border that stand out from the fill.
+    int ink = 0;
+    for (int y = static_cast<int>(box.y) + 3; y < static_cast<int>(box.y + box.height) - 3; ++y) {
+        for (int x = static_cast<int>(box.x) + 3; x < static_cast<int>(box.x + box.width) - 3; ++x) {
+            const Rgba p = frame.at(x, y);
+            if (std::abs(p.r - fill.r) + std::abs(p.g - fill.g) + std::abs(p.b - fill.b) > 150) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 20) << "the label is drawn";
+}
+
+TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
+    const std::string file = write("flow.mmd", "flowchart TD\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    std::vector<app::SaveDialogRequest> asked;
+    app::ExportHookResult png, svg;
+    int frames = 0;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        ++frames;
+        if (frames == 2) {
+            auto& gate = dynamic_cast<app::DesktopFilePickerGate&>(*app.file_picker);
+            gate.set_save_dialog([&](app::AppState&, ui2::UIContext&, const app::SaveDialogRequest& request,
+                                     app::SaveDialogAnswer answer) {
+                asked.push_back(request);
+                answer((home_ / "out" / request.file_name).string());
+            });
+            fs::create_directories(home_ / "out");
+            png = app.export_png();
+        }
+        if (frames == 4) svg = app.export_svg();
+        if (frames == 6) close_window(window);
+        if (frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(png.ok) << png.message;
+    EXPECT_TRUE(svg.ok) << svg.message;
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].file_name, "flow.png");
+    EXPECT_EQ(asked[1].file_name, "flow.svg");
+    EXPECT_EQ(asked[0].start_folder, (home_ / "work").string());
+    const util::FileReadResult png_file = util::read_whole_file((home_ / "out" / "flow.png").string());
+    ASSERT_TRUE(png_file.ok()) << png_file.message;
+    const ui2::assets::DecodeResult decoded = ui2::assets::decode_raster_image(
+        reinterpret_cast<const std::uint8_t*>(png_file.bytes.data()), png_file.bytes.size());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_GT(decoded.image.width, 40);
+    const util::FileReadResult svg_file = util::read_whole_file((home_ / "out" / "flow.svg").string());
+    ASSERT_TRUE(svg_file.ok()) << svg_file.message;
+    EXPECT_NE(svg_file.bytes.find("<svg"), std::string::npos);
+}
+
+// A node's image loads in the background; the canvas shows it once it came.
+TEST_F(WindowMainTest, ANodeImageAppearsOnTheCanvasOnceLoaded) {
+    ui2::assets::ImageData red;
+    red.width = red.height = 8;
+    for (int i = 0; i < 64; ++i) red.pixels.insert(red.pixels.end(), {255, 0, 0, 255});
+    const std::vector<std::uint8_t> png = app::export_utils::encode_png(red);
+    write("pic.png", std::string(png.begin(), png.end()));
+    const std::string file = write("img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0, red_pixels = 0;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState&) {
+        ++frames;
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(window.window(), &width, &height);
+        red_pixels = 0;  // in the middle of the window, where the one node is
+        for (const Rgba& p : gl_test::read_block(width / 2 - 100, height / 2 - 100, 200, 200, height)) {
+            red_pixels += (p.r > 200 && p.g < 60 && p.b < 60) ? 1 : 0;
+        }
+        if (red_pixels > 400 || frames > 300) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(red_pixels, 400) << "after " << frames << " frames";
+}
+
+// A folder opens no document: a project's folder opens as the project.
+TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
+    fs::create_directories(home_ / "work" / "proj" / ".korvane");
+    std::ofstream(home_ / "work" / "proj" / ".korvane" / "project.yaml") << "schema_version: 1\nid: p\nname: P\n";
+    std::ofstream(home_ / "work" / "proj" / "a.mmd") << "flowchart LR\n  A --> B\n";
+    struct Case {
+        fs::path folder;
+        std::string project_root;
+    };
+    const Case cases[] = {{home_ / "work" / "proj" / "", (home_ / "work" / "proj").string()},
+                          {home_ / "work", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const std::string folder = c.folder.string();
+        const char* argv[] = {"korvane-ide", folder.c_str()};
+        std::string project_root = "(not seen)";
+        bool drew_diagram = true;
+        const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+            project_root = app.project_root;
+            drew_diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
+            window.request_quit();
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(project_root, c.project_root);
+        EXPECT_FALSE(drew_diagram);
+    }
+}
+
+// What the window shows once it has drawn its first frame.
+struct FirstFrame {
+    int code = -1;
+    std::string document;
+    bool diagram = false;
+    std::string status;
+};
+
+FirstFrame open_window(std::vector<const char*> argv) {
+    FirstFrame seen;
+    argv.insert(argv.begin(), "korvane-ide");
+    const int argc = static_cast<int>(argv.size());
+    seen.code = app::bootstrap::run_window(argc, argv.data(), [&](auto& window, app::AppState& app) {
+        seen.document = app.active_document_path;
+        seen.diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
+        seen.status = app.ui_state->status_message.get();
+        window.request_quit();
+    });
+    return seen;
+}
+
+TEST_F(WindowMainTest, TheLastFileReopensWithoutArgumentAndAMissingFileIsSaid) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(home_ / "work");
+    const std::string file = write("last.mmd", "flowchart LR\n  A --> B\n");
+    const FirstFrame first = open_window({file.c_str()});
+    EXPECT_TRUE(first.diagram);
+    const FirstFrame again = open_window({});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.document, file) << "the file opened last in this folder";
+    EXPECT_TRUE(again.diagram);
+
+    fs::remove(file);
+    const FirstFrame gone = open_window({});
+    EXPECT_EQ(gone.document, "") << "a recent file that is gone is not reopened";
+    EXPECT_FALSE(gone.diagram);
+
+    const std::string missing = (home_ / "work" / "missing.mmd").string();
+    ::testing::internal::CaptureStderr();
+    const FirstFrame said = open_window({missing.c_str()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    fs::current_path(previous);
+    EXPECT_EQ(said.code, 0);
+    EXPECT_FALSE(said.diagram);
+    EXPECT_NE(said.status.find(missing), std::string::npos) << said.status;
+    EXPECT_NE(err.find("korvane-ide: " + missing), std::string::npos) << err;
+}
+
+// The program itself, away from its assets: no fonts, exit 1, said why.
+TEST_F(WindowMainTest, WithoutFontsTheProgramEndsWithOne) {
+    const fs::path bin = home_ / "bin";
+    fs::create_directories(bin);
+    // A second name of the program in a folder without assets; a copy when
+    // the folders lie on different file systems.
+    std::error_code linked;
+    fs::create_hard_link(app::testing::korvane_ide_path(), bin / "korvane-ide", linked);
+    if (linked) fs::copy_file(app::testing::korvane_ide_path(), bin / "korvane-ide");
+    const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
+    const app::testing::ProgramRun run =
+        app::testing::run_program_at((bin / "korvane-ide").string(), {file}, home_.string(), {},
+                                     {"UI2_ASSETS_DIR", "HOME=" + home_.string(),
+                                      "XDG_DATA_HOME=" + (home_ / "data").string()});
+    EXPECT_EQ(run.exit_code, 1) << run.err;
+    EXPECT_NE(run.err.find("Failed to load fonts. Run from project root.\n"), std::string::npos) << run.err;
+}
+
+}  // namespace
