@@ -27,6 +27,7 @@
 #include "ui2/components/drag_drop.hpp"
 #include "ui2/components/dropdown.hpp"
 #include "ui2/components/dropdown_input.hpp"
+#include "ui2/components/file_dialog.hpp"
 #include "ui2/components/image.hpp"
 #include "ui2/components/menu_bar.hpp"
 #include "ui2/components/slider.hpp"
@@ -93,6 +94,7 @@ void install_widget_hooks() {
     ui2::install_modal_hooks();
     ui2::install_tooltip_hooks();
     ui2::install_popup_dismissal_hook();
+    ui2::install_file_dialog_hooks();
 }
 
 // Text of the diagram, drawn with the application's fonts (the ones its
@@ -307,6 +309,9 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     };
 
     const bool names_path = install_file_picker_and_storage(*app, argc, argv);
+    if (auto* gate = dynamic_cast<DesktopFilePickerGate*>(app->file_picker.get())) {
+        gate->set_save_dialog(program_save_dialog(window.file_system()));
+    }
     const std::string settings_dir = open_settings_storage(*app);
     resolve_layout_env(*app);
     open_local_history(*app, settings_dir);

@@ -5,6 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "app/export/export_file.hpp"
+#include "ui2/components/file_dialog.hpp"
 
 namespace app {
 
@@ -48,6 +49,29 @@ void DesktopFilePickerGate::pump(AppState& app, ui2::UIContext& ui) {
             callback(result);
         }
     });
+}
+
+ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files) {
+    return [&files](AppState&, ui2::UIContext& ui, const SaveDialogRequest& request, SaveDialogAnswer answer) {
+        ui2::FileDialogConfig config;
+        config.mode = ui2::FileDialogMode::Save;
+        config.start_dir = request.start_folder;
+        config.default_name = request.file_name;
+        const std::string extension = std::filesystem::path(request.file_name).extension().string();
+        if (!extension.empty()) config.filters.push_back({"*" + extension, extension});
+        // Answered once, whichever way the dialog ends (or fails to open).
+        auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
+        const auto give = [once](const std::optional<std::string>& path) {
+            if (!*once) return;
+            const SaveDialogAnswer answer = std::move(*once);
+            *once = nullptr;
+            answer(path);
+        };
+        ui2::FileDialogCallbacks callbacks;
+        callbacks.on_select = [give](const std::string& path) { give(path); };
+        callbacks.on_cancel = [give] { give(std::nullopt); };
+        if (ui2::open_file_dialog(ui, files, config, std::move(callbacks)) == 0) give(std::nullopt);
+    };
 }
 
 std::string default_dialog_folder(const std::string& document_path, const std::string& open_folder) {

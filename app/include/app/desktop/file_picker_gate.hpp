@@ -13,6 +13,9 @@
 
 namespace ui2 {
 class UIContext;
+namespace fs {
+class IFileSystem;
+}
 }
 
 namespace app {
@@ -69,6 +72,11 @@ struct SaveDialogRequest {
 // or none when the user cancelled.
 using SaveDialogAnswer = std::function<void(const std::optional<std::string>& path)>;
 using ShowSaveDialog = std::function<void(AppState&, ui2::UIContext&, const SaveDialogRequest&, SaveDialogAnswer)>;
+
+// The program's own Save dialog over the file system (which must outlive
+// it), offering the request's name and a filter of its extension; the
+// dialog asks before it overwrites.
+ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files);
 
 // The window's gate. A newer request replaces one not shown yet, whose
 // callback is dropped uncalled.

@@ -15,6 +15,7 @@
 #include "app/export/png_encode.hpp"
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
+#include "sdl_events.hpp"
 #include "tests/cli/program_runner.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "ui2/assets/image_decode.hpp"
@@ -173,6 +174,45 @@ TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
     const util::FileReadResult svg_file = util::read_whole_file((home_ / "out" / "flow.svg").string());
     ASSERT_TRUE(svg_file.ok()) << svg_file.message;
     EXPECT_NE(svg_file.bytes.find("<svg"), std::string::npos);
+}
+
+// Without a dialog of the test's, the export shows the program's own Save
+// dialog in the window: it offers the document's folder and name, and its
+// Save button writes the file there.
+TEST_F(WindowMainTest, ExportsThroughTheProgramsOwnSaveDialog) {
+    const std::string file = write("flow.mmd", "flowchart TD\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    app::ExportHookResult png;
+    std::string offered_name;
+    int frames = 0;
+    int clicked_at = 0;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        ++frames;
+        ui2::UIContext& ctx = window.ui_system().context();
+        if (frames == 2) png = app.export_png();
+        const ui2::ElementId accept = ctx.find_id("fd_accept_btn");
+        if (clicked_at == 0 && accept != 0 && frames > 4) {
+            if (const ui2::ElementId name = ctx.find_id("fd_file_name")) {
+                if (ui2::TextInputTrait* input = ctx.try_trait<ui2::TextInputTrait>(name)) {
+                    offered_name = std::string(input->buffer.text());
+                }
+            }
+            const ui2::Element* button = ctx.find_element(accept);
+            const glm::vec2 at = button->computed_position + button->computed_size * 0.5f;
+            gl_test::push_left_button(window.window(), at, true);
+            gl_test::push_left_button(window.window(), at, false);
+            clicked_at = frames;
+        }
+        if (clicked_at != 0 && frames == clicked_at + 6) close_window(window);
+        if (frames > 300) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(png.ok) << png.message;
+    ASSERT_NE(clicked_at, 0) << "the Save dialog never showed";
+    EXPECT_EQ(offered_name, "flow.png");
+    const util::FileReadResult saved = util::read_whole_file((home_ / "work" / "flow.png").string());
+    ASSERT_TRUE(saved.ok()) << saved.message;
+    EXPECT_EQ(saved.bytes.compare(0, 4, "\x89PNG"), 0);
 }
 
 // A node's image loads in the background; the canvas shows it once it came.
