@@ -39,6 +39,7 @@
 #include "ui2/infra/glyph_atlas_backend_adapter.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
 #include "ui2/popup/popup_dismissal.hpp"
+#include "ui2/popup/theme.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/glyph_atlas.hpp"
 #include "ui2/text/glyph_provider.hpp"
@@ -73,8 +74,19 @@ void load_font_families(StandaloneApp& window, int base_px) {
         return assets;
     };
     ui2::runtime::UISystem& ui = window.ui_system();
-    window.core().load_font_family(ui, "inter", assets_of(ui2::text::FontRole::ui), base_px);
-    window.core().load_font_family(ui, "firacode", assets_of(ui2::text::FontRole::monospace), base_px);
+    const auto inter =
+        window.core().load_font_family(ui, "inter", assets_of(ui2::text::FontRole::ui), base_px);
+    const auto firacode =
+        window.core().load_font_family(ui, "firacode", assets_of(ui2::text::FontRole::monospace), base_px);
+    // The widgets (dialogs, menus, lists) write in the theme's faces.
+    const auto faces = [](const ui2::infra::sdl2::FontFamilyHandles& handles) {
+        return ui2::text::FontFamily{handles.regular, handles.bold, handles.italic, handles.bold_italic,
+                                     handles.semibold};
+    };
+    ui2::UITheme theme;
+    theme.ui_font = faces(inter);
+    theme.mono_font = faces(firacode);
+    ui2::set_context_theme(ui.context(), theme);
 }
 
 // The widgets' per-frame work, run by the UI system.
@@ -332,7 +344,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     if (switches.on_demand) loop.on_demand_since = std::chrono::steady_clock::now();
     CanvasPaintState paint_state;
     bool paint_again = false;
-    ui.after_render = [&](ui2::UIRenderer&, glm::vec2) {
+    // The diagram lies under the tree: panels, menus and dialogs are drawn over it.
+    ui.before_render = [&](ui2::UIRenderer&, glm::vec2) {
         const ui2::Element* canvas = ui.context().find_element(app->canvas_element);
         if (canvas == nullptr) return;
         const ui2::Rect rect{canvas->computed_position.x, canvas->computed_position.y, canvas->computed_size.x,
@@ -354,7 +367,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     };
     const int code = probe ? window.run(update, {}, after_frame) : window.run(update);
 
-    ui.after_render = {};
+    ui.before_render = {};
     ui.set_icon_provider(nullptr);
     ui.set_image_loader(nullptr);
     app->export_png = {};

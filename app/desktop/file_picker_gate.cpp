@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "app/export/export_file.hpp"
 #include "ui2/components/file_dialog.hpp"
+#include "util/text.hpp"
 
 namespace app {
 
@@ -58,7 +59,11 @@ ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files) {
         config.start_dir = request.start_folder;
         config.default_name = request.file_name;
         const std::string extension = std::filesystem::path(request.file_name).extension().string();
-        if (!extension.empty()) config.filters.push_back({"*" + extension, extension});
+        if (!extension.empty()) {
+            std::string kind = extension.substr(1);
+            for (char& c : kind) c = util::ascii_upper(c);
+            config.filters.push_back({kind + " files", extension});
+        }
         // Answered once, whichever way the dialog ends (or fails to open).
         auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
         const auto give = [once](const std::optional<std::string>& path) {

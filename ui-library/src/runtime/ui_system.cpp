@@ -215,6 +215,7 @@ UISystem::FrameResult UISystem::update(float dt) {
 void UISystem::render(glm::vec2 render_size) {
     ui_input_.post_layout(context_);
     backend_.begin_frame();
+    if (before_render) before_render(*renderer_, render_size);
     renderer_->time = ui_clock_;
     renderer_->focused_element = ui_input_.focused_element();
     renderer_->render(context_, render_size, ui_input_.text_edit_state());
@@ -252,7 +253,7 @@ bool UISystem::has_background_activity() const {
 }
 
 bool UISystem::wants_redraw() const {
-    return static_cast<bool>(after_render) || (debug_overlay_ && debug_overlay_->visible()) ||
+    return static_cast<bool>(before_render) || static_cast<bool>(after_render) || (debug_overlay_ && debug_overlay_->visible()) ||
            (inspector_overlay_ && inspector_overlay_->visible());
 }
 

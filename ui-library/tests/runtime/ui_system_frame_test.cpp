@@ -210,6 +210,21 @@ TEST_F(FrameDriver, RenderBracketsTheFrameOnTheRealBackendOnly) {
     EXPECT_EQ(ui.debug_stats().submit_calls, 0u) << "counted without devtools";
 }
 
+// What lies under the tree is drawn once the frame has begun and before any
+// element; what lies over it, after the last.
+TEST_F(FrameDriver, TheHooksDrawUnderAndOverTheTree) {
+    panel();
+    std::size_t ops_before = 0, ops_after = 0;
+    ui.before_render = [&](ui2::UIRenderer&, glm::vec2) { ops_before = backend.ops().size(); };
+    ui.after_render = [&](ui2::UIRenderer&, glm::vec2) { ops_after = backend.ops().size(); };
+    frame();
+    EXPECT_TRUE(ui.wants_redraw());
+    ui.render(kViewport);
+    EXPECT_EQ(ops_before, 1u) << "only the frame's start comes before";
+    EXPECT_GT(ops_after, ops_before) << "the tree is drawn between the hooks";
+    EXPECT_EQ(ops_after + 1, backend.ops().size()) << "only the frame's end comes after";
+}
+
 TEST_F(FrameDriver, FrameStatisticsComeFromTheCountingLayerOrTheBackend) {
     panel();
     ui.set_devtools_font(ui.load_font(ui2_test::inter_regular()));

@@ -17,13 +17,14 @@ std::string decimal_text(T value) {
     return std::string(buffer, result.ptr);
 }
 
-// Character classes and lower-casing as the C locale gives them, whatever
+// Character classes and case mapping as the C locale gives them, whatever
 // locale the process runs in: bytes of 0x80 and above are never letters.
 constexpr bool is_ascii_letter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_ascii_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 constexpr bool is_ascii_alnum(char c) noexcept { return is_ascii_letter(c) || is_ascii_digit(c); }
 constexpr bool is_ascii_punct(char c) noexcept { return c >= '!' && c <= '~' && !is_ascii_alnum(c); }
 constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ascii_upper(char c) noexcept { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // White space for trimming is exactly tab, line feed, carriage return and space.
 constexpr bool is_ascii_trim_space(char c) noexcept {

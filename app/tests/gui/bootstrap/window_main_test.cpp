@@ -177,21 +177,25 @@ TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
 }
 
 // Without a dialog of the test's, the export shows the program's own Save
-// dialog in the window: it offers the document's folder and name, and its
-// Save button writes the file there.
+// dialog in the window, drawn over the diagram: it offers the document's
+// folder and name, and its Save button writes the file there.
 TEST_F(WindowMainTest, ExportsThroughTheProgramsOwnSaveDialog) {
     const std::string file = write("flow.mmd", "flowchart TD\n  A --> B\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
     app::ExportHookResult png;
     std::string offered_name;
     int frames = 0;
+    int shown_at = 0;
     int clicked_at = 0;
+    std::optional<Rgba> button_ink;
+    int label_ink = 0;  // light pixels of the Save button's label
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         ++frames;
         ui2::UIContext& ctx = window.ui_system().context();
         if (frames == 2) png = app.export_png();
         const ui2::ElementId accept = ctx.find_id("fd_accept_btn");
-        if (clicked_at == 0 && accept != 0 && frames > 4) {
+        if (accept != 0 && shown_at == 0) shown_at = frames;
+        if (clicked_at == 0 && accept != 0 && frames > shown_at + 2) {
             if (const ui2::ElementId name = ctx.find_id("fd_file_name")) {
                 if (ui2::TextInputTrait* input = ctx.try_trait<ui2::TextInputTrait>(name)) {
                     offered_name = std::string(input->buffer.text());
@@ -199,6 +203,16 @@ TEST_F(WindowMainTest, ExportsThroughTheProgramsOwnSaveDialog) {
             }
             const ui2::Element* button = ctx.find_element(accept);
             const glm::vec2 at = button->computed_position + button->computed_size * 0.5f;
+            const FramePixels frame = read_frame(window);
+            button_ink = frame.at(static_cast<int>(at.x) + 20, static_cast<int>(at.y));
+            for (int y = static_cast<int>(button->computed_position.y);
+                 y < static_cast<int>(button->computed_position.y + button->computed_size.y); ++y) {
+                for (int x = static_cast<int>(button->computed_position.x);
+                     x < static_cast<int>(button->computed_position.x + button->computed_size.x); ++x) {
+                    const Rgba p = frame.at(x, y);
+                    if (p.r > 200 && p.g > 200 && p.b > 200) ++label_ink;
+                }
+            }
             gl_test::push_left_button(window.window(), at, true);
             gl_test::push_left_button(window.window(), at, false);
             clicked_at = frames;
@@ -209,6 +223,9 @@ TEST_F(WindowMainTest, ExportsThroughTheProgramsOwnSaveDialog) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(png.ok) << png.message;
     ASSERT_NE(clicked_at, 0) << "the Save dialog never showed";
+    ASSERT_TRUE(button_ink.has_value());
+    EXPECT_NE(*button_ink, kCanvas) << "the dialog is hidden under the canvas";
+    EXPECT_GT(label_ink, 10) << "the dialog's text is not drawn";
     EXPECT_EQ(offered_name, "flow.png");
     const util::FileReadResult saved = util::read_whole_file((home_ / "work" / "flow.png").string());
     ASSERT_TRUE(saved.ok()) << saved.message;

@@ -67,7 +67,7 @@ public:
     using PostLayoutProcessor = PostLayoutProcessorRecord;
     using FrameResult = InputFrameResult;
     using PointTransform = std::function<glm::vec2(const glm::vec2&)>;
-    using AfterRenderHook = std::function<void(UIRenderer&, glm::vec2)>;
+    using RenderHook = std::function<void(UIRenderer&, glm::vec2)>;
     using InspectorFactory = std::function<std::unique_ptr<devtools::IInspectorOverlay>()>;
 
     static constexpr std::size_t kBuiltinInputProcessors = 10;
@@ -156,7 +156,10 @@ public:
     glm::vec2 viewport_size() const noexcept { return viewport_size_; }
 
     bool devtools_enabled = false;  // F3 and F4 toggle the overlays
-    AfterRenderHook after_render;
+    // Drawn once the frame has begun, under the whole tree (an application's
+    // canvas beneath its panels and dialogs), and over it after the overlays.
+    RenderHook before_render;
+    RenderHook after_render;
 
 private:
     void register_builtin_processors();
