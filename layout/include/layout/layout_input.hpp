@@ -28,7 +28,7 @@ struct LayoutNode {
 // Where an edge end attaches on its node: axis 1 on the left or right side
 // at offset along y, any other axis on the top or bottom at offset along x.
 struct EdgePort {
-    std::uint8_t axis = 0;
+    diagram::PortAxis axis = diagram::PortAxis::top_bottom;
     float offset = 0.0f;  // from the box's top-left corner
 };
 
