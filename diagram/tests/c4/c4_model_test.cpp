@@ -57,8 +57,8 @@ TEST(C4WritingOrder, BoundariesOpenBeforeTheirFirstElement) {
 }
 
 TEST(C4ModelHelpers, NoteKeysAndDirections) {
-    EXPECT_EQ(c4::note_key({"", "t", "", 0}, 3), "__c4_note_3");
-    EXPECT_EQ(c4::note_key({"n", "t", "", 0}, 3), "n");
+    EXPECT_EQ(c4::note_key({"", "t", "", diagram::NoteSide::Floating}, 3), "__c4_note_3");
+    EXPECT_EQ(c4::note_key({"n", "t", "", diagram::NoteSide::Floating}, 3), "n");
 
     c4::C4Relationship relationship;
     relationship.direction = 1;

@@ -335,7 +335,7 @@ bool write_node_detail_properties(model::Element& element, const diagram::NodeDe
     NoteProperties fields;
     fields.anchors = note->anchors;
     fields.anchors_named_first = note->anchors_named_first;
-    fields.side = static_cast<NotePosition>(note->side);
+    fields.side = note->side;
     fields.after = note->after;
     if (note->link_edge != 0) fields.link = std::string(find_property(element.properties, "note_link"));
     return write_note_properties(element.properties, &fields) || changed;

@@ -147,7 +147,7 @@ NoteProperties full_note() {
     note.anchors = {"a", "b"};
     note.anchors_named_first = {"n"};
     note.link = "r1";
-    note.side = 3;
+    note.side = diagram::NoteSide::Top;
     note.member = "m";
     note.alias = "N1";
     note.after = "x";

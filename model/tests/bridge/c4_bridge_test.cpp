@@ -131,7 +131,7 @@ TEST_F(C4Import, NotesOnlyWithPlantUmlPart) {
     EXPECT_EQ(import(diagram).elements().size(), 1u);
 
     auto& extras = mb::ensure_c4_plantuml_extras(diagram);
-    extras.notes = {{"n0", "first", "a", 2}, {"", "second", "", 0}};
+    extras.notes = {{"n0", "first", "a", diagram::NoteSide::Right}, {"", "second", "", diagram::NoteSide::Floating}};
     extras.legend_mode = 1;
     extras.layout_as_sketch = true;
     extras.layout_hints = {{"a", "n0", 3, 0}};
@@ -302,7 +302,7 @@ TEST_F(C4Export, NotesAndRelationshipEnds) {
     EXPECT_EQ(diagram.notation, c4::C4Notation::Mermaid);
     ASSERT_TRUE(diagram.plantuml);
     ASSERT_EQ(diagram.plantuml->notes.size(), 2u);
-    EXPECT_EQ(diagram.plantuml->notes[0], (c4::C4Note{"", "n1", "a", 2}));
+    EXPECT_EQ(diagram.plantuml->notes[0], (c4::C4Note{"", "n1", "a", diagram::NoteSide::Right}));
     ASSERT_EQ(diagram.relationships.size(), 1u);
     const c4::C4Relationship& r = diagram.relationships[0];
     EXPECT_EQ(r.id, "r2");

@@ -125,7 +125,7 @@ TEST_F(ClassToDocumentTest, RelationsKeepTheirPositionsAndFirstIdWins) {
     dangling.link = "none";
     dangling.target = "A";
     dangling.anchors = {"B"};
-    dangling.position = 2;
+    dangling.position = diagram::NoteSide::Right;
     model.notes = {linked, dangling};
 
     const model::CanonicalDocument document = convert(model);

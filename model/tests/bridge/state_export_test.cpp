@@ -210,12 +210,12 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     t.direction_hint = 2;
     t.style.dotted = true;
     t.style.thickness = 2.5f;
-    t.note = sd::LinkNote{"creaks", 3, ""};
+    t.note = sd::LinkNote{"creaks", diagram::NoteSide::Top, ""};
     diagram.transitions = {t};
     sd::StateNote n;
     n.text = "hello";
     n.target = "Open";
-    n.position = 1;
+    n.position = diagram::NoteSide::Left;
     n.state_count = 1;
     diagram.notes = {n};
     sd::CompositeInfo composite;

@@ -193,12 +193,11 @@ struct C4LayoutHint {
     bool operator==(const C4LayoutHint&) const = default;
 };
 
-// position: 0 none, 1 to 5 the note sides.
 struct C4Note {
     std::string alias;
     std::string text;
     std::string target;
-    std::uint8_t position = 0;
+    NoteSide position = NoteSide::Floating;
 
     bool operator==(const C4Note&) const = default;
 };

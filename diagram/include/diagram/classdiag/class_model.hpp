@@ -158,15 +158,12 @@ struct ClassNamespace {
     friend bool operator==(const ClassNamespace&, const ClassNamespace&) = default;
 };
 
-// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
-using NotePosition = std::uint8_t;
-
 struct ClassNote {
     std::string text;
     std::string target;
     std::vector<std::string> anchors;
     std::string id;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string link;
     std::string alias;
     std::string member;
@@ -278,10 +275,3 @@ std::string package_group_name(const ClassNamespace& package);
 std::string package_title(const ClassNamespace& package);
 
 }  // namespace diagram::classdiag
-
-namespace diagram::plantuml {
-
-// "floating", "left", "right", "top", "bottom"; "floating" for other values.
-std::string_view note_position_keyword(std::uint8_t position) noexcept;
-
-}  // namespace diagram::plantuml

@@ -67,12 +67,9 @@ struct StateInfo {
     bool operator==(const StateInfo&) const = default;
 };
 
-// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
-using NotePosition = std::uint8_t;
-
 struct LinkNote {
     std::string text;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string color;
 
     bool operator==(const LinkNote&) const = default;
@@ -98,7 +95,7 @@ struct Transition {
 struct StateNote {
     std::string target;  // empty for a floating note
     std::optional<std::size_t> anchor;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string text;
     std::string alias;
     std::string color;

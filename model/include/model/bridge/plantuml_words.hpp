@@ -3,13 +3,15 @@
 // Note position and direction hint words of PlantUML text, as the bridges
 // store them in properties.
 
+#include "diagram/graph_codes.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 namespace diagram::parser::plantuml {
 
-// "left" 1, "right" 2, "top" 3, "bottom" 4, exact; anything else 0 (floating).
-std::uint8_t parse_note_position(std::string_view text) noexcept;
+// "left", "right", "top", "bottom", exact; anything else floating.
+NoteSide parse_note_position(std::string_view text) noexcept;
 
 }  // namespace diagram::parser::plantuml
 
