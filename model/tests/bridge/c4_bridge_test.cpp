@@ -134,7 +134,7 @@ TEST_F(C4Import, NotesOnlyWithPlantUmlPart) {
     extras.notes = {{"n0", "first", "a", diagram::NoteSide::Right}, {"", "second", "", diagram::NoteSide::Floating}};
     extras.legend_mode = 1;
     extras.layout_as_sketch = true;
-    extras.layout_hints = {{"a", "n0", 3, 0}};
+    extras.layout_hints = {{"a", "n0", c4::C4HintDirection::right, 0}};
     const auto document = import(diagram);
     const model::Element& note = by_import_name(document, "__c4_note_1");
     EXPECT_EQ(note.kind, model::ElementKind::Note);
@@ -374,7 +374,7 @@ TEST_F(C4Import, RoundTripThroughTheView) {
     diagram.notation = c4::C4Notation::PlantUml;
     diagram.boundaries = {c4_boundary("sys", "System", "")};
     diagram.boundaries[0].kind = 1;
-    diagram.boundaries[0].text_side = 2;
+    diagram.boundaries[0].text_side = c4::C4TextSide::right;
     diagram.elements = {c4_element("web", "Web", 8, "sys"), c4_element("db", "DB", 10, "sys")};
     diagram.elements[1].style.bg_color = "#123";
     diagram.elements[1].properties = {{"Property", "Value"}, {{"k", "v"}}};
