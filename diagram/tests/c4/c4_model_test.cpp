@@ -61,7 +61,7 @@ TEST(C4ModelHelpers, NoteKeysAndDirections) {
     EXPECT_EQ(c4::note_key({"n", "t", "", diagram::NoteSide::Floating}, 3), "n");
 
     c4::C4Relationship relationship;
-    relationship.direction = 1;
+    relationship.direction = structure::C4LayoutDirection::Down;
     EXPECT_TRUE(c4::has_layout_direction(relationship));
     relationship.arrow.emplace();
     EXPECT_FALSE(c4::has_layout_direction(relationship));

@@ -62,10 +62,10 @@ diagram::ActivityRole role_parse(std::string_view text) noexcept { return diagra
 std::string_view branch_name(diagram::EdgeBranch b) noexcept { return diagram::edge_branch_name(b); }
 diagram::EdgeBranch branch_parse(std::string_view text) noexcept { return diagram::parse_edge_branch(text); }
 std::string_view hint_name(diagram::EdgeDirectionHint hint) noexcept {
-    return diagram::plantuml::direction_hint_word(static_cast<std::uint8_t>(hint));
+    return diagram::plantuml::direction_hint_word(hint);
 }
 diagram::EdgeDirectionHint hint_parse(std::string_view text) noexcept {
-    return static_cast<diagram::EdgeDirectionHint>(diagram::plantuml::parse_direction_hint_word(text));
+    return diagram::plantuml::parse_direction_hint_word(text);
 }
 std::string_view glyph_name(diagram::EdgeMiddleGlyph glyph) noexcept {
     for (const MiddleGlyphWord& row : middle_glyph_words) {

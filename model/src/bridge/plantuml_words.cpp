@@ -18,8 +18,8 @@ NoteSide parse_note_position(std::string_view text) noexcept {
 
 namespace diagram::plantuml {
 
-std::string_view direction_hint_word(std::uint8_t hint) noexcept { return diagram::direction_word(hint); }
+std::string_view direction_hint_word(EdgeDirectionHint hint) noexcept { return diagram::direction_word(hint); }
 
-std::uint8_t parse_direction_hint_word(std::string_view text) noexcept { return diagram::direction_of_word(text); }
+EdgeDirectionHint parse_direction_hint_word(std::string_view text) noexcept { return diagram::direction_of_word(text); }
 
 }  // namespace diagram::plantuml

@@ -85,7 +85,7 @@ TEST_F(C4ArrowBridge, DirectionWithoutArrowStaysADirection) {
     c4::C4Relationship r;
     r.from = "a";
     r.to = "b";
-    r.direction = 3;
+    r.direction = structure::C4LayoutDirection::Left;
     diagram_.relationships.push_back(r);
     const auto document = import();
     EXPECT_EQ(stored(document, 0, "c4_rel_arrow"), "");

@@ -92,10 +92,10 @@ TEST_F(C4Import, RelationshipsAndTheirOrder) {
     diagram.elements = {c4_element("a", "A"), c4_element("b", "B")};
     auto arrow = c4_rel("a", "b", "calls");
     arrow.arrow.emplace();
-    arrow.direction = 1;
+    arrow.direction = structure::C4LayoutDirection::Down;
     auto directed = c4_rel("b", "a", "answers");
-    directed.direction = 2;
-    directed.variant = 1;
+    directed.direction = structure::C4LayoutDirection::Up;
+    directed.variant = structure::C4RelationDirection::Back;
     directed.bidirectional = true;
     directed.index = 3;
     directed.index_macro = c4::C4IndexMacro{c4::C4IndexMacroKind::SetIndex, 4, 1};

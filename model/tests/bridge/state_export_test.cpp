@@ -207,7 +207,7 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     t.to = "Open";
     t.label = "push";
     t.min_length = -2;
-    t.direction_hint = 2;
+    t.direction_hint = diagram::EdgeDirectionHint::Down;
     t.style.dotted = true;
     t.style.thickness = 2.5f;
     t.note = sd::LinkNote{"creaks", diagram::NoteSide::Top, ""};

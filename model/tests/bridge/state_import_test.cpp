@@ -154,7 +154,7 @@ TEST_F(StateImportTest, TransitionPropertyValues) {
     for (const Case& c : cases) {
         sd::Transition t = transition("A", "B");
         t.min_length = c.min_length;
-        t.direction_hint = c.hint;
+        t.direction_hint = static_cast<diagram::EdgeDirectionHint>(c.hint);
         diagram.transitions = {t};
         import();
         ASSERT_EQ(document.relationships().size(), 1u);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/c4/c4_relation_codes.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 
@@ -160,8 +161,8 @@ struct C4Relationship {
     std::string descr;
     bool bidirectional = false;
     std::int32_t index = 0;
-    std::uint8_t direction = 0;  // structure::C4LayoutDirection
-    std::uint8_t variant = 0;    // structure::C4RelationDirection
+    structure::C4LayoutDirection direction = structure::C4LayoutDirection::None;
+    structure::C4RelationDirection variant = structure::C4RelationDirection::Forward;
     std::string sprite;
     std::string link;
     std::string tags;

@@ -125,8 +125,7 @@ struct ClassRelation {
     bool bidirectional = false;
     // Written against the kind's preferred orientation.
     bool mirrored = false;
-    // 0 none, 1 up, 2 down, 3 left, 4 right.
-    std::uint8_t direction_hint = 0;
+    EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
     std::int32_t min_length = 1;
     std::string role_from;
     std::string role_to;

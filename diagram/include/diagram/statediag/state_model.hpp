@@ -81,7 +81,7 @@ struct Transition {
     std::string label;
     std::string text2;
     std::string actor;
-    std::uint8_t direction_hint = 0;
+    EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
     std::int32_t min_length = 1;
     plantuml::LinkStyle style;
     bool crossed_source = false;

@@ -18,8 +18,8 @@ NoteSide parse_note_position(std::string_view text) noexcept;
 namespace diagram::plantuml {
 
 // "up" 1, "down" 2, "left" 3, "right" 4; empty for 0 and other values.
-std::string_view direction_hint_word(std::uint8_t hint) noexcept;
+std::string_view direction_hint_word(EdgeDirectionHint hint) noexcept;
 // The inverse, exact; any other text gives 0.
-std::uint8_t parse_direction_hint_word(std::string_view text) noexcept;
+EdgeDirectionHint parse_direction_hint_word(std::string_view text) noexcept;
 
 }  // namespace diagram::plantuml
