@@ -39,11 +39,11 @@ std::vector<::layout::LayoutConstraint> region_order_constraints(const diagram::
             const std::string& a = *regions[i];
             const std::string& b = *regions[i + 1];
             if (mode == RegionMode::AcrossFlow) {
-                constraints.push_back({a, b, 0});
+                constraints.push_back({a, b, ::layout::RankConstraintKind::same_rank});
             } else if (reversed) {
-                constraints.push_back({b, a, 1});
+                constraints.push_back({b, a, ::layout::RankConstraintKind::before});
             } else {
-                constraints.push_back({a, b, 1});
+                constraints.push_back({a, b, ::layout::RankConstraintKind::before});
             }
         }
     }

@@ -79,10 +79,14 @@ struct LayoutPair {
     std::string second;
 };
 
+// same_rank: both ends share a rank; before: from comes before to along the
+// flow.
+enum class RankConstraintKind : std::int32_t { same_rank = 0, before = 1 };
+
 struct LayoutConstraint {
     std::string from;
     std::string to;
-    std::int32_t kind = 0;  // 1: from comes before to along the flow
+    RankConstraintKind kind = RankConstraintKind::same_rank;
 };
 
 struct LayoutInput {

@@ -17,7 +17,8 @@ using Constraints = std::vector<layout::LayoutConstraint>;
 
 std::string dump(const Constraints& constraints) {
     std::string out;
-    for (const auto& c : constraints) out += "(" + c.from + "," + c.to + "," + std::to_string(c.kind) + ")";
+    for (const auto& c : constraints)
+        out += "(" + c.from + "," + c.to + "," + std::to_string(static_cast<int>(c.kind)) + ")";
     return out;
 }
 
