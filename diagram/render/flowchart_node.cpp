@@ -231,11 +231,12 @@ void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const u
         }
         return;
     }
-    const int result = config.image_drawer && *config.image_drawer
-                           ? (*config.image_drawer)(into, media.source, rect, layer + 14)
-                           : 2;
-    if (result == 0) return;
-    draw_icon_in_rect(into, square_at(c, k), result == 1 ? "image" : "triangle-alert", colors.stroke, layer + 14, k);
+    const ImageDrawResult result = config.image_drawer && *config.image_drawer
+                                       ? (*config.image_drawer)(into, media.source, rect, layer + 14)
+                                       : ImageDrawResult::unavailable;
+    if (result == ImageDrawResult::drawn) return;
+    const std::string_view stand_in = result == ImageDrawResult::loading ? "image" : "triangle-alert";
+    draw_icon_in_rect(into, square_at(c, k), stand_in, colors.stroke, layer + 14, k);
 }
 
 void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& node, const NodeShapeGeometry& view,
