@@ -56,12 +56,12 @@ TEST(C4PlantUmlArrow, RecordFields) {
     EXPECT_EQ(up.arrow->head_start, model::Arrowhead::None);
     EXPECT_EQ(up.arrow->head_end, model::Arrowhead::Filled);
     EXPECT_EQ(up.arrow->link_length, 1);
-    EXPECT_EQ(up.direction, 1);  // a reversed arrow pointing up lays out downwards
+    EXPECT_EQ(up.direction, structure::C4LayoutDirection::Down);  // a reversed arrow pointing up lays out downwards
 
-    EXPECT_EQ(read("-up->").direction, 2);
-    EXPECT_EQ(read("-down->").direction, 1);
-    EXPECT_EQ(read("<-left-").direction, 4);
-    EXPECT_EQ(read("-->").direction, 0);
+    EXPECT_EQ(read("-up->").direction, structure::C4LayoutDirection::Up);
+    EXPECT_EQ(read("-down->").direction, structure::C4LayoutDirection::Down);
+    EXPECT_EQ(read("<-left-").direction, structure::C4LayoutDirection::Right);
+    EXPECT_EQ(read("-->").direction, structure::C4LayoutDirection::None);
     EXPECT_EQ(read("--->").arrow->link_length, 2);
     EXPECT_EQ(read("-right->").arrow->link_length, 0);
 
@@ -81,7 +81,7 @@ TEST(C4PlantUmlArrow, NotAnArrowLeavesTheRelationship) {
         relationship.direction = structure::C4LayoutDirection::Left;
         EXPECT_FALSE(c4::read_plantuml_arrow(relationship, text)) << text;
         EXPECT_FALSE(relationship.arrow);
-        EXPECT_EQ(relationship.direction, 3);
+        EXPECT_EQ(relationship.direction, structure::C4LayoutDirection::Left);
     }
     EXPECT_EQ(c4::plantuml_arrow_text(c4::C4Relationship{}), "");
 }

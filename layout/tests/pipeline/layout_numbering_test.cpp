@@ -68,7 +68,7 @@ TEST(LayoutNumbering, ReversedLayoutEdgeSwapsNamesAndPorts) {
     EXPECT_EQ(edge.target, "from");
     EXPECT_FALSE(edge.source_port.has_value());
     ASSERT_TRUE(edge.target_port.has_value());
-    EXPECT_EQ(edge.target_port->axis, 1);
+    EXPECT_EQ(edge.target_port->axis, diagram::PortAxis::left_right);
     EXPECT_FLOAT_EQ(edge.target_port->offset, 12.0f);
     EXPECT_EQ(edge.minlen, 2);
     EXPECT_TRUE(edge.label.empty());

@@ -189,7 +189,7 @@ TEST(NoteProperties, FloatingNoteWithoutAnchorsWritesNeither) {
 
     properties = {{"note_side", "Left"}, {"note_anchors", "{}"}};
     const NoteProperties read = NoteProperties::from_properties(properties);
-    EXPECT_EQ(read.side, 0);
+    EXPECT_EQ(read.side, diagram::NoteSide::Floating);
     EXPECT_TRUE(read.anchors.empty());
 }
 

@@ -308,7 +308,7 @@ TEST_F(C4Export, NotesAndRelationshipEnds) {
     EXPECT_EQ(r.id, "r2");
     EXPECT_EQ(r.to, "N");
     EXPECT_EQ(r.statement_key, "@relation:r2");
-    EXPECT_EQ(r.variant, 0);
+    EXPECT_EQ(r.variant, structure::C4RelationDirection::Forward);
     EXPECT_EQ(r.index, 0);
     EXPECT_EQ(r.index_steps, (std::vector<c4::C4IndexStep>{{c4::C4IndexStepKind::Increment, 2}}));
     EXPECT_TRUE(r.appearance.has_offset_x);

@@ -256,13 +256,13 @@ TEST(SequenceExport, UnknownWordsReadAsDefaults) {
     content.fragments[0].type = "Loop";
     content.fragments[1].type = "critical";
     auto state = sequence_model_to_diagram(content);
-    for (const auto& p : state.participants) EXPECT_EQ(p.kind, 0) << p.id;
+    for (const auto& p : state.participants) EXPECT_EQ(p.kind, ParticipantKind::participant) << p.id;
     EXPECT_EQ(state.messages[0].arrow_style, arrow::kSync);
     EXPECT_EQ(state.messages[0].from_marker, ArrowMarker::none);
     EXPECT_EQ(state.messages[0].to_marker, ArrowMarker::circle);
-    EXPECT_EQ(state.notes[0].position, 1u);
+    EXPECT_EQ(state.notes[0].position, NotePosition::right);
     EXPECT_EQ(state.notes[0].participants, std::vector<std::string>{"p"});
-    EXPECT_EQ(state.notes[0].shape, 0u);
+    EXPECT_EQ(state.notes[0].shape, NoteShape::note);
     EXPECT_EQ(state.fragments[0].kind, 0u);
     EXPECT_EQ(state.fragments[1].kind, 5u);
 }
@@ -327,7 +327,7 @@ TEST(SequenceExport, DropsUnknownEntriesAndSpots) {
     EXPECT_EQ(state.participants[1].spot, (ParticipantSpot{"E", ""}));
     ASSERT_EQ(state.autonumber_directives.size(), 2u);
     EXPECT_EQ(state.autonumber_directives[0].counter, "1");
-    EXPECT_EQ(state.autonumber_directives[1].kind, 2u);
+    EXPECT_EQ(state.autonumber_directives[1].kind, AutonumberKind::off);
     EXPECT_EQ(state.autonumber_directives[1].order, 3);
 }
 

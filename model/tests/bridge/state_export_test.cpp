@@ -153,8 +153,8 @@ TEST_F(StateExportTest, MinLengthAndDirectionHint) {
     for (std::size_t i = 0; i < std::size(lengths); ++i) {
         EXPECT_EQ(model.transitions[i].min_length, lengths[i].second) << lengths[i].first;
     }
-    EXPECT_EQ(model.transitions[std::size(lengths)].direction_hint, 3);
-    EXPECT_EQ(model.transitions[std::size(lengths) + 1].direction_hint, 0);
+    EXPECT_EQ(model.transitions[std::size(lengths)].direction_hint, diagram::EdgeDirectionHint::Left);
+    EXPECT_EQ(model.transitions[std::size(lengths) + 1].direction_hint, diagram::EdgeDirectionHint::None);
 }
 
 TEST_F(StateExportTest, EdgeLabelStyleFromDirectives) {
