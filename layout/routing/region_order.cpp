@@ -14,8 +14,8 @@ enum class RegionMode { None, AlongFlow, AcrossFlow };
 
 RegionMode mode_of(diagram::statediag::RegionAxis axis, Direction direction) {
     const bool horizontal = is_horizontal(direction);
-    if (axis == 1) return horizontal ? RegionMode::AlongFlow : RegionMode::None;
-    if (axis == 2) return horizontal ? RegionMode::AcrossFlow : RegionMode::AlongFlow;
+    if (axis == diagram::statediag::RegionAxis::SideBySide) return horizontal ? RegionMode::AlongFlow : RegionMode::None;
+    if (axis == diagram::statediag::RegionAxis::Stacked) return horizontal ? RegionMode::AcrossFlow : RegionMode::AlongFlow;
     return RegionMode::None;
 }
 
@@ -56,7 +56,7 @@ std::vector<std::size_t> scopes_with_unsupported_region_axis(const diagram::stat
     if (is_dagre_kind(kind)) return scopes;
     for (std::size_t i = 0; i < model.composites.size(); ++i) {
         const diagram::statediag::CompositeInfo& scope = model.composites[i];
-        if (scope.regions.size() > 1 && scope.region_axis != 0) scopes.push_back(i);
+        if (scope.regions.size() > 1 && scope.region_axis != diagram::statediag::RegionAxis::None) scopes.push_back(i);
     }
     return scopes;
 }

@@ -26,7 +26,7 @@ CompositeInfo scope(std::string id, std::size_t regions, std::uint8_t axis) {
     CompositeInfo info;
     info.id = std::move(id);
     info.regions.resize(regions);
-    info.region_axis = axis;
+    info.region_axis = static_cast<diagram::statediag::RegionAxis>(axis);
     return info;
 }
 

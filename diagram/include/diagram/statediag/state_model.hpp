@@ -104,8 +104,8 @@ struct StateNote {
     bool operator==(const StateNote&) const = default;
 };
 
-// 0 none, 1 side by side, 2 stacked.
-using RegionAxis = std::uint8_t;
+// How the regions of a composite state are arranged.
+enum class RegionAxis : std::uint8_t { None = 0, SideBySide = 1, Stacked = 2 };
 
 struct CompositeInfo {
     // Copies, moves and destruction are defined in one unit: inline, their
@@ -123,7 +123,7 @@ struct CompositeInfo {
     std::vector<std::string> region_ids;
     std::string parent;  // "root" at the top level
     Direction direction = Direction::top_bottom;
-    RegionAxis region_axis = 0;
+    RegionAxis region_axis = RegionAxis::None;
     std::int32_t line = 0;
 
     bool operator==(const CompositeInfo&) const = default;
