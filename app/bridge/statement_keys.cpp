@@ -11,7 +11,7 @@ namespace {
 
 using model::TriviaAnchor;
 using model::TriviaTarget;
-namespace key_kind = diagram::text::statement_key_kind;
+using diagram::text::StatementKeyKind;
 
 // The document-part keys; exactly these eight.
 constexpr std::array<std::pair<TriviaTarget, std::string_view>, 8> kDocumentPartKeys{{
@@ -42,25 +42,25 @@ std::optional<TriviaTarget> document_part_target(std::string_view key) {
 // Targets of the prefixed kinds that anchor without a look-up or with an
 // element look-up; relation, link style and the kinds without a target are
 // handled apart.
-std::optional<TriviaTarget> target_of_kind(diagram::text::StatementKeyKind kind) {
+std::optional<TriviaTarget> target_of_kind(StatementKeyKind kind) {
     switch (kind) {
-        case key_kind::plain: return TriviaTarget::element;
-        case key_kind::relation: return TriviaTarget::relation;
-        case key_kind::member: return TriviaTarget::member;
-        case key_kind::attr: return TriviaTarget::attribute;
-        case key_kind::region: return TriviaTarget::region;
-        case key_kind::directive: return TriviaTarget::directive;
-        case key_kind::config: return TriviaTarget::config;
-        case key_kind::class_def: return TriviaTarget::class_def;
-        case key_kind::class_: return TriviaTarget::class_of;
-        case key_kind::style: return TriviaTarget::style_of;
-        case key_kind::css_class: return TriviaTarget::css_class;
-        case key_kind::click: return TriviaTarget::click_of;
-        case key_kind::box: return TriviaTarget::box;
-        case key_kind::ctl: return TriviaTarget::control_branch;
-        case key_kind::lane: return TriviaTarget::lane;
-        case key_kind::setting: return TriviaTarget::setting;
-        case key_kind::stream: return TriviaTarget::stream;
+        case StatementKeyKind::plain: return TriviaTarget::element;
+        case StatementKeyKind::relation: return TriviaTarget::relation;
+        case StatementKeyKind::member: return TriviaTarget::member;
+        case StatementKeyKind::attr: return TriviaTarget::attribute;
+        case StatementKeyKind::region: return TriviaTarget::region;
+        case StatementKeyKind::directive: return TriviaTarget::directive;
+        case StatementKeyKind::config: return TriviaTarget::config;
+        case StatementKeyKind::class_def: return TriviaTarget::class_def;
+        case StatementKeyKind::class_: return TriviaTarget::class_of;
+        case StatementKeyKind::style: return TriviaTarget::style_of;
+        case StatementKeyKind::css_class: return TriviaTarget::css_class;
+        case StatementKeyKind::click: return TriviaTarget::click_of;
+        case StatementKeyKind::box: return TriviaTarget::box;
+        case StatementKeyKind::ctl: return TriviaTarget::control_branch;
+        case StatementKeyKind::lane: return TriviaTarget::lane;
+        case StatementKeyKind::setting: return TriviaTarget::setting;
+        case StatementKeyKind::stream: return TriviaTarget::stream;
         default: return std::nullopt;
     }
 }
@@ -186,12 +186,12 @@ std::optional<std::string> statement_key_for(const TextNameIndex& index, const T
 std::optional<TriviaAnchor> anchor_for_statement_key(const TextNameIndex& index, std::string_view key) {
     const diagram::text::ParsedStatementKey parsed = diagram::text::parse_statement_key(key);
     if (!parsed.ok) return std::nullopt;
-    if (parsed.kind == key_kind::special) {
+    if (parsed.kind == StatementKeyKind::special) {
         const auto target = document_part_target(key);
         if (!target) return std::nullopt;
         return TriviaAnchor{*target, {}, {}};
     }
-    if (parsed.kind == key_kind::link_style) {
+    if (parsed.kind == StatementKeyKind::link_style) {
         const auto inner = anchor_for_statement_key(index, parsed.first);
         if (!inner || inner->target != TriviaTarget::relation) return std::nullopt;
         return TriviaAnchor{TriviaTarget::link_style_of, inner->owner, {}};
@@ -237,10 +237,10 @@ std::optional<std::uint64_t> parse_decimal(std::string_view text) {
 std::string resolve_link_ordinal(std::string_view key, std::span<const std::string> relationship_ids) {
     const diagram::text::ParsedStatementKey parsed = diagram::text::parse_statement_key(key);
     if (!parsed.ok) return std::string(key);
-    if (parsed.kind == key_kind::link_style) {
+    if (parsed.kind == StatementKeyKind::link_style) {
         return diagram::text::link_style_key(resolve_link_ordinal(parsed.first, relationship_ids));
     }
-    if (parsed.kind == key_kind::relation) {
+    if (parsed.kind == StatementKeyKind::relation) {
         const auto n = parse_decimal(parsed.first);
         if (n && *n < relationship_ids.size() && !relationship_ids[*n].empty()) {
             return diagram::text::relation_key(relationship_ids[*n]);

@@ -6,24 +6,26 @@
 
 namespace app {
 
-int draw_cached_image(ui2::AsyncImageLoader& cache, ui2::IUIRenderContext& context, std::string_view reference,
-                      const ui2::Rect& target, int z) {
+using diagram::render::ImageDrawResult;
+
+ImageDrawResult draw_cached_image(ui2::AsyncImageLoader& cache, ui2::IUIRenderContext& context,
+                                  std::string_view reference, const ui2::Rect& target, int z) {
     if (cache.is_ready(reference)) {
         const ui2::AsyncImageLoader::TextureEntry entry = cache.texture_info(reference);
-        if (!entry.texture.valid()) return 2;
+        if (!entry.texture.valid()) return ImageDrawResult::unavailable;
         const glm::vec2 natural{static_cast<float>(entry.width), static_cast<float>(entry.height)};
         context.draw_textured_rect(entry.texture, fit_aspect_rect(target, natural), glm::vec4(0.0f, 0.0f, 1.0f, 1.0f),
                                    glm::vec4(1.0f), z);
-        return 0;
+        return ImageDrawResult::drawn;
     }
-    if (cache.has_failed(reference)) return 2;
+    if (cache.has_failed(reference)) return ImageDrawResult::unavailable;
     cache.request_texture(reference);
-    return 1;
+    return ImageDrawResult::loading;
 }
 
-int draw_image_reference(AppState& app, ui2::IUIRenderContext& context, std::string_view reference,
-                         const ui2::Rect& target, int z) {
-    if (!app.image_loader) return 2;
+ImageDrawResult draw_image_reference(AppState& app, ui2::IUIRenderContext& context, std::string_view reference,
+                                     const ui2::Rect& target, int z) {
+    if (!app.image_loader) return ImageDrawResult::unavailable;
     return draw_cached_image(*app.image_loader, context, reference, target, z);
 }
 

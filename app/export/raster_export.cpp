@@ -38,6 +38,13 @@ namespace gles2 = ui2::infra::gles2;
 
 namespace {
 
+using diagram::render::ImageDrawResult;
+
+// A drawer that cannot wait treats an image still loading as unavailable.
+ImageDrawResult drawn_or_unavailable(ImageDrawResult result) noexcept {
+    return result == ImageDrawResult::drawn ? ImageDrawResult::drawn : ImageDrawResult::unavailable;
+}
+
 constexpr double kMargin = 20.0;
 constexpr double kPixelsPerUnit = 2.0;
 
@@ -103,18 +110,18 @@ public:
     ExportImages(const ExportImages&) = delete;
     ExportImages& operator=(const ExportImages&) = delete;
 
-    // 0 drawn, 2 not drawn.
-    int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
+    // Drawn or unavailable; never loading.
+    ImageDrawResult draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
         const std::string path = resolve_asset_path(app_, reference);
-        if (path.empty()) return 2;
+        if (path.empty()) return ImageDrawResult::unavailable;
         if (is_remote_image_reference(path)) return draw_web(context, path, target, z);
         auto [it, inserted] = cache_.try_emplace(path);
         if (inserted) it->second = load(path);
         const Entry& entry = it->second;
-        if (!entry.texture.valid()) return 2;
+        if (!entry.texture.valid()) return ImageDrawResult::unavailable;
         context.draw_textured_rect(entry.texture, fit_aspect_rect(target, entry.natural_size),
                                    glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec4(1.0f), z);
-        return 0;
+        return ImageDrawResult::drawn;
     }
 
 private:
@@ -128,13 +135,15 @@ private:
     static constexpr auto kLongestWait =
         std::chrono::milliseconds(NativeImageIo::connect_timeout_ms + NativeImageIo::transfer_timeout_ms + 5000);
 
-    int draw_web(ui2::IUIRenderContext& context, const std::string& url, const ui2::Rect& target, int z) {
+    ImageDrawResult draw_web(ui2::IUIRenderContext& context, const std::string& url, const ui2::Rect& target, int z) {
         if (app_.image_loader && app_.image_loader->is_ready(url)) {
-            return draw_image_reference(app_, context, url, target, z) == 0 ? 0 : 2;
+            return drawn_or_unavailable(draw_image_reference(app_, context, url, target, z));
         }
-        if (given_up_.contains(url)) return 2;
+        if (given_up_.contains(url)) return ImageDrawResult::unavailable;
         if (!web_) web_ = make_image_loader(factory_);
-        if (const int first = draw_cached_image(*web_, context, url, target, z); first != 1) return first == 0 ? 0 : 2;
+        if (const ImageDrawResult first = draw_cached_image(*web_, context, url, target, z);
+            first != ImageDrawResult::loading)
+            return first;
         const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
         while (!web_->is_ready(url) && !web_->has_failed(url) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -144,9 +153,9 @@ private:
             given_up_.insert(url);
             ui2::log::write_line(ui2::log::Level::Warn, "PNG export: image {} not drawn: {}", url,
                                  web_->has_failed(url) ? web_->error_message(url) : std::string("timed out"));
-            return 2;
+            return ImageDrawResult::unavailable;
         }
-        return draw_cached_image(*web_, context, url, target, z) == 0 ? 0 : 2;
+        return drawn_or_unavailable(draw_cached_image(*web_, context, url, target, z));
     }
 
     // The application's reader, or one of this export's own.

@@ -26,6 +26,8 @@ namespace app::export_utils {
 
 namespace {
 
+using diagram::render::ImageDrawResult;
+
 constexpr float kMargin = 20.0f;
 
 // Pixels an image written as PNG keeps per unit of its drawn size.
@@ -164,18 +166,18 @@ class ImageEmbedder {
 public:
     ImageEmbedder(const AppState& app, bool embed_remote) : app_(app), embed_remote_(embed_remote) {}
 
-    int draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
+    ImageDrawResult draw(ui2::IUIRenderContext& context, std::string_view reference, const ui2::Rect& target, int z) {
         auto [it, inserted] = cache_.try_emplace(std::string(reference));
         if (inserted) it->second = load(reference);
         CachedImage& image = it->second;
         const ui2::Rect rect = image.has_size ? fit_aspect_rect(target, image.natural_size) : target;
         const std::string& href = image.decoded ? encoded_at(reference, image, rect) : image.href;
-        if (href.empty()) return 2;
+        if (href.empty()) return ImageDrawResult::unavailable;
         if (auto* svg = dynamic_cast<SvgRenderContext*>(&context)) {
             svg->add_image(href, rect, z);
-            return 0;
+            return ImageDrawResult::drawn;
         }
-        return 2;
+        return ImageDrawResult::unavailable;
     }
 
     const std::string& failure() const { return failure_; }

@@ -15,15 +15,25 @@ namespace {
 namespace pp = diagram::parser::plantuml;
 namespace pu = diagram::plantuml;
 
-// Arrow directions are 1 up, 2 down; layout directions 1 down, 2 up. The
-// swap is its own inverse.
-constexpr std::uint8_t swap_up_down(std::uint8_t direction) noexcept {
+using structure::C4LayoutDirection;
+
+constexpr C4LayoutDirection layout_direction_of(EdgeDirectionHint direction) noexcept {
     switch (direction) {
-        case 1: return 2;
-        case 2: return 1;
-        case 3:
-        case 4: return direction;
-        default: return 0;
+        case EdgeDirectionHint::Up: return C4LayoutDirection::Up;
+        case EdgeDirectionHint::Down: return C4LayoutDirection::Down;
+        case EdgeDirectionHint::Left: return C4LayoutDirection::Left;
+        case EdgeDirectionHint::Right: return C4LayoutDirection::Right;
+        default: return C4LayoutDirection::None;
+    }
+}
+
+constexpr EdgeDirectionHint arrow_direction_of(C4LayoutDirection direction) noexcept {
+    switch (direction) {
+        case C4LayoutDirection::Up: return EdgeDirectionHint::Up;
+        case C4LayoutDirection::Down: return EdgeDirectionHint::Down;
+        case C4LayoutDirection::Left: return EdgeDirectionHint::Left;
+        case C4LayoutDirection::Right: return EdgeDirectionHint::Right;
+        default: return EdgeDirectionHint::None;
     }
 }
 
@@ -65,9 +75,9 @@ bool read_plantuml_arrow(C4Relationship& relationship, std::string_view text) {
     arrow.reversed = summary.reversed;
     arrow.circle_decoration = pp::interface_kind_of_arrow(text, summary.reversed);
 
-    std::uint8_t direction = swap_up_down(summary.direction);
+    EdgeDirectionHint direction = summary.direction;
     if (summary.reversed) direction = diagram::opposite_direction(direction);
-    relationship.direction = direction;
+    relationship.direction = layout_direction_of(direction);
     relationship.arrow = std::move(arrow);
     return true;
 }
@@ -79,16 +89,15 @@ std::string plantuml_arrow_text(const C4Relationship& relationship) {
     model::Arrowhead start = arrow.head_start;
     model::Arrowhead end = arrow.head_end;
     EdgeMiddleGlyph decoration = arrow.circle_decoration;
-    std::uint8_t layout_direction = relationship.direction;
+    EdgeDirectionHint direction = arrow_direction_of(relationship.direction);
     if (arrow.reversed) {
         std::swap(start, end);
-        layout_direction = diagram::opposite_direction(layout_direction);
+        direction = diagram::opposite_direction(direction);
         decoration = pu::mirror_interface_kind(decoration);
     }
-    std::uint8_t direction = swap_up_down(layout_direction);
     // A circle and a direction word cannot both stand in one arrow; the
     // circle is kept so that the text still reads as the same arrow.
-    if (decoration != EdgeMiddleGlyph::None) direction = 0;
+    if (decoration != EdgeMiddleGlyph::None) direction = EdgeDirectionHint::None;
 
     // A dotted line is spelled in the body, as it is usually written.
     pp::LinkArrowSummary heads;
@@ -106,8 +115,8 @@ std::string plantuml_arrow_text(const C4Relationship& relationship) {
 bool is_plain_arrow_relationship(const C4Relationship& relationship) noexcept {
     return relationship.arrow.has_value() && relationship.techn.empty() && relationship.descr.empty() &&
            relationship.sprite.empty() && relationship.link.empty() && relationship.tags.empty() &&
-           relationship.index == 0 && relationship.variant == 0 && !relationship.bidirectional &&
-           relationship.properties.has_no_rows();
+           relationship.index == 0 && relationship.variant == structure::C4RelationDirection::Forward &&
+           !relationship.bidirectional && relationship.properties.has_no_rows();
 }
 
 }  // namespace diagram::c4

@@ -193,7 +193,7 @@ std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model) {
     if (model.plantuml) {
         for (std::size_t i = 0; i < model.plantuml->tag_styles.size(); ++i) {
             const C4TagStyle& tag = model.plantuml->tag_styles[i];
-            if (tag.scope > 6) continue;  // style updates are no tags
+            if (is_style_update(tag.scope)) continue;
             C4LegendEntry entry;
             entry.is_tag = true;
             entry.tag_index = i;

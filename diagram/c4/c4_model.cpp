@@ -45,7 +45,7 @@ const C4Boundary* C4DiagramModel::find_boundary(std::string_view alias) const {
 C4Boundary* C4DiagramModel::find_boundary_mut(std::string_view alias) { return find_by_alias(boundaries, alias); }
 
 bool has_layout_direction(const C4Relationship& relationship) noexcept {
-    return !relationship.arrow.has_value() && relationship.direction != 0;
+    return !relationship.arrow.has_value() && relationship.direction != structure::C4LayoutDirection::None;
 }
 
 std::string note_key(const C4Note& note, std::size_t index) {

@@ -1,5 +1,7 @@
 #include "diagram/classdiag/class_model.hpp"
 
+#include "diagram/details.hpp"
+
 #include "diagram/parser/line_utils.hpp"
 #include "diagram/text/plantuml_label_text.hpp"
 
@@ -110,7 +112,7 @@ std::string note_key(const ClassNote& note, std::size_t index, std::span<const C
         std::string key = "__note_of_";
         key += note.target;
         key += '\x1f';
-        key += plantuml::note_position_keyword(note.position);
+        key += note_side_name(note.position);
         if (!note.member.empty()) {
             key += "::";
             key += note.member;
@@ -208,17 +210,3 @@ ClassDiagramModel& ClassDiagramModel::operator=(ClassDiagramModel&&) noexcept = 
 ClassDiagramModel::~ClassDiagramModel() = default;
 
 }  // namespace diagram::classdiag
-
-namespace diagram::plantuml {
-
-std::string_view note_position_keyword(std::uint8_t position) noexcept {
-    switch (position) {
-    case 1: return "left";
-    case 2: return "right";
-    case 3: return "top";
-    case 4: return "bottom";
-    default: return "floating";
-    }
-}
-
-}  // namespace diagram::plantuml

@@ -3,6 +3,7 @@
 #include "diagram/classdiag/class_queries.hpp"
 #include "diagram/css_color.hpp"
 #include "diagram/parser/line_utils.hpp"
+#include "diagram/plantuml/arrow_direction.hpp"
 #include "diagram/style/resolved_style.hpp"
 #include "util/text.hpp"
 
@@ -209,8 +210,8 @@ std::vector<RelationLayoutHint> relation_layout_hints(std::span<const ClassRelat
     std::vector<RelationLayoutHint> hints;
     hints.reserve(relations.size());
     for (const ClassRelation& r : relations) {
-        const bool hinted = r.direction_hint == 1 || r.direction_hint == 3 ||
-                            (r.direction_hint == 0 && is_relation_written_reversed(r));
+        const bool hinted = direction_points_backward(r.direction_hint) ||
+                            (r.direction_hint == EdgeDirectionHint::None && is_relation_written_reversed(r));
         hints.push_back({hinted && r.from != r.to, r.min_length});
     }
     return hints;

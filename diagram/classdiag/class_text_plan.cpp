@@ -348,13 +348,13 @@ std::vector<ClassOrderEntry> class_entity_order(const ClassDiagramModel& model) 
     auto list_class = [&](std::size_t c) {
         if (class_listed[c]) return;
         class_listed[c] = true;
-        order.push_back({0, c});
+        order.push_back({ClassEntityKind::class_, c});
     };
     if (text::write_is_refused(plan.body_plan.losses)) {
         // No text can be written from this plan; keep every entity in model order.
         for (std::size_t k = 0; k < model.namespaces.size(); ++k)
-            if (!model.namespaces[k].implicit) order.push_back({1, k});
-        for (std::size_t c = 0; c < model.classes.size(); ++c) order.push_back({0, c});
+            if (!model.namespaces[k].implicit) order.push_back({ClassEntityKind::package, k});
+        for (std::size_t c = 0; c < model.classes.size(); ++c) order.push_back({ClassEntityKind::class_, c});
         return order;
     }
     for (const text::BodyStep& step : plan.body_plan.steps) {
@@ -372,7 +372,7 @@ std::vector<ClassOrderEntry> class_entity_order(const ClassDiagramModel& model) 
             std::size_t k = static_cast<std::size_t>(entity.package - model.namespaces.data());
             if (!package_listed[k]) {
                 package_listed[k] = true;
-                order.push_back({1, k});
+                order.push_back({ClassEntityKind::package, k});
             }
         } else if (entity.class_info && entity.class_info->figure != ClassFigure::Lollipop) {
             list_class(static_cast<std::size_t>(entity.class_info - model.classes.data()));

@@ -106,7 +106,7 @@ void ActivityStructure::find_successors() {
 
 void ActivityStructure::find_degenerate_merges() {
     const std::size_t count = graph_->nodes.size();
-    merge_state_.assign(count, 0);
+    merge_state_.assign(count, MergeState::ordinary);
     visit_marks_.assign(count, kUnvisited);
     walk_stack_.clear();
     if (count == 0) return;
@@ -127,13 +127,13 @@ void ActivityStructure::walk_from(std::uint32_t start) {
         WalkEntry& top = walk_stack_.back();
         const std::uint32_t n = top.node;
         if (top.live >= required_inputs_[n]) {
-            merge_state_[n] = 0;
+            merge_state_[n] = MergeState::ordinary;
             visit_marks_[n] = kFinished;
             walk_stack_.pop_back();
             continue;
         }
         if (top.next >= incoming_offsets_[n + 1]) {
-            merge_state_[n] = top.live == 0 ? 2 : 1;
+            merge_state_[n] = top.live == 0 ? MergeState::no_live_input : MergeState::one_live_input;
             visit_marks_[n] = kFinished;
             walk_stack_.pop_back();
             continue;
@@ -160,20 +160,20 @@ void ActivityStructure::walk_from(std::uint32_t start) {
                 ++top.next;
                 break;
             default:
-                if (merge_state_[src] != 2) ++top.live;
+                if (merge_state_[src] != MergeState::no_live_input) ++top.live;
                 ++top.next;
                 break;
         }
     }
 }
 
-std::uint8_t ActivityStructure::merge_state(const DiagramNode& node) const noexcept {
+MergeState ActivityStructure::merge_state(const DiagramNode& node) const noexcept {
     int i = index_of_node(node);
-    return i < 0 ? std::uint8_t{0} : merge_state_[static_cast<std::size_t>(i)];
+    return i < 0 ? MergeState::ordinary : merge_state_[static_cast<std::size_t>(i)];
 }
 
 bool ActivityStructure::is_structural(const DiagramNode& node) const noexcept {
-    return is_kill_or_detach(terminal_kind_of(node)) || is_jump_anchor(node) || merge_state(node) != 0;
+    return is_kill_or_detach(terminal_kind_of(node)) || is_jump_anchor(node) || merge_state(node) != MergeState::ordinary;
 }
 
 bool ActivityStructure::edge_is_drawn(const DiagramEdge& edge) const noexcept {
@@ -186,7 +186,7 @@ bool ActivityStructure::edge_is_drawn(const DiagramEdge& edge) const noexcept {
     if (source != nullptr && target != nullptr && is_jump_anchor(*source) && is_jump_anchor(*target)) {
         return edge.branch() == EdgeBranch::Goto;
     }
-    return !(source != nullptr && merge_state_[static_cast<std::size_t>(s)] == 2);
+    return !(source != nullptr && merge_state_[static_cast<std::size_t>(s)] == MergeState::no_live_input);
 }
 
 int ActivityStructure::follow_label_chain(int index) const noexcept {
@@ -203,7 +203,7 @@ bool ActivityStructure::edge_ends_with_arrow(const DiagramEdge& edge) const noex
     int t = node_index(edge.to);
     if (t < 0) return true;
     const DiagramNode& target = graph_->nodes[static_cast<std::size_t>(t)];
-    if (!is_jump_anchor(target)) return merge_state_[static_cast<std::size_t>(t)] != 1;
+    if (!is_jump_anchor(target)) return merge_state_[static_cast<std::size_t>(t)] != MergeState::one_live_input;
     if (edge.branch() == EdgeBranch::Goto) return false;
     int s = node_index(edge.from);
     if (s >= 0 && is_jump_anchor(graph_->nodes[static_cast<std::size_t>(s)])) return false;

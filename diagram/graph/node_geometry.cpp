@@ -103,12 +103,13 @@ DecorationReserve DiagramNode::decoration_reserve() const noexcept {
     if (media) {
         const float h = media->height;
         switch (media->form) {
-            case 2:
-            case 3: reserve.figure = h + 15.0f; break;
-            case 4: reserve.figure = h * 1.4142135f + 15.0f; break;
-            default: reserve.figure = h; break;
+            case IconForm::Square:
+            case IconForm::Rounded: reserve.figure = h + 15.0f; break;
+            case IconForm::Circle: reserve.figure = h * 1.4142135f + 15.0f; break;
+            case IconForm::Node:
+            case IconForm::None: reserve.figure = h; break;
         }
-        if (media->form != 0 && media->is_icon && media->show_label && !label.empty()) {
+        if (media->form != IconForm::Node && media->is_icon && media->show_label && !label.empty()) {
             reserve.figure += 8.0f;
         }
     } else if (is_actor_element()) {

@@ -634,14 +634,17 @@ private:
             NodeMedia media;
             media.source = metadata_value_text(e);
             media.is_icon = e.key == "icon" ? 1 : 0;
-            media.variant = 0;
+            media.variant = MediaLabelSide::below;
             media.show_label = 1;
-            media.form = media.is_icon ? 1 : 0;
+            media.form = media.is_icon ? IconForm::None : IconForm::Node;
             node->media = std::move(media);
         }
         if (node->media && node->media->is_icon && form != nullptr) {
             const std::string_view f = form->value;
-            node->media->form = f == "square" ? 2 : f == "rounded" ? 3 : f == "circle" ? 4 : 1;
+            node->media->form = f == "square"    ? IconForm::Square
+                                : f == "rounded" ? IconForm::Rounded
+                                : f == "circle"  ? IconForm::Circle
+                                                 : IconForm::None;
         }
         if (has_label) {
             labelled_.insert(id);

@@ -12,29 +12,37 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kDirectionWords = {"up", "down", "left", "right"};
 
+constexpr bool is_sideways(EdgeDirectionHint d) noexcept {
+    return d == EdgeDirectionHint::Left || d == EdgeDirectionHint::Right;
+}
+constexpr bool is_upright(EdgeDirectionHint d) noexcept {
+    return d == EdgeDirectionHint::Up || d == EdgeDirectionHint::Down;
+}
+
 constexpr char ascii_lower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-std::string_view direction_word(std::uint8_t direction) noexcept {
-    if (direction < 1 || direction > kDirectionWords.size()) return {};
-    return kDirectionWords[direction - 1];
+std::string_view direction_word(EdgeDirectionHint direction) noexcept {
+    const auto code = static_cast<std::size_t>(direction);
+    if (code < 1 || code > kDirectionWords.size()) return {};
+    return kDirectionWords[code - 1];
 }
 
-std::uint8_t direction_of_word(std::string_view word) noexcept {
+EdgeDirectionHint direction_of_word(std::string_view word) noexcept {
     for (std::size_t i = 0; i < kDirectionWords.size(); ++i) {
-        if (kDirectionWords[i] == word) return static_cast<std::uint8_t>(i + 1);
+        if (kDirectionWords[i] == word) return static_cast<EdgeDirectionHint>(i + 1);
     }
-    return 0;
+    return EdgeDirectionHint::None;
 }
 
-std::uint8_t opposite_direction(std::uint8_t direction) noexcept {
+EdgeDirectionHint opposite_direction(EdgeDirectionHint direction) noexcept {
     switch (direction) {
-        case 1: return 2;
-        case 2: return 1;
-        case 3: return 4;
-        case 4: return 3;
-        default: return 0;
+        case EdgeDirectionHint::Up: return EdgeDirectionHint::Down;
+        case EdgeDirectionHint::Down: return EdgeDirectionHint::Up;
+        case EdgeDirectionHint::Left: return EdgeDirectionHint::Right;
+        case EdgeDirectionHint::Right: return EdgeDirectionHint::Left;
+        default: return EdgeDirectionHint::None;
     }
 }
 
@@ -52,14 +60,14 @@ std::optional<DirectionMatch> match_direction_word(std::string_view text, std::s
         while (matched < limit && diagram::ascii_lower(rest[matched]) == word[matched]) ++matched;
         if (matched == 0) continue;
         const std::size_t length = matched == word.size() ? matched : std::min<std::size_t>(matched, 2);
-        return DirectionMatch{static_cast<std::uint8_t>(i + 1), length};
+        return DirectionMatch{static_cast<EdgeDirectionHint>(i + 1), length};
     }
     return std::nullopt;
 }
 
-std::int32_t link_length_of_arrow(std::uint8_t direction, std::int32_t dash_count) noexcept {
-    if (direction == 3 || direction == 4) return 0;
-    if ((direction == 1 || direction == 2) && dash_count < 2) return 1;
+std::int32_t link_length_of_arrow(EdgeDirectionHint direction, std::int32_t dash_count) noexcept {
+    if (is_sideways(direction)) return 0;
+    if (is_upright(direction) && dash_count < 2) return 1;
     return dash_count < 1 ? 0 : dash_count - 1;
 }
 
@@ -76,13 +84,13 @@ constexpr std::int32_t one_more(std::int32_t length) noexcept {
 
 }  // namespace
 
-std::int32_t dash_count_for_link_length(std::uint8_t direction, std::int32_t link_length) noexcept {
-    if (direction == 3 || direction == 4) return 2;
-    if (direction == 1 || direction == 2) return one_more(std::max(link_length, 1));
+std::int32_t dash_count_for_link_length(EdgeDirectionHint direction, std::int32_t link_length) noexcept {
+    if (is_sideways(direction)) return 2;
+    if (is_upright(direction)) return one_more(std::max(link_length, 1));
     return one_more(std::max(link_length, 0));
 }
 
-std::string rebuild_arrow(std::string_view arrow, std::int32_t dash_count, std::uint8_t direction,
+std::string rebuild_arrow(std::string_view arrow, std::int32_t dash_count, EdgeDirectionHint direction,
                           std::string_view style) {
     const auto first = std::find_if(arrow.begin(), arrow.end(), diagram::is_line_char);
     if (first == arrow.end()) return std::string(arrow);

@@ -204,7 +204,7 @@ std::size_t link_arrow_length_at(std::string_view text, int pos) {
     const LinkArrow arrow = parse_link_arrow(text, p);
     if (!arrow.found) return 0;
     const bool bare = arrow.length == 1 && arrow.left.text.empty() && arrow.right.text.empty() &&
-                      arrow.circle.empty() && arrow.style.empty() && arrow.direction == 0;
+                      arrow.circle.empty() && arrow.style.empty() && arrow.direction == EdgeDirectionHint::None;
     if (bare && !(p > 0 && is_blank(text[p - 1]) && p + 1 < text.size() && is_blank(text[p + 1]))) return 0;
     return arrow.length;
 }

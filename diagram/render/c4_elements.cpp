@@ -331,7 +331,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
 
     const c4::C4BoxLayoutConstants& k = c4::default_c4_layout_config();
     const float p = k.padding;
-    const std::uint8_t a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : 0;
+    const c4::C4TextSide a = model.notation == c4::C4Notation::PlantUml ? boundary.text_side : c4::C4TextSide::none;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     const std::string_view type = c4::boundary_type_text(boundary.kind);
     const auto text = [&](std::string_view value, const ui2::Rect& at_rect, std::int32_t font, ui2::TextAlign block,
@@ -346,7 +346,7 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
     if (!empty) {
         const float w = size.x - 2.0f * p - (config.toggle_size + config.toggle_inset);
         if (w > 0.0f) {
-            const ui2::TextAlign block = a == 2 ? ui2::TextAlign::End : ui2::TextAlign::Start;
+            const ui2::TextAlign block = a == c4::C4TextSide::right ? ui2::TextAlign::End : ui2::TextAlign::Start;
             text(boundary.label, {pos.x + p, pos.y + p, w, k.title_line_height}, config.boundary_title_size, block,
                  ui2::TextAlign::Start, 1);
             text(type, {pos.x + p, pos.y + k.type_line_offset, w, k.type_line_height}, config.font_size, block,
@@ -364,10 +364,10 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
         const float dh = description ? description->height : 0.0f;
         const float label_h = std::max(0.0f, size.y - 2.0f * p - sh - k.type_line_height - dh);
         const auto option = std::max<std::int32_t>(1, static_cast<std::int32_t>(label_h / k.title_line_height));
-        const ui2::TextAlign block = a == 1   ? ui2::TextAlign::Start
-                                     : a == 2 ? ui2::TextAlign::End
+        const ui2::TextAlign block = a == c4::C4TextSide::left    ? ui2::TextAlign::Start
+                                     : a == c4::C4TextSide::right ? ui2::TextAlign::End
                                               : ui2::TextAlign::Centre;
-        const float q = a == 0 ? 0.0f : p;
+        const float q = a == c4::C4TextSide::none ? 0.0f : p;
         const float w = size.x - 2.0f * q;
         float y = pos.y + p;
         if (!stereotype.empty()) {

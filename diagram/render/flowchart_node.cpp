@@ -202,10 +202,10 @@ void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const u
     const float k = std::min(rect.width, rect.height);
     const std::optional<float> opacity = node.style.opacity;
     ui2::Rect icon_rect = square_at(c, k);
-    if (media.is_icon != 0 && media.form >= 2 && media.form <= 4) {
-        const ShapeOutline outline = media.form == 2   ? ShapeOutline::Rectangle
-                                     : media.form == 3 ? ShapeOutline::RoundedRectangle
-                                                       : ShapeOutline::Circle;
+    if (media.is_icon != 0 && has_drawn_frame(media.form)) {
+        const ShapeOutline outline = media.form == IconForm::Square    ? ShapeOutline::Rectangle
+                                     : media.form == IconForm::Rounded ? ShapeOutline::RoundedRectangle
+                                                                       : ShapeOutline::Circle;
         const NodeShapeGeometry frame = square_geometry(outline, icon_rect, 5.0f * s);
         ShapeStyle style;
         style.fill_color = colors.fill;
@@ -218,7 +218,7 @@ void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const u
             paint_node_shape(context, frame, false, style, layers);
         }
         const float size = media.width;
-        const float g = media.form == 4 ? size * std::sqrt(2.0f) + 15.0f : size + 15.0f;
+        const float g = media.form == IconForm::Circle ? size * std::sqrt(2.0f) + 15.0f : size + 15.0f;
         icon_rect = square_at(c, g > 0.0f ? k * size / g : k);
     }
     ui2::IUIRenderContext& into =
@@ -231,11 +231,12 @@ void draw_media(ui2::IUIRenderContext& context, const DiagramNode& node, const u
         }
         return;
     }
-    const int result = config.image_drawer && *config.image_drawer
-                           ? (*config.image_drawer)(into, media.source, rect, layer + 14)
-                           : 2;
-    if (result == 0) return;
-    draw_icon_in_rect(into, square_at(c, k), result == 1 ? "image" : "triangle-alert", colors.stroke, layer + 14, k);
+    const ImageDrawResult result = config.image_drawer && *config.image_drawer
+                                       ? (*config.image_drawer)(into, media.source, rect, layer + 14)
+                                       : ImageDrawResult::unavailable;
+    if (result == ImageDrawResult::drawn) return;
+    const std::string_view stand_in = result == ImageDrawResult::loading ? "image" : "triangle-alert";
+    draw_icon_in_rect(into, square_at(c, k), stand_in, colors.stroke, layer + 14, k);
 }
 
 void draw_collapsed_extras(ui2::IUIRenderContext& context, const DiagramNode& node, const NodeShapeGeometry& view,
@@ -337,7 +338,7 @@ glm::vec4 node_label_color(const DiagramNode& node, const FlowchartRenderConfig&
 
     std::optional<glm::vec4> contrast;
     glm::vec4 fallback = kFallbackLabelColor;
-    const bool framed_icon = node.media && node.media->is_icon != 0 && node.media->form != 0;
+    const bool framed_icon = node.media && node.media->is_icon != 0 && node.media->form != IconForm::Node;
     if (!framed_icon) {
         const NodeShapeGeometry geometry = node_shape_geometry(node, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
         const bool fill_visible = !cls.fill || cls.fill->a != 0.0f;
@@ -501,7 +502,7 @@ void draw_flowchart_node(ui2::IUIRenderContext* context_ptr, const DiagramNode& 
                   layer + 14);
     } else {
         const TerminalKind terminal = terminal_kind_of(node);
-        const bool framed_icon = node.media && node.media->is_icon != 0 && node.media->form != 0;
+        const bool framed_icon = node.media && node.media->is_icon != 0 && node.media->form != IconForm::Node;
         if (terminal != TerminalKind::None) {
             draw_terminal(context, terminal, node, view, colors, config, viewport, layer);
         } else if (!framed_icon) {

@@ -113,7 +113,7 @@ void attach_edges_to_icons(const DiagramGraph& graph, layout::LayoutResult& layo
                            const layout::ITextMetrics& base_font, const layout::LayoutOverrides* overrides) {
     std::unordered_map<std::uint32_t, IconNodeAnchor> anchors;
     for (const DiagramNode& node : graph.nodes) {
-        if (!node.media || node.media->is_icon == 0 || node.media->form == 0) continue;
+        if (!node.media || node.media->is_icon == 0 || node.media->form == IconForm::Node) continue;
         const auto found = layout.nodes.find(node.id);
         if (found == layout.nodes.end()) continue;
         const layout::NodeBox& b = found->second;
@@ -137,7 +137,7 @@ void attach_edges_to_icons(const DiagramGraph& graph, layout::LayoutResult& layo
         anchor.label = boxes.text;
         anchor.label.width = std::min(lw, boxes.text.width);
         anchor.label.x = boxes.text.x + (boxes.text.width - anchor.label.width) / 2.0f;
-        anchor.circle = node.media->form == 4;
+        anchor.circle = node.media->form == IconForm::Circle;
         anchors.try_emplace(node.id, anchor);
     }
     if (anchors.empty()) return;

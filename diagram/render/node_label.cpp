@@ -69,8 +69,8 @@ IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2
                               glm::vec2 band_size, float text_height) {
     const NodeMedia media = node.media.value_or(NodeMedia{});
     const float x = band_position.x, y = band_position.y, w = band_size.x, h = band_size.y;
-    const bool framed_icon = media.is_icon != 0 && media.form != 0;
-    const bool label_on_top = media.variant == 1;
+    const bool framed_icon = media.is_icon != 0 && media.form != IconForm::Node;
+    const bool label_on_top = media.variant == MediaLabelSide::above;
     const float th = std::min(h, std::max(0.0f, text_height));
     float rest = h - th;
     float gap = 0.0f;
@@ -82,8 +82,8 @@ IconNodeBoxes icon_node_boxes(const DiagramNode& node, bool fill_band, glm::vec2
     glm::vec2 size{w, rest};
     if (!fill_band) {
         size = {media.width, media.height};
-        if (media.form == 2 || media.form == 3) size += 15.0f;
-        if (media.form == 4) size = size * 1.4142135f + 15.0f;
+        if (media.form == IconForm::Square || media.form == IconForm::Rounded) size += 15.0f;
+        if (media.form == IconForm::Circle) size = size * 1.4142135f + 15.0f;
         size = {std::min(size.x, w), std::min(size.y, rest)};
     }
     if (framed_icon) size.x = size.y = std::min(size.x, size.y);

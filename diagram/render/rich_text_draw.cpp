@@ -81,7 +81,7 @@ public:
                 const bool emoji = segment.icon.size() >= 6 && segment.icon.compare(0, 6, "emoji-") == 0;
                 context_.draw_icon(segment.icon, square, emoji ? kWhite : placement_.color, placement_.z);
             } else if (!segment.image.empty() && style_.image_renderer && *style_.image_renderer) {
-                if ((*style_.image_renderer)(context_, segment.image, square, placement_.z) == 2)
+                if ((*style_.image_renderer)(context_, segment.image, square, placement_.z) == ImageDrawResult::unavailable)
                     draw_styled(segment.styled, x, y, sw, h);
             } else {
                 draw_styled(segment.styled, x, y, sw, h);

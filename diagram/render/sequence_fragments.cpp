@@ -186,7 +186,7 @@ void draw_sequence_notes(ui2::IUIRenderContext& context, const sequence::Sequenc
     for (std::size_t i = 0; i < count; ++i) {
         const layout::SequenceNoteLayout& entry = layout.notes[i];
         if (!is_visible_in_viewport(to_view(entry.box, transform), visible)) continue;
-        if (model.notes[i].shape != 0) {
+        if (model.notes[i].shape != sequence::NoteShape::note) {
             draw_shaped_note(context, model.notes[i], entry, style, transform, base_layer);
             continue;
         }

@@ -13,8 +13,6 @@ namespace diagram::render {
 
 namespace {
 
-constexpr std::uint8_t kDecorationCross = 1;
-constexpr std::uint8_t kDecorationCircle = 2;
 constexpr std::uint32_t kLastArrowCode = 15;
 
 MarkerSpec marker_of(MarkerKind kind, float size) {
@@ -103,16 +101,16 @@ void draw_message_arrow(ui2::IUIRenderContext& context, const sequence::MessageI
                         const layout::SequenceMessageLayout& entry, const SequenceRenderStyle& style,
                         const RenderViewport& transform, int base_layer) {
     MessageMarkers markers = message_markers_of_arrow(message.arrow_style, style.dialect);
-    if (entry.end_decoration == kDecorationCross) {
+    if (entry.end_decoration == sequence::ArrowMarker::cross) {
         markers.end_on = true;
         markers.end_kind = MarkerKind::Cross;
     }
-    if (entry.start_decoration == kDecorationCross) {
+    if (entry.start_decoration == sequence::ArrowMarker::cross) {
         markers.start_on = true;
         markers.start_kind = MarkerKind::Cross;
     }
-    markers.circle_at_end = entry.end_decoration == kDecorationCircle;
-    markers.circle_at_start = entry.start_decoration == kDecorationCircle;
+    markers.circle_at_end = entry.end_decoration == sequence::ArrowMarker::circle;
+    markers.circle_at_start = entry.start_decoration == sequence::ArrowMarker::circle;
 
     EdgeDrawStyle edge;
     edge.stroke_color = entry.color.value_or(style.message_line);

@@ -15,8 +15,8 @@ using layout::SequenceParticipantLayout;
 
 namespace {
 
-constexpr std::uint8_t kPlainParticipant = 0;
-constexpr std::uint8_t kLastIconKind = 7;
+using sequence::ParticipantKind;
+
 constexpr glm::vec4 kIconLabelText{0.15f, 0.15f, 0.2f, 1.0f};
 
 struct KindIcon {
@@ -35,7 +35,13 @@ constexpr std::array<KindIcon, 7> kKindIcons{{
     {"list", &SequenceRenderStyle::queue_icon},
 }};
 
-bool has_icon(std::uint8_t kind) noexcept { return kind >= 1 && kind <= kLastIconKind; }
+bool has_icon(ParticipantKind kind) noexcept {
+    return kind >= ParticipantKind::actor && kind <= ParticipantKind::queue;
+}
+
+const KindIcon& kind_icon(ParticipantKind kind) noexcept {
+    return kKindIcons[static_cast<std::size_t>(kind) - static_cast<std::size_t>(ParticipantKind::actor)];
+}
 
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
@@ -48,10 +54,10 @@ TextPlacement centred_on_screen(const ui2::Rect& rect) {
     return p;
 }
 
-NodeShapeGeometry participant_shape(std::uint8_t kind, const ui2::Rect& box, const SequenceRenderStyle& style) {
+NodeShapeGeometry participant_shape(ParticipantKind kind, const ui2::Rect& box, const SequenceRenderStyle& style) {
     NodeShapeGeometry shape;
     shape.box = box;
-    if (kind == kPlainParticipant) {
+    if (kind == ParticipantKind::participant) {
         shape.outline = ShapeOutline::RoundedRectangle;
         shape.corner_radius = style.participant_radius;
     } else if (has_icon(kind)) {
@@ -172,7 +178,7 @@ void draw_participant(ui2::IUIRenderContext& context, const sequence::Participan
                       int base_layer, std::string& scratch) {
     ShapeStyle body;
     body.fill_color =
-        participant.kind == kPlainParticipant ? colors.fill.value_or(style.participant_fill) : glm::vec4(0.0f);
+        participant.kind == ParticipantKind::participant ? colors.fill.value_or(style.participant_fill) : glm::vec4(0.0f);
     body.stroke_color = glm::vec4(0.0f);
     body.stroke_width = 0.0f;
     const int layer = sequence_layer(base_layer, SequenceLayer::Participant);
@@ -199,7 +205,7 @@ void draw_participant_icon_and_labels(ui2::IUIRenderContext& context, const sequ
     const float h = r.height - label_inset;
     glm::vec4 text_color = resolve_text_color(std::nullopt, colors.fill, style.on_fill_text);
     if (has_icon(participant.kind)) {
-        const KindIcon& icon = kKindIcons[participant.kind - 1];
+        const KindIcon& icon = kind_icon(participant.kind);
         // The participant's own icon name goes on as written: its file is confined where it is read.
         const std::string_view name = participant.icon.empty() ? icon.name : std::string_view(participant.icon);
         draw_icon_in_rect(context, r, name, style.*icon.color,

@@ -149,7 +149,7 @@ std::vector<SeparatorSegment> collect_region_separators(const statediag::StateDi
         }
         if (lanes.size() < 2) continue;
         bool stacked = false;
-        if (composite.region_axis == 2) {
+        if (composite.region_axis == statediag::RegionAxis::Stacked) {
             std::sort(lanes.begin(), lanes.end(), [](const auto& a, const auto& b) { return a.min_y < b.min_y; });
             stacked = true;
             for (std::size_t i = 1; i < lanes.size(); ++i) stacked = stacked && lanes[i - 1].max_y <= lanes[i].min_y;

@@ -34,11 +34,12 @@ std::string_view arrow_kind_name(ArrowKind kind) noexcept {
 ArrowMarker arrow_marker_from_name(std::string_view name) noexcept {
     for (std::size_t i = 1; i < kMarkerNames.size(); ++i)
         if (kMarkerNames[i] == name) return static_cast<ArrowMarker>(i);
-    return arrow::kNoMarker;
+    return ArrowMarker::none;
 }
 
 std::string_view arrow_marker_name(ArrowMarker marker) noexcept {
-    return marker < kMarkerNames.size() ? kMarkerNames[marker] : std::string_view{};
+    const auto row = static_cast<std::size_t>(marker);
+    return row < kMarkerNames.size() ? kMarkerNames[row] : std::string_view{};
 }
 
 std::span<const ArrowKind> plantuml_arrow_kinds() noexcept { return kPlantUmlKinds; }

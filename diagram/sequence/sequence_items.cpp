@@ -20,10 +20,14 @@ const FragmentKindRow& fragment_row(FragmentKind kind) noexcept {
 }
 
 const NotePositionRow& position_row(NotePosition position) noexcept {
-    return note_positions[position < kPositionCount ? position : 0];
+    const auto row = static_cast<std::size_t>(position);
+    return note_positions[row < kPositionCount ? row : 0];
 }
 
-const NoteShapeRow& shape_row(NoteShape shape) noexcept { return note_shapes[shape < kShapeCount ? shape : 0]; }
+const NoteShapeRow& shape_row(NoteShape shape) noexcept {
+    const auto row = static_cast<std::size_t>(shape);
+    return note_shapes[row < kShapeCount ? row : 0];
+}
 
 constexpr char ascii_lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -71,7 +75,8 @@ std::optional<FragmentKind> fragment_kind_from_mermaid_keyword(std::string_view 
 }
 
 std::uint8_t note_position_arity(NotePosition position) noexcept {
-    return position < kPositionCount ? note_positions[position].arity : 1;
+    const auto row = static_cast<std::size_t>(position);
+    return row < kPositionCount ? note_positions[row].arity : 1;
 }
 
 std::optional<NotePosition> note_position_from_word(std::string_view word) noexcept {
@@ -93,7 +98,7 @@ std::string_view note_position_name(NotePosition position) noexcept { return pos
 NotePosition note_position_from_name(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kPositionCount; ++i)
         if (note_positions[i].name == name) return static_cast<NotePosition>(i);
-    return 1;
+    return NotePosition::right;
 }
 
 std::string_view note_shape_keyword(NoteShape shape) noexcept { return shape_row(shape).keyword; }
@@ -103,13 +108,13 @@ std::string_view note_shape_name(NoteShape shape) noexcept { return shape_row(sh
 NoteShape note_shape_from_keyword(std::string_view keyword) noexcept {
     for (std::size_t i = 0; i < kShapeCount; ++i)
         if (note_shapes[i].keyword == keyword) return static_cast<NoteShape>(i);
-    return 0;
+    return NoteShape::note;
 }
 
 NoteShape note_shape_from_name(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kShapeCount; ++i)
         if (note_shapes[i].name == name) return static_cast<NoteShape>(i);
-    return 0;
+    return NoteShape::note;
 }
 
 std::span<const std::string_view> note_keywords() noexcept { return kNoteKeywords; }
@@ -125,7 +130,7 @@ void trim_note_participants(SequenceModel& model) {
 }
 
 NoteNodeShape note_node_shape(NoteShape shape) noexcept {
-    if (shape == 1) return {ShapeOutline::Hexagon, 0.12f};
+    if (shape == NoteShape::hnote) return {ShapeOutline::Hexagon, 0.12f};
     return {ShapeOutline::Rectangle, 0.0f};
 }
 

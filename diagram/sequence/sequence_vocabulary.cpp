@@ -36,19 +36,24 @@ constexpr std::array<std::string_view, 4> kMetadata{"link", "links", "properties
 constexpr std::array<std::string_view, 5> kAutonumber{"start", "stop", "off", "resume", "increment"};
 
 template <std::size_t N>
-std::optional<std::uint32_t> row_of(const std::array<std::string_view, N>& table, std::string_view word) noexcept {
+std::optional<std::size_t> row_of(const std::array<std::string_view, N>& table, std::string_view word) noexcept {
     for (std::size_t i = 0; i < N; ++i)
-        if (table[i] == word) return static_cast<std::uint32_t>(i);
+        if (table[i] == word) return i;
     return std::nullopt;
+}
+
+std::size_t participant_row(ParticipantKind kind) noexcept {
+    const auto row = static_cast<std::size_t>(kind);
+    return row < kKinds.size() ? row : 0;
 }
 
 }  // namespace
 
 ParticipantKind participant_kind_from_word(std::string_view word) noexcept {
-    if (word == "service") return 0;
+    if (word == "service") return ParticipantKind::participant;
     for (std::size_t i = 0; i < kKinds.size(); ++i)
         if (kKinds[i].keyword == word) return static_cast<ParticipantKind>(i);
-    return 0;
+    return ParticipantKind::participant;
 }
 
 bool is_participant_keyword(std::string_view word) noexcept {
@@ -58,11 +63,11 @@ bool is_participant_keyword(std::string_view word) noexcept {
 }
 
 std::string_view participant_keyword(ParticipantKind kind) noexcept {
-    return kKinds[kind < kKinds.size() ? kind : 0].keyword;
+    return kKinds[participant_row(kind)].keyword;
 }
 
 std::string_view participant_type_name(ParticipantKind kind) noexcept {
-    return kKinds[kind < kKinds.size() ? kind : 0].type_name;
+    return kKinds[participant_row(kind)].type_name;
 }
 
 bool is_reserved_word(std::string_view word) noexcept { return row_of(kReserved, word).has_value(); }
@@ -70,25 +75,29 @@ bool is_reserved_word(std::string_view word) noexcept { return row_of(kReserved,
 std::span<const std::string_view> reserved_words() noexcept { return kReserved; }
 
 std::optional<ParticipantMetadataKind> metadata_kind_from_keyword(std::string_view word) noexcept {
-    return row_of(kMetadata, word);
+    if (auto row = row_of(kMetadata, word)) return static_cast<ParticipantMetadataKind>(*row);
+    return std::nullopt;
 }
 
 std::string_view metadata_keyword(ParticipantMetadataKind kind) noexcept {
-    return kind < kMetadata.size() ? kMetadata[kind] : std::string_view{};
+    const auto row = static_cast<std::size_t>(kind);
+    return row < kMetadata.size() ? kMetadata[row] : std::string_view{};
 }
 
 std::optional<AutonumberKind> autonumber_kind_from_word(std::string_view word) noexcept {
-    return row_of(kAutonumber, word);
+    if (auto row = row_of(kAutonumber, word)) return static_cast<AutonumberKind>(*row);
+    return std::nullopt;
 }
 
 std::string_view autonumber_kind_word(AutonumberKind kind) noexcept {
-    return kind < kAutonumber.size() ? kAutonumber[kind] : std::string_view{};
+    const auto row = static_cast<std::size_t>(kind);
+    return row < kAutonumber.size() ? kAutonumber[row] : std::string_view{};
 }
 
 std::optional<std::int32_t> parse_sequence_int(std::string_view text) noexcept { return util::parse_int(text); }
 
-NoteOutline note_outline(std::uint32_t shape) noexcept {
-    if (shape == 1) return NoteOutline{8, 0.12f, 1};
+NoteOutline note_outline(NoteShape shape) noexcept {
+    if (shape == NoteShape::hnote) return NoteOutline{8, 0.12f, 1};
     return NoteOutline{1, 0.0f, 1};
 }
 

@@ -85,7 +85,7 @@ ResolvedStyle node_rules_style(const NodeIndex& rules, std::string_view name) {
 
 // Images, and icons drawn on a shape, take the "default" class opacity.
 bool takes_default_opacity(const NodeMedia& media) noexcept {
-    return media.is_icon == 0 || media.form >= 2;
+    return media.is_icon == 0 || has_drawn_frame(media.form);
 }
 
 void apply_edge_classes(DiagramEdge& edge, const ResolvedStyle& c) {

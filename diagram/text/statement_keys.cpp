@@ -114,7 +114,7 @@ ParsedStatementKey parse_statement_key(std::string_view key) {
     ParsedStatementKey out;
     for (std::string_view special : kSpecialKeys) {
         if (key == special) {
-            out.kind = statement_key_kind::special;
+            out.kind = StatementKeyKind::special;
             out.first = std::string(key);
             out.ok = true;
             return out;
@@ -146,7 +146,7 @@ ParsedStatementKey parse_statement_key(std::string_view key) {
         return out;
     }
     if (!key.empty() && key.front() != '@') {
-        out.kind = statement_key_kind::plain;
+        out.kind = StatementKeyKind::plain;
         out.first = std::string(key.front() == '\\' ? key.substr(1) : key);
         out.ok = true;
         return out;

@@ -52,7 +52,8 @@ lumaret::layout::LayeredInput build_lumaret_request(const LayoutInput& input, co
 
     request.constraints.reserve(input.rank_constraints.size());
     for (const auto& constraint : input.rank_constraints) {
-        request.constraints.push_back({constraint.from, constraint.to, constraint.kind == 1 ? 1 : 0});
+        const bool before = constraint.kind == RankConstraintKind::before;
+        request.constraints.push_back({constraint.from, constraint.to, before ? 1 : 0});
     }
 
     request.nodesep = input.node_spacing;

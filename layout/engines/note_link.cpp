@@ -2,12 +2,12 @@
 
 namespace layout {
 
-NoteLink note_link_for_side(std::uint8_t side) {
+NoteLink note_link_for_side(NotePlacementSide side) {
     switch (side) {
-        case 0: return {true, 0, true};    // left
-        case 2: return {true, 2, false};   // top
-        case 3: return {false, 2, false};  // bottom
-        case 4: return {true, 1, false};   // floating
+        case NotePlacementSide::left: return {true, 0, true};
+        case NotePlacementSide::top: return {true, 2, false};
+        case NotePlacementSide::bottom: return {false, 2, false};
+        case NotePlacementSide::floating: return {true, 1, false};
         default: return {false, 0, true};  // right, and anything unknown
     }
 }

@@ -22,6 +22,9 @@
 #include "layout/routing/subgraph_fit.hpp"
 
 namespace diagram::layout::flowchart {
+
+using ::layout::NotePlacementSide;
+
 namespace {
 
 constexpr std::int32_t kNotePushLimit = 64;
@@ -76,7 +79,7 @@ void place_free_notes(const DiagramGraph& graph, const EngineStage& stage, Layou
         const auto anchor_box = anchor != nullptr ? result.nodes.find(anchor->id) : result.nodes.end();
         NodeBox box{config.margin, top, size.x, size.y, 0};
         if (anchor_box != result.nodes.end()) {
-            const std::uint8_t side = note_side_of(*note);
+            const NotePlacementSide side = note_side_of(*note);
             glm::vec2 at = place_beside(anchor_box->second, size, side, placement);
             at = push_clear_of_boxes(at, size, side, obstacles, placement);
             box.x = at.x;

@@ -54,7 +54,7 @@ std::uint64_t mix(std::uint64_t x) noexcept {
 // The offset's bits, so that any change of it changes the value.
 std::uint64_t port_value(const EdgePortPin& port) noexcept {
     const std::uint64_t offset = std::bit_cast<std::uint32_t>(port.offset);
-    return offset * 4u + port.axis + 1u;
+    return offset * 4u + static_cast<std::uint64_t>(port.axis) + 1u;
 }
 
 }  // namespace

@@ -27,11 +27,13 @@ const ITextMetrics& node_metrics(const LayoutConfig& config) {
 
 float media_reserve(const NodeMedia& media) {
     switch (media.form) {
-    case 2:
-    case 3: return media.height + 15.0f;
-    case 4: return media.height * 1.4142135f + 15.0f;
-    default: return media.height;
+    case IconForm::Square:
+    case IconForm::Rounded: return media.height + 15.0f;
+    case IconForm::Circle: return media.height * 1.4142135f + 15.0f;
+    case IconForm::Node:
+    case IconForm::None: break;
     }
+    return media.height;
 }
 
 LabelLimits size_limits(const DiagramNode& node, const NodeShapeGeometry& geometry) {

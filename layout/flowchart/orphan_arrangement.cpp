@@ -39,7 +39,8 @@ void arrange_orphans(::layout::LayoutInput& input, OrphanArrangement arrangement
         if (n < 2) continue;
         std::size_t c = 2;
         while (c * c < n) ++c;
-        for (std::size_t j = 0; j + c < n; ++j) input.rank_constraints.push_back({list[j], list[j + c], 1});
+        for (std::size_t j = 0; j + c < n; ++j)
+            input.rank_constraints.push_back({list[j], list[j + c], ::layout::RankConstraintKind::before});
     }
 }
 

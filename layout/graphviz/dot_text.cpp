@@ -270,7 +270,7 @@ std::string build_layout_dot(const LayoutInput& input, const NodeOverrideMap& ov
     }
 
     for (const auto& constraint : input.rank_constraints) {
-        if (constraint.kind != 1 || constraint.from == constraint.to) continue;
+        if (constraint.kind != RankConstraintKind::before || constraint.from == constraint.to) continue;
         if (!free.contains(constraint.from) || !free.contains(constraint.to)) continue;
         out += "  ";
         append_quoted_id(out, constraint.from);

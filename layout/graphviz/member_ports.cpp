@@ -58,7 +58,7 @@ void add_group_member_port(LayoutInput& input, const GraphvizPort& port, const s
     for (const auto& member : member_ids) {
         if (member == other || !free_ids.contains(member)) continue;
         LayoutConstraint constraint;
-        constraint.kind = 1;
+        constraint.kind = RankConstraintKind::before;
         constraint.from = upward ? port.port_id : member;
         constraint.to = upward ? member : port.port_id;
         input.rank_constraints.push_back(std::move(constraint));

@@ -7,13 +7,15 @@
 #include "layout/engines/note_link.hpp"
 
 namespace diagram::layout {
+
+using ::layout::NotePlacementSide;
 void join_subgraph_of(DiagramGraph& graph, std::uint32_t node, std::uint32_t other) {
     if (containing_subgraph(graph, node) != 0) return;
     if (DiagramSubgraph* target = graph.find_subgraph_mut(containing_subgraph(graph, other)))
         target->members.push_back(node);
 }
 
-void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, NotePlacementSide side,
                    std::optional<std::int32_t> span_override) {
     const ::layout::NoteLink link = ::layout::note_link_for_side(side);
     DiagramEdge edge;
@@ -29,14 +31,14 @@ void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target
     graph.add_edge(std::move(edge));
 }
 
-void attach_note(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+void attach_note(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, NotePlacementSide side,
                  std::optional<std::int32_t> span_override) {
     join_subgraph_of(graph, note, target);
     add_note_edge(graph, note, target, side, span_override);
 }
 
 std::uint32_t add_note_node(DiagramGraph& graph, std::string name, std::string text, std::uint32_t target,
-                            std::uint8_t side, std::optional<std::int32_t> span_override) {
+                            NotePlacementSide side, std::optional<std::int32_t> span_override) {
     DiagramNode node;
     node.name = std::move(name);
     node.label = std::move(text);

@@ -6,47 +6,50 @@
 
 namespace diagram::layout {
 
-std::uint8_t note_side_index(std::uint8_t position) noexcept {
-    return position >= 1 && position <= 5 ? static_cast<std::uint8_t>(position - 1) : kNoteSideFloating;
+using ::layout::NotePlacementSide;
+
+NotePlacementSide note_side_index(std::uint8_t position) noexcept {
+    return position >= 1 && position <= 5 ? static_cast<NotePlacementSide>(position - 1) : NotePlacementSide::floating;
 }
 
-std::uint8_t note_side_of(const DiagramNode& node) noexcept {
+NotePlacementSide note_side_of(const DiagramNode& node) noexcept {
     const NoteInfo* note = node.note_info();
-    if (note == nullptr) return kNoteSideFloating;
+    if (note == nullptr) return NotePlacementSide::floating;
     const auto position = static_cast<std::uint8_t>(note->side);
-    if (position >= 1 && position <= 4) return static_cast<std::uint8_t>(position - 1);
-    return note->anchors.empty() ? kNoteSideFloating : kNoteSideRight;
+    if (position >= 1 && position <= 4) return static_cast<NotePlacementSide>(position - 1);
+    return note->anchors.empty() ? NotePlacementSide::floating : NotePlacementSide::right;
 }
 
-std::uint8_t rotate_note_side(std::uint8_t side, Direction direction) noexcept {
+NotePlacementSide rotate_note_side(NotePlacementSide side, Direction direction) noexcept {
+    using S = NotePlacementSide;
     // Rows: left, right, top, bottom; columns: the four directions.
-    static constexpr std::uint8_t table[4][4] = {
-        {0, 2, 0, 3},
-        {1, 3, 1, 2},
-        {2, 0, 3, 0},
-        {3, 1, 2, 1},
+    static constexpr S table[4][4] = {
+        {S::left, S::top, S::left, S::bottom},
+        {S::right, S::bottom, S::right, S::top},
+        {S::top, S::left, S::bottom, S::left},
+        {S::bottom, S::right, S::top, S::right},
     };
-    if (side > 3 || direction > Direction::right_left) return side;
-    return table[side][static_cast<std::size_t>(direction)];
+    if (side > S::bottom || direction > Direction::right_left) return side;
+    return table[static_cast<std::size_t>(side)][static_cast<std::size_t>(direction)];
 }
 
-glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, NotePlacementSide side,
                        const NotePlacement& settings) noexcept {
     switch (side) {
-    case kNoteSideTop:
+    case NotePlacementSide::top:
         return {node.x + (node.width - item_size.x) * 0.5f, node.y - settings.vertical_gap - item_size.y};
-    case kNoteSideBottom:
+    case NotePlacementSide::bottom:
         return {node.x + (node.width - item_size.x) * 0.5f, node.y + node.height + settings.vertical_gap};
-    case kNoteSideLeft:
+    case NotePlacementSide::left:
         return {node.x - settings.horizontal_gap - item_size.x, node.y};
     default:
         return {node.x + node.width + settings.horizontal_gap, node.y};
     }
 }
 
-glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, NotePlacementSide side,
                               std::span<const ui2::Rect> boxes, const NotePlacement& settings) noexcept {
-    const bool beside = side == kNoteSideLeft || side == kNoteSideRight;
+    const bool beside = side == NotePlacementSide::left || side == NotePlacementSide::right;
     for (std::int32_t step = 0; step < settings.push_limit; ++step) {
         bool overlaps = false;
         float far_edge = 0.0f;

@@ -12,7 +12,7 @@ namespace {
 
 std::optional<lumaret::router::EndpointPort> scene_port(const std::optional<EdgePortPin>& pin) {
     if (!pin) return std::nullopt;
-    return lumaret::router::EndpointPort{pin->axis == 1 ? lumaret::router::PortAxis::Y : lumaret::router::PortAxis::X,
+    return lumaret::router::EndpointPort{pin->axis == PortAxis::left_right ? lumaret::router::PortAxis::Y : lumaret::router::PortAxis::X,
                                          pin->offset};
 }
 
@@ -20,7 +20,7 @@ void combine(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull
 
 std::uint64_t port_term(const std::optional<EdgePortPin>& pin) {
     if (!pin) return 0;
-    return 4ull * std::bit_cast<std::uint32_t>(pin->offset) + pin->axis + 1ull;
+    return 4ull * std::bit_cast<std::uint32_t>(pin->offset) + static_cast<std::uint64_t>(pin->axis) + 1ull;
 }
 
 template <typename T>

@@ -67,7 +67,7 @@ void drop_repeated_points(RoutePoints& route) {
 
 bool end_on_port(glm::vec2 end, glm::vec2 next, const NodeBox& box, const EdgePortPin& port) noexcept {
     const float e = kHonourTolerance;
-    if (port.axis == 1) {
+    if (port.axis == PortAxis::left_right) {
         const float y = box.y + port.offset;
         return near(end.y, y, e) && near(end.y, next.y, e) && (end.x <= box.x + e || end.x >= box.x + box.width - e);
     }
@@ -85,7 +85,7 @@ bool store_self_loop_route(const DiagramGraph& graph, LayoutResult& layout, cons
     return true;
 }
 
-void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, std::uint8_t axis, float offset,
+void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, PortAxis axis, float offset,
                                 float stub_length) {
     if (route.size() < 2) return;
     const glm::vec2 p0 = route[0];
@@ -95,7 +95,7 @@ void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, std::uin
     glm::vec2 start{};
     glm::vec2 stub{};
     glm::vec2 turn{};
-    if (axis == 1) {
+    if (axis == PortAxis::left_right) {
         const float y = box.y + offset;
         const bool on_side = near(p0.x, box.x, e) || near(p0.x, box.x + box.width, e);
         if (near(p0.y, y, e) && near(p1.y, p0.y, e) && on_side) return;

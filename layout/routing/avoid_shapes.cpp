@@ -34,7 +34,7 @@ NodeShapeRef make_box_shape(Avoid::Router& router, const ui2::Rect& box) {
 
 unsigned int add_port_pins(Avoid::ShapeRef& shape, const EdgePortPin& port, unsigned int pin_class) {
     const double offset = port.offset;
-    if (port.axis == 1) {
+    if (port.axis == PortAxis::left_right) {
         shared_pin(&shape, pin_class, Avoid::ATTACH_POS_MIN_OFFSET, offset, false, Avoid::ConnDirLeft);
         shared_pin(&shape, pin_class, Avoid::ATTACH_POS_MAX_OFFSET, offset, false, Avoid::ConnDirRight);
     } else {

@@ -16,7 +16,7 @@ struct Stub {
     glm::vec2 end{0.0f};
 };
 
-bool horizontal_axis(const EdgePortPin& port) noexcept { return port.axis == 1; }
+bool horizontal_axis(const EdgePortPin& port) noexcept { return port.axis == PortAxis::left_right; }
 
 // One end on its far (right or bottom) or near side. Without a port, the end
 // sits at a side's middle: on the top or bottom when the other end has a port

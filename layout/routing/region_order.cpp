@@ -14,8 +14,8 @@ enum class RegionMode { None, AlongFlow, AcrossFlow };
 
 RegionMode mode_of(diagram::statediag::RegionAxis axis, Direction direction) {
     const bool horizontal = is_horizontal(direction);
-    if (axis == 1) return horizontal ? RegionMode::AlongFlow : RegionMode::None;
-    if (axis == 2) return horizontal ? RegionMode::AcrossFlow : RegionMode::AlongFlow;
+    if (axis == diagram::statediag::RegionAxis::SideBySide) return horizontal ? RegionMode::AlongFlow : RegionMode::None;
+    if (axis == diagram::statediag::RegionAxis::Stacked) return horizontal ? RegionMode::AcrossFlow : RegionMode::AlongFlow;
     return RegionMode::None;
 }
 
@@ -39,11 +39,11 @@ std::vector<::layout::LayoutConstraint> region_order_constraints(const diagram::
             const std::string& a = *regions[i];
             const std::string& b = *regions[i + 1];
             if (mode == RegionMode::AcrossFlow) {
-                constraints.push_back({a, b, 0});
+                constraints.push_back({a, b, ::layout::RankConstraintKind::same_rank});
             } else if (reversed) {
-                constraints.push_back({b, a, 1});
+                constraints.push_back({b, a, ::layout::RankConstraintKind::before});
             } else {
-                constraints.push_back({a, b, 1});
+                constraints.push_back({a, b, ::layout::RankConstraintKind::before});
             }
         }
     }
@@ -56,7 +56,7 @@ std::vector<std::size_t> scopes_with_unsupported_region_axis(const diagram::stat
     if (is_dagre_kind(kind)) return scopes;
     for (std::size_t i = 0; i < model.composites.size(); ++i) {
         const diagram::statediag::CompositeInfo& scope = model.composites[i];
-        if (scope.regions.size() > 1 && scope.region_axis != 0) scopes.push_back(i);
+        if (scope.regions.size() > 1 && scope.region_axis != diagram::statediag::RegionAxis::None) scopes.push_back(i);
     }
     return scopes;
 }

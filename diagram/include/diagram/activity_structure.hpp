@@ -13,6 +13,9 @@ namespace diagram {
 // flows, which nodes only shape the flow, where label chains lead and which
 // edges end in an arrowhead. The graph must outlive the structure and stay
 // unchanged while it is used.
+// An ordinary node, or an examined merge with one live input or with none.
+enum class MergeState : std::uint8_t { ordinary = 0, one_live_input = 1, no_live_input = 2 };
+
 class ActivityStructure {
 public:
     explicit ActivityStructure(const DiagramGraph& graph);
@@ -20,8 +23,7 @@ public:
     void rebuild(const DiagramGraph& graph);
 
     int node_index(std::uint32_t node_id) const noexcept;
-    // 0 ordinary, 1 examined merge with one live input, 2 with none.
-    std::uint8_t merge_state(const DiagramNode& node) const noexcept;
+    MergeState merge_state(const DiagramNode& node) const noexcept;
     bool is_structural(const DiagramNode& node) const noexcept;
     bool edge_is_drawn(const DiagramEdge& edge) const noexcept;
     bool edge_ends_with_arrow(const DiagramEdge& edge) const noexcept;
@@ -61,7 +63,7 @@ private:
     std::vector<std::uint32_t> incoming_offsets_;
     std::vector<std::uint32_t> incoming_edges_;
     std::vector<std::uint8_t> required_inputs_;
-    std::vector<std::uint8_t> merge_state_;
+    std::vector<MergeState> merge_state_;
     std::vector<std::int32_t> successor_;
     std::vector<std::uint8_t> leads_to_elseif_;
     std::vector<MergePair> merge_pairs_;

@@ -31,13 +31,11 @@ class DiagramGraph;
 struct NodeMedia {
     std::string source;
     std::uint8_t is_icon = 0;
-    std::uint8_t variant = 0;  // 1: the label is drawn above the media, 0: below
+    MediaLabelSide variant = MediaLabelSide::below;
     std::uint8_t show_label = 1;
     float width = 48.0f;
     float height = 48.0f;
-    // Frame of an icon: 0 none of its own (an image, or an icon drawn in the
-    // node's shape), 1 plain icon, 2 square, 3 rounded, 4 circle.
-    std::uint32_t form = 0;
+    IconForm form = IconForm::Node;
 };
 
 struct NoteAnchorLink {
@@ -46,7 +44,7 @@ struct NoteAnchorLink {
 };
 
 struct EdgePortPin {
-    std::uint8_t axis = 0;  // 1: left or right side, else top or bottom
+    PortAxis axis = PortAxis::top_bottom;
     float offset = 0.0f;
 };
 

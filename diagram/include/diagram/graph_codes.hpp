@@ -34,6 +34,22 @@ enum class Gradient : std::uint8_t {
     None, TopToBottom, LeftToRight, TopLeftToBottomRight, BottomLeftToTopRight,
 };
 
+// Where a node's label sits against its media.
+enum class MediaLabelSide : std::uint8_t { below = 0, above = 1 };
+
+// The frame of an icon: Node takes the node's own shape (and is what an image
+// holds), None is a plain icon.
+enum class IconForm : std::uint32_t { Node = 0, None = 1, Square = 2, Rounded = 3, Circle = 4 };
+
+// Square, Rounded and Circle: the icon is drawn inside a frame of that shape.
+constexpr bool has_drawn_frame(IconForm form) noexcept {
+    return form == IconForm::Square || form == IconForm::Rounded || form == IconForm::Circle;
+}
+
+// The side of the node's box a port pin lies on: left_right pins are left
+// horizontally, top_bottom pins vertically.
+enum class PortAxis : std::uint8_t { top_bottom = 0, left_right = 1 };
+
 // Derived from a node's activity role; never stored.
 enum class TerminalKind : std::uint8_t { None, Start, Stop, Kill, Detach, EndFlow };
 

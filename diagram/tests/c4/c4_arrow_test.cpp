@@ -56,12 +56,12 @@ TEST(C4PlantUmlArrow, RecordFields) {
     EXPECT_EQ(up.arrow->head_start, model::Arrowhead::None);
     EXPECT_EQ(up.arrow->head_end, model::Arrowhead::Filled);
     EXPECT_EQ(up.arrow->link_length, 1);
-    EXPECT_EQ(up.direction, 1);  // a reversed arrow pointing up lays out downwards
+    EXPECT_EQ(up.direction, structure::C4LayoutDirection::Down);  // a reversed arrow pointing up lays out downwards
 
-    EXPECT_EQ(read("-up->").direction, 2);
-    EXPECT_EQ(read("-down->").direction, 1);
-    EXPECT_EQ(read("<-left-").direction, 4);
-    EXPECT_EQ(read("-->").direction, 0);
+    EXPECT_EQ(read("-up->").direction, structure::C4LayoutDirection::Up);
+    EXPECT_EQ(read("-down->").direction, structure::C4LayoutDirection::Down);
+    EXPECT_EQ(read("<-left-").direction, structure::C4LayoutDirection::Right);
+    EXPECT_EQ(read("-->").direction, structure::C4LayoutDirection::None);
     EXPECT_EQ(read("--->").arrow->link_length, 2);
     EXPECT_EQ(read("-right->").arrow->link_length, 0);
 
@@ -78,10 +78,10 @@ TEST(C4PlantUmlArrow, RecordFields) {
 TEST(C4PlantUmlArrow, NotAnArrowLeavesTheRelationship) {
     for (const std::string text : {"", "A", "--> B", " -->", "-[#red]", "-->\n", "Rel"}) {
         c4::C4Relationship relationship;
-        relationship.direction = 3;
+        relationship.direction = structure::C4LayoutDirection::Left;
         EXPECT_FALSE(c4::read_plantuml_arrow(relationship, text)) << text;
         EXPECT_FALSE(relationship.arrow);
-        EXPECT_EQ(relationship.direction, 3);
+        EXPECT_EQ(relationship.direction, structure::C4LayoutDirection::Left);
     }
     EXPECT_EQ(c4::plantuml_arrow_text(c4::C4Relationship{}), "");
 }
@@ -93,7 +93,7 @@ TEST(C4PlantUmlArrow, CircleWinsOverDirection) {
     relationship.arrow.emplace();
     relationship.arrow->head_end = model::Arrowhead::Filled;
     relationship.arrow->circle_decoration = diagram::EdgeMiddleGlyph::Ball;
-    relationship.direction = 2;
+    relationship.direction = structure::C4LayoutDirection::Up;
     const std::string text = c4::plantuml_arrow_text(relationship);
     EXPECT_EQ(text, "-0->");
     const c4::C4Relationship back = read(text);
@@ -119,11 +119,11 @@ TEST(C4PlantUmlArrow, PlainArrowRelationship) {
     EXPECT_FALSE(with([](c4::C4Relationship& r) { r.link = "l"; }));
     EXPECT_FALSE(with([](c4::C4Relationship& r) { r.tags = "t"; }));
     EXPECT_FALSE(with([](c4::C4Relationship& r) { r.index = 2; }));
-    EXPECT_FALSE(with([](c4::C4Relationship& r) { r.variant = 1; }));
+    EXPECT_FALSE(with([](c4::C4Relationship& r) { r.variant = structure::C4RelationDirection::Back; }));
     EXPECT_FALSE(with([](c4::C4Relationship& r) { r.bidirectional = true; }));
     EXPECT_FALSE(with([](c4::C4Relationship& r) { r.properties.rows = {{"k", "v"}}; }));
     EXPECT_TRUE(with([](c4::C4Relationship& r) { r.properties.header = {"Property"}; }));
-    EXPECT_TRUE(with([](c4::C4Relationship& r) { r.direction = 2; }));
+    EXPECT_TRUE(with([](c4::C4Relationship& r) { r.direction = structure::C4LayoutDirection::Up; }));
 }
 
 }  // namespace

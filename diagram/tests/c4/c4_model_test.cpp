@@ -57,11 +57,11 @@ TEST(C4WritingOrder, BoundariesOpenBeforeTheirFirstElement) {
 }
 
 TEST(C4ModelHelpers, NoteKeysAndDirections) {
-    EXPECT_EQ(c4::note_key({"", "t", "", 0}, 3), "__c4_note_3");
-    EXPECT_EQ(c4::note_key({"n", "t", "", 0}, 3), "n");
+    EXPECT_EQ(c4::note_key({"", "t", "", diagram::NoteSide::Floating}, 3), "__c4_note_3");
+    EXPECT_EQ(c4::note_key({"n", "t", "", diagram::NoteSide::Floating}, 3), "n");
 
     c4::C4Relationship relationship;
-    relationship.direction = 1;
+    relationship.direction = structure::C4LayoutDirection::Down;
     EXPECT_TRUE(c4::has_layout_direction(relationship));
     relationship.arrow.emplace();
     EXPECT_FALSE(c4::has_layout_direction(relationship));

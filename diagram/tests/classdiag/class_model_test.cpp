@@ -9,7 +9,7 @@
 namespace diagram::classdiag {
 namespace {
 
-ClassNote note_on(std::string target, NotePosition position, std::string member = {}) {
+ClassNote note_on(std::string target, NoteSide position, std::string member = {}) {
     ClassNote n;
     n.target = std::move(target);
     n.position = position;
@@ -19,13 +19,13 @@ ClassNote note_on(std::string target, NotePosition position, std::string member 
 
 TEST(NoteKey, WorkedListGivesEachFormAndCount) {
     std::vector<ClassNote> notes;
-    notes.push_back(note_on("Order", 1));
-    notes.push_back(note_on("Order", 1));
-    notes.push_back(note_on("Order", 1, "total"));
-    ClassNote aliased = note_on("Order", 1);
+    notes.push_back(note_on("Order", NoteSide::Left));
+    notes.push_back(note_on("Order", NoteSide::Left));
+    notes.push_back(note_on("Order", NoteSide::Left, "total"));
+    ClassNote aliased = note_on("Order", NoteSide::Left);
     aliased.alias = "N1";
     notes.push_back(aliased);
-    notes.push_back(note_on("Order", 1));
+    notes.push_back(note_on("Order", NoteSide::Left));
     ClassNote link1;
     link1.link = "r1";
     notes.push_back(link1);
@@ -33,8 +33,8 @@ TEST(NoteKey, WorkedListGivesEachFormAndCount) {
     ClassNote link2;
     link2.link = "r2";
     notes.push_back(link2);
-    notes.push_back(note_on("Order", 0));
-    ClassNote odd = note_on("order", 9);
+    notes.push_back(note_on("Order", NoteSide::Floating));
+    ClassNote odd = note_on("order", static_cast<NoteSide>(9));
     odd.text = "ignored";
     notes.push_back(odd);
 
@@ -50,9 +50,9 @@ TEST(NoteKey, WorkedListGivesEachFormAndCount) {
 
 TEST(NoteKey, ReadsOnlyNotesBeforeTheIndex) {
     // A reader keys the note it is about to append from the list so far.
-    std::vector<ClassNote> before{note_on("A", 2)};
-    EXPECT_EQ(note_key(note_on("A", 2), 1, before), "__note_of_A\x1f" "right#1");
-    EXPECT_EQ(note_key(note_on("A", 2), 0, {}), "__note_of_A\x1f" "right");
+    std::vector<ClassNote> before{note_on("A", NoteSide::Right)};
+    EXPECT_EQ(note_key(note_on("A", NoteSide::Right), 1, before), "__note_of_A\x1f" "right#1");
+    EXPECT_EQ(note_key(note_on("A", NoteSide::Right), 0, {}), "__note_of_A\x1f" "right");
     ClassNote member_only;
     member_only.member = "x";
     EXPECT_EQ(note_key(member_only, 5, before), "__note_5");

@@ -177,7 +177,7 @@ TEST(RelationLayoutHints, DirectionHintsAndWrittenOrder) {
         ClassRelation r;
         r.from = c.from;
         r.to = c.to;
-        r.direction_hint = c.hint;
+        r.direction_hint = static_cast<EdgeDirectionHint>(c.hint);
         r.kind = c.kind;
         r.min_length = 3;
         relations.push_back(r);

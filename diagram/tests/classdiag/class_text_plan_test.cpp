@@ -270,7 +270,10 @@ TEST(ClassEntityOrder, RefusedPlanStillListsEveryClassAndPackage) {
     m.namespaces = {package("P", {}), package("P.i", {}, "P", true)};
     ASSERT_TRUE(text::write_is_refused(plan_of(m).body_plan.losses));
     EXPECT_EQ(class_entity_order(m),
-              (std::vector<ClassOrderEntry>{{1, 0}, {0, 0}, {0, 1}, {0, 2}}));
+              (std::vector<ClassOrderEntry>{{ClassEntityKind::package, 0},
+                                            {ClassEntityKind::class_, 0},
+                                            {ClassEntityKind::class_, 1},
+                                            {ClassEntityKind::class_, 2}}));
 }
 
 TEST(ClassEntityOrder, LollipopWithoutRelationIsNotListed) {
@@ -279,7 +282,7 @@ TEST(ClassEntityOrder, LollipopWithoutRelationIsNotListed) {
     m.classes[0].figure = ClassFigure::Lollipop;
     const std::vector<ClassOrderEntry> order = class_entity_order(m);
     ASSERT_EQ(order.size(), 1u);
-    EXPECT_EQ(order[0], (ClassOrderEntry{0, 1}));
+    EXPECT_EQ(order[0], (ClassOrderEntry{ClassEntityKind::class_, 1}));
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ TEST_P(IfMerge, MergeIsDrawnOnlyWhenTwoFlowsMeet) {
     ActivityStructure s(g);
     EXPECT_EQ(s.required_inputs()[3], 2);
     if (second_branch_killed) {
-        EXPECT_EQ(s.merge_state(node(g, merge)), 1);
+        EXPECT_EQ(s.merge_state(node(g, merge)), MergeState::one_live_input);
         EXPECT_TRUE(s.is_structural(node(g, merge)));
         EXPECT_FALSE(s.edge_ends_with_arrow(edge(g, a_in)));
         EXPECT_FALSE(s.edge_is_drawn(edge(g, b_out)));  // into a kill
     } else {
-        EXPECT_EQ(s.merge_state(node(g, merge)), 0);
+        EXPECT_EQ(s.merge_state(node(g, merge)), MergeState::ordinary);
         EXPECT_FALSE(s.is_structural(node(g, merge)));
         EXPECT_TRUE(s.edge_ends_with_arrow(edge(g, a_in)));
         EXPECT_TRUE(s.edge_is_drawn(edge(g, b_out)));
@@ -82,7 +82,7 @@ TEST(ActivityStructureTest, UnnamedMergeIsNeverExamined) {
     add_role(g, "x", ActivityRole::Kill);
     ActivityStructure s(g);
     EXPECT_EQ(s.required_inputs()[0], 0);
-    EXPECT_EQ(s.merge_state(node(g, merge)), 0);
+    EXPECT_EQ(s.merge_state(node(g, merge)), MergeState::ordinary);
 }
 
 TEST(ActivityStructureTest, SwitchRequirementWinsOverIf) {
@@ -107,8 +107,8 @@ TEST(ActivityStructureTest, DeadMergeFeedsNoLiveFlow) {
     std::uint32_t into = add_link(g, m1, m2);
     std::uint32_t out = add_link(g, m2, after);
     ActivityStructure s(g);
-    EXPECT_EQ(s.merge_state(node(g, m1)), 2);
-    EXPECT_EQ(s.merge_state(node(g, m2)), 2);
+    EXPECT_EQ(s.merge_state(node(g, m1)), MergeState::no_live_input);
+    EXPECT_EQ(s.merge_state(node(g, m2)), MergeState::no_live_input);
     EXPECT_FALSE(s.edge_is_drawn(edge(g, into)));
     EXPECT_FALSE(s.edge_is_drawn(edge(g, out)));
 }
@@ -122,8 +122,8 @@ TEST(ActivityStructureTest, MergesInACycleFeedEachOther) {
     add_link(g, m1, m2);
     add_link(g, m2, m1);
     ActivityStructure s(g);
-    EXPECT_EQ(s.merge_state(node(g, m1)), 0);
-    EXPECT_EQ(s.merge_state(node(g, m2)), 0);
+    EXPECT_EQ(s.merge_state(node(g, m1)), MergeState::ordinary);
+    EXPECT_EQ(s.merge_state(node(g, m2)), MergeState::ordinary);
 }
 
 TEST(ActivityStructureTest, SelfLoopsAndUnlinkedEdgesAreNotInputs) {
@@ -134,10 +134,10 @@ TEST(ActivityStructureTest, SelfLoopsAndUnlinkedEdgesAreNotInputs) {
     add_link(g, m, m);
     add_link(g, a, m, EdgeBranch::Unlinked);
     ActivityStructure s(g);
-    EXPECT_EQ(s.merge_state(node(g, m)), 2);
+    EXPECT_EQ(s.merge_state(node(g, m)), MergeState::no_live_input);
     add_link(g, 77, m);  // a source that does not exist counts as live
     s.rebuild(g);
-    EXPECT_EQ(s.merge_state(node(g, m)), 0);
+    EXPECT_EQ(s.merge_state(node(g, m)), MergeState::ordinary);
 }
 
 TEST(ActivityStructureTest, SuccessorSkipsJumpEdges) {

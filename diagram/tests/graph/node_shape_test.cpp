@@ -149,7 +149,7 @@ TEST(NodeShapeSize, AspectRules) {
 }
 
 TEST(NodeShapeSize, DecorationReserve) {
-    auto with_media = [](std::uint32_t form, bool icon, const char* label) {
+    auto with_media = [](IconForm form, bool icon, const char* label) {
         DiagramNode n;
         n.label = label;
         NodeMedia m;
@@ -158,11 +158,11 @@ TEST(NodeShapeSize, DecorationReserve) {
         n.media = m;
         return n.decoration_reserve().figure;
     };
-    EXPECT_FLOAT_EQ(with_media(2, true, "x"), 71.0f);
-    EXPECT_FLOAT_EQ(with_media(3, true, ""), 63.0f);
-    EXPECT_FLOAT_EQ(with_media(4, true, "x"), 48.0f * 1.4142135f + 23.0f);
-    EXPECT_FLOAT_EQ(with_media(0, false, "x"), 48.0f);
-    EXPECT_FLOAT_EQ(with_media(1, true, "x"), 56.0f);
+    EXPECT_FLOAT_EQ(with_media(IconForm::Square, true, "x"), 71.0f);
+    EXPECT_FLOAT_EQ(with_media(IconForm::Rounded, true, ""), 63.0f);
+    EXPECT_FLOAT_EQ(with_media(IconForm::Circle, true, "x"), 48.0f * 1.4142135f + 23.0f);
+    EXPECT_FLOAT_EQ(with_media(IconForm::Node, false, "x"), 48.0f);
+    EXPECT_FLOAT_EQ(with_media(IconForm::None, true, "x"), 56.0f);
 
     DiagramNode actor;
     actor.ensure_element_info().element_kind = "actor";

@@ -332,8 +332,8 @@ TEST(FlowchartReader, MetadataKeptAsWritten) {
     EXPECT_EQ(r.graph.edges[0].interpolate, "basis");
     EXPECT_EQ(r.extras.edge_metadata.at("e1"), "curve: basis");
     EXPECT_EQ(r.graph.find_node_by_name("e1"), nullptr);
-    EXPECT_EQ(r.graph.find_node_by_name("I")->media->form, 4u);
-    EXPECT_EQ(r.graph.find_node_by_name("J")->media->form, 1u);
+    EXPECT_EQ(r.graph.find_node_by_name("I")->media->form, diagram::IconForm::Circle);
+    EXPECT_EQ(r.graph.find_node_by_name("J")->media->form, diagram::IconForm::None);
     const DiagramNode* p = r.graph.find_node_by_name("P");
     ASSERT_TRUE(p->media.has_value());
     EXPECT_EQ(p->media->source, "pic.png");

@@ -66,7 +66,7 @@ TEST(PlantUmlLinkArrow, ParsesEndsBodyAndMiddle) {
         EXPECT_EQ(a.style, c.style);
         EXPECT_EQ(a.line_before, c.before);
         EXPECT_EQ(a.line_after, c.after);
-        EXPECT_EQ(a.direction, c.direction);
+        EXPECT_EQ(a.direction, static_cast<diagram::EdgeDirectionHint>(c.direction));
         EXPECT_EQ(a.length, c.length);
     }
 }
@@ -156,7 +156,7 @@ TEST(PlantUmlLinkArrow, Summary) {
         EXPECT_EQ(s.line_length, c.line_length);
     }
     const pp::LinkArrowSummary marked = pp::summarize_link_arrow("}o-[#red]up-||");
-    EXPECT_EQ(marked.direction, 1);
+    EXPECT_EQ(marked.direction, diagram::EdgeDirectionHint::Up);
     EXPECT_EQ(marked.style, "#red");
     EXPECT_TRUE(marked.has_left_cardinality && marked.has_right_cardinality);
     EXPECT_EQ(marked.left_cardinality, diagram::CrowFoot::ZeroOrMore);

@@ -175,7 +175,7 @@ TEST(DrawC4Element, PersonHeadAndBody) {
 
 TEST(C4ArrowEndMargins, ByDirectionAndArrowSpec) {
     C4Relationship forward, back, both, spec;
-    back.variant = 3;
+    back.variant = structure::C4RelationDirection::BackNeighbor;
     both.bidirectional = true;
     spec.arrow.emplace();
     spec.arrow->head_start = model::Arrowhead::Filled;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,16 +130,16 @@ TEST(FlowchartNode, IconsAndImages) {
     struct Case {
         bool icon;
         std::string source;
-        int drawer_result;  // -1: no drawer
+        std::optional<diagram::render::ImageDrawResult> drawer_result;  // none: no drawer
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {true, "database", -1, {"database"}},
-        {true, "databse", -1, {"triangle-alert"}},
-        {false, "pic.png", 0, {}},
-        {false, "pic.png", 1, {"image"}},
-        {false, "pic.png", 2, {"triangle-alert"}},
-        {false, "pic.png", -1, {"triangle-alert"}},
+        {true, "database", std::nullopt, {"database"}},
+        {true, "databse", std::nullopt, {"triangle-alert"}},
+        {false, "pic.png", diagram::render::ImageDrawResult::drawn, {}},
+        {false, "pic.png", diagram::render::ImageDrawResult::loading, {"image"}},
+        {false, "pic.png", diagram::render::ImageDrawResult::unavailable, {"triangle-alert"}},
+        {false, "pic.png", std::nullopt, {"triangle-alert"}},
     };
     for (const Case& c : cases) {
         DiagramNode n = make_node();
@@ -151,13 +152,13 @@ TEST(FlowchartNode, IconsAndImages) {
         const diagram::render::LabelImageRenderer drawer = [&](ui2::IUIRenderContext&, std::string_view source,
                                                                const ui2::Rect&, int z) {
             asked.push_back(std::string(source) + "@" + std::to_string(z));
-            return c.drawer_result;
+            return *c.drawer_result;
         };
-        if (c.drawer_result >= 0) config.image_drawer = &drawer;
+        if (c.drawer_result) config.image_drawer = &drawer;
         diagram_test::Recording rec;
         draw(rec, n, {0, 0, 80, 80}, config);
-        EXPECT_EQ(icons(rec), c.expected) << c.source << " " << c.drawer_result;
-        if (c.drawer_result >= 0) {
+        EXPECT_EQ(icons(rec), c.expected) << c.source << " " << c.drawer_result.has_value();
+        if (c.drawer_result) {
             EXPECT_EQ(asked, std::vector<std::string>{"pic.png@14"});
         }
     }

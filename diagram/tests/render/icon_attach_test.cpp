@@ -80,7 +80,7 @@ TEST(AttachEdgesToIcons, AStraightRouteBetweenIconsAtDifferentHeightsBendsAtTheM
         diagram::NodeMedia media;
         media.source = "database";
         media.is_icon = 1;
-        media.form = 2;
+        media.form = diagram::IconForm::Square;
         media.show_label = 0;
         n.media = media;
         graph.nodes.push_back(n);

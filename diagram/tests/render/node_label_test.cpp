@@ -7,6 +7,8 @@
 namespace {
 
 using diagram::DiagramNode;
+using diagram::IconForm;
+using diagram::MediaLabelSide;
 using diagram::NodeMedia;
 
 void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
@@ -84,23 +86,23 @@ TEST(NodeLabel, IconNodeBoxes) {
         float text_height;
         ui2::Rect media_box, text_box;
     };
-    const auto media = [](std::uint8_t icon, std::uint32_t form, std::uint8_t on_top, float w = 48, float h = 48) {
+    const auto media = [](std::uint8_t icon, IconForm form, MediaLabelSide side, float w = 48, float h = 48) {
         NodeMedia m;
         m.is_icon = icon;
         m.form = form;
-        m.variant = on_top;
+        m.variant = side;
         m.width = w;
         m.height = h;
         return m;
     };
     const Case cases[] = {
-        {"circled icon, label below", media(1, 4, 0), false, 20, {8.56f, 4.56f, 82.88f, 82.88f}, {0, 100, 100, 20}},
-        {"square icon, label on top", media(1, 2, 1), false, 20, {18.5f, 42.5f, 63, 63}, {0, 0, 100, 20}},
-        {"image, label below", media(0, 0, 0, 200, 50), false, 20, {0, 25, 100, 50}, {0, 100, 100, 20}},
-        {"label taller than the band", media(1, 2, 0), false, 500, {50, 0, 0, 0}, {0, 0, 100, 120}},
-        {"negative label height", media(1, 2, 0), false, -5, {18.5f, 28.5f, 63, 63}, {0, 120, 100, 0}},
-        {"image filling its band", media(0, 0, 0), true, 20, {0, 0, 100, 100}, {0, 100, 100, 20}},
-        {"icon filling its band", media(1, 3, 0), true, 20, {4, 0, 92, 92}, {0, 100, 100, 20}},
+        {"circled icon, label below", media(1, IconForm::Circle, MediaLabelSide::below), false, 20, {8.56f, 4.56f, 82.88f, 82.88f}, {0, 100, 100, 20}},
+        {"square icon, label on top", media(1, IconForm::Square, MediaLabelSide::above), false, 20, {18.5f, 42.5f, 63, 63}, {0, 0, 100, 20}},
+        {"image, label below", media(0, IconForm::Node, MediaLabelSide::below, 200, 50), false, 20, {0, 25, 100, 50}, {0, 100, 100, 20}},
+        {"label taller than the band", media(1, IconForm::Square, MediaLabelSide::below), false, 500, {50, 0, 0, 0}, {0, 0, 100, 120}},
+        {"negative label height", media(1, IconForm::Square, MediaLabelSide::below), false, -5, {18.5f, 28.5f, 63, 63}, {0, 120, 100, 0}},
+        {"image filling its band", media(0, IconForm::Node, MediaLabelSide::below), true, 20, {0, 0, 100, 100}, {0, 100, 100, 20}},
+        {"icon filling its band", media(1, IconForm::Rounded, MediaLabelSide::below), true, 20, {4, 0, 92, 92}, {0, 100, 100, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +114,7 @@ TEST(NodeLabel, IconNodeBoxes) {
     }
     // The band's position carries over.
     DiagramNode node;
-    node.media = media(1, 2, 1);
+    node.media = media(1, IconForm::Square, MediaLabelSide::above);
     const auto moved = diagram::render::icon_node_boxes(node, false, {30, 40}, {100, 120}, 20);
     expect_box(moved.media, {48.5f, 82.5f, 63, 63});
 }

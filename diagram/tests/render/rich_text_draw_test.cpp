@@ -161,16 +161,18 @@ TEST(RichTextDraw, SegmentsImagesAndLinks) {
     const RichTextLayout l = compute_rich_text_layout({b}, options(), 0.0f);
 
     struct Case {
-        int answer;
+        ImageDrawResult answer;
         std::size_t texts;
-    } cases[] = {{0, 1}, {1, 1}, {2, 2}};
+    } cases[] = {{ImageDrawResult::drawn, 1}, {ImageDrawResult::loading, 1}, {ImageDrawResult::unavailable, 2}};
     for (const Case& c : cases) {
         Canvas canvas;
-        LabelImageRenderer images = [&](ui2::IUIRenderContext&, std::string_view, const ui2::Rect&, int) { return c.answer; };
+        LabelImageRenderer images = [&](ui2::IUIRenderContext&, std::string_view, const ui2::Rect&, int) {
+            return c.answer;
+        };
         TextCarrier carrier;
         carrier.image_renderer = &images;
         draw_rich_text(canvas, l, carrier, 12, box(), view());
-        EXPECT_EQ(canvas.texts.size(), c.texts) << c.answer;
+        EXPECT_EQ(canvas.texts.size(), c.texts) << static_cast<int>(c.answer);
         ASSERT_EQ(canvas.links.size(), 1u);
         EXPECT_EQ(canvas.links[0].first, "https://example.org");
         EXPECT_FLOAT_EQ(canvas.links[0].second.width, 12.0f);

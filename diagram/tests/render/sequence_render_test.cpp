@@ -12,7 +12,10 @@ using namespace diagram::render;
 using diagram::layout::SequenceLayout;
 using diagram::layout::SequenceMessageLayout;
 using diagram::layout::SequenceParticipantLayout;
+using diagram::sequence::ArrowMarker;
+using diagram::sequence::NoteShape;
 using diagram::sequence::ParticipantInfo;
+using diagram::sequence::ParticipantKind;
 using diagram::sequence::SequenceModel;
 using diagram_test::Recording;
 
@@ -20,7 +23,7 @@ namespace {
 
 constexpr int L = 100;
 
-ParticipantInfo participant(const char* id, std::uint8_t kind = 0) {
+ParticipantInfo participant(const char* id, ParticipantKind kind = ParticipantKind::participant) {
     ParticipantInfo p;
     p.id = id;
     p.kind = kind;
@@ -127,18 +130,18 @@ TEST(SequenceDiagram, PageTextsAndFrame) {
 TEST(SequenceParticipants, PlainBoxAndIconKinds) {
     const SequenceRenderStyle style;
     struct Case {
-        std::uint8_t kind;
+        ParticipantKind kind;
         const char* own_icon;
         const char* icon;  // null: none
         glm::vec4 icon_color;
         glm::vec4 name_color;
     };
     const Case cases[] = {
-        {0, "", nullptr, {}, style.on_fill_text},
-        {1, "", "user", style.actor_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
-        {5, "", "database", style.database_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
-        {7, "", "list", style.queue_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
-        {1, "rocket", "rocket", style.actor_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
+        {ParticipantKind::participant, "", nullptr, {}, style.on_fill_text},
+        {ParticipantKind::actor, "", "user", style.actor_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
+        {ParticipantKind::database, "", "database", style.database_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
+        {ParticipantKind::queue, "", "list", style.queue_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
+        {ParticipantKind::actor, "rocket", "rocket", style.actor_icon, {0.15f, 0.15f, 0.2f, 1.0f}},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -345,7 +348,7 @@ TEST(SequenceMessages, CrossEndsAndDottedStyle) {
         f.model.messages.resize(1);
         f.model.messages[0].arrow_style = 1;
         f.layout.messages.resize(1);
-        f.layout.messages[0].end_decoration = 1;
+        f.layout.messages[0].end_decoration = ArrowMarker::cross;
         SequenceRenderStyle style;
         style.dialect = dialect;
         Recording rec;
@@ -558,25 +561,25 @@ TEST(SequenceNotes, ThreeShapes) {
     f.model.notes.resize(3);
     f.layout.notes.resize(3);
     for (std::uint32_t i = 0; i < 3; ++i) {
-        f.model.notes[i].shape = i;
+        f.model.notes[i].shape = static_cast<NoteShape>(i);
         f.layout.notes[i] = {{0, 100.0f * i, 100, 50}, "n" + std::to_string(i), std::nullopt};
     }
     f.layout.notes[2].fill = glm::vec4{0.1f, 0.1f, 0.3f, 1.0f};
     const SequenceRenderStyle style;
     Recording rec;
     draw_sequence_notes(rec.context, f.model, f.layout, style, RenderViewport{}, L, VisibleArea{});
-    // Shape 0: the folded corner of size 8.
+    // A plain note: the folded corner of size 8.
     const auto folds = on_layer<ui2::FillTriangleCmd>(rec, L + 26);
     ASSERT_EQ(folds.size(), 1u);
     EXPECT_EQ(folds[0]->p0, glm::vec2(92, 0));
-    // Shape 1: a hexagon indented 0.12 x 50 = 6 with its side points at mid height.
+    // An hnote: a hexagon indented 0.12 x 50 = 6 with its side points at mid height.
     const auto hexagons = on_layer<ui2::FillPolygonCmd>(rec, L + 26);
     ASSERT_EQ(hexagons.size(), 1u);
     const std::vector<glm::vec2>& hex = hexagons[0]->points;
     EXPECT_TRUE(std::any_of(hex.begin(), hex.end(), [](glm::vec2 p) { return near(p, {6, 100}); }));
     EXPECT_TRUE(std::any_of(hex.begin(), hex.end(), [](glm::vec2 p) { return near(p, {0, 125}); }));
     EXPECT_TRUE(std::any_of(hex.begin(), hex.end(), [](glm::vec2 p) { return near(p, {100, 125}); }));
-    // Shape 2: a plain rectangle in its own colour, with a light text on it.
+    // An rnote: a plain rectangle in its own colour, with a light text on it.
     const auto boxes = on_layer<ui2::FillRoundedRectCmd>(rec, L + 26);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1]->rect, (ui2::Rect{0, 200, 100, 50}));

@@ -281,7 +281,7 @@ TEST(RegionSeparators, SideBySideStackedAndOverlapping) {
         CompositeInfo composite;
         composite.id = "c";
         composite.regions = {{"x"}, {"y"}};
-        composite.region_axis = c.axis;
+        composite.region_axis = static_cast<diagram::statediag::RegionAxis>(c.axis);
         scene.model.composites.push_back(composite);
         DiagramSubgraph outer;
         outer.name = "c";

@@ -32,14 +32,14 @@ TEST(SequenceArrows, KindNamesRoundTrip) {
 }
 
 TEST(SequenceArrows, Markers) {
-    EXPECT_EQ(arrow_marker_from_name(""), arrow::kNoMarker);
-    EXPECT_EQ(arrow_marker_from_name("cross"), arrow::kCross);
-    EXPECT_EQ(arrow_marker_from_name("circle"), arrow::kCircle);
-    EXPECT_EQ(arrow_marker_from_name("Cross"), arrow::kNoMarker);
-    EXPECT_EQ(arrow_marker_name(arrow::kNoMarker), "");
-    EXPECT_EQ(arrow_marker_name(arrow::kCross), "cross");
-    EXPECT_EQ(arrow_marker_name(arrow::kCircle), "circle");
-    EXPECT_EQ(arrow_marker_name(3), "");
+    EXPECT_EQ(arrow_marker_from_name(""), ArrowMarker::none);
+    EXPECT_EQ(arrow_marker_from_name("cross"), ArrowMarker::cross);
+    EXPECT_EQ(arrow_marker_from_name("circle"), ArrowMarker::circle);
+    EXPECT_EQ(arrow_marker_from_name("Cross"), ArrowMarker::none);
+    EXPECT_EQ(arrow_marker_name(ArrowMarker::none), "");
+    EXPECT_EQ(arrow_marker_name(ArrowMarker::cross), "cross");
+    EXPECT_EQ(arrow_marker_name(ArrowMarker::circle), "circle");
+    EXPECT_EQ(arrow_marker_name(static_cast<ArrowMarker>(3)), "");
 }
 
 TEST(SequenceArrows, PlantUmlKinds) {

@@ -96,7 +96,7 @@ TEST(CompleteModel, SecondRunChangesNothing) {
     model.activations = {activation("Y", 0, 1), activation("Y", 0, 1)};
     model.fragments = {fragment({{0, 1}}), fragment({{0, 1}})};
     NoteInfo note;
-    note.position = 3;
+    note.position = NotePosition::across;
     note.participants = {"X", "Y"};
     model.notes = {note};
     complete_model(model);

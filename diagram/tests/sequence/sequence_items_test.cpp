@@ -50,48 +50,54 @@ TEST(SequenceItems, FragmentWords) {
 
 TEST(SequenceItems, NotePositionWords) {
     struct Row {
+        NotePosition position;
         const char* plantuml;
         const char* name;
         std::uint8_t arity;
     };
-    const Row rows[] = {{"left", "left of", 1}, {"right", "right of", 1}, {"over", "over", 2}, {"across", "across", 0}};
-    for (NotePosition position = 0; position < 4; ++position) {
-        SCOPED_TRACE(rows[position].name);
-        EXPECT_EQ(note_position_plantuml_word(position), rows[position].plantuml);
-        EXPECT_EQ(note_position_mermaid_words(position), rows[position].name);
-        EXPECT_EQ(note_position_name(position), rows[position].name);
-        EXPECT_EQ(note_position_from_name(rows[position].name), position);
-        EXPECT_EQ(note_position_from_word(rows[position].plantuml), position);
-        EXPECT_EQ(note_position_arity(position), rows[position].arity);
+    const Row rows[] = {{NotePosition::left, "left", "left of", 1},
+                        {NotePosition::right, "right", "right of", 1},
+                        {NotePosition::over, "over", "over", 2},
+                        {NotePosition::across, "across", "across", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(note_position_plantuml_word(row.position), row.plantuml);
+        EXPECT_EQ(note_position_mermaid_words(row.position), row.name);
+        EXPECT_EQ(note_position_name(row.position), row.name);
+        EXPECT_EQ(note_position_from_name(row.name), row.position);
+        EXPECT_EQ(note_position_from_word(row.plantuml), row.position);
+        EXPECT_EQ(note_position_arity(row.position), row.arity);
     }
-    EXPECT_EQ(note_position_from_word("Over"), 2u);
-    EXPECT_EQ(note_position_from_word("LEFT"), 0u);
+    EXPECT_EQ(note_position_from_word("Over"), NotePosition::over);
+    EXPECT_EQ(note_position_from_word("LEFT"), NotePosition::left);
     EXPECT_EQ(note_position_from_word("of"), std::nullopt);
     EXPECT_EQ(note_position_from_word("lef"), std::nullopt);
-    EXPECT_EQ(note_position_from_name("left"), 1u);
-    EXPECT_EQ(note_position_arity(7), 1);
-    EXPECT_EQ(note_position_name(7), "left of");
+    EXPECT_EQ(note_position_from_name("left"), NotePosition::right);
+    const auto out_of_range = static_cast<NotePosition>(7);
+    EXPECT_EQ(note_position_arity(out_of_range), 1);
+    EXPECT_EQ(note_position_name(out_of_range), "left of");
 }
 
 TEST(SequenceItems, NoteShapeWords) {
-    EXPECT_EQ(note_shape_keyword(1), "hnote");
-    EXPECT_EQ(note_shape_name(2), "rounded");
-    EXPECT_EQ(note_shape_keyword(5), "note");
-    EXPECT_EQ(note_shape_name(5), "");
-    EXPECT_EQ(note_shape_from_keyword("Hnote"), 0u);
-    EXPECT_EQ(note_shape_from_keyword("rnote"), 2u);
-    EXPECT_EQ(note_shape_from_name("hexagonal"), 1u);
-    EXPECT_EQ(note_shape_from_name(""), 0u);
-    EXPECT_EQ(note_shape_from_name("round"), 0u);
+    const auto out_of_range = static_cast<NoteShape>(5);
+    EXPECT_EQ(note_shape_keyword(NoteShape::hnote), "hnote");
+    EXPECT_EQ(note_shape_name(NoteShape::rnote), "rounded");
+    EXPECT_EQ(note_shape_keyword(out_of_range), "note");
+    EXPECT_EQ(note_shape_name(out_of_range), "");
+    EXPECT_EQ(note_shape_from_keyword("Hnote"), NoteShape::note);
+    EXPECT_EQ(note_shape_from_keyword("rnote"), NoteShape::rnote);
+    EXPECT_EQ(note_shape_from_name("hexagonal"), NoteShape::hnote);
+    EXPECT_EQ(note_shape_from_name(""), NoteShape::note);
+    EXPECT_EQ(note_shape_from_name("round"), NoteShape::note);
     ASSERT_EQ(note_keywords().size(), 3u);
     EXPECT_EQ(note_keywords()[1], "hnote");
 }
 
 TEST(SequenceItems, NoteNodeShape) {
-    EXPECT_EQ(note_node_shape(1).outline, diagram::ShapeOutline::Hexagon);
-    EXPECT_FLOAT_EQ(note_node_shape(1).ratio, 0.12f);
-    for (const NoteShape shape : {0u, 2u, 9u}) {
-        EXPECT_EQ(note_node_shape(shape).outline, diagram::ShapeOutline::Rectangle) << shape;
+    EXPECT_EQ(note_node_shape(NoteShape::hnote).outline, diagram::ShapeOutline::Hexagon);
+    EXPECT_FLOAT_EQ(note_node_shape(NoteShape::hnote).ratio, 0.12f);
+    for (const NoteShape shape : {NoteShape::note, NoteShape::rnote, static_cast<NoteShape>(9)}) {
+        EXPECT_EQ(note_node_shape(shape).outline, diagram::ShapeOutline::Rectangle) << static_cast<int>(shape);
         EXPECT_EQ(note_node_shape(shape).ratio, 0.0f);
     }
 }
@@ -104,11 +110,11 @@ TEST(SequenceItems, TrimNoteParticipants) {
     };
     const std::vector<std::string> three{"a", "b", "c"};
     const Case cases[] = {
-        {3, {"a", "b"}, {}},
-        {0, three, {"a"}},
-        {1, {}, {}},
-        {2, three, three},
-        {7, three, {"a"}},
+        {NotePosition::across, {"a", "b"}, {}},
+        {NotePosition::left, three, {"a"}},
+        {NotePosition::right, {}, {}},
+        {NotePosition::over, three, three},
+        {static_cast<NotePosition>(7), three, {"a"}},
     };
     SequenceModel model;
     for (const auto& c : cases) {

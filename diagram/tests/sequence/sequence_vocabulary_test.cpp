@@ -11,29 +11,35 @@ using namespace diagram::sequence;
 
 TEST(SequenceVocabulary, ParticipantKindTable) {
     struct Row {
+        ParticipantKind kind;
         const char* keyword;
         const char* type_name;
     };
-    const Row rows[] = {{"participant", "service"}, {"actor", "actor"},       {"boundary", "boundary"},
-                        {"control", "control"},     {"entity", "entity"},     {"database", "database"},
-                        {"collections", "collections"}, {"queue", "queue"}};
-    for (ParticipantKind kind = 0; kind < 8; ++kind) {
-        SCOPED_TRACE(rows[kind].keyword);
-        EXPECT_EQ(participant_keyword(kind), rows[kind].keyword);
-        EXPECT_EQ(participant_type_name(kind), rows[kind].type_name);
-        EXPECT_EQ(participant_kind_from_word(rows[kind].keyword), kind);
-        EXPECT_EQ(participant_kind_from_word(rows[kind].type_name), kind);
-        EXPECT_TRUE(is_participant_keyword(rows[kind].keyword));
+    const Row rows[] = {{ParticipantKind::participant, "participant", "service"},
+                        {ParticipantKind::actor, "actor", "actor"},
+                        {ParticipantKind::boundary, "boundary", "boundary"},
+                        {ParticipantKind::control, "control", "control"},
+                        {ParticipantKind::entity, "entity", "entity"},
+                        {ParticipantKind::database, "database", "database"},
+                        {ParticipantKind::collections, "collections", "collections"},
+                        {ParticipantKind::queue, "queue", "queue"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keyword);
+        EXPECT_EQ(participant_keyword(row.kind), row.keyword);
+        EXPECT_EQ(participant_type_name(row.kind), row.type_name);
+        EXPECT_EQ(participant_kind_from_word(row.keyword), row.kind);
+        EXPECT_EQ(participant_kind_from_word(row.type_name), row.kind);
+        EXPECT_TRUE(is_participant_keyword(row.keyword));
     }
-    EXPECT_EQ(participant_keyword(8), "participant");
-    EXPECT_EQ(participant_type_name(200), "service");
+    EXPECT_EQ(participant_keyword(static_cast<ParticipantKind>(8)), "participant");
+    EXPECT_EQ(participant_type_name(static_cast<ParticipantKind>(200)), "service");
 }
 
 TEST(SequenceVocabulary, WordsAreExactBytes) {
     for (const char* word : {"service", "Actor", " actor", "actor ", "", "QUEUE"}) {
         SCOPED_TRACE(word);
         EXPECT_FALSE(is_participant_keyword(word));
-        EXPECT_EQ(participant_kind_from_word(word), 0);
+        EXPECT_EQ(participant_kind_from_word(word), ParticipantKind::participant);
     }
     EXPECT_TRUE(is_reserved_word("off"));
     EXPECT_TRUE(is_reserved_word("autonumber"));
@@ -48,19 +54,23 @@ TEST(SequenceVocabulary, WordsAreExactBytes) {
 
 TEST(SequenceVocabulary, MetadataAndAutonumberWords) {
     const char* metadata[] = {"link", "links", "properties", "details"};
-    for (std::uint32_t kind = 0; kind < 4; ++kind) {
-        EXPECT_EQ(metadata_keyword(kind), metadata[kind]);
-        EXPECT_EQ(metadata_kind_from_keyword(metadata[kind]), kind);
+    for (std::uint32_t row = 0; row < 4; ++row) {
+        const auto kind = static_cast<ParticipantMetadataKind>(row);
+        EXPECT_EQ(metadata_keyword(kind), metadata[row]);
+        EXPECT_EQ(metadata_kind_from_keyword(metadata[row]), kind);
     }
-    EXPECT_EQ(metadata_keyword(4), "");
+    EXPECT_EQ(metadata_kind_from_keyword("properties"), ParticipantMetadataKind::properties);
+    EXPECT_EQ(metadata_keyword(static_cast<ParticipantMetadataKind>(4)), "");
     EXPECT_EQ(metadata_kind_from_keyword("Link"), std::nullopt);
     EXPECT_EQ(metadata_kind_from_keyword(""), std::nullopt);
 
     const char* autonumber[] = {"start", "stop", "off", "resume", "increment"};
-    for (std::uint32_t kind = 0; kind < 5; ++kind) {
-        EXPECT_EQ(autonumber_kind_word(kind), autonumber[kind]);
-        EXPECT_EQ(autonumber_kind_from_word(autonumber[kind]), kind);
+    for (std::uint32_t row = 0; row < 5; ++row) {
+        const auto kind = static_cast<AutonumberKind>(row);
+        EXPECT_EQ(autonumber_kind_word(kind), autonumber[row]);
+        EXPECT_EQ(autonumber_kind_from_word(autonumber[row]), kind);
     }
+    EXPECT_EQ(autonumber_kind_from_word("resume"), AutonumberKind::resume);
     EXPECT_EQ(autonumber_kind_from_word("Start"), std::nullopt);
 }
 
@@ -82,10 +92,10 @@ TEST(SequenceVocabulary, ParseSequenceInt) {
 }
 
 TEST(SequenceVocabulary, NoteOutline) {
-    EXPECT_EQ(note_outline(1), (NoteOutline{8, 0.12f, 1}));
-    EXPECT_EQ(note_outline(0), (NoteOutline{1, 0.0f, 1}));
-    EXPECT_EQ(note_outline(2), (NoteOutline{1, 0.0f, 1}));
-    EXPECT_EQ(note_outline(9), (NoteOutline{1, 0.0f, 1}));
+    EXPECT_EQ(note_outline(NoteShape::hnote), (NoteOutline{8, 0.12f, 1}));
+    EXPECT_EQ(note_outline(NoteShape::note), (NoteOutline{1, 0.0f, 1}));
+    EXPECT_EQ(note_outline(NoteShape::rnote), (NoteOutline{1, 0.0f, 1}));
+    EXPECT_EQ(note_outline(static_cast<NoteShape>(9)), (NoteOutline{1, 0.0f, 1}));
 }
 
 TEST(SequenceVocabulary, MessageEnds) {

@@ -145,17 +145,17 @@ TEST_F(StyleSheetTest, SubgraphsTakeAssignedClassesAndStyles) {
 
 struct MediaCase {
     std::uint8_t is_icon;
-    std::uint32_t form;
+    IconForm form;
     bool own_style_opacity;
     std::optional<float> expected_opacity;
 };
 
 TEST_F(StyleSheetTest, MediaNodesTakeDefaultOpacity) {
     const MediaCase cases[] = {
-        {0, 0, false, std::nullopt},  // image: its own opacity is replaced by the unset default
-        {1, 1, false, 0.8f},          // plain icon keeps its own
-        {1, 3, false, std::nullopt},  // icon on a shape behaves like an image
-        {0, 0, true, 0.3f},           // an explicit style statement is kept
+        {0, IconForm::Node, false, std::nullopt},     // image: its own opacity is replaced by the unset default
+        {1, IconForm::None, false, 0.8f},             // plain icon keeps its own
+        {1, IconForm::Rounded, false, std::nullopt},  // icon on a shape behaves like an image
+        {0, IconForm::Node, true, 0.3f},              // an explicit style statement is kept
     };
     for (const auto& c : cases) {
         DiagramGraph g;
@@ -169,7 +169,7 @@ TEST_F(StyleSheetTest, MediaNodesTakeDefaultOpacity) {
         FlowchartStyleSheet s;
         if (c.own_style_opacity) s.node_rules.push_back({"img", {{"opacity", "0.3"}}, {}, 0});
         apply_style_sheet(g, s);
-        EXPECT_EQ(g.nodes[0].style.opacity, c.expected_opacity) << int(c.is_icon) << "/" << c.form;
+        EXPECT_EQ(g.nodes[0].style.opacity, c.expected_opacity) << int(c.is_icon) << "/" << static_cast<int>(c.form);
     }
 }
 

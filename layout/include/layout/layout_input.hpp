@@ -28,7 +28,7 @@ struct LayoutNode {
 // Where an edge end attaches on its node: axis 1 on the left or right side
 // at offset along y, any other axis on the top or bottom at offset along x.
 struct EdgePort {
-    std::uint8_t axis = 0;
+    diagram::PortAxis axis = diagram::PortAxis::top_bottom;
     float offset = 0.0f;  // from the box's top-left corner
 };
 
@@ -79,10 +79,14 @@ struct LayoutPair {
     std::string second;
 };
 
+// same_rank: both ends share a rank; before: from comes before to along the
+// flow.
+enum class RankConstraintKind : std::int32_t { same_rank = 0, before = 1 };
+
 struct LayoutConstraint {
     std::string from;
     std::string to;
-    std::int32_t kind = 0;  // 1: from comes before to along the flow
+    RankConstraintKind kind = RankConstraintKind::same_rank;
 };
 
 struct LayoutInput {

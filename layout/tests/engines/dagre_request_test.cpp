@@ -64,7 +64,9 @@ TEST(DagreRequest, EveryFieldIsCarried) {
     in.groups[1].side_padding = 6;
     in.groups[1].min_width = 90;
     in.groups[0].label = "Outer";
-    in.rank_constraints = {{"a", "thin", 1}, {"thin", "a", 2}, {"a", "empty", 0}};
+    in.rank_constraints = {{"a", "thin", layout::RankConstraintKind::before},
+                           {"thin", "a", static_cast<layout::RankConstraintKind>(2)},
+                           {"a", "empty", layout::RankConstraintKind::same_rank}};
     in.node_spacing = 11;
     in.layer_spacing = 22;
     in.graph_padding = 5;

@@ -20,7 +20,7 @@ LayoutInput chain() {
     in.edges = {edge("a", "b"), edge("b", "c"), edge("a", "c"), edge("c", "a")};
     in.groups = {group("g", {"b", "c"}), group("only-b", {"b"})};
     in.node_pairs = {{"a", "b"}, {"a", "c"}};
-    in.rank_constraints = {{"b", "c", 1}};
+    in.rank_constraints = {{"b", "c", layout::RankConstraintKind::before}};
     for (std::size_t i = 0; i < in.nodes.size(); ++i) in.node_index[in.nodes[i].id] = i;
     return in;
 }

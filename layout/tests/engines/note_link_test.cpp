@@ -17,7 +17,7 @@ TEST(NoteLink, EverySide) {
         {255, {false, 0, true}},
     };
     for (const auto& [side, link] : cases) {
-        EXPECT_EQ(layout::note_link_for_side(static_cast<std::uint8_t>(side)), link) << side;
+        EXPECT_EQ(layout::note_link_for_side(static_cast<layout::NotePlacementSide>(side)), link) << side;
     }
 }
 

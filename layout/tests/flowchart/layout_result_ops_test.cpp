@@ -64,21 +64,21 @@ TEST(EdgeTopologySignature, FollowsTheRoutableEdgesOnly) {
     more.find_edge_mut(hidden)->line_style = model::LineStyle::Invisible;
     const auto loop = layout::testing::add_edge(more, a, a);
     EXPECT_EQ(edge_topology_signature(more), base);
-    more.find_edge_mut(loop)->source_port = diagram::EdgePortPin{1, 10.0f};
+    more.find_edge_mut(loop)->source_port = diagram::EdgePortPin{diagram::PortAxis::left_right, 10.0f};
     EXPECT_NE(edge_topology_signature(more), base);
 
     // A port, and any change of its offset or side, changes it.
     diagram::DiagramEdge& edge = *graph.find_edge_mut(ab);
-    edge.target_port = diagram::EdgePortPin{1, 10.0f};
+    edge.target_port = diagram::EdgePortPin{diagram::PortAxis::left_right, 10.0f};
     const std::uint64_t with_port = edge_topology_signature(graph);
     EXPECT_NE(with_port, base);
     edge.target_port->offset = 10.25f;
     EXPECT_NE(edge_topology_signature(graph), with_port);
-    edge.target_port = diagram::EdgePortPin{0, 10.0f};
+    edge.target_port = diagram::EdgePortPin{diagram::PortAxis::top_bottom, 10.0f};
     EXPECT_NE(edge_topology_signature(graph), with_port);
     // The same port on the other end is another topology.
     edge.target_port.reset();
-    edge.source_port = diagram::EdgePortPin{1, 10.0f};
+    edge.source_port = diagram::EdgePortPin{diagram::PortAxis::left_right, 10.0f};
     EXPECT_NE(edge_topology_signature(graph), with_port);
 }
 

@@ -17,7 +17,7 @@ using Links = std::vector<std::pair<std::string, std::string>>;
 Links links_of(const ::layout::LayoutInput& input) {
     Links out;
     for (const auto& c : input.rank_constraints) {
-        EXPECT_EQ(c.kind, 1);
+        EXPECT_EQ(c.kind, ::layout::RankConstraintKind::before);
         out.emplace_back(c.from, c.to);
     }
     return out;

@@ -93,7 +93,10 @@ TEST(LayoutDot, FixedNodesAndEverythingTouchingThemStayOut) {
     in.nodes = {node("a"), node("pinned"), node("b")};
     in.groups = {group("g", {"pinned", "b"})};
     in.edges = {edge("a", "pinned"), edge("a", "b")};
-    in.rank_constraints = {{"pinned", "a", 1}, {"b", "a", 1}, {"a", "a", 1}, {"b", "a", 2}};
+    in.rank_constraints = {{"pinned", "a", layout::RankConstraintKind::before},
+                           {"b", "a", layout::RankConstraintKind::before},
+                           {"a", "a", layout::RankConstraintKind::before},
+                           {"b", "a", static_cast<layout::RankConstraintKind>(2)}};
     const std::string dot = build_layout_dot(in, {{"pinned", moved_to({5, 5}, true)}});
     EXPECT_EQ(dot.find("pinned"), std::string::npos) << dot;
     EXPECT_NE(dot.find("  subgraph \"cluster_g\" {\n    margin=20;\n    \"b\";\n  }\n"), std::string::npos) << dot;

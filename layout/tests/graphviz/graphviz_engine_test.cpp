@@ -155,7 +155,7 @@ TEST_F(GraphvizEngineTest, GroupToGroupRankConstraintsAreDropped) {
     in.groups = {group("g", {"a"}), group("h", {"b"})};
     in.edges = {edge("a", "c"), edge("b", "c")};
     const auto plain = engine.layout(in, {});
-    in.rank_constraints = {{"g", "h", 1}};
+    in.rank_constraints = {{"g", "h", layout::RankConstraintKind::before}};
     const auto constrained = engine.layout(in, {});
     EXPECT_EQ(plain.nodes, constrained.nodes);
     EXPECT_EQ(plain.edge_routes, constrained.edge_routes);

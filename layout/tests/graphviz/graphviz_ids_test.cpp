@@ -102,7 +102,9 @@ TEST(GraphvizIds, InputCheckCoversEveryIdAndEscapingRebuildsTheIndex) {
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.groups[0].parent = "p\t"; }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.groups[0].members.push_back("\xFF"); }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.node_pairs.push_back({"a", "x\r"}); }));
-    EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.rank_constraints.push_back({"\x01", "a", 1}); }));
+    EXPECT_TRUE(unsafe_at([](LayoutInput& i) {
+        i.rank_constraints.push_back({"\x01", "a", layout::RankConstraintKind::before});
+    }));
     EXPECT_TRUE(unsafe_at([](LayoutInput& i) { i.node_index.emplace("k\n", 0); }));
 
     in.nodes[1].id = "b\nc";

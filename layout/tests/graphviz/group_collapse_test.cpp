@@ -113,7 +113,7 @@ TEST(GroupSubInputs, ContentsDirectionsAndEdgeOrigins) {
     in.groups[0].direction = diagram::Direction::left_right;
     in.edges = {edge("x", "y"), edge("a", "b"), group_edge("a", "inner", false, true),
                 group_edge("g", "inner", true, true), group_edge("c", "outer", false, true)};
-    in.rank_constraints = {{"x", "a", 1}};
+    in.rank_constraints = {{"x", "a", layout::RankConstraintKind::before}};
     GroupCollapsePlan plan;
     plan.groups = {"g"};
     const auto subs = build_group_subinputs(in, plan);

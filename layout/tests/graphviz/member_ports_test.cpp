@@ -47,7 +47,7 @@ TEST(MemberPorts, GroupToMemberTopToBottom) {
     EXPECT_EQ(result.input.rank_constraints[0].from, "n");
     EXPECT_EQ(result.input.rank_constraints[1].from, "q");
     EXPECT_EQ(result.input.rank_constraints[1].to, "__korx_port__7");
-    EXPECT_EQ(result.input.rank_constraints[1].kind, 1);
+    EXPECT_EQ(result.input.rank_constraints[1].kind, layout::RankConstraintKind::before);
 }
 
 TEST(MemberPorts, DirectionsDecideTheWayRound) {

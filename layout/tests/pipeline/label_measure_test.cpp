@@ -137,7 +137,7 @@ TEST(NodeLabelLines, PlainLabelsAtTheirTextWidth) {
     const std::uint32_t rect = add("r", "a plain label that wraps in its box", model::NodeShape::Rect);
     const std::uint32_t diamond = add("d", "choice", model::NodeShape::Diamond);
     const std::uint32_t media = add("m", "caption", model::NodeShape::Rect);
-    graph.nodes[graph.node_index.at(media)].media = NodeMedia{"user", 1, 0, 1, 48, 48, 1};
+    graph.nodes[graph.node_index.at(media)].media = NodeMedia{"user", 1, diagram::MediaLabelSide::below, 1, 48, 48, diagram::IconForm::None};
     const std::uint32_t note = add("n", "memo", model::NodeShape::Note);
     graph.nodes[graph.node_index.at(note)].ensure_note_info();
     const std::uint32_t markup = add("k", "**bold**", model::NodeShape::Rect);

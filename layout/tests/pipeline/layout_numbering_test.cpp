@@ -63,12 +63,12 @@ TEST(LayoutNumbering, EdgeEndsSkipUnknownNames) {
 TEST(LayoutNumbering, ReversedLayoutEdgeSwapsNamesAndPorts) {
     ::layout::LayoutEdge edge;
     edge.label = "stale";
-    ::layout::make_layout_edge(edge, {"from", ::layout::EdgePort{1, 12.0f}}, {"to", std::nullopt}, true, 2);
+    ::layout::make_layout_edge(edge, {"from", ::layout::EdgePort{diagram::PortAxis::left_right, 12.0f}}, {"to", std::nullopt}, true, 2);
     EXPECT_EQ(edge.source, "to");
     EXPECT_EQ(edge.target, "from");
     EXPECT_FALSE(edge.source_port.has_value());
     ASSERT_TRUE(edge.target_port.has_value());
-    EXPECT_EQ(edge.target_port->axis, 1);
+    EXPECT_EQ(edge.target_port->axis, diagram::PortAxis::left_right);
     EXPECT_FLOAT_EQ(edge.target_port->offset, 12.0f);
     EXPECT_EQ(edge.minlen, 2);
     EXPECT_TRUE(edge.label.empty());

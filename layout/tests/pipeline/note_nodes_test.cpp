@@ -9,6 +9,7 @@
 namespace diagram::layout {
 namespace {
 
+using S = ::layout::NotePlacementSide;
 using ::layout::testing::add_node;
 using ::layout::testing::add_subgraph;
 
@@ -34,16 +35,17 @@ TEST(JoinSubgraphOf, JoinsOnlyFromTopLevelIntoAnExistingSubgraph) {
 
 TEST(NoteEdge, DirectionAndSpanFollowTheSide) {
     struct Case {
-        std::uint8_t side;
+        S side;
         std::optional<std::int32_t> override_span;
         bool from_note;
         std::int32_t span;
     };
     const Case cases[] = {
-        {0, std::nullopt, true, 0}, {0, 7, true, 0},  // left takes no override
-        {1, std::nullopt, false, 0}, {2, std::nullopt, true, 2}, {3, std::nullopt, false, 2},
-        {3, 5, false, 5},            {4, std::nullopt, true, 1}, {4, 3, true, 3},
-        {9, 3, false, 0},
+        {S::left, std::nullopt, true, 0},    {S::left, 7, true, 0},  // left takes no override
+        {S::right, std::nullopt, false, 0},  {S::top, std::nullopt, true, 2},
+        {S::bottom, std::nullopt, false, 2}, {S::bottom, 5, false, 5},
+        {S::floating, std::nullopt, true, 1}, {S::floating, 3, true, 3},
+        {static_cast<S>(9), 3, false, 0},
     };
     for (const Case& c : cases) {
         DiagramGraph graph;
@@ -51,7 +53,7 @@ TEST(NoteEdge, DirectionAndSpanFollowTheSide) {
         const auto target = add_node(graph, "target");
         add_note_edge(graph, note, target, c.side, c.override_span);
         const DiagramEdge& e = last_edge(graph);
-        SCOPED_TRACE(int(c.side));
+        SCOPED_TRACE(static_cast<int>(c.side));
         EXPECT_EQ(e.from, c.from_note ? note : target);
         EXPECT_EQ(e.to, c.from_note ? target : note);
         EXPECT_EQ(e.min_length, c.span);
@@ -68,7 +70,7 @@ TEST(NoteNode, JoinsTheTargetsSubgraphAndIsTiedToIt) {
     DiagramGraph graph;
     const auto state = add_node(graph, "state");
     const auto box = add_subgraph(graph, "box", {state});
-    const auto note = add_note_node(graph, "n", "hello", state, 3, std::nullopt);
+    const auto note = add_note_node(graph, "n", "hello", state, S::bottom, std::nullopt);
     const DiagramNode* made = graph.find_node(note);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->label, "hello");
@@ -84,14 +86,14 @@ TEST(StateNotes, OneRecordPerSpecAndNoEdgeWithoutTarget) {
     DiagramGraph graph;
     const auto state = add_node(graph, "state");
     const NoteSpec specs[] = {
-        {state_note_name(1), "first", state, 0, std::nullopt},
-        {state_note_name(12), "free", 0, 2, std::nullopt},
+        {state_note_name(1), "first", state, S::left, std::nullopt},
+        {state_note_name(12), "free", 0, S::top, std::nullopt},
     };
     const std::vector<CreatedNote> made = add_state_notes(graph, specs);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].name, "__state_note_1");
     EXPECT_EQ(made[1].name, "__state_note_12");
-    EXPECT_EQ(made[1].side, 2);
+    EXPECT_EQ(made[1].side, S::top);
     EXPECT_EQ(graph.find_node(made[1].node)->label, "free");
     ASSERT_EQ(graph.edges.size(), 1u);  // only the targeted note is tied
     EXPECT_EQ(last_edge(graph).from, made[0].node);

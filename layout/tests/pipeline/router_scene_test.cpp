@@ -44,7 +44,7 @@ TEST(RouterScene, EdgesAreSortedIntoRoutedFrameAndLoopListsByTheirEnds) {
     const std::uint32_t earlier = add_edge(graph, s.c, s.a);
     const std::uint32_t loop = add_edge(graph, s.a, s.a);
     const std::uint32_t ported_loop = add_edge(graph, s.b, s.b);
-    graph.find_edge_mut(ported_loop)->source_port = EdgePortPin{1, 5.0f};
+    graph.find_edge_mut(ported_loop)->source_port = EdgePortPin{PortAxis::left_right, 5.0f};
     const std::uint32_t into_group = add_edge(graph, s.a, s.g);
     const std::uint32_t to_unplaced = add_edge(graph, s.d, s.b);
     const std::uint32_t invisible = add_edge(graph, s.a, s.c);
@@ -52,7 +52,7 @@ TEST(RouterScene, EdgesAreSortedIntoRoutedFrameAndLoopListsByTheirEnds) {
     const std::uint32_t unrouted = add_edge(graph, s.b, s.c);
     graph.find_edge_mut(unrouted)->unrouted = 1;
     const std::uint32_t axis_two = add_edge(graph, s.b, s.c);
-    graph.find_edge_mut(axis_two)->target_port = EdgePortPin{2, 7.5f};
+    graph.find_edge_mut(axis_two)->target_port = EdgePortPin{static_cast<PortAxis>(2), 7.5f};
 
     const lumaret::router::Scene scene = build_router_scene(graph, s.layout, nullptr, 9.0f);
 
@@ -99,7 +99,7 @@ TEST(GraphTopologyKey, CountsPlainNodesAndEveryEdgeWithItsPorts) {
     EXPECT_EQ(graph_topology_key(other_group), base);
 
     DiagramGraph ported = s.graph;
-    ported.find_edge_mut(e)->source_port = EdgePortPin{0, 4.0f};
+    ported.find_edge_mut(e)->source_port = EdgePortPin{PortAxis::top_bottom, 4.0f};
     const GraphTopologyKey with_port = graph_topology_key(ported);
     EXPECT_NE(with_port, base);
     ported.find_edge_mut(e)->source_port->offset = 5.0f;
@@ -116,7 +116,7 @@ TEST(SceneDump, WritesTheDocumentedKeysAndRefusesABarGraph) {
     SceneGraph s;
     const std::uint32_t e = add_edge(s.graph, s.a, s.b);
     add_edge(s.graph, s.a, s.g);
-    s.graph.find_edge_mut(e)->target_port = EdgePortPin{1, 3.0f};
+    s.graph.find_edge_mut(e)->target_port = EdgePortPin{PortAxis::left_right, 3.0f};
     s.layout.layered = LayeredStructure{};
     s.layout.layered->node_ranks = {{s.a, {0, 0, 0}}, {s.b, {0, 0, 1}}};
     s.layout.layered->node_snapshot = {{s.a, {0, 0, 40, 20, 0}}, {s.b, {0, 100, 40, 20, 0}}};

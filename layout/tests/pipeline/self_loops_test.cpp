@@ -73,17 +73,17 @@ TEST(PinnedPorts, StartAttachesWithAStubOfAtLeastSixteen) {
     struct Case {
         const char* name;
         RoutePoints route;
-        std::uint8_t axis;
+        diagram::PortAxis axis;
         float offset;
         float stub;
         RoutePoints expect;
     };
     const Case cases[] = {
-        {"already on the left port", {{0, 20}, {-50, 20}}, 1, 20, 0, {{0, 20}, {-50, 20}}},
-        {"left side by the next point", {{50, 20}, {-50, 80}}, 1, 10, 0, {{0, 10}, {-16, 10}, {-16, 80}, {-50, 80}}},
-        {"right side", {{50, 20}, {150, 80}}, 1, 10, 24, {{100, 10}, {124, 10}, {124, 80}, {150, 80}}},
-        {"bottom side", {{50, 20}, {80, 200}}, 0, 30, 10, {{30, 40}, {30, 56}, {80, 56}, {80, 200}}},
-        {"too short", {{50, 20}}, 0, 30, 0, {{50, 20}}},
+        {"already on the left port", {{0, 20}, {-50, 20}}, diagram::PortAxis::left_right, 20, 0, {{0, 20}, {-50, 20}}},
+        {"left side by the next point", {{50, 20}, {-50, 80}}, diagram::PortAxis::left_right, 10, 0, {{0, 10}, {-16, 10}, {-16, 80}, {-50, 80}}},
+        {"right side", {{50, 20}, {150, 80}}, diagram::PortAxis::left_right, 10, 24, {{100, 10}, {124, 10}, {124, 80}, {150, 80}}},
+        {"bottom side", {{50, 20}, {80, 200}}, diagram::PortAxis::top_bottom, 30, 10, {{30, 40}, {30, 56}, {80, 56}, {80, 200}}},
+        {"too short", {{50, 20}}, diagram::PortAxis::top_bottom, 30, 0, {{50, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST(PinnedPorts, HonouredPortsAndTheRerouteTest) {
     const auto a = s.node("a", 0, 0, 100, 40);
     const auto b = s.node("b", 0, 200, 100, 40);
     const auto e = s.edge(a, b, {{30, 40}, {30, 200}});
-    s.edge_ref(e).target_port = diagram::EdgePortPin{0, 30.0f};
+    s.edge_ref(e).target_port = diagram::EdgePortPin{diagram::PortAxis::top_bottom, 30.0f};
     const auto& route = s.layout.edge_routes.at(e);
     EXPECT_TRUE(route_honours_pinned_ports(s.edge_ref(e), s.layout, route.data(), route.size()));
     EXPECT_FALSE(any_pinned_edge_needs_reroute(s.graph, s.layout));

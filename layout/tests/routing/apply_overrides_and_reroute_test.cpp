@@ -89,7 +89,7 @@ TEST(RouteAfterDrag, PortedEdgesThatMissTheirPortsMarkBothEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pair p;
-        p.s.edge_ref(p.ab).target_port = diagram::EdgePortPin{0, 30.0f};
+        p.s.edge_ref(p.ab).target_port = diagram::EdgePortPin{diagram::PortAxis::top_bottom, 30.0f};
         p.s.edge_ref(p.ab).line_style = c.style;
         p.s.layout.edge_routes[p.ab] = c.route;
         NodeIdSet seen;

@@ -46,9 +46,9 @@ TEST(AvoidShapes, PortPinsOnBothOppositeSides) {
         Avoid::Point first, second;
         Avoid::ConnDirFlags first_dirs, second_dirs;
     } cases[] = {
-        {{0, 10.0f}, {10, 0}, {10, 50}, Avoid::ConnDirUp, Avoid::ConnDirDown},
-        {{2, 30.0f}, {30, 0}, {30, 50}, Avoid::ConnDirUp, Avoid::ConnDirDown},
-        {{1, 15.0f}, {0, 15}, {100, 15}, Avoid::ConnDirLeft, Avoid::ConnDirRight},
+        {{diagram::PortAxis::top_bottom, 10.0f}, {10, 0}, {10, 50}, Avoid::ConnDirUp, Avoid::ConnDirDown},
+        {{static_cast<diagram::PortAxis>(2), 30.0f}, {30, 0}, {30, 50}, Avoid::ConnDirUp, Avoid::ConnDirDown},
+        {{diagram::PortAxis::left_right, 15.0f}, {0, 15}, {100, 15}, Avoid::ConnDirLeft, Avoid::ConnDirRight},
     };
     unsigned int pin_class = 7;
     for (const Case& c : cases) {

@@ -124,7 +124,7 @@ TEST(RouteWithFixedRouter, ADecliningOrThrowingRouterFallsBackInHouse) {
 
 TEST(RouteWithFixedRouter, PortsGoInHouseWhenTheRouterCannotHonourThem) {
     DragScene s = three_in_a_row();
-    s.edge_ref(2).target_port = diagram::EdgePortPin{0, 10.0f};
+    s.edge_ref(2).target_port = diagram::EdgePortPin{diagram::PortAxis::top_bottom, 10.0f};
     FailingRouter portless(false, false);
     EXPECT_EQ(route_with_fixed_positions(s.graph, s.layout, portless, true, 20.0f), FixedRouteOutcome::InHouseUpFront);
     EXPECT_EQ(portless.calls, 0);

@@ -171,9 +171,9 @@ TEST(LibavoidEdgeRouter, EqualPortsShareAPinAndOtherPortsGetTheirOwn) {
     const std::uint32_t ab = s.edge(a, b);
     const std::uint32_t ac = s.edge(a, c);
     const std::uint32_t ad = s.edge(a, d);
-    s.edge_ref(ab).source_port = EdgePortPin{0, 20.0f};
-    s.edge_ref(ac).source_port = EdgePortPin{0, 20.0f};
-    s.edge_ref(ad).source_port = EdgePortPin{0, 90.0f};
+    s.edge_ref(ab).source_port = EdgePortPin{PortAxis::top_bottom, 20.0f};
+    s.edge_ref(ac).source_port = EdgePortPin{PortAxis::top_bottom, 20.0f};
+    s.edge_ref(ad).source_port = EdgePortPin{PortAxis::top_bottom, 90.0f};
     auto router = routed(s);
     LayoutResult out = s.result;
     ASSERT_TRUE(router->write_routes(s.graph, out));
@@ -188,8 +188,8 @@ TEST(LibavoidEdgeRouter, PortedSelfLoopRunsFromAnchorToAnchor) {
     const std::uint32_t a = s.node("a", 0, 0, 100, 60);
     s.node("b", 300, 0);
     const std::uint32_t loop = s.edge(a, a);
-    s.edge_ref(loop).source_port = EdgePortPin{1, 20.0f};
-    s.edge_ref(loop).target_port = EdgePortPin{1, 40.0f};
+    s.edge_ref(loop).source_port = EdgePortPin{PortAxis::left_right, 20.0f};
+    s.edge_ref(loop).target_port = EdgePortPin{PortAxis::left_right, 40.0f};
     auto router = routed(s);
     LayoutResult out = s.result;
     ASSERT_TRUE(router->write_routes(s.graph, out));
@@ -305,7 +305,7 @@ TEST(LibavoidEdgeRouter, RerouteDeclinesAGraphThatNoLongerMatches) {
     } cases[] = {
         {"node added", [](Nested& n) { n.s.graph.add_node(make_node("new")); }},
         {"edge added", [](Nested& n) { n.s.edge(n.b, n.c); }},
-        {"port changed", [](Nested& n) { n.s.edge_ref(n.outer).target_port = EdgePortPin{0, 5.0f}; }},
+        {"port changed", [](Nested& n) { n.s.edge_ref(n.outer).target_port = EdgePortPin{PortAxis::top_bottom, 5.0f}; }},
         {"member moved out", [](Nested& n) { n.s.graph.find_subgraph_mut(n.group)->members = {n.a}; }},
         // Listing c twice must not cancel out in the fingerprint.
         {"member added twice", [](Nested& n) { n.s.graph.find_subgraph_mut(n.group)->members = {n.a, n.b, n.c, n.c}; }},

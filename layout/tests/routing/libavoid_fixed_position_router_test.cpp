@@ -105,11 +105,11 @@ TEST(LibavoidFixedPositionRouter, PortsPlaceTheEnds) {
     f.node("a", 0, 0, 120, 40);
     f.node("b", 0, 200, 120, 40);
     f.node("c", 300, 0, 60, 100);
-    f.edge("a", "b").source_port = EdgePort{0, 30.0f};
-    f.edge("a", "c").source_port = EdgePort{1, 10.0f};
+    f.edge("a", "b").source_port = EdgePort{diagram::PortAxis::top_bottom, 30.0f};
+    f.edge("a", "c").source_port = EdgePort{diagram::PortAxis::left_right, 10.0f};
     LayoutEdge& loop = f.edge("c", "c");
-    loop.source_port = EdgePort{1, 30.0f};
-    loop.target_port = EdgePort{1, 70.0f};
+    loop.source_port = EdgePort{diagram::PortAxis::left_right, 30.0f};
+    loop.target_port = EdgePort{diagram::PortAxis::left_right, 70.0f};
     const auto out = LibavoidFixedPositionRouter(20.0f).route(f.input, f.positions);
     ASSERT_TRUE(out.has_value());
     EXPECT_TRUE(touches_its_nodes(*out, 0, "a", "b"));

@@ -6,6 +6,7 @@ namespace {
 
 using namespace diagram::layout;
 using diagram::EdgePortPin;
+using diagram::PortAxis;
 
 const ui2::Rect kBox{0, 0, 100, 50};
 
@@ -22,24 +23,24 @@ TEST(LoopStubs, PlacementOfBothEnds) {
         LoopStubs expected;
     };
     const Case cases[] = {
-        {"side port, target at mid-height of the same side", EdgePortPin{1, 10.0f}, std::nullopt, {},
+        {"side port, target at mid-height of the same side", EdgePortPin{PortAxis::left_right, 10.0f}, std::nullopt, {},
          {{100, 10}, {100, 25}, {120.01f, 10}, {120.01f, 25}, true}},
-        {"bottom port, target at the bottom middle", EdgePortPin{0, 10.0f}, std::nullopt, {},
+        {"bottom port, target at the bottom middle", EdgePortPin{PortAxis::top_bottom, 10.0f}, std::nullopt, {},
          {{10, 50}, {50, 50}, {10, 70.01f}, {50, 70.01f}, true}},
-        {"target port only, source placed after it", std::nullopt, EdgePortPin{0, 80.0f}, {},
+        {"target port only, source placed after it", std::nullopt, EdgePortPin{PortAxis::top_bottom, 80.0f}, {},
          {{50, 50}, {80, 50}, {50, 70.01f}, {80, 70.01f}, true}},
-        {"two ports: the shortest pair of stubs wins", EdgePortPin{1, 10.0f}, EdgePortPin{0, 30.0f}, {},
+        {"two ports: the shortest pair of stubs wins", EdgePortPin{PortAxis::left_right, 10.0f}, EdgePortPin{PortAxis::top_bottom, 30.0f}, {},
          {{0, 10}, {30, 0}, {-20.01f, 10}, {30, -20.01f}, true}},
         // Equal costs on both sides: the far side, tried first, stays.
-        {"equal costs keep the earlier candidate", EdgePortPin{1, 10.0f}, EdgePortPin{1, 40.0f}, {},
+        {"equal costs keep the earlier candidate", EdgePortPin{PortAxis::left_right, 10.0f}, EdgePortPin{PortAxis::left_right, 40.0f}, {},
          {{100, 10}, {100, 40}, {120.01f, 10}, {120.01f, 40}, true}},
-        {"an obstacle beside the far side moves both ends to the near side", EdgePortPin{1, 10.0f}, std::nullopt,
+        {"an obstacle beside the far side moves both ends to the near side", EdgePortPin{PortAxis::left_right, 10.0f}, std::nullopt,
          {ui2::Rect{130, 0, 40, 50}}, {{0, 10}, {0, 25}, {-20.01f, 10}, {-20.01f, 25}, true}},
-        {"obstacles on both sides leave nothing", EdgePortPin{1, 10.0f}, std::nullopt,
+        {"obstacles on both sides leave nothing", EdgePortPin{PortAxis::left_right, 10.0f}, std::nullopt,
          {ui2::Rect{130, 0, 40, 50}, ui2::Rect{-70, 0, 40, 50}}, {}},
-        {"an obstacle beyond the margin does not block", EdgePortPin{1, 10.0f}, std::nullopt,
+        {"an obstacle beyond the margin does not block", EdgePortPin{PortAxis::left_right, 10.0f}, std::nullopt,
          {ui2::Rect{140.5f, 0, 40, 50}}, {{100, 10}, {100, 25}, {120.01f, 10}, {120.01f, 25}, true}},
-        {"the same port at both ends meets itself", EdgePortPin{1, 10.0f}, EdgePortPin{1, 10.0f}, {},
+        {"the same port at both ends meets itself", EdgePortPin{PortAxis::left_right, 10.0f}, EdgePortPin{PortAxis::left_right, 10.0f}, {},
          {{100, 10}, {0, 10}, {120.01f, 10}, {-20.01f, 10}, true}},
     };
     for (const Case& c : cases) {
@@ -54,7 +55,7 @@ TEST(LoopStubs, PlacementOfBothEnds) {
 }
 
 TEST(LoopStubs, AttachingJoinsTheStubsToTheRoute) {
-    const LoopStubs s = plan_loop_stubs(kBox, EdgePortPin{1, 10.0f}, std::nullopt, {});
+    const LoopStubs s = plan_loop_stubs(kBox, EdgePortPin{PortAxis::left_right, 10.0f}, std::nullopt, {});
     std::vector<glm::vec2> one{{5, 5}};
     attach_loop_stubs(one, s);
     EXPECT_EQ(one, (std::vector<glm::vec2>{{5, 5}}));

@@ -17,7 +17,8 @@ using Constraints = std::vector<layout::LayoutConstraint>;
 
 std::string dump(const Constraints& constraints) {
     std::string out;
-    for (const auto& c : constraints) out += "(" + c.from + "," + c.to + "," + std::to_string(c.kind) + ")";
+    for (const auto& c : constraints)
+        out += "(" + c.from + "," + c.to + "," + std::to_string(static_cast<int>(c.kind)) + ")";
     return out;
 }
 
@@ -25,7 +26,7 @@ CompositeInfo scope(std::string id, std::size_t regions, std::uint8_t axis) {
     CompositeInfo info;
     info.id = std::move(id);
     info.regions.resize(regions);
-    info.region_axis = axis;
+    info.region_axis = static_cast<diagram::statediag::RegionAxis>(axis);
     return info;
 }
 

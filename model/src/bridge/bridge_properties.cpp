@@ -3,6 +3,7 @@
 #include "util/json.hpp"
 
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/details.hpp"
 #include "diagram/text/keyword_tables.hpp"
 #include "model/bridge/plantuml_words.hpp"
 #include "util/json_text.hpp"
@@ -119,8 +120,8 @@ void list_in(NoteProperties& note, std::string_view text) {
 }
 
 std::string side_out(const NoteProperties& note) {
-    if (note.side == 0) return {};
-    return std::string(diagram::plantuml::note_position_keyword(note.side));
+    if (note.side == diagram::NoteSide::Floating) return {};
+    return std::string(diagram::note_side_name(note.side));
 }
 
 void side_in(NoteProperties& note, std::string_view text) {

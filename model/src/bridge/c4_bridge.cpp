@@ -90,15 +90,15 @@ PropertyMap relationship_properties(const c4::C4Relationship& relationship) {
     set_property(p, "c4_rel_tech", relationship.techn);
     set_property(p, "c4_rel_description", relationship.descr);
     write_shared_fields({relationship.sprite, relationship.link, relationship.tags, relationship.properties}, p);
-    if (relationship.variant != 0) {
+    if (relationship.variant != structure::C4RelationDirection::Forward) {
         set_property(p, "c4_rel_kind",
-                     model::c4_relation_direction_name(static_cast<structure::C4RelationDirection>(relationship.variant)));
+                     model::c4_relation_direction_name(relationship.variant));
     }
     if (relationship.arrow) {
         set_property(p, "c4_rel_arrow", c4::plantuml_arrow_text(relationship));
     } else if (c4::has_layout_direction(relationship)) {
         set_property(p, "c4_rel_direction",
-                     model::c4_layout_direction_name(static_cast<structure::C4LayoutDirection>(relationship.direction)));
+                     model::c4_layout_direction_name(relationship.direction));
     }
     if (relationship.bidirectional) set_property(p, "element_is_bidirectional", "true");
     if (relationship.index > 0) set_property(p, "c4_rel_sequence_num", std::to_string(relationship.index));
@@ -370,9 +370,8 @@ c4::C4Relationship c4_relationship_from_model(const model::NamedRelationship& en
     out.techn = text_of(p, "c4_rel_tech");
     out.descr = text_of(p, "c4_rel_description");
     read_shared_fields(p, out, {notes, "relationship", relationship.id});
-    out.variant = static_cast<std::uint8_t>(model::parse_c4_relation_direction_or_default(find_property(p, "c4_rel_kind")));
-    out.direction =
-        static_cast<std::uint8_t>(model::parse_c4_layout_direction_or_default(find_property(p, "c4_rel_direction")));
+    out.variant = model::parse_c4_relation_direction_or_default(find_property(p, "c4_rel_kind"));
+    out.direction = model::parse_c4_layout_direction_or_default(find_property(p, "c4_rel_direction"));
     // An arrow that reads replaces the direction; one that does not is dropped.
     if (const std::string_view arrow = find_property(p, "c4_rel_arrow"); !arrow.empty()) {
         c4::read_plantuml_arrow(out, arrow);

@@ -64,15 +64,16 @@ std::string call_text(std::string_view name, std::span<const std::int32_t> args)
 
 }  // namespace
 
-std::string c4_tag_scope_word(std::uint8_t scope) {
-    return scope < kTagScopeWords.size() ? std::string(kTagScopeWords[scope]) : std::string();
+std::string c4_tag_scope_word(diagram::c4::C4TagScope scope) {
+    const auto row = static_cast<std::size_t>(scope);
+    return row < kTagScopeWords.size() ? std::string(kTagScopeWords[row]) : std::string();
 }
 
-std::uint8_t parse_c4_tag_scope(std::string_view text) noexcept {
+diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept {
     for (std::size_t i = 0; i < kTagScopeWords.size(); ++i) {
-        if (kTagScopeWords[i] == text) return static_cast<std::uint8_t>(i);
+        if (kTagScopeWords[i] == text) return static_cast<diagram::c4::C4TagScope>(i);
     }
-    return 4;
+    return diagram::c4::C4TagScope::element;
 }
 
 std::string c4_index_call_text(const diagram::c4::C4IndexMacro& call) {
@@ -146,7 +147,9 @@ namespace app::model_bridge {
 namespace {
 
 using diagram::c4::C4ElementStyle;
+using diagram::c4::C4HintDirection;
 using diagram::c4::C4RelStyle;
+using diagram::c4::C4TextSide;
 using nlohmann::json;
 
 template <std::size_t N>
@@ -297,10 +300,16 @@ std::vector<Record> read_object_array(std::string_view text, std::string_view wh
 
 }  // namespace
 
-std::string text_side_word(std::uint8_t value) { return table_word(kTextSide, value); }
-std::uint8_t parse_text_side(std::string_view text) noexcept { return table_value(kTextSide, text); }
-std::string hint_direction_word(std::uint8_t value) { return table_word(kHintDirection, value); }
-std::uint8_t parse_hint_direction(std::string_view text) noexcept { return table_value(kHintDirection, text); }
+std::string text_side_word(C4TextSide value) { return table_word(kTextSide, static_cast<std::uint8_t>(value)); }
+C4TextSide parse_text_side(std::string_view text) noexcept {
+    return static_cast<C4TextSide>(table_value(kTextSide, text));
+}
+std::string hint_direction_word(C4HintDirection value) {
+    return table_word(kHintDirection, static_cast<std::uint8_t>(value));
+}
+C4HintDirection parse_hint_direction(std::string_view text) noexcept {
+    return static_cast<C4HintDirection>(table_value(kHintDirection, text));
+}
 std::string portrait_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
 std::uint8_t parse_portrait_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
 std::string legend_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }

@@ -129,7 +129,7 @@ model::PropertyMap relation_properties(const cd::ClassRelation& relation) {
     store_if("multiplicity_to", relation.multiplicity_to);
     if (relation.bidirectional) store("element_is_bidirectional", "true");
     if (relation.mirrored) store("class_rel_mirrored", "true");
-    if (relation.direction_hint != 0) {
+    if (relation.direction_hint != diagram::EdgeDirectionHint::None) {
         store("edge_direction_hint", diagram::plantuml::direction_hint_word(relation.direction_hint));
     }
     if (relation.min_length != 1) store("edge_min_length", std::to_string(relation.min_length));

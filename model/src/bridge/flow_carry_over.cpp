@@ -62,10 +62,10 @@ diagram::ActivityRole role_parse(std::string_view text) noexcept { return diagra
 std::string_view branch_name(diagram::EdgeBranch b) noexcept { return diagram::edge_branch_name(b); }
 diagram::EdgeBranch branch_parse(std::string_view text) noexcept { return diagram::parse_edge_branch(text); }
 std::string_view hint_name(diagram::EdgeDirectionHint hint) noexcept {
-    return diagram::plantuml::direction_hint_word(static_cast<std::uint8_t>(hint));
+    return diagram::plantuml::direction_hint_word(hint);
 }
 diagram::EdgeDirectionHint hint_parse(std::string_view text) noexcept {
-    return static_cast<diagram::EdgeDirectionHint>(diagram::plantuml::parse_direction_hint_word(text));
+    return diagram::plantuml::parse_direction_hint_word(text);
 }
 std::string_view glyph_name(diagram::EdgeMiddleGlyph glyph) noexcept {
     for (const MiddleGlyphWord& row : middle_glyph_words) {
@@ -335,7 +335,7 @@ bool write_node_detail_properties(model::Element& element, const diagram::NodeDe
     NoteProperties fields;
     fields.anchors = note->anchors;
     fields.anchors_named_first = note->anchors_named_first;
-    fields.side = static_cast<NotePosition>(note->side);
+    fields.side = note->side;
     fields.after = note->after;
     if (note->link_edge != 0) fields.link = std::string(find_property(element.properties, "note_link"));
     return write_note_properties(element.properties, &fields) || changed;

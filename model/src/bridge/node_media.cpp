@@ -12,6 +12,8 @@ namespace app::model_bridge {
 
 namespace {
 
+using diagram::IconForm;
+
 constexpr float kDefaultSide = 48.0f;
 constexpr float kMaxSide = 2048.0f;
 
@@ -138,7 +140,7 @@ void apply_node_media(diagram::DiagramNode& node, const model::Element& element,
     if (w.is_icon) {
         const IconForm form =
             parse_icon_form(texts.icon_form).value_or(icon_announced ? IconForm::None : IconForm::Node);
-        w.form = static_cast<std::uint32_t>(form);
+        w.form = form;
         if (form != IconForm::Node) {
             const float side = icon_announced ? std::max(given_w > 0.0f ? given_w : kDefaultSide,
                                                          given_h > 0.0f ? given_h : kDefaultSide)
@@ -149,7 +151,7 @@ void apply_node_media(diagram::DiagramNode& node, const model::Element& element,
     }
 
     if (texts.label_position == "none") w.show_label = 0;
-    w.variant = texts.label_position == "t" ? 1 : 0;
+    w.variant = texts.label_position == "t" ? diagram::MediaLabelSide::above : diagram::MediaLabelSide::below;
     w.width = width;
     w.height = height;
     node.media = std::move(w);

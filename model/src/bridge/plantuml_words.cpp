@@ -6,20 +6,20 @@
 
 namespace diagram::parser::plantuml {
 
-std::uint8_t parse_note_position(std::string_view text) noexcept {
-    if (text == "left") return 1;
-    if (text == "right") return 2;
-    if (text == "top") return 3;
-    if (text == "bottom") return 4;
-    return 0;
+NoteSide parse_note_position(std::string_view text) noexcept {
+    if (text == "left") return NoteSide::Left;
+    if (text == "right") return NoteSide::Right;
+    if (text == "top") return NoteSide::Top;
+    if (text == "bottom") return NoteSide::Bottom;
+    return NoteSide::Floating;
 }
 
 }  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 
-std::string_view direction_hint_word(std::uint8_t hint) noexcept { return diagram::direction_word(hint); }
+std::string_view direction_hint_word(EdgeDirectionHint hint) noexcept { return diagram::direction_word(hint); }
 
-std::uint8_t parse_direction_hint_word(std::string_view text) noexcept { return diagram::direction_of_word(text); }
+EdgeDirectionHint parse_direction_hint_word(std::string_view text) noexcept { return diagram::direction_of_word(text); }
 
 }  // namespace diagram::plantuml

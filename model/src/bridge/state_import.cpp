@@ -20,7 +20,7 @@ void assign_flag(model::PropertyMap& properties, std::string_view key, bool set)
 
 model::PropertyMap transition_properties(const sd::Transition& transition) {
     model::PropertyMap properties;
-    if (transition.direction_hint != 0) {
+    if (transition.direction_hint != diagram::EdgeDirectionHint::None) {
         model::insert_or_assign_property(properties, "edge_direction_hint", edge_direction_hint_word(transition.direction_hint));
     }
     if (transition.min_length != 1) {

@@ -16,9 +16,13 @@ constexpr std::array<std::string_view, 10> kind_words = {
 
 }  // namespace
 
-std::string edge_direction_hint_word(std::uint8_t hint) { return std::string(diagram::direction_word(hint)); }
+std::string edge_direction_hint_word(diagram::EdgeDirectionHint hint) {
+    return std::string(diagram::direction_word(hint));
+}
 
-std::uint8_t parse_edge_direction_hint(std::string_view text) noexcept { return diagram::direction_of_word(text); }
+diagram::EdgeDirectionHint parse_edge_direction_hint(std::string_view text) noexcept {
+    return diagram::direction_of_word(text);
+}
 
 std::string state_kind_word(StateKind kind) {
     const auto index = static_cast<std::size_t>(kind);

@@ -49,7 +49,10 @@ bool read_nesting(const json& item, CompositeInfo& nesting) {
         return false;
     }
     nesting.direction = model::parse_direction_text(direction);
-    nesting.region_axis = axis == "SideBySide" ? 1 : axis == "Stacked" ? 2 : 0;
+    using diagram::statediag::RegionAxis;
+    nesting.region_axis = axis == "SideBySide" ? RegionAxis::SideBySide
+                          : axis == "Stacked"  ? RegionAxis::Stacked
+                                               : RegionAxis::None;
     if (const auto it = item.find("children"); it != item.end() && !read_string_array(*it, nesting.members)) {
         return false;
     }
@@ -82,8 +85,9 @@ json nesting_object(const CompositeInfo& nesting) {
         model::uniquify_member_ids(ids, "r");
         object["region_ids"] = std::move(ids);
     }
-    if (nesting.region_axis == 1) object["region_axis"] = "SideBySide";
-    if (nesting.region_axis == 2) object["region_axis"] = "Stacked";
+    using diagram::statediag::RegionAxis;
+    if (nesting.region_axis == RegionAxis::SideBySide) object["region_axis"] = "SideBySide";
+    if (nesting.region_axis == RegionAxis::Stacked) object["region_axis"] = "Stacked";
     return object;
 }
 

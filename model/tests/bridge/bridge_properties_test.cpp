@@ -147,7 +147,7 @@ NoteProperties full_note() {
     note.anchors = {"a", "b"};
     note.anchors_named_first = {"n"};
     note.link = "r1";
-    note.side = 3;
+    note.side = diagram::NoteSide::Top;
     note.member = "m";
     note.alias = "N1";
     note.after = "x";
@@ -189,7 +189,7 @@ TEST(NoteProperties, FloatingNoteWithoutAnchorsWritesNeither) {
 
     properties = {{"note_side", "Left"}, {"note_anchors", "{}"}};
     const NoteProperties read = NoteProperties::from_properties(properties);
-    EXPECT_EQ(read.side, 0);
+    EXPECT_EQ(read.side, diagram::NoteSide::Floating);
     EXPECT_TRUE(read.anchors.empty());
 }
 

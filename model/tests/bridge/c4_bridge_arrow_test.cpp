@@ -71,12 +71,12 @@ TEST_F(C4ArrowBridge, ArrowsComeBackUnchanged) {
 
 TEST_F(C4ArrowBridge, ReversedUpArrowLaysOutDownwards) {
     add_arrow("<-up-");
-    ASSERT_EQ(diagram_.relationships[0].direction, 1);
+    ASSERT_EQ(diagram_.relationships[0].direction, structure::C4LayoutDirection::Down);
     const auto document = import();
     EXPECT_EQ(stored(document, 0, "c4_rel_arrow"), "<-up-");
     EXPECT_EQ(stored(document, 0, "c4_rel_direction"), "");
     const c4::C4Relationship r = back(document).relationships.at(0);
-    EXPECT_EQ(r.direction, 1);
+    EXPECT_EQ(r.direction, structure::C4LayoutDirection::Down);
     ASSERT_TRUE(r.arrow);
     EXPECT_TRUE(r.arrow->reversed);
 }
@@ -85,14 +85,14 @@ TEST_F(C4ArrowBridge, DirectionWithoutArrowStaysADirection) {
     c4::C4Relationship r;
     r.from = "a";
     r.to = "b";
-    r.direction = 3;
+    r.direction = structure::C4LayoutDirection::Left;
     diagram_.relationships.push_back(r);
     const auto document = import();
     EXPECT_EQ(stored(document, 0, "c4_rel_arrow"), "");
     EXPECT_EQ(stored(document, 0, "c4_rel_direction"), "left");
     const c4::C4Relationship out = back(document).relationships.at(0);
     EXPECT_FALSE(out.arrow);
-    EXPECT_EQ(out.direction, 3);
+    EXPECT_EQ(out.direction, structure::C4LayoutDirection::Left);
 }
 
 // Stored values edited outside: an arrow that reads wins over the direction
@@ -122,7 +122,7 @@ TEST_F(C4ArrowBridge, StoredArrowTexts) {
         edited.set_relationships({r});
         const c4::C4Relationship out = back(edited).relationships.at(0);
         EXPECT_EQ(out.arrow.has_value(), c.has_arrow);
-        EXPECT_EQ(out.direction, c.expected_direction);
+        EXPECT_EQ(out.direction, static_cast<structure::C4LayoutDirection>(c.expected_direction));
     }
 }
 

@@ -92,10 +92,10 @@ TEST_F(C4Import, RelationshipsAndTheirOrder) {
     diagram.elements = {c4_element("a", "A"), c4_element("b", "B")};
     auto arrow = c4_rel("a", "b", "calls");
     arrow.arrow.emplace();
-    arrow.direction = 1;
+    arrow.direction = structure::C4LayoutDirection::Down;
     auto directed = c4_rel("b", "a", "answers");
-    directed.direction = 2;
-    directed.variant = 1;
+    directed.direction = structure::C4LayoutDirection::Up;
+    directed.variant = structure::C4RelationDirection::Back;
     directed.bidirectional = true;
     directed.index = 3;
     directed.index_macro = c4::C4IndexMacro{c4::C4IndexMacroKind::SetIndex, 4, 1};
@@ -131,10 +131,10 @@ TEST_F(C4Import, NotesOnlyWithPlantUmlPart) {
     EXPECT_EQ(import(diagram).elements().size(), 1u);
 
     auto& extras = mb::ensure_c4_plantuml_extras(diagram);
-    extras.notes = {{"n0", "first", "a", 2}, {"", "second", "", 0}};
+    extras.notes = {{"n0", "first", "a", diagram::NoteSide::Right}, {"", "second", "", diagram::NoteSide::Floating}};
     extras.legend_mode = 1;
     extras.layout_as_sketch = true;
-    extras.layout_hints = {{"a", "n0", 3, 0}};
+    extras.layout_hints = {{"a", "n0", c4::C4HintDirection::right, 0}};
     const auto document = import(diagram);
     const model::Element& note = by_import_name(document, "__c4_note_1");
     EXPECT_EQ(note.kind, model::ElementKind::Note);
@@ -302,13 +302,13 @@ TEST_F(C4Export, NotesAndRelationshipEnds) {
     EXPECT_EQ(diagram.notation, c4::C4Notation::Mermaid);
     ASSERT_TRUE(diagram.plantuml);
     ASSERT_EQ(diagram.plantuml->notes.size(), 2u);
-    EXPECT_EQ(diagram.plantuml->notes[0], (c4::C4Note{"", "n1", "a", 2}));
+    EXPECT_EQ(diagram.plantuml->notes[0], (c4::C4Note{"", "n1", "a", diagram::NoteSide::Right}));
     ASSERT_EQ(diagram.relationships.size(), 1u);
     const c4::C4Relationship& r = diagram.relationships[0];
     EXPECT_EQ(r.id, "r2");
     EXPECT_EQ(r.to, "N");
     EXPECT_EQ(r.statement_key, "@relation:r2");
-    EXPECT_EQ(r.variant, 0);
+    EXPECT_EQ(r.variant, structure::C4RelationDirection::Forward);
     EXPECT_EQ(r.index, 0);
     EXPECT_EQ(r.index_steps, (std::vector<c4::C4IndexStep>{{c4::C4IndexStepKind::Increment, 2}}));
     EXPECT_TRUE(r.appearance.has_offset_x);
@@ -374,7 +374,7 @@ TEST_F(C4Import, RoundTripThroughTheView) {
     diagram.notation = c4::C4Notation::PlantUml;
     diagram.boundaries = {c4_boundary("sys", "System", "")};
     diagram.boundaries[0].kind = 1;
-    diagram.boundaries[0].text_side = 2;
+    diagram.boundaries[0].text_side = c4::C4TextSide::right;
     diagram.elements = {c4_element("web", "Web", 8, "sys"), c4_element("db", "DB", 10, "sys")};
     diagram.elements[1].style.bg_color = "#123";
     diagram.elements[1].properties = {{"Property", "Value"}, {{"k", "v"}}};

@@ -11,21 +11,21 @@ namespace c4 = diagram::c4;
 namespace mb = app::model_bridge;
 
 TEST(C4WordTables, ExactWordsAndFallbacks) {
-    EXPECT_EQ(mb::parse_hint_direction("Left"), 0);  // case-sensitive: down
-    EXPECT_EQ(mb::parse_hint_direction("right"), 3);
-    EXPECT_EQ(mb::hint_direction_word(0), "down");
-    EXPECT_EQ(mb::hint_direction_word(4), "");
+    EXPECT_EQ(mb::parse_hint_direction("Left"), c4::C4HintDirection::down);  // case-sensitive: down
+    EXPECT_EQ(mb::parse_hint_direction("right"), c4::C4HintDirection::right);
+    EXPECT_EQ(mb::hint_direction_word(c4::C4HintDirection::down), "down");
+    EXPECT_EQ(mb::hint_direction_word(static_cast<c4::C4HintDirection>(4)), "");
     EXPECT_EQ(mb::parse_page_layout("landscape"), 3);
     EXPECT_EQ(mb::parse_page_layout(" landscape"), 0);
     EXPECT_EQ(mb::portrait_mode_word(2), "hide");
     EXPECT_EQ(mb::legend_mode_word(0), "");
     EXPECT_EQ(mb::stereotype_mode_word(3), "");
-    EXPECT_EQ(mb::text_side_word(1), "left");
-    EXPECT_EQ(mb::parse_text_side("right"), 2);
-    EXPECT_EQ(model::c4_tag_scope_word(8), "boundary_style");
-    EXPECT_EQ(model::c4_tag_scope_word(9), "");
-    EXPECT_EQ(model::parse_c4_tag_scope("rel"), 5);
-    EXPECT_EQ(model::parse_c4_tag_scope("Rel"), 4);
+    EXPECT_EQ(mb::text_side_word(c4::C4TextSide::left), "left");
+    EXPECT_EQ(mb::parse_text_side("right"), c4::C4TextSide::right);
+    EXPECT_EQ(model::c4_tag_scope_word(c4::C4TagScope::boundary_style), "boundary_style");
+    EXPECT_EQ(model::c4_tag_scope_word(static_cast<c4::C4TagScope>(9)), "");
+    EXPECT_EQ(model::parse_c4_tag_scope("rel"), c4::C4TagScope::rel);
+    EXPECT_EQ(model::parse_c4_tag_scope("Rel"), c4::C4TagScope::element);
 }
 
 TEST(C4WordTables, DiagramKindForViewType) {
@@ -130,7 +130,7 @@ TEST(C4PropertyTable, InvalidUtf8IsReplaced) {
     table.rows = {{std::string("a\xff")}};
     EXPECT_EQ(mb::c4_property_table_text(table), "{\"header\":[],\"rows\":[[\"a\xef\xbf\xbd\"]]}");
 
-    const std::vector<c4::C4LayoutHint> hints = {{"\xc3", "b", 0, 0}};
+    const std::vector<c4::C4LayoutHint> hints = {{"\xc3", "b", c4::C4HintDirection::down, 0}};
     EXPECT_EQ(mb::c4_layout_hints_text(hints), "[{\"dir\":\"down\",\"dist\":0,\"from\":\"\xef\xbf\xbd\",\"to\":\"b\"}]");
     c4::C4TagStyle tag;
     tag.name = "\xff";
@@ -142,7 +142,7 @@ TEST(C4PropertyTable, InvalidUtf8IsReplaced) {
 }
 
 TEST(C4LayoutHints, WriterGivesSortedCompactObjects) {
-    const std::vector<c4::C4LayoutHint> hints = {{"a", "b", 2, 3}};
+    const std::vector<c4::C4LayoutHint> hints = {{"a", "b", c4::C4HintDirection::left, 3}};
     EXPECT_EQ(mb::c4_layout_hints_text(hints), R"([{"dir":"left","dist":3,"from":"a","to":"b"}])");
     EXPECT_EQ(mb::c4_layout_hints_text({}), "");
 }
@@ -153,14 +153,14 @@ TEST(C4LayoutHints, Reader) {
         std::vector<c4::C4LayoutHint> hints;
     };
     const Case cases[] = {
-        {R"([{"from":"a","to":"b"}])", {{"a", "b", 0, 0}}},
-        {R"([{"from":"a","to":"b","dist":2.9}])", {{"a", "b", 0, 2}}},
-        {R"([{"from":"a","dist":-2.9,"dir":"up"}])", {{"a", "", 1, -2}}},
-        {R"([{"from":"a","dist":true}])", {{"a", "", 0, 1}}},
-        {R"([{"from":"a","dist":1e300}])", {{"a", "", 0, 2147483647}}},
-        {R"(["x",{"from":"a"}])", {{"a", "", 0, 0}}},
-        {R"([{"from":"a"},{"from":5}])", {{"a", "", 0, 0}}},
-        {R"([{"from":"a"},{"dist":"3"},{"from":"c"}])", {{"a", "", 0, 0}}},
+        {R"([{"from":"a","to":"b"}])", {{"a", "b", c4::C4HintDirection::down, 0}}},
+        {R"([{"from":"a","to":"b","dist":2.9}])", {{"a", "b", c4::C4HintDirection::down, 2}}},
+        {R"([{"from":"a","dist":-2.9,"dir":"up"}])", {{"a", "", c4::C4HintDirection::up, -2}}},
+        {R"([{"from":"a","dist":true}])", {{"a", "", c4::C4HintDirection::down, 1}}},
+        {R"([{"from":"a","dist":1e300}])", {{"a", "", c4::C4HintDirection::down, 2147483647}}},
+        {R"(["x",{"from":"a"}])", {{"a", "", c4::C4HintDirection::down, 0}}},
+        {R"([{"from":"a"},{"from":5}])", {{"a", "", c4::C4HintDirection::down, 0}}},
+        {R"([{"from":"a"},{"dist":"3"},{"from":"c"}])", {{"a", "", c4::C4HintDirection::down, 0}}},
         {R"({"from":"a"})", {}},
         {"[{", {}},
     };
@@ -170,12 +170,12 @@ TEST(C4LayoutHints, Reader) {
 TEST(C4TagDefinitions, WriterMembers) {
     c4::C4TagStyle bare;
     bare.name = "n";
-    bare.scope = 5;
+    bare.scope = c4::C4TagScope::rel;
     EXPECT_EQ(mb::c4_tag_definitions_text(std::vector{bare}), R"([{"name":"n","scope":"rel","style":{}}])");
 
     c4::C4TagStyle full;
     full.name = "db";
-    full.scope = 42;
+    full.scope = static_cast<c4::C4TagScope>(42);
     full.style.bg_color = "#eee";
     full.style.legend_text = "Data";
     full.rel_style.line_color = "red";
@@ -184,14 +184,14 @@ TEST(C4TagDefinitions, WriterMembers) {
     EXPECT_EQ(mb::c4_tag_definitions_text(std::vector{full}),
               R"([{"name":"db","rel_style":{"line_color":"red"},"scope":"","sprite":"s",)"
               R"("style":{"bg_color":"#eee","legend_text":"Data"},"techn":"SQL"}])");
-    full.scope = 4;  // the empty scope word reads back as element
+    full.scope = c4::C4TagScope::element;  // the empty scope word reads back as element
     EXPECT_EQ(mb::parse_c4_tag_definitions(mb::c4_tag_definitions_text(std::vector{full})), std::vector{full});
 }
 
 TEST(C4TagDefinitions, Reader) {
     const auto plain = mb::parse_c4_tag_definitions(R"([{"name":"n"}])");
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_EQ(plain[0].scope, 4);
+    EXPECT_EQ(plain[0].scope, c4::C4TagScope::element);
 
     // A style that is not an object is ignored; a mistyped member ends the list.
     EXPECT_EQ(mb::parse_c4_tag_definitions(R"([1,{"name":"a"},{"name":"b","style":[]},{"name":"c"}])").size(), 3u);

@@ -125,7 +125,7 @@ TEST_F(ClassToDocumentTest, RelationsKeepTheirPositionsAndFirstIdWins) {
     dangling.link = "none";
     dangling.target = "A";
     dangling.anchors = {"B"};
-    dangling.position = 2;
+    dangling.position = diagram::NoteSide::Right;
     model.notes = {linked, dangling};
 
     const model::CanonicalDocument document = convert(model);
@@ -335,7 +335,7 @@ TEST_F(DocumentToClassTest, RelationsReadTheirProperties) {
     EXPECT_EQ(r.kind, cd::ClassRelationKind::Inheritance);
     EXPECT_EQ(r.co_head, cd::ClassRelationKind::Link);
     EXPECT_EQ(r.min_length, 1);
-    EXPECT_EQ(r.direction_hint, 2);
+    EXPECT_EQ(r.direction_hint, diagram::EdgeDirectionHint::Down);
     EXPECT_EQ(r.line_style, model::LineStyle::Thick);
     EXPECT_EQ(r.crow_foot_from, std::optional<std::uint8_t>(4));
     EXPECT_FALSE(r.crow_foot_to);
@@ -358,7 +358,7 @@ TEST_F(DocumentToClassTest, NotesAnchorToRelationIds) {
     EXPECT_EQ(model.notes[0].link, "ab");
     EXPECT_EQ(model.notes[0].target, "a");
     EXPECT_EQ(model.notes[0].anchors, (Strings{"b", "c"}));
-    EXPECT_EQ(model.notes[0].position, 3);
+    EXPECT_EQ(model.notes[0].position, diagram::NoteSide::Top);
     EXPECT_EQ(model.notes[0].id, "n1");
     EXPECT_EQ(model.notes[1].link, "r_1");
     EXPECT_EQ(model.notes[1].fill, "#ff0");

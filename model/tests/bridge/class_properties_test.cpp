@@ -205,7 +205,7 @@ TEST(RelationProperties, EveryFieldHasItsKey) {
     r.crow_foot_to = 9;
     r.bidirectional = true;
     r.mirrored = true;
-    r.direction_hint = 3;
+    r.direction_hint = diagram::EdgeDirectionHint::Left;
     r.min_length = -2;
     r.role_from = "rf";
     r.role_to = "rt";

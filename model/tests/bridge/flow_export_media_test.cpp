@@ -74,7 +74,7 @@ TEST(MediaExport, NodesCarryTheirMedia) {
     ASSERT_TRUE(ico != nullptr && ico->media.has_value());
     EXPECT_EQ(ico->media->source, "user");
     EXPECT_EQ(ico->media->is_icon, 1);
-    EXPECT_EQ(ico->media->form, 4u);
+    EXPECT_EQ(ico->media->form, diagram::IconForm::Circle);
     EXPECT_FALSE(build.graph.find_node_by_name("plain")->media.has_value());
     EXPECT_EQ(asked, std::vector<std::string>{"pics/a.png"});
 

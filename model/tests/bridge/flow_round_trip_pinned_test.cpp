@@ -140,8 +140,9 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   n.expanded_group, n.locked, n.link_url, n.link_target, n.callback_name, n.callback_args,
                   n.link_tooltip, n.tag_text, opt(n.class_opacity), n.no_default_class);
         if (n.media) {
-            dump.line("    media {} {} {} {} {} {} {}", n.media->source, n.media->is_icon, n.media->variant,
-                      n.media->show_label, n.media->width, n.media->height, n.media->form);
+            dump.line("    media {} {} {} {} {} {} {}", n.media->source, n.media->is_icon,
+                      static_cast<int>(n.media->variant), n.media->show_label, n.media->width, n.media->height,
+                      static_cast<int>(n.media->form));
         }
         dump_style(dump, n.style);
         model::Element scratch;
@@ -155,7 +156,7 @@ void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
                   vec(e.color), e.width, vec(e.text_color), e.name, e.animation, e.dash_offset, e.interpolate,
                   e.is_markdown, e.source_port_stub, e.relationship_id);
         for (const auto& port : {e.source_port, e.target_port}) {
-            if (port) dump.line("    port {} {}", port->axis, port->offset);
+            if (port) dump.line("    port {} {}", static_cast<int>(port->axis), port->offset);
         }
         dump_style(dump, e.style);
         model::Relationship scratch;

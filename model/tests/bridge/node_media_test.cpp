@@ -11,9 +11,9 @@
 #include "model/bridge/node_media.hpp"
 
 using app::model_bridge::apply_node_media;
-using app::model_bridge::IconForm;
 using app::model_bridge::json_string_member;
 using app::model_bridge::MeasureImage;
+using diagram::IconForm;
 
 namespace {
 
@@ -148,11 +148,11 @@ TEST_P(NodeMediaTest, FillsTheNodeMedia) {
     const Media& e = *c.expected;
     EXPECT_EQ(m.source, e.source);
     EXPECT_EQ(m.is_icon, e.is_icon);
-    EXPECT_EQ(m.variant, e.label_on_top);
+    EXPECT_EQ(m.variant == diagram::MediaLabelSide::above, e.label_on_top != 0);
     EXPECT_EQ(m.show_label, e.label_visible);
     EXPECT_FLOAT_EQ(m.width, e.width);
     EXPECT_FLOAT_EQ(m.height, e.height);
-    EXPECT_EQ(m.form, static_cast<std::uint32_t>(e.form));
+    EXPECT_EQ(m.form, e.form);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeMediaTest, testing::ValuesIn(kCases), [](const auto& info) {

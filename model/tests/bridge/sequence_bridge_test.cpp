@@ -45,12 +45,12 @@ SequenceModel full_model() {
     ParticipantInfo alice;
     alice.id = "alice";
     alice.name = "Alice";
-    alice.kind = 1;
+    alice.kind = ParticipantKind::actor;
     alice.color = "#f00";
     alice.icon = "user";
     alice.box_id = "b1";
     alice.box_key = 1;
-    alice.metadata = {{0, "{\"a\":\"x\"}"}, {3, "d"}};
+    alice.metadata = {{ParticipantMetadataKind::link, "{\"a\":\"x\"}"}, {ParticipantMetadataKind::details, "d"}};
     alice.stereotype = "<<S>>";
     alice.spot = ParticipantSpot{"C", "#00f"};
     alice.url = "https://x";
@@ -58,7 +58,7 @@ SequenceModel full_model() {
     alice.destroyed_at = 2;
     ParticipantInfo bob;
     bob.id = "bob";
-    bob.kind = 7;
+    bob.kind = ParticipantKind::queue;
     m.participants = {alice, bob};
 
     MessageInfo hello;
@@ -67,8 +67,8 @@ SequenceModel full_model() {
     hello.label = "hello";
     hello.arrow_style = 13;
     hello.activate_after = hello.deactivate_after = hello.deactivate_first = hello.is_return = true;
-    hello.from_marker = 1;
-    hello.to_marker = 2;
+    hello.from_marker = ArrowMarker::cross;
+    hello.to_marker = ArrowMarker::circle;
     hello.decoration = diagram::parser::plantuml::parse_link_style("#red;#blue,bold,norank,thickness=2");
     hello.slant_duration = 4;
     hello.anchor_label = "{a}";
@@ -87,14 +87,14 @@ SequenceModel full_model() {
     loop.sections = {FragmentSection{"first", 0, 0, "#1", 2}, FragmentSection{"second", 1, 0, "", 6}};
     loop.end_order = 7;
     m.fragments = {loop};
-    m.notes = {NoteInfo{2, 1, {"alice", "bob"}, "n", 1, "#ff0", true, true, 8}};
+    m.notes = {NoteInfo{NotePosition::over, NoteShape::hnote, {"alice", "bob"}, "n", 1, "#ff0", true, true, 8}};
     m.boxes = {BoxInfo{"Box", "#aaa", 1, 0}, BoxInfo{"Inner", "", 2, 1}};
     m.dividers = {DividerInfo{"div", 1, 9}};
     m.delays = {DelayInfo{"wait", 2, 10}};
     m.refs = {RefInfo{{"alice"}, "see", 0, 11}};
     m.spacers = {SpacerInfo{45, 1, 12}};
-    m.autonumber_directives = {AutonumberDirective{4, 1, 13, "10", 0, "<b>", "A"},
-                               AutonumberDirective{1, 2, 14, "", std::nullopt, "", ""}};
+    m.autonumber_directives = {AutonumberDirective{AutonumberKind::increment, 1, 13, "10", 0, "<b>", "A"},
+                               AutonumberDirective{AutonumberKind::stop, 2, 14, "", std::nullopt, "", ""}};
     m.autoactivate_directives = {AutoactivateDirective{true, 0, 15}};
     m.title = "T";
     m.header = "H";
@@ -168,14 +168,14 @@ TEST(SequenceImport, StoredWords) {
         SCOPED_TRACE(c.value);
         SequenceModel m;
         m.participants.resize(1);
-        m.participants[0].kind = static_cast<std::uint8_t>(c.value);
+        m.participants[0].kind = static_cast<ParticipantKind>(c.value);
         m.notes.resize(1);
-        m.notes[0].position = c.value;
-        m.notes[0].shape = c.value;
+        m.notes[0].position = static_cast<NotePosition>(c.value);
+        m.notes[0].shape = static_cast<NoteShape>(c.value);
         m.fragments.resize(1);
         m.fragments[0].kind = c.value;
         m.messages.resize(1);
-        m.messages[0].from_marker = static_cast<std::uint8_t>(c.value);
+        m.messages[0].from_marker = static_cast<ArrowMarker>(c.value);
         auto content = sequence_diagram_to_model(m);
         EXPECT_EQ(content.participants[0].type, c.participant_type);
         EXPECT_EQ(content.notes[0].position, c.note_position);
@@ -256,13 +256,13 @@ TEST(SequenceExport, UnknownWordsReadAsDefaults) {
     content.fragments[0].type = "Loop";
     content.fragments[1].type = "critical";
     auto state = sequence_model_to_diagram(content);
-    for (const auto& p : state.participants) EXPECT_EQ(p.kind, 0) << p.id;
+    for (const auto& p : state.participants) EXPECT_EQ(p.kind, ParticipantKind::participant) << p.id;
     EXPECT_EQ(state.messages[0].arrow_style, arrow::kSync);
-    EXPECT_EQ(state.messages[0].from_marker, arrow::kNoMarker);
-    EXPECT_EQ(state.messages[0].to_marker, arrow::kCircle);
-    EXPECT_EQ(state.notes[0].position, 1u);
+    EXPECT_EQ(state.messages[0].from_marker, ArrowMarker::none);
+    EXPECT_EQ(state.messages[0].to_marker, ArrowMarker::circle);
+    EXPECT_EQ(state.notes[0].position, NotePosition::right);
     EXPECT_EQ(state.notes[0].participants, std::vector<std::string>{"p"});
-    EXPECT_EQ(state.notes[0].shape, 0u);
+    EXPECT_EQ(state.notes[0].shape, NoteShape::note);
     EXPECT_EQ(state.fragments[0].kind, 0u);
     EXPECT_EQ(state.fragments[1].kind, 5u);
 }
@@ -322,12 +322,12 @@ TEST(SequenceExport, DropsUnknownEntriesAndSpots) {
     content.autonumber_directives = {stored_autonumber("start"), stored_autonumber("Stop"), stored_autonumber("off", 3)};
     content.autonumber_directives[0].counter = "1";
     auto state = sequence_model_to_diagram(content);
-    EXPECT_EQ(state.participants[0].metadata, (std::vector<ParticipantMetadata>{{1, "y"}}));
+    EXPECT_EQ(state.participants[0].metadata, (std::vector<ParticipantMetadata>{{ParticipantMetadataKind::links, "y"}}));
     EXPECT_EQ(state.participants[0].spot, std::nullopt);
     EXPECT_EQ(state.participants[1].spot, (ParticipantSpot{"E", ""}));
     ASSERT_EQ(state.autonumber_directives.size(), 2u);
     EXPECT_EQ(state.autonumber_directives[0].counter, "1");
-    EXPECT_EQ(state.autonumber_directives[1].kind, 2u);
+    EXPECT_EQ(state.autonumber_directives[1].kind, AutonumberKind::off);
     EXPECT_EQ(state.autonumber_directives[1].order, 3);
 }
 

@@ -153,8 +153,8 @@ TEST_F(StateExportTest, MinLengthAndDirectionHint) {
     for (std::size_t i = 0; i < std::size(lengths); ++i) {
         EXPECT_EQ(model.transitions[i].min_length, lengths[i].second) << lengths[i].first;
     }
-    EXPECT_EQ(model.transitions[std::size(lengths)].direction_hint, 3);
-    EXPECT_EQ(model.transitions[std::size(lengths) + 1].direction_hint, 0);
+    EXPECT_EQ(model.transitions[std::size(lengths)].direction_hint, diagram::EdgeDirectionHint::Left);
+    EXPECT_EQ(model.transitions[std::size(lengths) + 1].direction_hint, diagram::EdgeDirectionHint::None);
 }
 
 TEST_F(StateExportTest, EdgeLabelStyleFromDirectives) {
@@ -207,15 +207,15 @@ TEST(StateRoundTripTest, ImportThenExportKeepsTheDiagram) {
     t.to = "Open";
     t.label = "push";
     t.min_length = -2;
-    t.direction_hint = 2;
+    t.direction_hint = diagram::EdgeDirectionHint::Down;
     t.style.dotted = true;
     t.style.thickness = 2.5f;
-    t.note = sd::LinkNote{"creaks", 3, ""};
+    t.note = sd::LinkNote{"creaks", diagram::NoteSide::Top, ""};
     diagram.transitions = {t};
     sd::StateNote n;
     n.text = "hello";
     n.target = "Open";
-    n.position = 1;
+    n.position = diagram::NoteSide::Left;
     n.state_count = 1;
     diagram.notes = {n};
     sd::CompositeInfo composite;

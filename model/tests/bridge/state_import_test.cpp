@@ -154,7 +154,7 @@ TEST_F(StateImportTest, TransitionPropertyValues) {
     for (const Case& c : cases) {
         sd::Transition t = transition("A", "B");
         t.min_length = c.min_length;
-        t.direction_hint = c.hint;
+        t.direction_hint = static_cast<diagram::EdgeDirectionHint>(c.hint);
         diagram.transitions = {t};
         import();
         ASSERT_EQ(document.relationships().size(), 1u);
@@ -203,9 +203,9 @@ TEST_F(StateImportTest, NotesOnTransitionsFollowTheFreeNotes) {
     diagram.states = {state("A"), state("B")};
     diagram.notes = {note("x", 0), note("y", 0)};
     sd::Transition linked = transition("A", "B");
-    linked.note = sd::LinkNote{"on link", 2, "#eee"};
+    linked.note = sd::LinkNote{"on link", diagram::NoteSide::Right, "#eee"};
     sd::Transition dropped = transition("A", "Nowhere");
-    dropped.note = sd::LinkNote{"lost", 0, ""};
+    dropped.note = sd::LinkNote{"lost", diagram::NoteSide::Floating, ""};
     diagram.transitions = {linked, dropped};
     import();
     ASSERT_EQ(document.relationships().size(), 1u);

@@ -36,7 +36,7 @@ TEST(NestingsJsonTest, WritesTheStoredForm) {
 
     sd::CompositeInfo odd = nesting("A", {});
     odd.direction = static_cast<diagram::Direction>(7);
-    odd.region_axis = 2;
+    odd.region_axis = diagram::statediag::RegionAxis::Stacked;
     EXPECT_EQ(json_of({odd}),
               R"([{"children":[],"direction":"","id":"A","parent_scope":"root","region_axis":"Stacked","regions":[]}])");
 }
@@ -77,7 +77,7 @@ TEST(NestingsJsonTest, NestedCompositesAreWrittenFirstAndLoopsOnce) {
 TEST(NestingsJsonTest, RoundTripKeepsFields) {
     sd::CompositeInfo n = nesting("A", {"x", "y"}, "P", {{"x"}, {"y"}}, {"one", "two"});
     n.direction = diagram::Direction::left_right;
-    n.region_axis = 1;
+    n.region_axis = diagram::statediag::RegionAxis::SideBySide;
     const auto back = app::model_bridge::nestings_from_json(json_of({n}));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0], n);
@@ -109,7 +109,7 @@ TEST(NestingsJsonTest, ReadingStopsAtTheFirstUnreadableItem) {
     const auto defaults = app::model_bridge::nestings_from_json(R"([{"id":"A","region_axis":"sidebyside","direction":"lr"}])");
     ASSERT_EQ(defaults.size(), 1u);
     EXPECT_EQ(defaults[0].direction, diagram::Direction::top_bottom);
-    EXPECT_EQ(defaults[0].region_axis, 0);
+    EXPECT_EQ(defaults[0].region_axis, diagram::statediag::RegionAxis::None);
 }
 
 TEST(NestingsJsonTest, WhatIsNotReadIsNoted) {

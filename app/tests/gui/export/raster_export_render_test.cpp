@@ -109,7 +109,7 @@ void add_media_node(app::FlowchartState& state, const char* name, std::string so
     node.media = diagram::NodeMedia{};
     node.media->source = std::move(source);
     node.media->is_icon = icon ? 1 : 0;
-    node.media->form = icon ? 1 : 0;
+    node.media->form = icon ? diagram::IconForm::None : diagram::IconForm::Node;
     const std::uint32_t id = state.graph.add_node(std::move(node));
     state.layout.nodes[id] = box;
 }

@@ -87,7 +87,10 @@ inline std::string note_item_id(const C4Note& note, std::size_t index) { return 
 std::string_view boundary_type_text(C4BoundaryKindCode kind) noexcept;
 std::string_view node_stereotype_text(const C4Boundary& boundary) noexcept;
 
-constexpr bool is_back_direction(std::uint8_t direction) noexcept { return direction == 1 || direction == 3; }
+constexpr bool is_back_direction(structure::C4RelationDirection direction) noexcept {
+    using structure::C4RelationDirection;
+    return direction == C4RelationDirection::Back || direction == C4RelationDirection::BackNeighbor;
+}
 constexpr bool is_interface_kind(C4ElementKindCode kind) noexcept { return kind == 25; }
 constexpr bool is_deployment_boundary_kind(C4BoundaryKindCode kind) noexcept { return kind == 3 || kind == 4; }
 constexpr bool is_person_kind(C4ElementKindCode kind) noexcept { return kind <= 1; }

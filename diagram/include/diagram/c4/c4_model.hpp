@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/c4/c4_relation_codes.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 
@@ -77,7 +78,9 @@ struct C4Element {
     bool operator==(const C4Element&) const = default;
 };
 
-// text_side: 0 none, 1 left, 2 right.
+// Where a deployment node's texts are aligned.
+enum class C4TextSide : std::uint8_t { none = 0, left = 1, right = 2 };
+
 struct C4Boundary {
     std::string alias;
     std::string label;
@@ -88,7 +91,7 @@ struct C4Boundary {
     std::string link;
     std::string tags;
     C4ElementStyle style;
-    std::uint8_t text_side = 0;
+    C4TextSide text_side = C4TextSide::none;
     C4Properties properties;
     std::string descr;
     std::string sprite;
@@ -158,8 +161,8 @@ struct C4Relationship {
     std::string descr;
     bool bidirectional = false;
     std::int32_t index = 0;
-    std::uint8_t direction = 0;  // structure::C4LayoutDirection
-    std::uint8_t variant = 0;    // structure::C4RelationDirection
+    structure::C4LayoutDirection direction = structure::C4LayoutDirection::None;
+    structure::C4RelationDirection variant = structure::C4RelationDirection::Forward;
     std::string sprite;
     std::string link;
     std::string tags;
@@ -182,35 +185,47 @@ struct C4HeaderEntry {
     bool operator==(const C4HeaderEntry&) const = default;
 };
 
-// dir: 0 down, 1 up, 2 left, 3 right.
+enum class C4HintDirection : std::uint8_t { down = 0, up = 1, left = 2, right = 3 };
+
 struct C4LayoutHint {
     std::string from;
     std::string to;
-    std::uint8_t dir = 0;
+    C4HintDirection dir = C4HintDirection::down;
     std::int32_t dist = 0;
 
     bool has_no_distance() const noexcept { return dist == 0; }
     bool operator==(const C4LayoutHint&) const = default;
 };
 
-// position: 0 none, 1 to 5 the note sides.
 struct C4Note {
     std::string alias;
     std::string text;
     std::string target;
-    std::uint8_t position = 0;
+    NoteSide position = NoteSide::Floating;
 
     bool operator==(const C4Note&) const = default;
 };
 
-// 0 AddPersonTag, 1 AddSystemTag, 2 AddContainerTag, 3 AddComponentTag,
-// 4 AddElementTag, 5 AddRelTag, 6 AddBoundaryTag, 7 UpdateElementStyle,
-// 8 UpdateBoundaryStyle.
-using C4TagScope = std::uint8_t;
+// The macro that defined a tag style: AddPersonTag ... AddBoundaryTag, then
+// UpdateElementStyle and UpdateBoundaryStyle.
+enum class C4TagScope : std::uint8_t {
+    person = 0,
+    system = 1,
+    container = 2,
+    component = 3,
+    element = 4,
+    rel = 5,
+    boundary = 6,
+    element_style = 7,
+    boundary_style = 8,
+};
+
+// UpdateElementStyle and UpdateBoundaryStyle restyle; they add no tag.
+constexpr bool is_style_update(C4TagScope scope) noexcept { return scope > C4TagScope::boundary; }
 
 struct C4TagStyle {
     std::string name;
-    C4TagScope scope = 4;
+    C4TagScope scope = C4TagScope::element;
     C4ElementStyle style;
     C4RelStyle rel_style;
     std::string techn;

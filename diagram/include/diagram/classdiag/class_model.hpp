@@ -125,8 +125,7 @@ struct ClassRelation {
     bool bidirectional = false;
     // Written against the kind's preferred orientation.
     bool mirrored = false;
-    // 0 none, 1 up, 2 down, 3 left, 4 right.
-    std::uint8_t direction_hint = 0;
+    EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
     std::int32_t min_length = 1;
     std::string role_from;
     std::string role_to;
@@ -158,15 +157,12 @@ struct ClassNamespace {
     friend bool operator==(const ClassNamespace&, const ClassNamespace&) = default;
 };
 
-// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
-using NotePosition = std::uint8_t;
-
 struct ClassNote {
     std::string text;
     std::string target;
     std::vector<std::string> anchors;
     std::string id;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string link;
     std::string alias;
     std::string member;
@@ -278,10 +274,3 @@ std::string package_group_name(const ClassNamespace& package);
 std::string package_title(const ClassNamespace& package);
 
 }  // namespace diagram::classdiag
-
-namespace diagram::plantuml {
-
-// "floating", "left", "right", "top", "bottom"; "floating" for other values.
-std::string_view note_position_keyword(std::uint8_t position) noexcept;
-
-}  // namespace diagram::plantuml

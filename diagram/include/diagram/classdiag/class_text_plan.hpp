@@ -57,12 +57,14 @@ EntityOfKey entity_of_key(const ClassTextPlan& plan, std::string_view key);
 // statement has the step's key.
 text::Statement placed_statement_of_step(const ClassTextPlan& plan, const text::BodyStep& step);
 
+enum class ClassEntityKind : std::uint8_t { class_ = 0, package = 1 };
+
 // One class or package in the order the Mermaid class writer first writes it.
 struct ClassOrderEntry {
-    std::uint8_t kind = 0;  // 0 class, 1 package
+    ClassEntityKind kind = ClassEntityKind::class_;
     std::uint64_t index = 0;
 
-    bool is_package() const noexcept { return kind == 1; }
+    bool is_package() const noexcept { return kind == ClassEntityKind::package; }
     friend bool operator==(const ClassOrderEntry&, const ClassOrderEntry&) = default;
 };
 

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/sequence/sequence_arrows.hpp"
 #include "diagram/string_hash.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -48,8 +49,8 @@ struct SequenceMessageLayout {
     bool self = false;
     float loop_right_x = 0.0f;
     float loop_bottom_y = 0.0f;
-    std::uint8_t start_decoration = 0;  // 0 none, 1 cross, 2 circle
-    std::uint8_t end_decoration = 0;
+    sequence::ArrowMarker start_decoration = sequence::ArrowMarker::none;
+    sequence::ArrowMarker end_decoration = sequence::ArrowMarker::none;
     SequenceLabelBounds label_bounds;
     ui2::Rect label_box;
     ui2::Rect label_background;

@@ -41,7 +41,7 @@ struct LinkArrow {
     std::string_view style;  // without the brackets
     std::string_view line_before;
     std::string_view line_after;
-    std::uint8_t direction = 0;  // 0 none, 1 up, 2 down, 3 left, 4 right
+    EdgeDirectionHint direction = EdgeDirectionHint::None;
     bool dotted = false;
     bool double_line = false;
     bool wavy = false;
@@ -57,7 +57,7 @@ struct LinkArrowSummary {
     model::Arrowhead head = model::Arrowhead::None;
     LinkLineKind line_kind = LinkLineKind::Solid;
     bool reversed = false;  // the only head is on the left
-    std::uint8_t direction = 0;
+    EdgeDirectionHint direction = EdgeDirectionHint::None;
     CrowFoot left_cardinality = CrowFoot::ExactlyOne;
     bool has_left_cardinality = false;
     CrowFoot right_cardinality = CrowFoot::ExactlyOne;

@@ -19,10 +19,13 @@ class IUIRenderContext;
 
 namespace diagram::render {
 
-// Draws an image fitted into the rectangle: 0 drawn, 1 still loading, 2
-// unavailable.
-using LabelImageRenderer =
-    std::function<int(ui2::IUIRenderContext& context, std::string_view source, const ui2::Rect& rect, int z)>;
+// What an image drawer did: drawn, nothing drawn yet while the image loads,
+// or nothing drawn because the image is unavailable.
+enum class ImageDrawResult : int { drawn = 0, loading = 1, unavailable = 2 };
+
+// Draws an image fitted into the rectangle.
+using LabelImageRenderer = std::function<ImageDrawResult(ui2::IUIRenderContext& context, std::string_view source,
+                                                          const ui2::Rect& rect, int z)>;
 
 // A render target that records clickable areas.
 class LinkRegion {

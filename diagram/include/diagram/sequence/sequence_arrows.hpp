@@ -12,7 +12,8 @@
 namespace diagram::sequence {
 
 using ArrowKind = std::uint32_t;
-using ArrowMarker = std::uint8_t;
+// The mark drawn at one end of a message.
+enum class ArrowMarker : std::uint8_t { none = 0, cross = 1, circle = 2 };
 
 namespace arrow {
 inline constexpr ArrowKind kSolid = 0;
@@ -32,10 +33,6 @@ inline constexpr ArrowKind kHalfLowerDashed = 13;
 inline constexpr ArrowKind kHalfLowerThin = 14;
 inline constexpr ArrowKind kHalfLowerThinDashed = 15;
 inline constexpr ArrowKind kCount = 16;
-
-inline constexpr ArrowMarker kNoMarker = 0;
-inline constexpr ArrowMarker kCross = 1;
-inline constexpr ArrowMarker kCircle = 2;
 }  // namespace arrow
 
 struct StyledArrow {

@@ -15,8 +15,8 @@ namespace diagram::sequence {
 struct SequenceModel;
 
 using FragmentKind = std::uint32_t;  // 0 loop .. 9 partition
-using NotePosition = std::uint32_t;  // 0 left of, 1 right of, 2 over, 3 across
-using NoteShape = std::uint32_t;     // 0 note, 1 hnote, 2 rnote
+enum class NotePosition : std::uint32_t { left = 0, right = 1, over = 2, across = 3 };
+enum class NoteShape : std::uint32_t { note = 0, hnote = 1, rnote = 2 };
 
 struct FragmentKindRow {
     std::string_view name;
@@ -91,7 +91,7 @@ NoteShape note_shape_from_keyword(std::string_view keyword) noexcept;
 NoteShape note_shape_from_name(std::string_view name) noexcept;
 std::span<const std::string_view> note_keywords() noexcept;
 
-// The outline a note of that shape is drawn with: a hexagon for 1, else a rectangle.
+// The outline a note of that shape is drawn with: a hexagon for hnote, else a rectangle.
 struct NoteNodeShape {
     ShapeOutline outline = ShapeOutline::Rectangle;
     float ratio = 0.0f;

@@ -4,6 +4,9 @@
 // bridge, the layout and the writers.
 
 #include "diagram/plantuml/link_style.hpp"
+#include "diagram/sequence/sequence_arrows.hpp"
+#include "diagram/sequence/sequence_items.hpp"
+#include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/text/keyword_tables.hpp"
 
 #include <cstdint>
@@ -15,7 +18,7 @@
 namespace diagram::sequence {
 
 struct ParticipantMetadata {
-    std::uint32_t kind = 0;  // 0 link, 1 links, 2 properties, 3 details
+    ParticipantMetadataKind kind = ParticipantMetadataKind::link;
     std::string text;
 
     bool operator==(const ParticipantMetadata&) const = default;
@@ -31,7 +34,7 @@ struct ParticipantSpot {
 struct ParticipantInfo {
     std::string id;
     std::string name;  // empty when the id is shown
-    std::uint8_t kind = 0;
+    ParticipantKind kind = ParticipantKind::participant;
     std::string color;
     std::string icon;
     std::string box_id;
@@ -60,8 +63,8 @@ struct MessageInfo {
     bool deactivate_after = false;
     bool deactivate_first = false;
     bool is_return = false;
-    std::uint8_t from_marker = 0;  // 0 none, 1 cross, 2 circle
-    std::uint8_t to_marker = 0;
+    ArrowMarker from_marker = ArrowMarker::none;
+    ArrowMarker to_marker = ArrowMarker::none;
     plantuml::LinkStyle decoration;
     std::int32_t slant_duration = -1;
     std::string anchor_label;
@@ -108,8 +111,8 @@ struct FragmentInfo {
 };
 
 struct NoteInfo {
-    std::uint32_t position = 0;  // 0 left of, 1 right of, 2 over, 3 across
-    std::uint32_t shape = 0;     // 0 note, 1 hexagonal, 2 rounded
+    NotePosition position = NotePosition::left;
+    NoteShape shape = NoteShape::note;
     std::vector<std::string> participants;
     std::string text;
     std::int32_t after_msg_idx = 0;
@@ -164,7 +167,7 @@ struct SpacerInfo {
 };
 
 struct AutonumberDirective {
-    std::uint32_t kind = 0;  // 0 start, 1 stop, 2 off, 3 resume, 4 increment
+    AutonumberKind kind = AutonumberKind::start;
     std::int32_t after_msg_idx = 0;
     std::int32_t order = 0;
     std::string counter;

@@ -5,6 +5,8 @@
 // directive words, and the small tests on message ends. All lookups are exact
 // byte comparisons over constant tables.
 
+#include "diagram/sequence/sequence_items.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -13,14 +15,26 @@
 
 namespace diagram::sequence {
 
-using ParticipantKind = std::uint8_t;        // 0 participant .. 7 queue
-using ParticipantMetadataKind = std::uint32_t;  // 0 link, 1 links, 2 properties, 3 details
-using AutonumberKind = std::uint32_t;        // 0 start, 1 stop, 2 off, 3 resume, 4 increment
+enum class ParticipantKind : std::uint8_t {
+    participant = 0,
+    actor = 1,
+    boundary = 2,
+    control = 3,
+    entity = 4,
+    database = 5,
+    collections = 6,
+    queue = 7,
+};
 
-// "participant" and "service" give 0; other keywords their row; anything else 0.
+enum class ParticipantMetadataKind : std::uint32_t { link = 0, links = 1, properties = 2, details = 3 };
+
+enum class AutonumberKind : std::uint32_t { start = 0, stop = 1, off = 2, resume = 3, increment = 4 };
+
+// "participant" and "service" give participant; other keywords their kind;
+// anything else participant.
 ParticipantKind participant_kind_from_word(std::string_view word) noexcept;
 bool is_participant_keyword(std::string_view word) noexcept;
-// Values of 8 or more read row 0.
+// Values outside the eight read as participant.
 std::string_view participant_keyword(ParticipantKind kind) noexcept;
 std::string_view participant_type_name(ParticipantKind kind) noexcept;
 
@@ -45,7 +59,7 @@ struct NoteOutline {
     bool operator==(const NoteOutline&) const = default;
 };
 
-NoteOutline note_outline(std::uint32_t shape) noexcept;
+NoteOutline note_outline(NoteShape shape) noexcept;
 
 // Message ends that name no participant: "[" or "?" (border), "{...}" (anchor).
 constexpr bool is_border_end(std::string_view end) noexcept { return end == "[" || end == "?"; }

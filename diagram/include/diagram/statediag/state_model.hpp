@@ -67,12 +67,9 @@ struct StateInfo {
     bool operator==(const StateInfo&) const = default;
 };
 
-// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
-using NotePosition = std::uint8_t;
-
 struct LinkNote {
     std::string text;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string color;
 
     bool operator==(const LinkNote&) const = default;
@@ -84,7 +81,7 @@ struct Transition {
     std::string label;
     std::string text2;
     std::string actor;
-    std::uint8_t direction_hint = 0;
+    EdgeDirectionHint direction_hint = EdgeDirectionHint::None;
     std::int32_t min_length = 1;
     plantuml::LinkStyle style;
     bool crossed_source = false;
@@ -98,7 +95,7 @@ struct Transition {
 struct StateNote {
     std::string target;  // empty for a floating note
     std::optional<std::size_t> anchor;
-    NotePosition position = 0;
+    NoteSide position = NoteSide::Floating;
     std::string text;
     std::string alias;
     std::string color;
@@ -107,8 +104,8 @@ struct StateNote {
     bool operator==(const StateNote&) const = default;
 };
 
-// 0 none, 1 side by side, 2 stacked.
-using RegionAxis = std::uint8_t;
+// How the regions of a composite state are arranged.
+enum class RegionAxis : std::uint8_t { None = 0, SideBySide = 1, Stacked = 2 };
 
 struct CompositeInfo {
     // Copies, moves and destruction are defined in one unit: inline, their
@@ -126,7 +123,7 @@ struct CompositeInfo {
     std::vector<std::string> region_ids;
     std::string parent;  // "root" at the top level
     Direction direction = Direction::top_bottom;
-    RegionAxis region_axis = 0;
+    RegionAxis region_axis = RegionAxis::None;
     std::int32_t line = 0;
 
     bool operator==(const CompositeInfo&) const = default;

@@ -9,38 +9,36 @@
 
 namespace diagram::text {
 
-// 0 special, 1 plain, 2 to 22 the prefixed kinds in the order of the prefix
-// table ("@relation:" 2 ... "@stream:" 22).
-using StatementKeyKind = std::uint8_t;
-
-namespace statement_key_kind {
-inline constexpr StatementKeyKind special = 0;
-inline constexpr StatementKeyKind plain = 1;
-inline constexpr StatementKeyKind relation = 2;
-inline constexpr StatementKeyKind link_style = 3;
-inline constexpr StatementKeyKind member = 4;
-inline constexpr StatementKeyKind attr = 5;
-inline constexpr StatementKeyKind region = 6;
-inline constexpr StatementKeyKind task = 7;
-inline constexpr StatementKeyKind clause = 8;
-inline constexpr StatementKeyKind section = 9;
-inline constexpr StatementKeyKind directive = 10;
-inline constexpr StatementKeyKind config = 11;
-inline constexpr StatementKeyKind class_def = 12;
-inline constexpr StatementKeyKind class_ = 13;
-inline constexpr StatementKeyKind style = 14;
-inline constexpr StatementKeyKind css_class = 15;
-inline constexpr StatementKeyKind click = 16;
-inline constexpr StatementKeyKind note = 17;
-inline constexpr StatementKeyKind box = 18;
-inline constexpr StatementKeyKind ctl = 19;
-inline constexpr StatementKeyKind lane = 20;
-inline constexpr StatementKeyKind setting = 21;
-inline constexpr StatementKeyKind stream = 22;
-}  // namespace statement_key_kind
+// A special key, a plain name, or one of the prefixed kinds in the order of
+// the prefix table ("@relation:" ... "@stream:").
+enum class StatementKeyKind : std::uint8_t {
+    special = 0,
+    plain = 1,
+    relation = 2,
+    link_style = 3,
+    member = 4,
+    attr = 5,
+    region = 6,
+    task = 7,
+    clause = 8,
+    section = 9,
+    directive = 10,
+    config = 11,
+    class_def = 12,
+    class_ = 13,
+    style = 14,
+    css_class = 15,
+    click = 16,
+    note = 17,
+    box = 18,
+    ctl = 19,
+    lane = 20,
+    setting = 21,
+    stream = 22,
+};
 
 struct ParsedStatementKey {
-    StatementKeyKind kind = 0;
+    StatementKeyKind kind = StatementKeyKind::special;
     std::string first;
     std::string second;
     bool ok = false;

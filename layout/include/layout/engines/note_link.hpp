@@ -13,8 +13,10 @@ struct NoteLink {
     bool operator==(const NoteLink&) const = default;
 };
 
-// Side index: left 0, right 1, top 2, bottom 3, any other placement 4;
-// values above 4 are treated as right.
-NoteLink note_link_for_side(std::uint8_t side);
+// The side a note is laid out on; floating is any other placement.
+enum class NotePlacementSide : std::uint8_t { left = 0, right = 1, top = 2, bottom = 3, floating = 4 };
+
+// Values above floating are treated as right.
+NoteLink note_link_for_side(NotePlacementSide side);
 
 }  // namespace layout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/engines/note_link.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,27 +22,27 @@ struct NoteSpec {
     std::string name;
     std::string text;
     std::uint32_t target = 0;  // 0: no target
-    std::uint8_t side = 4;
+    ::layout::NotePlacementSide side = ::layout::NotePlacementSide::floating;
     std::optional<std::int32_t> span_override;
 };
 
 struct CreatedNote {
     std::string name;
     std::uint32_t node = 0;
-    std::uint8_t side = 4;
+    ::layout::NotePlacementSide side = ::layout::NotePlacementSide::floating;
 };
 
 // Puts the node into the subgraph that holds the other node, unless the node
 // is in a subgraph already or the other is in none.
 void join_subgraph_of(DiagramGraph& graph, std::uint32_t node, std::uint32_t other);
-void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+void add_note_edge(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, ::layout::NotePlacementSide side,
                    std::optional<std::int32_t> span_override);
 // join_subgraph_of, then add_note_edge.
-void attach_note(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, std::uint8_t side,
+void attach_note(DiagramGraph& graph, std::uint32_t note, std::uint32_t target, ::layout::NotePlacementSide side,
                  std::optional<std::int32_t> span_override);
 // A note node labelled with the text; attached when target is not 0.
 std::uint32_t add_note_node(DiagramGraph& graph, std::string name, std::string text, std::uint32_t target,
-                            std::uint8_t side, std::optional<std::int32_t> span_override);
+                            ::layout::NotePlacementSide side, std::optional<std::int32_t> span_override);
 std::vector<CreatedNote> add_state_notes(DiagramGraph& graph, std::span<const NoteSpec> specs);
 std::string state_note_name(std::uint64_t number);
 // Every note node, in node order, joins the subgraph of its first anchor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layout/engines/note_link.hpp"
+
 #include <cstdint>
 #include <span>
 
@@ -12,15 +14,9 @@ struct DiagramNode;
 }
 
 // Placing a note beside the node it annotates and pushing it clear of the
-// boxes already placed. Sides: 0 left, 1 right, 2 top, 3 bottom, 4 floating;
-// placement treats every side other than 0, 2 and 3 as right.
+// boxes already placed. Placement treats every side other than left, top and
+// bottom as right.
 namespace diagram::layout {
-
-inline constexpr std::uint8_t kNoteSideLeft = 0;
-inline constexpr std::uint8_t kNoteSideRight = 1;
-inline constexpr std::uint8_t kNoteSideTop = 2;
-inline constexpr std::uint8_t kNoteSideBottom = 3;
-inline constexpr std::uint8_t kNoteSideFloating = 4;
 
 struct NotePlacement {
     float horizontal_gap = 0.0f;  // node to a note left or right of it
@@ -31,20 +27,20 @@ struct NotePlacement {
 
 // Written position (floating 0, left 1, right 2, top 3, bottom 4) to a side:
 // position - 1 for 1..5, else floating.
-std::uint8_t note_side_index(std::uint8_t position) noexcept;
+::layout::NotePlacementSide note_side_index(std::uint8_t position) noexcept;
 // Floating for a node that is no note; a floating note takes the right side
 // when it is anchored to a node.
-std::uint8_t note_side_of(const DiagramNode& node) noexcept;
-// The side to use in a diagram flowing in direction; sides above 3 and
-// unknown directions keep the side.
-std::uint8_t rotate_note_side(std::uint8_t side, Direction direction) noexcept;
+::layout::NotePlacementSide note_side_of(const DiagramNode& node) noexcept;
+// The side to use in a diagram flowing in direction; floating and unknown
+// directions keep the side.
+::layout::NotePlacementSide rotate_note_side(::layout::NotePlacementSide side, Direction direction) noexcept;
 // Top-left corner of an item beside the node box: centred above or below it,
 // level with its top left or right of it.
-glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 place_beside(const ui2::Rect& node, glm::vec2 item_size, ::layout::NotePlacementSide side,
                        const NotePlacement& settings) noexcept;
 // Moves the item down (left and right sides) or right (other sides) past
 // every box it overlaps, at most push_limit times. Touching is no overlap.
-glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, std::uint8_t side,
+glm::vec2 push_clear_of_boxes(glm::vec2 position, glm::vec2 item_size, ::layout::NotePlacementSide side,
                               std::span<const ui2::Rect> boxes, const NotePlacement& settings) noexcept;
 
 }  // namespace diagram::layout

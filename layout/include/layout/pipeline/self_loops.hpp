@@ -31,11 +31,11 @@ RoutePoints self_loop_route_for_node(std::uint32_t node_id, const DiagramGraph& 
 // storing nothing, when the box is missing.
 bool store_self_loop_route(const DiagramGraph& graph, LayoutResult& layout, const DiagramEdge& edge, float spacing);
 
-// Makes the route start at the port of the box (axis 1: left or right side at
-// y = top + offset; else top or bottom at x = left + offset), leaving it at a
+// Makes the route start at the port of the box (left_right: left or right side
+// at y = top + offset; top_bottom: top or bottom at x = left + offset), leaving it at a
 // right angle by a stub of at least 16. Routes of fewer than two points and
 // routes already starting there are left alone.
-void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, std::uint8_t axis, float offset,
+void attach_route_start_to_port(RoutePoints& route, const NodeBox& box, PortAxis axis, float offset,
                                 float stub_length);
 // Moves the route's ends onto the edge's pinned ports, where their nodes
 // have boxes.

@@ -21,7 +21,7 @@ namespace diagram::layout {
 
 // A port pin already made on a shape, and the class it was given.
 struct AvoidPortPin {
-    std::uint8_t axis = 0;
+    PortAxis axis = PortAxis::top_bottom;
     float offset = 0.0f;
     unsigned int pin_class = 0;
 };

@@ -78,15 +78,12 @@ extern const std::array<ChromePropertyRow, 4> chrome_property_table;
 void store_chrome_properties(model::PropertyMap& properties, const ChromeProperties& chrome);
 
 
-// 0 floating, 1 left, 2 right, 3 top, 4 bottom.
-using NotePosition = std::uint8_t;
-
 struct NoteProperties {
     std::string text;
     std::vector<std::string> anchors;
     std::vector<std::string> anchors_named_first;
     std::string link;
-    NotePosition side = 0;
+    diagram::NoteSide side = diagram::NoteSide::Floating;
     std::string member;
     std::string alias;
     std::string after;

@@ -20,9 +20,9 @@ namespace model {
 
 // person, system, container, component, element, rel, boundary,
 // element_style, boundary_style; empty beyond the table.
-std::string c4_tag_scope_word(std::uint8_t scope);
-// Element (4) for any other text.
-std::uint8_t parse_c4_tag_scope(std::string_view text) noexcept;
+std::string c4_tag_scope_word(diagram::c4::C4TagScope scope);
+// Element for any other text.
+diagram::c4::C4TagScope parse_c4_tag_scope(std::string_view text) noexcept;
 
 // "Index(2)", "Index()", "SetIndex(5, 2)", "SetIndex(5)", "LastIndex()";
 // a number of 1 is left out where it may be.
@@ -47,10 +47,10 @@ namespace app::model_bridge {
 // Word tables: 0 writes the first word (empty for all but the hint
 // direction); unknown values write the empty word. Readers are exact and
 // give 0 for anything else.
-std::string text_side_word(std::uint8_t value);
-std::uint8_t parse_text_side(std::string_view text) noexcept;
-std::string hint_direction_word(std::uint8_t value);
-std::uint8_t parse_hint_direction(std::string_view text) noexcept;
+std::string text_side_word(diagram::c4::C4TextSide value);
+diagram::c4::C4TextSide parse_text_side(std::string_view text) noexcept;
+std::string hint_direction_word(diagram::c4::C4HintDirection value);
+diagram::c4::C4HintDirection parse_hint_direction(std::string_view text) noexcept;
 std::string portrait_mode_word(std::uint8_t value);
 std::uint8_t parse_portrait_mode(std::string_view text) noexcept;
 std::string legend_mode_word(std::uint8_t value);

@@ -17,9 +17,6 @@ namespace app::model_bridge {
 // above 0 mean no size is known.
 using MeasureImage = std::function<std::pair<float, float>(const std::string& source)>;
 
-// Frames of an icon, as stored in diagram::NodeMedia::form.
-enum class IconForm : std::uint32_t { Node = 0, None = 1, Square = 2, Rounded = 3, Circle = 4 };
-
 // Fills the node's media from the element's media properties and Mermaid
 // shape data (in an activity view also from a label that is one image or
 // icon tag). Leaves the node unchanged when no media source is found.

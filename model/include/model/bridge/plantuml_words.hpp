@@ -3,21 +3,23 @@
 // Note position and direction hint words of PlantUML text, as the bridges
 // store them in properties.
 
+#include "diagram/graph_codes.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 namespace diagram::parser::plantuml {
 
-// "left" 1, "right" 2, "top" 3, "bottom" 4, exact; anything else 0 (floating).
-std::uint8_t parse_note_position(std::string_view text) noexcept;
+// "left", "right", "top", "bottom", exact; anything else floating.
+NoteSide parse_note_position(std::string_view text) noexcept;
 
 }  // namespace diagram::parser::plantuml
 
 namespace diagram::plantuml {
 
 // "up" 1, "down" 2, "left" 3, "right" 4; empty for 0 and other values.
-std::string_view direction_hint_word(std::uint8_t hint) noexcept;
+std::string_view direction_hint_word(EdgeDirectionHint hint) noexcept;
 // The inverse, exact; any other text gives 0.
-std::uint8_t parse_direction_hint_word(std::string_view text) noexcept;
+EdgeDirectionHint parse_direction_hint_word(std::string_view text) noexcept;
 
 }  // namespace diagram::plantuml

@@ -21,9 +21,9 @@ std::string state_kind_word(diagram::statediag::StateKind kind);
 diagram::statediag::StateKind parse_state_kind(std::string_view text) noexcept;
 
 // 1 "up", 2 "down", 3 "left", 4 "right"; empty for any other value.
-std::string edge_direction_hint_word(std::uint8_t hint);
+std::string edge_direction_hint_word(diagram::EdgeDirectionHint hint);
 // The four words exactly; anything else 0.
-std::uint8_t parse_edge_direction_hint(std::string_view text) noexcept;
+diagram::EdgeDirectionHint parse_edge_direction_hint(std::string_view text) noexcept;
 
 // Pseudo-states of the view whose every relationship in the view leads into
 // `removed` (and that have at least one), in view order.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagram/c4/c4_relation_codes.hpp"
 #include "model/command/registry_reference.hpp"
 #include "model/drawing_names.hpp"
 
@@ -35,10 +36,6 @@ inline constexpr int kC4ElementKindCount = 29;
 enum class C4BoundaryKind : std::uint8_t {
     Enterprise, System, Generic, DeploymentNode, DeploymentNodeExt, ContainerBoundary,
 };
-
-enum class C4RelationDirection : std::uint8_t { Forward, Back, Neighbor, BackNeighbor };
-
-enum class C4LayoutDirection : std::uint8_t { None, Down, Up, Left, Right };
 
 enum class C4ViewKind : std::uint8_t { C4Context, C4Container, C4Component, C4Dynamic, C4Deployment };
 
