@@ -77,9 +77,10 @@ bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const 
                                                                  const ui2::Rect& target, int depth) {
                                // Read as the document names it: beside the document, inside the project.
                                const std::string path = resolve_asset_path(app, source);
-                               if (path.empty()) return 2;
-                               const int drawn = draw_image_reference(app, into, path, target, depth);
-                               if (drawn == 1) loading = true;
+                               if (path.empty()) return diagram::render::ImageDrawResult::unavailable;
+                               const diagram::render::ImageDrawResult drawn =
+                                   draw_image_reference(app, into, path, target, depth);
+                               if (drawn == diagram::render::ImageDrawResult::loading) loading = true;
                                return drawn;
                            };
                            paint_canvas_view(app, canvas, viewport, rect, z, {-1.0f, -1.0f}, options);
