@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
 
 #include "model/command/command_history.hpp"
 #include "model/command/deletion_commands.hpp"
+#include "model/command/document_transition.hpp"
 #include "model/command/element_commands.hpp"
 #include "model/command/view_geometry_commands.hpp"
 
@@ -92,9 +94,37 @@ void BM_DeleteThousandAcrossTwentyViews(benchmark::State& state) {
     });
 }
 
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+// A history of 100 transitions on 5,000 elements, each renaming one element
+// and moving its node: the heap the history holds, and the time to copy it.
+void BM_HundredTransitionsHistory(benchmark::State& state) {
+    CanonicalDocument doc = chain(5000, 1);
+    const std::size_t start = heap_in_use();
+    CommandHistory history;
+    for (int i = 0; i < 100; ++i) {
+        CanonicalDocument after = doc;
+        const std::string id = "e" + std::to_string(i * 50);
+        after.find_mutable_element(id)->name = "Edited " + std::to_string(i);
+        after.mutable_views().front().layout.nodes[id] = stored_at(-1.0f * static_cast<float>(i));
+        std::unique_ptr<ICanonicalCommand> command =
+            std::make_unique<DocumentTransitionCommand>(doc, std::move(after), "Edit groups", "edit_view_groups");
+        CommandHistory::apply_command(*command, doc);
+        history.push(command);
+    }
+    const std::size_t held = heap_in_use() - start;
+    for (auto _ : state) {
+        CommandHistory copy = history;
+        benchmark::DoNotOptimize(copy);
+    }
+    state.counters["history_MiB"] = static_cast<double>(held) / (1024.0 * 1024.0);
+    state.counters["per_step_KiB"] = static_cast<double>(held) / 100.0 / 1024.0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_MoveNode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateElement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteElement)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteThousandAcrossTwentyViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HundredTransitionsHistory)->Unit(benchmark::kMillisecond);
