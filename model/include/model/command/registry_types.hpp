@@ -33,6 +33,11 @@ std::optional<Cardinality> parse_cardinality(std::string_view name) noexcept;
 // Operations on the shared model, gathered in a registry edit.
 namespace model::command {
 
+// Where an edit is read and applied: the shared model as a document sees it,
+// or a document that owns the identities it edits (the project's registry,
+// or a document's own objects).
+enum class ModelEditScope : std::int32_t { shared_model = 0, owning_document = 1 };
+
 enum class IdentityKind : std::int32_t { Element = 0, Relationship = 1, Document = 2, View = 3, Part = 4 };
 
 struct IdentityChange {
