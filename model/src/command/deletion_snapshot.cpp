@@ -1,7 +1,6 @@
 #include "model/command/deletion_snapshot.hpp"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "app/log_message.hpp"
@@ -14,42 +13,27 @@ namespace {
 
 IdHashSet to_set(const IdList& ids) { return IdHashSet(ids.begin(), ids.end()); }
 
-template <class Record>
-std::vector<IdPosition> positions_of(const std::vector<Record>& records, const IdHashSet& ids) {
+// Where the first record of each id stands, ascending.
+template <class Record, class Find>
+std::vector<IdPosition> positions_of(const std::vector<Record>& records, bool duplicates, const IdHashSet& ids,
+                                     Find&& find) {
     std::vector<IdPosition> out;
     if (ids.empty()) return out;
+    if (!duplicates) {
+        for (const std::string& id : ids) {
+            if (const Record* record = find(id)) {
+                out.push_back(IdPosition{id, static_cast<std::uint64_t>(record - records.data())});
+            }
+        }
+        std::sort(out.begin(), out.end(), [](const IdPosition& a, const IdPosition& b) { return a.index < b.index; });
+        return out;
+    }
     IdHashSet seen;
     for (std::size_t index = 0; index < records.size(); ++index) {
         const std::string& id = records[index].id;
         if (ids.count(id) != 0 && seen.insert(id).second) out.push_back(IdPosition{id, index});
     }
     return out;
-}
-
-template <class Record>
-std::vector<Record> placed_back(const std::vector<Record>& current, const std::vector<IdPosition>& positions) {
-    std::unordered_map<std::string, std::uint64_t> wanted;
-    for (const IdPosition& position : positions) wanted.emplace(position.id, position.index);
-    std::multimap<std::uint64_t, const Record*> captured;
-    std::vector<const Record*> others;
-    others.reserve(current.size());
-    for (const Record& record : current) {
-        const auto found = wanted.find(record.id);
-        if (found != wanted.end()) {
-            captured.emplace(found->second, &record);
-        } else {
-            others.push_back(&record);
-        }
-    }
-    std::vector<Record> result;
-    result.reserve(current.size());
-    std::size_t next_other = 0;
-    for (const auto& [index, record] : captured) {
-        while (result.size() < index && next_other < others.size()) result.push_back(*others[next_other++]);
-        result.push_back(*record);
-    }
-    while (next_other < others.size()) result.push_back(*others[next_other++]);
-    return result;
 }
 
 // Where each id first stands in the list.
@@ -60,10 +44,32 @@ std::unordered_map<std::string_view, std::size_t> first_indexes(const std::vecto
     return indexes;
 }
 
+// Up to this many ids are compared in turn rather than hashed.
+constexpr std::size_t kFewIds = 8;
+
+// Whether an id is one of a set.
+class IdFilter {
+public:
+    explicit IdFilter(const IdHashSet& ids) : ids_(ids) {
+        if (ids.size() <= kFewIds) few_.assign(ids.begin(), ids.end());
+    }
+    bool operator()(const std::string& id) const {
+        if (ids_.size() > kFewIds) return ids_.count(id) != 0;
+        // Ids of one length mostly differ in their last character.
+        return std::any_of(few_.begin(), few_.end(), [&](std::string_view wanted) {
+            return wanted.size() == id.size() && (wanted.empty() || wanted.back() == id.back()) && wanted == id;
+        });
+    }
+
+private:
+    const IdHashSet& ids_;
+    std::vector<std::string_view> few_;
+};
+
 // A few ids are looked for in the list itself; many through an index of it.
 struct ListPositions {
     ListPositions(const std::vector<std::string>& list, std::size_t wanted) : list(list) {
-        if (wanted > 8) indexes = first_indexes(list);
+        if (wanted > kFewIds) indexes = first_indexes(list);
     }
     std::optional<std::size_t> operator()(const std::string& id) const;
 
@@ -129,7 +135,16 @@ void restore_listed_ids(std::vector<std::string>& list, std::vector<ListedId> li
     if (listed.empty()) return;
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedId& a, const ListedId& b) { return a.position < b.position; });
-    std::unordered_set<std::string_view> present(list.begin(), list.end());
+    if (listed.size() <= kFewIds) {
+        for (ListedId& entry : listed) {
+            if (std::find(list.begin(), list.end(), entry.id) != list.end()) continue;
+            const auto at = std::min<std::uint64_t>(entry.position, list.size());
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry.id));
+        }
+        return;
+    }
+    // Owned copies: inserting moves the list's strings.
+    std::unordered_set<std::string> present(list.begin(), list.end());
     for (ListedId& entry : listed) {
         if (!present.insert(entry.id).second) continue;
         const auto at = std::min<std::uint64_t>(entry.position, list.size());
@@ -149,8 +164,9 @@ IdList collect_touching_relationships(const CanonicalDocument& document, const I
     IdList ids;
     if (element_ids.empty()) return ids;
     IdHashSet seen;
+    const IdFilter deleted(element_ids);
     for (const Relationship& relationship : document.relationships()) {
-        const bool touches = element_ids.count(relationship.source) != 0 || element_ids.count(relationship.target) != 0;
+        const bool touches = deleted(relationship.source) || deleted(relationship.target);
         if (touches && seen.insert(relationship.id).second) ids.push_back(relationship.id);
     }
     return ids;
@@ -168,15 +184,16 @@ IdList collect_linked_notes(const CanonicalDocument& document, const IdHashSet& 
 
 PositionSnapshot capture_positions(const CanonicalDocument& document, const IdList& element_ids,
                                    const IdList& relationship_ids) {
-    return PositionSnapshot{positions_of(document.elements(), to_set(element_ids)),
-                            positions_of(document.relationships(), to_set(relationship_ids))};
+    return PositionSnapshot{
+        positions_of(document.elements(), document.has_duplicate_element_ids(), to_set(element_ids),
+                     [&](const std::string& id) { return document.find_element(id); }),
+        positions_of(document.relationships(), document.has_duplicate_relationship_ids(), to_set(relationship_ids),
+                     [&](const std::string& id) { return document.find_relationship(id); })};
 }
 
 void restore_positions(CanonicalDocument& document, const PositionSnapshot& snapshot) {
-    if (!snapshot.elements.empty()) document.set_elements(placed_back(document.elements(), snapshot.elements));
-    if (!snapshot.relationships.empty()) {
-        document.set_relationships(placed_back(document.relationships(), snapshot.relationships));
-    }
+    document.place_elements(snapshot.elements);
+    document.place_relationships(snapshot.relationships);
 }
 
 bool target_is_deleted(const TriviaAnchor& target, const IdHashSet& element_ids, const IdHashSet& relationship_ids) {
@@ -343,11 +360,11 @@ void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& ele
         const std::string problem = drop_c4_sequence_entries(view, relationships);
         if (!problem.empty()) app::log_message(app::kLogWarn, problem);
         if (!elements.empty()) {
-            std::erase_if(view.element_ids, [&](const std::string& id) { return elements.count(id) != 0; });
+            std::erase_if(view.element_ids, IdFilter(elements));
             for (const std::string& id : elements) view.layout.nodes.erase(id);
         }
         if (!relationships.empty()) {
-            std::erase_if(view.relationship_ids, [&](const std::string& id) { return relationships.count(id) != 0; });
+            std::erase_if(view.relationship_ids, IdFilter(relationships));
             for (const std::string& id : relationships) view.layout.edges.erase(id);
         }
     }
