@@ -47,6 +47,17 @@ std::unordered_map<std::string_view, std::size_t> first_indexes(const std::vecto
 // Up to this many ids are compared in turn rather than hashed.
 constexpr std::size_t kFewIds = 8;
 
+// Ids of one length mostly differ in their last character: test it before
+// comparing the rest.
+bool same_id(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
+template <class Ids>
+auto find_id(Ids& list, std::string_view id) {
+    return std::find_if(list.begin(), list.end(), [&](std::string_view entry) { return same_id(entry, id); });
+}
+
 // Whether an id is one of a set.
 class IdFilter {
 public:
@@ -55,10 +66,7 @@ public:
     }
     bool operator()(const std::string& id) const {
         if (ids_.size() > kFewIds) return ids_.count(id) != 0;
-        // Ids of one length mostly differ in their last character.
-        return std::any_of(few_.begin(), few_.end(), [&](std::string_view wanted) {
-            return wanted.size() == id.size() && (wanted.empty() || wanted.back() == id.back()) && wanted == id;
-        });
+        return find_id(few_, id) != few_.end();
     }
 
 private:
@@ -87,7 +95,7 @@ std::optional<std::size_t> ListPositions::operator()(const std::string& id) cons
 }
 
 std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id) {
-    const auto found = std::find(list.begin(), list.end(), id);
+    const auto found = find_id(list, id);
     if (found == list.end()) return std::nullopt;
     return static_cast<std::size_t>(found - list.begin());
 }
@@ -137,7 +145,7 @@ void restore_listed_ids(std::vector<std::string>& list, std::vector<ListedId> li
                      [](const ListedId& a, const ListedId& b) { return a.position < b.position; });
     if (listed.size() <= kFewIds) {
         for (ListedId& entry : listed) {
-            if (std::find(list.begin(), list.end(), entry.id) != list.end()) continue;
+            if (find_id(list, entry.id) != list.end()) continue;
             const auto at = std::min<std::uint64_t>(entry.position, list.size());
             list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry.id));
         }
