@@ -134,6 +134,54 @@ std::optional<std::string> surviving_next_relationship(const View& view, const s
     return std::nullopt;
 }
 
+// Where each id first stands among the ids asked for; empty when they are
+// few or one repeats.
+using IdOrder = std::unordered_map<std::string_view, std::size_t>;
+
+IdOrder id_order(const IdList& ids) {
+    IdOrder order;
+    if (ids.size() <= kFewIds) return order;
+    order.reserve(ids.size());
+    for (std::size_t index = 0; index < ids.size(); ++index) order.emplace(ids[index], index);
+    if (order.size() != ids.size()) order.clear();
+    return order;
+}
+
+// The indexes of the ids asked for that may stand in the view's list or
+// layout, ascending. Many ids are found by walking the view's entries; a
+// few are all given, to be looked up one by one.
+template <class Layout>
+std::vector<std::size_t> ids_in_view(const IdList& ids, const IdOrder& order, const std::vector<std::string>& list,
+                                     const Layout& layout) {
+    std::vector<std::size_t> indexes;
+    if (order.empty() || list.size() + layout.size() >= 2 * ids.size()) {
+        indexes.resize(ids.size());
+        for (std::size_t index = 0; index < ids.size(); ++index) indexes[index] = index;
+        return indexes;
+    }
+    std::vector<char> seen(ids.size(), 0);
+    const auto mark = [&](std::string_view id) {
+        const auto found = order.find(id);
+        if (found == order.end() || seen[found->second] != 0) return;
+        seen[found->second] = 1;
+        indexes.push_back(found->second);
+    };
+    for (const std::string& id : list) mark(id);
+    for (const auto& entry : layout) mark(entry.first);
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+// Walks whichever of the two is smaller.
+template <class Layout>
+void erase_layout_entries(Layout& layout, const IdHashSet& ids) {
+    if (ids.size() <= layout.size()) {
+        for (const std::string& id : ids) layout.erase(id);
+        return;
+    }
+    std::erase_if(layout, [&](const auto& entry) { return ids.count(entry.first) != 0; });
+}
+
 struct ListedId {
     std::uint64_t position = 0;
     std::string id;
@@ -224,6 +272,8 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
                                                  const IdList& relationship_ids) {
     const IdHashSet elements = to_set(element_ids);
     const IdHashSet relationships = to_set(relationship_ids);
+    const IdOrder element_order = id_order(element_ids);
+    const IdOrder relationship_order = id_order(relationship_ids);
     std::vector<ViewSnapshot> snapshots;
     snapshots.reserve(document.views().size());
     for (const View& view : document.views()) {
@@ -234,8 +284,11 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
                 snapshot.properties.slot("c4_dynamic_sequence") = *value;
             }
         }
-        const ListPositions listed_elements(view.element_ids, element_ids.size());
-        for (const std::string& id : element_ids) {
+        const std::vector<std::size_t> nodes =
+            ids_in_view(element_ids, element_order, view.element_ids, view.layout.nodes);
+        const ListPositions listed_elements(view.element_ids, nodes.size());
+        for (std::size_t wanted : nodes) {
+            const std::string& id = element_ids[wanted];
             const auto index = listed_elements(id);
             const auto layout = view.layout.nodes.find(id);
             if (!index && layout == view.layout.nodes.end()) continue;
@@ -245,8 +298,11 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
             node.position = index.value_or(view.element_ids.size());
             if (layout != view.layout.nodes.end()) node.layout = layout->second;
         }
-        const ListPositions listed_relationships(view.relationship_ids, relationship_ids.size());
-        for (const std::string& id : relationship_ids) {
+        const std::vector<std::size_t> edges =
+            ids_in_view(relationship_ids, relationship_order, view.relationship_ids, view.layout.edges);
+        const ListPositions listed_relationships(view.relationship_ids, edges.size());
+        for (std::size_t wanted : edges) {
+            const std::string& id = relationship_ids[wanted];
             const auto index = listed_relationships(id);
             const auto layout = view.layout.edges.find(id);
             if (!index && layout == view.layout.edges.end()) continue;
@@ -369,11 +425,11 @@ void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& ele
         if (!problem.empty()) app::log_message(app::kLogWarn, problem);
         if (!elements.empty()) {
             std::erase_if(view.element_ids, IdFilter(elements));
-            for (const std::string& id : elements) view.layout.nodes.erase(id);
+            erase_layout_entries(view.layout.nodes, elements);
         }
         if (!relationships.empty()) {
             std::erase_if(view.relationship_ids, IdFilter(relationships));
-            for (const std::string& id : relationships) view.layout.edges.erase(id);
+            erase_layout_entries(view.layout.edges, relationships);
         }
     }
 }
