@@ -49,7 +49,7 @@ constexpr std::size_t kFewIds = 8;
 
 // Ids of one length mostly differ in their last character: test it before
 // comparing the rest.
-bool same_id(std::string_view a, std::string_view b) {
+inline bool same_id(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
 }
 
@@ -66,6 +66,7 @@ public:
     }
     bool operator()(const std::string& id) const {
         if (ids_.size() > kFewIds) return ids_.count(id) != 0;
+        if (few_.size() == 1) return same_id(few_.front(), id);
         return find_id(few_, id) != few_.end();
     }
 
