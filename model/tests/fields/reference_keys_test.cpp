@@ -150,14 +150,10 @@ TEST(KeyRename, PropagateReadsEscapedAndLongerKeys) {
     };
     for (const Case& c : cases) {
         CanonicalDocument doc;
-        Element api;
-        api.id = "api-id";
+        Element api = element("api-id");
         api.name = "api";
-        doc.add_element(api);
-        Element note;
-        note.id = "note";
-        note.properties.emplace(c.key, c.stored);
-        doc.add_element(note);
+        doc.add_element(std::move(api));
+        doc.add_element(element("note", {{c.key, c.stored}}));
         View view;
         view.id = "v";
         view.element_ids = {"api-id", "note"};
