@@ -71,6 +71,64 @@ TEST(Document, IndexesFollowEveryChange) {
     EXPECT_FALSE(doc.add_element(element("", "second empty")));
 }
 
+// Every id is found at the last record that holds it.
+void expect_indexed(const CanonicalDocument& doc, const std::string& what) {
+    for (std::size_t i = 0; i < doc.elements().size(); ++i) {
+        const std::string& id = doc.elements()[i].id;
+        std::size_t last = i;
+        for (std::size_t j = i; j < doc.elements().size(); ++j) {
+            if (doc.elements()[j].id == id) last = j;
+        }
+        EXPECT_EQ(doc.find_element(id), &doc.elements()[last]) << what << ": " << id;
+    }
+}
+
+std::string order_of(const CanonicalDocument& doc) {
+    std::string out;
+    for (const Element& e : doc.elements()) out += (out.empty() ? "" : " ") + e.id + (e.name.empty() ? "" : "'");
+    return out;
+}
+
+TEST(Document, PlacementsAndRemovalsKeepTheIndexInStep) {
+    struct Case {
+        const char* what;
+        std::vector<Element> start;
+        std::vector<IdPosition> positions;
+        const char* placed;
+        const char* removed_b;  // then "b" removed
+    };
+    const std::vector<Element> abcde = {element("a"), element("b"), element("c"), element("d"), element("e")};
+    const Case cases[] = {
+        {"forward", abcde, {{"e", 1}}, "a e b c d", "a e c d"},
+        {"backward", abcde, {{"a", 3}}, "b c d a e", "c d a e"},
+        {"ties keep the current order", abcde, {{"e", 1}, {"d", 1}}, "a d e b c", "a d e c"},
+        {"past the others", abcde, {{"b", 9}, {"a", 7}}, "c d e a b", "c d e a"},
+        {"first position of an id, missing ids skipped", abcde, {{"c", 0}, {"c", 4}, {"zz", 0}}, "c a b d e",
+         "c a d e"},
+        {"already in place", abcde, {{"b", 1}, {"d", 3}}, "a b c d e", "a c d e"},
+        {"duplicates move together", {element("x"), element("b"), element("x", "dup")}, {{"x", 0}}, "x x' b", "x x'"},
+    };
+    for (const Case& c : cases) {
+        CanonicalDocument doc;
+        doc.set_elements(c.start);
+        doc.place_elements(c.positions);
+        EXPECT_EQ(order_of(doc), c.placed) << c.what;
+        expect_indexed(doc, c.what);
+
+        const CanonicalDocument copy = doc;
+        doc.remove_element("b");
+        EXPECT_EQ(order_of(doc), c.removed_b) << c.what;
+        expect_indexed(doc, c.what);
+        EXPECT_EQ(order_of(copy), c.placed) << c.what;
+        expect_indexed(copy, c.what);
+
+        doc.remove_elements({"a", "e"});
+        expect_indexed(doc, c.what);
+        EXPECT_TRUE(doc.add_element(element("a")));
+        expect_indexed(doc, c.what);
+    }
+}
+
 TEST(Document, ReplaceViewsLeavesOneView) {
     CanonicalDocument doc;
     for (const char* id : {"a", "b", "c"}) {

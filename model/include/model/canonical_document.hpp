@@ -157,6 +157,14 @@ std::string property_value(const PropertyMap& properties, std::string_view key);
 bool is_group_element(const Element& element);
 bool mark_as_group(Element& element);
 
+// A record's id and the position it holds or is to take.
+struct IdPosition {
+    std::string id;
+    std::uint64_t index = 0;
+
+    bool operator==(const IdPosition&) const = default;
+};
+
 // Elements, relationships and views in order, each with an index from id to
 // position that every operation keeps in step.
 class CanonicalDocument {
@@ -211,6 +219,13 @@ public:
     void remove_elements(const std::unordered_set<std::string>& ids);
     void remove_relationships(const std::unordered_set<std::string>& ids);
 
+    // Moves the records of the ids to the positions, in ascending order of
+    // position; an id named twice takes its first position, a missing id is
+    // skipped. The other records keep their order and fill the gaps; a
+    // position past them puts the record right after the last one.
+    void place_elements(const std::vector<IdPosition>& positions);
+    void place_relationships(const std::vector<IdPosition>& positions);
+
     // Rewrites a run of relationships in one step: the records marked in
     // `leaving` (by position) are taken out, the others keep their order, and
     // `tail` is appended. A tail entry p below relationships().size() moves
@@ -226,6 +241,7 @@ public:
     // More than one record holds some relationship id (set_relationships
     // allows it; the index then finds the last).
     bool has_duplicate_relationship_ids() const { return relationship_index_.size() != relationships_.size(); }
+    bool has_duplicate_element_ids() const { return element_index_.size() != elements_.size(); }
 
     // Makes view, under id, the only view.
     void replace_views(View view, const std::string& id);
@@ -249,6 +265,11 @@ private:
     IdIndex element_index_;
     IdIndex relationship_index_;
     IdIndex view_index_;
+    // For each record, its position entry in the index, so that a shift
+    // rewrites positions without hashing; null for a record whose id a later
+    // record holds.
+    std::vector<std::size_t*> element_slots_;
+    std::vector<std::size_t*> relationship_slots_;
 };
 
 }  // namespace model

@@ -29,12 +29,16 @@ DeleteElementsCommand::DeleteElementsCommand(IdList element_ids, const Canonical
         if (document.find_element(id) != nullptr && deleted.insert(id).second) deleted_ids_.push_back(std::move(id));
     }
     if (deleted_ids_.empty()) return;
-    const IdList touching = collect_touching_relationships(document, deleted);
-    for (std::string& note : collect_linked_notes(document, to_set(touching))) {
-        if (deleted.insert(note).second) deleted_ids_.push_back(std::move(note));
+    IdList relationship_ids = collect_touching_relationships(document, deleted);
+    bool notes_added = false;
+    for (std::string& note : collect_linked_notes(document, to_set(relationship_ids))) {
+        if (deleted.insert(note).second) {
+            deleted_ids_.push_back(std::move(note));
+            notes_added = true;
+        }
     }
     for (const std::string& id : deleted_ids_) removed_elements_.push_back(*document.find_element(id));
-    const IdList relationship_ids = collect_touching_relationships(document, deleted);
+    if (notes_added) relationship_ids = collect_touching_relationships(document, deleted);
     for (const std::string& id : relationship_ids) removed_relationships_.push_back(*document.find_relationship(id));
     positions_ = capture_positions(document, deleted_ids_, relationship_ids);
     view_snapshots_ = capture_view_snapshots(document, deleted_ids_, relationship_ids);

@@ -1,7 +1,6 @@
 #include "model/command/deletion_snapshot.hpp"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "app/log_message.hpp"
@@ -14,42 +13,27 @@ namespace {
 
 IdHashSet to_set(const IdList& ids) { return IdHashSet(ids.begin(), ids.end()); }
 
-template <class Record>
-std::vector<IdPosition> positions_of(const std::vector<Record>& records, const IdHashSet& ids) {
+// Where the first record of each id stands, ascending.
+template <class Record, class Find>
+std::vector<IdPosition> positions_of(const std::vector<Record>& records, bool duplicates, const IdHashSet& ids,
+                                     Find&& find) {
     std::vector<IdPosition> out;
     if (ids.empty()) return out;
+    if (!duplicates) {
+        for (const std::string& id : ids) {
+            if (const Record* record = find(id)) {
+                out.push_back(IdPosition{id, static_cast<std::uint64_t>(record - records.data())});
+            }
+        }
+        std::sort(out.begin(), out.end(), [](const IdPosition& a, const IdPosition& b) { return a.index < b.index; });
+        return out;
+    }
     IdHashSet seen;
     for (std::size_t index = 0; index < records.size(); ++index) {
         const std::string& id = records[index].id;
         if (ids.count(id) != 0 && seen.insert(id).second) out.push_back(IdPosition{id, index});
     }
     return out;
-}
-
-template <class Record>
-std::vector<Record> placed_back(const std::vector<Record>& current, const std::vector<IdPosition>& positions) {
-    std::unordered_map<std::string, std::uint64_t> wanted;
-    for (const IdPosition& position : positions) wanted.emplace(position.id, position.index);
-    std::multimap<std::uint64_t, const Record*> captured;
-    std::vector<const Record*> others;
-    others.reserve(current.size());
-    for (const Record& record : current) {
-        const auto found = wanted.find(record.id);
-        if (found != wanted.end()) {
-            captured.emplace(found->second, &record);
-        } else {
-            others.push_back(&record);
-        }
-    }
-    std::vector<Record> result;
-    result.reserve(current.size());
-    std::size_t next_other = 0;
-    for (const auto& [index, record] : captured) {
-        while (result.size() < index && next_other < others.size()) result.push_back(*others[next_other++]);
-        result.push_back(*record);
-    }
-    while (next_other < others.size()) result.push_back(*others[next_other++]);
-    return result;
 }
 
 // Where each id first stands in the list.
@@ -60,10 +44,41 @@ std::unordered_map<std::string_view, std::size_t> first_indexes(const std::vecto
     return indexes;
 }
 
+// Up to this many ids are compared in turn rather than hashed.
+constexpr std::size_t kFewIds = 8;
+
+// Ids of one length mostly differ in their last character: test it before
+// comparing the rest.
+inline bool same_id(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
+template <class Ids>
+auto find_id(Ids& list, std::string_view id) {
+    return std::find_if(list.begin(), list.end(), [&](std::string_view entry) { return same_id(entry, id); });
+}
+
+// Whether an id is one of a set.
+class IdFilter {
+public:
+    explicit IdFilter(const IdHashSet& ids) : ids_(ids) {
+        if (ids.size() <= kFewIds) few_.assign(ids.begin(), ids.end());
+    }
+    bool operator()(const std::string& id) const {
+        if (ids_.size() > kFewIds) return ids_.count(id) != 0;
+        if (few_.size() == 1) return same_id(few_.front(), id);
+        return find_id(few_, id) != few_.end();
+    }
+
+private:
+    const IdHashSet& ids_;
+    std::vector<std::string_view> few_;
+};
+
 // A few ids are looked for in the list itself; many through an index of it.
 struct ListPositions {
     ListPositions(const std::vector<std::string>& list, std::size_t wanted) : list(list) {
-        if (wanted > 8) indexes = first_indexes(list);
+        if (wanted > kFewIds) indexes = first_indexes(list);
     }
     std::optional<std::size_t> operator()(const std::string& id) const;
 
@@ -81,7 +96,7 @@ std::optional<std::size_t> ListPositions::operator()(const std::string& id) cons
 }
 
 std::optional<std::size_t> first_index(const std::vector<std::string>& list, const std::string& id) {
-    const auto found = std::find(list.begin(), list.end(), id);
+    const auto found = find_id(list, id);
     if (found == list.end()) return std::nullopt;
     return static_cast<std::size_t>(found - list.begin());
 }
@@ -120,6 +135,54 @@ std::optional<std::string> surviving_next_relationship(const View& view, const s
     return std::nullopt;
 }
 
+// Where each id first stands among the ids asked for; empty when they are
+// few or one repeats.
+using IdOrder = std::unordered_map<std::string_view, std::size_t>;
+
+IdOrder id_order(const IdList& ids) {
+    IdOrder order;
+    if (ids.size() <= kFewIds) return order;
+    order.reserve(ids.size());
+    for (std::size_t index = 0; index < ids.size(); ++index) order.emplace(ids[index], index);
+    if (order.size() != ids.size()) order.clear();
+    return order;
+}
+
+// The indexes of the ids asked for that may stand in the view's list or
+// layout, ascending. Many ids are found by walking the view's entries; a
+// few are all given, to be looked up one by one.
+template <class Layout>
+std::vector<std::size_t> ids_in_view(const IdList& ids, const IdOrder& order, const std::vector<std::string>& list,
+                                     const Layout& layout) {
+    std::vector<std::size_t> indexes;
+    if (order.empty() || list.size() + layout.size() >= 2 * ids.size()) {
+        indexes.resize(ids.size());
+        for (std::size_t index = 0; index < ids.size(); ++index) indexes[index] = index;
+        return indexes;
+    }
+    std::vector<char> seen(ids.size(), 0);
+    const auto mark = [&](std::string_view id) {
+        const auto found = order.find(id);
+        if (found == order.end() || seen[found->second] != 0) return;
+        seen[found->second] = 1;
+        indexes.push_back(found->second);
+    };
+    for (const std::string& id : list) mark(id);
+    for (const auto& entry : layout) mark(entry.first);
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+// Walks whichever of the two is smaller.
+template <class Layout>
+void erase_layout_entries(Layout& layout, const IdHashSet& ids) {
+    if (ids.size() <= layout.size()) {
+        for (const std::string& id : ids) layout.erase(id);
+        return;
+    }
+    std::erase_if(layout, [&](const auto& entry) { return ids.count(entry.first) != 0; });
+}
+
 struct ListedId {
     std::uint64_t position = 0;
     std::string id;
@@ -129,7 +192,16 @@ void restore_listed_ids(std::vector<std::string>& list, std::vector<ListedId> li
     if (listed.empty()) return;
     std::stable_sort(listed.begin(), listed.end(),
                      [](const ListedId& a, const ListedId& b) { return a.position < b.position; });
-    std::unordered_set<std::string_view> present(list.begin(), list.end());
+    if (listed.size() <= kFewIds) {
+        for (ListedId& entry : listed) {
+            if (find_id(list, entry.id) != list.end()) continue;
+            const auto at = std::min<std::uint64_t>(entry.position, list.size());
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry.id));
+        }
+        return;
+    }
+    // Owned copies: inserting moves the list's strings.
+    std::unordered_set<std::string> present(list.begin(), list.end());
     for (ListedId& entry : listed) {
         if (!present.insert(entry.id).second) continue;
         const auto at = std::min<std::uint64_t>(entry.position, list.size());
@@ -149,8 +221,9 @@ IdList collect_touching_relationships(const CanonicalDocument& document, const I
     IdList ids;
     if (element_ids.empty()) return ids;
     IdHashSet seen;
+    const IdFilter deleted(element_ids);
     for (const Relationship& relationship : document.relationships()) {
-        const bool touches = element_ids.count(relationship.source) != 0 || element_ids.count(relationship.target) != 0;
+        const bool touches = deleted(relationship.source) || deleted(relationship.target);
         if (touches && seen.insert(relationship.id).second) ids.push_back(relationship.id);
     }
     return ids;
@@ -168,15 +241,16 @@ IdList collect_linked_notes(const CanonicalDocument& document, const IdHashSet& 
 
 PositionSnapshot capture_positions(const CanonicalDocument& document, const IdList& element_ids,
                                    const IdList& relationship_ids) {
-    return PositionSnapshot{positions_of(document.elements(), to_set(element_ids)),
-                            positions_of(document.relationships(), to_set(relationship_ids))};
+    return PositionSnapshot{
+        positions_of(document.elements(), document.has_duplicate_element_ids(), to_set(element_ids),
+                     [&](const std::string& id) { return document.find_element(id); }),
+        positions_of(document.relationships(), document.has_duplicate_relationship_ids(), to_set(relationship_ids),
+                     [&](const std::string& id) { return document.find_relationship(id); })};
 }
 
 void restore_positions(CanonicalDocument& document, const PositionSnapshot& snapshot) {
-    if (!snapshot.elements.empty()) document.set_elements(placed_back(document.elements(), snapshot.elements));
-    if (!snapshot.relationships.empty()) {
-        document.set_relationships(placed_back(document.relationships(), snapshot.relationships));
-    }
+    document.place_elements(snapshot.elements);
+    document.place_relationships(snapshot.relationships);
 }
 
 bool target_is_deleted(const TriviaAnchor& target, const IdHashSet& element_ids, const IdHashSet& relationship_ids) {
@@ -199,6 +273,8 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
                                                  const IdList& relationship_ids) {
     const IdHashSet elements = to_set(element_ids);
     const IdHashSet relationships = to_set(relationship_ids);
+    const IdOrder element_order = id_order(element_ids);
+    const IdOrder relationship_order = id_order(relationship_ids);
     std::vector<ViewSnapshot> snapshots;
     snapshots.reserve(document.views().size());
     for (const View& view : document.views()) {
@@ -209,8 +285,11 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
                 snapshot.properties.slot("c4_dynamic_sequence") = *value;
             }
         }
-        const ListPositions listed_elements(view.element_ids, element_ids.size());
-        for (const std::string& id : element_ids) {
+        const std::vector<std::size_t> nodes =
+            ids_in_view(element_ids, element_order, view.element_ids, view.layout.nodes);
+        const ListPositions listed_elements(view.element_ids, nodes.size());
+        for (std::size_t wanted : nodes) {
+            const std::string& id = element_ids[wanted];
             const auto index = listed_elements(id);
             const auto layout = view.layout.nodes.find(id);
             if (!index && layout == view.layout.nodes.end()) continue;
@@ -220,8 +299,11 @@ std::vector<ViewSnapshot> capture_view_snapshots(const CanonicalDocument& docume
             node.position = index.value_or(view.element_ids.size());
             if (layout != view.layout.nodes.end()) node.layout = layout->second;
         }
-        const ListPositions listed_relationships(view.relationship_ids, relationship_ids.size());
-        for (const std::string& id : relationship_ids) {
+        const std::vector<std::size_t> edges =
+            ids_in_view(relationship_ids, relationship_order, view.relationship_ids, view.layout.edges);
+        const ListPositions listed_relationships(view.relationship_ids, edges.size());
+        for (std::size_t wanted : edges) {
+            const std::string& id = relationship_ids[wanted];
             const auto index = listed_relationships(id);
             const auto layout = view.layout.edges.find(id);
             if (!index && layout == view.layout.edges.end()) continue;
@@ -343,12 +425,12 @@ void remove_deleted_from_views(CanonicalDocument& document, const IdHashSet& ele
         const std::string problem = drop_c4_sequence_entries(view, relationships);
         if (!problem.empty()) app::log_message(app::kLogWarn, problem);
         if (!elements.empty()) {
-            std::erase_if(view.element_ids, [&](const std::string& id) { return elements.count(id) != 0; });
-            for (const std::string& id : elements) view.layout.nodes.erase(id);
+            std::erase_if(view.element_ids, IdFilter(elements));
+            erase_layout_entries(view.layout.nodes, elements);
         }
         if (!relationships.empty()) {
-            std::erase_if(view.relationship_ids, [&](const std::string& id) { return relationships.count(id) != 0; });
-            for (const std::string& id : relationships) view.layout.edges.erase(id);
+            std::erase_if(view.relationship_ids, IdFilter(relationships));
+            erase_layout_entries(view.layout.edges, relationships);
         }
     }
 }

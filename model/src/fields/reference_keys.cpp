@@ -124,8 +124,35 @@ std::optional<std::string> rewrite_reference_value(const std::string& value, con
     return text;
 }
 
-void rewrite_view_references(CanonicalDocument& document, View& view, const KeyRenamePlan& plan,
-                             std::unordered_set<std::string>& visited_elements, ReferenceSnapshot& snapshot) {
+namespace {
+
+// Whether a stored reference value can name the key: as itself, inside a
+// JSON text, or through an escape that spells it.
+bool may_name_key(std::string_view value, std::string_view key) {
+    return value.find(key) != std::string_view::npos || value.find('\\') != std::string_view::npos;
+}
+
+// The elements whose reference properties can name the key; the others are
+// left as they are by any rename of it.
+std::unordered_set<std::string_view> elements_naming(const CanonicalDocument& document, std::string_view key) {
+    std::unordered_set<std::string_view> ids;
+    for (const Element& element : document.elements()) {
+        for (const auto& [name, value] : element.properties) {
+            const bool names = std::any_of(kElementReferences.begin(), kElementReferences.end(),
+                                           [&](const ReferenceProperty& row) { return row.key == name; });
+            if (names && may_name_key(value, key)) {
+                ids.insert(element.id);
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+// Visits only the listed elements in `candidates` when given.
+void rewrite_view_and_elements(CanonicalDocument& document, View& view, const KeyRenamePlan& plan,
+                               const std::unordered_set<std::string_view>* candidates,
+                               std::unordered_set<std::string>& visited_elements, ReferenceSnapshot& snapshot) {
     rewrite_properties(view.properties, kViewReferences, view.id, plan, snapshot.view_properties);
 
     std::vector<ViewTrivia> trivia = view.trivia;
@@ -141,12 +168,21 @@ void rewrite_view_references(CanonicalDocument& document, View& view, const KeyR
         view.trivia = std::move(trivia);
     }
 
+    if (candidates != nullptr && candidates->empty()) return;
     for (const std::string& id : view.element_ids) {
+        if (candidates != nullptr && candidates->count(id) == 0) continue;
         if (!visited_elements.insert(id).second) continue;
         Element* element = document.find_mutable_element(id);
         if (element == nullptr) continue;
         rewrite_properties(element->properties, kElementReferences, element->id, plan, snapshot.element_properties);
     }
+}
+
+}  // namespace
+
+void rewrite_view_references(CanonicalDocument& document, View& view, const KeyRenamePlan& plan,
+                             std::unordered_set<std::string>& visited_elements, ReferenceSnapshot& snapshot) {
+    rewrite_view_and_elements(document, view, plan, nullptr, visited_elements, snapshot);
 }
 
 ReferenceSnapshot propagate_key_rename(CanonicalDocument& document, const std::string& element_id,
@@ -157,11 +193,13 @@ ReferenceSnapshot propagate_key_rename(CanonicalDocument& document, const std::s
     plan.key_renames.emplace(old_key, new_key);
     plan.element_renames.emplace(element_id, std::pair{old_key, new_key});
     std::unordered_set<std::string> visited;
+    std::optional<std::unordered_set<std::string_view>> candidates;
     for (View& view : document.mutable_views()) {
         if (std::find(view.element_ids.begin(), view.element_ids.end(), element_id) == view.element_ids.end()) {
             continue;
         }
-        rewrite_view_references(document, view, plan, visited, snapshot);
+        if (!candidates) candidates = elements_naming(document, old_key);
+        rewrite_view_and_elements(document, view, plan, &*candidates, visited, snapshot);
     }
     return snapshot;
 }

@@ -135,6 +135,38 @@ TEST_F(KeyRenameTest, PropagateRewritesListingViewsAndTheirElementsOnce) {
     EXPECT_TRUE(doc == original);
 }
 
+TEST(KeyRename, PropagateReadsEscapedAndLongerKeys) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        const char* renamed;
+    };
+    const Case cases[] = {
+        {"note_anchors", R"(["\u0061pi","db"])", R"(["gateway","db"])"},
+        {"note_anchors", R"([["api"]])", R"([["gateway"]])"},
+        {"note_anchors", R"(["apiary"])", R"(["apiary"])"},
+        {"note_after", "apiary", "apiary"},
+        {"parent_alias", "api", "gateway"},
+    };
+    for (const Case& c : cases) {
+        CanonicalDocument doc;
+        Element api = element("api-id");
+        api.name = "api";
+        doc.add_element(std::move(api));
+        doc.add_element(element("note", {{c.key, c.stored}}));
+        View view;
+        view.id = "v";
+        view.element_ids = {"api-id", "note"};
+        doc.add_view(std::move(view));
+        const CanonicalDocument original = doc;
+
+        const ReferenceSnapshot snapshot = propagate_key_rename(doc, "api-id", "api", "gateway");
+        EXPECT_EQ(find_property(doc.find_element("note")->properties, c.key), c.renamed) << c.stored;
+        restore_reference_snapshot(doc, snapshot);
+        EXPECT_TRUE(doc == original) << c.stored;
+    }
+}
+
 TEST_F(KeyRenameTest, PropagateWithoutARealRenameChangesNothing) {
     EXPECT_TRUE(propagate_key_rename(doc, "api-id", "", "gateway").empty());
     EXPECT_TRUE(propagate_key_rename(doc, "api-id", "api", "api").empty());

@@ -16,13 +16,6 @@ namespace model::command {
 using IdList = std::vector<std::string>;
 using IdHashSet = std::unordered_set<std::string>;
 
-struct IdPosition {
-    std::string id;
-    std::uint64_t index = 0;
-
-    bool operator==(const IdPosition&) const = default;
-};
-
 // Where removed records stood in the document, ascending.
 struct PositionSnapshot {
     std::vector<IdPosition> elements;
