@@ -185,8 +185,11 @@ function(korvane_test_executable name label lib deps dir)
   if(label STREQUAL "gui")
     # One display for every window test: they take turns on it, so no
     # window covers another one's pixels or moves its pointer.
+    # The leak check does not follow the GL driver's dynamic thread-local
+    # storage: reading it at exit can crash the check.
     set(props PROPERTIES LABELS ${label} RESOURCE_LOCK display
-        ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp")
+        ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-gui.supp"
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::intercept_tls_get_addr=0")
   elseif(label)
     set(props PROPERTIES LABELS ${label})
   else()
