@@ -42,7 +42,7 @@ std::string_view badge_letter(const ClassInfo& info) noexcept {
     return "C";
 }
 
-std::uint8_t build_class_title(std::string& out, const ClassInfo& info, std::uint8_t label_format) {
+LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, LabelTextFormat label_format) {
     out.clear();
     switch (info.declared_visibility) {
         case structure::MemberVisibility::Public: out += '+'; break;
@@ -63,7 +63,7 @@ std::uint8_t build_class_title(std::string& out, const ClassInfo& info, std::uin
         return label_format;
     }
     if (is_primary_rich_format(label_format) && out.find('<') == std::string::npos) return label_format;
-    return 0;
+    return LabelTextFormat::Plain;
 }
 
 namespace {

@@ -135,9 +135,9 @@ MemberSeparator member_separator(const ClassMemberDivider& member) noexcept {
     return out;
 }
 
-std::uint8_t member_text_format(std::uint8_t label_format) noexcept {
-    if (is_grouped_rich_format(label_format)) return 3;
-    return label_format == 1 ? 1 : 0;
+LabelTextFormat member_text_format(LabelTextFormat label_format) noexcept {
+    if (is_grouped_rich_format(label_format)) return LabelTextFormat::MermaidClass;
+    return label_format == LabelTextFormat::Creole ? LabelTextFormat::Creole : LabelTextFormat::Plain;
 }
 
 namespace {
@@ -171,7 +171,7 @@ void escape_grouped_rich_text(std::string& text, std::size_t from) {
     text += tail;
 }
 
-void member_display_text(const ClassMember& member, std::uint8_t format, std::string& out) {
+void member_display_text(const ClassMember& member, LabelTextFormat format, std::string& out) {
     const std::size_t start = out.size();
     if (const auto* s = std::get_if<ClassMemberStructured>(&member)) {
         if (s->ie.mandatory) out += "* ";
@@ -222,7 +222,7 @@ void member_display_text(const ClassMember& member, std::uint8_t format, std::st
     }
     if (is_grouped_rich_format(format)) escape_grouped_rich_text(out, start);
     const auto* s = std::get_if<ClassMemberStructured>(&member);
-    if (s && (format == 1 || is_grouped_rich_format(format))) {
+    if (s && (format == LabelTextFormat::Creole || is_grouped_rich_format(format))) {
         if (s->is_static) {
             out.insert(start, "<u>");
             out += "</u>";

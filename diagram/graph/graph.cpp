@@ -52,8 +52,8 @@ SubgraphKind parse_subgraph_kind(std::string_view name) noexcept {
     return SubgraphKind::Plain;
 }
 
-std::uint8_t DiagramEdge::effective_text_format(std::uint8_t default_format) const noexcept {
-    return is_markdown ? std::uint8_t{4} : collapse_text_format(default_format);
+LabelTextFormat DiagramEdge::effective_text_format(LabelTextFormat default_format) const noexcept {
+    return is_markdown ? LabelTextFormat::MermaidEr : collapse_text_format(default_format);
 }
 
 std::uint32_t DiagramGraph::add_node(DiagramNode&& node) {

@@ -17,14 +17,14 @@ constexpr float kFirstLineHeight = 20.0f;
 constexpr float kBadgeWidth = 28.0f;
 constexpr float kSeparatorTitleMargin = 16.0f;
 
-float single_line_width(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+float single_line_width(const ITextMetrics& metrics, RichTextCache* cache, LabelTextFormat format,
                         std::string_view text) {
     return measure_markup_text_wrapped(metrics, cache, format, text, 0.0f).width;
 }
 
 }  // namespace
 
-std::pair<float, float> measure_label_lines(std::string_view text, const ITextMetrics& metrics, std::uint8_t format,
+std::pair<float, float> measure_label_lines(std::string_view text, const ITextMetrics& metrics, LabelTextFormat format,
                                             RichTextCache* cache) {
     return measure_text_block(text, metrics, format, cache, kFirstLineHeight);
 }
@@ -40,13 +40,13 @@ ClassBoxSize measure_class_box(const diagram::classdiag::ClassInfo& info, const 
     float width = cd::shows_badge(info, is_primary_rich_format(config.notation)) ? kBadgeWidth : 0.0f;
 
     std::string text;
-    const std::uint8_t title_format = cd::build_class_title(text, info, config.notation);
+    const LabelTextFormat title_format = cd::build_class_title(text, info, config.notation);
     width += single_line_width(config.text_metrics(title_size), cache, title_format, text);
 
     cd::MemberLayout sections;
     cd::layout_members(info.members, config.box_metrics, sections);
     const ITextMetrics& member_metrics = config.text_metrics(member_size);
-    const std::uint8_t member_format = cd::member_text_format(config.notation);
+    const LabelTextFormat member_format = cd::member_text_format(config.notation);
     for (const cd::MemberRow& row : sections.rows) {
         const structure::ClassMember& member = info.members[row.member];
         float row_width = 0.0f;

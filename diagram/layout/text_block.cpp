@@ -2,7 +2,7 @@
 
 namespace diagram::layout {
 
-std::pair<float, float> measure_text_block(std::string_view text, const ITextMetrics& metrics, std::uint8_t format,
+std::pair<float, float> measure_text_block(std::string_view text, const ITextMetrics& metrics, LabelTextFormat format,
                                            RichTextCache* cache, float first_line_height) {
     const LinesAndSize size = measure_markup_text_wrapped(metrics, cache, format, text, 0.0f);
     const int lines = size.lines > 0 ? size.lines : 1;

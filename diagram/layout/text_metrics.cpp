@@ -258,7 +258,7 @@ void line_texts(std::string_view text, const std::vector<ui2::text::MeasuredLine
 namespace {
 
 LinesAndSize measure_markup(const ITextMetrics& metrics, std::uint8_t role_override, RichTextCache* cache,
-                            std::uint8_t format, std::string_view text, float max_width) {
+                            LabelTextFormat format, std::string_view text, float max_width) {
     const bool rich = is_rich_text_format(format);
     if (!rich && !has_label_icons(text)) return measure_lines(metrics, text, max_width);
     RichTextLayoutOptions options;
@@ -282,24 +282,24 @@ LinesAndSize measure_markup(const ITextMetrics& metrics, std::uint8_t role_overr
 
 }  // namespace
 
-std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, std::uint8_t format, std::string_view text) {
+std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, LabelTextFormat format,
+                                            std::string_view text) {
     if (text.empty()) return {0.0f, 0.0f};
     const LinesAndSize size = measure_markup(metrics, 0, nullptr, format, text, 0.0f);
     return {size.width, size.height};
 }
 
-LinesAndSize measure_markup_text_in_style(const ITextMetrics& metrics, std::uint8_t role_override,
-                                          RichTextCache* cache, std::uint8_t format, std::string_view text,
-                                          float max_width) {
+LinesAndSize measure_markup_text_in_style(const ITextMetrics& metrics, std::uint8_t role_override, RichTextCache* cache,
+                                          LabelTextFormat format, std::string_view text, float max_width) {
     return measure_markup(metrics, role_override, cache, format, text, max_width);
 }
 
-LinesAndSize measure_markup_text_wrapped(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+LinesAndSize measure_markup_text_wrapped(const ITextMetrics& metrics, RichTextCache* cache, LabelTextFormat format,
                                          std::string_view text, float max_width) {
     return measure_markup(metrics, 0, cache, format, text, max_width);
 }
 
-std::pair<float, float> last_line_top(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+std::pair<float, float> last_line_top(const ITextMetrics& metrics, RichTextCache* cache, LabelTextFormat format,
                                       std::string_view text, float top_y) {
     const LinesAndSize size = measure_markup(metrics, 0, cache, format, text, 0.0f);
     if (size.lines >= 2)

@@ -18,14 +18,12 @@ namespace {
 
 using classdiag::ClassInfo;
 
-constexpr bool is_grouped_format(std::uint8_t f) noexcept { return f >= 3 && f <= 5; }
-
 std::optional<glm::vec4> color_of(const classdiag::StyleColor& c) {
     return c.set ? std::optional<glm::vec4>(c.rgba) : std::nullopt;
 }
 
 // The member format: 3 for the grouped rich formats, 1 for creole, else plain.
-std::uint8_t carrier_format(std::uint8_t label_format) { return classdiag::member_text_format(label_format); }
+LabelTextFormat carrier_format(LabelTextFormat label_format) { return classdiag::member_text_format(label_format); }
 
 ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
     return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
@@ -53,7 +51,7 @@ void draw_member_row(ui2::IUIRenderContext& context, const structure::ClassMembe
                std::max(row.height - (m.row_height - m.text_height), 0.0f) * s};
     at.screen_space = true;
     at.vertical_align = ui2::TextAlign::Centre;
-    const std::uint8_t format = carrier_format(config.label_format);
+    const LabelTextFormat format = carrier_format(config.label_format);
     text.clear();
     classdiag::member_display_text(member, format, text);
     const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
@@ -71,7 +69,7 @@ void draw_member_separator_row(ui2::IUIRenderContext& context, const structure::
         draw_member_separator_line(context, sep.style, config, t, layer + 9, x0, x1, y);
         return;
     }
-    const std::uint8_t format = carrier_format(config.label_format);
+    const LabelTextFormat format = carrier_format(config.label_format);
     const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, font_size);
     RichTextCache* cache = config.label_layout_cache ? &config.label_layout_cache->labels : nullptr;
     const float w = layout::measure_markup_text_in_style(metrics, 0, cache, format, sep.title, 0.0f).width;
@@ -103,7 +101,7 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
     header.band_height = band;
     header.title_font_size = font_size;
     header.dash_kind = style.header_style;
-    const TextCarrier plain = make_text_carrier_with_format(context, config.label_settings(), 0);
+    const TextCarrier plain = make_text_carrier_with_format(context, config.label_settings(), LabelTextFormat::Plain);
     const float bottom = draw_header_band(context, shape, {}, plain, false, header,
                                           {n + 6, n + 7, n + 11, n + 10, n + 11}, t);
 
@@ -119,12 +117,14 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
 
     float title_top = box.y;
     if (!stereotype.empty()) {
-        const bool grouped = is_grouped_format(config.label_format);
+        const bool grouped = is_grouped_rich_format(config.label_format);
         std::string& line = scratch.text;
         line.assign(grouped ? "&lt;&lt;" : "<<");
         line += stereotype;
         line += ">>";
-        const std::uint8_t format = grouped ? config.label_format : config.plantuml_style() ? 1 : 0;
+        const LabelTextFormat format = grouped                   ? config.label_format
+                                       : config.plantuml_style() ? LabelTextFormat::Creole
+                                                                 : LabelTextFormat::Plain;
         const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
         draw_label_text(context, carrier, config.stereotype_font_size, line,
                         centred({text_x, box.y + m.stereotype_top_offset, text_w, 10.0f}),
@@ -132,7 +132,7 @@ void draw_class_box(ui2::IUIRenderContext& context, const ClassInfo& info, const
         title_top = box.y + m.stereotype_top_offset + 10.0f;
     }
 
-    const std::uint8_t title_format = classdiag::build_class_title(scratch.title, info, config.label_format);
+    const LabelTextFormat title_format = classdiag::build_class_title(scratch.title, info, config.label_format);
     const TextCarrier title_carrier = make_text_carrier_with_format(context, config.label_settings(), title_format);
     draw_label_text(context, title_carrier, font_size, scratch.title,
                     centred({text_x, title_top, text_w, std::max(bottom - title_top, 0.0f)}), style.header_text_color,

@@ -17,7 +17,7 @@ constexpr float kTiny = 1e-6f;
 struct EndContext {
     const ClassRenderConfig& config;
     const layout::ITextMetrics& metrics;
-    std::uint8_t format;
+    LabelTextFormat format;
     bool prefer_by_direction;
     const RelationSegment* segments;
     std::size_t segment_count;
@@ -58,9 +58,10 @@ void place_relation_end_labels(const classdiag::ClassRelation& relation, const g
     out.clear();
     if (count < 2 || relation.link_style.hidden || relation.crow_foot_from || relation.crow_foot_to) return;
     const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, config.end_label_font_size);
-    const std::uint8_t format = config.label_format == 1 ? std::uint8_t{1} : std::uint8_t{0};
-    const EndContext ctx{config, metrics, format, config.label_format != 1, segments, segment_count,
-                         grid && !grid->empty() ? grid : nullptr, out};
+    const bool creole = is_primary_rich_format(config.label_format);
+    const LabelTextFormat format = creole ? LabelTextFormat::Creole : LabelTextFormat::Plain;
+    const EndContext ctx{
+        config, metrics, format, !creole, segments, segment_count, grid && !grid->empty() ? grid : nullptr, out};
     place_end_labels(ctx, relation.multiplicity_from, relation.role_from, route[0], {0.0f, 1.0f}, route[1]);
     place_end_labels(ctx, relation.multiplicity_to, relation.role_to, route[count - 1], {0.0f, -1.0f},
                      route[count - 2]);

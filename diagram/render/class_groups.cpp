@@ -35,7 +35,8 @@ int nesting_depth(const DiagramSubgraph& subgraph, const std::vector<DiagramSubg
 float title_band_height(std::string_view label, const BoxStyle& style, const ClassRenderConfig& config) {
     const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, style.title_font_size);
     RichTextCache* cache = config.label_layout_cache ? &config.label_layout_cache->labels : nullptr;
-    const std::uint8_t format = config.label_format == 1 ? 1 : 0;
+    const LabelTextFormat format =
+        config.label_format == LabelTextFormat::Creole ? LabelTextFormat::Creole : LabelTextFormat::Plain;
     const layout::LinesAndSize size = layout::measure_markup_text_in_style(metrics, 0, cache, format, label, 0.0f);
     if (size.lines <= 1) return 20.0f;
     return 20.0f + static_cast<float>(size.lines - 1) * size.height / static_cast<float>(size.lines);

@@ -13,11 +13,6 @@
 namespace diagram::render {
 namespace {
 
-// Formats 3 to 5 draw edge labels in format 4.
-constexpr std::uint8_t edge_label_format(std::uint8_t f) noexcept {
-    return f >= 3 && f <= 5 ? std::uint8_t{4} : f;
-}
-
 std::optional<MarkerKind> cardinality_marker(std::uint8_t code) noexcept {
     if (code > static_cast<std::uint8_t>(CrowFoot::Many)) return std::nullopt;
     return marker_kind_of_cardinality(static_cast<CrowFoot>(code));
@@ -95,7 +90,7 @@ void draw_relation(ui2::IUIRenderContext& context, const RelationDraw& r, const 
     request.start_margin = optional_marker_inset(style.start_marker);
     request.end_margin = optional_marker_inset(style.end_marker);
     const TextCarrier label_carrier =
-        make_text_carrier_with_format(context, config.label_settings(), edge_label_format(config.label_format));
+        make_text_carrier_with_format(context, config.label_settings(), collapse_text_format(config.label_format));
     const EdgeInteraction interaction{state.hover_color, state.selection_color, r.emphasized, r.hovered};
     draw_edge_label(context, request, label_carrier, config.edge_label_style, interaction, cache, transform,
                     layer + 5);

@@ -162,7 +162,7 @@ ui2::Rect class_note_rect(const layout::LayoutResult& layout,
                           const classdiag::ClassNote& note, std::string_view note_key) {
     if (const std::optional<ui2::Rect> r = node_rect(layout, node_by_name, note_key)) return *r;
     const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, 11);
-    const auto [height, width] = layout::measure_label_lines(note.text, metrics, 0, nullptr);
+    const auto [height, width] = layout::measure_label_lines(note.text, metrics, LabelTextFormat::Plain, nullptr);
     return {40.0f, 40.0f, width + 20.0f, height + 16.0f};
 }
 

@@ -104,7 +104,7 @@ void draw_label_box(ui2::IUIRenderContext& context, std::string_view text, const
         px = context_text_pixel_size(context, style.font_size, transform);
         const layout::ITextMetrics& metrics =
             layout::cached_thread_metrics(carrier.font_role, face_style_of(carrier.face), px);
-        const auto [w, h] = layout::measure_markup_text(metrics, 0, text);
+        const auto [w, h] = layout::measure_markup_text(metrics, LabelTextFormat::Plain, text);
         screen_size = {w, h};
     }
     const glm::vec2 units = measure_label(context, carrier, family, style.font_size, text, spans);

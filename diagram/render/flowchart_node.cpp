@@ -430,7 +430,7 @@ void draw_node_label(ui2::IUIRenderContext& context, const DiagramNode& node, co
     }
     const std::string display = has_body_rows(node) ? node_display_label(node) : std::string();
     const std::string_view text = has_body_rows(node) ? std::string_view(display) : std::string_view(node.label);
-    const std::uint8_t format = node.effective_text_format(config.label_format);
+    const LabelTextFormat format = node.effective_text_format(config.label_format);
     if (label_needs_rich_text(format, text)) {
         TextCarrier rich = make_text_carrier_with_format(context, config.label_settings(), format);
         rich = apply_font_override(context, font_override_of(node.style.font), rich);

@@ -182,7 +182,7 @@ void draw_flowchart_groups(LayerResolver& resolver, ui2::IUIRenderContext& base,
         if (!is_visible_in_viewport(screen, visible)) continue;
 
         const BoxStyle style = group_box_style(group, config);
-        const std::uint8_t format = group.effective_text_format(config.label_format);
+        const LabelTextFormat format = group.effective_text_format(config.label_format);
         TextCarrier carrier = make_text_carrier_with_format(base, config.label_settings(), format);
         carrier = apply_font_override(base, font_override_of(group.style.font), carrier);
         ui2::IUIRenderContext& context = *layer_for_group(resolver, group.id);

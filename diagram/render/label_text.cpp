@@ -68,7 +68,7 @@ TextCarrier make_text_carrier(ui2::IUIRenderContext& context, const LabelSetting
 }
 
 TextCarrier make_text_carrier_with_format(ui2::IUIRenderContext& context, const LabelSettings& settings,
-                                          std::uint8_t format) {
+                                          LabelTextFormat format) {
     TextCarrier c;
     c.regular_font = resolve_font_entry(context, ui2::text::FontRole::ui).regular;
     c.font_role = ui2::text::FontRole::ui;
@@ -266,7 +266,7 @@ glm::vec2 measure_label(ui2::IUIRenderContext& context, const TextCarrier& carri
     }
     const layout::ITextMetrics& metrics =
         layout::cached_thread_metrics(carrier.font_role, face_style_of(carrier.face), font_size);
-    const auto [w, h] = layout::measure_markup_text(metrics, 0, text);
+    const auto [w, h] = layout::measure_markup_text(metrics, LabelTextFormat::Plain, text);
     return {w, h};
 }
 

@@ -23,10 +23,10 @@ bool has_body_rows(const DiagramNode& node) noexcept {
 
 }  // namespace
 
-bool label_needs_rich_text(std::uint8_t format, std::string_view text) {
-    if (format == 1 || has_label_icons(text)) return true;
+bool label_needs_rich_text(LabelTextFormat format, std::string_view text) {
+    if (format == LabelTextFormat::Creole || has_label_icons(text)) return true;
     if (is_grouped_rich_format(format)) return !mermaid::is_plain_markdown_safe(text);
-    if (format == 2) return !html::needs_no_escaping(text);
+    if (format == LabelTextFormat::Markdown) return !html::needs_no_escaping(text);
     return false;
 }
 
@@ -47,7 +47,7 @@ ui2::Rect node_label_rect(const DiagramNode& node, const ui2::Rect& box) {
     return common::shape_text_rect(g, {10.0f, 8.0f}, {reserve.stereotype, 0.0f});
 }
 
-ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, std::uint8_t label_format) {
+ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, LabelTextFormat label_format) {
     constexpr glm::vec2 kTextPadding{10.0f, 8.0f};
     const DecorationReserve reserve = node.decoration_reserve();
     const glm::vec2 bands{reserve.stereotype, reserve.figure};
@@ -59,7 +59,7 @@ ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, std::uin
         geometry = node_shape_geometry(node, box, 0.0f);
     }
     // Measured by the layout for its centred fit, not the inscribed box.
-    if (node.shape == model::NodeShape::Diamond && !node.detail && label_format != 1) {
+    if (node.shape == model::NodeShape::Diamond && !node.detail && label_format != LabelTextFormat::Creole) {
         return common::diamond_label_rect(geometry.box, kTextPadding);
     }
     return common::shape_text_rect(geometry, kTextPadding, bands);

@@ -47,7 +47,7 @@ void draw_composite_states(const RenderArgs& args, const DiagramGraph& graph, co
                            const std::unordered_map<std::string_view, const statediag::StateInfo*>& states) {
     const RenderViewport& t = args.viewport;
     const int base = args.base_layer;
-    const std::uint8_t format = config.label_format >= 3 && config.label_format <= 5 ? 2 : config.label_format;
+    const LabelTextFormat format = fold_grouped_format_to_markdown(config.label_format);
     const TextCarrier carrier = make_text_carrier_with_format(args.context, config.label_settings(), format);
     for (const DiagramSubgraph& sub : graph.subgraphs) {
         if (sub.is_concurrency_lane()) continue;

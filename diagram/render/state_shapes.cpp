@@ -19,9 +19,6 @@ using statediag::StateInfo;
 using statediag::StateKind;
 using statediag::StatePaint;
 
-// Descriptions draw formats 3 to 5 as Markdown.
-std::uint8_t description_format(std::uint8_t f) noexcept { return f >= 3 && f <= 5 ? std::uint8_t{2} : f; }
-
 ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
     return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
 }
@@ -47,9 +44,9 @@ void draw_description_text(ui2::IUIRenderContext& context, std::string_view text
                            const StateRenderConfig& config, const glm::vec4& color, const RenderViewport& t,
                            int layer) {
     const std::int32_t size = statediag::description_font_size(config.font_size);
-    const std::uint8_t format = description_format(config.label_format);
+    const LabelTextFormat format = fold_grouped_format_to_markdown(config.label_format);
     const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
-    if (format != 0) {
+    if (is_rich_text_format(format)) {
         TextPlacement at;
         at.rect = area;
         at.range_x0 = area.x - 5.0f;
@@ -114,7 +111,8 @@ void draw_state_decoration(ui2::IUIRenderContext& context, const StateInfo& stat
     switch (state.kind) {
         case StateKind::Normal: {
             const bool described = !state.description.empty() && !state.framed;
-            const std::uint8_t format = described ? description_format(config.label_format) : config.label_format;
+            const LabelTextFormat format =
+                described ? fold_grouped_format_to_markdown(config.label_format) : config.label_format;
             const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
             ui2::Rect area = box;
             if (described) area.height = std::min(28.0f * t.zoom, box.height);
@@ -125,7 +123,8 @@ void draw_state_decoration(ui2::IUIRenderContext& context, const StateInfo& stat
         case StateKind::End: context.fill_circle(c, config.end_dot, layer + 3, 0.55f * m * 0.5f); break;
         case StateKind::History:
         case StateKind::DeepHistory: {
-            const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), 0);
+            const TextCarrier carrier =
+                make_text_carrier_with_format(context, config.label_settings(), LabelTextFormat::Plain);
             draw_label_text(context, carrier, config.font_size, state.kind == StateKind::History ? "H" : "H*",
                             screen_centred(box), {1.0f, 1.0f, 1.0f, 1.0f}, layer + 5, t);
             break;
@@ -368,7 +367,7 @@ NotePaint state_note_paint(const StateRenderConfig& config, std::string_view col
 
 void draw_state_note(ui2::IUIRenderContext& context, const statediag::StateNote& note, const ui2::Rect& box,
                      const StateRenderConfig& config, const RenderViewport& t, int layer) {
-    const std::uint8_t format = config.label_format == 3 ? std::uint8_t{5} : config.label_format;
+    const LabelTextFormat format = fold_format_three_to_five(config.label_format);
     const TextCarrier carrier = make_text_carrier_with_format(context, config.label_settings(), format);
     draw_note(context, box, note.text, carrier, state_note_paint(config, note.color), t, layer + 4, layer + 5);
 }

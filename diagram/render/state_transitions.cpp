@@ -16,9 +16,6 @@ namespace {
 
 using statediag::Transition;
 
-// Edge labels draw formats 3 to 5 in format 4.
-std::uint8_t label_format_of(std::uint8_t f) noexcept { return f >= 3 && f <= 5 ? std::uint8_t{4} : f; }
-
 EdgeStyleDeclaration style_declaration(const plantuml::LinkStyle& style) {
     EdgeStyleDeclaration d;
     const std::string_view color = style.color;
@@ -88,7 +85,7 @@ void draw_label_at(const TransitionPass& pass, std::string_view label, std::uint
     request.route = route.data();
     request.route_count = route.size();
     const TextCarrier carrier = make_text_carrier_with_format(pass.args.context, pass.config.label_settings(),
-                                                              label_format_of(pass.config.label_format));
+                                                              collapse_text_format(pass.config.label_format));
     draw_edge_label(pass.args.context, request, carrier, style, interaction_state_of(pass.config.interaction, edge_id),
                     nullptr, pass.args.viewport, pass.base + 4);
 }
@@ -103,7 +100,8 @@ void draw_on_line(const TransitionPass& pass, const Transition& transition, std:
     } else {
         const layout::ITextMetrics& metrics =
             layout::thread_metrics(ui2::text::FontRole::ui, config.edge_label_style.font_size);
-        const auto [w, h] = layout::measure_markup_text(metrics, label_format_of(config.label_format), transition.label);
+        const auto [w, h] =
+            layout::measure_markup_text(metrics, collapse_text_format(config.label_format), transition.label);
         half = {w * 0.5f + config.label_padding, h * 0.5f + config.label_padding};
     }
     glm::vec2 centre = route_middle(route);
@@ -242,8 +240,8 @@ void draw_transitions(const RenderArgs& args, const DiagramGraph& graph, const S
         request.route = route.data();
         request.route_count = route.size();
         request.end_margin = config.arrow_size;
-        const TextCarrier carrier =
-            make_text_carrier_with_format(args.context, config.label_settings(), label_format_of(config.label_format));
+        const TextCarrier carrier = make_text_carrier_with_format(args.context, config.label_settings(),
+                                                                  collapse_text_format(config.label_format));
         draw_edge_label(args.context, request, carrier, config.edge_label_style,
                         interaction_state_of(config.interaction, edge.id), cache, t, args.base_layer + 4);
     }

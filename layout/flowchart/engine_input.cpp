@@ -136,7 +136,7 @@ bool engine_reverses(const DiagramEdge& edge) noexcept {
     return edge.activity_info->written_backwards;
 }
 
-SubgraphTitle subgraph_title_size(const DiagramSubgraph& subgraph, std::uint8_t label_format,
+SubgraphTitle subgraph_title_size(const DiagramSubgraph& subgraph, LabelTextFormat label_format,
                                   const LayoutConfig& config) {
     const ITextMetrics& base = metrics_for_size(config.metrics_provider, ui2::text::FontRole::ui, kLabelFontSize);
     const ITextMetrics& metrics = subgraph.style.font.resolve_metrics(base);

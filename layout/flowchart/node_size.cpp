@@ -60,7 +60,7 @@ glm::vec2 flowchart_node_size(const DiagramNode& node, const LayoutConfig& confi
         return {side, side};
     }
 
-    const std::uint8_t format = node.effective_text_format(graph.label_format);
+    const LabelTextFormat format = node.effective_text_format(graph.label_format);
     const NodeShapeGeometry geometry = node_shape_geometry(node, ui2::Rect{}, 0.0f);
     const DecorationReserve decoration = node.decoration_reserve();
     const glm::vec2 reserve{decoration.stereotype, decoration.figure};
@@ -72,7 +72,8 @@ glm::vec2 flowchart_node_size(const DiagramNode& node, const LayoutConfig& confi
 
     const ITextMetrics& metrics = node.style.font.resolve_metrics(base);
     LabelLimits limits = size_limits(node, geometry);
-    if (node.shape == model::NodeShape::Diamond && !node.media && !node.detail && graph.label_format != 1) {
+    if (node.shape == model::NodeShape::Diamond && !node.media && !node.detail &&
+        graph.label_format != LabelTextFormat::Creole) {
         const LabelText label{node.label, format, &metrics, config.measure_options};
         return diamond_label_size(kLabelPadding, label, limits);
     }
@@ -92,7 +93,7 @@ glm::vec2 flowchart_node_size(const DiagramNode& node, const LayoutConfig& confi
         const float ratio = geometry.cap_ratio > 0.0f ? geometry.cap_ratio : 0.3f;
         size.x += ratio * size.y;
     }
-    if (graph.label_format == 1) return size;
+    if (graph.label_format == LabelTextFormat::Creole) return size;
     return apply_shape_aspect(node.shape, size);
 }
 

@@ -14,7 +14,7 @@ ui2::Rect named_item_box(const LayoutResult& result, const std::unordered_map<st
         const auto box = result.nodes.find(id->second);
         if (box != result.nodes.end()) return {box->second.x, box->second.y, box->second.width, box->second.height};
     }
-    const LabelText label{text, 0, &default_label_metrics({}), nullptr};
+    const LabelText label{text, LabelTextFormat::Plain, &default_label_metrics({}), nullptr};
     const glm::vec2 size = measure_label_box(label, NodeShapeGeometry{});
     return {kUnplacedItemPosition.x, kUnplacedItemPosition.y, size.x, size.y};
 }

@@ -39,7 +39,7 @@ Side nearest_side(const ui2::Rect& b, glm::vec2 p) {
 }  // namespace
 
 std::vector<EndLabelSizes> measure_relation_end_labels(std::span<const RelationEndTexts> relations,
-                                                       const MetricsFn& metrics_for, std::uint8_t text_format) {
+                                                       const MetricsFn& metrics_for, LabelTextFormat text_format) {
     std::vector<EndLabelSizes> sizes(relations.size(), EndLabelSizes{});
     if (relations.empty()) return sizes;
     const ITextMetrics& metrics = metrics_for_size(metrics_for, ui2::text::FontRole::ui, 12);

@@ -29,7 +29,7 @@ void measure_transition_labels(const diagram::statediag::StateDiagramModel& mode
 
     const ITextMetrics& line_metrics = metrics_for_size(config.text_metrics, ui2::text::FontRole::ui, kDefaultLabelFontSize);
     const ITextMetrics& box_metrics = default_label_metrics({});
-    const std::uint8_t line_format = collapse_text_format(config.notation);
+    const LabelTextFormat line_format = collapse_text_format(config.notation);
     out.reserve(labelled.size());
     for (const auto& [index, edge] : labelled) {
         const diagram::statediag::Transition& transition = model.transitions[index];

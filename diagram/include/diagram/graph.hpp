@@ -17,6 +17,7 @@
 #include "diagram/deep_ptr.hpp"
 #include "diagram/details.hpp"
 #include "diagram/graph_codes.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/node_shape.hpp"
 #include "diagram/plantuml/sprites.hpp"
 #include "diagram/style/resolved_style.hpp"
@@ -93,8 +94,8 @@ struct DiagramNode {
     std::uint8_t is_container() const noexcept {
         return container_override != 0 ? container_override : container;
     }
-    std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept {
-        return is_markdown ? std::uint8_t{3} : default_format;
+    LabelTextFormat effective_text_format(LabelTextFormat default_format) const noexcept {
+        return is_markdown ? LabelTextFormat::MermaidClass : default_format;
     }
 
     // Detail accessors: null, empty or 0 when the node has no such detail.
@@ -171,7 +172,7 @@ struct DiagramEdge {
     std::optional<EdgePortPin> source_port;
     std::optional<EdgePortPin> target_port;
 
-    std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept;
+    LabelTextFormat effective_text_format(LabelTextFormat default_format) const noexcept;
 
     EdgeBranch branch() const noexcept;
     bool has_branch() const noexcept { return branch() != EdgeBranch::None; }
@@ -222,8 +223,8 @@ struct DiagramSubgraph {
     float label_band_height = 0.0f;      // height of the measured label band; 0 when not measured
     float min_width = 0.0f;              // width the label needs; 0 when none
 
-    std::uint8_t effective_text_format(std::uint8_t default_format) const noexcept {
-        return is_markdown ? std::uint8_t{3} : default_format;
+    LabelTextFormat effective_text_format(LabelTextFormat default_format) const noexcept {
+        return is_markdown ? LabelTextFormat::MermaidClass : default_format;
     }
     bool is_plain() const noexcept { return kind == SubgraphKind::Plain; }
     bool is_concurrency_lane() const noexcept { return kind == SubgraphKind::ConcurrencyLane; }
@@ -276,7 +277,7 @@ public:
     std::string caption;
     std::string legend;
     LegendPosition legend_placement;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     std::vector<parser::plantuml::SpriteDefinition> sprites;
     std::optional<glm::vec4> background_color;
     std::string background_image;

@@ -2,29 +2,39 @@
 
 #include <cstdint>
 
-// Small functions over the markup dialect code of node and edge labels:
-// 0 plain, 1 creole, 2 Markdown, 3 class/state labels, 4 ER labels,
-// 5 a variant of 3; 3, 4 and 5 form one group.
+// The markup dialect of node and edge labels, and small functions over it.
+// The three Mermaid dialects form one group.
 namespace diagram {
 
-constexpr bool is_rich_text_format(std::uint8_t format) noexcept { return format != 0; }
+enum class LabelTextFormat : std::uint8_t {
+    Plain = 0,
+    Creole = 1,
+    Markdown = 2,
+    MermaidClass = 3,
+    MermaidEr = 4,
+    MermaidState = 5,
+};
 
-constexpr bool is_primary_rich_format(std::uint8_t format) noexcept { return format == 1; }
+// Any format but plain.
+constexpr bool is_rich_text_format(LabelTextFormat format) noexcept { return format != LabelTextFormat::Plain; }
 
-constexpr bool is_grouped_rich_format(std::uint8_t format) noexcept {
-    return format == 3 || format == 4 || format == 5;
+constexpr bool is_primary_rich_format(LabelTextFormat format) noexcept { return format == LabelTextFormat::Creole; }
+
+constexpr bool is_grouped_rich_format(LabelTextFormat format) noexcept {
+    return format == LabelTextFormat::MermaidClass || format == LabelTextFormat::MermaidEr ||
+           format == LabelTextFormat::MermaidState;
 }
 
-constexpr std::uint8_t collapse_text_format(std::uint8_t format) noexcept {
-    return is_grouped_rich_format(format) ? std::uint8_t{4} : format;
+constexpr LabelTextFormat collapse_text_format(LabelTextFormat format) noexcept {
+    return is_grouped_rich_format(format) ? LabelTextFormat::MermaidEr : format;
 }
 
-constexpr std::uint8_t fold_grouped_format_to_markdown(std::uint8_t format) noexcept {
-    return is_grouped_rich_format(format) ? std::uint8_t{2} : format;
+constexpr LabelTextFormat fold_grouped_format_to_markdown(LabelTextFormat format) noexcept {
+    return is_grouped_rich_format(format) ? LabelTextFormat::Markdown : format;
 }
 
-constexpr std::uint8_t fold_format_three_to_five(std::uint8_t format) noexcept {
-    return format == 3 ? std::uint8_t{5} : format;
+constexpr LabelTextFormat fold_format_three_to_five(LabelTextFormat format) noexcept {
+    return format == LabelTextFormat::MermaidClass ? LabelTextFormat::MermaidState : format;
 }
 
 }  // namespace diagram

@@ -125,29 +125,30 @@ TEST(MemberDisplayText, ByMemberKindAndFormat) {
     ClassMemberRaw ie = std::get<ClassMemberRaw>(raw("id : int"));
     ie.ie.mandatory = true;
     ie.ie.stereotype = "PK";
+    using enum diagram::LabelTextFormat;
     struct Case {
         ClassMember member;
-        std::uint8_t format;
+        diagram::LabelTextFormat format;
         const char* expected;
     };
     const Case cases[] = {
-        {typed, 0, "+\xC2\xA0items : List<int>"},
-        {before, 0, "#\xC2\xA0T get(a<b)"},
-        {before, 3, "#\xC2\xA0T get(a&lt;b)"},
-        {flagged, 0, "f"},
-        {flagged, 1, "<i><u>f</u></i>"},
-        {flagged, 3, "<i><u>f</u></i>"},
-        {ie, 0, "* id : int <<PK>>"},
-        {divider("--"), 0, ""},
+        {typed, Plain, "+\xC2\xA0items : List<int>"},
+        {before, Plain, "#\xC2\xA0T get(a<b)"},
+        {before, MermaidClass, "#\xC2\xA0T get(a&lt;b)"},
+        {flagged, Plain, "f"},
+        {flagged, Creole, "<i><u>f</u></i>"},
+        {flagged, MermaidClass, "<i><u>f</u></i>"},
+        {ie, Plain, "* id : int <<PK>>"},
+        {divider("--"), Plain, ""},
     };
     for (const Case& c : cases) {
         std::string out = "x";
         member_display_text(c.member, c.format, out);
         EXPECT_EQ(out, std::string("x") + c.expected) << c.expected;
     }
-    EXPECT_EQ(member_text_format(4), 3);
-    EXPECT_EQ(member_text_format(1), 1);
-    EXPECT_EQ(member_text_format(2), 0);
+    EXPECT_EQ(member_text_format(MermaidEr), MermaidClass);
+    EXPECT_EQ(member_text_format(Creole), Creole);
+    EXPECT_EQ(member_text_format(Markdown), Plain);
 }
 
 }  // namespace

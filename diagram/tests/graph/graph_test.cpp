@@ -170,13 +170,16 @@ TEST(DiagramGraphFormats, EffectiveTextFormat) {
     md.is_markdown = 1;
     DiagramNode node;
     node.is_markdown = 1;
+    using enum LabelTextFormat;
     struct Case {
-        std::uint8_t def, plain_edge, md_edge;
-    } cases[] = {{0, 0, 4}, {1, 1, 4}, {2, 2, 4}, {3, 4, 4}, {4, 4, 4}, {5, 4, 4}};
+        LabelTextFormat def, plain_edge, md_edge;
+    } cases[] = {{Plain, Plain, MermaidEr},         {Creole, Creole, MermaidEr},
+                 {Markdown, Markdown, MermaidEr},   {MermaidClass, MermaidEr, MermaidEr},
+                 {MermaidEr, MermaidEr, MermaidEr}, {MermaidState, MermaidEr, MermaidEr}};
     for (const Case& c : cases) {
         EXPECT_EQ(plain.effective_text_format(c.def), c.plain_edge) << int(c.def);
         EXPECT_EQ(md.effective_text_format(c.def), c.md_edge) << int(c.def);
-        EXPECT_EQ(node.effective_text_format(c.def), 3);
+        EXPECT_EQ(node.effective_text_format(c.def), MermaidClass);
         EXPECT_EQ(DiagramNode{}.effective_text_format(c.def), c.def);
     }
 }

@@ -6,11 +6,16 @@
 
 namespace {
 
+using diagram::LabelTextFormat;
+
 struct FormatRow {
     std::uint8_t format;
     bool rich, primary, grouped;
     std::uint8_t collapsed, to_markdown, three_to_five;
 };
+
+// Codes beyond the named ones pass through unchanged.
+LabelTextFormat code(std::uint8_t value) { return static_cast<LabelTextFormat>(value); }
 
 TEST(LabelTextFormat, CaseTable) {
     const FormatRow rows[] = {
@@ -21,12 +26,12 @@ TEST(LabelTextFormat, CaseTable) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.format));
-        EXPECT_EQ(diagram::is_rich_text_format(r.format), r.rich);
-        EXPECT_EQ(diagram::is_primary_rich_format(r.format), r.primary);
-        EXPECT_EQ(diagram::is_grouped_rich_format(r.format), r.grouped);
-        EXPECT_EQ(diagram::collapse_text_format(r.format), r.collapsed);
-        EXPECT_EQ(diagram::fold_grouped_format_to_markdown(r.format), r.to_markdown);
-        EXPECT_EQ(diagram::fold_format_three_to_five(r.format), r.three_to_five);
+        EXPECT_EQ(diagram::is_rich_text_format(code(r.format)), r.rich);
+        EXPECT_EQ(diagram::is_primary_rich_format(code(r.format)), r.primary);
+        EXPECT_EQ(diagram::is_grouped_rich_format(code(r.format)), r.grouped);
+        EXPECT_EQ(diagram::collapse_text_format(code(r.format)), code(r.collapsed));
+        EXPECT_EQ(diagram::fold_grouped_format_to_markdown(code(r.format)), code(r.to_markdown));
+        EXPECT_EQ(diagram::fold_format_three_to_five(code(r.format)), code(r.three_to_five));
     }
 }
 

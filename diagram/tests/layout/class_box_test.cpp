@@ -10,6 +10,7 @@
 
 namespace {
 
+using diagram::LabelTextFormat;
 using diagram::classdiag::ClassInfo;
 using diagram::layout::default_metrics_fn;
 using diagram::layout::measure_label_lines;
@@ -33,7 +34,7 @@ ClassMember divider(std::string text) {
 }
 
 float width_at(int size, std::string_view text) {
-    return measure_markup_text_wrapped(default_metrics_fn()(size), nullptr, 0, text, 0.0f).width;
+    return measure_markup_text_wrapped(default_metrics_fn()(size), nullptr, LabelTextFormat::Plain, text, 0.0f).width;
 }
 
 ClassInfo class_named(std::string id, std::vector<ClassMember> members = {}) {
@@ -43,7 +44,7 @@ ClassInfo class_named(std::string id, std::vector<ClassMember> members = {}) {
 }
 
 // No padding and no minimum: the widths come out bare.
-ClassLayoutConfig bare_config(std::uint8_t notation = 0) {
+ClassLayoutConfig bare_config(LabelTextFormat notation = LabelTextFormat::Plain) {
     ClassLayoutConfig config;
     config.min_class_width = 0.0f;
     config.class_padding = 0.0f;
@@ -53,7 +54,7 @@ ClassLayoutConfig bare_config(std::uint8_t notation = 0) {
 }
 
 TEST(ClassBoxSize, PaddingMinimumAndHeights) {
-    ClassLayoutConfig config = bare_config(3);
+    ClassLayoutConfig config = bare_config(LabelTextFormat::MermaidClass);
     config.min_class_width = 160.0f;
     config.class_padding = 12.0f;
     const std::string long_name = "AccountStatementReconciliationService";
@@ -102,10 +103,13 @@ TEST(ClassBoxSize, KindBadgeOnPlantUmlBoxesOtherThanObjects) {
     entity.stereotype = "entity";
     struct Case {
         const ClassInfo* info;
-        std::uint8_t notation;
+        LabelTextFormat notation;
         float badge;
     };
-    const Case cases[] = {{&plain, 1, 28.0f}, {&entity, 1, 28.0f}, {&object, 1, 0.0f}, {&entity, 3, 0.0f}};
+    const Case cases[] = {{&plain, LabelTextFormat::Creole, 28.0f},
+                          {&entity, LabelTextFormat::Creole, 28.0f},
+                          {&object, LabelTextFormat::Creole, 0.0f},
+                          {&entity, LabelTextFormat::MermaidClass, 0.0f}};
     for (const Case& c : cases) {
         const float title = width_at(13, diagram::classdiag::display_name_of(*c.info));
         EXPECT_FLOAT_EQ(measure_class_box(*c.info, bare_config(c.notation), 13, 12).size.x, title + c.badge)
@@ -142,17 +146,19 @@ TEST(ClassBoxSize, NeedsTextMetrics) {
 
 TEST(ClassBox, LabelLinesStartWithATwentyHighLine) {
     const diagram::layout::ITextMetrics& metrics = default_metrics_fn()(12);
-    const auto three = measure_markup_text_wrapped(metrics, nullptr, 0, "alpha\nbeta\ngamma delta", 0.0f);
+    const auto three =
+        measure_markup_text_wrapped(metrics, nullptr, LabelTextFormat::Plain, "alpha\nbeta\ngamma delta", 0.0f);
     ASSERT_EQ(three.lines, 3);
     ASSERT_GT(three.height, 0.0f);
-    const auto [height, width] = measure_label_lines("alpha\nbeta\ngamma delta", metrics, 0, nullptr);
+    const auto [height, width] =
+        measure_label_lines("alpha\nbeta\ngamma delta", metrics, LabelTextFormat::Plain, nullptr);
     EXPECT_FLOAT_EQ(height, 20.0f + 2.0f * (three.height / 3.0f));
     EXPECT_FLOAT_EQ(width, three.width);
 
-    const auto one = measure_label_lines("alpha", metrics, 0, nullptr);
+    const auto one = measure_label_lines("alpha", metrics, LabelTextFormat::Plain, nullptr);
     EXPECT_EQ(one.first, 20.0f);
     EXPECT_GT(one.second, 0.0f);
-    EXPECT_EQ(measure_label_lines("", metrics, 0, nullptr).first, 20.0f);
+    EXPECT_EQ(measure_label_lines("", metrics, LabelTextFormat::Plain, nullptr).first, 20.0f);
 }
 
 TEST(ClassBox, DefaultMetricsAreTheThreadsUiFont) {

@@ -35,7 +35,7 @@ TEST(ThreadMetrics, SizesShareObjectsByQuantisedSize) {
 // for first; markup layout reads the object's size (its padding scales).
 TEST(ThreadMetrics, SharedSizeDoesNotDependOnTheFirstRequest) {
     const std::string label = "**bold** and `code`";
-    const auto format = static_cast<std::uint8_t>(diagram::LabelTextFormat::Markdown);
+    const auto format = diagram::LabelTextFormat::Markdown;
     struct Seen {
         int size_px = 0;
         std::pair<float, float> markup;

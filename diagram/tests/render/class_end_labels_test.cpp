@@ -88,7 +88,7 @@ TEST(PlaceRelationEndLabels, SidesByDialectAndNoneWithCrowFeet) {
     EXPECT_EQ(out[2].rect.y, 100 - 8 - out[2].rect.height);
 
     // PlantUML: side -1 whatever the direction; to the right it is above.
-    config.label_format = 1;
+    config.label_format = diagram::LabelTextFormat::Creole;
     const std::vector<glm::vec2> right = {{100, 100}, {300, 100}};
     r.role_from.clear();
     r.multiplicity_to.clear();

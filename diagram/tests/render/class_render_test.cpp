@@ -87,7 +87,7 @@ struct ClassScene {
         r.kind = ClassRelationKind::Association;
         model.relations.push_back(r);
         add_edge(10, 0, {{100, 40}, {300, 40}});
-        config.label_format = 3;
+        config.label_format = diagram::LabelTextFormat::MermaidClass;
     }
 
     void add_node(const std::string& name, diagram::layout::NodeBox box, bool laid_out = true) {
@@ -152,16 +152,17 @@ TEST(RenderClassDiagram, ClassBandsFollowOrderValuesAndFollowTheirChange) {
 }
 
 TEST(RenderClassDiagram, StereotypeLineAndBadgeByDialect) {
+    using enum diagram::LabelTextFormat;
     struct Case {
-        std::uint8_t format;
+        diagram::LabelTextFormat format;
         const char* stereotype;
         const char* line;  // as drawn
         bool badge;
     };
     const Case cases[] = {
-        {3, "interface", "<<interface>>", false},  // Mermaid: escaped, drawn as markup
-        {1, "X", "\xC2\xABX\xC2\xBB", true},  // "<<X>>" in creole
-        {1, "object", "\xC2\xABobject\xC2\xBB", false},
+        {MermaidClass, "interface", "<<interface>>", false},  // Mermaid: escaped, drawn as markup
+        {Creole, "X", "\xC2\xABX\xC2\xBB", true},             // "<<X>>" in creole
+        {Creole, "object", "\xC2\xABobject\xC2\xBB", false},
     };
     for (const Case& c : cases) {
         ClassScene scene;

@@ -60,7 +60,7 @@ TEST(ApplyFontOverride, KeepsTheRestOfTheCarrier) {
     context.family = {face(1), face(2), face(3), face(4), face(5)};
     RenderCache cache;
     TextCarrier carrier;
-    carrier.format = 3;
+    carrier.format = diagram::LabelTextFormat::MermaidClass;
     carrier.monospace_font = face(9);
     carrier.cache = &cache;
     carrier.face = TextFace::Bold;
@@ -72,7 +72,7 @@ TEST(ApplyFontOverride, KeepsTheRestOfTheCarrier) {
     const TextCarrier out = apply_font_override(context, font, carrier);
     EXPECT_EQ(out.font_role, ui2::text::FontRole::monospace);
     EXPECT_EQ(out.face, TextFace::BoldItalic);
-    EXPECT_EQ(out.format, 3);
+    EXPECT_EQ(out.format, diagram::LabelTextFormat::MermaidClass);
     EXPECT_EQ(out.monospace_font, face(9));
     EXPECT_EQ(out.cache, &cache);
 }
@@ -97,14 +97,15 @@ TEST(MakeTextCarrier, FacesFromTheContextAndSettingsFromTheConfiguration) {
     context.family = {face(7), face(2), face(3), face(4), face(5)};
     RenderCache cache;
     const LabelImageRenderer images;
-    const LabelSettings settings{&images, 2, &cache};
+    const LabelSettings settings{&images, diagram::LabelTextFormat::Markdown, &cache};
     const TextCarrier c = make_text_carrier(context, settings);
     EXPECT_EQ(c.regular_font, face(7));
     EXPECT_EQ(c.monospace_font, face(7));
-    EXPECT_EQ(c.format, 2);
+    EXPECT_EQ(c.format, diagram::LabelTextFormat::Markdown);
     EXPECT_EQ(c.cache, &cache);
     EXPECT_EQ(c.image_renderer, &images);
-    EXPECT_EQ(make_text_carrier_with_format(context, settings, 0).format, 0);
+    EXPECT_EQ(make_text_carrier_with_format(context, settings, diagram::LabelTextFormat::Plain).format,
+              diagram::LabelTextFormat::Plain);
     EXPECT_EQ(carrier_layout_cache(c), config_layout_cache(settings));
 }
 

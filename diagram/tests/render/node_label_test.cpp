@@ -19,18 +19,29 @@ void expect_box(const ui2::Rect& got, const ui2::Rect& want) {
 }
 
 TEST(NodeLabel, WhichLabelsNeedRichText) {
+    using enum diagram::LabelTextFormat;
     struct Case {
-        std::uint8_t format;
+        diagram::LabelTextFormat format;
         const char* text;
         bool rich;
     };
     const Case cases[] = {
-        {0, "*bold* <b>x</b>", false}, {1, "plain", true},          {3, "plain words", false},
-        {3, "an *asterisk", true},     {3, "snake_case", true},     {3, "# heading", true},
-        {3, "1. item", true},          {3, "    code", true},       {3, "two\nlines", true},
-        {4, "plain", false},           {5, "a `tick`", true},       {2, "a < b", false},
-        {2, "a <b>tag</b>", true},     {2, "fish &amp; chips", true}, {2, "R&D", false},
-        {7, "<b>x</b>", false},
+        {Plain, "*bold* <b>x</b>", false},
+        {Creole, "plain", true},
+        {MermaidClass, "plain words", false},
+        {MermaidClass, "an *asterisk", true},
+        {MermaidClass, "snake_case", true},
+        {MermaidClass, "# heading", true},
+        {MermaidClass, "1. item", true},
+        {MermaidClass, "    code", true},
+        {MermaidClass, "two\nlines", true},
+        {MermaidEr, "plain", false},
+        {MermaidState, "a `tick`", true},
+        {Markdown, "a < b", false},
+        {Markdown, "a <b>tag</b>", true},
+        {Markdown, "fish &amp; chips", true},
+        {Markdown, "R&D", false},
+        {static_cast<diagram::LabelTextFormat>(7), "<b>x</b>", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(diagram::render::label_needs_rich_text(c.format, c.text), c.rich)

@@ -65,7 +65,7 @@ TEST(OutsideLabelLines, EntriesGoWhenANodeStopsQualifying) {
     group.name = "grp";
     f.graph.subgraphs.push_back(group);
     f.graph.subgraph_name_index["grp"] = 9;
-    f.graph.label_format = 1;  // every label is rich
+    f.graph.label_format = diagram::LabelTextFormat::Creole;  // every label is rich
     f.cache[1].text = "old";
     f.cache[2].text = "old";
     f.cache[3].text = "old";

@@ -41,11 +41,11 @@ TEST(RenderConfig, LabelSettingsCarryTheHeadMembers) {
     diagram::render::RenderCache cache;
     FlowchartRenderConfig config;
     config.image_drawer = &drawer;
-    config.label_format = 2;
+    config.label_format = diagram::LabelTextFormat::Markdown;
     config.label_layout_cache = &cache;
     const diagram::render::LabelSettings settings = config.label_settings();
     EXPECT_EQ(settings.image_renderer, &drawer);
-    EXPECT_EQ(settings.format, 2);
+    EXPECT_EQ(settings.format, diagram::LabelTextFormat::Markdown);
     EXPECT_EQ(settings.layout_cache, &cache);
     EXPECT_FALSE(config.label_placement.active());
 }

@@ -76,24 +76,27 @@ TEST(RichTextCacheTest, WithoutACacheTheCallersRecordIsUsed) {
 
 TEST(MarkupMeasuring, PlainAndRichTexts) {
     const layout::ITextMetrics& m = layout::cached_thread_metrics(ui2::text::FontRole::ui, {}, 14);
-    EXPECT_EQ(layout::measure_markup_text(m, 1, ""), (std::pair<float, float>{0.0f, 0.0f}));
-    const auto plain = layout::measure_markup_text(m, 0, "a **b**");
+    EXPECT_EQ(layout::measure_markup_text(m, LabelTextFormat::Creole, ""), (std::pair<float, float>{0.0f, 0.0f}));
+    const auto plain = layout::measure_markup_text(m, LabelTextFormat::Plain, "a **b**");
     EXPECT_FLOAT_EQ(plain.first, layout::text_width(m, "a **b**"));
     // Creole without markup is measured as plain text.
-    const auto creole_plain = layout::measure_markup_text(m, 1, "ab");
+    const auto creole_plain = layout::measure_markup_text(m, LabelTextFormat::Creole, "ab");
     EXPECT_FLOAT_EQ(creole_plain.first, layout::text_width(m, "ab"));
-    const auto rich = layout::measure_markup_text(m, 1, "a **b**");
+    const auto rich = layout::measure_markup_text(m, LabelTextFormat::Creole, "a **b**");
     EXPECT_GT(rich.first, 0.0f);
     EXPECT_LT(rich.first, plain.first);
 
     RichTextCache cache;
-    const layout::LinesAndSize two = layout::measure_markup_text_wrapped(m, &cache, 1, "**a**\n**b**", 0.0f);
+    const layout::LinesAndSize two =
+        layout::measure_markup_text_wrapped(m, &cache, LabelTextFormat::Creole, "**a**\n**b**", 0.0f);
     EXPECT_EQ(two.lines, 2);
-    const auto top = layout::last_line_top(m, &cache, 1, "**a**\n**b**", 10.0f);
+    const auto top = layout::last_line_top(m, &cache, LabelTextFormat::Creole, "**a**\n**b**", 10.0f);
     EXPECT_FLOAT_EQ(top.first, 10.0f + two.height / 2.0f);
-    EXPECT_EQ(layout::last_line_top(m, &cache, 1, "**a**", 10.0f).first, 10.0f);
-    const layout::LinesAndSize mono = layout::measure_markup_text_in_style(m, 1, &cache, 1, "**abc**", 0.0f);
-    const layout::LinesAndSize ui = layout::measure_markup_text_in_style(m, 0, &cache, 1, "**abc**", 0.0f);
+    EXPECT_EQ(layout::last_line_top(m, &cache, LabelTextFormat::Creole, "**a**", 10.0f).first, 10.0f);
+    const layout::LinesAndSize mono =
+        layout::measure_markup_text_in_style(m, 1, &cache, LabelTextFormat::Creole, "**abc**", 0.0f);
+    const layout::LinesAndSize ui =
+        layout::measure_markup_text_in_style(m, 0, &cache, LabelTextFormat::Creole, "**abc**", 0.0f);
     EXPECT_NE(mono.width, ui.width);
 }
 

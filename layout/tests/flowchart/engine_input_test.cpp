@@ -139,17 +139,17 @@ TEST(SubgraphTitle, EmptyLabelHasNoTitleAndALongOneWrapsTaller) {
 
     DiagramSubgraph titled;
     titled.label = "Title";
-    const SubgraphTitle frame = subgraph_title_size(titled, 0, {});
+    const SubgraphTitle frame = subgraph_title_size(titled, LabelTextFormat::Plain, {});
     EXPECT_TRUE(frame.has_frame_title);
     EXPECT_EQ(frame.size.x, 0.0f);  // narrower than the title width
-    const float text_height =
-        measure_markup_text_wrapped(metrics_for_size({}, ui2::text::FontRole::ui, 11), nullptr, 0, "Title", 200)
-            .height;
+    const float text_height = measure_markup_text_wrapped(metrics_for_size({}, ui2::text::FontRole::ui, 11), nullptr,
+                                                          LabelTextFormat::Plain, "Title", 200)
+                                  .height;
     EXPECT_FLOAT_EQ(frame.size.y, text_height + 8.0f + 20.0f);
 
     DiagramSubgraph wide = titled;
     wide.label = std::string(80, 'w') + " " + std::string(80, 'w');
-    const SubgraphTitle wrapped = subgraph_title_size(wide, 0, {});
+    const SubgraphTitle wrapped = subgraph_title_size(wide, LabelTextFormat::Plain, {});
     EXPECT_EQ(wrapped.size.x, 0.0f);  // broken at the title width, never wider
     EXPECT_GT(wrapped.size.y, frame.size.y);
 }
@@ -166,7 +166,7 @@ TEST(SubgraphTitle, RefreshStoresTheTitleOnEverySubgraph) {
     const LayoutConfig config;
     refresh_subgraph_title_sizes(graph, config);
     EXPECT_EQ(graph.find_subgraph(titled)->label_band_height,
-              subgraph_title_size(*graph.find_subgraph(titled), 0, config).size.y);
+              subgraph_title_size(*graph.find_subgraph(titled), LabelTextFormat::Plain, config).size.y);
     EXPECT_EQ(graph.find_subgraph(bare)->label_band_height, 0.0f);
     EXPECT_EQ(graph.find_subgraph(category)->label_band_height, 0.0f);
 }

@@ -16,7 +16,7 @@ namespace {
 
 const ITextMetrics& metrics() { return default_label_metrics({}); }
 
-LabelText label(std::string_view text) { return {text, 0, &metrics(), nullptr}; }
+LabelText label(std::string_view text) { return {text, LabelTextFormat::Plain, &metrics(), nullptr}; }
 
 TEST(TextLines, CountsNewlines) {
     EXPECT_EQ(count_text_lines(""), 1);
@@ -39,7 +39,8 @@ TEST(FitLabel, ShortLabelGetsTheMinimumBoxAndLongOneWraps) {
     NodeShapeGeometry placed = rect;
     placed.box = {0, 0, wrapped.x, wrapped.y};
     const float area = common::shape_text_rect(placed, {10, 8}, {0, 0}).width;
-    EXPECT_LE(measure_markup_text_wrapped(metrics(), nullptr, 0, words, area).width, area + 0.001f);
+    EXPECT_LE(measure_markup_text_wrapped(metrics(), nullptr, LabelTextFormat::Plain, words, area).width,
+              area + 0.001f);
 }
 
 TEST(FitLabel, OneLongWordIsBrokenWithinTheMaximumWidth) {
@@ -155,8 +156,8 @@ TEST(NodeLabelLines, PlainLabelsAtTheirTextWidth) {
     const struct {
         std::uint32_t id;
         float width;
-    } kept[] = {{rect, render::node_text_area(node(rect), at, 0).width},
-                {diamond, render::node_text_area(node(diamond), at, 0).width},
+    } kept[] = {{rect, render::node_text_area(node(rect), at, LabelTextFormat::Plain).width},
+                {diamond, render::node_text_area(node(diamond), at, LabelTextFormat::Plain).width},
                 {media, render::node_label_rect(node(media), at).width}};
     for (const auto& k : kept) {
         ASSERT_EQ(result.node_labels.count(k.id), 1u) << node(k.id).name;
@@ -167,7 +168,8 @@ TEST(NodeLabelLines, PlainLabelsAtTheirTextWidth) {
         for (float w : lines.widths) EXPECT_LE(w, k.width + 0.5f) << node(k.id).name;
     }
     EXPECT_GT(result.node_labels.at(rect).lines.size(), 1u);
-    EXPECT_NE(render::node_text_area(node(diamond), at, 0).width, render::node_text_area(node(rect), at, 0).width);
+    EXPECT_NE(render::node_text_area(node(diamond), at, LabelTextFormat::Plain).width,
+              render::node_text_area(node(rect), at, LabelTextFormat::Plain).width);
     for (std::uint32_t id : {note, markup, icon, unboxed}) EXPECT_EQ(result.node_labels.count(id), 0u) << id;
 }
 

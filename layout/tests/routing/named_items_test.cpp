@@ -24,7 +24,8 @@ ClassNote note(std::string text) {
 }
 
 glm::vec2 label_box(std::string_view text) {
-    const diagram::layout::LabelText label{text, 0, &diagram::layout::default_label_metrics({}), nullptr};
+    const diagram::layout::LabelText label{text, diagram::LabelTextFormat::Plain,
+                                           &diagram::layout::default_label_metrics({}), nullptr};
     return diagram::layout::measure_label_box(label, {});
 }
 

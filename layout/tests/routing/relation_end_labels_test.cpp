@@ -97,7 +97,8 @@ TEST(RelationEndLabels, MeasuredWithTheRealMetrics) {
         EXPECT_EQ(size, 12);
         return thread_metrics(ui2::text::FontRole::ui, size);
     };
-    const std::vector<EndLabelSizes> sizes = measure_relation_end_labels(relations, provider, 0);
+    const std::vector<EndLabelSizes> sizes =
+        measure_relation_end_labels(relations, provider, diagram::LabelTextFormat::Plain);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(sizes.size(), 2u);
     EXPECT_GT(sizes[0][0], 4.0f);

@@ -10,6 +10,7 @@
 
 namespace {
 
+using diagram::LabelTextFormat;
 using diagram::layout::statediag::measure_transition_labels;
 using diagram::layout::statediag::StateLayoutConfig;
 using diagram::layout::statediag::transition_label_size;
@@ -26,12 +27,12 @@ Transition transition(std::string label, std::string text2 = {}) {
     return t;
 }
 
-std::pair<float, float> line(std::string_view text, std::uint8_t format) {
+std::pair<float, float> line(std::string_view text, LabelTextFormat format) {
     const auto& metrics = diagram::layout::thread_metrics(ui2::text::FontRole::ui, 11);
     return diagram::layout::measure_markup_text(metrics, format, text);
 }
 
-glm::vec2 box(std::string_view text, std::uint8_t format) {
+glm::vec2 box(std::string_view text, LabelTextFormat format) {
     const diagram::layout::LabelText label{text, format, &diagram::layout::default_label_metrics({}), nullptr};
     return diagram::layout::measure_label_box(label, {});
 }
@@ -46,10 +47,10 @@ TEST(TransitionLabelMeasure, MeasuredInTransitionOrderThenEdgeId) {
     std::vector<TransitionLabelMeasure> out{TransitionLabelMeasure{}};  // cleared first
     measure_transition_labels(model, edges, config, out);
 
-    const auto [go_w, go_h] = line("go", 0);
-    const auto [x_w, x_h] = line("x", 0);
-    const glm::vec2 long_size = box(long_box, 0);
-    const glm::vec2 only_size = box("only box", 0);
+    const auto [go_w, go_h] = line("go", LabelTextFormat::Plain);
+    const auto [x_w, x_h] = line("x", LabelTextFormat::Plain);
+    const glm::vec2 long_size = box(long_box, LabelTextFormat::Plain);
+    const glm::vec2 only_size = box("only box", LabelTextFormat::Plain);
     ASSERT_GT(go_h, 0.0f);
     ASSERT_GT(long_size.x, 100.0f);
     const std::vector<TransitionLabelMeasure> expected = {
@@ -75,18 +76,21 @@ TEST(TransitionLabelMeasure, TheLineFollowsTheNotationsEdgeFormat) {
     model.transitions = {transition("**bold** move")};
     const std::unordered_map<std::uint32_t, std::size_t> edges{{1, 0}};
     std::vector<TransitionLabelMeasure> out;
-    const std::uint8_t notations[] = {0, 1, 3, 4, 5};
-    for (const std::uint8_t notation : notations) {
+    using enum LabelTextFormat;
+    // The grouped formats measure as one.
+    const struct {
+        LabelTextFormat notation, measured_as;
+    } cases[] = {
+        {Plain, Plain}, {Creole, Creole}, {MermaidClass, MermaidEr}, {MermaidEr, MermaidEr}, {MermaidState, MermaidEr}};
+    for (const auto& c : cases) {
         StateLayoutConfig config;
-        config.notation = notation;
+        config.notation = c.notation;
         measure_transition_labels(model, edges, config, out);
         ASSERT_EQ(out.size(), 1u);
-        // The grouped formats measure as one.
-        const std::uint8_t format = notation >= 3 ? 4 : notation;
-        EXPECT_FLOAT_EQ(out[0].text_width, line("**bold** move", format).first) << int(notation);
+        EXPECT_FLOAT_EQ(out[0].text_width, line("**bold** move", c.measured_as).first) << int(c.notation);
     }
     // The markup shows: the plain line is the widest.
-    EXPECT_LT(line("**bold** move", 4).first, line("**bold** move", 0).first);
+    EXPECT_LT(line("**bold** move", MermaidEr).first, line("**bold** move", Plain).first);
 }
 
 TEST(TransitionLabelMeasure, TheLineUsesTheConfigurationsMetrics) {
@@ -104,8 +108,9 @@ TEST(TransitionLabelMeasure, TheLineUsesTheConfigurationsMetrics) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(asked, 11);
     const auto& big = diagram::layout::thread_metrics(ui2::text::FontRole::ui, 20);
-    EXPECT_FLOAT_EQ(out[0].text_width, diagram::layout::measure_markup_text(big, 0, "wider at twenty").first);
-    EXPECT_GT(out[0].text_width, line("wider at twenty", 0).first);
+    EXPECT_FLOAT_EQ(out[0].text_width,
+                    diagram::layout::measure_markup_text(big, LabelTextFormat::Plain, "wider at twenty").first);
+    EXPECT_GT(out[0].text_width, line("wider at twenty", LabelTextFormat::Plain).first);
 }
 
 }  // namespace

@@ -423,7 +423,8 @@ FlowDiagramBuild view_to_diagram(const model::ResolvedView& view,
     graph.title = std::string(view.property("title"));
     graph.background_color = canvas_background(view);
     graph.background_image = std::string(view.property("background_image"));
-    graph.label_format = is_puml_subtype(view, {"activity", "component", "class"}) ? 1 : 2;
+    graph.label_format = is_puml_subtype(view, {"activity", "component", "class"}) ? diagram::LabelTextFormat::Creole
+                                                                                   : diagram::LabelTextFormat::Markdown;
     graph.sprites = view_sprites(view);
     if (is_puml_subtype(view, {"component", "class"})) {
         const ChromeProperties chrome = ChromeProperties::from_view(view);

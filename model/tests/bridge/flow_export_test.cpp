@@ -218,7 +218,7 @@ TEST(FlowExport, HeaderFieldsAndOpacity) {
     const auto build = f.build(&collapsed);
     EXPECT_FLOAT_EQ(build.graph.opacity_by_name.at("x"), 0.5f);
     EXPECT_EQ(node_named(build, "y")->is_structural, 0);
-    EXPECT_EQ(build.graph.label_format, 1);
+    EXPECT_EQ(build.graph.label_format, diagram::LabelTextFormat::Creole);
     EXPECT_EQ(build.graph.header, "head");
 
     ViewFixture expanded;

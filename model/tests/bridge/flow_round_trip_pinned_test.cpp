@@ -128,8 +128,9 @@ int packed(const diagram::LegendPosition& position) {
 void dump_graph(Dump& dump, const diagram::DiagramGraph& graph) {
     dump.line("graph {} [{}] [{}] [{}] [{}] [{}] {} {} {} [{}] {} {} {} {} sprites={}",
               fmt::underlying(graph.direction), graph.title, graph.header, graph.footer, graph.caption, graph.legend,
-              packed(graph.legend_placement), graph.label_format, opt(graph.background_color), graph.background_image,
-              graph.vertical_if, graph.next_node_id, graph.next_edge_id, graph.next_subgraph_id, graph.sprites.size());
+              packed(graph.legend_placement), static_cast<int>(graph.label_format), opt(graph.background_color),
+              graph.background_image, graph.vertical_if, graph.next_node_id, graph.next_edge_id, graph.next_subgraph_id,
+              graph.sprites.size());
     for (const auto& [name, value] : sorted_pairs(graph.opacity_by_name)) dump.line("  opacity {}={}", name, value);
     for (const diagram::DiagramNode& n : graph.nodes) {
         dump.line("node {} {} {} [{}] {} {} {} {} {} {}", n.id, n.name, static_cast<int>(n.shape), n.label, vec(n.fill),

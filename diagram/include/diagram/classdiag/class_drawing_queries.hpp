@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "diagram/classdiag/class_model.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/render/edge_markers.hpp"
 
 namespace diagram::classdiag {
@@ -33,9 +34,9 @@ std::string_view badge_letter(const ClassInfo& info) noexcept;
 
 // Writes the header title (visibility mark and a no-break space, the
 // display name, generic parameters) into out, and returns the format to
-// draw it in: formats 3 to 5 escaped in their own format, creole without
+// draw it in: the Mermaid formats escaped in their own format, creole without
 // angle brackets as creole, the rest plain.
-std::uint8_t build_class_title(std::string& out, const ClassInfo& info, std::uint8_t label_format);
+LabelTextFormat build_class_title(std::string& out, const ClassInfo& info, LabelTextFormat label_format);
 
 // Group keywords with a box title style of their own.
 bool is_container_keyword(std::string_view keyword) noexcept;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagram/classdiag/class_member.hpp"
+#include "diagram/label_text_format.hpp"
 
 namespace diagram::classdiag {
 
@@ -59,18 +60,18 @@ struct MemberSeparator {
 
 MemberSeparator member_separator(const structure::ClassMemberDivider& member) noexcept;
 
-// 3 for formats 3 to 5, 1 for 1, else 0.
-std::uint8_t member_text_format(std::uint8_t label_format) noexcept;
+// MermaidClass for the Mermaid formats, Creole for creole, else plain.
+LabelTextFormat member_text_format(LabelTextFormat label_format) noexcept;
 
-// Appends the row text: escaped for formats 3 to 5, and for rich formats
+// Appends the row text: escaped for the Mermaid formats, and for rich formats
 // static members underlined and abstract ones in italics. A divider adds
 // nothing.
-void member_display_text(const structure::ClassMember& member, std::uint8_t format, std::string& out);
+void member_display_text(const structure::ClassMember& member, LabelTextFormat format, std::string& out);
 
 // Generic brackets written with tildes become "<" and ">".
 void append_generic_text(std::string_view text, std::string& out);
 
-// "<" and "&" written as references, for formats 3 to 5.
+// "<" and "&" written as references, for the Mermaid formats.
 void escape_grouped_rich_text(std::string& text, std::size_t from);
 
 }  // namespace diagram::classdiag

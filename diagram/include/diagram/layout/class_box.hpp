@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/classdiag/class_members_layout.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_metrics.hpp"
 
 namespace diagram::classdiag {
@@ -20,7 +21,7 @@ struct ClassNote;
 namespace diagram::layout {
 
 // (height, width) of a label whose first line is 20 high.
-std::pair<float, float> measure_label_lines(std::string_view text, const ITextMetrics& metrics, std::uint8_t format,
+std::pair<float, float> measure_label_lines(std::string_view text, const ITextMetrics& metrics, LabelTextFormat format,
                                             RichTextCache* cache);
 
 // The metrics of the ui font role at a size, for the calling thread.
@@ -36,7 +37,7 @@ struct ClassLayoutConfig {
     float min_class_width = 160.0f;
     float class_padding = 12.0f;  // left and right of the widest line
     MetricsFn text_metrics;       // by font size; must be set to measure
-    std::uint8_t notation = 0;    // the label text format
+    LabelTextFormat notation = LabelTextFormat::Plain;
     RichTextCache* text_context = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // Text measurement for layouts: one metrics object per font role, face and
 // size, remembering what it measured; one set per thread.
 
+#include "diagram/label_text_format.hpp"
 #include "ui2/render_context/types.hpp"
 #include "ui2/text/font_spec.hpp"
 #include "ui2/text/text_measure.hpp"
@@ -146,15 +147,14 @@ float text_width(const ITextMetrics& metrics, std::string_view text);
 // Line i's bytes (clamped to the text), with "…" after cut lines.
 void line_texts(std::string_view text, const std::vector<ui2::text::MeasuredLine>& lines, std::vector<std::string>& out);
 
-// Markup-aware measuring; format 0 is plain text.
-std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, std::uint8_t format, std::string_view text);
-LinesAndSize measure_markup_text_in_style(const ITextMetrics& metrics, std::uint8_t role_override,
-                                          RichTextCache* cache, std::uint8_t format, std::string_view text,
-                                          float max_width);
-LinesAndSize measure_markup_text_wrapped(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+// Markup-aware measuring; a plain format measures the text as it is.
+std::pair<float, float> measure_markup_text(const ITextMetrics& metrics, LabelTextFormat format, std::string_view text);
+LinesAndSize measure_markup_text_in_style(const ITextMetrics& metrics, std::uint8_t role_override, RichTextCache* cache,
+                                          LabelTextFormat format, std::string_view text, float max_width);
+LinesAndSize measure_markup_text_wrapped(const ITextMetrics& metrics, RichTextCache* cache, LabelTextFormat format,
                                          std::string_view text, float max_width);
 // Top of the last line of the text laid out from top_y, and its width.
-std::pair<float, float> last_line_top(const ITextMetrics& metrics, RichTextCache* cache, std::uint8_t format,
+std::pair<float, float> last_line_top(const ITextMetrics& metrics, RichTextCache* cache, LabelTextFormat format,
                                       std::string_view text, float top_y);
 
 }  // namespace diagram::layout

@@ -19,6 +19,7 @@
 
 #include "diagram/c4/c4_drawing.hpp"
 #include "diagram/c4/c4_model.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/render/decorations.hpp"
 #include "diagram/render/render_config.hpp"
 
@@ -94,7 +95,7 @@ EdgeLabelStyle default_c4_label_style() noexcept;
 // Lengths in diagram units, scaled by the viewport when drawn.
 struct C4RenderConfig {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     RenderCache* label_layout_cache = nullptr;
     RenderScratch* scratch = nullptr;
     SearchHighlight search_highlight{nullptr, {0.95f, 0.7f, 0.1f, 1.0f}, 2.5f};

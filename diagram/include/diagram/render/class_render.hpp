@@ -19,6 +19,7 @@
 #include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/classdiag/class_styles.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/render/class_end_labels.hpp"
 #include "diagram/render/decorations.hpp"
 #include "diagram/render/edge_markers.hpp"
@@ -66,7 +67,7 @@ EdgeLabelStyle default_class_edge_label_style() noexcept;
 // format is 1 for PlantUML sources and 3 for Mermaid class diagrams.
 struct ClassRenderConfig {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 3;
+    LabelTextFormat label_format = LabelTextFormat::MermaidClass;
     RenderCache* label_layout_cache = nullptr;
     RenderScratch* scratch = nullptr;  // null: the drawers use local buffers
     SearchHighlight search_highlight{nullptr, {0.95f, 0.7f, 0.1f, 1.0f}, 2.5f};
@@ -103,7 +104,7 @@ struct ClassRenderConfig {
     NotePaint note_paint = default_class_note_paint();
 
     LabelSettings label_settings() const noexcept { return {image_drawer, label_format, label_layout_cache}; }
-    bool plantuml_style() const noexcept { return label_format == 1; }
+    bool plantuml_style() const noexcept { return label_format == LabelTextFormat::Creole; }
 };
 
 // The resolved paint of one class.

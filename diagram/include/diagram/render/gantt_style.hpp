@@ -8,6 +8,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/gantt_layout.hpp"
 #include "diagram/render/interaction.hpp"
 #include "diagram/render/label_spreading.hpp"
@@ -48,7 +49,7 @@ constexpr int gantt_layer(int base, GanttLayer layer) noexcept { return base + s
 // state each paint.
 struct GanttRenderStyle {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     RenderCache* label_layout_cache = nullptr;
     // Reused by the dependency pass; null: a local vector.
     std::vector<const layout::gantt::GanttBarLayout*>* task_index = nullptr;

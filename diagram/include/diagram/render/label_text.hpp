@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/node_shape.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
@@ -25,7 +26,7 @@ namespace diagram::render {
 // The head of every render configuration.
 struct LabelSettings {
     const LabelImageRenderer* image_renderer = nullptr;
-    std::uint8_t format = 0;
+    LabelTextFormat format = LabelTextFormat::Plain;
     RenderCache* layout_cache = nullptr;
 };
 
@@ -59,7 +60,7 @@ struct MeasuredLines {
 
 TextCarrier make_text_carrier(ui2::IUIRenderContext& context, const LabelSettings& settings);
 TextCarrier make_text_carrier_with_format(ui2::IUIRenderContext& context, const LabelSettings& settings,
-                                          std::uint8_t format);
+                                          LabelTextFormat format);
 // The members a label's font settings set.
 FontOverride font_override_of(const FontSpec& font) noexcept;
 // The face falls back through the faces the family has.

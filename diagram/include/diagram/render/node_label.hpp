@@ -10,11 +10,12 @@
 #include <string_view>
 
 #include "diagram/graph.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/node_shape.hpp"
 
 namespace diagram::render {
 
-bool label_needs_rich_text(std::uint8_t format, std::string_view text);
+bool label_needs_rich_text(LabelTextFormat format, std::string_view text);
 
 // Empty when the node shows media without its label; else the label with
 // its body rows, one per line.
@@ -30,7 +31,7 @@ ui2::Rect node_label_rect(const DiagramNode& node, const ui2::Rect& box);
 // Where the label of a node without media is drawn at the box: the room below
 // an interface circle, a diamond's centred band (unless labels are creole), or
 // the shape's text area padded (10, 8) below both bands.
-ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, std::uint8_t label_format);
+ui2::Rect node_text_area(const DiagramNode& node, const ui2::Rect& box, LabelTextFormat label_format);
 
 struct IconNodeBoxes {
     ui2::Rect media;

@@ -16,6 +16,7 @@
 
 #include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/graph.hpp"
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/class_end_labels.hpp"
@@ -121,7 +122,7 @@ InteractionState default_interaction_state();
 // Lengths in diagram units, scaled by the viewport when drawn.
 struct FlowchartRenderConfig {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     RenderCache* label_layout_cache = nullptr;
     RenderScratch* scratch = nullptr;  // null: the drawers use local buffers
     SearchHighlight search_highlight{nullptr, {0.95f, 0.7f, 0.1f, 1.0f}, 2.5f};

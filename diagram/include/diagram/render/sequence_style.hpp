@@ -7,6 +7,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/render/edge_path.hpp"
 #include "diagram/render/interaction.hpp"
 #include "diagram/render/label_spreading.hpp"
@@ -53,7 +54,7 @@ constexpr int sequence_layer(int base, SequenceLayer layer) noexcept { return ba
 // state each paint.
 struct SequenceRenderStyle {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     RenderCache* label_layout_cache = nullptr;
     EdgePathScratch* edge_scratch = nullptr;  // null: message lines use local buffers
     SearchHighlight search_highlight{nullptr, {0.95f, 0.7f, 0.1f, 1.0f}, 2.5f};

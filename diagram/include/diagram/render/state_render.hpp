@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/render/render_config.hpp"
 #include "diagram/statediag/state_model.hpp"
 #include "diagram/statediag/state_paint.hpp"
@@ -51,7 +52,7 @@ BoxStyle default_composite_box_style() noexcept;
 // Lengths in diagram units, scaled by the viewport when drawn.
 struct StateRenderConfig {
     const LabelImageRenderer* image_drawer = nullptr;
-    std::uint8_t label_format = 0;
+    LabelTextFormat label_format = LabelTextFormat::Plain;
     RenderCache* label_layout_cache = nullptr;
     RenderScratch* scratch = nullptr;
     SearchHighlight search_highlight{nullptr, {0.95f, 0.7f, 0.1f, 1.0f}, 2.5f};

@@ -39,7 +39,7 @@ struct RenderCache;
 struct TextCarrier {
     ui2::FontHandle regular_font;
     ui2::text::FontRole font_role = ui2::text::FontRole::ui;
-    std::uint8_t format = 0;  // 0 plain; any other value a rich label format
+    LabelTextFormat format = LabelTextFormat::Plain;
     ui2::FontHandle monospace_font;
     TextFace face = TextFace::Regular;
     RenderCache* cache = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Label text formats, and the cache of parsed and laid-out rich labels.
+// The cache of parsed and laid-out rich labels.
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/style/rich_layout.hpp"
 #include "diagram/style/rich_text.hpp"
 
@@ -11,18 +12,6 @@
 #include <unordered_map>
 
 namespace diagram {
-
-enum class LabelTextFormat : std::uint8_t {
-    Plain = 0,
-    Creole = 1,
-    Markdown = 2,
-    MermaidClass = 3,
-    MermaidEr = 4,
-    MermaidState = 5,
-};
-
-// Any format but plain.
-constexpr bool is_rich_text_format(std::uint8_t format) noexcept { return format != 0; }
 
 RichText parse_rich_text(LabelTextFormat format, std::string_view text, int base_size);
 RichTextLayout parse_and_lay_out_rich_text(LabelTextFormat format, std::string_view text,

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "layout/engines/layout_engine.hpp"
 #include "layout/layout_input.hpp"
@@ -38,7 +39,7 @@ struct SubgraphTitle {
     glm::vec2 size{0.0f, 0.0f};    // width 0 unless the title is wider than the title width
 };
 
-SubgraphTitle subgraph_title_size(const DiagramSubgraph& subgraph, std::uint8_t label_format,
+SubgraphTitle subgraph_title_size(const DiagramSubgraph& subgraph, LabelTextFormat label_format,
                                   const LayoutConfig& config);
 // Stores each subgraph's title height and width as its label band and least width.
 void refresh_subgraph_title_sizes(DiagramGraph& graph, const LayoutConfig& config);

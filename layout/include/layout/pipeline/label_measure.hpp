@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/node_shape.hpp"
 #include "diagram/plantuml/sprites.hpp"
@@ -39,7 +40,7 @@ struct LabelLimits {
 // and an optional rich-text cache handed to the wrapped measurement.
 struct LabelText {
     std::string_view text;
-    std::uint8_t format = 0;
+    LabelTextFormat format = LabelTextFormat::Plain;
     const ITextMetrics* metrics = nullptr;
     RichTextCache* cache = nullptr;
 };

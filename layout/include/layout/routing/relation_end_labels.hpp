@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/node_shape.hpp"
@@ -45,7 +46,7 @@ using EdgeToRelation = std::unordered_map<std::uint32_t, std::uint64_t>;
 
 // Each text measured in the text format at font size 12, with 4 added each way.
 std::vector<EndLabelSizes> measure_relation_end_labels(std::span<const RelationEndTexts> relations,
-                                                       const MetricsFn& metrics, std::uint8_t text_format);
+                                                       const MetricsFn& metrics, LabelTextFormat text_format);
 std::optional<ui2::Rect> find_box_by_name(const LayoutResult& result, const NameToNodeId& ids,
                                           std::string_view class_name);
 // The label's box against the side the route leaves from; the route then

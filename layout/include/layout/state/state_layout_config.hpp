@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "diagram/label_text_format.hpp"
 #include "diagram/layout/text_metrics.hpp"
 
 namespace diagram::layout::statediag {
@@ -22,7 +23,7 @@ struct StateLayoutConfig {
     float note_gap = 20.0f;               // between a note and its state
     float lane_padding = 48.0f;           // around the members of a concurrency lane
     MetricsFn text_metrics;               // by font size; empty: the thread's own
-    std::uint8_t notation = 0;            // the label text format
+    LabelTextFormat notation = LabelTextFormat::Plain;
     RichTextCache* text_context = nullptr;
 };
 
