@@ -137,10 +137,11 @@ bool may_name_key(std::string_view value, std::string_view key) {
 std::unordered_set<std::string_view> elements_naming(const CanonicalDocument& document, std::string_view key) {
     std::unordered_set<std::string_view> ids;
     for (const Element& element : document.elements()) {
-        for (const auto& [name, value] : element.properties) {
-            const bool names = std::any_of(kElementReferences.begin(), kElementReferences.end(),
-                                           [&](const ReferenceProperty& row) { return row.key == name; });
-            if (names && may_name_key(value, key)) {
+        for (const auto& property : element.properties) {
+            const bool names =
+                std::any_of(kElementReferences.begin(), kElementReferences.end(),
+                            [&](const ReferenceProperty& row) { return row.key == property.first; });
+            if (names && may_name_key(property.second, key)) {
                 ids.insert(element.id);
                 break;
             }
