@@ -10,7 +10,7 @@ namespace app {
 
 AppState::AppState() = default;
 AppState::AppState(std::string document_path, std::string root)
-    : active_document_path(std::move(document_path)), project_root(std::move(root)) {}
+    : active_path(std::move(document_path)), project_root(std::move(root)) {}
 AppState::AppState(AppState&&) noexcept = default;
 AppState& AppState::operator=(AppState&&) noexcept = default;
 AppState::~AppState() = default;

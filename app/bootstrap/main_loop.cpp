@@ -24,16 +24,16 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     (void)dt;
     (void)loop;
     // Images that finished loading are drawn from the next canvas picture on.
-    if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.canvas_viewport.view_generation;
+    if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
     // A save waits while the document is being changed.
     if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
 }
 
 bool CanvasPaintState::refresh_snapshot(const AppState& app, glm::vec2 canvas_size) {
-    const bool changed = !valid || view_generation != app.canvas_viewport.view_generation ||
-                         zoom != app.canvas_viewport.zoom || size != canvas_size;
-    view_generation = app.canvas_viewport.view_generation;
-    zoom = app.canvas_viewport.zoom;
+    const bool changed = !valid || view_generation != app.view.view_generation ||
+                         zoom != app.view.zoom || size != canvas_size;
+    view_generation = app.view.view_generation;
+    zoom = app.view.zoom;
     size = canvas_size;
     valid = true;
     return changed;
@@ -49,7 +49,7 @@ std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, cons
     if (!bounds || !(bounds->size.x > 0.0f) || !(bounds->size.y > 0.0f)) return std::nullopt;
     const float room_x = std::max(1.0f, canvas.width - 2 * kCanvasMargin);
     const float room_y = std::max(1.0f, canvas.height - 2 * kCanvasMargin);
-    const float limit = app.canvas_viewport.zoom > 0.0f ? app.canvas_viewport.zoom : 1.0f;
+    const float limit = app.view.zoom > 0.0f ? app.view.zoom : 1.0f;
     CanvasPlacement placement;
     placement.zoom = std::min({limit, room_x / bounds->size.x, room_y / bounds->size.y});
     if (!std::isfinite(placement.zoom) || !(placement.zoom > 0.0f)) return std::nullopt;

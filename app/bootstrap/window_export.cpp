@@ -19,8 +19,8 @@ constexpr std::string_view kNothingToExport = "Nothing to export";
 }  // namespace
 
 std::string export_start_folder(const AppState& app) {
-    if (!app.active_document_path.empty()) {
-        std::string parent = std::filesystem::path(app.active_document_path).parent_path().string();
+    if (!app.active_path.empty()) {
+        std::string parent = std::filesystem::path(app.active_path).parent_path().string();
         if (!parent.empty()) return parent;
     }
     return app.workspace_root;
@@ -31,7 +31,7 @@ ExportHookResult hand_export_to_save(AppState& app, ui2::UIContext& ui, std::vec
     if (bytes.empty()) return {false, std::string(kNothingToExport)};
     ExportSaveRequest request;
     request.bytes = std::move(bytes);
-    const std::string path = export_utils::default_export_path(app.active_document_path, std::string(extension));
+    const std::string path = export_utils::default_export_path(app.active_path, std::string(extension));
     request.suggested_name = std::filesystem::path(path).filename().string();
     request.mime_type = std::string(export_utils::mime_type_for_extension(extension));
     request.start_folder = export_start_folder(app);

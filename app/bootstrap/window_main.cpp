@@ -246,7 +246,7 @@ void load_recent_lists(AppState& app, const std::string& settings_dir) {
 
 bool open_document(AppState& app, const std::string& path) {
     cli::open_export_project(app, path, true);
-    ++app.canvas_viewport.view_generation;
+    ++app.view.view_generation;
     const util::FileReadResult read = util::read_whole_file(path);
     if (!read.ok()) {
         const std::string message = path + ": " + read.message;

@@ -37,8 +37,8 @@ std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) 
     if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
         std::optional<diagram::geometry::Bounds> bounds = drawing_bounds_of(*flowchart);
         if (!bounds) return std::nullopt;
-        if (draws_generic_title(flowchart->kind, app.diagram_title))
-            bounds = diagram::render::extend_by_title(*bounds, app.diagram_title);
+        if (draws_generic_title(flowchart->kind, app.active_view_title))
+            bounds = diagram::render::extend_by_title(*bounds, app.active_view_title);
         return ContentBounds{{bounds->max_x - bounds->min_x, bounds->max_y - bounds->min_y},
                              {bounds->min_x, bounds->min_y}};
     }
@@ -72,9 +72,9 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
         const diagram::render::RenderArgs args{context, flowchart->layout, viewport, z, {}, nullptr, nullptr};
         diagram::render::render_flowchart(args, flowchart->graph, config, cache, nullptr, options.opacity_layers);
         const std::optional<diagram::geometry::Bounds> drawing = drawing_bounds_of(*flowchart);
-        if (drawing && draws_generic_title(flowchart->kind, app.diagram_title)) {
+        if (drawing && draws_generic_title(flowchart->kind, app.active_view_title)) {
             const diagram::render::TextCarrier carrier = diagram::render::make_text_carrier(context, config.label_settings());
-            diagram::render::draw_diagram_title(context, app.diagram_title, *drawing, carrier, viewport, z);
+            diagram::render::draw_diagram_title(context, app.active_view_title, *drawing, carrier, viewport, z);
         }
     } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
         diagram::render::RenderCache cache;

@@ -96,7 +96,7 @@ void open_export_project(AppState& app, const std::string& document_path, bool f
             }
         }
     }
-    app.active_document_path = document_path;
+    app.active_path = document_path;
 }
 
 void finish_export_result(ExportResult& result, const AppState& app, std::vector<StageTiming> timings) {
@@ -112,7 +112,7 @@ std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& a
                                                                std::optional<layout::LayoutEngineKind> engine) {
     if (!engine || app.document_status.layout_failure) return {};
     const std::string request = "--engine " + std::string(layout::engine_id(*engine));
-    return engine_fallback_notices("the command line", *engine, request, app.layout_engine_used);
+    return engine_fallback_notices("the command line", *engine, request, app.layout_engine);
 }
 
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {

@@ -30,7 +30,7 @@ void DesktopFilePickerGate::pump(AppState& app, ui2::UIContext& ui) {
     }
     SaveDialogRequest shown;
     shown.start_folder = pending->request.start_folder.empty()
-                             ? default_dialog_folder(app.active_document_path, app.project_root)
+                             ? default_dialog_folder(app.active_path, app.project_root)
                              : pending->request.start_folder;
     shown.file_name = pending->request.suggested_name;
     dialog_(app, ui, shown, [pending](const std::optional<std::string>& path) {

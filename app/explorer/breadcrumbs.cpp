@@ -8,7 +8,7 @@ namespace app {
 void update_breadcrumbs(ui2::UIContext&, AppState& app) {
     BreadcrumbKey key;
     key.revision = static_cast<std::int64_t>(app.view_navigation.history.generation());
-    key.active_path = app.active_document_path;
+    key.active_path = app.active_path;
     // The bar's texts follow the key; without a bar the key is all there is.
     if (key != app.breadcrumbs.key) app.breadcrumbs.key = std::move(key);
 }

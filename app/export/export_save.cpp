@@ -14,7 +14,7 @@ void request_export_save(AppState& app, ui2::UIContext& ui, ExportSaveRequest re
     save.extension = std::filesystem::path(request.suggested_name).extension().string();
     save.suggested_name = std::move(request.suggested_name);
     save.start_folder = std::move(request.start_folder);
-    save.source_path = request.source_path.empty() ? app.active_document_path : std::move(request.source_path);
+    save.source_path = request.source_path.empty() ? app.active_path : std::move(request.source_path);
     UiState* shown = app.ui_state.get();
     app.file_picker->pick_save(app, ui, save, [shown](const FilePickerSaveResult& result) {
         if (shown == nullptr) return;

@@ -366,8 +366,8 @@ std::string default_export_path(const std::string& document_path, const std::str
 SvgFileExport export_svg_file(const AppState& app, const std::string& path) {
     const SvgExportResult exported = export_diagram_to_svg_string(app, false);
     if (!exported.ok()) return {false, "Nothing to export"};
-    const std::string destination = path.empty() ? default_export_path(app.active_document_path, ".svg") : path;
-    std::string error = write_export_file(destination, exported.svg, app.active_document_path);
+    const std::string destination = path.empty() ? default_export_path(app.active_path, ".svg") : path;
+    std::string error = write_export_file(destination, exported.svg, app.active_path);
     if (!error.empty()) return {false, std::move(error)};
     return {true, "Exported: " + destination};
 }

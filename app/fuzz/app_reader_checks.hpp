@@ -359,7 +359,7 @@ inline Findings check_export(std::string_view input) {
     if (export_fonts()) app->fonts = std::move(export_fonts());
     try {
         app->reading_host.file_provider = std::make_unique<FuzzFiles>(doc);
-        app->active_document_path = path;
+        app->active_path = path;
         app->document_text.text = doc.text;
         load_active_document(*app, path);
         if (cli::export_reaches_elk(*app, std::nullopt)) app->layout_settings.force_engine(layout::LayoutEngineKind::dagre);

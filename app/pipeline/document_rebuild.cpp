@@ -161,7 +161,7 @@ void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
         const model::View* old = kept.find_view(app.canonical.active_view_id);
         const model::ViewType old_type = old != nullptr ? old->type : model::ViewType::Generic;
         if (old != nullptr && old_type == view.type) carry_stored_layout(kept, *old, reading, view);
-        if (old_type != view.type) app.command_history.clear();
+        if (old_type != view.type) app.history.clear();
         view.id = app.canonical.active_view_id;
         reading.set_views(std::move(views));
     }
@@ -175,11 +175,11 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
     if (app.canonical.active_view_id.empty()) return MergeOutcome::done;
     ReadingOptions options;
     options.created_ms = now_ms();
-    options.document_path = app.active_document_path;
+    options.document_path = app.active_path;
     std::mt19937 random(std::random_device{}());
     const diagram::parser::IncludeResolver reader = make_include_reader(app.reading_host);
     TextReading reading =
-        read_and_adopt_text(app.document_text.text, app.active_document_path, options, random, reader);
+        read_and_adopt_text(app.document_text.text, app.active_path, options, random, reader);
     app.document_status.kind = reading.kind;
     set_document_diagnostics(app, std::vector<ParseError>(reading.diagnostics));
 
@@ -205,7 +205,7 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
         }
         app.canonical.has_model = false;
         app.canonical.active_view_id.clear();
-        app.command_history.clear();
+        app.history.clear();
         return MergeOutcome::lost_canonical_form;
     }
     adopt_merged_reading(app, std::move(*reading.document));
@@ -241,7 +241,7 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
         *app.diagram_state = std::move(state);
-        app.diagram_title = std::get<GanttState>(*app.diagram_state).model.title;
+        app.active_view_title = std::get<GanttState>(*app.diagram_state).model.title;
         set_diagram_summary_status(app, kind, {});
     } else {
         std::string message = "Diagram type '";
@@ -255,7 +255,7 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
 void read_into_model(AppState& app, IPipelineStatusSink& sink, bool preview) {
     CanonicalSlot saved;
     if (preview) saved.swap(app.canonical);
-    if (is_canonical_yaml_path(app.active_document_path)) {
+    if (is_canonical_yaml_path(app.active_path)) {
         const bool read = reload_canonical_yaml(app);
         set_document_diagnostics(app, {});
         if (!preview) app.document_status.yaml_unreadable = !read;
@@ -267,7 +267,7 @@ void read_into_model(AppState& app, IPipelineStatusSink& sink, bool preview) {
         if (preview) saved.swap(app.canonical);
         return;
     }
-    TextReading reading = read_document_into_model(app, app.active_document_path);
+    TextReading reading = read_document_into_model(app, app.active_path);
     if (app.canonical.has_model) {
         refresh_view_from_model(app);
         if (preview) saved.swap(app.canonical);
@@ -295,7 +295,7 @@ bool is_canonical_diagram_kind(DiagramType kind) noexcept {
 void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_view message,
                           std::vector<ParseError>&& diagnostics) {
     *app.diagram_state = std::monostate{};
-    app.diagram_title.clear();
+    app.active_view_title.clear();
     set_document_diagnostics(app, std::move(diagnostics));
     sink.set_status(message);
 }
@@ -310,11 +310,11 @@ void refresh_view_from_model(AppState& app) {
     if (view == nullptr && !document.views().empty()) view = &document.views().front();
     if (view == nullptr) {
         *app.diagram_state = std::monostate{};
-        app.diagram_title.clear();
+        app.active_view_title.clear();
         return;
     }
     const model::ResolvedView resolved = model::resolve_view(document, view->id, model::ResolveScope{});
-    app.diagram_title = std::string(resolved.property("title"));
+    app.active_view_title = std::string(resolved.property("title"));
     if (diagram_kind_of_view(view->type) == DiagramType::Flowchart) {
         FlowchartState state;
         const DiagramType read_kind = app.document_status.kind;
@@ -342,15 +342,15 @@ void refresh_view_from_model(AppState& app) {
 }
 
 void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink& sink, RebuildMode mode) {
-    app.layout_fallback.reset();
-    const std::string& path = app.active_document_path;
+    app.elk.reset();
+    const std::string& path = app.active_path;
     if (is_image_path(path)) return;
 
     if (app.view_mode == ViewMode::plain_text) {
         *app.diagram_state = std::monostate{};
         app.canonical = CanonicalSlot{};
         reset_document_status(app);
-        app.diagram_title.clear();
+        app.active_view_title.clear();
         set_status_text(app, "Text document");
         return;
     }
@@ -361,7 +361,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
             const bool read = reload_canonical_yaml(app);
             app.document_status.yaml_unreadable = !read;
             if (read) {
-                app.command_history.clear();
+                app.history.clear();
                 app.canvas_selection.clear();
             }
         } else if (app.canonical.has_model) {
@@ -378,7 +378,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     if (is_markdown_path(path)) {
         // Markdown documents are shown by their own view, not as a diagram.
         *app.diagram_state = std::monostate{};
-        app.diagram_title.clear();
+        app.active_view_title.clear();
         return;
     }
     if (app.document_text.text.empty()) {
@@ -395,7 +395,7 @@ void rebuild_document(AppState& app, ui2::UIContext* ui, IPipelineStatusSink& si
 }
 
 void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
-    LayoutFallbackState& fallback = app.layout_fallback;
+    LayoutFallbackState& fallback = app.elk;
     if (!fallback.pending) return;
     ElkLayoutOutcome outcome = std::move(*fallback.pending);
     fallback.pending.reset();
@@ -417,13 +417,13 @@ void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
     if (!succeeded && !app.document_status.layout_failure) {
         app.layout_notice = "ELK layout unavailable. Using fallback layout.";
     }
-    if (first_success) app.canvas_viewport.fit_pending = true;
+    if (first_success) app.view.fit_pending = true;
 }
 
 void forget_vanished_ids(AppState& app, model::command::IdSet vanished) {
     if (vanished.empty()) return;
-    for (const std::string& id : app.command_history.removed_ids_through_current()) vanished.erase(id);
-    if (!vanished.empty()) app.command_history.drop_entries_touching(vanished);
+    for (const std::string& id : app.history.removed_ids_through_current()) vanished.erase(id);
+    if (!vanished.empty()) app.history.drop_entries_touching(vanished);
 }
 
 }  // namespace app

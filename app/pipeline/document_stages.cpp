@@ -79,7 +79,7 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
     // The engine whose result was used, not the fallback pair's name.
     const layout::FallbackLayoutEngine* wrapper = selection.fallback_wrapper();
-    app.layout_engine_used = std::string(wrapper != nullptr ? wrapper->active_name() : selection.engine_ptr()->name());
+    app.layout_engine = std::string(wrapper != nullptr ? wrapper->active_name() : selection.engine_ptr()->name());
 }
 
 void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context) {
@@ -113,7 +113,7 @@ void load_active_document(AppState& app, const std::string& path) {
     app.document_status = DocumentStatus{};
     app.canonical = CanonicalSlot{};
     *app.diagram_state = std::monostate{};
-    app.diagram_title.clear();
+    app.active_view_title.clear();
     if (is_text_document(path)) return;
 
     TextReading reading = read_document_into_model(app, path);
@@ -121,13 +121,13 @@ void load_active_document(AppState& app, const std::string& path) {
         FlowchartState state;
         state.kind = reading.kind;
         state.graph = std::move(reading.graph->graph);
-        app.diagram_title = state.graph.title;
+        app.active_view_title = state.graph.title;
         *app.diagram_state = std::move(state);
     } else if (reading.gantt) {
         GanttState state;
         state.kind = reading.kind;
         state.model = std::move(reading.gantt->model);
-        app.diagram_title = state.model.title;
+        app.active_view_title = state.model.title;
         *app.diagram_state = std::move(state);
     }
 }

@@ -81,7 +81,7 @@ std::optional<PendingEngineRequest> take_pending_engine_request(AppState& app) {
 
 void record_engine_choice(AppState& app, const EngineChoice& choice) {
     DocumentLayoutRequest recorded;
-    recorded.path = app.active_document_path;
+    recorded.path = app.active_path;
     if (choice.source == EngineChoiceSource::document) {
         recorded.request = LayoutRequestRecord{0, choice.kind, choice.reason};
         recorded.present = true;

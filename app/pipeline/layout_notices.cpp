@@ -38,8 +38,8 @@ void refresh_layout_notices(AppState& app) {
     // does not draw yet: the diagram state has no state-diagram kind.
     std::vector<diagram::parser::ParseError> notices;
     const DocumentLayoutRequest& recorded = app.layout_request;
-    if (recorded.present && recorded.path == app.active_document_path && app.layout_fallback.fallback_code == 0) {
-        std::vector<diagram::parser::ParseError> engine = engine_request_notices(recorded.request, app.layout_engine_used);
+    if (recorded.present && recorded.path == app.active_path && app.elk.fallback_code == 0) {
+        std::vector<diagram::parser::ParseError> engine = engine_request_notices(recorded.request, app.layout_engine);
         notices.insert(notices.end(), std::make_move_iterator(engine.begin()), std::make_move_iterator(engine.end()));
     }
     set_layout_notices(app, std::move(notices));

@@ -32,8 +32,8 @@ bool navigate_link(AppState& app, ui2::UIContext& ui, std::string_view source_pa
 }
 
 bool follow_drilldown_link(AppState& app, ui2::UIContext& ui, const model::ViewDrilldown& link) {
-    const std::string target = resolve_link_path(app.active_document_path, link.target);
-    return navigate_link(app, ui, app.active_document_path, target, LinkMode::drilldown);
+    const std::string target = resolve_link_path(app.active_path, link.target);
+    return navigate_link(app, ui, app.active_path, target, LinkMode::drilldown);
 }
 
 }  // namespace app

@@ -107,7 +107,7 @@ DocumentStatusInputs collect_status_inputs(const AppState& app, StatusScope scop
     if (scope == StatusScope::diagram && scope_applies(app, scope)) {
         DocumentKindInfo info;
         info.view_kind = active_view(app)->type;
-        info.dialect = dialect_for_path(app.active_document_path);
+        info.dialect = dialect_for_path(app.active_path);
         inputs = status_inputs_for(app.document_status.diagnostics, info, app.document_text.text);
     }
     inputs.diagnostics = app.document_status.diagnostics;
@@ -147,7 +147,7 @@ bool document_has_pending_location(const AppState& app, StatusScope scope) {
 bool document_mutation_busy(const AppState& app) noexcept { return app.document_mutation_in_progress; }
 
 bool active_document_is_markdown(const AppState& app) noexcept {
-    return ends_with_nocase(app.active_document_path, ".md");
+    return ends_with_nocase(app.active_path, ".md");
 }
 
 bool check_edit_blocked(AppState& app) {

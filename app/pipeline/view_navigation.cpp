@@ -60,7 +60,7 @@ const ViewportState* active_view_entry(const AppState& app) {
 
 ViewportState capture_viewport(const AppState& app, const ui2::UIContext& ui) {
     ViewportState viewport;
-    viewport.zoom = app.canvas_viewport.zoom;
+    viewport.zoom = app.view.zoom;
     if (app.canvas_element != 0 && ui.contains(app.canvas_element)) {
         if (const ui2::ScrollTrait* scroll = ui.try_trait<ui2::ScrollTrait>(app.canvas_element)) {
             viewport.pan_x = scroll->offset.x;
@@ -75,7 +75,7 @@ void apply_current_view_entry(AppState& app, ui2::UIContext& ui) {
     const ViewNavigationEntry& entry = navigation.history.current();
     show_view(app, entry.view_id);
     navigation.pending_viewport = entry.viewport;
-    app.canvas_viewport.fit_pending = false;
+    app.view.fit_pending = false;
     rebuild_shown_view(app, ui);
 }
 
@@ -95,7 +95,7 @@ void navigate_to_view(AppState& app, ui2::UIContext& ui, std::string_view view_i
     navigation.history.push({std::string(view_id), std::string(title), ViewportState{}});
 
     show_view(app, view_id);
-    app.canvas_viewport.fit_pending = true;
+    app.view.fit_pending = true;
     navigation.pending_viewport.reset();
     rebuild_shown_view(app, ui);
 }
@@ -159,7 +159,7 @@ void reset_view_navigation(AppState& app, ui2::UIContext& ui) {
     navigation.pending_viewport.reset();
     app.canonical.active_view_id.clear();
     app.canonical.has_model = false;
-    app.command_history.clear();
+    app.history.clear();
     app.breadcrumbs.key = BreadcrumbKey{};
     update_breadcrumbs(ui, app);
 }

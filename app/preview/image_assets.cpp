@@ -52,8 +52,8 @@ std::string file_uri_path(std::string_view reference) {
 std::string confined(const AppState& state, const fs::path& candidate) {
     const std::string text = candidate.lexically_normal().string();
     if (!state.project_root.empty() && path_is_within(text, state.project_root)) return text;
-    if (!state.active_document_path.empty()) {
-        const fs::path folder = fs::path(state.active_document_path).parent_path();
+    if (!state.active_path.empty()) {
+        const fs::path folder = fs::path(state.active_path).parent_path();
         if (!folder.empty() && path_is_within(text, folder.string())) return text;
     }
     return {};
@@ -63,8 +63,8 @@ std::string resolve_local(const AppState& state, std::string_view path) {
     if (path.empty()) return {};
     const fs::path given(path);
     if (given.is_absolute()) return confined(state, given);
-    if (state.active_document_path.empty()) return {};
-    return confined(state, fs::path(state.active_document_path).parent_path() / given);
+    if (state.active_path.empty()) return {};
+    return confined(state, fs::path(state.active_path).parent_path() / given);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ struct CanonicalSlot {
 
 // The application's state, as far as the services built so far read it.
 struct AppState {
-    std::string active_document_path;  // empty when no document is open
+    std::string active_path;  // empty when no document is open
     std::string project_root;          // empty when no project is open
 
     DocumentSource document_text;
@@ -148,14 +148,14 @@ struct AppState {
     DocumentStatus document_status;
     StatusCounters status_counters;
     CanonicalSlot canonical;
-    model::command::CommandHistory command_history;  // of the canonical document
+    model::command::CommandHistory history;  // of the canonical document
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
-    std::string layout_engine_used;  // "restored": stored positions, no engine run
-    std::string diagram_title;
+    std::string layout_engine;  // "restored": stored positions, no engine run
+    std::string active_view_title;
     DocumentLayoutRequest layout_request;
-    LayoutFallbackState layout_fallback;
+    LayoutFallbackState elk;
     std::string layout_notice;  // the shell's layout notice line
-    CanvasViewport canvas_viewport;
+    CanvasViewport view;
     CanvasPanel canvas_panel;
     CanvasSelection canvas_selection;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window

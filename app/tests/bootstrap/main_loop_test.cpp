@@ -36,7 +36,7 @@ TEST(CanvasPlacement, CentresAndShrinksToFitButNeverEnlarges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto app = with_node(c.node);
-        app->canvas_viewport.zoom = c.canvas_zoom;
+        app->view.zoom = c.canvas_zoom;
         const std::optional<app::CanvasPlacement> placed = app::place_diagram_in_canvas(*app, c.canvas);
         ASSERT_TRUE(placed);
         EXPECT_FLOAT_EQ(placed->zoom, c.zoom);
@@ -58,11 +58,11 @@ TEST(CanvasPaintState, SnapshotChangesWithWhatThePictureShows) {
     EXPECT_FALSE(paint.refresh_snapshot(app, {400, 300}));
     EXPECT_EQ(paint.paint_hint(), first);
     EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new canvas size";
-    ++app.canvas_viewport.view_generation;
+    ++app.view.view_generation;
     EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new document or layout";
     EXPECT_NE(paint.paint_hint(), first);
     const std::optional<std::uint64_t> second = paint.paint_hint();
-    app.canvas_viewport.zoom = 2.0f;
+    app.view.zoom = 2.0f;
     EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300}));
     EXPECT_NE(paint.paint_hint(), second) << "a new zoom is a new picture";
     paint.suppress_cache = true;

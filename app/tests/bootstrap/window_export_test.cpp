@@ -46,7 +46,7 @@ protected:
     // The document read and laid out under the path.
     void open(const std::string& path, const std::string& text = "flowchart TD\n  A --> B\n") {
         std::ofstream(path, std::ios::binary) << text;
-        app_->active_document_path = path;
+        app_->active_path = path;
         app_->document_text.text = text;
         app::load_active_document(*app_, path);
         app::layout_active_document(*app_, app::restore_document_layout(*app_, path));
@@ -78,7 +78,7 @@ TEST_F(WindowExportTest, SuggestedNameAndStartFolderFollowTheDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.document) + " " + c.extension);
-        app_->active_document_path = c.document;
+        app_->active_path = c.document;
         const app::ExportHookResult result = app::hand_export_to_save(*app_, ui_, {'x'}, c.extension);
         EXPECT_TRUE(result.ok);
         EXPECT_EQ(result.message, "");
@@ -127,7 +127,7 @@ TEST_F(WindowExportTest, CancelFailureAndNothingToExport) {
 
     ASSERT_TRUE(app::bootstrap::export_svg_hook(*app_, ui_).ok);
     gate_->pump(*app_, ui_);
-    dialog_.answer(app_->active_document_path);
+    dialog_.answer(app_->active_path);
     EXPECT_EQ(status().rfind("Export failed: ", 0), 0u) << "the document itself is never overwritten";
     EXPECT_EQ(util::read_whole_file((folder_ / "flow.mmd").string()).bytes, "flowchart TD\n  A --> B\n");
 }

@@ -68,7 +68,7 @@ TEST_F(Breadcrumbs, TheTrailFollowsTheHistoryAndTheActiveDocument) {
     update_breadcrumbs(ui, *app);
     EXPECT_EQ(app->breadcrumbs.key, linked);
 
-    app->active_document_path = "/p/other.mmd";
+    app->active_path = "/p/other.mmd";
     update_breadcrumbs(ui, *app);
     EXPECT_EQ(app->breadcrumbs.key.active_path, "/p/other.mmd");
 }

@@ -159,7 +159,7 @@ TEST(SvgExport, ImagesNotDrawnAreReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
         app::AppState app = with_node_box({0, 0, 80, 80});
-        app.active_document_path = (dir / "docs" / "a.mmd").string();
+        app.active_path = (dir / "docs" / "a.mmd").string();
         app.document_text.text = std::string("flowchart LR\n\n  A@{ img: \"") + c.reference + "\" }\n";
         auto& state = std::get<app::FlowchartState>(*app.diagram_state);
         state.graph.nodes[0].media = diagram::NodeMedia{};
@@ -250,7 +250,7 @@ TEST(SvgExport, FileExport) {
         std::filesystem::temp_directory_path() / ("korvane-svg-export-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     app::AppState app = with_node_box({0, 0, 10, 10});
-    app.active_document_path = (dir / "notes.mmd").string();
+    app.active_path = (dir / "notes.mmd").string();
     const ex::SvgFileExport beside = ex::export_svg_file(app, "");
     EXPECT_TRUE(beside.ok);
     EXPECT_EQ(beside.message, "Exported: " + (dir / "notes.svg").string());

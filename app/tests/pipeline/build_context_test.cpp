@@ -201,7 +201,7 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("build-context-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        app.active_document_path = (folder / "doc.mmd").string();
+        app.active_path = (folder / "doc.mmd").string();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -42,7 +42,7 @@ private:
 
 inline void record_step(AppState& app) {
     std::unique_ptr<model::command::ICanonicalCommand> step = std::make_unique<NoStep>();
-    app.command_history.push(step);
+    app.history.push(step);
 }
 
 }  // namespace app::testing

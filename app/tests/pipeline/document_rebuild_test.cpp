@@ -131,9 +131,9 @@ TEST(DocumentRebuild, AnImageDocumentChangesNothingButTheNotices) {
     rebuild(*app, RebuildMode::view_refresh);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
 
-    app->active_document_path = "/p/picture.PNG";
-    app->layout_request.path = app->active_document_path;
-    app->layout_engine_used.clear();
+    app->active_path = "/p/picture.PNG";
+    app->layout_request.path = app->active_path;
+    app->layout_engine.clear();
     const auto revision = app->status_counters.revision;
     rebuild(*app);
     EXPECT_TRUE(app->canonical.has_model);
@@ -288,14 +288,14 @@ TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
     app->layout_settings.elk_url = kNoElkServer;
     rebuild(*app);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
-    EXPECT_EQ(app->layout_engine_used, "dagre") << "the engine that laid it out, not the pair tried";
+    EXPECT_EQ(app->layout_engine, "dagre") << "the engine that laid it out, not the pair tried";
     const diagram::parser::ParseError& notice = app->document_status.layout_notices[0];
     EXPECT_EQ(notice.kind, ParseErrorKind::Note);
     EXPECT_EQ(notice.severity, Severity::Warning);
     EXPECT_EQ(notice.line, 0);
     EXPECT_EQ(notice.message,
               "the document asks for ELK Layered (layout: elk), but ELK failed or is unavailable; laid out with " +
-                  app->layout_engine_used);
+                  app->layout_engine);
 
     // Published again unchanged, the notices do not count as a change.
     const auto revision = app->status_counters.revision;
@@ -326,7 +326,7 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
         rebuild(*app);
         record_step(*app);
         edit(*app, c.edit);
-        EXPECT_EQ(app->command_history.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(app->history.size(), c.kept ? 1u : 0u);
     }
 
     // A reading whose view has another type replaces the model.
@@ -336,7 +336,7 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
         app->canonical.document->mutable_views().front().type = model::ViewType::ClassDiagram;
         record_step(*app);
         edit(*app, "flowchart TD\n  A --> B\n");
-        EXPECT_TRUE(app->command_history.empty());
+        EXPECT_TRUE(app->history.empty());
     }
 
     // A canonical YAML document read again is a new model.
@@ -350,7 +350,7 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
     record_step(*app);
     app->canvas_selection.nodes.insert("A");
     edit(*app, yaml.text);
-    EXPECT_TRUE(app->command_history.empty());
+    EXPECT_TRUE(app->history.empty());
     EXPECT_TRUE(app->canvas_selection.nodes.empty());
 }
 
@@ -399,17 +399,17 @@ TEST(DocumentRebuild, VanishedIdsTakeTheStepsThatTouchThem) {
         SCOPED_TRACE(c.what);
         auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
         const auto record = [&app](std::unique_ptr<model::command::ICanonicalCommand> command) {
-            app->command_history.push(command);
-            app->command_history.mark_boundary();
+            app->history.push(command);
+            app->history.mark_boundary();
         };
         record(std::make_unique<testing::IdStep>("A", model::command::IdSet{"a"}, model::command::IdSet{"a"}));
         record(std::make_unique<testing::IdStep>("B", model::command::IdSet{"b"}));
         record(std::make_unique<testing::IdStep>("C", model::command::IdSet{"c", "b2"}));
         model::CanonicalDocument document;
-        for (int i = 0; i < c.undone; ++i) app->command_history.undo(document);
+        for (int i = 0; i < c.undone; ++i) app->history.undo(document);
         forget_vanished_ids(*app, c.vanished);
         std::vector<std::string> labels;
-        for (const auto& entry : app->command_history.entries()) labels.push_back(entry.command->label());
+        for (const auto& entry : app->history.entries()) labels.push_back(entry.command->label());
         EXPECT_EQ(labels, c.kept);
     }
 }

@@ -68,7 +68,7 @@ bool on_border(glm::vec2 p, const NodeBox& b) {
 constexpr const char* kFlowchart = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
 
 const FlowchartState& rebuilt(AppState& app, std::unique_ptr<pipeline::IEngineProvider> provider) {
-    app.active_document_path = "/p/a.mmd";
+    app.active_path = "/p/a.mmd";
     app.document_text.text = kFlowchart;
     if (provider) app.layout_kernels.engine_provider = std::move(provider);
     NullStatusSink sink;
@@ -181,9 +181,9 @@ TEST(FlowchartLayout, ADocumentsElkRequestGoesToTheBundledServerOnly) {
         app->layout_kernels.engine_provider = std::make_unique<AddressRecordingProvider>(urls);
         app->layout_settings.elk_url = c.settings_url;
         if (c.forced) app->layout_settings.force_engine(layout::LayoutEngineKind::elk_layered);
-        app->active_document_path = "/p/a.mmd";
+        app->active_path = "/p/a.mmd";
         app->document_text.text = c.text;
-        load_active_document(*app, app->active_document_path);
+        load_active_document(*app, app->active_path);
         layout_active_document(*app, {});
         ASSERT_EQ(urls.size(), 1u);
         EXPECT_EQ(urls[0], c.want);

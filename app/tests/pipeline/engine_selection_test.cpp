@@ -57,12 +57,12 @@ struct Export {
         auto recording = std::make_unique<RecordingProvider>();
         provider = recording.get();
         app->layout_kernels.engine_provider = std::move(recording);
-        app->active_document_path = "/p/doc.mmd";
+        app->active_path = "/p/doc.mmd";
         app->document_text.text = std::move(text);
     }
     void run() {
-        load_active_document(*app, app->active_document_path);
-        layout_active_document(*app, restore_document_layout(*app, app->active_document_path));
+        load_active_document(*app, app->active_path);
+        layout_active_document(*app, restore_document_layout(*app, app->active_path));
     }
 };
 

@@ -63,10 +63,10 @@ TEST(LayoutNotices, TheRequestMustBeTheActiveDocumentsAndNoFallbackInForce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppState app("/p/a.mmd", "");
-        app.layout_engine_used = "grid-band";
+        app.layout_engine = "grid-band";
         app.layout_request =
             DocumentLayoutRequest{c.request_path, LayoutRequestRecord{0, LayoutEngineKind::elk_layered, "elk"}, c.present};
-        app.layout_fallback.fallback_code = c.fallback_code;
+        app.elk.fallback_code = c.fallback_code;
         refresh_layout_notices(app);
         EXPECT_EQ(app.document_status.layout_notices.size(), c.notices);
     }
@@ -98,18 +98,18 @@ TEST(LayoutFallback, AnElkOutcomeIsAppliedOnceAndOnlyTheFirstSuccessFits) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         app.layout_notice = "(unchanged)";
-        app.canvas_viewport.fit_pending = false;
+        app.view.fit_pending = false;
         app.document_status.layout_failure =
             step.layout_failure ? std::optional(LayoutFailure{"router", "m", 0}) : std::nullopt;
-        app.layout_fallback.pending = step.outcome;
-        app.layout_fallback.fallback_code = 2;
+        app.elk.pending = step.outcome;
+        app.elk.fallback_code = 2;
         rebuild_with_fallback_layout(app, step.with_ui ? ui : nullptr);
-        EXPECT_FALSE(app.layout_fallback.pending);
-        EXPECT_FALSE(app.layout_fallback.active_request);
+        EXPECT_FALSE(app.elk.pending);
+        EXPECT_FALSE(app.elk.active_request);
         EXPECT_EQ(app.layout_notice, step.notice);
-        EXPECT_EQ(app.canvas_viewport.fit_pending, step.fit);
+        EXPECT_EQ(app.view.fit_pending, step.fit);
         if (step.outcome) {
-            EXPECT_EQ(app.layout_fallback.fallback_code, 0);
+            EXPECT_EQ(app.elk.fallback_code, 0);
         }
     }
 }

@@ -45,7 +45,7 @@ protected:
     }
 
     void open() {
-        app->active_document_path = "/p/main.mmd";
+        app->active_path = "/p/main.mmd";
         app->document_text.text = "flowchart LR\n  A --> B\n  C\n";
         UiStatusSink sink(&app->ui_state->status_message);
         rebuild_document(*app, &ui, sink, RebuildMode::source_edit);
@@ -84,7 +84,7 @@ protected:
 
     // Zoom and scroll as the user left them on the canvas.
     void look_at(float zoom, float x, float y) {
-        app->canvas_viewport.zoom = zoom;
+        app->view.zoom = zoom;
         ui.trait<ui2::ScrollTrait>(app->canvas_element).offset = {x, y};
     }
 

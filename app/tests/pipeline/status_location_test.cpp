@@ -157,7 +157,7 @@ TEST(StatusLocation, ABusyDocumentBlocksEditsAndSaysSoOnce) {
     EXPECT_EQ(runs, 1);
 
     app->document_mutation_in_progress = false;
-    app->active_document_path = "/p/notes.md";
+    app->active_path = "/p/notes.md";
     app->document_text.rebuild_pending = true;
     EXPECT_FALSE(check_edit_blocked(*app));
 }

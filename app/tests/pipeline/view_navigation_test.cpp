@@ -27,7 +27,7 @@ TEST_F(ViewNavigation, ALinkFitsTheNewViewAndBackRestoresWhereTheUserWas) {
     EXPECT_TRUE(same(app->view_navigation.history.back().front().viewport, {2.0f, 30.0f, 40.0f}));
     EXPECT_EQ(app->canonical.active_view_id, "orders");
     EXPECT_EQ(drawn(), "AB");
-    EXPECT_TRUE(app->canvas_viewport.fit_pending);
+    EXPECT_TRUE(app->view.fit_pending);
     EXPECT_FALSE(app->view_navigation.pending_viewport);
     EXPECT_TRUE(app->canvas_selection.nodes.empty());
     EXPECT_TRUE(same(app->view_navigation.history.current().viewport, ViewportState{}));
@@ -36,7 +36,7 @@ TEST_F(ViewNavigation, ALinkFitsTheNewViewAndBackRestoresWhereTheUserWas) {
     navigate_back(*app, ui);
     EXPECT_EQ(app->canonical.active_view_id, main_id);
     EXPECT_EQ(drawn(), "ABC");
-    EXPECT_FALSE(app->canvas_viewport.fit_pending);
+    EXPECT_FALSE(app->view.fit_pending);
     ASSERT_TRUE(app->view_navigation.pending_viewport);
     EXPECT_TRUE(same(*app->view_navigation.pending_viewport, {2.0f, 30.0f, 40.0f}));
     EXPECT_TRUE(same(app->view_navigation.last_viewport_by_view.at("orders"), {0.5f, 5.0f, 6.0f}));
@@ -139,7 +139,7 @@ TEST_F(ViewNavigation, ResetForgetsTheViewsOfTheDocumentLeft) {
     testing::record_step(*app);
 
     reset_view_navigation(*app, ui);
-    EXPECT_TRUE(app->command_history.empty());
+    EXPECT_TRUE(app->history.empty());
     const ViewNavigationState& navigation = app->view_navigation;
     EXPECT_TRUE(navigation.history.is_empty());
     EXPECT_FALSE(navigation.history.can_go_forward());

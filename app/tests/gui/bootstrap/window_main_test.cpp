@@ -297,7 +297,7 @@ FirstFrame open_window(std::vector<const char*> argv) {
     argv.insert(argv.begin(), "korvane-ide");
     const int argc = static_cast<int>(argv.size());
     seen.code = app::bootstrap::run_window(argc, argv.data(), [&](auto& window, app::AppState& app) {
-        seen.document = app.active_document_path;
+        seen.document = app.active_path;
         seen.diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
         seen.status = app.ui_state->status_message.get();
         window.request_quit();

@@ -219,7 +219,7 @@ TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "raster-export-images";
     std::filesystem::create_directories(dir);
     write_green_png(dir / "green.png");
-    app->active_document_path = (dir / "doc.mmd").string();
+    app->active_path = (dir / "doc.mmd").string();
     app->image_provider = std::make_unique<FileReader>();
 
     app::FlowchartState state;
@@ -318,7 +318,7 @@ TEST_F(RasterExportTest, DocumentWithIconAndImageNodesShowsThem) {
     std::filesystem::create_directories(dir);
     write_green_png(dir / "green.png");
     const std::string path = (dir / "doc.mmd").string();
-    app->active_document_path = path;
+    app->active_path = path;
     app->document_text.text = "flowchart LR\n"
                               "  U@{ icon: \"user\", form: \"circle\", label: \"User\" }\n"
                               "  W@{ img: \"" + web.url("/blue.png") + "\", label: \"Web\", w: 60, h: 60 }\n"
