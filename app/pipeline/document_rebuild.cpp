@@ -333,6 +333,8 @@ void refresh_view_from_model(AppState& app) {
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
+        state.node_elements = std::move(build.element_of_name);
+        state.overrides = std::move(build.overrides);
         *app.diagram_state = std::move(state);
     } else {
         // Views of the other kinds are not drawn by this build.

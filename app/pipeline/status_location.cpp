@@ -117,16 +117,16 @@ DocumentStatusInputs collect_status_inputs(const AppState& app, StatusScope scop
 }
 
 std::optional<PendingLocation> status_location_from(const DocumentStatusInputs& inputs) {
-    if (inputs.rebuild_pending) return PendingLocation{LocationCode::rebuild_pending, 0, {}, {}};
-    if (inputs.yaml_unreadable) return PendingLocation{LocationCode::yaml_unreadable, 0, {}, {}};
+    if (inputs.rebuild_pending) return PendingLocation{LocationCode::rebuild_pending, 0, {}, {}, {}};
+    if (inputs.yaml_unreadable) return PendingLocation{LocationCode::yaml_unreadable, 0, {}, {}, {}};
     std::optional<PendingLocation> best;
     for (const ParseError& diagnostic : inputs.diagnostics) {
         const std::optional<LocationCode> code = location_code_of(diagnostic, inputs.unrecognised_tolerated);
         if (!code) continue;
-        if (!best || diagnostic.line < best->line) best = PendingLocation{*code, diagnostic.line, {}, {}};
+        if (!best || diagnostic.line < best->line) best = PendingLocation{*code, diagnostic.line, {}, {}, {}};
     }
     if (best) return best;
-    if (inputs.has_include) return PendingLocation{LocationCode::included_content, inputs.include_line, {}, {}};
+    if (inputs.has_include) return PendingLocation{LocationCode::included_content, inputs.include_line, {}, {}, {}};
     return std::nullopt;
 }
 

@@ -26,9 +26,11 @@
 #include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/gantt_layout.hpp"
+#include "diagram/layout/layout_overrides.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
+#include "model/bridge/flow_import_names.hpp"
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
@@ -55,6 +57,8 @@ struct FlowchartState {
     diagram::DiagramType kind = diagram::DiagramType::Flowchart;
     diagram::DiagramGraph graph;
     diagram::layout::LayoutResult layout;  // the one the canvas draws
+    model_bridge::ImportNameMap node_elements;  // canvas node id -> element id
+    diagram::layout::LayoutOverrides overrides;  // what the user placed by hand, by graph id
 };
 
 struct GanttState {
@@ -138,6 +142,18 @@ struct CanonicalSlot {
     }
 };
 
+// Where documents are shown read-only: the one file, and every path under
+// the root folder. Empty: none.
+struct ReadOnlyArea {
+    std::string file;
+    std::string root;
+};
+
+// The document the source editor holds.
+struct EditorDocument {
+    bool unsaved = false;  // set by edits, cleared by saving
+};
+
 // The application's state, as far as the services built so far read it.
 struct AppState {
     std::string active_path;  // empty when no document is open
@@ -149,6 +165,10 @@ struct AppState {
     StatusCounters status_counters;
     CanonicalSlot canonical;
     model::command::CommandHistory history;  // of the canonical document
+    std::uint32_t last_edit_target = 0;  // 0: the last edit went to history
+    EditorDocument editor_document;
+    ReadOnlyArea read_only_area;
+    bool previewing_local_history = false;  // a past version is shown read-only
     std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
     std::string layout_engine;  // "restored": stored positions, no engine run
     std::string active_view_title;

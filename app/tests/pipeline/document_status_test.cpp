@@ -21,7 +21,7 @@ ParseError error_at(int line, int end_line, std::string message = "x") {
 
 TEST(DocumentStatus, PublishedDiagnosticsEndNoEarlierThanTheyStartAndWithdrawTheLocation) {
     AppState app;
-    app.set_pending_location(PendingLocation{LocationCode::problem, 4, "", ""});
+    app.set_pending_location(PendingLocation{LocationCode::problem, 4, "", "", ""});
     const auto before = app.status_counters.revision;
     set_document_diagnostics(app, {error_at(5, 2), error_at(3, 9)});
     ASSERT_EQ(app.document_status.diagnostics.size(), 2u);
@@ -31,7 +31,7 @@ TEST(DocumentStatus, PublishedDiagnosticsEndNoEarlierThanTheyStartAndWithdrawThe
     EXPECT_EQ(app.status_counters.revision, before + 1);
 
     // An empty list is a change too.
-    app.set_pending_location(PendingLocation{LocationCode::problem, 4, "", ""});
+    app.set_pending_location(PendingLocation{LocationCode::problem, 4, "", "", ""});
     const auto again = app.status_counters.revision;
     set_document_diagnostics(app, {});
     EXPECT_TRUE(app.document_status.diagnostics.empty());
@@ -63,11 +63,11 @@ TEST(DocumentStatus, EqualResultsLeaveTheRevisionStill) {
         {"no notices", [&] { set_layout_notices(app, {}); }, 1},
         {"no notices again", [&] { set_layout_notices(app, {}); }, 0},
         {"clear an absent location", [&] { app.set_pending_location(std::nullopt); }, 0},
-        {"a location", [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "", ""}); }, 1},
+        {"a location", [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "", "", ""}); }, 1},
         {"the same location",
-         [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "", ""}); },
+         [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "", "", ""}); },
          0},
-        {"another target", [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "p", ""}); },
+        {"another target", [&] { app.set_pending_location(PendingLocation{LocationCode::rebuild_pending, 0, "p", "", ""}); },
          1},
         {"clear the location", [&] { app.set_pending_location(std::nullopt); }, 1},
     };
@@ -81,8 +81,8 @@ TEST(DocumentStatus, EqualResultsLeaveTheRevisionStill) {
 
 TEST(DocumentStatus, EveryLocationRequestIsCounted) {
     AppState app;
-    app.set_pending_location(PendingLocation{LocationCode::problem, 3, "", ""});
-    app.set_pending_location(PendingLocation{LocationCode::problem, 3, "", ""});
+    app.set_pending_location(PendingLocation{LocationCode::problem, 3, "", "", ""});
+    app.set_pending_location(PendingLocation{LocationCode::problem, 3, "", "", ""});
     app.set_pending_location(std::nullopt);
     EXPECT_EQ(app.document_status.location_requests, 2u);
 }
@@ -92,7 +92,7 @@ TEST(DocumentStatus, ResetEmptiesEverythingAndCounts) {
     app.document_status.yaml_unreadable = true;
     set_document_diagnostics(app, {error_at(1, 1)});
     set_layout_failure(app, LayoutFailure{"router", "m", 0});
-    app.set_pending_location(PendingLocation{LocationCode::problem, 1, "", ""});
+    app.set_pending_location(PendingLocation{LocationCode::problem, 1, "", "", ""});
     const auto before = app.status_counters.revision;
     reset_document_status(app);
     EXPECT_FALSE(app.document_status.yaml_unreadable);

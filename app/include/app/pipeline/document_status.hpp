@@ -31,6 +31,8 @@ enum class LocationCode : std::int32_t {
     yaml_unreadable = 2,
     included_content = 3,
     unrewritable = 4,
+    line_leaves_block = 5,  // an edit would move a line the model does not read out of its block
+    edit_refused = 8,       // an edit was refused; the message says why
 };
 
 struct PendingLocation {
@@ -39,6 +41,7 @@ struct PendingLocation {
     // Filled by producers that point into another document or at an element.
     std::string target_path;
     std::string target_id;
+    std::string message;
 
     bool operator==(const PendingLocation&) const = default;
 };

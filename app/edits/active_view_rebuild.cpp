@@ -1,0 +1,115 @@
+#include "app/edits/active_view_rebuild.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/pipeline/document_rebuild.hpp"
+#include "app/pipeline/engine_selection.hpp"
+#include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_line.hpp"
+#include "layout/engine_kind.hpp"
+
+namespace app {
+
+namespace {
+
+using model::command::LayoutImpact;
+
+constexpr std::string_view kGridBandNotice = "ELK layout failed \xE2\x80\x94 grid-band fallback applied.";
+
+// Selected nodes and the edge that the active document no longer holds.
+void prune_stale_selection(AppState& app) {
+    CanvasSelection& selection = app.canvas_selection;
+    const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
+    bool changed = false;
+    for (auto it = selection.nodes.begin(); it != selection.nodes.end();) {
+        if (document == nullptr || document->find_element(*it) == nullptr) {
+            it = selection.nodes.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (selection.edge && (document == nullptr || document->find_relationship(*selection.edge) == nullptr)) {
+        selection.edge.reset();
+        changed = true;
+    }
+    if (changed) ++selection.changes;
+}
+
+// The title and the status summary of the view as the model holds it now.
+void refresh_view_summary(AppState& app, const std::string& view_id) {
+    const model::CanonicalDocument& document = *app.canonical.document;
+    if (document.find_view(view_id) == nullptr) {
+        app.active_view_title.clear();
+        return;
+    }
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, model::ResolveScope{});
+    app.active_view_title = std::string(resolved.property("title"));
+    build_canonical_summary(app, view_id, resolved);
+}
+
+void refresh_layout_notice(AppState& app) {
+    const bool elk_asked = layout::engine_is_elk(engine_choice_for_active_view(app, current_diagram_kind(app)).kind);
+    app.layout_notice = elk_asked && app.layout_engine == "grid-band" ? std::string(kGridBandNotice) : std::string();
+}
+
+}  // namespace
+
+LayoutImpact effective_layout_impact(const RebuildRequest& request) noexcept {
+    switch (request.reason) {
+        case RebuildReason::canonical_change:
+        case RebuildReason::history_navigation: return request.layout_impact;
+        case RebuildReason::restored_model_rebuild:
+        case RebuildReason::routing_failure: return LayoutImpact::TextRead;
+        default: return LayoutImpact::Structural;
+    }
+}
+
+std::string active_view_id(const AppState& app) {
+    if (!app.canonical.has_model || !app.canonical.document) return {};
+    const model::CanonicalDocument& document = *app.canonical.document;
+    if (!app.canonical.active_view_id.empty() && document.find_view(app.canonical.active_view_id) != nullptr) {
+        return app.canonical.active_view_id;
+    }
+    return document.views().empty() ? std::string() : document.views().front().id;
+}
+
+RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request) {
+    if (app.elk.fallback_code != 0 || app.elk.pending) app.elk.reset();
+    const std::string view_id = active_view_id(app);
+    if (view_id.empty()) return RebuildOutcome::none;
+
+    const LayoutImpact impact = effective_layout_impact(request);
+    const bool routing_failure = request.reason == RebuildReason::routing_failure;
+    ++app.view.view_generation;
+    app.canvas_panel.refresh_requested = true;
+
+    // The build replaces the live state; the previous one comes back when
+    // the build fails.
+    std::optional<LayoutFailure> recorded = app.document_status.layout_failure;
+    std::string engine_before = app.layout_engine;
+    DiagramState previous = std::move(*app.diagram_state);
+    set_layout_failure(app, std::nullopt);
+    refresh_view_from_model(app);
+
+    if (app.document_status.layout_failure) {
+        *app.diagram_state = std::move(previous);
+        if (request.on_failure) request.on_failure();
+        prune_stale_selection(app);
+        refresh_layout_notices(app);
+        refresh_view_summary(app, active_view_id(app));
+        return RebuildOutcome::failed;
+    }
+
+    const bool keep = impact != LayoutImpact::Geometry && !routing_failure;
+    if (!keep) app.layout_engine = std::move(engine_before);
+    if (routing_failure) set_layout_failure(app, std::move(recorded));
+    if (keep) refresh_layout_notice(app);
+    if (request.reason > RebuildReason::restored_model_rebuild) prune_stale_selection(app);
+    refresh_layout_notices(app);
+    return RebuildOutcome::applied;
+}
+
+}  // namespace app

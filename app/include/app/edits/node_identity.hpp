@@ -1,0 +1,43 @@
+#pragma once
+
+// Canvas node ids and the model elements they show, both ways, and where a
+// node was laid out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/app_state.hpp"
+#include "diagram/layout/node_box.hpp"
+
+namespace app {
+
+inline constexpr char kPartSeparator = '\x1F';
+inline constexpr std::string_view kGroupKeyPart = "group";
+
+// Part id, 0x1F, node id.
+std::string part_node_key(std::string_view part_id, std::string_view node_id);
+// Split at the first 0x1F when both halves are non-empty; none otherwise.
+std::optional<std::pair<std::string_view, std::string_view>> split_part_node_key(std::string_view key) noexcept;
+// "group", 0x1F, group element id.
+std::string group_key(std::string_view group_id);
+// The group element id of a group key; empty for any other key.
+std::string_view group_id_from_key(std::string_view key) noexcept;
+
+// A "__note_" id names the document element after the prefix, whatever the
+// map holds; other ids are looked up in the map, when there is one.
+const std::string* find_node_element(const AppState& app, const model_bridge::ImportNameMap* node_elements,
+                                     std::string_view node_id);
+// The pointer stays valid until the diagram state is rebuilt or the
+// document's elements change.
+const std::string* element_ref_for_node(const AppState& app, std::string_view node_id);
+std::optional<std::string> element_id_for_node(const AppState& app, std::string_view node_id);
+bool node_has_element(const AppState& app, std::string_view node_id);
+// The first node, in graph order (nodes, then groups), that shows the element.
+std::optional<std::string> node_id_for_element(const AppState& app, std::string_view element_id);
+
+std::optional<diagram::layout::NodeBox> graph_node_box(const FlowchartState& state, std::string_view node_id);
+std::optional<diagram::layout::NodeBox> laid_out_node_box(const DiagramState& state, std::string_view node_id);
+
+}  // namespace app
