@@ -7,6 +7,7 @@
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/view_navigation.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "layout/engine_kind.hpp"
 
@@ -67,19 +68,15 @@ LayoutImpact effective_layout_impact(const RebuildRequest& request) noexcept {
     }
 }
 
-std::string active_view_id(const AppState& app) {
-    if (!app.canonical.has_model || !app.canonical.document) return {};
-    const model::CanonicalDocument& document = *app.canonical.document;
-    if (!app.canonical.active_view_id.empty() && document.find_view(app.canonical.active_view_id) != nullptr) {
-        return app.canonical.active_view_id;
-    }
-    return document.views().empty() ? std::string() : document.views().front().id;
+bool has_active_view(const AppState& app) {
+    if (!app.canonical.has_model || !app.canonical.document) return false;
+    const std::string view_id = active_view_id(app);
+    return !view_id.empty() && app.canonical.document->find_view(view_id) != nullptr;
 }
 
 RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request) {
     if (app.elk.fallback_code != 0 || app.elk.pending) app.elk.reset();
-    const std::string view_id = active_view_id(app);
-    if (view_id.empty()) return RebuildOutcome::none;
+    if (!has_active_view(app)) return RebuildOutcome::none;
 
     const LayoutImpact impact = effective_layout_impact(request);
     const bool routing_failure = request.reason == RebuildReason::routing_failure;

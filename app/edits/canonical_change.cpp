@@ -6,6 +6,7 @@
 
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/pipeline/view_navigation.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/reading/read_text.hpp"
@@ -126,18 +127,16 @@ bool is_active_document_read_only(const AppState& app) {
 
 bool active_document_is_plantuml(const AppState& app) {
     if (!is_yaml_document(app)) return dialect_for_path(app.active_path) == diagram::text::Dialect::plantuml;
-    const std::string view_id = active_view_id(app);
-    if (view_id.empty()) return false;
-    const model::View* view = app.canonical.document->find_view(view_id);
+    if (!has_active_view(app)) return false;
+    const model::View* view = app.canonical.document->find_view(active_view_id(app));
     return view != nullptr && view_is_plantuml(*view);
 }
 
 std::optional<CanonicalPrint> print_active_document(const AppState& app) {
     if (is_yaml_document(app)) return std::nullopt;
-    const std::string view_id = active_view_id(app);
-    if (view_id.empty()) return std::nullopt;
+    if (!has_active_view(app)) return std::nullopt;
     CanonicalPrint print =
-        print_canonical_document(*app.canonical.document, view_id, active_dialect(app), active_print_scope(app));
+        print_canonical_document(*app.canonical.document, active_view_id(app), active_dialect(app), active_print_scope(app));
     if (print.written.text.empty()) return std::nullopt;
     return print;
 }
@@ -207,8 +206,8 @@ EditResult apply_canonical_change(AppState& app, ui2::UIContext* ui, std::unique
     if (merge_revision && !app.history.is_tip_at_revision(*merge_revision)) return EditResult::HistoryChanged;
     const bool edits_model = command->edits_model();
     if (is_active_document_read_only(app) && (edits_model || app.previewing_local_history)) return EditResult::ReadOnly;
+    if (!has_active_view(app)) return EditResult::NoActiveView;
     const std::string view_id = active_view_id(app);
-    if (view_id.empty()) return EditResult::NoActiveView;
     const bool yaml_document = is_yaml_document(app);
 
     if (edits_model) {

@@ -21,7 +21,7 @@ void step(model::command::CommandHistory& history, model::CanonicalDocument& doc
 }
 
 EditResult apply_history_navigation(AppState& app, ui2::UIContext* ui, HistoryDirection direction) {
-    if (active_view_id(app).empty()) return EditResult::NoActiveView;
+    if (!has_active_view(app)) return EditResult::NoActiveView;
     model::command::CommandHistory& history = app.history;
     const model::command::ICanonicalCommand* stepped =
         direction == HistoryDirection::Redo ? history.next_command() : history.current_command();

@@ -7,6 +7,7 @@
 
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/edits/node_identity.hpp"
+#include "app/pipeline/view_navigation.hpp"
 
 namespace app {
 
@@ -15,8 +16,7 @@ namespace {
 using model::command::NodeEntries;
 
 const model::View* find_active_view(const AppState& app) {
-    const std::string view_id = active_view_id(app);
-    return view_id.empty() ? nullptr : app.canonical.document->find_view(view_id);
+    return has_active_view(app) ? app.canonical.document->find_view(active_view_id(app)) : nullptr;
 }
 
 const model::NodeLayout* stored_layout(const model::View* view, const std::string& element_id) {

@@ -45,8 +45,7 @@ model::command::LayoutImpact effective_layout_impact(const RebuildRequest& reque
 
 RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request);
 
-// The active view's id: the selected one when the document holds it, else
-// its first view's; empty without a model or a view.
-std::string active_view_id(const AppState& app);
+// A model is loaded and holds the view that active_view_id names.
+bool has_active_view(const AppState& app);
 
 }  // namespace app
