@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "model/command/view_geometry_commands.hpp"
 #include "tests/edits/edit_fixture.hpp"
 
 namespace app {
 namespace {
 
 using testing::kCommentedFlowchart;
+using testing::move_node;
 using testing::open_document;
 using testing::rename;
 using testing::snapshot;
@@ -22,17 +22,6 @@ constexpr std::string_view kRenamedFlowchart =
     "    A[Start] --> B[Verify]\n"
     "    %% the way out\n"
     "    B --> C[Done]\n";
-
-std::unique_ptr<model::command::ICanonicalCommand> move_node(const AppState& app, std::string_view name) {
-    model::NodeLayout to;
-    to.x = 300.0f;
-    to.y = 10.0f;
-    to.has_position = true;
-    to.origin = model::GeometryOrigin::Stored;
-    return std::make_unique<model::command::MoveNodesCommand>(
-        app.canonical.active_view_id, model::command::NodeEntries{},
-        model::command::NodeEntries{{testing::element_named(app, name), to}});
-}
 
 const FlowchartState& flowchart_of(const AppState& app) {
     const auto* state = std::get_if<FlowchartState>(app.diagram_state.get());

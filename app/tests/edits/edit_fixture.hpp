@@ -13,6 +13,7 @@
 #include "app/pipeline/status_sinks.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/command/canonical_preparation.hpp"
+#include "model/command/view_geometry_commands.hpp"
 
 namespace app::testing {
 
@@ -74,6 +75,18 @@ inline std::unique_ptr<model::command::ICanonicalCommand> rename(const AppState&
         *app.canonical.document, model::command::ModelEditScope::shared_model, element_named(app, name),
         [&label](model::Element& element) { element.name = label; });
     return std::move(prepared.command);
+}
+
+// Stores a new position for the node, as a drag commit does.
+inline std::unique_ptr<model::command::ICanonicalCommand> move_node(const AppState& app, std::string_view name) {
+    model::NodeLayout to;
+    to.x = 300.0f;
+    to.y = 10.0f;
+    to.has_position = true;
+    to.origin = model::GeometryOrigin::Stored;
+    return std::make_unique<model::command::MoveNodesCommand>(
+        app.canonical.active_view_id, model::command::NodeEntries{},
+        model::command::NodeEntries{{element_named(app, name), to}});
 }
 
 // What a refused or rolled-back edit must leave exactly as it was.

@@ -2,28 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "model/command/view_geometry_commands.hpp"
 #include "tests/edits/edit_fixture.hpp"
 
 namespace app {
 namespace {
 
 using testing::kCommentedFlowchart;
+using testing::move_node;
 using testing::open_document;
 using testing::rename;
 using testing::snapshot;
 
 constexpr std::string_view kGridBandNotice = "ELK layout failed \xE2\x80\x94 grid-band fallback applied.";
-
-std::unique_ptr<model::command::ICanonicalCommand> move_node(const AppState& app, std::string_view name) {
-    model::NodeLayout to;
-    to.x = 300.0f;
-    to.has_position = true;
-    to.origin = model::GeometryOrigin::Stored;
-    return std::make_unique<model::command::MoveNodesCommand>(
-        app.canonical.active_view_id, model::command::NodeEntries{},
-        model::command::NodeEntries{{testing::element_named(app, name), to}});
-}
 
 TEST(HistoryNavigation, UndoAndRedoGiveBackTheUsersText) {
     auto open = open_document(kCommentedFlowchart);
