@@ -12,6 +12,7 @@
 #include "ui2/core/traits.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
 #include "ui2/layout/image_config.hpp"
+#include "ui2/layout/sizing.hpp"
 #include "ui2/md/block_segments.hpp"
 #include "ui2/md/clipboard_export.hpp"
 #include "ui2/md/inline_parser.hpp"
@@ -125,6 +126,8 @@ PreviewPanel::PreviewPanel(UIContext& context, ElementId parent, IncrementalDocu
     b.scroll_->track_color = theme.scrollbar_track_color;
     b.scroll_->thumb_color = theme.scrollbar_thumb_color;
     container = ctx->create(std::move(b), parent);
+    // The list places the rows itself; the container has no layout of its own.
+    if (Element* c = ctx->find_element(container)) c->once_warnings |= LayoutWarn::ScrollWithoutLayout;
     ctx->update_layout();
 
     VirtualListConfig lc;
