@@ -39,23 +39,28 @@ std::string numbered_lines(int n) {
     return text;
 }
 
+// Layout and text measurement from the stack on a 1000 x 800 viewport, and
+// a host of the given size at the root.
+ElementId headless_host(ui2::UIContext& ctx, ui2::text::HeadlessTextStack& stack, glm::vec2 size) {
+    ui2::install_layout_pass(ctx);
+    ctx.set_measure_func(ui2::runtime::make_measure_function(ctx, stack.text_measure(), &stack.layout_engine()));
+    ctx.set_viewport_size({1000.0f, 800.0f});
+    ui2::Element host;
+    host.name = "host";
+    host.width = ui2::Size::fixed(size.x);
+    host.height = ui2::Size::fixed(size.y);
+    return ctx.create(std::move(host), 0);
+}
+
 // Ten blocks of six lines each, 100 px tall, in a 400 x 300 preview; an
 // editor 300 x 200 (padding 4) holding the sixty source lines.
 class ScrollSync : public ::testing::Test {
 protected:
     ScrollSync() : stack(ui2::text::builtin_font_specs(), nullptr) {
-        ui2::install_layout_pass(ctx);
-        ctx.set_measure_func(ui2::runtime::make_measure_function(ctx, stack.text_measure(), &stack.layout_engine()));
+        host_id = headless_host(ctx, stack, {400.0f, 300.0f});
         ui2::UITheme theme;
         theme.ui_font = stack.resolve(ui2::text::FontRole::ui);
         ui2::set_context_theme(ctx, theme);
-        ctx.set_viewport_size({1000.0f, 800.0f});
-
-        ui2::Element host;
-        host.name = "host";
-        host.width = ui2::Size::fixed(400.0f);
-        host.height = ui2::Size::fixed(300.0f);
-        host_id = ctx.create(std::move(host), 0);
 
         ui2::ElementBuilder b;
         b.name("editor").size(ui2::Size::fixed(300.0f), ui2::Size::fixed(200.0f)).position({500.0f, 0.0f});
@@ -599,14 +604,7 @@ TEST(ScrollMap, PreviewToEditor) {
 class PreviewRows : public ::testing::Test {
 protected:
     PreviewRows() : stack(ui2::text::builtin_font_specs(), nullptr) {
-        ui2::install_layout_pass(ctx);
-        ctx.set_measure_func(ui2::runtime::make_measure_function(ctx, stack.text_measure(), &stack.layout_engine()));
-        ctx.set_viewport_size({1000.0f, 800.0f});
-        ui2::Element host;
-        host.name = "host";
-        host.width = ui2::Size::fixed(600.0f);
-        host.height = ui2::Size::fixed(400.0f);
-        host_id = ctx.create(std::move(host), 0);
+        host_id = headless_host(ctx, stack, {600.0f, 400.0f});
 
         const ui2::text::FontFamily& ui = stack.resolve(ui2::text::FontRole::ui);
         config.theme.body_family = {ui.regular, ui.bold, ui.italic, ui.bold_italic, ui.semibold};
