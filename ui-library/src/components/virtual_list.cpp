@@ -418,16 +418,20 @@ void VirtualList::compute_window(float scroll_y, float vh) {
         window_first_ = 0;
         window_last_ = -1;
         first_visible_ = 0;
+        last_visible_ = -1;
         return;
     }
     int first = 0;
     int last = 0;
+    int seen_last = 0;  // the item under the viewport's last pixel row
+    const float bottom = scroll_y + std::max(vh - 0.5f, 0.0f);
     if (!variable()) {
         const float step = config_.item_height + config_.spacing;
         if (!(step > 0.0f)) {
             window_first_ = 0;
             window_last_ = -1;
             first_visible_ = 0;
+            last_visible_ = -1;
             return;
         }
         const auto clamp_index = [n](float v) {
@@ -436,6 +440,7 @@ void VirtualList::compute_window(float scroll_y, float vh) {
         };
         first = clamp_index(std::floor(scroll_y / step));
         last = clamp_index(std::floor((scroll_y + vh) / step));
+        seen_last = clamp_index(std::floor(bottom / step));
     } else {
         const int size = heights_.size();
         const float total = heights_.total();
@@ -446,9 +451,11 @@ void VirtualList::compute_window(float scroll_y, float vh) {
         };
         first = locate(scroll_y);
         last = locate(scroll_y + vh);
+        seen_last = locate(bottom);
     }
     const int overscan = std::max(config_.overscan, 0);
     first_visible_ = std::clamp(first, 0, n - 1);
+    last_visible_ = std::clamp(seen_last, first_visible_, n - 1);
     window_first_ = std::max(first - overscan, 0);
     window_first_ = std::min(window_first_, n - 1);
     window_last_ = std::max(std::min(n - 1, last + overscan), window_first_);

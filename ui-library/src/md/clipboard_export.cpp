@@ -127,6 +127,19 @@ std::string escape_paragraph_lines(std::string_view text) {
     return out;
 }
 
+// A heading text that is only "#"s, or ends in a run of them after a blank,
+// would lose that run as the closing sequence: the run's first "#" is
+// escaped.
+std::string escape_closing_hashes(std::string text) {
+    const std::size_t last = text.find_last_not_of('#');
+    if (last == std::string::npos) {
+        text.insert(0, 1, '\\');
+    } else if (last + 1 < text.size() && (text[last] == ' ' || text[last] == '\t')) {
+        text.insert(last + 1, 1, '\\');
+    }
+    return text;
+}
+
 std::string write_block(ClipboardCursor& cursor, const Block& block);
 
 std::string write_block_list_markdown(ClipboardCursor& cursor, const std::vector<Block>& blocks,
@@ -265,7 +278,8 @@ std::string write_block(ClipboardCursor& cursor, const Block& block) {
                 cursor.take(SegmentKind::HeadingStart);
                 const std::string text = inline_runs_to_markdown(select_runs(cursor, b.runs), false);
                 if (text.empty()) return {};
-                return std::string(static_cast<std::size_t>(std::clamp(b.level, 1, 6)), '#') + " " + text;
+                return std::string(static_cast<std::size_t>(std::clamp(b.level, 1, 6)), '#') + " " +
+                       escape_closing_hashes(text);
             } else if constexpr (std::is_same_v<T, ParagraphBlock>) {
                 return escape_paragraph_lines(inline_runs_to_markdown(select_runs(cursor, b.runs), false));
             } else if constexpr (std::is_same_v<T, CodeBlock>) {

@@ -12,6 +12,7 @@
 
 #include "../element_renderer/draw_test_support.hpp"
 #include "../runtime/system_fixture.hpp"
+#include "../support/fake_image_loader.hpp"
 #include "../support/log_capture.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/texture_factory.hpp"
@@ -31,12 +32,9 @@ using ui2::ImageLoadStatus;
 using ui2::TextureHandle;
 using Bytes = std::vector<uint8_t>;
 using Event = ui2::AsyncImageLoader::LoadEvent;
-
-Bytes test_image(const std::string& name) {
-    std::ifstream in(std::string(KORVANE_TEST_DATA) + "/images/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using ui2_test::FakeTextureFactory;
+using ui2_test::LoaderFixture;
+using ui2_test::test_image;
 
 ui2::assets::ImageData pixels(int w, int h) {
     ui2::assets::ImageData image;
@@ -45,30 +43,6 @@ ui2::assets::ImageData pixels(int w, int h) {
     image.pixels.assign(static_cast<std::size_t>(w) * h * 4, 200);
     return image;
 }
-
-// Hands out handles and keeps the live ones; the calls listed fail.
-class FakeTextureFactory : public ui2::ITextureFactory {
-public:
-    std::set<uint32_t> live;
-    std::set<int> failing_calls;  // 0-based numbers of create_texture calls that fail
-    std::vector<ui2::assets::ImageData> made;
-    int calls = 0;
-
-    TextureHandle create_texture(const ui2::assets::ImageData& image) override {
-        if (failing_calls.count(calls++) != 0) return {};
-        made.push_back(image);
-        const TextureHandle t{next_++, 1};
-        live.insert(t.index);
-        return t;
-    }
-    void destroy_texture(TextureHandle t) override {
-        EXPECT_EQ(live.erase(t.index), 1u) << "texture " << t.index << " destroyed twice or never made";
-    }
-    bool is_live(TextureHandle t) const { return live.count(t.index) != 0; }
-
-private:
-    uint32_t next_ = 100;
-};
 
 class FakeAssets : public ui2::assets::IAssetProvider {
 public:
@@ -471,28 +445,6 @@ TEST_F(ImageTest, ACallbackMayDestroyTheElementItWasMadeFor) {
 }
 
 // ---- through the loader
-
-// Reads answered at once from a table; without threads the loader decodes
-// while the frame hands the reads out.
-struct LoaderFixture {
-    std::map<std::string, ui2::assets::ReadResult> files;
-    FakeTextureFactory factory;
-    std::unique_ptr<ui2::AsyncImageLoader> loader;
-
-    LoaderFixture() {
-        auto read = [this](std::string path, ui2::AsyncImageLoader::ReadCompletion done) {
-            const auto it = files.find(path);
-            done(it != files.end() ? it->second
-                                   : ui2::assets::ReadResult{ui2::assets::ReadStatus::not_found, {}, "not found"});
-        };
-        loader = std::make_unique<ui2::AsyncImageLoader>(factory, nullptr, 0, read, ui2::assets::SvgRasterOptions{},
-                                                         ui2::AsyncImageLoader::WakeFunction{});
-    }
-    // A few frames of the loader, enough for a read, its decode and its upload.
-    void frames(ui2::UIContext& ctx) {
-        for (int i = 0; i < 3; ++i) ui2::update_image_loads(ctx, *loader);
-    }
-};
 
 TEST_F(ImageTest, AnAsyncImageShowsThePlaceholderUntilItsLoadArrivesThenFadesIn) {
     LoaderFixture f;

@@ -16,6 +16,8 @@ TEST_F(VirtualListFixture, FixedRowsCoverTheViewAndFollowTheScroll) {
     frame();
     EXPECT_EQ(list->first_index(), 0);
     EXPECT_EQ(list->last_index(), 12);  // 10 visible + the one cut at the bottom + 2 overscan
+    EXPECT_EQ(list->first_visible(), 0);
+    EXPECT_EQ(list->last_visible(), 9) << "item 10 starts at the viewport's bottom edge";
     EXPECT_EQ(active_rows(), 13);
     EXPECT_FLOAT_EQ(ctx.trait<ui2::ScrollTrait>(container).content_size.y, 20000.0f);
     EXPECT_FLOAT_EQ(row_of(3).computed_position.x, 10.0f);
@@ -31,6 +33,8 @@ TEST_F(VirtualListFixture, FixedRowsCoverTheViewAndFollowTheScroll) {
     frame();
     EXPECT_EQ(list->first_index(), 0);
     EXPECT_EQ(list->last_index(), 14);
+    EXPECT_EQ(list->first_visible(), 2);
+    EXPECT_EQ(list->last_visible(), 12) << "50..250 shows items 2 to 12";
     EXPECT_EQ(list->element_for_index(5), kept);
     EXPECT_EQ(binds, (std::vector<int>{13, 14}));
     EXPECT_FLOAT_EQ(screen_top(5), 50.0f);
@@ -90,6 +94,7 @@ TEST_F(VirtualListFixture, EmptyListShowsNothing) {
     frame();
     EXPECT_EQ(list->first_index(), 0);
     EXPECT_EQ(list->last_index(), -1);
+    EXPECT_EQ(list->last_visible(), -1);
     EXPECT_EQ(active_rows(), 0);
     EXPECT_FLOAT_EQ(list->content_height(), 0.0f);
     EXPECT_EQ(list->index_at_offset(10.0f), 0);
@@ -257,6 +262,7 @@ TEST_F(VariableListTest, GrowthAboveTheFirstVisibleRowKeepsTheViewSteady) {
     frame();
     const int first = list->first_visible();
     ASSERT_EQ(first, 20);
+    EXPECT_EQ(list->last_visible(), 30) << "410..610 shows items 20 to 30";
     const float top = screen_top(first);
     // Item 19 sits in the overscan above the first visible row.
     heights[19] = 50.0f;

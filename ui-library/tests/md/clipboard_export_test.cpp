@@ -52,6 +52,11 @@ TEST(MdClipboardExport, WritesSelectedBlocks) {
     const CopyCase cases[] = {
         {"heading_level_3", only_block("### x *y*"), "", "", "### x *y*"},
         {"setext_heading_as_atx", only_block("T\n--"), "", "", "## T"},
+        // A closing sequence would swallow them.
+        {"heading_ending_in_hashes", only_block("## C \\#"), "", "", "## C \\#"},
+        {"heading_of_hashes_only", only_block("# \\#\\#"), "", "", "# \\##"},
+        {"heading_part_ending_in_a_hash", only_block("# a # b"), "a", "#", "# a \\#"},
+        {"hash_inside_a_heading_word", only_block("# C#"), "", "", "# C#"},
         {"tilde_fenced_code", only_block("```cpp\nl1\nl2\n```"), "", "", "~~~cpp\nl1\nl2\n~~~"},
         {"indented_code_fenced_too", only_block("    a\n    b"), "", "", "~~~\na\nb\n~~~"},
         {"code_with_tildes", only_block("```\n~~~~ x\n```"), "", "", "~~~~~\n~~~~ x\n~~~~~"},
@@ -142,6 +147,11 @@ std::string read_back_content(const std::string& markdown) {
 
 const char* const kRoundTripFixture =
     "# Heading *em* `code` and_under\n"
+    "\n"
+    "Sharp \\#\n"
+    "===\n"
+    "\n"
+    "### \\#\\#\n"
     "\n"
     "Para **bold** [link](/u) <https://x.y> ![img](i.png) &amp; \\*not\\* 1 < 2  \n"
     "after a break, caf\xC3\xA9 ~~gone~~ <u>under</u> <kbd>K</kbd>\n"

@@ -127,7 +127,9 @@ public:
     const VirtualListConfig& config() const noexcept { return config_; }
     // Rows whose content was laid out since construction.
     uint64_t row_layouts() const noexcept { return row_layouts_; }
+    // The items in the viewport, both inclusive; 0 and -1 when empty.
     int first_visible() const noexcept { return first_visible_; }
+    int last_visible() const noexcept { return last_visible_; }
     bool measuring() const noexcept { return measuring_; }
 
 private:
@@ -174,6 +176,7 @@ private:
     int32_t window_first_ = 0;
     int32_t window_last_ = -1;
     int32_t first_visible_ = 0;
+    int32_t last_visible_ = -1;
     int32_t prev_first_visible_ = 0;
     float pool_vh_ = -1.0f;
     float last_scroll_x_ = 0.0f;

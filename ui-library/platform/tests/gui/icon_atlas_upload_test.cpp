@@ -5,31 +5,16 @@
 #include <vector>
 
 #include "gl_surface.hpp"
+#include "registry_texture_factory.hpp"
 #include "ui2/infra/gles2/texture_registry.hpp"
 
 namespace {
 
 using gl_test::GlTest;
+using gl_test::RegistryFactory;
 using ui2::TextureHandle;
 using ui2::assets::ImageData;
 using ui2::infra::gles2::GLES2TextureRegistry;
-
-// The texture factory over one window's registry.
-class RegistryFactory : public ui2::ITextureFactory {
-public:
-    explicit RegistryFactory(GLES2TextureRegistry& registry) : registry_(registry) {}
-    TextureHandle create_texture(const ImageData& image) override {
-        if (image.width <= 0 || image.height <= 0 ||
-            image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-            return {};
-        }
-        return registry_.create_texture(image.width, image.height, image.pixels.data());
-    }
-    void destroy_texture(TextureHandle handle) override { registry_.destroy(handle); }
-
-private:
-    GLES2TextureRegistry& registry_;
-};
 
 // The texture's pixels, first uploaded row first.
 std::vector<uint8_t> read_texture(GLuint texture, int width, int height) {
