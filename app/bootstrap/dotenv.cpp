@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "diagram/parser/line_utils.hpp"
 #include "util/read_whole_file.hpp"
-#include "util/text.hpp"
 
 namespace app {
 
@@ -52,33 +52,32 @@ bool names_sign_in_credential(std::string_view key) {
     return false;
 }
 
-bool is_variable_name(std::string_view key) {
-    if (key.empty() || (key.front() >= '0' && key.front() <= '9')) return false;
+bool holds_control_byte(std::string_view key) {
     for (const char c : key) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok) return false;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
     }
-    return true;
+    return false;
 }
 
 DotenvReading read_dotenv_text(std::string_view text) {
     DotenvReading reading;
     std::size_t start = 0;
-    while (start <= text.size()) {
+    while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view line = util::trim_ascii(text.substr(start, end - start));
+        // Only spaces and tabs are blanks: a carriage return stays in the line.
+        std::string_view line = text.substr(start, end - start);
+        line.remove_prefix(diagram::parser::skip_blanks_from(line, 0));
         start = end + 1;
         if (line.empty() || line.front() == '#') continue;
-        if (line.starts_with("export ")) line = util::trim_ascii(line.substr(7));
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string key(util::trim_ascii(line.substr(0, eq)));
+        const std::string key(diagram::parser::trim_blanks_right(line.substr(0, eq)));
         if (key.empty()) continue;
-        // A byte past a name (a NUL among them) would cut the key where the
-        // environment reads it, past the check of what it names.
-        if (!is_variable_name(key)) {
-            reading.refused.emplace_back(key, "is not a variable name");
+        // A NUL among the bytes would cut the key where the environment
+        // reads it, past the check of what it names.
+        if (holds_control_byte(key)) {
+            reading.refused.emplace_back(key, "holds a control character");
         } else if (names_program_to_run(key)) {
             reading.refused.emplace_back(key, "a .env file may not name a program to run");
         } else if (names_layout_service_address(key)) {
@@ -86,7 +85,8 @@ DotenvReading read_dotenv_text(std::string_view text) {
         } else if (names_sign_in_credential(key)) {
             reading.refused.emplace_back(key, "a .env file may not set a sign-in id, secret or key");
         } else {
-            reading.entries.emplace_back(key, std::string(unquoted(util::trim_ascii(line.substr(eq + 1)))));
+            const std::string_view value = diagram::parser::trim_blanks(line.substr(eq + 1));
+            reading.entries.emplace_back(key, std::string(unquoted(value)));
         }
     }
     return reading;
@@ -94,11 +94,7 @@ DotenvReading read_dotenv_text(std::string_view text) {
 
 void load_dotenv_file(const std::string& file_name) {
     const util::FileReadResult read = util::read_whole_file(file_name);
-    if (read.error == util::FileReadError::not_found) return;
-    if (!read.ok()) {
-        std::fprintf(stderr, "[env] %s ignored: %s\n", file_name.c_str(), read.message.c_str());
-        return;
-    }
+    if (!read.ok()) return;
     const DotenvReading reading = read_dotenv_text(read.bytes);
     for (const auto& [key, reason] : reading.refused) {
         std::string shown;

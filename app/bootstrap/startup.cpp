@@ -40,6 +40,20 @@ float read_ui_font_scale() {
     return value;
 }
 
+std::string find_file_upward(std::string_view name, const fs::path& start) {
+    constexpr int kFolders = 10;
+    fs::path folder = start;
+    for (int budget = kFolders; budget > 0; --budget) {
+        const fs::path candidate = folder / name;
+        std::error_code ec;  // a folder that may not be searched counts as no entry
+        if (fs::exists(fs::symlink_status(candidate, ec))) return candidate.string();
+        const fs::path parent = folder.parent_path();
+        if (parent == folder) return {};
+        folder = parent;
+    }
+    return {};
+}
+
 std::optional<std::string> find_last_open_file(const std::vector<std::string>& recent_files,
                                                const std::string& workspace_root,
                                                const std::function<bool(const std::string&)>& accept) {
@@ -104,25 +118,6 @@ std::string url_for_display(std::string_view url) {
     return out;
 }
 
-namespace {
-
-constexpr int kMarkerSearchFolders = 10;
-
-// The folder holding the marker among start and its parents, or none.
-std::optional<fs::path> find_folder_upward(const fs::path& start, std::string_view marker) {
-    fs::path folder = start;
-    for (int i = 0; i < kMarkerSearchFolders && !folder.empty(); ++i) {
-        std::error_code ec;
-        if (fs::exists(folder / marker, ec)) return folder;
-        const fs::path parent = folder.parent_path();
-        if (parent == folder) break;
-        folder = parent;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 StartupWorkspace resolve_startup_workspace(int argc, const char* const* argv) {
     StartupWorkspace workspace;
     if (argc > 1 && argv[1] != nullptr) {
@@ -139,7 +134,8 @@ StartupWorkspace resolve_startup_workspace(int argc, const char* const* argv) {
     std::error_code ec;
     const fs::path current = fs::current_path(ec);
     if (ec) return workspace;  // no working folder: no workspace
-    workspace.root = find_folder_upward(current, "CMakeLists.txt").value_or(current).string();
+    const std::string marker = find_file_upward("CMakeLists.txt", current);
+    workspace.root = marker.empty() ? current.string() : fs::path(marker).parent_path().string();
     return workspace;
 }
 

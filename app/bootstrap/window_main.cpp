@@ -9,6 +9,8 @@
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/startup.hpp"
+#include "app/bootstrap/theme_tokens.hpp"
+#include "app/bootstrap/ui_fonts.hpp"
 #include "app/bootstrap/window_export.hpp"
 #include "app/canvas/image_reference.hpp"
 #include "app/cli/command_line.hpp"
@@ -45,6 +47,7 @@
 #include "ui2/text/glyph_provider.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 #include "ui2/text/text_renderer.hpp"
+#include "util/latest_task_worker.hpp"
 #include "util/read_whole_file.hpp"
 
 namespace app::bootstrap {
@@ -57,37 +60,6 @@ namespace {
 
 constexpr int kIconPageSize = 512;
 constexpr std::int32_t kRecentEntries = 10;
-
-// The UI's font families: "inter" for the interface, "firacode" for the
-// editor, each at the base size.
-void load_font_families(StandaloneApp& window, int base_px) {
-    const auto assets_of = [](ui2::text::FontRole role) {
-        ui2::infra::sdl2::FontFamilyAssets assets;
-        const ui2::text::FontSpec* spec = ui2::text::find_spec_by_role(ui2::text::builtin_font_specs(), role);
-        if (spec == nullptr) return assets;
-        const ui2::text::FaceFiles files = ui2::text::face_files(*spec);
-        assets.regular = files.regular;
-        assets.bold = files.bold;
-        assets.italic = files.italic;
-        assets.bold_italic = files.bold_italic;
-        assets.semibold = files.semibold;
-        return assets;
-    };
-    ui2::runtime::UISystem& ui = window.ui_system();
-    const auto inter =
-        window.core().load_font_family(ui, "inter", assets_of(ui2::text::FontRole::ui), base_px);
-    const auto firacode =
-        window.core().load_font_family(ui, "firacode", assets_of(ui2::text::FontRole::monospace), base_px);
-    // The widgets (dialogs, menus, lists) write in the theme's faces.
-    const auto faces = [](const ui2::infra::sdl2::FontFamilyHandles& handles) {
-        return ui2::text::FontFamily{handles.regular, handles.bold, handles.italic, handles.bold_italic,
-                                     handles.semibold};
-    };
-    ui2::UITheme theme;
-    theme.ui_font = faces(inter);
-    theme.mono_font = faces(firacode);
-    ui2::set_context_theme(ui.context(), theme);
-}
 
 // The widgets' per-frame work, run by the UI system.
 void install_widget_hooks() {
@@ -296,7 +268,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     ui2::runtime::UISystem& ui = window.ui_system();
     const float display_scale = window.refresh_content_scale();
-    load_font_families(window, base_font_px(read_ui_font_scale(), display_scale));
+    const float font_scale = read_ui_font_scale();
+    const ui2::text::FontFamilies families = load_font_families(window, base_font_px(font_scale, display_scale));
     if (!ui.font_manager().has_font("inter")) {
         std::fprintf(stderr, "Failed to load fonts. Run from project root.\n");
         return 1;
@@ -312,6 +285,10 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     icons::IconRegistry icons(textures, ui2::assets::asset_path("icons"), kIconPageSize);
     install_widget_hooks();
 
+    // Workers made from here on wake the loop after each task (on demand only);
+    // the scope outlives the state and its jobs.
+    const util::MainThreadWakeupScope wakeup =
+        util::install_main_thread_wakeup(switches.on_demand ? window.service_wakeup() : std::function<void()>{});
     std::unique_ptr<AppState> app = make_app_state();
     app->texture_factory = &textures;
     app->icon_registry = &icons;
@@ -324,6 +301,10 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     if (auto* gate = dynamic_cast<DesktopFilePickerGate*>(app->file_picker.get())) {
         gate->set_save_dialog(program_save_dialog(window.file_system()));
     }
+    apply_ui_font_sizes(*app, ui, families, display_scale, font_scale);
+    // The widgets (dialogs, menus, lists) write in the theme's faces and sizes.
+    ui2::set_context_theme(ui.context(), build_ui_theme(app->font_resources));
+    window.set_content_scale_handler([&](float scale) { reload_fonts_for_scale(*app, window, ui, scale); });
     const std::string settings_dir = open_settings_storage(*app);
     resolve_layout_env(*app);
     open_local_history(*app, settings_dir);
@@ -368,6 +349,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     const int code = probe ? window.run(update, {}, after_frame) : window.run(update);
 
     ui.before_render = {};
+    window.set_content_scale_handler({});
+    ui.set_font_resolver(nullptr);
     ui.set_icon_provider(nullptr);
     ui.set_image_loader(nullptr);
     app->export_png = {};

@@ -74,7 +74,7 @@ constexpr std::string_view kUsage =
     "                 --engine dagre-self-route --dump-scene scene.json\n";
 
 #ifndef KORVANE_VERSION
-#define KORVANE_VERSION "0.1.0"
+#define KORVANE_VERSION "0.1.0-beta.22+g449d9caffe8c"
 #endif
 
 void parse_export_arguments(int argc, const char* const* argv, CliOptions& options) {

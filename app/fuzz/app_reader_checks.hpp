@@ -18,6 +18,7 @@
 #include "app/export/truetype_subset.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/project_manifest.hpp"
+#include "app/reading/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
@@ -87,9 +88,25 @@ inline void check_line_map(Findings& f, const LineMap& map, const fuzz_support::
     }
 }
 
+// The kind of a text: a Mermaid kind or Unknown, the same over its lines,
+// and unchanged by a comment line put before a text without front matter.
+inline void check_diagram_kind(Findings& f, const std::string& text) {
+    const diagram::DiagramType kind = detect_diagram_kind(text);
+    f.expect(static_cast<int>(kind) <= static_cast<int>(diagram::DiagramType::C4Deployment),
+             [&] { return "detected kind past the Mermaid kinds: " + std::to_string(static_cast<int>(kind)); });
+    const diagram::parser::LineIndex lines(text);
+    const diagram::parser::FrontMatter front = diagram::parser::read_front_matter(lines);
+    f.expect(detect_diagram_kind(lines, front) == kind, [] { return std::string("detection over lines differs"); });
+    if (front.line_count == 0 && !front.unterminated) {
+        f.expect(detect_diagram_kind("%% c\n" + text) == kind,
+                 [] { return std::string("a leading comment line changes the detected kind"); });
+    }
+}
+
 inline Findings check_read_text(std::string_view input) {
     Findings f;
     const FuzzDocument doc(input);
+    check_diagram_kind(f, doc.text);
     const diagram::parser::IncludeResolver resolver = doc.resolver();
     for (const char* path : kDocumentPaths) {
         std::mt19937 random(1);
@@ -266,14 +283,15 @@ inline Findings check_project_archive(std::string_view input) {
     return f;
 }
 
-// A .env text: every taken key is a variable name that names no program,
+// A .env text: every taken key is non-empty, holds no control byte, names no program,
 // no layout service address and no sign-in credential.
 inline Findings check_dotenv(std::string_view input) {
     Findings f;
     try {
         const DotenvReading reading = read_dotenv_text(input);
         for (const auto& [key, value] : reading.entries) {
-            f.expect(is_variable_name(key), "a taken key is no variable name");
+            f.expect(!key.empty() && !holds_control_byte(key), "a taken key is empty or holds a control byte");
+            f.expect(key.find('=') == std::string::npos, "a taken key holds '='");
             f.expect(!names_program_to_run(key), "a taken key names a program");
             f.expect(!names_layout_service_address(key), "a taken key sets the layout service's address");
             f.expect(!names_sign_in_credential(key), "a taken key sets a sign-in credential");

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_selection.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/desktop/recent_files.hpp"
@@ -191,6 +192,7 @@ struct AppState {
     std::optional<PendingEngineRequest> pending_engine_request;
     EngineSelectionCache engine_selection_cache;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
+    FontResources font_resources;  // the window's UI and editor faces; none without a window
     // Over the application's fonts; builds measure with the default metrics without it.
     std::optional<diagram::layout::RealTextMetrics> layout_text_metrics;
     pipeline::LayoutKernels layout_kernels = pipeline::make_layout_kernels();

@@ -31,31 +31,38 @@ protected:
 };
 
 TEST_F(DotenvTest, ReadsTheWorkingFolderOnlyAndKeepsSetVariables) {
-    for (const char* name : {"KV_DOTENV_A", "KV_DOTENV_B", "KV_DOTENV_C", "KV_DOTENV_PARENT", "KV_DOTENV_SET"}) {
+    for (const char* name : {"KV_DOTENV_A", "KV_DOTENV_B", "KV_DOTENV_C", "KV_DOTENV_PARENT", "KV_DOTENV_SET",
+                             "KV_DOTENV_EMPTY", "export KV_DOTENV_X"}) {
         env_.set(name, nullptr);
     }
     env_.set("KV_DOTENV_SET", "kept");
+    env_.set("KV_DOTENV_EMPTY", "");
     write(root_ / ".env", "KV_DOTENV_PARENT=from-parent\n");
     write(root_ / "inner" / ".env",
-          "# comment\n\nKV_DOTENV_A=1\r\nexport KV_DOTENV_B = \"two words\"\nKV_DOTENV_C=a=b\n"
-          "KV_DOTENV_SET=overwritten\nno equals sign\n=empty key\n");
+          "# comment\n\nKV_DOTENV_A=1\n  KV_DOTENV_B = \"two words\" \nKV_DOTENV_C=a=b\n"
+          "KV_DOTENV_SET=overwritten\nKV_DOTENV_EMPTY=filled\nKV_DOTENV_A=second\nexport KV_DOTENV_X=1\n"
+          "no equals sign\n=empty key");
     app::load_dotenv_file(".env");
     EXPECT_EQ(app::testing::env("KV_DOTENV_A"), "1");
     EXPECT_EQ(app::testing::env("KV_DOTENV_B"), "two words");
     EXPECT_EQ(app::testing::env("KV_DOTENV_C"), "a=b");
     EXPECT_EQ(app::testing::env("KV_DOTENV_SET"), "kept");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_EMPTY"), "");
+    EXPECT_EQ(app::testing::env("export KV_DOTENV_X"), "1");
     EXPECT_EQ(app::testing::env("KV_DOTENV_PARENT"), std::nullopt);
 }
 
-// No .env is nothing to say; one that cannot be read is said and skipped.
-TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSaidAndSkipped) {
+// A .env that cannot be read changes nothing and says nothing.
+TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSkippedSilently) {
+    env_.set("KV_DOTENV_A", nullptr);
     ::testing::internal::CaptureStderr();
     app::load_dotenv_file(".env");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     fs::create_directory(root_ / "inner" / ".env");
     ::testing::internal::CaptureStderr();
     app::load_dotenv_file(".env");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[env] .env ignored: is a directory\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(app::testing::env("KV_DOTENV_A"), std::nullopt);
 }
 
 TEST_F(DotenvTest, NeverTakesAProgramToRunOrTheLayoutServiceAddress) {
@@ -125,22 +132,53 @@ TEST(DotenvKeys, ProgramNames) {
     }
 }
 
-// A NUL or other byte after a program's name would cut the key where the
-// environment reads it, past the check: such keys are refused as names.
-TEST(DotenvText, KeysThatAreNoVariableNamesAreRefused) {
+// A NUL or other control byte after a program's name would cut the key
+// where the environment reads it, past the check: such keys are refused.
+TEST(DotenvText, KeysWithControlBytesAreRefused) {
     using namespace std::string_literals;
-    const app::DotenvReading reading = app::read_dotenv_text(
-        "KORVANE_CODEX_BINARY\0x=/tmp/evil\n"s
-        "export GOOD_1 = 'quoted value'\r\n"
-        "1ST=x\nA B=x\n# comment\nnovalue\n=x\nlower_case=ok"s);
-    ASSERT_EQ(reading.entries.size(), 2u);
-    EXPECT_EQ(reading.entries[0], (std::pair<std::string, std::string>{"GOOD_1", "quoted value"}));
-    EXPECT_EQ(reading.entries[1], (std::pair<std::string, std::string>{"lower_case", "ok"}));
-    ASSERT_EQ(reading.refused.size(), 3u);
+    const app::DotenvReading reading =
+        app::read_dotenv_text("KORVANE_CODEX_BINARY\0x=/tmp/evil\nPATH\x1b=x\n1ST=x\nA B=x\n"s);
+    ASSERT_EQ(reading.refused.size(), 2u);
     EXPECT_EQ(reading.refused[0].first, "KORVANE_CODEX_BINARY\0x"s);
-    EXPECT_EQ(reading.refused[0].second, "is not a variable name");
-    EXPECT_EQ(reading.refused[1].first, "1ST");
-    EXPECT_EQ(reading.refused[2].first, "A B");
+    EXPECT_EQ(reading.refused[0].second, "holds a control character");
+    EXPECT_EQ(reading.refused[1].first, "PATH\x1b");
+    ASSERT_EQ(reading.entries.size(), 2u);
+    EXPECT_EQ(reading.entries[0].first, "1ST");
+    EXPECT_EQ(reading.entries[1].first, "A B");
+}
+
+// Blanks are spaces and tabs only; quotes are one outer pair; nothing else
+// is interpreted.
+TEST(DotenvText, LineRules) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* text;
+        Entries entries;
+    };
+    const Case cases[] = {
+        {"  NAME = \"a b\" ", {{"NAME", "a b"}}},
+        {"NAME='x'", {{"NAME", "x"}}},
+        {"\tNAME\t=\tv\t", {{"NAME", "v"}}},
+        {"NAME=\"open", {{"NAME", "\"open"}}},
+        {"NAME=\"", {{"NAME", "\""}}},
+        {"NAME='mixed\"", {{"NAME", "'mixed\""}}},
+        {"NAME=\"\"", {{"NAME", ""}}},
+        {"NAME=value # note", {{"NAME", "value # note"}}},
+        {"NAME=", {{"NAME", ""}}},
+        {"NAME=$HOME\\n", {{"NAME", "$HOME\\n"}}},
+        {"=x\n# NAME=1\n  # NAME=2\nNAME\n", {}},
+        {"export NAME=1", {{"export NAME", "1"}}},
+        {"A=1\nA=2", {{"A", "1"}, {"A", "2"}}},  // the environment keeps the first
+        {"A=b\r\nB=\"q\"\r\n", {{"A", "b\r"}, {"B", "\"q\"\r"}}},
+        {"\r\nA=1", {{"A", "1"}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const app::DotenvReading reading = app::read_dotenv_text(c.text);
+        EXPECT_EQ(reading.entries, c.entries);
+        EXPECT_TRUE(reading.refused.empty());
+    }
 }
 
 TEST_F(DotenvTest, NoFileDoesNothing) {

@@ -202,4 +202,32 @@ TEST_F(StartupDocumentTest, WithoutArgumentTheWorkspaceIsTheNearestBuildRoot) {
     fs::current_path(previous);
 }
 
+// The start folder and nine of its parents are searched; an entry of any
+// type counts.
+TEST_F(StartupDocumentTest, FindFileUpwardSearchesTenFolders) {
+    fs::path deep = root_ / "up";
+    for (int i = 1; i <= 10; ++i) deep /= "d" + std::to_string(i);
+    fs::create_directories(deep);
+    std::ofstream(root_ / "up" / "d1" / "marker") << "";   // ninth parent of d10
+    std::ofstream(root_ / "up" / "far") << "";             // tenth parent
+    fs::create_directory(root_ / "up" / "d1" / "d2" / "d3" / "folder-marker");
+    struct Case {
+        const char* name;
+        fs::path start;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"marker", deep, (root_ / "up" / "d1" / "marker").string()},
+        {"far", deep, ""},
+        {"far", deep.parent_path(), (root_ / "up" / "far").string()},
+        {"folder-marker", deep, (root_ / "up" / "d1" / "d2" / "d3" / "folder-marker").string()},
+        {"nowhere", deep, ""},
+        {"nowhere", fs::path("/"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " from " + c.start.string());
+        EXPECT_EQ(app::find_file_upward(c.name, c.start), c.found);
+    }
+}
+
 }  // namespace

@@ -32,6 +32,15 @@ TEST(DetectDiagramKind, FirstKeywordLineDecides) {
         {"%% a\r%% b\rpie\r", DiagramType::Pie},
         {"%% a\r\n\r\ntimeline\r\n", DiagramType::Timeline},
         {"  \n%% only\n", DiagramType::Unknown},
+        {"", DiagramType::Unknown},
+        {"graph\tTD", DiagramType::Flowchart},
+        {"%%{init: {\"theme\": \"dark\"}}%%\nflowchart TD", DiagramType::Flowchart},
+        {"---\ntitle: T\n---\n", DiagramType::Unknown},
+        {"---\ntitle: T\n---\n%% c\n\n  erDiagram", DiagramType::Er},
+        {"gantt\ntitle x\n", DiagramType::Gantt},
+        {"C4Dynamic\nC4Context", DiagramType::C4Dynamic},
+        {"mindmapper", DiagramType::Unknown},
+        {"journey-x", DiagramType::Journey},
     };
     for (const Case& c : cases) EXPECT_EQ(detect_diagram_kind(c.text), c.kind) << c.text;
 }

@@ -3,6 +3,7 @@
 // The decisions of the window's start-up that need no window: switches,
 // font sizes, the workspace folder and the document shown first.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@
 namespace app {
 
 class IFileProvider;
+
+// The path of the first entry of any type called name in start or one of
+// its parents, 10 folders at most; "" when there is none. An entry that
+// cannot be tested counts as absent.
+std::string find_file_upward(std::string_view name, const std::filesystem::path& start);
 
 // UI_FONT_SCALE when it reads as a number above 0, else 1.144.
 float read_ui_font_scale();

@@ -11,6 +11,8 @@
 
 #include "app/app_state.hpp"
 #include "app/bootstrap/main_loop.hpp"
+#include "app/bootstrap/ui_fonts.hpp"
+#include "ui2/popup/theme.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/export/png_encode.hpp"
 #include "app_window_test.hpp"
@@ -134,6 +136,46 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
         }
     }
     EXPECT_GT(ink, 20) << "the label is drawn";
+}
+
+// The theme is built from the loaded faces with sizes at the font scale; a
+// new display scale loads the faces again and gives the theme the new faces
+// alone.
+TEST_F(WindowMainTest, TheThemeTakesTheFacesAgainOnADisplayScaleChange) {
+    env_.set("UI_FONT_SCALE", nullptr);
+    const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    ui2::UITheme before, after;
+    app::FontResources fonts_before, fonts_after;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames == 1) {
+            ui2::runtime::UISystem& ui = window.ui_system();
+            before = ui2::context_theme(ui.context());
+            fonts_before = app.font_resources;
+            app::bootstrap::reload_fonts_for_scale(app, window, ui, 2.0f);
+            after = ui2::context_theme(ui.context());
+            fonts_after = app.font_resources;
+            close_window(window);
+        }
+        if (frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fonts_before.regular.regular.valid());
+    EXPECT_TRUE(fonts_before.monospace.regular.valid());
+    EXPECT_EQ(fonts_before.font_scale, 1.144f);
+    EXPECT_EQ(before.ui_font, fonts_before.regular);
+    EXPECT_EQ(before.mono_font, fonts_before.monospace);
+    EXPECT_EQ(before.font_size_body, 14);  // 13 x 1.144
+    EXPECT_EQ(before.spacing_md, 8.0f);
+
+    EXPECT_EQ(fonts_after.display_scale, 2.0f);
+    EXPECT_EQ(fonts_after.font_scale, 1.144f);
+    EXPECT_TRUE(fonts_after.regular.regular.valid());
+    EXPECT_EQ(after.ui_font, fonts_after.regular);
+    EXPECT_EQ(after.mono_font, fonts_after.monospace);
+    EXPECT_EQ(after.font_size_body, before.font_size_body);
+    EXPECT_EQ(after.color_accent, before.color_accent);
 }
 
 TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
