@@ -94,7 +94,12 @@ DotenvReading read_dotenv_text(std::string_view text) {
 
 void load_dotenv_file(const std::string& file_name) {
     const util::FileReadResult read = util::read_whole_file(file_name);
-    if (!read.ok()) return;
+    if (read.error == util::FileReadError::not_found) return;
+    // One that is there but cannot be read is named: its settings are not in force.
+    if (!read.ok()) {
+        std::fprintf(stderr, "[env] %s ignored: %s\n", file_name.c_str(), read.message.c_str());
+        return;
+    }
     const DotenvReading reading = read_dotenv_text(read.bytes);
     for (const auto& [key, reason] : reading.refused) {
         std::string shown;

@@ -52,8 +52,8 @@ TEST_F(DotenvTest, ReadsTheWorkingFolderOnlyAndKeepsSetVariables) {
     EXPECT_EQ(app::testing::env("KV_DOTENV_PARENT"), std::nullopt);
 }
 
-// A .env that cannot be read changes nothing and says nothing.
-TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSkippedSilently) {
+// No .env is nothing to say; one that cannot be read changes nothing and is said.
+TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSaidAndSkipped) {
     env_.set("KV_DOTENV_A", nullptr);
     ::testing::internal::CaptureStderr();
     app::load_dotenv_file(".env");
@@ -61,7 +61,7 @@ TEST_F(DotenvTest, AnEnvThatCannotBeReadIsSkippedSilently) {
     fs::create_directory(root_ / "inner" / ".env");
     ::testing::internal::CaptureStderr();
     app::load_dotenv_file(".env");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[env] .env ignored: is a directory\n");
     EXPECT_EQ(app::testing::env("KV_DOTENV_A"), std::nullopt);
 }
 
