@@ -84,7 +84,7 @@ TEST(DiagramState, MixedPartsKeepTheirKindAndFlowchartPart) {
     mixed.parts.push_back({"state", StateDiagramState{graph_of(3), {}}});
     mixed.parts.push_back({"er", ErState{graph_of(4), {}}});
     mixed.parts.push_back({"c4", C4State{graph_of(5), C4Kind::context, std::nullopt, {}}});
-    mixed.groups.push_back({"g1", "Group", 0, 0, 10, 10});
+    mixed.groups.push_back({"g1", "Group", {0, 0, 10, 10}});
 
     // The local history keeps copies of the live state.
     const DiagramState live = std::move(mixed);

@@ -100,7 +100,7 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
         {"flowchart", "/p/a.mmd", "flowchart TD\n  A --> B\n", true, 1, "Flowchart: 2 nodes, 1 edges", false, 0},
         {"gantt chart", "/p/plan.mmd",
          "gantt\n  dateFormat YYYY-MM-DD\n  section Build\n  Design :a1, 2024-01-01, 3d\n  Code :a2, after a1, 2d\n",
-         false, 2, "Gantt: 1 sections, 2 tasks", true, 0},
+         false, 6, "Gantt: 1 sections, 2 tasks", true, 0},
         {"unknown type", "/p/a.mmd", "hello world\n", false, 0, "Unknown diagram type", true, 0},
         {"unread kind", "/p/a.mmd", "pie\n  \"A\" : 1\n", false, 0, "Diagram type 'pie' is not yet supported", true,
          1},

@@ -121,10 +121,7 @@ struct MixedPart {
 struct MixedGroup {
     std::string element_id;
     std::string label;
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
+    ui2::Rect frame;
 };
 
 // Several diagrams of one view, each with its own state, in view order.
