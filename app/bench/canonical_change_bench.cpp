@@ -28,9 +28,10 @@ std::string thousand_node_flowchart() {
 }
 
 std::unique_ptr<app::AppState> open_flowchart() {
-    auto app = std::make_unique<app::AppState>("bench.mmd", "");
+    auto app = std::make_unique<app::AppState>();
+    app->active_path = "bench.mmd";
     app->document_text.text = thousand_node_flowchart();
-    app::UiStatusSink sink(&app->ui_state->status_message);
+    app::UiStatusSink sink(app->document_ui.status_text.get());
     app::rebuild_document(*app, nullptr, sink, app::RebuildMode::source_edit);
     return app;
 }

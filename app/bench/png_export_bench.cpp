@@ -81,7 +81,7 @@ void BM_PngExportFlowchart(benchmark::State& state) {
         return;
     }
     std::unique_ptr<app::AppState> app = app::make_app_state();
-    *app->diagram_state = grid_flowchart(static_cast<int>(state.range(0)));
+    app->diagram_state = app::FlowchartFamilyState{grid_flowchart(static_cast<int>(state.range(0)))};
     gles2::GLES2TextureRegistry registry;
     gles2::GLES2RenderBackend backend(registry);
     ui2::infra::GlyphAtlasBackendAdapter<gles2::GLES2TextureRegistry> adapter(registry);

@@ -42,7 +42,7 @@ void BM_FirstFrameOfAHundredNodeFlowchart(benchmark::State& state) {
         app::bootstrap::run_window(2, argv, [&](ui2::infra::sdl2_gles2::StandaloneApp& window, app::AppState& app) {
             if (seconds == 0.0) {
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                if (const auto* flowchart = std::get_if<app::FlowchartState>(app.diagram_state.get())) {
+                if (const auto* flowchart = app::graph_state_part(app.diagram_state)) {
                     nodes = flowchart->layout.nodes.size();
                 }
             }

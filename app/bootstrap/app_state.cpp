@@ -1,18 +1,59 @@
 #include "app/app_state.hpp"
 
-#include "app/pipeline/document_workspace.hpp"
-#include "app/pipeline/engine_provider.hpp"
-#include "ui2/assets/asset_provider.hpp"
-#include "ui2/assets/async_image_loader.hpp"
-#include "ui2/text/headless_text_stack.hpp"
+#include "app_state_storage.hpp"
 
 namespace app {
 
-AppState::AppState() = default;
-AppState::AppState(std::string document_path, std::string root)
-    : active_path(std::move(document_path)), project_root(std::move(root)) {}
-AppState::AppState(AppState&&) noexcept = default;
-AppState& AppState::operator=(AppState&&) noexcept = default;
+std::mt19937 seeded_random_engine() {
+    std::random_device device("default");
+    return std::mt19937(device());
+}
+
+AppState::AppState()
+    : storage(std::make_unique<AppStateStorage>()),
+      fonts(storage->fonts),
+      font_resources(storage->font_resources),
+      text_metrics(storage->text_metrics),
+      reactive(storage->reactive),
+      document_ui(storage->document_ui),
+      breadcrumbs(storage->breadcrumbs),
+      layout_notice(storage->layout_notice),
+      file_provider(storage->file_provider),
+      reading_host(storage->reading_host),
+      document_workspace(storage->document_workspace),
+      document_status(storage->document_status),
+      status_counters(storage->status_counters),
+      diagram_state(storage->diagram_state),
+      layout_request(storage->layout_request),
+      image_provider(storage->image_provider),
+      image_loader(storage->image_loader),
+      view(storage->view),
+      canvas_panel(storage->canvas_panel),
+      document_text(storage->document_text),
+      elk(storage->elk),
+      change_watcher(storage->change_watcher),
+      window_title(storage->window_title),
+      shared_file(storage->shared_file),
+      shared_project(storage->shared_project),
+      pending_engine_request(storage->pending_engine_request),
+      engine_selection_cache(storage->engine_selection_cache),
+      canvas_selection(storage->canvas_selection),
+      rng(storage->rng),
+      history(storage->history),
+      layout_services(storage->layout_services),
+      layout_context(storage->layout_context),
+      file_picker(storage->file_picker),
+      recent_files(storage->recent_files),
+      recent_projects(storage->recent_projects),
+      local_history_store(storage->local_history_store),
+      layout_settings(storage->layout_settings),
+      canonical(storage->canonical),
+      editor_document(storage->editor_document),
+      read_only_area(storage->read_only_area),
+      view_navigation(storage->view_navigation) {
+    document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
+}
+
 AppState::~AppState() = default;
 
 void LayoutSettings::force_engine(layout::LayoutEngineKind kind) {
@@ -30,7 +71,7 @@ std::unique_ptr<AppState> make_app_state() {
     auto state = std::make_unique<AppState>();
     state->fonts = std::make_unique<ui2::text::HeadlessTextStack>(ui2::text::builtin_font_specs(), nullptr);
     state->layout_context =
-        std::make_unique<pipeline::LayoutContext>(state->layout_kernels.edge_router_provider.get());
+        std::make_unique<pipeline::LayoutContext>(state->layout_services.edge_router_provider.get());
     return state;
 }
 

@@ -129,7 +129,7 @@ bool install_file_picker_and_storage(AppState& app, int argc, const char* const*
     std::printf("[storage] Backend: %s\n", "unavailable");
     const StartupWorkspace workspace = resolve_startup_workspace(argc, argv);
     app.workspace_root = workspace.root;
-    app.workspace_files = std::make_unique<project::DirectoryFileProvider>(workspace.root);
+    app.file_provider = std::make_unique<project::DirectoryFileProvider>(workspace.root);
     return workspace.names_path;
 }
 
@@ -137,7 +137,7 @@ std::string open_settings_storage(AppState&) { return settings_directory(); }
 
 void open_local_history(AppState& app, const std::string& settings_dir) {
     if (settings_dir.empty()) return;
-    app.local_history = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
+    app.local_history_store = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
 }
 
 void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path) {
@@ -156,7 +156,7 @@ void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bo
     }
     const std::vector<std::string> no_recent;
     const std::optional<std::string> first = startup_document(
-        workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.workspace_files.get());
+        workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.file_provider.get());
     if (first) open_document(app, *first);
 }
 
@@ -223,9 +223,9 @@ bool open_document(AppState& app, const std::string& path) {
     if (!read.ok()) {
         const std::string message = path + ": " + read.message;
         std::fprintf(stderr, "korvane-ide: %s\n", message.c_str());
-        app.ui_state->status_message.set(message);
+        app.document_ui.status_text->set(message);
         app.document_text.text.clear();
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
         return false;
     }
     app.document_text.text = read.bytes;
@@ -235,8 +235,8 @@ bool open_document(AppState& app, const std::string& path) {
         app.recent_files->add(path);
         app.recent_files->save();
     }
-    if (app.set_window_title) {
-        app.set_window_title(fs::path(path).filename().string() + " - korvane-ide");
+    if (app.window_title.set_title) {
+        app.window_title.set_title(fs::path(path).filename().string() + " - korvane-ide");
     }
     return true;
 }
@@ -293,8 +293,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     app->texture_factory = &textures;
     app->icon_registry = &icons;
     ui.set_icon_provider(&icons);
-    app->set_window_title = [sdl = window.window()](std::string_view text) {
-        SDL_SetWindowTitle(sdl, std::string(text).c_str());
+    app->window_title.set_title = [sdl = window.window()](const std::string& text) {
+        SDL_SetWindowTitle(sdl, text.c_str());
     };
 
     const bool names_path = install_file_picker_and_storage(*app, argc, argv);

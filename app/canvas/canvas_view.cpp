@@ -33,8 +33,7 @@ bool draws_generic_title(diagram::DiagramType kind, std::string_view title) noex
 }
 
 std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) {
-    if (!app.diagram_state) return std::nullopt;
-    if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+    if (const auto* flowchart = graph_state_part(app.diagram_state)) {
         std::optional<diagram::geometry::Bounds> bounds = drawing_bounds_of(*flowchart);
         if (!bounds) return std::nullopt;
         if (draws_generic_title(flowchart->kind, app.active_view_title))
@@ -42,7 +41,7 @@ std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) 
         return ContentBounds{{bounds->max_x - bounds->min_x, bounds->max_y - bounds->min_y},
                              {bounds->min_x, bounds->min_y}};
     }
-    if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+    if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
         // A chart without sections lays out empty: its bounds are empty too.
         const diagram::layout::gantt::GanttLayoutResult& layout = gantt->layout;
         const float min_x = std::min(layout.min_x, 0.0f);
@@ -61,9 +60,8 @@ ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size) {
 
 void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
                            const diagram::render::RenderViewport& viewport, int z, const RenderOptions& options) {
-    if (!app.diagram_state) return;
     const diagram::render::LabelImageRenderer* images = options.draw_image ? &options.draw_image : nullptr;
-    if (const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+    if (const auto* flowchart = graph_state_part(app.diagram_state)) {
         diagram::render::RenderCache cache;
         diagram::render::FlowchartRenderConfig config;
         config.image_drawer = images;
@@ -76,7 +74,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context,
             const diagram::render::TextCarrier carrier = diagram::render::make_text_carrier(context, config.label_settings());
             diagram::render::draw_diagram_title(context, app.active_view_title, *drawing, carrier, viewport, z);
         }
-    } else if (const auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+    } else if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
         diagram::render::RenderCache cache;
         diagram::render::GanttRenderStyle style;
         style.image_drawer = images;

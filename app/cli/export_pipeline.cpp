@@ -117,7 +117,7 @@ std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& a
 
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {
     if (engine) return layout::engine_is_elk(*engine);
-    const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* flowchart = graph_state_part(app.diagram_state);
     return flowchart != nullptr && layout::engine_is_elk(engine_choice_for_active_view(app, flowchart->kind).kind);
 }
 

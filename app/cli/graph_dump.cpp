@@ -40,7 +40,7 @@ std::string graph_dump_text(const diagram::DiagramGraph& graph) {
 }
 
 bool dump_graph_json(const AppState& app, const std::string& path, std::string& error, const std::string& source) {
-    const auto* state = app.diagram_state ? std::get_if<FlowchartState>(app.diagram_state.get()) : nullptr;
+    const auto* state = graph_state_part(app.diagram_state);
     if (state == nullptr) {
         error = "diagram type not supported by --dump-graph";
         return false;

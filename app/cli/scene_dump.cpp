@@ -58,7 +58,7 @@ std::optional<nlohmann::json> layout_meta_json(const diagram::layout::AppliedSpa
 }
 
 bool dump_scene_json(const AppState& app, const std::string& path, std::string& error, const std::string& source) {
-    const auto* state = app.diagram_state ? std::get_if<FlowchartState>(app.diagram_state.get()) : nullptr;
+    const auto* state = graph_state_part(app.diagram_state);
     if (state == nullptr) {
         error = "diagram type not supported by --dump-scene";
         return false;

@@ -87,12 +87,12 @@ RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request)
     // the build fails.
     std::optional<LayoutFailure> recorded = app.document_status.layout_failure;
     std::string engine_before = app.layout_engine;
-    DiagramState previous = std::move(*app.diagram_state);
+    DiagramState previous = std::move(app.diagram_state);
     set_layout_failure(app, std::nullopt);
     refresh_view_from_model(app);
 
     if (app.document_status.layout_failure) {
-        *app.diagram_state = std::move(previous);
+        app.diagram_state = std::move(previous);
         if (request.on_failure) request.on_failure();
         prune_stale_selection(app);
         refresh_layout_notices(app);

@@ -69,7 +69,7 @@ void edit_edge_relationship(AppState& app, ui2::UIContext* ui, std::uint32_t edg
 }
 
 std::string relationship_id_for_edge(const AppState& app, std::uint32_t edge_id) {
-    const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* flowchart = graph_state_part(app.diagram_state);
     if (flowchart == nullptr) return {};
     const diagram::DiagramEdge* edge = flowchart->graph.find_edge(edge_id);
     return edge != nullptr ? edge->relationship_id : std::string();

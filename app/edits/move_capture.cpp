@@ -42,7 +42,7 @@ std::optional<model::NodeLayout> fallback_layout(const DiagramState& state, std:
     record.w = box->width;
     record.h = box->height;
     record.has_position = true;
-    const auto* flowchart = std::get_if<FlowchartState>(&state);
+    const auto* flowchart = graph_state_part(state);
     record.has_size = flowchart != nullptr && is_flowchart_family(flowchart->kind);
     return record;
 }
@@ -50,11 +50,11 @@ std::optional<model::NodeLayout> fallback_layout(const DiagramState& state, std:
 std::optional<model::NodeLayout> layout_before(const AppState& app, const model::View* view,
                                                const std::string& element_id, std::string_view node_id) {
     if (const model::NodeLayout* stored = stored_layout(view, element_id)) return *stored;
-    return fallback_layout(*app.diagram_state, node_id);
+    return fallback_layout(app.diagram_state, node_id);
 }
 
 const FlowchartState* active_flowchart(const AppState& app) {
-    return std::get_if<FlowchartState>(app.diagram_state.get());
+    return graph_state_part(app.diagram_state);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void clear_stale_lock_seeds(const NodeEntries& before, NodeEntries& after) {
 }
 
 void raise_nodes_to_front(AppState& app, const std::vector<std::string>& node_ids) {
-    auto* state = std::get_if<FlowchartState>(app.diagram_state.get());
+    auto* state = graph_state_part(app.diagram_state);
     if (state == nullptr) return;
     std::vector<std::uint32_t> numbers;
     for (const std::string& node_id : node_ids) {

@@ -43,7 +43,7 @@ const std::string* find_node_element(const AppState& app, const model_bridge::Im
 }
 
 const std::string* element_ref_for_node(const AppState& app, std::string_view node_id) {
-    const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* flowchart = graph_state_part(app.diagram_state);
     return find_node_element(app, flowchart != nullptr ? &flowchart->node_elements : nullptr, node_id);
 }
 
@@ -58,7 +58,7 @@ bool node_has_element(const AppState& app, std::string_view node_id) {
 }
 
 std::optional<std::string> node_id_for_element(const AppState& app, std::string_view element_id) {
-    const auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* flowchart = graph_state_part(app.diagram_state);
     if (flowchart == nullptr) return std::nullopt;
     const auto shows = [&](const std::string& name) {
         const auto found = flowchart->node_elements.find(name);
@@ -88,7 +88,7 @@ std::optional<diagram::layout::NodeBox> graph_node_box(const FlowchartState& sta
 }
 
 std::optional<diagram::layout::NodeBox> laid_out_node_box(const DiagramState& state, std::string_view node_id) {
-    if (const auto* flowchart = std::get_if<FlowchartState>(&state)) return graph_node_box(*flowchart, node_id);
+    if (const auto* flowchart = graph_state_part(state)) return graph_node_box(*flowchart, node_id);
     return std::nullopt;
 }
 

@@ -15,13 +15,13 @@ void request_export_save(AppState& app, ui2::UIContext& ui, ExportSaveRequest re
     save.suggested_name = std::move(request.suggested_name);
     save.start_folder = std::move(request.start_folder);
     save.source_path = request.source_path.empty() ? app.active_path : std::move(request.source_path);
-    UiState* shown = app.ui_state.get();
+    ui2::Value<std::string>* shown = app.document_ui.status_text.get();
     app.file_picker->pick_save(app, ui, save, [shown](const FilePickerSaveResult& result) {
         if (shown == nullptr) return;
         switch (result.status) {
             case FilePickerSaveStatus::saved:
-            case FilePickerSaveStatus::saved_other: shown->status_message.set("Exported: " + result.path); break;
-            case FilePickerSaveStatus::failed: shown->status_message.set("Export failed: " + result.error); break;
+            case FilePickerSaveStatus::saved_other: shown->set("Exported: " + result.path); break;
+            case FilePickerSaveStatus::failed: shown->set("Export failed: " + result.error); break;
             case FilePickerSaveStatus::cancelled: break;
         }
     });

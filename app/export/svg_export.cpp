@@ -310,14 +310,14 @@ private:
 
 SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_remote_images) {
     SvgExportResult result;
-    if (!app.diagram_state || std::holds_alternative<std::monostate>(*app.diagram_state)) {
+    if (std::holds_alternative<std::monostate>(app.diagram_state)) {
         result.status = SvgExportStatus::no_diagram;
         result.message = "No diagram to export";
         return result;
     }
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     // A gantt chart without tasks is drawn as the empty chart it lays out as.
-    const bool chart = std::holds_alternative<GanttState>(*app.diagram_state);
+    const bool chart = std::holds_alternative<GanttState>(app.diagram_state);
     const auto drawable = [chart](float side) { return side > 0.0f || (chart && side == 0.0f); };
     if (!bounds || !drawable(bounds->size.x) || !drawable(bounds->size.y)) {
         result.status = SvgExportStatus::empty_layout;

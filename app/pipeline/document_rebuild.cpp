@@ -240,8 +240,8 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
-        *app.diagram_state = std::move(state);
-        app.active_view_title = std::get<GanttState>(*app.diagram_state).model.title;
+        app.diagram_state = std::move(state);
+        app.active_view_title = std::get<GanttState>(app.diagram_state).model.title;
         set_diagram_summary_status(app, kind, {});
     } else {
         std::string message = "Diagram type '";
@@ -277,7 +277,7 @@ void read_into_model(AppState& app, IPipelineStatusSink& sink, bool preview) {
     if (is_canonical_diagram_kind(reading.kind)) {
         // The canvas keeps the last good drawing while the errors are listed.
         if (!diagram::parser::has_error_diagnostic(app.document_status.diagnostics)) {
-            *app.diagram_state = std::monostate{};
+            app.diagram_state = std::monostate{};
         }
         refresh_status_line(app);
         return;
@@ -294,7 +294,7 @@ bool is_canonical_diagram_kind(DiagramType kind) noexcept {
 
 void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_view message,
                           std::vector<ParseError>&& diagnostics) {
-    *app.diagram_state = std::monostate{};
+    app.diagram_state = std::monostate{};
     app.active_view_title.clear();
     set_document_diagnostics(app, std::move(diagnostics));
     sink.set_status(message);
@@ -302,14 +302,14 @@ void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_
 
 void refresh_view_from_model(AppState& app) {
     if (!app.canonical.has_model || !app.canonical.document) {
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
         return;
     }
     const model::CanonicalDocument& document = *app.canonical.document;
     const model::View* view = document.find_view(app.canonical.active_view_id);
     if (view == nullptr && !document.views().empty()) view = &document.views().front();
     if (view == nullptr) {
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
         app.active_view_title.clear();
         return;
     }
@@ -325,20 +325,21 @@ void refresh_view_from_model(AppState& app) {
         };
         model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, image_size);
         state.graph = std::move(build.graph);
+        state.overrides = std::move(build.overrides);
         // The reading reported the unknown icons already.
         resolve_label_icons(state.graph, {}, nullptr);
         set_layout_failure(app, std::nullopt);
         try {
-            lay_out_flowchart(app, state, build.overrides, context);
+            lay_out_flowchart(app, state, state.overrides, context);
         } catch (const std::exception& error) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
         state.node_elements = std::move(build.element_of_name);
-        state.overrides = std::move(build.overrides);
-        *app.diagram_state = std::move(state);
+        const FlowchartSubtype subtype = flowchart_subtype_of(state.kind);
+        app.diagram_state = FlowchartFamilyState{std::move(state), subtype};
     } else {
         // Views of the other kinds are not drawn by this build.
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
     }
     build_canonical_summary(app, view->id, resolved);
 }
@@ -349,7 +350,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     if (is_image_path(path)) return;
 
     if (app.view_mode == ViewMode::plain_text) {
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
         app.canonical = CanonicalSlot{};
         reset_document_status(app);
         app.active_view_title.clear();
@@ -379,7 +380,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     }
     if (is_markdown_path(path)) {
         // Markdown documents are shown by their own view, not as a diagram.
-        *app.diagram_state = std::monostate{};
+        app.diagram_state = std::monostate{};
         app.active_view_title.clear();
         return;
     }
@@ -413,7 +414,7 @@ void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {
         return;
     }
     fallback.active_request = std::move(outcome);
-    UiStatusSink sink(&app.ui_state->status_message);
+    UiStatusSink sink(app.document_ui.status_text.get());
     rebuild_document(app, ui, sink, RebuildMode::view_refresh);
     fallback.active_request.reset();
     if (!succeeded && !app.document_status.layout_failure) {

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <random>
 
 #include "app/pipeline/engine_provider.hpp"
 #include "app/pipeline/engine_selection.hpp"
@@ -93,9 +92,8 @@ TextReading read_document_into_model(AppState& app, const std::string& path) {
     ReadingOptions options;
     options.created_ms = now_ms();
     options.document_path = path;
-    std::mt19937 random(std::random_device{}());
     const diagram::parser::IncludeResolver reader = make_include_reader(app.reading_host);
-    TextReading reading = read_and_adopt_text(app.document_text.text, path, options, random, reader);
+    TextReading reading = read_and_adopt_text(app.document_text.text, path, options, app.rng, reader);
 
     app.document_status.kind = reading.kind;
     set_document_diagnostics(app, std::vector<diagram::parser::ParseError>(reading.diagnostics));
@@ -112,23 +110,24 @@ TextReading read_document_into_model(AppState& app, const std::string& path) {
 void load_active_document(AppState& app, const std::string& path) {
     app.document_status = DocumentStatus{};
     app.canonical = CanonicalSlot{};
-    *app.diagram_state = std::monostate{};
+    app.diagram_state = std::monostate{};
     app.active_view_title.clear();
     if (is_text_document(path)) return;
 
     TextReading reading = read_document_into_model(app, path);
     if (reading.graph && is_flowchart_family(reading.kind)) {
-        FlowchartState state;
-        state.kind = reading.kind;
-        state.graph = std::move(reading.graph->graph);
-        app.active_view_title = state.graph.title;
-        *app.diagram_state = std::move(state);
+        FlowchartFamilyState state;
+        state.flowchart.kind = reading.kind;
+        state.subtype = flowchart_subtype_of(reading.kind);
+        state.flowchart.graph = std::move(reading.graph->graph);
+        app.active_view_title = state.flowchart.graph.title;
+        app.diagram_state = std::move(state);
     } else if (reading.gantt) {
         GanttState state;
         state.kind = reading.kind;
         state.model = std::move(reading.gantt->model);
         app.active_view_title = state.model.title;
-        *app.diagram_state = std::move(state);
+        app.diagram_state = std::move(state);
     }
 }
 
@@ -138,10 +137,10 @@ void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
     set_layout_failure(app, std::nullopt);
     app.document_status.layout_diagnostics.clear();
     try {
-        if (auto* flowchart = std::get_if<FlowchartState>(app.diagram_state.get())) {
+        if (auto* flowchart = graph_state_part(app.diagram_state)) {
             lay_out_flowchart(app, *flowchart, diagram::layout::LayoutOverrides{},
                               pipeline::make_build_context(app, flowchart->kind));
-        } else if (auto* gantt = std::get_if<GanttState>(app.diagram_state.get())) {
+        } else if (auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
             lay_out_gantt(app, *gantt, pipeline::make_build_context(app, gantt->kind));
         }
     } catch (const std::exception& error) {

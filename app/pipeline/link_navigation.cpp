@@ -13,7 +13,7 @@ bool navigate_link(AppState& app, ui2::UIContext& ui, std::string_view source_pa
         if (log_enabled(kLogWarn)) {
             log_message(kLogWarn, "document reference escapes the content boundary \xE2\x80\x94 refused");
         }
-        UiStatusSink sink(&app.ui_state->status_message);
+        UiStatusSink sink(app.document_ui.status_text.get());
         sink.set_status(boundary_refusal_message(content_boundary_for(app, source_path).kind));
         return false;
     }

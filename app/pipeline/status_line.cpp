@@ -4,18 +4,7 @@
 
 namespace app {
 
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
-
-void set_status_text(AppState& app, std::string text) { app.ui_state->status_message.set(std::move(text)); }
+void set_status_text(AppState& app, std::string text) { app.document_ui.status_text->set(std::move(text)); }
 
 void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view summary) {
     std::string text(diagram::diagram_type_display_name(kind));
@@ -36,12 +25,13 @@ std::string gantt_summary(const GanttState& state) {
 }
 
 void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::string fallback) {
-    std::visit(Overloaded{
-                   [&](const std::monostate&) { set_status_text(app, std::move(fallback)); },
-                   [&](const FlowchartState& state) { set_kind_status(app, kind, flowchart_summary(state)); },
-                   [&](const GanttState& state) { set_kind_status(app, kind, gantt_summary(state)); },
-               },
-               *app.diagram_state);
+    if (const FlowchartState* graph = graph_state_part(app.diagram_state)) {
+        set_kind_status(app, kind, flowchart_summary(*graph));
+    } else if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
+        set_kind_status(app, kind, gantt_summary(*gantt));
+    } else {
+        set_status_text(app, std::move(fallback));
+    }
 }
 
 diagram::DiagramType current_diagram_kind(const AppState& app) {
@@ -103,12 +93,6 @@ bool is_c4_view_type(model::ViewType type) noexcept {
            type == ViewType::C4Dynamic || type == ViewType::C4Deployment;
 }
 
-FlowchartState* graph_state_part(AppState& app) {
-    return std::visit(Overloaded{
-                          [](FlowchartState& state) -> FlowchartState* { return &state; },
-                          [](auto&) -> FlowchartState* { return nullptr; },
-                      },
-                      *app.diagram_state);
-}
+FlowchartState* graph_state_part(AppState& app) { return graph_state_part(app.diagram_state); }
 
 }  // namespace app

@@ -161,7 +161,7 @@ bool check_edit_blocked(AppState& app) {
 
 void flush_pending_rebuild(AppState& app, ui2::UIContext* ui) {
     if (!app.document_text.rebuild_pending) return;
-    UiStatusSink sink(&app.ui_state->status_message);
+    UiStatusSink sink(app.document_ui.status_text.get());
     rebuild_document(app, ui, sink, previewing_history(app) ? RebuildMode::history_preview : RebuildMode::source_edit);
     app.document_text.rebuild_pending = false;
 }

@@ -32,7 +32,7 @@ void show_view(AppState& app, std::string_view view_id) {
 }
 
 void rebuild_shown_view(AppState& app, ui2::UIContext& ui) {
-    UiStatusSink sink(&app.ui_state->status_message);
+    UiStatusSink sink(app.document_ui.status_text.get());
     rebuild_document(app, &ui, sink, RebuildMode::view_refresh);
     update_breadcrumbs(ui, app);
 }

@@ -4,11 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "app/bootstrap/change_watcher.hpp"
 #include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_selection.hpp"
 #include "app/desktop/file_picker_gate.hpp"
@@ -23,15 +25,9 @@
 #include "app/reading/include_reader.hpp"
 #include "app/settings/layout_settings.hpp"
 #include "app/storage/local_history.hpp"
-#include "diagram/diagram_type.hpp"
-#include "diagram/gantt/gantt_model.hpp"
-#include "diagram/graph.hpp"
-#include "diagram/layout/gantt_layout.hpp"
-#include "diagram/layout/layout_overrides.hpp"
-#include "diagram/layout/layout_result.hpp"
+#include "app/edits/diagram_state.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
-#include "model/bridge/flow_import_names.hpp"
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
@@ -53,34 +49,22 @@ namespace icons {
 class IconRegistry;
 }
 
-// A graph-based diagram (the flowchart family) with its layout.
-struct FlowchartState {
-    diagram::DiagramType kind = diagram::DiagramType::Flowchart;
-    diagram::DiagramGraph graph;
-    diagram::layout::LayoutResult layout;  // the one the canvas draws
-    model_bridge::ImportNameMap node_elements;  // canvas node id -> element id
-    diagram::layout::LayoutOverrides overrides;  // what the user placed by hand, by graph id
-};
-
-struct GanttState {
-    diagram::DiagramType kind = diagram::DiagramType::Gantt;
-    diagram::gantt::GanttDiagramModel model;
-    diagram::layout::gantt::GanttLayoutResult layout;
-};
-
-// The active document's diagram; monostate when there is none to draw.
-using DiagramState = std::variant<std::monostate, FlowchartState, GanttState>;
-
+// The document text as the editor last handed it over.
 struct DocumentSource {
     std::string text;
-    bool rebuild_pending = false;
+    std::string reference_text;  // what local history compares against
+    float seconds_since_change = 0.0f;
+    bool rebuild_pending = false;  // rebuilt a short while after the last change
 };
 
-// The status message the shell shows, in the reactive context its bindings
-// run in.
-struct UiState {
-    ui2::ReactiveContext reactive;
-    ui2::Value<std::string> status_message{reactive};
+// The status line of the active document; its text lives in the state's
+// reactive context.
+struct DocumentUi {
+    std::unique_ptr<ui2::Value<std::string>> status_text;  // made with the state
+};
+
+struct WindowTitle {
+    std::function<void(const std::string&)> set_title;  // empty without a window
 };
 
 // How the active document is shown.
@@ -155,77 +139,88 @@ struct EditorDocument {
     bool unsaved = false;  // set by edits, cleared by saving
 };
 
-// The application's state, as far as the services built so far read it.
+// The record that holds nearly all of the application state; only
+// app_state.cpp needs its definition.
+struct AppStateStorage;
+
+// The application's state: one per run, made by the window start-up and by
+// each command, and reached only from the thread that made it. Its members
+// live in one heap record and are reached through the references below; a
+// few scalars, strings, pointers and callbacks are held directly. Members
+// are destroyed in reverse order, so everything a member refers to is
+// declared before it.
 struct AppState {
-    std::string active_path;  // empty when no document is open
-    std::string project_root;          // empty when no project is open
+    std::unique_ptr<AppStateStorage> storage;
 
-    DocumentSource document_text;
-    ViewMode view_mode = ViewMode::diagram;
-    DocumentStatus document_status;
-    StatusCounters status_counters;
-    CanonicalSlot canonical;
-    model::command::CommandHistory history;  // of the canonical document
-    std::uint32_t last_edit_target = 0;  // 0: the last edit went to history
-    EditorDocument editor_document;
-    ReadOnlyArea read_only_area;
-    bool previewing_local_history = false;  // a past version is shown read-only
-    std::shared_ptr<DiagramState> diagram_state = std::make_shared<DiagramState>();
-    std::string layout_engine;  // "restored": stored positions, no engine run
-    std::string active_view_title;
-    DocumentLayoutRequest layout_request;
-    LayoutFallbackState elk;
-    std::string layout_notice;  // the shell's layout notice line
-    CanvasViewport view;
-    CanvasPanel canvas_panel;
-    CanvasSelection canvas_selection;
-    std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
-    ViewNavigationState view_navigation;
-    BreadcrumbState breadcrumbs;
-    SharedFileView shared_file;
-    SharedProjectView shared_project;
-    // Opens documents and keeps the document-level history; null without a window.
-    std::unique_ptr<IDocumentWorkspace> document_workspace;
-    bool document_mutation_in_progress = false;  // edits of the document wait for it
-
-    LayoutSettings layout_settings;
-    std::optional<PendingEngineRequest> pending_engine_request;
-    EngineSelectionCache engine_selection_cache;
-    std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
-    FontResources font_resources;  // the window's UI and editor faces; none without a window
+    std::unique_ptr<ui2::text::HeadlessTextStack>& fonts;
+    FontResources& font_resources;  // the window's UI and editor faces; none without a window
     // Over the application's fonts; builds measure with the default metrics without it.
-    std::optional<diagram::layout::RealTextMetrics> layout_text_metrics;
-    pipeline::LayoutKernels layout_kernels = pipeline::make_layout_kernels();
-    // Over the kernels' router provider; destroyed before the kernels.
-    std::unique_ptr<pipeline::LayoutContext> layout_context;
-    ReadingHost reading_host;  // the file provider that includes read through
+    std::optional<diagram::layout::RealTextMetrics>& text_metrics;
+    // The context the state's reactive values live in.
+    ui2::ReactiveContext& reactive;
+    DocumentUi& document_ui;
+    BreadcrumbState& breadcrumbs;
+    std::string& layout_notice;  // the shell's layout notice line
+    std::unique_ptr<IFileProvider>& file_provider;  // over workspace_root; null without a window
+    ReadingHost& reading_host;  // the file provider that includes read through
+    // Opens documents and keeps the document-level history; null without a window.
+    std::unique_ptr<IDocumentWorkspace>& document_workspace;
+    DocumentStatus& document_status;
+    StatusCounters& status_counters;
+    DiagramState& diagram_state;  // of the active view; empty until a build fills it
+    DocumentLayoutRequest& layout_request;
     // Owning; replacing it destroys the old provider. Null: none installed.
-    std::unique_ptr<ui2::assets::IAssetProvider> image_provider;
+    std::unique_ptr<ui2::assets::IAssetProvider>& image_provider;
+    // Images drawn by reference, over texture_factory; null until the window makes it.
+    std::unique_ptr<ui2::AsyncImageLoader>& image_loader;
+    CanvasViewport& view;
+    CanvasPanel& canvas_panel;
+    DocumentSource& document_text;
+    LayoutFallbackState& elk;
+    ExternalChangeWatcher& change_watcher;  // of the active document's file
+    WindowTitle& window_title;
+    SharedFileView& shared_file;
+    SharedProjectView& shared_project;
+    std::optional<PendingEngineRequest>& pending_engine_request;
+    EngineSelectionCache& engine_selection_cache;
+    CanvasSelection& canvas_selection;
+    std::mt19937& rng;  // seeded once, from the platform's entropy source
+    model::command::CommandHistory& history;  // of the canonical document
+    pipeline::LayoutKernels& layout_services;
+    // Over the router provider of layout_services; destroyed before it.
+    std::unique_ptr<pipeline::LayoutContext>& layout_context;
+    // The window's save picker; the null gate without a window.
+    std::unique_ptr<IFilePickerGate>& file_picker;
+    // Recent files and projects of the settings folder; null when there is none.
+    std::unique_ptr<project::RecentFilesList>& recent_files;
+    std::unique_ptr<project::RecentProjectsList>& recent_projects;
+    // In the settings folder; null when there is none.
+    std::unique_ptr<local_history::LocalHistoryPersistence>& local_history_store;
+    LayoutSettings& layout_settings;
+    CanonicalSlot& canonical;
+    EditorDocument& editor_document;
+    ReadOnlyArea& read_only_area;
+    ViewNavigationState& view_navigation;
+
+    ViewMode view_mode = ViewMode::diagram;
+    std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
     // The window's; both outlive the state. Null without a window.
     ui2::ITextureFactory* texture_factory = nullptr;
     icons::IconRegistry* icon_registry = nullptr;
-    // Images drawn by reference, over texture_factory; null until the window
-    // makes it.
-    std::unique_ptr<ui2::AsyncImageLoader> image_loader;
-    std::unique_ptr<UiState> ui_state = std::make_unique<UiState>();
-
-    // The window's save picker; the null gate without a window.
-    std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
+    bool document_mutation_in_progress = false;  // edits of the document wait for it
+    std::uint32_t last_edit_target = 0;          // 0: the last edit went to history
+    bool previewing_local_history = false;       // a past version is shown read-only
+    std::string active_path;     // empty when no document is open
     std::string workspace_root;  // the folder the window works in
-    std::unique_ptr<IFileProvider> workspace_files;  // over workspace_root; null without a window
-    // Recent files and projects of the settings folder; null when there is none.
-    std::unique_ptr<project::RecentFilesList> recent_files;
-    std::unique_ptr<project::RecentProjectsList> recent_projects;
-    // In the settings folder; null when there is none.
-    std::unique_ptr<local_history::LocalHistoryPersistence> local_history;
-    std::function<void(std::string_view)> set_window_title;  // empty without a window
-    std::function<ExportHookResult()> export_png;             // empty without a window
+    std::string project_root;    // empty when no project is open
+    std::string active_view_title;
+    std::string layout_engine;  // "restored": stored positions, no engine run
+    std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;
 
     AppState();
-    AppState(std::string document_path, std::string root);
-    AppState(AppState&&) noexcept;
-    AppState& operator=(AppState&&) noexcept;
+    AppState(const AppState&) = delete;
+    AppState& operator=(const AppState&) = delete;
     ~AppState();
 
     // A location moved in counts as a request even when it is the one held.

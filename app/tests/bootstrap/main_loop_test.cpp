@@ -13,7 +13,7 @@ std::unique_ptr<app::AppState> with_node(const ui2::Rect& box) {
     const std::uint32_t id = flowchart.graph.add_node(std::move(node));
     flowchart.layout.nodes[id] = {box.x, box.y, box.width, box.height};
     flowchart.layout.laid_out = true;
-    *app->diagram_state = std::move(flowchart);
+    app->diagram_state = app::FlowchartFamilyState{std::move(flowchart)};
     return app;
 }
 

@@ -51,7 +51,7 @@ protected:
         app::load_active_document(*app_, path);
         app::layout_active_document(*app_, app::restore_document_layout(*app_, path));
     }
-    std::string status() { return app_->ui_state->status_message.get(); }
+    std::string status() { return app_->document_ui.status_text->get(); }
 
     fs::path folder_;
     std::unique_ptr<app::AppState> app_;

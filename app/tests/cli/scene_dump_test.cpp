@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <fstream>
+#include <memory>
 
 #include "util/json_text.hpp"
 
@@ -10,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-app::AppState two_nodes(model::NodeShape second_shape, bool with_spacing) {
-    app::AppState app;
+std::unique_ptr<app::AppState> two_nodes(model::NodeShape second_shape, bool with_spacing) {
+    auto app = std::make_unique<app::AppState>();
     app::FlowchartState state;
     for (const char* name : {"A", "B"}) {
         diagram::DiagramNode node;
@@ -29,7 +30,7 @@ app::AppState two_nodes(model::NodeShape second_shape, bool with_spacing) {
     state.layout.edge_routes[1] = {{40, 36}, {40, 100}};
     state.layout.laid_out = true;
     if (with_spacing) state.layout.applied_spacing = diagram::layout::AppliedSpacing{35, 42, 0, 25, 0.1f, {}};
-    *app.diagram_state = std::move(state);
+    app->diagram_state = app::FlowchartFamilyState{std::move(state)};
     return app;
 }
 
@@ -38,10 +39,10 @@ TEST(SceneDump, Refusals) {
     const fs::path path = fs::temp_directory_path() / ("korvane-scene-" + std::to_string(::getpid()) + ".json");
     EXPECT_FALSE(app::cli::dump_scene_json(app::AppState{}, path.string(), error, ""));
     EXPECT_EQ(error, "diagram type not supported by --dump-scene");
-    EXPECT_FALSE(app::cli::dump_scene_json(two_nodes(model::NodeShape::Bar, true), path.string(), error, ""));
+    EXPECT_FALSE(app::cli::dump_scene_json(*two_nodes(model::NodeShape::Bar, true), path.string(), error, ""));
     EXPECT_EQ(error, "--dump-scene: the product does not route a graph with a fork/join bar (the engine's geometry "
                      "stands), so it has no scene to dump");
-    EXPECT_FALSE(app::cli::dump_scene_json(two_nodes(model::NodeShape::Rect, false), path.string(), error, ""));
+    EXPECT_FALSE(app::cli::dump_scene_json(*two_nodes(model::NodeShape::Rect, false), path.string(), error, ""));
     EXPECT_EQ(error, "layout did not record applied spacing \xE2\x80\x94 scene has no proven layout identity");
     EXPECT_FALSE(fs::exists(path));
 }
@@ -69,7 +70,7 @@ TEST(SceneDump, MetaHashCoversTheSpacingAndEngineOnly) {
 TEST(SceneDump, WritesTheSceneWithMetaAndColumnPass) {
     const fs::path path = fs::temp_directory_path() / ("korvane-scene-ok-" + std::to_string(::getpid()) + ".json");
     std::string error;
-    ASSERT_TRUE(app::cli::dump_scene_json(two_nodes(model::NodeShape::Rect, true), path.string(), error, "")) << error;
+    ASSERT_TRUE(app::cli::dump_scene_json(*two_nodes(model::NodeShape::Rect, true), path.string(), error, "")) << error;
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(path);
@@ -90,7 +91,7 @@ TEST(SceneDump, ADigestThatFailsFailsTheDump) {
     const std::optional<std::string> digest = app::cli::sha256_hex("abc");
     const std::optional<nlohmann::json> meta =
         app::cli::layout_meta_json(diagram::layout::AppliedSpacing{35, 42, 0, 25, 0.1f, {}}, "dagre");
-    const bool dumped = app::cli::dump_scene_json(two_nodes(model::NodeShape::Rect, true), path.string(), error, "");
+    const bool dumped = app::cli::dump_scene_json(*two_nodes(model::NodeShape::Rect, true), path.string(), error, "");
     ASSERT_EQ(EVP_set_default_properties(nullptr, ""), 1);
     EXPECT_EQ(digest, std::nullopt);
     EXPECT_EQ(meta, std::nullopt);

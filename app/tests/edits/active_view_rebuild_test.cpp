@@ -23,7 +23,7 @@ TEST(ActiveViewRebuild, WithoutAViewNothingChanges) {
 TEST(ActiveViewRebuild, AFailedBuildPutsThePreviousStateBackAndRunsTheCallbackOnce) {
     auto open = open_document(kCommentedFlowchart);
     AppState& app = *open.app;
-    const std::size_t nodes = std::get<FlowchartState>(*app.diagram_state).layout.nodes.size();
+    const std::size_t nodes = (*graph_state_part(app.diagram_state)).layout.nodes.size();
     open.engines->fail = true;
     int failures = 0;
     RebuildRequest request(RebuildReason::canonical_change);
@@ -31,7 +31,7 @@ TEST(ActiveViewRebuild, AFailedBuildPutsThePreviousStateBackAndRunsTheCallbackOn
 
     EXPECT_EQ(rebuild_active_view(app, request), RebuildOutcome::failed);
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(std::get<FlowchartState>(*app.diagram_state).layout.nodes.size(), nodes);
+    EXPECT_EQ((*graph_state_part(app.diagram_state)).layout.nodes.size(), nodes);
     EXPECT_TRUE(app.document_status.layout_failure);
 
     open.engines->fail = false;

@@ -24,7 +24,7 @@ constexpr std::string_view kRenamedFlowchart =
     "    B --> C[Done]\n";
 
 const FlowchartState& flowchart_of(const AppState& app) {
-    const auto* state = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* state = graph_state_part(app.diagram_state);
     EXPECT_NE(state, nullptr);
     return *state;
 }

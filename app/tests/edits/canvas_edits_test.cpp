@@ -35,7 +35,7 @@ TEST(CanvasEdits, ANodeOrNoteEditChangesTheElementItShows) {
 TEST(CanvasEdits, AnEdgeEditChangesItsRelationship) {
     auto open = open_document(kCommentedFlowchart);
     AppState& app = *open.app;
-    const auto& graph = std::get<FlowchartState>(*app.diagram_state).graph;
+    const auto& graph = (*graph_state_part(app.diagram_state)).graph;
     ASSERT_EQ(graph.edges.size(), 2u);
     edit_edge_relationship(app, nullptr, graph.edges[1].id,
                            [](model::Relationship& relationship) { relationship.label = "yes"; });

@@ -52,12 +52,13 @@ struct OpenDocument {
 
 inline OpenDocument open_document(std::string_view text, std::string path = "flow.mmd") {
     OpenDocument open;
-    open.app = std::make_unique<AppState>(std::move(path), "");
-    auto engines = std::make_unique<SwitchableEngines>(std::move(open.app->layout_kernels.engine_provider));
+    open.app = std::make_unique<AppState>();
+    open.app->active_path = std::move(path);
+    auto engines = std::make_unique<SwitchableEngines>(std::move(open.app->layout_services.engine_provider));
     open.engines = engines.get();
-    open.app->layout_kernels.engine_provider = std::move(engines);
+    open.app->layout_services.engine_provider = std::move(engines);
     open.app->document_text.text = std::string(text);
-    UiStatusSink sink(&open.app->ui_state->status_message);
+    UiStatusSink sink(open.app->document_ui.status_text.get());
     rebuild_document(*open.app, nullptr, sink, RebuildMode::source_edit);
     return open;
 }

@@ -24,7 +24,7 @@ TEST(HistoryNavigation, UndoAndRedoGiveBackTheUsersText) {
 
     EXPECT_EQ(undo(app, nullptr), EditResult::Applied);
     EXPECT_EQ(app.document_text.text, kCommentedFlowchart);
-    EXPECT_EQ(std::get<FlowchartState>(*app.diagram_state).graph.find_node_by_name("B")->label, "Check");
+    EXPECT_EQ((*graph_state_part(app.diagram_state)).graph.find_node_by_name("B")->label, "Check");
     EXPECT_EQ(redo(app, nullptr), EditResult::Applied);
     EXPECT_EQ(app.document_text.text, edited);
     EXPECT_EQ(undo(app, nullptr), EditResult::Applied);

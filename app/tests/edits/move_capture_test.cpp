@@ -13,7 +13,7 @@ using testing::open_document;
 constexpr std::string_view kThreeNodes = "flowchart TD\n    A --> B\n    B --> C\n";
 
 model::View& active_view(AppState& app) { return *app.canonical.document->find_mutable_view(app.canonical.active_view_id); }
-FlowchartState& flowchart_of(AppState& app) { return std::get<FlowchartState>(*app.diagram_state); }
+FlowchartState& flowchart_of(AppState& app) { return (*graph_state_part(app.diagram_state)); }
 std::uint32_t graph_id(AppState& app, std::string_view name) {
     return flowchart_of(app).graph.find_node_by_name(name)->id;
 }
@@ -112,7 +112,7 @@ TEST(MoveCapture, ALockSeedGoesOnlyWhenPlaceOrSizeChanged) {
 TEST(MoveCapture, OutsideAGraphNothingIsCaptured) {
     auto open = open_document(kThreeNodes);
     AppState& app = *open.app;
-    *app.diagram_state = GanttState{};
+    app.diagram_state = GanttState{};
     EXPECT_TRUE(capture_layout_after(app, {"A"}, true).empty());
     EXPECT_TRUE(snapshot_position_overrides(app).empty());
 }

@@ -64,11 +64,11 @@ TEST(NodeIdentity, WithoutAGraphOnlyNoteIdsResolve) {
     auto open = open_document("flowchart TD\n    A --> B\n");
     AppState& app = *open.app;
     const std::string a = element_named(app, "A");
-    *app.diagram_state = GanttState{};
+    app.diagram_state = GanttState{};
     EXPECT_EQ(element_id_for_node(app, "A"), std::nullopt);
     EXPECT_EQ(element_id_for_node(app, "__note_" + a), a);
     EXPECT_EQ(node_id_for_element(app, a), std::nullopt);
-    EXPECT_EQ(laid_out_node_box(*app.diagram_state, "A"), std::nullopt);
+    EXPECT_EQ(laid_out_node_box(app.diagram_state, "A"), std::nullopt);
 }
 
 // Two nodes show one element: the answer is the first in graph order,
@@ -85,7 +85,7 @@ TEST(NodeIdentity, NodeOfAnElementIsTheFirstInGraphOrder) {
     state.graph.rebuild_indexes();
     for (const char* name : {"alpha", "mid", "zeta", "hidden"}) state.node_elements.emplace(name, "e1");
     state.node_elements.emplace("other", "e2");
-    *app.diagram_state = std::move(state);
+    app.diagram_state = FlowchartFamilyState{std::move(state)};
 
     EXPECT_EQ(node_id_for_element(app, "e1"), "zeta");
     EXPECT_EQ(node_id_for_element(app, "e2"), "other");  // not drawn, but mapped
@@ -99,10 +99,10 @@ TEST(NodeIdentity, NodesAndGroupsMapBackToTheirCanvasIds) {
         SCOPED_TRACE(name);
         EXPECT_EQ(node_id_for_element(app, element_named(app, name)), name);
     }
-    const std::optional<diagram::layout::NodeBox> box = laid_out_node_box(*app.diagram_state, "A");
+    const std::optional<diagram::layout::NodeBox> box = laid_out_node_box(app.diagram_state, "A");
     ASSERT_TRUE(box);
     EXPECT_GT(box->width, 0.0f);
-    EXPECT_EQ(laid_out_node_box(*app.diagram_state, "S"), std::nullopt);
+    EXPECT_EQ(laid_out_node_box(app.diagram_state, "S"), std::nullopt);
 }
 
 }  // namespace

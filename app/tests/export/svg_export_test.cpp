@@ -12,15 +12,15 @@ namespace {
 
 namespace ex = app::export_utils;
 
-app::AppState with_node_box(diagram::layout::NodeBox box) {
-    app::AppState app;
+std::unique_ptr<app::AppState> with_node_box(diagram::layout::NodeBox box) {
+    auto app = std::make_unique<app::AppState>();
     app::FlowchartState state;
     diagram::DiagramNode node;
     node.name = "A";
     state.graph.add_node(std::move(node));
     state.layout.nodes[1] = box;
     state.layout.laid_out = true;
-    *app.diagram_state = std::move(state);
+    app->diagram_state = app::FlowchartFamilyState{std::move(state)};
     return app;
 }
 
@@ -32,17 +32,17 @@ TEST(SvgExport, NothingToDrawIsRefused) {
     EXPECT_TRUE(no_diagram.svg.empty());
 
     for (const diagram::layout::NodeBox box : {diagram::layout::NodeBox{0, 0, 0, 40}, diagram::layout::NodeBox{}}) {
-        const ex::SvgExportResult empty = ex::export_diagram_to_svg_string(with_node_box(box), false);
+        const ex::SvgExportResult empty = ex::export_diagram_to_svg_string(*with_node_box(box), false);
         EXPECT_EQ(empty.status, ex::SvgExportStatus::empty_layout);
         EXPECT_EQ(empty.message, "Diagram has empty layout");
     }
     app::AppState unlaid;
-    *unlaid.diagram_state = app::FlowchartState{};
+    unlaid.diagram_state = app::FlowchartFamilyState{};
     EXPECT_EQ(ex::export_diagram_to_svg_string(unlaid, false).status, ex::SvgExportStatus::empty_layout);
 }
 
 TEST(SvgExport, DocumentIsTheBoundsWithAMargin) {
-    const ex::SvgExportResult result = ex::export_diagram_to_svg_string(with_node_box({-10, 5, 100, 50}), false);
+    const ex::SvgExportResult result = ex::export_diagram_to_svg_string(*with_node_box({-10, 5, 100, 50}), false);
     ASSERT_TRUE(result.ok()) << result.message;
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string(result.svg.c_str()));
@@ -73,7 +73,7 @@ TEST(SvgExport, TranslucentGroupIsOneGroupAtItsOpacity) {
     state.layout.nodes[ids[2]] = {200, 40, 80, 40};
     state.layout.subgraph_boxes[g] = {150, 0, 210, 100};
     state.layout.laid_out = true;
-    *app.diagram_state = std::move(state);
+    app.diagram_state = app::FlowchartFamilyState{std::move(state)};
 
     const ex::SvgExportResult result = ex::export_diagram_to_svg_string(app, false);
     ASSERT_TRUE(result.ok()) << result.message;
@@ -108,13 +108,14 @@ TEST(SvgExport, ImagesAreReadWithoutAnApplicationReader) {
     const std::string data_uri = "data:image/png;base64," + ui2::assets::encode_base64(png.data(), png.size());
 
     const auto with_image = [](const std::string& source) {
-        app::AppState app = with_node_box({0, 0, 80, 80});
-        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        std::unique_ptr<app::AppState> app = with_node_box({0, 0, 80, 80});
+        auto& state = *app::graph_state_part(app->diagram_state);
         state.graph.nodes[0].media = diagram::NodeMedia{};
         state.graph.nodes[0].media->source = source;
         return app;
     };
-    const app::AppState data = with_image(data_uri);
+    const std::unique_ptr<app::AppState> data_owned = with_image(data_uri);
+    const app::AppState& data = *data_owned;
     ASSERT_FALSE(data.image_provider);
     const ex::SvgExportResult embedded = ex::export_diagram_to_svg_string(data, false);
     ASSERT_TRUE(embedded.ok()) << embedded.message;
@@ -124,7 +125,8 @@ TEST(SvgExport, ImagesAreReadWithoutAnApplicationReader) {
     ASSERT_TRUE(image) << embedded.svg;
     EXPECT_EQ(std::string(image.node().attribute("xlink:href").value()), data_uri);
 
-    const app::AppState web = with_image("http://127.0.0.1:9/pic.png");
+    const std::unique_ptr<app::AppState> web_owned = with_image("http://127.0.0.1:9/pic.png");
+    const app::AppState& web = *web_owned;
     EXPECT_TRUE(ex::export_diagram_to_svg_string(web, false).ok()) << "a linked web image needs no read";
     const ex::SvgExportResult refused = ex::export_diagram_to_svg_string(web, true);
     EXPECT_EQ(refused.status, ex::SvgExportStatus::image_failed);
@@ -158,10 +160,11 @@ TEST(SvgExport, ImagesNotDrawnAreReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        app::AppState app = with_node_box({0, 0, 80, 80});
+        const std::unique_ptr<app::AppState> owned = with_node_box({0, 0, 80, 80});
+        app::AppState& app = *owned;
         app.active_path = (dir / "docs" / "a.mmd").string();
         app.document_text.text = std::string("flowchart LR\n\n  A@{ img: \"") + c.reference + "\" }\n";
-        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        auto& state = *app::graph_state_part(app.diagram_state);
         state.graph.nodes[0].media = diagram::NodeMedia{};
         state.graph.nodes[0].media->source = c.reference;
 
@@ -212,8 +215,9 @@ TEST(SvgExport, ImagesWrittenAsPngAreScaledToTheirDrawnSize) {
     for (const Case c : {Case{400, 200, true}, Case{40, 20, false}}) {
         SCOPED_TRACE(c.width);
         const std::vector<std::uint8_t> bmp = solid_bmp(c.width, c.height, 200, 40, 10);
-        app::AppState app = with_node_box({0, 0, 80, 80});
-        auto& state = std::get<app::FlowchartState>(*app.diagram_state);
+        const std::unique_ptr<app::AppState> owned = with_node_box({0, 0, 80, 80});
+        app::AppState& app = *owned;
+        auto& state = *app::graph_state_part(app.diagram_state);
         state.graph.nodes[0].media = diagram::NodeMedia{};
         state.graph.nodes[0].media->source = "data:image/bmp;base64," + ui2::assets::encode_base64(bmp.data(), bmp.size());
         const ex::SvgExportResult result = ex::export_diagram_to_svg_string(app, false);
@@ -249,7 +253,8 @@ TEST(SvgExport, FileExport) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("korvane-svg-export-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    app::AppState app = with_node_box({0, 0, 10, 10});
+    const std::unique_ptr<app::AppState> owned = with_node_box({0, 0, 10, 10});
+    app::AppState& app = *owned;
     app.active_path = (dir / "notes.mmd").string();
     const ex::SvgFileExport beside = ex::export_svg_file(app, "");
     EXPECT_TRUE(beside.ok);

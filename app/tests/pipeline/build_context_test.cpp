@@ -80,8 +80,8 @@ TEST(BuildContext, CarriesTheCapturedSettingsAndBorrowsTheStatesServices) {
     EXPECT_FALSE(inputs.engine_request);  // a pending request waits for the active view's build
     EXPECT_EQ(inputs.engine_override_by_type[1], LayoutEngineKind::graphviz);
     const BuildContext context(inputs, DiagramType::Flowchart);
-    EXPECT_EQ(context.kernels, &app.layout_kernels);
-    EXPECT_EQ(context.engine_provider, app.layout_kernels.engine_provider.get());
+    EXPECT_EQ(context.kernels, &app.layout_services);
+    EXPECT_EQ(context.engine_provider, app.layout_services.engine_provider.get());
     EXPECT_EQ(context.layout_context, app.layout_context.get());
     EXPECT_EQ(context.elk_url, "http://127.0.0.1:9000");
     EXPECT_EQ(context.elk_timeout_ms, 1234);
@@ -106,9 +106,9 @@ TEST(BuildContext, MeasuresWithTheStatesMetricsOrTheDefaultOnes) {
     EXPECT_EQ(without.text_metrics, &diagram::layout::default_thread_metrics());
     EXPECT_EQ(layout_config_for(without).text_metrics, without.text_metrics);
 
-    app.layout_text_metrics.emplace(nullptr, 0, ui2::text::SizedFont{});
+    app.text_metrics.emplace(nullptr, 0, ui2::text::SizedFont{});
     const BuildContext with(capture_build_inputs(app), DiagramType::Flowchart);
-    EXPECT_EQ(with.text_metrics, &*app.layout_text_metrics);
+    EXPECT_EQ(with.text_metrics, &*app.text_metrics);
 }
 
 TEST(BuildContext, ContextsWithoutInputsTakeTheTypesEngines) {

@@ -19,7 +19,8 @@ using diagram::parser::ParseErrorKind;
 using diagram::parser::Severity;
 
 std::unique_ptr<AppState> open_document(std::string path, std::string text) {
-    auto app = std::make_unique<AppState>(std::move(path), "");
+    auto app = std::make_unique<AppState>();
+    app->active_path = std::move(path);
     app->document_text.text = std::move(text);
     return app;
 }
@@ -28,10 +29,10 @@ std::unique_ptr<AppState> open_document(std::string path, std::string text) {
 constexpr const char* kElkRequested = "---\nconfig:\n  layout: elk\n---\nflowchart TD\n  A --> B\n";
 constexpr const char* kNoElkServer = "http://127.0.0.1:9";
 
-const std::string& status_of(AppState& app) { return app.ui_state->status_message.peek(); }
+const std::string& status_of(AppState& app) { return app.document_ui.status_text->peek(); }
 
 void rebuild(AppState& app, RebuildMode mode = RebuildMode::source_edit) {
-    UiStatusSink sink(&app.ui_state->status_message);
+    UiStatusSink sink(app.document_ui.status_text.get());
     rebuild_document(app, nullptr, sink, mode);
 }
 
@@ -40,7 +41,7 @@ void edit(AppState& app, std::string text) {
     rebuild(app);
 }
 
-const FlowchartState* flowchart_of(const AppState& app) { return std::get_if<FlowchartState>(app.diagram_state.get()); }
+const FlowchartState* flowchart_of(const AppState& app) { return graph_state_part(app.diagram_state); }
 
 std::vector<std::string> node_names(const AppState& app) {
     std::vector<std::string> names;
@@ -99,7 +100,7 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
         {"flowchart", "/p/a.mmd", "flowchart TD\n  A --> B\n", true, 1, "Flowchart: 2 nodes, 1 edges", false, 0},
         {"gantt chart", "/p/plan.mmd",
          "gantt\n  dateFormat YYYY-MM-DD\n  section Build\n  Design :a1, 2024-01-01, 3d\n  Code :a2, after a1, 2d\n",
-         false, 2, "Gantt: 1 sections, 2 tasks", true, 0},
+         false, 6, "Gantt: 1 sections, 2 tasks", true, 0},
         {"unknown type", "/p/a.mmd", "hello world\n", false, 0, "Unknown diagram type", true, 0},
         {"unread kind", "/p/a.mmd", "pie\n  \"A\" : 1\n", false, 0, "Diagram type 'pie' is not yet supported", true,
          1},
@@ -116,7 +117,7 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
         auto app = open_document(c.path, c.text);
         rebuild(*app);
         EXPECT_EQ(app->canonical.has_model, c.has_model);
-        EXPECT_EQ(app->diagram_state->index(), c.diagram_index);
+        EXPECT_EQ(app->diagram_state.index(), c.diagram_index);
         EXPECT_EQ(status_of(*app), c.status);
         EXPECT_EQ(app->canvas_panel.refresh_requested, c.refresh_requested);
         EXPECT_EQ(app->document_status.diagnostics.size(), c.diagnostics);
@@ -150,7 +151,7 @@ TEST(DocumentRebuild, APlainTextViewDropsTheModel) {
     rebuild(*app);
     EXPECT_FALSE(app->canonical.has_model);
     EXPECT_TRUE(app->canonical.active_view_id.empty());
-    EXPECT_EQ(app->diagram_state->index(), 0u);
+    EXPECT_EQ(app->diagram_state.index(), 0u);
     EXPECT_EQ(status_of(*app), "Text document");
 }
 
@@ -249,7 +250,7 @@ TEST(DocumentRebuild, ChangingTheNotationToAGanttChartDropsTheModel) {
     edit(*app, "gantt\n  dateFormat YYYY-MM-DD\n  section S\n  Task :t1, 2024-01-01, 1d\n");
     EXPECT_FALSE(app->canonical.has_model);
     EXPECT_TRUE(app->canonical.active_view_id.empty());
-    EXPECT_TRUE(std::holds_alternative<GanttState>(*app->diagram_state));
+    EXPECT_TRUE(std::holds_alternative<GanttState>(app->diagram_state));
     EXPECT_EQ(status_of(*app), "Gantt: 1 sections, 1 tasks");
 }
 
@@ -280,7 +281,7 @@ TEST(DocumentRebuild, AnUnreadableYamlTextKeepsThePreviousModel) {
     rebuild(*app);
     EXPECT_TRUE(app->document_status.yaml_unreadable);
     EXPECT_FALSE(app->canonical.has_model);
-    EXPECT_EQ(app->diagram_state->index(), 0u);
+    EXPECT_EQ(app->diagram_state.index(), 0u);
 }
 
 TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {

@@ -70,10 +70,10 @@ constexpr const char* kFlowchart = "flowchart LR\n  A --> B\n  B --> C\n  A --> 
 const FlowchartState& rebuilt(AppState& app, std::unique_ptr<pipeline::IEngineProvider> provider) {
     app.active_path = "/p/a.mmd";
     app.document_text.text = kFlowchart;
-    if (provider) app.layout_kernels.engine_provider = std::move(provider);
+    if (provider) app.layout_services.engine_provider = std::move(provider);
     NullStatusSink sink;
     rebuild_document(app, nullptr, sink, RebuildMode::source_edit);
-    const auto* state = std::get_if<FlowchartState>(app.diagram_state.get());
+    const auto* state = graph_state_part(app.diagram_state);
     if (state == nullptr) throw std::runtime_error("no flowchart drawn");
     return *state;
 }
@@ -178,7 +178,7 @@ TEST(FlowchartLayout, ADocumentsElkRequestGoesToTheBundledServerOnly) {
         env.set("KORVANE_BUNDLED_ELK_PORT", c.port);
         std::vector<std::string> urls;
         auto app = make_app_state();
-        app->layout_kernels.engine_provider = std::make_unique<AddressRecordingProvider>(urls);
+        app->layout_services.engine_provider = std::make_unique<AddressRecordingProvider>(urls);
         app->layout_settings.elk_url = c.settings_url;
         if (c.forced) app->layout_settings.force_engine(layout::LayoutEngineKind::elk_layered);
         app->active_path = "/p/a.mmd";

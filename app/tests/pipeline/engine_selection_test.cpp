@@ -56,7 +56,7 @@ struct Export {
     explicit Export(std::string text) {
         auto recording = std::make_unique<RecordingProvider>();
         provider = recording.get();
-        app->layout_kernels.engine_provider = std::move(recording);
+        app->layout_services.engine_provider = std::move(recording);
         app->active_path = "/p/doc.mmd";
         app->document_text.text = std::move(text);
     }
@@ -113,7 +113,7 @@ TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
             EXPECT_EQ(notes[0].kind, diagram::parser::ParseErrorKind::Note);
             EXPECT_EQ(notes[0].message, c.note);
         }
-        EXPECT_TRUE(std::get<FlowchartState>(*run.app->diagram_state).layout.laid_out);
+        EXPECT_TRUE(graph_state_part(run.app->diagram_state)->layout.laid_out);
     }
 }
 

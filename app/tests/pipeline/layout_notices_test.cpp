@@ -62,7 +62,8 @@ TEST(LayoutNotices, TheRequestMustBeTheActiveDocumentsAndNoFallbackInForce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AppState app("/p/a.mmd", "");
+        AppState app;
+        app.active_path = "/p/a.mmd";
         app.layout_engine = "grid-band";
         app.layout_request =
             DocumentLayoutRequest{c.request_path, LayoutRequestRecord{0, LayoutEngineKind::elk_layered, "elk"}, c.present};
@@ -92,7 +93,8 @@ TEST(LayoutFallback, AnElkOutcomeIsAppliedOnceAndOnlyTheFirstSuccessFits) {
         {"without a window: failure", ElkLayoutOutcome{"", 503, 6}, false, false,
          "ELK layout unavailable. Using fallback layout.", false},
     };
-    AppState app("/p/a.mmd", "");
+    AppState app;
+    app.active_path = "/p/a.mmd";
     ui2::UIContext context;
     ui2::UIContext* ui = &context;
     for (const Step& step : steps) {

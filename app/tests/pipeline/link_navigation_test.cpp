@@ -84,7 +84,7 @@ TEST_F(LinkNavigation, LinksStayInsideTheContentTheyComeFrom) {
         app->shared_project = {};
         if (c.scope == Scope::shared_file) app->shared_file = {"share-1", "/__shared__/note"};
         if (c.scope == Scope::shared_project) app->shared_project = {"share-2", "/s", {"/s/a.md", "/s/b.md"}};
-        app->ui_state->status_message.set("");
+        app->document_ui.status_text->set("");
         workspace->calls.clear();
         warnings.clear();
 
@@ -93,7 +93,7 @@ TEST_F(LinkNavigation, LinksStayInsideTheContentTheyComeFrom) {
         const std::vector<std::string> calls =
             opened ? std::vector<std::string>{expand(c.opened)} : std::vector<std::string>{};
         EXPECT_EQ(workspace->calls, calls);
-        EXPECT_EQ(app->ui_state->status_message.peek(), c.refusal);
+        EXPECT_EQ(app->document_ui.status_text->peek(), c.refusal);
         EXPECT_EQ(warnings.size(), opened ? 0u : 1u);
     }
     EXPECT_EQ(app->canonical.active_view_id, main_id);
@@ -117,7 +117,7 @@ TEST_F(LinkNavigation, ADrillDownOpensItsTargetBesideTheActiveDocument) {
     // Without a workspace there is nothing to open.
     app->document_workspace.reset();
     EXPECT_FALSE(follow_drilldown_link(*app, ui, {id_of("A"), "a.md"}));
-    EXPECT_EQ(app->ui_state->status_message.peek().find("Link points"), std::string::npos);
+    EXPECT_EQ(app->document_ui.status_text->peek().find("Link points"), std::string::npos);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
     void open() {
         app->active_path = "/p/main.mmd";
         app->document_text.text = "flowchart LR\n  A --> B\n  C\n";
-        UiStatusSink sink(&app->ui_state->status_message);
+        UiStatusSink sink(app->document_ui.status_text.get());
         rebuild_document(*app, &ui, sink, RebuildMode::source_edit);
         ASSERT_TRUE(app->canonical.has_model);
         model::CanonicalDocument& document = *app->canonical.document;
@@ -91,7 +91,7 @@ protected:
     // The names of the nodes the canvas draws.
     std::string drawn() const {
         std::string names;
-        if (const auto* state = std::get_if<FlowchartState>(app->diagram_state.get())) {
+        if (const auto* state = graph_state_part(app->diagram_state)) {
             for (const diagram::DiagramNode& node : state->graph.nodes) names += node.name;
         }
         return names;

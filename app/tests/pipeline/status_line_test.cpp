@@ -30,17 +30,22 @@ TEST(StatusLine, TheSummaryFollowsTheDiagramState) {
         {"none", std::monostate{}, DiagramType::Flowchart, "", "", false},
         {"none, with a fallback", std::monostate{}, DiagramType::Flowchart, "Canonical: 0 elements, 1 relationships",
          "Canonical: 0 elements, 1 relationships", false},
-        {"flowchart", two_nodes(), DiagramType::Flowchart, "x", "Flowchart: 2 nodes, 1 edges", true},
-        {"PlantUML activity", two_nodes(), DiagramType::PlantumlActivity, "", "PlantUML Activity: 2 nodes, 1 edges",
+        {"flowchart", FlowchartFamilyState{two_nodes()}, DiagramType::Flowchart, "x", "Flowchart: 2 nodes, 1 edges",
          true},
+        {"PlantUML activity", FlowchartFamilyState{two_nodes(), FlowchartSubtype::plantuml_activity},
+         DiagramType::PlantumlActivity, "", "PlantUML Activity: 2 nodes, 1 edges", true},
+        {"ER", ErState{two_nodes(), {}}, DiagramType::Er, "", "ER: 2 nodes, 1 edges", true},
+        {"C4", C4State{two_nodes(), C4Kind::container, std::nullopt, {}}, DiagramType::C4Container, "",
+         "C4Container: 2 nodes, 1 edges", true},
+        {"sequence", SequenceState{}, DiagramType::Sequence, "fallback", "fallback", false},
         {"gantt", gantt, DiagramType::Gantt, "", "Gantt: 2 sections, 3 tasks", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppState app;
-        *app.diagram_state = c.state;
+        app.diagram_state = c.state;
         set_diagram_summary_status(app, c.kind, c.fallback);
-        EXPECT_EQ(app.ui_state->status_message.peek(), c.status);
+        EXPECT_EQ(app.document_ui.status_text->peek(), c.status);
         EXPECT_EQ(graph_state_part(app) != nullptr, c.graph_part);
     }
 }
@@ -58,7 +63,7 @@ TEST(StatusLine, TheCanonicalSummaryCountsTheResolvedView) {
     model::Relationship relationship;
     resolved.relationships.push_back(&relationship);
     build_canonical_summary(app, "v1", resolved);
-    EXPECT_EQ(app.ui_state->status_message.peek(), "Canonical: 0 elements, 1 relationships");
+    EXPECT_EQ(app.document_ui.status_text->peek(), "Canonical: 0 elements, 1 relationships");
 }
 
 TEST(StatusLine, C4ViewTypes) {

@@ -109,7 +109,8 @@ TEST(StatusLocation, IncludeLinesAreLookedForInStrictViewsOnly) {
 }
 
 std::unique_ptr<AppState> read_document(std::string text) {
-    auto app = std::make_unique<AppState>("/p/a.mmd", "");
+    auto app = std::make_unique<AppState>();
+    app->active_path = "/p/a.mmd";
     app->document_text.text = std::move(text);
     NullStatusSink sink;
     rebuild_document(*app, nullptr, sink, RebuildMode::source_edit);
@@ -129,7 +130,7 @@ TEST(StatusLocation, AnActiveViewWithAProblemIsPublishedWithTheStatusLine) {
     EXPECT_TRUE(check_edit_blocked(*app));
     ASSERT_TRUE(app->document_status.pending_location);
     EXPECT_EQ(app->document_status.pending_location->code, LocationCode::rebuild_pending);
-    EXPECT_EQ(app->ui_state->status_message.peek(), "Flowchart: 2 nodes, 1 edges");
+    EXPECT_EQ(app->document_ui.status_text->peek(), "Flowchart: 2 nodes, 1 edges");
     EXPECT_FALSE(rebuild_active_document_view(*app, StatusScope::markdown));
 }
 
@@ -145,15 +146,15 @@ TEST(StatusLocation, ABusyDocumentBlocksEditsAndSaysSoOnce) {
     auto app = read_document("flowchart TD\n  A --> B\n");
     app->document_mutation_in_progress = true;
     int runs = 0;
-    ui2::Effect binding(app->ui_state->reactive, [&] {
-        app->ui_state->status_message.get();
+    ui2::Effect binding(app->reactive, [&] {
+        app->document_ui.status_text->get();
         ++runs;
     });
     binding.run();
     runs = 0;
     EXPECT_TRUE(check_edit_blocked(*app));
     EXPECT_TRUE(check_edit_blocked(*app));
-    EXPECT_EQ(app->ui_state->status_message.peek(), "A document operation is still completing");
+    EXPECT_EQ(app->document_ui.status_text->peek(), "A document operation is still completing");
     EXPECT_EQ(runs, 1);
 
     app->document_mutation_in_progress = false;
@@ -216,7 +217,7 @@ TEST(StatusLocation, AnErrorAfterAGoodReadSendsTheEditorToItsLine) {
     ASSERT_TRUE(app->document_status.pending_location);
     EXPECT_EQ(app->document_status.pending_location->code, LocationCode::problem);
     EXPECT_EQ(app->document_status.pending_location->line, 3);
-    EXPECT_EQ(app->ui_state->status_message.peek(), "Flowchart: 2 nodes, 1 edges");
+    EXPECT_EQ(app->document_ui.status_text->peek(), "Flowchart: 2 nodes, 1 edges");
 }
 
 }  // namespace

@@ -15,8 +15,11 @@ TEST_F(AssetPath, LocalReferencesStayInsideTheProjectOrDocumentFolder) {
     write("p/docs/d.md", "");
     write("outside/secret.png", "");
     std::filesystem::create_symlink(path("outside"), path("p/docs/link"));
-    const app::AppState in_project{root + "/docs/d.md", root};
-    const app::AppState loose{path("loose/d.md"), ""};
+    app::AppState in_project;
+    in_project.active_path = root + "/docs/d.md";
+    in_project.project_root = root;
+    app::AppState loose;
+    loose.active_path = path("loose/d.md");
     struct Case {
         const app::AppState* state;
         std::string reference;

@@ -93,7 +93,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
         if (++frames == 3) {
             frame = read_frame(window);
             title = SDL_GetWindowTitle(window.window());
-            const auto* flowchart = std::get_if<app::FlowchartState>(app.diagram_state.get());
+            const auto* flowchart = app::graph_state_part(app.diagram_state);
             const ui2::Element* canvas = window.ui_system().context().find_element(app.canvas_element);
             if (flowchart != nullptr && canvas != nullptr && !flowchart->layout.nodes.empty()) {
                 const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y,
@@ -317,7 +317,7 @@ TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
         bool drew_diagram = true;
         const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
             project_root = app.project_root;
-            drew_diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
+            drew_diagram = !std::holds_alternative<std::monostate>(app.diagram_state);
             window.request_quit();
         });
         EXPECT_EQ(code, 0);
@@ -340,8 +340,8 @@ FirstFrame open_window(std::vector<const char*> argv) {
     const int argc = static_cast<int>(argv.size());
     seen.code = app::bootstrap::run_window(argc, argv.data(), [&](auto& window, app::AppState& app) {
         seen.document = app.active_path;
-        seen.diagram = !std::holds_alternative<std::monostate>(*app.diagram_state);
-        seen.status = app.ui_state->status_message.get();
+        seen.diagram = !std::holds_alternative<std::monostate>(app.diagram_state);
+        seen.status = app.document_ui.status_text->get();
         window.request_quit();
     });
     return seen;

@@ -138,7 +138,7 @@ app::FlowchartState small_flowchart() {
 int px(float units) { return static_cast<int>((units + 20.0f) * 2.0f); }
 
 TEST_F(RasterExportTest, FlowchartIsDrawnWithItsMarginFillsTextAndGroupOpacity) {
-    *app->diagram_state = small_flowchart();
+    app->diagram_state = app::FlowchartFamilyState{small_flowchart()};
     const ui2::assets::ImageData image = export_png("raster_export_flowchart.png");
     ASSERT_EQ(image.width, 800);
     ASSERT_EQ(image.height, 280);
@@ -173,11 +173,11 @@ TEST_F(RasterExportTest, NothingToExportGivesNoBytesAndTheWindowIsRestored) {
     EXPECT_TRUE(ex::render_diagram_png(*app, backend, registry, text(), {64, 64}).empty());
     app::FlowchartState empty;
     empty.layout.laid_out = true;
-    *app->diagram_state = std::move(empty);
+    app->diagram_state = app::FlowchartFamilyState{std::move(empty)};
     EXPECT_TRUE(ex::render_diagram_png(*app, backend, registry, text(), {64, 64}).empty());
 
     // After a real export the window's backend and viewport are as they were.
-    *app->diagram_state = small_flowchart();
+    app->diagram_state = app::FlowchartFamilyState{small_flowchart()};
     backend.set_dpi_scale(1.5f);
     const std::size_t textures = registry.size();
     EXPECT_FALSE(ex::render_diagram_png(*app, backend, registry, text(), {300, 200}).empty());
@@ -234,7 +234,7 @@ TEST_F(RasterExportTest, ReadableImagesAreDrawnAndMissingOnesSkipped) {
     image_node("B", "missing.png", {150, 0, 100, 100});
     image_node("C", "green.png", {300, 0, 100, 100});
     state.layout.laid_out = true;
-    *app->diagram_state = std::move(state);
+    app->diagram_state = app::FlowchartFamilyState{std::move(state)};
 
     const ui2::assets::ImageData image = export_png("raster_export_images.png");
     ASSERT_EQ(image.width, 880);
@@ -289,7 +289,7 @@ TEST_F(RasterExportTest, IconsAndWebImagesAreDrawn) {
     add_media_node(state, "X", web.url("/gone.png"), false, {300, 0, 100, 100});
     add_media_node(state, "V", web.url("/blue.png"), false, {450, 0, 100, 100});
     state.layout.laid_out = true;
-    *app->diagram_state = std::move(state);
+    app->diagram_state = app::FlowchartFamilyState{std::move(state)};
 
     const ui2::assets::ImageData image = export_png("raster_export_icons_and_web.png");
     ASSERT_EQ(image.width, 1180);
@@ -326,7 +326,7 @@ TEST_F(RasterExportTest, DocumentWithIconAndImageNodesShowsThem) {
                               "  U --> W --> L\n";
     app::load_active_document(*app, path);
     app::layout_active_document(*app, app::restore_document_layout(*app, path));
-    const auto* state = std::get_if<app::FlowchartState>(app->diagram_state.get());
+    const auto* state = app::graph_state_part(app->diagram_state);
     ASSERT_NE(state, nullptr);
     ASSERT_TRUE(state->layout.laid_out);
 
@@ -399,7 +399,7 @@ TEST_F(RasterExportTest, TheApplicationsIconsAndLoadedImagesAreUsed) {
     add_media_node(state, "I", "user", true, {0, 0, 100, 100});
     add_media_node(state, "W", url, false, {150, 0, 100, 100});
     state.layout.laid_out = true;
-    *app->diagram_state = std::move(state);
+    app->diagram_state = app::FlowchartFamilyState{std::move(state)};
 
     const std::size_t textures = registry.size();
     const ui2::assets::ImageData image = export_png("raster_export_application_icons.png");

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <random>
+
+#include "app/app_state.hpp"
+#include "app/pipeline/document_workspace.hpp"
+#include "ui2/assets/asset_provider.hpp"
+#include "ui2/assets/async_image_loader.hpp"
+#include "ui2/text/headless_text_stack.hpp"
+
+namespace app {
+
+// A random engine seeded with one value of the platform's entropy source.
+std::mt19937 seeded_random_engine();
+
+// Made value-initialised: a member without an initialiser of its own starts
+// zero, empty or null. In AppState's order.
+struct AppStateStorage {
+    std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
+    FontResources font_resources;
+    std::optional<diagram::layout::RealTextMetrics> text_metrics;
+    ui2::ReactiveContext reactive;
+    DocumentUi document_ui;
+    BreadcrumbState breadcrumbs;
+    std::string layout_notice;
+    std::unique_ptr<IFileProvider> file_provider;
+    ReadingHost reading_host;
+    std::unique_ptr<IDocumentWorkspace> document_workspace;
+    DocumentStatus document_status;
+    StatusCounters status_counters;
+    DiagramState diagram_state;
+    DocumentLayoutRequest layout_request;
+    std::unique_ptr<ui2::assets::IAssetProvider> image_provider;
+    std::unique_ptr<ui2::AsyncImageLoader> image_loader;
+    CanvasViewport view;
+    CanvasPanel canvas_panel;
+    DocumentSource document_text;
+    LayoutFallbackState elk;
+    ExternalChangeWatcher change_watcher{2.0f};  // checks the file every 2 s
+    WindowTitle window_title;
+    SharedFileView shared_file;
+    SharedProjectView shared_project;
+    std::optional<PendingEngineRequest> pending_engine_request;
+    EngineSelectionCache engine_selection_cache;
+    CanvasSelection canvas_selection;
+    std::mt19937 rng = seeded_random_engine();
+    model::command::CommandHistory history;
+    pipeline::LayoutKernels layout_services = pipeline::make_layout_kernels();
+    std::unique_ptr<pipeline::LayoutContext> layout_context;
+    std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
+    std::unique_ptr<project::RecentFilesList> recent_files;
+    std::unique_ptr<project::RecentProjectsList> recent_projects;
+    std::unique_ptr<local_history::LocalHistoryPersistence> local_history_store;
+    LayoutSettings layout_settings;
+    CanonicalSlot canonical;
+    EditorDocument editor_document;
+    ReadOnlyArea read_only_area;
+    ViewNavigationState view_navigation;
+};
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/edits/diagram_state.hpp"
+
+#include <type_traits>
+
+namespace app {
+
+namespace {
+
+template <class State, DiagramStateIndex index>
+constexpr bool holds_at = std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(index), DiagramState>, State>;
+
+static_assert(holds_at<std::monostate, DiagramStateIndex::empty>);
+static_assert(holds_at<FlowchartFamilyState, DiagramStateIndex::flowchart_family>);
+static_assert(holds_at<SequenceState, DiagramStateIndex::sequence>);
+static_assert(holds_at<ClassState, DiagramStateIndex::class_diagram>);
+static_assert(holds_at<StateDiagramState, DiagramStateIndex::state_diagram>);
+static_assert(holds_at<ErState, DiagramStateIndex::er>);
+static_assert(holds_at<GanttState, DiagramStateIndex::gantt>);
+static_assert(holds_at<C4State, DiagramStateIndex::c4>);
+static_assert(holds_at<MarkdownState, DiagramStateIndex::markdown>);
+static_assert(holds_at<ImageState, DiagramStateIndex::image>);
+static_assert(holds_at<MixedState, DiagramStateIndex::mixed>);
+static_assert(std::variant_size_v<DiagramState> == 11);
+// A rebuild swaps states in by moving; a failed move would leave the live
+// state valueless.
+static_assert(std::is_nothrow_move_constructible_v<DiagramState>);
+static_assert(std::is_copy_constructible_v<DiagramState>);
+
+template <class Variant>
+auto* flowchart_of(Variant& state) {
+    using Result = std::conditional_t<std::is_const_v<Variant>, const FlowchartState*, FlowchartState*>;
+    return std::visit(
+        [](auto& alternative) -> Result {
+            using Alternative = std::remove_cvref_t<decltype(alternative)>;
+            if constexpr (std::is_same_v<Alternative, FlowchartState>) {
+                return &alternative;
+            } else if constexpr (requires { alternative.flowchart; }) {
+                return &alternative.flowchart;
+            } else {
+                return nullptr;
+            }
+        },
+        state);
+}
+
+}  // namespace
+
+FlowchartSubtype flowchart_subtype_of(diagram::DiagramType type) noexcept {
+    using diagram::DiagramType;
+    switch (type) {
+        case DiagramType::PlantumlActivity: return FlowchartSubtype::plantuml_activity;
+        case DiagramType::PlantumlComponent: return FlowchartSubtype::plantuml_component;
+        case DiagramType::PlantumlClass: return FlowchartSubtype::plantuml_class;
+        default: return FlowchartSubtype::mermaid_flowchart;
+    }
+}
+
+diagram::DiagramType diagram_type_of(FlowchartSubtype subtype) noexcept {
+    using diagram::DiagramType;
+    switch (subtype) {
+        case FlowchartSubtype::plantuml_activity: return DiagramType::PlantumlActivity;
+        case FlowchartSubtype::plantuml_component: return DiagramType::PlantumlComponent;
+        case FlowchartSubtype::plantuml_class: return DiagramType::PlantumlClass;
+        case FlowchartSubtype::mermaid_flowchart: break;
+    }
+    return DiagramType::Flowchart;
+}
+
+C4Kind c4_kind_of(diagram::DiagramType type) noexcept {
+    using diagram::DiagramType;
+    if (type >= DiagramType::C4Context && type <= DiagramType::C4Deployment) {
+        return static_cast<C4Kind>(static_cast<int>(type) - static_cast<int>(DiagramType::C4Context));
+    }
+    if (diagram::is_plantuml_c4_kind(type)) {
+        return static_cast<C4Kind>(static_cast<int>(type) - static_cast<int>(DiagramType::PlantumlC4Context));
+    }
+    return C4Kind::context;
+}
+
+DiagramStateIndex diagram_state_index(const DiagramState& state) noexcept {
+    if (state.valueless_by_exception()) return DiagramStateIndex::valueless;
+    return static_cast<DiagramStateIndex>(state.index());
+}
+
+FlowchartState* graph_state_part(DiagramState& state) { return flowchart_of(state); }
+const FlowchartState* graph_state_part(const DiagramState& state) { return flowchart_of(state); }
+FlowchartState* graph_state_part(MixedPartState& state) { return flowchart_of(state); }
+const FlowchartState* graph_state_part(const MixedPartState& state) { return flowchart_of(state); }
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "diagram/c4/c4_model.hpp"
+#include "diagram/classdiag/class_model.hpp"
+#include "diagram/diagram_type.hpp"
+#include "diagram/gantt/gantt_model.hpp"
+#include "diagram/graph.hpp"
+#include "diagram/layout/gantt_layout.hpp"
+#include "diagram/layout/layout_overrides.hpp"
+#include "diagram/layout/layout_result.hpp"
+#include "diagram/layout/sequence_layout.hpp"
+#include "diagram/mermaid/er_reader.hpp"
+#include "diagram/sequence/sequence_model.hpp"
+#include "diagram/statediag/state_model.hpp"
+#include "model/bridge/flow_import_names.hpp"
+#include "ui2/md/document.hpp"
+
+namespace ui2::assets {
+struct ImageData;
+}
+
+namespace app {
+
+// The part every graph-based diagram state begins with: the graph, what the
+// user fixed by hand and the layout the canvas draws.
+struct FlowchartState {
+    diagram::DiagramType kind = diagram::DiagramType::Flowchart;  // the type the text was read as
+    diagram::layout::LayoutResult layout;  // the one the canvas draws
+    diagram::layout::LayoutOverrides overrides;
+    std::unordered_map<std::string, std::uint32_t> node_index;   // node id to graph node number
+    model_bridge::ImportNameMap node_elements;  // canvas node id to model element id
+    diagram::DiagramGraph graph;
+};
+
+// Which notation a flowchart-family diagram came from.
+enum class FlowchartSubtype : std::uint8_t {
+    mermaid_flowchart = 0,
+    plantuml_activity = 1,
+    plantuml_component = 2,
+    plantuml_class = 3,
+};
+
+// The subtype of a flowchart-family type; Mermaid for any other type.
+FlowchartSubtype flowchart_subtype_of(diagram::DiagramType type) noexcept;
+diagram::DiagramType diagram_type_of(FlowchartSubtype subtype) noexcept;
+
+struct FlowchartFamilyState {
+    FlowchartState flowchart;
+    FlowchartSubtype subtype = FlowchartSubtype::mermaid_flowchart;
+};
+
+struct SequenceState {
+    diagram::sequence::SequenceModel model;
+    diagram::layout::SequenceLayout layout;
+};
+
+struct ClassState {
+    FlowchartState flowchart;
+    diagram::classdiag::ClassDiagramModel model;
+};
+
+struct StateDiagramState {
+    FlowchartState flowchart;
+    diagram::statediag::StateDiagramModel model;
+};
+
+struct ErState {
+    FlowchartState flowchart;
+    diagram::erdiag::ErDiagramModel model;
+};
+
+struct GanttState {
+    diagram::DiagramType kind = diagram::DiagramType::Gantt;
+    diagram::layout::gantt::GanttLayoutResult layout;
+    diagram::gantt::GanttDiagramModel model;
+};
+
+// Which C4 diagram a C4 state draws.
+enum class C4Kind : std::uint8_t { context = 0, container = 1, component = 2, dynamic = 3, deployment = 4 };
+
+// The kind of a Mermaid or PlantUML C4 type; context for any other type.
+C4Kind c4_kind_of(diagram::DiagramType type) noexcept;
+
+struct C4State {
+    FlowchartState flowchart;
+    C4Kind c4_kind = C4Kind::context;
+    std::optional<diagram::c4::C4DiagramModel> model;
+    std::unordered_map<std::string, std::uint32_t> boundary_index;  // boundary id to boundary number
+};
+
+// A Markdown document shown as a document.
+struct MarkdownState {
+    std::string path;
+    std::vector<ui2::md::Block> blocks;
+};
+
+// An image document.
+struct ImageState {
+    std::shared_ptr<const ui2::assets::ImageData> image;  // null until decoded
+    std::string path;
+};
+
+// A diagram of a mixed view; the index is the part's kind: 0 empty,
+// 1 flowchart, 2 class, 3 state, 4 ER, 5 C4.
+using MixedPartState = std::variant<std::monostate, FlowchartState, ClassState, StateDiagramState, ErState, C4State>;
+
+struct MixedPart {
+    std::string id;
+    MixedPartState state;
+};
+
+// The frame a mixed view draws around a group of its diagrams.
+struct MixedGroup {
+    std::string element_id;
+    std::string label;
+    ui2::Rect frame;
+};
+
+// Several diagrams of one view, each with its own state, in view order.
+struct MixedState {
+    std::vector<MixedPart> parts;
+    std::vector<MixedGroup> groups;
+};
+
+// The render state of one diagram; the alternative's index is
+// DiagramStateIndex. Valueless only while a move between alternatives runs.
+using DiagramState = std::variant<std::monostate, FlowchartFamilyState, SequenceState, ClassState, StateDiagramState,
+                                  ErState, GanttState, C4State, MarkdownState, ImageState, MixedState>;
+
+// Stored and compared by number: 2 to 6 are the diagram type codes of those
+// notations.
+enum class DiagramStateIndex : std::uint8_t {
+    empty = 0,
+    flowchart_family = 1,
+    sequence = 2,
+    class_diagram = 3,
+    state_diagram = 4,
+    er = 5,
+    gantt = 6,
+    c4 = 7,
+    markdown = 8,
+    image = 9,
+    mixed = 10,
+    valueless = 255,
+};
+
+DiagramStateIndex diagram_state_index(const DiagramState& state) noexcept;
+
+// 1, 3, 4, 5 and 7: the alternatives that begin with a FlowchartState.
+constexpr bool is_graph_based(DiagramStateIndex index) noexcept {
+    return index == DiagramStateIndex::flowchart_family || index == DiagramStateIndex::class_diagram ||
+           index == DiagramStateIndex::state_diagram || index == DiagramStateIndex::er ||
+           index == DiagramStateIndex::c4;
+}
+
+// The flowchart part of a graph-based state; null for the others. Throws
+// std::bad_variant_access for a valueless state.
+FlowchartState* graph_state_part(DiagramState& state);
+const FlowchartState* graph_state_part(const DiagramState& state);
+// The same over the sub-state of a mixed view's part.
+FlowchartState* graph_state_part(MixedPartState& state);
+const FlowchartState* graph_state_part(const MixedPartState& state);
+
+}  // namespace app
