@@ -17,13 +17,13 @@ AppState::~AppState() = default;
 
 void LayoutSettings::force_engine(layout::LayoutEngineKind kind) {
     engine_by_type.fill(kind);
-    engine_override.fill(kind);
+    chosen_engine_by_type.fill(kind);
 }
 
 layout::LayoutEngineKind LayoutSettings::engine_for(diagram::DiagramType type) const {
     const auto index = static_cast<std::size_t>(type);
     if (index >= kDiagramKinds) return layout::LayoutEngineKind::dagre;
-    return engine_override[index].value_or(engine_by_type[index]);
+    return chosen_engine_by_type[index].value_or(engine_by_type[index]);
 }
 
 std::unique_ptr<AppState> make_app_state() {

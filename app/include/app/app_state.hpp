@@ -20,8 +20,9 @@
 #include "app/pipeline/layout_fallback.hpp"
 #include "app/pipeline/view_history.hpp"
 #include "app/reading/include_reader.hpp"
-#include "app/settings/layout_settings.hpp"
+#include "app/settings/settings_store.hpp"
 #include "app/storage/local_history.hpp"
+#include "app/storage/storage_backend.hpp"
 #include "diagram/diagram_type.hpp"
 #include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
@@ -167,7 +168,9 @@ struct AppState {
     std::unique_ptr<IDocumentWorkspace> document_workspace;
     bool document_mutation_in_progress = false;  // edits of the document wait for it
 
-    LayoutSettings layout_settings;
+    AppSettings settings;          // the defaults until start-up reads the settings file
+    SettingsStore settings_store;  // no storage until start-up installs it
+    bool settings_dirty = false;   // a change waiting to be saved once the mouse button is up
     std::optional<PendingEngineRequest> pending_engine_request;
     EngineSelectionCache engine_selection_cache;
     std::unique_ptr<ui2::text::HeadlessTextStack> fonts;
@@ -191,6 +194,8 @@ struct AppState {
     std::unique_ptr<IFilePickerGate> file_picker = make_null_file_picker_gate();
     std::string workspace_root;  // the folder the window works in
     std::unique_ptr<IFileProvider> workspace_files;  // over workspace_root; null without a window
+    // Documents are created, written and removed through it; null until start-up.
+    std::unique_ptr<storage::IStorageBackend> storage_backend;
     // Recent files and projects of the settings folder; null when there is none.
     std::unique_ptr<project::RecentFilesList> recent_files;
     std::unique_ptr<project::RecentProjectsList> recent_projects;
