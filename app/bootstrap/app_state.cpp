@@ -46,7 +46,9 @@ AppState::AppState()
       recent_files(storage->recent_files),
       recent_projects(storage->recent_projects),
       local_history_store(storage->local_history_store),
-      layout_settings(storage->layout_settings),
+      storage_backend(storage->storage_backend),
+      settings(storage->settings),
+      settings_store(storage->settings_store),
       canonical(storage->canonical),
       editor_document(storage->editor_document),
       read_only_area(storage->read_only_area),
@@ -58,13 +60,13 @@ AppState::~AppState() = default;
 
 void LayoutSettings::force_engine(layout::LayoutEngineKind kind) {
     engine_by_type.fill(kind);
-    engine_override.fill(kind);
+    chosen_engine_by_type.fill(kind);
 }
 
 layout::LayoutEngineKind LayoutSettings::engine_for(diagram::DiagramType type) const {
     const auto index = static_cast<std::size_t>(type);
     if (index >= kDiagramKinds) return layout::LayoutEngineKind::dagre;
-    return engine_override[index].value_or(engine_by_type[index]);
+    return chosen_engine_by_type[index].value_or(engine_by_type[index]);
 }
 
 std::unique_ptr<AppState> make_app_state() {

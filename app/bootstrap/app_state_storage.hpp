@@ -51,7 +51,9 @@ struct AppStateStorage {
     std::unique_ptr<project::RecentFilesList> recent_files;
     std::unique_ptr<project::RecentProjectsList> recent_projects;
     std::unique_ptr<local_history::LocalHistoryPersistence> local_history_store;
-    LayoutSettings layout_settings;
+    std::unique_ptr<storage::IStorageBackend> storage_backend;
+    AppSettings settings;
+    SettingsStore settings_store;
     CanonicalSlot canonical;
     EditorDocument editor_document;
     ReadOnlyArea read_only_area;

@@ -8,6 +8,7 @@
 #include "app/canvas/image_reference.hpp"
 #include "app/export/raster_opacity_layers.hpp"
 #include "app/preview/image_assets.hpp"
+#include "app/settings/settings_store.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/assets/async_image_loader.hpp"
 #include "ui2/runtime/ui_system.hpp"
@@ -27,6 +28,15 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
     // A save waits while the document is being changed.
     if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
+    save_deferred_settings(app, ui.input().mouse_down(0));
+}
+
+bool save_deferred_settings(AppState& app, bool primary_button_down) {
+    if (!app.settings_dirty || primary_button_down) return false;
+    // Cleared first: a save that fails waits for the next change.
+    app.settings_dirty = false;
+    save_settings(app);
+    return true;
 }
 
 bool CanvasPaintState::refresh_snapshot(const AppState& app, glm::vec2 canvas_size) {

@@ -21,6 +21,8 @@
 #include "app/project/directory_file_provider.hpp"
 #include "app/project/project_root.hpp"
 #include "app/settings/layout_env_overrides.hpp"
+#include "app/settings/settings_store.hpp"
+#include "app/storage/file_storage_backend.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/components/chart.hpp"
 #include "ui2/components/color_picker.hpp"
@@ -117,23 +119,25 @@ ui2::ElementId build_canvas(ui2::UIContext& context) {
 
 LayoutEnvOverrides resolve_layout_env(AppState& app) {
     LayoutEnvOverrides overrides;
-    read_elk_url_env(app.layout_settings.elk_url, overrides);
+    read_elk_url_env(app.settings.layout.elk_url, overrides);
     if (overrides.elk_url) {
-        std::printf("[elk] URL for this session: %s\n", url_for_display(app.layout_settings.elk_url).c_str());
+        std::printf("[elk] URL for this session: %s\n", url_for_display(app.settings.layout.elk_url).c_str());
     }
+    app.settings_store.set_env_overrides(LayoutEnvOverrides(overrides));
     return overrides;
 }
 
 bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv) {
     app.file_picker = std::make_unique<DesktopFilePickerGate>();
-    std::printf("[storage] Backend: %s\n", "unavailable");
+    app.storage_backend = storage::make_storage_backend();
+    std::printf("[storage] Backend: %s\n", app.storage_backend ? "file (local)" : "unavailable");
     const StartupWorkspace workspace = resolve_startup_workspace(argc, argv);
     app.workspace_root = workspace.root;
     app.file_provider = std::make_unique<project::DirectoryFileProvider>(workspace.root);
     return workspace.names_path;
 }
 
-std::string open_settings_storage(AppState&) { return settings_directory(); }
+std::string open_settings_storage(AppState& app) { return open_settings_storage(app, settings_directory()); }
 
 void open_local_history(AppState& app, const std::string& settings_dir) {
     if (settings_dir.empty()) return;
@@ -195,6 +199,19 @@ bool settings_file_usable(const std::string& path, const std::function<bool(cons
 }
 
 }  // namespace
+
+std::string open_settings_storage(AppState& app, const std::string& settings_dir) {
+    const std::string path = settings_file_path(settings_dir);
+    // A file that can be neither read nor set aside gets no storage, so no
+    // save replaces it.
+    if (!settings_file_usable(path, [](const std::string& text) { return settings_from_json(text).has_value(); })) {
+        return settings_dir;
+    }
+    auto storage = std::make_unique<FileSettingsStorage>(path);
+    if (std::optional<AppSettings> loaded = storage->load()) app.settings = std::move(*loaded);
+    app.settings_store.set_storage(std::move(storage));
+    return settings_dir;
+}
 
 void load_recent_lists(AppState& app, const std::string& settings_dir) {
     if (settings_dir.empty()) return;
@@ -347,6 +364,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
         if (probe) probe(window, *app);
     };
     const int code = probe ? window.run(update, {}, after_frame) : window.run(update);
+    save_settings(*app);
 
     ui.before_render = {};
     window.set_content_scale_handler({});

@@ -17,6 +17,7 @@
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "app/settings/layout_env_overrides.hpp"
+#include "app/storage/file_storage_backend.hpp"
 
 namespace app::cli {
 
@@ -56,9 +57,12 @@ ExportResult ExportResult::failure(std::string message) {
 }
 
 void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind> engine) {
+    // The command line reads no settings file and lays every kind out with
+    // dagre unless --engine names another.
+    app.settings.layout.engine_by_type.fill(layout::LayoutEngineKind::dagre);
     LayoutEnvOverrides overrides;
-    read_elk_url_env(app.layout_settings.elk_url, overrides);
-    if (engine) app.layout_settings.force_engine(*engine);
+    read_elk_url_env(app.settings.layout.elk_url, overrides);
+    if (engine) app.settings.layout.force_engine(*engine);
 }
 
 std::string export_document_path(const std::string& source_path, InputTypeHint hint) {
@@ -87,6 +91,8 @@ std::string find_enclosing_project_root(const std::string& document_path) {
 }
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file) {
+    // Without a window's backend, documents go straight to their files.
+    if (!app.storage_backend) app.storage_backend = std::make_unique<storage::FileStorageBackend>(std::string());
     const std::string folder = fs::path(document_path).parent_path().string();
     app.reading_host.file_provider = std::make_unique<project::FolderFileProvider>(folder);
     if (from_file) {

@@ -71,7 +71,7 @@ bool dump_scene_json(const AppState& app, const std::string& path, std::string& 
         error = "layout did not record applied spacing \xE2\x80\x94 scene has no proven layout identity";
         return false;
     }
-    const std::string_view engine = layout::engine_id(app.layout_settings.engine_for(state->kind));
+    const std::string_view engine = layout::engine_id(app.settings.layout.engine_for(state->kind));
     const std::unique_ptr<layout::IColumnRefitter> refitter = pipeline::make_column_refitter();
     const diagram::layout::SceneDumpOutcome outcome =
         diagram::layout::dump_router_scene(state->graph, state->layout, *refitter);

@@ -19,6 +19,7 @@
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/project_manifest.hpp"
 #include "app/reading/diagram_kind.hpp"
+#include "app/settings/app_settings.hpp"
 #include "app/reading/read_text.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
@@ -344,6 +345,34 @@ inline Findings check_recent_projects(std::string_view input) {
     return f;
 }
 
+// A settings text: no exception, a record read keeps its ranges, and what
+// it writes reads back and writes the same text again.
+inline Findings check_settings(std::string_view input) {
+    Findings f;
+    try {
+        const std::optional<AppSettings> read = settings_from_json(input);
+        if (!read) return f;
+        const auto mode = static_cast<std::int32_t>(read->panels.view_mode);
+        f.expect(mode >= 0 && mode <= 2, "a view mode out of range");
+        f.expect(read->layout.elk_timeout_ms > 0, "a timeout that is not above 0");
+        for (const layout::LayoutEngineKind engine : read->layout.engine_by_type) {
+            const auto code = static_cast<std::int32_t>(engine);
+            f.expect(code >= 0 && code <= 9, "an engine out of range");
+        }
+        f.expect(read->project_setup_dismissed_roots.size() <= kMaxDismissedRoots, "too many dismissed roots");
+        for (const std::string& root : read->project_setup_dismissed_roots) {
+            f.expect(root.size() <= kMaxDismissedRootBytes, "an oversized dismissed root");
+        }
+        const std::string written = settings_to_json(*read);
+        const std::optional<AppSettings> again = settings_from_json(written);
+        f.expect(again.has_value(), "written settings do not read");
+        if (again) f.expect(settings_to_json(*again) == written, "settings change when written back");
+    } catch (...) {
+        f.expect(false, "settings reading threw");
+    }
+    return f;
+}
+
 // The files of a FuzzDocument, picked by the length of the path asked for.
 class FuzzFiles final : public IFileProvider {
 public:
@@ -380,7 +409,7 @@ inline Findings check_export(std::string_view input) {
         app->active_path = path;
         app->document_text.text = doc.text;
         load_active_document(*app, path);
-        if (cli::export_reaches_elk(*app, std::nullopt)) app->layout_settings.force_engine(layout::LayoutEngineKind::dagre);
+        if (cli::export_reaches_elk(*app, std::nullopt)) app->settings.layout.force_engine(layout::LayoutEngineKind::dagre);
         layout_active_document(*app, restore_document_layout(*app, path));
         check_diagnostics(f, app->document_status.diagnostics, doc.facts, path);
         const export_utils::SvgExportResult svg = export_utils::export_diagram_to_svg_string(*app, false);
@@ -401,7 +430,7 @@ inline Findings check_export(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -412,6 +441,7 @@ inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
     {"dotenv", &check_dotenv},
     {"recent_files", &check_recent_files},
     {"recent_projects", &check_recent_projects},
+    {"settings", &check_settings},
 }};
 
 }  // namespace app::fuzz

@@ -106,13 +106,13 @@ BuildInputs capture_build_inputs(AppState& app) {
     BuildInputs inputs;
     inputs.kernels = &app.layout_services;
     inputs.layout_context = app.layout_context.get();
-    inputs.engine_by_type = effective_engine_table(app.layout_settings.engine_by_type);
-    inputs.engine_override_by_type = app.layout_settings.engine_override;
+    inputs.engine_by_type = effective_engine_table(app.settings.layout.engine_by_type);
+    inputs.engine_override_by_type = app.settings.layout.chosen_engine_by_type;
     inputs.view_entry = active_view_entry(app);
-    inputs.elk_url = app.layout_settings.elk_url;
-    inputs.elk_timeout_ms = app.layout_settings.elk_timeout_ms;
+    inputs.elk_url = app.settings.layout.elk_url;
+    inputs.elk_timeout_ms = app.settings.layout.elk_timeout_ms;
     inputs.text_metrics = app.text_metrics ? &*app.text_metrics : nullptr;
-    inputs.routing_options = diagram::layout::routing_options_from(app.layout_settings);
+    inputs.routing_options = diagram::layout::routing_options_from(app.settings.layout);
     inputs.timestamp = format_build_timestamp(std::time(nullptr));
     return inputs;
 }

@@ -62,11 +62,11 @@ EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
 }
 
 EngineChoice engine_choice_for_active_view(const AppState& app, diagram::DiagramType kind) {
-    const LayoutSettings& settings = app.layout_settings;
+    const LayoutSettings& settings = app.settings.layout;
     const auto index = static_cast<std::size_t>(kind);
     const layout::LayoutEngineKind by_type = effective_engine_for_kind(settings.engine_by_type, kind);
     const std::optional<layout::LayoutEngineKind> override_kind =
-        index < LayoutSettings::kDiagramKinds ? settings.engine_override[index] : std::nullopt;
+        index < LayoutSettings::kDiagramKinds ? settings.chosen_engine_by_type[index] : std::nullopt;
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
     const model::View* view = document != nullptr ? document->find_view(app.canonical.active_view_id) : nullptr;
     if (view == nullptr && document != nullptr && !document->views().empty()) view = &document->views().front();

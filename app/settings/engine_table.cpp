@@ -19,4 +19,10 @@ EngineTable effective_engine_table(const EngineTable& engines) noexcept {
     return checked;
 }
 
+void fill_default_engine_by_type(EngineTable& engines) noexcept {
+    for (std::size_t index = 0; index < engines.size(); ++index) {
+        engines[index] = layout::diagram_type_layout_row(static_cast<diagram::DiagramType>(index)).default_engine;
+    }
+}
+
 }  // namespace app

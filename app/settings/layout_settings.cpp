@@ -1,6 +1,13 @@
 #include "app/settings/layout_settings.hpp"
 
+#include "app/settings/engine_table.hpp"
 #include "diagram/layout/layout_config.hpp"
+
+namespace app {
+
+LayoutSettings::LayoutSettings() { fill_default_engine_by_type(engine_by_type); }
+
+}  // namespace app
 
 namespace diagram::layout {
 

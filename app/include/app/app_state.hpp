@@ -23,9 +23,10 @@
 #include "app/pipeline/layout_fallback.hpp"
 #include "app/pipeline/view_history.hpp"
 #include "app/reading/include_reader.hpp"
-#include "app/settings/layout_settings.hpp"
+#include "app/settings/settings_store.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
+#include "app/storage/storage_backend.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "model/canonical_document.hpp"
@@ -196,7 +197,10 @@ struct AppState {
     std::unique_ptr<project::RecentProjectsList>& recent_projects;
     // In the settings folder; null when there is none.
     std::unique_ptr<local_history::LocalHistoryPersistence>& local_history_store;
-    LayoutSettings& layout_settings;
+    // Documents are created, written and removed through it; null until start-up.
+    std::unique_ptr<storage::IStorageBackend>& storage_backend;
+    AppSettings& settings;          // the defaults until start-up reads the settings file
+    SettingsStore& settings_store;  // no storage until start-up installs it
     CanonicalSlot& canonical;
     EditorDocument& editor_document;
     ReadOnlyArea& read_only_area;
@@ -210,6 +214,7 @@ struct AppState {
     bool document_mutation_in_progress = false;  // edits of the document wait for it
     std::uint32_t last_edit_target = 0;          // 0: the last edit went to history
     bool previewing_local_history = false;       // a past version is shown read-only
+    bool settings_dirty = false;  // a change waiting to be saved once the mouse button is up
     std::string active_path;     // empty when no document is open
     std::string workspace_root;  // the folder the window works in
     std::string project_root;    // empty when no project is open

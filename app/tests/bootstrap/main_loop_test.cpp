@@ -1,6 +1,10 @@
 #include "app/bootstrap/main_loop.hpp"
 
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "app/settings/settings_store.hpp"
 
 namespace {
 
@@ -67,6 +71,63 @@ TEST(CanvasPaintState, SnapshotChangesWithWhatThePictureShows) {
     EXPECT_NE(paint.paint_hint(), second) << "a new zoom is a new picture";
     paint.suppress_cache = true;
     EXPECT_EQ(paint.paint_hint(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts saves; answers as told.
+class CountingStorage final : public app::ISettingsStorage {
+public:
+    CountingStorage(int& saves, bool ok) : saves_(saves), ok_(ok) {}
+    bool save(const app::AppSettings&) override {
+        ++saves_;
+        return ok_;
+    }
+    std::optional<app::AppSettings> load() override { return std::nullopt; }
+
+private:
+    int& saves_;
+    bool ok_;
+};
+
+// A drag marks the settings changed in every frame; the file is written
+// once, in the first frame that sees the button up.
+TEST(DeferredSettingsSave, WaitsForTheButtonAndSavesOnce) {
+    struct Frame {
+        bool marks_change;
+        bool button_down;
+        int saves_after;
+        bool dirty_after;
+    };
+    struct Case {
+        const char* name;
+        bool save_ok;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"nothing changed", true, {{false, false, 0, false}, {false, true, 0, false}}},
+        {"a drag, then release", true,
+         {{true, true, 0, true}, {true, true, 0, true}, {false, false, 1, false}, {false, false, 1, false}}},
+        {"a discrete change", true, {{true, false, 1, false}, {false, false, 1, false}}},
+        {"released and pressed again between frames", true,
+         {{true, true, 0, true}, {false, true, 0, true}, {false, false, 1, false}}},
+        {"a failed save is not retried", false,
+         {{true, false, 1, false}, {false, false, 1, false}, {true, false, 2, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::AppState app;
+        int saves = 0;
+        app.settings_store.set_storage(std::make_unique<CountingStorage>(saves, c.save_ok));
+        for (const Frame& frame : c.frames) {
+            if (frame.marks_change) app.settings_dirty = true;
+            app::save_deferred_settings(app, frame.button_down);
+            EXPECT_EQ(saves, frame.saves_after);
+            EXPECT_EQ(app.settings_dirty, frame.dirty_after);
+        }
+    }
 }
 
 }  // namespace

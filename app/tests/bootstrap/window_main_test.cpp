@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
+#include "app/settings/settings_store.hpp"
+#include "tests/support/scoped_env.hpp"
 #include "util/read_whole_file.hpp"
 
 namespace {
@@ -76,6 +78,80 @@ TEST_F(RecentListsTest, AFileThatCanNeitherBeReadNorMovedGetsNoList) {
     EXPECT_FALSE(app_.recent_projects) << "no list, so no save can replace the file";
     EXPECT_TRUE(app_.recent_files) << "the other list is not held back";
     EXPECT_NE(err.find("cannot be set aside"), std::string::npos) << err;
+}
+
+class SettingsStartupTest : public RecentListsTest {
+protected:
+    std::string file() const { return (dir_ / "settings.json").string(); }
+    std::string aside() const { return (dir_ / "settings.json.unreadable").string(); }
+};
+
+TEST_F(SettingsStartupTest, ReadsTheSettingsFileAndSavesItBack) {
+    EXPECT_EQ(app::bootstrap::open_settings_storage(app_, settings()), settings());
+    EXPECT_EQ(app_.settings, app::AppSettings{}) << "no file: the defaults";
+    EXPECT_FALSE(fs::exists(file())) << "nothing written before the first save";
+    app_.settings.canvas.grid_visible = false;
+    ASSERT_TRUE(app::save_settings(app_));
+    EXPECT_EQ(util::read_whole_file(file()).bytes, app::settings_to_json(app_.settings));
+
+    app::AppState next;
+    app::bootstrap::open_settings_storage(next, settings());
+    EXPECT_FALSE(next.settings.canvas.grid_visible) << "the next start reads it";
+}
+
+TEST_F(SettingsStartupTest, AFileThatDoesNotReadIsSetAsideBeforeTheFirstSave) {
+    const char* texts[] = {"{\"version\": 16,", R"({"version": 17, "use_own_key": true})"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        fs::remove(aside());
+        write("settings.json", text);
+        app::AppState app;
+        ::testing::internal::CaptureStderr();
+        app::bootstrap::open_settings_storage(app, settings());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("settings.json cannot be read (its content is not understood); set aside as "),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(app.settings, app::AppSettings{});
+        ASSERT_TRUE(app::save_settings(app));
+        EXPECT_EQ(util::read_whole_file(aside()).bytes, text) << "the set-aside file outlives the save";
+        EXPECT_TRUE(app::settings_from_json(util::read_whole_file(file()).bytes));
+    }
+}
+
+TEST_F(SettingsStartupTest, AFileThatCanNeitherBeReadNorMovedIsNeverSavedOver) {
+    fs::create_directories(file());
+    fs::create_directories(dir_ / "settings.json.unreadable" / "kept");
+    ::testing::internal::CaptureStderr();
+    app::bootstrap::open_settings_storage(app_, settings());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot be set aside"), std::string::npos) << err;
+    EXPECT_FALSE(app::save_settings(app_)) << "no storage, so no save";
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+// An address from the environment lasts for the run and is not saved.
+TEST_F(SettingsStartupTest, TheEnvironmentsServerAddressIsNotSaved) {
+    std::string out;
+    {
+        app::testing::ScopedEnv env;
+        env.set("ELK_SERVER_URL", "http://127.0.0.1:41000");
+        app::bootstrap::open_settings_storage(app_, settings());
+        ::testing::internal::CaptureStdout();
+        app::bootstrap::resolve_layout_env(app_);
+        out = ::testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(out, "[elk] URL for this session: http://127.0.0.1:41000\n");
+    EXPECT_EQ(app_.settings.layout.elk_url, "http://127.0.0.1:41000");
+    ASSERT_TRUE(app::save_settings(app_));
+    std::optional<app::AppSettings> saved = app::settings_from_json(util::read_whole_file(file()).bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->layout.elk_url, "http://127.0.0.1:7777");
+    app_.settings.layout.elk_url = "http://127.0.0.1:9000";  // the user's own choice
+    ASSERT_TRUE(app::save_settings(app_));
+    saved = app::settings_from_json(util::read_whole_file(file()).bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->layout.elk_url, "http://127.0.0.1:9000");
 }
 
 }  // namespace

@@ -400,6 +400,8 @@ TEST_F(KorvaneIde, SceneDumpIdentityFollowsTheEngineNotTheLabels) {
     };
     const std::string first = scene_hash("a.mmd", {});
     ASSERT_EQ(first.size(), 64u);
+    EXPECT_NE(read("scene.json").find("\"engine\": \"dagre\","), std::string::npos)
+        << "without --engine the command line lays out with dagre, whatever the settings' defaults";
     EXPECT_EQ(scene_hash("a.mmd", {}), first);
     EXPECT_EQ(scene_hash("b.mmd", {}), first);
     EXPECT_NE(scene_hash("a.mmd", {"--engine", "grid-band"}), first);

@@ -78,7 +78,7 @@ TEST(SceneDump, WritesTheSceneWithMetaAndColumnPass) {
     EXPECT_EQ(text.back(), '\n');
     const nlohmann::json document = nlohmann::json::parse(text);
     EXPECT_EQ(document["schema"], "lumaret-scene/3");
-    EXPECT_EQ(document["meta"]["engine"], "dagre");
+    EXPECT_EQ(document["meta"]["engine"], "dagre-self-route") << "a flowchart's default in the settings";
     EXPECT_EQ(document["column_pass"]["moves"], nlohmann::json::array());
     EXPECT_EQ(document["nodes"].size(), 2u);
 }

@@ -58,7 +58,7 @@ TEST(BuildContext, TakesEachTypesEngineFromTheCheckedSettings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", setting " << int(c.setting));
         AppState app;
-        app.layout_settings.engine_by_type[static_cast<std::size_t>(c.type)] = c.setting;
+        app.settings.layout.engine_by_type[static_cast<std::size_t>(c.type)] = c.setting;
         const BuildContext context(capture_build_inputs(app), c.type);
         EXPECT_EQ(context.diagram_type, c.type);
         EXPECT_EQ(context.engine_kind, c.engine);
@@ -70,10 +70,10 @@ TEST(BuildContext, TakesEachTypesEngineFromTheCheckedSettings) {
 
 TEST(BuildContext, CarriesTheCapturedSettingsAndBorrowsTheStatesServices) {
     AppState app;
-    app.layout_settings.elk_url = "http://127.0.0.1:9000";
-    app.layout_settings.elk_timeout_ms = 1234;
-    app.layout_settings.engine_override[1] = LayoutEngineKind::graphviz;
-    app.layout_settings.libavoid_drag_live_route = true;
+    app.settings.layout.elk_url = "http://127.0.0.1:9000";
+    app.settings.layout.elk_timeout_ms = 1234;
+    app.settings.layout.chosen_engine_by_type[1] = LayoutEngineKind::graphviz;
+    app.settings.layout.libavoid_drag_live_route = true;
     app.pending_engine_request = PendingEngineRequest{"elk-force", 3};
 
     const BuildInputs inputs = capture_build_inputs(app);
@@ -132,7 +132,7 @@ TEST(BuildContext, ContextsWithoutInputsTakeTheTypesEngines) {
 
 TEST(RetargetBuildContext, FollowsTheContextsTableElseTheTypesDefault) {
     AppState app;
-    app.layout_settings.engine_by_type[static_cast<std::size_t>(DiagramType::Class)] = LayoutEngineKind::elk_stress;
+    app.settings.layout.engine_by_type[static_cast<std::size_t>(DiagramType::Class)] = LayoutEngineKind::elk_stress;
     BuildContext captured(capture_build_inputs(app), DiagramType::PlantumlActivity);
     retarget_build_context(captured, DiagramType::Class);
     EXPECT_EQ(captured.diagram_type, DiagramType::Class);
@@ -161,7 +161,7 @@ TEST(EngineSelectionForView, TheOverrideThenTheViewsRequestThenTheSetting) {
     };
     const Case cases[] = {
         {"nothing asked", model::ViewType::Generic, {}, std::nullopt,
-         {LayoutEngineKind::dagre, EngineChoiceSource::settings, "", ""}},
+         {LayoutEngineKind::dagre_self_route, EngineChoiceSource::settings, "", ""}},
         {"the front matter asks", model::ViewType::Generic, elk_front_matter, std::nullopt,
          {LayoutEngineKind::elk_layered, EngineChoiceSource::document, "flowchart.defaultRenderer: elk", ""}},
         {"the override wins", model::ViewType::Generic, elk_front_matter, LayoutEngineKind::graphviz,
@@ -174,7 +174,7 @@ TEST(EngineSelectionForView, TheOverrideThenTheViewsRequestThenTheSetting) {
         OneView document(c.type, c.properties);
         const model::ResolvedView view = document.view();
         const DiagramType kind = diagram_kind_of_block(view);
-        document.app.layout_settings.engine_override[static_cast<std::size_t>(kind)] = c.override_kind;
+        document.app.settings.layout.chosen_engine_by_type[static_cast<std::size_t>(kind)] = c.override_kind;
         const BuildInputs inputs = capture_build_inputs(document.app);
         const EngineChoice selection = engine_selection_for_view(inputs, view);
         EXPECT_EQ(selection, c.want);
@@ -244,7 +244,7 @@ TEST(MakeActiveBuildContext, WithoutAViewForgetsTheCacheAndBuildsAFlowchart) {
     app.engine_selection_cache = EngineSelectionCache{"gone", {}, LayoutEngineKind::graphviz, true};
     const BuildContext context = make_active_build_context(app, 0);
     EXPECT_EQ(context.diagram_type, DiagramType::Flowchart);
-    EXPECT_EQ(context.engine_kind, LayoutEngineKind::dagre);
+    EXPECT_EQ(context.engine_kind, LayoutEngineKind::dagre_self_route) << "the settings' engine of a flowchart";
     EXPECT_TRUE(context.image_size_of);
     EXPECT_FALSE(app.engine_selection_cache.engaged);
 }
@@ -254,7 +254,7 @@ TEST(MakeActiveBuildContext, KeepsTheEngineOfTheViewsLastBuildWhileItsSelectionH
     AppState& app = document.app;
     app.pending_engine_request = PendingEngineRequest{"elk-force", 3};
     const BuildContext first = make_active_build_context(app, 0);
-    EXPECT_EQ(first.engine_kind, LayoutEngineKind::dagre);
+    EXPECT_EQ(first.engine_kind, LayoutEngineKind::dagre_self_route);
     ASSERT_TRUE(first.engine_request);
     EXPECT_EQ(first.engine_request->engine, "elk-force");
     EXPECT_FALSE(app.pending_engine_request);
@@ -266,7 +266,7 @@ TEST(MakeActiveBuildContext, KeepsTheEngineOfTheViewsLastBuildWhileItsSelectionH
     EXPECT_EQ(make_active_build_context(app, 0).engine_kind, LayoutEngineKind::elk_layered);
 
     // A new selection chooses afresh, unless the hint asks for the last engine.
-    app.layout_settings.engine_override[1] = LayoutEngineKind::graphviz;
+    app.settings.layout.chosen_engine_by_type[1] = LayoutEngineKind::graphviz;
     app.engine_selection_cache.engine_kind = LayoutEngineKind::elk_layered;
     EXPECT_EQ(make_active_build_context(app, 2).engine_kind, LayoutEngineKind::elk_layered);
     EXPECT_EQ(app.engine_selection_cache.selection.kind, LayoutEngineKind::graphviz);

@@ -127,7 +127,7 @@ TEST(DocumentRebuild, AFirstReadTakesTheRouteOfTheDocumentsKind) {
 
 TEST(DocumentRebuild, AnImageDocumentChangesNothingButTheNotices) {
     auto app = open_document("/p/a.mmd", kElkRequested);
-    app->layout_settings.elk_url = kNoElkServer;
+    app->settings.layout.elk_url = kNoElkServer;
     rebuild(*app);
     rebuild(*app, RebuildMode::view_refresh);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
@@ -286,7 +286,7 @@ TEST(DocumentRebuild, AnUnreadableYamlTextKeepsThePreviousModel) {
 
 TEST(DocumentRebuild, ALayoutRequestThatElkDidNotHonourIsNoticed) {
     auto app = open_document("/p/a.mmd", kElkRequested);
-    app->layout_settings.elk_url = kNoElkServer;
+    app->settings.layout.elk_url = kNoElkServer;
     rebuild(*app);
     ASSERT_EQ(app->document_status.layout_notices.size(), 1u);
     EXPECT_EQ(app->layout_engine, "dagre") << "the engine that laid it out, not the pair tried";

@@ -179,8 +179,8 @@ TEST(FlowchartLayout, ADocumentsElkRequestGoesToTheBundledServerOnly) {
         std::vector<std::string> urls;
         auto app = make_app_state();
         app->layout_services.engine_provider = std::make_unique<AddressRecordingProvider>(urls);
-        app->layout_settings.elk_url = c.settings_url;
-        if (c.forced) app->layout_settings.force_engine(layout::LayoutEngineKind::elk_layered);
+        app->settings.layout.elk_url = c.settings_url;
+        if (c.forced) app->settings.layout.force_engine(layout::LayoutEngineKind::elk_layered);
         app->active_path = "/p/a.mmd";
         app->document_text.text = c.text;
         load_active_document(*app, app->active_path);

@@ -66,9 +66,10 @@ struct Export {
     }
 };
 
-// The export's layout stage asks the provider for the engine the document's
-// front matter or directive asks for; a layout name that no engine
-// answers to keeps the kind's engine, with a note saying so.
+// The layout stage asks the provider for the engine the document's front
+// matter or directive asks for; a layout name that no engine answers to
+// keeps the kind's engine of the settings (a flowchart's: dagre-self-route),
+// with a note saying so.
 TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
     const std::string graph = "flowchart TD\n  A --> B\n";
     const auto front_matter = [&graph](const char* layout) {
@@ -81,7 +82,7 @@ TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
         std::string note;
     };
     const Case cases[] = {
-        {graph, LayoutEngineKind::dagre, "", ""},
+        {graph, LayoutEngineKind::dagre_self_route, "", ""},
         {front_matter("elk"), LayoutEngineKind::elk_layered, "layout: elk", ""},
         {front_matter("elk.stress"), LayoutEngineKind::elk_stress, "layout: elk.stress", ""},
         {front_matter("elk.force"), LayoutEngineKind::elk_force, "layout: elk.force", ""},
@@ -89,10 +90,10 @@ TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
         {"%%{init: {\"layout\": \"elk.mrtree\"}}%%\n" + graph, LayoutEngineKind::elk_mrtree, "layout: elk.mrtree", ""},
         {"---\nconfig:\n  flowchart:\n    defaultRenderer: elk\n---\n" + graph, LayoutEngineKind::elk_layered,
          "flowchart.defaultRenderer: elk", ""},
-        {front_matter("dagre"), LayoutEngineKind::dagre, "", ""},
-        {front_matter("elk.fancy"), LayoutEngineKind::dagre, "",
-         "unknown layout \"elk.fancy\"; laid out with Dagre + libavoid"},
-        {front_matter("ELK"), LayoutEngineKind::dagre, "", "unknown layout \"ELK\"; laid out with Dagre + libavoid"},
+        {front_matter("dagre"), LayoutEngineKind::dagre_self_route, "", ""},
+        {front_matter("elk.fancy"), LayoutEngineKind::dagre_self_route, "",
+         "unknown layout \"elk.fancy\"; laid out with Lumaret"},
+        {front_matter("ELK"), LayoutEngineKind::dagre_self_route, "", "unknown layout \"ELK\"; laid out with Lumaret"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,7 +120,7 @@ TEST(DocumentEngineChoice, TheDocumentsRequestChoosesTheEngine) {
 
 TEST(DocumentEngineChoice, AnEngineGivenForTheRunWinsOverTheDocument) {
     Export run("---\nconfig:\n  layout: elk\n---\nflowchart TD\n  A --> B\n");
-    run.app->layout_settings.force_engine(LayoutEngineKind::graphviz);
+    run.app->settings.layout.force_engine(LayoutEngineKind::graphviz);
     run.run();
     EXPECT_EQ(run.provider->asked, std::vector<LayoutEngineKind>{LayoutEngineKind::graphviz});
     EXPECT_FALSE(run.app->layout_request.present) << "no notice about a request the run overrode";
@@ -140,7 +141,7 @@ TEST(DocumentEngineChoice, TheSettingsEngineMustSuitTheKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.setting));
         Export run("flowchart TD\n  A --> B\n");
-        run.app->layout_settings.engine_by_type[static_cast<std::size_t>(diagram::DiagramType::Flowchart)] = c.setting;
+        run.app->settings.layout.engine_by_type[static_cast<std::size_t>(diagram::DiagramType::Flowchart)] = c.setting;
         run.run();
         EXPECT_EQ(run.provider->asked, std::vector<LayoutEngineKind>{c.asked});
     }

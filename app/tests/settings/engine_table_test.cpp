@@ -36,7 +36,7 @@ TEST(EffectiveEngine, KeepsAnAllowedEngineAndReplacesTheRestByTheKindsDefault) {
     }
 }
 
-// A new settings record's engines (dagre everywhere) pass unchanged.
+// A new settings record's engines, each kind's default, pass unchanged.
 TEST(EffectiveEngine, TheDefaultSettingsPassTheCheck) {
     const LayoutSettings settings;
     EXPECT_EQ(effective_engine_table(settings.engine_by_type), settings.engine_by_type);

@@ -38,8 +38,13 @@ struct MainLoopState {
 };
 
 // Once per frame, after the frame's events and before the UI's update and
-// layout: finished image loads, then the save picker.
+// layout: finished image loads, the save picker, then settings changed by a
+// drag.
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
+
+// Saves settings marked changed once the primary mouse button is up, so a
+// drag writes the file once; true when it tried to save.
+bool save_deferred_settings(AppState& app, bool primary_button_down);
 
 // The values the canvas picture depends on, as last painted.
 struct CanvasPaintState {

@@ -32,11 +32,15 @@ std::string settings_directory();
 
 // The start-up steps of the window, in the order it runs them.
 
-// The save picker and the workspace folder with its file provider; true
-// when the command line named a path.
+// The save picker, the storage backend and the workspace folder with its
+// file provider; true when the command line named a path.
 bool install_file_picker_and_storage(AppState& app, int argc, const char* const* argv);
-// The settings folder (empty when there is none).
+// The settings folder (empty when there is none), after its settings file
+// was read into the state and its storage installed.
 std::string open_settings_storage(AppState& app);
+// The same over the folder given. A settings file that does not read is
+// named on standard error and set aside before anything is saved.
+std::string open_settings_storage(AppState& app, const std::string& settings_dir);
 // The environment's layout settings for this run; a changed layout server
 // address is printed with its credentials masked.
 LayoutEnvOverrides resolve_layout_env(AppState& app);

@@ -15,4 +15,7 @@ using EngineTable = std::array<layout::LayoutEngineKind, LayoutSettings::kDiagra
 layout::LayoutEngineKind effective_engine_for_kind(const EngineTable& engines, diagram::DiagramType kind) noexcept;
 EngineTable effective_engine_table(const EngineTable& engines) noexcept;
 
+// Every kind's default engine, the one a new settings record starts from.
+void fill_default_engine_by_type(EngineTable& engines) noexcept;
+
 }  // namespace app

@@ -15,6 +15,8 @@ namespace app {
 // The layout part of the user settings, as far as the engine provider and
 // drag routing read it.
 struct LayoutSettings {
+    LayoutSettings();  // each kind's engine is its default
+
     std::string elk_url = "http://127.0.0.1:7777";  // base address of the ELK layout server
     std::int32_t elk_timeout_ms = 5000;             // greater than 0 once read
     // Set from the environment at start-up only; never stored.
@@ -29,13 +31,16 @@ struct LayoutSettings {
     float subgraph_margin = 0.0f;
 
     static constexpr std::size_t kDiagramKinds = static_cast<std::size_t>(diagram::DiagramType::PlantumlUnknown) + 1;
-    // The engine of each diagram kind, and an override that wins when present.
+    // The engine of each diagram kind, and the one picked in this run, which
+    // wins when present and is never stored.
     std::array<layout::LayoutEngineKind, kDiagramKinds> engine_by_type{};
-    std::array<std::optional<layout::LayoutEngineKind>, kDiagramKinds> engine_override{};
+    std::array<std::optional<layout::LayoutEngineKind>, kDiagramKinds> chosen_engine_by_type{};
 
     // Sets every kind's choice and override to the engine.
     void force_engine(layout::LayoutEngineKind kind);
     layout::LayoutEngineKind engine_for(diagram::DiagramType type) const;
+
+    bool operator==(const LayoutSettings&) const = default;
 };
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "ui2/popup/theme.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/export/png_encode.hpp"
+#include "app/settings/app_settings.hpp"
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "sdl_events.hpp"
@@ -324,6 +325,38 @@ TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
         EXPECT_EQ(project_root, c.project_root);
         EXPECT_FALSE(drew_diagram);
     }
+}
+
+// The start-up installs the file backend and reads the settings file of
+// the settings folder; the window's close saves what changed.
+TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose) {
+    env_.set("CHAT_HISTORY_DIR", nullptr);
+    const fs::path settings_dir = home_ / "data" / "ui2" / "korvane-ide";
+    fs::create_directories(settings_dir);
+    std::ofstream(settings_dir / "settings.json") << R"({"version": 16, "canvas": {"grid_visible": false}})";
+    const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    bool has_backend = false;
+    bool grid_visible = true;
+    ::testing::internal::CaptureStdout();
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        has_backend = app.storage_backend != nullptr;
+        grid_visible = app.settings.canvas.grid_visible;
+        app.settings.onboarding.completed = true;
+        window.request_quit();
+    });
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("[storage] Backend: file (local)\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("unavailable"), std::string::npos) << out;
+    EXPECT_TRUE(has_backend);
+    EXPECT_FALSE(grid_visible) << "read from the settings file";
+    EXPECT_TRUE(fs::is_directory(home_ / ".korvane-ide" / "diagrams")) << "the storage root is made";
+    const std::optional<app::AppSettings> saved =
+        app::settings_from_json(util::read_whole_file((settings_dir / "settings.json").string()).bytes);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->onboarding.completed) << "saved when the window closed";
+    EXPECT_FALSE(saved->canvas.grid_visible);
 }
 
 // What the window shows once it has drawn its first frame.
