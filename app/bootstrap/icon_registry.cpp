@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 #include "app/bootstrap/icon_sources.hpp"
@@ -83,8 +82,8 @@ std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(cons
 
 std::string format_svg_number(double value) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", value);
-    return buffer;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 float icon_stroke_pixels(float scale, float width) { return std::max(2.0f, std::round(scale * width)); }

@@ -1,3 +1,6 @@
+#include <clocale>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/bootstrap/icon_registry.hpp"
@@ -13,23 +16,54 @@ std::string prepared(std::string_view svg, int px, int inset) {
 
 constexpr std::string_view kIcon = R"(<svg viewBox="0 0 24 24"><path stroke-width="2" d="M0 0"/></svg>)";
 
-TEST(IconSvgPreparation, StrokesCoverWholePixelsAndOddOnesSitOnPixelCentres) {
-    struct Case {
-        int px, inset;
-        const char* stroke;
-        const char* view_box;
-    };
-    const Case cases[] = {
-        {16, 0, "3", "0 0 24 24"},  // 1.33 pixels widened to 2
-        {16, 1, "3.42857143", "-1.71428571 -1.71428571 27.4285714 27.4285714"},
-        {32, 0, "2.25", "-0.375 -0.375 24 24"},  // 3 pixels: moved half a pixel
-        {48, 0, "2", "0 0 24 24"},
-    };
-    for (const Case& c : cases) {
+struct StrokeCase {
+    int px, inset;
+    const char* stroke;
+    const char* view_box;
+};
+constexpr StrokeCase kStrokeCases[] = {
+    {16, 0, "3", "0 0 24 24"},  // 1.33 pixels widened to 2
+    {16, 1, "3.42857143", "-1.71428571 -1.71428571 27.4285714 27.4285714"},
+    {32, 0, "2.25", "-0.375 -0.375 24 24"},  // 3 pixels: moved half a pixel
+    {48, 0, "2", "0 0 24 24"},
+};
+
+void expect_stroke_cases() {
+    for (const StrokeCase& c : kStrokeCases) {
         SCOPED_TRACE(testing::Message() << c.px << " px, inset " << c.inset);
         EXPECT_EQ(prepared(kIcon, c.px, c.inset), std::string("<svg viewBox=\"") + c.view_box +
                                                       "\"><path stroke-width=\"" + c.stroke + "\" d=\"M0 0\"/></svg>");
     }
+}
+
+// Sets the process's C locale and puts the old one back.
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        saved_ = old != nullptr ? old : "C";
+        active_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    ScopedLocale(const ScopedLocale&) = delete;
+    ScopedLocale& operator=(const ScopedLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string saved_;
+    bool active_ = false;
+};
+
+TEST(IconSvgPreparation, StrokesCoverWholePixelsAndOddOnesSitOnPixelCentres) { expect_stroke_cases(); }
+
+// The program runs in the user's locale; numbers in SVG keep their point.
+TEST(IconSvgPreparation, NumbersKeepTheirPointUnderACommaLocale) {
+    const ScopedLocale german("de_DE.utf8");
+    if (!german.active()) GTEST_SKIP() << "de_DE.utf8 is not installed";
+    expect_stroke_cases();
+    EXPECT_EQ(icons::format_svg_number(-1.0 / 3.0), "-0.333333333");
+    EXPECT_EQ(icons::format_svg_number(1e-7), "1e-07");
+    EXPECT_EQ(icons::format_svg_number(123456789012.0), "1.23456789e+11");
 }
 
 TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {

@@ -39,7 +39,8 @@ PreparedSvg prepare_icon_svg(const char* svg, std::size_t size, int px, int inse
 // bytes starts at name_pos.
 std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(const char* text, std::size_t size,
                                                                             std::size_t name_pos, std::size_t name_len);
-// "%.9g".
+// Nine significant digits, shortest of fixed and scientific as "%.9g" in the
+// "C" locale gives them, whatever locale the process runs in.
 std::string format_svg_number(double value);
 // scale x width rounded half away from zero, at least 2.
 float icon_stroke_pixels(float scale, float width);
