@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <span>
 
 #include "app/bootstrap/icon_sources.hpp"
 #include "ui2/assets/svg_raster.hpp"
@@ -38,11 +39,152 @@ std::optional<double> whole_number(std::string_view text) {
     return value;
 }
 
+// The first position of one byte at or after a position. Asked for growing
+// positions, it looks at each byte of the text once.
+class NextByte {
+public:
+    NextByte(std::string_view text, char byte) : text_(text), byte_(byte) {}
+
+    std::size_t at_or_after(std::size_t from) {
+        if (!known_ || from < from_ || from > found_) {
+            from_ = from;
+            found_ = text_.find(byte_, from);
+            known_ = true;
+        }
+        return found_;
+    }
+
+private:
+    std::string_view text_;
+    char byte_;
+    bool known_ = false;
+    std::size_t from_ = 0;
+    std::size_t found_ = 0;
+};
+
+struct Quotes {
+    NextByte double_quote;
+    NextByte single_quote;
+    explicit Quotes(std::string_view text) : double_quote(text, '"'), single_quote(text, '\'') {}
+};
+
+std::optional<std::pair<std::size_t, std::size_t>> attribute_value(std::string_view text, std::size_t name_pos,
+                                                                   std::size_t name_len, Quotes& quotes) {
+    const std::size_t size = text.size();
+    if (name_pos > size || name_len > size - name_pos) return std::nullopt;
+    if (name_pos > 0 && !is_blank(text[name_pos - 1])) return std::nullopt;
+    std::size_t at = name_pos + name_len;
+    while (at < size && is_blank(text[at])) ++at;
+    if (at >= size || text[at] != '=') return std::nullopt;
+    ++at;
+    while (at < size && is_blank(text[at])) ++at;
+    if (at + 1 >= size || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
+    NextByte& quote = text[at] == '"' ? quotes.double_quote : quotes.single_quote;
+    const std::size_t close = quote.at_or_after(at + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::pair{at + 1, close};
+}
+
 struct Replacement {
     std::size_t begin = 0;
     std::size_t end = 0;
     std::string text;
 };
+
+struct Stroke {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    float value = 0.0f;
+};
+
+struct ViewBox {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where an element says it draws no stroke.
+std::vector<std::size_t> unstroked_marks(std::string_view text) {
+    std::vector<std::size_t> marks;
+    for (const std::string_view mark : {std::string_view("stroke=\"none\""), std::string_view("stroke='none'")}) {
+        for (std::size_t at = text.find(mark); at != std::string_view::npos; at = text.find(mark, at + 1)) {
+            marks.push_back(at);
+        }
+    }
+    std::sort(marks.begin(), marks.end());
+    return marks;
+}
+
+// Every stroke-width attribute with a positive number, in text order, but
+// those of elements that draw no stroke.
+std::vector<Stroke> collect_strokes(std::string_view text, Quotes& quotes) {
+    std::vector<Stroke> strokes;
+    constexpr std::string_view kStroke = "stroke-width";
+    if (text.size() <= kStroke.size() - 1) return strokes;
+    const std::vector<std::size_t> unstroked = unstroked_marks(text);
+    constexpr std::size_t kMarkSize = 13;
+    NextByte element_end(text, '>');
+    std::size_t element_start = std::string_view::npos;  // the last "<" before the scan position
+    std::size_t scanned = 0;
+    for (std::size_t at = text.find(kStroke); at != std::string_view::npos; at = text.find(kStroke, at + 1)) {
+        const auto span = attribute_value(text, at, kStroke.size(), quotes);
+        if (!span) continue;
+        for (; scanned <= at; ++scanned) {
+            if (text[scanned] == '<') element_start = scanned;
+        }
+        const std::size_t close = element_end.at_or_after(at);
+        if (element_start != std::string_view::npos && close != std::string_view::npos) {
+            const auto mark = std::lower_bound(unstroked.begin(), unstroked.end(), element_start);
+            if (mark != unstroked.end() && *mark + kMarkSize <= close + 1) continue;
+        }
+        const std::optional<double> value = whole_number(text.substr(span->first, span->second - span->first));
+        if (!value || !(*value > 0.0) || !std::isfinite(static_cast<float>(*value))) continue;
+        strokes.push_back({span->first, span->second, static_cast<float>(*value)});
+    }
+    return strokes;
+}
+
+// The first viewBox attribute that starts with four numbers.
+std::optional<ViewBox> find_view_box(std::string_view text, Quotes& quotes) {
+    constexpr std::string_view kViewBox = "viewBox";
+    if (text.size() < kViewBox.size()) return std::nullopt;
+    for (std::size_t at = text.find(kViewBox); at != std::string_view::npos; at = text.find(kViewBox, at + 1)) {
+        const auto span = attribute_value(text, at, kViewBox.size(), quotes);
+        if (!span) continue;
+        const std::string_view value = text.substr(span->first, span->second - span->first);
+        double numbers[4] = {};
+        int count = 0;
+        std::size_t i = 0;
+        while (count < 4) {
+            while (i < value.size() && (is_blank(value[i]) || value[i] == ',')) ++i;
+            if (i >= value.size()) break;
+            std::size_t j = i;
+            while (j < value.size() && !is_blank(value[j]) && value[j] != ',') ++j;
+            const std::optional<double> number = whole_number(value.substr(i, j - i));
+            if (!number) break;
+            numbers[count++] = *number;
+            i = j;
+        }
+        if (count == 4) return ViewBox{span->first, span->second, numbers[0], numbers[1], numbers[2], numbers[3]};
+    }
+    return std::nullopt;
+}
+
+std::vector<char> apply_replacements(std::string_view text, std::vector<Replacement> replacements) {
+    std::sort(replacements.begin(), replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
+    std::vector<char> out;
+    out.reserve(text.size() + 64);
+    std::size_t copied = 0;
+    for (const Replacement& r : replacements) {
+        out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(copied),
+                   text.begin() + static_cast<std::ptrdiff_t>(r.begin));
+        out.insert(out.end(), r.text.begin(), r.text.end());
+        copied = r.end;
+    }
+    out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(copied), text.end());
+    return out;
+}
 
 // Some pixel of the outermost rows or columns nearly opaque.
 bool touches_border(const ui2::assets::ImageData& image) {
@@ -66,18 +208,9 @@ bool touches_border(const ui2::assets::ImageData& image) {
 
 std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(const char* text, std::size_t size,
                                                                             std::size_t name_pos, std::size_t name_len) {
-    if (name_pos > size || name_len > size - name_pos) return std::nullopt;
-    if (name_pos > 0 && !is_blank(text[name_pos - 1])) return std::nullopt;
-    std::size_t at = name_pos + name_len;
-    while (at < size && is_blank(text[at])) ++at;
-    if (at >= size || text[at] != '=') return std::nullopt;
-    ++at;
-    while (at < size && is_blank(text[at])) ++at;
-    if (at + 1 >= size || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
-    const std::string_view rest(text + at + 1, size - at - 1);
-    const std::size_t close = rest.find(text[at]);
-    if (close == std::string_view::npos) return std::nullopt;
-    return std::pair{at + 1, at + 1 + close};
+    const std::string_view view(text, size);
+    Quotes quotes(view);
+    return attribute_value(view, name_pos, name_len, quotes);
 }
 
 std::string format_svg_number(double value) {
@@ -92,82 +225,33 @@ PreparedSvg prepare_icon_svg(const char* svg, std::size_t size, int px, int inse
     PreparedSvg prepared;
     if (size == 0 || px <= 2 || inset < 0 || 2 * inset >= px) return prepared;
     const std::string_view text(svg, size);
+    Quotes quotes(text);
+    std::vector<Stroke> strokes = collect_strokes(text, quotes);
+    const std::optional<ViewBox> box = find_view_box(text, quotes);
+    if (!box || !(box->w > 0.0) || box->w != box->h) return prepared;
+    // A stroke-width written inside the view box's value is no attribute.
+    std::erase_if(strokes, [&](const Stroke& s) { return s.begin >= box->begin && s.end <= box->end; });
+    if (strokes.empty()) return prepared;
+    const float scale = static_cast<float>(px) / static_cast<float>(box->w);
+    if (!std::isfinite(scale) || !(scale > 0.0f)) return prepared;
 
-    struct Stroke {
-        std::size_t begin, end;
-        float value;
-    };
-    std::vector<Stroke> strokes;
-    constexpr std::string_view kStroke = "stroke-width";
-    if (size > 11) {
-        for (std::size_t at = text.find(kStroke); at != std::string_view::npos; at = text.find(kStroke, at + 1)) {
-            const auto span = find_svg_attribute_value(svg, size, at, kStroke.size());
-            if (!span) continue;
-            const std::size_t open = text.rfind('<', at);
-            const std::size_t close = text.find('>', at);
-            if (open != std::string_view::npos && close != std::string_view::npos) {
-                const std::string_view element = text.substr(open, close - open + 1);
-                if (element.find("stroke=\"none\"") != std::string_view::npos ||
-                    element.find("stroke='none'") != std::string_view::npos) {
-                    continue;
-                }
-            }
-            const std::optional<double> value = whole_number(text.substr(span->first, span->second - span->first));
-            if (!value || !(*value > 0.0)) continue;
-            strokes.push_back({span->first, span->second, static_cast<float>(*value)});
-        }
-    }
-
-    std::optional<std::pair<std::size_t, std::size_t>> box_span;
-    double box[4] = {};
-    constexpr std::string_view kViewBox = "viewBox";
-    if (size >= 7) {
-        for (std::size_t at = text.find(kViewBox); at != std::string_view::npos && !box_span;
-             at = text.find(kViewBox, at + 1)) {
-            const auto span = find_svg_attribute_value(svg, size, at, kViewBox.size());
-            if (!span) continue;
-            const std::string_view value = text.substr(span->first, span->second - span->first);
-            int count = 0;
-            std::size_t i = 0;
-            while (count < 4) {
-                while (i < value.size() && (is_blank(value[i]) || value[i] == ',')) ++i;
-                if (i >= value.size()) break;
-                std::size_t j = i;
-                while (j < value.size() && !is_blank(value[j]) && value[j] != ',') ++j;
-                const std::optional<double> number = whole_number(value.substr(i, j - i));
-                if (!number) break;
-                box[count++] = *number;
-                i = j;
-            }
-            if (count == 4) box_span = span;
-        }
-    }
-    if (!box_span || !(box[2] > 0.0) || box[2] != box[3] || strokes.empty()) return prepared;
-
-    const float scale = static_cast<float>(px) / static_cast<float>(box[2]);
-    const double inner = static_cast<double>(px - 2 * inset) / box[2];
+    const double inner = static_cast<double>(px - 2 * inset) / box->w;
     std::vector<Replacement> replacements;
     float largest = 0.0f;
     for (const Stroke& stroke : strokes) {
         const float target = icon_stroke_pixels(scale, stroke.value);
+        if (!std::isfinite(target)) continue;
         largest = std::max(largest, target);
         replacements.push_back({stroke.begin, stroke.end, format_svg_number(target / inner)});
     }
+    if (replacements.empty()) return prepared;
     const double pad = inset / inner;
-    const double half = static_cast<long long>(largest) % 2 != 0 ? 0.5 / inner : 0.0;
-    replacements.push_back({box_span->first, box_span->second,
-                            format_svg_number(box[0] - pad - half) + " " + format_svg_number(box[1] - pad - half) +
-                                " " + format_svg_number(box[2] + 2 * pad) + " " + format_svg_number(box[3] + 2 * pad)});
-    std::sort(replacements.begin(), replacements.end(),
-              [](const Replacement& a, const Replacement& b) { return a.begin < b.begin; });
-
-    std::size_t copied = 0;
-    for (const Replacement& r : replacements) {
-        prepared.text.insert(prepared.text.end(), svg + copied, svg + r.begin);
-        prepared.text.insert(prepared.text.end(), r.text.begin(), r.text.end());
-        copied = r.end;
-    }
-    prepared.text.insert(prepared.text.end(), svg + copied, svg + size);
+    const bool odd = std::fmod(std::trunc(largest), 2.0f) != 0.0f;
+    const double half = odd ? 0.5 / inner : 0.0;
+    replacements.push_back({box->begin, box->end,
+                            format_svg_number(box->x - pad - half) + " " + format_svg_number(box->y - pad - half) +
+                                " " + format_svg_number(box->w + 2 * pad) + " " + format_svg_number(box->h + 2 * pad)});
+    prepared.text = apply_replacements(text, std::move(replacements));
     prepared.rewritten = true;
     return prepared;
 }

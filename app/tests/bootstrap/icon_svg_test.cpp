@@ -80,6 +80,12 @@ TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {
         {"a width in a style", prepared(R"(<svg viewBox="0 0 24 24"><path style="stroke-width:2"/></svg>)", 16, 0)},
         {"an unstroked element",
          prepared(R"(<svg viewBox="0 0 24 24"><path stroke="none" stroke-width="2"/></svg>)", 16, 0)},
+        {"a width beyond single precision",
+         prepared(R"(<svg viewBox="0 0 24 24"><path stroke-width="1e39"/></svg>)", 16, 0)},
+        {"a view box too small for a scale",
+         prepared(R"(<svg viewBox="0 0 1e-50 1e-50"><path stroke-width="2"/></svg>)", 16, 0)},
+        {"a width only inside the view box's value",
+         prepared(R"(<svg viewBox='0 0 24 24 stroke-width="2"'/>)", 16, 0)},
     };
     for (const auto& [what, text] : cases) EXPECT_EQ(text, "(unchanged)") << what;
 
@@ -87,6 +93,12 @@ TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {
     EXPECT_EQ(prepared(R"(<svg viewBox="0,0,24,24"><a stroke='none' stroke-width="1"/><b stroke-width="1"/></svg>)", 16,
                        0),
               R"(<svg viewBox="0 0 24 24"><a stroke='none' stroke-width="1"/><b stroke-width="3"/></svg>)");
+    // Words inside the view box's value are no attributes of their own.
+    EXPECT_EQ(prepared(R"(<svg viewBox='0 0 24 24 stroke-width="9"'><b stroke-width="1"/></svg>)", 16, 0),
+              R"(<svg viewBox='0 0 24 24'><b stroke-width="3"/></svg>)");
+    // A huge width keeps its size in pixels; its parity still moves the drawing.
+    EXPECT_EQ(prepared(R"(<svg viewBox="0 0 24 24"><b stroke-width="3e20"/></svg>)", 16, 0),
+              R"(<svg viewBox="0 0 24 24"><b stroke-width="3.00000006e+20"/></svg>)");
 }
 
 TEST(IconSvgPreparation, AttributeValuesAreFoundOnlyForWholeNames) {
