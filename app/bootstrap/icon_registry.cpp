@@ -284,8 +284,71 @@ ui2::assets::DecodeResult rasterize_icon_svg(const char* svg, std::size_t size, 
     }
 }
 
+const std::vector<IconWarmUpGroup>& warm_up_groups() {
+    static const std::vector<IconWarmUpGroup> groups = [] {
+        std::vector<IconWarmUpGroup> built = {
+            {{"folder-open", "plus",        "minus",        "maximize",   "table",      "arrow-down-up", "list",
+              "download",    "settings",    "pencil",       "trash-2",    "paint-bucket", "pen",         "hexagon",
+              "tag",         "lock",        "arrow-left",   "x",          "send",       "eye",           "eye-off",
+              "copy",        "share-2",     "maximize",     "chevron-right", "chevron-left", "undo-2",   "network",
+              "view-code",   "view-split",  "view-visual",  "arrow-right", "arrow-up"},
+             // 22: the icon of a 28-pixel square button.
+             {16, 22}},
+            {{"folder", "list-tree", "triangle-alert", "settings", "sparkles", "share-2", "circle-question-mark", "plus",
+              "ellipsis", "chevrons-down-up"},
+             {18, 18}},
+            {{"folder", "folder-open", "code", "file-text", "image", "file", "triangle-alert", "network", "plus",
+              "circle-alert", "chevron-right", "chevron-down", "user", "layout-template", "hexagon", "arrow-right",
+              "square"},
+             {14, 10, 16, 14}},
+        };
+        for (IconWarmUpGroup& group : built) {
+            std::sort(group.sizes.begin(), group.sizes.end());
+            group.sizes.erase(std::unique(group.sizes.begin(), group.sizes.end()), group.sizes.end());
+        }
+        return built;
+    }();
+    return groups;
+}
+
+namespace {
+
+constexpr std::uint8_t kPackedImage = 2;  // a region of the icon page
+constexpr int kLargestPage = 2048;
+constexpr int kLargestBasePage = 16384;  // keeps areas within an int
+
+std::uint64_t image_key(std::uint32_t id, int bucket) {
+    return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
+}
+
+ui2::IconImage no_image() {
+    ui2::IconImage image;
+    image.uv = glm::vec4(0.0f);
+    return image;
+}
+
+int page_side_for(int base, float scale) {
+    if (base >= kLargestPage) return base;
+    const float rounded_up = std::ceil(scale);
+    const int whole = rounded_up >= static_cast<float>(kLargestPage) ? kLargestPage
+                                                                     : std::max(1, static_cast<int>(rounded_up));
+    return std::min(kLargestPage, base * std::min(kLargestPage / base, whole));
+}
+
+// 60 % of the page's area, in single precision.
+int area_budget_for(int side) {
+    return static_cast<int>(static_cast<float>(side) * static_cast<float>(side) * 0.6f);
+}
+
+}  // namespace
+
 IconRegistry::IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_page_size)
-    : factory_(factory), asset_root_(std::move(asset_root)), base_page_size_(base_page_size) {
+    : factory_(factory),
+      asset_root_(std::move(asset_root)),
+      base_page_size_(std::clamp(base_page_size, 1, kLargestBasePage)),
+      page_side_(base_page_size_),
+      area_budget_(area_budget_for(page_side_)),
+      atlas_(&factory_, page_side_) {
     while (asset_root_.size() > 1 && asset_root_.back() == '/') asset_root_.pop_back();
 }
 
@@ -311,19 +374,187 @@ std::uint32_t IconRegistry::find_icon(std::string_view name) {
     return id;
 }
 
-ui2::IconImage IconRegistry::icon_image(std::uint32_t, int) { return {}; }
+std::string_view IconRegistry::name_of(std::uint32_t id) const {
+    return id == 0 || id > names_.size() ? std::string_view() : std::string_view(names_[id - 1]);
+}
+
+int IconRegistry::bucket_of(int size) const {
+    if (size <= 0) return 0;
+    const float scaled = static_cast<float>(size) * display_scale_;
+    return snap_icon_size(scaled >= 1e6f ? 1000000 : static_cast<int>(std::lround(scaled)));
+}
+
+ui2::IconImage IconRegistry::icon_image(std::uint32_t icon_id, int pixel_size) {
+    if (icon_id == 0 || icon_id > names_.size() || pixel_size <= 0) return no_image();
+    const int bucket = bucket_of(pixel_size);
+    if (bucket <= 0) return no_image();
+    const std::uint64_t key = image_key(icon_id, bucket);
+    if (const auto found = entries_.find(key); found != entries_.end() && found->second.image.state != 0) {
+        touch(key);
+        return found->second.image;
+    }
+    enqueue(key);
+    return no_image();
+}
+
+void IconRegistry::set_display_scale(float scale) {
+    if (!(scale > 0.0f) || !std::isfinite(scale) || scale == display_scale_) return;
+    display_scale_ = scale;
+    while (!recency_.empty()) evict(recency_.back());
+    pending_.clear();
+    pending_keys_.clear();
+    deferred_.clear();
+    page_side_ = page_side_for(base_page_size_, scale);
+    area_budget_ = area_budget_for(page_side_);
+    atlas_ = ui2::IconAtlas(&factory_, page_side_);
+}
+
+void IconRegistry::warm_up() {
+    for (const IconWarmUpGroup& group : warm_up_groups()) {
+        warm(group.names.data(), group.names.size(), group.sizes.data(), group.sizes.size());
+    }
+}
+
+void IconRegistry::warm(const std::string_view* names, std::size_t name_count, const int* sizes,
+                        std::size_t size_count) {
+    int count = 0;
+    for (std::size_t n = 0; n < name_count; ++n) {
+        const std::uint32_t id = find_icon(names[n]);
+        if (id == 0 || size_count == 0) continue;
+        for (std::size_t s = 0; s < size_count; ++s) {
+            if (sizes[s] < 1) continue;
+            const int bucket = bucket_of(sizes[s]);
+            if (bucket < 1) continue;
+            const std::uint64_t key = image_key(id, bucket);
+            if (entries_.contains(key)) continue;
+            if (enqueue(key)) ++count;
+        }
+    }
+    pack_pending(count);
+}
+
+bool IconRegistry::enqueue(std::uint64_t key) {
+    if (!pending_keys_.insert(key).second) return false;
+    pending_.push_back(key);
+    return true;
+}
+
+bool IconRegistry::pack_pending(int limit) {
+    if (pending_.empty() || limit < 1) return false;
+    std::vector<std::uint64_t> batch;
+    while (!pending_.empty() && batch.size() < static_cast<std::size_t>(limit)) {
+        const std::uint64_t key = pending_.front();
+        pending_.pop_front();
+        pending_keys_.erase(key);
+        if (pack_one(key, batch.data(), batch.size())) batch.push_back(key);
+    }
+    if (batch.empty()) return false;
+    atlas_.rebuild();
+    refresh_entries();
+    const bool placed = std::all_of(batch.begin(), batch.end(), [this](std::uint64_t key) {
+        const auto found = entries_.find(key);
+        return found != entries_.end() && found->second.image.state != 0;
+    });
+    if (!placed) recover_from_overflow(batch.data(), batch.size());
+    return true;
+}
+
+bool IconRegistry::pack_one(std::uint64_t key, const std::uint64_t* batch, std::size_t batch_count) {
+    const auto id = static_cast<std::uint32_t>(key >> 32);
+    const auto px = static_cast<int>(key & 0xFFFFFFFFu);
+    const std::vector<char>* source = svg_source(id);
+    ui2::assets::DecodeResult raster =
+        source != nullptr ? rasterize_icon_svg(source->data(), source->size(), px) : ui2::assets::DecodeResult{};
+    ui2::assets::ImageData& image = raster.image;
+    const bool usable = raster.ok && image.width > 0 && image.height > 0 &&
+                        image.pixels.size() ==
+                            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
+    if (!usable) {
+        ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: cannot rasterize '{}' at {}px: {}", name_of(id), px,
+                             raster.error);
+        return false;
+    }
+    // The page cannot hold it: making room for it would only empty the page.
+    if (image.width > page_side_ || image.height > page_side_) return false;
+    evict(key);
+    const int area = image.width * image.height;
+    if (!make_room(area, batch, batch_count)) {
+        if (deferred_.insert(key).second) {
+            ui2::log::write_line(ui2::log::Level::Warn,
+                                 "IconRegistry: no room for '{}' at {}px beside its batch; it is packed on a later "
+                                 "request",
+                                 name_of(id), px);
+        }
+        return false;
+    }
+    std::string atlas_name = std::to_string(id) + "@" + std::to_string(px);
+    if (!atlas_.add(atlas_name, std::move(image))) return false;
+    recency_.push_front(key);
+    entries_.insert_or_assign(key, Entry{no_image(), std::move(atlas_name), area, recency_.begin()});
+    used_area_ += area;
+    return true;
+}
+
+void IconRegistry::recover_from_overflow(const std::uint64_t* batch, std::size_t batch_count) {
+    ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: atlas {}x{} overflowed, evicting to recover", page_side_,
+                         page_side_);
+    for (std::size_t i = 0; i < batch_count; ++i) evict(batch[i]);
+    make_room(area_budget_ / 2, nullptr, 0);
+    atlas_.rebuild();
+    refresh_entries();
+}
+
+void IconRegistry::touch(std::uint64_t key) {
+    const auto found = entries_.find(key);
+    if (found != entries_.end()) recency_.splice(recency_.begin(), recency_, found->second.recency);
+}
+
+void IconRegistry::evict(std::uint64_t key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    atlas_.remove(found->second.atlas_name);
+    used_area_ = std::max(0, used_area_ - found->second.area);
+    recency_.erase(found->second.recency);
+    entries_.erase(found);
+}
+
+bool IconRegistry::make_room(int area, const std::uint64_t* protected_keys, std::size_t count) {
+    const std::span<const std::uint64_t> kept(protected_keys, protected_keys != nullptr ? count : 0);
+    while (static_cast<std::int64_t>(used_area_) + area > area_budget_) {
+        const auto victim = std::find_if(recency_.rbegin(), recency_.rend(), [&](std::uint64_t key) {
+            return std::find(kept.begin(), kept.end(), key) == kept.end();
+        });
+        if (victim == recency_.rend()) return false;
+        evict(*victim);
+    }
+    return true;
+}
+
+void IconRegistry::refresh_entries() {
+    for (auto& [key, entry] : entries_) {
+        entry.image = no_image();
+        const ui2::AtlasRegion* region = atlas_.find_region(entry.atlas_name);
+        if (region == nullptr) continue;
+        entry.image.state = kPackedImage;
+        entry.image.size = static_cast<float>(key & 0xFFFFFFFFu);
+        entry.image.texture = region->texture;
+        // The image's uv holds the region's corners: left, top, right, bottom.
+        entry.image.uv = {region->u, region->v, region->u + region->width, region->v + region->height};
+    }
+}
 
 const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
     if (const auto found = sources_.find(id); found != sources_.end()) {
         return found->second.empty() ? nullptr : &found->second;
     }
     std::vector<char> bytes;
-    const std::string path = id == 0 || id > names_.size() ? std::string() : asset_root_ + "/" + names_[id - 1] + ".svg";
+    const std::string_view name = name_of(id);
+    const std::string path = asset_root_ + "/" + std::string(name) + ".svg";
+    const std::string_view symbol = name.empty() ? std::string_view() : icons::symbol_svg(name);
     std::error_code error;
-    const std::string_view symbol = path.empty() ? std::string_view() : icons::symbol_svg(names_[id - 1]);
     if (!symbol.empty()) {
         bytes.assign(symbol.begin(), symbol.end());
-    } else if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+    } else if (!name.empty() && std::filesystem::is_regular_file(path, error)) {
         const util::FileReadResult file = util::read_whole_file(path);
         bytes.assign(file.bytes.begin(), file.bytes.end());
     }
