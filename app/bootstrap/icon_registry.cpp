@@ -287,15 +287,14 @@ ui2::assets::DecodeResult rasterize_icon_svg(const char* svg, std::size_t size, 
 const std::vector<IconWarmUpGroup>& warm_up_groups() {
     static const std::vector<IconWarmUpGroup> groups = [] {
         std::vector<IconWarmUpGroup> built = {
-            {{"folder-open", "plus",        "minus",        "maximize",   "table",      "arrow-down-up", "list",
-              "download",    "settings",    "pencil",       "trash-2",    "paint-bucket", "pen",         "hexagon",
-              "tag",         "lock",        "arrow-left",   "x",          "send",       "eye",           "eye-off",
-              "copy",        "share-2",     "maximize",     "chevron-right", "chevron-left", "undo-2",   "network",
-              "view-code",   "view-split",  "view-visual",  "arrow-right", "arrow-up"},
+            {{"folder-open", "plus", "minus", "maximize", "table", "arrow-down-up", "list", "download", "settings",
+              "pencil", "trash-2", "paint-bucket", "pen", "hexagon", "tag", "lock", "arrow-left", "x", "send", "eye",
+              "eye-off", "copy", "share-2", "maximize", "chevron-right", "chevron-left", "undo-2", "network",
+              "view-code", "view-split", "view-visual", "arrow-right", "arrow-up"},
              // 22: the icon of a 28-pixel square button.
              {16, 22}},
-            {{"folder", "list-tree", "triangle-alert", "settings", "sparkles", "share-2", "circle-question-mark", "plus",
-              "ellipsis", "chevrons-down-up"},
+            {{"folder", "list-tree", "triangle-alert", "settings", "sparkles", "share-2", "circle-question-mark",
+              "plus", "ellipsis", "chevrons-down-up"},
              {18, 18}},
             {{"folder", "folder-open", "code", "file-text", "image", "file", "triangle-alert", "network", "plus",
               "circle-alert", "chevron-right", "chevron-down", "user", "layout-template", "hexagon", "arrow-right",

@@ -38,7 +38,8 @@ struct MainLoopState {
 };
 
 // Once per frame, after the frame's events and before the UI's update and
-// layout: finished image loads, then the save picker.
+// layout: finished image loads, the save picker, then up to four queued
+// icons.
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
 
 // The values the canvas picture depends on, as last painted.

@@ -180,7 +180,8 @@ private:
 // high as wide, "broken" is no SVG.
 class SquareIcons {
 public:
-    SquareIcons() : root_(std::filesystem::temp_directory_path() / ("korvane-square-icons-" + std::to_string(::getpid()))) {
+    SquareIcons()
+        : root_(std::filesystem::temp_directory_path() / ("korvane-square-icons-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(root_);
         constexpr const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" )"
                                         R"(viewBox="0 0 24 24"><circle cx="12" cy="12" r="8" fill="none" )"
