@@ -1,8 +1,8 @@
-#include <clocale>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "../../../ui-library/tests/support/locale_scope.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 
 namespace {
@@ -36,29 +36,11 @@ void expect_stroke_cases() {
     }
 }
 
-// Sets the process's C locale and puts the old one back.
-class ScopedLocale {
-public:
-    explicit ScopedLocale(const char* name) {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        saved_ = old != nullptr ? old : "C";
-        active_ = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~ScopedLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    ScopedLocale(const ScopedLocale&) = delete;
-    ScopedLocale& operator=(const ScopedLocale&) = delete;
-    bool active() const { return active_; }
-
-private:
-    std::string saved_;
-    bool active_ = false;
-};
-
 TEST(IconSvgPreparation, StrokesCoverWholePixelsAndOddOnesSitOnPixelCentres) { expect_stroke_cases(); }
 
 // The program runs in the user's locale; numbers in SVG keep their point.
 TEST(IconSvgPreparation, NumbersKeepTheirPointUnderACommaLocale) {
-    const ScopedLocale german("de_DE.utf8");
+    const ui2_test::ScopedLocale german("de_DE.utf8");
     if (!german.active()) GTEST_SKIP() << "de_DE.utf8 is not installed";
     expect_stroke_cases();
     EXPECT_EQ(icons::format_svg_number(-1.0 / 3.0), "-0.333333333");

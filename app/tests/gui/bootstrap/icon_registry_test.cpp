@@ -200,13 +200,18 @@ private:
     std::filesystem::path root_;
 };
 
+// The icons, and a factory that keeps the pages built.
+class IconPage : public testing::Test {
+protected:
+    const SquareIcons folder;
+    PageFactory factory;
+};
+
 bool packed(icons::IconRegistry& registry, std::uint32_t id, int size) {
     return registry.icon_image(id, size).state == 2;
 }
 
-TEST(IconPage, AMissingImageIsQueuedOnceAndPackedIntoTheRegionOfItsName) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, AMissingImageIsQueuedOnceAndPackedIntoTheRegionOfItsName) {
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const std::uint32_t id = registry.find_icon("i0");
     ASSERT_EQ(id, 1u);
@@ -247,7 +252,7 @@ TEST(IconPage, AMissingImageIsQueuedOnceAndPackedIntoTheRegionOfItsName) {
     EXPECT_LE(worst, 8);
 }
 
-TEST(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
+TEST_F(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
     struct Case {
         float scale;
         int size;
@@ -256,11 +261,10 @@ TEST(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
     const Case cases[] = {{1.0f, 1, "1@12"},  {1.0f, 12, "1@12"}, {1.0f, 13, "1@16"}, {1.0f, 16, "1@16"},
                           {1.0f, 65, "1@96"}, {1.0f, 97, "1@96"}, {1.0f, 200, "1@96"}, {1.5f, 14, "1@24"},
                           {1.25f, 10, "1@16"}, {2.0f, 48, "1@96"}};
-    const SquareIcons folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " at scale " << c.scale);
-        PageFactory factory;
-        icons::IconRegistry registry(factory, folder.folder(), 512);
+        PageFactory case_factory;
+        icons::IconRegistry registry(case_factory, folder.folder(), 512);
         registry.set_display_scale(c.scale);
         const std::uint32_t id = registry.find_icon("i0");
         registry.icon_image(id, c.size);
@@ -268,7 +272,6 @@ TEST(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
         EXPECT_NE(registry.atlas().find_region(c.name), nullptr);
         EXPECT_TRUE(packed(registry, id, c.size));
     }
-    PageFactory factory;
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const std::uint32_t id = registry.find_icon("i0");
     for (const int size : {0, -4}) EXPECT_EQ(registry.icon_image(id, size).state, 0);
@@ -277,9 +280,7 @@ TEST(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
     EXPECT_EQ(registry.pending_count(), 0u);
 }
 
-TEST(IconPage, PackingTakesUpToTheLimitAndFailuresDoNotCount) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, PackingTakesUpToTheLimitAndFailuresDoNotCount) {
     icons::IconRegistry registry(factory, folder.folder(), 512);
     for (int i = 0; i < 10; ++i) registry.icon_image(registry.find_icon("i" + std::to_string(i)), 16);
     EXPECT_FALSE(registry.pack_pending(0));
@@ -300,9 +301,7 @@ TEST(IconPage, PackingTakesUpToTheLimitAndFailuresDoNotCount) {
     EXPECT_FALSE(packed(registry, broken, 16));
 }
 
-TEST(IconPage, NamesAndSourcesAreReportedOnce) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, NamesAndSourcesAreReportedOnce) {
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const LogLines log;
     EXPECT_EQ(registry.find_icon(""), 0u);
@@ -324,7 +323,7 @@ TEST(IconPage, NamesAndSourcesAreReportedOnce) {
     EXPECT_EQ(log.count("cannot rasterize 'fleeting' at 16px"), 2);
 }
 
-TEST(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
+TEST_F(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
     struct Case {
         int base;
         float scale;
@@ -333,17 +332,15 @@ TEST(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
     const Case cases[] = {{512, 0.5f, 512, 157286},   {512, 1.0f, 512, 157286},    {512, 2.0f, 1024, 629145},
                           {512, 2.5f, 1536, 1415577}, {512, 3.5f, 2048, 2516582},  {512, 40.0f, 2048, 2516582},
                           {1536, 2.0f, 1536, 1415577}, {4096, 3.0f, 4096, 10066330}, {64, 1.0f, 64, 2457}};
-    const SquareIcons folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "base " << c.base << " at scale " << c.scale);
-        PageFactory factory;
-        icons::IconRegistry registry(factory, folder.folder(), c.base);
+        PageFactory case_factory;
+        icons::IconRegistry registry(case_factory, folder.folder(), c.base);
         registry.set_display_scale(c.scale);
         EXPECT_EQ(registry.page_side(), c.side);
         EXPECT_EQ(registry.area_budget(), c.budget);
     }
 
-    PageFactory factory;
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const std::uint32_t a = registry.find_icon("i0");
     const std::uint32_t b = registry.find_icon("i1");
@@ -369,9 +366,7 @@ TEST(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
 }
 
 // A 64-pixel page keeps a budget of 2457 pixels: four images of 24 x 24.
-TEST(IconPage, TheLeastRecentlyDrawnImagesMakeRoom) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, TheLeastRecentlyDrawnImagesMakeRoom) {
     icons::IconRegistry registry(factory, folder.folder(), 64);
     std::vector<std::uint32_t> ids;
     for (int i = 0; i < 10; ++i) ids.push_back(registry.find_icon("i" + std::to_string(i)));
@@ -410,9 +405,7 @@ TEST(IconPage, TheLeastRecentlyDrawnImagesMakeRoom) {
 
 // 40 + 24 pixels do not sit side by side on a 64-pixel page, nor one above
 // the other, though their area fits the budget.
-TEST(IconPage, ABatchThePageCannotHoldIsDroppedAndPackedLater) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, ABatchThePageCannotHoldIsDroppedAndPackedLater) {
     icons::IconRegistry registry(factory, folder.folder(), 64);
     const std::uint32_t big = registry.find_icon("i0");
     const std::uint32_t small = registry.find_icon("i1");
@@ -435,9 +428,7 @@ TEST(IconPage, ABatchThePageCannotHoldIsDroppedAndPackedLater) {
     EXPECT_EQ(log.count("'tall'"), 0);
 }
 
-TEST(IconPage, WarmUpPacksEachGroupOnceAtTheScale) {
-    const SquareIcons folder;
-    PageFactory factory;
+TEST_F(IconPage, WarmUpPacksEachGroupOnceAtTheScale) {
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const LogLines log;
     registry.warm_up();
