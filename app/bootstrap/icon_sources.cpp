@@ -14,7 +14,10 @@ std::string find_asset_root() { return ui2::assets::asset_path("icons"); }
 
 namespace icons {
 
-std::string icon_svg_path(std::string_view name) { return find_asset_root() + "/" + std::string(name) + ".svg"; }
+std::string icon_svg_path(std::string_view name) {
+    if (!is_plain_icon_name(name)) return {};
+    return find_asset_root() + "/" + std::string(name) + ".svg";
+}
 
 bool is_symbol_name(std::string_view name) noexcept {
     return name.starts_with("emoji-") || name.starts_with("openiconic-");

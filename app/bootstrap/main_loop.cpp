@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/canvas/canvas_view.hpp"
 #include "app/canvas/image_reference.hpp"
 #include "app/export/raster_opacity_layers.hpp"
@@ -18,6 +19,7 @@ namespace app {
 namespace {
 
 constexpr float kCanvasMargin = 24.0f;
+constexpr int kIconsPerFrame = 4;
 
 }  // namespace
 
@@ -28,6 +30,12 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
     // A save waits while the document is being changed.
     if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
+    // Icons the last paint asked for are packed a few a frame; the next paint
+    // finds them.
+    if (app.icon_registry != nullptr && app.icon_registry->pack_pending(kIconsPerFrame)) {
+        ++app.view.view_generation;
+        ui.context().request_repaint();
+    }
     save_deferred_settings(app, ui.input().mouse_down(0));
 }
 

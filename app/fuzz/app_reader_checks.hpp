@@ -8,6 +8,8 @@
 // an include line may reach; an include target picks a file by its length.
 
 #include "app/bootstrap/dotenv.hpp"
+#include "app/bootstrap/icon_registry.hpp"
+#include "app/bootstrap/icon_sources.hpp"
 #include "app/cli/export_pipeline.hpp"
 #include "app/desktop/recent_files.hpp"
 #include "app/desktop/recent_projects.hpp"
@@ -24,6 +26,7 @@
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
 #include "ui2/text/headless_text_stack.hpp"
+#include "util/json.hpp"
 
 #include <pugixml.hpp>
 
@@ -373,6 +376,86 @@ inline Findings check_settings(std::string_view input) {
     return f;
 }
 
+// An icon symbol table: no exception; a name gives text exactly when the
+// file is one JSON object whose member of that name is a string.
+inline Findings check_icon_symbols(std::string_view input) {
+    Findings f;
+    try {
+        const icons::SymbolTable table(input);
+        const nlohmann::json value = nlohmann::json::parse(input.begin(), input.end(), nullptr, false);
+        if (value.is_object()) {
+            int looked = 0;
+            for (auto member = value.begin(); member != value.end() && ++looked <= 64; ++member) {
+                const std::string& name = member.key();
+                const std::string_view found = table.find(name);
+                f.expect(member->is_string() ? found == member->get_ref<const std::string&>() : found.empty(),
+                         [&] { return "the table's text for '" + name + "' is not its member's"; });
+            }
+        } else {
+            f.expect(table.find("emoji-smile").empty() && table.find("").empty(), "a table that is no object gives text");
+        }
+    } catch (...) {
+        f.expect(false, "the symbol table reading threw");
+    }
+    return f;
+}
+
+// The icon SVG rewrite over any text: no exception, values found inside
+// their quotes, nothing rewritten without room for the margin, and only
+// numbers of the point-decimal kind written in.
+inline Findings check_icon_svg(std::string_view input) {
+    Findings f;
+    try {
+        for (std::size_t at = input.find('='); at != std::string_view::npos && at < 4096;
+             at = input.find('=', at + 1)) {
+            const std::size_t name = at > 4 ? at - 4 : 0;
+            const auto span = icons::find_svg_attribute_value(input.data(), input.size(), name, at - name);
+            if (!span) continue;
+            f.expect(span->first >= 1 && span->first <= span->second && span->second < input.size() &&
+                         (input[span->first - 1] == '"' || input[span->first - 1] == '\'') &&
+                         input[span->second] == input[span->first - 1],
+                     "an attribute value outside its quotes");
+        }
+        const auto letters = [](std::string_view text) {
+            std::string kept;
+            for (const char c : text) {
+                if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ',') kept += c;
+            }
+            return kept;
+        };
+        for (const int px : {2, 3, 10, 16, 32}) {
+            for (const int inset : {0, 1, 2}) {
+                const icons::PreparedSvg prepared = icons::prepare_icon_svg(input.data(), input.size(), px, inset);
+                if (!prepared.rewritten) continue;
+                f.expect(px > 2 && 2 * inset < px, "rewritten without room for the margin");
+                const std::string_view out(prepared.text.data(), prepared.text.size());
+                // Numbers are written as digits, point, sign and exponent: the
+                // letters and commas left are the input's (fewer when a view
+                // box's extra words are replaced).
+                const std::string before = letters(input), after = letters(out);
+                std::size_t next = 0;
+                bool subsequence = true;
+                for (const char c : after) {
+                    if (c == 'e') continue;
+                    next = before.find(c, next);
+                    if (next == std::string::npos) {
+                        subsequence = false;
+                        break;
+                    }
+                    ++next;
+                }
+                f.expect(subsequence, [&] {
+                    return "the rewrite at " + std::to_string(px) + " px, inset " + std::to_string(inset) +
+                           " wrote letters or commas of its own";
+                });
+            }
+        }
+    } catch (...) {
+        f.expect(false, "the icon SVG rewrite threw");
+    }
+    return f;
+}
+
 // The files of a FuzzDocument, picked by the length of the path asked for.
 class FuzzFiles final : public IFileProvider {
 public:
@@ -430,7 +513,7 @@ inline Findings check_export(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -442,6 +525,8 @@ inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
     {"recent_files", &check_recent_files},
     {"recent_projects", &check_recent_projects},
     {"settings", &check_settings},
+    {"icon_symbols", &check_icon_symbols},
+    {"icon_svg", &check_icon_svg},
 }};
 
 }  // namespace app::fuzz

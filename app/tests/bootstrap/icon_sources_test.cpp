@@ -37,6 +37,10 @@ TEST(IconSources, IconPathsJoinTheIconFolderAndTheName) {
     const std::string root = app::find_asset_root();
     EXPECT_TRUE(root.ends_with("/icons")) << root;
     EXPECT_EQ(app::icons::icon_svg_path("folder"), root + "/folder.svg");
+    for (const char* name : {"", "../folder", "sub/folder", "..", "/etc/passwd", "folder.svg", "a\\b"}) {
+        EXPECT_EQ(app::icons::icon_svg_path(name), "") << name;
+        EXPECT_FALSE(app::icons::icon_is_known(name)) << name;
+    }
 }
 
 }  // namespace

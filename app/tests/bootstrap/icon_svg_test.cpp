@@ -1,5 +1,8 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "../../../ui-library/tests/support/locale_scope.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 
 namespace {
@@ -13,23 +16,36 @@ std::string prepared(std::string_view svg, int px, int inset) {
 
 constexpr std::string_view kIcon = R"(<svg viewBox="0 0 24 24"><path stroke-width="2" d="M0 0"/></svg>)";
 
-TEST(IconSvgPreparation, StrokesCoverWholePixelsAndOddOnesSitOnPixelCentres) {
-    struct Case {
-        int px, inset;
-        const char* stroke;
-        const char* view_box;
-    };
-    const Case cases[] = {
-        {16, 0, "3", "0 0 24 24"},  // 1.33 pixels widened to 2
-        {16, 1, "3.42857143", "-1.71428571 -1.71428571 27.4285714 27.4285714"},
-        {32, 0, "2.25", "-0.375 -0.375 24 24"},  // 3 pixels: moved half a pixel
-        {48, 0, "2", "0 0 24 24"},
-    };
-    for (const Case& c : cases) {
+struct StrokeCase {
+    int px, inset;
+    const char* stroke;
+    const char* view_box;
+};
+constexpr StrokeCase kStrokeCases[] = {
+    {16, 0, "3", "0 0 24 24"},  // 1.33 pixels widened to 2
+    {16, 1, "3.42857143", "-1.71428571 -1.71428571 27.4285714 27.4285714"},
+    {32, 0, "2.25", "-0.375 -0.375 24 24"},  // 3 pixels: moved half a pixel
+    {48, 0, "2", "0 0 24 24"},
+};
+
+void expect_stroke_cases() {
+    for (const StrokeCase& c : kStrokeCases) {
         SCOPED_TRACE(testing::Message() << c.px << " px, inset " << c.inset);
         EXPECT_EQ(prepared(kIcon, c.px, c.inset), std::string("<svg viewBox=\"") + c.view_box +
                                                       "\"><path stroke-width=\"" + c.stroke + "\" d=\"M0 0\"/></svg>");
     }
+}
+
+TEST(IconSvgPreparation, StrokesCoverWholePixelsAndOddOnesSitOnPixelCentres) { expect_stroke_cases(); }
+
+// The program runs in the user's locale; numbers in SVG keep their point.
+TEST(IconSvgPreparation, NumbersKeepTheirPointUnderACommaLocale) {
+    const ui2_test::ScopedLocale german("de_DE.utf8");
+    if (!german.active()) GTEST_SKIP() << "de_DE.utf8 is not installed";
+    expect_stroke_cases();
+    EXPECT_EQ(icons::format_svg_number(-1.0 / 3.0), "-0.333333333");
+    EXPECT_EQ(icons::format_svg_number(1e-7), "1e-07");
+    EXPECT_EQ(icons::format_svg_number(123456789012.0), "1.23456789e+11");
 }
 
 TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {
@@ -46,6 +62,12 @@ TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {
         {"a width in a style", prepared(R"(<svg viewBox="0 0 24 24"><path style="stroke-width:2"/></svg>)", 16, 0)},
         {"an unstroked element",
          prepared(R"(<svg viewBox="0 0 24 24"><path stroke="none" stroke-width="2"/></svg>)", 16, 0)},
+        {"a width beyond single precision",
+         prepared(R"(<svg viewBox="0 0 24 24"><path stroke-width="1e39"/></svg>)", 16, 0)},
+        {"a view box too small for a scale",
+         prepared(R"(<svg viewBox="0 0 1e-50 1e-50"><path stroke-width="2"/></svg>)", 16, 0)},
+        {"a width only inside the view box's value",
+         prepared(R"(<svg viewBox='0 0 24 24 stroke-width="2"'/>)", 16, 0)},
     };
     for (const auto& [what, text] : cases) EXPECT_EQ(text, "(unchanged)") << what;
 
@@ -53,6 +75,12 @@ TEST(IconSvgPreparation, TextTheScannerCannotUseIsLeftAlone) {
     EXPECT_EQ(prepared(R"(<svg viewBox="0,0,24,24"><a stroke='none' stroke-width="1"/><b stroke-width="1"/></svg>)", 16,
                        0),
               R"(<svg viewBox="0 0 24 24"><a stroke='none' stroke-width="1"/><b stroke-width="3"/></svg>)");
+    // Words inside the view box's value are no attributes of their own.
+    EXPECT_EQ(prepared(R"(<svg viewBox='0 0 24 24 stroke-width="9"'><b stroke-width="1"/></svg>)", 16, 0),
+              R"(<svg viewBox='0 0 24 24'><b stroke-width="3"/></svg>)");
+    // A huge width keeps its size in pixels; its parity still moves the drawing.
+    EXPECT_EQ(prepared(R"(<svg viewBox="0 0 24 24"><b stroke-width="3e20"/></svg>)", 16, 0),
+              R"(<svg viewBox="0 0 24 24"><b stroke-width="3.00000006e+20"/></svg>)");
 }
 
 TEST(IconSvgPreparation, AttributeValuesAreFoundOnlyForWholeNames) {

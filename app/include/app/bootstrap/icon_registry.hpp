@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "ui2/assets/icon_atlas.hpp"
 #include "ui2/assets/image_data.hpp"
 #include "ui2/assets/texture_factory.hpp"
 #include "ui2/render_context/icon_provider.hpp"
@@ -39,41 +43,101 @@ PreparedSvg prepare_icon_svg(const char* svg, std::size_t size, int px, int inse
 // bytes starts at name_pos.
 std::optional<std::pair<std::size_t, std::size_t>> find_svg_attribute_value(const char* text, std::size_t size,
                                                                             std::size_t name_pos, std::size_t name_len);
-// "%.9g".
+// Nine significant digits, shortest of fixed and scientific as "%.9g" in the
+// "C" locale gives them, whatever locale the process runs in.
 std::string format_svg_number(double value);
 // scale x width rounded half away from zero, at least 2.
 float icon_stroke_pixels(float scale, float width);
 
-// The application's named icons: one SVG file per name in the icon folder.
-// Names are ids in the order first asked for; only plain names (letters,
-// digits, "-" and "_") are looked up, so a name from a document reaches no
-// other file.
+// The icons the registry packs ahead of the first frame: names and sizes in
+// logical pixels, sizes ascending without repeats.
+struct IconWarmUpGroup {
+    std::vector<std::string_view> names;
+    std::vector<int> sizes;
+};
+const std::vector<IconWarmUpGroup>& warm_up_groups();
+
+// The application's named icons: one SVG file per name in the icon folder,
+// or the symbol table's text. Names are ids in the order first asked for;
+// only plain names (letters, digits, "-" and "_") are looked up, so a name
+// from a document reaches no other file.
+//
+// Images are rasters of an icon at a size bucket, packed into one texture
+// page. Drawing never rasterises: a missing image is queued, and
+// pack_pending packs a few queued ones per frame. The page keeps 40 % of its
+// area free; the least recently drawn images make room for new ones.
 class IconRegistry final : public ui2::IIconProvider {
 public:
-    // The factory is kept for the window's icon page and must outlive the
-    // registry.
+    // The factory is handed to the icon page and must outlive the registry.
     IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_page_size);
 
     // 0 for an empty, unsafe or unknown name (reported once).
     std::uint32_t find_icon(std::string_view name) override;
-    // The window's packed icon page is not built yet: no image.
+    // The packed image of the icon at the bucket of pixel_size times the
+    // display scale; until it is packed, no image, and the raster is queued.
     ui2::IconImage icon_image(std::uint32_t icon_id, int pixel_size) override;
+
+    // A new scale drops every image and starts a new page sized for it.
+    void set_display_scale(float scale);
+    // Queues and packs the warm-up icons at the current scale, a group per
+    // page build.
+    void warm_up();
+    // Packs up to limit queued rasters (failures do not count) with one page
+    // build; true when one was packed, so that the next paint finds it.
+    bool pack_pending(int limit);
 
     // One raster of the icon at px pixels, uncached; failed for an unknown
     // id or unreadable text.
     ui2::assets::DecodeResult rasterize_icon(std::uint32_t id, int px);
 
     const std::string& asset_root() const { return asset_root_; }
+    float display_scale() const { return display_scale_; }
+    int page_side() const { return page_side_; }
+    int area_budget() const { return area_budget_; }
+    int used_area() const { return used_area_; }
+    std::size_t pending_count() const { return pending_.size(); }
+    // Rasters are held under "<id>@<bucket>".
+    const ui2::IconAtlas& atlas() const { return atlas_; }
 
 private:
+    struct Entry {
+        ui2::IconImage image;
+        std::string atlas_name;
+        int area = 0;
+        std::list<std::uint64_t>::iterator recency;
+    };
+
     const std::vector<char>* svg_source(std::uint32_t id);
+    std::string_view name_of(std::uint32_t id) const;
+    int bucket_of(int size) const;
+    bool enqueue(std::uint64_t key);
+    bool pack_one(std::uint64_t key, const std::uint64_t* batch, std::size_t batch_count);
+    void warm(const std::string_view* names, std::size_t name_count, const int* sizes, std::size_t size_count);
+    void recover_from_overflow(const std::uint64_t* batch, std::size_t batch_count);
+    void touch(std::uint64_t key);
+    void evict(std::uint64_t key);
+    // Evicts the least recently used unprotected entries until area more
+    // fits the budget; false when only protected ones are left.
+    bool make_room(int area, const std::uint64_t* protected_keys, std::size_t count);
+    // Every entry's image from the page's current regions.
+    void refresh_entries();
 
     ui2::ITextureFactory& factory_;
     std::string asset_root_;
     int base_page_size_ = 0;
+    float display_scale_ = 1.0f;
+    int page_side_ = 0;
+    int area_budget_ = 0;
+    ui2::IconAtlas atlas_;
     std::vector<std::string> names_;  // id - 1 to name
     std::unordered_map<std::string, std::uint32_t> ids_by_name_;  // 0: unknown
     std::unordered_map<std::uint32_t, std::vector<char>> sources_;  // empty: unreadable
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::list<std::uint64_t> recency_;  // most recently used first
+    int used_area_ = 0;
+    std::deque<std::uint64_t> pending_;
+    std::unordered_set<std::uint64_t> pending_keys_;
+    std::unordered_set<std::uint64_t> deferred_;  // warned of having no room
 };
 
 }  // namespace app::icons

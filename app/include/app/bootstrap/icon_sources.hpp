@@ -13,7 +13,8 @@ std::string find_asset_root();
 
 namespace icons {
 
-// The icon folder, "/", the name and ".svg"; the name is used as it is.
+// The icon folder, "/", the name and ".svg"; empty unless the name is plain,
+// so that no name reaches a file outside the folder.
 std::string icon_svg_path(std::string_view name);
 
 // The symbol table's SVG text for a prefixed name, or empty. The table is

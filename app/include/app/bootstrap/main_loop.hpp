@@ -38,8 +38,8 @@ struct MainLoopState {
 };
 
 // Once per frame, after the frame's events and before the UI's update and
-// layout: finished image loads, the save picker, then settings changed by a
-// drag.
+// layout: finished image loads, the save picker, up to four queued icons,
+// then settings changed by a drag.
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
 
 // Saves settings marked changed once the primary mouse button is up, so a

@@ -3,10 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "app/log_message.hpp"
 
 namespace {
 
@@ -63,7 +69,6 @@ TEST(IconRegistry, PlainKnownNamesGetIdsInTheOrderAsked) {
         EXPECT_EQ(registry.find_icon(name), 0u) << name;
     }
     EXPECT_EQ(registry.find_icon("dot"), 2u);
-    EXPECT_EQ(registry.icon_image(2, 16).state, 0) << "the window's icon page is not built";
     EXPECT_EQ(factory.created, 0);
 }
 
@@ -134,6 +139,320 @@ TEST(IconRaster, DrawingOnTheBorderIsShrunkInsideAMargin) {
     const ui2::assets::DecodeResult tiny = icons::rasterize_icon_svg(svg.data(), svg.size(), 6);
     ASSERT_TRUE(tiny.ok) << tiny.error;
     EXPECT_GT(border_alpha(tiny.image), 191);
+}
+
+
+// Hands out numbered textures and keeps the last page it was given.
+class PageFactory final : public ui2::ITextureFactory {
+public:
+    ui2::TextureHandle create_texture(const ui2::assets::ImageData& image) override {
+        last_page = image;
+        ++created;
+        return ui2::TextureHandle{static_cast<std::uint32_t>(created), 1};
+    }
+    void destroy_texture(ui2::TextureHandle handle) override { destroyed.push_back(handle.index); }
+    int created = 0;
+    std::vector<std::uint32_t> destroyed;
+    ui2::assets::ImageData last_page;
+};
+
+// Collects the warnings written while it lives.
+class LogLines {
+public:
+    LogLines() {
+        app::set_log_sink([this](int level, const std::string& text) {
+            if (level == app::kLogWarn) lines_.push_back(text);
+        });
+    }
+    ~LogLines() { app::set_log_sink({}); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    int count(std::string_view part) const {
+        return static_cast<int>(
+            std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) { return l.find(part) != l.npos; }));
+    }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// Square icons i0 … i9 and a few the warm-up asks for; "tall" is twice as
+// high as wide, "broken" is no SVG.
+class SquareIcons {
+public:
+    SquareIcons()
+        : root_(std::filesystem::temp_directory_path() / ("korvane-square-icons-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(root_);
+        constexpr const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" )"
+                                        R"(viewBox="0 0 24 24"><circle cx="12" cy="12" r="8" fill="none" )"
+                                        R"(stroke="currentColor" stroke-width="2"/></svg>)";
+        for (int i = 0; i < 10; ++i) write("i" + std::to_string(i), kSquare);
+        for (const char* name : {"plus", "folder"}) write(name, kSquare);
+        write("tall", R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="48"><rect x="4" y="4" )"
+                      R"(width="16" height="40" fill="currentColor"/></svg>)");
+        write("broken", "this is no drawing");
+    }
+    ~SquareIcons() { std::filesystem::remove_all(root_); }
+    std::string folder() const { return root_.string(); }
+
+private:
+    void write(const std::string& name, const char* text) { std::ofstream(root_ / (name + ".svg")) << text; }
+    std::filesystem::path root_;
+};
+
+// The icons, and a factory that keeps the pages built.
+class IconPage : public testing::Test {
+protected:
+    const SquareIcons folder;
+    PageFactory factory;
+};
+
+bool packed(icons::IconRegistry& registry, std::uint32_t id, int size) {
+    return registry.icon_image(id, size).state == 2;
+}
+
+TEST_F(IconPage, AMissingImageIsQueuedOnceAndPackedIntoTheRegionOfItsName) {
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const std::uint32_t id = registry.find_icon("i0");
+    ASSERT_EQ(id, 1u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(registry.icon_image(id, 16).state, 0);
+    EXPECT_EQ(registry.pending_count(), 1u) << "asked three times before a frame, queued once";
+    EXPECT_EQ(factory.created, 0) << "drawing never builds the page";
+
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_EQ(factory.created, 1);
+    const ui2::IconImage image = registry.icon_image(id, 16);
+    EXPECT_EQ(image.state, 2);
+    EXPECT_EQ(image.texture.index, 1u);
+    EXPECT_EQ(image.tint, glm::vec4(1.0f));
+    const ui2::AtlasRegion* region = registry.atlas().find_region("1@16");
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(image.uv, glm::vec4(region->u, region->v, region->u + region->width, region->v + region->height));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(image.uv[i], 0.0f);
+        EXPECT_LE(image.uv[i], 1.0f);
+    }
+    EXPECT_EQ(registry.used_area(), 16 * 16);
+    EXPECT_FALSE(registry.pack_pending(4)) << "nothing is left to pack";
+
+    // The page holds the icon's raster where its region says.
+    const ui2::assets::DecodeResult raster = registry.rasterize_icon(id, 16);
+    ASSERT_TRUE(raster.ok);
+    const ui2::assets::ImageData& page = factory.last_page;
+    const int left = static_cast<int>(std::lround(region->u * page.width));
+    const int top = static_cast<int>(std::lround(region->v * page.height));
+    int worst = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(top + y) * page.width + left + x) * 4 + 3;
+            const std::size_t own = (static_cast<std::size_t>(y) * 16 + x) * 4 + 3;
+            worst = std::max(worst, std::abs(page.pixels[at] - raster.image.pixels[own]));
+        }
+    }
+    EXPECT_LE(worst, 8);
+}
+
+TEST_F(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
+    struct Case {
+        float scale;
+        int size;
+        const char* name;  // "<id>@<bucket>"
+    };
+    const Case cases[] = {{1.0f, 1, "1@12"},  {1.0f, 12, "1@12"}, {1.0f, 13, "1@16"}, {1.0f, 16, "1@16"},
+                          {1.0f, 65, "1@96"}, {1.0f, 97, "1@96"}, {1.0f, 200, "1@96"}, {1.5f, 14, "1@24"},
+                          {1.25f, 10, "1@16"}, {2.0f, 48, "1@96"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " at scale " << c.scale);
+        PageFactory case_factory;
+        icons::IconRegistry registry(case_factory, folder.folder(), 512);
+        registry.set_display_scale(c.scale);
+        const std::uint32_t id = registry.find_icon("i0");
+        registry.icon_image(id, c.size);
+        ASSERT_TRUE(registry.pack_pending(4));
+        EXPECT_NE(registry.atlas().find_region(c.name), nullptr);
+        EXPECT_TRUE(packed(registry, id, c.size));
+    }
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const std::uint32_t id = registry.find_icon("i0");
+    for (const int size : {0, -4}) EXPECT_EQ(registry.icon_image(id, size).state, 0);
+    EXPECT_EQ(registry.icon_image(0, 16).state, 0);
+    EXPECT_EQ(registry.icon_image(7, 16).state, 0) << "an id never handed out";
+    EXPECT_EQ(registry.pending_count(), 0u);
+}
+
+TEST_F(IconPage, PackingTakesUpToTheLimitAndFailuresDoNotCount) {
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    for (int i = 0; i < 10; ++i) registry.icon_image(registry.find_icon("i" + std::to_string(i)), 16);
+    EXPECT_FALSE(registry.pack_pending(0));
+    EXPECT_EQ(registry.pending_count(), 10u);
+    EXPECT_TRUE(registry.pack_pending(4));
+    EXPECT_EQ(registry.pending_count(), 6u);
+    EXPECT_EQ(factory.created, 1) << "one page build per batch";
+
+    const LogLines log;
+    const std::uint32_t broken = registry.find_icon("broken");
+    registry.icon_image(broken, 16);
+    registry.pack_pending(6);  // the six before it
+    EXPECT_FALSE(registry.pack_pending(4)) << "only a failure was left";
+    EXPECT_EQ(log.count("IconRegistry: cannot rasterize 'broken' at 16px: "), 1);
+    registry.icon_image(broken, 16);
+    EXPECT_FALSE(registry.pack_pending(4));
+    EXPECT_EQ(log.count("cannot rasterize 'broken'"), 2) << "written on every attempt";
+    EXPECT_FALSE(packed(registry, broken, 16));
+}
+
+TEST_F(IconPage, NamesAndSourcesAreReportedOnce) {
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const LogLines log;
+    EXPECT_EQ(registry.find_icon(""), 0u);
+    EXPECT_EQ(log.count("IconRegistry"), 0) << "the empty name is no icon";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(registry.find_icon("missing"), 0u);
+    EXPECT_EQ(log.count("IconRegistry: unknown icon id 'missing' (no " + folder.folder() + "/missing.svg)"), 1);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(registry.find_icon("../i0"), 0u);
+    EXPECT_EQ(log.count("'../i0'"), 1);
+
+    // Known when asked for, gone before it is read: one report of the source.
+    std::filesystem::copy_file(folder.folder() + "/i0.svg", folder.folder() + "/fleeting.svg");
+    const std::uint32_t fleeting = registry.find_icon("fleeting");
+    std::filesystem::remove(folder.folder() + "/fleeting.svg");
+    for (int i = 0; i < 2; ++i) {
+        registry.icon_image(fleeting, 16);
+        EXPECT_FALSE(registry.pack_pending(4));
+    }
+    EXPECT_EQ(log.count("IconRegistry: cannot read '" + folder.folder() + "/fleeting.svg'"), 1);
+    EXPECT_EQ(log.count("cannot rasterize 'fleeting' at 16px"), 2);
+}
+
+TEST_F(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
+    struct Case {
+        int base;
+        float scale;
+        int side, budget;
+    };
+    const Case cases[] = {{512, 0.5f, 512, 157286},   {512, 1.0f, 512, 157286},    {512, 2.0f, 1024, 629145},
+                          {512, 2.5f, 1536, 1415577}, {512, 3.5f, 2048, 2516582},  {512, 40.0f, 2048, 2516582},
+                          {1536, 2.0f, 1536, 1415577}, {4096, 3.0f, 4096, 10066330}, {64, 1.0f, 64, 2457}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " at scale " << c.scale);
+        PageFactory case_factory;
+        icons::IconRegistry registry(case_factory, folder.folder(), c.base);
+        registry.set_display_scale(c.scale);
+        EXPECT_EQ(registry.page_side(), c.side);
+        EXPECT_EQ(registry.area_budget(), c.budget);
+    }
+
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const std::uint32_t a = registry.find_icon("i0");
+    const std::uint32_t b = registry.find_icon("i1");
+    registry.icon_image(a, 16);
+    registry.pack_pending(4);
+    registry.icon_image(b, 16);  // still queued when the scale changes
+    for (const float same : {1.0f, 0.0f, -2.0f, std::nanf(""), INFINITY}) {
+        registry.set_display_scale(same);
+        EXPECT_TRUE(packed(registry, a, 16)) << same << " changes nothing";
+    }
+    EXPECT_EQ(registry.pending_count(), 1u);
+
+    registry.set_display_scale(2.0f);
+    EXPECT_EQ(registry.display_scale(), 2.0f);
+    EXPECT_EQ(registry.pending_count(), 0u);
+    EXPECT_EQ(registry.used_area(), 0);
+    EXPECT_EQ(registry.atlas().page_size(), 1024);
+    EXPECT_EQ(factory.destroyed, (std::vector<std::uint32_t>{1})) << "the old page is released";
+    EXPECT_FALSE(packed(registry, a, 16)) << "the next draw queues it again";
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_NE(registry.atlas().find_region("1@32"), nullptr);
+    EXPECT_TRUE(packed(registry, a, 16));
+}
+
+// A 64-pixel page keeps a budget of 2457 pixels: four images of 24 x 24.
+TEST_F(IconPage, TheLeastRecentlyDrawnImagesMakeRoom) {
+    icons::IconRegistry registry(factory, folder.folder(), 64);
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 10; ++i) ids.push_back(registry.find_icon("i" + std::to_string(i)));
+    for (int i = 0; i < 4; ++i) registry.icon_image(ids[i], 24);
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_EQ(registry.used_area(), 4 * 576);
+    EXPECT_TRUE(packed(registry, ids[0], 24));  // drawn again: the most recent now
+
+    registry.icon_image(ids[4], 24);
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_EQ(registry.used_area(), 4 * 576);
+    const bool expected[] = {true, false, true, true, true};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(registry.atlas().find_region(std::to_string(ids[i]) + "@24") != nullptr, expected[i]) << i;
+    }
+
+    // A batch never evicts its own images: the fifth of a batch has no room,
+    // is dropped and reported once, and is packed when asked for again.
+    const LogLines log;
+    for (const int first : {5, 0}) {
+        SCOPED_TRACE(first);
+        for (int i = first; i < first + 4; ++i) registry.icon_image(ids[i], 24);
+        registry.icon_image(ids[9], 24);
+        ASSERT_TRUE(registry.pack_pending(5));
+        for (int i = first; i < first + 4; ++i) EXPECT_TRUE(packed(registry, ids[i], 24)) << i;
+        EXPECT_EQ(registry.used_area(), 4 * 576);
+        EXPECT_EQ(registry.atlas().find_region(std::to_string(ids[9]) + "@24"), nullptr);
+    }
+    EXPECT_EQ(log.count("IconRegistry: no room for 'i9' at 24px beside its batch; it is packed on a later request"), 1);
+    EXPECT_EQ(registry.pending_count(), 0u);
+    EXPECT_FALSE(packed(registry, ids[9], 24));
+    ASSERT_TRUE(registry.pack_pending(1));
+    EXPECT_TRUE(packed(registry, ids[9], 24));
+    EXPECT_EQ(registry.used_area(), 4 * 576);
+}
+
+// 40 + 24 pixels do not sit side by side on a 64-pixel page, nor one above
+// the other, though their area fits the budget.
+TEST_F(IconPage, ABatchThePageCannotHoldIsDroppedAndPackedLater) {
+    icons::IconRegistry registry(factory, folder.folder(), 64);
+    const std::uint32_t big = registry.find_icon("i0");
+    const std::uint32_t small = registry.find_icon("i1");
+    const LogLines log;
+    registry.icon_image(big, 40);
+    registry.icon_image(small, 24);
+    EXPECT_TRUE(registry.pack_pending(4));
+    EXPECT_EQ(log.count("IconRegistry: atlas 64x64 overflowed, evicting to recover"), 1);
+    EXPECT_FALSE(packed(registry, small, 24));
+    EXPECT_EQ(registry.used_area(), 0);
+    EXPECT_EQ(registry.pending_count(), 1u) << "asked for again: queued";
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_TRUE(packed(registry, small, 24));
+
+    // Larger than the page: dropped without a word.
+    const std::uint32_t tall = registry.find_icon("tall");
+    registry.icon_image(tall, 48);
+    EXPECT_FALSE(registry.pack_pending(4));
+    EXPECT_TRUE(packed(registry, small, 24)) << "nothing was evicted for it";
+    EXPECT_EQ(log.count("'tall'"), 0);
+}
+
+TEST_F(IconPage, WarmUpPacksEachGroupOnceAtTheScale) {
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const LogLines log;
+    registry.warm_up();
+    // Only "plus" and "folder" exist here: one page build per group.
+    EXPECT_EQ(factory.created, 3);
+    const std::uint32_t plus = registry.find_icon("plus");
+    const std::uint32_t folder_icon = registry.find_icon("folder");
+    for (const char* name : {"1@16", "1@24", "1@20", "2@20", "1@12", "2@12", "2@16"}) {
+        EXPECT_NE(registry.atlas().find_region(name), nullptr) << name;
+    }
+    EXPECT_EQ(registry.pending_count(), 0u);
+    const int unknown = log.count("unknown icon id");
+    EXPECT_EQ(log.count("unknown icon id 'maximize'"), 1) << "named twice in its group, reported once";
+
+    registry.warm_up();
+    EXPECT_EQ(factory.created, 3) << "nothing new to pack";
+    EXPECT_EQ(log.count("unknown icon id"), unknown);
+
+    registry.set_display_scale(2.0f);
+    registry.warm_up();
+    EXPECT_EQ(factory.created, 6);
+    EXPECT_TRUE(packed(registry, plus, 22)) << "22 x 2 is bucket 48";
+    EXPECT_NE(registry.atlas().find_region("1@48"), nullptr);
+    EXPECT_TRUE(packed(registry, folder_icon, 10));
 }
 
 }  // namespace

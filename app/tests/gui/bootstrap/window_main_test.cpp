@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/ui_fonts.hpp"
 #include "ui2/popup/theme.hpp"
@@ -297,6 +298,34 @@ TEST_F(WindowMainTest, ANodeImageAppearsOnTheCanvasOnceLoaded) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_GT(red_pixels, 400) << "after " << frames << " frames";
+}
+
+// The warm-up builds the icon page before the first frame; an icon the
+// canvas draws is packed in a later frame.
+TEST_F(WindowMainTest, IconsAreDrawnFromThePackedPage) {
+    const std::string file = write("icon.mmd", "flowchart LR\n  D@{ icon: \"database\", label: \"Store\" }\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    bool warmed = false;
+    std::string canvas_icon;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        ++frames;
+        ASSERT_NE(app.icon_registry, nullptr);
+        const app::icons::IconRegistry& icons = *app.icon_registry;
+        if (frames == 1) {
+            warmed = icons.atlas().texture().valid() &&
+                     icons.atlas().find_region(std::to_string(app.icon_registry->find_icon("folder")) + "@16");
+        }
+        const std::string database = std::to_string(app.icon_registry->find_icon("database")) + "@";
+        for (const int bucket : {12, 16, 20, 24, 32, 40, 48, 64, 96}) {
+            const std::string name = database + std::to_string(bucket);
+            if (icons.atlas().find_region(name)) canvas_icon = name;
+        }
+        if (!canvas_icon.empty() || frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(warmed);
+    EXPECT_FALSE(canvas_icon.empty()) << "after " << frames << " frames";
 }
 
 // A folder opens no document: a project's folder opens as the project.
