@@ -1,6 +1,7 @@
 #include "app/bootstrap/ui_fonts.hpp"
 
 #include "app/app_state.hpp"
+#include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/startup.hpp"
 #include "app/bootstrap/theme_tokens.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
@@ -52,6 +53,12 @@ void reload_fonts_for_scale(AppState& app, ui2::infra::sdl2_gles2::StandaloneApp
     fonts.monospace = families.monospace;
     fonts.display_scale = display_scale;
     copy_font_metrics(ui2::context_theme(ui.context()), fonts);
+    // Icons are drawn again at the new scale; an unchanged scale keeps them.
+    if (app.icon_registry != nullptr && app.icon_registry->display_scale() != display_scale) {
+        app.icon_registry->set_display_scale(display_scale);
+        app.icon_registry->warm_up();
+        ++app.view.view_generation;
+    }
 }
 
 }  // namespace app::bootstrap

@@ -150,14 +150,19 @@ TEST_F(WindowMainTest, TheThemeTakesTheFacesAgainOnADisplayScaleChange) {
     int frames = 0;
     ui2::UITheme before, after;
     app::FontResources fonts_before, fonts_after;
+    int page_before = 0, page_after = 0;
+    float icon_scale = 0.0f;
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         if (++frames == 1) {
             ui2::runtime::UISystem& ui = window.ui_system();
             before = ui2::context_theme(ui.context());
             fonts_before = app.font_resources;
+            page_before = app.icon_registry->page_side();
             app::bootstrap::reload_fonts_for_scale(app, window, ui, 2.0f);
             after = ui2::context_theme(ui.context());
             fonts_after = app.font_resources;
+            page_after = app.icon_registry->page_side();
+            icon_scale = app.icon_registry->display_scale();
             close_window(window);
         }
         if (frames > 200) window.request_quit();
@@ -178,6 +183,9 @@ TEST_F(WindowMainTest, TheThemeTakesTheFacesAgainOnADisplayScaleChange) {
     EXPECT_EQ(after.mono_font, fonts_after.monospace);
     EXPECT_EQ(after.font_size_body, before.font_size_body);
     EXPECT_EQ(after.color_accent, before.color_accent);
+    // The icons follow the new scale on a page of twice the side.
+    EXPECT_EQ(icon_scale, 2.0f);
+    EXPECT_EQ(page_after, 2 * page_before);
 }
 
 TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
