@@ -148,8 +148,10 @@ namespace {
 
 using diagram::c4::C4ElementStyle;
 using diagram::c4::C4HintDirection;
+using diagram::c4::C4PageLayout;
 using diagram::c4::C4RelStyle;
 using diagram::c4::C4TextSide;
+using diagram::c4::C4Visibility;
 using nlohmann::json;
 
 template <std::size_t N>
@@ -310,14 +312,22 @@ std::string hint_direction_word(C4HintDirection value) {
 C4HintDirection parse_hint_direction(std::string_view text) noexcept {
     return static_cast<C4HintDirection>(table_value(kHintDirection, text));
 }
-std::string portrait_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_portrait_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
-std::string legend_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_legend_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
-std::string page_layout_word(std::uint8_t value) { return table_word(kPageLayout, value); }
-std::uint8_t parse_page_layout(std::string_view text) noexcept { return table_value(kPageLayout, text); }
-std::string stereotype_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_stereotype_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
+std::string portrait_mode_word(C4Visibility value) { return table_word(kShowHide, static_cast<std::uint8_t>(value)); }
+C4Visibility parse_portrait_mode(std::string_view text) noexcept {
+    return static_cast<C4Visibility>(table_value(kShowHide, text));
+}
+std::string legend_mode_word(C4Visibility value) { return table_word(kShowHide, static_cast<std::uint8_t>(value)); }
+C4Visibility parse_legend_mode(std::string_view text) noexcept {
+    return static_cast<C4Visibility>(table_value(kShowHide, text));
+}
+std::string page_layout_word(C4PageLayout value) { return table_word(kPageLayout, static_cast<std::uint8_t>(value)); }
+C4PageLayout parse_page_layout(std::string_view text) noexcept {
+    return static_cast<C4PageLayout>(table_value(kPageLayout, text));
+}
+std::string stereotype_mode_word(C4Visibility value) { return table_word(kShowHide, static_cast<std::uint8_t>(value)); }
+C4Visibility parse_stereotype_mode(std::string_view text) noexcept {
+    return static_cast<C4Visibility>(table_value(kShowHide, text));
+}
 
 ::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
     using Kind = ::structure::C4ViewKind;
