@@ -329,8 +329,8 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
         stroke_c4_outline(context, view, paint, d->border, false, config, d->border_width, r, s, layer);
     } else {
         if (paint.fill.a > 0.0f) context.fill_rounded_rect(view, paint.fill, layer, {0, 0, 0, 0});
-        stroke_c4_outline(context, view, paint, config.boundary_border, true, config, config.boundary_border_width, 0.0f,
-                          s, layer);
+        stroke_c4_outline(context, view, paint, config.boundary_border, true, config, config.boundary_border_width,
+                          0.0f, s, layer);
     }
 
     const c4::C4BoxLayoutConstants& k = c4::default_c4_layout_config();
