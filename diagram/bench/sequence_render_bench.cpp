@@ -30,7 +30,7 @@ struct Scene {
         for (int i = 0; i < kParticipants; ++i) {
             sequence::ParticipantInfo p;
             p.id = named("p", i);
-            p.kind = static_cast<std::uint8_t>(i % 8);
+            p.kind = static_cast<sequence::ParticipantKind>(i % 8);
             model.participants.push_back(p);
             layout::SequenceParticipantLayout entry;
             entry.head = {i * 150.0f, 0, 120, 40};
@@ -41,7 +41,7 @@ struct Scene {
         }
         for (int m = 0; m < kMessages; ++m) {
             sequence::MessageInfo message;
-            message.arrow_style = static_cast<std::uint32_t>(m % 16);
+            message.arrow_style = static_cast<sequence::ArrowKind>(m % 16);
             model.messages.push_back(message);
             const int from = m % kParticipants;
             const int to = (from + 1) % kParticipants;

@@ -72,13 +72,14 @@ std::optional<C4NoteLink> note_link_of(const C4DiagramModel& model, const C4Rela
     return std::nullopt;
 }
 
-std::string_view boundary_type_text(C4BoundaryKindCode kind) noexcept {
+std::string_view boundary_type_text(structure::C4BoundaryKind kind) noexcept {
+    using enum structure::C4BoundaryKind;
     switch (kind) {
-        case 0: return "[Enterprise]";
-        case 1: return "[System]";
-        case 3: return "[Deployment Node]";
-        case 4: return "[External Deployment Node]";
-        case 5: return "[Container Boundary]";
+        case Enterprise: return "[Enterprise]";
+        case System: return "[System]";
+        case DeploymentNode: return "[Deployment Node]";
+        case DeploymentNodeExt: return "[External Deployment Node]";
+        case ContainerBoundary: return "[Container Boundary]";
         default: return "[Boundary]";
     }
 }
@@ -89,11 +90,15 @@ std::string_view node_stereotype_text(const C4Boundary& boundary) noexcept {
 
 namespace {
 
-bool is_database_kind(C4ElementKindCode k) noexcept {
-    return k == 4 || k == 5 || k == 10 || k == 11 || k == 16 || k == 17 || k == 21;
+bool is_database_kind(structure::C4ElementKind k) noexcept {
+    using enum structure::C4ElementKind;
+    return k == SystemDb || k == SystemDbExt || is_container_db_kind(k) || is_component_db_kind(k) ||
+           k == ContainerDbInstance;
 }
-bool is_queue_kind(C4ElementKindCode k) noexcept {
-    return k == 6 || k == 7 || k == 12 || k == 13 || k == 18 || k == 19 || k == 22;
+bool is_queue_kind(structure::C4ElementKind k) noexcept {
+    using enum structure::C4ElementKind;
+    return k == SystemQueue || k == SystemQueueExt || is_container_queue_kind(k) || is_component_queue_kind(k) ||
+           k == ContainerQueueInstance;
 }
 
 constexpr float kInterfaceSide = 16.0f;
@@ -101,27 +106,27 @@ constexpr float kActorBand = 32.0f;
 
 }  // namespace
 
-NodeShapeGeometry element_shape_geometry(C4ElementKindCode kind, glm::vec2 p, glm::vec2 size,
+NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec2 p, glm::vec2 size,
                                          const C4ShapeParams& params) {
     NodeShapeGeometry shape;
     shape.box = {p.x, p.y, size.x, size.y};
     shape.outline = ShapeOutline::RoundedRectangle;
     shape.corner_radius = params.corner_radius;
     switch (kind) {
-        case 25:  // a small circle at the top centre, its label below
+        case structure::C4ElementKind::Interface:  // a small circle at the top centre, its label below
             shape.outline = ShapeOutline::Circle;
             shape.corner_radius = 0.0f;
             shape.box = {p.x + (size.x - kInterfaceSide) * 0.5f, p.y, kInterfaceSide, kInterfaceSide};
             return shape;
-        case 26:
+        case structure::C4ElementKind::DescriptionComponent:
             shape.outline = ShapeOutline::Rectangle;
             shape.corner_radius = 0.0f;
             return shape;
-        case 27:
+        case structure::C4ElementKind::UseCase:
             shape.outline = ShapeOutline::Ellipse;
             shape.corner_radius = 0.0f;
             return shape;
-        case 28:
+        case structure::C4ElementKind::Actor:
             shape.outline = ShapeOutline::None;
             shape.corner_radius = 0.0f;
             return shape;
@@ -141,11 +146,12 @@ NodeShapeGeometry element_shape_geometry(C4ElementKindCode kind, glm::vec2 p, gl
     return shape;
 }
 
-ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 p, glm::vec2 size, const C4ShapeParams& params) {
+ui2::Rect element_text_rect(structure::C4ElementKind kind, glm::vec2 p, glm::vec2 size,
+                            const C4ShapeParams& params) {
     ui2::Rect area;
-    if (kind == 25) {
+    if (kind == structure::C4ElementKind::Interface) {
         area = {p.x, p.y + kInterfaceSide + 4.0f, size.x, size.y - kInterfaceSide - 4.0f};
-    } else if (kind == 28) {
+    } else if (kind == structure::C4ElementKind::Actor) {
         area = {p.x, p.y + kActorBand, size.x, size.y - kActorBand};
     } else {
         const NodeShapeGeometry shape = element_shape_geometry(kind, p, size, params);
@@ -156,7 +162,7 @@ ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 p, glm::vec2 size,
 }
 
 std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model) {
-    static constexpr std::string_view kElementTexts[29] = {
+    static constexpr std::string_view kElementTexts[structure::kC4ElementKindCount] = {
         "person", "external person", "system", "external system", "system database",
         "external system database", "system queue", "external system queue", "container", "external container",
         "container database", "external container database", "container queue", "external container queue",
@@ -164,28 +170,32 @@ std::vector<C4LegendEntry> legend_entries(const C4DiagramModel& model) {
         "component queue", "external component queue", "container instance", "container database instance",
         "container queue instance", "node", "external node", "interface", "component", "use case", "actor",
     };
-    static constexpr std::string_view kBoundaryTexts[6] = {
+    static constexpr std::string_view kBoundaryTexts[structure::kC4BoundaryKindCount] = {
         "Enterprise Boundary", "System Boundary", "Boundary", "Deployment Node", "External Deployment Node",
         "Container Boundary",
     };
     std::vector<C4LegendEntry> out;
-    std::vector<bool> seen(29, false);
+    std::vector<bool> seen(structure::kC4ElementKindCount, false);
     for (const C4Element& e : model.elements) {
-        if (e.kind >= 29 || seen[e.kind]) continue;
-        seen[e.kind] = true;
+        const auto k = static_cast<std::size_t>(e.kind);
+        if (k >= seen.size() || seen[k]) continue;
+        seen[k] = true;
         C4LegendEntry entry;
-        entry.kind = e.kind;
+        entry.element_kind = e.kind;
         entry.is_element_kind = true;
-        entry.text = kElementTexts[e.kind];
+        entry.text = kElementTexts[k];
         out.push_back(std::move(entry));
     }
-    std::vector<bool> seen_boundary(6, false);
+    std::vector<bool> seen_boundary(structure::kC4BoundaryKindCount, false);
     for (const C4Boundary& b : model.boundaries) {
-        const std::size_t k = b.kind < 6 ? b.kind : 2;
+        // Kinds outside the table count as the generic boundary.
+        constexpr auto kGeneric = static_cast<std::size_t>(structure::C4BoundaryKind::Generic);
+        const auto code = static_cast<std::size_t>(b.kind);
+        const std::size_t k = code < seen_boundary.size() ? code : kGeneric;
         if (seen_boundary[k]) continue;
         seen_boundary[k] = true;
         C4LegendEntry entry;
-        entry.kind = static_cast<C4ElementKindCode>(k);
+        entry.boundary_kind = static_cast<structure::C4BoundaryKind>(k);
         entry.is_boundary = true;
         entry.text = kBoundaryTexts[k];
         out.push_back(std::move(entry));

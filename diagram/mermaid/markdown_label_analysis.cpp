@@ -243,10 +243,11 @@ std::string AnalysedLabel::rendered_html() const {
 
 AnalysedLabel analyse_label(std::string_view source, LabelMode mode) {
     AnalysedLabel a;
-    const std::uint8_t variant = label_variant(mode);
+    const LabelVariant variant = mode.variant;
     std::string t = protect_entity_codes(source, a.codes);
-    if ((variant == 0 || variant == 2) && has_lt(t)) t = markdown::normalise_html_fragment(t);
-    if (variant == 2 || variant == 3) {
+    if ((variant == LabelVariant::plain || variant == LabelVariant::kept_codes) && has_lt(t))
+        t = markdown::normalise_html_fragment(t);
+    if (keeps_entity_placeholders(variant)) {
         a.keeps_placeholders = true;
     } else {
         t = expand_entity_placeholders(t, a.codes.html);
@@ -344,7 +345,7 @@ std::vector<bool> choose_newline_breaks(const std::vector<std::string>& lines) {
     std::vector<bool> bits(lines.empty() ? 0 : lines.size() - 1, false);
     // Every tried gap reads the whole label again; long labels keep "<br>".
     if (bits.empty() || bits.size() > kMaxTriedLineBreaks) return bits;
-    const LabelMode plain = make_label_mode(0, false);
+    const LabelMode plain{};
     const LabelLook reference(label_html(join_label_lines(lines, bits), plain));
     for (std::size_t i = 0; i < bits.size(); ++i) {
         if (lines[i + 1].empty() || !(!lines[i].empty() || (i > 0 && !bits[i - 1]))) continue;
@@ -370,7 +371,7 @@ std::vector<std::string> markdown_label_lines(std::string_view text) {
 }
 
 std::string label_source_for_mode(std::string_view text, LabelMode mode) {
-    if (is_markdown_string(mode)) {
+    if (mode.markdown_string) {
         std::string out;
         for (const std::string& entry : markdown_label_lines(text)) {
             if (!out.empty()) out += "\n    ";
@@ -378,9 +379,9 @@ std::string label_source_for_mode(std::string_view text, LabelMode mode) {
         }
         return out;
     }
-    switch (label_variant(mode)) {
-        case 3: return escape_label_text(text, LabelTextMode::markdown_variant_3);
-        case 2: return escape_label_text(text, LabelTextMode::markdown_variant_2);
+    switch (mode.variant) {
+        case LabelVariant::raw_html_kept_codes: return escape_label_text(text, LabelTextMode::markdown_variant_3);
+        case LabelVariant::kept_codes: return escape_label_text(text, LabelTextMode::markdown_variant_2);
         default: return escape_label_text(text, LabelTextMode::html);
     }
 }

@@ -38,7 +38,7 @@ std::size_t escape_passes(std::size_t tokens, std::size_t label_bytes, std::size
     return std::min({tokens + 1, kMaxEscapePasses, by_bytes});
 }
 
-bool keeps_codes(LabelMode mode) noexcept { return keeps_entity_placeholders(label_variant(mode)); }
+bool keeps_codes(LabelMode mode) noexcept { return keeps_entity_placeholders(mode.variant); }
 
 // Entity codes in their reading form; offsets follow the replacement.
 std::string codes_in_reading_form(const std::string& out, LabelMode mode, std::vector<std::size_t>& offsets) {
@@ -132,7 +132,7 @@ WrittenLabel write_label_tokens(const MarkdownLabelTokenList& tokens, bool class
     WrittenLabel w;
     w.offsets.assign(tokens.size(), 0);
     std::vector<bool> gaps;
-    const bool use_gaps = !class_label && is_markdown_string(mode);
+    const bool use_gaps = !class_label && mode.markdown_string;
     if (use_gaps) gaps = choose_newline_breaks(escape_label_lines(render_tokens(tokens, false)));
     std::size_t gap = 0;
     std::string out;
@@ -197,7 +197,7 @@ CanonicalLabel canonical_markdown_label(std::string_view text, LabelMode mode) {
     const AnalysedLabel analysed = analyse_label(text, mode);
     const std::string target = analysed.rendered_html();
     const MarkdownLabelTokenList raw = label_tokens(analysed, false, nullptr);
-    const bool md_string = is_markdown_string(mode);
+    const bool md_string = mode.markdown_string;
     const MarkdownLabelTokenList trimmed = trim_token_list(raw, md_string, false);
     // Delimiter spacing 0, then 1; outside Markdown strings the untrimmed
     // tokens are tried after the trimmed ones at each spacing.
@@ -295,17 +295,17 @@ std::string class_member_label_text(std::string_view text) {
     return escape_classifier_ending(std::move(escaped));
 }
 
-std::string decode_markdown_label(std::string_view text, std::uint16_t flags) {
-    return canonical_markdown_label(text, static_cast<LabelMode>(flags)).text;
+std::string decode_markdown_label(std::string_view text, LabelMode mode) {
+    return canonical_markdown_label(text, mode).text;
 }
 
 LabelMode label_mode_of_text_mode(LabelTextMode mode) noexcept {
     switch (mode) {
-        case LabelTextMode::markdown_variant_1: return make_label_mode(1, false);
-        case LabelTextMode::markdown_variant_2: return make_label_mode(2, false);
-        case LabelTextMode::markdown_variant_3: return make_label_mode(3, false);
-        case LabelTextMode::markdown_string: return make_label_mode(0, true);
-        default: return make_label_mode(0, false);
+        case LabelTextMode::markdown_variant_1: return {LabelVariant::raw_html, false};
+        case LabelTextMode::markdown_variant_2: return {LabelVariant::kept_codes, false};
+        case LabelTextMode::markdown_variant_3: return {LabelVariant::raw_html_kept_codes, false};
+        case LabelTextMode::markdown_string: return {LabelVariant::plain, true};
+        default: return {};
     }
 }
 

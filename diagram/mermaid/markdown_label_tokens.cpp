@@ -314,12 +314,14 @@ bool is_plain_markdown_safe(std::string_view text) {
     return kBlockStarts.find(text[first]) == std::string_view::npos;
 }
 
-bool keeps_entity_placeholders(std::uint8_t variant) noexcept { return variant == 2 || variant == 3; }
+bool keeps_entity_placeholders(LabelVariant variant) noexcept {
+    return variant == LabelVariant::kept_codes || variant == LabelVariant::raw_html_kept_codes;
+}
 
-std::uint32_t rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept {
-    if (mode == LabelTextMode::markdown_variant_2) return 2;
-    if (mode == LabelTextMode::markdown_variant_3) return 0x100;
-    return 0;
+LabelMode rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept {
+    if (mode == LabelTextMode::markdown_variant_2) return {LabelVariant::kept_codes, false};
+    if (mode == LabelTextMode::markdown_variant_3) return {LabelVariant::plain, true};
+    return {};
 }
 
 }  // namespace diagram::mermaid

@@ -34,7 +34,7 @@ RichText markdown_to_rich_text(std::string_view markdown, int base_size) {
 }
 
 RichText label_format_to_rich_text(std::string_view text, LabelTextFormat format, int base_size) {
-    const auto mode = static_cast<LabelMode>(markdown_mode_of_format(format));
+    const LabelMode mode = markdown_mode_of_format(format);
     RichText rich = merged(html_label_to_rich_text(label_display_html(text, mode), base_size));
     split_label_icons(rich);
     return rich;

@@ -6,9 +6,7 @@ namespace diagram::plantuml {
 
 std::optional<model::NodeShape> container_kind_shape(std::string_view kind) noexcept {
     if (!is_container_keyword(kind)) return std::nullopt;
-    const auto shape = shape_of_keyword(kind);
-    if (!shape) return std::nullopt;
-    return static_cast<model::NodeShape>(*shape);
+    return shape_of_keyword(kind);
 }
 
 }  // namespace diagram::plantuml

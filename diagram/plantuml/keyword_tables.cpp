@@ -6,27 +6,26 @@ namespace diagram::plantuml {
 
 namespace {
 
-constexpr std::uint8_t kRect = 0, kRoundedRect = 1, kCircle = 3, kStadium = 4, kCylinder = 5,
-                       kHexagon = 6, kAsymmetric = 7, kParallelogram = 10, kEllipse = 15;
+using model::NodeShape;
 
 constexpr std::array<ElementKindInfo, 17> kElementKinds{{
-    {"component", kRect, ElementKind::Component},
-    {"interface", kCircle, ElementKind::Interface},
-    {"actor", kCircle, ElementKind::Actor},
-    {"artifact", kRect, ElementKind::Artifact},
-    {"card", kRect, ElementKind::Card},
-    {"usecase", kEllipse, ElementKind::Usecase},
-    {"storage", kStadium, ElementKind::Storage},
-    {"boundary", kRect, ElementKind::Boundary},
-    {"control", kRect, ElementKind::Control},
-    {"entity", kRect, ElementKind::Entity},
-    {"queue", kParallelogram, ElementKind::Queue},
-    {"hexagon", kHexagon, ElementKind::Hexagon},
-    {"label", kRect, ElementKind::Label},
-    {"file", kRect, ElementKind::File},
-    {"port", kRect, ElementKind::Port},
-    {"portin", kRect, ElementKind::PortIn},
-    {"portout", kRect, ElementKind::PortOut},
+    {"component", NodeShape::Rect, ElementKind::Component},
+    {"interface", NodeShape::Circle, ElementKind::Interface},
+    {"actor", NodeShape::Circle, ElementKind::Actor},
+    {"artifact", NodeShape::Rect, ElementKind::Artifact},
+    {"card", NodeShape::Rect, ElementKind::Card},
+    {"usecase", NodeShape::Ellipse, ElementKind::Usecase},
+    {"storage", NodeShape::Stadium, ElementKind::Storage},
+    {"boundary", NodeShape::Rect, ElementKind::Boundary},
+    {"control", NodeShape::Rect, ElementKind::Control},
+    {"entity", NodeShape::Rect, ElementKind::Entity},
+    {"queue", NodeShape::Parallelogram, ElementKind::Queue},
+    {"hexagon", NodeShape::Hexagon, ElementKind::Hexagon},
+    {"label", NodeShape::Rect, ElementKind::Label},
+    {"file", NodeShape::Rect, ElementKind::File},
+    {"port", NodeShape::Rect, ElementKind::Port},
+    {"portin", NodeShape::Rect, ElementKind::PortIn},
+    {"portout", NodeShape::Rect, ElementKind::PortOut},
 }};
 
 constexpr std::array<std::string_view, 16> kContainerKeywords{
@@ -36,17 +35,17 @@ constexpr std::array<std::string_view, 16> kContainerKeywords{
 
 struct ShapeRow {
     std::string_view keyword;
-    std::uint8_t shape;
+    NodeShape shape;
 };
 
 constexpr std::array<ShapeRow, 7> kContainerShapes{{
-    {"component", kRect},
-    {"rectangle", kRect},
-    {"node", kRect},
-    {"folder", kRect},
-    {"frame", kRect},
-    {"database", kCylinder},
-    {"cloud", kRoundedRect},
+    {"component", NodeShape::Rect},
+    {"rectangle", NodeShape::Rect},
+    {"node", NodeShape::Rect},
+    {"folder", NodeShape::Rect},
+    {"frame", NodeShape::Rect},
+    {"database", NodeShape::Cylinder},
+    {"cloud", NodeShape::RoundedRect},
 }};
 
 constexpr std::array<GroupKindInfo, 8> kGroupKinds{{
@@ -61,13 +60,13 @@ constexpr std::array<GroupKindInfo, 8> kGroupKinds{{
 }};
 
 constexpr std::array<ShapeRow, 7> kFigures{{
-    {"action", kAsymmetric},
-    {"agent", kRect},
-    {"circle", kCircle},
-    {"collections", kRect},
-    {"person", kRoundedRect},
-    {"process", kAsymmetric},
-    {"stack", kRect},
+    {"action", NodeShape::Asymmetric},
+    {"agent", NodeShape::Rect},
+    {"circle", NodeShape::Circle},
+    {"collections", NodeShape::Rect},
+    {"person", NodeShape::RoundedRect},
+    {"process", NodeShape::Asymmetric},
+    {"stack", NodeShape::Rect},
 }};
 
 constexpr std::array<std::string_view, 7> kFigureKeywords{
@@ -94,7 +93,7 @@ bool contains(std::span<const std::string_view> words, std::string_view word) {
     return false;
 }
 
-std::optional<std::uint8_t> shape_in(std::span<const ShapeRow> rows, std::string_view word) {
+std::optional<NodeShape> shape_in(std::span<const ShapeRow> rows, std::string_view word) {
     if (const ShapeRow* r = find_row(rows, word)) return r->shape;
     return std::nullopt;
 }
@@ -128,7 +127,7 @@ bool is_container_keyword(std::string_view word) noexcept {
     return contains(kContainerKeywords, word);
 }
 
-std::optional<std::uint8_t> container_shape_of_keyword(std::string_view word) noexcept {
+std::optional<NodeShape> container_shape_of_keyword(std::string_view word) noexcept {
     return shape_in(kContainerShapes, word);
 }
 
@@ -153,19 +152,19 @@ std::string_view default_group_keyword() noexcept { return "package"; }
 
 std::span<const std::string_view> figure_keywords() noexcept { return kFigureKeywords; }
 
-std::optional<std::uint8_t> figure_shape_of_keyword(std::string_view word) noexcept {
+std::optional<NodeShape> figure_shape_of_keyword(std::string_view word) noexcept {
     return shape_in(kFigures, word);
 }
 
-std::optional<std::uint8_t> shape_of_element_keyword(std::string_view word) noexcept {
+std::optional<NodeShape> shape_of_element_keyword(std::string_view word) noexcept {
     if (auto s = container_shape_of_keyword(word)) return s;
     if (const ElementKindInfo* row = element_kind_of_keyword(word)) return row->shape;
     return figure_shape_of_keyword(word);
 }
 
-std::optional<std::uint8_t> shape_of_keyword(std::string_view word) noexcept {
+std::optional<NodeShape> shape_of_keyword(std::string_view word) noexcept {
     if (auto s = shape_of_element_keyword(word)) return s;
-    if (word == "package") return kRect;
+    if (word == "package") return NodeShape::Rect;
     return std::nullopt;
 }
 

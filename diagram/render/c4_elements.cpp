@@ -21,15 +21,18 @@ ui2::Rect to_view(const ui2::Rect& r, const RenderViewport& t) {
     return {r.x * t.zoom + t.offset.x, r.y * t.zoom + t.offset.y, r.width * t.zoom, r.height * t.zoom};
 }
 
-glm::vec4 kind_fill(c4::C4ElementKindCode kind, const C4RenderConfig& config) {
+glm::vec4 kind_fill(structure::C4ElementKind kind, const C4RenderConfig& config) {
+    using enum structure::C4ElementKind;
     switch (kind) {
-        case 0: return config.person_fill;
-        case 1: return config.external_person_fill;
-        case 2: return config.system_fill;
-        case 3: return config.external_system_fill;
+        case Person: return config.person_fill;
+        case PersonExt: return config.external_person_fill;
+        case System: return config.system_fill;
+        case SystemExt: return config.external_system_fill;
         default: break;
     }
-    if (kind >= 4 && kind <= 24) return config.kind_fills[kind - 4];
+    // One fill for each kind from SystemDb to InfrastructureNodeExt.
+    if (kind >= SystemDb && kind <= InfrastructureNodeExt)
+        return config.kind_fills[static_cast<std::size_t>(kind) - static_cast<std::size_t>(SystemDb)];
     return config.system_fill;
 }
 
@@ -92,7 +95,7 @@ void draw_kind_25_to_28(ui2::IUIRenderContext& context, const c4::C4Element& ele
                         const C4RenderConfig& config, const RenderViewport& t, int layer,
                         const NodeShapeGeometry& shape) {
     const float s = t.zoom;
-    if (element.kind == 28) {
+    if (element.kind == structure::C4ElementKind::Actor) {
         const ui2::Rect band{p.x * s + t.offset.x, p.y * s + t.offset.y, size.x * s, 32.0f * s};
         draw_icon_in_rect(context, band, "user", config.simple_border, layer + 7, 32.0f * s);
     } else {
@@ -216,7 +219,7 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
         const NodeShapeGeometry moved = c4::element_shape_geometry(element.kind, p + config.shadow_offset, size, params);
         paint_node_shape(context, shape_to_view(moved, t), false, fill, {layer + 7, layer + 7});
     }
-    if (c4::is_person_kind(element.kind)) {
+    if (is_person_kind(element.kind)) {
         const float r = config.person_head_radius;
         const glm::vec2 centre{p.x + size.x * 0.5f, p.y + 40.0f - r};
         context.fill_circle(centre * s + t.offset, paint.fill, layer + 8, r * s);
@@ -246,13 +249,14 @@ NodeShapeGeometry draw_c4_element(ui2::IUIRenderContext& context, const c4::C4Di
     return shape;
 }
 
-const DeploymentNodeStyle* deployment_node_style(c4::C4BoundaryKindCode kind, const C4RenderConfig& config) noexcept {
-    if (kind == 4) return &config.external_deployment_node;
-    if (kind == 3) return &config.deployment_node;
+const DeploymentNodeStyle* deployment_node_style(structure::C4BoundaryKind kind,
+                                                 const C4RenderConfig& config) noexcept {
+    if (kind == structure::C4BoundaryKind::DeploymentNodeExt) return &config.external_deployment_node;
+    if (kind == structure::C4BoundaryKind::DeploymentNode) return &config.deployment_node;
     return nullptr;
 }
 
-C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, c4::C4BoundaryKindCode kind, std::int32_t depth,
+C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
                                           const C4RenderConfig& config) {
     C4BoundaryPaint p;
     glm::vec4 text = config.boundary_text;
@@ -280,13 +284,13 @@ C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, c4::C4Bounda
 namespace {
 
 void stroke_c4_outline(ui2::IUIRenderContext& context, const ui2::Rect& rect, const C4BoundaryPaint& paint,
-                       const glm::vec4& default_color, int kind_code, const C4RenderConfig& config,
+                       const glm::vec4& default_color, bool dashed_by_default, const C4RenderConfig& config,
                        float default_width, float radius, float scale, int layer) {
     const glm::vec4 color = paint.border_color.a > 0.0f ? paint.border_color : default_color;
     const float width = (paint.border_width > 0.0f ? paint.border_width : default_width) * scale;
     int pattern = 0;  // 0 solid, 1 dashed, 2 dotted
     switch (paint.line_style) {
-        case C4LineStyle::Default: pattern = kind_code == 2 ? 1 : 0; break;
+        case C4LineStyle::Default: pattern = dashed_by_default ? 1 : 0; break;
         case C4LineStyle::Solid: pattern = 0; break;
         case C4LineStyle::Dashed: pattern = 1; break;
         case C4LineStyle::Dotted: pattern = 2; break;
@@ -322,11 +326,11 @@ BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramM
     }
     if (d) {
         context.fill_rounded_rect(view, paint.fill, layer, radii);
-        stroke_c4_outline(context, view, paint, d->border, 1, config, d->border_width, r, s, layer);
+        stroke_c4_outline(context, view, paint, d->border, false, config, d->border_width, r, s, layer);
     } else {
         if (paint.fill.a > 0.0f) context.fill_rounded_rect(view, paint.fill, layer, {0, 0, 0, 0});
-        stroke_c4_outline(context, view, paint, config.boundary_border, 2, config, config.boundary_border_width, 0.0f, s,
-                          layer);
+        stroke_c4_outline(context, view, paint, config.boundary_border, true, config, config.boundary_border_width,
+                          0.0f, s, layer);
     }
 
     const c4::C4BoxLayoutConstants& k = c4::default_c4_layout_config();

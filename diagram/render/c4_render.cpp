@@ -176,7 +176,7 @@ const DecorationStyle& legend_style() {
 
 bool shows_legend(const c4::C4DiagramModel& model) {
     return model.notation == c4::C4Notation::PlantUml && model.plantuml &&
-           (model.plantuml->legend_mode == 1 || model.plantuml->layout_with_legend);
+           (model.plantuml->legend_mode == c4::C4Visibility::show || model.plantuml->layout_with_legend);
 }
 
 }  // namespace
@@ -261,10 +261,10 @@ void collect_c4_label_placement(const c4::C4DiagramModel& model, const C4SceneLa
 }
 
 C4LegendLayout layout_c4_legend(std::span<const c4::C4LegendEntry> entries, const ui2::Rect& bounds,
-                                std::uint8_t show, std::uint8_t with_legend, const DecorationStyle& style) {
+                                c4::C4Visibility legend_mode, bool with_legend, const DecorationStyle& style) {
     C4LegendLayout out;
     out.bounds = bounds;
-    if ((show != 1 && with_legend == 0) || entries.empty()) return out;
+    if ((legend_mode != c4::C4Visibility::show && !with_legend) || entries.empty()) return out;
     const float rh = style.legend_line_height;
     const float sw = rh - 4.0f;
     const float p = style.legend_padding;
@@ -291,7 +291,7 @@ glm::vec4 c4_legend_entry_color(const c4::C4DiagramModel& model, const c4::C4Leg
                                 const C4RenderConfig& config) {
     if (entry.is_element_kind) {
         c4::C4Element element;
-        element.kind = entry.kind;
+        element.kind = entry.element_kind;
         element.style = {};
         return resolve_c4_element_paint(C4ItemStyle{}, element,
                                         model.plantuml ? model.plantuml->box_style : c4::C4BoxStyle::Default, config)
@@ -325,8 +325,8 @@ void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& mo
     if (b.is_empty()) b = {0, 0, 0, 0};
     const DecorationStyle& style = legend_style();
     const C4LegendLayout legend =
-        layout_c4_legend(entries, geometry::rect_of(b), model.plantuml->legend_mode,
-                         model.plantuml->layout_with_legend ? 1 : 0, style);
+        layout_c4_legend(entries, geometry::rect_of(b), model.plantuml->legend_mode, model.plantuml->layout_with_legend,
+                         style);
     if (!legend.laid_out) return;
     const TextCarrier carrier = make_text_carrier(context, config.label_settings());
     draw_node_box(context, "", legend.rect, style.legend_box, carrier, t, layer);
@@ -344,7 +344,7 @@ void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& mo
 ui2::Rect c4_bounds_with_legend(const c4::C4DiagramModel& model, const ui2::Rect& bounds) {
     if (!shows_legend(model)) return bounds;
     const std::vector<c4::C4LegendEntry> entries = c4::legend_entries(model);
-    return layout_c4_legend(entries, bounds, model.plantuml->legend_mode, model.plantuml->layout_with_legend ? 1 : 0,
+    return layout_c4_legend(entries, bounds, model.plantuml->legend_mode, model.plantuml->layout_with_legend,
                             legend_style())
         .bounds;
 }

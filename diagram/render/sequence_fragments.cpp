@@ -15,10 +15,6 @@ using layout::SequenceFragmentLayout;
 
 namespace {
 
-constexpr std::uint32_t kRectBlock = 7;
-constexpr std::uint32_t kGroup = 8;
-constexpr std::uint32_t kPartition = 9;
-
 ui2::CornerRadii radii(float r) noexcept { return {r, r, r, r}; }
 
 TextPlacement on_screen(const ui2::Rect& rect, ui2::TextAlign align) {
@@ -66,7 +62,7 @@ void draw_sequence_fragments(ui2::IUIRenderContext& context, const sequence::Seq
     const float s = transform.zoom;
     // Rect blocks first, last one first, so earlier blocks lie on top.
     for (std::size_t i = count; i-- > 0;) {
-        if (model.fragments[i].kind != kRectBlock) continue;
+        if (model.fragments[i].kind != sequence::FragmentKind::rect) continue;
         const ui2::Rect box = to_view(layout.fragments[i].box, transform);
         if (!is_visible_in_viewport(box, visible)) continue;
         context.fill_rounded_rect(box, layout.fragments[i].fill.value_or(style.group_fill),
@@ -78,7 +74,7 @@ void draw_sequence_fragments(ui2::IUIRenderContext& context, const sequence::Seq
     for (std::size_t i = 0; i < count; ++i) {
         const sequence::FragmentInfo& fragment = model.fragments[i];
         const SequenceFragmentLayout& entry = layout.fragments[i];
-        if (fragment.kind == kRectBlock) continue;
+        if (fragment.kind == sequence::FragmentKind::rect) continue;
         if (!is_visible_in_viewport(to_view(entry.box, transform), visible)) continue;
         draw_fragment_background(context, entry, style, transform, base_layer);
         draw_fragment_frame(context, fragment, entry, bold, style, transform, base_layer);
@@ -111,7 +107,7 @@ void draw_fragment_frame(ui2::IUIRenderContext& context, const sequence::Fragmen
     const int layer = sequence_layer(base_layer, SequenceLayer::Frame);
     context.stroke_rounded_rect(to_view(entry.box, transform), style.frame_stroke, layer, radii(style.frame_radius * s),
                                 style.line_width * s);
-    if (fragment.kind == kPartition) return;
+    if (fragment.kind == sequence::FragmentKind::partition) return;
     const ui2::Rect tab = to_view(entry.tab_box, transform);
     context.fill_rounded_rect(tab, entry.tab_color.value_or(style.tab_fill), layer, radii(2 * s));
     draw_label_text(context, bold, style.small_font_size, fragment.keyword_text(),
@@ -125,12 +121,13 @@ void draw_fragment_condition(ui2::IUIRenderContext& context, const sequence::Fra
                              std::string& scratch) {
     const ui2::Rect box = to_view(entry.condition_box, transform);
     const int layer = sequence_layer(base_layer, SequenceLayer::FragmentText);
-    if (fragment.kind == kPartition) {
+    if (fragment.kind == sequence::FragmentKind::partition) {
         draw_label_text(context, bold, style.small_font_size, fragment.condition,
                         on_screen(box, ui2::TextAlign::Centre), style.frame_text, layer, transform);
         return;
     }
-    const std::string& text = fragment.kind == kGroup ? fragment.secondary_label : fragment.condition;
+    const bool group = fragment.kind == sequence::FragmentKind::group;
+    const std::string& text = group ? fragment.secondary_label : fragment.condition;
     if (text.empty()) return;
     draw_label_text(context, bold, style.small_font_size, bracketed_condition_text(scratch, text),
                     on_screen(box, ui2::TextAlign::Start), style.frame_text, layer, transform);

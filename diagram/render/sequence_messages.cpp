@@ -13,8 +13,6 @@ namespace diagram::render {
 
 namespace {
 
-constexpr std::uint32_t kLastArrowCode = 15;
-
 MarkerSpec marker_of(MarkerKind kind, float size) {
     MarkerSpec spec;
     spec.kind = kind;
@@ -33,9 +31,11 @@ void pull_back(glm::vec2& end, glm::vec2 neighbour, float r) {
 
 }  // namespace
 
-MessageMarkers message_markers_of_arrow(std::uint32_t arrow, SequenceDialect dialect) noexcept {
+MessageMarkers message_markers_of_arrow(sequence::ArrowKind kind, SequenceDialect dialect) noexcept {
     MessageMarkers m;
-    if (arrow > kLastArrowCode) return m;
+    // Even codes draw the solid line, odd ones the dashed line of the same pair.
+    const auto arrow = static_cast<std::uint32_t>(kind);
+    if (arrow >= sequence::kArrowKindCount) return m;
     const bool plantuml = dialect == SequenceDialect::PlantUml;
     m.dashed = arrow % 2 == 1;
     const auto end = [&m](MarkerKind kind) {

@@ -8,7 +8,7 @@ namespace diagram::sequence {
 
 namespace {
 
-constexpr std::array<std::string_view, arrow::kCount> kArrowNames{
+constexpr std::array<std::string_view, kArrowKindCount> kArrowNames{
     "solid",      "dashed",            "sync",            "return",
     "async",      "async_dashed",      "bidir",           "bidir_dashed",
     "half_upper", "half_upper_dashed", "half_upper_thin", "half_upper_thin_dashed",
@@ -17,18 +17,29 @@ constexpr std::array<std::string_view, arrow::kCount> kArrowNames{
 
 constexpr std::array<std::string_view, 3> kMarkerNames{"", "cross", "circle"};
 
-constexpr std::array<ArrowKind, 14> kPlantUmlKinds{0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Every kind but async and async_dashed.
+constexpr std::array<ArrowKind, 14> kPlantUmlKinds{
+    ArrowKind::solid,           ArrowKind::dashed,
+    ArrowKind::sync,            ArrowKind::return_,
+    ArrowKind::bidir,           ArrowKind::bidir_dashed,
+    ArrowKind::half_upper,      ArrowKind::half_upper_dashed,
+    ArrowKind::half_upper_thin, ArrowKind::half_upper_thin_dashed,
+    ArrowKind::half_lower,      ArrowKind::half_lower_dashed,
+    ArrowKind::half_lower_thin, ArrowKind::half_lower_thin_dashed,
+};
+
+constexpr std::uint32_t code_of(ArrowKind kind) noexcept { return static_cast<std::uint32_t>(kind); }
 
 }  // namespace
 
 ArrowKind arrow_kind_from_name(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kArrowNames.size(); ++i)
         if (kArrowNames[i] == name) return static_cast<ArrowKind>(i);
-    return arrow::kSync;
+    return ArrowKind::sync;
 }
 
 std::string_view arrow_kind_name(ArrowKind kind) noexcept {
-    return kArrowNames[kind < arrow::kCount ? kind : arrow::kSync];
+    return kArrowNames[code_of(kind) < kArrowKindCount ? code_of(kind) : code_of(ArrowKind::sync)];
 }
 
 ArrowMarker arrow_marker_from_name(std::string_view name) noexcept {
@@ -45,14 +56,14 @@ std::string_view arrow_marker_name(ArrowMarker marker) noexcept {
 std::span<const ArrowKind> plantuml_arrow_kinds() noexcept { return kPlantUmlKinds; }
 
 ArrowKind plantuml_written_kind(ArrowKind kind) noexcept {
-    if (kind == arrow::kAsync) return arrow::kSync;
-    if (kind == arrow::kAsyncDashed) return arrow::kReturn;
-    if (kind >= arrow::kCount) return arrow::kSolid;
+    if (kind == ArrowKind::async) return ArrowKind::sync;
+    if (kind == ArrowKind::async_dashed) return ArrowKind::return_;
+    if (code_of(kind) >= kArrowKindCount) return ArrowKind::solid;
     return kind;
 }
 
 ArrowKind dashed_twin(ArrowKind kind) noexcept {
-    if (kind < arrow::kCount && kind % 2 == 0) return kind + 1;
+    if (code_of(kind) < kArrowKindCount && code_of(kind) % 2 == 0) return static_cast<ArrowKind>(code_of(kind) + 1);
     return kind;
 }
 

@@ -16,7 +16,8 @@ constexpr std::size_t kShapeCount = std::size(note_shapes);
 constexpr std::array<std::string_view, kShapeCount> kNoteKeywords{"note", "hnote", "rnote"};
 
 const FragmentKindRow& fragment_row(FragmentKind kind) noexcept {
-    return fragment_kinds[kind < kFragmentCount ? kind : 0];
+    const auto row = static_cast<std::size_t>(kind);
+    return fragment_kinds[row < kFragmentCount ? row : 0];
 }
 
 const NotePositionRow& position_row(NotePosition position) noexcept {
@@ -45,7 +46,7 @@ std::string_view fragment_kind_name(FragmentKind kind) noexcept { return fragmen
 FragmentKind fragment_kind_from_name(std::string_view name) noexcept {
     for (std::size_t i = 0; i < kFragmentCount; ++i)
         if (fragment_kinds[i].name == name) return static_cast<FragmentKind>(i);
-    return 0;
+    return FragmentKind::loop;
 }
 
 std::string_view fragment_plantuml_keyword(FragmentKind kind) noexcept { return fragment_row(kind).plantuml_word; }
@@ -61,10 +62,11 @@ std::string_view fragment_mermaid_branch_keyword(FragmentKind kind) noexcept {
 }
 
 std::optional<FragmentKind> fragment_kind_from_plantuml_keyword(std::string_view word) noexcept {
-    if (word == "par2") return 4;
+    if (word == "par2") return FragmentKind::par_over;
     // par_over shares "par" with par and is read only through "par2".
+    constexpr auto kParOverRow = static_cast<std::size_t>(FragmentKind::par_over);
     for (std::size_t i = 0; i < kFragmentCount; ++i)
-        if (i != 4 && fragment_kinds[i].plantuml_word == word) return static_cast<FragmentKind>(i);
+        if (i != kParOverRow && fragment_kinds[i].plantuml_word == word) return static_cast<FragmentKind>(i);
     return std::nullopt;
 }
 
@@ -74,9 +76,9 @@ std::optional<FragmentKind> fragment_kind_from_mermaid_keyword(std::string_view 
     return std::nullopt;
 }
 
-std::uint8_t note_position_arity(NotePosition position) noexcept {
+NoteArity note_position_arity(NotePosition position) noexcept {
     const auto row = static_cast<std::size_t>(position);
-    return row < kPositionCount ? note_positions[row].arity : 1;
+    return row < kPositionCount ? note_positions[row].arity : NoteArity::first;
 }
 
 std::optional<NotePosition> note_position_from_word(std::string_view word) noexcept {
@@ -121,10 +123,10 @@ std::span<const std::string_view> note_keywords() noexcept { return kNoteKeyword
 
 void trim_note_participants(SequenceModel& model) {
     for (auto& note : model.notes) {
-        auto arity = note_position_arity(note.position);
-        if (arity == 0)
+        const NoteArity arity = note_position_arity(note.position);
+        if (arity == NoteArity::none)
             note.participants.clear();
-        else if (arity == 1 && note.participants.size() > 1)
+        else if (arity == NoteArity::first && note.participants.size() > 1)
             note.participants.resize(1);
     }
 }

@@ -14,8 +14,7 @@ const std::string& ParticipantInfo::stereotype_text(std::string& scratch) const 
 }
 
 std::string_view FragmentInfo::keyword_text() const noexcept {
-    constexpr FragmentKind kGroup = 8;
-    if (kind == kGroup && !condition.empty()) return condition;
+    if (kind == FragmentKind::group && !condition.empty()) return condition;
     return fragment_plantuml_keyword(kind);
 }
 

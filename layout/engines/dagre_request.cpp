@@ -53,7 +53,8 @@ lumaret::layout::LayeredInput build_lumaret_request(const LayoutInput& input, co
     request.constraints.reserve(input.rank_constraints.size());
     for (const auto& constraint : input.rank_constraints) {
         const bool before = constraint.kind == RankConstraintKind::before;
-        request.constraints.push_back({constraint.from, constraint.to, before ? 1 : 0});
+        request.constraints.push_back(
+            {constraint.from, constraint.to, before ? RankConstraintKind::before : RankConstraintKind::same_rank});
     }
 
     request.nodesep = input.node_spacing;

@@ -75,10 +75,10 @@ ApproachGuard build_approach_guard(Side source_side, Side target_side, const Box
     return guard;
 }
 
-std::uint8_t axis_class(Point direction) {
-    if (std::fabs(direction.x) > kTolerance) return 1;
-    if (std::fabs(direction.y) > kTolerance) return 2;
-    return 0;
+AxisClass axis_class(Point direction) {
+    if (std::fabs(direction.x) > kTolerance) return AxisClass::x;
+    if (std::fabs(direction.y) > kTolerance) return AxisClass::y;
+    return AxisClass::none;
 }
 
 }  // namespace lumaret::router

@@ -116,7 +116,7 @@ GoalRecord make_goal(Point a, Point b, Point target_dir) {
     return goal;
 }
 
-float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
+float bend_estimate(const GoalRecord& goal, AxisClass arrived_along, Point p) {
     if (box_distance(p, goal.min_corner, goal.max_corner) <= 0.0f) return 0.0f;
     const std::array<float, 2> lo{goal.x_range[0], goal.y_range[0]};
     const std::array<float, 2> hi{goal.x_range[1], goal.y_range[1]};
@@ -157,7 +157,9 @@ float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p) {
                                               std::fabs(coord(p, cross) - lo[cross]) < kEpsilon;
                         bends = on_point ? 4.0f : 2.0f;
                     }
-                    const float start_turn = class_ != 0 && a != class_ - 1 ? 1.0f : 0.0f;
+                    // Axis a is x for 0 and y for 1.
+                    const bool turns = arrived_along != AxisClass::none && a != static_cast<int>(arrived_along) - 1;
+                    const float start_turn = turns ? 1.0f : 0.0f;
                     best = std::min(best, bends + start_turn + arrival);
                 }
             }
@@ -333,8 +335,8 @@ std::pair<Point, Point> target_box(Position position, const std::vector<std::uin
 struct SearchGoal {
     Point lo;  // bounding box of the target nodes
     Point hi;
-    std::uint8_t source_class;
-    std::uint8_t target_class;
+    AxisClass source_class;
+    AxisClass target_class;
 };
 
 // The goal of a search over the gathered target nodes: their box, with the
@@ -377,8 +379,9 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     const Point lo = goal.lo;
     const Point hi = goal.hi;
     GoalEstimator& estimator = scratch.estimator;
-    const std::uint8_t sc = goal.source_class;
-    const std::uint8_t tc = goal.target_class;
+    // The axis classes as state numbers.
+    const auto sc = static_cast<std::uint32_t>(goal.source_class);
+    const auto tc = static_cast<std::uint32_t>(goal.target_class);
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
     if (scratch.states.size() != states) scratch.states.resize(states);
@@ -399,7 +402,7 @@ SearchResult search(const VirtualView& space, const SearchRequest& request, Sear
     const auto cost_of = [&](std::uint32_t s) { return store.cost(s); };
     const auto h = [&](std::uint32_t class_, Point p) {
         const float d = box_distance(p, lo, hi);
-        return length_weight * d + bend_weight * estimator.estimate_at(static_cast<std::uint8_t>(class_), p, d);
+        return length_weight * d + bend_weight * estimator.estimate_at(static_cast<AxisClass>(class_), p, d);
     };
     const auto push = [&](OpenEntry e) { open_list.push(e); };
 
@@ -616,8 +619,9 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
     const Point lo = goal.lo;
     const Point hi = goal.hi;
     GoalEstimator& estimator = scratch.estimator;
-    const std::uint8_t sc = goal.source_class;
-    const std::uint8_t tc = goal.target_class;
+    // The axis classes as state numbers.
+    const auto sc = static_cast<std::uint32_t>(goal.source_class);
+    const auto tc = static_cast<std::uint32_t>(goal.target_class);
 
     const std::size_t states = static_cast<std::size_t>(nodes) * 3;
     auto& array = scratch.lattice_states;
@@ -676,7 +680,7 @@ SearchResult search_lattice(const Lattice& lat, const SearchRequest& request, Se
         if (std::isnan(bends)) [[unlikely]] {
             const std::uint32_t xcode = (tx.key / kColumnKeys.code_scale) & 15;
             const std::uint32_t ycode = (ty.key / kRowKeys.code_scale) & 15;
-            bends = bend_weight * estimator.estimate_coded(static_cast<std::uint8_t>(class_), xcode, ycode, d,
+            bends = bend_weight * estimator.estimate_coded(static_cast<AxisClass>(class_), xcode, ycode, d,
                                                             Point{tx.line, ty.line});
         }
         return length_weight * d + bends;

@@ -67,16 +67,16 @@ public:
         if (guard_.leaves_target(minus(last, before))) return false;
         float length = 0.0f;
         std::uint32_t bends = 0;
-        std::uint8_t previous = source_class_;
+        AxisClass previous = source_class_;
         for (std::size_t i = 0; i + 1 < N; ++i) {
             const LadderWalk w = geometry_.walk(cells[i], cells[i + 1], guard_);
             if (!w.reached) return false;
             length += w.length;
-            const std::uint8_t axis = cells[i].row == cells[i + 1].row ? 1 : 2;
-            if (previous != 0 && previous != axis) ++bends;
+            const AxisClass axis = cells[i].row == cells[i + 1].row ? AxisClass::x : AxisClass::y;
+            if (previous != AxisClass::none && previous != axis) ++bends;
             previous = axis;
         }
-        if (target_class_ != 0 && target_class_ != previous) ++bends;
+        if (target_class_ != AxisClass::none && target_class_ != previous) ++bends;
         valid_ = true;
         if (bends < best_.bends || (bends == best_.bends && length < best_.length)) {
             best_.cells = {};
@@ -94,8 +94,8 @@ public:
 private:
     const LadderGeometry& geometry_;
     const ApproachGuard& guard_;
-    std::uint8_t source_class_;
-    std::uint8_t target_class_;
+    AxisClass source_class_;
+    AxisClass target_class_;
     Best best_;
     bool valid_ = false;
 };

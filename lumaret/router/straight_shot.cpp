@@ -55,25 +55,15 @@ std::vector<Point> assemble_polyline(std::span<const Point> inner, Point a, Poin
     return out;
 }
 
-std::string_view route_outcome_name(std::uint8_t code) {
-    switch (code) {
-        case 1: return "ladder";
-        case 2: return "astar";
-        case 3: return "unseated";
-        case 4: return "no_tips";
-        case 5: return "tips_coincide";
-        case 6: return "astar_no_route";
-        case 7: return "search_capped";
-        case 8: return "rejected";
-        default: return "shot";
-    }
+std::string_view route_outcome_name(RouteKind kind) {
+    return kind <= RouteKind::rejected ? route_kind_name(kind) : route_kind_name(RouteKind::shot);
 }
 
-bool is_routed_outcome(std::uint8_t code) { return code <= 2; }
+bool is_routed_outcome(RouteKind kind) { return kind <= RouteKind::astar; }
 
-std::uint8_t route_outcome_class(std::uint8_t code) {
-    if (code <= 2) return 0;
-    return code == 3 ? 1 : 2;
+RouteOutcomeClass route_outcome_class(RouteKind kind) {
+    if (is_routed_outcome(kind)) return RouteOutcomeClass::routed;
+    return kind == RouteKind::unseated ? RouteOutcomeClass::unseated : RouteOutcomeClass::failed;
 }
 
 }  // namespace lumaret::router

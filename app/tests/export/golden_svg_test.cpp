@@ -67,7 +67,8 @@ TEST(GoldenSvg, SequenceDiagramDrawsThePinnedDocument) {
     for (int i = 0; i < 2; ++i) {
         sequence::MessageInfo message;
         message.label = labels[i];
-        message.arrow_style = i == 0 ? 2 : 3;  // a call with a filled head, its dashed reply
+        // A call with a filled head, its dashed reply.
+        message.arrow_style = i == 0 ? sequence::ArrowKind::sync : sequence::ArrowKind::return_;
         model.messages.push_back(message);
         dl::SequenceMessageLayout m;
         m.laid_out = true;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -47,8 +48,21 @@ struct NoteInfo {
     std::uint32_t link_edge = 0;
 };
 
-// Index 0 activity, 1 UML element, 2 note.
+// The alternatives of a node detail, by their index in it.
+enum class NodeDetailKind : std::uint8_t { Activity = 0, UmlElement = 1, Note = 2 };
+
 using NodeDetail = std::variant<ActivityNodeInfo, UmlElementInfo, NoteInfo>;
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(NodeDetailKind::Activity), NodeDetail>,
+                             ActivityNodeInfo>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(NodeDetailKind::UmlElement), NodeDetail>,
+                             UmlElementInfo>);
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(NodeDetailKind::Note), NodeDetail>, NoteInfo>);
+
+// Nothing for a detail left without a value by a failed replacement.
+constexpr std::optional<NodeDetailKind> node_detail_kind(const NodeDetail& detail) noexcept {
+    if (detail.valueless_by_exception()) return std::nullopt;
+    return static_cast<NodeDetailKind>(detail.index());
+}
 
 struct EdgeStroke {
     float colour[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: no colour named

@@ -110,10 +110,10 @@ TEST(LooksAlike, NormalisedRunsCarryWhiteAcrossRuns) {
 
 TEST(FormatModes, Table) {
     using diagram::LabelTextFormat;
-    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidEr), 2);
-    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidState), 256);
-    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidClass), 0);
-    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::Plain), 0);
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidEr), (LabelMode{LabelVariant::kept_codes, false}));
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidState), (LabelMode{LabelVariant::plain, true}));
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::MermaidClass), LabelMode{});
+    EXPECT_EQ(markdown_mode_of_format(LabelTextFormat::Plain), LabelMode{});
 }
 
 }  // namespace

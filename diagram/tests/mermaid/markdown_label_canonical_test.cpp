@@ -13,8 +13,10 @@ namespace {
 
 using namespace diagram::mermaid;
 
-constexpr LabelMode kPlain = make_label_mode(0, false);
-constexpr LabelMode kMarkdownString = make_label_mode(0, true);
+constexpr LabelMode kPlain{};
+constexpr LabelMode kMarkdownString{LabelVariant::plain, true};
+constexpr LabelMode kRawHtml{LabelVariant::raw_html, false};
+constexpr LabelMode kKeptCodes{LabelVariant::kept_codes, false};
 
 MarkdownLabelToken text_token(std::string text, bool escaped = false) {
     MarkdownLabelToken t;
@@ -52,7 +54,7 @@ TEST(AnalysedLabel, EntityCodesByVariant) {
     const AnalysedLabel plain = analyse_label("#quot;x", kPlain);
     EXPECT_EQ(plain.text, "&quot;x");
     EXPECT_FALSE(plain.keeps_placeholders);
-    const AnalysedLabel kept = analyse_label("#quot;x", make_label_mode(2, false));
+    const AnalysedLabel kept = analyse_label("#quot;x", kKeptCodes);
     EXPECT_TRUE(kept.keeps_placeholders);
     EXPECT_EQ(kept.html.find("&quot;"), std::string::npos);
     EXPECT_EQ(kept.rendered_html(), plain.rendered_html());
@@ -107,7 +109,7 @@ TEST(LabelLines, NewlineBreaksAndSources) {
     EXPECT_EQ(choose_newline_breaks({"a", "b", ""}), (std::vector<bool>{true, false}));
     EXPECT_EQ(label_source_for_mode("a\n# b", kMarkdownString), "a\n    # b");
     EXPECT_EQ(label_source_for_mode("a  \nb", kMarkdownString), "a  <br>b");
-    EXPECT_EQ(label_source_for_mode("a<b\"", make_label_mode(1, false)), label_source_for_mode("a<b\"", kPlain));
+    EXPECT_EQ(label_source_for_mode("a<b\"", kRawHtml), label_source_for_mode("a<b\"", kPlain));
     EXPECT_EQ(label_display_html("x", kPlain), "<p>x</p>");
 }
 
@@ -119,7 +121,7 @@ TEST(WrittenLabel, OffsetsAndBreaks) {
     const MarkdownLabelTokenList lines{text_token("a"), markup("\n"), text_token("b")};
     EXPECT_EQ(write_label_tokens(lines, false, kMarkdownString).text, "a\n    b");
     EXPECT_EQ(write_label_tokens(lines, true, kPlain).text, "a\nb");
-    const WrittenLabel kept = write_label_tokens({text_token("#35;")}, false, make_label_mode(2, false));
+    const WrittenLabel kept = write_label_tokens({text_token("#35;")}, false, kKeptCodes);
     EXPECT_EQ(kept.text.substr(0, 4), "\xF3\xB0\x80\x80");
     EXPECT_EQ(write_label_tokens({text_token("#35;")}, false, kPlain).text, "&#35;35;");
 }
@@ -170,12 +172,12 @@ TEST(CanonicalLabel, ClassForms) {
 
 TEST(CanonicalLabel, ReaderEntryPoints) {
     using diagram::LabelTextMode;
-    EXPECT_EQ(label_mode_of_text_mode(LabelTextMode::markdown_variant_1), make_label_mode(1, false));
+    EXPECT_EQ(label_mode_of_text_mode(LabelTextMode::markdown_variant_1), kRawHtml);
     EXPECT_EQ(label_mode_of_text_mode(LabelTextMode::markdown_string), kMarkdownString);
     EXPECT_EQ(label_mode_of_text_mode(LabelTextMode{9}), kPlain);
     EXPECT_EQ(unescape_flowchart_label("__a__\\nb", LabelTextMode::markdown).text,
               unescape_label_text("__a__\nb", LabelTextMode::markdown_variant_2).text);
-    EXPECT_EQ(decode_markdown_label("__a__", 0x100), "**a**");
+    EXPECT_EQ(decode_markdown_label("__a__", kMarkdownString), "**a**");
     EXPECT_EQ(diagram::decode_label_text("_a_", diagram::LabelTextMode::markdown_variant_3), "*a*");
 }
 

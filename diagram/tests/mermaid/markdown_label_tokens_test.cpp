@@ -187,13 +187,15 @@ TEST(PlainMarkdownSafe, Table) {
 }
 
 TEST(ModeFlags, Table) {
-    EXPECT_FALSE(keeps_entity_placeholders(0));
-    EXPECT_FALSE(keeps_entity_placeholders(1));
-    EXPECT_TRUE(keeps_entity_placeholders(2));
-    EXPECT_TRUE(keeps_entity_placeholders(3));
-    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_2), 2u);
-    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_3), 0x100u);
-    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown), 0u);
+    EXPECT_FALSE(keeps_entity_placeholders(LabelVariant::plain));
+    EXPECT_FALSE(keeps_entity_placeholders(LabelVariant::raw_html));
+    EXPECT_TRUE(keeps_entity_placeholders(LabelVariant::kept_codes));
+    EXPECT_TRUE(keeps_entity_placeholders(LabelVariant::raw_html_kept_codes));
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_2),
+              (LabelMode{LabelVariant::kept_codes, false}));
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown_variant_3),
+              (LabelMode{LabelVariant::plain, true}));
+    EXPECT_EQ(rich_markup_flags_for_text_mode(diagram::LabelTextMode::markdown), LabelMode{});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 namespace pu = diagram::plantuml;
-using Shape = std::optional<std::uint8_t>;
+using Shape = std::optional<model::NodeShape>;
 
 struct KeywordCase {
     const char* word;
@@ -24,27 +24,28 @@ struct KeywordCase {
 
 TEST(PlantumlKeywords, CaseTable) {
     const auto no = std::nullopt;
+    using enum model::NodeShape;
     const KeywordCase cases[] = {
-        {"actor", 2, 3, false, no, no, no, 3, 3},
+        {"actor", 2, Circle, false, no, no, no, Circle, Circle},
         {"Actor", no, no, false, no, no, no, no, no},
         {"ACTOR", no, no, false, no, no, no, no, no},
         {"actor ", no, no, false, no, no, no, no, no},
-        {"component", 0, 0, true, 0, 7, no, 0, 0},
-        {"package", no, no, true, no, 0, no, no, 0},
-        {"cloud", no, no, true, 1, 5, no, 1, 1},
-        {"database", no, no, true, 5, 4, no, 5, 5},
+        {"component", 0, Rect, true, Rect, 7, no, Rect, Rect},
+        {"package", no, no, true, no, 0, no, no, Rect},
+        {"cloud", no, no, true, RoundedRect, 5, no, RoundedRect, RoundedRect},
+        {"database", no, no, true, Cylinder, 4, no, Cylinder, Cylinder},
         {"together", no, no, true, no, no, no, no, no},
-        {"stack", no, no, true, no, no, 0, 0, 0},
-        {"usecase", 5, 15, false, no, no, no, 15, 15},
-        {"queue", 10, 10, true, no, no, no, 10, 10},
-        {"hexagon", 11, 6, true, no, no, no, 6, 6},
-        {"storage", 6, 4, true, no, no, no, 4, 4},
-        {"port", 14, 0, false, no, no, no, 0, 0},
-        {"portin", 15, 0, false, no, no, no, 0, 0},
-        {"portout", 16, 0, false, no, no, no, 0, 0},
-        {"action", no, no, false, no, no, 7, 7, 7},
-        {"person", no, no, false, no, no, 1, 1, 1},
-        {"node", no, no, true, 0, 6, no, 0, 0},
+        {"stack", no, no, true, no, no, Rect, Rect, Rect},
+        {"usecase", 5, Ellipse, false, no, no, no, Ellipse, Ellipse},
+        {"queue", 10, Parallelogram, true, no, no, no, Parallelogram, Parallelogram},
+        {"hexagon", 11, Hexagon, true, no, no, no, Hexagon, Hexagon},
+        {"storage", 6, Stadium, true, no, no, no, Stadium, Stadium},
+        {"port", 14, Rect, false, no, no, no, Rect, Rect},
+        {"portin", 15, Rect, false, no, no, no, Rect, Rect},
+        {"portout", 16, Rect, false, no, no, no, Rect, Rect},
+        {"action", no, no, false, no, no, Asymmetric, Asymmetric, Asymmetric},
+        {"person", no, no, false, no, no, RoundedRect, RoundedRect, RoundedRect},
+        {"node", no, no, true, Rect, 6, no, Rect, Rect},
         {"", no, no, false, no, no, no, no, no},
     };
     for (const auto& c : cases) {

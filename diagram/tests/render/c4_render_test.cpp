@@ -13,6 +13,9 @@ using diagram::c4::C4BoxStyle;
 using diagram::c4::C4DiagramModel;
 using diagram::c4::C4Element;
 using diagram::c4::C4Relationship;
+using diagram::c4::C4Visibility;
+using structure::C4BoundaryKind;
+using structure::C4ElementKind;
 using diagram_test::Recording;
 
 namespace {
@@ -41,7 +44,7 @@ bool drew_text(const Recording& rec, std::string_view text) {
     return std::any_of(all.begin(), all.end(), [&](const auto& t) { return t.first == text; });
 }
 
-C4Element element(std::string alias, std::uint8_t kind, std::string parent = {}) {
+C4Element element(std::string alias, C4ElementKind kind, std::string parent = {}) {
     C4Element e;
     e.alias = std::move(alias);
     e.kind = kind;
@@ -49,7 +52,7 @@ C4Element element(std::string alias, std::uint8_t kind, std::string parent = {})
     return e;
 }
 
-C4Boundary boundary(std::string alias, std::uint8_t kind, std::string parent = {}) {
+C4Boundary boundary(std::string alias, C4BoundaryKind kind, std::string parent = {}) {
     C4Boundary b;
     b.alias = std::move(alias);
     b.label = b.alias + " label";
@@ -60,7 +63,7 @@ C4Boundary boundary(std::string alias, std::uint8_t kind, std::string parent = {
 
 TEST(ResolveC4ElementPaint, KindColoursHeaderStylesAndStyleChanges) {
     const C4RenderConfig config;
-    const C4Element container = element("c", 8);
+    const C4Element container = element("c", C4ElementKind::Container);
     C4ElementPaint p = resolve_c4_element_paint({}, container, C4BoxStyle::Default, config);
     EXPECT_EQ(p.fill, glm::vec4(0.102f, 0.427f, 0.722f, 1));
     EXPECT_EQ(p.border_color, config.element_border);
@@ -89,27 +92,30 @@ TEST(ResolveC4ElementPaint, KindColoursHeaderStylesAndStyleChanges) {
     square.corner_style = C4CornerStyle::Square;
     EXPECT_EQ(resolve_c4_element_paint(square, container, C4BoxStyle::Rounded, config).corner_radius, 0.0f);
     EXPECT_EQ(resolve_c4_element_paint({}, container, C4BoxStyle::Rounded, config).corner_radius, 12.5f);
-    EXPECT_EQ(resolve_c4_element_paint({}, element("x", 200), C4BoxStyle::Default, config).fill, config.system_fill);
+    const C4Element unknown = element("x", static_cast<C4ElementKind>(200));
+    EXPECT_EQ(resolve_c4_element_paint({}, unknown, C4BoxStyle::Default, config).fill, config.system_fill);
 }
 
 TEST(ResolveC4BoundaryPaint, DeploymentShadesByDepthAndInvisibleFillIgnored) {
     const C4RenderConfig config;
     struct Case {
-        std::uint8_t kind;
+        C4BoundaryKind kind;
         std::int32_t depth;
         glm::vec4 fill;
     };
     const Case cases[] = {
-        {3, 3, {0.812f, 0.843f, 0.894f, 1}}, {3, 7, {0.812f, 0.843f, 0.894f, 1}},
-        {3, 0, {0.91f, 0.925f, 0.957f, 1}},  {4, 1, {0.918f, 0.918f, 0.918f, 1}},
-        {1, 1, {0, 0, 0, 0}},
+        {C4BoundaryKind::DeploymentNode, 3, {0.812f, 0.843f, 0.894f, 1}},
+        {C4BoundaryKind::DeploymentNode, 7, {0.812f, 0.843f, 0.894f, 1}},
+        {C4BoundaryKind::DeploymentNode, 0, {0.91f, 0.925f, 0.957f, 1}},
+        {C4BoundaryKind::DeploymentNodeExt, 1, {0.918f, 0.918f, 0.918f, 1}},
+        {C4BoundaryKind::System, 1, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(resolve_c4_boundary_paint({}, c.kind, c.depth, config).fill, c.fill) << int(c.kind) << c.depth;
     }
     C4ItemStyle clear;
     clear.has_fill = true;
-    const C4BoundaryPaint p = resolve_c4_boundary_paint(clear, 1, 1, config);
+    const C4BoundaryPaint p = resolve_c4_boundary_paint(clear, C4BoundaryKind::System, 1, config);
     EXPECT_EQ(p.fill.a, 0.0f);
     EXPECT_FALSE(p.text_color_set);
 }
@@ -127,11 +133,12 @@ TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
                           {static_cast<C4LineStyle>(7), 0, 0, 0}};
     const C4RenderConfig config;
     const C4DiagramModel model;
+    const C4Boundary system = boundary("b", C4BoundaryKind::System);
     for (const Case& c : cases) {
         Recording rec;
         C4ItemStyle style;
         style.line_style = c.line_style;
-        draw_c4_boundary(rec.context, model, boundary("b", 1), style, 1, nullptr, {0, 0}, {200, 100}, false, config,
+        draw_c4_boundary(rec.context, model, system, style, 1, nullptr, {0, 0}, {200, 100}, false, config,
                          RenderViewport{}, 0);
         const auto dashed = rec.all<ui2::StrokeDashedRectCmd>();
         EXPECT_EQ(static_cast<int>(dashed.size()), c.dashed) << static_cast<int>(c.line_style);
@@ -145,7 +152,7 @@ TEST(DrawC4Boundary, OutlineByLineStyleAndTypeLine) {
     }
     // Too narrow for a title: 30 - 12 - 20 leaves nothing.
     Recording narrow;
-    draw_c4_boundary(narrow.context, model, boundary("b", 1), {}, 1, nullptr, {0, 0}, {30, 100}, false, config,
+    draw_c4_boundary(narrow.context, model, system, {}, 1, nullptr, {0, 0}, {30, 100}, false, config,
                      RenderViewport{}, 0);
     EXPECT_TRUE(texts(narrow).empty());
 }
@@ -154,17 +161,19 @@ TEST(DrawC4Boundary, EmptyDeploymentNodeShowsItsStereotype) {
     C4DiagramModel model;
     model.notation = diagram::c4::C4Notation::PlantUml;
     Recording rec;
-    draw_c4_boundary(rec.context, model, boundary("n", 3), {}, 1, nullptr, {0, 0}, {200, 200}, true, C4RenderConfig{},
+    const C4Boundary node = boundary("n", C4BoundaryKind::DeploymentNode);
+    draw_c4_boundary(rec.context, model, node, {}, 1, nullptr, {0, 0}, {200, 200}, true, C4RenderConfig{},
                      RenderViewport{}, 0);
     EXPECT_TRUE(drew_text(rec, "\xC2\xABnode\xC2\xBB"));
     EXPECT_TRUE(drew_text(rec, "[Deployment Node]"));
-    EXPECT_EQ(diagram::c4::boundary_type_text(9), "[Boundary]");
-    EXPECT_EQ(diagram::c4::boundary_type_text(0), "[Enterprise]");
+    EXPECT_EQ(diagram::c4::boundary_type_text(static_cast<C4BoundaryKind>(9)), "[Boundary]");
+    EXPECT_EQ(diagram::c4::boundary_type_text(C4BoundaryKind::Enterprise), "[Enterprise]");
 }
 
 TEST(DrawC4Element, PersonHeadAndBody) {
     Recording rec;
-    const diagram::NodeShapeGeometry shape = draw_c4_element(rec.context, C4DiagramModel{}, element("p", 0), {}, {}, {0, 0},
+    const C4Element person = element("p", C4ElementKind::Person);
+    const diagram::NodeShapeGeometry shape = draw_c4_element(rec.context, C4DiagramModel{}, person, {}, {}, {0, 0},
                                                     {100, 120}, C4RenderConfig{}, RenderViewport{}, 0);
     EXPECT_EQ(shape.box, (ui2::Rect{0, 40, 100, 80}));
     const auto heads = rec.all<ui2::FillCircleCmd>();
@@ -244,8 +253,9 @@ struct C4Scene {
     ViewRenderState view;
 
     C4Scene() {
-        model.boundaries = {boundary("outer", 1), boundary("inner", 2, "outer")};
-        model.elements = {element("a", 2, "inner"), element("b", 2)};
+        model.boundaries = {boundary("outer", C4BoundaryKind::System),
+                            boundary("inner", C4BoundaryKind::Generic, "outer")};
+        model.elements = {element("a", C4ElementKind::System, "inner"), element("b", C4ElementKind::System)};
         C4Relationship r;
         r.from = "b";
         r.to = "a";
@@ -347,21 +357,21 @@ TEST(C4Legend, PlacementAndBounds) {
     for (auto& e : entries) e.text = "x";
     const ui2::Rect diagram_bounds{0, 0, 400, 200};
     const DecorationStyle style;
-    const C4LegendLayout shown = layout_c4_legend(entries, diagram_bounds, 1, 0, style);
+    const C4LegendLayout shown = layout_c4_legend(entries, diagram_bounds, C4Visibility::show, false, style);
     ASSERT_TRUE(shown.laid_out);
     EXPECT_EQ(shown.rect.height, 66);
     EXPECT_EQ(shown.rect.y, 212);
     EXPECT_EQ(shown.rect.x + shown.rect.width, 400);  // right-aligned
     EXPECT_EQ(shown.bounds.height, 278);
-    const C4LegendLayout centred = layout_c4_legend(entries, diagram_bounds, 0, 1, style);
+    const C4LegendLayout centred = layout_c4_legend(entries, diagram_bounds, C4Visibility::unset, true, style);
     EXPECT_FLOAT_EQ(centred.rect.x + centred.rect.width * 0.5f, 200);
-    const C4LegendLayout hidden = layout_c4_legend(entries, diagram_bounds, 2, 0, style);
+    const C4LegendLayout hidden = layout_c4_legend(entries, diagram_bounds, C4Visibility::hide, false, style);
     EXPECT_FALSE(hidden.laid_out);
     EXPECT_EQ(hidden.bounds.height, 200);
 
     // Wider than the diagram and centred: the bounds grow on both sides.
     entries[0].text = std::string(200, 'W');
-    const C4LegendLayout wide = layout_c4_legend(entries, {0, 0, 40, 40}, 0, 1, style);
+    const C4LegendLayout wide = layout_c4_legend(entries, {0, 0, 40, 40}, C4Visibility::unset, true, style);
     EXPECT_LT(wide.bounds.x, 0);
     EXPECT_GT(wide.bounds.x + wide.bounds.width, 40);
 

@@ -12,7 +12,9 @@ using namespace diagram::render;
 using diagram::layout::SequenceLayout;
 using diagram::layout::SequenceMessageLayout;
 using diagram::layout::SequenceParticipantLayout;
+using diagram::sequence::ArrowKind;
 using diagram::sequence::ArrowMarker;
+using diagram::sequence::FragmentKind;
 using diagram::sequence::NoteShape;
 using diagram::sequence::ParticipantInfo;
 using diagram::sequence::ParticipantKind;
@@ -331,7 +333,7 @@ TEST(MessageMarkers, ByArrowCodeAndDialect) {
         {15, M, true, true, K::HalfOpenArrowLower, false}, {16, P, false, false, K::FilledTriangle, false},
     };
     for (const Case& c : cases) {
-        const MessageMarkers m = message_markers_of_arrow(c.code, c.dialect);
+        const MessageMarkers m = message_markers_of_arrow(static_cast<ArrowKind>(c.code), c.dialect);
         EXPECT_EQ(m.dashed, c.dashed) << c.code;
         EXPECT_EQ(m.end_on, c.end_on) << c.code;
         if (c.end_on) {
@@ -346,7 +348,7 @@ TEST(SequenceMessages, CrossEndsAndDottedStyle) {
     for (const SequenceDialect dialect : {SequenceDialect::Mermaid, SequenceDialect::PlantUml}) {
         Fixture f;
         f.model.messages.resize(1);
-        f.model.messages[0].arrow_style = 1;
+        f.model.messages[0].arrow_style = ArrowKind::dashed;
         f.layout.messages.resize(1);
         f.layout.messages[0].end_decoration = ArrowMarker::cross;
         SequenceRenderStyle style;
@@ -385,7 +387,7 @@ TEST(SequenceMessages, HiddenAndCulledMessages) {
 TEST(SequenceMessages, SelfMessageLoop) {
     Fixture f;
     f.model.messages.resize(1);
-    f.model.messages[0].arrow_style = 2;
+    f.model.messages[0].arrow_style = ArrowKind::sync;
     SequenceMessageLayout& m = f.layout.messages[0];
     m.self = true;
     m.to = m.from;
@@ -456,9 +458,9 @@ TEST(SequenceMessages, AutonumberBadgeAndLabel) {
 TEST(SequenceFragments, RectBlocksInReverseOrderBelowTheRest) {
     Fixture f;
     f.model.fragments.resize(3);
-    f.model.fragments[0].kind = 7;
-    f.model.fragments[1].kind = 7;
-    f.model.fragments[2].kind = 0;
+    f.model.fragments[0].kind = FragmentKind::rect;
+    f.model.fragments[1].kind = FragmentKind::rect;
+    f.model.fragments[2].kind = FragmentKind::loop;
     f.layout.fragments.resize(3);
     f.layout.fragments[0].box = {0, 90, 300, 60};
     f.layout.fragments[0].fill = glm::vec4{1, 0, 0, 1};
@@ -481,7 +483,7 @@ TEST(SequenceFragments, RectBlocksInReverseOrderBelowTheRest) {
 TEST(SequenceFragments, AltSectionsAndConditions) {
     Fixture f;
     f.model.fragments.resize(1);
-    f.model.fragments[0].kind = 1;
+    f.model.fragments[0].kind = FragmentKind::alt;
     f.model.fragments[0].condition = "ok";
     f.layout.fragments.resize(1);
     auto& entry = f.layout.fragments[0];
@@ -515,19 +517,19 @@ TEST(SequenceFragments, AltSectionsAndConditions) {
 
 TEST(SequenceFragments, TabKeywordsGroupsAndPartitions) {
     struct Case {
-        std::uint32_t kind;
+        FragmentKind kind;
         const char* text;
         const char* secondary;
         const char* tab;        // null: no tab
         const char* condition;  // null: none
     };
     const Case cases[] = {
-        {4, "", "", "par", nullptr},
-        {5, "x > 1", "", "critical", "[x > 1]"},
-        {8, "Retry", "3 times", "Retry", "[3 times]"},
-        {8, "", "", "group", nullptr},
-        {9, "Setup", "", nullptr, "Setup"},
-        {42, "", "", "loop", nullptr},
+        {FragmentKind::par_over, "", "", "par", nullptr},
+        {FragmentKind::critical, "x > 1", "", "critical", "[x > 1]"},
+        {FragmentKind::group, "Retry", "3 times", "Retry", "[3 times]"},
+        {FragmentKind::group, "", "", "group", nullptr},
+        {FragmentKind::partition, "Setup", "", nullptr, "Setup"},
+        {static_cast<FragmentKind>(42), "", "", "loop", nullptr},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -543,15 +545,16 @@ TEST(SequenceFragments, TabKeywordsGroupsAndPartitions) {
         draw_sequence_fragments(rec.context, f.model, f.layout, SequenceRenderStyle{}, RenderViewport{}, L,
                                 VisibleArea{});
         const auto tabs = on_layer<ui2::FillRoundedRectCmd>(rec, L + 3);
-        ASSERT_EQ(tabs.size(), c.tab ? 1u : 0u) << c.kind;
+        ASSERT_EQ(tabs.size(), c.tab ? 1u : 0u) << static_cast<int>(c.kind);
         const auto texts = on_layer<ui2::TextBlockCmd>(rec, L + 15);
-        ASSERT_EQ(texts.size(), (c.tab ? 1u : 0u) + (c.condition ? 1u : 0u)) << c.kind;
+        ASSERT_EQ(texts.size(), (c.tab ? 1u : 0u) + (c.condition ? 1u : 0u)) << static_cast<int>(c.kind);
         if (c.tab) {
-            EXPECT_NE(text_of(rec, c.tab), nullptr) << c.kind;
+            EXPECT_NE(text_of(rec, c.tab), nullptr) << static_cast<int>(c.kind);
         }
         if (c.condition) {
-            ASSERT_NE(text_of(rec, c.condition), nullptr) << c.kind;
-            EXPECT_EQ(text_of(rec, c.condition)->h_align, c.kind == 9 ? ui2::TextAlign::Centre : ui2::TextAlign::Start);
+            ASSERT_NE(text_of(rec, c.condition), nullptr) << static_cast<int>(c.kind);
+            const bool centred = c.kind == FragmentKind::partition;
+            EXPECT_EQ(text_of(rec, c.condition)->h_align, centred ? ui2::TextAlign::Centre : ui2::TextAlign::Start);
         }
     }
 }

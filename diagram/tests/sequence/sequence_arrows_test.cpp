@@ -16,18 +16,20 @@ const char* const kNames[] = {
 };
 
 TEST(SequenceArrows, KindNamesRoundTrip) {
-    for (ArrowKind kind = 0; kind < 16; ++kind) {
-        SCOPED_TRACE(kNames[kind]);
-        EXPECT_EQ(arrow_kind_name(kind), kNames[kind]);
-        EXPECT_EQ(arrow_kind_from_name(kNames[kind]), kind);
+    for (std::uint32_t code = 0; code < 16; ++code) {
+        SCOPED_TRACE(kNames[code]);
+        const auto kind = static_cast<ArrowKind>(code);
+        EXPECT_EQ(arrow_kind_name(kind), kNames[code]);
+        EXPECT_EQ(arrow_kind_from_name(kNames[code]), kind);
         // Even kinds pair with the next, odd kinds have no twin.
-        EXPECT_EQ(dashed_twin(kind), kind % 2 == 0 ? kind + 1 : kind);
+        EXPECT_EQ(dashed_twin(kind), static_cast<ArrowKind>(code % 2 == 0 ? code + 1 : code));
     }
-    EXPECT_EQ(arrow_kind_name(16), "sync");
-    EXPECT_EQ(dashed_twin(16), 16u);
+    const auto past_the_table = static_cast<ArrowKind>(16);
+    EXPECT_EQ(arrow_kind_name(past_the_table), "sync");
+    EXPECT_EQ(dashed_twin(past_the_table), past_the_table);
     for (const char* name : {"Sync", "", "solid ", "RETURN"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(arrow_kind_from_name(name), arrow::kSync);
+        EXPECT_EQ(arrow_kind_from_name(name), ArrowKind::sync);
     }
 }
 
@@ -45,12 +47,12 @@ TEST(SequenceArrows, Markers) {
 TEST(SequenceArrows, PlantUmlKinds) {
     auto kinds = plantuml_arrow_kinds();
     ASSERT_EQ(kinds.size(), 14u);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), arrow::kAsync), 0);
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), arrow::kAsyncDashed), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ArrowKind::async), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ArrowKind::async_dashed), 0);
     for (ArrowKind kind : kinds) EXPECT_EQ(plantuml_written_kind(kind), kind);
-    EXPECT_EQ(plantuml_written_kind(arrow::kAsync), arrow::kSync);
-    EXPECT_EQ(plantuml_written_kind(arrow::kAsyncDashed), arrow::kReturn);
-    EXPECT_EQ(plantuml_written_kind(17), arrow::kSolid);
+    EXPECT_EQ(plantuml_written_kind(ArrowKind::async), ArrowKind::sync);
+    EXPECT_EQ(plantuml_written_kind(ArrowKind::async_dashed), ArrowKind::return_);
+    EXPECT_EQ(plantuml_written_kind(static_cast<ArrowKind>(17)), ArrowKind::solid);
 }
 
 TEST(SequenceArrows, MakeStyledArrowFoldsDashed) {
@@ -62,14 +64,14 @@ TEST(SequenceArrows, MakeStyledArrowFoldsDashed) {
         bool bold;
     };
     const Case cases[] = {
-        {arrow::kSync, "dashed", arrow::kReturn, "", false},
-        {arrow::kReturn, "dashed", arrow::kReturn, "", false},
-        {arrow::kBidir, "#red,dashed", arrow::kBidirDashed, "#red", false},
-        {arrow::kSolid, "", arrow::kSolid, "", false},
-        {arrow::kSolid, "bold", arrow::kSolid, "", true},
-        {20, "dashed", 20, "", false},
+        {ArrowKind::sync, "dashed", ArrowKind::return_, "", false},
+        {ArrowKind::return_, "dashed", ArrowKind::return_, "", false},
+        {ArrowKind::bidir, "#red,dashed", ArrowKind::bidir_dashed, "#red", false},
+        {ArrowKind::solid, "", ArrowKind::solid, "", false},
+        {ArrowKind::solid, "bold", ArrowKind::solid, "", true},
+        {static_cast<ArrowKind>(20), "dashed", static_cast<ArrowKind>(20), "", false},
         // A later line kind replaces "dashed", so nothing is folded.
-        {arrow::kSync, "dashed,bold", arrow::kSync, "", true},
+        {ArrowKind::sync, "dashed,bold", ArrowKind::sync, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);

@@ -25,8 +25,9 @@ TEST(SequenceItems, FragmentWords) {
         {"break", "break", "break", "else"},      {"rect", "rect", "rect", "else"},
         {"group", "group", "group", "else"},      {"partition", "partition", "partition", "else"},
     };
-    for (FragmentKind kind = 0; kind < 10; ++kind) {
-        const Row& row = rows[kind];
+    for (std::size_t code = 0; code < 10; ++code) {
+        const Row& row = rows[code];
+        const auto kind = static_cast<FragmentKind>(code);
         SCOPED_TRACE(row.name);
         EXPECT_EQ(fragment_kind_name(kind), row.name);
         EXPECT_EQ(fragment_kind_from_name(row.name), kind);
@@ -35,17 +36,17 @@ TEST(SequenceItems, FragmentWords) {
         EXPECT_EQ(fragment_mermaid_keyword(kind), row.mermaid);
         EXPECT_EQ(fragment_mermaid_branch_keyword(kind), row.mermaid_section);
         EXPECT_EQ(fragment_kind_from_mermaid_keyword(row.mermaid), kind);
-        if (kind != 4) {
+        if (kind != FragmentKind::par_over) {
             EXPECT_EQ(fragment_kind_from_plantuml_keyword(row.plantuml), kind);
         }
     }
-    EXPECT_EQ(fragment_kind_from_plantuml_keyword("par2"), 4u);
+    EXPECT_EQ(fragment_kind_from_plantuml_keyword("par2"), FragmentKind::par_over);
     EXPECT_EQ(fragment_kind_from_plantuml_keyword("par_over"), std::nullopt);
     EXPECT_EQ(fragment_kind_from_plantuml_keyword("LOOP"), std::nullopt);
     EXPECT_EQ(fragment_kind_from_mermaid_keyword("par2"), std::nullopt);
-    EXPECT_EQ(fragment_kind_from_name("Loop"), 0u);
-    EXPECT_EQ(fragment_kind_from_name(""), 0u);
-    EXPECT_EQ(fragment_kind_name(10), "loop");
+    EXPECT_EQ(fragment_kind_from_name("Loop"), FragmentKind::loop);
+    EXPECT_EQ(fragment_kind_from_name(""), FragmentKind::loop);
+    EXPECT_EQ(fragment_kind_name(static_cast<FragmentKind>(10)), "loop");
 }
 
 TEST(SequenceItems, NotePositionWords) {
@@ -53,12 +54,12 @@ TEST(SequenceItems, NotePositionWords) {
         NotePosition position;
         const char* plantuml;
         const char* name;
-        std::uint8_t arity;
+        NoteArity arity;
     };
-    const Row rows[] = {{NotePosition::left, "left", "left of", 1},
-                        {NotePosition::right, "right", "right of", 1},
-                        {NotePosition::over, "over", "over", 2},
-                        {NotePosition::across, "across", "across", 0}};
+    const Row rows[] = {{NotePosition::left, "left", "left of", NoteArity::first},
+                        {NotePosition::right, "right", "right of", NoteArity::first},
+                        {NotePosition::over, "over", "over", NoteArity::all},
+                        {NotePosition::across, "across", "across", NoteArity::none}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(note_position_plantuml_word(row.position), row.plantuml);
@@ -74,7 +75,7 @@ TEST(SequenceItems, NotePositionWords) {
     EXPECT_EQ(note_position_from_word("lef"), std::nullopt);
     EXPECT_EQ(note_position_from_name("left"), NotePosition::right);
     const auto out_of_range = static_cast<NotePosition>(7);
-    EXPECT_EQ(note_position_arity(out_of_range), 1);
+    EXPECT_EQ(note_position_arity(out_of_range), NoteArity::first);
     EXPECT_EQ(note_position_name(out_of_range), "left of");
 }
 

@@ -44,19 +44,21 @@ TEST(SequenceModel, DrawnTexts) {
     EXPECT_EQ(p.stereotype_text(scratch), "\u00ABservice\u00BB");
 
     struct Case {
-        std::uint32_t kind;
+        FragmentKind kind;
         const char* condition;
         const char* keyword;
     };
     const Case cases[] = {
-        {0, "", "loop"}, {4, "", "par"}, {5, "x", "critical"}, {8, "Retry", "Retry"},
-        {8, "", "group"}, {1, "ok", "alt"}, {12, "", "loop"},
+        {FragmentKind::loop, "", "loop"},       {FragmentKind::par_over, "", "par"},
+        {FragmentKind::critical, "x", "critical"}, {FragmentKind::group, "Retry", "Retry"},
+        {FragmentKind::group, "", "group"},     {FragmentKind::alt, "ok", "alt"},
+        {static_cast<FragmentKind>(12), "", "loop"},
     };
     for (const Case& c : cases) {
         FragmentInfo f;
         f.kind = c.kind;
         f.condition = c.condition;
-        EXPECT_EQ(f.keyword_text(), c.keyword) << c.kind;
+        EXPECT_EQ(f.keyword_text(), c.keyword) << static_cast<int>(c.kind);
     }
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 TEST(C4Kinds, GroupsFollowTheCodeRanges) {
     struct Range {
-        bool (*test)(std::uint8_t);
+        bool (*test)(structure::C4ElementKind);
         int first;
         int last;
     };
@@ -22,7 +22,7 @@ TEST(C4Kinds, GroupsFollowTheCodeRanges) {
     };
     for (const Range& r : ranges) {
         for (int code = 0; code < 256; ++code) {
-            EXPECT_EQ(r.test(static_cast<std::uint8_t>(code)), code >= r.first && code <= r.last)
+            EXPECT_EQ(r.test(static_cast<structure::C4ElementKind>(code)), code >= r.first && code <= r.last)
                 << "code " << code << " range " << r.first;
         }
     }

@@ -11,6 +11,7 @@
 #include "diagram/graph_codes.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/router_tuning.hpp"
+#include "layout/rank_constraint_kind.hpp"
 
 // The graph handed to a layout engine and the user's per-node edits.
 namespace layout {
@@ -78,10 +79,6 @@ struct LayoutPair {
     std::string first;
     std::string second;
 };
-
-// same_rank: both ends share a rank; before: from comes before to along the
-// flow.
-enum class RankConstraintKind : std::int32_t { same_rank = 0, before = 1 };
 
 struct LayoutConstraint {
     std::string from;

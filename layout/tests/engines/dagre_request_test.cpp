@@ -116,9 +116,9 @@ TEST(DagreRequest, EveryFieldIsCarried) {
     ASSERT_EQ(request.constraints.size(), 3u);
     EXPECT_EQ(request.constraints[0].first_id, "a");
     EXPECT_EQ(request.constraints[0].second_id, "thin");
-    EXPECT_EQ(request.constraints[0].kind, 1);
-    EXPECT_EQ(request.constraints[1].kind, 0);  // 2 is not kind one
-    EXPECT_EQ(request.constraints[2].kind, 0);
+    EXPECT_EQ(request.constraints[0].kind, layout::RankConstraintKind::before);
+    EXPECT_EQ(request.constraints[1].kind, layout::RankConstraintKind::same_rank);  // 2 is not before
+    EXPECT_EQ(request.constraints[2].kind, layout::RankConstraintKind::same_rank);
 
     EXPECT_EQ(request.nodesep, 11.0f);
     EXPECT_EQ(request.ranksep, 22.0f);

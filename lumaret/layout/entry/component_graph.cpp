@@ -146,7 +146,11 @@ ComponentGraph buildComponentGraph(const InputGraph& input, const std::vector<st
         const auto a = built.inputToLayout.find(constraint.first);
         const auto b = built.inputToLayout.find(constraint.second);
         if (a == built.inputToLayout.end() || b == built.inputToLayout.end()) continue;
-        built.constraints.push_back(LayoutConstraint{a->second, b->second, constraint.kind == 1 ? 1 : 0});
+        // A kind outside the two counts as same rank.
+        using ::layout::RankConstraintKind;
+        const RankConstraintKind kind =
+            constraint.kind == RankConstraintKind::before ? RankConstraintKind::before : RankConstraintKind::same_rank;
+        built.constraints.push_back(LayoutConstraint{a->second, b->second, kind});
     }
     return built;
 }

@@ -59,8 +59,7 @@ InputGraph buildProblem(const LayeredInput& input, const SizeMap& sizeOverrides)
     }
     graph.constraints.reserve(input.constraints.size());
     for (const InputConstraint& constraint : input.constraints) {
-        graph.constraints.push_back(ConstraintEntry{constraint.first_id, constraint.second_id,
-                                                    static_cast<std::uint32_t>(constraint.kind)});
+        graph.constraints.push_back(ConstraintEntry{constraint.first_id, constraint.second_id, constraint.kind});
     }
     return graph;
 }

@@ -1,9 +1,9 @@
 #include "order_sweep.hpp"
 
 #include "conflict_records.hpp"
+#include "lumaret/layout/order/entry_sort.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace lumaret::layout::order::dense {
@@ -373,25 +373,7 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
 
     resolve(f, f.blocks);
 
-    // The entry sort over the blocks.
-    std::vector<const Block*>& sortable = f.sortable;
-    std::vector<const Block*>& unsortable = f.unsortable;
-    sortable.clear();
-    unsortable.clear();
-    for (const Block& block : f.blocks) {
-        if (block.barycenter && !std::isnan(*block.barycenter)) sortable.push_back(&block);
-        else unsortable.push_back(&block);
-    }
-    std::sort(unsortable.begin(), unsortable.end(), [](const Block* a, const Block* b) { return a->i > b->i; });
-    std::sort(sortable.begin(), sortable.end(), [biasRight](const Block* a, const Block* b) {
-        if (*a->barycenter < *b->barycenter) return true;
-        if (*b->barycenter < *a->barycenter) return false;
-        return biasRight ? a->i > b->i : a->i < b->i;
-    });
     if (bordered) vs.push_back(left);
-    std::int64_t counter = 0;
-    double sum = 0.0;
-    double total = 0.0;
     // A block's nodes: its entries, a subgraph's sorted nodes in its place.
     // Returns how many were appended.
     const auto append = [&](const Block& block) {
@@ -404,31 +386,11 @@ void Sweeper::sortLocal(const Layer& layer, std::int32_t v, bool biasRight, std:
         };
         if (block.ks.empty()) appendEntry(block.i);
         for (const std::int32_t k : block.ks) appendEntry(k);
-        return static_cast<std::int64_t>(vs.size() - before);
+        return vs.size() - before;
     };
-    const auto takeUnsortables = [&] {
-        while (!unsortable.empty() && unsortable.back()->i <= counter) {
-            append(*unsortable.back());
-            unsortable.pop_back();
-            ++counter;
-        }
-    };
-    takeUnsortables();
-    for (const Block* block : sortable) {
-        counter += append(*block);
-        const double w = block->weight.value_or(0.0);
-        sum += *block->barycenter * w;
-        total += w;
-        takeUnsortables();
-    }
-    while (!unsortable.empty()) {
-        append(*unsortable.back());
-        unsortable.pop_back();
-    }
-    if (total > 0.0) {
-        barycenter = sum / total;
-        weight = total;
-    }
+    const MergedWeight merged = mergeEntries(f.blocks, biasRight, f.sortable, f.unsortable, append);
+    barycenter = merged.barycenter;
+    weight = merged.weight;
     if (!bordered) return;
     vs.push_back(right);
 

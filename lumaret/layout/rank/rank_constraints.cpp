@@ -9,6 +9,8 @@
 
 namespace lumaret::layout {
 
+using ::layout::RankConstraintKind;
+
 namespace {
 
 const std::string& find(const RepresentativeMap& reps, const std::string& id) {
@@ -93,7 +95,7 @@ void addRankOrderConstraints(Graph& g, std::span<const LayoutConstraint> constra
     const std::int32_t factor = g.graphConst().nodeRankFactor;
     const std::int32_t minlen = factor > 0 ? factor : 1;
     for (const LayoutConstraint& c : constraints) {
-        if (c.flag != 1 || !g.hasNode(c.a) || !g.hasNode(c.b)) continue;
+        if (c.kind != RankConstraintKind::before || !g.hasNode(c.a) || !g.hasNode(c.b)) continue;
         const std::string& bottom = g.nodeConst(c.a)->borderBottom;
         const std::string& top = g.nodeConst(c.b)->borderTop;
         const std::string source = bottom.empty() ? c.a : bottom;
@@ -128,8 +130,9 @@ bool hasIndirectPath(const Graph& g, const std::string& a, const std::string& b)
 }
 
 void rankWithSameRankConstraints(Graph& g, std::span<const LayoutConstraint> constraints) {
-    const bool sameRank = std::any_of(constraints.begin(), constraints.end(),
-                                      [](const LayoutConstraint& c) { return c.flag == 0; });
+    const bool sameRank = std::any_of(constraints.begin(), constraints.end(), [](const LayoutConstraint& c) {
+        return c.kind == RankConstraintKind::same_rank;
+    });
     if (!sameRank && g.isDirected()) {
         rankLeafGraph(g);
         return;
@@ -137,7 +140,7 @@ void rankWithSameRankConstraints(Graph& g, std::span<const LayoutConstraint> con
     const Graph leaf = copyLeafGraph(g);
     RepresentativeMap reps;
     for (const LayoutConstraint& c : constraints) {
-        if (c.flag != 0 || !leaf.hasNode(c.a) || !leaf.hasNode(c.b)) continue;
+        if (c.kind != RankConstraintKind::same_rank || !leaf.hasNode(c.a) || !leaf.hasNode(c.b)) continue;
         const std::string a = find(reps, c.a);
         const std::string b = find(reps, c.b);
         if (a == b) continue;

@@ -101,9 +101,9 @@ TEST(RouterApproachGuard, DirectionsOfSteps) {
     EXPECT_FALSE(g.runs_backward({-0.0005f, 0}));
     EXPECT_TRUE(g.leaves_target({0, -5}));
     EXPECT_FALSE(g.leaves_target({0, 5}));
-    EXPECT_EQ(axis_class({0.0005f, 0.0005f}), 0);
-    EXPECT_EQ(axis_class({0.002f, 5}), 1);
-    EXPECT_EQ(axis_class({0, -1}), 2);
+    EXPECT_EQ(axis_class({0.0005f, 0.0005f}), AxisClass::none);
+    EXPECT_EQ(axis_class({0.002f, 5}), AxisClass::x);
+    EXPECT_EQ(axis_class({0, -1}), AxisClass::y);
 }
 
 }  // namespace

@@ -61,18 +61,19 @@ TEST(RouterAstar, FailureNames) {
 TEST(RouterAstar, BendEstimatesForAPointGoal) {
     const Point g{100, 100};
     const GoalRecord goal = make_goal(g, g, {-1, 0});
-    EXPECT_EQ(bend_estimate(goal, 1, {50, 100}), 0.0f);
-    EXPECT_EQ(bend_estimate(goal, 0, {50, 70}), 1.0f);     // down, then right
-    EXPECT_EQ(bend_estimate(goal, 1, {150, 100}), 3.875f);  // may not arrive along x from the right
-    EXPECT_EQ(bend_estimate(goal, 2, {100, 100}), 0.0f);    // on the goal
+    EXPECT_EQ(bend_estimate(goal, AxisClass::x, {50, 100}), 0.0f);
+    EXPECT_EQ(bend_estimate(goal, AxisClass::none, {50, 70}), 1.0f);  // down, then right
+    EXPECT_EQ(bend_estimate(goal, AxisClass::x, {150, 100}), 3.875f);  // may not arrive along x from the right
+    EXPECT_EQ(bend_estimate(goal, AxisClass::y, {100, 100}), 0.0f);    // on the goal
 
     GoalEstimator estimator;
     estimator.reset(goal);
-    EXPECT_EQ(estimator.estimate(1, {150, 100}), 3.875f);
-    EXPECT_EQ(estimator.estimate(1, {170, 100}), 3.875f);  // the same class of position
-    estimator.reset(make_goal(g, g, {1, 0}));              // a new goal: nothing stale is read
-    EXPECT_EQ(estimator.estimate(1, {150, 100}), 0.0f);
-    EXPECT_EQ(estimator.estimate(1, {50, 100}), bend_estimate(estimator.goal(), 1, {50, 100}));
+    EXPECT_EQ(estimator.estimate(AxisClass::x, {150, 100}), 3.875f);
+    EXPECT_EQ(estimator.estimate(AxisClass::x, {170, 100}), 3.875f);  // the same class of position
+    estimator.reset(make_goal(g, g, {1, 0}));                         // a new goal: nothing stale is read
+    EXPECT_EQ(estimator.estimate(AxisClass::x, {150, 100}), 0.0f);
+    EXPECT_EQ(estimator.estimate(AxisClass::x, {50, 100}),
+              bend_estimate(estimator.goal(), AxisClass::x, {50, 100}));
 }
 
 // The bounds the coder works out once must give range_code's bits for every
@@ -686,7 +687,7 @@ SearchResult reference_search(const SearchSpace& space, const SearchRequest& req
     estimator.reset(make_goal(lo, hi, req.guard.target_dir));
     const auto h = [&](std::uint32_t c, Point p) {
         return req.length_weight * box_distance(p, lo, hi) +
-               req.bend_weight * estimator.estimate(static_cast<std::uint8_t>(c), p);
+               req.bend_weight * estimator.estimate(static_cast<AxisClass>(c), p);
     };
     const auto key = [](float f, std::uint32_t state) {
         const std::uint32_t bits = std::bit_cast<std::uint32_t>(f + 0.0f);
@@ -698,7 +699,8 @@ SearchResult reference_search(const SearchSpace& space, const SearchRequest& req
     std::vector<std::int64_t> from(states, -1);
     using Entry = std::pair<std::uint64_t, float>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
-    const std::uint8_t sc = axis_class(req.guard.source_dir), tc = axis_class(req.guard.target_dir);
+    const auto sc = static_cast<std::uint32_t>(axis_class(req.guard.source_dir));
+    const auto tc = static_cast<std::uint32_t>(axis_class(req.guard.target_dir));
     for (const Point& p : req.sources) {
         const auto s = space.locate_node(p);
         if (!s || g[*s * 3 + sc] <= 0.0f) continue;

@@ -67,7 +67,7 @@ TEST(RouterRoutingPass, GeneratedScenesGetCleanDeterministicRoutes) {
         ASSERT_EQ(result.outcome.reports.size(), scene.edges.size());
         EXPECT_EQ(result.status, RouteStatus::Succeeded);
         for (const EdgeReport& r : result.outcome.reports) {
-            EXPECT_TRUE(is_routed_outcome(static_cast<std::uint8_t>(r.kind)))
+            EXPECT_TRUE(is_routed_outcome(r.kind))
                 << "edge " << r.edge << ": " << route_kind_name(r.kind);
         }
         for (std::size_t i = 0; i < result.outcome.routes.size(); ++i) {

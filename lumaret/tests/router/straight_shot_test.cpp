@@ -79,13 +79,16 @@ TEST(RouterStraightShot, AssemblyDropsPointsOnTheLastOne) {
 TEST(RouterStraightShot, OutcomeNamesAndClasses) {
     const char* names[] = {"shot",           "ladder",        "astar",    "unseated", "no_tips", "tips_coincide",
                            "astar_no_route", "search_capped", "rejected", "shot"};
-    const std::uint8_t classes[] = {0, 0, 0, 1, 2, 2, 2, 2, 2, 2};
+    using C = RouteOutcomeClass;
+    const C classes[] = {C::routed, C::routed, C::routed, C::unseated, C::failed,
+                         C::failed, C::failed, C::failed, C::failed,   C::failed};
     for (std::uint8_t code = 0; code < 10; ++code) {
-        EXPECT_EQ(route_outcome_name(code), names[code]) << int(code);
-        EXPECT_EQ(route_outcome_class(code), classes[code]) << int(code);
-        EXPECT_EQ(is_routed_outcome(code), code <= 2) << int(code);
+        const auto kind = static_cast<RouteKind>(code);
+        EXPECT_EQ(route_outcome_name(kind), names[code]) << int(code);
+        EXPECT_EQ(route_outcome_class(kind), classes[code]) << int(code);
+        EXPECT_EQ(is_routed_outcome(kind), code <= 2) << int(code);
         if (code < 9) {
-            EXPECT_EQ(route_outcome_name(code), route_kind_name(static_cast<RouteKind>(code)));
+            EXPECT_EQ(route_outcome_name(kind), route_kind_name(kind));
         }
     }
 }

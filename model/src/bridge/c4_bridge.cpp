@@ -63,7 +63,7 @@ void read_shared_fields(const PropertyMap& p, Record& record, const ObjectNotes&
 void write_boundary_properties(const c4::C4Boundary& boundary, model::Element& element) {
     PropertyMap& p = element.properties;
     model::insert_or_assign_property(
-        p, "boundary_kind", model::c4_boundary_kind_name(static_cast<structure::C4BoundaryKind>(boundary.kind)));
+        p, "boundary_kind", model::c4_boundary_kind_name(boundary.kind));
     set_property(p, "boundary_text_side", text_side_word(boundary.text_side));
     set_property(p, "parent_alias", boundary.parent);
     set_property(p, "boundary_tech", boundary.techn);
@@ -78,7 +78,7 @@ void write_element_properties(const c4::C4Element& source, model::Element& eleme
     element.description = source.descr;
     element.technology = source.techn;
     model::insert_or_assign_property(
-        p, "c4_element_kind", model::c4_element_kind_name(static_cast<structure::C4ElementKind>(source.kind)));
+        p, "c4_element_kind", model::c4_element_kind_name(source.kind));
     set_property(p, "boundary_alias", source.parent);
     write_shared_fields({source.sprite, source.link, source.tags, source.properties}, p);
     set_property(p, "c4_base_shape", source.base_shape);
@@ -133,7 +133,7 @@ c4::C4Boundary boundary_from_element(const model::Element& element, AliasSet& bo
     c4::C4Boundary boundary;
     boundary.alias = unique_c4_alias(model::import_name_of(element), boundary_aliases);
     boundary.label = element.name;
-    boundary.kind = static_cast<std::uint8_t>(model::parse_c4_boundary_kind_or_default(find_property(p, "boundary_kind")));
+    boundary.kind = model::parse_c4_boundary_kind_or_default(find_property(p, "boundary_kind"));
     boundary.text_side = parse_text_side(find_property(p, "boundary_text_side"));
     boundary.parent = text_of(p, "parent_alias");
     boundary.techn = text_of(p, "boundary_tech");
@@ -153,8 +153,7 @@ c4::C4Element element_from_model(const model::Element& element, const model::Res
     out.descr = element.description;
     out.techn = element.technology;
     const std::string_view kind = find_property(p, "c4_element_kind");
-    out.kind = static_cast<std::uint8_t>(kind.empty() ? model::c4_kind_for_element_kind(element.kind)
-                                                      : model::c4_element_kind_or_system(kind));
+    out.kind = kind.empty() ? model::c4_kind_for_element_kind(element.kind) : model::c4_element_kind_or_system(kind);
     out.parent = text_of(p, "boundary_alias");
     read_shared_fields(p, out, {notes, "element", element.id});
     out.base_shape = text_of(p, "c4_base_shape");
@@ -175,21 +174,14 @@ void read_plantuml_view_properties(const model::ResolvedView& view, c4::C4Diagra
     if (auto tags = parse_c4_tag_definitions(view.property("c4_tag_defs"), notes); !tags.empty()) {
         ensure_c4_plantuml_extras(out).tag_styles = std::move(tags);
     }
-    struct ModeKey {
-        std::string_view key;
-        std::uint8_t (*parse)(std::string_view) noexcept;
-        std::uint8_t c4::C4PlantUmlExtras::*field;
+    const auto read_mode = [&](std::string_view key, auto parse, auto c4::C4PlantUmlExtras::*field) {
+        const std::string_view text = view.property(key);
+        if (!text.empty()) ensure_c4_plantuml_extras(out).*field = parse(text);
     };
-    static constexpr ModeKey kModes[] = {
-        {"c4_portrait_mode", &parse_portrait_mode, &c4::C4PlantUmlExtras::portrait_mode},
-        {"c4_legend_mode", &parse_legend_mode, &c4::C4PlantUmlExtras::legend_mode},
-        {"c4_page_layout", &parse_page_layout, &c4::C4PlantUmlExtras::page_layout},
-        {"c4_stereotype_mode", &parse_stereotype_mode, &c4::C4PlantUmlExtras::stereotype_mode},
-    };
-    for (const ModeKey& mode : kModes) {
-        const std::string_view text = view.property(mode.key);
-        if (!text.empty()) ensure_c4_plantuml_extras(out).*mode.field = mode.parse(text);
-    }
+    read_mode("c4_portrait_mode", &parse_portrait_mode, &c4::C4PlantUmlExtras::portrait_mode);
+    read_mode("c4_legend_mode", &parse_legend_mode, &c4::C4PlantUmlExtras::legend_mode);
+    read_mode("c4_page_layout", &parse_page_layout, &c4::C4PlantUmlExtras::page_layout);
+    read_mode("c4_stereotype_mode", &parse_stereotype_mode, &c4::C4PlantUmlExtras::stereotype_mode);
     if (view.property("c4_layout_with_legend") == "true") ensure_c4_plantuml_extras(out).layout_with_legend = true;
     if (view.property("c4_layout_as_sketch") == "true") ensure_c4_plantuml_extras(out).layout_as_sketch = true;
     if (const std::string_view text = view.property("c4_rel_style_update"); !text.empty()) {
@@ -246,8 +238,7 @@ model::CanonicalDocument c4_diagram_to_model(const c4::C4DiagramModel& diagram, 
         } else {
             const c4::C4Element& source = diagram.elements[item.index];
             model::Element element = builder.make_element(
-                model::element_kind_for_c4_kind(static_cast<structure::C4ElementKind>(source.kind)), source.label,
-                source.alias);
+                model::element_kind_for_c4_kind(source.kind), source.label, source.alias);
             write_element_properties(source, element);
             builder.add_class_element(source.alias, std::move(element));
         }
@@ -426,7 +417,7 @@ std::vector<std::string> c4_companions_to_delete(const model::CanonicalDocument&
         const model::Element* element = document.find_element(id);
         if (element == nullptr || removed_elements.contains(id)) continue;
         const auto kind = model::c4_element_kind_or_system(find_property(element->properties, "c4_element_kind"));
-        if (!c4::is_kind_in_group_25_28(static_cast<std::uint8_t>(kind))) continue;
+        if (!c4::is_kind_in_group_25_28(kind)) continue;
         const std::string alias = model::import_name_of(*element);
         bool keep = false;
         for (const c4::C4LayoutHint& hint : hints) keep = keep || hint.from == alias || hint.to == alias;

@@ -148,22 +148,27 @@ namespace {
 
 using diagram::c4::C4ElementStyle;
 using diagram::c4::C4HintDirection;
+using diagram::c4::C4PageLayout;
 using diagram::c4::C4RelStyle;
 using diagram::c4::C4TextSide;
+using diagram::c4::C4Visibility;
 using nlohmann::json;
 
-template <std::size_t N>
-std::string table_word(const std::array<std::string_view, N>& words, std::uint8_t value) {
-    return value < N ? std::string(words[value]) : std::string();
+// The word of a code, the empty word for a value outside the table.
+template <typename Code, std::size_t N>
+std::string table_word(const std::array<std::string_view, N>& words, Code value) {
+    const auto i = static_cast<std::size_t>(value);
+    return i < N ? std::string(words[i]) : std::string();
 }
 
-template <std::size_t N>
-std::uint8_t table_value(const std::array<std::string_view, N>& words, std::string_view text) noexcept {
-    if (text.empty()) return 0;
+// The code of a word; the first code for the empty text and unknown words.
+template <typename Code, std::size_t N>
+Code table_value(const std::array<std::string_view, N>& words, std::string_view text) noexcept {
+    if (text.empty()) return Code{};
     for (std::size_t i = 0; i < N; ++i) {
-        if (words[i] == text) return static_cast<std::uint8_t>(i);
+        if (words[i] == text) return static_cast<Code>(i);
     }
-    return 0;
+    return Code{};
 }
 
 constexpr std::array<std::string_view, 3> kTextSide = {"", "left", "right"};
@@ -300,24 +305,22 @@ std::vector<Record> read_object_array(std::string_view text, std::string_view wh
 
 }  // namespace
 
-std::string text_side_word(C4TextSide value) { return table_word(kTextSide, static_cast<std::uint8_t>(value)); }
-C4TextSide parse_text_side(std::string_view text) noexcept {
-    return static_cast<C4TextSide>(table_value(kTextSide, text));
-}
-std::string hint_direction_word(C4HintDirection value) {
-    return table_word(kHintDirection, static_cast<std::uint8_t>(value));
-}
+std::string text_side_word(C4TextSide value) { return table_word(kTextSide, value); }
+C4TextSide parse_text_side(std::string_view text) noexcept { return table_value<C4TextSide>(kTextSide, text); }
+std::string hint_direction_word(C4HintDirection value) { return table_word(kHintDirection, value); }
 C4HintDirection parse_hint_direction(std::string_view text) noexcept {
-    return static_cast<C4HintDirection>(table_value(kHintDirection, text));
+    return table_value<C4HintDirection>(kHintDirection, text);
 }
-std::string portrait_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_portrait_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
-std::string legend_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_legend_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
-std::string page_layout_word(std::uint8_t value) { return table_word(kPageLayout, value); }
-std::uint8_t parse_page_layout(std::string_view text) noexcept { return table_value(kPageLayout, text); }
-std::string stereotype_mode_word(std::uint8_t value) { return table_word(kShowHide, value); }
-std::uint8_t parse_stereotype_mode(std::string_view text) noexcept { return table_value(kShowHide, text); }
+std::string portrait_mode_word(C4Visibility value) { return table_word(kShowHide, value); }
+C4Visibility parse_portrait_mode(std::string_view text) noexcept { return table_value<C4Visibility>(kShowHide, text); }
+std::string legend_mode_word(C4Visibility value) { return table_word(kShowHide, value); }
+C4Visibility parse_legend_mode(std::string_view text) noexcept { return table_value<C4Visibility>(kShowHide, text); }
+std::string page_layout_word(C4PageLayout value) { return table_word(kPageLayout, value); }
+C4PageLayout parse_page_layout(std::string_view text) noexcept { return table_value<C4PageLayout>(kPageLayout, text); }
+std::string stereotype_mode_word(C4Visibility value) { return table_word(kShowHide, value); }
+C4Visibility parse_stereotype_mode(std::string_view text) noexcept {
+    return table_value<C4Visibility>(kShowHide, text);
+}
 
 ::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept {
     using Kind = ::structure::C4ViewKind;

@@ -13,8 +13,10 @@ namespace {
 namespace c4 = diagram::c4;
 namespace mb = app::model_bridge;
 using Strings = std::vector<std::string>;
+using structure::C4ElementKind;
 
-c4::C4Element c4_element(std::string alias, std::string label, std::uint8_t kind = 2, std::string parent = {}) {
+c4::C4Element c4_element(std::string alias, std::string label, C4ElementKind kind = C4ElementKind::System,
+                         std::string parent = {}) {
     c4::C4Element e;
     e.alias = std::move(alias);
     e.label = std::move(label);
@@ -59,7 +61,8 @@ protected:
 TEST_F(C4Import, ElementsAndBoundariesKeepAliasesInImportName) {
     c4::C4DiagramModel diagram;
     diagram.boundaries = {c4_boundary("b1")};
-    diagram.elements = {c4_element("api", "API", 14, "b1"), c4_element("api2", "API", 25)};
+    diagram.elements = {c4_element("api", "API", C4ElementKind::Component, "b1"),
+                        c4_element("api2", "API", C4ElementKind::Interface)};
     diagram.elements[0].techn = "Go";
     diagram.elements[0].descr = "Serves";
     diagram.elements[0].tags = "a+b";
@@ -132,7 +135,7 @@ TEST_F(C4Import, NotesOnlyWithPlantUmlPart) {
 
     auto& extras = mb::ensure_c4_plantuml_extras(diagram);
     extras.notes = {{"n0", "first", "a", diagram::NoteSide::Right}, {"", "second", "", diagram::NoteSide::Floating}};
-    extras.legend_mode = 1;
+    extras.legend_mode = c4::C4Visibility::show;
     extras.layout_as_sketch = true;
     extras.layout_hints = {{"a", "n0", c4::C4HintDirection::right, 0}};
     const auto document = import(diagram);
@@ -229,9 +232,9 @@ TEST_F(C4Export, BoundaryAliasesAreUniqueAndReferencesChecked) {
     EXPECT_EQ(diagram.boundaries[2].parent, "");  // its own parent
     ASSERT_EQ(diagram.elements.size(), 2u);
     EXPECT_EQ(diagram.elements[0].parent, "b");
-    EXPECT_EQ(diagram.elements[0].kind, 8);
+    EXPECT_EQ(diagram.elements[0].kind, C4ElementKind::Container);
     EXPECT_EQ(diagram.elements[1].parent, "");
-    EXPECT_EQ(diagram.elements[1].kind, 4);  // SystemDb
+    EXPECT_EQ(diagram.elements[1].kind, C4ElementKind::SystemDb);
 }
 
 TEST_F(C4Export, StoredDataItCannotReadIsNoted) {
@@ -288,7 +291,7 @@ TEST_F(C4Export, InstanceOfFillsEmptyTechnology) {
     const auto diagram = run();
     ASSERT_EQ(diagram.elements.size(), 2u);
     EXPECT_EQ(diagram.elements[1].techn, "gRPC");
-    EXPECT_EQ(diagram.elements[1].kind, 20);
+    EXPECT_EQ(diagram.elements[1].kind, C4ElementKind::ContainerInstance);
 }
 
 TEST_F(C4Export, NotesAndRelationshipEnds) {
@@ -329,8 +332,8 @@ TEST_F(C4Export, ViewSettings) {
     view_properties_ = {{"c4_legend_mode", "show"}, {"c4_page_layout", "sideways"}, {"title", "T"}};
     const auto diagram = run();
     ASSERT_TRUE(diagram.plantuml);
-    EXPECT_EQ(diagram.plantuml->legend_mode, 1);
-    EXPECT_EQ(diagram.plantuml->page_layout, 0);
+    EXPECT_EQ(diagram.plantuml->legend_mode, c4::C4Visibility::show);
+    EXPECT_EQ(diagram.plantuml->page_layout, c4::C4PageLayout::unset);
     EXPECT_EQ(diagram.title, "T");
 }
 
@@ -373,9 +376,10 @@ TEST_F(C4Import, RoundTripThroughTheView) {
     c4::C4DiagramModel diagram;
     diagram.notation = c4::C4Notation::PlantUml;
     diagram.boundaries = {c4_boundary("sys", "System", "")};
-    diagram.boundaries[0].kind = 1;
+    diagram.boundaries[0].kind = structure::C4BoundaryKind::System;
     diagram.boundaries[0].text_side = c4::C4TextSide::right;
-    diagram.elements = {c4_element("web", "Web", 8, "sys"), c4_element("db", "DB", 10, "sys")};
+    diagram.elements = {c4_element("web", "Web", C4ElementKind::Container, "sys"),
+                        c4_element("db", "DB", C4ElementKind::ContainerDb, "sys")};
     diagram.elements[1].style.bg_color = "#123";
     diagram.elements[1].properties = {{"Property", "Value"}, {{"k", "v"}}};
     auto rel = c4_rel("web", "db", "reads");

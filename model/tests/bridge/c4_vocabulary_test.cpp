@@ -15,11 +15,11 @@ TEST(C4WordTables, ExactWordsAndFallbacks) {
     EXPECT_EQ(mb::parse_hint_direction("right"), c4::C4HintDirection::right);
     EXPECT_EQ(mb::hint_direction_word(c4::C4HintDirection::down), "down");
     EXPECT_EQ(mb::hint_direction_word(static_cast<c4::C4HintDirection>(4)), "");
-    EXPECT_EQ(mb::parse_page_layout("landscape"), 3);
-    EXPECT_EQ(mb::parse_page_layout(" landscape"), 0);
-    EXPECT_EQ(mb::portrait_mode_word(2), "hide");
-    EXPECT_EQ(mb::legend_mode_word(0), "");
-    EXPECT_EQ(mb::stereotype_mode_word(3), "");
+    EXPECT_EQ(mb::parse_page_layout("landscape"), diagram::c4::C4PageLayout::landscape);
+    EXPECT_EQ(mb::parse_page_layout(" landscape"), diagram::c4::C4PageLayout::unset);
+    EXPECT_EQ(mb::portrait_mode_word(diagram::c4::C4Visibility::hide), "hide");
+    EXPECT_EQ(mb::legend_mode_word(diagram::c4::C4Visibility::unset), "");
+    EXPECT_EQ(mb::stereotype_mode_word(static_cast<diagram::c4::C4Visibility>(3)), "");
     EXPECT_EQ(mb::text_side_word(c4::C4TextSide::left), "left");
     EXPECT_EQ(mb::parse_text_side("right"), c4::C4TextSide::right);
     EXPECT_EQ(model::c4_tag_scope_word(c4::C4TagScope::boundary_style), "boundary_style");

@@ -92,8 +92,8 @@ TEST(NodeDetail, NoteWinsOverOtherKeys) {
                        {"note_link", "r1"}, {"note_member", "m"}};
     auto detail = node_detail_from_element(note);
     ASSERT_NE(detail, nullptr);
-    ASSERT_EQ(detail->index(), 2u);
-    diagram::NoteInfo& info = std::get<2>(*detail);
+    ASSERT_EQ(diagram::node_detail_kind(*detail), diagram::NodeDetailKind::Note);
+    diagram::NoteInfo& info = std::get<diagram::NoteInfo>(*detail);
     EXPECT_EQ(info.anchors, std::vector<std::string>{"a"});
     EXPECT_EQ(info.side, diagram::NoteSide::Left);
     EXPECT_EQ(info.link_edge, 0u);
@@ -116,7 +116,7 @@ TEST(NodeDetail, ComponentRangeFirstAndActivityKeysErased) {
     element.properties = {{"component_element_kind", ""}, {"activity_role", "fork"}, {"merge_id", "m"}};
     auto detail = node_detail_from_element(element);
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->index(), 1u);
+    EXPECT_EQ(diagram::node_detail_kind(*detail), diagram::NodeDetailKind::UmlElement);
     EXPECT_TRUE(write_node_detail_properties(element, detail.get()));
     EXPECT_TRUE(element.properties.empty());
 }

@@ -65,7 +65,7 @@ SequenceModel full_model() {
     hello.from = "alice";
     hello.to = "bob";
     hello.label = "hello";
-    hello.arrow_style = 13;
+    hello.arrow_style = ArrowKind::half_lower_dashed;
     hello.activate_after = hello.deactivate_after = hello.deactivate_first = hello.is_return = true;
     hello.from_marker = ArrowMarker::cross;
     hello.to_marker = ArrowMarker::circle;
@@ -80,7 +80,7 @@ SequenceModel full_model() {
 
     m.activations = {ActivationInfo{"bob", 0, 1, "#eee", 3, -1, 0}, ActivationInfo{"bob", 0, 0, "", 4, 5, 1}};
     FragmentInfo loop;
-    loop.kind = 4;
+    loop.kind = FragmentKind::par_over;
     loop.condition = "c";
     loop.tab_color = "#123";
     loop.secondary_label = "s";
@@ -173,7 +173,7 @@ TEST(SequenceImport, StoredWords) {
         m.notes[0].position = static_cast<NotePosition>(c.value);
         m.notes[0].shape = static_cast<NoteShape>(c.value);
         m.fragments.resize(1);
-        m.fragments[0].kind = c.value;
+        m.fragments[0].kind = static_cast<FragmentKind>(c.value);
         m.messages.resize(1);
         m.messages[0].from_marker = static_cast<ArrowMarker>(c.value);
         auto content = sequence_diagram_to_model(m);
@@ -224,14 +224,14 @@ TEST(SequenceRoundTrip, DocumentedChanges) {
     m.messages.resize(1);
     m.messages[0].from = "A";
     m.messages[0].to = "B";
-    m.messages[0].arrow_style = arrow::kSync;
+    m.messages[0].arrow_style = ArrowKind::sync;
     m.messages[0].decoration.dashed = true;
     m.activations = {ActivationInfo{"A", 0, 0, "", 0, 0, 0}, ActivationInfo{"A", 0, 0, "", 0, 0, 0}};
     auto back = sequence_model_to_diagram(sequence_diagram_to_model(m));
     ASSERT_EQ(back.participants.size(), 2u);
     EXPECT_EQ(back.participants[0].name, "");
     EXPECT_EQ(back.participants[1].id, "B");
-    EXPECT_EQ(back.messages[0].arrow_style, arrow::kReturn);
+    EXPECT_EQ(back.messages[0].arrow_style, ArrowKind::return_);
     EXPECT_FALSE(back.messages[0].decoration.dashed);
     EXPECT_EQ(back.activations[0].depth, 1);
     EXPECT_EQ(back.activations[1].depth, 0);
@@ -257,14 +257,14 @@ TEST(SequenceExport, UnknownWordsReadAsDefaults) {
     content.fragments[1].type = "critical";
     auto state = sequence_model_to_diagram(content);
     for (const auto& p : state.participants) EXPECT_EQ(p.kind, ParticipantKind::participant) << p.id;
-    EXPECT_EQ(state.messages[0].arrow_style, arrow::kSync);
+    EXPECT_EQ(state.messages[0].arrow_style, ArrowKind::sync);
     EXPECT_EQ(state.messages[0].from_marker, ArrowMarker::none);
     EXPECT_EQ(state.messages[0].to_marker, ArrowMarker::circle);
     EXPECT_EQ(state.notes[0].position, NotePosition::right);
     EXPECT_EQ(state.notes[0].participants, std::vector<std::string>{"p"});
     EXPECT_EQ(state.notes[0].shape, NoteShape::note);
-    EXPECT_EQ(state.fragments[0].kind, 0u);
-    EXPECT_EQ(state.fragments[1].kind, 5u);
+    EXPECT_EQ(state.fragments[0].kind, FragmentKind::loop);
+    EXPECT_EQ(state.fragments[1].kind, FragmentKind::critical);
 }
 
 TEST(SequenceExport, DecorationFoldsDashedIntoArrow) {
@@ -275,12 +275,12 @@ TEST(SequenceExport, DecorationFoldsDashedIntoArrow) {
         const char* color;
     };
     const Case cases[] = {
-        {"sync", "dashed", arrow::kReturn, ""},
-        {"solid", "#red,dashed", arrow::kDashed, "#red"},
-        {"return", "dashed", arrow::kReturn, ""},
-        {"half_upper_thin", "dashed", arrow::kHalfUpperThinDashed, ""},
-        {"async", "dotted", arrow::kAsync, ""},
-        {"nonsense", "", arrow::kSync, ""},
+        {"sync", "dashed", ArrowKind::return_, ""},
+        {"solid", "#red,dashed", ArrowKind::dashed, "#red"},
+        {"return", "dashed", ArrowKind::return_, ""},
+        {"half_upper_thin", "dashed", ArrowKind::half_upper_thin_dashed, ""},
+        {"async", "dotted", ArrowKind::async, ""},
+        {"nonsense", "", ArrowKind::sync, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.arrow_style) + " " + c.decoration);

@@ -17,6 +17,7 @@
 
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/node_shape.hpp"
+#include "diagram/text/c4_kind_groups.hpp"
 #include "ui2/render_context/types.hpp"
 
 namespace diagram::c4 {
@@ -84,29 +85,34 @@ struct C4NoteLink {
 std::optional<C4NoteLink> note_link_of(const C4DiagramModel& model, const C4Relationship& relationship);
 inline std::string note_item_id(const C4Note& note, std::size_t index) { return note_key(note, index); }
 
-std::string_view boundary_type_text(C4BoundaryKindCode kind) noexcept;
+std::string_view boundary_type_text(structure::C4BoundaryKind kind) noexcept;
 std::string_view node_stereotype_text(const C4Boundary& boundary) noexcept;
 
 constexpr bool is_back_direction(structure::C4RelationDirection direction) noexcept {
     using structure::C4RelationDirection;
     return direction == C4RelationDirection::Back || direction == C4RelationDirection::BackNeighbor;
 }
-constexpr bool is_interface_kind(C4ElementKindCode kind) noexcept { return kind == 25; }
-constexpr bool is_deployment_boundary_kind(C4BoundaryKindCode kind) noexcept { return kind == 3 || kind == 4; }
-constexpr bool is_person_kind(C4ElementKindCode kind) noexcept { return kind <= 1; }
+constexpr bool is_interface_kind(structure::C4ElementKind kind) noexcept {
+    return kind == structure::C4ElementKind::Interface;
+}
+constexpr bool is_deployment_boundary_kind(structure::C4BoundaryKind kind) noexcept {
+    return kind == structure::C4BoundaryKind::DeploymentNode || kind == structure::C4BoundaryKind::DeploymentNodeExt;
+}
 
 struct C4ShapeParams {
     float corner_radius = 0.0f;
     float queue_cap_ratio = 0.12f;
     float person_head = 40.0f;
 };
-NodeShapeGeometry element_shape_geometry(C4ElementKindCode kind, glm::vec2 position, glm::vec2 size,
+NodeShapeGeometry element_shape_geometry(structure::C4ElementKind kind, glm::vec2 position, glm::vec2 size,
                                          const C4ShapeParams& params);
 // A rectangle of size 0 at the position when nothing is left.
-ui2::Rect element_text_rect(C4ElementKindCode kind, glm::vec2 position, glm::vec2 size, const C4ShapeParams& params);
+ui2::Rect element_text_rect(structure::C4ElementKind kind, glm::vec2 position, glm::vec2 size,
+                            const C4ShapeParams& params);
 
 struct C4LegendEntry {
-    C4ElementKindCode kind = 0;
+    structure::C4ElementKind element_kind = structure::C4ElementKind::Person;  // of an element kind's entry
+    structure::C4BoundaryKind boundary_kind = structure::C4BoundaryKind::Enterprise;  // of a boundary's entry
     bool is_element_kind = false;
     bool is_boundary = false;
     bool uses_model_color = false;

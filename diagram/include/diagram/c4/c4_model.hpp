@@ -9,15 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/c4/c4_relation_codes.hpp"
+#include "diagram/c4/c4_codes.hpp"
 #include "diagram/graph_codes.hpp"
 #include "diagram/plantuml/link_style.hpp"
 
 namespace diagram::c4 {
-
-// Codes shared with structure::C4ElementKind and structure::C4BoundaryKind.
-using C4ElementKindCode = std::uint8_t;
-using C4BoundaryKindCode = std::uint8_t;
 
 struct C4ElementStyle {
     std::string bg_color;
@@ -66,7 +62,7 @@ struct C4Element {
     std::string label;
     std::string techn;
     std::string descr;
-    C4ElementKindCode kind = 2;  // System
+    structure::C4ElementKind kind = structure::C4ElementKind::System;
     std::string parent;
     std::string sprite;
     std::string link;
@@ -84,7 +80,7 @@ enum class C4TextSide : std::uint8_t { none = 0, left = 1, right = 2 };
 struct C4Boundary {
     std::string alias;
     std::string label;
-    C4BoundaryKindCode kind = 0;  // Enterprise
+    structure::C4BoundaryKind kind = structure::C4BoundaryKind::Enterprise;
     std::string parent;
     std::string techn;
     std::string type;
@@ -236,16 +232,21 @@ struct C4TagStyle {
 
 enum class C4BoxStyle : std::uint8_t { Default = 0, Rounded = 1, NewStyle = 2 };
 
+// A show or hide switch of the PlantUML part; unset when the source names none.
+enum class C4Visibility : std::uint8_t { unset = 0, show = 1, hide = 2 };
+
+enum class C4PageLayout : std::uint8_t { unset = 0, top_down = 1, left_right = 2, landscape = 3 };
+
 struct C4PlantUmlExtras {
     std::vector<C4LayoutHint> layout_hints;
     std::vector<C4Note> notes;
     std::vector<C4TagStyle> tag_styles;
-    std::uint8_t portrait_mode = 0;
-    std::uint8_t legend_mode = 0;
-    std::uint8_t page_layout = 0;
+    C4Visibility portrait_mode = C4Visibility::unset;
+    C4Visibility legend_mode = C4Visibility::unset;
+    C4PageLayout page_layout = C4PageLayout::unset;
     bool layout_with_legend = false;
     bool layout_as_sketch = false;
-    std::uint8_t stereotype_mode = 0;
+    C4Visibility stereotype_mode = C4Visibility::unset;
     C4RelStyle rel_style_update;
     C4BoxStyle box_style = C4BoxStyle::Default;
 
@@ -296,7 +297,9 @@ struct C4DiagramModel {
 };
 
 // Interface, DescriptionComponent, UseCase and Actor.
-constexpr bool is_kind_in_group_25_28(C4ElementKindCode kind) noexcept { return kind >= 25 && kind <= 28; }
+constexpr bool is_kind_in_group_25_28(structure::C4ElementKind kind) noexcept {
+    return kind >= structure::C4ElementKind::Interface && kind <= structure::C4ElementKind::Actor;
+}
 
 // No explicit arrow and a layout direction other than none.
 bool has_layout_direction(const C4Relationship& relationship) noexcept;

@@ -36,19 +36,6 @@ struct EntityCodeTable {
     std::vector<std::string> source;  // code n as written ("#...;")
 };
 
-// Low byte the label variant (0 to 3), high byte 1 for a Markdown string.
-// Variants 1 and 3 leave HTML unnormalised while codes are protected;
-// variants 2 and 3 keep codes as placeholders in the analysed text.
-enum class LabelMode : std::uint16_t {};
-
-constexpr LabelMode make_label_mode(std::uint8_t variant, bool markdown_string) noexcept {
-    return static_cast<LabelMode>(variant | (markdown_string ? 0x100 : 0));
-}
-constexpr std::uint8_t label_variant(LabelMode mode) noexcept {
-    return static_cast<std::uint8_t>(static_cast<std::uint16_t>(mode) & 0xFF);
-}
-constexpr bool is_markdown_string(LabelMode mode) noexcept { return (static_cast<std::uint16_t>(mode) >> 8) != 0; }
-
 // Entity codes replaced by placeholders numbered from the table's size on.
 std::string protect_entity_codes(std::string_view text, EntityCodeTable& codes);
 
@@ -107,10 +94,12 @@ std::string label_source_for_mode(std::string_view text, LabelMode mode);
 // The HTML a label with this display text shows.
 std::string label_display_html(std::string_view text, LabelMode mode);
 
-// Conversion mode for the label formats: 2 for ER labels, 256 for state
-// labels, 0 for the others.
-constexpr int markdown_mode_of_format(LabelTextFormat format) noexcept {
-    return format == LabelTextFormat::MermaidEr ? 2 : format == LabelTextFormat::MermaidState ? 256 : 0;
+// Conversion mode for the label formats: kept codes for ER labels, a
+// Markdown string for state labels, plain for the others.
+constexpr LabelMode markdown_mode_of_format(LabelTextFormat format) noexcept {
+    if (format == LabelTextFormat::MermaidEr) return {LabelVariant::kept_codes, false};
+    if (format == LabelTextFormat::MermaidState) return {LabelVariant::plain, true};
+    return {};
 }
 
 }  // namespace diagram::mermaid

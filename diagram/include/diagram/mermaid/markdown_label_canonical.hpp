@@ -37,9 +37,8 @@ std::string canonical_class_label(std::string_view text);
 std::string class_member_label_text(std::string_view text);
 AnalysedLabel analyse_class_label(std::string_view text, std::vector<bool>* markers);
 
-// The label in the model's form; flags: variant in the low byte, 0x100 for
-// a Markdown string.
-std::string decode_markdown_label(std::string_view text, std::uint16_t flags);
+// The label in the model's form.
+std::string decode_markdown_label(std::string_view text, LabelMode mode);
 // The reader's label mode as a mode word: the markdown variants 1 to 3 give
 // their variant, markdown_string a Markdown string, anything else variant 0.
 LabelMode label_mode_of_text_mode(LabelTextMode mode) noexcept;

@@ -13,6 +13,21 @@
 
 namespace diagram::mermaid {
 
+// How a label's entity codes are read. Bit 0 (raw_html and
+// raw_html_kept_codes) leaves the HTML unnormalised while the codes are
+// protected; bit 1 (kept_codes and raw_html_kept_codes) keeps the codes as
+// placeholders in the analysed text.
+enum class LabelVariant : std::uint8_t { plain = 0, raw_html = 1, kept_codes = 2, raw_html_kept_codes = 3 };
+
+// The reading mode of a label: its variant, and whether it is a Markdown
+// string.
+struct LabelMode {
+    LabelVariant variant = LabelVariant::plain;
+    bool markdown_string = false;
+
+    bool operator==(const LabelMode&) const = default;
+};
+
 enum class MarkdownLabelTokenKind : std::uint8_t {
     Text = 0,       // one whole UTF-8 character
     Delimiter = 1,  // "**", "*", "__" or "_"
@@ -80,7 +95,9 @@ std::string render_tokens(const MarkdownLabelTokenList& list, bool raw);
 std::vector<std::string> escape_label_lines(std::string_view text);
 // True when the text reads as itself inside a Markdown string.
 bool is_plain_markdown_safe(std::string_view text);
-bool keeps_entity_placeholders(std::uint8_t variant) noexcept;
-std::uint32_t rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept;
+bool keeps_entity_placeholders(LabelVariant variant) noexcept;
+// The mode of the rich label markup for a reader's text mode: kept codes for
+// markdown_variant_2, a Markdown string for markdown_variant_3, else plain.
+LabelMode rich_markup_flags_for_text_mode(LabelTextMode mode) noexcept;
 
 }  // namespace diagram::mermaid

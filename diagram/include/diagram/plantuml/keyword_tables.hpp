@@ -5,10 +5,10 @@
 #include <span>
 #include <string_view>
 
-// PlantUML keywords that name element kinds, containers, groups and figures.
-// Lookups are exact and case-sensitive. Shapes are node shape codes
-// (0 Rect, 1 RoundedRect, 3 Circle, 4 Stadium, 5 Cylinder, 6 Hexagon,
-// 7 Asymmetric, 10 Parallelogram, 15 Ellipse).
+#include "model/drawing_names.hpp"
+
+// PlantUML keywords that name element kinds, containers, groups and figures,
+// and the node shapes they draw. Lookups are exact and case-sensitive.
 namespace diagram::plantuml {
 
 enum class ElementKind : std::uint32_t {
@@ -33,7 +33,7 @@ enum class ElementKind : std::uint32_t {
 
 struct ElementKindInfo {
     std::string_view keyword;
-    std::uint8_t shape;  // node shape code
+    model::NodeShape shape;
     ElementKind kind;
 };
 
@@ -61,7 +61,7 @@ std::optional<ElementKind> parse_element_kind(std::string_view word) noexcept;
 
 std::span<const std::string_view> container_keywords() noexcept;
 bool is_container_keyword(std::string_view word) noexcept;
-std::optional<std::uint8_t> container_shape_of_keyword(std::string_view word) noexcept;
+std::optional<model::NodeShape> container_shape_of_keyword(std::string_view word) noexcept;
 
 std::span<const GroupKindInfo> group_kind_table() noexcept;
 std::string_view group_keyword(GroupKind kind) noexcept;
@@ -70,12 +70,12 @@ std::optional<GroupKind> group_kind_from_int(int value) noexcept;
 std::string_view default_group_keyword() noexcept;
 
 std::span<const std::string_view> figure_keywords() noexcept;
-std::optional<std::uint8_t> figure_shape_of_keyword(std::string_view word) noexcept;
+std::optional<model::NodeShape> figure_shape_of_keyword(std::string_view word) noexcept;
 
 // Container shapes first, then element kinds, then figures.
-std::optional<std::uint8_t> shape_of_element_keyword(std::string_view word) noexcept;
+std::optional<model::NodeShape> shape_of_element_keyword(std::string_view word) noexcept;
 // As above, and "package" gives Rect.
-std::optional<std::uint8_t> shape_of_keyword(std::string_view word) noexcept;
+std::optional<model::NodeShape> shape_of_keyword(std::string_view word) noexcept;
 
 // Keywords whose figure already shows the kind (the empty keyword among them).
 bool keyword_needs_no_caption(std::string_view word) noexcept;

@@ -111,7 +111,7 @@ struct C4RenderConfig {
     float corner_radius = 4.0f;
     float rounded_corner_radius = 12.5f;
     glm::vec4 new_style_fill{1.0f, 1.0f, 1.0f, 1.0f};
-    // Kinds 4 to 24, in kind order.
+    // SystemDb to InfrastructureNodeExt, in kind order.
     std::array<glm::vec4, 21> kind_fills{{
         {0.043f, 0.29f, 0.529f, 1.0f}, {0.35f, 0.35f, 0.35f, 1.0f}, {0.043f, 0.29f, 0.529f, 1.0f},
         {0.35f, 0.35f, 0.35f, 1.0f},   {0.102f, 0.427f, 0.722f, 1.0f}, {0.4f, 0.4f, 0.4f, 1.0f},
@@ -227,8 +227,8 @@ struct C4BoundaryPaint {
     bool text_color_set = false;
     bool shadow = false;
 };
-const DeploymentNodeStyle* deployment_node_style(c4::C4BoundaryKindCode kind, const C4RenderConfig& config) noexcept;
-C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, c4::C4BoundaryKindCode kind, std::int32_t depth,
+const DeploymentNodeStyle* deployment_node_style(structure::C4BoundaryKind kind, const C4RenderConfig& config) noexcept;
+C4BoundaryPaint resolve_c4_boundary_paint(const C4ItemStyle& style, structure::C4BoundaryKind kind, std::int32_t depth,
                                           const C4RenderConfig& config);
 BoxOutline draw_c4_boundary(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,
                             const c4::C4Boundary& boundary, const C4ItemStyle& style, std::int32_t depth,
@@ -264,7 +264,7 @@ struct C4LegendLayout {
     ui2::Rect bounds;
 };
 C4LegendLayout layout_c4_legend(std::span<const c4::C4LegendEntry> entries, const ui2::Rect& bounds,
-                                std::uint8_t show, std::uint8_t with_legend, const DecorationStyle& style);
+                                c4::C4Visibility legend_mode, bool with_legend, const DecorationStyle& style);
 glm::vec4 c4_legend_entry_color(const c4::C4DiagramModel& model, const c4::C4LegendEntry& entry,
                                 const C4RenderConfig& config);
 void draw_c4_legend(ui2::IUIRenderContext& context, const c4::C4DiagramModel& model,

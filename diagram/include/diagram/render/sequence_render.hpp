@@ -73,7 +73,7 @@ struct MessageMarkers {
     bool operator==(const MessageMarkers&) const = default;
 };
 
-MessageMarkers message_markers_of_arrow(std::uint32_t arrow, SequenceDialect dialect) noexcept;
+MessageMarkers message_markers_of_arrow(sequence::ArrowKind kind, SequenceDialect dialect) noexcept;
 
 void draw_sequence_messages(ui2::IUIRenderContext& context, const sequence::SequenceModel& model,
                             const layout::SequenceLayout& layout, const SequenceRenderStyle& style,

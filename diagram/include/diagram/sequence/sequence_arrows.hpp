@@ -11,32 +11,32 @@
 
 namespace diagram::sequence {
 
-using ArrowKind = std::uint32_t;
+// How a message is drawn; the values are the stored codes.
+enum class ArrowKind : std::uint32_t {
+    solid = 0,
+    dashed = 1,
+    sync = 2,
+    return_ = 3,
+    async = 4,
+    async_dashed = 5,
+    bidir = 6,
+    bidir_dashed = 7,
+    half_upper = 8,
+    half_upper_dashed = 9,
+    half_upper_thin = 10,
+    half_upper_thin_dashed = 11,
+    half_lower = 12,
+    half_lower_dashed = 13,
+    half_lower_thin = 14,
+    half_lower_thin_dashed = 15,
+};
+inline constexpr std::uint32_t kArrowKindCount = 16;
+
 // The mark drawn at one end of a message.
 enum class ArrowMarker : std::uint8_t { none = 0, cross = 1, circle = 2 };
 
-namespace arrow {
-inline constexpr ArrowKind kSolid = 0;
-inline constexpr ArrowKind kDashed = 1;
-inline constexpr ArrowKind kSync = 2;
-inline constexpr ArrowKind kReturn = 3;
-inline constexpr ArrowKind kAsync = 4;
-inline constexpr ArrowKind kAsyncDashed = 5;
-inline constexpr ArrowKind kBidir = 6;
-inline constexpr ArrowKind kBidirDashed = 7;
-inline constexpr ArrowKind kHalfUpper = 8;
-inline constexpr ArrowKind kHalfUpperDashed = 9;
-inline constexpr ArrowKind kHalfUpperThin = 10;
-inline constexpr ArrowKind kHalfUpperThinDashed = 11;
-inline constexpr ArrowKind kHalfLower = 12;
-inline constexpr ArrowKind kHalfLowerDashed = 13;
-inline constexpr ArrowKind kHalfLowerThin = 14;
-inline constexpr ArrowKind kHalfLowerThinDashed = 15;
-inline constexpr ArrowKind kCount = 16;
-}  // namespace arrow
-
 struct StyledArrow {
-    ArrowKind kind = arrow::kSync;
+    ArrowKind kind = ArrowKind::sync;
     plantuml::LinkStyle style;
     bool operator==(const StyledArrow&) const = default;
 };

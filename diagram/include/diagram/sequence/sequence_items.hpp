@@ -14,7 +14,19 @@ namespace diagram::sequence {
 
 struct SequenceModel;
 
-using FragmentKind = std::uint32_t;  // 0 loop .. 9 partition
+// The values are the stored codes and index fragment_kinds.
+enum class FragmentKind : std::uint32_t {
+    loop = 0,
+    alt = 1,
+    opt = 2,
+    par = 3,
+    par_over = 4,
+    critical = 5,
+    break_ = 6,
+    rect = 7,
+    group = 8,
+    partition = 9,
+};
 enum class NotePosition : std::uint32_t { left = 0, right = 1, over = 2, across = 3 };
 enum class NoteShape : std::uint32_t { note = 0, hnote = 1, rnote = 2 };
 
@@ -39,18 +51,21 @@ inline constexpr FragmentKindRow fragment_kinds[] = {
     {"partition", "partition", "else", "partition", "else"},
 };
 
+// Which of a note's participants its placement keeps.
+enum class NoteArity : std::uint8_t { none = 0, first = 1, all = 2 };
+
 struct NotePositionRow {
-    std::uint8_t arity;  // 0 no participant, 1 the first, 2 all
+    NoteArity arity;
     std::string_view plantuml_word;
     std::string_view mermaid_words;
     std::string_view name;
 };
 
 inline constexpr NotePositionRow note_positions[] = {
-    {1, "left", "left of", "left of"},
-    {1, "right", "right of", "right of"},
-    {2, "over", "over", "over"},
-    {0, "across", "across", "across"},
+    {NoteArity::first, "left", "left of", "left of"},
+    {NoteArity::first, "right", "right of", "right of"},
+    {NoteArity::all, "over", "over", "over"},
+    {NoteArity::none, "across", "across", "across"},
 };
 
 struct NoteShapeRow {
@@ -75,8 +90,8 @@ std::string_view fragment_mermaid_branch_keyword(FragmentKind kind) noexcept;
 std::optional<FragmentKind> fragment_kind_from_plantuml_keyword(std::string_view word) noexcept;
 std::optional<FragmentKind> fragment_kind_from_mermaid_keyword(std::string_view word) noexcept;
 
-// Out-of-range placements have arity 1 and read row 0 otherwise.
-std::uint8_t note_position_arity(NotePosition position) noexcept;
+// Out-of-range placements keep the first participant and read row 0 otherwise.
+NoteArity note_position_arity(NotePosition position) noexcept;
 // The PlantUML word, ASCII case-insensitive.
 std::optional<NotePosition> note_position_from_word(std::string_view word) noexcept;
 std::string_view note_position_plantuml_word(NotePosition position) noexcept;

@@ -58,7 +58,7 @@ struct MessageInfo {
     std::string from;
     std::string to;
     std::string label;
-    std::uint32_t arrow_style = 0;
+    ArrowKind arrow_style = ArrowKind::solid;
     bool activate_after = false;
     bool deactivate_after = false;
     bool deactivate_first = false;
@@ -97,7 +97,7 @@ struct FragmentSection {
 };
 
 struct FragmentInfo {
-    std::uint32_t kind = 0;
+    FragmentKind kind = FragmentKind::loop;
     std::string condition;
     std::string tab_color;
     std::string secondary_label;

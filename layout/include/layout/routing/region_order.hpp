@@ -18,8 +18,8 @@ namespace diagram::layout::statediag {
 
 // Ordering constraints between neighbouring regions of every composite state
 // whose region axis the flow direction can honour, scope by scope in model
-// order and region by region in graph order: kind 0 keeps the regions side by
-// side across the flow, kind 1 puts them one after the other along it. The
+// order and region by region in graph order: same_rank keeps the regions side
+// by side across the flow, before puts them one after the other along it. The
 // state layout adds them to the input's rank constraints.
 std::vector<::layout::LayoutConstraint> region_order_constraints(const diagram::statediag::StateDiagramModel& model,
                                                                  const DiagramGraph& graph);

@@ -44,7 +44,11 @@ struct ApproachGuard {
 ApproachGuard build_approach_guard(Side source_side, Side target_side, const Box& target, std::span<const Point> points,
                                    float margin, float depth);
 
-// 1 for a horizontal direction (|x| > 0.001), 2 for a vertical one, 0 for none.
-std::uint8_t axis_class(Point direction);
+// The axis a route runs along at a point; the values number the search's
+// states at a lattice node.
+enum class AxisClass : std::uint8_t { none = 0, x = 1, y = 2 };
+
+// x for a horizontal direction (|x| > 0.001), y for a vertical one, else none.
+AxisClass axis_class(Point direction);
 
 }  // namespace lumaret::router

@@ -63,7 +63,7 @@ inline float box_distance(Point p, Point a, Point b) {
 }
 
 // Uncached bend estimate.
-float bend_estimate(const GoalRecord& goal, std::uint8_t class_, Point p);
+float bend_estimate(const GoalRecord& goal, AxisClass arrived_along, Point p);
 
 namespace detail {
 
@@ -123,13 +123,13 @@ public:
 
     void reset(const GoalRecord& goal);
     const GoalRecord& goal() const { return goal_; }
-    // class_ is the axis the route arrived at the point along: 0 none, 1 x, 2 y.
-    float estimate(std::uint8_t class_, Point p) {
-        return estimate_at(class_, p, box_distance(p, goal_.min_corner, goal_.max_corner));
+    // The axis the route arrived at the point along.
+    float estimate(AxisClass arrived_along, Point p) {
+        return estimate_at(arrived_along, p, box_distance(p, goal_.min_corner, goal_.max_corner));
     }
     // With the point's distance to the goal box already at hand.
-    float estimate_at(std::uint8_t class_, Point p, float goal_distance) {
-        return estimate_coded(class_, x_code(p.x), y_code(p.y), goal_distance, p);
+    float estimate_at(AxisClass arrived_along, Point p, float goal_distance) {
+        return estimate_coded(arrived_along, x_code(p.x), y_code(p.y), goal_distance, p);
     }
     const detail::RangeCoder& x_coder() const { return x_coder_; }
     const detail::RangeCoder& y_coder() const { return y_coder_; }
@@ -137,12 +137,13 @@ public:
     std::uint32_t x_code(float x) const { return x_coder_.code(x); }
     std::uint32_t y_code(float y) const { return y_coder_.code(y); }
     // With the point's codes and its distance to the goal box at hand.
-    float estimate_coded(std::uint8_t class_, std::uint32_t xcode, std::uint32_t ycode, float goal_distance,
+    float estimate_coded(AxisClass arrived_along, std::uint32_t xcode, std::uint32_t ycode, float goal_distance,
                          Point p) {
         const std::uint32_t inside = goal_distance <= 0.0f ? 1 : 0;
-        const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * std::min<std::uint32_t>(class_, 2);
+        const auto axis = std::min<std::uint32_t>(static_cast<std::uint32_t>(arrived_along), 2);
+        const std::uint32_t key = ycode + 16 * xcode + 256 * inside + 512 * axis;
         if (stamps_[key] != generation_) {
-            cache_[key] = bend_estimate(goal_, class_, p);
+            cache_[key] = bend_estimate(goal_, arrived_along, p);
             stamps_[key] = generation_;
         }
         return cache_[key];

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lumaret/router/records.hpp"
 #include "lumaret/router/scene.hpp"
 #include "lumaret/router/sides.hpp"
 
@@ -45,11 +46,13 @@ ShotResult straight_shot(const EdgeRequest& request, std::span<const SceneNode> 
 // last point taken on both axes.
 std::vector<Point> assemble_polyline(std::span<const Point> inner, Point a, Point b);
 
-// The code of a RouteKind: 0 to 2 routed, 3 unseated, 4 and above failed.
-// Any other value prints "shot".
-std::string_view route_outcome_name(std::uint8_t code);
-bool is_routed_outcome(std::uint8_t code);
-// 0 routed, 1 unseated, 2 failed.
-std::uint8_t route_outcome_class(std::uint8_t code);
+// What became of an edge, by its route kind: shot, ladder and astar are
+// routed, unseated is unseated, the kinds after it failed.
+enum class RouteOutcomeClass : std::uint8_t { routed = 0, unseated = 1, failed = 2 };
+
+// A value outside the kinds prints "shot".
+std::string_view route_outcome_name(RouteKind kind);
+bool is_routed_outcome(RouteKind kind);
+RouteOutcomeClass route_outcome_class(RouteKind kind);
 
 }  // namespace lumaret::router

@@ -127,14 +127,18 @@ TEST(ComponentGraph, ConstraintsBetweenLaidOutNodes) {
     Fixture f;
     f.node("a");
     f.node("b");
-    f.input.constraints = {{"a", "b", 1}, {"b", "a", 0}, {"a", "b", 2}, {"a", "ghost", 1}};
+    using ::layout::RankConstraintKind;
+    f.input.constraints = {{"a", "b", RankConstraintKind::before},
+                           {"b", "a", RankConstraintKind::same_rank},
+                           {"a", "b", static_cast<RankConstraintKind>(2)},
+                           {"a", "ghost", RankConstraintKind::before}};
     const ComponentGraph built = f.build();
     ASSERT_EQ(built.constraints.size(), 3u);
     EXPECT_EQ(built.constraints[0].a, "0");
     EXPECT_EQ(built.constraints[0].b, "1");
-    EXPECT_EQ(built.constraints[0].flag, 1);
-    EXPECT_EQ(built.constraints[1].flag, 0);
-    EXPECT_EQ(built.constraints[2].flag, 0);
+    EXPECT_EQ(built.constraints[0].kind, RankConstraintKind::before);
+    EXPECT_EQ(built.constraints[1].kind, RankConstraintKind::same_rank);
+    EXPECT_EQ(built.constraints[2].kind, RankConstraintKind::same_rank);
 }
 
 TEST(ComponentGraph, CyclicClusterLinksAreLeftOutNotThrown) {

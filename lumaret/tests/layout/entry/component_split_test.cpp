@@ -70,7 +70,7 @@ TEST(SplitComponents, JoinsAndTheHub) {
     {
         InputGraph input = inputOf({"x", "y", "a", "b"});
         input.edges.push_back({0, "a", "b", 1, 0, 0});
-        input.constraints.push_back({"x", "y", 0});
+        input.constraints.push_back({"x", "y", ::layout::RankConstraintKind::same_rank});
         cases.push_back({"constraint ends still count as loose", std::move(input), {{"x", "y", "a", "b"}}});
     }
     {

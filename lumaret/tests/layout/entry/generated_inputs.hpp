@@ -54,7 +54,8 @@ inline InputGraph randomInput(std::uint32_t seed) {
     }
     if (pick(3) == 0)
         for (int k = pick(5); k > 0; --k) input.chains.push_back(anyId());
-    for (int k = pick(4); k > 0; --k) input.constraints.push_back({anyId(), anyId(), 0});
+    for (int k = pick(4); k > 0; --k)
+        input.constraints.push_back({anyId(), anyId(), ::layout::RankConstraintKind::same_rank});
     return input;
 }
 

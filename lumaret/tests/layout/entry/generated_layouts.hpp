@@ -96,7 +96,8 @@ inline LayeredInput smallInput(std::uint32_t seed) {
     }
     if (seed % 4 == 1 && nodes > 1) {
         for (int i = 0; i < 1 + pick(2); ++i) {
-            input.constraints.push_back({generatedId('n', pick(nodes)), generatedId('n', pick(nodes)), pick(2)});
+            input.constraints.push_back({generatedId('n', pick(nodes)), generatedId('n', pick(nodes)),
+                                         static_cast<::layout::RankConstraintKind>(pick(2))});
         }
     }
     input.options.boxEveryGroup = seed % 5 == 2;

@@ -51,7 +51,7 @@ TEST(InputGraph, BuildProblemCopiesTheInput) {
     g.direction = 3;
     g.insetTop = 4;
     input.groups = {g};
-    input.constraints = {{"a", "b", 1}};
+    input.constraints = {{"a", "b", ::layout::RankConstraintKind::before}};
 
     const InputGraph graph = buildProblem(input, SizeMap{{"b", {70, 80}}, {"ghost", {1, 1}}});
     EXPECT_EQ(graph.direction, 2u);
@@ -72,7 +72,7 @@ TEST(InputGraph, BuildProblemCopiesTheInput) {
     EXPECT_EQ(graph.groups[0].direction, 3u);
     EXPECT_EQ(graph.groups[0].insetTop, 4);
     ASSERT_EQ(graph.constraints.size(), 1u);
-    EXPECT_EQ(graph.constraints[0].kind, 1u);
+    EXPECT_EQ(graph.constraints[0].kind, ::layout::RankConstraintKind::before);
     EXPECT_TRUE(graph.chains.empty());
 }
 
@@ -108,7 +108,8 @@ TEST(InputGraph, RestrictProblemKeepsWhatTheSetNames) {
                                 {group("wide", {"x1", "b", "x2", "x3", "x4"}), group("named", {"z"}),
                                  group("away", {"d"})});
     source.nodeOrder.push_back("a");  // listed twice
-    source.constraints = {{"a", "b", 0}, {"a", "d", 1}};
+    source.constraints = {{"a", "b", ::layout::RankConstraintKind::same_rank},
+                          {"a", "d", ::layout::RankConstraintKind::before}};
     source.chains = {"a"};
 
     const InputGraph sub = restrictProblem(source, {"a", "b", "c", "named", "ghost"}, 3);

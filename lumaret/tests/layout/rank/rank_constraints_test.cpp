@@ -11,6 +11,9 @@ namespace {
 
 using namespace lumaret::layout;
 
+constexpr auto kSameRank = ::layout::RankConstraintKind::same_rank;
+constexpr auto kBefore = ::layout::RankConstraintKind::before;
+
 Graph leaves(const std::vector<std::pair<const char*, const char*>>& edges) {
     Graph g(GraphOptions{true, true, true});
     for (const auto& [v, w] : edges) g.setEdge(v, w);
@@ -21,7 +24,7 @@ std::int32_t rankOf(const Graph& g, const char* id) { return g.nodeConst(id)->ra
 
 TEST(SameRankConstraints, MergeIntoTheFirstRepresentative) {
     Graph g = leaves({{"r", "a"}, {"a", "x"}, {"x", "b"}, {"b", "y"}, {"y", "c"}});
-    const std::vector<LayoutConstraint> cs = {{"a", "b", 0}, {"b", "c", 0}};
+    const std::vector<LayoutConstraint> cs = {{"a", "b", kSameRank}, {"b", "c", kSameRank}};
     // a ~ b is refused: x lies between them. b ~ c is refused too (y).
     rankWithSameRankConstraints(g, cs);
     EXPECT_LT(rankOf(g, "a"), rankOf(g, "b"));
@@ -29,7 +32,7 @@ TEST(SameRankConstraints, MergeIntoTheFirstRepresentative) {
 
     Graph h = leaves({{"r", "a"}, {"r", "b"}, {"b", "c"}, {"r", "c"}});
     h.setNode("lone");
-    rankWithSameRankConstraints(h, std::vector<LayoutConstraint>{{"a", "b", 0}, {"b", "c", 0}});
+    rankWithSameRankConstraints(h, std::vector<LayoutConstraint>{{"a", "b", kSameRank}, {"b", "c", kSameRank}});
     // b ~ c is a direct edge only: merged, and the edge gets minlen 0.
     EXPECT_EQ(rankOf(h, "a"), rankOf(h, "b"));
     EXPECT_EQ(rankOf(h, "b"), rankOf(h, "c"));
@@ -41,11 +44,11 @@ TEST(SameRankConstraints, MergeIntoTheFirstRepresentative) {
 TEST(SameRankConstraints, IgnoredConstraintsLeaveTheRanking) {
     struct Case { const char* name; LayoutConstraint c; };
     const std::vector<Case> cases = {
-        {"same node twice", {"a", "a", 0}},
-        {"compound node", {"s", "a", 0}},
-        {"unknown id", {"a", "nope", 0}},
-        {"other kind", {"a", "b", 2}},
-        {"indirect path", {"a", "c", 0}},
+        {"same node twice", {"a", "a", kSameRank}},
+        {"compound node", {"s", "a", kSameRank}},
+        {"unknown id", {"a", "nope", kSameRank}},
+        {"other kind", {"a", "b", static_cast<::layout::RankConstraintKind>(2)}},
+        {"indirect path", {"a", "c", kSameRank}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -68,11 +71,11 @@ TEST(RankOrderConstraints, LinkBordersWithTheNestingFactor) {
     nesting_graph::run(g);
     const std::string bottom = g.nodeConst("s")->borderBottom;
     const std::vector<LayoutConstraint> cs = {
-        {"s", "leaf", 1},    // compound above a leaf: from the bottom border
-        {"s", "in", 1},      // its own member: the nesting edges refuse it
-        {"in", "s", 1},
-        {"leaf", "other", 0},
-        {"leaf", "leaf", 1},
+        {"s", "leaf", kBefore},  // compound above a leaf: from the bottom border
+        {"s", "in", kBefore},    // its own member: the nesting edges refuse it
+        {"in", "s", kBefore},
+        {"leaf", "other", kSameRank},
+        {"leaf", "leaf", kBefore},
     };
     const auto before = g.edgeCount();
     addRankOrderConstraints(g, cs);
@@ -84,11 +87,11 @@ TEST(RankOrderConstraints, LinkBordersWithTheNestingFactor) {
     EXPECT_TRUE(added->nestingEdge);
 
     Graph flat = leaves({{"b", "a"}});
-    addRankOrderConstraints(flat, std::vector<LayoutConstraint>{{"a", "b", 1}, {"a", "c", 1}});
+    addRankOrderConstraints(flat, std::vector<LayoutConstraint>{{"a", "b", kBefore}, {"a", "c", kBefore}});
     EXPECT_EQ(flat.edgeCount(), 1);  // a cycle refused, an unknown id skipped
     Graph fresh = leaves({{"a", "b"}});
     fresh.setNode("c");
-    addRankOrderConstraints(fresh, std::vector<LayoutConstraint>{{"a", "c", 1}});
+    addRankOrderConstraints(fresh, std::vector<LayoutConstraint>{{"a", "c", kBefore}});
     ASSERT_NE(fresh.edgeConst("a", "c"), nullptr);
     EXPECT_EQ(fresh.edgeConst("a", "c")->minlen, 1);  // factor 0 counts as 1
 }

@@ -53,9 +53,9 @@ Scene makeScene(unsigned seed) {
     for (int k = 0; k < 5; ++k) {
         const std::string& a = leaves[rng() % leaves.size()];
         const std::string& b = leaves[rng() % leaves.size()];
-        s.constraints.push_back({a, b, static_cast<std::int32_t>(rng() % 2)});
+        s.constraints.push_back({a, b, static_cast<::layout::RankConstraintKind>(rng() % 2)});
     }
-    s.constraints.push_back({"c0", leaves[0], 1});
+    s.constraints.push_back({"c0", leaves[0], ::layout::RankConstraintKind::before});
     return s;
 }
 
@@ -145,7 +145,9 @@ TEST(RankingAndChains, WithoutSameRankConstraintsRanksAsThroughTheLeafCopy) {
         for (unsigned seed = 1; seed <= 16; ++seed) {
             SCOPED_TRACE(std::string(ranker) + " seed " + std::to_string(seed));
             Scene s = makeScene(seed);
-            std::erase_if(s.constraints, [](const LayoutConstraint& c) { return c.flag == 0; });
+            std::erase_if(s.constraints, [](const LayoutConstraint& c) {
+                return c.kind == ::layout::RankConstraintKind::same_rank;
+            });
             Graph& g = s.g;
             g.graph().ranker = ranker;
             acyclic::run(g);

@@ -122,7 +122,9 @@ TEST(LayeredRun, RankConstraintsHold) {
     node.height = 30;
     for (const char* id : {"a", "b", "c", "d"}) g.setNode(id, node);
     g.setEdge("a", "b").setEdge("a", "c").setEdge("c", "d");
-    const std::vector<LayoutConstraint> constraints{{"b", "d", 0}, {"d", "a", 1}};
+    using ::layout::RankConstraintKind;
+    const std::vector<LayoutConstraint> constraints{{"b", "d", RankConstraintKind::same_rank},
+                                                    {"d", "a", RankConstraintKind::before}};
     // The second cannot hold against the edges and is passed over.
     runLayeredLayout(g, nullptr, constraints.data(), constraints.size());
     EXPECT_EQ(g.nodeConst("b")->rank, g.nodeConst("d")->rank);

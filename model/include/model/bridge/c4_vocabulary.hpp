@@ -51,14 +51,14 @@ std::string text_side_word(diagram::c4::C4TextSide value);
 diagram::c4::C4TextSide parse_text_side(std::string_view text) noexcept;
 std::string hint_direction_word(diagram::c4::C4HintDirection value);
 diagram::c4::C4HintDirection parse_hint_direction(std::string_view text) noexcept;
-std::string portrait_mode_word(std::uint8_t value);
-std::uint8_t parse_portrait_mode(std::string_view text) noexcept;
-std::string legend_mode_word(std::uint8_t value);
-std::uint8_t parse_legend_mode(std::string_view text) noexcept;
-std::string page_layout_word(std::uint8_t value);
-std::uint8_t parse_page_layout(std::string_view text) noexcept;
-std::string stereotype_mode_word(std::uint8_t value);
-std::uint8_t parse_stereotype_mode(std::string_view text) noexcept;
+std::string portrait_mode_word(diagram::c4::C4Visibility value);
+diagram::c4::C4Visibility parse_portrait_mode(std::string_view text) noexcept;
+std::string legend_mode_word(diagram::c4::C4Visibility value);
+diagram::c4::C4Visibility parse_legend_mode(std::string_view text) noexcept;
+std::string page_layout_word(diagram::c4::C4PageLayout value);
+diagram::c4::C4PageLayout parse_page_layout(std::string_view text) noexcept;
+std::string stereotype_mode_word(diagram::c4::C4Visibility value);
+diagram::c4::C4Visibility parse_stereotype_mode(std::string_view text) noexcept;
 
 // C4Context also for any view type that is not C4's.
 ::structure::C4ViewKind c4_diagram_kind_for_view_type(model::ViewType type) noexcept;

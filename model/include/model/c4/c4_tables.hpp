@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagram/c4/c4_relation_codes.hpp"
+#include "diagram/c4/c4_codes.hpp"
 #include "model/command/registry_reference.hpp"
 #include "model/drawing_names.hpp"
 
@@ -23,19 +23,6 @@ struct ResolveScope;
 // stored form: exact, case-sensitive, untrimmed; the empty text matches
 // nothing.
 namespace structure {
-
-enum class C4ElementKind : std::uint8_t {
-    Person, PersonExt, System, SystemExt, SystemDb, SystemDbExt, SystemQueue, SystemQueueExt,
-    Container, ContainerExt, ContainerDb, ContainerDbExt, ContainerQueue, ContainerQueueExt,
-    Component, ComponentExt, ComponentDb, ComponentDbExt, ComponentQueue, ComponentQueueExt,
-    ContainerInstance, ContainerDbInstance, ContainerQueueInstance, InfrastructureNode,
-    InfrastructureNodeExt, Interface, DescriptionComponent, UseCase, Actor,
-};
-inline constexpr int kC4ElementKindCount = 29;
-
-enum class C4BoundaryKind : std::uint8_t {
-    Enterprise, System, Generic, DeploymentNode, DeploymentNodeExt, ContainerBoundary,
-};
 
 enum class C4ViewKind : std::uint8_t { C4Context, C4Container, C4Component, C4Dynamic, C4Deployment };
 

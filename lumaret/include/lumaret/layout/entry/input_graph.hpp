@@ -50,7 +50,7 @@ struct GroupEntry {
 struct ConstraintEntry {
     std::string first;
     std::string second;
-    std::uint32_t kind = 0;
+    ::layout::RankConstraintKind kind = ::layout::RankConstraintKind::same_rank;
 };
 
 using IdSet = std::unordered_set<std::string>;

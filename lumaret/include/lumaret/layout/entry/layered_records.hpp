@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "layout/rank_constraint_kind.hpp"
 #include "lumaret/layout/router_reserve/port_layout.hpp"
 
 // The records that pass through the door of the layered layout: what its
@@ -69,7 +70,7 @@ struct InputGroup {
 struct InputConstraint {
     std::string first_id;
     std::string second_id;
-    std::int32_t kind = 0;
+    ::layout::RankConstraintKind kind = ::layout::RankConstraintKind::same_rank;
 };
 
 // The room a layout keeps free for the orthogonal edge router.
@@ -177,7 +178,7 @@ struct ComponentResult {
 struct LayoutConstraint {
     std::string a;
     std::string b;
-    std::int32_t flag = 0;  // 1 or 0
+    ::layout::RankConstraintKind kind = ::layout::RankConstraintKind::same_rank;
 };
 
 }  // namespace lumaret::layout
