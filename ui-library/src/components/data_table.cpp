@@ -700,7 +700,7 @@ std::vector<int> table_selected_rows(const UIContext& ctx, ElementId table) {
     return rows;
 }
 
-void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, int alignment) {
+void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, ScrollAlign alignment) {
     TableState* s = find_table(ctx, table);
     if (!s || !s->list) return;
     if (data_row < 0 || data_row >= s->row_count) {

@@ -81,7 +81,7 @@ protected:
         panel->list->set_initial_heights([this](int i) { return heights.at(static_cast<size_t>(i)); });
         panel->list->set_bind_func([](int, ui2::Element&) {});
         panel->list->set_measure_func([this](int i, ui2::Element&, float) {
-            return ui2::MeasureResult{ui2::Ready, heights.at(static_cast<size_t>(i))};
+            return ui2::MeasureResult{ui2::MeasureStatus::Ready, heights.at(static_cast<size_t>(i))};
         });
         for (int i = 0; i < 3; ++i) refresh();
         return *panel;
