@@ -343,11 +343,12 @@ SvgRenderContext::FontFace SvgRenderContext::font_face(ui2::FontHandle font) {
         ui2::FontHandle FontFamily::*member;
         ui2::text::FaceStyle style;
     };
-    static constexpr Slot kSlots[] = {{&FontFamily::regular, {0, 0}},
-                                      {&FontFamily::semibold, {1, 0}},
-                                      {&FontFamily::bold, {2, 0}},
-                                      {&FontFamily::italic, {0, 1}},
-                                      {&FontFamily::bold_italic, {2, 1}}};
+    static constexpr Slot kSlots[] = {
+        {&FontFamily::regular, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright}},
+        {&FontFamily::semibold, {ui2::text::FontWeight::SemiBold, ui2::text::FontSlant::Upright}},
+        {&FontFamily::bold, {ui2::text::FontWeight::Bold, ui2::text::FontSlant::Upright}},
+        {&FontFamily::italic, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Italic}},
+        {&FontFamily::bold_italic, {ui2::text::FontWeight::Bold, ui2::text::FontSlant::Italic}}};
     for (ui2::text::FontRole role : {ui2::text::FontRole::ui, ui2::text::FontRole::monospace}) {
         const FontFamily& family = fonts_.resolve(role);
         for (const Slot& slot : kSlots) {

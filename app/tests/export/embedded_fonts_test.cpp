@@ -10,6 +10,8 @@ namespace {
 using namespace export_test;
 namespace ex = app::export_utils;
 namespace text = ui2::text;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 const text::FontSpec& spec(std::size_t i) { return text::builtin_font_specs()[i]; }
 const text::FontSpec& inter() { return spec(0); }
@@ -27,7 +29,7 @@ TEST(NoteFontText, RecordsCodePointsUnderTheFaceFile) {
     EXPECT_TRUE(usage.at("fonts/Inter/Inter_18pt-Bold.ttf").code_points.empty());
     const auto& code = usage.at("fonts/firacode/FiraCode-Regular.ttf");
     EXPECT_EQ(code.code_points, (std::set<std::uint32_t>{'x', 0xFFFD}));
-    EXPECT_EQ(code.style, (text::FaceStyle{0, 0}));
+    EXPECT_EQ(code.style, (text::FaceStyle{FontWeight::Regular, FontSlant::Upright}));
     EXPECT_EQ(code.spec, &fira());
 }
 

@@ -15,6 +15,8 @@ namespace {
 namespace ex = app::export_utils;
 namespace fs = std::filesystem;
 using export_test::checked_svg;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 const glm::vec4 kRed{1, 0, 0, 1};
 
@@ -35,7 +37,9 @@ protected:
         ctx.write_elements(out, "");
         return out;
     }
-    ui2::FontHandle inter(ui2::text::FaceStyle style = {0, 0}) { return stack_.face_for(ui2::text::FontRole::ui, style); }
+    ui2::FontHandle inter(ui2::text::FaceStyle style = {FontWeight::Regular, FontSlant::Upright}) {
+        return stack_.face_for(ui2::text::FontRole::ui, style);
+    }
 
     ui2::text::HeadlessTextStack stack_;
     fs::path dir_;

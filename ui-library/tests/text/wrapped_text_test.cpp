@@ -4,6 +4,9 @@
 
 #include "ui2/text/headless_text_stack.hpp"
 
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
+
 namespace {
 
 using namespace ui2::text;
@@ -11,7 +14,7 @@ using namespace ui2::text;
 class WrappedText : public ::testing::Test {
 protected:
     WrappedText() : stack_(builtin_font_specs(), nullptr) {
-        font_ = make_sized_font(stack_.face_for(FontRole::ui, {0, 0}), 14, 1.2f);
+        font_ = make_sized_font(stack_.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright}), 14, 1.2f);
     }
     float width(std::string_view text) { return stack_.text_measure().measure(font_, text, {}).first; }
     std::vector<std::string> lines(std::string_view text, WrappedTextOptions options) {
