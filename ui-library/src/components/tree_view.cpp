@@ -803,7 +803,7 @@ void TreeView::update_search_overlay() {
         if (result.label) result.label->line_spacing = 1.2f;
         AnchorToElementTrait anchor;
         anchor.target = container_id_;
-        anchor.side = 1;
+        anchor.side = AnchorSide::Above;
         anchor.gap = -config_.row_height;
         result.anchor = std::move(anchor);
         search_overlay_id_ = ctx_->create_element(std::move(result), ctx_->default_parent());

@@ -726,7 +726,8 @@ void VirtualList::grow_pool(size_t n) {
         e.layout_excluded = true;
         e.active = false;
         e.trait_bits |= ElementFlag::LayoutContainer;
-        e.direction = config_.row_direction == RowCells::Stacked ? 1 : 0;
+        e.direction =
+            config_.row_direction == RowCells::Stacked ? LayoutDirection::Vertical : LayoutDirection::Horizontal;
         e.gap = config_.column_spacing;
         const ElementId id = ctx_->create(std::move(e), container_);
         if (id == 0) return;

@@ -321,7 +321,7 @@ TEST(MeasureFunctionLayout, FitElementsTakeTheirContentSize) {
     layout_test::Tree t;
     FakeMeasure measure;
     t.ctx.set_measure_func(ui2::runtime::make_measure_function(t.ctx, measure, nullptr));
-    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), 0, 4);
+    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), layout_test::kRow, 4);
     const ElementId text = t.add(row, "text", Size::fit(), Size::fit());
     t.ctx.set_trait(text, label_of("abcdef"));
     const ElementId image = t.add(row, "image", Size::fit(), Size::fit());

@@ -63,7 +63,7 @@ TEST(IconRegistry, PlainKnownNamesGetIdsInTheOrderAsked) {
         EXPECT_EQ(registry.find_icon(name), 0u) << name;
     }
     EXPECT_EQ(registry.find_icon("dot"), 2u);
-    EXPECT_EQ(registry.icon_image(2, 16).state, 0) << "the window's icon page is not built";
+    EXPECT_EQ(registry.icon_image(2, 16).state, ui2::IconState::None) << "the window's icon page is not built";
     EXPECT_EQ(factory.created, 0);
 }
 
