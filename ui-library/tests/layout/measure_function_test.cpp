@@ -128,7 +128,7 @@ const std::vector<MeasureCase>& measure_cases() {
          [](ui2::UIContext& c, ElementId id, Element& e) {
              e.width = Size::fill();
              auto l = label_of("abcd");
-             l.overflow = 1;
+             l.overflow = ui2::TextOverflow::Ellipsis;
              l.ellipsis_lines = 1;
              c.set_trait(id, std::move(l));
          },

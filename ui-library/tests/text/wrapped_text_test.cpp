@@ -28,10 +28,12 @@ protected:
     std::vector<MeasuredLine> scratch_;
 };
 
+constexpr ui2::text::LineBreaking kWords = ui2::text::LineBreaking::BetweenWords;
+
 TEST_F(WrappedText, LongWordIsCutToFitWithTheEllipsis) {
     for (std::string_view word : {"Supercalifragilistic", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
         const float max = width(word) / 2;
-        const auto out = lines(word, {max, 0, 0, true});
+        const auto out = lines(word, {max, kWords, 0, true});
         ASSERT_EQ(out.size(), 1u) << word;
         ASSERT_TRUE(out[0].ends_with("\xE2\x80\xA6")) << word;
         const std::string kept = out[0].substr(0, out[0].size() - 3);
@@ -47,11 +49,11 @@ TEST_F(WrappedText, LongWordIsCutToFitWithTheEllipsis) {
 
 TEST_F(WrappedText, LinesThatFitAreLeftWhole) {
     const std::string text = "alpha beta gamma";
-    EXPECT_EQ(lines(text, {width(text) + 10, 0, 0, true}), std::vector<std::string>{text});
-    const auto wrapped = lines(text, {width("alpha beta") + 1, 0, 0, true});
+    EXPECT_EQ(lines(text, {width(text) + 10, kWords, 0, true}), std::vector<std::string>{text});
+    const auto wrapped = lines(text, {width("alpha beta") + 1, kWords, 0, true});
     ASSERT_EQ(wrapped.size(), 2u);
     EXPECT_FALSE(wrapped[1].ends_with("\xE2\x80\xA6"));
-    EXPECT_EQ(lines(text, {width("alpha") + 1, 0, 2, false}).size(), 2u);  // line limit
+    EXPECT_EQ(lines(text, {width("alpha") + 1, kWords, 2, false}).size(), 2u);  // line limit
 }
 
 TEST(LayoutLineStrings, ClampsToTheText) {
