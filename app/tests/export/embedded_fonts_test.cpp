@@ -19,10 +19,11 @@ const text::FontSpec& fira() { return spec(1); }
 
 TEST(NoteFontText, RecordsCodePointsUnderTheFaceFile) {
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {0, 0}, "aba");
-    ex::note_font_text(usage, inter(), {2, 0}, "");
-    ex::note_font_text(usage, fira(), {0, 1}, "x\xC3");  // no italic Fira: its regular face
-    ex::note_font_text(usage, inter(), {0, 0}, "\xF0\x9F\x98\x80");
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "aba");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "");
+    ex::note_font_text(usage, fira(), {FontWeight::Regular, FontSlant::Italic},
+                       "x\xC3");  // no italic Fira: its regular face
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "\xF0\x9F\x98\x80");
     ASSERT_EQ(usage.size(), 3u);
     const auto& regular = usage.at("fonts/Inter/Inter_18pt-Regular.ttf");
     EXPECT_EQ(regular.code_points, (std::set<std::uint32_t>{'a', 'b', 0x1F600}));
@@ -36,7 +37,7 @@ TEST(NoteFontText, RecordsCodePointsUnderTheFaceFile) {
 TEST(BuildEmbeddedFontCss, NothingRecordedGivesNoRules) {
     EXPECT_EQ(ex::build_embedded_font_css({}), "");
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {2, 0}, "");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "");
     EXPECT_EQ(ex::build_embedded_font_css(usage), "");
 }
 
@@ -44,9 +45,9 @@ TEST(BuildEmbeddedFontCss, RoutesCodePointsBetweenFacesAndTheCoverageFont) {
     // U+2588 (full block) is in DejaVu Sans Mono but not in Inter or Fira
     // Code; U+0378 (unassigned) is in none of them.
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {0, 0}, "ABCE\xE2\x96\x88\xCD\xB8");
-    ex::note_font_text(usage, inter(), {2, 0}, "A\xE2\x96\x88");
-    ex::note_font_text(usage, fira(), {0, 1}, "{}");
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "ABCE\xE2\x96\x88\xCD\xB8");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "A\xE2\x96\x88");
+    ex::note_font_text(usage, fira(), {FontWeight::Regular, FontSlant::Italic}, "{}");
     const auto rules = rules_of(ex::build_embedded_font_css(usage));
     ASSERT_EQ(rules.size(), 4u);
     struct Expected {
