@@ -48,9 +48,9 @@ void BM_EmbeddedFontCss(benchmark::State& state) {
     std::string text;
     for (std::uint32_t cp = 0x21; cp < 0x17F; ++cp) util::append_utf8(text, cp);
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, specs[0], {0, 0}, text);
-    ex::note_font_text(usage, specs[0], {2, 0}, text);
-    ex::note_font_text(usage, specs[1], {0, 0}, text);
+    ex::note_font_text(usage, specs[0], {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright}, text);
+    ex::note_font_text(usage, specs[0], {ui2::text::FontWeight::Bold, ui2::text::FontSlant::Upright}, text);
+    ex::note_font_text(usage, specs[1], {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright}, text);
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string css = ex::build_embedded_font_css(usage);

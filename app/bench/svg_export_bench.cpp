@@ -14,7 +14,8 @@ namespace ex = app::export_utils;
 // to the next node; the document embeds the font subsets of the labels.
 void BM_SvgExportScene(benchmark::State& state) {
     ui2::text::HeadlessTextStack stack(ui2::text::builtin_font_specs(), nullptr);
-    const ui2::FontHandle font = stack.face_for(ui2::text::FontRole::ui, {0, 0});
+    const ui2::FontHandle font =
+        stack.face_for(ui2::text::FontRole::ui, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright});
     const int nodes = static_cast<int>(state.range(0));
     std::size_t size = 0;
     for (auto _ : state) {

@@ -312,7 +312,7 @@ const std::vector<IconWarmUpGroup>& warm_up_groups() {
 
 namespace {
 
-constexpr std::uint8_t kPackedImage = 2;  // a region of the icon page
+constexpr ui2::IconState kPackedImage = ui2::IconState::AtlasRegion;  // a region of the icon page
 constexpr int kLargestPage = 2048;
 constexpr int kLargestBasePage = 16384;  // keeps areas within an int
 
@@ -388,7 +388,7 @@ ui2::IconImage IconRegistry::icon_image(std::uint32_t icon_id, int pixel_size) {
     const int bucket = bucket_of(pixel_size);
     if (bucket <= 0) return no_image();
     const std::uint64_t key = image_key(icon_id, bucket);
-    if (const auto found = entries_.find(key); found != entries_.end() && found->second.image.state != 0) {
+    if (const auto found = entries_.find(key); found != entries_.end() && found->second.image.state != ui2::IconState::None) {
         touch(key);
         return found->second.image;
     }
@@ -452,7 +452,7 @@ bool IconRegistry::pack_pending(int limit) {
     refresh_entries();
     const bool placed = std::all_of(batch.begin(), batch.end(), [this](std::uint64_t key) {
         const auto found = entries_.find(key);
-        return found != entries_.end() && found->second.image.state != 0;
+        return found != entries_.end() && found->second.image.state != ui2::IconState::None;
     });
     if (!placed) recover_from_overflow(batch.data(), batch.size());
     return true;

@@ -26,9 +26,9 @@ std::string_view rule_family(const ui2::text::FontSpec& spec) {
     return spec.family;
 }
 
-std::string_view weight_text(std::uint8_t weight) {
-    if (weight == 1) return "600";
-    if (weight == 2) return "700";
+std::string_view weight_text(ui2::text::FontWeight weight) {
+    if (weight == ui2::text::FontWeight::SemiBold) return "600";
+    if (weight == ui2::text::FontWeight::Bold) return "700";
     return "400";
 }
 
@@ -48,7 +48,8 @@ struct Fallback {
     bool covers(std::uint32_t cp) {
         if (!tried) {
             tried = true;
-            font = load_face(ui2::text::find_face_file(*spec, {0, 0}).file);
+            font = load_face(
+                ui2::text::find_face_file(*spec, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright}).file);
         }
         return font && font->glyph_for(cp) != 0;
     }
@@ -134,7 +135,7 @@ std::string build_embedded_font_css(const FontUsageMap& usage) {
             }
         }
         css += build_font_face_rule(*font, rule_family(*entry.spec), weight_text(entry.style.weight),
-                                    entry.style.italic != 0, own);
+                                    entry.style.italic == ui2::text::FontSlant::Italic, own);
     }
     for (Fallback& f : fallbacks) {
         std::sort(f.code_points.begin(), f.code_points.end());

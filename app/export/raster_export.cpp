@@ -81,7 +81,7 @@ public:
         }
         if (!it->second.valid()) return {};
         ui2::IconImage image;
-        image.state = 2;
+        image.state = ui2::IconState::AtlasRegion;
         image.size = static_cast<float>(bucket);
         image.texture = it->second;
         return image;

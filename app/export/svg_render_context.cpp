@@ -151,9 +151,9 @@ std::string path_point(const ui2::PathTransform& t, const glm::vec2& p) {
     return svg_number(p.x * t.scale + t.offset.x) + " " + svg_number(p.y * t.scale + t.offset.y);
 }
 
-std::string_view weight_value(std::uint8_t weight) {
-    if (weight == 1) return "600";
-    if (weight == 2) return "bold";
+std::string_view weight_value(ui2::text::FontWeight weight) {
+    if (weight == ui2::text::FontWeight::SemiBold) return "600";
+    if (weight == ui2::text::FontWeight::Bold) return "bold";
     return "normal";
 }
 
@@ -343,11 +343,12 @@ SvgRenderContext::FontFace SvgRenderContext::font_face(ui2::FontHandle font) {
         ui2::FontHandle FontFamily::*member;
         ui2::text::FaceStyle style;
     };
-    static constexpr Slot kSlots[] = {{&FontFamily::regular, {0, 0}},
-                                      {&FontFamily::semibold, {1, 0}},
-                                      {&FontFamily::bold, {2, 0}},
-                                      {&FontFamily::italic, {0, 1}},
-                                      {&FontFamily::bold_italic, {2, 1}}};
+    static constexpr Slot kSlots[] = {
+        {&FontFamily::regular, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Upright}},
+        {&FontFamily::semibold, {ui2::text::FontWeight::SemiBold, ui2::text::FontSlant::Upright}},
+        {&FontFamily::bold, {ui2::text::FontWeight::Bold, ui2::text::FontSlant::Upright}},
+        {&FontFamily::italic, {ui2::text::FontWeight::Regular, ui2::text::FontSlant::Italic}},
+        {&FontFamily::bold_italic, {ui2::text::FontWeight::Bold, ui2::text::FontSlant::Italic}}};
     for (ui2::text::FontRole role : {ui2::text::FontRole::ui, ui2::text::FontRole::monospace}) {
         const FontFamily& family = fonts_.resolve(role);
         for (const Slot& slot : kSlots) {
@@ -361,14 +362,16 @@ SvgRenderContext::FontFace SvgRenderContext::font_face(ui2::FontHandle font) {
             return {spec, slot.style};
         }
     }
-    return {ui2::text::find_spec_by_role(specs_, ui2::text::FontRole::ui), {0, 0}};
+    return {ui2::text::find_spec_by_role(specs_, ui2::text::FontRole::ui), {}};
 }
 
 std::string SvgRenderContext::font_attributes(ui2::FontHandle font, int size) {
     const FontFace face = font_face(font);
     std::string out = attr("font-family", face.spec ? ui2::text::css_family_list(*face.spec) : "sans-serif");
-    if (face.style.weight != 0) out += attr("font-weight", weight_value(face.style.weight));
-    if (face.style.italic != 0) out += attr("font-style", "italic");
+    if (face.style.weight != ui2::text::FontWeight::Regular) {
+        out += attr("font-weight", weight_value(face.style.weight));
+    }
+    if (face.style.italic != ui2::text::FontSlant::Upright) out += attr("font-style", "italic");
     out += attr("font-size", std::to_string(text_style(font, size).quantised_px));
     if (face.spec != nullptr && face.spec->reserved == 0) out += attr("font-kerning", "none");
     return out;
@@ -510,7 +513,9 @@ void SvgRenderContext::write_styled_line(ui2::FontHandle font, const ui2::text::
         if (const ui2::text::RichTextSpan* span = run.span) {
             const FontFace face = font_face(run.font);
             if (face.style.weight != base.style.weight) out += attr("font-weight", weight_value(face.style.weight));
-            if (face.style.italic != base.style.italic) out += attr("font-style", face.style.italic ? "italic" : "normal");
+            if (face.style.italic != base.style.italic) {
+                out += attr("font-style", face.style.italic == ui2::text::FontSlant::Italic ? "italic" : "normal");
+            }
             if ((span->underline || span->strikethrough) && !span->wavy_underline && !span->decoration_color) {
                 out += attr("text-decoration", span->underline && span->strikethrough ? "underline line-through"
                                                : span->strikethrough                  ? "line-through"

@@ -58,7 +58,8 @@ ui2::text::FontRole font_key_role(std::uint32_t key) noexcept {
 
 ui2::text::FaceStyle font_key_face(std::uint32_t key) noexcept {
     const std::uint32_t value = (key >> 8) & 0xFFFFu;
-    return ui2::text::FaceStyle{static_cast<std::uint8_t>(value & 0xFFu), static_cast<std::uint8_t>(value >> 8)};
+    return ui2::text::FaceStyle{static_cast<ui2::text::FontWeight>(value & 0xFFu),
+                                static_cast<ui2::text::FontSlant>(value >> 8)};
 }
 
 namespace {

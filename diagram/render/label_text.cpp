@@ -101,8 +101,8 @@ TextCarrier apply_font_override(ui2::IUIRenderContext& context, const FontOverri
     TextCarrier c = carrier;
     if (font.has_role) c.font_role = font.role;
     ui2::text::FaceStyle style = face_style_of(carrier.face);
-    if (font.has_weight) style.weight = font.weight;
-    if (font.has_italic) style.italic = font.italic;
+    if (font.has_weight) style.weight = ui2::text::font_weight_from_code(font.weight);
+    if (font.has_italic) style.italic = ui2::text::font_slant_from_code(font.italic);
     c.face = text_face_of(style);
     c.regular_font = face_for(resolve_font_entry(context, c.font_role), c.face);
     return c;
@@ -110,7 +110,7 @@ TextCarrier apply_font_override(ui2::IUIRenderContext& context, const FontOverri
 
 TextCarrier make_bold_text_carrier(ui2::IUIRenderContext& context, const TextCarrier& carrier) {
     TextCarrier c = carrier;
-    const bool italic = face_style_of(carrier.face).italic != 0;
+    const bool italic = face_style_of(carrier.face).italic == ui2::text::FontSlant::Italic;
     c.face = italic ? TextFace::BoldItalic : TextFace::Bold;
     c.regular_font = face_for(resolve_font_entry(context, carrier.font_role), c.face);
     return c;

@@ -415,8 +415,7 @@ RichTextLayout compute_rich_text_layout(const RichText& text, const RichTextLayo
         const ui2::text::FaceStyle base = face_style_of(options.face);
         auto merge = [&](RichSpan& span) {
             const ui2::text::FaceStyle own = face_style_of(span.face.value_or(TextFace::Regular));
-            ui2::text::FaceStyle merged{std::max(own.weight, base.weight),
-                                        static_cast<std::uint8_t>(own.italic != 0 || base.italic != 0 ? 1 : 0)};
+            ui2::text::FaceStyle merged{std::max(own.weight, base.weight), std::max(own.italic, base.italic)};
             span.face = text_face_of(merged);
         };
         for (RichBlock& block : merged_blocks) {

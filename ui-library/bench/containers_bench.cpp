@@ -45,7 +45,7 @@ struct ListBench {
         });
         if (height_mode == 1) {
             list->set_measure_func([](int, ui2::Element& row, float) {
-                return ui2::MeasureResult{ui2::Ready, row.computed_size.y};
+                return ui2::MeasureResult{ui2::MeasureStatus::Ready, row.computed_size.y};
             });
         }
         ctx.update_layout();

@@ -23,7 +23,7 @@ struct BenchTree {
         root.width = ui2::Size::fill();
         root.height = ui2::Size::fill();
         root.trait_bits |= ui2::ElementFlag::LayoutContainer;
-        root.direction = 1;
+        root.direction = ui2::LayoutDirection::Vertical;
         root.gap = 2.0f;
         const ui2::ElementId root_id = ctx.create(std::move(root), 0);
         for (int r = 0; r < 100; ++r) {
@@ -33,7 +33,7 @@ struct BenchTree {
             row.width = ui2::Size::fill();
             row.height = ui2::Size::fit();
             row.trait_bits |= ui2::ElementFlag::LayoutContainer;
-            row.direction = 0;
+            row.direction = ui2::LayoutDirection::Horizontal;
             row.gap = 1.0f;
             row.padding = glm::vec4(2.0f);
             const ui2::ElementId row_id = ctx.create(std::move(row), root_id);

@@ -10,6 +10,8 @@ namespace {
 using namespace export_test;
 namespace ex = app::export_utils;
 namespace text = ui2::text;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 const text::FontSpec& spec(std::size_t i) { return text::builtin_font_specs()[i]; }
 const text::FontSpec& inter() { return spec(0); }
@@ -17,24 +19,25 @@ const text::FontSpec& fira() { return spec(1); }
 
 TEST(NoteFontText, RecordsCodePointsUnderTheFaceFile) {
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {0, 0}, "aba");
-    ex::note_font_text(usage, inter(), {2, 0}, "");
-    ex::note_font_text(usage, fira(), {0, 1}, "x\xC3");  // no italic Fira: its regular face
-    ex::note_font_text(usage, inter(), {0, 0}, "\xF0\x9F\x98\x80");
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "aba");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "");
+    ex::note_font_text(usage, fira(), {FontWeight::Regular, FontSlant::Italic},
+                       "x\xC3");  // no italic Fira: its regular face
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "\xF0\x9F\x98\x80");
     ASSERT_EQ(usage.size(), 3u);
     const auto& regular = usage.at("fonts/Inter/Inter_18pt-Regular.ttf");
     EXPECT_EQ(regular.code_points, (std::set<std::uint32_t>{'a', 'b', 0x1F600}));
     EXPECT_TRUE(usage.at("fonts/Inter/Inter_18pt-Bold.ttf").code_points.empty());
     const auto& code = usage.at("fonts/firacode/FiraCode-Regular.ttf");
     EXPECT_EQ(code.code_points, (std::set<std::uint32_t>{'x', 0xFFFD}));
-    EXPECT_EQ(code.style, (text::FaceStyle{0, 0}));
+    EXPECT_EQ(code.style, (text::FaceStyle{FontWeight::Regular, FontSlant::Upright}));
     EXPECT_EQ(code.spec, &fira());
 }
 
 TEST(BuildEmbeddedFontCss, NothingRecordedGivesNoRules) {
     EXPECT_EQ(ex::build_embedded_font_css({}), "");
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {2, 0}, "");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "");
     EXPECT_EQ(ex::build_embedded_font_css(usage), "");
 }
 
@@ -42,9 +45,9 @@ TEST(BuildEmbeddedFontCss, RoutesCodePointsBetweenFacesAndTheCoverageFont) {
     // U+2588 (full block) is in DejaVu Sans Mono but not in Inter or Fira
     // Code; U+0378 (unassigned) is in none of them.
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {0, 0}, "ABCE\xE2\x96\x88\xCD\xB8");
-    ex::note_font_text(usage, inter(), {2, 0}, "A\xE2\x96\x88");
-    ex::note_font_text(usage, fira(), {0, 1}, "{}");
+    ex::note_font_text(usage, inter(), {FontWeight::Regular, FontSlant::Upright}, "ABCE\xE2\x96\x88\xCD\xB8");
+    ex::note_font_text(usage, inter(), {FontWeight::Bold, FontSlant::Upright}, "A\xE2\x96\x88");
+    ex::note_font_text(usage, fira(), {FontWeight::Regular, FontSlant::Italic}, "{}");
     const auto rules = rules_of(ex::build_embedded_font_css(usage));
     ASSERT_EQ(rules.size(), 4u);
     struct Expected {

@@ -15,6 +15,8 @@ namespace {
 namespace ex = app::export_utils;
 namespace fs = std::filesystem;
 using export_test::checked_svg;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 const glm::vec4 kRed{1, 0, 0, 1};
 
@@ -35,7 +37,9 @@ protected:
         ctx.write_elements(out, "");
         return out;
     }
-    ui2::FontHandle inter(ui2::text::FaceStyle style = {0, 0}) { return stack_.face_for(ui2::text::FontRole::ui, style); }
+    ui2::FontHandle inter(ui2::text::FaceStyle style = {FontWeight::Regular, FontSlant::Upright}) {
+        return stack_.face_for(ui2::text::FontRole::ui, style);
+    }
 
     ui2::text::HeadlessTextStack stack_;
     fs::path dir_;
@@ -196,7 +200,7 @@ TEST_F(SvgContext, TextIsMeasuredEscapedAndItsFontEmbedded) {
     const float two_lines = box.line_height + box.line_advance + 1;
     auto ctx = context();
     ctx->draw_text(inter(), 25, "A < B \x0C & C", {10, 30}, kRed, 0);
-    ctx->draw_text(inter({2, 0}), 1, "  bold", {10, 60}, kRed, 0);
+    ctx->draw_text(inter({FontWeight::Bold, FontSlant::Upright}), 1, "  bold", {10, 60}, kRed, 0);
     ctx->draw_text_in_rect(ui2::FontHandle{}, 14, "alpha beta gamma delta epsilon", {0, 70, 80, two_lines},
                            ui2::TextAlign::Start, ui2::TextAlign::Start, kRed, 0);
     const std::string svg = ex::write_svg_document(*ctx, 200, 120);
@@ -309,7 +313,8 @@ TEST_F(StyledText, RunsCarryWhatTheirSpansChange) {
     EXPECT_STREQ(runs[2].attribute("font-weight").value(), "bold");
     EXPECT_STREQ(runs[2].attribute("fill").value(), "rgb(0,0,255)");
     EXPECT_STREQ(runs[2].attribute("font-size").value(), "24");
-    EXPECT_NEAR(runs[2].attribute("textLength").as_float(), width_of("c", 25, inter({2, 0})), 0.01f);
+    EXPECT_NEAR(runs[2].attribute("textLength").as_float(),
+                width_of("c", 25, inter({FontWeight::Bold, FontSlant::Upright})), 0.01f);
     EXPECT_FALSE(runs[3].attribute("dy"));
     EXPECT_FALSE(runs[3].attribute("font-weight"));
     EXPECT_NE(svg_.find("font-weight:700"), std::string::npos);  // the bold run's glyphs are embedded

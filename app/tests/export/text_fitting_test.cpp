@@ -8,6 +8,8 @@
 namespace {
 
 namespace ex = app::export_utils;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 using Lines = std::vector<std::string>;
 const std::string kEll = "\xE2\x80\xA6";
 
@@ -47,7 +49,8 @@ TEST(FitLinesToHeight, KeepsWhatFitsAndMarksTheCut) {
 
 TEST(WrapTextLines, BreaksAtTheWidthWithTheTextEngine) {
     ui2::text::HeadlessTextStack stack(ui2::text::builtin_font_specs(), nullptr);
-    const auto font = ui2::text::make_sized_font(stack.face_for(ui2::text::FontRole::ui, {0, 0}), 14, 1.2f);
+    const auto font = ui2::text::make_sized_font(
+        stack.face_for(ui2::text::FontRole::ui, {FontWeight::Regular, FontSlant::Upright}), 14, 1.2f);
     auto& measure = stack.text_measure();
     EXPECT_TRUE(ex::wrap_text_lines(measure, font, "", 100).empty());
     const float two_words = measure.measure(font, "alpha beta", {}).first + 1;

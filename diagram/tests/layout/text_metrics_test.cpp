@@ -14,6 +14,8 @@ namespace {
 using namespace diagram::layout;
 using ui2::text::FaceStyle;
 using ui2::text::FontRole;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 TEST(ThreadMetrics, SizesShareObjectsByQuantisedSize) {
     struct Case {
@@ -22,11 +24,16 @@ TEST(ThreadMetrics, SizesShareObjectsByQuantisedSize) {
     } cases[] = {{0, 1, true}, {1, 2, true}, {20, 21, true}, {22, 23, true}, {21, 22, false}, {19, 20, false}};
     for (const Case& c : cases)
         EXPECT_EQ(&thread_metrics(FontRole::ui, c.a) == &thread_metrics(FontRole::ui, c.b), c.same) << c.a << " " << c.b;
-    EXPECT_NE(&cached_thread_metrics(FontRole::ui, FaceStyle{2, 0}, 14), &thread_metrics(FontRole::ui, 14));
-    EXPECT_EQ(font_key_role(cached_thread_metrics(FontRole::monospace, FaceStyle{2, 1}, 12).font_key()),
-              FontRole::monospace);
-    EXPECT_EQ(font_key_face(cached_thread_metrics(FontRole::monospace, FaceStyle{2, 1}, 12).font_key()),
-              (FaceStyle{2, 1}));
+    EXPECT_NE(&cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Upright}, 14),
+              &thread_metrics(FontRole::ui, 14));
+    EXPECT_EQ(
+        font_key_role(
+            cached_thread_metrics(FontRole::monospace, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 12).font_key()),
+        FontRole::monospace);
+    EXPECT_EQ(
+        font_key_face(
+            cached_thread_metrics(FontRole::monospace, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 12).font_key()),
+        (FaceStyle{FontWeight::Bold, FontSlant::Italic}));
     EXPECT_EQ(&metrics_for_size({}, FontRole::ui, 14), &default_thread_metrics());
     EXPECT_EQ(&metrics_for_size(thread_metrics_fn(FontRole::ui), FontRole::monospace, 14), &default_thread_metrics());
 }
@@ -160,23 +167,26 @@ namespace {
 
 TEST(FontSpecMetrics, ResolvesOverTheBase) {
     using diagram::layout::cached_thread_metrics;
-    const auto& italic = cached_thread_metrics(FontRole::ui, FaceStyle{0, 1}, 14);
+    const auto& italic = cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Regular, FontSlant::Italic}, 14);
     diagram::FontSpec none;
     EXPECT_EQ(&none.resolve_metrics(italic), &italic);
     diagram::FontSpec semibold;
     semibold.weight = 1;
-    EXPECT_EQ(&semibold.resolve_metrics(italic), &cached_thread_metrics(FontRole::ui, FaceStyle{2, 1}, 14));
+    EXPECT_EQ(&semibold.resolve_metrics(italic),
+              &cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 14));
     diagram::FontSpec upright;
     upright.style = 0;
-    EXPECT_EQ(&upright.resolve_metrics(cached_thread_metrics(FontRole::ui, FaceStyle{2, 1}, 14)),
-              &cached_thread_metrics(FontRole::ui, FaceStyle{2, 0}, 14));
+    EXPECT_EQ(&upright.resolve_metrics(
+                  cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 14)),
+              &cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Upright}, 14));
     struct Size {
         int size, expected;
     } sizes[] = {{1, 2}, {25, 24}, {19, 19}};
     for (const Size& s : sizes) {
         diagram::FontSpec sized;
         sized.size = s.size;
-        EXPECT_EQ(&sized.resolve_metrics(italic), &cached_thread_metrics(FontRole::ui, FaceStyle{0, 1}, s.expected));
+        EXPECT_EQ(&sized.resolve_metrics(italic),
+                  &cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Regular, FontSlant::Italic}, s.expected));
     }
 }
 

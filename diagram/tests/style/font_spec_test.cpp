@@ -6,25 +6,33 @@ namespace diagram {
 namespace {
 
 using ui2::text::FaceStyle;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 TEST(TextFace, MapsBothWays) {
     const std::pair<FaceStyle, TextFace> to_face[] = {
-        {{0, 0}, TextFace::Regular}, {{1, 0}, TextFace::SemiBold}, {{2, 0}, TextFace::Bold},
-        {{0, 1}, TextFace::Italic},  {{1, 1}, TextFace::BoldItalic}, {{2, 1}, TextFace::BoldItalic},
-        {{7, 0}, TextFace::Regular},
+        {{FontWeight::Regular, FontSlant::Upright}, TextFace::Regular},
+        {{FontWeight::SemiBold, FontSlant::Upright}, TextFace::SemiBold},
+        {{FontWeight::Bold, FontSlant::Upright}, TextFace::Bold},
+        {{FontWeight::Regular, FontSlant::Italic}, TextFace::Italic},
+        {{FontWeight::SemiBold, FontSlant::Italic}, TextFace::BoldItalic},
+        {{FontWeight::Bold, FontSlant::Italic}, TextFace::BoldItalic},
+        {{static_cast<FontWeight>(7), FontSlant::Upright}, TextFace::Regular},
     };
     for (const auto& [style, face] : to_face) {
         EXPECT_EQ(text_face_of(style), face) << int(style.weight) << "/" << int(style.italic);
     }
-    EXPECT_EQ(face_style_of(TextFace::BoldItalic), (FaceStyle{2, 1}));
-    EXPECT_EQ(face_style_of(static_cast<TextFace>(9)), (FaceStyle{0, 0}));
-    EXPECT_EQ(normalized_face_style({1, 1}), (FaceStyle{2, 1}));
+    EXPECT_EQ(face_style_of(TextFace::BoldItalic), (FaceStyle{FontWeight::Bold, FontSlant::Italic}));
+    EXPECT_EQ(face_style_of(static_cast<TextFace>(9)), (FaceStyle{FontWeight::Regular, FontSlant::Upright}));
+    EXPECT_EQ(normalized_face_style({FontWeight::SemiBold, FontSlant::Italic}),
+              (FaceStyle{FontWeight::Bold, FontSlant::Italic}));
 }
 
 TEST(FontSpec, OverlayAndResolve) {
     FontSpec base;
     EXPECT_FALSE(base.is_set());
-    EXPECT_EQ(base.resolved_font(14), (ResolvedFont{14, ui2::text::FontRole::ui, {0, 0}}));
+    EXPECT_EQ(base.resolved_font(14),
+              (ResolvedFont{14, ui2::text::FontRole::ui, {FontWeight::Regular, FontSlant::Upright}}));
 
     base.size = 12;
     base.weight = 2;
@@ -37,7 +45,8 @@ TEST(FontSpec, OverlayAndResolve) {
 
     base.weight = 1;
     base.style = 1;
-    EXPECT_EQ(base.resolved_font(14), (ResolvedFont{12, ui2::text::FontRole::monospace, {2, 1}}));
+    EXPECT_EQ(base.resolved_font(14),
+              (ResolvedFont{12, ui2::text::FontRole::monospace, {FontWeight::Bold, FontSlant::Italic}}));
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
+
 namespace {
 
 using namespace diagram;
@@ -102,7 +105,9 @@ TEST(BreakRuns, FillsAgainstTheLimitAndTrimsBlanks) {
     const float a = layout::text_width(base(), "alpha");
     const float blank = layout::text_width(base(), " ");
     const float b =
-        layout::text_width(layout::cached_thread_metrics(ui2::text::FontRole::ui, ui2::text::FaceStyle{2, 0}, 12), "beta");
+        layout::text_width(layout::cached_thread_metrics(
+                               ui2::text::FontRole::ui, ui2::text::FaceStyle{FontWeight::Bold, FontSlant::Upright}, 12),
+                           "beta");
     std::vector<RichSpan> runs{run("alpha "), bold("beta")};
     EXPECT_EQ(line_texts(break_runs_into_lines(runs.data(), runs.size(), o, a + blank + b)),
               (std::vector<std::string>{"alpha |beta|"}));
@@ -177,7 +182,9 @@ TEST(RichLayout, LinesStackWithSpacing) {
     ASSERT_EQ(one.lines.size(), 1u);
     EXPECT_EQ(one.lines[0].y, 0.0f);
     const layout::MeasuredText& bm =
-        layout::cached_thread_metrics(ui2::text::FontRole::ui, ui2::text::FaceStyle{2, 0}, 12).measure("", 0, 0.0f);
+        layout::cached_thread_metrics(ui2::text::FontRole::ui,
+                                      ui2::text::FaceStyle{FontWeight::Bold, FontSlant::Upright}, 12)
+            .measure("", 0, 0.0f);
     EXPECT_FLOAT_EQ(one.height, bm.line_box.line_height);
 
     RichTextLayout two = compute_rich_text_layout({paragraph({run("x"), bold("y")}), paragraph({run("z")})}, o, 0.0f);

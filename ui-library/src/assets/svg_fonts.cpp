@@ -111,11 +111,15 @@ int build_font_config() {
 }  // namespace
 
 void append_svg_font_faces(std::vector<SvgFontFace>& faces, const text::FontSpec& spec, const std::string& family) {
-    static constexpr text::FaceStyle kStyles[] = {{0, 0}, {2, 0}, {0, 1}, {2, 1}};
+    static constexpr text::FaceStyle kStyles[] = {{text::FontWeight::Regular, text::FontSlant::Upright},
+                                                  {text::FontWeight::Bold, text::FontSlant::Upright},
+                                                  {text::FontWeight::Regular, text::FontSlant::Italic},
+                                                  {text::FontWeight::Bold, text::FontSlant::Italic}};
     for (const text::FaceStyle style : kStyles) {
         const std::string_view file = text::find_face_file(spec, style).file;
         if (file.empty()) continue;
-        faces.push_back({family, std::string(file), style.weight == 2, style.italic != 0});
+        faces.push_back({family, std::string(file), style.weight == text::FontWeight::Bold,
+                         style.italic == text::FontSlant::Italic});
     }
 }
 
@@ -154,7 +158,9 @@ std::string resolve_svg_font_file(std::string_view families, bool bold, bool ita
         spec = default_font_spec(specs);
         if (!spec) return {};
     }
-    return std::string(text::find_face_file(*spec, {static_cast<uint8_t>(bold ? 2 : 0), static_cast<uint8_t>(italic ? 1 : 0)}).file);
+    const text::FaceStyle style{bold ? text::FontWeight::Bold : text::FontWeight::Regular,
+                                italic ? text::FontSlant::Italic : text::FontSlant::Upright};
+    return std::string(text::find_face_file(*spec, style).file);
 }
 
 int register_svg_fonts() {

@@ -44,7 +44,11 @@ StatusBarIds status_bar(UIContext& ctx, ElementId parent, const StatusBarConfig&
     const int32_t size = config.font_size >= 1 ? config.font_size : t.font_size_small;
 
     ElementBuilder bar;
-    bar.name("status_bar").width(Size::fill()).height(Size::fixed(height)).panel_color(background).layout(0, 0.0f);
+    bar.name("status_bar")
+        .width(Size::fill())
+        .height(Size::fixed(height))
+        .panel_color(background)
+        .layout(LayoutDirection::Horizontal, 0.0f);
     StatusBarIds ids;
     ids.bar = ctx.create(std::move(bar), parent);
     if (ids.bar == 0) return {};
@@ -86,7 +90,7 @@ uint32_t progress_bar(UIContext& ctx, ElementId parent, const ProgressBarConfig&
         .height(Size::fixed(config.height))
         .corner_radius(r)
         .panel_color(config.track_color)
-        .layout(0, 0.0f);
+        .layout(LayoutDirection::Horizontal, 0.0f);
     const ElementId track_id = ctx.create(std::move(track), parent);
     if (track_id == 0) return 0;
     if (f > 0.0f) {

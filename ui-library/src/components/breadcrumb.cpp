@@ -120,7 +120,10 @@ ElementId create_chevron(UIContext& ctx, ElementId bar, const BreadcrumbConfig& 
 // Fit wide, full height, its one text inside the padding on either side.
 ElementBuilder segment_frame(float padding) {
     ElementBuilder frame;
-    frame.width(Size::fit()).height(Size::fill()).layout(1, 0.0f).padding(glm::vec4{padding, 0.0f, padding, 0.0f});
+    frame.width(Size::fit())
+        .height(Size::fill())
+        .layout(LayoutDirection::Vertical, 0.0f)
+        .padding(glm::vec4{padding, 0.0f, padding, 0.0f});
     return frame;
 }
 
@@ -229,7 +232,7 @@ BreadcrumbResult breadcrumb_bar(UIContext& ctx, ElementId parent, const Breadcru
     frame.name("breadcrumb")
         .width(config.width)
         .height(Size::fixed(height))
-        .layout(0, pills && !scrolls ? kPillGap : 0.0f);
+        .layout(LayoutDirection::Horizontal, pills && !scrolls ? kPillGap : 0.0f);
     if (config.background_color) frame.panel_color(*config.background_color);
     result.bar = ctx.create(std::move(frame), parent);
     if (result.bar == 0) return {};
@@ -247,7 +250,7 @@ BreadcrumbResult breadcrumb_bar(UIContext& ctx, ElementId parent, const Breadcru
         viewport.name("breadcrumb_viewport")
             .width(Size::flex())
             .height(Size::fill())
-            .layout(0, 0.0f)
+            .layout(LayoutDirection::Horizontal, 0.0f)
             .clip_children(true)
             .scroll(kHorizontal);
         viewport.scroll_->show_scrollbars = false;
@@ -258,7 +261,7 @@ BreadcrumbResult breadcrumb_bar(UIContext& ctx, ElementId parent, const Breadcru
         segments.name("breadcrumb_segments")
             .width(Size::fit())
             .height(Size::fill())
-            .layout(0, pills ? kPillGap : 0.0f);
+            .layout(LayoutDirection::Horizontal, pills ? kPillGap : 0.0f);
         result.segments = ctx.create(std::move(segments), result.viewport);
         result.chevron_right = create_chevron(ctx, result.bar, config, p, height, false);
         if (result.viewport == 0 || result.segments == 0) return result;

@@ -163,7 +163,7 @@ ElementId add_drawn(UIContext& ctx, ElementId parent, const char* name, float he
 
 ElementId add_row(UIContext& ctx, ElementId parent, const char* name, float height, float gap) {
     ElementBuilder b;
-    b.name(name).width(Size::fill()).height(Size::fixed(height)).layout(0, gap);
+    b.name(name).width(Size::fill()).height(Size::fixed(height)).layout(LayoutDirection::Horizontal, gap);
     return ctx.create(std::move(b), parent);
 }
 
@@ -278,7 +278,7 @@ void build_recent_row(UIContext& ctx, const PickerPtr& picker) {
     row.name("color_picker_recent")
         .width(Size::fill())
         .height(Size::fixed(kRecentRowHeight))
-        .layout(0, 3.0f)
+        .layout(LayoutDirection::Horizontal, 3.0f)
         .padding(glm::vec4(0.0f, 2.0f, 0.0f, 2.0f));
     const ElementId row_id = ctx.create(std::move(row), picker->popup_id);
     for (const glm::vec4& colour : recent->colors) {
@@ -402,7 +402,7 @@ ElementId open_color_picker(UIContext& ctx, ElementId anchor, const glm::vec4& i
         .width(Size::fixed(kColorPickerWidth))
         .height(Size::fit())
         .panel_color(theme.color_bg_popup)
-        .layout(1, 4.0f)
+        .layout(LayoutDirection::Vertical, 4.0f)
         .padding(8.0f);
     const ElementId popup = open_popup(ctx, anchor, frame.build(), [picker] { on_picker_closed(*picker); });
     if (popup == 0) return 0;

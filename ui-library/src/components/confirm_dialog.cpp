@@ -27,7 +27,7 @@ ElementBuilder dialog_panel(const UITheme& t, float width) {
     panel.name("dialog_content")
         .width(Size::fixed(width))
         .height(Size::fit())
-        .layout(1, t.spacing_lg)
+        .layout(LayoutDirection::Vertical, t.spacing_lg)
         .padding(t.spacing_xxl)
         .panel_color(d.bg)
         .border(d.border_width, d.border_color)
@@ -112,7 +112,10 @@ ConfirmDialogResult open_confirm_dialog(UIContext& ctx, const ConfirmDialogConfi
         create_text(ctx, modal.content, "dialog_message", config.message, text_style(font, f, d.message_text));
     }
     ElementBuilder buttons;
-    buttons.name("dialog_buttons").width(Size::fill()).height(Size::fixed(t.button_height)).layout(0, t.spacing_md);
+    buttons.name("dialog_buttons")
+        .width(Size::fill())
+        .height(Size::fixed(t.button_height))
+        .layout(LayoutDirection::Horizontal, t.spacing_md);
     const ElementId row = ctx.create(std::move(buttons), modal.content);
     if (row == 0) return result;
     const ButtonColors confirm_colors =

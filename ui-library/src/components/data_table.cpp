@@ -518,7 +518,7 @@ TableElements table(UIContext& ctx, ElementId parent, const TableConfig& config,
     const ResolvedTableConfig resolved = resolve_config(ctx, parent, config);
 
     ElementBuilder root;
-    root.width(resolved.width).height(Size::fill(1.0f)).layout(1);
+    root.width(resolved.width).height(Size::fill(1.0f)).layout(LayoutDirection::Vertical);
     const ElementId id = ctx.create_element(root.build(), parent);
     if (id == 0) return {};
     const std::string suffix = std::to_string(id);
@@ -526,7 +526,7 @@ TableElements table(UIContext& ctx, ElementId parent, const TableConfig& config,
 
     ElementBuilder header;
     header.name("table_header_" + suffix).width(Size::fill(1.0f)).height(Size::fixed(resolved.header_height));
-    header.layout(0).panel_color(resolved.header_bg);
+    header.layout(LayoutDirection::Horizontal).panel_color(resolved.header_bg);
     const bool resizable = std::any_of(resolved.columns.begin(), resolved.columns.end(),
                                        [](const ColumnDef& c) { return c.resizable; });
     if (resizable) {
@@ -700,7 +700,7 @@ std::vector<int> table_selected_rows(const UIContext& ctx, ElementId table) {
     return rows;
 }
 
-void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, int alignment) {
+void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, ScrollAlign alignment) {
     TableState* s = find_table(ctx, table);
     if (!s || !s->list) return;
     if (data_row < 0 || data_row >= s->row_count) {

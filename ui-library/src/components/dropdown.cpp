@@ -70,7 +70,7 @@ std::vector<unsigned> create_items(UIContext& ctx, unsigned list, unsigned conta
         button.label_style.color = config.text_color;
         button.h_align = config.item_text_align;
         button.v_align = TextAlign::Centre;
-        button.overflow = 1;
+        button.overflow = TextOverflow::Ellipsis;
         button.on_click = [context, list, index] { list_box_activate(*context, list, index); };
 
         ElementBuilder b;
@@ -109,7 +109,7 @@ unsigned create_search_input(UIContext& ctx, unsigned list, unsigned parent, con
 
 unsigned create_items_container(UIContext& ctx, unsigned parent, const ListBoxConfig& config) {
     ElementBuilder b;
-    b.width(Size::fill(1.0f)).height(Size::fit()).layout(1, config.item_spacing).padding(0.0f);
+    b.width(Size::fill(1.0f)).height(Size::fit()).layout(LayoutDirection::Vertical, config.item_spacing).padding(0.0f);
     if (config.max_height > 0.0f) {
         const float search = config.show_search ? config.item_height : 0.0f;
         b.max_height(std::max(config.max_height - search, 0.0f));
@@ -156,7 +156,7 @@ void remember_popup(UIContext& ctx, unsigned dropdown, DropdownPopupInfo info) {
 BuildResult popup_container(const std::string& name, float width, const internal::PopupItemStyle& style, float pad) {
     ElementBuilder b;
     b.name(name + "_popup").width(Size::fixed(width)).height(Size::fit()).max_height(style.max_height);
-    b.clip_children(true).panel(style.panel_visual).layout(1, 0.0f);
+    b.clip_children(true).panel(style.panel_visual).layout(LayoutDirection::Vertical, 0.0f);
     internal::apply_popup_panel_style(b, style);
     b.padding(pad);
     return b.build();
@@ -187,7 +187,7 @@ ListBoxConfig popup_list_config(const internal::PopupItemStyle& style, bool sear
 unsigned list_box(UIContext& ctx, unsigned parent, std::span<const std::string> items, const ListBoxConfig& config,
                   std::function<void(int, const std::string&)> on_select) {
     ElementBuilder root_builder;
-    root_builder.width(Size::fill(1.0f)).height(Size::fit()).layout(1, 0.0f).padding(0.0f);
+    root_builder.width(Size::fill(1.0f)).height(Size::fit()).layout(LayoutDirection::Vertical, 0.0f).padding(0.0f);
     root_builder.focusable(true).interactable(false);
     const unsigned root = ctx.create_element(root_builder.build(), parent);
     if (root == 0) return 0;

@@ -132,7 +132,11 @@ BreadcrumbCallbacks make_breadcrumb_callbacks(UIContext& ctx, uint32_t overlay_i
 
 void build_header(UIContext& ctx, ElementId parent, FileDialogInternalState& s) {
     ElementBuilder header;
-    header.name("fd_header").layout(0, 4.0f).padding(4.0f).width(Size::fill()).height(Size::fixed(s.config.header_height));
+    header.name("fd_header")
+        .layout(LayoutDirection::Horizontal, 4.0f)
+        .padding(4.0f)
+        .width(Size::fill())
+        .height(Size::fixed(s.config.header_height));
     header.panel_color(s.style.bar_color).interactable(true);
     const ElementId id = ctx.create(std::move(header), parent);
     if (id == 0) return;
@@ -161,7 +165,11 @@ void toggle_hidden(UIContext& ctx, uint32_t overlay_id) {
 
 void build_toolbar(UIContext& ctx, ElementId parent, FileDialogInternalState& s) {
     ElementBuilder bar;
-    bar.name("fd_toolbar").layout(0, 4.0f).padding(4.0f).width(Size::fill()).height(Size::fixed(s.config.toolbar_height));
+    bar.name("fd_toolbar")
+        .layout(LayoutDirection::Horizontal, 4.0f)
+        .padding(4.0f)
+        .width(Size::fill())
+        .height(Size::fixed(s.config.toolbar_height));
     bar.panel_color(s.style.bar_color);
     const ElementId id = ctx.create(std::move(bar), parent);
     if (id == 0) return;
@@ -214,7 +222,10 @@ void create_sidebar_item(UIContext& ctx, ElementId parent, const FileDialogInter
     };
     ElementBuilder e;
     e.width(Size::fill()).height(Size::fixed(s.style.row_height));
-    e.corner_radius(s.style.corner_radius_sm).layout(0).padding(glm::vec4{6.0f, 0.0f, 0.0f, 0.0f}).interactable(true);
+    e.corner_radius(s.style.corner_radius_sm)
+        .layout(LayoutDirection::Horizontal)
+        .padding(glm::vec4{6.0f, 0.0f, 0.0f, 0.0f})
+        .interactable(true);
     e.button(std::move(b));
     ctx.create(std::move(e), parent);
 }
@@ -285,7 +296,10 @@ void resize_columns(UIContext& ctx, uint32_t overlay_id, unsigned pane, float si
 
 void build_column_header(UIContext& ctx, ElementId parent, FileDialogInternalState& s) {
     ElementBuilder header;
-    header.name("fd_column_header").layout(0).width(Size::fill()).height(Size::fixed(s.config.column_header_height));
+    header.name("fd_column_header")
+        .layout(LayoutDirection::Horizontal)
+        .width(Size::fill())
+        .height(Size::fixed(s.config.column_header_height));
     const ElementId id = ctx.create(std::move(header), parent);
     if (id == 0) return;
     ElementBuilder spacer;
@@ -298,7 +312,11 @@ void build_column_header(UIContext& ctx, ElementId parent, FileDialogInternalSta
     splitter.handle_hover_color = {1.0f, 1.0f, 1.0f, 0.4f};
     splitter.handle_active_color = {0.4f, 0.7f, 1.0f, 0.6f};
     ElementBuilder split;
-    split.name("fd_column_split").layout(0).width(Size::flex(1.0f)).height(Size::fill()).splitter(std::move(splitter));
+    split.name("fd_column_split")
+        .layout(LayoutDirection::Horizontal)
+        .width(Size::flex(1.0f))
+        .height(Size::fill())
+        .splitter(std::move(splitter));
     const ElementId split_id = ctx.create(std::move(split), id);
     if (split_id == 0) return;
     UIContext* context = &ctx;
@@ -307,7 +325,10 @@ void build_column_header(UIContext& ctx, ElementId parent, FileDialogInternalSta
         ButtonTrait b = start_aligned_button(s, s.style.bar_color, caption, s.style.secondary_text_color);
         b.on_click = [context, overlay_id, column] { sort_by(*context, overlay_id, column); };
         ElementBuilder e;
-        e.name(std::string("fd_header_") + caption).width(width).height(Size::fill()).layout(0);
+        e.name(std::string("fd_header_") + caption)
+            .width(width)
+            .height(Size::fill())
+            .layout(LayoutDirection::Horizontal);
         e.padding(glm::vec4{6.0f, 0.0f, 0.0f, 0.0f}).interactable(true).button(std::move(b));
         return ctx.create(std::move(e), split_id);
     };
@@ -338,12 +359,16 @@ void build_main_area(UIContext& ctx, ElementId parent, FileDialogInternalState& 
         t->pane_limits[split.panes[1]] = {200.0f, -1.0f};
     }
     ElementBuilder sidebar;
-    sidebar.name("fd_sidebar").layout(1, 8.0f).padding(4.0f).width(Size::fill()).height(Size::fill());
+    sidebar.name("fd_sidebar")
+        .layout(LayoutDirection::Vertical, 8.0f)
+        .padding(4.0f)
+        .width(Size::fill())
+        .height(Size::fill());
     sidebar.panel_color(s.style.sidebar_color).scroll(1).clip_children(true);
     s.sidebar_id = ctx.create(std::move(sidebar), split.panes[0]);
 
     ElementBuilder pane;
-    pane.name("fd_file_pane").layout(1).width(Size::fill()).height(Size::fill());
+    pane.name("fd_file_pane").layout(LayoutDirection::Vertical).width(Size::fill()).height(Size::fill());
     const ElementId pane_id = ctx.create(std::move(pane), split.panes[1]);
     if (pane_id == 0) return;
     build_column_header(ctx, pane_id, s);
@@ -367,7 +392,10 @@ std::string filter_option(const FileDialogFilter& f) {
 
 void build_footer(UIContext& ctx, ElementId parent, FileDialogInternalState& s) {
     ElementBuilder footer;
-    footer.name("fd_footer").layout(1, 4.0f).padding(glm::vec4{8.0f, 4.0f, 8.0f, 4.0f}).width(Size::fill());
+    footer.name("fd_footer")
+        .layout(LayoutDirection::Vertical, 4.0f)
+        .padding(glm::vec4{8.0f, 4.0f, 8.0f, 4.0f})
+        .width(Size::fill());
     footer.height(Size::fit()).panel_color(s.style.bar_color);
     const ElementId id = ctx.create(std::move(footer), parent);
     if (id == 0) return;
@@ -375,7 +403,10 @@ void build_footer(UIContext& ctx, ElementId parent, FileDialogInternalState& s) 
     const uint32_t overlay_id = s.overlay_id;
     if (s.state.mode == FileDialogMode::Save) {
         ElementBuilder row;
-        row.name("fd_file_name_row").layout(0, 4.0f).width(Size::fill()).height(Size::fixed(s.config.file_name_row_height));
+        row.name("fd_file_name_row")
+            .layout(LayoutDirection::Horizontal, 4.0f)
+            .width(Size::fill())
+            .height(Size::fixed(s.config.file_name_row_height));
         const ElementId row_id = ctx.create(std::move(row), id);
         create_label(ctx, row_id, "fd_file_name_label", "File name:",
                      text_style(s, s.style.font_size, s.style.secondary_text_color), Size::fit());
@@ -395,7 +426,10 @@ void build_footer(UIContext& ctx, ElementId parent, FileDialogInternalState& s) 
         }
     }
     ElementBuilder row;
-    row.name("fd_button_row").layout(0, 4.0f).width(Size::fill()).height(Size::fixed(s.config.button_row_height));
+    row.name("fd_button_row")
+        .layout(LayoutDirection::Horizontal, 4.0f)
+        .width(Size::fill())
+        .height(Size::fixed(s.config.button_row_height));
     const ElementId row_id = ctx.create(std::move(row), id);
     if (row_id == 0) return;
     if (!s.state.filters.empty()) {
@@ -475,7 +509,10 @@ FileDialogStyle resolve_dialog_style(UIContext& ctx, const FileDialogConfig& con
 std::pair<uint32_t, uint32_t> open_dialog_modal(UIContext& ctx, FileDialogInternalState& s) {
     ElementBuilder content;
     content.name("fd_content").width(Size::fixed(s.config.width)).height(Size::fixed(s.config.height));
-    content.layout(1, 4.0f).padding(8.0f).panel_color(s.style.dialog_color).corner_radius(s.style.corner_radius_md);
+    content.layout(LayoutDirection::Vertical, 4.0f)
+        .padding(8.0f)
+        .panel_color(s.style.dialog_color)
+        .corner_radius(s.style.corner_radius_md);
     content.border(1.0f, s.style.border_color).shadow({0.0f, 8.0f}, 32.0f, 0.0f, {0.0f, 0.0f, 0.0f, 0.45f});
     content.clip_children(true);
     ModalConfig config;

@@ -105,7 +105,7 @@ struct BarBuilder {
 
     ElementId row(ElementId parent) const {
         ElementBuilder b;
-        b.width(Size::fill(1.0f)).height(Size::flex(1.0f)).layout(0, 4.0f);
+        b.width(Size::fill(1.0f)).height(Size::flex(1.0f)).layout(LayoutDirection::Horizontal, 4.0f);
         return ctx.create(std::move(b), parent);
     }
 
@@ -291,7 +291,7 @@ void install_key_filters(UIContext& ctx, const FindReplaceBar& handle) {
 FindReplaceBar find_replace_bar(UIContext& ctx, ElementId parent, ElementId target, const FindReplaceConfig& config) {
     ElementBuilder b;
     b.name("find_replace_bar").width(Size::fill(1.0f)).height(Size::fixed(config.height));
-    b.layout(1, 4.0f).padding(4.0f).panel_color(config.background_color);
+    b.layout(LayoutDirection::Vertical, 4.0f).padding(4.0f).panel_color(config.background_color);
     FindReplaceBar handle;
     handle.target = target;
     handle.bar = ctx.create(std::move(b), parent);

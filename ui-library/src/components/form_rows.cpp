@@ -137,7 +137,7 @@ FormSectionHeaderIds form_section_header(UIContext& ctx, ElementId parent, std::
                                          std::function<void()> on_add) {
     const UITheme& t = theme_for(ctx, parent);
     ElementBuilder header;
-    header.width(Size::fill()).height(Size::fixed(kSectionHeaderHeight)).layout(0, 0.0f);
+    header.width(Size::fill()).height(Size::fixed(kSectionHeaderHeight)).layout(LayoutDirection::Horizontal, 0.0f);
     const ElementId header_id = ctx.create(std::move(header), parent);
     if (header_id == 0) return {};
     ElementBuilder caption;
@@ -173,7 +173,11 @@ uint32_t dialog_scroll_body(UIContext& ctx, ElementId parent) {
     const UITheme& t = theme_for(ctx, parent);
     UIParentScope scope(ctx, parent);
     ElementBuilder body;
-    body.width(Size::fill()).height(Size::flex()).layout(1, t.spacing_sm).clip_children(true).scroll(1);
+    body.width(Size::fill())
+        .height(Size::flex())
+        .layout(LayoutDirection::Vertical, t.spacing_sm)
+        .clip_children(true)
+        .scroll(1);
     return ctx.create(std::move(body), parent);
 }
 
@@ -183,7 +187,7 @@ DialogFooterIds dialog_footer_row(UIContext& ctx, ElementId parent, const Dialog
     UIParentScope scope(ctx, parent);
     float height = config.height > 0.0f ? config.height : t.button_height;
     ElementBuilder row;
-    row.name(config.row_name).width(Size::fill()).layout(0, t.spacing_sm);
+    row.name(config.row_name).width(Size::fill()).layout(LayoutDirection::Horizontal, t.spacing_sm);
     if (config.framed) {
         height += t.spacing_sm;
         row.padding(glm::vec4{0.0f, t.spacing_sm, 0.0f, 0.0f})

@@ -197,7 +197,7 @@ MenuBarHandle menu_bar(UIContext& ctx, ElementId parent, const MenuBarConfig& co
     const ResolvedStyle style = resolve_style(ctx, parent, config);
     ElementBuilder b;
     b.name("menu_bar").width(Size::fill(1.0f)).height(Size::fixed(style.height));
-    b.panel_color(style.bg_color).layout(0);
+    b.panel_color(style.bg_color).layout(LayoutDirection::Horizontal);
     MenuBarHandle handle;
     // A parent that is gone creates nothing: the buttons would become roots.
     handle.bar_id = ctx.create_element(b.build(), parent);

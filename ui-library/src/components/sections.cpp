@@ -38,7 +38,7 @@ void build_children(UIContext& ctx, ElementId parent, const std::function<void()
 LabeledRowIds labeled_row(UIContext& ctx, ElementId parent, const LabeledRowConfig& config) {
     const UITheme& t = theme_for(ctx, parent);
     ElementBuilder row;
-    row.width(Size::fill()).height(Size::fixed(config.row_height)).layout(0, config.gap);
+    row.width(Size::fill()).height(Size::fixed(config.row_height)).layout(LayoutDirection::Horizontal, config.gap);
     const ElementId row_id = ctx.create(std::move(row), parent);
     if (row_id == 0) return {};
     ElementBuilder caption;
@@ -116,7 +116,7 @@ CollapsibleSectionIds collapsible_section(UIContext& ctx, ElementId parent, cons
         t.ui_font.regular.valid() && t.ui_font.bold.valid() ? t.ui_font.bold : t.ui_font.regular;
 
     ElementBuilder section;
-    section.width(Size::fill()).height(Size::fit()).layout(1, config.gap);
+    section.width(Size::fill()).height(Size::fit()).layout(LayoutDirection::Vertical, config.gap);
     const ElementId section_id = ctx.create(std::move(section), parent);
     if (section_id == 0) return {};
 
@@ -132,7 +132,10 @@ CollapsibleSectionIds collapsible_section(UIContext& ctx, ElementId parent, cons
     }
 
     ElementBuilder bar;
-    bar.width(Size::fill()).height(Size::fixed(kHeaderHeight)).panel_color(t.color_bg_base).layout(0, 0.0f);
+    bar.width(Size::fill())
+        .height(Size::fixed(kHeaderHeight))
+        .panel_color(t.color_bg_base)
+        .layout(LayoutDirection::Horizontal, 0.0f);
     const ElementId bar_id = ctx.create(std::move(bar), section_id);
     if (bar_id == 0) return {section_id, 0, expanded};
     ctx.create(header_button(Size::flex(), Size::fill()), bar_id);
@@ -154,7 +157,7 @@ CollapsibleSectionIds collapsible_section(UIContext& ctx, ElementId parent, cons
 TitledColumnIds titled_column(UIContext& ctx, ElementId parent, std::string_view title, float weight) {
     const UITheme& t = theme_for(ctx, parent);
     ElementBuilder column;
-    column.width(Size::flex(weight)).height(Size::fit()).layout(1, t.spacing_sm);
+    column.width(Size::flex(weight)).height(Size::fit()).layout(LayoutDirection::Vertical, t.spacing_sm);
     const ElementId column_id = ctx.create(std::move(column), parent);
     if (column_id == 0) return {};
     ElementBuilder label = themed_label(ctx, title);

@@ -26,13 +26,14 @@ SplitPaneResult split_pane(UIContext& ctx, uint32_t parent, const SplitPaneConfi
     const bool vertical = config.orientation == SplitOrientation::Stacked;
     SplitterTrait trait;
     trait.handle_thickness = static_cast<uint32_t>(std::lround(std::max(config.thickness, 0.0f)));
-    trait.direction = vertical ? 1 : 0;
+    const LayoutDirection direction = vertical ? LayoutDirection::Vertical : LayoutDirection::Horizontal;
+    trait.direction = direction;
     trait.handle_color = config.color;
     trait.handle_hover_color = config.hover_color;
     trait.handle_active_color = config.drag_color;
     trait.grab_padding = std::max(config.hit_margin, 0.0f);
     ElementBuilder container;
-    container.width(Size::fill()).height(Size::fill()).active(true).layout(vertical ? 1 : 0).splitter(std::move(trait));
+    container.width(Size::fill()).height(Size::fill()).active(true).layout(direction).splitter(std::move(trait));
     SplitPaneResult result;
     result.container = ctx.create(std::move(container), parent);
     if (result.container == 0) return {};

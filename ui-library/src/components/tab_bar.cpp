@@ -88,7 +88,7 @@ void fit_tab_label(UIContext& ctx, uint32_t pill, uint32_t label) {
     Element* p = ctx.find_element(pill);
     LabelTrait* l = ctx.try_trait<LabelTrait>(label);
     if (!p || !l) return;
-    uint8_t overflow = 0;
+    TextOverflow overflow = TextOverflow::None;
     float limit = 0.0f;
     if (p->max_width > 0.0f) {
         float used = p->padding.x + p->padding.z;
@@ -100,7 +100,7 @@ void fit_tab_label(UIContext& ctx, uint32_t pill, uint32_t label) {
         }
         const float avail = p->max_width - used;
         if (avail > 0.0f) {
-            overflow = 1;
+            overflow = TextOverflow::Ellipsis;
             limit = avail;
         }
     }
@@ -281,7 +281,7 @@ uint32_t create_tab_pill(UIContext& ctx, uint32_t parent, const ResolvedTabStyle
     if (st.max_tab_width > 0.0f) b.max_width(st.max_tab_width);
     b.anchor(Anchor::MiddleLeft)
         .pivot({0.0f, 0.5f})
-        .layout(0, st.tab_content_gap)
+        .layout(LayoutDirection::Horizontal, st.tab_content_gap)
         .padding(glm::vec4{st.tab_padding_left, 0.0f, st.tab_padding_right, 0.0f})
         .corner_radius(std::min(st.corner_radius, 0.5f * h))
         .interactable(true);
@@ -462,7 +462,7 @@ TabBarIds tab_bar(UIContext& ctx, uint32_t parent, const TabBarConfig& config, T
     bar_b.name(name)
         .width(Size::fill(1.0f))
         .height(Size::fixed(style.tab_height + style.bottom_border_width))
-        .layout(0, row_gap)
+        .layout(LayoutDirection::Horizontal, row_gap)
         .padding(glm::vec4{row_lead, 0.0f, 0.0f, 0.0f})
         .panel(style.background);
     if (style.bottom_border_width > 0.0f) bar_b.border(style.bottom_border_width, style.bottom_border_color, 4);
@@ -474,7 +474,7 @@ TabBarIds tab_bar(UIContext& ctx, uint32_t parent, const TabBarConfig& config, T
         sb.name(std::string(name) + "_scroll")
             .width(Size::fill(1.0f))
             .height(Size::fill(1.0f))
-            .layout(0, config.tab_gap)
+            .layout(LayoutDirection::Horizontal, config.tab_gap)
             .padding(glm::vec4{style.leading_padding, 0.0f, 0.0f, 0.0f})
             .scroll(2);
         sb.scroll_->show_scrollbars = false;

@@ -47,7 +47,10 @@ ElementId build_message(UIContext& ctx, const UITheme& t, ElementId content, con
     ElementId parent = content;
     if (config.closable) {
         ElementBuilder row;
-        row.name("toast_message_row").width(Size::fill()).height(Size::fit()).layout(0, t.spacing_xs);
+        row.name("toast_message_row")
+            .width(Size::fill())
+            .height(Size::fit())
+            .layout(LayoutDirection::Horizontal, t.spacing_xs);
         parent = ctx.create(std::move(row), content);
     }
     ElementBuilder message;
@@ -93,7 +96,7 @@ uint32_t show_toast(UIContext& ctx, const ToastConfig& config, ToastCallbacks ca
         .z_order(kToastZ)
         .panel_color(accent_for(t, config.kind))
         .border(t.toast.border_width, t.toast.border_color)
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .padding(glm::vec4{t.toast.accent_width, 0.0f, 0.0f, 0.0f});
     const ElementId toast = ctx.create(std::move(root), ctx.default_parent());
     if (toast == 0) return 0;
@@ -105,7 +108,7 @@ uint32_t show_toast(UIContext& ctx, const ToastConfig& config, ToastCallbacks ca
         .min_height(t.toast.height)
         .panel_color(t.toast.bg_color)
         .corner_radii({0.0f, t.toast.corner_radius, t.toast.corner_radius, 0.0f})
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .padding(t.spacing_md);
     const ElementId content_id = ctx.create(std::move(content), toast);
 
@@ -116,7 +119,7 @@ uint32_t show_toast(UIContext& ctx, const ToastConfig& config, ToastCallbacks ca
         row.name("toast_action_row")
             .width(Size::fill())
             .height(Size::fit())
-            .layout(0, 0.0f)
+            .layout(LayoutDirection::Horizontal, 0.0f)
             .padding(glm::vec4{0.0f, t.spacing_sm, 0.0f, 0.0f});
         const ElementId row_id = ctx.create(std::move(row), content_id);
         ElementBuilder spacer;

@@ -94,7 +94,7 @@ uint32_t open_tooltip(UIContext& ctx, uint32_t anchor_id) {
         .corner_radius(theme.tooltip.corner_radius)
         .panel(panel)
         .shadow(sh.offset, sh.blur, sh.spread, sh.color)
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .padding(padding)
         .max_width(max_width);
     const uint32_t popup_id = open_popup_at(

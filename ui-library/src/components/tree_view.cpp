@@ -366,7 +366,7 @@ void TreeView::scroll_to_node(int node) {
         log::write_line(log::Level::Warn, "TreeView::scroll_to_node: node {} not in flat_list after expand", node);
         return;
     }
-    list_->scroll_to_index(static_cast<int>(it->second), Nearest);
+    list_->scroll_to_index(static_cast<int>(it->second), ScrollAlign::Nearest);
 }
 
 // ---- rows ----
@@ -544,7 +544,7 @@ void TreeView::update(float dt) {
     if (search_active_) update_search_overlay();
     if (pending_scroll_node_ != -1) {
         const auto it = flat_index_.find(pending_scroll_node_);
-        if (it != flat_index_.end()) list_->scroll_to_index(static_cast<int>(it->second), Nearest);
+        if (it != flat_index_.end()) list_->scroll_to_index(static_cast<int>(it->second), ScrollAlign::Nearest);
         pending_scroll_node_ = -1;
     }
     list_->update(dt);
@@ -803,7 +803,7 @@ void TreeView::update_search_overlay() {
         if (result.label) result.label->line_spacing = 1.2f;
         AnchorToElementTrait anchor;
         anchor.target = container_id_;
-        anchor.side = 1;
+        anchor.side = AnchorSide::Above;
         anchor.gap = -config_.row_height;
         result.anchor = std::move(anchor);
         search_overlay_id_ = ctx_->create_element(std::move(result), ctx_->default_parent());

@@ -665,7 +665,7 @@ bool VirtualList::measure_pending(float dt) {
         const MeasureResult r = measure_func_(item, *row, w);
         row = ctx_->find_element(slot.id);
         if (row && row->computed_size.y <= 0.0f) row->computed_size.y = item_height(item);
-        if (r.status == NotReady) {
+        if (r.status == MeasureStatus::NotReady) {
             slot.waited += dt;
             if (slot.waited >= config_.measure_timeout) {
                 log::write_line(log::Level::Warn, "VirtualList: block {} not ready after {}s; fixing at estimate {}", item,
@@ -733,7 +733,8 @@ void VirtualList::grow_pool(size_t n) {
         e.layout_excluded = true;
         e.active = false;
         e.trait_bits |= ElementFlag::LayoutContainer;
-        e.direction = config_.row_direction == RowCells::Stacked ? 1 : 0;
+        e.direction =
+            config_.row_direction == RowCells::Stacked ? LayoutDirection::Vertical : LayoutDirection::Horizontal;
         e.gap = config_.column_spacing;
         const ElementId id = ctx_->create(std::move(e), container_);
         if (id == 0) return;
@@ -746,7 +747,7 @@ void VirtualList::grow_pool(size_t n) {
     }
 }
 
-void VirtualList::scroll_to_index(int index, int align) {
+void VirtualList::scroll_to_index(int index, ScrollAlign align) {
     if (!initialised_) return;
     if (index < 0 || index >= config_.item_count) {
         log::write_line(log::Level::Warn, "VirtualList::scroll_to_index: index {} out of range [0, {})", index,
@@ -762,15 +763,15 @@ void VirtualList::scroll_to_index(int index, int align) {
     const float cur = s->offset.y;
     float target = cur;
     switch (align) {
-        case Nearest:
+        case ScrollAlign::Nearest:
             if (top < cur) {
                 target = top;
             } else if (top + h > cur + viewport) {
                 target = top + h - viewport;
             }
             break;
-        case Start: target = top; break;
-        case Center: target = top - (viewport - h) / 2.0f; break;
+        case ScrollAlign::Start: target = top; break;
+        case ScrollAlign::Center: target = top - (viewport - h) / 2.0f; break;
         default: break;
     }
     target = std::clamp(target, 0.0f, std::max(s->max_offset.y, 0.0f));

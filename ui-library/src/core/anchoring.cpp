@@ -9,8 +9,8 @@
 
 namespace ui2 {
 
-AnchorPlacement place_anchored(glm::vec2 tp, glm::vec2 ts, glm::vec2 ss, glm::vec2 vp, int32_t side,
-                               glm::vec2 align, float gap, glm::vec2 clearance) {
+AnchorPlacement place_anchored(glm::vec2 tp, glm::vec2 ts, glm::vec2 ss, glm::vec2 vp, AnchorSide side, glm::vec2 align,
+                               float gap, glm::vec2 clearance) {
     const float above_y = tp.y - ss.y - gap;
     const float below_y = tp.y + ts.y + gap;
     const float vertical_x = tp.x + (ts.x - ss.x) * align.x;
@@ -23,30 +23,24 @@ AnchorPlacement place_anchored(glm::vec2 tp, glm::vec2 ts, glm::vec2 ss, glm::ve
     AnchorPlacement out;
     glm::vec2 pos;
     switch (side) {
-        case 1:
-            out.side = fits_y(above_y) ? 1 : 2;
-            break;
-        case 3:
-            out.side = fits_x(left_x) ? 3 : 4;
-            break;
-        case 4:
-            out.side = fits_x(right_x) ? 4 : 3;
-            break;
-        default:  // 0, 2 and anything unknown: below, else above
-            out.side = fits_y(below_y) ? 2 : 1;
+        case AnchorSide::Above: out.side = fits_y(above_y) ? AnchorSide::Above : AnchorSide::Below; break;
+        case AnchorSide::Left: out.side = fits_x(left_x) ? AnchorSide::Left : AnchorSide::Right; break;
+        case AnchorSide::Right: out.side = fits_x(right_x) ? AnchorSide::Right : AnchorSide::Left; break;
+        default:  // unset, below and anything unknown: below, else above
+            out.side = fits_y(below_y) ? AnchorSide::Below : AnchorSide::Above;
             break;
     }
     switch (out.side) {
-        case 1: pos = {vertical_x, above_y}; break;
-        case 2: pos = {vertical_x, below_y}; break;
-        case 3: pos = {left_x, horizontal_y}; break;
+        case AnchorSide::Above: pos = {vertical_x, above_y}; break;
+        case AnchorSide::Below: pos = {vertical_x, below_y}; break;
+        case AnchorSide::Left: pos = {left_x, horizontal_y}; break;
         default: pos = {right_x, horizontal_y}; break;
     }
     pos.x = pos.x < 0.0f ? 0.0f : std::min(pos.x, std::max(0.0f, vp.x - ss.x));
     pos.y = pos.y < 0.0f ? 0.0f : std::min(pos.y, std::max(0.0f, vp.y - ss.y));
 
     const float c = clearance.y * 0.5f + clearance.x;
-    if (out.side == 1 || out.side == 2) {
+    if (out.side == AnchorSide::Above || out.side == AnchorSide::Below) {
         out.tail_offset = c > ss.x - c ? ss.x * 0.5f : std::clamp(tp.x + ts.x * 0.5f - pos.x, c, ss.x - c);
     } else {
         out.tail_offset = c > ss.y - c ? ss.y * 0.5f : std::clamp(tp.y + ts.y * 0.5f - pos.y, c, ss.y - c);
@@ -119,9 +113,9 @@ std::optional<AnchorTailPoint> UIContext::anchor_tail_point(ElementId satellite)
     out.tail_width = rec->tail_size.x;
     const float x = c.position.x, y = c.position.y, w = c.size.x, h = c.size.y, o = c.tail_offset;
     switch (c.side) {
-        case 1: out.point = {x + o, y + h}, out.direction = {0.0f, 1.0f}; break;
-        case 3: out.point = {x + w, y + o}, out.direction = {1.0f, 0.0f}; break;
-        case 4: out.point = {x, y + o}, out.direction = {-1.0f, 0.0f}; break;
+        case AnchorSide::Above: out.point = {x + o, y + h}, out.direction = {0.0f, 1.0f}; break;
+        case AnchorSide::Left: out.point = {x + w, y + o}, out.direction = {1.0f, 0.0f}; break;
+        case AnchorSide::Right: out.point = {x, y + o}, out.direction = {-1.0f, 0.0f}; break;
         default: out.point = {x + o, y}, out.direction = {0.0f, -1.0f}; break;
     }
     return out;

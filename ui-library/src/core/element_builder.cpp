@@ -187,7 +187,7 @@ ElementBuilder& ElementBuilder::shadow(glm::vec2 offset, float blur, float sprea
 
 // ---------------------------------------------------------------- container layout
 
-ElementBuilder& ElementBuilder::layout(uint8_t direction, float gap) {
+ElementBuilder& ElementBuilder::layout(LayoutDirection direction, float gap) {
     element.trait_bits |= ElementFlag::LayoutContainer;
     element.direction = direction;
     element.gap = gap;
@@ -239,7 +239,7 @@ ElementBuilder& ElementBuilder::text_align(TextAlign horizontal, TextAlign verti
     label_record().v_align = vertical;
     return *this;
 }
-ElementBuilder& ElementBuilder::ellipsis(uint8_t mode) {
+ElementBuilder& ElementBuilder::ellipsis(TextOverflow mode) {
     label_record().overflow = mode;
     return *this;
 }
@@ -453,7 +453,7 @@ ElementBuilder& ElementBuilder::move_handle(ElementId target, std::function<void
     move_handle_->on_move = std::move(on_move);
     return *this;
 }
-ElementBuilder& ElementBuilder::anchor_to(ElementId target, int32_t side, float gap, glm::vec2 align) {
+ElementBuilder& ElementBuilder::anchor_to(ElementId target, AnchorSide side, float gap, glm::vec2 align) {
     if (!anchor_) anchor_.emplace();
     anchor_->target = target;
     anchor_->side = side;
@@ -465,7 +465,7 @@ ElementBuilder& ElementBuilder::anchor_to(ElementId target, int32_t side, float 
 ElementBuilder& ElementBuilder::tail(float width, float height, glm::vec4 color) {
     if (!anchor_) {
         anchor_.emplace();
-        anchor_->side = 0;
+        anchor_->side = AnchorSide::Unset;
     }
     anchor_->tail_size = {width, height};
     anchor_->tail_color = color;
@@ -580,7 +580,7 @@ void BuildResult::check_label(const ElementBuilder& builder) {
         label->text.clear();
     }
     check_interaction_roles(name);
-    if (label && (label->overflow == 1 || label->overflow == 2) && builder.element.width.mode == Size::Fit &&
+    if (label && has_ellipsis(label->overflow) && builder.element.width.mode == Size::Fit &&
         !(label->max_width > 0.0f) && log::enabled(log::Level::Error)) {
         log::write_text(log::Level::Error,
                         util::format_placeholder("'{}': a Fit-width label with an ellipsis needs label_max_width -- "
@@ -638,9 +638,12 @@ std::array<glm::vec2, 3> anchor_tail_triangle(const AnchorTailCell& cell, float 
     const float w = cell.size.x, h = cell.size.y, o = cell.tail_offset;
     const float half = width * 0.5f;
     switch (cell.side) {
-        case 1: return {glm::vec2(x + o + half, y + h), glm::vec2(x + o - half, y + h), glm::vec2(x + o, y + h + length)};
-        case 3: return {glm::vec2(x + w, y + o - half), glm::vec2(x + w, y + o + half), glm::vec2(x + w + length, y + o)};
-        case 4: return {glm::vec2(x, y + o + half), glm::vec2(x, y + o - half), glm::vec2(x - length, y + o)};
+        case AnchorSide::Above:
+            return {glm::vec2(x + o + half, y + h), glm::vec2(x + o - half, y + h), glm::vec2(x + o, y + h + length)};
+        case AnchorSide::Left:
+            return {glm::vec2(x + w, y + o - half), glm::vec2(x + w, y + o + half), glm::vec2(x + w + length, y + o)};
+        case AnchorSide::Right:
+            return {glm::vec2(x, y + o + half), glm::vec2(x, y + o - half), glm::vec2(x - length, y + o)};
         default: return {glm::vec2(x + o - half, y), glm::vec2(x + o + half, y), glm::vec2(x + o, y - length)};
     }
 }

@@ -42,7 +42,7 @@ void thumb_of(float thumb, float track, float offset, float range, float& length
 
 // Geometry of a scroll container's bar; thumb_only leaves track and element.
 void layout_scroll_bar(const Element& box, const ScrollTrait& s, Element& bar, ScrollbarTrait& t, bool thumb_only) {
-    const bool vertical = t.axis != 0;
+    const bool vertical = t.axis != ScrollbarAxis::Horizontal;
     const float range = vertical ? s.max_offset.y : s.max_offset.x;
     const float track = vertical ? box.computed_size.y : box.computed_size.x;
     const bool allowed = (s.flags & (vertical ? 1 : 2)) != 0;
@@ -84,7 +84,7 @@ void layout_text_input_bar(const Element& box, const TextInputTrait& in, Element
     const float p = in.padding;
     const float inner_w = box.computed_size.x - 2.0f * p, inner_h = box.computed_size.y - 2.0f * p;
     if (inner_w <= 0.0f || inner_h <= 0.0f) return hide(bar, t);
-    const bool vertical = t.axis != 0;
+    const bool vertical = t.axis != ScrollbarAxis::Horizontal;
     const float range = vertical ? in.max_scroll.y : in.max_scroll.x;
     const float offset = vertical ? in.scroll_offset.y : in.scroll_offset.x;
     const float track = vertical ? inner_h : inner_w;
@@ -136,7 +136,8 @@ bool keep_bar(UIContext& ctx, ElementId container, bool wanted, bool vertical) {
 ElementId create_scrollbar(UIContext& ctx, ElementId container, bool vertical, int32_t z_order) {
     BuildResult r;
     r.element.z_order = z_order;
-    r.scrollbar = ScrollbarTrait{vertical ? 1u : 0u, container, Rect{}, Rect{}, true};
+    r.scrollbar =
+        ScrollbarTrait{vertical ? ScrollbarAxis::Vertical : ScrollbarAxis::Horizontal, container, Rect{}, Rect{}, true};
     return ctx.create_element(std::move(r), container);
 }
 

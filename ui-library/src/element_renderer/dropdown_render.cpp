@@ -71,7 +71,7 @@ void UIRenderer::render_dropdown_content(Element& element) {
     request.style.line_spacing = 1.2f;
     request.style.snap_to_pixels = 1;
     request.wraps = true;
-    request.wrap_mode = 1;
+    request.wrap_mode = TextOverflow::Ellipsis;
     request.wrap_width = available;
     request.wrap_limit = 0;
     if (!request.text.empty()) {

@@ -23,7 +23,7 @@ uint64_t label_style_key(const LabelTextRequest& request, uint64_t text_hash) no
     h = mix(h, rounded(request.style.line_spacing * 1024.0f));
     h = mix(h, static_cast<uint64_t>(request.style.h_align) * 16u | static_cast<uint64_t>(request.style.v_align));
     if (request.wraps) {
-        h = mix(h, request.wrap_mode);
+        h = mix(h, static_cast<uint64_t>(request.wrap_mode));
         h = mix(h, rounded(request.wrap_width));
         return render_hash::mix_i32(h, request.wrap_limit);
     }

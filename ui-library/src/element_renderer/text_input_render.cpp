@@ -65,7 +65,7 @@ LabelTextRequest UIRenderer::input_text_request(const InputDraw& draw, std::stri
         request.style.line_spacing = draw.label.line_spacing;
         if (draw.input.wrap) {
             request.wraps = true;
-            request.wrap_mode = 1;
+            request.wrap_mode = TextOverflow::Ellipsis;
             request.wrap_width = draw.rect.width - 2 * draw.padding;
         }
     } else {

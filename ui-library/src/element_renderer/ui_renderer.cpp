@@ -43,7 +43,7 @@ bool rounded(const CornerRadii& r) {
 }
 
 void set_uniform(std::vector<MaterialUniform>& list, std::string_view name, const std::array<float, 16>& value,
-                 uint8_t type) {
+                 UniformType type) {
     for (MaterialUniform& u : list) {
         if (u.name.size() == name.size() && u.name == name) {
             u.value = value;
@@ -254,7 +254,7 @@ void UIRenderer::render_element(Element& element) {
     if ((current->trait_bits & kIconBit) != 0) render_icon_trait(*current);
     if ((current->trait_bits & kLabelBit) != 0 && !has_text_input) {
         const LabelTrait* label = context.try_trait_at<LabelTrait>(slot);
-        if (label != nullptr && label->overflow != 1 && label->overflow != 2) draw_element_highlights(*current);
+        if (label != nullptr && !has_ellipsis(label->overflow)) draw_element_highlights(*current);
         if (label != nullptr && !label->text.empty()) render_label(*current, *label);
     }
 }
@@ -346,7 +346,7 @@ void UIRenderer::render_label_decorations(Element& element, const LabelTrait& la
 
 namespace {
 
-bool icon_drawable(const IconImage& icon) { return (icon.state == 1 || icon.state == 2) && icon.size > 0.0f; }
+bool icon_drawable(const IconImage& icon) { return is_drawable(icon.state) && icon.size > 0.0f; }
 
 // The provider's image for the id at the icon width, or the stored one.
 IconImage resolve_icon_image(IIconProvider* provider, uint32_t id, float width, const IconImage& stored) {
@@ -377,7 +377,7 @@ void UIRenderer::render_toggle_label(Element& element, const ToggleTrait& toggle
     request.style.line_spacing = 1.2f;
     request.style.layer = element.computed_z + 4;
     request.style.snap_to_pixels = 1;
-    if (toggle.label_wrap == 1 || toggle.label_wrap == 2) {
+    if (has_ellipsis(toggle.label_wrap)) {
         request.wraps = true;
         request.wrap_mode = toggle.label_wrap;
         request.wrap_width = std::max(0.0f, room);
@@ -449,7 +449,7 @@ void UIRenderer::render_button_text(Element& element, const ButtonTrait& button,
     request.style.line_spacing = 1.2f;
     request.style.layer = element.computed_z + 4;
     request.style.snap_to_pixels = 1;
-    if (button.overflow == 1 || button.overflow == 2) {
+    if (has_ellipsis(button.overflow)) {
         request.wraps = true;
         request.wrap_mode = button.overflow;
         request.wrap_width = content.width;
@@ -868,10 +868,10 @@ void UIRenderer::draw_material_visual(const RenderVisual& visual, const Rect& re
     if (material != nullptr) {
         for (const ShaderUniform& u : *material) set_uniform(uniforms_, u.name, u.value, u.type);
     }
-    set_uniform(uniforms_, "u_time", floats(time), 0);
-    set_uniform(uniforms_, "u_resolution", floats(viewport_size_.x, viewport_size_.y), 2);
-    set_uniform(uniforms_, "u_hover", floats(interaction == 1 || interaction == 2 ? 1.0f : 0.0f), 0);
-    set_uniform(uniforms_, "u_pressed", floats(interaction == 2 ? 1.0f : 0.0f), 0);
+    set_uniform(uniforms_, "u_time", floats(time), UniformType::Float);
+    set_uniform(uniforms_, "u_resolution", floats(viewport_size_.x, viewport_size_.y), UniformType::Vec2);
+    set_uniform(uniforms_, "u_hover", floats(interaction == 1 || interaction == 2 ? 1.0f : 0.0f), UniformType::Float);
+    set_uniform(uniforms_, "u_pressed", floats(interaction == 2 ? 1.0f : 0.0f), UniformType::Float);
     const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
     backend_.begin_material_pass(visual.material, uniforms_);
     backend_.draw_material_quad(visual.material, centre, glm::vec2(rect.width, rect.height), faded(visual.color), z);

@@ -19,7 +19,7 @@ float align_factor(TextAlign align) noexcept {
     }
 }
 
-bool ellipsis_mode(const LabelTrait& label) noexcept { return label.overflow == 1 || label.overflow == 2; }
+bool ellipsis_mode(const LabelTrait& label) noexcept { return has_ellipsis(label.overflow); }
 
 }  // namespace
 
@@ -116,7 +116,7 @@ glm::vec2 measure_styled_text(const TextStyle& style, uint8_t width_mode, std::s
     label.single_line = 1;
     label.text_scale = 1.0f;
     label.line_spacing = 1.2f;
-    label.overflow = 0;
+    label.overflow = TextOverflow::None;
     label.h_align = TextAlign::Start;
     label.v_align = TextAlign::Start;
     label.max_width = 0.0f;

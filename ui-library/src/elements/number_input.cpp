@@ -100,7 +100,7 @@ NumberInputIds number_input(UIContext& ctx, ElementId parent, const NumberInputC
 
     NumberInputIds ids;
     ElementBuilder row;
-    row.name("number_input").layout(0).width(Size::flex(1.0f)).height(Size::fill());
+    row.name("number_input").layout(LayoutDirection::Horizontal).width(Size::flex(1.0f)).height(Size::fill());
     ids.row = ctx.create(std::move(row), parent);
 
     ElementBuilder label;

@@ -49,7 +49,7 @@ void snapshot_pane_sizes(UIContext& ctx, ElementId container) {
     if (!box || !(box->trait_bits & ElementFlag::LayoutContainer)) return;
     SplitterTrait* split = ctx.try_trait<SplitterTrait>(container);
     if (!split) return;
-    const bool vertical = box->direction == 1;
+    const bool vertical = box->direction == LayoutDirection::Vertical;
 
     std::vector<ElementId> panes;
     panes.reserve(64);

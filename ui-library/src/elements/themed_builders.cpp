@@ -16,7 +16,7 @@ const UITheme& theme_of(UIContext& ctx) {
 
 Visual fill(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
 
-ElementBuilder stack(uint8_t direction, float gap) {
+ElementBuilder stack(LayoutDirection direction, float gap) {
     ElementBuilder builder;
     builder.width(Size::fill()).height(Size::fit()).layout(direction, gap);
     return builder;
@@ -95,7 +95,7 @@ ElementBuilder themed_icon_button(UIContext& ctx, const IconImage& icon, std::fu
 
 ElementBuilder themed_panel(UIContext& ctx, bool clip_children, float padding, float corner_radius) {
     const UITheme& t = theme_of(ctx);
-    ElementBuilder builder = stack(1, 0.0f);
+    ElementBuilder builder = stack(LayoutDirection::Vertical, 0.0f);
     builder.panel_color(t.color_bg_panel)
         .padding(padding < 0.0f ? t.panel_padding : padding)
         .corner_radius(corner_radius < 0.0f ? t.corner_radius_md : corner_radius)
@@ -109,8 +109,8 @@ ElementBuilder color_bar(glm::vec4 color, float height) {
     return builder;
 }
 
-ElementBuilder row_stack(float gap) { return stack(0, gap); }
-ElementBuilder column_stack(float gap) { return stack(1, gap); }
+ElementBuilder row_stack(float gap) { return stack(LayoutDirection::Horizontal, gap); }
+ElementBuilder column_stack(float gap) { return stack(LayoutDirection::Vertical, gap); }
 
 ElementBuilder row_container(UIContext& ctx, float gap) { return row_stack(gap_or_theme(ctx, gap)); }
 ElementBuilder column_container(UIContext& ctx, float gap) { return column_stack(gap_or_theme(ctx, gap)); }

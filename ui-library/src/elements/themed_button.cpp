@@ -21,7 +21,7 @@ ElementBuilder themed_button(UIContext& ctx, std::string_view label, std::functi
         .height(Size::fixed(t.button_height))
         .corner_radius(t.corner_radius_md)
         .padding(glm::vec4{2.0f * t.spacing_xs, 0.0f, 2.0f * t.spacing_xs, 0.0f})
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .button(std::move(b));
     return builder;
 }

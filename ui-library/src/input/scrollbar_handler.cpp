@@ -30,7 +30,7 @@ bool ScrollbarInputHandler::try_begin(UIContext& ctx, ElementId scrollbar, glm::
     ScrollTrait* scroll = text_input ? nullptr : ctx.try_trait<ScrollTrait>(container);
     if (!text_input && !scroll) return false;
 
-    const bool vertical = bar->axis != 0;
+    const bool vertical = bar->axis != ScrollbarAxis::Horizontal;
     const Axis axis = axis_of(*bar, vertical);
     const float a = vertical ? position.y : position.x;
     const bool on_thumb = drag::contains(bar->thumb, position);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kLimitSlack = 0.01f;
 
-bool is_vertical(const Element& container) noexcept { return container.direction == 1; }
+bool is_vertical(const Element& container) noexcept { return container.direction == LayoutDirection::Vertical; }
 
 // (minimum, maximum) of a pane; a pane without limits has (0, largest float).
 std::pair<float, float> limits_of(const SplitterTrait& split, ElementId pane) {

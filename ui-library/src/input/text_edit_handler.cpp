@@ -102,7 +102,7 @@ void TextEditHandler::begin(ElementId id, int32_t offset) {
     element = id;
     anchor = caret = offset;
     active = true;
-    granularity = 0;
+    granularity = SelectionGranularity::Character;
     pointer_in_text = false;
     blink_time = 0.0f;
     text_input_started = true;
@@ -154,7 +154,7 @@ void TextEditHandler::blur_text_input(UIContext& ctx, ElementId& focused, input:
     element = 0;
     anchor = caret = 0;
     active = false;
-    granularity = 0;
+    granularity = SelectionGranularity::Character;
     pointer_in_text = false;
     preferred_x = -1.0f;
     if (text_input_started) {
@@ -171,7 +171,7 @@ void TextEditHandler::select_range(UIContext& ctx, ElementId id, int32_t a, int3
     caret = c;
     snap(input->buffer.text());
     active = true;
-    granularity = 0;
+    granularity = SelectionGranularity::Character;
     blink_time = 0.0f;
     remember(ctx);
 }
@@ -1059,16 +1059,16 @@ void TextEditHandler::select_unit_at(UIContext& ctx, ElementId id, int32_t offse
     if (!input || count < 2) return;
     if (count >= 3) {
         std::tie(anchor, caret) = line_bounds(ctx, id, offset);
-        granularity = 2;
+        granularity = SelectionGranularity::Line;
     } else {
         const WordSpan word = word_at(input->buffer.text(), offset);
         if (word.start < word.end) {
             anchor = word.start;
             caret = word.end;
-            granularity = 1;
+            granularity = SelectionGranularity::Word;
         } else {
             anchor = caret = offset;
-            granularity = 0;
+            granularity = SelectionGranularity::Character;
         }
     }
     element = id;
@@ -1081,11 +1081,11 @@ void TextEditHandler::extend_by_unit(UIContext& ctx, ElementId id, int32_t offse
     int32_t start = offset, end = offset;
     if (count >= 3) {
         std::tie(start, end) = line_bounds(ctx, id, offset);
-        granularity = 2;
+        granularity = SelectionGranularity::Line;
     } else {
         const WordSpan word = word_at(input->buffer.text(), offset);
         if (word.start < word.end) std::tie(start, end) = std::pair{word.start, word.end};
-        granularity = 1;
+        granularity = SelectionGranularity::Word;
     }
     caret = offset < anchor ? start : end;
 }
@@ -1112,7 +1112,7 @@ void TextEditHandler::press_in_text(UIContext& ctx, ElementId id, const TextPoin
         active = text_input_started = true;
         anchor = caret = d;
     }
-    granularity = 0;
+    granularity = SelectionGranularity::Character;
     blink_time = 0.0f;
     preferred_x = -1.0f;
     pointer_in_text = true;
@@ -1142,10 +1142,10 @@ void TextEditHandler::update_pointer(UIContext& ctx, const TextPointerFrame& fra
         }
         drag_auto_scroll_text_input(ctx, *e, *input, frame.pointer, frame.dt);
         const int32_t d = offset_at_point(ctx, element, frame.pointer);
-        if (granularity == 0) {
+        if (granularity == SelectionGranularity::Character) {
             caret = d;
         } else {
-            extend_by_unit(ctx, element, d, granularity + 1);
+            extend_by_unit(ctx, element, d, granularity == SelectionGranularity::Word ? 2 : 3);
         }
         blink_time = 0.0f;
         preferred_x = -1.0f;

@@ -12,7 +12,7 @@ namespace ui2 {
 namespace {
 
 TextEditState state_of(const TextSelectionBookmark& b) {
-    return TextEditState{b.element, b.anchor, b.caret, b.active, b.selection_mode};
+    return TextEditState{b.element, b.anchor, b.caret, b.active, b.granularity};
 }
 
 float scroll_value(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
@@ -25,7 +25,7 @@ void remember_text_selection(UIContext& ctx, const TextEditState& state) {
     TextSelectionBookmark* current = find_component<TextSelectionBookmark>(ctx, state.element);
     if (current && current->pending) return;
     const TextSelectionBookmark value{input->text_stamp, state.element, state.anchor,
-                                      state.caret,       state.active,  state.selection_mode};
+                                      state.caret,       state.active,  state.granularity};
     if (current) {
         *current = value;
     } else {

@@ -314,18 +314,18 @@ void TextSelectionHandler::press_label(UIContext& ctx, ElementId scope, ElementI
         const WordSpan word = word_at(label->text, offset);
         cross.anchor = at(target, word.start);
         cross.focus = at(target, word.end);
-        cross.granularity = word.start < word.end ? 1 : 0;
+        cross.granularity = word.start < word.end ? SelectionGranularity::Word : SelectionGranularity::Character;
         return;
     }
     if (click_count >= 3) {
         const auto [start, end] = compute_line_select(layout, label->text, offset);
         cross.anchor = at(target, start);
         cross.focus = at(target, end);
-        cross.granularity = 2;
+        cross.granularity = SelectionGranularity::Line;
         return;
     }
     cross.anchor = cross.focus = at(target, offset);
-    cross.granularity = 0;
+    cross.granularity = SelectionGranularity::Character;
     if (label->on_click) pending_click_element = target;
 }
 
@@ -336,10 +336,10 @@ void TextSelectionHandler::drag_label(UIContext& ctx, ElementId target, int32_t 
     int32_t e = offset;
     if (static_cast<int32_t>(target) == cross.anchor.element) {
         const bool before = e < cross.anchor.offset;
-        if (cross.granularity == 2) {
+        if (cross.granularity == SelectionGranularity::Line) {
             const auto [start, end] = compute_line_select(layout, *text, e);
             e = before ? start : end;
-        } else if (cross.granularity == 1) {
+        } else if (cross.granularity == SelectionGranularity::Word) {
             e = before ? word_at(*text, e).start : word_end_boundary(*text, e);
         }
     }
@@ -395,7 +395,7 @@ void TextSelectionHandler::select_all(UIContext& ctx) {
     if (labels.empty()) return;
     cross.anchor = at(labels.front(), 0);
     cross.focus = at(labels.back(), text_length(ctx, labels.back()));
-    cross.granularity = 0;
+    cross.granularity = SelectionGranularity::Character;
 }
 
 ElementId nearest_selectable_element(UIContext& ctx, ElementId scope, float y) {

@@ -544,7 +544,7 @@ void UIInput::Impl::reset_interaction(UIContext& ctx) {
     was_down = false;
     clicks.reset();
     selection.reset();
-    text_edit.granularity = 0;
+    text_edit.granularity = SelectionGranularity::Character;
     text_edit.reset_composition(ctx);
 }
 

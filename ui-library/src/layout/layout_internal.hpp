@@ -13,7 +13,7 @@
 
 namespace ui2::layout_detail {
 
-inline bool is_horizontal(const Element& e) noexcept { return e.direction != 1; }
+inline bool is_horizontal(const Element& e) noexcept { return e.direction != LayoutDirection::Vertical; }
 inline bool has_layout(const Element& e) noexcept { return (e.trait_bits & ElementFlag::LayoutContainer) != 0; }
 template <class T>
 inline bool has_bit(const Element& e) noexcept {

@@ -286,16 +286,16 @@ MeasureResult PreviewPanel::measure_row(int32_t row, Element& row_element, float
     if (row_in_document(row)) {
         const auto* paragraph = std::get_if<ParagraphBlock>(&doc->blocks[static_cast<size_t>(row)].block);
         if (paragraph && paragraph->runs.empty() && !(row_element.computed_size.y > 0.0f)) {
-            return {Ready, 1.0f};  // the list takes no height of 0
+            return {MeasureStatus::Ready, 1.0f};  // the list takes no height of 0
         }
     }
     if (const auto images = row_images.find(row); images != row_images.end()) {
         for (const ElementId image : images->second) {
             const ImageConfig* state = find_component<ImageConfig>(*ctx, image);
-            if (!state || state->status == ImageLoadStatus::Loading) return {NotReady, 0.0f};
+            if (!state || state->status == ImageLoadStatus::Loading) return {MeasureStatus::NotReady, 0.0f};
         }
     }
-    return {Ready, row_element.computed_size.y};
+    return {MeasureStatus::Ready, row_element.computed_size.y};
 }
 
 std::string PreviewPanel::row_text(int32_t row) const {
@@ -424,7 +424,7 @@ void PreviewPanel::reset() {
     prune_caches();
     list->reset_heights();
     seed_initial_heights();
-    list->scroll_to_index(0, Start);
+    list->scroll_to_index(0, ScrollAlign::Start);
 }
 
 void PreviewPanel::prune_caches() {
@@ -458,7 +458,7 @@ void PreviewPanel::update(float dt) {
             used.insert(slug);
             if (slug == anchor) {
                 sync_settle_frames = 0;
-                list->scroll_to_index(static_cast<int>(i), Start);
+                list->scroll_to_index(static_cast<int>(i), ScrollAlign::Start);
                 break;
             }
         }

@@ -274,7 +274,7 @@ void SubtreeBuilder::build_text_paragraph(uint32_t parent, const std::vector<Inl
 
 void SubtreeBuilder::build_inline_flow(uint32_t parent, const std::vector<InlineRun>& runs, const InlineStyle& style) {
     ElementBuilder fb;
-    fb.size(Size::fill(1.0f), Size::fit()).layout(1, 0.0f);
+    fb.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 0.0f);
     const uint32_t flow = ctx.create(std::move(fb), parent);
     uint32_t row = add_line_row(flow, style);
     for (const InlineRun& run : runs) {
@@ -304,7 +304,7 @@ void SubtreeBuilder::build_inline_flow(uint32_t parent, const std::vector<Inline
 
 uint32_t SubtreeBuilder::add_line_row(uint32_t parent, const InlineStyle& style) {
     ElementBuilder rb;
-    rb.size(Size::fill(1.0f), Size::fit()).layout(0, 0.0f).wrap();
+    rb.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Horizontal, 0.0f).wrap();
     rb.element.container_extra = style.align == TextAlign::Centre ? 1 : (style.align == TextAlign::End ? 2 : 0);
     const uint32_t row = ctx.create(std::move(rb), parent);
     ElementBuilder strut = body_label(" ", style);
@@ -387,7 +387,7 @@ DisplaySize display_size(const ImageSpan& image, float iw, float ih) {
 void SubtreeBuilder::add_image_cell(uint32_t parent, const PlainSegment& segment, const InlineStyle& style,
                                     const ImageSpan& image) {
     ElementBuilder cb;
-    cb.size(Size::fit(), Size::fit()).layout(1, 2.0f);
+    cb.size(Size::fit(), Size::fit()).layout(LayoutDirection::Vertical, 2.0f);
     if (image.link && hooks.on_link_click) {
         cb.interactable(true).on_click([hook = hooks.on_link_click, url = *image.link] { hook(url); });
     }
@@ -449,7 +449,7 @@ void SubtreeBuilder::add_image_cell(uint32_t parent, const PlainSegment& segment
     }
 
     ElementBuilder pb;
-    pb.size(Size::fit(), Size::fit()).layout(0, 0.0f);
+    pb.size(Size::fit(), Size::fit()).layout(LayoutDirection::Horizontal, 0.0f);
     const uint32_t placeholder = ctx.create(std::move(pb), cell);
     glm::vec4 glyph_color = theme.image_alt_color;
     glyph_color.a *= 0.6f;
@@ -519,7 +519,7 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
     ElementBuilder card;
     card.name("md_code_card")
         .size(Size::fill(1.0f), Size::fit())
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .panel_color(theme.code_background)
         .corner_radius(4.0f)
         .border(1.0f, theme.border_color);
@@ -529,7 +529,7 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
         ElementBuilder header;
         header.name("md_code_header")
             .size(Size::fill(1.0f), Size::fixed(30.0f))
-            .layout(0, 6.0f)
+            .layout(LayoutDirection::Horizontal, 6.0f)
             .padding(glm::vec4(8.0f, 3.0f, 8.0f, 3.0f));
         const uint32_t header_id = ctx.create(std::move(header), card_id);
 
@@ -537,7 +537,7 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
         language.size(Size::flex(1.0f), Size::fill(1.0f))
             .text(code.info.empty() ? std::string("Code") : code.info)
             .text_style(text_style(theme.body_family, TextFace::Regular, theme.base_px, theme.muted_text_color))
-            .ellipsis(1)
+            .ellipsis(TextOverflow::Ellipsis)
             .text_align(TextAlign::Start, TextAlign::Centre)
             .selectable(false);
         ctx.create(std::move(language), header_id);
@@ -564,7 +564,7 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
     ElementBuilder scroll;
     scroll.name("md_code_scroll")
         .size(Size::fill(1.0f), Size::fit())
-        .layout(1, 0.0f)
+        .layout(LayoutDirection::Vertical, 0.0f)
         .padding(glm::vec4(0.0f, 0.0f, 0.0f, 6.0f))
         .scroll(2);
     scroll.scroll_->track_color = theme.scrollbar_track_color;
@@ -592,7 +592,7 @@ void SubtreeBuilder::build_quote(uint32_t parent, const QuoteBlock& quote, const
     take(SegmentKind::QuoteStart);
     ElementBuilder box;
     box.size(Size::fill(1.0f), Size::fit())
-        .layout(1, 3.0f)
+        .layout(LayoutDirection::Vertical, 3.0f)
         .padding(glm::vec4(11.0f, 0.0f, 0.0f, 0.0f))
         .panel(Visual{0, {}, {1.0f, 1.0f}, kTransparent})
         .border(3.0f, theme.quote_bar_color, 8);
@@ -638,7 +638,7 @@ uint32_t build_block_subtree(UIContext& ctx, uint32_t parent, const Block& block
     }
     const std::vector<PlainSegment> segments = flatten_block_segments(block);
     ElementBuilder root;
-    root.size(Size::fill(1.0f), Size::fit()).layout(1, 0.0f);
+    root.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 0.0f);
     const uint32_t id = ctx.create(std::move(root), parent);
     SubtreeBuilder builder(ctx, theme, hooks, segments, block_index);
     builder.build_block(id, block, base_style(theme));

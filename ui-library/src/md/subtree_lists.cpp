@@ -31,12 +31,12 @@ void toggle_locally(UIContext& ctx, FallbackToggleBox& box) {
 
 void SubtreeBuilder::build_list(uint32_t parent, const ListBlock& list, const InlineStyle& style) {
     ElementBuilder lb;
-    lb.size(Size::fill(1.0f), Size::fit()).layout(1, 3.0f);
+    lb.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 3.0f);
     const uint32_t list_id = ctx.create(std::move(lb), parent);
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         const ListItem& item = list.items[i];
         ElementBuilder rb;
-        rb.size(Size::fill(1.0f), Size::fit()).layout(0, 0.0f);
+        rb.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Horizontal, 0.0f);
         const uint32_t row = ctx.create(std::move(rb), list_id);
 
         const PlainSegment& marker = take(SegmentKind::ListMarker);
@@ -62,7 +62,7 @@ void SubtreeBuilder::build_list(uint32_t parent, const ListBlock& list, const In
         }
 
         ElementBuilder content;
-        content.size(Size::flex(1.0f), Size::fit()).layout(1, 3.0f);
+        content.size(Size::flex(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 3.0f);
         const uint32_t content_id = ctx.create(std::move(content), row);
         build_block_list(content_id, item.children, content_style);
 
@@ -81,11 +81,11 @@ void SubtreeBuilder::build_details(uint32_t parent, const DetailsBlock& details,
     const bool open = hooks.is_details_open ? hooks.is_details_open(block, ordinal, details.open) : details.open;
 
     ElementBuilder column;
-    column.size(Size::fill(1.0f), Size::fit()).layout(1, 3.0f);
+    column.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 3.0f);
     const uint32_t column_id = ctx.create(std::move(column), parent);
 
     ElementBuilder header;
-    header.size(Size::fill(1.0f), Size::fit()).layout(0, 6.0f);
+    header.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Horizontal, 6.0f);
     std::shared_ptr<FallbackToggleBox> box;
     if (hook_path && !open) {
         header.interactable(true).on_click(
@@ -126,7 +126,7 @@ void SubtreeBuilder::build_details(uint32_t parent, const DetailsBlock& details,
     uint32_t body_id = 0;
     if (!details.children.empty()) {
         ElementBuilder body;
-        body.size(Size::fill(1.0f), Size::fit()).layout(1, 3.0f).padding(glm::vec4(18.0f, 0.0f, 0.0f, 0.0f));
+        body.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 3.0f).padding(glm::vec4(18.0f, 0.0f, 0.0f, 0.0f));
         body_id = ctx.create(std::move(body), column_id);
         add_hidden_text(body_id, SegmentKind::Separator);
         build_block_list(body_id, details.children, style);

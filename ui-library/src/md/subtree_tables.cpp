@@ -169,19 +169,19 @@ void SubtreeBuilder::build_table(uint32_t parent, const TableBlock& table, const
     const std::vector<float> widths = shrink_to_fit_widths(preferred, minimum, available, kMinColumnWidth);
 
     ElementBuilder frame;
-    frame.size(Size::fill(1.0f), Size::fit()).layout(1, 0.0f).padding(glm::vec4(0.0f, 0.0f, 0.0f, 6.0f)).scroll(2);
+    frame.size(Size::fill(1.0f), Size::fit()).layout(LayoutDirection::Vertical, 0.0f).padding(glm::vec4(0.0f, 0.0f, 0.0f, 6.0f)).scroll(2);
     frame.scroll_->wheel_target = 0;
     frame.scroll_->track_color = theme.table_row_alt_background;
     frame.scroll_->thumb_color = theme.border_color;
     const uint32_t frame_id = ctx.create(std::move(frame), parent);
 
     ElementBuilder grid;
-    grid.size(Size::fit(), Size::fit()).layout(1, 0.0f).panel_color(theme.border_color);
+    grid.size(Size::fit(), Size::fit()).layout(LayoutDirection::Vertical, 0.0f).panel_color(theme.border_color);
     const uint32_t grid_id = ctx.create(std::move(grid), frame_id);
 
     const bool resizable = static_cast<bool>(hooks.register_table_widths);
     ElementBuilder header_row;
-    header_row.size(Size::fit(), Size::fit()).layout(0, 0.0f).panel_color(theme.table_header_background);
+    header_row.size(Size::fit(), Size::fit()).layout(LayoutDirection::Horizontal, 0.0f).panel_color(theme.table_header_background);
     if (resizable) {
         SplitterTrait splitter;
         splitter.handle_thickness = 5;
@@ -198,7 +198,7 @@ void SubtreeBuilder::build_table(uint32_t parent, const TableBlock& table, const
             const float width = i < widths.size() ? widths[i] : kMinColumnWidth;
             ElementBuilder cb;
             cb.size(Size::fixed(width), Size::fit())
-                .layout(1, 0.0f)
+                .layout(LayoutDirection::Vertical, 0.0f)
                 .padding(glm::vec4(kCellPadding, 4.0f, kCellPadding, 4.0f));
             const uint32_t cell = ctx.create(std::move(cb), row_id);
             InlineStyle cell_style = row_style;
@@ -233,7 +233,7 @@ void SubtreeBuilder::build_table(uint32_t parent, const TableBlock& table, const
         add_hidden_text(grid_id, SegmentKind::Separator);
         ElementBuilder rb;
         rb.size(Size::fit(), Size::fit())
-            .layout(0, 0.0f)
+            .layout(LayoutDirection::Horizontal, 0.0f)
             .panel_color(r % 2 == 0 ? theme.table_row_background : theme.table_row_alt_background);
         const uint32_t row_id = ctx.create(std::move(rb), grid_id);
         body_cells.push_back(build_cells(row_id, table.rows[r], style));

@@ -42,7 +42,7 @@ ElementId build_header(UIContext& ctx, ElementId parent, const ContextMenuItem& 
     const float side = style.item_text_align != TextAlign::Start ? 8.0f : style.item_padding_x;
     b.padding(glm::vec4(side, style.header_padding_top, side, style.header_padding_bottom));
     LabelTrait label = row_label(item.label, style, style.header_text_color);
-    label.overflow = 1;
+    label.overflow = TextOverflow::Ellipsis;
     b.label_ = std::move(label);
     return create_under(ctx, b, parent);
 }
@@ -97,11 +97,11 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
         if (!compound) {
             button.label = text;
             button.label_style = row_text_style(style, color);
-            button.overflow = 1;
+            button.overflow = TextOverflow::Ellipsis;
             button.h_align = style.item_text_align;
             button.v_align = TextAlign::Centre;
         } else {
-            b.element.direction = 0;
+            b.element.direction = LayoutDirection::Horizontal;
             b.element.gap = 4.0f;
             b.padding(glm::vec4(style.item_padding_x, 4.0f, style.item_padding_x, 4.0f));
         }
@@ -118,7 +118,7 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
             ElementBuilder label;
             label.width(Size::flex(1.0f)).height(Size::fill(1.0f));
             LabelTrait record = row_label(text, style, color);
-            record.overflow = 1;
+            record.overflow = TextOverflow::Ellipsis;
             record.h_align = style.item_text_align;
             record.v_align = TextAlign::Centre;
             label.label_ = std::move(record);
@@ -186,7 +186,7 @@ void apply_popup_panel_style(ElementBuilder& b, const PopupItemStyle& style) {
 BuildResult build_popup_panel(const PopupItemStyle& style) {
     ElementBuilder b;
     b.width(Size::fixed(style.popup_width)).height(Size::fit()).max_height(style.max_height);
-    b.panel(style.panel_visual).layout(1, style.item_gap);
+    b.panel(style.panel_visual).layout(LayoutDirection::Vertical, style.item_gap);
     ScrollTrait scroll;
     scroll.flags = 1;
     scroll.show_scrollbars = true;

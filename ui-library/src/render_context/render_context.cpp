@@ -205,7 +205,7 @@ void RenderContextPrimitivesBase::draw_icon(std::string_view name, const Rect& r
     const float side = std::min(rect.width, rect.height);
     const int pixel_size = side > 0.0f ? static_cast<int>(std::lroundf(side)) : 0;
     const IconImage image = icon_provider_->icon_image(id, pixel_size);
-    if ((image.state == 1 || image.state == 2) && image.size > 0.0f) {
+    if (is_drawable(image.state) && image.size > 0.0f) {
         draw_textured_rect(image.texture, rect, image.uv, color, z);
     }
 }

@@ -35,14 +35,17 @@ constexpr std::array<FontStackEntry, 9> kFiraStack{{{"Fira Code", 0},
                                                     {"monospace", 3}}};
 constexpr std::array<FontStackEntry, 1> kDejaVuStack{{{"DejaVu Sans Mono", 1}}};
 
-constexpr std::array<FontSpecFace, 5> kInterFaces{{{0, 0, "fonts/Inter/Inter_18pt-Regular.ttf"},
-                                                   {2, 0, "fonts/Inter/Inter_18pt-Bold.ttf"},
-                                                   {0, 1, "fonts/Inter/Inter_18pt-Italic.ttf"},
-                                                   {2, 1, "fonts/Inter/Inter_18pt-BoldItalic.ttf"},
-                                                   {1, 0, "fonts/Inter/Inter_18pt-SemiBold.ttf"}}};
-constexpr std::array<FontSpecFace, 2> kFiraFaces{{{0, 0, "fonts/firacode/FiraCode-Regular.ttf"},
-                                                  {2, 0, "fonts/firacode/FiraCode-Bold.ttf"}}};
-constexpr std::array<FontSpecFace, 1> kDejaVuFaces{{{0, 0, "fonts/dejavu/DejaVuSansMono.ttf"}}};
+constexpr std::array<FontSpecFace, 5> kInterFaces{
+    {{FontWeight::Regular, FontSlant::Upright, "fonts/Inter/Inter_18pt-Regular.ttf"},
+     {FontWeight::Bold, FontSlant::Upright, "fonts/Inter/Inter_18pt-Bold.ttf"},
+     {FontWeight::Regular, FontSlant::Italic, "fonts/Inter/Inter_18pt-Italic.ttf"},
+     {FontWeight::Bold, FontSlant::Italic, "fonts/Inter/Inter_18pt-BoldItalic.ttf"},
+     {FontWeight::SemiBold, FontSlant::Upright, "fonts/Inter/Inter_18pt-SemiBold.ttf"}}};
+constexpr std::array<FontSpecFace, 2> kFiraFaces{
+    {{FontWeight::Regular, FontSlant::Upright, "fonts/firacode/FiraCode-Regular.ttf"},
+     {FontWeight::Bold, FontSlant::Upright, "fonts/firacode/FiraCode-Bold.ttf"}}};
+constexpr std::array<FontSpecFace, 1> kDejaVuFaces{
+    {{FontWeight::Regular, FontSlant::Upright, "fonts/dejavu/DejaVuSansMono.ttf"}}};
 
 const std::array<FontSpec, 3> kBuiltinSpecs{{
     {FontRole::ui, 0, 0, false, "Inter", kInterAliases, kInterStack, kInterFaces},
@@ -116,15 +119,15 @@ FaceChoice find_face_file(const FontSpec& spec, FaceStyle style) {
     for (const FontSpecFace& f : spec.faces) {
         if (f.weight == style.weight && f.italic == style.italic) return {f.file, false};
     }
-    static constexpr uint8_t kSemibold[] = {1, 2, 0};
-    static constexpr uint8_t kBold[] = {2, 0};
-    static constexpr uint8_t kRegular[] = {0};
-    std::span<const uint8_t> order = kRegular;
-    if (style.weight == 1) order = kSemibold;
-    if (style.weight == 2) order = kBold;
-    for (uint8_t weight : order) {
+    static constexpr FontWeight kSemibold[] = {FontWeight::SemiBold, FontWeight::Bold, FontWeight::Regular};
+    static constexpr FontWeight kBold[] = {FontWeight::Bold, FontWeight::Regular};
+    static constexpr FontWeight kRegular[] = {FontWeight::Regular};
+    std::span<const FontWeight> order = kRegular;
+    if (style.weight == FontWeight::SemiBold) order = kSemibold;
+    if (style.weight == FontWeight::Bold) order = kBold;
+    for (FontWeight weight : order) {
         for (const FontSpecFace& f : spec.faces) {
-            if (f.italic == 0 && f.weight == weight) return {f.file, true};
+            if (f.italic == FontSlant::Upright && f.weight == weight) return {f.file, true};
         }
     }
     return {};
@@ -132,11 +135,11 @@ FaceChoice find_face_file(const FontSpec& spec, FaceStyle style) {
 
 FaceFiles face_files(const FontSpec& spec) {
     FaceFiles out;
-    out.regular = std::string(find_face_file(spec, {0, 0}).file);
-    out.bold = std::string(find_face_file(spec, {2, 0}).file);
-    out.italic = std::string(find_face_file(spec, {0, 1}).file);
-    out.bold_italic = std::string(find_face_file(spec, {2, 1}).file);
-    out.semibold = std::string(find_face_file(spec, {1, 0}).file);
+    out.regular = std::string(find_face_file(spec, {FontWeight::Regular, FontSlant::Upright}).file);
+    out.bold = std::string(find_face_file(spec, {FontWeight::Bold, FontSlant::Upright}).file);
+    out.italic = std::string(find_face_file(spec, {FontWeight::Regular, FontSlant::Italic}).file);
+    out.bold_italic = std::string(find_face_file(spec, {FontWeight::Bold, FontSlant::Italic}).file);
+    out.semibold = std::string(find_face_file(spec, {FontWeight::SemiBold, FontSlant::Upright}).file);
     return out;
 }
 
@@ -199,7 +202,7 @@ void load_coverage_fonts(FontManager& fonts, TextLayoutEngine& engine, std::span
     for (const FontSpec& s : specs) {
         if (!s.coverage_only || s.no_load != 0) continue;
         for (const FontSpecFace& f : s.faces) {
-            if (f.weight == 0 && f.italic == 0) {
+            if (f.weight == FontWeight::Regular && f.italic == FontSlant::Upright) {
                 if (!f.file.empty()) chain.push_back(fonts.load_font_file(resolve_path(f.file)));
                 break;
             }

@@ -10,9 +10,9 @@ namespace ui2::text {
 
 int RasterFlags::load_flags() const noexcept {
     int flags = 0;
-    if (hinting == 0) {
+    if (hinting == GlyphHinting::None) {
         flags = FT_LOAD_NO_HINTING;
-    } else if (hinting == 1) {
+    } else if (hinting == GlyphHinting::Light) {
         flags = FT_LOAD_TARGET_LIGHT;
     }
     if (force_autohint) flags |= FT_LOAD_FORCE_AUTOHINT;
@@ -21,7 +21,7 @@ int RasterFlags::load_flags() const noexcept {
 
 int RasterFlags::render_mode() const noexcept {
     if (monochrome) return FT_RENDER_MODE_MONO;
-    if (hinting == 1) return FT_RENDER_MODE_LIGHT;
+    if (hinting == GlyphHinting::Light) return FT_RENDER_MODE_LIGHT;
     return FT_RENDER_MODE_NORMAL;
 }
 

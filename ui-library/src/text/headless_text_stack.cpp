@@ -24,7 +24,7 @@ HeadlessTextStack::HeadlessTextStack(std::span<const FontSpec> specs, PathResolv
       font_manager_(),
       layout_engine_(font_manager_),
       text_measure_(font_manager_, layout_engine_) {
-    layout_engine_.set_default_load_flags(RasterFlags{1, false, false}.load_flags());
+    layout_engine_.set_default_load_flags(RasterFlags{GlyphHinting::Light, false, false}.load_flags());
     const int before = g_live_stacks.fetch_add(1);
     if (before > kExpectedMaxStacks - 1) {
         log::write_line(log::Level::Warn,
@@ -39,7 +39,7 @@ HeadlessTextStack::~HeadlessTextStack() { g_live_stacks.fetch_sub(1); }
 int HeadlessTextStack::live_count() { return g_live_stacks.load(); }
 
 FontHandle HeadlessTextStack::face_for(FontRole role, FaceStyle style) {
-    const FaceKey key{static_cast<uint8_t>(role), style.weight, style.italic};
+    const FaceKey key{role, style.weight, style.italic};
     if (auto it = face_table_.find(key); it != face_table_.end()) return it->second;
     FontHandle result;
     if (const FontSpec* spec = find_spec_by_role(specs_, role); spec != nullptr) {
@@ -57,11 +57,11 @@ FontHandle HeadlessTextStack::face_for(FontRole role, FaceStyle style) {
 const FontFamily& HeadlessTextStack::resolve(FontRole role) {
     if (auto it = family_table_.find(role); it != family_table_.end()) return it->second;
     FontFamily family;
-    family.regular = face_for(role, {0, 0});
-    family.bold = face_for(role, {2, 0});
-    family.italic = face_for(role, {0, 1});
-    family.bold_italic = face_for(role, {2, 1});
-    family.semibold = face_for(role, {1, 0});
+    family.regular = face_for(role, {FontWeight::Regular, FontSlant::Upright});
+    family.bold = face_for(role, {FontWeight::Bold, FontSlant::Upright});
+    family.italic = face_for(role, {FontWeight::Regular, FontSlant::Italic});
+    family.bold_italic = face_for(role, {FontWeight::Bold, FontSlant::Italic});
+    family.semibold = face_for(role, {FontWeight::SemiBold, FontSlant::Upright});
     return family_table_.emplace(role, family).first->second;
 }
 
@@ -70,7 +70,7 @@ void HeadlessTextStack::ensure_coverage_fallback() {
     coverage_loaded_ = true;
     std::vector<FontHandle> chain;
     for (const FontSpec& spec : coverage_font_specs()) {
-        const FaceChoice choice = find_face_file(spec, {0, 0});
+        const FaceChoice choice = find_face_file(spec, {FontWeight::Regular, FontSlant::Upright});
         if (choice.file.empty()) continue;
         const std::string path = resolve_path_(choice.file);
         const std::span<const uint8_t> bytes = read_font_file(path);

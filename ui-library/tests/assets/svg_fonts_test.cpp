@@ -10,6 +10,8 @@ namespace {
 
 using namespace ui2::assets;
 namespace text = ui2::text;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 std::vector<std::string> names(const std::vector<SvgFontFace>& faces) {
     std::vector<std::string> out;
@@ -21,8 +23,10 @@ std::vector<std::string> names(const std::vector<SvgFontFace>& faces) {
 
 TEST(CollectSvgFontFaces, NamesAsWrittenThenLowerCasedThenTheDefault) {
     static constexpr std::string_view aliases[] = {"Fira Code", "FiraCode", "monospace"};
-    static constexpr text::FontSpecFace mono_faces[] = {{0, 0, "mono-r.ttf"}, {2, 0, "mono-b.ttf"}};
-    static constexpr text::FontSpecFace ui_faces[] = {{0, 0, "ui-r.ttf"}, {2, 1, "ui-bi.ttf"}};
+    static constexpr text::FontSpecFace mono_faces[] = {{FontWeight::Regular, FontSlant::Upright, "mono-r.ttf"},
+                                                        {FontWeight::Bold, FontSlant::Upright, "mono-b.ttf"}};
+    static constexpr text::FontSpecFace ui_faces[] = {{FontWeight::Regular, FontSlant::Upright, "ui-r.ttf"},
+                                                      {FontWeight::Bold, FontSlant::Italic, "ui-bi.ttf"}};
     const text::FontSpec specs[] = {
         {text::FontRole::monospace, 0, 0, false, "Fira Code", aliases, {}, mono_faces},
         {text::FontRole::monospace, 1, 0, false, "Skipped", {}, {}, ui_faces},  // not to be loaded

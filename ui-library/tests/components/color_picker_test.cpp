@@ -275,7 +275,10 @@ TEST_F(ColorPickerTest, CommitRunsOnceOnCloseAndOnlyAfterAChange) {
 TEST_F(ColorPickerTest, PressesOutsideEveryPopupCloseItAndTheDismissKeyToo) {
     // A dropdown's list open at the same time.
     ui2::ElementBuilder list;
-    list.name("other_list").width(ui2::Size::fixed(80)).height(ui2::Size::fixed(40)).layout(1);
+    list.name("other_list")
+        .width(ui2::Size::fixed(80))
+        .height(ui2::Size::fixed(40))
+        .layout(ui2::LayoutDirection::Vertical);
     const ElementId other = ui2::open_popup(ctx, outside, list.build(), {});
     ui2::ElementBuilder row;
     row.name("other_row").width(ui2::Size::fill()).height(ui2::Size::fixed(20)).interactable(true);

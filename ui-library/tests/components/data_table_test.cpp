@@ -261,7 +261,7 @@ TEST_F(DataTableTest, UnknownAndDestroyedTablesAnswerNeutrally) {
         ui2::set_table_row_count(ctx, id, 5);
         ui2::set_table_filter(ctx, id, [](int) { return true; });
         ui2::select_table_row(ctx, id, 0);
-        ui2::scroll_table_to_row(ctx, id, 0, 0);
+        ui2::scroll_table_to_row(ctx, id, 0, ui2::ScrollAlign::Nearest);
         EXPECT_FALSE(ui2::is_table_row_selected(ctx, id, 0));
     }
     EXPECT_EQ(ui2::table_count(ctx), 0u);
@@ -404,7 +404,7 @@ TEST_F(DataTableTest, OnlyThePoolHasCellsAndScrollingRebindsThem) {
     }
     EXPECT_EQ(cells_before.size(), pool * 2);
 
-    ui2::scroll_table_to_row(ctx, t.table, 900, 1);
+    ui2::scroll_table_to_row(ctx, t.table, 900, ui2::ScrollAlign::Start);
     frame();
     const std::vector<int> rows = shown_rows(t.table);
     ASSERT_FALSE(rows.empty());
@@ -454,9 +454,9 @@ TEST_F(DataTableTest, CellsFollowTheirRowsWhenASortMovesThem) {
     frame();
     // Two short scrolls: rows that stay in view keep their slots, so the
     // slots no longer hold the rows in order.
-    ui2::scroll_table_to_row(ctx, t.table, 20, 1);
+    ui2::scroll_table_to_row(ctx, t.table, 20, ui2::ScrollAlign::Start);
     frame();
-    ui2::scroll_table_to_row(ctx, t.table, 25, 1);
+    ui2::scroll_table_to_row(ctx, t.table, 25, ui2::ScrollAlign::Start);
     frame();
     click(t.header_cells[0]);
     frame();
@@ -543,20 +543,20 @@ TEST_F(DataTableTest, ClickingARowSelectsTheDataRowItShows) {
 
 TEST_F(DataTableTest, RefusedSelectionsAndScrollsWarnAndChangeNothing) {
     const ui2::TableElements t = make(config({column("A")}), std::vector<int>(10, 0));
-    ui2::scroll_table_to_row(ctx, t.table, 3, 0);
+    ui2::scroll_table_to_row(ctx, t.table, 3, ui2::ScrollAlign::Nearest);
     EXPECT_TRUE(log.lines().empty()) << "before the first frame a scroll does nothing";
     frame();
     ui2::select_table_row(ctx, t.table, 10);
     ui2::select_table_row(ctx, t.table, -1);
     EXPECT_TRUE(log.has(ui2::log::Level::Warn, "select_table_row: row 10 out of range [0, 10)"));
     EXPECT_TRUE(log.has(ui2::log::Level::Warn, "select_table_row: row -1 out of range [0, 10)"));
-    ui2::scroll_table_to_row(ctx, t.table, 10, 0);
+    ui2::scroll_table_to_row(ctx, t.table, 10, ui2::ScrollAlign::Nearest);
     EXPECT_TRUE(log.has(ui2::log::Level::Warn, "scroll_table_to_row: data_row 10 out of range [0, 10)"));
 
     ui2::set_table_filter(ctx, t.table, [](int row) { return row != 3; });
     ui2::select_table_row(ctx, t.table, 3);
     EXPECT_TRUE(log.has(ui2::log::Level::Warn, "select_table_row: row 3 not visible (filtered out)"));
-    ui2::scroll_table_to_row(ctx, t.table, 3, 0);
+    ui2::scroll_table_to_row(ctx, t.table, 3, ui2::ScrollAlign::Nearest);
     EXPECT_TRUE(
         log.has(ui2::log::Level::Warn, "scroll_table_to_row: data_row 3 not visible (filtered out or not in sort_order)"));
     EXPECT_TRUE(ui2::table_selected_rows(ctx, t.table).empty());
@@ -577,7 +577,7 @@ TEST_F(DataTableTest, ScrollingToARowGoesThroughFilterAndSort) {
     click(t.header_cells[0]);
     frame();
     EXPECT_EQ(row_showing(t.table, 100), 0u) << "row 100 is far down the sorted rows";
-    ui2::scroll_table_to_row(ctx, t.table, 100, 1);
+    ui2::scroll_table_to_row(ctx, t.table, 100, ui2::ScrollAlign::Start);
     frame();
     const ElementId row = row_showing(t.table, 100);
     ASSERT_NE(row, 0u);

@@ -90,7 +90,7 @@ TEST_F(ListBoxTest, BuildsRootSearchFieldContainerAndRows) {
     EXPECT_EQ(button.label_style.color, config.text_color);
     EXPECT_EQ(button.h_align, ui2::TextAlign::Start);
         EXPECT_EQ(button.v_align, ui2::TextAlign::Centre);
-    EXPECT_EQ(button.overflow, 1);
+    EXPECT_EQ(button.overflow, ui2::TextOverflow::Ellipsis);
     EXPECT_EQ(button.normal.kind, 0);
     EXPECT_EQ(button.hovered.color, glm::vec4(0.25f, 0.35f, 0.5f, 1.0f));
     EXPECT_EQ(button.pressed.color, button.hovered.color);

@@ -34,7 +34,10 @@ protected:
         font = ui.load_font(ui2_test::inter_regular());
         ASSERT_TRUE(font.valid());
         ui2::ElementBuilder panel;
-        panel.name("panel").width(ui2::Size::fixed(400)).height(ui2::Size::fixed(300)).layout(1);
+        panel.name("panel")
+            .width(ui2::Size::fixed(400))
+            .height(ui2::Size::fixed(300))
+            .layout(ui2::LayoutDirection::Vertical);
         host = ctx().create(std::move(panel), 0);
         ui2::ElementBuilder e;
         e.name("editor").width(ui2::Size::fill(1)).height(ui2::Size::flex(1)).multiline();

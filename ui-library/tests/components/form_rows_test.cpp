@@ -287,7 +287,10 @@ TEST_F(FormRowsTest, ClearButtonIsInvisibleUntilHovered) {
 
 TEST_F(FormRowsTest, DialogBodyAndFooter) {
     ui2::ElementBuilder frame;
-    frame.name("dialog").width(ui2::Size::fixed(500)).height(ui2::Size::fixed(300)).layout(1, 0.0f);
+    frame.name("dialog")
+        .width(ui2::Size::fixed(500))
+        .height(ui2::Size::fixed(300))
+        .layout(ui2::LayoutDirection::Vertical, 0.0f);
     const ElementId dialog = ctx.create(std::move(frame), 0);
     const ElementId body = ui2::dialog_scroll_body(ctx, dialog);
     ui2::DialogFooterConfig config;

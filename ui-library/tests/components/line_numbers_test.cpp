@@ -127,7 +127,10 @@ protected:
         font = ui.load_font(ui2_test::inter_regular());
         ASSERT_TRUE(font.valid());
         ui2::ElementBuilder row;
-        row.name("row").width(ui2::Size::fixed(300)).height(ui2::Size::fixed(200)).layout(0);
+        row.name("row")
+            .width(ui2::Size::fixed(300))
+            .height(ui2::Size::fixed(200))
+            .layout(ui2::LayoutDirection::Horizontal);
         host = ui.context().create(std::move(row), 0);
         config = test_config();
         config.font = font;

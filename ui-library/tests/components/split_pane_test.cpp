@@ -75,7 +75,7 @@ TEST_F(SplitPaneTest, PanesGetSizesLimitsAndNames) {
 
     const ui2::SplitterTrait& s = ctx.trait<ui2::SplitterTrait>(r.container);
     EXPECT_EQ(s.flex_absorber, r.panes[1]);
-    EXPECT_EQ(s.direction, 1u);
+    EXPECT_EQ(s.direction, ui2::LayoutDirection::Vertical);
     EXPECT_FLOAT_EQ(s.size_overrides.at(r.panes[1]), 0.0f);
     EXPECT_FLOAT_EQ(s.size_overrides.at(r.panes[0]), 120.0f);
     EXPECT_EQ(s.pane_limits.at(r.panes[2]), (std::pair<float, float>{0.0f, std::numeric_limits<float>::max()}));

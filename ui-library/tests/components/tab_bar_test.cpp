@@ -177,14 +177,14 @@ TEST_F(TabBarTest, LabelLimitFromTheMaximumWidth) {
     struct Case {
         float max_width;
         bool closable;
-        uint8_t overflow;
+        ui2::TextOverflow overflow;
         float limit;
     };
     const Case cases[] = {
-        {120.0f, true, 1, 66.0f},   // 120 - 32 - (18 + 4)
-        {120.0f, false, 1, 88.0f},  // 120 - 32
-        {0.0f, true, 0, 0.0f},      // no maximum
-        {50.0f, true, 0, 0.0f},     // nothing left for the label
+        {120.0f, true, ui2::TextOverflow::Ellipsis, 66.0f},   // 120 - 32 - (18 + 4)
+        {120.0f, false, ui2::TextOverflow::Ellipsis, 88.0f},  // 120 - 32
+        {0.0f, true, ui2::TextOverflow::None, 0.0f},          // no maximum
+        {50.0f, true, ui2::TextOverflow::None, 0.0f},         // nothing left for the label
     };
     for (const Case& k : cases) {
         TabBarConfig c;
@@ -216,7 +216,7 @@ TEST_F(TabBarTest, LabelLimitHoldsAcrossActivations) {
         ctx.update_layout();
         for (int i = 0; i < 2; ++i) {
             const ui2::LabelTrait& l = ctx.trait<ui2::LabelTrait>(ui2::tab_bar_label_id(ctx, bar, i));
-            EXPECT_EQ(l.overflow, 1) << active << " " << i;
+            EXPECT_EQ(l.overflow, ui2::TextOverflow::Ellipsis) << active << " " << i;
             EXPECT_FLOAT_EQ(l.max_width, 66.0f) << active << " " << i;
         }
     }

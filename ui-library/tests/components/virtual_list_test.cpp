@@ -125,7 +125,7 @@ TEST_F(VirtualListFixture, BadConfigurationsAreLoggedAndSurvived) {
     refused.update(0.016f);
     EXPECT_TRUE(refused.pool().empty());
 
-    list->scroll_to_index(7, ui2::Nearest);
+    list->scroll_to_index(7, ui2::ScrollAlign::Nearest);
     EXPECT_TRUE(log.has(2, "VirtualList::scroll_to_index: index 7 out of range [0, 5)"));
 }
 
@@ -146,26 +146,26 @@ TEST_F(VirtualListFixture, ScrollToIndexAlignments) {
     struct Case {
         float from;
         int index;
-        int align;
+        ui2::ScrollAlign align;
         float to;
     };
     const Case cases[] = {
-        {0.0f, 5, ui2::Nearest, 0.0f},       // already visible
-        {0.0f, 20, ui2::Nearest, 220.0f},    // bottom edge meets the view's bottom
-        {300.0f, 5, ui2::Nearest, 100.0f},   // above: its top at the view's top
-        {0.0f, 20, ui2::Start, 400.0f},
-        {0.0f, 20, ui2::Center, 310.0f},
-        {0.0f, 20, 3, 0.0f},                 // unknown alignment
-        {0.0f, 99, ui2::Start, 1800.0f},     // clamped to the maximum
-        {400.3f, 20, ui2::Start, 400.3f},    // within half a pixel
+        {0.0f, 5, ui2::ScrollAlign::Nearest, 0.0f},             // already visible
+        {0.0f, 20, ui2::ScrollAlign::Nearest, 220.0f},          // bottom edge meets the view's bottom
+        {300.0f, 5, ui2::ScrollAlign::Nearest, 100.0f},         // above: its top at the view's top
+        {0.0f, 20, ui2::ScrollAlign::Start, 400.0f},
+        {0.0f, 20, ui2::ScrollAlign::Center, 310.0f},
+        {0.0f, 20, static_cast<ui2::ScrollAlign>(3), 0.0f},     // unknown alignment
+        {0.0f, 99, ui2::ScrollAlign::Start, 1800.0f},           // clamped to the maximum
+        {400.3f, 20, ui2::ScrollAlign::Start, 400.3f},          // within half a pixel
     };
     for (const Case& k : cases) {
         scroll_to(k.from);
         frame();
         list->scroll_to_index(k.index, k.align);
-        EXPECT_FLOAT_EQ(scroll_y(), k.to) << "index " << k.index << " align " << k.align;
+        EXPECT_FLOAT_EQ(scroll_y(), k.to) << "index " << k.index << " align " << static_cast<int>(k.align);
         frame();
-        if (k.align != 3) {
+        if (k.align != static_cast<ui2::ScrollAlign>(3)) {
             EXPECT_NE(list->element_for_index(k.index), 0u);
         }
     }
@@ -196,10 +196,10 @@ protected:
         });
         list->set_measure_func([this](int i, ui2::Element& row, float) {
             ++measured;
-            if (not_ready) return MeasureResult{ui2::NotReady, 0.0f};
-            if (answer) return MeasureResult{ui2::Ready, *answer};
+            if (not_ready) return MeasureResult{ui2::MeasureStatus::NotReady, 0.0f};
+            if (answer) return MeasureResult{ui2::MeasureStatus::Ready, *answer};
             (void)i;
-            return MeasureResult{ui2::Ready, row.computed_size.y};
+            return MeasureResult{ui2::MeasureStatus::Ready, row.computed_size.y};
         });
         return *list;
     }

@@ -11,6 +11,7 @@ using ui2_test::LogCapture;
 
 namespace {
 
+using ui2::AnchorSide;
 using ui2::ElementId;
 
 const glm::vec2 kViewport{800.0f, 600.0f};
@@ -19,25 +20,26 @@ TEST(PlaceAnchored, SidesFlipsAndClamps) {
     struct Case {
         const char* name;
         glm::vec2 tp, ts, ss;
-        int side;
+        AnchorSide side;
         glm::vec2 align;
         float gap;
-        int want_side;
+        AnchorSide want_side;
         glm::vec2 want_pos;
     };
+    using enum AnchorSide;
     const Case cases[] = {
-        {"below centred", {200, 100}, {100, 30}, {60, 20}, 2, {0.5f, 0.5f}, 4, 2, {220, 134}},
-        {"side 0 is below", {200, 100}, {100, 30}, {60, 20}, 0, {0.5f, 0.5f}, 4, 2, {220, 134}},
-        {"above", {200, 100}, {100, 30}, {60, 20}, 1, {0.0f, 0.0f}, 4, 1, {200, 76}},
-        {"below flips above", {200, 570}, {100, 20}, {60, 20}, 2, {0, 0}, 4, 1, {200, 546}},
-        {"above flips below", {200, 5}, {100, 20}, {60, 20}, 1, {0, 0}, 4, 2, {200, 29}},
-        {"left", {300, 100}, {50, 50}, {40, 20}, 3, {0, 0.5f}, 2, 3, {258, 115}},
-        {"left flips right", {10, 100}, {50, 50}, {40, 20}, 3, {0, 0}, 2, 4, {62, 100}},
-        {"right flips left", {740, 100}, {50, 50}, {40, 20}, 4, {0, 0}, 2, 3, {698, 100}},
-        {"wider than viewport", {100, 100}, {50, 50}, {900, 20}, 2, {0.5f, 0}, 0, 2, {0, 150}},
-        // Unknown sides get a defined placement: that of side 2.
-        {"side 7", {200, 100}, {100, 30}, {60, 20}, 7, {0.5f, 0.5f}, 4, 2, {220, 134}},
-        {"side -1", {200, 570}, {100, 20}, {60, 20}, -1, {0, 0}, 4, 1, {200, 546}},
+        {"below centred", {200, 100}, {100, 30}, {60, 20}, Below, {0.5f, 0.5f}, 4, Below, {220, 134}},
+        {"unset is below", {200, 100}, {100, 30}, {60, 20}, Unset, {0.5f, 0.5f}, 4, Below, {220, 134}},
+        {"above", {200, 100}, {100, 30}, {60, 20}, Above, {0.0f, 0.0f}, 4, Above, {200, 76}},
+        {"below flips above", {200, 570}, {100, 20}, {60, 20}, Below, {0, 0}, 4, Above, {200, 546}},
+        {"above flips below", {200, 5}, {100, 20}, {60, 20}, Above, {0, 0}, 4, Below, {200, 29}},
+        {"left", {300, 100}, {50, 50}, {40, 20}, Left, {0, 0.5f}, 2, Left, {258, 115}},
+        {"left flips right", {10, 100}, {50, 50}, {40, 20}, Left, {0, 0}, 2, Right, {62, 100}},
+        {"right flips left", {740, 100}, {50, 50}, {40, 20}, Right, {0, 0}, 2, Left, {698, 100}},
+        {"wider than viewport", {100, 100}, {50, 50}, {900, 20}, Below, {0.5f, 0}, 0, Below, {0, 150}},
+        // Unknown sides get a defined placement: that of Below.
+        {"side 7", {200, 100}, {100, 30}, {60, 20}, static_cast<AnchorSide>(7), {0.5f, 0.5f}, 4, Below, {220, 134}},
+        {"side -1", {200, 570}, {100, 20}, {60, 20}, static_cast<AnchorSide>(-1), {0, 0}, 4, Above, {200, 546}},
     };
     for (const Case& c : cases) {
         const auto p = ui2::place_anchored(c.tp, c.ts, c.ss, kViewport, c.side, c.align, c.gap, {0, 0});
@@ -61,8 +63,8 @@ TEST(PlaceAnchored, TailKeepsClearOfCorners) {
         {300, 0.0f, 27, 13.5f}, // narrower than 28: centred
     };
     for (const Case& c : cases) {
-        const auto p = ui2::place_anchored({c.target_x, 100}, {0, 10}, {c.satellite_w, 20}, kViewport, 2,
-                                           {c.align, 0}, 0, {8.0f, 12.0f});
+        const auto p = ui2::place_anchored({c.target_x, 100}, {0, 10}, {c.satellite_w, 20}, kViewport,
+                                           AnchorSide::Below, {c.align, 0}, 0, {8.0f, 12.0f});
         EXPECT_FLOAT_EQ(p.tail_offset, c.want) << c.target_x << " " << c.align;
     }
 }
@@ -82,7 +84,7 @@ protected:
     void anchor(ElementId to) {
         ui2::AnchorToElementTrait a;
         a.target = to;
-        a.side = 2;
+        a.side = AnchorSide::Below;
         a.gap = 4;
         a.align = {0.5f, 0.5f};
         a.tail_size = {12, 6};
@@ -103,7 +105,7 @@ TEST_F(AnchorUpdate, PlacesAndMovesTheSubtree) {
     EXPECT_FALSE(ctx.update_anchors());  // nothing moved the second time
     const auto tail = ctx.anchor_tail_point(satellite);
     ASSERT_TRUE(tail);
-    EXPECT_EQ(tail->side, 2);
+    EXPECT_EQ(tail->side, AnchorSide::Below);
     EXPECT_EQ(tail->point, glm::vec2(250, 134));
     EXPECT_EQ(tail->direction, glm::vec2(0, -1));
     EXPECT_EQ(tail->tail_width, 12.0f);
@@ -145,10 +147,12 @@ TEST(ShiftSubtree, SkipsOverlaysAndOwnBars) {
     over.overlay = true;
     const ElementId overlay = ctx.create(std::move(over), box);
     const ElementId own_bar = ctx.create("bar", box);
-    ctx.set_trait(own_bar, ui2::ScrollbarTrait{1, box, {10, 10, 6, 100}, {10, 10, 6, 20}, true});
+    ctx.set_trait(own_bar,
+                  ui2::ScrollbarTrait{ui2::ScrollbarAxis::Vertical, box, {10, 10, 6, 100}, {10, 10, 6, 20}, true});
     const ElementId nested = ctx.create("nested", content);
     const ElementId nested_bar = ctx.create("nbar", nested);
-    ctx.set_trait(nested_bar, ui2::ScrollbarTrait{1, nested, {5, 5, 6, 50}, {5, 5, 6, 20}, true});
+    ctx.set_trait(nested_bar,
+                  ui2::ScrollbarTrait{ui2::ScrollbarAxis::Vertical, nested, {5, 5, 6, 50}, {5, 5, 6, 20}, true});
     ctx.shift_subtree_positions(ctx.index_of(box), {0, -30}, box, 0);
     EXPECT_EQ(ctx.find_element(box)->computed_position, glm::vec2(0, 0));
     EXPECT_EQ(ctx.find_element(content)->computed_position, glm::vec2(0, -30));

@@ -134,7 +134,7 @@ protected:
         satellite = ctx.create("sat", 0);
         ui2::AnchorToElementTrait anchor;
         anchor.target = leaf;
-        anchor.side = 2;
+        anchor.side = ui2::AnchorSide::Below;
         anchor.align = {0.5f, 0.5f};
         ctx.set_trait(satellite, std::move(anchor));
         ctx.find_element(satellite)->computed_size = {10.0f, 10.0f};

@@ -176,14 +176,18 @@ TEST_F(ElementBuilderTest, LabelChecks) {
         EXPECT_TRUE(r.label->text.empty());
     }
     struct Case {
-        uint8_t overflow;
+        ui2::TextOverflow overflow;
         uint8_t width_mode;
         float max_width;
         bool error;
     };
-    const Case cases[] = {{2, ui2::Size::Fit, 0.0f, true},   {1, ui2::Size::Fit, -1.0f, true},
-                          {2, ui2::Size::Fit, 120.0f, false}, {2, ui2::Size::Fixed, 0.0f, false},
-                          {0, ui2::Size::Fit, 0.0f, false},   {3, ui2::Size::Fit, 0.0f, false}};
+    using ui2::TextOverflow;
+    const Case cases[] = {{TextOverflow::MiddleEllipsis, ui2::Size::Fit, 0.0f, true},
+                          {TextOverflow::Ellipsis, ui2::Size::Fit, -1.0f, true},
+                          {TextOverflow::MiddleEllipsis, ui2::Size::Fit, 120.0f, false},
+                          {TextOverflow::MiddleEllipsis, ui2::Size::Fixed, 0.0f, false},
+                          {TextOverflow::None, ui2::Size::Fit, 0.0f, false},
+                          {static_cast<TextOverflow>(3), ui2::Size::Fit, 0.0f, false}};
     for (const Case& c : cases) {
         log.clear();
         ElementBuilder b;
@@ -203,7 +207,7 @@ TEST_F(ElementBuilderTest, TailDrawsOnlyValidCells) {
     ASSERT_TRUE(b.anchor_ && b.anchor_->tail);
     EXPECT_EQ(b.anchor_->tail_size, glm::vec2(12.0f, 6.0f));
     auto cell = b.anchor_->tail;
-    EXPECT_EQ(cell->side, 2);
+    EXPECT_EQ(cell->side, ui2::AnchorSide::Below);
     EXPECT_FALSE(cell->valid);
     b.tail(12.0f, 6.0f, glm::vec4(1.0f));  // a second call replaces the cell
     EXPECT_EQ(log.count_containing("tail() overrides"), 2u);
@@ -221,21 +225,21 @@ TEST_F(ElementBuilderTest, TailTriangleBySide) {
     cell.size = {40.0f, 30.0f};
     cell.tail_offset = 8.0f;
     struct Case {
-        int side;
+        ui2::AnchorSide side;
         glm::vec2 a, b, tip;
     };
     const Case cases[] = {
-        {1, {20.0f, 50.0f}, {16.0f, 50.0f}, {18.0f, 53.0f}},
-        {2, {16.0f, 20.0f}, {20.0f, 20.0f}, {18.0f, 17.0f}},
-        {3, {50.0f, 26.0f}, {50.0f, 30.0f}, {53.0f, 28.0f}},
-        {4, {10.0f, 30.0f}, {10.0f, 26.0f}, {7.0f, 28.0f}},
+        {ui2::AnchorSide::Above, {20.0f, 50.0f}, {16.0f, 50.0f}, {18.0f, 53.0f}},
+        {ui2::AnchorSide::Below, {16.0f, 20.0f}, {20.0f, 20.0f}, {18.0f, 17.0f}},
+        {ui2::AnchorSide::Left, {50.0f, 26.0f}, {50.0f, 30.0f}, {53.0f, 28.0f}},
+        {ui2::AnchorSide::Right, {10.0f, 30.0f}, {10.0f, 26.0f}, {7.0f, 28.0f}},
     };
     for (const Case& c : cases) {
         cell.side = c.side;
         const auto t = ui2::anchor_tail_triangle(cell, 4.0f, 3.0f);
-        EXPECT_EQ(t[0], c.a) << c.side;
-        EXPECT_EQ(t[1], c.b) << c.side;
-        EXPECT_EQ(t[2], c.tip) << c.side;
+        EXPECT_EQ(t[0], c.a) << static_cast<int>(c.side);
+        EXPECT_EQ(t[1], c.b) << static_cast<int>(c.side);
+        EXPECT_EQ(t[2], c.tip) << static_cast<int>(c.side);
     }
 }
 

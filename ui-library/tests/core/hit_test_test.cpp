@@ -63,7 +63,7 @@ TEST_F(HitTest, ScrollContentBoxSparesItsBars) {
     ctx.set_trait(scroller, ui2::ScrollTrait{});
     const ElementId content = box("content", scroller, {0, 0, 100, 100}, 1);
     const ElementId bar = box("bar", scroller, {92, 0, 8, 100}, 2);
-    ctx.set_trait(bar, ui2::ScrollbarTrait{1, scroller, {}, {}, true});
+    ctx.set_trait(bar, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Vertical, scroller, {}, {}, true});
     EXPECT_EQ(top({5, 50}), scroller);  // over the padding: the content is clipped
     EXPECT_EQ(top({50, 50}), content);
     EXPECT_EQ(top({95, 50}), bar);

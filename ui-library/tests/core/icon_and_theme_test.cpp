@@ -16,7 +16,7 @@ public:
     ui2::IconImage icon_image(uint32_t id, int pixel_size) override {
         requests.push_back({id, pixel_size});
         ui2::IconImage image;
-        image.state = 1;
+        image.state = ui2::IconState::Image;
         image.size = static_cast<float>(pixel_size);
         image.tint = {0.5f, 0.5f, 0.5f, 0.5f};
         return image;
@@ -26,10 +26,10 @@ public:
 
 TEST(ResolveIconImage, WithoutProviderTheFallbackIsKept) {
     ui2::IconImage fallback;
-    fallback.state = 2;
+    fallback.state = ui2::IconState::AtlasRegion;
     fallback.tint = {0.1f, 0.2f, 0.3f, 0.4f};
     const ui2::IconImage got = ui2::resolve_icon_image(nullptr, 3, {16, 16}, {1, 0, 0, 1}, fallback);
-    EXPECT_EQ(got.state, 2);
+    EXPECT_EQ(got.state, ui2::IconState::AtlasRegion);
     EXPECT_EQ(got.tint, fallback.tint);
 }
 
@@ -46,7 +46,7 @@ TEST(ResolveIconImage, AsksAtTheSmallerSideAndReplacesTheTint) {
         EXPECT_EQ(icons.requests[0].first, 9u);
         EXPECT_EQ(icons.requests[0].second, c.pixels) << c.size.x << "x" << c.size.y;
         EXPECT_EQ(got.tint, tint);
-        EXPECT_EQ(got.state, 1);
+        EXPECT_EQ(got.state, ui2::IconState::Image);
     }
 }
 

@@ -109,8 +109,8 @@ TEST_F(TraitAccess, ScrollbarDestroyedFirstUnlinks) {
     scroll.v_scrollbar = bar_v;
     scroll.h_scrollbar = bar_h;
     ctx.set_trait(box, std::move(scroll));
-    ctx.set_trait(bar_v, ui2::ScrollbarTrait{1, box, {}, {}, true});
-    ctx.set_trait(bar_h, ui2::ScrollbarTrait{0, box, {}, {}, true});
+    ctx.set_trait(bar_v, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Vertical, box, {}, {}, true});
+    ctx.set_trait(bar_h, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Horizontal, box, {}, {}, true});
     ctx.destroy(bar_h);
     EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).h_scrollbar, 0u);
     EXPECT_EQ(ctx.trait<ui2::ScrollTrait>(box).v_scrollbar, bar_v);

@@ -22,7 +22,8 @@ public:
     uint32_t find_icon(std::string_view) override { return 1; }
     ui2::IconImage icon_image(uint32_t id, int pixel_size) override {
         requests.emplace_back(id, pixel_size);
-        return ui2::IconImage{1, static_cast<float>(pixel_size), ui2::TextureHandle{5, 1}, {0, 0, 0.5f, 0.5f}};
+        return ui2::IconImage{
+            ui2::IconState::Image, static_cast<float>(pixel_size), ui2::TextureHandle{5, 1}, {0, 0, 0.5f, 0.5f}};
     }
     std::vector<std::pair<uint32_t, int>> requests;
 };

@@ -106,7 +106,7 @@ TEST(LabelStyleKey, WrapSettingsAndFontsChangeTheKey) {
     const uint64_t h = ui2::label_text_hash("x");
     ui2::LabelTextRequest b = a;
     b.wraps = true;
-    b.wrap_mode = 1;
+    b.wrap_mode = ui2::TextOverflow::Ellipsis;
     b.wrap_width = 100.4f;
     ui2::LabelTextRequest c = b;
     c.wrap_width = 99.6f;  // rounds to the same width

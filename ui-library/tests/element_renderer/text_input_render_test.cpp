@@ -317,7 +317,7 @@ TEST_F(TextInputRenderTest, ForegroundSpansOfAMaskedInputMoveToTheMaskGlyphs) {
 }
 
 TEST_F(TextInputRenderTest, ToggleLabelWrapsOnlyWhenAsked) {
-    for (const uint8_t wrap : {uint8_t{0}, uint8_t{1}}) {
+    for (const ui2::TextOverflow wrap : {ui2::TextOverflow::None, ui2::TextOverflow::Ellipsis}) {
         ctx.clear();
         ui2::Element e;
         e.computed_position = {0, 0};
@@ -334,7 +334,7 @@ TEST_F(TextInputRenderTest, ToggleLabelWrapsOnlyWhenAsked) {
         frame();
         std::set<float> rows;
         for (const auto& q : all("draw_textured_quad")) rows.insert(std::round(q.args[2]));
-        if (wrap == 0)
+        if (wrap == ui2::TextOverflow::None)
             EXPECT_EQ(rows.size(), 1u);
         else
             EXPECT_GE(rows.size(), 2u);
@@ -437,7 +437,7 @@ TEST_F(TextInputRenderTest, InputWithoutLabelUsesTheThemeFontAtSixteenPixels) {
 namespace {
 
 TEST_F(TextInputRenderTest, LabelHighlightsAreFilledBehindTheirOwnLabelOnly) {
-    const auto make_label = [&](uint8_t overflow) {
+    const auto make_label = [&](ui2::TextOverflow overflow) {
         ui2::Element e;
         e.name = "label";
         e.computed_size = {100, 20};
@@ -449,8 +449,8 @@ TEST_F(TextInputRenderTest, LabelHighlightsAreFilledBehindTheirOwnLabelOnly) {
         ctx.set_trait<ui2::LabelTrait>(id, std::move(l));
         return id;
     };
-    const ElementId plain = make_label(0);
-    const ElementId wrapped = make_label(1);
+    const ElementId plain = make_label(ui2::TextOverflow::None);
+    const ElementId wrapped = make_label(ui2::TextOverflow::Ellipsis);
     ui2::TextSelectionView view;
     view.label_highlights = {{plain, 1, 2, 30, 16, {0, 0, 1, 0.5f}},
                              {wrapped, 1, 2, 30, 16, {0, 0, 1, 0.5f}},

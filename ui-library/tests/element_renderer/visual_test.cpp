@@ -136,7 +136,7 @@ TEST_F(VisualTest, MaterialsGetParameterAndBuiltInUniforms) {
         EXPECT_EQ(backend.uniforms[0].name, "u_time");
         EXPECT_EQ(backend.uniform("u_time")->value[0], 2.5f);
         EXPECT_EQ(backend.uniform("tint")->value[0], 0.9f);
-        EXPECT_EQ(backend.uniform("u_resolution")->type, 2);
+        EXPECT_EQ(backend.uniform("u_resolution")->type, ui2::UniformType::Vec2);
         EXPECT_EQ(backend.uniform("u_hover")->value[0], c.hover);
         EXPECT_EQ(backend.uniform("u_pressed")->value[0], c.pressed);
     }

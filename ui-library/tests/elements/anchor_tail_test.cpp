@@ -12,7 +12,7 @@ namespace {
 using namespace ui2;
 using ui2_elements_test::make_box;
 
-ElementId make_satellite(UIContext& ctx, const char* name, ElementId target, int32_t side, glm::vec2 size) {
+ElementId make_satellite(UIContext& ctx, const char* name, ElementId target, AnchorSide side, glm::vec2 size) {
     const ElementId id = make_box(ctx, name, 0, {0, 0}, size);
     AnchorToElementTrait a;
     a.target = target;
@@ -27,7 +27,7 @@ ElementId make_satellite(UIContext& ctx, const char* name, ElementId target, int
 
 TEST(AnchorTail, PointDirectionAndTrianglePerSide) {
     struct Case {
-        int32_t side;
+        AnchorSide side;
         glm::vec2 point;
         glm::vec2 direction;
         glm::vec2 base0, base1, tip;
@@ -35,29 +35,29 @@ TEST(AnchorTail, PointDirectionAndTrianglePerSide) {
     // Satellite at (10, 20), 60 x 30, tail centre 25 along the facing edge;
     // tail 12 wide and 6 long.
     const Case cases[] = {
-        {1, {35, 50}, {0, 1}, {41, 50}, {29, 50}, {35, 56}},
-        {2, {35, 20}, {0, -1}, {29, 20}, {41, 20}, {35, 14}},
-        {3, {70, 45}, {1, 0}, {70, 39}, {70, 51}, {76, 45}},
-        {4, {10, 45}, {-1, 0}, {10, 51}, {10, 39}, {4, 45}},
+        {AnchorSide::Above, {35, 50}, {0, 1}, {41, 50}, {29, 50}, {35, 56}},
+        {AnchorSide::Below, {35, 20}, {0, -1}, {29, 20}, {41, 20}, {35, 14}},
+        {AnchorSide::Left, {70, 45}, {1, 0}, {70, 39}, {70, 51}, {76, 45}},
+        {AnchorSide::Right, {10, 45}, {-1, 0}, {10, 51}, {10, 39}, {4, 45}},
     };
     for (const Case& c : cases) {
         UIContext ctx;
         const ElementId target = make_box(ctx, "target", 0, {300, 300}, {10, 10});
-        const ElementId sat = make_satellite(ctx, "sat", target, 2, {60, 30});
+        const ElementId sat = make_satellite(ctx, "sat", target, AnchorSide::Below, {60, 30});
         AnchorTailCell& cell = *ctx.trait<AnchorToElementTrait>(sat).tail;
         cell = AnchorTailCell{c.side, {10, 20}, {60, 30}, 25, true};
 
         const auto tail = ctx.anchor_tail_point(sat);
-        ASSERT_TRUE(tail.has_value()) << c.side;
+        ASSERT_TRUE(tail.has_value()) << static_cast<int>(c.side);
         EXPECT_EQ(tail->side, c.side);
-        EXPECT_EQ(tail->point, c.point) << c.side;
-        EXPECT_EQ(tail->direction, c.direction) << c.side;
+        EXPECT_EQ(tail->point, c.point) << static_cast<int>(c.side);
+        EXPECT_EQ(tail->direction, c.direction) << static_cast<int>(c.side);
         EXPECT_FLOAT_EQ(tail->tail_width, 12);
 
         const auto tri = anchor_tail_triangle(cell, 12, 6);
-        EXPECT_EQ(tri[0], c.base0) << c.side;
-        EXPECT_EQ(tri[1], c.base1) << c.side;
-        EXPECT_EQ(tri[2], c.tip) << c.side;
+        EXPECT_EQ(tri[0], c.base0) << static_cast<int>(c.side);
+        EXPECT_EQ(tri[1], c.base1) << static_cast<int>(c.side);
+        EXPECT_EQ(tri[2], c.tip) << static_cast<int>(c.side);
 
         cell.valid = false;
         EXPECT_FALSE(ctx.anchor_tail_point(sat).has_value());
@@ -68,7 +68,7 @@ TEST(AnchorTail, NoPointWithoutRecordOrCell) {
     UIContext ctx;
     const ElementId plain = ctx.create("plain", 0);
     EXPECT_FALSE(ctx.anchor_tail_point(plain).has_value());
-    const ElementId sat = make_satellite(ctx, "sat", plain, 2, {10, 10});
+    const ElementId sat = make_satellite(ctx, "sat", plain, AnchorSide::Below, {10, 10});
     ctx.trait<AnchorToElementTrait>(sat).tail.reset();
     EXPECT_FALSE(ctx.anchor_tail_point(sat).has_value());
     EXPECT_FALSE(ctx.anchor_tail_point(4711).has_value());
@@ -85,7 +85,7 @@ TEST(AnchorUpdates, ChainsSettleInStorageOrder) {
         auto anchor = [&](ElementId id, ElementId to) {
             AnchorToElementTrait a;
             a.target = to;
-            a.side = 2;
+            a.side = AnchorSide::Below;
             a.align = {0.5f, 0.0f};
             a.gap = to == target ? 4.0f : 0.0f;
             ctx.set_trait<AnchorToElementTrait>(id, std::move(a));
@@ -112,13 +112,14 @@ TEST(AnchorUpdates, ChainsSettleInStorageOrder) {
 }
 
 TEST(AnchorUpdates, UnknownSidesArePlacedBelow) {
-    for (int32_t side : {-3, 5, 99}) {
+    for (const AnchorSide side :
+         {static_cast<AnchorSide>(-3), static_cast<AnchorSide>(5), static_cast<AnchorSide>(99)}) {
         UIContext ctx;
         const ElementId target = make_box(ctx, "target", 0, {200, 100}, {100, 20});
         const ElementId sat = make_satellite(ctx, "sat", target, side, {60, 20});
         ctx.update_anchors();
-        EXPECT_EQ(ctx.find_element(sat)->computed_position, glm::vec2(220, 124)) << side;
-        EXPECT_EQ(ctx.trait<AnchorToElementTrait>(sat).tail->side, 2) << side;
+        EXPECT_EQ(ctx.find_element(sat)->computed_position, glm::vec2(220, 124)) << static_cast<int>(side);
+        EXPECT_EQ(ctx.trait<AnchorToElementTrait>(sat).tail->side, AnchorSide::Below) << static_cast<int>(side);
     }
 }
 

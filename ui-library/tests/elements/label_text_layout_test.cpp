@@ -21,10 +21,11 @@ constexpr float kOneLine = 16.0f;
 constexpr float kAdvance = 19.2f;
 
 TEST(LabelRequest, WrapAndClampWidths) {
+    constexpr ui2::TextOverflow None = ui2::TextOverflow::None;
     struct Case {
         const char* name;
         uint8_t single_line;
-        uint8_t overflow;
+        ui2::TextOverflow overflow;
         int32_t ellipsis_lines;
         float max_width;
         uint8_t mode;
@@ -33,14 +34,14 @@ TEST(LabelRequest, WrapAndClampWidths) {
         bool clamp;
     };
     const Case cases[] = {
-        {"fill wraps at the available width", 0, 0, 0, 0, Size::Fill, 200.0f, 200, false},
-        {"fit ignores the available width", 0, 0, 0, 0, Size::Fit, 200.0f, 0, false},
-        {"fit with a max width wraps and clamps", 0, 0, 0, 80, Size::Fit, 200.0f, 80, true},
-        {"fill with a max width wraps there", 0, 0, 0, 80, Size::Fill, 200.0f, 80, false},
-        {"single line never wraps", 1, 0, 0, 80, Size::Fit, 200.0f, 0, true},
-        {"ellipsis without a line limit", 0, 1, 0, 0, Size::Fill, 200.0f, 0, false},
-        {"ellipsis with a line limit", 0, 2, 3, 0, Size::Fill, 200.0f, 200, false},
-        {"no available width", 0, 0, 0, 0, Size::Flex, std::nullopt, 0, false},
+        {"fill wraps at the available width", 0, None, 0, 0, Size::Fill, 200.0f, 200, false},
+        {"fit ignores the available width", 0, None, 0, 0, Size::Fit, 200.0f, 0, false},
+        {"fit with a max width wraps and clamps", 0, None, 0, 80, Size::Fit, 200.0f, 80, true},
+        {"fill with a max width wraps there", 0, None, 0, 80, Size::Fill, 200.0f, 80, false},
+        {"single line never wraps", 1, None, 0, 80, Size::Fit, 200.0f, 0, true},
+        {"ellipsis without a line limit", 0, ui2::TextOverflow::Ellipsis, 0, 0, Size::Fill, 200.0f, 0, false},
+        {"ellipsis with a line limit", 0, ui2::TextOverflow::MiddleEllipsis, 3, 0, Size::Fill, 200.0f, 200, false},
+        {"no available width", 0, None, 0, 0, Size::Flex, std::nullopt, 0, false},
     };
     for (const Case& c : cases) {
         LabelTrait label;
@@ -109,7 +110,7 @@ TEST(LabelMeasure, SizesFollowTheRules) {
     LabelTrait single_capped = capped;
     single_capped.single_line = 1;
     LabelTrait three_lines;
-    three_lines.overflow = 1;
+    three_lines.overflow = ui2::TextOverflow::Ellipsis;
     three_lines.ellipsis_lines = 3;
     const Case cases[] = {
         {"fit without max width", plain, Size::Fit, 40, &ten, {80, kOneLine}},
@@ -136,7 +137,7 @@ TEST(LabelMeasure, SizesFollowTheRules) {
 TEST(LabelLayout, BlockHoldsEveryLineWhileMeasureCuts) {
     FixedMeasure m;
     LabelTrait label;
-    label.overflow = 1;
+    label.overflow = ui2::TextOverflow::Ellipsis;
     label.ellipsis_lines = 3;
     const std::string text(100, 'x');
     const TextBlockLayout b = layout_label({0, 0, 80, 500}, label, Size::Fill, text, m, test_font());

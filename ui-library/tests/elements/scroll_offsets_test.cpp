@@ -148,7 +148,7 @@ TEST_F(ScrollFixture, ScrollByMovesOnlyLiveScrollContainers) {
 TEST_F(ScrollFixture, OwnScrollbarsStayAndThumbsAreRefreshed) {
     const ElementId bar = make_box(ctx, "bar", box, {92, 0}, {8, 200});
     ScrollbarTrait b;
-    b.axis = 1;
+    b.axis = ui2::ScrollbarAxis::Vertical;
     b.container = box;
     b.thumb = {92, 0, 8, 40};
     ctx.set_trait<ScrollbarTrait>(bar, std::move(b));

@@ -25,7 +25,7 @@ struct PaneSetup {
 
 class SplitterFixture : public ::testing::Test {
 protected:
-    ElementId make_splitter(uint8_t direction, const std::vector<PaneSetup>& setups) {
+    ElementId make_splitter(LayoutDirection direction, const std::vector<PaneSetup>& setups) {
         split = ctx.create("split", 0);
         Element* e = ctx.find_element(split);
         e->trait_bits |= ElementFlag::LayoutContainer;
@@ -35,7 +35,7 @@ protected:
         for (const PaneSetup& s : setups) {
             const ElementId id = ctx.create("pane" + std::to_string(panes.size()), split);
             Element* p = ctx.find_element(id);
-            const bool vertical = direction == 1;
+            const bool vertical = direction == LayoutDirection::Vertical;
             (vertical ? p->computed_size.y : p->computed_size.x) = s.size;
             (vertical ? p->height : p->width) = Size{1.0f, s.mode};
             (vertical ? p->min_height : p->min_width) = 10.0f;
@@ -57,18 +57,22 @@ protected:
 TEST_F(SplitterFixture, SnapshotPinsPanesAndPicksTheAbsorber) {
     struct Case {
         const char* name;
-        uint8_t direction;
+        LayoutDirection direction;
         std::vector<PaneSetup> panes;
         std::vector<int> pinned;  // indexes of panes with an override
         int absorber;             // index, -1 for none
     };
     const Case cases[] = {
-        {"column, last flex", 1, {{100, Size::Fixed}, {200, Size::Fixed}, {300, Size::Flex}}, {0, 1, 2}, 2},
-        {"row, first flex", 0, {{100, Size::Flex}, {200, Size::Fit}}, {0, 1}, 0},
-        {"two flex panes", 1, {{100, Size::Flex}, {200, Size::Flex}}, {0, 1}, -1},
-        {"one pane alone", 1, {{100, Size::Flex}}, {0}, -1},
+        {"column, last flex",
+         LayoutDirection::Vertical,
+         {{100, Size::Fixed}, {200, Size::Fixed}, {300, Size::Flex}},
+         {0, 1, 2},
+         2},
+        {"row, first flex", LayoutDirection::Horizontal, {{100, Size::Flex}, {200, Size::Fit}}, {0, 1}, 0},
+        {"two flex panes", LayoutDirection::Vertical, {{100, Size::Flex}, {200, Size::Flex}}, {0, 1}, -1},
+        {"one pane alone", LayoutDirection::Vertical, {{100, Size::Flex}}, {0}, -1},
         {"skipped children",
-         1,
+         LayoutDirection::Vertical,
          {{100, Size::Fixed},
           {50, Size::Flex, false},
           {60, Size::Flex, true, true},
@@ -94,7 +98,7 @@ TEST_F(SplitterFixture, SnapshotPinsPanesAndPicksTheAbsorber) {
 }
 
 TEST_F(SplitterFixture, LimitsAreRecordedOnce) {
-    make_splitter(1, {{100, Size::Fixed, true, false, false, 400}, {200, Size::Flex}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed, true, false, false, 400}, {200, Size::Flex}});
     snapshot_pane_sizes(ctx, split);
     EXPECT_EQ(trait().pane_limits.at(panes[0]), std::make_pair(10.0f, 400.0f));
     EXPECT_EQ(trait().pane_limits.at(panes[1]), std::make_pair(10.0f, kUnlimitedPaneSize));
@@ -107,7 +111,7 @@ TEST_F(SplitterFixture, LimitsAreRecordedOnce) {
 }
 
 TEST_F(SplitterFixture, SnapshotNeedsALayoutContainer) {
-    make_splitter(1, {{100, Size::Fixed}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed}});
     ctx.find_element(split)->trait_bits &= ~ElementFlag::LayoutContainer;
     snapshot_pane_sizes(ctx, split);
     EXPECT_TRUE(trait().size_overrides.empty());
@@ -116,7 +120,7 @@ TEST_F(SplitterFixture, SnapshotNeedsALayoutContainer) {
 
 TEST_F(SplitterFixture, PinClearAndReset) {
     LogCapture log;
-    make_splitter(1, {{100, Size::Fixed}, {200, Size::Flex}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed}, {200, Size::Flex}});
     snapshot_pane_sizes(ctx, split);
     ctx.update_layout();
     ASSERT_FALSE(ctx.layout_pending());

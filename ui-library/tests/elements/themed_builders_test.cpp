@@ -64,9 +64,10 @@ TEST(ThemedBuilders, StacksBarsCaptionsAndIconButtons) {
     EXPECT_EQ(row.element.width, ui2::Size::fill());
     EXPECT_EQ(row.element.height, ui2::Size::fit());
     EXPECT_EQ(row.element.gap, 5.0f);
-    EXPECT_NE(row.element.direction, 1) << "a row is horizontal";
-    EXPECT_EQ(ui2::column_stack(0).element.direction, 1);
-    EXPECT_EQ(ui2::themed_panel(ctx, false).element.direction, 1) << "a panel stacks vertically";
+    EXPECT_NE(row.element.direction, ui2::LayoutDirection::Vertical) << "a row is horizontal";
+    EXPECT_EQ(ui2::column_stack(0).element.direction, ui2::LayoutDirection::Vertical);
+    EXPECT_EQ(ui2::themed_panel(ctx, false).element.direction, ui2::LayoutDirection::Vertical)
+        << "a panel stacks vertically";
     const ui2::ElementBuilder bar = ui2::color_bar({0, 1, 0, 1}, 3.0f);
     EXPECT_EQ(bar.element.height, ui2::Size::fixed(3.0f));
     const ui2::ElementBuilder caption = ui2::themed_caption(ctx, "note");
@@ -101,8 +102,8 @@ TEST(ThemedBuilders, ContainersTakeTheThemeGapOnlyForNegativeOrNaN) {
             const ui2::ElementBuilder column = ui2::column_container(ctx, c.given);
             EXPECT_EQ(row.element.gap, c.expected) << c.given << " own theme " << own_theme;
             EXPECT_EQ(column.element.gap, c.expected) << c.given << " own theme " << own_theme;
-            EXPECT_NE(row.element.direction, 1);
-            EXPECT_EQ(column.element.direction, 1);
+            EXPECT_NE(row.element.direction, ui2::LayoutDirection::Vertical);
+            EXPECT_EQ(column.element.direction, ui2::LayoutDirection::Vertical);
             EXPECT_TRUE(row.element.trait_bits & ui2::ElementFlag::LayoutContainer);
             EXPECT_EQ(column.element.width, ui2::Size::fill());
             EXPECT_EQ(column.element.height, ui2::Size::fit());

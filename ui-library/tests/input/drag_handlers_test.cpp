@@ -275,7 +275,7 @@ TEST_F(DragHandlersTest, EdgeUnderAShownScrollbarIsLeftToTheScrollbar) {
     const ElementId pane = box("pane", {100, 100}, {200, 100});
     ctx.set_trait<ui2::ResizableTrait>(pane, ui2::ResizableTrait{});
     const ElementId bar = box("bar", {196, 0}, {4, 100}, pane, 5);
-    ctx.set_trait<ui2::ScrollbarTrait>(bar, ui2::ScrollbarTrait{1, pane, {}, {}, true});
+    ctx.set_trait<ui2::ScrollbarTrait>(bar, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Vertical, pane, {}, {}, true});
     ctx.update_layout();
     ui2::ResizableInputHandler resize;
     EXPECT_FALSE(resize.try_begin(ctx, {298, 150}, kMouse));
@@ -388,10 +388,12 @@ TEST_F(ScrollbarHandlerTest, TextInputsScrollTheirOwnOffsetAndOthersRefuse) {
     in.max_scroll = {300, 0};
     ctx.set_trait<ui2::TextInputTrait>(input, std::move(in));
     const ElementId hbar = box("hbar", {0, 92}, {200, 8}, input);
-    ctx.set_trait<ui2::ScrollbarTrait>(hbar, ui2::ScrollbarTrait{0, input, {400, 192, 200, 8}, {400, 192, 50, 8}, true});
+    ctx.set_trait<ui2::ScrollbarTrait>(
+        hbar, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Horizontal, input, {400, 192, 200, 8}, {400, 192, 50, 8}, true});
     const ElementId plain = box("plain", {0, 0}, {10, 10});
     const ElementId stray = box("stray", {0, 0}, {10, 10}, plain);
-    ctx.set_trait<ui2::ScrollbarTrait>(stray, ui2::ScrollbarTrait{0, plain, {0, 0, 10, 10}, {0, 0, 5, 10}, true});
+    ctx.set_trait<ui2::ScrollbarTrait>(
+        stray, ui2::ScrollbarTrait{ui2::ScrollbarAxis::Horizontal, plain, {0, 0, 10, 10}, {0, 0, 5, 10}, true});
     ctx.update_layout();
 
     ui2::ScrollbarInputHandler drag;

@@ -45,7 +45,7 @@ TEST_F(Bookmarks, ScrollOffsetsMustBeFiniteAndPositive) {
 
 TEST_F(Bookmarks, PendingSelectionWinsUntilTaken) {
     select(1, 3, true);
-    remember_text_selection(ctx, TextEditState{input, 5, 5, true, 1});
+    remember_text_selection(ctx, TextEditState{input, 5, 5, true, ui2::SelectionGranularity::Word});
     auto taken = take_pending_text_selection(ctx, input);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->first.anchor, 1);
@@ -53,13 +53,14 @@ TEST_F(Bookmarks, PendingSelectionWinsUntilTaken) {
     EXPECT_TRUE(taken->second);
     EXPECT_FALSE(take_pending_text_selection(ctx, input));
 
-    remember_text_selection(ctx, TextEditState{input, 5, 6, true, 2});
+    remember_text_selection(ctx, TextEditState{input, 5, 6, true, ui2::SelectionGranularity::Line});
     const auto kept = text_selection_bookmark(ctx, input);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->caret, 6);
-    EXPECT_EQ(kept->selection_mode, 2);
+    EXPECT_EQ(kept->granularity, ui2::SelectionGranularity::Line);
 
-    remember_text_selection(ctx, TextEditState{input, 0, 0, false, 0});  // inactive: ignored
+    remember_text_selection(
+        ctx, TextEditState{input, 0, 0, false, ui2::SelectionGranularity::Character});  // inactive: ignored
     EXPECT_EQ(text_selection_bookmark(ctx, input)->caret, 6);
 
     select(2, 2);

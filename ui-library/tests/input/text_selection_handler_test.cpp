@@ -78,7 +78,7 @@ TEST_F(LabelSelectionTest, DoubleClickSelectsTheWordUnderThePointer) {
         handler.press_label(ctx, scope, id, c.offset, 2, layout(id));
         EXPECT_EQ(handler.cross.anchor, point(id, c.start)) << c.offset;
         EXPECT_EQ(handler.cross.focus, point(id, c.end)) << c.offset;
-        EXPECT_EQ(handler.cross.granularity, 1) << c.offset;
+        EXPECT_EQ(handler.cross.granularity, ui2::SelectionGranularity::Word) << c.offset;
         EXPECT_TRUE(handler.dragging);
     }
     // Nothing to select: the caret stays.
@@ -86,7 +86,7 @@ TEST_F(LabelSelectionTest, DoubleClickSelectsTheWordUnderThePointer) {
     handler.press_label(ctx, scope, blank, 0, 2, layout(blank));
     EXPECT_EQ(handler.cross.anchor, point(blank, 0));
     EXPECT_TRUE(handler.cross.collapsed());
-    EXPECT_EQ(handler.cross.granularity, 0);
+    EXPECT_EQ(handler.cross.granularity, ui2::SelectionGranularity::Character);
 }
 
 TEST_F(LabelSelectionTest, TripleClickSelectsTheLineWithoutItsLineFeed) {
@@ -97,7 +97,7 @@ TEST_F(LabelSelectionTest, TripleClickSelectsTheLineWithoutItsLineFeed) {
         handler.press_label(ctx, scope, id, 2, clicks, l);
         EXPECT_EQ(handler.cross.anchor, point(id, 0));
         EXPECT_EQ(handler.cross.focus, point(id, 10));
-        EXPECT_EQ(handler.cross.granularity, 2);
+        EXPECT_EQ(handler.cross.granularity, ui2::SelectionGranularity::Line);
     }
     handler.press_label(ctx, scope, id, 14, 3, l);
     EXPECT_EQ(handler.cross.anchor, point(id, 11));

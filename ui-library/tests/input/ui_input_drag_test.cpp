@@ -324,7 +324,7 @@ TEST_F(PointerText, APressInATextInputPutsTheCaretUnderThePointer) {
     click(over_input_byte(field, 2));
     EXPECT_EQ(edit.anchor, 0);
     EXPECT_EQ(edit.caret, 5);
-    EXPECT_EQ(edit.granularity, 1);
+    EXPECT_EQ(edit.granularity, ui2::SelectionGranularity::Word);
 
     // A triple click selects the line.
     click(over_input_byte(field, 2));

@@ -16,6 +16,8 @@
 namespace {
 
 using ui2_test::LogCapture;
+using layout_test::kColumn;
+using layout_test::kRow;
 using layout_test::Tree;
 using ui2::Element;
 using ui2::ElementId;
@@ -44,7 +46,7 @@ protected:
 };
 
 TEST_F(MeasuredTree, UnchangedSubtreeIsNotRevisited) {
-    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), 0, 0);
+    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
     t.add(row, "label", Size::fit(), Size::fit());
     const ElementId other = t.add(0, "other", px(10), px(10));
     sizes["label"] = {40, 12};
@@ -61,7 +63,7 @@ TEST_F(MeasuredTree, UnchangedSubtreeIsNotRevisited) {
 }
 
 TEST_F(MeasuredTree, ChangedLeafRemeasuresAndMovesSiblings) {
-    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), 0, 5);
+    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 5);
     const ElementId label = t.add(row, "label", Size::fit(), Size::fit());
     t.add(row, "after", px(10), px(10));
     sizes["label"] = {40, 12};
@@ -76,7 +78,7 @@ TEST_F(MeasuredTree, ChangedLeafRemeasuresAndMovesSiblings) {
 }
 
 TEST_F(MeasuredTree, FixedWidthChangeRelaysSiblings) {
-    const ElementId row = t.stack(0, "row", px(300), px(20), 0, 0);
+    const ElementId row = t.stack(0, "row", px(300), px(20), kRow, 0);
     const ElementId a = t.add(row, "a", px(50), px(20));
     t.add(row, "b", px(50), px(20));
     t.run();
@@ -87,7 +89,7 @@ TEST_F(MeasuredTree, FixedWidthChangeRelaysSiblings) {
 }
 
 TEST_F(MeasuredTree, FlexFitChildMeasuredWithItsShare) {
-    const ElementId row = t.stack(0, "row", px(300), Size::fit(), 0, 0);
+    const ElementId row = t.stack(0, "row", px(300), Size::fit(), kRow, 0);
     t.add(row, "fixed", px(100), px(20));
     t.add(row, "text", Size::flex(1), Size::fit());
     by_width["text"] = [](float w) { return glm::vec2(w, 6000.0f / w); };
@@ -98,7 +100,7 @@ TEST_F(MeasuredTree, FlexFitChildMeasuredWithItsShare) {
 }
 
 TEST_F(MeasuredTree, FillWidthLabelInColumnWrapsToColumnWidth) {
-    const ElementId col = t.stack(0, "col", px(120), Size::fit(), 1, 0, [](Element& e) {
+    const ElementId col = t.stack(0, "col", px(120), Size::fit(), kColumn, 0, [](Element& e) {
         e.padding = {10, 0, 10, 0};
     });
     t.add(col, "text", Size::fill(), Size::fit());
@@ -110,7 +112,7 @@ TEST_F(MeasuredTree, FillWidthLabelInColumnWrapsToColumnWidth) {
 }
 
 TEST_F(MeasuredTree, MeasureTraitGivesSizeForWidth) {
-    const ElementId col = t.stack(0, "col", px(100), Size::fit(), 1, 0);
+    const ElementId col = t.stack(0, "col", px(100), Size::fit(), kColumn, 0);
     const ElementId m = t.add(col, "m", Size::fill(), Size::fit());
     ui2::MeasureTrait trait;
     trait.measure = [](float w) { return glm::vec2(w, 3 * w); };
@@ -131,7 +133,7 @@ TEST_F(MeasuredTree, LeafResultIsBoundedByCallerOnly) {
 }
 
 TEST_F(MeasuredTree, EmptyStackAsksMeasureFunction) {
-    t.stack(0, "box", Size::fit(), Size::fit(), 0, 0, [](Element& e) { e.padding = glm::vec4(3); });
+    t.stack(0, "box", Size::fit(), Size::fit(), kRow, 0, [](Element& e) { e.padding = glm::vec4(3); });
     sizes["box"] = {10, 4};
     t.run();
     EXPECT_EQ(t.rect("box"), glm::vec4(0, 0, 16, 10));
@@ -153,7 +155,7 @@ TEST_F(MeasuredTree, SameKeyWithinOneRunMeasuresOnce) {
 }
 
 TEST_F(MeasuredTree, SingleContainerRunUsesImposedSize) {
-    const ElementId row = t.stack(0, "row", px(10), px(10), 0, 0, [](Element& e) { e.padding = glm::vec4(2); });
+    const ElementId row = t.stack(0, "row", px(10), px(10), kRow, 0, [](Element& e) { e.padding = glm::vec4(2); });
     t.add(row, "a", Size::flex(1), Size::fill());
     t.add(row, "b", Size::flex(1), Size::fill());
     t.run();
@@ -164,7 +166,7 @@ TEST_F(MeasuredTree, SingleContainerRunUsesImposedSize) {
 }
 
 TEST_F(MeasuredTree, FitRowMeasuresFixedWidthTextAtItsWidth) {
-    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), 0, 0);
+    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
     t.add(row, "text", px(50), Size::fit());
     by_width["text"] = [](float w) { return glm::vec2(w, 1000.0f / w); };
     t.run();
@@ -173,7 +175,7 @@ TEST_F(MeasuredTree, FitRowMeasuresFixedWidthTextAtItsWidth) {
 }
 
 TEST_F(MeasuredTree, ContainerZChangeReachesGrandchildren) {
-    const ElementId row = t.stack(0, "row", px(100), px(20), 0, 0);
+    const ElementId row = t.stack(0, "row", px(100), px(20), kRow, 0);
     const ElementId plain = t.add(row, "plain", px(10), px(10));
     t.add(plain, "leaf", px(5), px(5), [](Element& e) { e.z_order = 1; });
     t.run();
@@ -207,7 +209,7 @@ TEST(LayoutDepth, NestedMeasurementStopsAt64) {
     Tree t;
     ElementId parent = 0;
     for (int d = 0; d < 70; ++d) {
-        parent = t.stack(parent, "c" + std::to_string(d), Size::fit(), Size::fit(), 1, 0);
+        parent = t.stack(parent, "c" + std::to_string(d), Size::fit(), Size::fit(), kColumn, 0);
     }
     t.add(parent, "leaf", px(10), px(10));
     t.run();
@@ -232,14 +234,14 @@ const std::vector<WarnCase>& warn_cases() {
          "Size::Flex on non-stack element 'r', treating as 0", 1},
         {"flex_overflow",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(300), px(20), 0, 10);
+             const ElementId r = t.stack(0, "row", px(300), px(20), kRow, 10);
              t.add(r, "f", px(320), px(20));
              t.add(r, "x", Size::flex(1), px(20));
          },
          "Flex children overflow container 'row': fixed items consume 330px, container available 300px", 1},
         {"main_pivot",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(300), px(20), 0, 0);
+             const ElementId r = t.stack(0, "row", px(300), px(20), kRow, 0);
              t.add(r, "c", px(20), px(20), [](Element& e) { e.pivot = {0.5f, 0}; });
          },
          "Element 'c' has main-axis pivot in Stack container 'row' without stack_pivot_main — main-axis pivot "
@@ -247,7 +249,7 @@ const std::vector<WarnCase>& warn_cases() {
          1},
         {"fill_main_in_fit",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", Size::fit(), px(20), 0, 0);
+             const ElementId r = t.stack(0, "row", Size::fit(), px(20), kRow, 0);
              t.add(r, "c", Size::fill(), px(20));
          },
          "Size::Fill on main-axis of 'c' inside Fit-sized parent 'row' — circular (Fit must derive its size FROM "
@@ -256,32 +258,32 @@ const std::vector<WarnCase>& warn_cases() {
          1},
         {"fill_cross_in_fit_zero_content",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(100), Size::fit(), 0, 0);
+             const ElementId r = t.stack(0, "row", px(100), Size::fit(), kRow, 0);
              t.add(r, "c", px(10), Size::fill());
          },
          "Size::Fill on cross-axis of 'c' inside Fit-sized parent 'row' — size depends on siblings", 1},
         {"fill_cross_in_fit_with_sized_sibling",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(100), Size::fit(), 0, 0);
+             const ElementId r = t.stack(0, "row", px(100), Size::fit(), kRow, 0);
              t.add(r, "c", px(10), Size::fill());
              t.add(r, "d", px(10), px(10));
          },
          "Size::Fill on cross-axis", 0},
         {"flex_on_cross",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(100), px(20), 0, 0);
+             const ElementId r = t.stack(0, "row", px(100), px(20), kRow, 0);
              t.add(r, "c", px(10), Size::flex(1));
          },
          "Size::Flex invalid on cross-axis for 'c'", 1},
         {"flex_in_wrap",
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(100), px(100), 0, 0, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 0, [](Element& e) { e.wrap = true; });
              t.add(w, "c", Size::flex(1), px(10));
          },
          "Size::Flex invalid in wrap layout for 'c'; treating as 0", 1},
         {"flex_cross_in_wrap",
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(100), px(100), 0, 0, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 0, [](Element& e) { e.wrap = true; });
              t.add(w, "c", px(10), Size::flex(1));
          },
          "Size::Flex invalid on cross-axis (layout: wrap) for 'c' (use Size::fill() or Size::fixed()); falling "
@@ -289,21 +291,21 @@ const std::vector<WarnCase>& warn_cases() {
          1},
         {"flex_main_in_fit",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), 0, 0);
+             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
              t.add(r, "x", Size::flex(1), px(12), [](Element& e) { e.min_width = 10; });
          },
          "Size::Flex on main-axis of 'x' inside Fit-sized parent 'row' — flex child gets min-clamped size (10)", 1},
         {"flex_wrap_in_fit",
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), 0, 0);
-             t.stack(r, "x", Size::flex(1), px(12), 0, 0, [](Element& e) { e.wrap = true; });
+             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
+             t.stack(r, "x", Size::flex(1), px(12), kRow, 0, [](Element& e) { e.wrap = true; });
          },
          "Size::Flex + wrap(true) on 'x' inside Fit-sized parent 'row' — circular; flex is min-clamped to 0, which "
          "also collapses everything wrapped inside 'x' to invisible.",
          1},
         {"all_cross_fill",
          [](Tree& t) {
-             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), 1, 0);
+             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), kColumn, 0);
              t.add(c, "a", Size::fill(), px(10));
              t.add(c, "b", Size::fill(), px(10));
          },
@@ -353,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(Layout, OnceWarnings, testing::ValuesIn(warn_cases()),
 TEST(OnceWarnings, SuppressedLineIsNeverWrittenLater) {
     LogCapture log;
     Tree t;
-    const ElementId r = t.stack(0, "row", px(300), px(20), 0, 0);
+    const ElementId r = t.stack(0, "row", px(300), px(20), kRow, 0);
     t.add(r, "c", px(20), px(20), [](Element& e) { e.pivot = {0.5f, 0}; });
     app::set_min_log_level(3);  // warnings off
     t.run();
@@ -367,7 +369,7 @@ TEST(OnceWarnings, SuppressedLineIsNeverWrittenLater) {
 TEST(OnceWarnings, FlexOverflowGivesFlexItsMinimum) {
     LogCapture log;
     Tree t;
-    const ElementId r = t.stack(0, "row", px(300), px(20), 0, 10);
+    const ElementId r = t.stack(0, "row", px(300), px(20), kRow, 10);
     t.add(r, "f", px(320), px(20));
     t.add(r, "x", Size::flex(1), px(20), [](Element& e) { e.min_width = 12; });
     t.run();

@@ -15,6 +15,9 @@
 
 namespace layout_test {
 
+inline constexpr ui2::LayoutDirection kRow = ui2::LayoutDirection::Horizontal;
+inline constexpr ui2::LayoutDirection kColumn = ui2::LayoutDirection::Vertical;
+
 using ui2::ElementId;
 using ui2::Size;
 
@@ -34,8 +37,8 @@ public:
         if (setup) setup(e);
         return ctx.create(std::move(e), parent);
     }
-    // A stack container: direction 0 row, 1 column.
-    ElementId stack(ElementId parent, std::string name, Size w, Size h, uint8_t direction, float gap,
+    // A stack container: a row or a column.
+    ElementId stack(ElementId parent, std::string name, Size w, Size h, ui2::LayoutDirection direction, float gap,
                     const std::function<void(ui2::Element&)>& setup = {}) {
         return add(parent, std::move(name), w, h, [&](ui2::Element& e) {
             e.trait_bits |= ui2::ElementFlag::LayoutContainer;

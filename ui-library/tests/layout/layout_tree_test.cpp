@@ -12,6 +12,8 @@
 
 namespace {
 
+using layout_test::kColumn;
+using layout_test::kRow;
 using layout_test::Tree;
 using ui2::Anchor;
 using ui2::Element;
@@ -76,7 +78,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"row_fixed_and_two_flex",
          {300, 100},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(300), px(40), 0, 10);
+             const ElementId r = t.stack(0, "row", px(300), px(40), kRow, 10);
              t.add(r, "f", px(100), px(20));
              t.add(r, "x1", Size::flex(1), px(20));
              t.add(r, "x2", Size::flex(1), px(20));
@@ -85,7 +87,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"row_flex_freezing_at_max",
          {320, 100},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(300), px(40), 0, 0);
+             const ElementId r = t.stack(0, "row", px(300), px(40), kRow, 0);
              t.add(r, "a", Size::flex(1), px(20), [](Element& e) { e.max_width = 50; });
              t.add(r, "b", Size::flex(1), px(20));
              t.add(r, "c", Size::flex(2), px(20));
@@ -94,7 +96,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"column_padding_gap_fill_cross",
          {300, 300},
          [](Tree& t) {
-             const ElementId c = t.stack(0, "col", px(200), px(200), 1, 5,
+             const ElementId c = t.stack(0, "col", px(200), px(200), kColumn, 5,
                                          [](Element& e) { e.padding = {10, 20, 30, 40}; });
              t.add(c, "a", Size::fill(), px(30));
              t.add(c, "b", Size::fill(0.5f), Size::fill(0.5f));
@@ -103,7 +105,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"row_cross_anchor_and_pivot",
          {300, 100},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(300), px(40), 0, 0);
+             const ElementId r = t.stack(0, "row", px(300), px(40), kRow, 0);
              t.add(r, "sits", px(10), px(10), [](Element& e) {
                  e.anchor = Anchor::BottomLeft;
                  e.pivot = {0, 1};
@@ -119,14 +121,14 @@ const std::vector<TreeCase>& tree_cases() {
          {300, 100},
          [](Tree& t) {
              const ElementId r =
-                 t.stack(0, "row", px(300), px(40), 0, 0, [](Element& e) { e.stack_pivot_main = true; });
+                 t.stack(0, "row", px(300), px(40), kRow, 0, [](Element& e) { e.stack_pivot_main = true; });
              t.add(r, "a", px(20), px(10), [](Element& e) { e.pivot = {0.5f, 0}; });
          },
          {{"a", {-10, 0, 20, 10}}}},
         {"fit_row_measures_children",
          {500, 500},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), 0, 4,
+             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 4,
                                          [](Element& e) { e.padding = glm::vec4(8); });
              t.add(r, "a", px(40), px(20));
              t.add(r, "b", px(60), px(30));
@@ -135,7 +137,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"fit_row_counts_flex_at_minimum",
          {500, 500},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), 0, 4,
+             const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 4,
                                          [](Element& e) { e.padding = glm::vec4(8); });
              t.add(r, "a", px(40), px(20));
              t.add(r, "b", px(60), px(30));
@@ -145,7 +147,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"fit_column_all_fill_children_collapse",
          {500, 500},
          [](Tree& t) {
-             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), 1, 0);
+             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), kColumn, 0);
              t.add(c, "a", Size::fill(), px(10));
              t.add(c, "b", Size::fill(), px(10));
          },
@@ -153,7 +155,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"fit_column_fill_follows_widest_sibling",
          {500, 500},
          [](Tree& t) {
-             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), 1, 0);
+             const ElementId c = t.stack(0, "col", Size::fit(), Size::fit(), kColumn, 0);
              t.add(c, "a", px(70), px(10));
              t.add(c, "b", Size::fill(), px(10));
          },
@@ -161,28 +163,28 @@ const std::vector<TreeCase>& tree_cases() {
         {"wrap_breaks_lines",
          {500, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(100), px(100), 0, 10, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 10, [](Element& e) { e.wrap = true; });
              for (const char* n : {"a", "b", "c"}) t.add(w, n, px(40), px(20));
          },
          {{"a", {0, 0, 40, 20}}, {"b", {50, 0, 40, 20}}, {"c", {0, 20, 40, 20}}}},
         {"wrap_tolerance_keeps_one_line",
          {500, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(139.6f), px(100), 0, 10, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(139.6f), px(100), kRow, 10, [](Element& e) { e.wrap = true; });
              for (const char* n : {"a", "b", "c"}) t.add(w, n, px(40), px(20));
          },
          {{"c", {100, 0, 40, 20}}}},
         {"wrap_tolerance_breaks_beyond",
          {500, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(139.4f), px(100), 0, 10, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(139.4f), px(100), kRow, 10, [](Element& e) { e.wrap = true; });
              for (const char* n : {"a", "b", "c"}) t.add(w, n, px(40), px(20));
          },
          {{"c", {0, 20, 40, 20}}}},
         {"wrap_columns_grid_with_line_gap",
          {500, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(320), px(300), 0, 10, [](Element& e) {
+             const ElementId w = t.stack(0, "w", px(320), px(300), kRow, 10, [](Element& e) {
                  e.wrap = true;
                  e.wrap_columns = 3;
                  e.wrap_line_gap = 6;
@@ -193,7 +195,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"wrap_centred_line_and_cross_anchor",
          {500, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(100), px(100), 0, 10, [](Element& e) {
+             const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 10, [](Element& e) {
                  e.wrap = true;
                  e.container_extra = 1;
              });
@@ -207,7 +209,7 @@ const std::vector<TreeCase>& tree_cases() {
         {"wrap_fit_measures_widest_line",
          {100, 500},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", Size::fit(), Size::fit(), 0, 10, [](Element& e) {
+             const ElementId w = t.stack(0, "w", Size::fit(), Size::fit(), kRow, 10, [](Element& e) {
                  e.wrap = true;
                  e.padding = glm::vec4(4);
              });
@@ -225,14 +227,14 @@ const std::vector<TreeCase>& tree_cases() {
         {"wrap_flex_child_gets_minimum",
          {400, 100},
          [](Tree& t) {
-             const ElementId w = t.stack(0, "w", px(100), px(100), 0, 0, [](Element& e) { e.wrap = true; });
+             const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 0, [](Element& e) { e.wrap = true; });
              t.add(w, "f", Size::flex(1), px(10), [](Element& e) { e.min_width = 7; });
          },
          {{"f", {0, 0, 7, 10}}}},
         {"overlay_child_ignores_flow",
          {300, 300},
          [](Tree& t) {
-             const ElementId r = t.stack(0, "row", px(200), px(100), 0, 0, [](Element& e) { e.padding = glm::vec4(10); });
+             const ElementId r = t.stack(0, "row", px(200), px(100), kRow, 0, [](Element& e) { e.padding = glm::vec4(10); });
              t.add(r, "a", px(50), px(50));
              t.add(r, "ov", Size::fill(), Size::fill(), [](Element& e) { e.overlay = true; });
              t.add(r, "b", px(50), px(50));
@@ -264,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Trees, TreeLayout, testing::ValuesIn(tree_cases()),
 
 TEST(TreeLayoutZ, EffectiveZAddsParents) {
     Tree t;
-    const ElementId r = t.stack(0, "row", px(200), px(100), 0, 0, [](Element& e) { e.z_order = 5; });
+    const ElementId r = t.stack(0, "row", px(200), px(100), kRow, 0, [](Element& e) { e.z_order = 5; });
     const ElementId p = t.add(r, "plain", px(50), px(50), [](Element& e) { e.z_order = 2; });
     t.add(p, "leaf", px(5), px(5), [](Element& e) { e.z_order = 1; });
     t.run();
@@ -275,7 +277,7 @@ TEST(TreeLayoutZ, EffectiveZAddsParents) {
 
 TEST(TreeLayoutScroll, OffsetClampedAndChildrenShifted) {
     Tree t;
-    const ElementId s = t.stack(0, "scroll", px(100), px(200), 1, 0);
+    const ElementId s = t.stack(0, "scroll", px(100), px(200), kColumn, 0);
     ui2::ScrollTrait st;
     st.flags = 1;
     st.offset = {30, 400};
@@ -294,7 +296,7 @@ TEST(TreeLayoutScroll, OffsetClampedAndChildrenShifted) {
 
 TEST(TreeLayoutSplitter, PinnedPanesLimitsAbsorberAndHandles) {
     Tree t;
-    const ElementId sp = t.stack(0, "split", px(400), px(100), 0, 10);
+    const ElementId sp = t.stack(0, "split", px(400), px(100), kRow, 10);
     const ElementId a = t.add(sp, "A", px(10), Size::fill());
     const ElementId b = t.add(sp, "B", Size::flex(1), Size::fill());
     const ElementId c = t.add(sp, "C", px(10), Size::fill());
@@ -318,7 +320,7 @@ TEST(TreeLayoutSplitter, PinnedPanesLimitsAbsorberAndHandles) {
 
 TEST(TreeLayoutSplitter, NoOverridesMeansPlainStack) {
     Tree t;
-    const ElementId sp = t.stack(0, "split", px(400), px(100), 0, 0);
+    const ElementId sp = t.stack(0, "split", px(400), px(100), kRow, 0);
     t.add(sp, "A", px(100), Size::fill());
     const ElementId b = t.add(sp, "B", px(30), Size::fill());
     ui2::SplitterTrait st;

@@ -128,7 +128,7 @@ const std::vector<MeasureCase>& measure_cases() {
          [](ui2::UIContext& c, ElementId id, Element& e) {
              e.width = Size::fill();
              auto l = label_of("abcd");
-             l.overflow = 1;
+             l.overflow = ui2::TextOverflow::Ellipsis;
              l.ellipsis_lines = 1;
              c.set_trait(id, std::move(l));
          },
@@ -321,7 +321,7 @@ TEST(MeasureFunctionLayout, FitElementsTakeTheirContentSize) {
     layout_test::Tree t;
     FakeMeasure measure;
     t.ctx.set_measure_func(ui2::runtime::make_measure_function(t.ctx, measure, nullptr));
-    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), 0, 4);
+    const ElementId row = t.stack(0, "row", Size::fit(), Size::fit(), layout_test::kRow, 4);
     const ElementId text = t.add(row, "text", Size::fit(), Size::fit());
     t.ctx.set_trait(text, label_of("abcdef"));
     const ElementId image = t.add(row, "image", Size::fit(), Size::fit());

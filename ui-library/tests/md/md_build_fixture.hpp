@@ -31,7 +31,7 @@ protected:
     ui2::ElementId root() {
         if (root_ == 0) {
             ui2::ElementBuilder b;
-            b.size(ui2::Size::fixed(600.0f), ui2::Size::fit()).layout(1, 0.0f);
+            b.size(ui2::Size::fixed(600.0f), ui2::Size::fit()).layout(ui2::LayoutDirection::Vertical, 0.0f);
             root_ = ctx.create(std::move(b), 0);
         }
         return root_;

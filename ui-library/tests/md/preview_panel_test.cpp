@@ -92,7 +92,7 @@ protected:
         panel->list->set_initial_heights([this](int i) { return heights.at(static_cast<size_t>(i)); });
         panel->list->set_bind_func([](int, ui2::Element&) {});
         panel->list->set_measure_func([this](int i, ui2::Element&, float) {
-            return ui2::MeasureResult{ui2::Ready, heights.at(static_cast<size_t>(i))};
+            return ui2::MeasureResult{ui2::MeasureStatus::Ready, heights.at(static_cast<size_t>(i))};
         });
         for (int i = 0; i < 3; ++i) refresh();
         return *panel;
@@ -897,7 +897,7 @@ TEST_F(PreviewRows, RowHeightsBeforeAndAfterMeasuring) {
     ui2::md::BlockEntry blank;
     blank.block = ui2::md::ParagraphBlock{};
     doc.blocks.push_back(blank);
-    EXPECT_EQ(panel->measure_row(2, empty, 300.0f).status, ui2::Ready);
+    EXPECT_EQ(panel->measure_row(2, empty, 300.0f).status, ui2::MeasureStatus::Ready);
     EXPECT_EQ(panel->measure_row(2, empty, 300.0f).height, 1.0f);
     empty.computed_size.y = 12.0f;
     EXPECT_EQ(panel->measure_row(2, empty, 300.0f).height, 12.0f);
@@ -1114,7 +1114,7 @@ TEST_F(PreviewRows, ARowWithALoadingImageWaitsThenIsBuiltOnceWithItsSize) {
     EXPECT_EQ(panel->hooks.image_size("a.png"), (std::pair<float, float>{2.0f, 1.0f}));
     EXPECT_EQ(panel->hooks.image_size("b.png"), (std::pair<float, float>{0.0f, 0.0f}));
     EXPECT_EQ(panel->hooks.image_size("nowhere.png"), (std::pair<float, float>{0.0f, 0.0f}));
-    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::Ready);
+    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::MeasureStatus::Ready);
 
     // Cached now: another row with it is ready at once and not rebuilt.
     built.clear();
@@ -1134,12 +1134,12 @@ TEST_F(PreviewRows, TheMeasureOfAnImageRowWaitsOnlyWhileItLoads) {
     const ElementId image = panel->row_images.at(0).front();
     EXPECT_EQ(ctx.find_element(image)->max_height, 50.0f);
     EXPECT_EQ(image_status(image), ui2::ImageLoadStatus::Loading);
-    EXPECT_EQ(panel->measure_row(0, *ctx.find_element(row(0)), 300.0f).status, ui2::NotReady);
-    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::NotReady);
+    EXPECT_EQ(panel->measure_row(0, *ctx.find_element(row(0)), 300.0f).status, ui2::MeasureStatus::NotReady);
+    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::MeasureStatus::NotReady);
     frames(3);
     EXPECT_EQ(image_status(panel->row_images.at(1).front()), ui2::ImageLoadStatus::Failed);
-    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::Ready) << "failed is not loading";
-    EXPECT_EQ(panel->measure_row(0, *ctx.find_element(row(0)), 300.0f).status, ui2::Ready);
+    EXPECT_EQ(panel->measure_row(1, *ctx.find_element(row(1)), 300.0f).status, ui2::MeasureStatus::Ready) << "failed is not loading";
+    EXPECT_EQ(panel->measure_row(0, *ctx.find_element(row(0)), 300.0f).status, ui2::MeasureStatus::Ready);
 }
 
 TEST_F(PreviewRows, ALoadThatEndsAfterItsRowChangedRecordsNothing) {

@@ -200,7 +200,7 @@ TEST_F(InlineBuildTest, LinkParagraphIsAFlowOfWordLabels) {
     const ElementId block = build("[two words](javascript:alert%281%29)");
     const std::vector<ElementId> flow = children(block);
     ASSERT_EQ(flow.size(), 1u);
-    EXPECT_EQ(el(flow[0]).direction, 1);
+    EXPECT_EQ(el(flow[0]).direction, ui2::LayoutDirection::Vertical);
     const std::vector<ElementId> rows = children(flow[0]);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(el(rows[0]).wrap);

@@ -370,7 +370,7 @@ TEST_F(MenuTest, PanelFromStyle) {
     EXPECT_EQ(r.element.height.mode, ui2::Size::Fit);
     EXPECT_FLOAT_EQ(r.element.max_height, 260.0f);
     EXPECT_FLOAT_EQ(r.element.gap, 2.0f);
-    EXPECT_EQ(r.element.direction, 1);
+    EXPECT_EQ(r.element.direction, ui2::LayoutDirection::Vertical);
     EXPECT_EQ(r.element.padding, glm::vec4(6.0f));
     EXPECT_EQ(r.element.corner_radius, glm::vec4(4.0f));
     EXPECT_FLOAT_EQ(r.element.border_width, 1.0f);

@@ -54,14 +54,14 @@ public:
     ui2::IconImage icon_image(uint32_t id, int pixel_size) override {
         asked.push_back({id, pixel_size});
         ui2::IconImage img;
-        img.state = id == 42 ? state : 0;
+        img.state = id == 42 ? state : ui2::IconState::None;
         img.size = id == 42 ? 16.0f : 0.0f;
         img.texture = ui2::TextureHandle{9, 1};
         img.uv = {0.25f, 0.25f, 0.5f, 0.5f};
         return img;
     }
     std::vector<std::pair<uint32_t, int>> asked;
-    uint8_t state = 1;
+    ui2::IconState state = ui2::IconState::Image;
 };
 
 class FakeResolver : public ui2::text::IFontResolver {
@@ -215,7 +215,7 @@ TEST_F(RenderContextBase, IconsAskForTheSmallerSide) {
 
     backend.calls.clear();
     ctx.draw_icon("unknown", Rect{0, 0, 24, 16}, kWhite, 4);
-    icons.state = 0;
+    icons.state = ui2::IconState::None;
     ctx.draw_icon("known", Rect{0, 0, 24, 16}, kWhite, 4);
     ctx.draw_icon("known", Rect{0, 0, 0, 16}, kWhite, 4);
     EXPECT_EQ(icons.asked.back().second, 0);

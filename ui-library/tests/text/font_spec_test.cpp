@@ -10,6 +10,9 @@
 #include "ui2/text/layout_engine.hpp"
 #include "ui2/text/text_measure.hpp"
 
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
+
 namespace {
 
 using ui2::FontHandle;
@@ -60,22 +63,22 @@ TEST(FontSpecs, FaceForStyle) {
         std::string_view file;
         bool substituted;
     } cases[] = {
-        {spec(1), {2, 1}, "fonts/firacode/FiraCode-Bold.ttf", true},
-        {spec(1), {1, 0}, "fonts/firacode/FiraCode-Bold.ttf", true},
-        {spec(1), {0, 1}, "fonts/firacode/FiraCode-Regular.ttf", true},
-        {spec(0), {1, 0}, "fonts/Inter/Inter_18pt-SemiBold.ttf", false},
-        {spec(0), {2, 1}, "fonts/Inter/Inter_18pt-BoldItalic.ttf", false},
-        {spec(2), {7, 0}, "fonts/dejavu/DejaVuSansMono.ttf", true},
+        {spec(1), {FontWeight::Bold, FontSlant::Italic}, "fonts/firacode/FiraCode-Bold.ttf", true},
+        {spec(1), {FontWeight::SemiBold, FontSlant::Upright}, "fonts/firacode/FiraCode-Bold.ttf", true},
+        {spec(1), {FontWeight::Regular, FontSlant::Italic}, "fonts/firacode/FiraCode-Regular.ttf", true},
+        {spec(0), {FontWeight::SemiBold, FontSlant::Upright}, "fonts/Inter/Inter_18pt-SemiBold.ttf", false},
+        {spec(0), {FontWeight::Bold, FontSlant::Italic}, "fonts/Inter/Inter_18pt-BoldItalic.ttf", false},
+        {spec(2), {static_cast<FontWeight>(7), FontSlant::Upright}, "fonts/dejavu/DejaVuSansMono.ttf", true},
     };
     for (const auto& c : cases) {
         const auto choice = ui2::text::find_face_file(*c.spec, c.style);
         EXPECT_EQ(choice.file, c.file);
         EXPECT_EQ(choice.substituted, c.substituted);
     }
-    const FontSpecFace italic_only[] = {{0, 1, "i.ttf"}};
+    const FontSpecFace italic_only[] = {{FontWeight::Regular, FontSlant::Italic, "i.ttf"}};
     FontSpec odd;
     odd.faces = italic_only;
-    EXPECT_EQ(ui2::text::find_face_file(odd, {0, 0}).file, "");
+    EXPECT_EQ(ui2::text::find_face_file(odd, {FontWeight::Regular, FontSlant::Upright}).file, "");
     const auto fira = ui2::text::face_files(*spec(1));
     EXPECT_EQ(fira.italic, "fonts/firacode/FiraCode-Regular.ttf");
     EXPECT_EQ(fira.semibold, "fonts/firacode/FiraCode-Bold.ttf");
@@ -90,7 +93,7 @@ TEST(FontSpecs, CssFamilyAndNormalisedNames) {
 }
 
 TEST(LoadFontFamilies, RulesOverSpans) {
-    const FontSpecFace faces[] = {{0, 0, "fonts/Inter/Inter_18pt-Regular.ttf"}};
+    const FontSpecFace faces[] = {{FontWeight::Regular, FontSlant::Upright, "fonts/Inter/Inter_18pt-Regular.ttf"}};
     const FontSpec coverage_only{FontRole::ui, 0, 0, true, "C", {}, {}, faces};
     const FontSpec no_load{FontRole::ui, 1, 0, false, "N", {}, {}, faces};
     const FontSpec loadable{FontRole::ui, 0, 0, false, "L", {}, {}, faces};

@@ -9,16 +9,17 @@
 
 namespace {
 
+using text_test::RecordingBackend;
 using ui2::FontHandle;
 using ui2::text::BitmapGlyphProvider;
 using ui2::text::expand_bitmap_rgba;
 using ui2::text::FontManager;
 using ui2::text::GlyphAtlas;
 using ui2::text::GlyphAtlasConfig;
+using ui2::text::GlyphHinting;
 using ui2::text::RasterFlags;
 using ui2::text::RasterGlyph;
 using ui2_test::LogCapture;
-using text_test::RecordingBackend;
 
 TEST(RasterFlags, FreeTypeSettings) {
     struct Case {
@@ -26,8 +27,14 @@ TEST(RasterFlags, FreeTypeSettings) {
         int load;
         int render;
     };
-    const Case cases[] = {{{0, false, false}, 2, 0},     {{1, false, false}, 65536, 1}, {{2, false, false}, 0, 0},
-                          {{1, true, false}, 65568, 1},  {{0, false, true}, 2, 2},      {{7, true, true}, 32, 2}};
+    const Case cases[] = {
+        {{GlyphHinting::None, false, false}, 2, 0},
+        {{GlyphHinting::Light, false, false}, 65536, 1},
+        {{GlyphHinting::Normal, false, false}, 0, 0},
+        {{GlyphHinting::Light, true, false}, 65568, 1},
+        {{GlyphHinting::None, false, true}, 2, 2},
+        {{static_cast<GlyphHinting>(7), true, true}, 32, 2},  // unknown: the font's own hinting
+    };
     for (const Case& c : cases) {
         EXPECT_EQ(c.flags.load_flags(), c.load);
         EXPECT_EQ(c.flags.render_mode(), c.render);
@@ -66,7 +73,7 @@ protected:
     void make(const GlyphAtlasConfig& config) {
         provider.reset();
         atlas = std::make_unique<GlyphAtlas>(backend, config);
-        provider = std::make_unique<BitmapGlyphProvider>(fonts, *atlas, RasterFlags{1, false, false});
+        provider = std::make_unique<BitmapGlyphProvider>(fonts, *atlas, RasterFlags{GlyphHinting::Light, false, false});
     }
     uint32_t gid(uint32_t cp, FontHandle f = {}) { return fonts.glyph_index(f.generation ? f : font, cp); }
 

@@ -10,6 +10,9 @@
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/text/font_file.hpp"
 
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
+
 namespace {
 
 using ui2::FontHandle;
@@ -61,8 +64,8 @@ TEST(HeadlessTextStack, UnservedRoleGivesNullFamilyOnce) {
     EXPECT_EQ(mono, ui2::text::FontFamily{});
     EXPECT_EQ(&stack.resolve(FontRole::monospace), &mono);
     EXPECT_EQ(resolver_calls, 0);
-    stack.face_for(FontRole::ui, {0, 0});
-    stack.face_for(FontRole::ui, {0, 0});
+    stack.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright});
+    stack.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright});
     EXPECT_EQ(resolver_calls, 1);
 }
 
@@ -72,9 +75,9 @@ TEST(HeadlessTextStack, MissingFileIsReportedOncePerProcess) {
     ui2_test::LogCapture log;
     {
         HeadlessTextStack a(ui2::text::builtin_font_specs(), resolver);
-        EXPECT_EQ(a.face_for(FontRole::ui, {0, 0}), FontHandle{});
+        EXPECT_EQ(a.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright}), FontHandle{});
         HeadlessTextStack b(ui2::text::builtin_font_specs(), resolver);
-        EXPECT_EQ(b.face_for(FontRole::ui, {0, 0}), FontHandle{});
+        EXPECT_EQ(b.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright}), FontHandle{});
     }
     EXPECT_EQ(log.count_containing("HeadlessTextStack: cannot read font file '" + dir +
                                    "/fonts/Inter/Inter_18pt-Regular.ttf'"),
@@ -92,7 +95,7 @@ TEST(HeadlessTextStack, CoverageFallbackInstalledOnce) {
 
 TEST(HeadlessTextStack, DefaultResolverUsesTheAssetFolder) {
     HeadlessTextStack stack(ui2::text::builtin_font_specs(), nullptr);
-    const FontHandle f = stack.face_for(FontRole::ui, {0, 0});
+    const FontHandle f = stack.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright});
     EXPECT_EQ(stack.font_manager().font_by_name(ui2_test::inter_regular()), f);
 }
 

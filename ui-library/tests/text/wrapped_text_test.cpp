@@ -4,6 +4,9 @@
 
 #include "ui2/text/headless_text_stack.hpp"
 
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
+
 namespace {
 
 using namespace ui2::text;
@@ -11,7 +14,7 @@ using namespace ui2::text;
 class WrappedText : public ::testing::Test {
 protected:
     WrappedText() : stack_(builtin_font_specs(), nullptr) {
-        font_ = make_sized_font(stack_.face_for(FontRole::ui, {0, 0}), 14, 1.2f);
+        font_ = make_sized_font(stack_.face_for(FontRole::ui, {FontWeight::Regular, FontSlant::Upright}), 14, 1.2f);
     }
     float width(std::string_view text) { return stack_.text_measure().measure(font_, text, {}).first; }
     std::vector<std::string> lines(std::string_view text, WrappedTextOptions options) {
@@ -25,10 +28,12 @@ protected:
     std::vector<MeasuredLine> scratch_;
 };
 
+constexpr ui2::text::LineBreaking kWords = ui2::text::LineBreaking::BetweenWords;
+
 TEST_F(WrappedText, LongWordIsCutToFitWithTheEllipsis) {
     for (std::string_view word : {"Supercalifragilistic", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}) {
         const float max = width(word) / 2;
-        const auto out = lines(word, {max, 0, 0, true});
+        const auto out = lines(word, {max, kWords, 0, true});
         ASSERT_EQ(out.size(), 1u) << word;
         ASSERT_TRUE(out[0].ends_with("\xE2\x80\xA6")) << word;
         const std::string kept = out[0].substr(0, out[0].size() - 3);
@@ -44,11 +49,11 @@ TEST_F(WrappedText, LongWordIsCutToFitWithTheEllipsis) {
 
 TEST_F(WrappedText, LinesThatFitAreLeftWhole) {
     const std::string text = "alpha beta gamma";
-    EXPECT_EQ(lines(text, {width(text) + 10, 0, 0, true}), std::vector<std::string>{text});
-    const auto wrapped = lines(text, {width("alpha beta") + 1, 0, 0, true});
+    EXPECT_EQ(lines(text, {width(text) + 10, kWords, 0, true}), std::vector<std::string>{text});
+    const auto wrapped = lines(text, {width("alpha beta") + 1, kWords, 0, true});
     ASSERT_EQ(wrapped.size(), 2u);
     EXPECT_FALSE(wrapped[1].ends_with("\xE2\x80\xA6"));
-    EXPECT_EQ(lines(text, {width("alpha") + 1, 0, 2, false}).size(), 2u);  // line limit
+    EXPECT_EQ(lines(text, {width("alpha") + 1, kWords, 2, false}).size(), 2u);  // line limit
 }
 
 TEST(LayoutLineStrings, ClampsToTheText) {

@@ -208,21 +208,21 @@ protected:
 };
 
 bool packed(icons::IconRegistry& registry, std::uint32_t id, int size) {
-    return registry.icon_image(id, size).state == 2;
+    return registry.icon_image(id, size).state == ui2::IconState::AtlasRegion;
 }
 
 TEST_F(IconPage, AMissingImageIsQueuedOnceAndPackedIntoTheRegionOfItsName) {
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const std::uint32_t id = registry.find_icon("i0");
     ASSERT_EQ(id, 1u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(registry.icon_image(id, 16).state, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(registry.icon_image(id, 16).state, ui2::IconState::None);
     EXPECT_EQ(registry.pending_count(), 1u) << "asked three times before a frame, queued once";
     EXPECT_EQ(factory.created, 0) << "drawing never builds the page";
 
     ASSERT_TRUE(registry.pack_pending(4));
     EXPECT_EQ(factory.created, 1);
     const ui2::IconImage image = registry.icon_image(id, 16);
-    EXPECT_EQ(image.state, 2);
+    EXPECT_EQ(image.state, ui2::IconState::AtlasRegion);
     EXPECT_EQ(image.texture.index, 1u);
     EXPECT_EQ(image.tint, glm::vec4(1.0f));
     const ui2::AtlasRegion* region = registry.atlas().find_region("1@16");
@@ -274,9 +274,9 @@ TEST_F(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
     }
     icons::IconRegistry registry(factory, folder.folder(), 512);
     const std::uint32_t id = registry.find_icon("i0");
-    for (const int size : {0, -4}) EXPECT_EQ(registry.icon_image(id, size).state, 0);
-    EXPECT_EQ(registry.icon_image(0, 16).state, 0);
-    EXPECT_EQ(registry.icon_image(7, 16).state, 0) << "an id never handed out";
+    for (const int size : {0, -4}) EXPECT_EQ(registry.icon_image(id, size).state, ui2::IconState::None);
+    EXPECT_EQ(registry.icon_image(0, 16).state, ui2::IconState::None);
+    EXPECT_EQ(registry.icon_image(7, 16).state, ui2::IconState::None) << "an id never handed out";
     EXPECT_EQ(registry.pending_count(), 0u);
 }
 

@@ -29,8 +29,8 @@ TEST(BuildEmbeddedFontCss, DocumentWithTheRulesParsesAndRenders) {
     const std::string regular = "Export <ok> & \"fine\"";
     const std::string bold = "Bold \xE2\x96\x88 caf\xC3\xA9";
     ex::FontUsageMap usage;
-    ex::note_font_text(usage, inter(), {0, 0}, regular);
-    ex::note_font_text(usage, inter(), {2, 0}, bold);
+    ex::note_font_text(usage, inter(), {text::FontWeight::Regular, text::FontSlant::Upright}, regular);
+    ex::note_font_text(usage, inter(), {text::FontWeight::Bold, text::FontSlant::Upright}, bold);
     const std::string css = ex::build_embedded_font_css(usage);
     ASSERT_EQ(rules_of(css).size(), 3u);
     const std::string family = text::css_family_list(inter());

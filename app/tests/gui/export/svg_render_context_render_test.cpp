@@ -13,6 +13,8 @@
 namespace {
 
 namespace ex = app::export_utils;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 // A drawing of every kind of element, drawn by librsvg with the shipped fonts
 // registered; the colours land where the calls put them.
@@ -30,7 +32,8 @@ TEST(SvgRenderContextRender, DrawingRendersWhereItWasDrawn) {
     auto& layer = *ctx.open_layer(&ctx, 1, 0.5f);
     layer.fill_circle({180, 30}, blue, 0, 20);
     ctx.draw_line({10, 60}, {230, 60}, {0, 0, 0, 1}, 0, 2);
-    ctx.draw_text(stack.face_for(ui2::text::FontRole::ui, {2, 0}), 16, "Node <A> & \"B\"", {10, 90}, blue, 2);
+    ctx.draw_text(stack.face_for(ui2::text::FontRole::ui, {FontWeight::Bold, FontSlant::Upright}), 16,
+                  "Node <A> & \"B\"", {10, 90}, blue, 2);
     ctx.draw_text_in_rect({}, 12, "a longer label that wraps inside its box", {130, 70, 100, 40},
                           ui2::TextAlign::Centre, ui2::TextAlign::Start, {0.2f, 0.2f, 0.2f, 1}, 2);
     ctx.add_link("https://example.test/a?b=1&c=2", {10, 10, 60, 40}, 3);

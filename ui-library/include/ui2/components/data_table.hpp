@@ -14,6 +14,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "ui2/containers/virtual_list.hpp"
 #include "ui2/core/element.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -108,9 +109,8 @@ void clear_table_selection(UIContext& ctx, ElementId table);
 bool is_table_row_selected(const UIContext& ctx, ElementId table, int data_row);
 // Ascending.
 std::vector<int> table_selected_rows(const UIContext& ctx, ElementId table);
-// Alignment: 0 the least scroll that shows the row, 1 at the top, 2 centred.
 // Does nothing before the first frame.
-void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, int alignment);
+void scroll_table_to_row(UIContext& ctx, ElementId table, int data_row, ScrollAlign alignment);
 
 // Once per frame after layout: sort marks, column widths, the row pool and
 // the cell rectangles of every table; dt in seconds.

@@ -44,14 +44,16 @@ struct VirtualListConfig {
     float item_width = 0.0f;       // <= 0: the container's inner width
 };
 
-enum MeasureStatus : uint8_t { Ready = 0, NotReady = 1 };
+enum class MeasureStatus : uint8_t { Ready = 0, NotReady = 1 };
 
 struct MeasureResult {
-    uint8_t status = Ready;  // every value but NotReady counts as Ready
+    MeasureStatus status = MeasureStatus::Ready;  // every value but NotReady counts as Ready
     float height = 0.0f;
 };
 
-enum ScrollAlign : int { Nearest = 0, Start = 1, Center = 2 };
+// Where scroll_to_index puts the row: the least scroll that shows it, at the
+// top, or centred. Other values leave the scroll as it is.
+enum class ScrollAlign : int { Nearest = 0, Start = 1, Center = 2 };
 
 struct RowSlot {
     ElementId id = 0;
@@ -102,7 +104,7 @@ public:
     void set_text_range_func(TextRangeFunc f) { text_range_func_ = std::move(f); }
     void rebind_all();
     void set_item_count(int n);
-    void scroll_to_index(int index, int align);
+    void scroll_to_index(int index, ScrollAlign align);
     // Once per frame after the context's layout pass; dt in seconds.
     void update(float dt);
 

@@ -52,6 +52,14 @@ enum class Anchor : uint8_t {
     BottomRight = 8,
 };
 
+// Axis along which a layout container places its children; any value but
+// Vertical lays them out in a row.
+enum class LayoutDirection : uint8_t { Horizontal = 0, Vertical = 1 };
+
+// Side of its target on which an anchored element is placed; Unset and
+// unknown values place it below.
+enum class AnchorSide : int32_t { Unset = 0, Above = 1, Below = 2, Left = 3, Right = 4 };
+
 // "TopLeft" ... "BottomRight", "Unknown" for other values.
 const char* anchor_name(Anchor anchor) noexcept;
 // Factors applied to the parent's size; unknown values place like TopLeft.
@@ -152,7 +160,7 @@ struct Element {
     glm::vec4 shadow_color{0.0f, 0.0f, 0.0f, 0.5f};
 
     // Container layout (used while ElementFlag::LayoutContainer is set).
-    uint8_t direction = 1;  // 1 vertical, anything else horizontal
+    LayoutDirection direction = LayoutDirection::Vertical;
     float gap = 0.0f;
     glm::vec4 padding{0.0f};  // left, top, right, bottom
     bool wrap = false;

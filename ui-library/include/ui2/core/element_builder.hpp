@@ -65,7 +65,7 @@ public:
     ElementBuilder& shadow(glm::vec2 offset, float blur, float spread, glm::vec4 color);
 
     // ---- container layout
-    ElementBuilder& layout(uint8_t direction, float gap = 0.0f);
+    ElementBuilder& layout(LayoutDirection direction, float gap = 0.0f);
     ElementBuilder& padding(float all);
     ElementBuilder& padding(glm::vec4 left_top_right_bottom);
     ElementBuilder& wrap(int32_t columns = 0, float line_gap = 0.0f);
@@ -77,7 +77,7 @@ public:
     ElementBuilder& text_color(glm::vec4 color);
     ElementBuilder& font_size(int32_t pixels);
     ElementBuilder& text_align(TextAlign horizontal, TextAlign vertical);
-    ElementBuilder& ellipsis(uint8_t mode);
+    ElementBuilder& ellipsis(TextOverflow mode);
     ElementBuilder& label_max_width(float value);
     ElementBuilder& selectable(bool value);
 
@@ -114,7 +114,7 @@ public:
     ElementBuilder& custom_render(std::function<void(IUIRenderContext&, const Rect&, int)> render);
     ElementBuilder& resizable(ResizableTrait record);
     ElementBuilder& move_handle(ElementId target, std::function<void(glm::vec2)> on_move = {});
-    ElementBuilder& anchor_to(ElementId target, int32_t side, float gap, glm::vec2 align = {0.5f, 0.5f});
+    ElementBuilder& anchor_to(ElementId target, AnchorSide side, float gap, glm::vec2 align = {0.5f, 0.5f});
     // A pointer triangle from an anchored element towards its target.
     ElementBuilder& tail(float width, float height, glm::vec4 color);
 

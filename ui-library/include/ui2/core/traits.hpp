@@ -117,7 +117,7 @@ struct PopupStyleOverrides {
 struct LabelTrait {
     std::string text;
     TextStyle style;
-    uint8_t overflow = 0;
+    TextOverflow overflow = TextOverflow::None;
     TextAlign h_align = TextAlign::Start;
     TextAlign v_align = TextAlign::Start;
     float text_scale = 1.0f;
@@ -157,7 +157,7 @@ struct ButtonTrait {
     glm::vec2 icon_size{0.0f};
     std::string label;
     TextStyle label_style;
-    uint8_t overflow = 0;
+    TextOverflow overflow = TextOverflow::None;
     glm::vec2 label_offset{0.0f};
     TextAlign h_align = TextAlign::Centre;
     TextAlign v_align = TextAlign::Centre;
@@ -305,7 +305,7 @@ struct ToggleTrait {
     TextStyle label_style;
     uint8_t label_first = 0;
     float label_gap = 6.0f;
-    uint8_t label_wrap = 0;  // 1 or 2: the label wraps in the room beside the box
+    TextOverflow label_wrap = TextOverflow::None;  // with an ellipsis the label wraps in the room beside the box
     std::function<void(bool)> on_change;
     ControlState visual_state = ControlState::Normal;
 };
@@ -325,8 +325,11 @@ struct ContextMenuTrait {
     std::function<std::vector<ContextMenuItem>()> items_provider;
 };
 
+// Any value but Horizontal scrolls vertically.
+enum class ScrollbarAxis : uint32_t { Horizontal = 0, Vertical = 1 };
+
 struct ScrollbarTrait {
-    uint32_t axis = 0;  // 1 vertical, 0 horizontal
+    ScrollbarAxis axis = ScrollbarAxis::Horizontal;
     uint32_t container = 0;
     Rect track{};
     Rect thumb{};
@@ -342,7 +345,7 @@ struct SplitterTrait {
     };
 
     uint32_t handle_thickness = 4;
-    uint32_t direction = 0;
+    LayoutDirection direction = LayoutDirection::Horizontal;
     glm::vec4 handle_color{0.2f, 0.2f, 0.2f, 1.0f};
     glm::vec4 handle_hover_color{0.3f, 0.3f, 0.3f, 1.0f};
     glm::vec4 handle_active_color{0.4f, 0.4f, 0.4f, 1.0f};
@@ -359,7 +362,7 @@ struct SplitterTrait {
 struct ShaderUniform {
     std::string name;
     std::array<float, 16> value{};
-    uint8_t type = 0;  // 0 one float, 2 two floats
+    UniformType type = UniformType::Float;
 };
 
 // Named shader values; the first eight live inside the record.
@@ -472,7 +475,7 @@ struct MoveHandleTrait {
 };
 
 struct AnchorTailCell {
-    int32_t side = 2;
+    AnchorSide side = AnchorSide::Below;
     glm::vec2 position{0.0f};
     glm::vec2 size{0.0f};
     float tail_offset = 0.0f;
@@ -481,7 +484,7 @@ struct AnchorTailCell {
 
 struct AnchorToElementTrait {
     ElementId target = 0;
-    int32_t side = 2;  // 1 above, 2 below, 3 left, 4 right; 0 behaves as 2
+    AnchorSide side = AnchorSide::Below;
     float gap = 0.0f;
     glm::vec2 align{0.0f};
     glm::vec2 tail_size{0.0f};

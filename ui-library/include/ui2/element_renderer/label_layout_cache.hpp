@@ -21,7 +21,7 @@ struct LabelTextRequest {
     std::string_view text;
     TextRunStyle style;
     float wrap_width = 0.0f;
-    uint8_t wrap_mode = 0;
+    TextOverflow wrap_mode = TextOverflow::None;
     int32_t wrap_limit = 0;
     bool wraps = false;
 };

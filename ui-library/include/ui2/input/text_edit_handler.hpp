@@ -15,6 +15,7 @@
 #include "ui2/core/element.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/input/selection_view.hpp"
+#include "ui2/input/text_selection.hpp"
 
 namespace ui2::input {
 class IUIInputSource;
@@ -72,7 +73,7 @@ public:
     int32_t anchor = 0;
     int32_t caret = 0;
     bool active = false;
-    int32_t granularity = 0;  // what a pointer drag extends by: 0 character, 1 word, 2 line
+    SelectionGranularity granularity = SelectionGranularity::Character;
     bool pointer_in_text = false;
     float blink_time = 0.0f;  // seconds since the caret last moved or the text changed
     bool text_input_started = false;

@@ -35,12 +35,15 @@ struct NormalizedRange {
     SelectionRole role_of_index(int32_t index) const noexcept;
 };
 
+// What a pointer drag extends a selection by.
+enum class SelectionGranularity : int32_t { Character = 0, Word = 1, Line = 2 };
+
 struct CrossSelection {
     ElementId scope = 0;
     SelectionPoint anchor{};
     SelectionPoint focus{};
     bool active = false;
-    int32_t granularity = 0;  // what a drag extends by: 0 character, 1 word, 2 line
+    SelectionGranularity granularity = SelectionGranularity::Character;
 
     bool collapsed() const noexcept { return anchor == focus; }
     NormalizedRange normalized_range(UIContext& ctx) const;

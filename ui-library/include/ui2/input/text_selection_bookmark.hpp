@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui2/core/element.hpp"
+#include "ui2/input/text_selection.hpp"
 
 namespace ui2 {
 
@@ -20,7 +21,7 @@ struct TextEditState {
     int32_t anchor = 0;  // stored-text byte offsets
     int32_t caret = 0;
     bool active = false;
-    int32_t selection_mode = 0;  // 0 for a selection set by the application
+    SelectionGranularity granularity = SelectionGranularity::Character;  // Character when set by the application
     float blink_timer = 0.0f;    // seconds since the caret last moved
     bool composing = false;      // an input-method pre-edit is shown
 };
@@ -31,7 +32,7 @@ struct TextSelectionBookmark {
     int32_t anchor = 0;
     int32_t caret = 0;
     bool active = false;
-    int32_t selection_mode = 0;
+    SelectionGranularity granularity = SelectionGranularity::Character;
     bool reveal = false;   // scroll the caret into view when applied
     bool pending = false;  // set by the application, not applied yet
 };

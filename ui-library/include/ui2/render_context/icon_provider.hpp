@@ -9,9 +9,17 @@
 
 namespace ui2 {
 
+// What an icon image holds: nothing to draw, a texture of its own, or a
+// region of a shared texture page.
+enum class IconState : uint8_t { None = 0, Image = 1, AtlasRegion = 2 };
+
+constexpr bool is_drawable(IconState state) noexcept {
+    return state == IconState::Image || state == IconState::AtlasRegion;
+}
+
 // A rasterised icon as the provider hands it out.
 struct IconImage {
-    uint8_t state = 0;        // 1 and 2 are drawable
+    IconState state = IconState::None;
     float size = 0.0f;        // above 0 when the image has pixels
     TextureHandle texture{};
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};

@@ -52,12 +52,11 @@ struct SolidInstance {
 };
 
 // A named shader uniform of a material pass. Only the leading components
-// that the type needs are meaningful (type 0 float, 2 two-component vector;
-// other codes pass through).
+// that the type needs are meaningful.
 struct MaterialUniform {
     std::string name;
     std::array<float, 16> value{};
-    uint8_t type = 0;
+    UniformType type = UniformType::Float;
 };
 
 // Lowest drawing layer: immediate shapes, quads and clips with a z order.
@@ -65,10 +64,13 @@ struct MaterialUniform {
 // operations unless a backend overrides them.
 class IUIRenderBackend {
 public:
+    // What one recorded draw call drew.
+    enum class BatchKind : uint8_t { Solid = 0, Textured = 1, Shapes = 2 };
+
     struct BatchRecord {
         uint64_t flush_index = 0;
         int32_t z = 0;
-        uint8_t kind = 0;  // 0 solid, 1 textured, 2 shapes
+        BatchKind kind = BatchKind::Solid;
         uint32_t texture_id = 0;
         uint64_t count = 0;
         uint64_t groups = 0;

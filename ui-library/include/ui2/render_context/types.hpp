@@ -44,8 +44,21 @@ struct TextLineBox {
     friend constexpr bool operator==(const TextLineBox&, const TextLineBox&) = default;
 };
 
+// How a shader value is set from its leading components: one float, an
+// integer, a vector of two, three or four floats, or a 3x3 or 4x4 matrix.
+enum class UniformType : uint8_t { Float = 0, Int = 1, Vec2 = 2, Vec3 = 3, Vec4 = 4, Mat3 = 5, Mat4 = 6 };
+
 // Where text sits along one axis of its box: left, centre or right across;
 // top, middle or bottom down.
 enum class TextAlign : uint8_t { Start = 0, Centre = 1, End = 2 };
+
+// How text meets the end of its room: not cut, or wrapped there and cut
+// with an ellipsis at the end or in the middle of a line. Other values do
+// not cut.
+enum class TextOverflow : uint8_t { None = 0, Ellipsis = 1, MiddleEllipsis = 2 };
+
+constexpr bool has_ellipsis(TextOverflow overflow) noexcept {
+    return overflow == TextOverflow::Ellipsis || overflow == TextOverflow::MiddleEllipsis;
+}
 
 }  // namespace ui2

@@ -17,12 +17,27 @@ class TextLayoutEngine;
 // What a family is for.
 enum class FontRole : uint8_t { ui = 0, monospace = 1 };
 
-// weight: 0 regular, 1 semibold, 2 bold; italic: 0 upright, 1 italic.
-struct FaceStyle {
-    uint8_t weight = 0;
-    uint8_t italic = 0;
+// Weight class and slant of a face.
+enum class FontWeight : uint8_t { Regular = 0, SemiBold = 1, Bold = 2 };
+enum class FontSlant : uint8_t { Upright = 0, Italic = 1 };
 
-    constexpr uint16_t value() const noexcept { return static_cast<uint16_t>(weight | (italic << 8)); }
+// A weight code from outside: 1 semibold, 2 bold, anything else regular.
+constexpr FontWeight font_weight_from_code(unsigned code) noexcept {
+    return code == 1 ? FontWeight::SemiBold : code == 2 ? FontWeight::Bold : FontWeight::Regular;
+}
+// A slant code from outside: any value but 0 is italic.
+constexpr FontSlant font_slant_from_code(unsigned code) noexcept {
+    return code != 0 ? FontSlant::Italic : FontSlant::Upright;
+}
+
+struct FaceStyle {
+    FontWeight weight = FontWeight::Regular;
+    FontSlant italic = FontSlant::Upright;
+
+    // Weight in the low byte, slant in the high byte.
+    constexpr uint16_t value() const noexcept {
+        return static_cast<uint16_t>(static_cast<unsigned>(weight) | (static_cast<unsigned>(italic) << 8));
+    }
     friend constexpr bool operator==(const FaceStyle&, const FaceStyle&) = default;
 };
 
@@ -34,8 +49,8 @@ struct FontStackEntry {
 };
 
 struct FontSpecFace {
-    uint8_t weight = 0;
-    uint8_t italic = 0;
+    FontWeight weight = FontWeight::Regular;
+    FontSlant italic = FontSlant::Upright;
     std::string_view file;  // relative to the asset folder
 };
 

@@ -14,9 +14,12 @@ namespace ui2::text {
 
 class FontManager;
 
-// hinting: 0 none, 1 light, other values the font's own hinting.
+// How glyph outlines are fitted to the pixel grid; values other than None
+// and Light take the font's own hinting.
+enum class GlyphHinting : uint8_t { None = 0, Light = 1, Normal = 2 };
+
 struct RasterFlags {
-    uint8_t hinting = 1;
+    GlyphHinting hinting = GlyphHinting::Light;
     bool force_autohint = false;
     bool monochrome = false;
 

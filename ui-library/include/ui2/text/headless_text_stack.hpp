@@ -35,7 +35,7 @@ public:
     EngineTextMeasure& text_measure() noexcept { return text_measure_; }
 
 private:
-    using FaceKey = std::tuple<uint8_t, uint8_t, uint8_t>;
+    using FaceKey = std::tuple<FontRole, FontWeight, FontSlant>;
 
     std::span<const FontSpec> specs_;
     PathResolver resolve_path_;

@@ -10,9 +10,12 @@
 
 namespace ui2::text {
 
+// How wrapped text breaks into lines: between words at the width.
+enum class LineBreaking : int32_t { BetweenWords = 0 };
+
 struct WrappedTextOptions {
     float max_width = 0.0f;
-    int32_t wrap_mode = 0;  // 0: break between words at max_width
+    LineBreaking wrap_mode = LineBreaking::BetweenWords;
     int32_t max_lines = 0;  // 0: no limit
     bool ellipsis = false;  // shorten lines still wider than max_width and mark them
 };

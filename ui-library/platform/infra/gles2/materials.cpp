@@ -61,13 +61,13 @@ void GLES2RenderBackend::begin_material_pass(uint32_t material, std::span<const 
         if (location < 0) continue;
         const float* v = u.value.data();
         switch (u.type) {
-            case 0: glUniform1f(location, v[0]); break;
-            case 1: glUniform1i(location, static_cast<GLint>(v[0])); break;
-            case 2: glUniform2f(location, v[0], v[1]); break;
-            case 3: glUniform3f(location, v[0], v[1], v[2]); break;
-            case 4: glUniform4f(location, v[0], v[1], v[2], v[3]); break;
-            case 6: glUniformMatrix4fv(location, 1, GL_FALSE, v); break;
-            default: glUniformMatrix3fv(location, 1, GL_FALSE, v); break;
+            case UniformType::Float: glUniform1f(location, v[0]); break;
+            case UniformType::Int: glUniform1i(location, static_cast<GLint>(v[0])); break;
+            case UniformType::Vec2: glUniform2f(location, v[0], v[1]); break;
+            case UniformType::Vec3: glUniform3f(location, v[0], v[1], v[2]); break;
+            case UniformType::Vec4: glUniform4f(location, v[0], v[1], v[2], v[3]); break;
+            case UniformType::Mat4: glUniformMatrix4fv(location, 1, GL_FALSE, v); break;
+            default: glUniformMatrix3fv(location, 1, GL_FALSE, v); break;  // Mat3 and unknown types
         }
     }
     current_program_ = 0;

@@ -12,10 +12,6 @@ namespace ui2::infra::gles2 {
 
 namespace {
 
-constexpr uint8_t kKindSolid = 0;
-constexpr uint8_t kKindTextured = 1;
-constexpr uint8_t kKindShapes = 2;
-
 template <class Fn>
 Fn look_up(std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -148,7 +144,7 @@ void GLES2RenderBackend::reset_frame_stats() {
 
 IUIRenderBackend::FrameStats GLES2RenderBackend::frame_stats() const { return stats_; }
 
-void GLES2RenderBackend::record(int32_t z, uint8_t kind, uint32_t texture_id, uint64_t count, uint64_t groups) {
+void GLES2RenderBackend::record(int32_t z, BatchKind kind, uint32_t texture_id, uint64_t count, uint64_t groups) {
     if (capture_) stats_.batches.push_back(BatchRecord{flush_index_, z, kind, texture_id, count, groups});
 }
 
@@ -257,7 +253,7 @@ void GLES2RenderBackend::apply_clip(bool enabled, const Rect& rect) {
 void GLES2RenderBackend::flush_solid_vertices(const SolidVertex* vertices, std::size_t vertex_count, int32_t z,
                                               uint64_t groups) {
     if (vertex_count == 0) return;
-    record(z, kKindSolid, 0, vertex_count / 6, groups);
+    record(z, BatchKind::Solid, 0, vertex_count / 6, groups);
     draw_solid_vertices(vertices, vertex_count);
     stats_.sprites += vertex_count / 6;
 }
@@ -265,7 +261,7 @@ void GLES2RenderBackend::flush_solid_vertices(const SolidVertex* vertices, std::
 void GLES2RenderBackend::flush_textured_instances(TextureHandle texture, const SpriteInstance* instances,
                                                   std::size_t count, int32_t z) {
     if (count == 0) return;
-    record(z, kKindTextured, texture.index, count, 1);
+    record(z, BatchKind::Textured, texture.index, count, 1);
     const GLuint gl_texture = registry_->resolve(texture);
     if (gl_texture == 0) {
         log::write_line(log::Level::Warn,
@@ -291,7 +287,7 @@ void GLES2RenderBackend::flush_textured_instances(TextureHandle texture, const S
 void GLES2RenderBackend::flush_solid_instances(TextureHandle texture, const SpriteInstance* instances,
                                                std::size_t count, int32_t z, uint64_t groups) {
     if (count == 0) return;
-    record(z, kKindSolid, 0, count, groups);
+    record(z, BatchKind::Solid, 0, count, groups);
     const GLuint gl_texture = texture.generation != 0 ? registry_->resolve(texture) : instancing_.white_texture;
     if (gl_texture == 0 && texture.generation != 0) {
         log::write_line(log::Level::Warn,
@@ -314,7 +310,7 @@ void GLES2RenderBackend::flush_shapes(const std::vector<ShapeQuad>& shapes, int3
     if (shapes.empty()) return;
     shape_scratch_.resize(shapes.size() * 6);
     for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i].write_vertices(&shape_scratch_[i * 6]);
-    record(z, kKindShapes, 0, shapes.size(), 1);
+    record(z, BatchKind::Shapes, 0, shapes.size(), 1);
     draw_shape_vertices(shape_scratch_.data(), shape_scratch_.size());
 }
 

@@ -54,7 +54,7 @@ TEST_F(CanvasLayerTest, CompositesItsPaintingOnceTheRightWayUp) {
     EXPECT_TRUE(pixel_is(surface, 26, 26, kClear));
     const auto stats = backend.frame_stats();
     ASSERT_EQ(stats.batches.size(), 1u);
-    EXPECT_EQ(stats.batches[0].kind, 1);
+    EXPECT_EQ(stats.batches[0].kind, ui2::IUIRenderBackend::BatchKind::Textured);
     EXPECT_EQ(stats.batches[0].count, 1u);
     EXPECT_EQ(stats.batches[0].texture_id, layer.target().color_texture().index);
     surface.unbind();

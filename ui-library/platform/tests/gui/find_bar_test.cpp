@@ -40,7 +40,7 @@ TEST_F(FindBarWindowTest, WindowKeysDriveTheBar) {
     ASSERT_TRUE(font.valid());
 
     ui2::ElementBuilder panel;
-    panel.name("panel").width(ui2::Size::fill(1)).height(ui2::Size::fill(1)).layout(1);
+    panel.name("panel").width(ui2::Size::fill(1)).height(ui2::Size::fill(1)).layout(ui2::LayoutDirection::Vertical);
     const ui2::ElementId host = ctx.create(std::move(panel), 0);
     ui2::ElementBuilder e;
     e.name("editor").width(ui2::Size::fill(1)).height(ui2::Size::flex(1)).multiline();

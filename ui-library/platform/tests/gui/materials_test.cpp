@@ -37,7 +37,7 @@ out vec4 fragColor;
 void main() { fragColor = vec4(u_tint.rgb * u_gain, u_tint.a); }
 )";
 
-ui2::MaterialUniform uniform(const char* name, float v, uint8_t type = 0) {
+ui2::MaterialUniform uniform(const char* name, float v, ui2::UniformType type = ui2::UniformType::Float) {
     ui2::MaterialUniform u;
     u.name = name;
     u.value[0] = v;

@@ -58,7 +58,10 @@ TEST_F(MenuBarWindowTest, MouseAndKeysDriveTheMenus) {
     const ui2::UITheme theme = gl_test::install_widget_theme(app);
 
     ui2::ElementBuilder host_builder;
-    host_builder.name("window").width(ui2::Size::fixed(kWidth)).height(ui2::Size::fixed(kHeight)).layout(1);
+    host_builder.name("window")
+        .width(ui2::Size::fixed(kWidth))
+        .height(ui2::Size::fixed(kHeight))
+        .layout(ui2::LayoutDirection::Vertical);
     const ui2::ElementId host = ctx.create(std::move(host_builder), 0);
     ui2::MenuBarConfig config;
     config.entries = {{"File", {ui2::ContextMenuItem("New"), ui2::ContextMenuItem("Open")}, true},

@@ -34,7 +34,8 @@ TextureHandle solid_texture(GLES2TextureRegistry& registry, Rgba c) {
     return registry.create_texture(2, 2, px.data());
 }
 
-using Kinds = std::vector<std::pair<int, int>>;  // (kind, z) of each captured draw
+using Kind = ui2::IUIRenderBackend::BatchKind;
+using Kinds = std::vector<std::pair<Kind, int>>;  // (kind, z) of each captured draw
 Kinds kinds_of(const GLES2RenderBackend& b) {
     Kinds out;
     for (const auto& r : b.frame_stats().batches) out.emplace_back(r.kind, r.z);
@@ -166,7 +167,7 @@ TEST_F(RenderBackendTest, SolidRunsMergeUntilATextureOrShapeIntervenes) {
     for (int z = 0; z < 5; ++z) fill(backend, 0, 0, 2, 2, kRed, z * 3);
     s.end(backend);
     EXPECT_EQ(backend.frame_stats().gpu_draw_calls, 1u);
-    EXPECT_EQ(kinds_of(backend), (Kinds{{0, 0}}));
+    EXPECT_EQ(kinds_of(backend), (Kinds{{Kind::Solid, 0}}));
     EXPECT_EQ(backend.frame_stats().batches[0].groups, 5u);
 
     backend.reset_frame_stats();
@@ -175,7 +176,7 @@ TEST_F(RenderBackendTest, SolidRunsMergeUntilATextureOrShapeIntervenes) {
     backend.draw_textured_quad(tex, {1, 1}, {2, 2}, {0, 0, 1, 1}, kGreen, 2);
     fill(backend, 0, 0, 2, 2, kRed, 3);
     s.end(backend);
-    EXPECT_EQ(kinds_of(backend), (Kinds{{0, 1}, {1, 2}, {0, 3}}));
+    EXPECT_EQ(kinds_of(backend), (Kinds{{Kind::Solid, 1}, {Kind::Textured, 2}, {Kind::Solid, 3}}));
     EXPECT_EQ(backend.frame_stats().gpu_draw_calls, 3u);
 
     // One z: solid A, textured T, solid B draw as A+B, then T; shapes last.
@@ -187,7 +188,7 @@ TEST_F(RenderBackendTest, SolidRunsMergeUntilATextureOrShapeIntervenes) {
     fill(backend, 0, 0, 2, 2, kRed, 4);
     s.end(backend);
     const auto stats = backend.frame_stats();
-    EXPECT_EQ(kinds_of(backend), (Kinds{{0, 4}, {1, 4}, {2, 4}}));
+    EXPECT_EQ(kinds_of(backend), (Kinds{{Kind::Solid, 4}, {Kind::Textured, 4}, {Kind::Shapes, 4}}));
     EXPECT_EQ(stats.batches[0].count, 2u);
     EXPECT_EQ(stats.sprites, 4u);
     EXPECT_EQ(stats.batch_flushes, 1u);

@@ -189,7 +189,7 @@ private:
     void draw_textured_vertices(GLuint texture, const TexturedVertex* vertices, std::size_t count);
     void draw_shape_vertices(const ShapeVertex* vertices, std::size_t count);
     void run_flush();
-    void record(int32_t z, uint8_t kind, uint32_t texture_id, uint64_t count, uint64_t groups);
+    void record(int32_t z, BatchKind kind, uint32_t texture_id, uint64_t count, uint64_t groups);
     void recompute_logical_size();
     void push_shape_quad(int32_t z, const Rect& bounds, const glm::vec4& color, const glm::vec4& p0,
                          const glm::vec4& p1, const glm::vec4& p2, const glm::vec4& p3);
