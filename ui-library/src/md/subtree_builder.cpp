@@ -575,8 +575,11 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
     FontFamilyHandles mono;
     mono.regular = theme.code_font;
     ElementBuilder label;
+    // A container without children: its fit size counts the padding, which a
+    // leaf's measured text size does not, and the code would have no room.
     label.name("md_code_text")
         .size(Size::fit(), Size::fit())
+        .layout(LayoutDirection::Vertical, 0.0f)
         .padding(12.0f)
         .text(std::move(text))
         .text_style(text_style(mono, TextFace::Regular, theme.base_px, theme.code_text_color))

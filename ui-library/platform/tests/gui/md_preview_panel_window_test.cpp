@@ -125,6 +125,8 @@ TEST_F(PreviewPanelWindowTest, TheDocumentIsDrawnCopiedAndRebuiltRowByRow) {
     glm::vec2 copy_button{-1.0f};
     glm::vec4 heading_box{0.0f};
     glm::vec4 image_box{0.0f};
+    glm::vec4 code_box{0.0f};
+    std::vector<gl_test::Rgba> code_pixels;
     std::vector<gl_test::Rgba> heading_pixels;
     gl_test::Rgba image_pixel;
     std::string clipboard;
@@ -148,6 +150,7 @@ TEST_F(PreviewPanelWindowTest, TheDocumentIsDrawnCopiedAndRebuiltRowByRow) {
             }
             heading_box = box_of(heading);
             copy_button = gl_test::centre_of(ctx, ctx.find_descendant(panel.container, "md_code_copy"));
+            code_box = box_of(ctx.find_descendant(panel.container, "md_code_text"));
             if (const auto images = panel.row_images.find(3); images != panel.row_images.end()) {
                 image_box = box_of(images->second.front());
             }
@@ -176,6 +179,8 @@ TEST_F(PreviewPanelWindowTest, TheDocumentIsDrawnCopiedAndRebuiltRowByRow) {
         if (frames == 13) {
             heading_pixels = gl_test::read_block(static_cast<int>(heading_box.x), static_cast<int>(heading_box.y),
                                                  static_cast<int>(heading_box.z), static_cast<int>(heading_box.w), h);
+            code_pixels = gl_test::read_block(static_cast<int>(code_box.x), static_cast<int>(code_box.y),
+                                              static_cast<int>(code_box.z), static_cast<int>(code_box.w), h);
             image_pixel = gl_test::read_pixel(static_cast<int>(image_box.x + image_box.z / 2),
                                               static_cast<int>(image_box.y + image_box.w / 2), h);
         }
@@ -186,6 +191,9 @@ TEST_F(PreviewPanelWindowTest, TheDocumentIsDrawnCopiedAndRebuiltRowByRow) {
     EXPECT_EQ(ctx.trait<ui2::LabelTrait>(heading).text, "Release notes");
     ASSERT_GT(heading_box.z, 20.0f);
     EXPECT_GT(ink(heading_pixels, {255, 255, 255, 255}), 40) << "the heading's text is drawn";
+    // The code's padding is room around the text, not taken out of it.
+    EXPECT_GT(code_box.w, 24.0f + 10.0f);
+    EXPECT_GT(ink(code_pixels, {242, 242, 246, 255}), 40) << "the code is drawn";
     ASSERT_GT(image_box.z, 10.0f) << "the image takes its own size once loaded";
     EXPECT_TRUE(gl_test::near(image_pixel, {230, 20, 20, 255}, 12)) << gl_test::to_string(image_pixel);
 
