@@ -153,8 +153,13 @@ std::string member_signature(const json& member, bool with_parameters) {
 void reconcile_member_list(const model::Element& existing, model::Element& fresh, std::string_view key,
                            std::string_view prefix, std::uint64_t time_ms, std::mt19937& random,
                            MemberIdMap& map) {
-    const std::optional<json> old_list = parse_member_list(model::find_property(existing.properties, key), prefix);
-    std::optional<json> new_list = parse_member_list(model::find_property(fresh.properties, key), prefix);
+    const std::string_view old_text = model::find_property(existing.properties, key);
+    const std::string_view new_text = model::find_property(fresh.properties, key);
+    // The same text on both sides: every member continues itself, under its
+    // own id, and the text the document holds already stays.
+    if (!new_text.empty() && new_text == old_text) return;
+    const std::optional<json> old_list = parse_member_list(old_text, prefix);
+    std::optional<json> new_list = parse_member_list(new_text, prefix);
     if (!old_list || !new_list || new_list->empty()) return;
     const json& old_members = *old_list;
     json& new_members = *new_list;

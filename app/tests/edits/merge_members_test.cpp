@@ -196,9 +196,18 @@ TEST(ReconcileMembers, AnExistingElementWithoutAListGivesEveryMemberANewIdAndCom
     EXPECT_EQ(map, (MemberIdMap{{"m1", "m-x"}, {"m2", "m-y"}}));
 }
 
+// Re-reading an unchanged class gives the text the element holds.
+TEST(ReconcileMembers, AnUnchangedTextIsKeptAsItIs) {
+    const char* text = R"([{"name":"a"}, {"name":"b"}])";
+    const model::Element existing = with_lists(text);
+    model::Element fresh = with_lists(text);
+    EXPECT_TRUE(reconcile(existing, fresh).empty());
+    EXPECT_EQ(model::find_property(fresh.properties, "members"), text);
+}
+
 TEST(ReconcileMembers, OneMapServesBothListsAndTheFirstEntryStays) {
     const model::Element existing = with_lists(R"([{"id":"x1","name":"a"}])", R"([{"id":"x9","name":"b"}])");
-    model::Element fresh = with_lists(R"([{"id":"x1","name":"a"}])", R"([{"id":"x1","name":"b"}])");
+    model::Element fresh = with_lists(R"([{"id":"x1", "name":"a"}])", R"([{"id":"x1","name":"b"}])");
     const MemberIdMap map = reconcile(existing, fresh);
     EXPECT_EQ(ids_of(fresh, "attributes"), (std::vector<std::string>{"x9"}));
     EXPECT_EQ(map, (MemberIdMap{{"x1", "x1"}}));

@@ -32,7 +32,8 @@ std::string member_signature(const nlohmann::json& member, bool with_parameters)
 
 // Reconciles the list under key of fresh against existing, rewriting fresh's
 // property as compact JSON and adding each fresh member's ids to map. A list
-// that does not read on either side, or an empty fresh list, is left alone.
+// that does not read on either side, an empty fresh list, and a list whose
+// text equals the existing one are left alone (adding nothing to map).
 void reconcile_member_list(const model::Element& existing, model::Element& fresh, std::string_view key,
                            std::string_view prefix, std::uint64_t time_ms, std::mt19937& random,
                            MemberIdMap& map);
