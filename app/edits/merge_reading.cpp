@@ -76,6 +76,14 @@ void rename_member_parts(model::View& view, const MemberRenames& renames) {
 
 }  // namespace
 
+model::IdAllocator& MergeIdAllocator::get() {
+    if (!ids_) {
+        ids_.emplace(model::IdAllocator::from_document(*document_));
+        for (const std::string& id : reserved_) ids_->reserve(id);
+    }
+    return *ids_;
+}
+
 bool merges_reading_into_view(model::ViewType type) noexcept {
     switch (type) {
         case model::ViewType::C4Context:
@@ -96,7 +104,7 @@ void merge_imported_elements(model::CanonicalDocument& document, model::View& vi
                              const model::CanonicalDocument& fresh, const model::View& fresh_view,
                              const model_bridge::ImportNameIndex& index, std::uint64_t time_ms,
                              std::mt19937& random, ReadingMergeReport& report, MemberRenames& renames,
-                             model::IdAllocator& ids) {
+                             MergeIdAllocator& ids) {
     for (const std::string& fresh_id : fresh_view.element_ids) {
         const model::Element* read = fresh.find_element(fresh_id);
         if (read == nullptr) continue;
@@ -107,21 +115,23 @@ void merge_imported_elements(model::CanonicalDocument& document, model::View& vi
         model::Element* kept =
             matched == index.element_by_import_name.end() ? nullptr : document.find_mutable_element(matched->second);
         if (kept != nullptr) {
-            model::Element working = *read;
+            // Reconciling reads and rewrites only the properties.
+            model::Element working;
+            working.properties = read->properties;
             renames.try_emplace(fresh_id, reconcile_member_ids(*kept, working, time_ms, random));
-            kept->name = working.name;
+            kept->name = read->name;
             kept->properties = std::move(working.properties);
-            kept->kind = working.kind;
-            kept->description = working.description;
-            kept->icon = working.icon;
-            kept->colour = working.colour;
-            kept->technology = working.technology;
+            kept->kind = read->kind;
+            kept->description = read->description;
+            kept->icon = read->icon;
+            kept->colour = read->colour;
+            kept->technology = read->technology;
             ++report.updated_count;
             report.import_ids.insert_or_assign(*name, kept->id);
             continue;
         }
         model::Element added = *read;
-        added.id = ids.allocate(!read->name.empty() ? std::string_view(read->name) : std::string_view(*name),
+        added.id = ids.get().allocate(!read->name.empty() ? std::string_view(read->name) : std::string_view(*name),
                                 "element");
         const std::string id = added.id;
         document.add_element(std::move(added));
@@ -141,15 +151,20 @@ ReadingMergeReport merge_reading_into_view(const model::CanonicalDocument& fresh
 
     const model_bridge::ImportNameIndex index = model_bridge::import_name_index(document, *view);
     const std::vector<std::string> stale = stale_elements(*view, fresh, fresh_view, index);
-    model::IdAllocator ids = model::IdAllocator::from_document(document);
-    for (const std::string& id : reserved_ids) ids.reserve(id);
+    MergeIdAllocator ids(document, reserved_ids);
 
     MemberRenames renames;
     merge_imported_elements(document, *view, fresh, fresh_view, index, time_ms, random, report, renames, ids);
 
+    // The canonical id of each fresh element, null for one that took no part.
+    std::vector<const std::string*> merged_ids;
+    merged_ids.reserve(fresh_view.element_ids.size());
     IdMapPair id_maps;
+    id_maps.elements.reserve(fresh_view.element_ids.size());
     for (const std::string& fresh_id : fresh_view.element_ids) {
-        if (const std::string* id = merged_id_of(fresh, fresh_id, report)) id_maps.elements.try_emplace(fresh_id, *id);
+        const std::string* id = merged_id_of(fresh, fresh_id, report);
+        merged_ids.push_back(id);
+        if (id != nullptr) id_maps.elements.try_emplace(fresh_id, *id);
     }
     id_maps.relationships =
         rebuild_view_relationships(document, *view, fresh, fresh_view, id_maps.elements, report, reserved_ids);
@@ -157,8 +172,8 @@ ReadingMergeReport merge_reading_into_view(const model::CanonicalDocument& fresh
 
     std::vector<std::string> reading_order;
     reading_order.reserve(fresh_view.element_ids.size());
-    for (const std::string& fresh_id : fresh_view.element_ids) {
-        if (const std::string* id = merged_id_of(fresh, fresh_id, report)) reading_order.push_back(*id);
+    for (const std::string* id : merged_ids) {
+        if (id != nullptr) reading_order.push_back(*id);
     }
     order_view_elements(*view, reading_order);
 

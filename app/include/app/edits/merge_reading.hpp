@@ -6,6 +6,7 @@
 // the elements the text does not describe stay.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -44,13 +45,27 @@ ReadingMergeReport merge_reading_into_view(const model::CanonicalDocument& fresh
                                            const std::string& view_id, std::uint64_t time_ms, std::mt19937& random,
                                            std::span<const std::string> reserved_ids);
 
+// Every id of the document and the reserved ids, gathered on first use, so
+// that a merge which adds no element does not fold them all.
+class MergeIdAllocator {
+public:
+    MergeIdAllocator(const model::CanonicalDocument& document, std::span<const std::string> reserved)
+        : document_(&document), reserved_(reserved) {}
+    model::IdAllocator& get();
+
+private:
+    const model::CanonicalDocument* document_;
+    std::span<const std::string> reserved_;
+    std::optional<model::IdAllocator> ids_;
+};
+
 // The element step: matched elements follow the text (keeping id and tags),
 // the others are added under new ids.
 void merge_imported_elements(model::CanonicalDocument& document, model::View& view,
                              const model::CanonicalDocument& fresh, const model::View& fresh_view,
                              const model_bridge::ImportNameIndex& index, std::uint64_t time_ms,
                              std::mt19937& random, ReadingMergeReport& report, MemberRenames& renames,
-                             model::IdAllocator& ids);
+                             MergeIdAllocator& ids);
 
 // What views other than the one given list: their element and relationship
 // ids, and the ends of those relationships. A merge leaves these in the document.
