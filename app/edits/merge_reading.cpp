@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/c4/c4_kind_mapping.hpp"
 #include "model/edits/group_order.hpp"
 #include "model/fields/statement_owner.hpp"
 
@@ -85,19 +86,8 @@ model::IdAllocator& MergeIdAllocator::get() {
 }
 
 bool merges_reading_into_view(model::ViewType type) noexcept {
-    switch (type) {
-        case model::ViewType::C4Context:
-        case model::ViewType::C4Container:
-        case model::ViewType::C4Component:
-        case model::ViewType::C4Dynamic:
-        case model::ViewType::ClassDiagram:
-        case model::ViewType::ERDiagram:
-        case model::ViewType::StateDiagram:
-        case model::ViewType::C4Deployment:
-            return true;
-        default:
-            return false;
-    }
+    return model::is_c4_view_type(type) || type == model::ViewType::ClassDiagram ||
+           type == model::ViewType::ERDiagram || type == model::ViewType::StateDiagram;
 }
 
 void merge_imported_elements(model::CanonicalDocument& document, model::View& view,
