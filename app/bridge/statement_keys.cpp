@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "diagram/text/statement_keys.hpp"
+#include "model/fields/statement_owner.hpp"
 
 namespace app::bridge {
 
@@ -66,20 +67,7 @@ std::optional<TriviaTarget> target_of_kind(StatementKeyKind kind) {
 }
 
 bool is_element_target(TriviaTarget target) {
-    switch (target) {
-        case TriviaTarget::class_of:
-        case TriviaTarget::style_of:
-        case TriviaTarget::css_class:
-        case TriviaTarget::click_of:
-        case TriviaTarget::element:
-        case TriviaTarget::control_branch:
-        case TriviaTarget::region:
-        case TriviaTarget::member:
-        case TriviaTarget::attribute:
-            return true;
-        default:
-            return false;
-    }
+    return model::statement_owner_family(target) == model::StatementOwnerFamily::element;
 }
 
 template <typename Map>

@@ -13,6 +13,7 @@
 #include "app/cli/export_pipeline.hpp"
 #include "app/desktop/recent_files.hpp"
 #include "app/desktop/recent_projects.hpp"
+#include "app/edits/merge_reading.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
@@ -513,7 +514,54 @@ inline Findings check_export(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
+// Where ids fail to resolve or repeat in a document; empty when none do.
+inline std::string document_id_fault(const model::CanonicalDocument& document) {
+    if (document.has_duplicate_element_ids()) return "an element id repeats";
+    if (document.has_duplicate_relationship_ids()) return "a relationship id repeats";
+    for (const model::View& view : document.views()) {
+        for (const std::string& id : view.element_ids) {
+            if (document.find_element(id) == nullptr) return "view " + view.id + " lists a missing element " + id;
+        }
+        for (const std::string& id : view.relationship_ids) {
+            const model::Relationship* relationship = document.find_relationship(id);
+            if (relationship == nullptr) return "view " + view.id + " lists a missing relationship " + id;
+            if (document.find_element(relationship->source) == nullptr ||
+                document.find_element(relationship->target) == nullptr) {
+                return "relationship " + id + " of view " + view.id + " has a missing end";
+            }
+        }
+    }
+    return {};
+}
+
+// The text before the first NUL read, then the rest merged into its view:
+// the merge never throws, and a document whose ids were sound stays so.
+inline Findings check_merge_reading(std::string_view input) {
+    Findings f;
+    const std::size_t split = input.find('\0');
+    const std::string first_text(input.substr(0, split));
+    const std::string second_text(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+    try {
+        std::mt19937 random(1);
+        ReadingOptions options;
+        options.document_path = "doc.mmd";
+        TextReading first = read_and_adopt_text(first_text, "doc.mmd", options, random, {});
+        const TextReading second = read_and_adopt_text(second_text, "doc.mmd", options, random, {});
+        if (!first.document || !second.document || first.document->views().empty()) return f;
+        if (!document_id_fault(*first.document).empty()) return f;
+        const std::string view_id = first.document->views().front().id;
+        for (int round = 0; round < 2 && f.empty(); ++round) {
+            merge_reading_into_view(*second.document, *first.document, view_id, 0, random, {});
+            const std::string fault = document_id_fault(*first.document);
+            f.expect(fault.empty(), [&] { return "after merge " + std::to_string(round + 1) + ": " + fault; });
+        }
+    } catch (...) {
+        f.add("the merge threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 14> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -527,6 +575,7 @@ inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"settings", &check_settings},
     {"icon_symbols", &check_icon_symbols},
     {"icon_svg", &check_icon_svg},
+    {"merge_reading", &check_merge_reading},
 }};
 
 }  // namespace app::fuzz

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <map>
 #include <random>
-#include <tuple>
-#include <unordered_map>
 
+#include "app/edits/canonical_text_parse.hpp"
+#include "app/edits/merge_reading.hpp"
 #include "app/pipeline/build_context.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/layout_notices.hpp"
@@ -84,7 +83,7 @@ std::int64_t now_ms() {
 
 // Reads the text as canonical YAML; the model is replaced only on success.
 bool reload_canonical_yaml(AppState& app) {
-    model::CanonicalReadResult read = model::read_canonical_yaml(app.document_text.text);
+    model::CanonicalReadResult read = parse_canonical_text(app.document_text.text);
     if (!read.ok) return false;
     app.canonical.document = std::move(read.document);
     const std::vector<model::View>& views = app.canonical.document->views();
@@ -95,60 +94,27 @@ bool reload_canonical_yaml(AppState& app) {
     return true;
 }
 
-// Stored geometry of the kept view goes to the reading's elements and
-// relationships of the same names, where the text stores none of its own.
-// Relationships pair up by their ends' names, in view order.
-void carry_stored_layout(const model::CanonicalDocument& kept_document, const model::View& kept,
-                         const model::CanonicalDocument& reading, model::View& view) {
-    if (kept.layout.empty()) return;
-    std::unordered_map<std::string_view, const model::Element*> kept_by_name;
-    for (const std::string& id : kept.element_ids) {
-        if (const model::Element* element = kept_document.find_element(id)) {
-            kept_by_name.emplace(model_bridge::element_import_name(*element), element);
-        }
-    }
-    const auto name_of = [](const model::CanonicalDocument& document, const std::string& id) {
-        const model::Element* element = document.find_element(id);
-        return element != nullptr ? model_bridge::element_import_name(*element) : std::string_view(id);
-    };
-    for (const std::string& id : view.element_ids) {
-        const model::Element* element = reading.find_element(id);
-        if (element == nullptr || view.layout.nodes.count(id) != 0) continue;
-        const auto old = kept_by_name.find(model_bridge::element_import_name(*element));
-        if (old == kept_by_name.end()) continue;
-        if (const auto stored = kept.layout.nodes.find(old->second->id); stored != kept.layout.nodes.end()) {
-            view.layout.nodes.emplace(id, stored->second);
-        }
-    }
-
-    using Ends = std::tuple<std::string_view, std::string_view>;
-    std::map<Ends, std::vector<const std::string*>> kept_by_ends;
-    for (const std::string& id : kept.relationship_ids) {
-        if (const model::Relationship* relationship = kept_document.find_relationship(id)) {
-            kept_by_ends[{name_of(kept_document, relationship->source), name_of(kept_document, relationship->target)}]
-                .push_back(&relationship->id);
-        }
-    }
-    std::map<Ends, std::size_t> taken;
-    for (const std::string& id : view.relationship_ids) {
-        const model::Relationship* relationship = reading.find_relationship(id);
-        if (relationship == nullptr) continue;
-        const Ends ends{name_of(reading, relationship->source), name_of(reading, relationship->target)};
-        const auto candidates = kept_by_ends.find(ends);
-        if (candidates == kept_by_ends.end()) continue;
-        const std::size_t index = taken[ends]++;
-        if (index >= candidates->second.size() || view.layout.edges.count(id) != 0) continue;
-        if (const auto stored = kept.layout.edges.find(*candidates->second[index]); stored != kept.layout.edges.end()) {
-            view.layout.edges.emplace(id, stored->second);
-        }
-    }
+// Whether the reading merges into the active view: a view of the same type,
+// of a kind whose elements keep their ids by import name. Flowchart views
+// take the same merge.
+bool merges_into_active_view(const AppState& app, const model::CanonicalDocument& reading) {
+    const model::View* view = app.canonical.document->find_view(app.canonical.active_view_id);
+    if (view == nullptr || reading.views().empty() || reading.views().front().type != view->type) return false;
+    return merges_reading_into_view(view->type) || view->type == model::ViewType::Generic;
 }
 
-// The reading takes the place of the model: the document keeps its meta
-// data and the active view keeps its id and stored layout. A view that
-// changed its type takes no step of the history along.
-void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
+// The reading merges into the active view; any other reading takes the
+// place of the model, keeping the document's meta data and the view's id.
+// A view that changed its type takes no step of the history along.
+void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading, std::mt19937& random,
+                          std::int64_t time_ms) {
     model::CanonicalDocument& kept = *app.canonical.document;
+    if (merges_into_active_view(app, reading)) {
+        ReadingMergeReport report = merge_reading_into_view(reading, kept, app.canonical.active_view_id,
+                                                            static_cast<std::uint64_t>(time_ms), random, {});
+        forget_vanished_ids(app, std::move(report.removed_ids));
+        return;
+    }
     reading.schema_version = kept.schema_version;
     reading.id = std::move(kept.id);
     reading.title = std::move(kept.title);
@@ -160,7 +126,6 @@ void adopt_merged_reading(AppState& app, model::CanonicalDocument&& reading) {
         model::View& view = views.front();
         const model::View* old = kept.find_view(app.canonical.active_view_id);
         const model::ViewType old_type = old != nullptr ? old->type : model::ViewType::Generic;
-        if (old != nullptr && old_type == view.type) carry_stored_layout(kept, *old, reading, view);
         if (old_type != view.type) app.history.clear();
         view.id = app.canonical.active_view_id;
         reading.set_views(std::move(views));
@@ -208,7 +173,7 @@ MergeOutcome merge_source_edit(AppState& app, IPipelineStatusSink& sink) {
         app.history.clear();
         return MergeOutcome::lost_canonical_form;
     }
-    adopt_merged_reading(app, std::move(*reading.document));
+    adopt_merged_reading(app, std::move(*reading.document), random, options.created_ms);
     refresh_view_from_model(app);
     return MergeOutcome::done;
 }

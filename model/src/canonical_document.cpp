@@ -379,6 +379,11 @@ std::string property_value(const PropertyMap& properties, std::string_view key) 
     return std::string(find_property(properties, key));
 }
 
+std::string_view Element::import_name() const noexcept {
+    const std::string_view name = find_property(properties, "import_name");
+    return name.empty() ? std::string_view(id) : name;
+}
+
 bool is_group_element(const Element& element) { return property_is_true(element.properties, "is_group"); }
 
 bool mark_as_group(Element& element) { return set_property(element.properties, "is_group", "true"); }

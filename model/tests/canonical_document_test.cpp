@@ -174,5 +174,15 @@ TEST(Properties, SetAndGroupHelpers) {
     EXPECT_TRUE(is_group_element(e));
 }
 
+TEST(ElementImportName, ANonEmptyPropertyElseTheId) {
+    Element element;
+    element.id = "e-1";
+    EXPECT_EQ(element.import_name(), "e-1");
+    element.properties["import_name"] = "";
+    EXPECT_EQ(element.import_name(), "e-1");
+    element.properties["import_name"] = "Api";
+    EXPECT_EQ(element.import_name(), "Api");
+}
+
 }  // namespace
 }  // namespace model

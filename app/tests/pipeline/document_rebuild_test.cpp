@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "model/canonical_yaml.hpp"
+#include "util/json.hpp"
 #include "tests/pipeline/command_steps.hpp"
 
 namespace app {
@@ -234,6 +236,47 @@ TEST(DocumentRebuild, AnEditBetweenTwoRebuildsKeepsTheViewAndItsLayout) {
     ASSERT_NE(stored_position(*app, "B"), nullptr);
     EXPECT_EQ(stored_position(*app, "B")->x, 120.0f);
     EXPECT_EQ(stored_position(*app, "C"), nullptr);
+}
+
+// An ER text read again merges into the model: entities keep their ids,
+// stored positions, tags and attribute ids; a renamed entity is new and its
+// old id goes.
+TEST(DocumentRebuild, AnErTextEditMergesIntoTheModel) {
+    auto app = open_document("/p/shop.mmd",
+                             "erDiagram\n  CUSTOMER ||--o{ ORDER : places\n"
+                             "  CUSTOMER {\n    int id PK\n    string name\n  }\n  ORDER {\n    int id\n  }\n");
+    rebuild(*app);
+    ASSERT_TRUE(app->canonical.has_model);
+    const std::string customer = element_id_named(*app, "CUSTOMER");
+    const std::string order = element_id_named(*app, "ORDER");
+    ASSERT_FALSE(customer.empty());
+    store_position(*app, "CUSTOMER", 30.0f, 40.0f);
+    app->canonical.document->find_mutable_element(customer)->tags = {"core"};
+    const std::vector<std::string> relationships = active_view(*app).relationship_ids;
+    ASSERT_EQ(relationships.size(), 1u);
+    const auto attribute_ids = [&app](const std::string& id) {
+        std::map<std::string, std::string> ids;
+        const model::Element* element = app->canonical.document->find_element(id);
+        if (element == nullptr) return ids;
+        const auto list = nlohmann::json::parse(std::string(model::find_property(element->properties, "attributes")));
+        for (const auto& attribute : list) ids[attribute.at("name").get<std::string>()] = attribute.at("id");
+        return ids;
+    };
+    const auto before = attribute_ids(customer);
+
+    edit(*app, "erDiagram\n  CUSTOMER ||--o{ PURCHASE : places\n"
+               "  CUSTOMER {\n    string name\n    int id PK\n    string email\n  }\n  PURCHASE {\n    int id\n  }\n");
+    EXPECT_EQ(element_id_named(*app, "CUSTOMER"), customer);
+    ASSERT_NE(stored_position(*app, "CUSTOMER"), nullptr);
+    EXPECT_EQ(stored_position(*app, "CUSTOMER")->x, 30.0f);
+    EXPECT_EQ(app->canonical.document->find_element(customer)->tags, (std::vector<std::string>{"core"}));
+    const auto after = attribute_ids(customer);
+    EXPECT_EQ(after.at("id"), before.at("id"));
+    EXPECT_EQ(after.at("name"), before.at("name"));
+    EXPECT_EQ(after.count("email"), 1u);
+    EXPECT_EQ(app->canonical.document->find_element(order), nullptr);
+    EXPECT_NE(element_id_named(*app, "PURCHASE"), order);
+    EXPECT_EQ(active_view(*app).element_ids.size(), 2u);
 }
 
 TEST(DocumentRebuild, AnErrorInTheTextKeepsTheLastGoodDrawing) {

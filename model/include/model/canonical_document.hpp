@@ -68,6 +68,10 @@ struct Element {
     std::string colour;
     std::string technology;
 
+    // The name it is written under in diagram text: a non-empty
+    // "import_name" property, else its id.
+    std::string_view import_name() const noexcept;
+
     bool operator==(const Element&) const = default;
 };
 

@@ -131,7 +131,7 @@ ExportSets analyse_groups(const model::ResolvedView& view, const std::unordered_
 
 diagram::DiagramNode default_node(const model::Element& element, model::NodeShape shape) {
     diagram::DiagramNode node;
-    node.name = std::string(element_import_name(element));
+    node.name = std::string(element.import_name());
     node.label = element.name;
     node.shape = shape;
     return node;
@@ -143,7 +143,7 @@ void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, 
     for (const model::Element* element : view.elements) {
         if (element == nullptr) continue;
         if (auto opacity = diagram::parse_opacity(find_property(element->properties, "opacity")); opacity && *opacity < 1.0f) {
-            build.graph.opacity_by_name.try_emplace(std::string(element_import_name(*element)), *opacity);
+            build.graph.opacity_by_name.try_emplace(std::string(element->import_name()), *opacity);
         }
         if (sets.collapse.hidden_by.count(element->id) != 0) continue;
         diagram::DiagramNode node;
@@ -204,7 +204,7 @@ ElementNodeMap add_group_subgraphs(const model::ResolvedView& view, const Export
         }
         const model::PropertyMap& p = element->properties;
         diagram::DiagramSubgraph subgraph;
-        subgraph.name = std::string(element_import_name(*element));
+        subgraph.name = std::string(element->import_name());
         subgraph.label = element->name;
         subgraph.is_markdown = model::property_is_true(p, "node_is_markdown") ? 1 : 0;
         if (model::has_property(p, "sg_direction")) {
@@ -340,17 +340,12 @@ void nest_subgraphs(const model::ResolvedView& view, const ElementNodeMap& subgr
 
 }  // namespace
 
-std::string_view element_import_name(const model::Element& element) noexcept {
-    const std::string_view name = find_property(element.properties, "import_name");
-    return name.empty() ? std::string_view(element.id) : name;
-}
-
 std::unordered_set<std::string> element_ids_with_import_names(const model::ResolvedView& view,
                                                               const std::unordered_set<std::string>& names) {
     std::unordered_set<std::string> ids;
     if (names.empty()) return ids;
     for (const model::Element* element : view.elements) {
-        if (element != nullptr && names.count(std::string(element_import_name(*element))) != 0) ids.insert(element->id);
+        if (element != nullptr && names.count(std::string(element->import_name())) != 0) ids.insert(element->id);
     }
     return ids;
 }

@@ -20,14 +20,18 @@ void for_each_import_name(const model::CanonicalDocument& document, const model:
 
 }  // namespace
 
-ImportNameIndex index_view_import_names(const model::CanonicalDocument& document, const model::View& view) {
+ImportNameIndex import_name_index(const model::CanonicalDocument& document, const model::View& view) {
     ImportNameIndex index;
     index.element_by_import_name.reserve(view.element_ids.size());
     index.import_name_by_element.reserve(view.element_ids.size());
-    for_each_import_name(document, view, [&](const std::string& id, std::string_view name) {
-        index.element_by_import_name.insert_or_assign(std::string(name), id);
-        index.import_name_by_element.insert_or_assign(id, std::string(name));
-    });
+    for (const std::string& id : view.element_ids) {
+        const model::Element* element = document.find_element(id);
+        if (element == nullptr) continue;
+        const std::string* name = model::find_property_value(element->properties, "import_name");
+        if (name == nullptr) continue;
+        index.element_by_import_name.insert_or_assign(*name, id);
+        index.import_name_by_element.insert_or_assign(id, *name);
+    }
     return index;
 }
 

@@ -276,7 +276,7 @@ FlowchartDocument view_to_flowchart_document(const model::ResolvedView& view) {
 
     NodeNameMap names;
     for (const model::Element* e : view.elements)
-        if (e) names[e->id] = std::string(element_import_name(*e));
+        if (e) names[e->id] = std::string(e->import_name());
     append_flowchart_nodes(view, names, doc);
 
     for (const model::Relationship* r : view.relationships) {

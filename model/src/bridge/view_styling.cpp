@@ -267,7 +267,7 @@ void style_sheet_pass(const model::ResolvedView& view, std::span<const std::size
 
     for (const model::Element* element : view.elements) {
         if (!element) continue;
-        const std::string_view name = element_import_name(*element);
+        const std::string_view name = element->import_name();
         std::vector<std::string> classes = css_classes_of(element->properties);
         if (!classes.empty()) sheet.class_assignments.try_emplace(std::string(name), std::move(classes));
         diagram::StyleDeclarations pairs = style_declarations_of(element->properties, false);

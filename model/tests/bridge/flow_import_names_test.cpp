@@ -30,14 +30,15 @@ model::CanonicalDocument document_of(const std::vector<Item>& items, std::vector
     return document;
 }
 
+// An empty property is a name in the index, but not for elements_by_import_name.
 TEST(ImportNameIndex, LaterElementWinsAndUnnamedAreLeftOut) {
-    const auto document = document_of({{"1", "a"}, {"2", ""}, {"3", "a"}}, {"1", "2", "3", "missing"});
-    const ImportNameIndex index = index_view_import_names(document, *document.find_view("v"));
-    EXPECT_EQ(index.element_by_import_name.size(), 1u);
-    EXPECT_EQ(index.element_by_import_name.at("a"), "3");
-    EXPECT_EQ(index.import_name_by_element.size(), 2u);
+    auto document = document_of({{"1", "a"}, {"2", ""}, {"3", "a"}, {"4", ""}}, {"1", "2", "3", "4", "missing"});
+    document.find_mutable_element("4")->properties["import_name"] = "";
+    const ImportNameIndex index = import_name_index(document, *document.find_view("v"));
+    EXPECT_EQ(index.element_by_import_name, (ImportNameMap{{"a", "3"}, {"", "4"}}));
+    EXPECT_EQ(index.import_name_by_element, (ImportNameMap{{"1", "a"}, {"3", "a"}, {"4", ""}}));
     EXPECT_EQ(app::model_bridge::elements_by_import_name(document, *document.find_view("v")),
-              index.element_by_import_name);
+              (ImportNameMap{{"a", "3"}}));
 }
 
 struct CollisionCase {

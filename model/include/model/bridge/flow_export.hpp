@@ -42,9 +42,6 @@ struct CollapseMap {
     std::unordered_map<std::string, std::int32_t> member_count;
 };
 
-// The element's "import_name", or its id when that is empty.
-std::string_view element_import_name(const model::Element& element) noexcept;
-
 std::unordered_set<std::string> element_ids_with_import_names(const model::ResolvedView& view,
                                                               const std::unordered_set<std::string>& names);
 CollapseMap compute_collapse_map(const std::vector<const model::Relationship*>& relationships,
