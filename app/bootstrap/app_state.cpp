@@ -52,7 +52,9 @@ AppState::AppState()
       canonical(storage->canonical),
       editor_document(storage->editor_document),
       read_only_area(storage->read_only_area),
-      view_navigation(storage->view_navigation) {
+      view_navigation(storage->view_navigation),
+      open_tabs(storage->open_tabs),
+      shell_elements(storage->shell_elements) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

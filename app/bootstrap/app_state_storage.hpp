@@ -58,6 +58,8 @@ struct AppStateStorage {
     EditorDocument editor_document;
     ReadOnlyArea read_only_area;
     ViewNavigationState view_navigation;
+    OpenTabs open_tabs;
+    ShellElements shell_elements;
 };
 
 }  // namespace app

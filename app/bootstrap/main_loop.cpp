@@ -6,10 +6,12 @@
 
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/canvas/canvas_view.hpp"
+#include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
 #include "app/export/raster_opacity_layers.hpp"
 #include "app/preview/image_assets.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/shell/file_tab_bar.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/assets/async_image_loader.hpp"
 #include "ui2/runtime/ui_system.hpp"
@@ -30,6 +32,9 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
     // A save waits while the document is being changed.
     if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
+    // Tab choices and closes of the last frame, then the tools that follow them.
+    handle_file_tab_requests(app, ui.context());
+    sync_workspace_tools(ui.context(), app);
     // Icons the last paint asked for are packed a few a frame; the next paint
     // finds them.
     if (app.icon_registry != nullptr && app.icon_registry->pack_pending(kIconsPerFrame)) {

@@ -12,7 +12,9 @@
 #include "app/bootstrap/theme_tokens.hpp"
 #include "app/bootstrap/ui_fonts.hpp"
 #include "app/bootstrap/window_export.hpp"
+#include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/canvas/open_tabs.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
 #include "app/export/raster_opacity_layers.hpp"
@@ -35,6 +37,7 @@
 #include "ui2/components/image.hpp"
 #include "ui2/components/menu_bar.hpp"
 #include "ui2/components/slider.hpp"
+#include "ui2/core/element_builder.hpp"
 #include "ui2/containers/modal.hpp"
 #include "ui2/containers/toast.hpp"
 #include "ui2/containers/tooltip.hpp"
@@ -106,13 +109,18 @@ private:
     ui2::text::TextRenderer renderer_;
 };
 
-// The canvas: the one element of the window for now, filling it.
-ui2::ElementId build_canvas(ui2::UIContext& context) {
+// The workspace column, filling the window: the document row over the
+// canvas. The canvas's id.
+ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
+    ui2::ElementBuilder column;
+    column.name("workspace").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(1);
+    const ui2::ElementId workspace = context.create(std::move(column), 0);
+    build_document_row(context, app, workspace);
     ui2::Element canvas;
     canvas.name = "canvas";
     canvas.width = ui2::Size::fill();
     canvas.height = ui2::Size::fill();
-    return context.create(std::move(canvas), 0);
+    return context.create(std::move(canvas), workspace);
 }
 
 }  // namespace
@@ -144,7 +152,7 @@ void open_local_history(AppState& app, const std::string& settings_dir) {
     app.local_history_store = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
 }
 
-void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path) {
+void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const char* const* argv, bool names_path) {
     StartupWorkspace workspace;
     if (names_path) {
         workspace = resolve_startup_workspace(argc, argv);
@@ -161,7 +169,7 @@ void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bo
     const std::vector<std::string> no_recent;
     const std::optional<std::string> first = startup_document(
         workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.file_provider.get());
-    if (first) open_document(app, *first);
+    if (first) open_document(app, ui, *first);
 }
 
 std::string settings_directory() {
@@ -233,18 +241,17 @@ void load_recent_lists(AppState& app, const std::string& settings_dir) {
     if (app.recent_projects) app.recent_projects->reload();
 }
 
-bool open_document(AppState& app, const std::string& path) {
-    cli::open_export_project(app, path, true);
-    ++app.view.view_generation;
+bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
+    if (app.document_mutation_in_progress) return false;
     const util::FileReadResult read = util::read_whole_file(path);
     if (!read.ok()) {
         const std::string message = path + ": " + read.message;
         std::fprintf(stderr, "korvane-ide: %s\n", message.c_str());
         app.document_ui.status_text->set(message);
-        app.document_text.text.clear();
-        app.diagram_state = std::monostate{};
         return false;
     }
+    cli::open_export_project(app, path, true);
+    ++app.view.view_generation;
     app.document_text.text = read.bytes;
     load_active_document(app, path);
     layout_active_document(app, restore_document_layout(app, path));
@@ -255,6 +262,7 @@ bool open_document(AppState& app, const std::string& path) {
     if (app.window_title.set_title) {
         app.window_title.set_title(fs::path(path).filename().string() + " - korvane-ide");
     }
+    add_document_tab(app, ui, path);
     return true;
 }
 
@@ -331,14 +339,14 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     app->image_loader = make_image_loader(textures);
     ui.set_image_loader(app->image_loader.get());
-    app->canvas_element = build_canvas(ui.context());
+    app->canvas_element = build_workspace(ui.context(), *app);
     DiagramText diagram_text(*app->fonts, stack.texture_registry());
     export_utils::RasterOpacityLayers layers(stack.texture_registry(), diagram_text.services(), *app, &icons);
 
     app->export_png = [&] { return export_png_hook(*app, window, ui, diagram_text.services()); };
     app->export_svg = [&] { return export_svg_hook(*app, ui); };
 
-    auto_open_startup_file(*app, argc, argv, names_path);
+    auto_open_startup_file(*app, ui.context(), argc, argv, names_path);
 
     MainLoopState loop;
     if (switches.on_demand) loop.on_demand_since = std::chrono::steady_clock::now();

@@ -35,8 +35,10 @@ std::string open_project_root(AppState& app, const std::string& root) {
     const fs::path manifest_path = fs::path(root) / ".korvane" / "project.yaml";
     const util::FileReadResult manifest = util::read_whole_file(manifest_path.string());
     if (!manifest.ok()) return manifest_path.string() + " " + manifest.message;
-    if (!project::try_parse_manifest(manifest.bytes)) return "the project manifest cannot be read";
+    const std::optional<project::ProjectManifest> parsed = project::try_parse_manifest(manifest.bytes);
+    if (!parsed) return "the project manifest cannot be read";
     app.project_root = root;
+    app.project_name = parsed->name;
     app.reading_host.project_root = root;
     app.reading_host.file_provider = std::make_unique<project::FolderFileProvider>(root);
     return {};

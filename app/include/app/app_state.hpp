@@ -13,6 +13,8 @@
 #include "app/bootstrap/change_watcher.hpp"
 #include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_selection.hpp"
+#include "app/canvas/document_row.hpp"
+#include "app/canvas/open_tabs.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/desktop/recent_files.hpp"
 #include "app/desktop/recent_projects.hpp"
@@ -205,6 +207,8 @@ struct AppState {
     EditorDocument& editor_document;
     ReadOnlyArea& read_only_area;
     ViewNavigationState& view_navigation;
+    OpenTabs& open_tabs;
+    ShellElements& shell_elements;
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
@@ -218,6 +222,7 @@ struct AppState {
     std::string active_path;     // empty when no document is open
     std::string workspace_root;  // the folder the window works in
     std::string project_root;    // empty when no project is open
+    std::string project_name;    // the open project's manifest name; may be empty
     std::string active_view_title;
     std::string layout_engine;  // "restored": stored positions, no engine run
     std::function<ExportHookResult()> export_png;  // empty without a window

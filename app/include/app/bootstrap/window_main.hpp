@@ -7,6 +7,9 @@
 
 #include "app/settings/layout_env_overrides.hpp"
 
+namespace ui2 {
+class UIContext;
+}
 namespace ui2::infra::sdl2_gles2 {
 class StandaloneApp;
 }
@@ -47,12 +50,13 @@ LayoutEnvOverrides resolve_layout_env(AppState& app);
 void open_local_history(AppState& app, const std::string& settings_dir);
 // The command line's file or project folder, else the workspace's last
 // open file; nothing when none qualifies.
-void auto_open_startup_file(AppState& app, int argc, const char* const* argv, bool names_path);
+void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const char* const* argv, bool names_path);
 
 // Opens the document in the window's state: read, laid out, drawn on the
-// next frame. A file that cannot be read is reported and leaves the canvas
-// empty; false then.
-bool open_document(AppState& app, const std::string& path);
+// next frame, shown in its tab. A file that cannot be read is reported and
+// leaves the active document as it was; false then, and while a document
+// operation is running.
+bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path);
 
 // Recent files and projects of the settings folder; a file there that
 // cannot be read, or whose content is not understood, is named on standard

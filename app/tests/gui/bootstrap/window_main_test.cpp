@@ -13,6 +13,9 @@
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/ui_fonts.hpp"
+#include "ui2/containers/tab_bar.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/traits.hpp"
 #include "ui2/popup/theme.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/export/png_encode.hpp"
@@ -90,6 +93,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     int frames = 0;
     FramePixels frame;
     std::optional<ui2::Rect> node_on_screen;
+    glm::vec2 canvas_corner{0.0f, 0.0f};
     std::string title;
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         if (++frames == 3) {
@@ -97,6 +101,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
             title = SDL_GetWindowTitle(window.window());
             const auto* flowchart = app::graph_state_part(app.diagram_state);
             const ui2::Element* canvas = window.ui_system().context().find_element(app.canvas_element);
+            if (canvas != nullptr) canvas_corner = canvas->computed_position * window.content_scale();
             if (flowchart != nullptr && canvas != nullptr && !flowchart->layout.nodes.empty()) {
                 const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y,
                                      canvas->computed_size.x, canvas->computed_size.y};
@@ -121,7 +126,8 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     ASSERT_EQ(frame.width, 1280);
     ASSERT_EQ(frame.height, 800);
     EXPECT_EQ(title, "d.mmd - korvane-ide");
-    EXPECT_TRUE(gl_test::near(frame.at(4, 4), kCanvas, 3)) << gl_test::to_string(frame.at(4, 4));
+    const Rgba corner = frame.at(static_cast<int>(canvas_corner.x) + 4, static_cast<int>(canvas_corner.y) + 4);
+    EXPECT_TRUE(gl_test::near(corner, kCanvas, 3)) << gl_test::to_string(corner);
     ASSERT_TRUE(node_on_screen) << "the diagram was laid out and placed in the canvas";
     const ui2::Rect& box = *node_on_screen;
     ASSERT_GT(box.width, 10.0f);
@@ -138,6 +144,41 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
         }
     }
     EXPECT_GT(ink, 20) << "the label is drawn";
+}
+
+// The document row sits over the canvas with the opened file's tab, and the
+// workspace tools show once a document is open.
+TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
+    const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    std::vector<std::string> labels;
+    bool tools_active = false;
+    float row_bottom = -1.0f, canvas_top = -1.0f, row_height = 0.0f;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames == 3) {
+            ui2::UIContext& ui = window.ui_system().context();
+            const std::uint32_t bar = app.open_tabs.tab_bar_id;
+            for (std::size_t i = 0; i < ui2::tab_bar_pill_ids(ui, bar).size(); ++i) {
+                labels.push_back(ui.trait<ui2::LabelTrait>(ui2::tab_bar_label_id(ui, bar, static_cast<int>(i))).text);
+            }
+            tools_active = ui.is_effectively_active(app.shell_elements.workspace_tools_id);
+            const ui2::Element* row = ui.find_element(app.shell_elements.document_row_id);
+            const ui2::Element* canvas = ui.find_element(app.canvas_element);
+            if (row != nullptr && canvas != nullptr) {
+                row_height = row->computed_size.y;
+                row_bottom = row->computed_position.y + row->computed_size.y;
+                canvas_top = canvas->computed_position.y;
+            }
+            close_window(window);
+        }
+        if (frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(labels, std::vector<std::string>{"d.mmd"});
+    EXPECT_TRUE(tools_active);
+    EXPECT_GT(row_height, 10.0f);
+    EXPECT_FLOAT_EQ(canvas_top, row_bottom) << "the canvas starts under the row";
 }
 
 // The theme is built from the loaded faces with sizes at the font scale; a
