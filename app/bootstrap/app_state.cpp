@@ -52,7 +52,10 @@ AppState::AppState()
       canonical(storage->canonical),
       editor_document(storage->editor_document),
       read_only_area(storage->read_only_area),
-      view_navigation(storage->view_navigation) {
+      view_navigation(storage->view_navigation),
+      editor(storage->editor),
+      modals(storage->modals),
+      zoom_bar(storage->zoom_bar) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

@@ -58,6 +58,9 @@ struct AppStateStorage {
     EditorDocument editor_document;
     ReadOnlyArea read_only_area;
     ViewNavigationState view_navigation;
+    SourceEditor editor;
+    PendingRequests modals;
+    ZoomBar zoom_bar;
 };
 
 }  // namespace app
