@@ -54,7 +54,10 @@ AppState::AppState()
       read_only_area(storage->read_only_area),
       view_navigation(storage->view_navigation),
       open_tabs(storage->open_tabs),
-      shell_elements(storage->shell_elements) {
+      shell_elements(storage->shell_elements),
+      editor(storage->editor),
+      modals(storage->modals),
+      zoom_bar(storage->zoom_bar) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

@@ -60,6 +60,9 @@ struct AppStateStorage {
     ViewNavigationState view_navigation;
     OpenTabs open_tabs;
     ShellElements shell_elements;
+    SourceEditor editor;
+    PendingRequests modals;
+    ZoomBar zoom_bar;
 };
 
 }  // namespace app

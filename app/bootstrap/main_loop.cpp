@@ -4,10 +4,11 @@
 #include <bit>
 #include <cmath>
 
-#include "app/bootstrap/icon_registry.hpp"
+#include "app/bootstrap/frame_work.hpp"
 #include "app/canvas/canvas_view.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/edits/active_view_rebuild.hpp"
 #include "app/export/raster_opacity_layers.hpp"
 #include "app/preview/image_assets.hpp"
 #include "app/settings/settings_store.hpp"
@@ -21,27 +22,56 @@ namespace app {
 namespace {
 
 constexpr float kCanvasMargin = 24.0f;
-constexpr int kIconsPerFrame = 4;
 
 }  // namespace
 
-void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt) {
-    (void)dt;
-    (void)loop;
-    // Images that finished loading are drawn from the next canvas picture on.
-    if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
-    // A save waits while the document is being changed.
-    if (app.file_picker && !app.document_mutation_in_progress) app.file_picker->pump(app, ui.context());
+namespace {
+
+// Images that finished loading are drawn from the next canvas picture on;
+// remote ones may change a node's size.
+void take_image_loads(AppState& app, MainLoopState& loop, ui2::UIContext& ui) {
+    if (!app.image_loader) return;
+    const std::vector<ui2::AsyncImageLoader::LoadEvent> loads = app.image_loader->process_completions();
+    if (loads.empty()) return;
+    ++app.view.view_generation;
+    ui.request_repaint();
+    for (const ui2::AsyncImageLoader::LoadEvent& load : loads) {
+        if (load.ok && is_remote_image_reference(load.path)) loop.loaded_remote_images.insert(load.path);
+    }
+}
+
+void relayout_for_remote_images(AppState& app, MainLoopState& loop) {
+    if (loop.loaded_remote_images.empty()) return;
+    const bool hit = flowchart_uses_image(app, loop.loaded_remote_images);
+    loop.loaded_remote_images.clear();
+    if (hit) rebuild_active_view(app, RebuildRequest(RebuildReason::refresh));
+}
+
+}  // namespace
+
+void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float) {
+    take_image_loads(app, loop, ui.context());
     // Tab choices and closes of the last frame, then the tools that follow them.
     handle_file_tab_requests(app, ui.context());
     sync_workspace_tools(ui.context(), app);
-    // Icons the last paint asked for are packed a few a frame; the next paint
-    // finds them.
-    if (app.icon_registry != nullptr && app.icon_registry->pack_pending(kIconsPerFrame)) {
-        ++app.view.view_generation;
-        ui.context().request_repaint();
+    const bool primary_down = ui.input().mouse_down(0);
+    if (primary_down) return;
+    relayout_for_remote_images(app, loop);
+    save_deferred_settings(app, primary_down);
+}
+
+void post_layout_updates(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt) {
+    poll_background_jobs(app, ui.context(), ui.ui_input(), loop, FrameServices{&ui.input()}, dt);
+}
+
+bool flowchart_uses_image(const AppState& app, const std::unordered_set<std::string>& images) {
+    const auto* family = std::get_if<FlowchartFamilyState>(&app.diagram_state);
+    if (family == nullptr) return false;
+    for (const diagram::DiagramNode& node : family->flowchart.graph.nodes) {
+        if (!node.media || node.media->is_icon) continue;
+        if (images.contains(resolve_asset_path(app, node.media->source))) return true;
     }
-    save_deferred_settings(app, ui.input().mouse_down(0));
+    return false;
 }
 
 bool save_deferred_settings(AppState& app, bool primary_button_down) {

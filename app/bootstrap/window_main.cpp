@@ -24,6 +24,7 @@
 #include "app/project/project_root.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/storage/close_request.hpp"
 #include "app/storage/file_storage_backend.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/components/chart.hpp"
@@ -113,7 +114,7 @@ private:
 // canvas. The canvas's id.
 ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
     ui2::ElementBuilder column;
-    column.name("workspace").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(1);
+    column.name("workspace").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Vertical);
     const ui2::ElementId workspace = context.create(std::move(column), 0);
     build_document_row(context, app, workspace);
     ui2::Element canvas;
@@ -349,7 +350,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     auto_open_startup_file(*app, ui.context(), argc, argv, names_path);
 
     MainLoopState loop;
-    if (switches.on_demand) loop.on_demand_since = std::chrono::steady_clock::now();
+    if (switches.on_demand) loop.last_frame_at = std::chrono::steady_clock::now();
     CanvasPaintState paint_state;
     bool paint_again = false;
     // The diagram lies under the tree: panels, menus and dialogs are drawn over it.
@@ -365,15 +366,21 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
             render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
         if (paint_again) stack.request_redraw();
     };
-    window.set_close_request_handler([] { return true; });
+    window.set_close_request_handler([&] { return handle_close_request(*app, ui.context()); });
 
     const auto update = [&](ui2::runtime::UISystem& system, float dt, const glm::vec2&) {
         run_frame(*app, loop, system, dt);
     };
+    // The canvas is presented again only when what it shows changed.
+    const auto post_layout = [&](ui2::runtime::UISystem& system, float dt) {
+        post_layout_updates(*app, loop, system, dt);
+        const ui2::Element* canvas = system.context().find_element(app->canvas_element);
+        if (canvas != nullptr && paint_state.refresh_snapshot(*app, canvas->computed_size)) stack.request_redraw();
+    };
     const auto after_frame = [&] {
         if (probe) probe(window, *app);
     };
-    const int code = probe ? window.run(update, {}, after_frame) : window.run(update);
+    const int code = probe ? window.run(update, post_layout, after_frame) : window.run(update, post_layout);
     save_settings(*app);
 
     ui.before_render = {};

@@ -20,7 +20,7 @@ void build_document_row(ui2::UIContext& ui, AppState& app, std::uint32_t parent)
     row.name("document_row")
         .width(ui2::Size::fill(1.0f))
         .height(ui2::Size::fit())
-        .layout(0)
+        .layout(ui2::LayoutDirection::Horizontal)
         .panel_color(kRowBackground)
         .border(1.0f, kRowBorder, kBottomSide);
     ShellElements& shell = app.shell_elements;
@@ -36,7 +36,7 @@ void build_document_row(ui2::UIContext& ui, AppState& app, std::uint32_t parent)
     tools.name("workspace_tools")
         .width(ui2::Size::fit())
         .height(ui2::Size::fit())
-        .layout(0, 2.0f)
+        .layout(ui2::LayoutDirection::Horizontal, 2.0f)
         .padding(glm::vec4{6.0f, 0.0f, 6.0f, 0.0f})
         .anchor(ui2::Anchor::MiddleLeft)
         .active(false);

@@ -1,8 +1,10 @@
 #include "app/pipeline/document_status.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "app/app_state.hpp"
+#include "app/log_message.hpp"
 
 namespace app {
 
@@ -49,6 +51,27 @@ void AppState::set_pending_location(std::optional<PendingLocation>&& location) {
         held.reset();
         ++status_counters.revision;
     }
+}
+
+std::string_view layout_stage_name(LayoutStage stage) noexcept {
+    switch (stage) {
+        case LayoutStage::engine_layout: return "engine-layout";
+        case LayoutStage::layout_structure: return "layout-structure";
+        case LayoutStage::c4_kernel: return "c4-kernel";
+        case LayoutStage::edge_routing: return "edge-routing";
+        case LayoutStage::override_apply: return "override-apply";
+        case LayoutStage::sequence_layout: return "sequence-layout";
+        case LayoutStage::region_composition: return "region-composition";
+    }
+    return "unknown";
+}
+
+LayoutFailure log_layout_failure(std::string_view component, LayoutStage stage, const std::exception& error) {
+    std::string_view type = typeid(error).name();
+    if (type.starts_with('*')) type.remove_prefix(1);
+    log_message(kLogError, "layout failed (" + std::string(component) + ", " + std::string(layout_stage_name(stage)) +
+                               "): " + std::string(type) + ": " + error.what());
+    return LayoutFailure{std::string(component), error.what(), static_cast<std::int32_t>(stage)};
 }
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/bootstrap/change_watcher.hpp"
 #include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_selection.hpp"
@@ -45,6 +47,9 @@ class IAssetProvider;
 namespace ui2::text {
 class HeadlessTextStack;
 }
+namespace diagram::layout {
+struct DragRoutingContext;
+}
 
 namespace app {
 
@@ -77,6 +82,35 @@ struct CanvasViewport {
     float zoom = 1.0f;
     bool fit_pending = false;  // fit the diagram into view after the next layout
     std::uint64_t view_generation = 0;  // moves on whenever what the canvas draws changes
+    bool fit_animating = false;
+    glm::vec2 last_canvas_size{0.0f, 0.0f};     // seen by the last pending-fit step
+    bool restore_waits_for_size = false;        // a view restore waits for a stable canvas size
+    glm::vec2 restore_canvas_size{0.0f, 0.0f};
+    glm::vec2 settled_canvas_size{0.0f, 0.0f};  // the canvas size of the previous frame
+    glm::vec2 last_viewport{0.0f, 0.0f};        // the window's size in the previous frame
+    float fit_zoom_cap = 0.0f;  // highest zoom an automatic fit may choose; 0: no fit pending
+};
+
+// The zoom toolbar: its label and the zoom the label shows.
+struct ZoomBar {
+    std::uint32_t label = 0;  // element id; 0 without a toolbar
+    float shown_zoom = 0.0f;
+};
+
+// The source editor's text element as the frame reads it back.
+struct SourceEditor {
+    std::uint32_t element = 0;        // 0: no editor
+    std::uint64_t text_revision = 0;  // of the element's text when last read back
+    bool read_only = false;
+};
+
+// Requests that UI callbacks leave for the frame; each is one slot, and a
+// second request before the frame replaces the first.
+struct PendingRequests {
+    std::optional<std::string> open_folder;
+    std::optional<std::string> open_document;
+    bool archive_export = false;  // of the open project
+    std::uint32_t blur = 0;       // element to take the focus from; 0: none
 };
 
 struct CanvasPanel {
@@ -209,6 +243,9 @@ struct AppState {
     ViewNavigationState& view_navigation;
     OpenTabs& open_tabs;
     ShellElements& shell_elements;
+    SourceEditor& editor;
+    PendingRequests& modals;
+    ZoomBar& zoom_bar;
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
@@ -225,6 +262,7 @@ struct AppState {
     std::string project_name;    // the open project's manifest name; may be empty
     std::string active_view_title;
     std::string layout_engine;  // "restored": stored positions, no engine run
+    float ui_clock = 0.0f;      // seconds of frame time since start
     std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;
 
@@ -235,6 +273,13 @@ struct AppState {
 
     // A location moved in counts as a request even when it is the one held.
     void set_pending_location(std::optional<PendingLocation>&& location);
+
+    // Fills the context with the router and the routing pipeline for the
+    // edges around dragged nodes of the active diagram: live while dragging,
+    // or for the commit that ends a drag. The caller's config is kept.
+    void prepare_drag_routing(diagram::DiagramType type, const diagram::DiagramGraph& graph,
+                              const diagram::layout::LayoutResult& result, bool commit,
+                              diagram::layout::DragRoutingContext& context);
 };
 
 // A complete state as the window builds it, without a window: fonts, the

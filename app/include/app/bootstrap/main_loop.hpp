@@ -33,14 +33,22 @@ struct MainLoopState {
     std::string text;
     // Remote images whose load finished since the last relayout check.
     std::unordered_set<std::string> loaded_remote_images;
-    // Set at start-up when the window draws on demand.
-    std::optional<std::chrono::steady_clock::time_point> on_demand_since;
+    // When the last frame ran; kept only while the window draws on demand,
+    // whose timers then advance by the measured time.
+    std::optional<std::chrono::steady_clock::time_point> last_frame_at;
 };
 
 // Once per frame, after the frame's events and before the UI's update and
-// layout: finished image loads, the save picker, up to four queued icons,
-// then settings changed by a drag.
+// layout: finished image loads, then, while the primary button is up, a
+// relayout for a remote image a flowchart node shows and the settings
+// changed by a drag.
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
+
+// Once per frame, right after the UI's layout: the polled work of the frame.
+void post_layout_updates(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt);
+
+// Whether the active flowchart shows one of the images (not as an icon).
+bool flowchart_uses_image(const AppState& app, const std::unordered_set<std::string>& images);
 
 // Saves settings marked changed once the primary mouse button is up, so a
 // drag writes the file once; true when it tried to save.

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagram/diagram_type.hpp"
@@ -23,6 +25,24 @@ struct LayoutFailure {
 
     bool operator==(const LayoutFailure&) const = default;
 };
+
+// The layout stage a failure stopped in; stored by number.
+enum class LayoutStage : std::int32_t {
+    engine_layout = 0,
+    layout_structure = 1,
+    c4_kernel = 2,
+    edge_routing = 3,
+    override_apply = 4,
+    sequence_layout = 5,
+    region_composition = 6,
+};
+
+// "edge-routing" and the like; "unknown" for any other code.
+std::string_view layout_stage_name(LayoutStage stage) noexcept;
+
+// Logs "layout failed (<component>, <stage>): <type>: <message>" at error
+// level, the type as its run-time name, and returns the failure.
+LayoutFailure log_layout_failure(std::string_view component, LayoutStage stage, const std::exception& error);
 
 // Why the user is sent to a place in the document.
 enum class LocationCode : std::int32_t {

@@ -41,3 +41,11 @@ DragRouterChoice choose_drag_router(bool injected_allowed, diagram::layout::IEdg
 DragRouterChoice fixed_router_choice(IEngineProvider* provider, layout::LayoutEngineKind kind);
 
 }  // namespace app::pipeline
+
+namespace app::pipeline {
+
+// Whether drags of the type route through the injected edge router when the
+// kind laid the diagram out: only for the in-house layered kinds.
+bool injected_drag_router_allowed(diagram::DiagramType type, layout::LayoutEngineKind kind) noexcept;
+
+}  // namespace app::pipeline

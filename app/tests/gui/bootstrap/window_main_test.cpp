@@ -504,3 +504,30 @@ TEST_F(WindowMainTest, WithoutFontsTheProgramEndsWithOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowMainTest, FramesRunTheirWorkAfterTheLayoutAndAnIdleCanvasStaysUnchanged) {
+    const std::string file = write("idle.mmd", "flowchart LR\n  A --> B\n");
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    std::vector<float> clock;
+    std::vector<std::uint64_t> generations;
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        ++frames;
+        if (frames >= 5 && frames < 10) {
+            clock.push_back(app.ui_clock);
+            generations.push_back(app.view.view_generation);
+        }
+        if (frames == 10) close_window(window);
+        if (frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(clock.size(), 5u);
+    for (std::size_t i = 1; i < clock.size(); ++i) {
+        EXPECT_GT(clock[i], clock[i - 1]) << "each frame's work ran";
+        EXPECT_EQ(generations[i], generations[0]) << "nothing asks an idle canvas to be drawn again";
+    }
+}
+
+}  // namespace

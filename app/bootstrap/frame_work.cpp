@@ -1,0 +1,69 @@
+#include "app/bootstrap/frame_work.hpp"
+
+#include "app/bootstrap/canvas_frame.hpp"
+#include "app/bootstrap/icon_registry.hpp"
+#include "app/bootstrap/pending_requests.hpp"
+#include "app/explorer/breadcrumbs.hpp"
+#include "app/pipeline/status_location.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/traits.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr int kIconsPerFrame = 4;
+
+// The editor's text, read again only when its revision moved.
+void read_back_editor_text(AppState& app, ui2::UIContext& ui) {
+    if (app.previewing_local_history || app.editor.read_only || app.editor.element == 0) return;
+    if (!ui.contains(app.editor.element)) return;
+    auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element);
+    if (input == nullptr || input->buffer.revision == app.editor.text_revision) return;
+    app.editor.text_revision = input->buffer.revision;
+    const std::string& text = input->buffer.text();
+    DocumentSource& source = app.document_text;
+    if (text == source.text) return;
+    source.text = text;
+    source.seconds_since_change = 0.0f;
+    source.rebuild_pending = true;
+}
+
+void pack_icons(AppState& app, ui2::UIContext& ui) {
+    if (app.icon_registry == nullptr || !app.icon_registry->pack_pending(kIconsPerFrame)) return;
+    ++app.view.view_generation;
+    ui.request_repaint();
+}
+
+}  // namespace
+
+void sync_editor_frame(AppState& app, ui2::UIContext& ui, float dt) {
+    read_back_editor_text(app, ui);
+    DocumentSource& source = app.document_text;
+    if (!source.rebuild_pending) return;
+    source.seconds_since_change += dt;
+    if (source.seconds_since_change >= kRebuildDelay) flush_pending_rebuild(app, &ui);
+}
+
+float frame_timer_step(MainLoopState& loop, float dt, std::chrono::steady_clock::time_point now) {
+    if (!loop.last_frame_at) return dt;
+    const std::chrono::duration<float> elapsed = now - *loop.last_frame_at;
+    loop.last_frame_at = now;
+    return elapsed.count();
+}
+
+void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input, MainLoopState& loop,
+                          const FrameServices& services, float dt) {
+    const float t = frame_timer_step(loop, dt, std::chrono::steady_clock::now());
+    app.ui_clock += t;
+
+    sync_editor_frame(app, ui, dt);
+    update_breadcrumbs(ui, app);
+    apply_breadcrumb_requests(app, ui);
+    process_pending_requests(app, ui, input, services, loop);
+    pack_icons(app, ui);
+    update_canvas_view_frame(app, ui, services);
+    if (app.storage_backend) app.storage_backend->pump();
+}
+
+}  // namespace app
