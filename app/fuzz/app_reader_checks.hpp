@@ -13,6 +13,7 @@
 #include "app/cli/export_pipeline.hpp"
 #include "app/desktop/recent_files.hpp"
 #include "app/desktop/recent_projects.hpp"
+#include "app/export/external_url.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
@@ -513,7 +514,28 @@ inline Findings check_export(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
+// A link text: an accepted link is trimmed, has a lower-case scheme of the
+// four allowed, holds no blank, control byte or backslash, and is accepted
+// again unchanged.
+inline Findings check_external_url(std::string_view input) {
+    Findings f;
+    try {
+        const std::optional<std::string> url = normalize_external_url(input);
+        if (!url) return f;
+        f.expect(url->starts_with("http://") || url->starts_with("https://") || url->starts_with("mailto:") ||
+                     url->starts_with("tel:"),
+                 "an accepted link has another scheme");
+        f.expect(std::none_of(url->begin(), url->end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 33 || c == 127 || c == '\\'; }),
+                 "an accepted link holds a blank, a control byte or a backslash");
+        f.expect(normalize_external_url(*url) == url, "an accepted link is not accepted again unchanged");
+    } catch (...) {
+        f.expect(false, "the link check threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 14> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -527,6 +549,7 @@ inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"settings", &check_settings},
     {"icon_symbols", &check_icon_symbols},
     {"icon_svg", &check_icon_svg},
+    {"external_url", &check_external_url},
 }};
 
 }  // namespace app::fuzz
