@@ -52,6 +52,7 @@ AppState::AppState()
       canonical(storage->canonical),
       editor_document(storage->editor_document),
       read_only_area(storage->read_only_area),
+      lib_folder_verdict(storage->lib_folder_verdict),
       view_navigation(storage->view_navigation) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
