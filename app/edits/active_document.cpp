@@ -76,6 +76,10 @@ bool is_inside_project_lib_folder(const std::string& path, const std::string& pr
     return *relative.begin() != "..";
 }
 
+bool is_activity_view(const model::View& view) {
+    return model::find_property(view.properties, "puml_subtype") == "activity";
+}
+
 std::string_view view_type_family_label(model::ViewType type) noexcept {
     using model::ViewType;
     switch (type) {

@@ -45,10 +45,6 @@ void set_notice(AppState& app, LocationCode code, std::string message = {}) {
     app.set_pending_location(std::move(notice));
 }
 
-bool is_activity_view(const model::View& view) {
-    return model::find_property(view.properties, "puml_subtype") == "activity";
-}
-
 bool has_note_of_code(const std::vector<WriteNote>& notes, std::uint8_t code) {
     return std::any_of(notes.begin(), notes.end(), [code](const WriteNote& note) { return note.code == code; });
 }

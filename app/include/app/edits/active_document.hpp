@@ -33,6 +33,9 @@ bool active_document_is_preview_only(const AppState& app);
 // resolved.
 bool is_inside_project_lib_folder(const std::string& path, const std::string& project_root);
 
+// A PlantUML activity view ("puml_subtype" "activity").
+bool is_activity_view(const model::View& view);
+
 // "Flowchart", "C4", "Class", "ER", "State", or "?" for the other types.
 std::string_view view_type_family_label(model::ViewType type) noexcept;
 
