@@ -119,10 +119,9 @@ void edit_edge_relationship(AppState& app, ui2::UIContext* ui, std::uint32_t edg
 }
 
 std::string relationship_id_for_edge(const AppState& app, std::uint32_t edge_id) {
-    const auto* flowchart = graph_state_part(app.diagram_state);
+    const FlowchartState* flowchart = graph_state_part(app.diagram_state);
     if (flowchart == nullptr) return {};
-    const diagram::DiagramEdge* edge = flowchart->graph.find_edge(edge_id);
-    return edge != nullptr ? edge->relationship_id : std::string();
+    return flowchart->edge_index.relationship_for_edge(edge_id).value_or(std::string());
 }
 
 }  // namespace app
