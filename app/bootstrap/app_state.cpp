@@ -52,6 +52,7 @@ AppState::AppState()
       canonical(storage->canonical),
       editor_document(storage->editor_document),
       read_only_area(storage->read_only_area),
+      lib_folder_verdict(storage->lib_folder_verdict),
       view_navigation(storage->view_navigation),
       open_tabs(storage->open_tabs),
       shell_elements(storage->shell_elements),

@@ -57,6 +57,7 @@ struct AppStateStorage {
     CanonicalSlot canonical;
     EditorDocument editor_document;
     ReadOnlyArea read_only_area;
+    LibFolderVerdict lib_folder_verdict;
     ViewNavigationState view_navigation;
     OpenTabs open_tabs;
     ShellElements shell_elements;

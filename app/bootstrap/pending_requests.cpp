@@ -23,13 +23,13 @@ void set_status_if_changed(AppState& app, const std::string& text) {
     if (status.get() != text) status.set(text);
 }
 
-void open_requested(AppState& app) {
+void open_requested(AppState& app, ui2::UIContext& ui) {
     if (document_mutation_busy(app)) return;
     if (std::optional<std::string> folder = std::exchange(app.modals.open_folder, std::nullopt)) {
         open_project_root(app, *folder);
     }
     if (std::optional<std::string> path = std::exchange(app.modals.open_document, std::nullopt)) {
-        bootstrap::open_document(app, *path);
+        bootstrap::open_document(app, ui, *path);
     }
 }
 
@@ -58,7 +58,7 @@ bool is_task_item(std::string_view line) {
 
 void process_pending_requests(AppState& app, ui2::UIContext& ui, ui2::UIInput& input, const FrameServices&,
                               MainLoopState&) {
-    open_requested(app);
+    open_requested(app, ui);
     if (!document_mutation_busy(app)) {
         if (app.file_picker) app.file_picker->pump(app, ui);
         if (std::exchange(app.modals.archive_export, false)) export_project_archive(app, ui);

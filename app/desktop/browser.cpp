@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -9,7 +11,16 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include "app/cli/command_line.hpp"
+#include "app/export/external_url.hpp"
+#include "ui2/assets/asset_path.hpp"
+
 extern char** environ;
+
+// The feedback endpoint; a build may point it elsewhere.
+#ifndef KORVANE_FEEDBACK_ENDPOINT
+#define KORVANE_FEEDBACK_ENDPOINT "https://korvane.invalid/feedback/"
+#endif
 
 namespace app {
 
@@ -81,5 +92,32 @@ bool open_url_in_browser(const std::string& url) {
     }
     return true;
 }
+
+bool open_external_url_with(std::string_view text, const UrlLauncher& launcher) {
+    if (!launcher) return false;
+    const std::optional<std::string> url = normalize_external_url(text);
+    return url && launcher(*url);
+}
+
+bool open_external_url(std::string_view text) { return open_external_url_with(text, open_url_in_browser); }
+
+std::string feedback_page_address(std::string_view version, std::string_view edition) {
+    std::string escaped(version);
+    if (const std::size_t plus = escaped.find('+'); plus != std::string::npos) escaped.replace(plus, 1, "%2B");
+    std::string address = KORVANE_FEEDBACK_ENDPOINT;
+    address += "#version=";
+    address += escaped;
+    address += "&platform=linux&edition=";
+    address += edition;
+    return address;
+}
+
+std::string feedback_edition() {
+    std::error_code error;
+    const std::filesystem::path jar = std::filesystem::path(ui2::assets::base_directory()) / "../lib/elk/elk-saas.jar";
+    return std::filesystem::is_regular_file(jar, error) ? "elk" : "standard";
+}
+
+bool open_feedback_page() { return open_external_url(feedback_page_address(cli::build_version(), feedback_edition())); }
 
 }  // namespace app

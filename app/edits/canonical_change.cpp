@@ -25,11 +25,7 @@ namespace {
 using diagram::text::WriteNote;
 using model::command::ICanonicalCommand;
 
-bool under_folder(std::string_view path, std::string_view root) {
-    return !root.empty() && path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
-}
-
-bool is_yaml_document(const AppState& app) { return is_yaml_path(app.active_path); }
+bool is_yaml_document(const AppState& app) { return active_document_is_yaml(app); }
 
 diagram::text::Dialect active_dialect(const AppState& app) {
     return active_document_is_plantuml(app) ? diagram::text::Dialect::plantuml : diagram::text::Dialect::mermaid;
@@ -47,10 +43,6 @@ void set_notice(AppState& app, LocationCode code, std::string message = {}) {
     notice.code = code;
     notice.message = std::move(message);
     app.set_pending_location(std::move(notice));
-}
-
-bool is_activity_view(const model::View& view) {
-    return model::find_property(view.properties, "puml_subtype") == "activity";
 }
 
 bool has_note_of_code(const std::vector<WriteNote>& notes, std::uint8_t code) {
@@ -114,16 +106,6 @@ std::vector<diagram::parser::ParseError> read_back_diagnostics(const AppState& a
 }
 
 }  // namespace
-
-bool active_document_in_read_only_area(const AppState& app) {
-    const ReadOnlyArea& area = app.read_only_area;
-    if (app.active_path.empty()) return false;
-    return (!area.file.empty() && app.active_path == area.file) || under_folder(app.active_path, area.root);
-}
-
-bool is_active_document_read_only(const AppState& app) {
-    return app.previewing_local_history || active_document_in_read_only_area(app);
-}
 
 bool active_document_is_plantuml(const AppState& app) {
     if (!is_yaml_document(app)) return dialect_for_path(app.active_path) == diagram::text::Dialect::plantuml;

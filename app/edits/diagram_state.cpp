@@ -29,6 +29,7 @@ static_assert(std::is_copy_constructible_v<DiagramState>);
 template <class Variant>
 auto* flowchart_of(Variant& state) {
     using Result = std::conditional_t<std::is_const_v<Variant>, const FlowchartState*, FlowchartState*>;
+    if (state.valueless_by_exception()) return Result{nullptr};
     return std::visit(
         [](auto& alternative) -> Result {
             using Alternative = std::remove_cvref_t<decltype(alternative)>;

@@ -14,6 +14,7 @@
 #include "app/desktop/recent_files.hpp"
 #include "app/desktop/recent_projects.hpp"
 #include "app/edits/merge_reading.hpp"
+#include "app/export/external_url.hpp"
 #include "app/export/svg_export.hpp"
 #include "app/export/project_import.hpp"
 #include "app/export/truetype_font.hpp"
@@ -561,7 +562,28 @@ inline Findings check_merge_reading(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 14> kReaderChecks{{
+// A link text: an accepted link is trimmed, has a lower-case scheme of the
+// four allowed, holds no blank, control byte or backslash, and is accepted
+// again unchanged.
+inline Findings check_external_url(std::string_view input) {
+    Findings f;
+    try {
+        const std::optional<std::string> url = normalize_external_url(input);
+        if (!url) return f;
+        f.expect(url->starts_with("http://") || url->starts_with("https://") || url->starts_with("mailto:") ||
+                     url->starts_with("tel:"),
+                 "an accepted link has another scheme");
+        f.expect(std::none_of(url->begin(), url->end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 33 || c == 127 || c == '\\'; }),
+                 "an accepted link holds a blank, a control byte or a backslash");
+        f.expect(normalize_external_url(*url) == url, "an accepted link is not accepted again unchanged");
+    } catch (...) {
+        f.expect(false, "the link check threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -576,6 +598,7 @@ inline constexpr std::array<ReaderCheck, 14> kReaderChecks{{
     {"icon_symbols", &check_icon_symbols},
     {"icon_svg", &check_icon_svg},
     {"merge_reading", &check_merge_reading},
+    {"external_url", &check_external_url},
 }};
 
 }  // namespace app::fuzz

@@ -300,6 +300,7 @@ void refresh_view_from_model(AppState& app) {
             set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
         }
         state.node_elements = std::move(build.element_of_name);
+        state.edge_index = std::move(build.edge_index);
         const FlowchartSubtype subtype = flowchart_subtype_of(state.kind);
         app.diagram_state = FlowchartFamilyState{std::move(state), subtype};
     } else {

@@ -69,7 +69,7 @@ void handle_file_tab_requests(AppState& app, ui2::UIContext& ui) {
 
 void build_view_mode_buttons(ui2::UIContext& ui, AppState& app, std::uint32_t parent) {
     ui2::ElementBuilder row;
-    row.name("view_mode_toggle").width(ui2::Size::fit()).height(ui2::Size::fit()).layout(0, 2.0f);
+    row.name("view_mode_toggle").width(ui2::Size::fit()).height(ui2::Size::fit()).layout(ui2::LayoutDirection::Horizontal, 2.0f);
     const std::uint32_t toggle = ui.create(std::move(row), parent);
     for (const ViewModeButton& entry : kViewModeButtons) {
         ui2::ButtonTrait button;

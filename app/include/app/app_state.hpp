@@ -171,6 +171,15 @@ struct ReadOnlyArea {
     std::string root;
 };
 
+// The last answer of the project "lib" folder rule, for one active path
+// under one project root: the rule resolves both on disk.
+struct LibFolderVerdict {
+    std::string path;
+    std::string project_root;
+    bool inside = false;
+    bool known = false;
+};
+
 // The document the source editor holds.
 struct EditorDocument {
     bool unsaved = false;  // set by edits, cleared by saving
@@ -240,6 +249,7 @@ struct AppState {
     CanonicalSlot& canonical;
     EditorDocument& editor_document;
     ReadOnlyArea& read_only_area;
+    LibFolderVerdict& lib_folder_verdict;  // filled by the read-only rule, also through a const state
     ViewNavigationState& view_navigation;
     OpenTabs& open_tabs;
     ShellElements& shell_elements;

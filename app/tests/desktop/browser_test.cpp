@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -129,6 +130,57 @@ TEST_F(OpenUrl, NoChildIsLeftToReap) {
         left = children();
     }
     EXPECT_EQ(left, "");
+}
+
+// Links reach the launcher only after the scheme check, in normal form.
+TEST(OpenExternalUrl, OnlyCheckedLinksReachTheLauncher) {
+    struct Case {
+        const char* text;
+        const char* launched;  // null: refused before the launcher
+    };
+    const Case cases[] = {
+        {"  HTTPS://Example.org/A ", "https://Example.org/A"},
+        {"mailto:a@example.org", "mailto:a@example.org"},
+        {"file:///etc/passwd", nullptr},
+        {"https://example.org/a b", nullptr},
+        {"mailto://x", nullptr},
+        {"http:///p", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> launched;
+        const bool opened = app::open_external_url_with(c.text, [&launched](const std::string& url) {
+            launched.push_back(url);
+            return true;
+        });
+        EXPECT_EQ(opened, c.launched != nullptr);
+        EXPECT_EQ(launched, c.launched ? std::vector<std::string>{c.launched} : std::vector<std::string>{});
+    }
+}
+
+TEST(OpenExternalUrl, TheLaunchersAnswerIsTheResult) {
+    EXPECT_FALSE(app::open_external_url_with("https://example.org/", [](const std::string&) { return false; }));
+    EXPECT_FALSE(app::open_external_url_with("https://example.org/", app::UrlLauncher()));
+}
+
+TEST_F(OpenUrl, ARefusedLinkStartsNoBrowser) {
+    EXPECT_FALSE(app::open_external_url("ftp://example.org/"));
+    ASSERT_TRUE(app::open_external_url(" HTTPS://example.org/x "));
+    EXPECT_EQ(recorded(), "1\n<https://example.org/x>\nclosed\n");
+}
+
+TEST(FeedbackPage, TheFragmentCarriesVersionPlatformAndEdition) {
+    const std::string address = app::feedback_page_address("0.1.0-beta.22+g449d9caffe8c", "standard");
+    const std::string fragment = "/feedback/#version=0.1.0-beta.22%2Bg449d9caffe8c&platform=linux&edition=standard";
+    ASSERT_GE(address.size(), fragment.size());
+    EXPECT_EQ(address.substr(address.size() - fragment.size()), fragment);
+    EXPECT_TRUE(address.starts_with("https://"));
+    EXPECT_EQ(address.find('?'), std::string::npos);
+    // Only the first plus is escaped.
+    EXPECT_NE(app::feedback_page_address("1+a+b", "elk").find("#version=1%2Ba+b&platform=linux&edition=elk"),
+              std::string::npos);
+    // The test binary has no ELK jar beside it.
+    EXPECT_EQ(app::feedback_edition(), "standard");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace app {
@@ -70,7 +71,9 @@ TEST(DiagramState, AValuelessStateHasNoIndexAndNoPart) {
     ASSERT_TRUE(state.valueless_by_exception());
     EXPECT_EQ(diagram_state_index(state), DiagramStateIndex::valueless);
     EXPECT_FALSE(is_graph_based(diagram_state_index(state)));
-    EXPECT_THROW(graph_state_part(state), std::bad_variant_access);
+    // No accessor throws on it: it reads as a state without a graph.
+    EXPECT_EQ(graph_state_part(state), nullptr);
+    EXPECT_EQ(graph_state_part(std::as_const(state)), nullptr);
 
     state = FlowchartFamilyState{graph_of(2)};
     EXPECT_EQ(diagram_state_index(state), DiagramStateIndex::flowchart_family);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_state.hpp"
+#include "app/edits/active_document.hpp"
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/printing/canonical_print.hpp"
 #include "model/command/canonical_command.hpp"
@@ -45,11 +46,6 @@ struct SavedViewLayout {
     std::string view_id;
     model::ViewLayout layout;
 };
-
-// The file itself or a path under the root folder; a preview of a past
-// version is read-only too.
-bool active_document_in_read_only_area(const AppState& app);
-bool is_active_document_read_only(const AppState& app);
 
 // Consumes the command whatever the outcome. A merge revision folds the
 // change into the history's current entry while the history still stands

@@ -30,13 +30,33 @@ model::command::CanonicalPreparation make_relationship_edit_request(const AppSta
                                                                     std::string_view relationship_id,
                                                                     const model::command::RelationshipEdit& edit);
 
-// Applies a ready request to the model its scope names while that model
-// still shows what the request was prepared against. Rejected for a request
-// that is not ready or no longer applies, NoActiveView for a scope with no
-// model.
-EditResult apply_shared_model_edit(AppState& app, ui2::UIContext* ui, model::command::CanonicalPreparation&& request);
+// What became of a shared-model edit; the numbers are stored.
+enum class SharedEditCode : std::int32_t {
+    applied = 0,           // or refused by the applying road, see apply_status
+    no_operation = 1,      // the change alters nothing
+    no_target = 2,         // no model for the request's scope, or the object is gone
+    identity_changed = 3,  // the change would alter the object's id
+    stale = 4,             // the model no longer shows what the request was prepared against
+    refused = 5,           // a status text or log line says why
+    publishing = 6,        // handed to a publication that completes later
+};
 
-// Nothing happens for an id that names nothing.
+struct SharedEditOutcome {
+    SharedEditCode code = SharedEditCode::refused;
+    std::optional<EditResult> apply_status;  // when a road applied or refused the change itself
+};
+
+// Applies a prepared edit to the model its scope names, once it still fits
+// that model, by the road the active view asks for. Takes the request's
+// command when a road consumes it; a refused request keeps it. The
+// shared-model roads (the project's registry, activity views of a project's
+// canonical files) cannot start in this build and are refused with a status
+// text and an error line.
+SharedEditOutcome apply_shared_model_edit(AppState& app, ui2::UIContext* ui,
+                                          model::command::CanonicalPreparation& request);
+
+// Prepared and guarded as above; nothing happens for an id that names
+// nothing.
 void edit_element(AppState& app, ui2::UIContext* ui, std::string_view element_id,
                   const model::command::ElementEdit& edit);
 void edit_relationship(AppState& app, ui2::UIContext* ui, std::string_view relationship_id,

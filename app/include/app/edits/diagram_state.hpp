@@ -22,6 +22,7 @@
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/statediag/state_model.hpp"
 #include "model/bridge/flow_import_names.hpp"
+#include "model/edits/edge_relation_index.hpp"
 #include "ui2/md/document.hpp"
 
 namespace ui2::assets {
@@ -38,6 +39,7 @@ struct FlowchartState {
     diagram::layout::LayoutOverrides overrides;
     std::unordered_map<std::string, std::uint32_t> node_index;   // node id to graph node number
     model_bridge::ImportNameMap node_elements;  // canvas node id to model element id
+    EdgeRelationIndex edge_index;               // of graph, rebuilt with it
     diagram::DiagramGraph graph;
 };
 
@@ -162,8 +164,8 @@ constexpr bool is_graph_based(DiagramStateIndex index) noexcept {
            index == DiagramStateIndex::c4;
 }
 
-// The flowchart part of a graph-based state; null for the others. Throws
-// std::bad_variant_access for a valueless state.
+// The flowchart part of a graph-based state; null for the others and for a
+// valueless state.
 FlowchartState* graph_state_part(DiagramState& state);
 const FlowchartState* graph_state_part(const DiagramState& state);
 // The same over the sub-state of a mixed view's part.
