@@ -11,6 +11,7 @@
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
+#include "app/project/document_paths.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
@@ -31,13 +32,6 @@ bool has_extension_nocase(std::string_view path, std::string_view extension) {
     return std::equal(tail.begin(), tail.end(), extension.begin(), [](char a, char b) {
         return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
     });
-}
-
-bool is_image_path(std::string_view path) {
-    for (std::string_view extension : {".png", ".jpg", ".bmp", ".gif", ".svg", ".jpeg"}) {
-        if (has_extension_nocase(path, extension)) return true;
-    }
-    return false;
 }
 
 bool is_canonical_yaml_path(std::string_view path) {
