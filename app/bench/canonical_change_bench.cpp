@@ -9,32 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "flowchart_fixture.hpp"
+
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/history_navigation.hpp"
-#include "app/pipeline/document_rebuild.hpp"
-#include "app/pipeline/status_sinks.hpp"
 #include "model/command/canonical_preparation.hpp"
 
 namespace {
 
-std::string thousand_node_flowchart() {
-    std::string text = "flowchart TD\n";
-    for (int i = 0; i < 1000; ++i) {
-        text += "    N" + std::to_string(i) + "[Node " + std::to_string(i) + "]";
-        if (i > 0) text += " --> N" + std::to_string(i - 1);
-        text += "\n";
-    }
-    return text;
-}
-
-std::unique_ptr<app::AppState> open_flowchart() {
-    auto app = std::make_unique<app::AppState>();
-    app->active_path = "bench.mmd";
-    app->document_text.text = thousand_node_flowchart();
-    app::UiStatusSink sink(app->document_ui.status_text.get());
-    app::rebuild_document(*app, nullptr, sink, app::RebuildMode::source_edit);
-    return app;
-}
+using app::bench::open_flowchart;
 
 std::unique_ptr<model::command::ICanonicalCommand> relabel(const app::AppState& app, int n) {
     const model::Element& element = app.canonical.document->elements()[500];

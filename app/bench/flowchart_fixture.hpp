@@ -1,0 +1,34 @@
+#pragma once
+
+// A laid-out flowchart of 1,000 nodes in a chain, opened as the window
+// opens a document.
+
+#include <memory>
+#include <string>
+
+#include "app/app_state.hpp"
+#include "app/pipeline/document_rebuild.hpp"
+#include "app/pipeline/status_sinks.hpp"
+
+namespace app::bench {
+
+inline std::string thousand_node_flowchart() {
+    std::string text = "flowchart TD\n";
+    for (int i = 0; i < 1000; ++i) {
+        text += "    N" + std::to_string(i) + "[Node " + std::to_string(i) + "]";
+        if (i > 0) text += " --> N" + std::to_string(i - 1);
+        text += "\n";
+    }
+    return text;
+}
+
+inline std::unique_ptr<AppState> open_flowchart() {
+    auto app = std::make_unique<AppState>();
+    app->active_path = "bench.mmd";
+    app->document_text.text = thousand_node_flowchart();
+    UiStatusSink sink(app->document_ui.status_text.get());
+    rebuild_document(*app, nullptr, sink, RebuildMode::source_edit);
+    return app;
+}
+
+}  // namespace app::bench
