@@ -346,9 +346,10 @@ struct SplitterTrait {
 
     uint32_t handle_thickness = 4;
     LayoutDirection direction = LayoutDirection::Horizontal;
-    glm::vec4 handle_color{0.2f, 0.2f, 0.2f, 1.0f};
-    glm::vec4 handle_hover_color{0.3f, 0.3f, 0.3f, 1.0f};
-    glm::vec4 handle_active_color{0.4f, 0.4f, 0.4f, 1.0f};
+    // Faint at rest and while hovered, blue while dragged.
+    glm::vec4 handle_color{1.0f, 1.0f, 1.0f, 0.15f};
+    glm::vec4 handle_hover_color{1.0f, 1.0f, 1.0f, 0.4f};
+    glm::vec4 handle_active_color{0.4f, 0.7f, 1.0f, 0.6f};
     std::unordered_map<uint32_t, float> size_overrides;
     std::unordered_map<uint32_t, std::pair<float, float>> pane_limits;
     uint32_t flex_absorber = 0;
