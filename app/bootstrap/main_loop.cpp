@@ -24,7 +24,6 @@ constexpr int kIconsPerFrame = 4;
 }  // namespace
 
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt) {
-    (void)dt;
     (void)loop;
     // Images that finished loading are drawn from the next canvas picture on.
     if (app.image_loader && !app.image_loader->process_completions().empty()) ++app.view.view_generation;
@@ -37,6 +36,8 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
         ui.context().request_repaint();
     }
     save_deferred_settings(app, ui.input().mouse_down(0));
+    // The timer counts frame time only while armed.
+    step_autosave(app, app.autosave.armed ? dt : 0.0f);
 }
 
 bool save_deferred_settings(AppState& app, bool primary_button_down) {
