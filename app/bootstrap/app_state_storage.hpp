@@ -22,6 +22,7 @@ struct AppStateStorage {
     ui2::ReactiveContext reactive;
     DocumentUi document_ui;
     BreadcrumbState breadcrumbs;
+    ErrorToast error_notice;
     std::string layout_notice;
     std::unique_ptr<IFileProvider> file_provider;
     ReadingHost reading_host;
@@ -35,6 +36,7 @@ struct AppStateStorage {
     CanvasViewport view;
     CanvasPanel canvas_panel;
     DocumentSource document_text;
+    AutosaveState autosave;
     LayoutFallbackState elk;
     ExternalChangeWatcher change_watcher{2.0f};  // checks the file every 2 s
     WindowTitle window_title;

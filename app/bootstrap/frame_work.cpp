@@ -1,5 +1,6 @@
 #include "app/bootstrap/frame_work.hpp"
 
+#include "app/bootstrap/autosave.hpp"
 #include "app/bootstrap/canvas_frame.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/pending_requests.hpp"
@@ -64,6 +65,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     pack_icons(app, ui);
     update_canvas_view_frame(app, ui, services);
     if (app.storage_backend) app.storage_backend->pump();
+    step_autosave(app, t);
 }
 
 }  // namespace app

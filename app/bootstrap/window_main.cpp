@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/bootstrap/icon_registry.hpp"
+#include "app/bootstrap/idle_deadline.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/startup.hpp"
 #include "app/bootstrap/theme_tokens.hpp"
@@ -254,6 +255,11 @@ bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
     cli::open_export_project(app, path, true);
     ++app.view.view_generation;
     app.document_text.text = read.bytes;
+    // What is on disk counts as written, and outside changes of it are noticed.
+    app.editor_document.path = path;
+    app.editor_document.unsaved = false;
+    app.autosave.remember_saved(read.bytes);
+    app.change_watcher.watch(path, read.bytes);
     load_active_document(app, path);
     layout_active_document(app, restore_document_layout(app, path));
     if (app.recent_files) {
@@ -350,7 +356,13 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     auto_open_startup_file(*app, ui.context(), argc, argv, names_path);
 
     MainLoopState loop;
-    if (switches.on_demand) loop.last_frame_at = std::chrono::steady_clock::now();
+    if (switches.on_demand) {
+        loop.last_frame_at = std::chrono::steady_clock::now();
+        // The idle wait ends when a timer of the application falls due.
+        window.set_service_deadline([&app] {
+            return next_service_deadline(*app, ui2::infra::sdl2::system_pacing_clock().steady_ns());
+        });
+    }
     CanvasPaintState paint_state;
     bool paint_again = false;
     // The diagram lies under the tree: panels, menus and dialogs are drawn over it.
@@ -385,6 +397,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     ui.before_render = {};
     window.set_content_scale_handler({});
+    window.set_service_deadline({});
     ui.set_font_resolver(nullptr);
     ui.set_icon_provider(nullptr);
     ui.set_image_loader(nullptr);

@@ -133,6 +133,10 @@ void load_active_document(AppState& app, const std::string& path) {
 
 LayoutRestoreRecord restore_document_layout(AppState&, const std::string&) { return {}; }
 
+bool save_manual_layout(AppState& app, const std::string& path) {
+    return !app.manual_layout_writer || app.manual_layout_writer(path);
+}
+
 void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
     set_layout_failure(app, std::nullopt);
     app.document_status.layout_diagnostics.clear();

@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/bootstrap/autosave.hpp"
 #include "app/bootstrap/change_watcher.hpp"
 #include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_selection.hpp"
@@ -69,6 +70,11 @@ struct DocumentSource {
 // reactive context.
 struct DocumentUi {
     std::unique_ptr<ui2::Value<std::string>> status_text;  // made with the state
+};
+
+// The general error and notice toast.
+struct ErrorToast {
+    std::string text;  // the pending notice; empty: no toast
 };
 
 struct WindowTitle {
@@ -183,6 +189,7 @@ struct LibFolderVerdict {
 // The document the source editor holds.
 struct EditorDocument {
     bool unsaved = false;  // set by edits, cleared by saving
+    std::string path;      // empty: the editor holds no document
 };
 
 // The record that holds nearly all of the application state; only
@@ -206,6 +213,7 @@ struct AppState {
     ui2::ReactiveContext& reactive;
     DocumentUi& document_ui;
     BreadcrumbState& breadcrumbs;
+    ErrorToast& error_notice;
     std::string& layout_notice;  // the shell's layout notice line
     std::unique_ptr<IFileProvider>& file_provider;  // over workspace_root; null without a window
     ReadingHost& reading_host;  // the file provider that includes read through
@@ -222,6 +230,7 @@ struct AppState {
     CanvasViewport& view;
     CanvasPanel& canvas_panel;
     DocumentSource& document_text;
+    AutosaveState& autosave;  // the autosave timer and the text last written
     LayoutFallbackState& elk;
     ExternalChangeWatcher& change_watcher;  // of the active document's file
     WindowTitle& window_title;
@@ -275,6 +284,9 @@ struct AppState {
     float ui_clock = 0.0f;      // seconds of frame time since start
     std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;
+    // Writes the manual layout of the document at a path; empty while no
+    // manual layout is kept beside documents.
+    std::function<bool(const std::string& path)> manual_layout_writer;
 
     AppState();
     AppState(const AppState&) = delete;

@@ -37,6 +37,9 @@ void load_active_document(AppState& app, const std::string& path);
 
 // Stored layout of the document in the open project; none is kept yet.
 LayoutRestoreRecord restore_document_layout(AppState& app, const std::string& path);
+// Saves the manual layout of the document at path through the state's
+// writer; true when none is kept.
+bool save_manual_layout(AppState& app, const std::string& path);
 
 // Builds the drawable diagram of the read document and lays it out with the
 // engine the settings give its kind. A failed layout is recorded as the

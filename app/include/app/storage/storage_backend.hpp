@@ -20,6 +20,11 @@ enum class CommitState : int {
     failed = 3,  // the last write did not commit
 };
 
+// Committed and settled.
+constexpr bool is_saved_state(CommitState state) noexcept {
+    return state == CommitState::committed || state == CommitState::settled;
+}
+
 // One successful write: what was written where, and the versions of the
 // file replaced and of the file written.
 struct StorageWriteRecord {
