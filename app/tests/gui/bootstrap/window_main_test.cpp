@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
+#include "app/bootstrap/document_save.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/bootstrap/ui_fonts.hpp"
@@ -18,12 +19,16 @@
 #include "ui2/core/traits.hpp"
 #include "ui2/popup/theme.hpp"
 #include "app/desktop/file_picker_gate.hpp"
+#include "app/edits/canonical_change.hpp"
+#include "app/edits/history_navigation.hpp"
+#include "app/edits/move_capture.hpp"
 #include "app/export/png_encode.hpp"
 #include "app/settings/app_settings.hpp"
 #include "app_window_test.hpp"
 #include "gl_test_context.hpp"
 #include "sdl_events.hpp"
 #include "tests/cli/program_runner.hpp"
+#include "tests/edits/edit_fixture.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
@@ -528,6 +533,67 @@ TEST_F(WindowMainTest, FramesRunTheirWorkAfterTheLayoutAndAnIdleCanvasStaysUncha
         EXPECT_GT(clock[i], clock[i - 1]) << "each frame's work ran";
         EXPECT_EQ(generations[i], generations[0]) << "nothing asks an idle canvas to be drawn again";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A drag of B committed, B relabelled, undone and redone in the window, then
+// saved: the file keeps every comment the user wrote.
+TEST_F(WindowMainTest, EditsUndoRedoAndASaveKeepTheUsersComments) {
+    const std::string text =
+        "%% the entry\nflowchart LR\n  %% first step\n  A[Start] --> B[Check]\n  B --> C[Done] %% trailing\n";
+    const std::string file = write("c.mmd", text);
+    const char* argv[] = {"korvane-ide", file.c_str()};
+    int frames = 0;
+    std::vector<app::EditResult> results;
+    std::vector<std::string> labels;
+    bool saved = false;
+    const auto label_of_b = [](const app::AppState& app) {
+        const auto* flowchart = app::graph_state_part(app.diagram_state);
+        const diagram::DiagramNode* node = flowchart ? flowchart->graph.find_node_by_name("B") : nullptr;
+        return node ? node->label : std::string("(none)");
+    };
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames != 3) return;
+        ui2::UIContext& ui = window.ui_system().context();
+        const std::string b = app::testing::element_named(app, "B");
+        model::NodeLayout to;
+        to.x = 400.0f;
+        to.y = 40.0f;
+        to.has_position = true;
+        to.origin = model::GeometryOrigin::Stored;
+        results.push_back(app::apply_canonical_change(
+            app, &ui,
+            std::make_unique<model::command::MoveNodesCommand>(app.canonical.active_view_id,
+                                                               app::capture_layout_before(app, {"B"}),
+                                                               model::command::NodeEntries{{b, to}})));
+        app::mark_history_boundary(app);
+        const model::Element* element = app.canonical.document->find_element(b);
+        results.push_back(app::apply_canonical_change(
+            app, &ui,
+            model::command::prepare_element_edit(*app.canonical.document, model::command::ModelEditScope::owning_document,
+                                                 element, [](model::Element& e) { e.name = "Verify"; })
+                .command));
+        labels.push_back(label_of_b(app));
+        results.push_back(app::undo(app, &ui));
+        labels.push_back(label_of_b(app));
+        results.push_back(app::redo(app, &ui));
+        labels.push_back(label_of_b(app));
+        saved = app::save_document(app, file);
+        close_window(window);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(results, (std::vector<app::EditResult>(4, app::EditResult::Applied)));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Verify", "Check", "Verify"}));
+    ASSERT_TRUE(saved);
+    const util::FileReadResult written = util::read_whole_file(file);
+    ASSERT_TRUE(written.ok());
+    for (const char* kept : {"%% the entry", "%% first step", "%% trailing", "A[Start]", "C[Done]"}) {
+        EXPECT_NE(written.bytes.find(kept), std::string::npos) << kept << " in:\n" << written.bytes;
+    }
+    EXPECT_NE(written.bytes.find("Verify"), std::string::npos) << written.bytes;
 }
 
 }  // namespace
