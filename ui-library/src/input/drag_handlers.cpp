@@ -226,7 +226,7 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
     zone_ = best_zone;
     popup_mode_ = is_popup(ctx, best);
     active_ = true;
-    if (e.width.mode != Size::Fixed || e.height.mode != Size::Fixed) {
+    if (e.width.mode != Size::Mode::Fixed || e.height.mode != Size::Mode::Fixed) {
         log::write_line(log::Level::Warn,
                         "ResizableTrait: drag started on a non-Fixed element; freezing computed_size as Fixed for "
                         "predictable resize.");

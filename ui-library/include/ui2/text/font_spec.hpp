@@ -41,11 +41,14 @@ struct FaceStyle {
     friend constexpr bool operator==(const FaceStyle&, const FaceStyle&) = default;
 };
 
-// One family of a vector-output font list. kind: 0 the family itself, 1 a
-// family shipped with the program, 2 a platform family, 3 a generic keyword.
+// Where a family of a vector-output font list comes from: the family itself,
+// shipped with the program, the platform, or a generic keyword.
+enum class FontStackKind : uint8_t { Family = 0, Bundled = 1, Platform = 2, Generic = 3 };
+
+// One family of a vector-output font list.
 struct FontStackEntry {
     std::string_view name;
-    unsigned kind = 0;
+    FontStackKind kind = FontStackKind::Family;
 };
 
 struct FontSpecFace {
