@@ -67,7 +67,7 @@ TEST(ApplyFontOverride, KeepsTheRestOfTheCarrier) {
     FontOverride font;
     font.role = ui2::text::FontRole::monospace;
     font.has_role = true;
-    font.italic = 1;
+    font.italic = ui2::text::FontSlant::Italic;
     font.has_italic = true;
     const TextCarrier out = apply_font_override(context, font, carrier);
     EXPECT_EQ(out.font_role, ui2::text::FontRole::monospace);
