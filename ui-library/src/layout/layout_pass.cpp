@@ -20,7 +20,7 @@ float resolve_self_axis(Element& e, Size s, float min, float max, float extent, 
         case Size::Mode::Fill: return clamp_size(extent * s.value, min, max);
         case Size::Mode::Flex:
             if (take_warn_mark(e, LayoutWarn::FlexNonStack)) {
-                log::write_line(log::Level::Error, "Size::Mode::Flex on non-stack element '{}', treating as 0", e.name);
+                log::write_line(log::Level::Error, "Size::Flex on non-stack element '{}', treating as 0", e.name);
             }
             return floor_size(min);
         default: return floor_size(min);

@@ -102,7 +102,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
                         log::Level::Error,
-                        "Size::Mode::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit "
+                        "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit "
                         "must derive its size FROM the child, but Fill needs the parent's size already "
                         "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped "
                         "children, ...) to invisible. Fix: give '{}' a bounded ancestor "
@@ -123,7 +123,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                 if (has_layout(e) && e.wrap) {
                     log::write_line(
                         log::Level::Error,
-                        "Size::Mode::Flex + wrap(true) on '{}' inside Fit-sized parent '{}' — circular; flex is "
+                        "Size::Flex + wrap(true) on '{}' inside Fit-sized parent '{}' — circular; flex is "
                         "min-clamped to {}, which also collapses everything wrapped inside '{}' to "
                         "invisible. Fix: give '{}' a bounded (non-Fit) ancestor, or split into an outer "
                         "Size::flex(...) wrapper (no wrap) with an inner Size::fill()+wrap() child (see "
@@ -131,7 +131,7 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                         e.name, c.name, floored, e.name, c.name);
                 } else {
                     log::write_line(log::Level::Warn,
-                                    "Size::Mode::Flex on main-axis of '{}' inside Fit-sized parent '{}' — flex "
+                                    "Size::Flex on main-axis of '{}' inside Fit-sized parent '{}' — flex "
                                     "child gets min-clamped size ({})",
                                     e.name, c.name, floored);
                 }
@@ -160,7 +160,7 @@ void LayoutPass::FlowMeasure::resolve_cross(MeasureItem& it, Element& e, glm::ve
         case Size::Mode::Flex:
             it.cross = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
-                log::write_line(log::Level::Error, "Size::Mode::Flex invalid on cross-axis for '{}'", e.name);
+                log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);
             }
             break;
         default: it.cross = floor_size(cmin); break;

@@ -161,7 +161,7 @@ inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const E
             cross_sizes[k] = clamp_size(C * cs.value, cmin, cmax);
             if (cross_size(c, horiz).mode == Size::Mode::Fit && C <= 0.5f && take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
                 log::write_line(log::Level::Warn,
-                                "Size::Mode::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
+                                "Size::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
                                 "depends on siblings",
                                 e.name, c.name);
             }
@@ -169,7 +169,7 @@ inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const E
         case Size::Mode::Flex:
             cross_sizes[k] = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
-                log::write_line(log::Level::Error, "Size::Mode::Flex invalid on cross-axis for '{}'", e.name);
+                log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);
             }
             break;
         default: cross_sizes[k] = floor_size(cmin); break;
@@ -190,7 +190,7 @@ inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const El
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
                         log::Level::Error,
-                        "Size::Mode::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit must "
+                        "Size::Fill on main-axis of '{}' inside Fit-sized parent '{}' — circular (Fit must "
                         "derive its size FROM the child, but Fill needs the parent's size already "
                         "resolved); '{}' is clamped to 0, collapsing its content (text, wrapped children, "
                         "...) to invisible. Fix: give '{}' a bounded ancestor (Fixed/Fill/Flex), or use "

@@ -46,7 +46,7 @@ WrapLines LayoutPass::break_wrap_lines(size_t ci, const FlowChildren& children, 
                 case Size::Mode::Flex:
                     m = floor_size(mmin);
                     if (take_warn_mark(e, LayoutWarn::FlexInWrap)) {
-                        log::write_line(log::Level::Error, "Size::Mode::Flex invalid in wrap layout for '{}'; treating as 0",
+                        log::write_line(log::Level::Error, "Size::Flex invalid in wrap layout for '{}'; treating as 0",
                                         e.name);
                     }
                     break;
@@ -65,7 +65,7 @@ WrapLines LayoutPass::break_wrap_lines(size_t ci, const FlowChildren& children, 
                 s = floor_size(cmin);
                 if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
                     log::write_line(log::Level::Error,
-                                    "Size::Mode::Flex invalid on cross-axis (layout: wrap) for '{}' (use Size::fill() or "
+                                    "Size::Flex invalid on cross-axis (layout: wrap) for '{}' (use Size::fill() or "
                                     "Size::fixed()); falling back to 0",
                                     e.name);
                 }

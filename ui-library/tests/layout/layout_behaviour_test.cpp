@@ -231,7 +231,7 @@ const std::vector<WarnCase>& warn_cases() {
     static const std::vector<WarnCase> cases = {
         {"flex_root",
          [](Tree& t) { t.add(0, "r", Size::flex(1), Size::flex(1), [](Element& e) { e.min_width = 30; }); },
-         "Size::Mode::Flex on non-stack element 'r', treating as 0", 1},
+         "Size::Flex on non-stack element 'r', treating as 0", 1},
         {"flex_overflow",
          [](Tree& t) {
              const ElementId r = t.stack(0, "row", px(300), px(20), kRow, 10);
@@ -252,7 +252,7 @@ const std::vector<WarnCase>& warn_cases() {
              const ElementId r = t.stack(0, "row", Size::fit(), px(20), kRow, 0);
              t.add(r, "c", Size::fill(), px(20));
          },
-         "Size::Mode::Fill on main-axis of 'c' inside Fit-sized parent 'row' — circular (Fit must derive its size FROM "
+         "Size::Fill on main-axis of 'c' inside Fit-sized parent 'row' — circular (Fit must derive its size FROM "
          "the child, but Fill needs the parent's size already resolved); 'c' is clamped to 0, collapsing its "
          "content (text, wrapped children, ...) to invisible. Fix: give 'row' a bounded ancestor",
          1},
@@ -261,32 +261,32 @@ const std::vector<WarnCase>& warn_cases() {
              const ElementId r = t.stack(0, "row", px(100), Size::fit(), kRow, 0);
              t.add(r, "c", px(10), Size::fill());
          },
-         "Size::Mode::Fill on cross-axis of 'c' inside Fit-sized parent 'row' — size depends on siblings", 1},
+         "Size::Fill on cross-axis of 'c' inside Fit-sized parent 'row' — size depends on siblings", 1},
         {"fill_cross_in_fit_with_sized_sibling",
          [](Tree& t) {
              const ElementId r = t.stack(0, "row", px(100), Size::fit(), kRow, 0);
              t.add(r, "c", px(10), Size::fill());
              t.add(r, "d", px(10), px(10));
          },
-         "Size::Mode::Fill on cross-axis", 0},
+         "Size::Fill on cross-axis", 0},
         {"flex_on_cross",
          [](Tree& t) {
              const ElementId r = t.stack(0, "row", px(100), px(20), kRow, 0);
              t.add(r, "c", px(10), Size::flex(1));
          },
-         "Size::Mode::Flex invalid on cross-axis for 'c'", 1},
+         "Size::Flex invalid on cross-axis for 'c'", 1},
         {"flex_in_wrap",
          [](Tree& t) {
              const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 0, [](Element& e) { e.wrap = true; });
              t.add(w, "c", Size::flex(1), px(10));
          },
-         "Size::Mode::Flex invalid in wrap layout for 'c'; treating as 0", 1},
+         "Size::Flex invalid in wrap layout for 'c'; treating as 0", 1},
         {"flex_cross_in_wrap",
          [](Tree& t) {
              const ElementId w = t.stack(0, "w", px(100), px(100), kRow, 0, [](Element& e) { e.wrap = true; });
              t.add(w, "c", px(10), Size::flex(1));
          },
-         "Size::Mode::Flex invalid on cross-axis (layout: wrap) for 'c' (use Size::fill() or Size::fixed()); falling "
+         "Size::Flex invalid on cross-axis (layout: wrap) for 'c' (use Size::fill() or Size::fixed()); falling "
          "back to 0",
          1},
         {"flex_main_in_fit",
@@ -294,13 +294,13 @@ const std::vector<WarnCase>& warn_cases() {
              const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
              t.add(r, "x", Size::flex(1), px(12), [](Element& e) { e.min_width = 10; });
          },
-         "Size::Mode::Flex on main-axis of 'x' inside Fit-sized parent 'row' — flex child gets min-clamped size (10)", 1},
+         "Size::Flex on main-axis of 'x' inside Fit-sized parent 'row' — flex child gets min-clamped size (10)", 1},
         {"flex_wrap_in_fit",
          [](Tree& t) {
              const ElementId r = t.stack(0, "row", Size::fit(), Size::fit(), kRow, 0);
              t.stack(r, "x", Size::flex(1), px(12), kRow, 0, [](Element& e) { e.wrap = true; });
          },
-         "Size::Mode::Flex + wrap(true) on 'x' inside Fit-sized parent 'row' — circular; flex is min-clamped to 0, which "
+         "Size::Flex + wrap(true) on 'x' inside Fit-sized parent 'row' — circular; flex is min-clamped to 0, which "
          "also collapses everything wrapped inside 'x' to invisible.",
          1},
         {"all_cross_fill",
