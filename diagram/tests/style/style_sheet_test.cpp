@@ -215,7 +215,7 @@ TEST(ApplyEdgeDeclarations, IgnoresFillAndOpacity) {
     EXPECT_EQ(edge.text_color, kBlue);
     EXPECT_EQ(edge.style.color, kBlue);
     EXPECT_EQ(edge.style.font.size, 10);
-    EXPECT_EQ(edge.style.font.weight, 2);
+    EXPECT_EQ(edge.style.font.weight, ui2::text::FontWeight::Bold);
 }
 
 }  // namespace
