@@ -17,6 +17,7 @@ namespace {
 using diagram::parser::ParseError;
 using diagram::parser::ParseErrorKind;
 using diagram::parser::Severity;
+using diagram::text::WriteNoteCode;
 
 ParseError made_diagnostic(std::string message, Severity severity, ParseErrorKind kind) {
     ParseError e;
@@ -218,7 +219,7 @@ FormatConversion convert_canonical_to_text(const std::string& path, const std::s
     const bool faithful =
         print.reading && print.reading->has_document &&
         std::none_of(print.written.notes.begin(), print.written.notes.end(),
-                     [](const diagram::text::WriteNote& note) { return note.code == 1; });
+                     [](const diagram::text::WriteNote& note) { return note.code == WriteNoteCode::PlannerLoss; });
     if (!faithful) {
         result.error = "The exported diagram could not be read back.";
         if (print.reading && !print.reading->parse_errors.empty()) {

@@ -23,6 +23,7 @@ namespace app {
 namespace {
 
 using diagram::text::WriteNote;
+using diagram::text::WriteNoteCode;
 using model::command::ICanonicalCommand;
 
 bool is_yaml_document(const AppState& app) { return active_document_is_yaml(app); }
@@ -45,7 +46,7 @@ void set_notice(AppState& app, LocationCode code, std::string message = {}) {
     app.set_pending_location(std::move(notice));
 }
 
-bool has_note_of_code(const std::vector<WriteNote>& notes, std::uint8_t code) {
+bool has_note_of_code(const std::vector<WriteNote>& notes, WriteNoteCode code) {
     return std::any_of(notes.begin(), notes.end(), [code](const WriteNote& note) { return note.code == code; });
 }
 
@@ -63,16 +64,17 @@ std::optional<std::string> read_back_refusal(const std::vector<WriteNote>& chang
                                              ReadBackRule rule, bool activity) {
     const std::string general(activity ? kReadsBackAnotherFlow : kReadsBackAnotherDiagram);
     if (rule == ReadBackRule::Default) {
-        if (has_note_of_code(changed, diagram::text::kPlannerLoss) && !has_note_of_code(base, diagram::text::kPlannerLoss)) {
+        if (has_note_of_code(changed, WriteNoteCode::PlannerLoss) &&
+            !has_note_of_code(base, WriteNoteCode::PlannerLoss)) {
             return general;
         }
         return std::nullopt;
     }
     for (const WriteNote& note : changed) {
-        if (note.code != diagram::text::kPlannerLoss && !listed(base, note)) return note.message;
+        if (note.code != WriteNoteCode::PlannerLoss && !listed(base, note)) return note.message;
     }
     for (const WriteNote& note : changed) {
-        if (note.code == diagram::text::kPlannerLoss && !listed(base, note)) return general;
+        if (note.code == WriteNoteCode::PlannerLoss && !listed(base, note)) return general;
     }
     return std::nullopt;
 }
@@ -224,7 +226,7 @@ EditResult apply_canonical_change(AppState& app, ui2::UIContext* ui, std::unique
         printed = print_active_document(app);
         const std::vector<WriteNote> no_notes;
         const std::vector<WriteNote>& notes = printed ? printed->written.notes : no_notes;
-        if (has_note_of_code(notes, diagram::text::kWriteRefused)) {
+        if (has_note_of_code(notes, WriteNoteCode::WriteRefused)) {
             roll_back();
             set_notice(app, LocationCode::line_leaves_block);
             return EditResult::Blocked;
@@ -232,7 +234,7 @@ EditResult apply_canonical_change(AppState& app, ui2::UIContext* ui, std::unique
         const model::View* view = document.find_view(view_id);
         const bool activity = view != nullptr && is_activity_view(*view);
         const bool compare = !notes.empty() && (rule == ReadBackRule::Strict ||
-                                                (activity && has_note_of_code(notes, diagram::text::kPlannerLoss)));
+                                                (activity && has_note_of_code(notes, WriteNoteCode::PlannerLoss)));
         if (compare) {
             model::CanonicalDocument base_document = document;
             command->clone()->revert(base_document);

@@ -21,7 +21,7 @@ std::optional<ttf::TrueTypeFont> load_face(std::string_view asset) {
 
 std::string_view rule_family(const ui2::text::FontSpec& spec) {
     for (const ui2::text::FontStackEntry& e : spec.family_stack) {
-        if (e.kind == 0 || e.kind == 1) return e.name;
+        if (e.kind == ui2::text::FontStackKind::Family || e.kind == ui2::text::FontStackKind::Bundled) return e.name;
     }
     return spec.family;
 }

@@ -19,10 +19,11 @@ using diagram::text::Dialect;
 using diagram::text::TextDocument;
 using diagram::text::TextWriteResult;
 using diagram::text::WriteNote;
+using diagram::text::WriteNoteCode;
 
 namespace {
 
-WriteNote note_of(std::string subject, std::string message, std::uint8_t code) {
+WriteNote note_of(std::string subject, std::string message, WriteNoteCode code) {
     WriteNote note;
     note.subject = std::move(subject);
     note.message = std::move(message);
@@ -86,7 +87,7 @@ bool is_yaml_path(std::string_view path) noexcept {
 void apply_diagram_name(TextDocument& plan, std::string_view name, Dialect dialect) {
     // Only Mermaid writers exist, and Mermaid has no place for the name.
     if (name.empty() || dialect != Dialect::mermaid) return;
-    plan.notes.push_back(note_of({}, std::string(kDiagramNameDroppedMessage), 0));
+    plan.notes.push_back(note_of({}, std::string(kDiagramNameDroppedMessage), WriteNoteCode::NotationLoss));
 }
 
 std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& document, const std::string& view_id,
@@ -108,7 +109,7 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
     apply_diagram_name(*plan, model::find_property(view->properties, "plantuml_diagram_name"), dialect);
     for (const std::string& id : resolved.unresolved_element_ids) {
         plan->notes.push_back(note_of(diagram::text::escape_leading_marker(id),
-                                      std::string(kUnresolvedRegistryElementMessage), 0));
+                                      std::string(kUnresolvedRegistryElementMessage), WriteNoteCode::NotationLoss));
     }
     return plan;
 }
@@ -141,7 +142,7 @@ std::optional<TextWriteResult> write_view_text(const model::CanonicalDocument& d
 // ---- the check ----
 
 WriteNote not_reproducible_note(std::string_view message) {
-    return note_of({}, std::string(kNotReproduciblePrefix) + std::string(message), 1);
+    return note_of({}, std::string(kNotReproduciblePrefix) + std::string(message), WriteNoteCode::PlannerLoss);
 }
 
 std::string_view first_line(std::string_view text) noexcept {
@@ -172,7 +173,7 @@ DumpFilter lost_line_filter(const model::ResolvedView& resolved,
         registry_keys.push_back(diagram::text::escape_leading_marker(id));
     }
     for (const WriteNote& note : written.notes) {
-        if (note.code != 0) continue;
+        if (note.code != WriteNoteCode::NotationLoss) continue;
         if (std::find(registry_keys.begin(), registry_keys.end(), note.subject) != registry_keys.end()) continue;
         if (note.subject.empty()) {
             filter.loose = true;
@@ -240,10 +241,12 @@ AsPrinted as_printed(const model::CanonicalDocument& document, const std::string
         const std::string first(first_line(difference));
         if (own_dialect) {
             const std::string message = std::string(kNotReproduciblePrefix) + first;
-            for (const std::string& key : differing_element_keys(difference)) result.notes.push_back(note_of(key, message, 1));
+            for (const std::string& key : differing_element_keys(difference)) {
+                result.notes.push_back(note_of(key, message, WriteNoteCode::PlannerLoss));
+            }
             if (result.notes.empty()) result.notes.push_back(not_reproducible_note(first));
         } else {
-            result.notes.push_back(note_of({}, std::string(kOtherDialectPrefix) + first, 0));
+            result.notes.push_back(note_of({}, std::string(kOtherDialectPrefix) + first, WriteNoteCode::NotationLoss));
         }
         return result;
     }
@@ -263,7 +266,8 @@ CanonicalPrint print_canonical_document(const model::CanonicalDocument& document
     if (!written) {
         const model::View* view = document.find_view(view_id);
         if (view != nullptr && view->type == model::ViewType::ERDiagram) {
-            print.written.notes.push_back(note_of({}, std::string(kErHasNoPlantumlMessage), 0));
+            print.written.notes.push_back(
+                note_of({}, std::string(kErHasNoPlantumlMessage), WriteNoteCode::NotationLoss));
         }
         return print;
     }

@@ -108,7 +108,7 @@ std::optional<ReprintProblem> lost_line_problem(const std::vector<diagram::parse
 
 std::optional<ReprintProblem> first_planner_loss(const TextWriteResult& written) {
     for (const WriteNote& note : written.notes) {
-        if (note.code == 1 || note.code == 2) {
+        if (note.code != diagram::text::WriteNoteCode::NotationLoss) {
             return ReprintProblem{ReprintProblemKind::planner_loss, note.message, 0, std::nullopt};
         }
     }

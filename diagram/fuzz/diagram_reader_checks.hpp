@@ -208,8 +208,8 @@ inline void check_css_value(Findings& f, std::string_view text) {
     }
     if (const auto opacity = parse_opacity(text)) f.expect(*opacity >= 0.0f && *opacity <= 1.0f, "opacity outside 0..1");
     if (const auto number = parse_css_number(text)) f.expect(std::isfinite(*number), "number is not finite");
-    if (const auto weight = parse_font_weight(text)) f.expect(*weight <= 2, "font weight out of range");
-    if (const auto style = parse_font_style(text)) f.expect(*style <= 1, "font style out of range");
+    if (const auto weight = parse_font_weight(text)) f.expect(*weight <= ui2::text::FontWeight::Bold, "font weight out of range");
+    if (const auto style = parse_font_style(text)) f.expect(*style <= ui2::text::FontSlant::Italic, "font style out of range");
     (void)parse_font_size_px(text);
     (void)parse_font_family(text);
 }

@@ -35,7 +35,7 @@ bool GanttDiagramModel::rename_task(std::string_view id, std::string_view label)
 bool GanttDiagramModel::set_task_duration_days(std::string_view id, std::int32_t days) {
     GanttTask* task = find_task(id);
     if (task == nullptr) return false;
-    task->end_kind = 0;
+    task->end_kind = TaskEndKind::Length;
     task->end_text.clear();
     task->duration = {GanttDurationPart{DurationUnit::Day, static_cast<double>(std::max(days, 1))}};
     return true;

@@ -256,8 +256,10 @@ text::TextDocument build_mermaid_er_text(const ErDiagramModel& model, const text
         for (const ErEntity& e : model.entities) names.insert(e.name);
         for (std::size_t i = 0; i < model.relationships.size(); ++i) {
             const ErRelationship& r = model.relationships[i];
-            if (!names.count(r.first) || !names.count(r.second))
-                document.notes.push_back({keys.relationship_keys[i], std::string(kMissingEntityMessage), 0});
+            if (!names.count(r.first) || !names.count(r.second)) {
+                document.notes.push_back(
+                    {keys.relationship_keys[i], std::string(kMissingEntityMessage), text::WriteNoteCode::NotationLoss});
+            }
         }
     }
     document.name_list = std::move(plan.node_order);
@@ -339,7 +341,9 @@ std::vector<Statement> style_statements(const ErDiagramModel& model, std::vector
     for (const ErEntity& e : model.entities) {
         if (e.classes.empty()) continue;
         if (is_bare_er_name(e.name)) assigned.push_back({e.name, e.classes});
-        else notes.push_back({text::class_key(e.name, e.classes.front()), std::string(kQuotedStyleLossMessage), 0});
+        else
+            notes.push_back({text::class_key(e.name, e.classes.front()), std::string(kQuotedStyleLossMessage),
+                             text::WriteNoteCode::NotationLoss});
     }
     for (const ClassAssignment& group : plan_class_assignments(assigned))
         out.emplace_back(er_statement_kind::style, text::class_key(group.ids.front(), group.class_name),
@@ -352,7 +356,8 @@ std::vector<Statement> style_statements(const ErDiagramModel& model, std::vector
         if (is_bare_er_name(e.name))
             out.emplace_back(er_statement_kind::style, text::style_key(e.name), "style " + e.name + " " + declarations);
         else
-            notes.push_back({text::style_key(e.name), std::string(kQuotedStyleLossMessage), 0});
+            notes.push_back(
+                {text::style_key(e.name), std::string(kQuotedStyleLossMessage), text::WriteNoteCode::NotationLoss});
     }
     return out;
 }

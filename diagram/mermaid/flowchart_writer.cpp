@@ -68,7 +68,7 @@ text::WriteNote writer_note(std::string subject, std::string_view message) {
     text::WriteNote note;
     note.subject = std::move(subject);
     note.message = std::string(message);
-    note.code = 0;
+    note.code = diagram::text::WriteNoteCode::NotationLoss;
     return note;
 }
 

@@ -164,7 +164,7 @@ void read_task_data(const TaskDataContext& context, std::string_view data, Gantt
         return;
     }
     if (auto moment = diagram::gantt::parse_date(end, context.date_format)) {
-        task.end_kind = 1;
+        task.end_kind = diagram::gantt::TaskEndKind::Date;
         task.end_text = diagram::gantt::format_iso_datetime(*moment);
         return;
     }

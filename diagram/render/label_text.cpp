@@ -101,8 +101,8 @@ TextCarrier apply_font_override(ui2::IUIRenderContext& context, const FontOverri
     TextCarrier c = carrier;
     if (font.has_role) c.font_role = font.role;
     ui2::text::FaceStyle style = face_style_of(carrier.face);
-    if (font.has_weight) style.weight = ui2::text::font_weight_from_code(font.weight);
-    if (font.has_italic) style.italic = ui2::text::font_slant_from_code(font.italic);
+    if (font.has_weight) style.weight = font.weight;
+    if (font.has_italic) style.italic = font.italic;
     c.face = text_face_of(style);
     c.regular_font = face_for(resolve_font_entry(context, c.font_role), c.face);
     return c;

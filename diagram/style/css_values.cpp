@@ -205,22 +205,23 @@ std::optional<ui2::text::FontRole> parse_font_family(std::string_view text) {
     return spec->role;
 }
 
-std::optional<std::uint8_t> parse_font_weight(std::string_view text) {
+std::optional<ui2::text::FontWeight> parse_font_weight(std::string_view text) {
+    using ui2::text::FontWeight;
     text = util::trim_ascii(text);
-    if (parser::iequals_ascii(text, "normal")) return std::uint8_t{0};
-    if (parser::iequals_ascii(text, "bold")) return std::uint8_t{2};
+    if (parser::iequals_ascii(text, "normal")) return FontWeight::Regular;
+    if (parser::iequals_ascii(text, "bold")) return FontWeight::Bold;
     auto value = parse_css_number(text);
     if (!value || *value < 1.0f || *value > 1000.0f) return std::nullopt;
-    if (*value <= 500.0f) return std::uint8_t{0};
-    if (*value <= 600.0f) return std::uint8_t{1};
-    return std::uint8_t{2};
+    if (*value <= 500.0f) return FontWeight::Regular;
+    if (*value <= 600.0f) return FontWeight::SemiBold;
+    return FontWeight::Bold;
 }
 
-std::optional<std::uint8_t> parse_font_style(std::string_view text) {
+std::optional<ui2::text::FontSlant> parse_font_style(std::string_view text) {
     text = util::trim_ascii(text);
-    if (parser::iequals_ascii(text, "normal")) return std::uint8_t{0};
+    if (parser::iequals_ascii(text, "normal")) return ui2::text::FontSlant::Upright;
     if (parser::iequals_ascii(text, "italic") || parser::iequals_ascii(text, "oblique")) {
-        return std::uint8_t{1};
+        return ui2::text::FontSlant::Italic;
     }
     return std::nullopt;
 }

@@ -44,7 +44,7 @@ ResolvedFont FontSpec::resolved_font(std::int32_t default_size) const noexcept {
     out.size = size.value_or(default_size);
     out.role = family.value_or(ui2::text::FontRole::ui);
     out.face = normalized_face_style(
-        {ui2::text::font_weight_from_code(weight.value_or(0)), ui2::text::font_slant_from_code(style.value_or(0))});
+        {weight.value_or(ui2::text::FontWeight::Regular), style.value_or(ui2::text::FontSlant::Upright)});
     return out;
 }
 
@@ -53,8 +53,7 @@ const layout::ITextMetrics& FontSpec::resolve_metrics(const layout::ITextMetrics
     const std::uint32_t key = base.font_key();
     const ui2::text::FaceStyle base_face = layout::font_key_face(key);
     const ui2::text::FaceStyle face =
-        normalized_face_style({weight ? ui2::text::font_weight_from_code(*weight) : base_face.weight,
-                               style ? ui2::text::font_slant_from_code(*style) : base_face.italic});
+        normalized_face_style({weight.value_or(base_face.weight), style.value_or(base_face.italic)});
     const ui2::text::FontRole role = family.value_or(layout::font_key_role(key));
     return layout::cached_thread_metrics(role, face, size.value_or(base.font_metrics().size_px));
 }

@@ -9,7 +9,7 @@ WriteNote contract_breach(std::string_view key, std::string_view text) {
     std::string message(kContractPrefix);
     message += text;
     WriteNote loss = make_write_note(std::string(key), message.data(), message.size());
-    loss.code = kWriteRefused;
+    loss.code = WriteNoteCode::WriteRefused;
     return loss;
 }
 

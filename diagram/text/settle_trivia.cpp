@@ -9,7 +9,7 @@ using KeySet = std::unordered_set<std::string, hash_key, key_equal>;
 WriteNote unsettled_trivia_note() {
     WriteNote note;
     note.message = std::string(kUnsettledTriviaMessage);
-    note.code = 0;
+    note.code = WriteNoteCode::NotationLoss;
     return note;
 }
 

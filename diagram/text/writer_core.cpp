@@ -35,7 +35,7 @@ std::string_view leading_blanks(std::string_view text) {
     return text.substr(0, n);
 }
 
-WriteNote make_note(std::string subject, std::string_view message, std::uint8_t code) {
+WriteNote make_note(std::string subject, std::string_view message, WriteNoteCode code) {
     WriteNote note;
     note.subject = std::move(subject);
     note.message = std::string(message);
@@ -219,9 +219,9 @@ void StatementRenderer::write_trivia_entry(const TriviaEntry& e, std::int32_t de
     if (e.kind == kKeptVerbatim) {
         bool as_comment = true;
         if (e.dialect && *e.dialect != profile_->dialect) {
-            result_.notes.push_back(make_note(e.key, kOtherDialectLineMessage, 0));
+            result_.notes.push_back(make_note(e.key, kOtherDialectLineMessage, WriteNoteCode::NotationLoss));
         } else if (e.block_key != block) {
-            result_.notes.push_back(make_note(e.key, kVerbatimOutsideBlockMessage, 2));
+            result_.notes.push_back(make_note(e.key, kVerbatimOutsideBlockMessage, WriteNoteCode::WriteRefused));
         } else {
             as_comment = false;
         }

@@ -66,7 +66,7 @@ std::int64_t anchor_moment(std::string_view anchor) {
 
 float duration_of(const GanttTask& task, std::string_view anchor, const ExcludedDays& excluded, bool inclusive_end,
                   float start_day) {
-    if (task.end_kind == 1) return days_between_dates(anchor, task.end_text) + (inclusive_end ? 1.0f : 0.0f) - start_day;
+    if (task.end_kind == diagram::gantt::TaskEndKind::Date) return days_between_dates(anchor, task.end_text) + (inclusive_end ? 1.0f : 0.0f) - start_day;
     if (task.duration.empty()) return 0.0f;
     const std::int64_t start = anchor_moment(anchor) + std::llround(static_cast<double>(start_day) * kMsPerDay);
     std::int64_t end = start;

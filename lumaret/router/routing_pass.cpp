@@ -38,8 +38,6 @@ std::uint64_t rounded_length(const std::vector<Point>& points) {
     return static_cast<std::uint64_t>(std::llround(length));
 }
 
-enum class Candidate : std::uint32_t { ladder = 0, shot = 1, astar = 2 };
-
 class RoutingPass {
 public:
     RoutingPass(const RouteContext& context, std::uint64_t budget, RouteTrace& trace)
@@ -92,8 +90,7 @@ private:
 bool RoutingPass::accept(EdgeReport& report, const SceneEdge& edge, Candidate code, std::vector<Point> polyline) {
     const std::uint64_t ordinal = candidate_ordinal_++;
     if (trace_.active())
-        trace_.emit({CandidateMeasuredEvent{ordinal, edge.id, static_cast<std::uint32_t>(code),
-                                            rounded_length(polyline)}});
+        trace_.emit({CandidateMeasuredEvent{ordinal, edge.id, code, rounded_length(polyline)}});
     EdgeRoute route{edge.id, std::move(polyline)};
     issues_.clear();
     validator_.check_route(route, edge);

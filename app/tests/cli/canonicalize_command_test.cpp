@@ -84,7 +84,7 @@ TEST(CanonicalizeReport, LinesAreCappedPerFile) {
     app::CanonicalizeResult result;
     result.refusals.push_back(app::CanonicalizeRefusal{app::RefusalKind::does_not_read, "no", 1, std::nullopt});
     for (std::size_t i = 0; i < app::cli::kMaxDiagnosticLinesPerFile + 4; ++i) {
-        result.losses.push_back(app::CanonicalizeLoss{2, "s", "lost", 0});
+        result.losses.push_back(app::CanonicalizeLoss{2, "s", "lost", diagram::text::WriteNoteCode::NotationLoss});
     }
     std::vector<std::string> lines;
     std::istringstream report(app::cli::format_canonicalize_report("a.md", result));

@@ -26,7 +26,7 @@ const std::string& first_view(const model::CanonicalDocument& document) { return
 std::string notes_of(const diagram::text::TextWriteResult& written) {
     std::string out;
     for (const auto& note : written.notes) {
-        out += "[" + note.subject + "] " + note.message + " #" + std::to_string(note.code) + "\n";
+        out += "[" + note.subject + "] " + note.message + " #" + std::to_string(static_cast<int>(note.code)) + "\n";
     }
     return out;
 }
@@ -118,7 +118,7 @@ TEST(PrintCanonicalDocument, ReportsAPrintThatDoesNotReproduceTheDocument) {
     ASSERT_FALSE(written.notes.empty());
     const diagram::text::WriteNote& last = written.notes.back();
     EXPECT_TRUE(last.message.starts_with(kNotReproduciblePrefix)) << notes_of(written);
-    EXPECT_EQ(last.code, 1);
+    EXPECT_EQ(last.code, diagram::text::WriteNoteCode::PlannerLoss);
 
     // The same arguments give the same notes.
     EXPECT_EQ(notes_of(print_canonical_text(document, first_view(document), Dialect::mermaid, {})),

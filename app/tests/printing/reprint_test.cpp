@@ -13,7 +13,7 @@ ReprintOutcome reprint(const std::string& text, const std::string& name = "a.mmd
 
 const ReprintProblem* problem_of(const ReprintOutcome& outcome) { return std::get_if<ReprintProblem>(&outcome); }
 
-WriteNote note(std::string message, std::uint8_t code) {
+WriteNote note(std::string message, diagram::text::WriteNoteCode code) {
     WriteNote n;
     n.message = std::move(message);
     n.code = code;
@@ -62,17 +62,17 @@ TEST(ReprintDiagramText, ProblemsOfTheText) {
 
 TEST(OutcomeOfWrite, EmptyTextThenPlannerLosses) {
     TextWriteResult empty;
-    empty.notes = {note("outline contract: x", 1)};
+    empty.notes = {note("outline contract: x", diagram::text::WriteNoteCode::PlannerLoss)};
     EXPECT_EQ(std::get<ReprintProblem>(outcome_of_write(empty)).kind, ReprintProblemKind::empty_text);
 
     TextWriteResult notation;
     notation.text = "flowchart TD\n";
-    notation.notes = {note("a shape is written as a rectangle", 0)};
+    notation.notes = {note("a shape is written as a rectangle", diagram::text::WriteNoteCode::NotationLoss)};
     EXPECT_TRUE(std::holds_alternative<TextWriteResult>(outcome_of_write(notation)));
 
     TextWriteResult planner = notation;
-    planner.notes.push_back(note("order not reproducible: y", 2));
-    planner.notes.push_back(note("later", 1));
+    planner.notes.push_back(note("order not reproducible: y", diagram::text::WriteNoteCode::WriteRefused));
+    planner.notes.push_back(note("later", diagram::text::WriteNoteCode::PlannerLoss));
     const ReprintProblem problem = std::get<ReprintProblem>(outcome_of_write(planner));
     EXPECT_EQ(problem.kind, ReprintProblemKind::planner_loss);
     EXPECT_EQ(problem.message, "order not reproducible: y");

@@ -104,8 +104,21 @@ struct ComponentContainerInfo {
     std::string stereotype;
 };
 
-// Index 0 activity lane or frame, 1 component container.
+// The alternatives of a subgraph detail, by their index in it.
+enum class SubgraphDetailKind : std::uint8_t { Activity = 0, ComponentContainer = 1 };
+
 using SubgraphDetail = std::variant<SubgraphActivityInfo, ComponentContainerInfo>;
+static_assert(std::is_same_v<std::variant_alternative_t<std::size_t(SubgraphDetailKind::Activity), SubgraphDetail>,
+                             SubgraphActivityInfo>);
+static_assert(std::is_same_v<
+              std::variant_alternative_t<std::size_t(SubgraphDetailKind::ComponentContainer), SubgraphDetail>,
+              ComponentContainerInfo>);
+
+// Nothing for a detail left without a value by a failed replacement.
+constexpr std::optional<SubgraphDetailKind> subgraph_detail_kind(const SubgraphDetail& detail) noexcept {
+    if (detail.valueless_by_exception()) return std::nullopt;
+    return static_cast<SubgraphDetailKind>(detail.index());
+}
 
 // New owned records that take over the contents of the given values.
 std::unique_ptr<NodeDetail> make_node_detail(NodeDetail&& detail);

@@ -93,14 +93,14 @@ TEST(GanttModelEdits, RenameAndDuration) {
     EXPECT_EQ(m.sections[0].tasks[0].id, "a");
 
     GanttTask& a = m.sections[0].tasks[0];
-    a.end_kind = 1;
+    a.end_kind = TaskEndKind::Date;
     a.end_text = "2024-01-09";
     a.dependencies = {on("b", ConstrainedEnd::End)};
     for (const auto& [days, stored] : {std::pair{5, 5.0}, {0, 1.0}, {-3, 1.0}}) {
         EXPECT_TRUE(m.set_task_duration_days("a", days));
         EXPECT_EQ(a.duration, (std::vector<GanttDurationPart>{{DurationUnit::Day, stored}})) << days;
     }
-    EXPECT_EQ(a.end_kind, 0);
+    EXPECT_EQ(a.end_kind, TaskEndKind::Length);
     EXPECT_TRUE(a.end_text.empty());
     EXPECT_EQ(a.dependencies.size(), 1u);
     EXPECT_FALSE(m.set_task_duration_days("x", 2));

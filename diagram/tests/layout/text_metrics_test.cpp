@@ -171,11 +171,11 @@ TEST(FontSpecMetrics, ResolvesOverTheBase) {
     diagram::FontSpec none;
     EXPECT_EQ(&none.resolve_metrics(italic), &italic);
     diagram::FontSpec semibold;
-    semibold.weight = 1;
+    semibold.weight = FontWeight::SemiBold;
     EXPECT_EQ(&semibold.resolve_metrics(italic),
               &cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 14));
     diagram::FontSpec upright;
-    upright.style = 0;
+    upright.style = FontSlant::Upright;
     EXPECT_EQ(&upright.resolve_metrics(
                   cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Italic}, 14)),
               &cached_thread_metrics(FontRole::ui, FaceStyle{FontWeight::Bold, FontSlant::Upright}, 14));

@@ -252,7 +252,7 @@ TEST(ErStyles, ClassDefsClassesAndStyles) {
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[0].subject, "@class:Order Line/c1");
     EXPECT_EQ(notes[0].message, kQuotedStyleLossMessage);
-    EXPECT_EQ(notes[0].code, 0);
+    EXPECT_EQ(notes[0].code, diagram::text::WriteNoteCode::NotationLoss);
     EXPECT_EQ(notes[1].subject, "@style:Order Line");
 }
 

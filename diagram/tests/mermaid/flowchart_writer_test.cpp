@@ -175,7 +175,7 @@ TEST(FlowchartWriter, EdgeArrowsLengthsLabelsAndNames) {
     ASSERT_FALSE(written.notes.empty());
     EXPECT_EQ(written.notes.back().subject, "@relation:r1");
     EXPECT_EQ(written.notes.back().message, kEdgeNameLineBreakMessage);
-    EXPECT_EQ(written.notes.back().code, 0);
+    EXPECT_EQ(written.notes.back().code, diagram::text::WriteNoteCode::NotationLoss);
 }
 
 TEST(FlowchartWriter, SubgraphsWithDirectionAndMetadata) {

@@ -120,7 +120,8 @@ TEST(GanttTaskData, ReadsTagsStartAndEnd) {
         EXPECT_EQ(task.start_text, c.start_date) << c.data;
         EXPECT_EQ(task.duration, c.lengths) << c.data;
         EXPECT_EQ(task.end_text, c.end_date) << c.data;
-        EXPECT_EQ(task.end_kind, c.end_date.empty() ? 0 : 1) << c.data;
+        using diagram::gantt::TaskEndKind;
+        EXPECT_EQ(task.end_kind, c.end_date.empty() ? TaskEndKind::Length : TaskEndKind::Date) << c.data;
         std::vector<std::string> refs;
         for (const GanttDependency& r : task.dependencies) {
             refs.push_back(std::string(r.constrains == ConstrainedEnd::Start && r.at_end ? "a:" : "") +

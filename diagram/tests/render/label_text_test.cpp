@@ -10,6 +10,8 @@
 
 using namespace diagram::render;
 using diagram::TextFace;
+using ui2::text::FontSlant;
+using ui2::text::FontWeight;
 
 namespace {
 
@@ -32,18 +34,18 @@ TEST(ApplyFontOverride, FallsBackThroughTheFacesTheFamilyHas) {
         ui2::FontHandle expected;
     };
     const Case cases[] = {
-        {"medium present", {face(1), face(2), face(3), face(4), face(5)}, {{}, false, 1, true, 0, false},
-         TextFace::SemiBold, face(5)},
-        {"medium falls back to bold", {face(1), face(2), face(3), face(4), none}, {{}, false, 1, true, 0, false},
-         TextFace::SemiBold, face(2)},
-        {"medium without bold is regular", {face(1), none, face(3), face(4), none}, {{}, false, 1, true, 0, false},
-         TextFace::SemiBold, face(1)},
-        {"bold italic falls back to bold", {face(1), face(2), face(3), none, none}, {{}, false, 2, true, 1, true},
-         TextFace::BoldItalic, face(2)},
-        {"bold italic falls back to italic", {face(1), none, face(3), none, none}, {{}, false, 2, true, 1, true},
-         TextFace::BoldItalic, face(3)},
-        {"italic missing", {face(1), face(2), none, none, none}, {{}, false, 0, false, 1, true}, TextFace::Italic,
-         face(1)},
+        {"medium present", {face(1), face(2), face(3), face(4), face(5)},
+         {{}, false, FontWeight::SemiBold, true, FontSlant::Upright, false}, TextFace::SemiBold, face(5)},
+        {"medium falls back to bold", {face(1), face(2), face(3), face(4), none},
+         {{}, false, FontWeight::SemiBold, true, FontSlant::Upright, false}, TextFace::SemiBold, face(2)},
+        {"medium without bold is regular", {face(1), none, face(3), face(4), none},
+         {{}, false, FontWeight::SemiBold, true, FontSlant::Upright, false}, TextFace::SemiBold, face(1)},
+        {"bold italic falls back to bold", {face(1), face(2), face(3), none, none},
+         {{}, false, FontWeight::Bold, true, FontSlant::Italic, true}, TextFace::BoldItalic, face(2)},
+        {"bold italic falls back to italic", {face(1), none, face(3), none, none},
+         {{}, false, FontWeight::Bold, true, FontSlant::Italic, true}, TextFace::BoldItalic, face(3)},
+        {"italic missing", {face(1), face(2), none, none, none},
+         {{}, false, FontWeight::Regular, false, FontSlant::Italic, true}, TextFace::Italic, face(1)},
         {"no override", {face(1), face(2), face(3), face(4), face(5)}, {}, TextFace::Regular, face(1)},
     };
     for (const Case& c : cases) {
@@ -67,7 +69,7 @@ TEST(ApplyFontOverride, KeepsTheRestOfTheCarrier) {
     FontOverride font;
     font.role = ui2::text::FontRole::monospace;
     font.has_role = true;
-    font.italic = 1;
+    font.italic = ui2::text::FontSlant::Italic;
     font.has_italic = true;
     const TextCarrier out = apply_font_override(context, font, carrier);
     EXPECT_EQ(out.font_role, ui2::text::FontRole::monospace);

@@ -129,15 +129,19 @@ TEST(ParseFontFamily, RolesByFamilyList) {
 }
 
 TEST(ParseFontWeightAndStyle, Cases) {
-    const std::pair<const char*, std::optional<std::uint8_t>> weights[] = {
-        {"600", 1}, {"601", 2}, {"500.5", 1}, {"500", 0},      {"BOLD", 2}, {"normal", 0},
-        {"1000", 2}, {"bolder", {}}, {"lighter", {}}, {"0", {}}, {"1001", {}},
+    using ui2::text::FontSlant;
+    using ui2::text::FontWeight;
+    const std::pair<const char*, std::optional<FontWeight>> weights[] = {
+        {"600", FontWeight::SemiBold}, {"601", FontWeight::Bold},     {"500.5", FontWeight::SemiBold},
+        {"500", FontWeight::Regular},  {"BOLD", FontWeight::Bold},    {"normal", FontWeight::Regular},
+        {"1000", FontWeight::Bold},    {"bolder", {}},                {"lighter", {}},
+        {"0", {}},                     {"1001", {}},
     };
     for (const auto& [input, expected] : weights) {
         EXPECT_EQ(parse_font_weight(input), expected) << input;
     }
-    const std::pair<const char*, std::optional<std::uint8_t>> styles[] = {
-        {"normal", 0}, {"Italic", 1}, {" oblique ", 1}, {"slanted", {}},
+    const std::pair<const char*, std::optional<FontSlant>> styles[] = {
+        {"normal", FontSlant::Upright}, {"Italic", FontSlant::Italic}, {" oblique ", FontSlant::Italic}, {"slanted", {}},
     };
     for (const auto& [input, expected] : styles) {
         EXPECT_EQ(parse_font_style(input), expected) << input;

@@ -35,16 +35,16 @@ TEST(FontSpec, OverlayAndResolve) {
               (ResolvedFont{14, ui2::text::FontRole::ui, {FontWeight::Regular, FontSlant::Upright}}));
 
     base.size = 12;
-    base.weight = 2;
+    base.weight = FontWeight::Bold;
     FontSpec other;
     other.family = ui2::text::FontRole::monospace;
     base.overlay(other);
     EXPECT_EQ(base.size, 12);
-    EXPECT_EQ(base.weight, 2);
+    EXPECT_EQ(base.weight, FontWeight::Bold);
     EXPECT_EQ(base.family, ui2::text::FontRole::monospace);
 
-    base.weight = 1;
-    base.style = 1;
+    base.weight = FontWeight::SemiBold;
+    base.style = FontSlant::Italic;
     EXPECT_EQ(base.resolved_font(14),
               (ResolvedFont{12, ui2::text::FontRole::monospace, {FontWeight::Bold, FontSlant::Italic}}));
 }

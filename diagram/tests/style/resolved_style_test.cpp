@@ -54,10 +54,10 @@ TEST(ResolvedStyle, DashesAndFont) {
               (std::vector<float>{5, 5}));
     EXPECT_EQ(resolve({{"stroke-dasharray", "5,"}}).stroke_dasharray, std::nullopt);
 
-    EXPECT_EQ(resolve({{"font-weight", "600"}}).font.weight, 1);
+    EXPECT_EQ(resolve({{"font-weight", "600"}}).font.weight, ui2::text::FontWeight::SemiBold);
     const ResolvedStyle f = resolve({{"font-weight", "700"}, {"font-style", "italic"}});
-    EXPECT_EQ(f.font.weight, 2);
-    EXPECT_EQ(f.font.style, 1);
+    EXPECT_EQ(f.font.weight, ui2::text::FontWeight::Bold);
+    EXPECT_EQ(f.font.style, ui2::text::FontSlant::Italic);
     EXPECT_FALSE(f.font.size);
     EXPECT_FALSE(f.font.family);
     const ResolvedStyle g = resolve({{"font-size", "14px"}, {"font-family", "monospace"}});
@@ -70,7 +70,7 @@ TEST(ResolvedStyle, OverlayKeepsUnsetMembers) {
     base.overlay(resolve({{"font-weight", "bold"}, {"stroke-dasharray", "none"}}));
     EXPECT_EQ(base.fill, kRed);
     EXPECT_EQ(base.font.size, 20);
-    EXPECT_EQ(base.font.weight, 2);
+    EXPECT_EQ(base.font.weight, ui2::text::FontWeight::Bold);
     EXPECT_EQ(base.stroke_dasharray, std::vector<float>{});
 }
 

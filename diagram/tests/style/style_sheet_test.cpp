@@ -115,7 +115,7 @@ TEST_F(StyleSheetTest, MergesOpacityFontAndDashes) {
     apply();
     const FontSpec& f = node("a").style.font;
     EXPECT_EQ(f.size, 20);
-    EXPECT_EQ(f.weight, 0);
+    EXPECT_EQ(f.weight, ui2::text::FontWeight::Regular);
     EXPECT_EQ(f.family, ui2::text::FontRole::monospace);
     EXPECT_EQ(node("a").style.opacity, 0.2f);
     EXPECT_EQ(node("a").style.stroke_dasharray, (std::vector<float>{4, 2}));
@@ -215,7 +215,7 @@ TEST(ApplyEdgeDeclarations, IgnoresFillAndOpacity) {
     EXPECT_EQ(edge.text_color, kBlue);
     EXPECT_EQ(edge.style.color, kBlue);
     EXPECT_EQ(edge.style.font.size, 10);
-    EXPECT_EQ(edge.style.font.weight, 2);
+    EXPECT_EQ(edge.style.font.weight, ui2::text::FontWeight::Bold);
 }
 
 }  // namespace

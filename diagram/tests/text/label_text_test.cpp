@@ -205,7 +205,7 @@ TEST(QuoteText, DropsQuotesAndLineBreaksAndSaysSo) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].subject, "@click:n");
     EXPECT_EQ(notes[0].message, diagram::kQuotedTextLossMessage);
-    EXPECT_EQ(notes[0].code, 1);
+    EXPECT_EQ(notes[0].code, diagram::text::WriteNoteCode::PlannerLoss);
     EXPECT_EQ(diagram::quote_text("tip", '"', "@click:n", notes), "\"tip\"");
     EXPECT_EQ(notes.size(), 1u);
 }

@@ -85,7 +85,7 @@ TEST(OutlineContract, FirstBreachIsReported) {
         ASSERT_TRUE(breach) << c.name;
         EXPECT_EQ(breach->message, "outline contract: " + c.text) << c.name;
         EXPECT_EQ(breach->subject, c.subject) << c.name;
-        EXPECT_EQ(breach->code, kWriteRefused) << c.name;
+        EXPECT_EQ(breach->code, diagram::text::WriteNoteCode::WriteRefused) << c.name;
     }
 }
 

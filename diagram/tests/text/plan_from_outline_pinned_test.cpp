@@ -109,7 +109,7 @@ TEST(PlanRandom, EveryPlanIsWholeAndWellNested) {
         BodyPlan plan = plan_from_outline(o);
         bool exhausted = false;
         for (const WriteNote& l : plan.losses) {
-            EXPECT_NE(l.code, kWriteRefused);
+            EXPECT_NE(l.code, diagram::text::WriteNoteCode::WriteRefused);
             if (l.message == kBudgetMessage) exhausted = true;
             if (l.message == kBudgetMessage && &l == &plan.losses.back()) ++exhausted_count;
         }

@@ -139,7 +139,7 @@ TEST(PlaceStatementsInPlan, ChecksEveryNameOfAPlace) {
         std::vector<std::string> got;
         for (const WriteNote& l : f.losses) {
             EXPECT_EQ(l.subject, "s");
-            EXPECT_EQ(l.code, 1);
+            EXPECT_EQ(l.code, diagram::text::WriteNoteCode::PlannerLoss);
             got.push_back(l.message);
         }
         EXPECT_EQ(got, c.losses) << c.name;

@@ -148,7 +148,7 @@ TEST(RoundTrip, PlantUmlVerbatimLinesStayInTheirDialect) {
     TextWriteResult mermaid = render_document_text(doc, dialect_profile(Dialect::mermaid), trivia);
     EXPECT_NE(mermaid.text.find("    %% skinparam foo bar\n"), std::string::npos) << mermaid.text;
     ASSERT_EQ(mermaid.notes.size(), 1u);
-    EXPECT_EQ(mermaid.notes[0].code, 0);
+    EXPECT_EQ(mermaid.notes[0].code, diagram::text::WriteNoteCode::NotationLoss);
     EXPECT_EQ(mermaid.notes[0].subject, "A");
 }
 

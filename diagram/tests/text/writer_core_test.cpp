@@ -163,19 +163,19 @@ TEST(RenderDocumentText, FallbackFormsAreReportedAsNotes) {
         const char* name;
         std::vector<TriviaEntry> entries;
         std::string expected;
-        std::uint8_t code;
+        diagram::text::WriteNoteCode code;
         std::string subject;
     };
     const std::vector<Case> cases = {
         {"other dialect",
          {verbatim("a", 1, "skinparam x", "", Dialect::plantuml)},
          "graph\n    a\n    %% skinparam x\n",
-         0,
+         diagram::text::WriteNoteCode::NotationLoss,
          "a"},
         {"outside its block",
          {verbatim("nowhere", 0, "raw", "K")},
          "graph\n    a\n\n    %% raw\n",
-         2,
+         diagram::text::WriteNoteCode::WriteRefused,
          "nowhere"},
     };
     for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST(RenderDocumentText, FallbackFormsAreReportedAsNotes) {
     ASSERT_EQ(r.notes.size(), 2u);
     EXPECT_EQ(r.notes[0].subject, "doc");
     EXPECT_EQ(r.notes[1].subject, "k");
-    EXPECT_EQ(r.notes[1].code, 1);
+    EXPECT_EQ(r.notes[1].code, diagram::text::WriteNoteCode::PlannerLoss);
     EXPECT_EQ(r.notes[1].message, kLineBreakInStatementMessage);
 }
 

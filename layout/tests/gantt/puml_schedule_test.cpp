@@ -48,7 +48,7 @@ public:
     }
     Chart& ends(const char* id, const char* date) {
         GanttTask& t = *model.find_task(id);
-        t.end_kind = 1;
+        t.end_kind = diagram::gantt::TaskEndKind::Date;
         t.end_text = date;
         t.end_ordinal = ++ordinal;
         return *this;

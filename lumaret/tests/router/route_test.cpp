@@ -31,7 +31,7 @@ std::vector<std::string> dump(const std::vector<TraceRecord>& records) {
             line += " length=" + std::to_string(e->selection_length) + " scene=" + std::to_string(e->scene_edges);
         if (const auto* e = std::get_if<CandidateMeasuredEvent>(&r.event.payload))
             line += " #" + std::to_string(e->candidate) + " edge=" + std::to_string(e->edge) +
-                    " code=" + std::to_string(e->code);
+                    " code=" + std::to_string(static_cast<std::uint32_t>(e->code));
         if (const auto* e = std::get_if<SearchFinishedEvent>(&r.event.payload))
             line += " edge=" + std::to_string(e->edge);
         if (const auto* e = std::get_if<RoutePublishedEvent>(&r.event.payload))

@@ -201,7 +201,7 @@ TEST(RouterRoutingPass, ARejectedShotKeepsItsIssuesAndFallsThrough) {
     ASSERT_GE(sink.records.size(), 3u);
     const auto& first = std::get<CandidateMeasuredEvent>(sink.records[0].event.payload);
     EXPECT_EQ(first.candidate, 0u);
-    EXPECT_EQ(first.code, 1u);
+    EXPECT_EQ(first.code, Candidate::shot);
     EXPECT_EQ(first.length, 4u);
     EXPECT_EQ(std::get<CandidateRejectedEvent>(sink.records[1].event.payload), (CandidateRejectedEvent{0, 1}));
     EXPECT_TRUE(o.reports[0].ladder_probes > 0 || o.reports[0].kind != RouteKind::shot);  // the ladder ran

@@ -221,7 +221,8 @@ void append_flowchart_nodes(const model::ResolvedView& view, const NodeNameMap& 
     std::vector<std::string> moved;
     const std::vector<std::string> placed = container_order(order, container_of, index, moved);
     for (const std::string& id : moved) {
-        document.notes.push_back({name_of(id), std::string(diagram::mermaid::kSubgraphAheadOfMemberMessage), 0});
+        document.notes.push_back({name_of(id), std::string(diagram::mermaid::kSubgraphAheadOfMemberMessage),
+                                  diagram::text::WriteNoteCode::NotationLoss});
     }
     for (const std::string& id : placed) {
         const model::Element& element = *by_id.at(id);

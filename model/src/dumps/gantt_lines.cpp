@@ -36,7 +36,7 @@ std::string task_line(const std::string& section, const GanttTask& t) {
     std::string line = "G task " + section + " | " + t.id + " | " + t.label;
     line += " | " + decimal_unsigned(t.tags) + " | " + flag(t.vert);
     line += " | start " + code(t.start_kind) + ":" + t.start_text;
-    line += " | duration " + decimal(t.end_kind) + ":" + t.end_text;
+    line += " | duration " + code(t.end_kind) + ":" + t.end_text;
     for (const auto& part : t.duration) line += ":" + fixed_six(part.amount) + "u" + code(part.unit);
     for (const auto& d : t.dependencies) line += " | constraint " + gantt_moment_text(d);
     line += " | " + decimal(t.completion) + " | " + gantt_color_text(t.colour);

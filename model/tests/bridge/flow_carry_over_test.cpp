@@ -62,7 +62,7 @@ TEST(SubgraphDetail, AlternativesAndWriteBack) {
                        {"activity_lane_alias", "L"}, {"stereotype", "s"}};
     auto detail = subgraph_detail_from_properties(both.properties);
     ASSERT_NE(detail, nullptr);
-    ASSERT_EQ(detail->index(), 1u);
+    ASSERT_EQ(diagram::subgraph_detail_kind(*detail), diagram::SubgraphDetailKind::ComponentContainer);
     EXPECT_TRUE(write_subgraph_detail_properties(both, detail.get()));
     EXPECT_FALSE(model::has_property(both.properties, "activity_role"));
     EXPECT_FALSE(model::has_property(both.properties, "activity_lane_alias"));
@@ -72,8 +72,8 @@ TEST(SubgraphDetail, AlternativesAndWriteBack) {
     lane.properties = {{"activity_role", "bogus"}, {"activity_lane_alias", "L"}};
     detail = subgraph_detail_from_properties(lane.properties);
     ASSERT_NE(detail, nullptr);
-    ASSERT_EQ(detail->index(), 0u);
-    EXPECT_EQ(std::get<0>(*detail).role, diagram::ActivityRole::None);
+    ASSERT_EQ(diagram::subgraph_detail_kind(*detail), diagram::SubgraphDetailKind::Activity);
+    EXPECT_EQ(std::get<diagram::SubgraphActivityInfo>(*detail).role, diagram::ActivityRole::None);
     write_subgraph_detail_properties(lane, detail.get());
     EXPECT_FALSE(model::has_property(lane.properties, "activity_role"));
     EXPECT_EQ(model::find_property(lane.properties, "activity_lane_alias"), "L");

@@ -89,7 +89,7 @@ TEST(GanttSemanticLines, CalendarRecordsAndClauseOrder) {
     t.duration_ordinal = 7;
     t.start_kind = TaskStartKind::Date;
     t.start_ordinal = 5;
-    t.end_kind = 1;  // no end text: no E clause
+    t.end_kind = diagram::gantt::TaskEndKind::Date;  // no end text: no E clause
     GanttDependency c;
     c.ordinal = 6;
     t.dependencies.push_back(c);

@@ -75,8 +75,8 @@ float base_float(const Element& e, AnimChannel channel) noexcept {
 // layout channels.
 bool store_float(Element& e, AnimChannel channel, float value) noexcept {
     switch (channel) {
-        case AnimChannel::Width: e.width = Size{value, Size::Fixed}; return true;
-        case AnimChannel::Height: e.height = Size{value, Size::Fixed}; return true;
+        case AnimChannel::Width: e.width = Size{value, Size::Mode::Fixed}; return true;
+        case AnimChannel::Height: e.height = Size{value, Size::Mode::Fixed}; return true;
         case AnimChannel::Opacity: e.opacity = value; return false;
         case AnimChannel::CornerRadius: e.corner_radius = glm::vec4(value); return false;
         case AnimChannel::BorderWidth: e.border_width = value; return false;

@@ -37,7 +37,7 @@ struct BreadcrumbPalette {
     FontHandle font{};
 };
 
-Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
+Visual solid(glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; }
 
 TextStyle text_style(const BreadcrumbPalette& p, glm::vec4 color) {
     return TextStyle{FontFamilyHandles{p.font}, TextFace::Regular, p.font_size, color};
@@ -238,7 +238,7 @@ BreadcrumbResult breadcrumb_bar(UIContext& ctx, ElementId parent, const Breadcru
     if (result.bar == 0) return {};
 
     if (scrolls) {
-        if (config.width.mode == Size::Fit) {
+        if (config.width.mode == Size::Mode::Fit) {
             log::write_line(log::Level::Warn,
                             "breadcrumb: overflow=Scroll with Fit width -- the container grows with its content and "
                             "overflow never triggers; give it a bounded width (Fill/Flex/Fixed)");

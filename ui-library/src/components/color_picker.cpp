@@ -63,7 +63,7 @@ void call(const F& callback, const Args&... args) {
     copy(args...);
 }
 
-Visual solid(const glm::vec4& colour) { return Visual{1, {}, {1.0f, 1.0f}, colour}; }
+Visual solid(const glm::vec4& colour) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, colour}; }
 
 FontHandle picker_font(const ColorPickerConfig& config, const UITheme& theme) {
     return config.font.valid() ? config.font : theme.ui_font.regular;

@@ -15,7 +15,7 @@ struct ButtonColors {
     glm::vec4 normal, hovered, pressed, text;
 };
 
-Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
+Visual solid(glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; }
 
 TextStyle text_style(FontHandle font, int32_t size, glm::vec4 color) {
     return TextStyle{FontFamilyHandles{font}, TextFace::Regular, size, color};

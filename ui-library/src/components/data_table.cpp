@@ -390,10 +390,10 @@ size_t ensure_cells_for_pool(UIContext& ctx, ElementId table) {
     for (ElementId row : fresh) {
         if (selectable) {
             ButtonTrait button;
-            button.normal = Visual{0};
-            button.hovered = Visual{0};
-            button.pressed = Visual{0};
-            button.disabled = Visual{0};
+            button.normal = Visual{VisualKind::None};
+            button.hovered = Visual{VisualKind::None};
+            button.pressed = Visual{VisualKind::None};
+            button.disabled = Visual{VisualKind::None};
             button.on_click = [context, table, row] { on_table_row_clicked(*context, table, row); };
             ctx.set_trait<ButtonTrait>(row, std::move(button));
             if (Element* e = ctx.find_element(row)) e->interactable = true;

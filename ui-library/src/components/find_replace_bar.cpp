@@ -118,15 +118,15 @@ struct BarBuilder {
         TextInputTrait& input = *b.text_input_;
         input.placeholder = std::move(placeholder);
         input.padding = 6.0f;
-        input.focused_visual = Visual{1, {}, {1.0f, 1.0f}, config.button_color};
-        input.normal_visual = Visual{1, {}, {1.0f, 1.0f}, config.background_color};
+        input.focused_visual = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, config.button_color};
+        input.normal_visual = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, config.background_color};
         return ctx.create(std::move(b), parent);
     }
 
     ElementId button(ElementId parent, std::string name, std::string label, std::string tooltip,
                      std::function<void(FindBarState&)> action) const {
         ButtonTrait record;
-        const auto fill = [](glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; };
+        const auto fill = [](glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; };
         record.normal = fill(config.button_color);
         record.hovered = fill(config.button_active_color);
         record.pressed = fill(config.button_active_color);

@@ -20,7 +20,7 @@ constexpr float kAddButtonSize = 18.0f;
 constexpr glm::vec4 kPlaceholderColor{0.5f, 0.5f, 0.5f, 0.5f};
 constexpr glm::vec4 kSwatchBorder{0.5f, 0.5f, 0.5f, 0.6f};
 
-Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
+Visual solid(glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; }
 
 TextStyle ui_text(const UITheme& t, TextFace face, int32_t size, glm::vec4 color) {
     return TextStyle{style_family(t.ui_font), face, size, color};
@@ -191,7 +191,7 @@ DialogFooterIds dialog_footer_row(UIContext& ctx, ElementId parent, const Dialog
     if (config.framed) {
         height += t.spacing_sm;
         row.padding(glm::vec4{0.0f, t.spacing_sm, 0.0f, 0.0f})
-            .panel(Visual{0})
+            .panel(Visual{VisualKind::None})
             .border(t.confirm_dialog.border_width, t.confirm_dialog.border_color, 1);
     }
     row.height(Size::fixed(height));

@@ -25,7 +25,7 @@ constexpr assets::SvgRasterOptions kAssetRaster{2.0f, 4096};
 ElementBuilder image_builder(const ImageConfig& config) {
     const Size size = image_fills_parent(config.fit) ? Size::fill(1.0f) : Size::fit();
     Visual fill;
-    fill.kind = VisualImage;
+    fill.kind = VisualKind::Image;
     fill.color = config.tint;
     fill.texture = config.texture;
     ElementBuilder b;

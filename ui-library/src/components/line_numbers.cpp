@@ -43,7 +43,7 @@ ElementId make_gutter(UIContext& ctx, ElementId parent, const LineNumbersConfig&
                       std::function<void(IUIRenderContext&, const Rect&, int)> draw) {
     ElementBuilder b;
     b.name("line_numbers").width(Size::fixed(config.width)).height(Size::fill(1.0f));
-    b.panel(Visual{1, {}, {1.0f, 1.0f}, config.background_color});
+    b.panel(Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, config.background_color});
     b.custom_render(std::move(draw));
     return ctx.create(std::move(b), parent);
 }

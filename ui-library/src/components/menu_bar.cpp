@@ -66,10 +66,10 @@ void create_entry_buttons(UIContext& ctx, ElementId bar, const MenuBarConfig& co
         button.label_style.family.regular = style.font;
         button.label_style.size = style.font_size;
         button.label_style.color = style.text_color;
-        button.normal = Visual{0};
+        button.normal = Visual{VisualKind::None};
         button.hovered.color = style.hover_color;
         button.pressed.color = style.active_color;
-        button.disabled = Visual{0};
+        button.disabled = Visual{VisualKind::None};
         button.on_click = [context, bar, index] { open_menu_entry(*context, bar, index); };
         button.on_hover = [context, bar, index] { switch_on_hover(*context, bar, index); };
         button.enabled = entry.enabled;  // the input layer passes neither clicks nor hover to a disabled one

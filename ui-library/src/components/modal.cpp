@@ -57,7 +57,7 @@ ModalIds open_modal(UIContext& ctx, BuildResult content, const ModalConfig& conf
         const glm::vec2 root = ctx.viewport_size();
         float w = root.x / 2.0f;
         float h = root.y / 2.0f;
-        if (e.width.mode != Size::Fixed || e.height.mode != Size::Fixed) {
+        if (e.width.mode != Size::Mode::Fixed || e.height.mode != Size::Mode::Fixed) {
             log::write_line(log::Level::Warn,
                             "ResizableTrait: resizable modal content has non-Fixed size; using root/2. Set a Fixed "
                             "size for a predictable position.");

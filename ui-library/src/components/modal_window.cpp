@@ -160,10 +160,10 @@ ModalWindowIds open_modal_window(UIContext& ctx, const ModalWindowConfig& config
     if (close_built.button) {
         ButtonTrait& b = *close_built.button;
         b.label_style = style;
-        b.normal = Visual{0, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+        b.normal = Visual{VisualKind::None, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
         b.disabled = b.normal;
-        b.hovered = Visual{1, {}, {1.0f, 1.0f}, t.color_popup_item_hover};
-        b.pressed = Visual{1, {}, {1.0f, 1.0f}, t.color_danger_pressed};
+        b.hovered = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, t.color_popup_item_hover};
+        b.pressed = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, t.color_danger_pressed};
     }
     const uint32_t close_id = ctx.create_element(std::move(close_built), title_bar);
     ctx.pop_default_parent();

@@ -17,7 +17,7 @@ constexpr float kRemoveButtonSize = 20.0f;
 constexpr float kHeaderTextInset = 6.0f;
 constexpr float kTitleHeight = 18.0f;
 
-Visual solid(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
+Visual solid(glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; }
 
 TextStyle first_font(const UITheme& t, int32_t size, glm::vec4 color) {
     return TextStyle{style_family(t.ui_font), TextFace::Regular, size, color};

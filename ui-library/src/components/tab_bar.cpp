@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kScrollMargin = 4.0f;
 
-Visual solid(glm::vec4 c) { return Visual{1, {}, {1.0f, 1.0f}, c}; }
+Visual solid(glm::vec4 c) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, c}; }
 
 TabBarState* state_of(UIContext& ctx, uint32_t bar) { return find_component<TabBarState>(ctx, bar); }
 
@@ -95,7 +95,7 @@ void fit_tab_label(UIContext& ctx, uint32_t pill, uint32_t label) {
         for (uint32_t index : p->children) {
             const Element* c = ctx.element_at(index);
             if (!c || c->id == label || !c->visible || c->layout_excluded) continue;
-            const float w = c->width.mode == Size::Fixed ? c->width.value : c->computed_size.x;
+            const float w = c->width.mode == Size::Mode::Fixed ? c->width.value : c->computed_size.x;
             if (w > 0.0f) used += w + p->gap;
         }
         const float avail = p->max_width - used;
@@ -291,7 +291,7 @@ uint32_t create_tab_pill(UIContext& ctx, uint32_t parent, const ResolvedTabStyle
     b.button(std::move(button));
     if (st.hover_border_width > 0.0f) b.border(active ? st.hover_border_width : 0.0f, st.hover_border_color, 15);
     if (st.tab_separator_width > 0.0f) b.border(st.tab_separator_width, st.tab_separator_color, 2);
-    if (b.panel_set) b.element.fill_kind = 0;  // the button's fills paint the pill
+    if (b.panel_set) b.element.fill_kind = VisualKind::None;  // the button's fills paint the pill
     return ctx.create(std::move(b), parent);
 }
 
@@ -348,10 +348,10 @@ uint32_t create_tab_close_button(UIContext& ctx, uint32_t bar, uint32_t pill, co
         .interactable(true);
     UIContext* c = &ctx;
     ButtonTrait button([c, bar, pill] { on_tab_close_click(*c, bar, pill); });
-    button.normal = Visual{0};
+    button.normal = Visual{VisualKind::None};
     button.hovered = solid(st.close_hover_overlay);
     button.pressed = solid(st.close_pressed_overlay);
-    button.disabled = Visual{0};
+    button.disabled = Visual{VisualKind::None};
     if (st.close_icons) {
         const glm::vec4 rgb = active ? st.active_text : st.inactive_text;
         button.icon_provider = st.close_icons;

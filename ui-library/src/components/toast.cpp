@@ -23,16 +23,16 @@ const UITheme& theme_of(UIContext& ctx) {
     return t ? *t : default_theme();
 }
 
-glm::vec4 accent_for(const UITheme& t, int32_t kind) {
+glm::vec4 accent_for(const UITheme& t, ToastKind kind) {
     switch (kind) {
-        case Success: return t.color_accent_success;
-        case Warning: return t.color_accent_warning;
-        case Error: return t.color_accent_danger;
+        case ToastKind::Success: return t.color_accent_success;
+        case ToastKind::Warning: return t.color_accent_warning;
+        case ToastKind::Error: return t.color_accent_danger;
         default: return t.color_accent;
     }
 }
 
-Visual fill(glm::vec4 c) { return Visual{1, {}, {1.0f, 1.0f}, c}; }
+Visual fill(glm::vec4 c) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, c}; }
 
 glm::vec4 scaled(glm::vec4 c, float k) { return {std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), c.a}; }
 
@@ -190,18 +190,18 @@ void layout_toasts(UIContext& ctx) {
         if (!e) continue;
         entry.measured_size = e->computed_size;
         const float h = e->computed_size.y;
-        const size_t slot = static_cast<size_t>(std::clamp(entry.position, 0, 5));
+        const size_t slot = static_cast<size_t>(std::clamp(static_cast<int32_t>(entry.position), 0, 5));
         const float c = cursor[slot];
         float x = margin;
-        if (entry.position == TopCenter || entry.position == Center) {
+        if (entry.position == ToastPosition::TopCenter || entry.position == ToastPosition::Center) {
             x = (view.x - w) * 0.5f;
-        } else if (entry.position == TopRight || entry.position == BottomRight) {
+        } else if (entry.position == ToastPosition::TopRight || entry.position == ToastPosition::BottomRight) {
             x = view.x - margin - w;
         }
         float y = c;
-        if (entry.position == BottomLeft || entry.position == BottomRight) {
+        if (entry.position == ToastPosition::BottomLeft || entry.position == ToastPosition::BottomRight) {
             y = view.y - c - h;
-        } else if (entry.position == Center) {
+        } else if (entry.position == ToastPosition::Center) {
             y = (view.y - h) * 0.5f + (c - margin);
         }
         e->position = {x, y};

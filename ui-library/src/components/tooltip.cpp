@@ -34,7 +34,7 @@ FontHandle pick_face(const FontFamilyHandles& f, TextFace face) {
 
 }  // namespace
 
-glm::vec2 place_tooltip(glm::vec4 a, glm::vec2 p, glm::vec2 v, int32_t placement) {
+glm::vec2 place_tooltip(glm::vec4 a, glm::vec2 p, glm::vec2 v, PopupPlacement placement) {
     const glm::vec2 below{a.x, a.y + a.w};
     const glm::vec2 above{a.x, a.y - p.y};
     const glm::vec2 right{a.x + a.z, a.y};
@@ -43,9 +43,9 @@ glm::vec2 place_tooltip(glm::vec4 a, glm::vec2 p, glm::vec2 v, int32_t placement
     const auto fits_x = [&](glm::vec2 q) { return q.x >= 0.0f && q.x + p.x <= v.x; };
     glm::vec2 at;
     switch (placement) {
-        case PlaceTop: at = fits_y(above) ? above : below; break;
-        case PlaceLeft: at = fits_x(left) ? left : right; break;
-        case PlaceRight: at = fits_x(right) ? right : left; break;
+        case PopupPlacement::Top: at = fits_y(above) ? above : below; break;
+        case PopupPlacement::Left: at = fits_x(left) ? left : right; break;
+        case PopupPlacement::Right: at = fits_x(right) ? right : left; break;
         default: at = fits_y(below) ? below : above; break;
     }
     at.x = std::clamp(at.x, 0.0f, std::max(v.x - p.x, 0.0f));
@@ -71,11 +71,11 @@ uint32_t open_tooltip(UIContext& ctx, uint32_t anchor_id) {
     if (!font.valid() && theme.ui_font.regular.valid()) font = pick_face(style_family(theme.ui_font), config->style.face);
     const int32_t size = config->style.size >= 1 ? config->style.size : theme.tooltip.font_size;
     const glm::vec4 colour = config->style.color.value_or(theme.tooltip.text_color);
-    const Visual panel = config->background.kind != 0 ? config->background
-                                                      : Visual{1, {}, {1.0f, 1.0f}, theme.tooltip.bg_color};
+    const Visual panel = config->background.kind != VisualKind::None ? config->background
+                                                      : Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, theme.tooltip.bg_color};
     const float padding = theme.tooltip.padding;
     const float max_width = config->max_width > 0.0f ? config->max_width : theme.tooltip.max_width;
-    const int32_t placement = static_cast<int32_t>(config->placement);
+    const PopupPlacement placement = config->placement;
     const glm::vec4 rect{anchor->computed_position, anchor->computed_size};
 
     if (!content && !font.valid() && log::enabled(log::Level::Warn)) {

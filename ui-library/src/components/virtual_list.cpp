@@ -633,7 +633,7 @@ void VirtualList::layout_row_content(RowSlot& slot, Element& row_ref, float w) {
     for (uint32_t c : children) {
         const Element* child = ctx_->element_at(c);
         if (!child) continue;
-        if (!vertical && !warned_fit_ && child->height.mode == Size::Fit) {
+        if (!vertical && !warned_fit_ && child->height.mode == Size::Mode::Fit) {
             warned_fit_ = true;
             log::write_line(log::Level::Warn,
                             "VirtualList: Fit-height cell in a Horizontal pool row is not async-collapse protected (row "

@@ -11,12 +11,12 @@ Element& Element::operator=(const Element&) = default;
 Element& Element::operator=(Element&&) noexcept = default;
 Element::~Element() = default;
 
-const char* size_mode_name(uint8_t mode) noexcept {
+const char* size_mode_name(Size::Mode mode) noexcept {
     switch (mode) {
-        case Size::Fixed: return "Fixed";
-        case Size::Fit: return "Fit";
-        case Size::Fill: return "Fill";
-        case Size::Flex: return "Flex";
+        case Size::Mode::Fixed: return "Fixed";
+        case Size::Mode::Fit: return "Fit";
+        case Size::Mode::Fill: return "Fill";
+        case Size::Mode::Flex: return "Flex";
         default: return "?";
     }
 }

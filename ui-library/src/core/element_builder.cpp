@@ -524,7 +524,7 @@ BuildResult ElementBuilder::build() {
     r.text_input = std::move(text_input_);
     if (r.text_input && r.text_input->auto_grow) {
         if (r.text_input->multiline) {
-            element.height = Size{0.0f, Size::Fit};
+            element.height = Size{0.0f, Size::Mode::Fit};
         } else {
             log::write_line(log::Level::Warn, "ElementBuilder '{}': auto_grow() requires multiline() -- ignoring auto_grow",
                             element.name);
@@ -580,7 +580,7 @@ void BuildResult::check_label(const ElementBuilder& builder) {
         label->text.clear();
     }
     check_interaction_roles(name);
-    if (label && has_ellipsis(label->overflow) && builder.element.width.mode == Size::Fit &&
+    if (label && has_ellipsis(label->overflow) && builder.element.width.mode == Size::Mode::Fit &&
         !(label->max_width > 0.0f) && log::enabled(log::Level::Error)) {
         log::write_text(log::Level::Error,
                         util::format_placeholder("'{}': a Fit-width label with an ellipsis needs label_max_width -- "

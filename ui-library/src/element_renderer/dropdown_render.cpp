@@ -23,7 +23,7 @@ void UIRenderer::render_dropdown_box(Element& element) {
     const UITheme& theme = context_theme() != nullptr ? *context_theme() : default_theme();
     const bool open = dropdown->is_open != 0;
     RenderVisual box;
-    box.kind = 1;
+    box.kind = VisualKind::Fill;
     glm::vec4 border = theme.dropdown.border_normal;
     if (!dropdown->enabled) {
         box.color = theme.dropdown.bg_disabled;

@@ -465,8 +465,8 @@ void UIRenderer::render_icon_trait(Element& element) {
     glm::vec2 size(trait->width, trait->height);
     if (!(size.x > 0.0f && size.y > 0.0f)) size = glm::vec2(std::min(rect.width, rect.height));
     float x = rect.x + rect.width * 0.5f - size.x * 0.5f;
-    if (trait->align == 1) x = rect.x + trait->padding;
-    if (trait->align == 2) x = rect.x + rect.width - trait->padding - size.x;
+    if (trait->align == IconAlign::Left) x = rect.x + trait->padding;
+    if (trait->align == IconAlign::Right) x = rect.x + rect.width - trait->padding - size.x;
     const Rect icon_rect{x, rect.y + rect.height * 0.5f - size.y * 0.5f, size.x, size.y};
     const IconImage icon =
         resolve_icon_image(trait->provider, static_cast<uint32_t>(trait->icon_id), size.x, trait->image);
@@ -494,10 +494,10 @@ void UIRenderer::render_toggle(Element& element) {
         for (int i = 0; i < 3; ++i) shade[i] *= 0.85f;
     }
     RenderVisual box;
-    box.kind = 1;
+    box.kind = VisualKind::Fill;
     box.color = shade;
     RenderVisual mark;
-    mark.kind = 1;
+    mark.kind = VisualKind::Fill;
     mark.color = toggle->mark_color;
 
     const float bw = toggle->kind == ChoiceKind::Switch ? 1.8f * s : s;
@@ -690,7 +690,7 @@ void UIRenderer::flush_scrollbar_overlays() {
         }
         previous_clipped = o.clipped;
         RenderVisual v;
-        v.kind = 1;
+        v.kind = VisualKind::Fill;
         v.color = o.track_color;
         draw_visual_quad(v, o.track, o.z + 100, nullptr);
         v.color = o.thumb_color;
@@ -711,7 +711,7 @@ void UIRenderer::render_splitter(Element& element) {
     for (std::size_t i = 0; i < splitter->handles.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         RenderVisual v;
-        v.kind = 1;
+        v.kind = VisualKind::Fill;
         v.color = index == splitter->active_handle    ? splitter->handle_active_color
                   : index == splitter->hovered_handle ? splitter->handle_hover_color
                                                       : splitter->handle_color;
@@ -788,9 +788,9 @@ void UIRenderer::render_focus_ring() {
 // Visuals
 
 void UIRenderer::draw_visual_quad(const RenderVisual& visual, const Rect& rect, int z, Element* element) {
-    if (visual.kind == VisualNone) return;
+    if (visual.kind == VisualKind::None) return;
     if (!visual_visible(visual)) return;
-    if (visual.kind == VisualImage && visual.nine_slice && element != nullptr) {
+    if (visual.kind == VisualKind::Image && visual.nine_slice && element != nullptr) {
         warn_once(*element, RenderWarn::NineSlice,
                   "UIRenderer: NineSlice rendering not implemented for elem='{}', rendering as texture");
     }
@@ -817,13 +817,13 @@ void UIRenderer::draw_flat_visual(const RenderVisual& visual, const Rect& rect, 
 
 void UIRenderer::draw_visual(const RenderVisual& visual, const Rect& rect, int z, const ShaderUniformsTrait* material,
                              Element* element, const CornerRadii& radii) {
-    if (visual.kind == VisualNone) return;
-    if (visual.kind == VisualLinearGradient || visual.kind == VisualRadialGradient) {
+    if (visual.kind == VisualKind::None) return;
+    if (visual.kind == VisualKind::LinearGradient || visual.kind == VisualKind::RadialGradient) {
         if (!visual_visible(visual)) return;
         const float radius = radii.largest();
         const glm::vec4 a = faded(visual.color);
         const glm::vec4 b = faded(visual.color2);
-        if (visual.kind == VisualLinearGradient) {
+        if (visual.kind == VisualKind::LinearGradient) {
             backend_.fill_linear_gradient_rect(rect, z, radius, a, b, visual.point0, visual.point1);
         } else {
             backend_.fill_radial_gradient_rect(rect, z, radius, a, b, visual.point0, visual.point1.x);
@@ -833,7 +833,7 @@ void UIRenderer::draw_visual(const RenderVisual& visual, const Rect& rect, int z
     if (!(visual.color.a > 0.0f)) return;
     const bool round = rounded(radii);
     const bool textured = visual.texture.valid();
-    const bool special = textured || visual.material != 0 || (visual.kind == VisualImage && visual.nine_slice);
+    const bool special = textured || visual.material != 0 || (visual.kind == VisualKind::Image && visual.nine_slice);
     if (special && round && element != nullptr) {
         warn_once(*element, RenderWarn::CornerRadius,
                   "UIRenderer: corner_radius not supported for non-solid visual (elem='{}'); ignoring corner_radius");
@@ -850,7 +850,7 @@ void UIRenderer::draw_visual(const RenderVisual& visual, const Rect& rect, int z
         draw_material_visual(visual, rect, z, material, 0);
         return;
     }
-    if (visual.kind == VisualImage && visual.nine_slice) {
+    if (visual.kind == VisualKind::Image && visual.nine_slice) {
         draw_visual_quad(visual, rect, z, element);
         return;
     }

@@ -22,8 +22,8 @@ RenderVisual render_visual_of(const Visual& visual) {
 }
 
 bool visual_visible(const RenderVisual& visual) noexcept {
-    if (visual.kind == VisualNone) return false;
-    if (visual.kind == VisualLinearGradient || visual.kind == VisualRadialGradient) {
+    if (visual.kind == VisualKind::None) return false;
+    if (visual.kind == VisualKind::LinearGradient || visual.kind == VisualKind::RadialGradient) {
         return visual.color.a > 0.0f || visual.color2.a > 0.0f;
     }
     return visual.color.a > 0.0f;

@@ -9,7 +9,7 @@ namespace ui2 {
 namespace {
 
 void fill(Visual& panel, const glm::vec4& color) {
-    panel.kind = 1;
+    panel.kind = VisualKind::Fill;
     panel.color = color;
 }
 

@@ -48,7 +48,7 @@ std::optional<float> usable_width(float width) {
     return std::nullopt;
 }
 
-TextRequest make_text_request(const LabelTrait& label, std::string_view text, FontHandle font, uint8_t width_mode,
+TextRequest make_text_request(const LabelTrait& label, std::string_view text, FontHandle font, Size::Mode width_mode,
                               std::optional<float> available, IUITextMeasure* measure) {
     TextRequest r;
     r.font = text::make_sized_font(font, label_px_size(label), label.line_spacing);
@@ -56,12 +56,12 @@ TextRequest make_text_request(const LabelTrait& label, std::string_view text, Fo
         r.wrap_width = 0.0f;
     } else if (label.max_width > 0.0f) {
         r.wrap_width = label.max_width;
-    } else if (width_mode == Size::Fit) {
+    } else if (width_mode == Size::Mode::Fit) {
         r.wrap_width = 0.0f;
     } else {
         r.wrap_width = available.value_or(0.0f);
     }
-    r.clamp = width_mode == Size::Fit && label.max_width > 0.0f;
+    r.clamp = width_mode == Size::Mode::Fit && label.max_width > 0.0f;
     r.clamp_width = label.max_width;
 
     if (label.shrink_to_fit && label.rich_spans.empty() && measure) {
@@ -103,13 +103,13 @@ glm::vec2 measure_label_text(const LabelTrait& label, std::string_view text, IUI
     return clamp_to_max_lines(label, measure, request, clamp_to_request_width(request, {w, h}));
 }
 
-glm::vec2 measure_label(const LabelTrait& label, uint8_t width_mode, std::string_view text, IUITextMeasure& measure,
+glm::vec2 measure_label(const LabelTrait& label, Size::Mode width_mode, std::string_view text, IUITextMeasure& measure,
                         FontHandle font, float available_width) {
     const TextRequest r = make_text_request(label, text, font, width_mode, usable_width(available_width), &measure);
     return measure_label_text(label, text, measure, r);
 }
 
-glm::vec2 measure_styled_text(const TextStyle& style, uint8_t width_mode, std::string_view text,
+glm::vec2 measure_styled_text(const TextStyle& style, Size::Mode width_mode, std::string_view text,
                               IUITextMeasure& measure, FontHandle font, float available_width) {
     LabelTrait label;
     label.style = style;
@@ -150,7 +150,7 @@ void place_block(TextBlockLayout& out, const Rect& rect, const LabelTrait& label
 
 }  // namespace
 
-TextBlockLayout layout_label(const Rect& rect, const LabelTrait& label, uint8_t width_mode, std::string_view text,
+TextBlockLayout layout_label(const Rect& rect, const LabelTrait& label, Size::Mode width_mode, std::string_view text,
                              IUITextMeasure& measure, FontHandle font) {
     const TextRequest r = make_text_request(label, text, font, width_mode, usable_width(rect.width), &measure);
     thread_local std::vector<text::MeasuredLine> lines;
@@ -169,7 +169,7 @@ TextBlockLayout layout_label(const Rect& rect, const LabelTrait& label, uint8_t 
     return out;
 }
 
-TextBlockLayout layout_label_lines(const Rect& rect, const LabelTrait& label, uint8_t width_mode,
+TextBlockLayout layout_label_lines(const Rect& rect, const LabelTrait& label, Size::Mode width_mode,
                                    std::string_view text, IUITextMeasure& measure, FontHandle font,
                                    const TextLayoutSummary& lines) {
     const TextRequest r = make_text_request(label, text, font, width_mode, usable_width(rect.width), &measure);

@@ -130,7 +130,7 @@ NumberInputIds number_input(UIContext& ctx, ElementId parent, const NumberInputC
         });
     ids.field = ctx.create(std::move(field), ids.row);
     if (TextInputTrait* input = ctx.try_trait<TextInputTrait>(ids.field)) {
-        const Visual box{1, {}, {1.0f, 1.0f}, theme.text_input.bg_unfocused};
+        const Visual box{VisualKind::Fill, {}, {1.0f, 1.0f}, theme.text_input.bg_unfocused};
         input->normal_visual = box;
         input->focused_visual = box;
     }

@@ -74,7 +74,7 @@ void snapshot_pane_sizes(UIContext& ctx, ElementId container) {
             const float max = vertical ? pane->max_height : pane->max_width;
             split->pane_limits.emplace(id, std::make_pair(min, max >= 0.0f ? max : kUnlimitedPaneSize));
         }
-        if ((vertical ? pane->height.mode : pane->width.mode) == Size::Flex) {
+        if ((vertical ? pane->height.mode : pane->width.mode) == Size::Mode::Flex) {
             ++flex_count;
             flex_pane = id;
         }

@@ -14,7 +14,7 @@ const UITheme& theme_of(UIContext& ctx) {
     return own != nullptr ? *own : default_theme();
 }
 
-Visual fill(glm::vec4 color) { return Visual{1, {}, {1.0f, 1.0f}, color}; }
+Visual fill(glm::vec4 color) { return Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, color}; }
 
 ElementBuilder stack(LayoutDirection direction, float gap) {
     ElementBuilder builder;

@@ -33,15 +33,15 @@ void place_zones(const Element& e, ResizableTrait& t) {
     t.bottom_zone = Rect{x, b - edge, std::max(r - c - x, 0.0f), edge};
 }
 
-// Zone under p: 3 corner, 1 right edge, 2 bottom edge, 0 none. An edge is
-// skipped when edge_refused says so (a scrollbar lies on top of it).
+// Zone under p. An edge is skipped when edge_refused says so (a scrollbar
+// lies on top of it).
 template <class Refused>
-uint8_t zone_at(const ResizableTrait& t, glm::vec2 p, Refused&& edge_refused) {
+ResizeZone zone_at(const ResizableTrait& t, glm::vec2 p, Refused&& edge_refused) {
     const bool horizontal = (t.axes & 1) != 0, vertical = (t.axes & 2) != 0;
-    if (horizontal && vertical && drag::contains(t.grip_zone, p)) return 3;
-    if (horizontal && drag::contains(t.right_zone, p) && !edge_refused()) return 1;
-    if (vertical && drag::contains(t.bottom_zone, p) && !edge_refused()) return 2;
-    return 0;
+    if (horizontal && vertical && drag::contains(t.grip_zone, p)) return ResizeZone::Corner;
+    if (horizontal && drag::contains(t.right_zone, p) && !edge_refused()) return ResizeZone::Right;
+    if (vertical && drag::contains(t.bottom_zone, p) && !edge_refused()) return ResizeZone::Bottom;
+    return ResizeZone::None;
 }
 
 // Candidates of the resize scans: shown, not behind a modal, not under a popup.
@@ -163,7 +163,7 @@ void ResizableInputHandler::update_hover(UIContext& ctx, glm::vec2 position) {
     hover_valid_ = true;
 
     ElementId best = 0;
-    uint8_t best_zone = 0;
+    ResizeZone best_zone = ResizeZone::None;
     int32_t best_z = 0;
     auto& store = ctx.storage<ResizableTrait>();
     const std::vector<uint32_t> owners = store.owners();
@@ -171,13 +171,13 @@ void ResizableInputHandler::update_hover(UIContext& ctx, glm::vec2 position) {
         const Element* e = ctx.element_at(index);
         ResizableTrait* t = ctx.try_trait_at<ResizableTrait>(index);
         if (!e || !t) continue;
-        uint8_t zone = 0;
+        ResizeZone zone = ResizeZone::None;
         if (takes_part(ctx, e->id, position)) {
             place_zones(*e, *t);
             zone = zone_at(*t, position, [] { return false; });
         }
-        t->active = zone != 0;
-        if (zone != 0 && (best == 0 || e->computed_z > best_z)) {
+        t->active = zone != ResizeZone::None;
+        if (zone != ResizeZone::None && (best == 0 || e->computed_z > best_z)) {
             best = e->id;
             best_zone = zone;
             best_z = e->computed_z;
@@ -201,7 +201,7 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
 
     // The topmost element takes the press, as hover shows it.
     ElementId best = 0;
-    uint8_t best_zone = 0;
+    ResizeZone best_zone = ResizeZone::None;
     int32_t best_z = 0;
     const std::vector<uint32_t> owners = ctx.storage<ResizableTrait>().owners();
     for (uint32_t index : owners) {
@@ -209,8 +209,8 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
         ResizableTrait* t = ctx.try_trait_at<ResizableTrait>(index);
         if (!e || !t || !takes_part(ctx, e->id, position)) continue;
         place_zones(*e, *t);
-        const uint8_t zone = zone_at(*t, position, edge_refused);
-        if (zone != 0 && (best == 0 || e->computed_z > best_z)) {
+        const ResizeZone zone = zone_at(*t, position, edge_refused);
+        if (zone != ResizeZone::None && (best == 0 || e->computed_z > best_z)) {
             best = e->id;
             best_zone = zone;
             best_z = e->computed_z;
@@ -226,7 +226,7 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
     zone_ = best_zone;
     popup_mode_ = is_popup(ctx, best);
     active_ = true;
-    if (e.width.mode != Size::Fixed || e.height.mode != Size::Fixed) {
+    if (e.width.mode != Size::Mode::Fixed || e.height.mode != Size::Mode::Fixed) {
         log::write_line(log::Level::Warn,
                         "ResizableTrait: drag started on a non-Fixed element; freezing computed_size as Fixed for "
                         "predictable resize.");
@@ -244,8 +244,8 @@ bool ResizableInputHandler::try_begin(UIContext& ctx, glm::vec2 position, int64_
 void ResizableInputHandler::update(UIContext& ctx, int64_t, glm::vec2 position, float) {
     if (!active_) return;
     glm::vec2 size = start_size_;
-    if (zone_ == 1 || zone_ == 3) size.x += position.x - press_position_.x;
-    if (zone_ == 2 || zone_ == 3) size.y += position.y - press_position_.y;
+    if (zone_ == ResizeZone::Right || zone_ == ResizeZone::Corner) size.x += position.x - press_position_.x;
+    if (zone_ == ResizeZone::Bottom || zone_ == ResizeZone::Corner) size.y += position.y - press_position_.y;
     const ResizableTrait* t = ctx.try_trait<ResizableTrait>(element_);
     if (!t) return;
     if (popup_mode_) {
@@ -271,16 +271,16 @@ void ResizableInputHandler::drop_if_stale(UIContext& ctx) {
     if (active_ && !ctx.contains(element_)) reset_drag();
     if (hover_element_ != 0 && !ctx.contains(hover_element_)) {
         hover_element_ = 0;
-        hover_zone_ = 0;
+        hover_zone_ = ResizeZone::None;
         hover_valid_ = false;
     }
 }
 
 std::optional<input::CursorKind> ResizableInputHandler::cursor() const {
     switch (active_ ? zone_ : hover_zone_) {
-        case 1: return input::CursorKind::ResizeEW;
-        case 2: return input::CursorKind::ResizeNS;
-        case 3: return input::CursorKind::ResizeNWSE;
+        case ResizeZone::Right: return input::CursorKind::ResizeEW;
+        case ResizeZone::Bottom: return input::CursorKind::ResizeNS;
+        case ResizeZone::Corner: return input::CursorKind::ResizeNWSE;
         default: return std::nullopt;
     }
 }
@@ -290,7 +290,7 @@ void ResizableInputHandler::reset_drag() noexcept {
     pointer_ = -1;
     start_size_ = glm::vec2(0.0f);
     press_position_ = glm::vec2(0.0f);
-    zone_ = 0;
+    zone_ = ResizeZone::None;
     popup_mode_ = false;
     active_ = false;
 }

@@ -20,7 +20,7 @@ inline bool has_bit(const Element& e) noexcept {
     return (e.trait_bits & TraitBit<T>::mask) != 0;
 }
 inline bool wants_measure(const Element& e) noexcept {
-    return e.width.mode == Size::Fit || e.height.mode == Size::Fit;
+    return e.width.mode == Size::Mode::Fit || e.height.mode == Size::Mode::Fit;
 }
 
 // Main and cross views of a pair.

@@ -15,10 +15,10 @@ namespace {
 // One axis of an element placed by itself against an extent.
 float resolve_self_axis(Element& e, Size s, float min, float max, float extent, float measured) {
     switch (s.mode) {
-        case Size::Fixed: return clamp_size(s.value, min, max);
-        case Size::Fit: return clamp_size(measured, min, max);
-        case Size::Fill: return clamp_size(extent * s.value, min, max);
-        case Size::Flex:
+        case Size::Mode::Fixed: return clamp_size(s.value, min, max);
+        case Size::Mode::Fit: return clamp_size(measured, min, max);
+        case Size::Mode::Fill: return clamp_size(extent * s.value, min, max);
+        case Size::Mode::Flex:
             if (take_warn_mark(e, LayoutWarn::FlexNonStack)) {
                 log::write_line(log::Level::Error, "Size::Flex on non-stack element '{}', treating as 0", e.name);
             }

@@ -55,7 +55,7 @@ struct LayoutPass::FlowMeasure {
 
 glm::vec2 LayoutPass::FlowMeasure::run(const FlowChildren& flow) {
     for (size_t k = 0; k < n; ++k) measure_item(items[k], flow[k]);
-    if (cross_size(pass.at(ci), horiz).mode == Size::Fit) resolve_cross_fills();
+    if (cross_size(pass.at(ci), horiz).mode == Size::Mode::Fit) resolve_cross_fills();
     const float gap = pass.at(ci).gap;
     const float gap_total = n >= 2 ? static_cast<float>(n - 1) * gap : 0.0f;
     measure_deferred(gap_total);
@@ -75,8 +75,8 @@ void LayoutPass::FlowMeasure::measure_item(MeasureItem& it, uint32_t child) {
     glm::vec2 measured{0.0f, 0.0f};
     {
         const Element& e = pass.at(child);
-        const uint8_t mk = main_size(e, horiz).mode;
-        if (mk <= Size::Flex && mk != Size::Fit && cross_size(e, horiz).mode == Size::Fit) {
+        const Size::Mode mk = main_size(e, horiz).mode;
+        if (mk <= Size::Mode::Flex && mk != Size::Mode::Fit && cross_size(e, horiz).mode == Size::Mode::Fit) {
             it.deferred = true;
         } else if (wants_measure(e)) {
             measured = pass.measure_with_memo(child, inner);
@@ -94,10 +94,10 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
     const float mmin = main_min(e, horiz);
     const float mmax = main_max(e, horiz);
     switch (ms.mode) {
-        case Size::Fixed: it.main = clamp_size(ms.value, mmin, mmax); break;
-        case Size::Fit: it.main = clamp_size(main_of(measured, horiz), mmin, mmax); break;
-        case Size::Fill:
-            if (main_size(c, horiz).mode == Size::Fit) {
+        case Size::Mode::Fixed: it.main = clamp_size(ms.value, mmin, mmax); break;
+        case Size::Mode::Fit: it.main = clamp_size(main_of(measured, horiz), mmin, mmax); break;
+        case Size::Mode::Fill:
+            if (main_size(c, horiz).mode == Size::Mode::Fit) {
                 it.main = floor_size(mmin);
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
@@ -114,11 +114,11 @@ void LayoutPass::FlowMeasure::resolve_main(MeasureItem& it, Element& e, glm::vec
                 it.main = clamp_size(M * ms.value, mmin, mmax);
             }
             break;
-        case Size::Flex:
+        case Size::Mode::Flex:
             it.main = floor_size(mmin);
             it.flex = true;
             it.weight = ms.value;
-            if (main_size(c, horiz).mode == Size::Fit && take_warn_mark(e, LayoutWarn::FlexMainInFit)) {
+            if (main_size(c, horiz).mode == Size::Mode::Fit && take_warn_mark(e, LayoutWarn::FlexMainInFit)) {
                 const double floored = static_cast<double>(it.main);
                 if (has_layout(e) && e.wrap) {
                     log::write_line(
@@ -147,17 +147,17 @@ void LayoutPass::FlowMeasure::resolve_cross(MeasureItem& it, Element& e, glm::ve
     const float cmin = cross_min(e, horiz);
     const float cmax = cross_max(e, horiz);
     switch (cs.mode) {
-        case Size::Fixed: it.cross = clamp_size(cs.value, cmin, cmax); break;
-        case Size::Fit: it.cross = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
-        case Size::Fill:
-            if (cross_size(c, horiz).mode == Size::Fit) {
+        case Size::Mode::Fixed: it.cross = clamp_size(cs.value, cmin, cmax); break;
+        case Size::Mode::Fit: it.cross = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
+        case Size::Mode::Fill:
+            if (cross_size(c, horiz).mode == Size::Mode::Fit) {
                 it.cross = 0.0f;
                 it.cross_fill = true;
             } else {
                 it.cross = clamp_size(C * cs.value, cmin, cmax);
             }
             break;
-        case Size::Flex:
+        case Size::Mode::Flex:
             it.cross = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
                 log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);

@@ -53,7 +53,7 @@ void warn_missing_font(Element& e, const std::string& text) {
 }
 
 // Height of `n` lines of a label, as an auto-growing input counts them.
-float lines_height(IUITextMeasure& measure, const LabelTrait& label, FontHandle font, uint8_t width_mode,
+float lines_height(IUITextMeasure& measure, const LabelTrait& label, FontHandle font, Size::Mode width_mode,
                    std::optional<float> available, std::string_view text, int32_t n) {
     if (n < 1) return 0.0f;
     const detail::TextRequest r = detail::make_text_request(label, text, font, width_mode, available, &measure);
@@ -101,7 +101,7 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
         if (const ButtonTrait* button = ctx.try_trait_at<ButtonTrait>(i); button && !button->label.empty()) {
             if (const std::optional<FontHandle> font = resolve_style_font(button->label_style)) {
                 // Buttons measure on one line whatever their width kind.
-                return detail::measure_styled_text(button->label_style, Size::Fit, button->label, measure, *font, 0.0f);
+                return detail::measure_styled_text(button->label_style, Size::Mode::Fit, button->label, measure, *font, 0.0f);
             }
             warn_missing_font(e, button->label);
         }
@@ -116,7 +116,7 @@ std::optional<glm::vec2> measure_element(UIContext& ctx, IUITextMeasure& measure
                 return glm::vec2(s, s);
             }
             const glm::vec2 t =
-                detail::measure_styled_text(toggle->label_style, Size::Fit, toggle->label, measure, *font, 0.0f);
+                detail::measure_styled_text(toggle->label_style, Size::Mode::Fit, toggle->label, measure, *font, 0.0f);
             return glm::vec2(s + toggle->label_gap + t.x, std::max(t.y, s));
         }
     }

@@ -108,9 +108,9 @@ inline void LayoutPass::StackSizing::size_child(size_t k) {
     glm::vec2 measured{0.0f, 0.0f};
     {
         const Element& e = pass.at(child);
-        const uint8_t mk = main_size(e, horiz).mode;
-        const bool defer = !pinned && !absorber && (mk == Size::Fill || mk == Size::Flex) &&
-                           cross_size(e, horiz).mode == Size::Fit;
+        const Size::Mode mk = main_size(e, horiz).mode;
+        const bool defer = !pinned && !absorber && (mk == Size::Mode::Fill || mk == Size::Mode::Flex) &&
+                           cross_size(e, horiz).mode == Size::Mode::Fit;
         if (defer) {
             deferred.push_back(static_cast<uint32_t>(k));
         } else if (wants_measure(e)) {
@@ -155,18 +155,18 @@ inline void LayoutPass::StackSizing::resolve_cross(size_t k, Element& e, const E
     const float cmin = cross_min(e, horiz);
     const float cmax = cross_max(e, horiz);
     switch (cs.mode) {
-        case Size::Fixed: cross_sizes[k] = clamp_size(cs.value, cmin, cmax); break;
-        case Size::Fit: cross_sizes[k] = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
-        case Size::Fill:
+        case Size::Mode::Fixed: cross_sizes[k] = clamp_size(cs.value, cmin, cmax); break;
+        case Size::Mode::Fit: cross_sizes[k] = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
+        case Size::Mode::Fill:
             cross_sizes[k] = clamp_size(C * cs.value, cmin, cmax);
-            if (cross_size(c, horiz).mode == Size::Fit && C <= 0.5f && take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
+            if (cross_size(c, horiz).mode == Size::Mode::Fit && C <= 0.5f && take_warn_mark(e, LayoutWarn::FillCrossInFit)) {
                 log::write_line(log::Level::Warn,
                                 "Size::Fill on cross-axis of '{}' inside Fit-sized parent '{}' — size "
                                 "depends on siblings",
                                 e.name, c.name);
             }
             break;
-        case Size::Flex:
+        case Size::Mode::Flex:
             cross_sizes[k] = floor_size(cmin);
             if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
                 log::write_line(log::Level::Error, "Size::Flex invalid on cross-axis for '{}'", e.name);
@@ -182,10 +182,10 @@ inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const El
     const float mmin = main_min(e, horiz);
     const float mmax = main_max(e, horiz);
     switch (ms.mode) {
-        case Size::Fixed: main_sizes[k] = clamp_size(ms.value, mmin, mmax); break;
-        case Size::Fit: main_sizes[k] = clamp_size(main_of(measured, horiz), mmin, mmax); break;
-        case Size::Fill:
-            if (main_size(c, horiz).mode == Size::Fit) {
+        case Size::Mode::Fixed: main_sizes[k] = clamp_size(ms.value, mmin, mmax); break;
+        case Size::Mode::Fit: main_sizes[k] = clamp_size(main_of(measured, horiz), mmin, mmax); break;
+        case Size::Mode::Fill:
+            if (main_size(c, horiz).mode == Size::Mode::Fit) {
                 main_sizes[k] = floor_size(mmin);
                 if (take_warn_mark(e, LayoutWarn::FillMainInFit)) {
                     log::write_line(
@@ -201,7 +201,7 @@ inline void LayoutPass::StackSizing::resolve_main(size_t k, Element& e, const El
                 main_sizes[k] = clamp_size(M * ms.value, mmin, mmax);
             }
             break;
-        case Size::Flex:
+        case Size::Mode::Flex:
             items.push_back({static_cast<uint32_t>(k), ms.value, mmin, mmax});
             main_sizes[k] = 0.0f;
             return;

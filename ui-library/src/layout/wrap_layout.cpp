@@ -40,10 +40,10 @@ WrapLines LayoutPass::break_wrap_lines(size_t ci, const FlowChildren& children, 
             m = clamp_size(cell, mmin, mmax);
         } else {
             switch (ms.mode) {
-                case Size::Fixed: m = clamp_size(ms.value, mmin, mmax); break;
-                case Size::Fit: m = clamp_size(main_of(measured, horiz), mmin, mmax); break;
-                case Size::Fill: m = clamp_size(M * ms.value, mmin, mmax); break;
-                case Size::Flex:
+                case Size::Mode::Fixed: m = clamp_size(ms.value, mmin, mmax); break;
+                case Size::Mode::Fit: m = clamp_size(main_of(measured, horiz), mmin, mmax); break;
+                case Size::Mode::Fill: m = clamp_size(M * ms.value, mmin, mmax); break;
+                case Size::Mode::Flex:
                     m = floor_size(mmin);
                     if (take_warn_mark(e, LayoutWarn::FlexInWrap)) {
                         log::write_line(log::Level::Error, "Size::Flex invalid in wrap layout for '{}'; treating as 0",
@@ -58,10 +58,10 @@ WrapLines LayoutPass::break_wrap_lines(size_t ci, const FlowChildren& children, 
         const float cmax = cross_max(e, horiz);
         float s = 0.0f;
         switch (cs.mode) {
-            case Size::Fixed: s = clamp_size(cs.value, cmin, cmax); break;
-            case Size::Fit: s = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
-            case Size::Fill: s = clamp_size(C * cs.value, cmin, cmax); break;
-            case Size::Flex:
+            case Size::Mode::Fixed: s = clamp_size(cs.value, cmin, cmax); break;
+            case Size::Mode::Fit: s = clamp_size(cross_of(measured, horiz), cmin, cmax); break;
+            case Size::Mode::Fill: s = clamp_size(C * cs.value, cmin, cmax); break;
+            case Size::Mode::Flex:
                 s = floor_size(cmin);
                 if (take_warn_mark(e, LayoutWarn::FlexOnCross)) {
                     log::write_line(log::Level::Error,

@@ -547,10 +547,10 @@ void SubtreeBuilder::build_code(uint32_t parent, const CodeBlock& code) {
         button.label_style = text_style(theme.body_family, TextFace::Regular, theme.base_px, theme.text_color);
         button.h_align = TextAlign::Centre;
         button.v_align = TextAlign::Centre;
-        button.normal = Visual{1, {}, {1.0f, 1.0f}, kTransparent};
-        button.hovered = Visual{1, {}, {1.0f, 1.0f}, theme.inline_code_background};
-        button.pressed = Visual{1, {}, {1.0f, 1.0f}, theme.border_color};
-        button.disabled = Visual{1, {}, {1.0f, 1.0f}, kTransparent};
+        button.normal = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, kTransparent};
+        button.hovered = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, theme.inline_code_background};
+        button.pressed = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, theme.border_color};
+        button.disabled = Visual{VisualKind::Fill, {}, {1.0f, 1.0f}, kTransparent};
         button.on_click = [hook = hooks.on_copy, copied = code.text] { hook(copied); };
         ElementBuilder copy;
         copy.name("md_code_copy")
@@ -597,7 +597,7 @@ void SubtreeBuilder::build_quote(uint32_t parent, const QuoteBlock& quote, const
     box.size(Size::fill(1.0f), Size::fit())
         .layout(LayoutDirection::Vertical, 3.0f)
         .padding(glm::vec4(11.0f, 0.0f, 0.0f, 0.0f))
-        .panel(Visual{0, {}, {1.0f, 1.0f}, kTransparent})
+        .panel(Visual{VisualKind::None, {}, {1.0f, 1.0f}, kTransparent})
         .border(3.0f, theme.quote_bar_color, 8);
     const uint32_t box_id = ctx.create(std::move(box), parent);
     build_block_list(box_id, quote.children, quote_style(theme, style));

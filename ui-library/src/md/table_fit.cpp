@@ -21,7 +21,7 @@ bool wrap_pass(UIContext& ctx, uint32_t id, float width, int depth) {
         Element* child = ctx.element_at(c);
         if (!child) continue;
         const ElementId cid = child->id;
-        if (wraps && child->width.mode == Size::Fit) {
+        if (wraps && child->width.mode == Size::Mode::Fit) {
             LabelTrait* label = ctx.try_trait<LabelTrait>(cid);
             if (label && label->single_line == 0 && std::fabs(label->max_width - width) > 0.5f) {
                 label->max_width = width;
@@ -47,7 +47,7 @@ bool propagate_wrap_width(UIContext& ctx, uint32_t id, float width) { return wra
 bool set_fixed_width(UIContext& ctx, uint32_t id, float w) {
     Element* e = ctx.find_element(id);
     if (!e) return false;
-    if (e->width.mode == Size::Fixed && std::fabs(e->width.value - w) <= 0.5f) return false;
+    if (e->width.mode == Size::Mode::Fixed && std::fabs(e->width.value - w) <= 0.5f) return false;
     e->width = Size::fixed(w);
     const float inner = std::max(w - e->padding.x - e->padding.z, 1.0f);
     wrap_pass(ctx, id, inner, 0);

@@ -92,7 +92,7 @@ void build_menu_items(UIContext& ctx, unsigned /*owner*/, unsigned parent, const
         button.normal = style.item_visual;
         button.hovered = style.item_hover_visual;
         button.pressed = style.item_hover_visual;
-        button.disabled = Visual{0, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+        button.disabled = Visual{VisualKind::None, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
         button.on_click = select;
         if (!compound) {
             button.label = text;

@@ -10,14 +10,14 @@ namespace {
 
 Visual solid(glm::vec4 color) {
     Visual v;
-    v.kind = 1;
+    v.kind = VisualKind::Fill;
     v.color = color;
     return v;
 }
 
 Visual nothing() {
     Visual v;
-    v.kind = 0;
+    v.kind = VisualKind::None;
     v.color = glm::vec4(1.0f);
     return v;
 }
@@ -98,9 +98,9 @@ PopupTextResolution resolve_popup_text(UIContext& ctx, ElementId id, const Popup
     }
 
     r.font_size = overrides.text_style.size > 0 ? overrides.text_style.size : theme.popup.font_size;
-    r.panel_visual = overrides.panel_visual.kind != 0 ? overrides.panel_visual : from_theme.panel_visual;
+    r.panel_visual = overrides.panel_visual.kind != VisualKind::None ? overrides.panel_visual : from_theme.panel_visual;
     r.item_hover_visual =
-        overrides.item_hover_visual.kind != 0 ? overrides.item_hover_visual : from_theme.item_hover_visual;
+        overrides.item_hover_visual.kind != VisualKind::None ? overrides.item_hover_visual : from_theme.item_hover_visual;
     if (overrides.item_height > 0.0f) {
         r.item_height = overrides.item_height;
     } else if (theme.popup.item_height > 0.0f) {

@@ -15,25 +15,22 @@ constexpr std::array<std::string_view, 4> kInterAliases{"Inter", "sans-serif", "
 constexpr std::array<std::string_view, 7> kFiraAliases{"Fira Code", "FiraCode", "monospace", "Courier",
                                                        "Courier New", "Consolas", "Menlo"};
 
-constexpr std::array<FontStackEntry, 9> kInterStack{{{"Inter", 0},
-                                                     {"DejaVu Sans Mono", 1},
-                                                     {"Noto Sans CJK SC", 2},
-                                                     {"PingFang SC", 2},
-                                                     {"Microsoft YaHei", 2},
-                                                     {"Apple Color Emoji", 2},
-                                                     {"Segoe UI Emoji", 2},
-                                                     {"Noto Color Emoji", 2},
-                                                     {"sans-serif", 3}}};
-constexpr std::array<FontStackEntry, 9> kFiraStack{{{"Fira Code", 0},
-                                                    {"DejaVu Sans Mono", 1},
-                                                    {"Noto Sans CJK SC", 2},
-                                                    {"PingFang SC", 2},
-                                                    {"Microsoft YaHei", 2},
-                                                    {"Apple Color Emoji", 2},
-                                                    {"Segoe UI Emoji", 2},
-                                                    {"Noto Color Emoji", 2},
-                                                    {"monospace", 3}}};
-constexpr std::array<FontStackEntry, 1> kDejaVuStack{{{"DejaVu Sans Mono", 1}}};
+// A family, the bundled fallback, the platform's CJK and emoji families, then a generic keyword.
+constexpr std::array<FontStackEntry, 9> stack_for(std::string_view family, std::string_view generic) {
+    return {{{family, FontStackKind::Family},
+             {"DejaVu Sans Mono", FontStackKind::Bundled},
+             {"Noto Sans CJK SC", FontStackKind::Platform},
+             {"PingFang SC", FontStackKind::Platform},
+             {"Microsoft YaHei", FontStackKind::Platform},
+             {"Apple Color Emoji", FontStackKind::Platform},
+             {"Segoe UI Emoji", FontStackKind::Platform},
+             {"Noto Color Emoji", FontStackKind::Platform},
+             {generic, FontStackKind::Generic}}};
+}
+
+constexpr std::array<FontStackEntry, 9> kInterStack = stack_for("Inter", "sans-serif");
+constexpr std::array<FontStackEntry, 9> kFiraStack = stack_for("Fira Code", "monospace");
+constexpr std::array<FontStackEntry, 1> kDejaVuStack{{{"DejaVu Sans Mono", FontStackKind::Bundled}}};
 
 constexpr std::array<FontSpecFace, 5> kInterFaces{
     {{FontWeight::Regular, FontSlant::Upright, "fonts/Inter/Inter_18pt-Regular.ttf"},

@@ -112,10 +112,10 @@ TEST_F(AnimTweens, ZeroDurationJumpsAndReachesLayoutChannels) {
         EXPECT_EQ(c.read(el(id)), 42.0f);
         EXPECT_TRUE(el(id).dirty & ui2::Dirty::Layout);
         if (c.channel == AnimChannel::Width) {
-            EXPECT_EQ(el(id).width.mode, ui2::Size::Fixed);
+            EXPECT_EQ(el(id).width.mode, ui2::Size::Mode::Fixed);
         }
         if (c.channel == AnimChannel::Height) {
-            EXPECT_EQ(el(id).height.mode, ui2::Size::Fixed);
+            EXPECT_EQ(el(id).height.mode, ui2::Size::Mode::Fixed);
         }
         step(0.016f);
         EXPECT_FALSE(awake(id));
@@ -237,7 +237,7 @@ TEST_F(AnimTweens, WidthOfAnotherUnitStartsFromTheStoredNumber) {
     el(id).dirty = 0;
     step(0.5f);
     EXPECT_FLOAT_EQ(el(id).width.value, 101.0f);
-    EXPECT_EQ(el(id).width.mode, ui2::Size::Fixed);
+    EXPECT_EQ(el(id).width.mode, ui2::Size::Mode::Fixed);
     EXPECT_TRUE(el(id).dirty & ui2::Dirty::Layout);
 }
 

@@ -61,7 +61,7 @@ TEST_F(ListBoxTest, BuildsRootSearchFieldContainerAndRows) {
     const ui2::Element& root = el(list);
     EXPECT_EQ(ctx.parent_of(list)->id, parent);
     EXPECT_EQ(root.width, ui2::Size::fill(1.0f));
-    EXPECT_EQ(root.height.mode, ui2::Size::Fit);
+    EXPECT_EQ(root.height.mode, ui2::Size::Mode::Fit);
     EXPECT_NE(root.trait_bits & ui2::ElementFlag::Focusable, 0u);
     EXPECT_FALSE(root.interactable);
 
@@ -91,7 +91,7 @@ TEST_F(ListBoxTest, BuildsRootSearchFieldContainerAndRows) {
     EXPECT_EQ(button.h_align, ui2::TextAlign::Start);
         EXPECT_EQ(button.v_align, ui2::TextAlign::Centre);
     EXPECT_EQ(button.overflow, ui2::TextOverflow::Ellipsis);
-    EXPECT_EQ(button.normal.kind, 0);
+    EXPECT_EQ(button.normal.kind, ui2::VisualKind::None);
     EXPECT_EQ(button.hovered.color, glm::vec4(0.25f, 0.35f, 0.5f, 1.0f));
     EXPECT_EQ(button.pressed.color, button.hovered.color);
     EXPECT_EQ(ui2::list_box_selected_index(ctx, list), -1);

@@ -216,7 +216,7 @@ TEST_F(FormRowsTest, SwatchColourChangesOnlyTheFill) {
     ui2::set_swatch_color(ctx, swatch, {1, 0.5f, 0, 1});
     const ui2::Element& e = el(swatch);
     EXPECT_EQ(e.panel_color, glm::vec4(1, 0.5f, 0, 1));
-    EXPECT_EQ(e.fill_kind, 1);
+    EXPECT_EQ(e.fill_kind, ui2::VisualKind::Fill);
     EXPECT_EQ(e.border_width, 1.0f);
     EXPECT_EQ(e.border_color, glm::vec4(0.5f, 0.5f, 0.5f, 0.6f));
     EXPECT_EQ(e.corner_radius, glm::vec4(3.0f));
@@ -314,7 +314,7 @@ TEST_F(FormRowsTest, DialogBodyAndFooter) {
     EXPECT_FLOAT_EQ(el(footer.row).computed_size.y, 42.0f);
     EXPECT_EQ(el(footer.row).padding, glm::vec4(0, 6, 0, 0));
     EXPECT_EQ(el(footer.row).border_sides, 1);
-    EXPECT_EQ(el(footer.row).fill_kind, 0) << "no fill";
+    EXPECT_EQ(el(footer.row).fill_kind, ui2::VisualKind::None) << "no fill";
     EXPECT_EQ(el(footer.row).border_width, ui2::default_theme().confirm_dialog.border_width);
     EXPECT_EQ(el(footer.status).name, "footer_status");
     EXPECT_FLOAT_EQ(el(footer.status).computed_position.y - el(footer.row).computed_position.y, 6.0f);

@@ -122,7 +122,7 @@ TEST_F(ImageTest, AnImageElementShowsItsTextureSizedByItsFit) {
         const int fit = static_cast<int>(c.fit);
         EXPECT_EQ(e.width, c.size) << fit;
         EXPECT_EQ(e.height, c.size) << fit;
-        EXPECT_EQ(e.fill_kind, ui2::VisualImage) << fit;
+        EXPECT_EQ(e.fill_kind, ui2::VisualKind::Image) << fit;
         EXPECT_EQ(e.fill_texture, config.texture) << fit;
         EXPECT_EQ(e.panel_color, config.tint) << fit;
         EXPECT_EQ(config_of(id).natural_width, 40) << fit;

@@ -140,7 +140,7 @@ TEST_F(MenuBarTest, UnsetSizesAndColoursComeFromTheTheme) {
     EXPECT_EQ(b.label_style.color, defaults.color_menubar_item);
     EXPECT_EQ(b.hovered.color, defaults.color_menubar_hover);
     EXPECT_EQ(b.pressed.color, defaults.color_menubar_active);
-    EXPECT_EQ(b.normal.kind, 0) << "no background at rest";
+    EXPECT_EQ(b.normal.kind, ui2::VisualKind::None) << "no background at rest";
     EXPECT_FLOAT_EQ(info(h.bar_id)->model.popup_style.popup_width, 222.0f);
     EXPECT_FALSE(b.label_style.family.regular.valid()) << "no context theme: the default font";
 

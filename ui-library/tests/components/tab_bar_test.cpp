@@ -487,7 +487,7 @@ TEST_F(TabBarTest, ConfigurationMistakes) {
     EXPECT_EQ(active.border_sides, 2);
     EXPECT_FLOAT_EQ(active.border_width, 1.0f);
     EXPECT_FLOAT_EQ(idle.border_width, 0.0f);
-    EXPECT_EQ(active.fill_kind, 0);
+    EXPECT_EQ(active.fill_kind, ui2::VisualKind::None);
 
     const size_t before = ctx.element_count();
     EXPECT_THROW(ui2::tab_bar(ctx, window, c, {}, nullptr), std::logic_error);

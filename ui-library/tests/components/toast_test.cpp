@@ -31,7 +31,7 @@ protected:
         ctx.update_layout();
     }
 
-    uint32_t show(int32_t position, float duration = 0.0f, bool persistent = false, std::string message = "Saved") {
+    uint32_t show(ui2::ToastPosition position, float duration = 0.0f, bool persistent = false, std::string message = "Saved") {
         ui2::ToastConfig c;
         c.message = std::move(message);
         c.position = position;
@@ -61,9 +61,9 @@ protected:
 };
 
 TEST_F(ToastTest, ToastsStackFromTheirCorner) {
-    const uint32_t a = show(ui2::BottomRight);
-    const uint32_t b = show(ui2::BottomRight);
-    const uint32_t c = show(ui2::BottomRight);
+    const uint32_t a = show(ui2::ToastPosition::BottomRight);
+    const uint32_t b = show(ui2::ToastPosition::BottomRight);
+    const uint32_t c = show(ui2::ToastPosition::BottomRight);
     const float h = rect(a).w;
     EXPECT_GE(h, 56.0f);
     EXPECT_FLOAT_EQ(rect(a).z, 280.0f);
@@ -73,14 +73,14 @@ TEST_F(ToastTest, ToastsStackFromTheirCorner) {
     EXPECT_FLOAT_EQ(rect(c).y, rect(b).y - 8.0f - h);
     EXPECT_EQ(ctx.find_element(a)->computed_z, ui2::kToastZ);
 
-    const uint32_t d = show(ui2::TopLeft);
-    const uint32_t e = show(ui2::TopLeft);
+    const uint32_t d = show(ui2::ToastPosition::TopLeft);
+    const uint32_t e = show(ui2::ToastPosition::TopLeft);
     EXPECT_FLOAT_EQ(rect(d).x, 12.0f);
     EXPECT_FLOAT_EQ(rect(d).y, 12.0f);
     EXPECT_FLOAT_EQ(rect(e).y, 12.0f + h + 8.0f);
 
-    const uint32_t f = show(ui2::Center);
-    const uint32_t g = show(ui2::Center);
+    const uint32_t f = show(ui2::ToastPosition::Center);
+    const uint32_t g = show(ui2::ToastPosition::Center);
     EXPECT_FLOAT_EQ(rect(f).x, (800.0f - 280.0f) / 2.0f);
     EXPECT_FLOAT_EQ(rect(f).y, (600.0f - h) / 2.0f);
     EXPECT_FLOAT_EQ(rect(g).y, rect(f).y + h + 8.0f);
@@ -93,10 +93,10 @@ TEST_F(ToastTest, ToastsStackFromTheirCorner) {
 }
 
 TEST_F(ToastTest, ExpiryKeepsTheSurvivorsInTheirPlaces) {
-    const uint32_t a = show(ui2::BottomRight, 1000.0f);
-    const uint32_t b = show(ui2::BottomRight, 5000.0f);
-    const uint32_t c = show(ui2::BottomRight, 5000.0f);
-    const uint32_t d = show(ui2::BottomRight, 5000.0f);
+    const uint32_t a = show(ui2::ToastPosition::BottomRight, 1000.0f);
+    const uint32_t b = show(ui2::ToastPosition::BottomRight, 5000.0f);
+    const uint32_t c = show(ui2::ToastPosition::BottomRight, 5000.0f);
+    const uint32_t d = show(ui2::ToastPosition::BottomRight, 5000.0f);
     const float h = rect(a).w;
     tick(1.5f);
     EXPECT_FALSE(ctx.contains(a));
@@ -109,8 +109,8 @@ TEST_F(ToastTest, ExpiryKeepsTheSurvivorsInTheirPlaces) {
 }
 
 TEST_F(ToastTest, DurationsAndPersistence) {
-    const uint32_t quick = show(ui2::TopRight, -5.0f);  // the theme's 3000 ms
-    const uint32_t kept = show(ui2::TopRight, 10.0f, true);
+    const uint32_t quick = show(ui2::ToastPosition::TopRight, -5.0f);  // the theme's 3000 ms
+    const uint32_t kept = show(ui2::ToastPosition::TopRight, 10.0f, true);
     EXPECT_TRUE(ui2::has_running_toasts(ctx));
     tick(2.9f);
     EXPECT_TRUE(ctx.contains(quick));
@@ -169,7 +169,7 @@ TEST_F(ToastTest, StructureFollowsTheConfig) {
     EXPECT_EQ(ctx.find_element(a)->panel_color, ui2::context_theme(ctx).color_accent);
 
     ui2::ToastConfig rich = plain;
-    rich.kind = ui2::Error;
+    rich.kind = ui2::ToastKind::Error;
     rich.closable = true;
     rich.action_label = "Details";
     int actions = 0;
@@ -186,8 +186,8 @@ TEST_F(ToastTest, StructureFollowsTheConfig) {
 }
 
 TEST_F(ToastTest, LongerMessageGrowsAndRestacks) {
-    const uint32_t a = show(ui2::TopLeft, 0.0f, true, "Short");
-    const uint32_t b = show(ui2::TopLeft, 0.0f, true, "Short");
+    const uint32_t a = show(ui2::ToastPosition::TopLeft, 0.0f, true, "Short");
+    const uint32_t b = show(ui2::ToastPosition::TopLeft, 0.0f, true, "Short");
     const float before = rect(a).w;
     ui2::update_toast_message(ctx, a, std::string(400, 'w') + " and more words to wrap over several lines");
     EXPECT_GT(rect(a).w, before);
@@ -197,7 +197,7 @@ TEST_F(ToastTest, LongerMessageGrowsAndRestacks) {
 
 TEST_F(ToastTest, HooksDriveTheRuntime) {
     ui2::install_toast_hooks();
-    show(ui2::TopLeft, 100.0f);
+    show(ui2::ToastPosition::TopLeft, 100.0f);
     EXPECT_TRUE(ui2::runtime::widget_hooks().any_toast_running(ctx));
     ui2::InputState s;
     s.frame_time = 1.0f;

@@ -20,24 +20,24 @@ TEST(TooltipPlacement, FlipsAtTheEdgesAndClamps) {
     const glm::vec2 pop{100, 30};
     struct Case {
         glm::vec4 anchor;
-        int32_t placement;
+        ui2::PopupPlacement placement;
         glm::vec2 at;
     };
     const Case cases[] = {
-        {{10, 10, 50, 20}, ui2::PlaceAuto, {10, 30}},
-        {{10, 10, 50, 20}, ui2::PlaceBottom, {10, 30}},
-        {{10, 580, 50, 20}, ui2::PlaceAuto, {10, 550}},   // near the bottom: above
-        {{10, 100, 50, 20}, ui2::PlaceTop, {10, 70}},
-        {{10, 10, 50, 20}, ui2::PlaceTop, {10, 30}},      // no room above: below
-        {{760, 10, 30, 20}, ui2::PlaceAuto, {700, 30}},   // pushed left to end at the edge
-        {{760, 10, 30, 20}, ui2::PlaceRight, {660, 10}},  // flips to the left side
-        {{200, 10, 30, 20}, ui2::PlaceRight, {230, 10}},
-        {{50, 10, 30, 20}, ui2::PlaceLeft, {80, 10}},     // no room on the left
-        {{-50, -40, 10, 10}, ui2::PlaceAuto, {0, 0}},
+        {{10, 10, 50, 20}, ui2::PopupPlacement::Auto, {10, 30}},
+        {{10, 10, 50, 20}, ui2::PopupPlacement::Bottom, {10, 30}},
+        {{10, 580, 50, 20}, ui2::PopupPlacement::Auto, {10, 550}},   // near the bottom: above
+        {{10, 100, 50, 20}, ui2::PopupPlacement::Top, {10, 70}},
+        {{10, 10, 50, 20}, ui2::PopupPlacement::Top, {10, 30}},      // no room above: below
+        {{760, 10, 30, 20}, ui2::PopupPlacement::Auto, {700, 30}},   // pushed left to end at the edge
+        {{760, 10, 30, 20}, ui2::PopupPlacement::Right, {660, 10}},  // flips to the left side
+        {{200, 10, 30, 20}, ui2::PopupPlacement::Right, {230, 10}},
+        {{50, 10, 30, 20}, ui2::PopupPlacement::Left, {80, 10}},     // no room on the left
+        {{-50, -40, 10, 10}, ui2::PopupPlacement::Auto, {0, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ui2::place_tooltip(c.anchor, pop, view, c.placement), c.at)
-            << c.anchor.x << "," << c.anchor.y << " placement " << c.placement;
+            << c.anchor.x << "," << c.anchor.y << " placement " << static_cast<int>(c.placement);
     }
 }
 

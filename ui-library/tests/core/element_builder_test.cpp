@@ -115,7 +115,7 @@ TEST_F(ElementBuilderTest, AutoGrowNeedsMultiline) {
         ElementBuilder b;
         b.name("grow").height(ui2::Size::fixed(30.0f)).multiline().auto_grow(1, 5);
         ui2::BuildResult r = b.build();
-        EXPECT_EQ(r.element.height, (ui2::Size{0.0f, ui2::Size::Fit}));
+        EXPECT_EQ(r.element.height, (ui2::Size{0.0f, ui2::Size::Mode::Fit}));
         EXPECT_TRUE(r.text_input->auto_grow);
     }
     log.clear();
@@ -177,17 +177,17 @@ TEST_F(ElementBuilderTest, LabelChecks) {
     }
     struct Case {
         ui2::TextOverflow overflow;
-        uint8_t width_mode;
+        ui2::Size::Mode width_mode;
         float max_width;
         bool error;
     };
     using ui2::TextOverflow;
-    const Case cases[] = {{TextOverflow::MiddleEllipsis, ui2::Size::Fit, 0.0f, true},
-                          {TextOverflow::Ellipsis, ui2::Size::Fit, -1.0f, true},
-                          {TextOverflow::MiddleEllipsis, ui2::Size::Fit, 120.0f, false},
-                          {TextOverflow::MiddleEllipsis, ui2::Size::Fixed, 0.0f, false},
-                          {TextOverflow::None, ui2::Size::Fit, 0.0f, false},
-                          {static_cast<TextOverflow>(3), ui2::Size::Fit, 0.0f, false}};
+    const Case cases[] = {{TextOverflow::MiddleEllipsis, ui2::Size::Mode::Fit, 0.0f, true},
+                          {TextOverflow::Ellipsis, ui2::Size::Mode::Fit, -1.0f, true},
+                          {TextOverflow::MiddleEllipsis, ui2::Size::Mode::Fit, 120.0f, false},
+                          {TextOverflow::MiddleEllipsis, ui2::Size::Mode::Fixed, 0.0f, false},
+                          {TextOverflow::None, ui2::Size::Mode::Fit, 0.0f, false},
+                          {static_cast<TextOverflow>(3), ui2::Size::Mode::Fit, 0.0f, false}};
     for (const Case& c : cases) {
         log.clear();
         ElementBuilder b;

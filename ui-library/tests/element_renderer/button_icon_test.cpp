@@ -45,7 +45,7 @@ protected:
         ctx.invalidate_render_list();
         renderer.render(ctx, {800, 600}, nullptr);
     }
-    static ui2::Visual solid(float red) { return ui2::Visual{1, {}, {1, 1}, {red, 0, 0, 1}, {}, 1.0f}; }
+    static ui2::Visual solid(float red) { return ui2::Visual{ui2::VisualKind::Fill, {}, {1, 1}, {red, 0, 0, 1}, {}, 1.0f}; }
 
     DrawBackend backend;
     ui2::UIContext ctx;
@@ -131,13 +131,13 @@ TEST_F(ButtonIconTest, MissingButtonRecordWarnsOnce) {
 TEST_F(ButtonIconTest, IconTraitSizeAndAlignment) {
     struct Case {
         float width;
-        int32_t align;
+        ui2::IconAlign align;
         std::vector<float> rect;  // centre x, centre y, w, h
     };
     const Case cases[] = {
-        {0, 0, {20, 12, 24, 24}},   // automatic: a square of the smaller side
-        {10, 1, {9, 12, 10, 10}},   // left with margin 4
-        {10, 2, {31, 12, 10, 10}},  // right with margin 4
+        {0, ui2::IconAlign::Centre, {20, 12, 24, 24}},  // automatic: a square of the smaller side
+        {10, ui2::IconAlign::Left, {9, 12, 10, 10}},    // margin 4
+        {10, ui2::IconAlign::Right, {31, 12, 10, 10}},  // margin 4
     };
     for (const Case& c : cases) {
         ui2::UIContext fresh;

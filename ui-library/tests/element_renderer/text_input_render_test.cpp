@@ -245,7 +245,7 @@ TEST_F(TextInputRenderTest, TraitOverridesBorderBoxCaretAndPlaceholder) {
     field.border_width = 3.0f;
     field.border_color_unfocused = glm::vec4(1, 0, 0, 1);
     field.border_color_focused = glm::vec4(0, 1, 0, 1);
-    field.normal_visual = ui2::Visual{1, {}, {1, 1}, {0.2f, 0.2f, 0.2f, 1.0f}, {}, 1.0f};
+    field.normal_visual = ui2::Visual{ui2::VisualKind::Fill, {}, {1, 1}, {0.2f, 0.2f, 0.2f, 1.0f}, {}, 1.0f};
     frame();
     auto borders = all("stroke_rounded_rect");
     ASSERT_EQ(borders.size(), 1u);  // no theme, but the trait's own width

@@ -31,7 +31,7 @@ protected:
         e.computed_position = {r.x, r.y};
         e.computed_size = {r.width, r.height};
         e.computed_z = z;
-        e.fill_kind = 0;
+        e.fill_kind = ui2::VisualKind::None;
         return ctx.create(std::move(e), parent);
     }
     ui2::Element& el(ElementId id) { return *ctx.find_element(id); }
@@ -105,7 +105,7 @@ TEST_F(UIRendererTest, EmptyListReportsZeroClipsAndDoesNotFlush) {
 TEST_F(UIRendererTest, DeadSlotsAreSkipped) {
     const ElementId id = add(0, {0, 0, 10, 10});
     el(id).trait_bits |= 0x1;
-    el(id).fill_kind = 1;
+    el(id).fill_kind = ui2::VisualKind::Fill;
     el(id).panel_color = glm::vec4(1.0f);
     use_commands({RenderCommand{RenderCommandKind::DrawElement, 99, 57, Rect{}, 1.0f},
                   RenderCommand{RenderCommandKind::DrawElement, id, ctx.index_of(id), Rect{}, 0.5f}});

@@ -32,7 +32,7 @@ protected:
 
     static RenderVisual flat(glm::vec4 color) {
         RenderVisual v;
-        v.kind = 1;
+        v.kind = ui2::VisualKind::Fill;
         v.color = color;
         return v;
     }
@@ -66,7 +66,7 @@ TEST_F(VisualTest, TexturedVisualIgnoresRadiiAndWarnsOnce) {
 
 TEST_F(VisualTest, NineSliceWarnsOnceAndDrawsOneTexturedQuad) {
     RenderVisual v = flat({1, 1, 1, 1});
-    v.kind = ui2::VisualImage;
+    v.kind = ui2::VisualKind::Image;
     v.nine_slice = true;
     v.texture = ui2::TextureHandle{9, 1};
     renderer.draw_visual(v, {0, 0, 10, 10}, 0, nullptr, &element, CornerRadii{});
@@ -77,15 +77,15 @@ TEST_F(VisualTest, NineSliceWarnsOnceAndDrawsOneTexturedQuad) {
 
 TEST_F(VisualTest, GradientsDrawWhenEitherColourShowsWithTheLargestRadius) {
     struct Case {
-        uint8_t kind;
+        ui2::VisualKind kind;
         float alpha;
         float alpha2;
         const char* op;
     };
     const Case cases[] = {
-        {ui2::VisualLinearGradient, 0.0f, 0.5f, "fill_linear_gradient_rect"},
-        {ui2::VisualRadialGradient, 0.3f, 0.0f, "fill_radial_gradient_rect"},
-        {ui2::VisualLinearGradient, 0.0f, 0.0f, nullptr},
+        {ui2::VisualKind::LinearGradient, 0.0f, 0.5f, "fill_linear_gradient_rect"},
+        {ui2::VisualKind::RadialGradient, 0.3f, 0.0f, "fill_radial_gradient_rect"},
+        {ui2::VisualKind::LinearGradient, 0.0f, 0.0f, nullptr},
     };
     for (const Case& c : cases) {
         backend.calls.clear();
@@ -100,7 +100,7 @@ TEST_F(VisualTest, GradientsDrawWhenEitherColourShowsWithTheLargestRadius) {
         }
         ASSERT_EQ(backend.ops(), (std::vector<std::string>{c.op}));
         EXPECT_EQ(backend.calls[0].args[4], 8.0f);
-        if (c.kind == ui2::VisualRadialGradient) {
+        if (c.kind == ui2::VisualKind::RadialGradient) {
             EXPECT_FLOAT_EQ(backend.calls[0].args[9], 0.7f);
         }
     }
@@ -164,7 +164,7 @@ TEST(ImageSubstitution, FitModesCropTheTexture) {
     };
     for (const Case& c : cases) {
         RenderVisual v;
-        v.kind = 3;
+        v.kind = ui2::VisualKind::Image;
         v.texture = ui2::TextureHandle{1, 1};
         v.uv = {0.1f, 0.2f, 0.3f, 0.4f};
         ui2::ImageDrawState image;
@@ -181,7 +181,7 @@ TEST(ImageSubstitution, FitModesCropTheTexture) {
 
 TEST(ImageSubstitution, PlaceholderTexturesFollowTheLoadState) {
     RenderVisual v;
-    v.kind = 3;
+    v.kind = ui2::VisualKind::Image;
     v.texture = ui2::TextureHandle{1, 1};
     ui2::ImageDrawState image;
     image.load_state = ui2::ImageLoadStatus::Loading;
@@ -211,7 +211,7 @@ protected:
         e.computed_size = {r.width, r.height};
         e.computed_z = z;
         e.trait_bits |= 0x1;
-        e.fill_kind = 1;
+        e.fill_kind = ui2::VisualKind::Fill;
         e.panel_color = {0.2f, 0.3f, 0.4f, 1.0f};
         e.shadow_color = {0, 0, 0, 0};
         id = ctx.create(std::move(e), 0);
@@ -251,7 +251,7 @@ TEST_F(PanelTest, ShadowFillAndBorderInLayerOrder) {
 
 TEST_F(PanelTest, ATextureFillDrawsTheTextureTintedByTheFillColour) {
     ui2::Visual fill;
-    fill.kind = ui2::VisualImage;
+    fill.kind = ui2::VisualKind::Image;
     fill.color = {1, 1, 1, 0.5f};
     fill.texture = ui2::TextureHandle{7, 1};
     ui2::ElementBuilder b;

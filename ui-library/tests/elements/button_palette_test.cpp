@@ -25,13 +25,13 @@ TEST(ButtonPalette, StatesFromOneColour) {
     };
     for (const Case& c : cases) {
         ui2::ButtonTrait b;
-        b.hovered.kind = 0;  // a panel that was off is switched on
+        b.hovered.kind = ui2::VisualKind::None;  // a panel that was off is switched on
         ui2::set_button_palette(b, c.base);
         expect_near(b.normal.color, c.base, "normal");
         expect_near(b.hovered.color, c.hovered, "hovered");
         expect_near(b.pressed.color, c.pressed, "pressed");
         expect_near(b.disabled.color, c.disabled, "disabled");
-        for (const ui2::Visual* v : {&b.normal, &b.hovered, &b.pressed, &b.disabled}) EXPECT_EQ(v->kind, 1);
+        for (const ui2::Visual* v : {&b.normal, &b.hovered, &b.pressed, &b.disabled}) EXPECT_EQ(v->kind, ui2::VisualKind::Fill);
     }
 }
 

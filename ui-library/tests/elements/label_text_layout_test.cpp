@@ -28,20 +28,20 @@ TEST(LabelRequest, WrapAndClampWidths) {
         ui2::TextOverflow overflow;
         int32_t ellipsis_lines;
         float max_width;
-        uint8_t mode;
+        ui2::Size::Mode mode;
         std::optional<float> available;
         float wrap;
         bool clamp;
     };
     const Case cases[] = {
-        {"fill wraps at the available width", 0, None, 0, 0, Size::Fill, 200.0f, 200, false},
-        {"fit ignores the available width", 0, None, 0, 0, Size::Fit, 200.0f, 0, false},
-        {"fit with a max width wraps and clamps", 0, None, 0, 80, Size::Fit, 200.0f, 80, true},
-        {"fill with a max width wraps there", 0, None, 0, 80, Size::Fill, 200.0f, 80, false},
-        {"single line never wraps", 1, None, 0, 80, Size::Fit, 200.0f, 0, true},
-        {"ellipsis without a line limit", 0, ui2::TextOverflow::Ellipsis, 0, 0, Size::Fill, 200.0f, 0, false},
-        {"ellipsis with a line limit", 0, ui2::TextOverflow::MiddleEllipsis, 3, 0, Size::Fill, 200.0f, 200, false},
-        {"no available width", 0, None, 0, 0, Size::Flex, std::nullopt, 0, false},
+        {"fill wraps at the available width", 0, None, 0, 0, Size::Mode::Fill, 200.0f, 200, false},
+        {"fit ignores the available width", 0, None, 0, 0, Size::Mode::Fit, 200.0f, 0, false},
+        {"fit with a max width wraps and clamps", 0, None, 0, 80, Size::Mode::Fit, 200.0f, 80, true},
+        {"fill with a max width wraps there", 0, None, 0, 80, Size::Mode::Fill, 200.0f, 80, false},
+        {"single line never wraps", 1, None, 0, 80, Size::Mode::Fit, 200.0f, 0, true},
+        {"ellipsis without a line limit", 0, ui2::TextOverflow::Ellipsis, 0, 0, Size::Mode::Fill, 200.0f, 0, false},
+        {"ellipsis with a line limit", 0, ui2::TextOverflow::MiddleEllipsis, 3, 0, Size::Mode::Fill, 200.0f, 200, false},
+        {"no available width", 0, None, 0, 0, Size::Mode::Flex, std::nullopt, 0, false},
     };
     for (const Case& c : cases) {
         LabelTrait label;
@@ -80,16 +80,16 @@ TEST(LabelRequest, ShrinkToFit) {
     const std::string text = "abcdefghij";  // 80 px at 16 px
 
     // 8 px fits (10 x 4); the minimum defaults to half the size.
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, 200.0f, &m).font.quantised_px, 8);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, 200.0f, &m).font.quantised_px, 8);
     label.min_fit_size = 12;  // nothing fits down to 12: the minimum is used
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, 200.0f, &m).font.quantised_px, 12);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, 200.0f, &m).font.quantised_px, 12);
     label.min_fit_size = 0;
     label.max_width = 0;  // the available width is the target then
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, 40.0f, &m).font.quantised_px, 8);
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, std::nullopt, &m).font.quantised_px, 16);
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, 40.0f, nullptr).font.quantised_px, 16);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, 40.0f, &m).font.quantised_px, 8);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, std::nullopt, &m).font.quantised_px, 16);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, 40.0f, nullptr).font.quantised_px, 16);
     label.rich_spans.emplace_back();
-    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Fill, 40.0f, &m).font.quantised_px, 16);
+    EXPECT_EQ(make_text_request(label, text, test_font(), Size::Mode::Fill, 40.0f, &m).font.quantised_px, 16);
 }
 
 TEST(LabelMeasure, SizesFollowTheRules) {
@@ -99,7 +99,7 @@ TEST(LabelMeasure, SizesFollowTheRules) {
     struct Case {
         const char* name;
         LabelTrait label;
-        uint8_t mode;
+        ui2::Size::Mode mode;
         float available;
         const std::string* text;
         glm::vec2 size;
@@ -113,12 +113,12 @@ TEST(LabelMeasure, SizesFollowTheRules) {
     three_lines.overflow = ui2::TextOverflow::Ellipsis;
     three_lines.ellipsis_lines = 3;
     const Case cases[] = {
-        {"fit without max width", plain, Size::Fit, 40, &ten, {80, kOneLine}},
-        {"fill wraps", plain, Size::Fill, 40, &ten, {40, kOneLine + kAdvance}},
-        {"unusable width: no wrap", plain, Size::Fill, 1e6f, &ten, {80, kOneLine}},
-        {"fit with max width wraps there", capped, Size::Fit, 400, &ten, {40, kOneLine + kAdvance}},
-        {"clamped to the max width", single_capped, Size::Fit, 400, &ten, {40, kOneLine}},
-        {"three of ten lines", three_lines, Size::Fill, 80, &hundred, {80, kOneLine + 2 * kAdvance}},
+        {"fit without max width", plain, Size::Mode::Fit, 40, &ten, {80, kOneLine}},
+        {"fill wraps", plain, Size::Mode::Fill, 40, &ten, {40, kOneLine + kAdvance}},
+        {"unusable width: no wrap", plain, Size::Mode::Fill, 1e6f, &ten, {80, kOneLine}},
+        {"fit with max width wraps there", capped, Size::Mode::Fit, 400, &ten, {40, kOneLine + kAdvance}},
+        {"clamped to the max width", single_capped, Size::Mode::Fit, 400, &ten, {40, kOneLine}},
+        {"three of ten lines", three_lines, Size::Mode::Fill, 80, &hundred, {80, kOneLine + 2 * kAdvance}},
     };
     for (const Case& c : cases) {
         const glm::vec2 s = measure_label(c.label, c.mode, *c.text, m, test_font(), c.available);
@@ -128,10 +128,10 @@ TEST(LabelMeasure, SizesFollowTheRules) {
 
     TextStyle style;
     style.size = 20;
-    const glm::vec2 styled = measure_styled_text(style, Size::Fill, "abcd", m, test_font(), 10);
+    const glm::vec2 styled = measure_styled_text(style, Size::Mode::Fill, "abcd", m, test_font(), 10);
     EXPECT_FLOAT_EQ(styled.x, 40);  // one line whatever the width
     EXPECT_FLOAT_EQ(styled.y, 20);
-    EXPECT_EQ(measure_label(plain, Size::Fill, "", m, test_font(), 100), glm::vec2(0));
+    EXPECT_EQ(measure_label(plain, Size::Mode::Fill, "", m, test_font(), 100), glm::vec2(0));
 }
 
 TEST(LabelLayout, BlockHoldsEveryLineWhileMeasureCuts) {
@@ -140,7 +140,7 @@ TEST(LabelLayout, BlockHoldsEveryLineWhileMeasureCuts) {
     label.overflow = ui2::TextOverflow::Ellipsis;
     label.ellipsis_lines = 3;
     const std::string text(100, 'x');
-    const TextBlockLayout b = layout_label({0, 0, 80, 500}, label, Size::Fill, text, m, test_font());
+    const TextBlockLayout b = layout_label({0, 0, 80, 500}, label, Size::Mode::Fill, text, m, test_font());
     EXPECT_EQ(b.line_count, 10);
     ASSERT_EQ(b.line_widths.size(), 10u);
     EXPECT_NEAR(b.size.y, kOneLine + 9 * kAdvance, 1e-3);
@@ -155,7 +155,7 @@ TEST(LabelLayout, Placement) {
     FixedMeasure m;
     struct Case {
         const char* name;
-        uint8_t mode;
+        ui2::Size::Mode mode;
         uint8_t h, v;
         Rect rect;
         float line_x;
@@ -163,12 +163,12 @@ TEST(LabelLayout, Placement) {
     };
     // "abcd" is 32 wide and 16 high; the cap correction is (3.2 + 11.2 - 12.8) / 2.
     const Case cases[] = {
-        {"fit centred, no box", Size::Fit, 1, 1, {10, 20, 200, 100}, 110 - 16, 20 + 42 + 0.8f},
-        {"fit end, no box", Size::Fit, 2, 0, {10, 20, 200, 100}, 210 - 32, 20},
-        {"fill end, in a box", Size::Fill, 2, 2, {10, 20, 200, 100}, 10 + 168, 20 + 84},
-        {"fill start, in a box", Size::Fill, 0, 0, {10, 20, 200, 100}, 10, 20},
-        {"centred in a box too small", Size::Fill, 1, 1, {10, 20, 200, 10}, 10 + 84, 20},
-        {"bottom in a box too small", Size::Fit, 0, 2, {10, 20, 200, 10}, 10, 20},
+        {"fit centred, no box", Size::Mode::Fit, 1, 1, {10, 20, 200, 100}, 110 - 16, 20 + 42 + 0.8f},
+        {"fit end, no box", Size::Mode::Fit, 2, 0, {10, 20, 200, 100}, 210 - 32, 20},
+        {"fill end, in a box", Size::Mode::Fill, 2, 2, {10, 20, 200, 100}, 10 + 168, 20 + 84},
+        {"fill start, in a box", Size::Mode::Fill, 0, 0, {10, 20, 200, 100}, 10, 20},
+        {"centred in a box too small", Size::Mode::Fill, 1, 1, {10, 20, 200, 10}, 10 + 84, 20},
+        {"bottom in a box too small", Size::Mode::Fit, 0, 2, {10, 20, 200, 10}, 10, 20},
     };
     for (const Case& c : cases) {
         LabelTrait label;
@@ -185,19 +185,19 @@ TEST(LabelLayout, LinesOutsideTheBlock) {
     FixedMeasure m;
     LabelTrait label;
     label.h_align = ui2::TextAlign::Centre;
-    const TextBlockLayout none = layout_label({0, 0, 100, 50}, label, Size::Fit, "", m, test_font());
+    const TextBlockLayout none = layout_label({0, 0, 100, 50}, label, Size::Mode::Fit, "", m, test_font());
     EXPECT_EQ(none.line_count, 0);
     EXPECT_EQ(none.size, glm::vec2(0));
-    const TextBlockLayout b = layout_label({0, 0, 100, 50}, label, Size::Fit, "abcd", m, test_font());
+    const TextBlockLayout b = layout_label({0, 0, 100, 50}, label, Size::Mode::Fit, "abcd", m, test_font());
     EXPECT_FLOAT_EQ(b.line_width(1), 0);
     EXPECT_FLOAT_EQ(b.line_width(-1), 0);
     EXPECT_FLOAT_EQ(b.line_x(1), 50);  // an empty line, centred
 
     // A font the text engine cannot use: an empty block, placed by the rules.
-    const TextBlockLayout dead = layout_label({0, 0, 100, 50}, label, Size::Fit, "abcd", m, FontHandle{});
+    const TextBlockLayout dead = layout_label({0, 0, 100, 50}, label, Size::Mode::Fit, "abcd", m, FontHandle{});
     EXPECT_EQ(dead.line_count, 0);
     EXPECT_EQ(dead.size, glm::vec2(0));
-    EXPECT_EQ(measure_label(label, Size::Fit, "abcd", m, FontHandle{}, 100), glm::vec2(0));
+    EXPECT_EQ(measure_label(label, Size::Mode::Fit, "abcd", m, FontHandle{}, 100), glm::vec2(0));
 }
 
 TEST(LabelLayout, CachedLinesAreTakenAsTheyAre) {
@@ -210,7 +210,7 @@ TEST(LabelLayout, CachedLinesAreTakenAsTheyAre) {
     lines.line_widths = {50, 20};
     lines.line_count = 2;
     const int calls = m.measure_calls;
-    const TextBlockLayout b = layout_label_lines({0, 0, 200, 100}, label, Size::Fill, "whatever", m, test_font(), lines);
+    const TextBlockLayout b = layout_label_lines({0, 0, 200, 100}, label, Size::Mode::Fill, "whatever", m, test_font(), lines);
     EXPECT_EQ(m.measure_calls, calls);  // no new line breaking
     EXPECT_EQ(b.size, glm::vec2(50, 30));
     EXPECT_EQ(b.line_widths, lines.line_widths);

@@ -65,19 +65,19 @@ TEST_F(SplitterFixture, SnapshotPinsPanesAndPicksTheAbsorber) {
     const Case cases[] = {
         {"column, last flex",
          LayoutDirection::Vertical,
-         {{100, Size::Fixed}, {200, Size::Fixed}, {300, Size::Flex}},
+         {{100, Size::Mode::Fixed}, {200, Size::Mode::Fixed}, {300, Size::Mode::Flex}},
          {0, 1, 2},
          2},
-        {"row, first flex", LayoutDirection::Horizontal, {{100, Size::Flex}, {200, Size::Fit}}, {0, 1}, 0},
-        {"two flex panes", LayoutDirection::Vertical, {{100, Size::Flex}, {200, Size::Flex}}, {0, 1}, -1},
-        {"one pane alone", LayoutDirection::Vertical, {{100, Size::Flex}}, {0}, -1},
+        {"row, first flex", LayoutDirection::Horizontal, {{100, Size::Mode::Flex}, {200, Size::Mode::Fit}}, {0, 1}, 0},
+        {"two flex panes", LayoutDirection::Vertical, {{100, Size::Mode::Flex}, {200, Size::Mode::Flex}}, {0, 1}, -1},
+        {"one pane alone", LayoutDirection::Vertical, {{100, Size::Mode::Flex}}, {0}, -1},
         {"skipped children",
          LayoutDirection::Vertical,
-         {{100, Size::Fixed},
-          {50, Size::Flex, false},
-          {60, Size::Flex, true, true},
-          {70, Size::Flex, true, false, true},
-          {300, Size::Flex}},
+         {{100, Size::Mode::Fixed},
+          {50, Size::Mode::Flex, false},
+          {60, Size::Mode::Flex, true, true},
+          {70, Size::Mode::Flex, true, false, true},
+          {300, Size::Mode::Flex}},
          {0, 4},
          4},
     };
@@ -98,7 +98,7 @@ TEST_F(SplitterFixture, SnapshotPinsPanesAndPicksTheAbsorber) {
 }
 
 TEST_F(SplitterFixture, LimitsAreRecordedOnce) {
-    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed, true, false, false, 400}, {200, Size::Flex}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Mode::Fixed, true, false, false, 400}, {200, Size::Mode::Flex}});
     snapshot_pane_sizes(ctx, split);
     EXPECT_EQ(trait().pane_limits.at(panes[0]), std::make_pair(10.0f, 400.0f));
     EXPECT_EQ(trait().pane_limits.at(panes[1]), std::make_pair(10.0f, kUnlimitedPaneSize));
@@ -111,7 +111,7 @@ TEST_F(SplitterFixture, LimitsAreRecordedOnce) {
 }
 
 TEST_F(SplitterFixture, SnapshotNeedsALayoutContainer) {
-    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Mode::Fixed}});
     ctx.find_element(split)->trait_bits &= ~ElementFlag::LayoutContainer;
     snapshot_pane_sizes(ctx, split);
     EXPECT_TRUE(trait().size_overrides.empty());
@@ -120,7 +120,7 @@ TEST_F(SplitterFixture, SnapshotNeedsALayoutContainer) {
 
 TEST_F(SplitterFixture, PinClearAndReset) {
     LogCapture log;
-    make_splitter(LayoutDirection::Vertical, {{100, Size::Fixed}, {200, Size::Flex}});
+    make_splitter(LayoutDirection::Vertical, {{100, Size::Mode::Fixed}, {200, Size::Mode::Flex}});
     snapshot_pane_sizes(ctx, split);
     ctx.update_layout();
     ASSERT_FALSE(ctx.layout_pending());

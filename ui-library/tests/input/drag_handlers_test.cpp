@@ -181,21 +181,21 @@ TEST_F(DragHandlersTest, ResizeZonesByAxes) {
     struct Case {
         uint8_t axes;
         glm::vec2 p;
-        uint8_t zone;
+        ui2::ResizeZone zone;
         std::optional<CursorKind> cursor;
     };
     const Case cases[] = {
-        {3, {295, 195}, 3, CursorKind::ResizeNWSE},
-        {3, {288, 188}, 3, CursorKind::ResizeNWSE},  // lower bounds belong
-        {3, {300, 195}, 0, std::nullopt},            // upper bounds do not
-        {3, {298, 150}, 1, CursorKind::ResizeEW},
-        {3, {200, 198}, 2, CursorKind::ResizeNS},
-        {3, {200, 150}, 0, std::nullopt},
-        {1, {298, 195}, 0, std::nullopt},  // horizontal only: no corner, the edge stops above it
-        {1, {298, 150}, 1, CursorKind::ResizeEW},
-        {1, {200, 198}, 0, std::nullopt},
-        {2, {298, 198}, 0, std::nullopt},
-        {2, {200, 198}, 2, CursorKind::ResizeNS},
+        {3, {295, 195}, ui2::ResizeZone::Corner, CursorKind::ResizeNWSE},
+        {3, {288, 188}, ui2::ResizeZone::Corner, CursorKind::ResizeNWSE},  // lower bounds belong
+        {3, {300, 195}, ui2::ResizeZone::None, std::nullopt},              // upper bounds do not
+        {3, {298, 150}, ui2::ResizeZone::Right, CursorKind::ResizeEW},
+        {3, {200, 198}, ui2::ResizeZone::Bottom, CursorKind::ResizeNS},
+        {3, {200, 150}, ui2::ResizeZone::None, std::nullopt},
+        {1, {298, 195}, ui2::ResizeZone::None, std::nullopt},  // horizontal only: no corner, the edge stops above it
+        {1, {298, 150}, ui2::ResizeZone::Right, CursorKind::ResizeEW},
+        {1, {200, 198}, ui2::ResizeZone::None, std::nullopt},
+        {2, {298, 198}, ui2::ResizeZone::None, std::nullopt},
+        {2, {200, 198}, ui2::ResizeZone::Bottom, CursorKind::ResizeNS},
     };
     const ElementId pane = box("pane", {100, 100}, {200, 100});
     for (const Case& c : cases) {
@@ -209,9 +209,9 @@ TEST_F(DragHandlersTest, ResizeZonesByAxes) {
         resize.update_hover(ctx, c.p);
         EXPECT_EQ(resize.hover_zone(), c.zone) << int(c.axes) << " " << c.p.x << "," << c.p.y;
         EXPECT_EQ(resize.cursor(), c.cursor) << int(c.axes) << " " << c.p.x << "," << c.p.y;
-        EXPECT_EQ(resize.captured_element(), c.zone ? pane : 0u);
-        EXPECT_EQ(ctx.trait<ui2::ResizableTrait>(pane).active, c.zone != 0);
-        EXPECT_EQ(resize.try_begin(ctx, c.p, kMouse), c.zone != 0);
+        EXPECT_EQ(resize.captured_element(), c.zone != ui2::ResizeZone::None ? pane : 0u);
+        EXPECT_EQ(ctx.trait<ui2::ResizableTrait>(pane).active, c.zone != ui2::ResizeZone::None);
+        EXPECT_EQ(resize.try_begin(ctx, c.p, kMouse), c.zone != ui2::ResizeZone::None);
         EXPECT_EQ(resize.zone(), c.zone);
     }
 }
@@ -281,7 +281,7 @@ TEST_F(DragHandlersTest, EdgeUnderAShownScrollbarIsLeftToTheScrollbar) {
     EXPECT_FALSE(resize.try_begin(ctx, {298, 150}, kMouse));
     ctx.trait<ui2::ScrollbarTrait>(bar).visible = false;
     EXPECT_TRUE(resize.try_begin(ctx, {298, 150}, kMouse));
-    EXPECT_EQ(resize.zone(), 1);
+    EXPECT_EQ(resize.zone(), ui2::ResizeZone::Right);
 }
 
 TEST_F(DragHandlersTest, ResizeForgetsDestroyedElements) {

@@ -367,7 +367,7 @@ TEST_F(MenuTest, PanelFromStyle) {
     style.panel_visual.color = {0.2f, 0.2f, 0.2f, 1.0f};
     const ui2::BuildResult r = ui2::internal::build_popup_panel(style);
     EXPECT_EQ(r.element.width, ui2::Size::fixed(180.0f));
-    EXPECT_EQ(r.element.height.mode, ui2::Size::Fit);
+    EXPECT_EQ(r.element.height.mode, ui2::Size::Mode::Fit);
     EXPECT_FLOAT_EQ(r.element.max_height, 260.0f);
     EXPECT_FLOAT_EQ(r.element.gap, 2.0f);
     EXPECT_EQ(r.element.direction, ui2::LayoutDirection::Vertical);

@@ -28,8 +28,8 @@ protected:
     static void place(ui2::UIContext& c, ui2::ElementId id, glm::vec2 origin, int32_t z, int depth) {
         ui2::Element* e = c.find_element(id);
         if (!e || depth > 64) return;
-        if (e->width.mode == ui2::Size::Fixed) e->computed_size.x = e->width.value;
-        if (e->height.mode == ui2::Size::Fixed) e->computed_size.y = e->height.value;
+        if (e->width.mode == ui2::Size::Mode::Fixed) e->computed_size.x = e->width.value;
+        if (e->height.mode == ui2::Size::Mode::Fixed) e->computed_size.y = e->height.value;
         e->computed_position = origin + e->position;
         e->computed_z = z + e->z_order;
         const glm::vec2 corner = e->computed_position;

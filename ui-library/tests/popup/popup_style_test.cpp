@@ -69,9 +69,9 @@ TEST_F(PopupStyleTest, ThemeValuesReachTheStyle) {
     EXPECT_EQ(s.font, handle(3));
     EXPECT_EQ(s.font_size, 12);
     EXPECT_FLOAT_EQ(s.item_height, 28.0f);
-    EXPECT_EQ(s.panel_visual.kind, 1);
+    EXPECT_EQ(s.panel_visual.kind, ui2::VisualKind::Fill);
     EXPECT_EQ(s.panel_visual.color, theme.popup.bg);
-    EXPECT_EQ(s.item_visual.kind, 0);
+    EXPECT_EQ(s.item_visual.kind, ui2::VisualKind::None);
     EXPECT_EQ(s.separator_visual.color, theme.color_separator);
     EXPECT_FLOAT_EQ(s.max_height, 260.0f);
     EXPECT_FLOAT_EQ(s.scrollbar_width, 9.0f);

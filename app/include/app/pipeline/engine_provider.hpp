@@ -84,8 +84,8 @@ public:
     virtual EngineSelection engine_for(const EngineRequest& request) = 0;
     // The requested kind's engine alone: a failed ELK run reaches the caller.
     virtual EngineSelection engine_without_fallback(const EngineRequest& request) = 0;
-    // The Graphviz router for kind 7 while Graphviz can route between fixed
-    // nodes, else null. Belongs to the provider.
+    // The Graphviz router for the graphviz kind while Graphviz can route
+    // between fixed nodes, else null. Belongs to the provider.
     virtual const layout::IFixedPositionRouter* fixed_position_router(layout::LayoutEngineKind kind) = 0;
 };
 
@@ -124,7 +124,7 @@ std::unique_ptr<layout::ILayoutEngine> make_engine(const EngineRequest& request,
                                                    layout::ElkServerHealth& health,
                                                    const layout::LayeredLayoutEntry& layered);
 
-// Graphviz for kind 7; "dagre" for every other kind (the activity tile,
+// Graphviz for the graphviz kind; "dagre" for every other kind (the activity tile,
 // grid-band and self-routing kinds included) and for unknown values.
 std::unique_ptr<layout::ILayoutEngine> make_local_engine(layout::LayoutEngineKind kind,
                                                          const layout::DagreParameters& parameters,

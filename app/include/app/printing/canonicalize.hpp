@@ -43,7 +43,7 @@ struct CanonicalizeLoss {
     std::int32_t line = 0;  // 0 for a whole diagram file; the fence's line in Markdown
     std::string subject;
     std::string message;
-    std::uint8_t not_reproducible = 0;
+    diagram::text::WriteNoteCode not_reproducible = diagram::text::WriteNoteCode::NotationLoss;
 };
 
 struct CanonicalizeResult {

@@ -73,8 +73,8 @@ ReprintProblem shift_reprint_problem(ReprintProblem problem, std::int32_t offset
 std::optional<ReprintProblem> lost_line_problem(const std::vector<diagram::parser::ParseError>& diagnostics,
                                                 const app::ReadContext& context, std::string_view text);
 ReprintOutcome outcome_of_write(TextWriteResult written);
-// The first loss of the planner, the outline contract or the check (code 1
-// or 2); notation losses (code 0) never make a problem.
+// The first loss of the planner, the outline contract or the check, or a
+// refusal; notation losses never make a problem.
 std::optional<ReprintProblem> first_planner_loss(const TextWriteResult& written);
 
 }  // namespace diagram::text

@@ -26,6 +26,12 @@ enum class PrintScale : std::uint8_t { Daily = 0, Weekly = 1, Monthly = 2, Quart
 
 enum class WeekNumbering : std::uint8_t { Default = 0, WithCalendarDate = 1, NumberedFrom = 2 };
 
+// How a task's end is given; other values use the length parts too.
+enum class TaskEndKind : std::int32_t {
+    Length = 0,  // the length parts
+    Date = 1,    // end_text
+};
+
 // How a task's start is given.
 enum class TaskStartKind : std::int32_t {
     Date = 0,         // start_text
@@ -159,7 +165,7 @@ struct GanttTask {
     TaskStartKind start_kind = TaskStartKind::Fresh;
     std::string start_text;
     std::int32_t start_ordinal = 0;
-    std::int32_t end_kind = 0;  // 1: end_text gives the end
+    TaskEndKind end_kind = TaskEndKind::Length;
     std::vector<GanttDurationPart> duration;
     std::string end_text;
     std::int32_t duration_ordinal = 0;

@@ -45,9 +45,9 @@ struct TextPlacement {
 struct FontOverride {
     ui2::text::FontRole role = ui2::text::FontRole::ui;
     bool has_role = false;
-    std::uint8_t weight = 0;
+    ui2::text::FontWeight weight = ui2::text::FontWeight::Regular;
     bool has_weight = false;
-    std::uint8_t italic = 0;
+    ui2::text::FontSlant italic = ui2::text::FontSlant::Upright;
     bool has_italic = false;
 };
 

@@ -79,8 +79,8 @@ BoxOutline draw_node_box(ui2::IUIRenderContext& context, std::string_view title,
                          const BoxStyle& style, const TextCarrier& carrier, const RenderViewport& transform,
                          int layer);
 
-// Rings over an outline: kind 0 a rounded rectangle, 1 a polygon, 2 only
-// the two vertical sides of a lane band.
+// Rings over an outline, by its kind; a lane band gets only its two
+// vertical sides.
 void draw_highlight_outline(ui2::IUIRenderContext& context, const BoxOutline& outline, const ShapeStyle& style,
                             ShapeLayers layers);
 // Focus, else selection, on the state layer; search on its own layer.

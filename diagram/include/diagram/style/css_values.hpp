@@ -29,8 +29,8 @@ std::optional<std::string> normalize_color_text(std::string_view text);
 std::optional<std::vector<float>> parse_dash_array(std::string_view text);
 std::optional<std::int32_t> parse_font_size_px(std::string_view text);
 std::optional<ui2::text::FontRole> parse_font_family(std::string_view text);
-std::optional<std::uint8_t> parse_font_weight(std::string_view text);  // 0, 1, 2
-std::optional<std::uint8_t> parse_font_style(std::string_view text);   // 0, 1
+std::optional<ui2::text::FontWeight> parse_font_weight(std::string_view text);
+std::optional<ui2::text::FontSlant> parse_font_style(std::string_view text);
 std::optional<float> parse_opacity(std::string_view text);             // 0..1
 
 glm::vec4 with_opacity(std::optional<float> opacity, const glm::vec4& color) noexcept;

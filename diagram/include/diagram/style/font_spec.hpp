@@ -37,8 +37,8 @@ struct ResolvedFont {
 struct FontSpec {
     std::optional<std::int32_t> size;             // pixels
     std::optional<ui2::text::FontRole> family;    // proportional or monospaced
-    std::optional<std::uint8_t> weight;           // 0 normal, 1 semi-bold, 2 bold
-    std::optional<std::uint8_t> style;            // 0 normal, 1 italic
+    std::optional<ui2::text::FontWeight> weight;
+    std::optional<ui2::text::FontSlant> style;
 
     bool is_set() const noexcept { return size || family || weight || style; }
     // Members set in the other replace these; unset ones leave them alone.

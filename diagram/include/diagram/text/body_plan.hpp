@@ -15,18 +15,9 @@
 
 namespace diagram::text {
 
-// Codes of a write note: planner entries carry code 1, notation losses
-// code 0; code 2 refuses the write.
-
-inline constexpr std::uint8_t kNotationLoss = 0;
-inline constexpr std::uint8_t kPlannerLoss = 1;
-// The body could not be planned: text written from it must not replace the
-// text it was read from.
-inline constexpr std::uint8_t kWriteRefused = 2;
-
 inline bool write_is_refused(const std::vector<WriteNote>& losses) noexcept {
     for (const WriteNote& loss : losses)
-        if (loss.code == kWriteRefused) return true;
+        if (loss.code == WriteNoteCode::WriteRefused) return true;
     return false;
 }
 

@@ -99,10 +99,10 @@ struct TextOutline {
 
 inline constexpr std::string_view kContractPrefix = "outline contract: ";
 
-// An entry with the message "outline contract: " + text. Its code is
-// kWriteRefused: a body written from such a plan must not replace the text.
+// An entry with the message "outline contract: " + text that refuses the
+// write: a body written from such a plan must not replace the text.
 WriteNote contract_breach(std::string_view key, std::string_view text);
-// An entry of the planner (code 1) with the message as given.
+// A planner entry with the message as given.
 WriteNote plan_notice(std::string_view key, std::string_view message);
 
 // The first breach of the outline's contract, or nothing.

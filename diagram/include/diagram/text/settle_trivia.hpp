@@ -45,7 +45,7 @@ struct SettledTrivia {
 inline constexpr std::string_view kUnsettledTriviaMessage =
     "kept comments and blank lines did not settle: some may stand elsewhere in the written text";
 
-// A note (code 0) for a settling that did not settle.
+// A notation note for a settling that did not settle.
 WriteNote unsettled_trivia_note();
 
 SettledTrivia settle_trivia(const TriviaWriter& writer, const std::vector<StatementSpan>& keys, Trivia trivia);

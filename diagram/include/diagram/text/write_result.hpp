@@ -11,21 +11,27 @@
 
 namespace diagram::text {
 
+// Who made a write note: a notation writer, the planner (with the outline
+// contract and statement placement), or a refusal of the write: text written
+// from a body that could not be planned must not replace the text it was read
+// from.
+enum class WriteNoteCode : std::uint8_t { NotationLoss = 0, PlannerLoss = 1, WriteRefused = 2 };
+
 // One note about written text that could not be kept exactly as the model
 // holds it (a fallback form was written instead).
 struct WriteNote {
     std::string subject;  // statement key the note is about; empty for the whole diagram
     std::string message;
-    std::uint8_t code = 0;
+    WriteNoteCode code = WriteNoteCode::NotationLoss;
 };
 
-// A note with code 1; the subject is moved in (the source is left empty).
+// A planner note; the subject is moved in (the source is left empty).
 inline WriteNote make_write_note(std::string&& subject, const char* message, std::size_t length) {
     WriteNote note;
     note.subject = std::move(subject);
     subject.clear();
     note.message.assign(message, length);
-    note.code = 1;
+    note.code = WriteNoteCode::PlannerLoss;
     return note;
 }
 

@@ -6,7 +6,7 @@
 #include "layout/pipeline/route_end_attachment.hpp"
 
 // Routing every edge as a connection between two boxes, for layouts whose
-// router failed or is missing. Direction codes: 0 down, 1 right, 2 up, 3 left.
+// router failed or is missing.
 namespace diagram::layout {
 
 // Faces, fan-out of parallel edges, ends on facing sides, orthogonal tidying,

@@ -52,10 +52,13 @@ struct SelectionEvent {  // tag 2
     bool operator==(const SelectionEvent&) const = default;
 };
 
+// The search that proposed a candidate route.
+enum class Candidate : std::uint32_t { ladder = 0, shot = 1, astar = 2 };
+
 struct CandidateMeasuredEvent {  // tag 3
     std::uint64_t candidate = 0;
     std::uint32_t edge = 0;
-    std::uint32_t code = 0;    // 1 shot, 0 ladder, 2 A*
+    Candidate code = Candidate::ladder;
     std::uint64_t length = 0;  // sum of |dx| + |dy|, rounded
 
     bool operator==(const CandidateMeasuredEvent&) const = default;

@@ -25,8 +25,8 @@ struct ListBoxConfig {
     FontHandle font{};  // of the rows and the search field; empty: the theme's
     int32_t font_size = 14;
     glm::vec4 text_color{1.0f, 1.0f, 1.0f, 1.0f};
-    Visual item_visual{0, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
-    Visual item_hover_visual{1, {}, {1.0f, 1.0f}, {0.25f, 0.35f, 0.5f, 1.0f}};  // hovered or highlighted
+    Visual item_visual{VisualKind::None, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    Visual item_hover_visual{VisualKind::Fill, {}, {1.0f, 1.0f}, {0.25f, 0.35f, 0.5f, 1.0f}};  // hovered or highlighted
     float item_height = 28.0f;  // of every row and of the search field
     TextAlign item_text_align = TextAlign::Centre;
     float item_padding_x = 0.0f;

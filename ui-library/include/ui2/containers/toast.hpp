@@ -18,17 +18,24 @@ namespace ui2 {
 class UIContext;
 struct InputState;
 
-enum ToastKind : int32_t { Info = 0, Success = 1, Warning = 2, Error = 3 };
-enum ToastPosition : int32_t { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3, TopCenter = 4, Center = 5 };
+enum class ToastKind : int32_t { Info = 0, Success = 1, Warning = 2, Error = 3 };
+enum class ToastPosition : int32_t {
+    TopLeft = 0,
+    TopRight = 1,
+    BottomLeft = 2,
+    BottomRight = 3,
+    TopCenter = 4,
+    Center = 5,
+};
 enum class ToastDismissReason : int32_t { Expired = 0, Closed = 1, Dismissed = 2 };
 
 inline constexpr int32_t kToastZ = 1958432;
 
 struct ToastConfig {
     std::string message;
-    int32_t kind = Info;
+    ToastKind kind = ToastKind::Info;
     float duration_ms = 0.0f;  // <= 0 or NaN: the theme's toast.duration_ms
-    int32_t position = BottomRight;
+    ToastPosition position = ToastPosition::BottomRight;
     bool persistent = false;
     bool closable = false;
     std::string action_label;  // empty: no action row
@@ -43,7 +50,7 @@ struct ToastEntry {
     uint32_t toast_id = 0;
     uint32_t message_id = 0;
     float remaining_ms = 0.0f;
-    int32_t position = BottomRight;
+    ToastPosition position = ToastPosition::BottomRight;
     bool persistent = false;
     std::function<void(ToastDismissReason)> on_dismiss;
     std::function<void()> on_action;

@@ -8,13 +8,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "ui2/core/traits.hpp"
+
 namespace ui2 {
 
 class UIContext;
 
 inline constexpr int32_t kTooltipZ = 1968432;
-
-enum PopupPlacement : int32_t { PlaceAuto = 0, PlaceTop = 1, PlaceBottom = 2, PlaceLeft = 3, PlaceRight = 4 };
 
 struct TooltipPopupInfo {
     uint32_t popup_id = 0;
@@ -30,7 +30,7 @@ uint32_t tooltip_popup_of(UIContext& ctx, uint32_t anchor_id);
 int open_tooltip_count(UIContext& ctx);
 // Top-left corner of a popup beside an anchor box, flipped to the other side
 // when it would leave the viewport, then clamped into it.
-glm::vec2 place_tooltip(glm::vec4 anchor, glm::vec2 popup, glm::vec2 viewport, int32_t placement);
+glm::vec2 place_tooltip(glm::vec4 anchor, glm::vec2 popup, glm::vec2 viewport, PopupPlacement placement);
 // Fills the runtime's tooltip hooks with the functions above.
 void install_tooltip_hooks();
 

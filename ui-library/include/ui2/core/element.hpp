@@ -22,22 +22,26 @@ inline constexpr ElementId InvalidElementId = 0;
 inline constexpr size_t kNoIndex = static_cast<size_t>(-1);
 
 // A width or height request.
+// What a fill draws; every other non-zero value is a plain fill, textured
+// when a texture is set.
+enum class VisualKind : uint8_t { None = 0, Fill = 1, Image = 3, LinearGradient = 5, RadialGradient = 6 };
+
 struct Size {
-    enum Mode : uint8_t { Fixed = 0, Fit = 1, Fill = 2, Flex = 3 };
+    enum class Mode : uint8_t { Fixed = 0, Fit = 1, Fill = 2, Flex = 3 };
 
     float value = 0.0f;
-    uint8_t mode = Fixed;
+    Mode mode = Mode::Fixed;
 
-    static constexpr Size fixed(float px) { return {px, Fixed}; }
-    static constexpr Size fit() { return {0.0f, Fit}; }
-    static constexpr Size fill(float fraction = 1.0f) { return {fraction, Fill}; }
-    static constexpr Size flex(float weight = 1.0f) { return {weight, Flex}; }
+    static constexpr Size fixed(float px) { return {px, Mode::Fixed}; }
+    static constexpr Size fit() { return {0.0f, Mode::Fit}; }
+    static constexpr Size fill(float fraction = 1.0f) { return {fraction, Mode::Fill}; }
+    static constexpr Size flex(float weight = 1.0f) { return {weight, Mode::Flex}; }
 
     friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 
 // Name of a size mode as the inspector shows it; "?" for unknown values.
-const char* size_mode_name(uint8_t mode) noexcept;
+const char* size_mode_name(Size::Mode mode) noexcept;
 
 // Point of the parent's box from which an element's position is measured.
 enum class Anchor : uint8_t {
@@ -109,8 +113,8 @@ struct Element {
     std::vector<uint32_t> children;
     glm::vec2 position{0.0f, 0.0f};
     glm::vec2 offset{0.0f, 0.0f};
-    Size width{100.0f, Size::Fixed};
-    Size height{50.0f, Size::Fixed};
+    Size width{100.0f, Size::Mode::Fixed};
+    Size height{50.0f, Size::Mode::Fixed};
     float min_width = -1.0f;
     float max_width = -1.0f;
     float min_height = -1.0f;
@@ -144,7 +148,7 @@ struct Element {
     glm::vec4 layout_state{0.0f};  // carried for the layout pass
 
     // Panel style (drawn while ElementFlag::Panel is set).
-    uint8_t fill_kind = 1;
+    VisualKind fill_kind = VisualKind::Fill;
     glm::vec4 fill_params{0.0f};       // read by the panel renderer only
     glm::vec2 fill_scale{1.0f, 1.0f};  // read by the panel renderer only
     glm::vec4 panel_color{0.0f, 0.0f, 0.0f, 0.5f};

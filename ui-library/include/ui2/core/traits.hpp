@@ -43,7 +43,7 @@ struct ContentRenderContext;
 enum class TextHistoryDirection : int32_t { Undo = 0, Redo = 1 };
 
 struct Visual {
-    uint8_t kind = 1;  // 0 draws nothing
+    VisualKind kind = VisualKind::Fill;
     glm::vec4 params{0.0f};
     glm::vec2 scale{1.0f, 1.0f};
     glm::vec4 color{0.0f, 0.0f, 0.0f, 0.5f};
@@ -89,9 +89,9 @@ struct ContextMenuItem {
 namespace internal {
 // A widget's wishes for the look of its popup; negative floats mean "not set".
 struct PopupStyleOverrides {
-    Visual panel_visual{0};
-    Visual item_visual{0};
-    Visual item_hover_visual{0};
+    Visual panel_visual{VisualKind::None};
+    Visual item_visual{VisualKind::None};
+    Visual item_hover_visual{VisualKind::None};
     float item_height = -1.0f;
     float max_height = 260.0f;
     float item_gap = 0.0f;
@@ -144,10 +144,10 @@ struct ButtonTrait {
     ButtonTrait() = default;
     explicit ButtonTrait(std::function<void()> click) : on_click(std::move(click)) {}
 
-    Visual normal{1, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
-    Visual hovered{1, {}, {1.0f, 1.0f}, {0.141f, 0.157f, 0.196f, 1.0f}};
-    Visual pressed{1, {}, {1.0f, 1.0f}, {0.122f, 0.165f, 0.227f, 1.0f}};
-    Visual disabled{1, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    Visual normal{VisualKind::Fill, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+    Visual hovered{VisualKind::Fill, {}, {1.0f, 1.0f}, {0.141f, 0.157f, 0.196f, 1.0f}};
+    Visual pressed{VisualKind::Fill, {}, {1.0f, 1.0f}, {0.122f, 0.165f, 0.227f, 1.0f}};
+    Visual disabled{VisualKind::Fill, {}, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
     IconImage icon{};
     IIconProvider* icon_provider = nullptr;  // not owned
     int32_t icon_id = 0;
@@ -241,8 +241,8 @@ struct TextInputTrait {
     float padding = 4.0f;
     std::optional<glm::vec4> placeholder_color;  // the theme's placeholder colour when unset
     bool focused = false;
-    Visual focused_visual{0};  // the box drawn under the text, by focus state
-    Visual normal_visual{0};
+    Visual focused_visual{VisualKind::None};  // the box drawn under the text, by focus state
+    Visual normal_visual{VisualKind::None};
     std::optional<glm::vec4> border_color_focused;  // override the theme's border
     std::optional<glm::vec4> border_color_unfocused;
     std::optional<float> border_width;
@@ -407,6 +407,9 @@ private:
     void move_from(ShaderUniformsTrait& other) noexcept;
 };
 
+// Side of its anchor a tooltip prefers; Auto is below.
+enum class PopupPlacement : int32_t { Auto = 0, Top = 1, Bottom = 2, Left = 3, Right = 4 };
+
 struct TooltipTrait {
     TooltipTrait();
     TooltipTrait(const TooltipTrait& other);
@@ -417,10 +420,10 @@ struct TooltipTrait {
 
     std::string text;
     TextStyle style{{}, TextFace::Regular, 0, std::nullopt};  // size below 1: the theme's
-    uint32_t placement = 0;
+    PopupPlacement placement = PopupPlacement::Auto;
     std::unique_ptr<BuildResult> content;
     float max_width = -1.0f;
-    Visual background{0, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    Visual background{VisualKind::None, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     float delay = -1.0f;
     uint32_t popup = 0;
     uint32_t flags = 0;
@@ -433,6 +436,9 @@ struct PointerTrait {
     std::function<void()> on_hover_end;
 };
 
+// Where an icon sits across its element; always centred vertically.
+enum class IconAlign : int32_t { Centre = 0, Left = 1, Right = 2 };
+
 struct IconTrait {
     IconImage image{};
     IIconProvider* provider = nullptr;  // not owned
@@ -440,7 +446,7 @@ struct IconTrait {
     glm::vec4 tint{1.0f};
     float width = 0.0f;
     float height = 0.0f;
-    int32_t align = 0;  // 1 left, 2 right, other centred
+    IconAlign align = IconAlign::Centre;  // other values centre too
     float padding = 0.0f;
 };
 

@@ -18,11 +18,9 @@ namespace ui2 {
 
 class UIContext;
 
-enum VisualKind : uint8_t { VisualNone = 0, VisualImage = 3, VisualLinearGradient = 5, VisualRadialGradient = 6 };
-
 // A fill: flat colour, texture, nine-slice image, material or gradient.
 struct RenderVisual {
-    uint8_t kind = VisualNone;  // other non-zero kinds are plain fills
+    VisualKind kind = VisualKind::None;
     TextureHandle texture{};
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, w, h in texture units
     uint32_t material = 0;

@@ -56,7 +56,7 @@ std::optional<float> usable_width(float width);
 
 // width_mode is the element's width sizing mode; only Fit changes the result.
 // Shrink to fit is skipped without a measure.
-TextRequest make_text_request(const LabelTrait& label, std::string_view text, FontHandle font, uint8_t width_mode,
+TextRequest make_text_request(const LabelTrait& label, std::string_view text, FontHandle font, Size::Mode width_mode,
                               std::optional<float> available, IUITextMeasure* measure);
 glm::vec2 clamp_to_request_width(const TextRequest& request, glm::vec2 size);
 // Line limit of the ellipsis modes; 0 means none.
@@ -65,17 +65,17 @@ glm::vec2 clamp_to_max_lines(const LabelTrait& label, IUITextMeasure& measure, c
                              glm::vec2 size);
 glm::vec2 measure_label_text(const LabelTrait& label, std::string_view text, IUITextMeasure& measure,
                              const TextRequest& request);
-glm::vec2 measure_label(const LabelTrait& label, uint8_t width_mode, std::string_view text, IUITextMeasure& measure,
+glm::vec2 measure_label(const LabelTrait& label, Size::Mode width_mode, std::string_view text, IUITextMeasure& measure,
                         FontHandle font, float available_width);
 // Text in a style on one line, as button and toggle captions are measured.
-glm::vec2 measure_styled_text(const TextStyle& style, uint8_t width_mode, std::string_view text,
+glm::vec2 measure_styled_text(const TextStyle& style, Size::Mode width_mode, std::string_view text,
                               IUITextMeasure& measure, FontHandle font, float available_width);
 
-TextBlockLayout layout_label(const Rect& rect, const LabelTrait& label, uint8_t width_mode, std::string_view text,
+TextBlockLayout layout_label(const Rect& rect, const LabelTrait& label, Size::Mode width_mode, std::string_view text,
                              IUITextMeasure& measure, FontHandle font);
 // The same from lines broken earlier (kept by the renderer while the text is
 // unchanged); size, line widths and count are taken from `lines` as they are.
-TextBlockLayout layout_label_lines(const Rect& rect, const LabelTrait& label, uint8_t width_mode,
+TextBlockLayout layout_label_lines(const Rect& rect, const LabelTrait& label, Size::Mode width_mode,
                                    std::string_view text, IUITextMeasure& measure, FontHandle font,
                                    const TextLayoutSummary& lines);
 

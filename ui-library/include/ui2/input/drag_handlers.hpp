@@ -55,6 +55,10 @@ private:
     bool active_ = false;
 };
 
+// Part of a resizable element under the pointer: the right edge, the bottom
+// edge or the corner grip, which resizes both.
+enum class ResizeZone : uint8_t { None = 0, Right = 1, Bottom = 2, Corner = 3 };
+
 // Resizes an element with a ResizableTrait by its right edge (zone 1), its
 // bottom edge (zone 2) or its bottom-right corner (zone 3).
 class ResizableInputHandler final : public IActiveDrag {
@@ -84,8 +88,8 @@ public:
     // The element whose zone the pointer hovers, 0 for none.
     ElementId captured_element() const noexcept { return hover_element_; }
     ElementId element() const noexcept { return element_; }
-    uint8_t zone() const noexcept { return zone_; }
-    uint8_t hover_zone() const noexcept { return hover_zone_; }
+    ResizeZone zone() const noexcept { return zone_; }
+    ResizeZone hover_zone() const noexcept { return hover_zone_; }
     int64_t pointer() const noexcept { return pointer_; }
 
 private:
@@ -95,11 +99,11 @@ private:
     int64_t pointer_ = -1;
     glm::vec2 start_size_{0.0f};
     glm::vec2 press_position_{0.0f};
-    uint8_t zone_ = 0;
+    ResizeZone zone_ = ResizeZone::None;
     bool popup_mode_ = false;
     bool active_ = false;
     ElementId hover_element_ = 0;
-    uint8_t hover_zone_ = 0;
+    ResizeZone hover_zone_ = ResizeZone::None;
     glm::vec2 hover_position_{0.0f};
     uint64_t hover_generation_ = 0;
     bool hover_valid_ = false;

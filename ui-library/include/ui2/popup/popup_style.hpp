@@ -28,7 +28,7 @@ struct PopupItemStyle {
     float header_padding_top = 8.0f;
     float header_padding_bottom = 4.0f;
     Visual panel_visual{};
-    Visual item_visual{0, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    Visual item_visual{VisualKind::None, {}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
     Visual item_hover_visual{};
     Visual separator_visual{};
     float item_height = 0.0f;

@@ -21,14 +21,6 @@ enum class FontRole : uint8_t { ui = 0, monospace = 1 };
 enum class FontWeight : uint8_t { Regular = 0, SemiBold = 1, Bold = 2 };
 enum class FontSlant : uint8_t { Upright = 0, Italic = 1 };
 
-// A weight code from outside: 1 semibold, 2 bold, anything else regular.
-constexpr FontWeight font_weight_from_code(unsigned code) noexcept {
-    return code == 1 ? FontWeight::SemiBold : code == 2 ? FontWeight::Bold : FontWeight::Regular;
-}
-// A slant code from outside: any value but 0 is italic.
-constexpr FontSlant font_slant_from_code(unsigned code) noexcept {
-    return code != 0 ? FontSlant::Italic : FontSlant::Upright;
-}
 
 struct FaceStyle {
     FontWeight weight = FontWeight::Regular;
@@ -41,11 +33,14 @@ struct FaceStyle {
     friend constexpr bool operator==(const FaceStyle&, const FaceStyle&) = default;
 };
 
-// One family of a vector-output font list. kind: 0 the family itself, 1 a
-// family shipped with the program, 2 a platform family, 3 a generic keyword.
+// Where a family of a vector-output font list comes from: the family itself,
+// shipped with the program, the platform, or a generic keyword.
+enum class FontStackKind : uint8_t { Family = 0, Bundled = 1, Platform = 2, Generic = 3 };
+
+// One family of a vector-output font list.
 struct FontStackEntry {
     std::string_view name;
-    unsigned kind = 0;
+    FontStackKind kind = FontStackKind::Family;
 };
 
 struct FontSpecFace {
