@@ -71,7 +71,7 @@ void BM_PackPending4(benchmark::State& state) {
         state.PauseTiming();
         for (std::size_t queued = 0, tried = 0; queued < 4 && tried < asks.size(); ++tried) {
             const auto& [id, size] = asks[next++ % asks.size()];
-            if (registry.icon_image(id, size).state != 2) ++queued;
+            if (registry.icon_image(id, size).state != ui2::IconState::AtlasRegion) ++queued;
         }
         state.ResumeTiming();
         benchmark::DoNotOptimize(registry.pack_pending(4));

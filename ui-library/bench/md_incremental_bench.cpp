@@ -121,7 +121,7 @@ void type_in_the_preview(benchmark::State& state, int definitions) {
     frame();
     const int32_t row = doc.block_of_line(doc.line_of_offset(at));
     for (int i = 0; i < 4; ++i) {
-        panel.list->scroll_to_index(row, ui2::Start);
+        panel.list->scroll_to_index(row, ui2::ScrollAlign::Start);
         frame();
     }
     bool inserted = false;
