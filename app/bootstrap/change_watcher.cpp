@@ -23,7 +23,7 @@ std::uint32_t fnv1a32(std::string_view bytes) noexcept {
     return hash;
 }
 
-ExternalChangeWatcher::ExternalChangeWatcher(float poll_interval, FileReader read_file)
+ExternalChangeWatcher::ExternalChangeWatcher(float poll_interval, decltype(&util::read_whole_file) read_file)
     : poll_interval_(poll_interval), countdown_(poll_interval), read_file_(read_file) {}
 
 void ExternalChangeWatcher::watch(std::string path, std::string_view text) {

@@ -65,7 +65,8 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     pack_icons(app, ui);
     update_canvas_view_frame(app, ui, services);
     if (app.storage_backend) app.storage_backend->pump();
-    step_autosave(app, t);
+    // The timer counts frame time only once armed.
+    step_autosave(app, app.autosave.armed ? t : 0.0f);
 }
 
 }  // namespace app

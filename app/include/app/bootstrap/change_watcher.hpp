@@ -19,9 +19,9 @@ std::uint32_t fnv1a32(std::string_view bytes) noexcept;
 
 class ExternalChangeWatcher {
 public:
-    using FileReader = util::FileReadResult (*)(const std::string& path, std::uint64_t max_bytes);
-
-    explicit ExternalChangeWatcher(float poll_interval, FileReader read_file = &util::read_whole_file);
+    // Reads the file as util::read_whole_file does; tests hand in their own.
+    explicit ExternalChangeWatcher(float poll_interval,
+                                   decltype(&util::read_whole_file) read_file = &util::read_whole_file);
 
     // Watches path, whose content is text now; the countdown goes on.
     void watch(std::string path, std::string_view text);
@@ -47,7 +47,7 @@ private:
     std::filesystem::file_time_type write_time_{};
     float poll_interval_ = 0.0f;
     float countdown_ = 0.0f;
-    FileReader read_file_;
+    decltype(&util::read_whole_file) read_file_;
 };
 
 }  // namespace app
