@@ -39,7 +39,7 @@ AppState::AppState()
       shared_project(storage->shared_project),
       pending_engine_request(storage->pending_engine_request),
       engine_selection_cache(storage->engine_selection_cache),
-      canvas_selection(storage->canvas_selection),
+      canvas(storage->canvas),
       rng(storage->rng),
       history(storage->history),
       layout_services(storage->layout_services),

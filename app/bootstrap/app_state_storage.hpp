@@ -44,7 +44,7 @@ struct AppStateStorage {
     SharedProjectView shared_project;
     std::optional<PendingEngineRequest> pending_engine_request;
     EngineSelectionCache engine_selection_cache;
-    CanvasSelection canvas_selection;
+    CanvasInteractionState canvas;
     std::mt19937 rng = seeded_random_engine();
     model::command::CommandHistory history;
     pipeline::LayoutKernels layout_services = pipeline::make_layout_kernels();

@@ -22,8 +22,8 @@ const diagram::layout::LayoutResult* active_layout_result(const AppState& app) {
 
 std::uint32_t selected_edge_index(const AppState& app) {
     const EdgeRelationIndex* index = active_edge_relation_index(app);
-    if (index == nullptr || !app.canvas_selection.edge) return 0;
-    return index->edge_for_relationship(*app.canvas_selection.edge).value_or(0);
+    if (index == nullptr || !app.canvas.selection.edge) return 0;
+    return index->edge_for_relationship(*app.canvas.selection.edge).value_or(0);
 }
 
 std::uint64_t* bump_view_generation(AppState& app) {

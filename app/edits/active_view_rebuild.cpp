@@ -21,7 +21,7 @@ constexpr std::string_view kGridBandNotice = "ELK layout failed \xE2\x80\x94 gri
 
 // Selected nodes and the edge that the active document no longer holds.
 void prune_stale_selection(AppState& app) {
-    CanvasSelection& selection = app.canvas_selection;
+    CanvasSelection& selection = app.canvas.selection;
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
     bool changed = false;
     for (auto it = selection.nodes.begin(); it != selection.nodes.end();) {
@@ -36,7 +36,7 @@ void prune_stale_selection(AppState& app) {
         selection.edge.reset();
         changed = true;
     }
-    if (changed) ++selection.changes;
+    if (changed) selection.touch();
 }
 
 // The title and the status summary of the view as the model holds it now.

@@ -325,7 +325,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
             app.document_status.yaml_unreadable = !read;
             if (read) {
                 app.history.clear();
-                app.canvas_selection.clear();
+                app.canvas.selection.clear();
             }
         } else if (app.canonical.has_model) {
             if (merge_source_edit(app, sink) == MergeOutcome::done) return;

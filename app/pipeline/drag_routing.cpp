@@ -86,7 +86,7 @@ void AppState::prepare_drag_routing(diagram::DiagramType type, const diagram::Di
             // A live drag without live routing moves only the dragged nodes' edges.
             context.use_node_reroute = true;
             context.own_nodes.clear();
-            for (const std::string& name : canvas_selection.nodes) {
+            for (const std::string& name : canvas.selection.nodes) {
                 if (const diagram::DiagramNode* node = graph.find_node_by_name(name)) context.own_nodes.insert(node->id);
             }
             context.reroute_nodes = &context.own_nodes;

@@ -28,7 +28,7 @@ void store_current_viewport(ViewNavigationState& navigation, const ViewportState
 
 void show_view(AppState& app, std::string_view view_id) {
     app.canonical.active_view_id = std::string(view_id);
-    app.canvas_selection.clear();
+    app.canvas.selection.clear();
 }
 
 void rebuild_shown_view(AppState& app, ui2::UIContext& ui) {

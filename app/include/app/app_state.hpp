@@ -15,7 +15,7 @@
 #include "app/bootstrap/autosave.hpp"
 #include "app/bootstrap/change_watcher.hpp"
 #include "app/bootstrap/font_resources.hpp"
-#include "app/canvas/canvas_selection.hpp"
+#include "app/canvas/canvas_interaction.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/open_tabs.hpp"
 #include "app/desktop/file_picker_gate.hpp"
@@ -238,7 +238,7 @@ struct AppState {
     SharedProjectView& shared_project;
     std::optional<PendingEngineRequest>& pending_engine_request;
     EngineSelectionCache& engine_selection_cache;
-    CanvasSelection& canvas_selection;
+    CanvasInteractionState& canvas;  // the selection, the drags and the inline edit
     std::mt19937& rng;  // seeded once, from the platform's entropy source
     model::command::CommandHistory& history;  // of the canonical document
     pipeline::LayoutKernels& layout_services;
@@ -268,6 +268,9 @@ struct AppState {
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
+    std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
+    std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
+    std::string hovered_node_id;              // graph node under the pointer; empty for none
     // The window's; both outlive the state. Null without a window.
     ui2::ITextureFactory* texture_factory = nullptr;
     icons::IconRegistry* icon_registry = nullptr;

@@ -28,12 +28,12 @@ TEST(ActiveState, TheGraphPartsOfAFlowchartAndOfNothingElse) {
     EXPECT_NE(active_layout_result(app), nullptr);
 
     EXPECT_EQ(selected_edge_index(app), 0u);
-    app.canvas_selection.edge = graph.edges[1].relationship_id;
+    app.canvas.selection.edge = graph.edges[1].relationship_id;
     EXPECT_EQ(selected_edge_index(app), graph.edges[1].id);
-    app.canvas_selection.edge = "no-such-relationship";
+    app.canvas.selection.edge = "no-such-relationship";
     EXPECT_EQ(selected_edge_index(app), 0u);
 
-    app.canvas_selection.edge = graph.edges[1].relationship_id;
+    app.canvas.selection.edge = graph.edges[1].relationship_id;
     const std::uint32_t edge = graph.edges[1].id;
     EXPECT_THROW(app.diagram_state.emplace<MarkdownState>(ThrowsOnConversion{}), std::runtime_error);
     ASSERT_TRUE(app.diagram_state.valueless_by_exception());

@@ -52,11 +52,11 @@ TEST(ActiveViewRebuild, SelectionEntriesTheDocumentNoLongerHoldsGo) {
     auto open = open_document(kCommentedFlowchart);
     AppState& app = *open.app;
     const std::string b = testing::element_named(app, "B");
-    app.canvas_selection.nodes = {b, "gone"};
-    app.canvas_selection.edge = "gone too";
+    app.canvas.selection.nodes = {b, "gone"};
+    app.canvas.selection.edge = "gone too";
     EXPECT_EQ(rebuild_active_view(app, RebuildRequest(RebuildReason::refresh)), RebuildOutcome::applied);
-    EXPECT_EQ(app.canvas_selection.nodes, std::set<std::string>{b});
-    EXPECT_FALSE(app.canvas_selection.edge);
+    EXPECT_EQ(app.canvas.selection.nodes, std::unordered_set<std::string>{b});
+    EXPECT_FALSE(app.canvas.selection.edge);
 }
 
 }  // namespace

@@ -392,10 +392,10 @@ TEST(DocumentRebuild, TheCommandHistoryGoesWithTheModel) {
     rebuild(*app);
     ASSERT_TRUE(app->canonical.has_model);
     record_step(*app);
-    app->canvas_selection.nodes.insert("A");
+    app->canvas.selection.nodes.insert("A");
     edit(*app, yaml.text);
     EXPECT_TRUE(app->history.empty());
-    EXPECT_TRUE(app->canvas_selection.nodes.empty());
+    EXPECT_TRUE(app->canvas.selection.nodes.empty());
 }
 
 // Image nodes take the size of the image beside the document; one that

@@ -19,7 +19,7 @@ using ViewNavigation = ThreeViewDocument;
 TEST_F(ViewNavigation, ALinkFitsTheNewViewAndBackRestoresWhereTheUserWas) {
     EXPECT_EQ(drawn(), "ABC");
     look_at(2.0f, 30.0f, 40.0f);
-    app->canvas_selection.nodes = {id_of("A")};
+    app->canvas.selection.nodes = {id_of("A")};
 
     navigate_to_view(*app, ui, "orders", "Orders");
     EXPECT_EQ(trail(), "/" + main_id + "/orders");
@@ -29,7 +29,7 @@ TEST_F(ViewNavigation, ALinkFitsTheNewViewAndBackRestoresWhereTheUserWas) {
     EXPECT_EQ(drawn(), "AB");
     EXPECT_TRUE(app->view.fit_pending);
     EXPECT_FALSE(app->view_navigation.pending_viewport);
-    EXPECT_TRUE(app->canvas_selection.nodes.empty());
+    EXPECT_TRUE(app->canvas.selection.nodes.empty());
     EXPECT_TRUE(same(app->view_navigation.history.current().viewport, ViewportState{}));
 
     look_at(0.5f, 5.0f, 6.0f);
