@@ -40,6 +40,8 @@ AppState::AppState()
       pending_engine_request(storage->pending_engine_request),
       engine_selection_cache(storage->engine_selection_cache),
       canvas(storage->canvas),
+      render_config(storage->render_config),
+      render_cache(storage->render_cache),
       rng(storage->rng),
       history(storage->history),
       layout_services(storage->layout_services),

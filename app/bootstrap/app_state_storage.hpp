@@ -45,6 +45,8 @@ struct AppStateStorage {
     std::optional<PendingEngineRequest> pending_engine_request;
     EngineSelectionCache engine_selection_cache;
     CanvasInteractionState canvas;
+    diagram::render::FlowchartRenderConfig render_config;
+    diagram::render::RenderCache render_cache;
     std::mt19937 rng = seeded_random_engine();
     model::command::CommandHistory history;
     pipeline::LayoutKernels layout_services = pipeline::make_layout_kernels();

@@ -34,6 +34,8 @@
 #include "app/storage/storage_backend.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
+#include "diagram/render/render_cache.hpp"
+#include "diagram/render/render_config.hpp"
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
@@ -239,6 +241,8 @@ struct AppState {
     std::optional<PendingEngineRequest>& pending_engine_request;
     EngineSelectionCache& engine_selection_cache;
     CanvasInteractionState& canvas;  // the selection, the drags and the inline edit
+    diagram::render::FlowchartRenderConfig& render_config;  // the theme's, with the canvas highlight
+    diagram::render::RenderCache& render_cache;  // the canvas paint's, kept between frames
     std::mt19937& rng;  // seeded once, from the platform's entropy source
     model::command::CommandHistory& history;  // of the canonical document
     pipeline::LayoutKernels& layout_services;

@@ -46,6 +46,24 @@ struct SearchHighlight {
     float ring_width = 0.0f;
 };
 
+// What the canvas asks to be drawn highlighted: the hovered node and edge,
+// the source editor's link, a second highlight and the selected edge, plus
+// sets of further highlighted nodes and edges.
+struct InteractionHighlight {
+    std::string hover_node_id;
+    std::string editor_node_id;  // drawn with an extra outline
+    std::string theme_node_id;
+    int theme_value = 0;
+    int hover_edge_index = 0;
+    int editor_edge_index = 0;
+    int selected_edge_index = 0;
+    glm::vec4 highlight_color{0.55f, 0.75f, 1.0f, 1.0f};
+    glm::vec4 selection_color{0.95f, 0.7f, 0.1f, 1.0f};
+    float highlight_width = 2.5f;  // diagram units
+    const std::unordered_set<std::string>* highlighted_node_ids = nullptr;
+    const std::unordered_set<std::uint32_t>* highlighted_edge_indices = nullptr;
+};
+
 struct StateColor {
     glm::vec4 color{0.0f};
     float width = 0.0f;

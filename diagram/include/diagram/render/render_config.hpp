@@ -157,6 +157,7 @@ struct FlowchartRenderConfig {
     bool group_toggles = true;
     TogglePaint toggle_paint;
     InteractionState interaction = default_interaction_state();
+    InteractionHighlight highlight;  // the canvas's, refreshed every frame
 
     LabelSettings label_settings() const noexcept { return {image_drawer, label_format, label_layout_cache}; }
 };
