@@ -90,6 +90,34 @@ bool merges_reading_into_view(model::ViewType type) noexcept {
            type == model::ViewType::ERDiagram || type == model::ViewType::StateDiagram;
 }
 
+namespace {
+
+constexpr std::string_view kMemberListKeys[] = {"members", "attributes"};
+
+// The kept properties become the reading's, with the reconciled member
+// lists; values already equal are left in place.
+void adopt_properties(model::PropertyMap& kept, const model::PropertyMap& read, const model::PropertyMap& lists) {
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (read.find(it->first) == read.end()) {
+            it = kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [key, value] : read) {
+        const auto list = lists.find(key);
+        const std::string& wanted = list != lists.end() ? list->second : value;
+        const auto held = kept.find(key);
+        if (held == kept.end()) {
+            kept.emplace(key, wanted);
+        } else if (held->second != wanted) {
+            held->second = wanted;
+        }
+    }
+}
+
+}  // namespace
+
 void merge_imported_elements(model::CanonicalDocument& document, model::View& view,
                              const model::CanonicalDocument& fresh, const model::View& fresh_view,
                              const model_bridge::ImportNameIndex& index, std::uint64_t time_ms,
@@ -105,12 +133,18 @@ void merge_imported_elements(model::CanonicalDocument& document, model::View& vi
         model::Element* kept =
             matched == index.element_by_import_name.end() ? nullptr : document.find_mutable_element(matched->second);
         if (kept != nullptr) {
-            // Reconciling reads and rewrites only the properties.
+            // Reconciling rewrites only member lists whose text changed.
             model::Element working;
-            working.properties = read->properties;
-            renames.try_emplace(fresh_id, reconcile_member_ids(*kept, working, time_ms, random));
+            for (const std::string_view key : kMemberListKeys) {
+                const std::string* text = model::find_property_value(read->properties, key);
+                if (text != nullptr && *text != model::find_property(kept->properties, key))
+                    working.properties.emplace(std::string(key), *text);
+            }
+            renames.try_emplace(fresh_id, working.properties.empty()
+                                              ? MemberIdMap{}
+                                              : reconcile_member_ids(*kept, working, time_ms, random));
             kept->name = read->name;
-            kept->properties = std::move(working.properties);
+            adopt_properties(kept->properties, read->properties, working.properties);
             kept->kind = read->kind;
             kept->description = read->description;
             kept->icon = read->icon;
