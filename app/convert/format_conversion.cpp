@@ -125,7 +125,7 @@ std::string unique_file_name(std::string_view name, const std::function<bool(con
 }
 
 FormatConversion convert_text_to_canonical(const std::string& path, const std::string& text, std::mt19937& rng) {
-    if (is_gantt_text(text, path)) {
+    if (is_gantt_source(text, path)) {
         const std::string message = "Gantt diagrams have no canonical view type.";
         return failed(message, {failure_error(message)});
     }

@@ -145,6 +145,38 @@ inline Findings check_read_text(std::string_view input) {
     return f;
 }
 
+// A gantt text read in either dialect: diagnostics inside the text, the
+// trivia's key table pointing into its entries, and the same reading twice.
+inline Findings check_gantt_text(std::string_view input) {
+    Findings f;
+    const FuzzDocument doc(input);
+    for (const diagram::text::Dialect dialect : {diagram::text::Dialect::mermaid, diagram::text::Dialect::plantuml}) {
+        const std::string name = dialect == diagram::text::Dialect::plantuml ? "plantuml gantt" : "mermaid gantt";
+        const GanttReading first = read_gantt_text(doc.text, dialect);
+        check_diagnostics(f, first.diagnostics, doc.facts, name);
+        const diagram::text::Trivia& trivia = first.model.trivia;
+        for (const auto& [key, positions] : trivia.positions_by_key) {
+            for (const std::size_t at : positions) {
+                f.expect(at < trivia.entries.size() && trivia.entries[at].key == key,
+                         [&] { return name + ": trivia key '" + key + "' points past its entry"; });
+            }
+        }
+        const GanttReading again = read_gantt_text(doc.text, dialect);
+        f.expect(again.diagnostics.size() == first.diagnostics.size() &&
+                     again.model.sections.size() == first.model.sections.size() &&
+                     gantt_reading_is_usable(again) == gantt_reading_is_usable(first),
+                 [&] { return name + ": a second reading differs"; });
+    }
+    for (const char* path : kDocumentPaths) {
+        const bool gantt = is_gantt_source(doc.text, path);
+        const diagram::DiagramType kind = has_plantuml_extension(path) ? detect_plantuml_diagram_type(doc.text)
+                                                                       : detect_diagram_kind(doc.text);
+        f.expect(gantt == (kind == diagram::DiagramType::Gantt || kind == diagram::DiagramType::PlantumlGantt),
+                 [&] { return std::string(path) + ": the gantt check and the kind detection differ"; });
+    }
+    return f;
+}
+
 inline Findings check_check_text(std::string_view input) {
     Findings f;
     const FuzzDocument doc(input);
@@ -583,7 +615,7 @@ inline Findings check_external_url(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -599,6 +631,7 @@ inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
     {"icon_svg", &check_icon_svg},
     {"merge_reading", &check_merge_reading},
     {"external_url", &check_external_url},
+    {"gantt_text", &check_gantt_text},
 }};
 
 }  // namespace app::fuzz

@@ -15,6 +15,7 @@
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
+#include "app/views/gantt_build.hpp"
 #include "diagram/parser/line_index.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "model/canonical_yaml.hpp"
@@ -188,20 +189,13 @@ void build_by_text(AppState& app, IPipelineStatusSink& sink, const std::vector<P
     if (header_unread(kind)) {
         report_build_failure(app, sink, "Unknown diagram type", {});
     } else if (kind == DiagramType::Gantt) {
-        GanttReading gantt = read_gantt_text(app.document_text.text, false);
-        set_document_diagnostics(app, std::vector<ParseError>(gantt.diagnostics));
-        GanttState state;
-        state.kind = kind;
-        state.model = std::move(gantt.model);
-        set_layout_failure(app, std::nullopt);
-        try {
-            lay_out_gantt(app, state, context);
-        } catch (const std::exception& error) {
-            set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
-        }
-        app.diagram_state = std::move(state);
-        app.active_view_title = std::get<GanttState>(app.diagram_state).model.title;
-        set_diagram_summary_status(app, kind, {});
+        std::optional<LayoutFailure> failure;
+        pipeline::BuildContext gantt_context = context;
+        gantt_context.layout_failure = &failure;
+        GanttBuildResult built = build_gantt_diagram(app.document_text.text, kind, gantt_context);
+        set_document_diagnostics(app, std::move(built.diagnostics));
+        const bool fit = std::holds_alternative<std::monostate>(app.diagram_state);
+        install_gantt_build(app, built, kind, failure, fit);
     } else {
         std::string message = "Diagram type '";
         message += diagram::diagram_type_id(kind);

@@ -10,6 +10,7 @@
 #include "app/pipeline/layout_notices.hpp"
 #include "app/reading/read_text.hpp"
 #include "app/settings/layout_env_overrides.hpp"
+#include "app/views/gantt_build.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "layout/flowchart/initial_edge_router.hpp"
@@ -82,9 +83,8 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
 }
 
 void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context) {
-    diagram::layout::gantt::GanttLayoutConfig config;
-    config.text_metrics = context.text_metrics;
-    state.layout = diagram::layout::gantt::compute_gantt_layout(state.model, config, context.timestamp);
+    state.layout =
+        diagram::layout::gantt::compute_gantt_layout(state.model, gantt_layout_config(context), context.timestamp);
     app.document_status.layout_diagnostics = state.layout.diagnostics;
 }
 

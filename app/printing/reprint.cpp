@@ -67,13 +67,6 @@ std::string lost_line_message(const LostLineReason& reason, LostLineForm form) {
     return out;
 }
 
-bool is_gantt_text(std::string_view text, std::string_view file_name) {
-    if (has_plantuml_extension(file_name)) {
-        return detect_plantuml_diagram_type(text) == diagram::DiagramType::PlantumlGantt;
-    }
-    return detect_diagram_kind(text) == diagram::DiagramType::Gantt;
-}
-
 }  // namespace app
 
 namespace diagram::text {
@@ -136,8 +129,8 @@ ReprintOutcome reprint_diagram_text(std::string_view text, const std::string& fi
                                     const diagram::parser::IncludeResolver& read_include) {
     const std::string copy(text);
     const Dialect file_dialect = app::dialect_for_path(file_name);
-    if (app::is_gantt_text(copy, file_name)) {
-        const app::GanttReading gantt = app::read_gantt_text(copy, file_dialect == Dialect::plantuml);
+    if (app::is_gantt_source(copy, file_name)) {
+        const app::GanttReading gantt = app::read_gantt_text(copy, file_dialect);
         if (diagram::parser::has_error_diagnostic(gantt.diagnostics)) return does_not_read(gantt.diagnostics);
         if (auto problem = lost_line_problem(gantt.diagnostics, {1, model::ViewType::Generic, file_dialect}, copy)) {
             return std::move(*problem);

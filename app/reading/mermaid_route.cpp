@@ -154,29 +154,13 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
 
 void read_gantt_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
                      const diagram::parser::LineIndex* lines) {
-    GanttReading gantt = read_gantt_text(text, false, &front, lines);
+    GanttReading gantt = read_gantt_text(text, diagram::text::Dialect::mermaid, &front, lines);
     append_diagnostics(reading.diagnostics, gantt.diagnostics);
     gantt.diagnostics.clear();
     if (!diagram::parser::has_error_diagnostic(reading.diagnostics)) reading.gantt = std::move(gantt);
 }
 
 }  // namespace
-
-GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram::parser::FrontMatter* front,
-                             const diagram::parser::LineIndex* lines) {
-    GanttReading reading;
-    if (plantuml) {
-        std::optional<diagram::parser::LineIndex> own_lines;
-        reading.diagnostics.push_back(unreadable_diagram_type_error(
-            DiagramType::PlantumlGantt, diagram::parser::line_index_for(text, lines, own_lines)));
-        return reading;
-    }
-    diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, lines);
-    reading.model = std::move(parsed.model);
-    reading.diagnostics = std::move(parsed.diagnostics);
-    reading.statement_keys = std::move(parsed.statement_keys);
-    return reading;
-}
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               DiagramType type, const ReadingOptions& options, std::mt19937& random,

@@ -12,7 +12,7 @@ TextReading read_plantuml_text(const std::string& text, diagram::DiagramType typ
     // No PlantUML grammar is available in this build; every kind that would
     // be read says so. Unknown texts take their own path.
     if (type == diagram::DiagramType::PlantumlGantt) {
-        reading.diagnostics = read_gantt_text(text, true, nullptr, lines).diagnostics;
+        reading.diagnostics = read_gantt_text(text, diagram::text::Dialect::plantuml, nullptr, lines).diagnostics;
     } else if (diagram::is_plantuml_grammar_kind(type)) {
         std::optional<diagram::parser::LineIndex> own_lines;
         reading.diagnostics.push_back(

@@ -177,8 +177,7 @@ TextCheck check_text(const std::string& text, const std::string& path,
     const std::string& as_read = source.expanded ? source.text : text;
 
     if (source.diagram_type == DiagramType::Gantt || source.diagram_type == DiagramType::PlantumlGantt) {
-        check.diagnostics = read_gantt_text(as_read, source.diagram_type == DiagramType::PlantumlGantt,
-                                            &source.front_matter, &source.lines)
+        check.diagnostics = read_gantt_text(as_read, source.dialect, &source.front_matter, &source.lines)
                                 .diagnostics;
         if (source.expanded) {
             const diagram::parser::IncludeExpansion expansion = expansion_of(source);

@@ -36,6 +36,7 @@
 #include "diagram/parser/parse_error.hpp"
 #include "diagram/render/render_cache.hpp"
 #include "diagram/render/render_config.hpp"
+#include "diagram/text/write_result.hpp"
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
 #include "ui2/runtime/reactive.hpp"
@@ -110,6 +111,8 @@ struct SourceEditor {
     std::uint32_t element = 0;        // 0: no editor
     std::uint64_t text_revision = 0;  // of the element's text when last read back
     bool read_only = false;
+    // What the last write of a canvas edit into the text could not keep.
+    std::vector<diagram::text::WriteNote> write_notes;
 };
 
 // Requests that UI callbacks leave for the frame; each is one slot, and a

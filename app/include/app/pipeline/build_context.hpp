@@ -76,6 +76,9 @@ struct BuildContext {
     const ViewportState* view_entry = nullptr;
     LayoutContext* layout_context = nullptr;
     bool uses_inputs = false;
+    // The build's failure record: with one, a failed layout is stored here
+    // (the first failure stays) and the build goes on; null lets it pass.
+    std::optional<LayoutFailure>* layout_failure = nullptr;
 };
 
 // "YYYY-MM-DDTHH:MM:SS" in local time.

@@ -40,9 +40,6 @@ std::optional<LostLineReason> assess_lost_lines(const std::vector<diagram::parse
                                                 const ReadContext& context, std::string_view text);
 std::string lost_line_message(const LostLineReason& reason, LostLineForm form);
 
-// Mermaid gantt by its first keyword line, PlantUML gantt for a PlantUML path.
-bool is_gantt_text(std::string_view text, std::string_view file_name);
-
 }  // namespace app
 
 namespace diagram::text {

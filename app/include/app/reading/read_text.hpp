@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/reading/gantt_reading.hpp"
 #include "app/reading/text_reading.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/text/front_matter_read.hpp"
@@ -44,10 +45,6 @@ std::vector<diagram::parser::ParseError> text_diagnostics(const std::string& tex
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
                               diagram::DiagramType type, const ReadingOptions& options, std::mt19937& random,
                               std::span<const int> line_origins, const diagram::parser::LineIndex* lines = nullptr);
-
-// plantuml: read as PlantUML gantt text, which this build has no grammar for.
-GanttReading read_gantt_text(std::string_view text, bool plantuml, const diagram::parser::FrontMatter* front = nullptr,
-                             const diagram::parser::LineIndex* lines = nullptr);
 
 TextReading read_plantuml_text(const std::string& text, diagram::DiagramType type, const ReadingOptions& options,
                                std::mt19937& random, std::span<const int> line_origins,

@@ -252,6 +252,8 @@ struct GanttDiagramModel {
     std::vector<GanttKeptText> kept_records;
     std::unordered_map<std::string, std::vector<std::uint64_t>> kept_index;
     std::vector<GanttKeptText> kept_lines;
+    // The comments and blank lines of the text, tied to statement keys.
+    text::Trivia trivia;
     // The name after "@startgantt"; empty when none.
     std::string diagram_name;
     // The today marker's stroke pieces of its style text, when given.

@@ -1,0 +1,38 @@
+#pragma once
+
+// Printing a gantt chart as text in a dialect, checked by reading the
+// printed text back.
+
+#include <functional>
+#include <string_view>
+
+#include "diagram/gantt/gantt_model.hpp"
+#include "diagram/text/dialect.hpp"
+#include "diagram/text/write_result.hpp"
+
+namespace app {
+
+inline constexpr std::string_view kGanttNotWrittenMessage =
+    "gantt charts are not written as text in this dialect yet; the text is left as it is";
+inline constexpr std::string_view kGanttDoesNotReadBackMessage = "the written text does not read back";
+inline constexpr std::string_view kGanttWritesDifferentlyMessage = "the written text writes itself differently";
+
+// Prints a chart in a dialect; empty where no writer prints that dialect.
+using GanttTextPrinter =
+    std::function<diagram::text::TextWriteResult(const diagram::gantt::GanttDiagramModel&, diagram::text::Dialect)>;
+
+// The printer of this build: none yet, for either dialect.
+GanttTextPrinter gantt_text_printer();
+
+// The printed text with its notes. A text that is not there, or that does
+// not read back, comes with a WriteRefused note and must not replace the
+// text the chart was read from; one that reads back but prints differently
+// gets a notation note.
+diagram::text::TextWriteResult print_gantt_model(const diagram::gantt::GanttDiagramModel& model,
+                                                 diagram::text::Dialect dialect,
+                                                 const GanttTextPrinter& printer = gantt_text_printer());
+
+// Whether a note of the result refuses the write.
+bool gantt_write_refused(const diagram::text::TextWriteResult& written) noexcept;
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#include "app/reading/gantt_reading.hpp"
+
+#include <optional>
+
+#include "app/bridge/reading_trivia.hpp"
+#include "app/reading/diagram_kind.hpp"
+#include "app/reading/unsupported_type.hpp"
+#include "diagram/mermaid/gantt_reader.hpp"
+
+namespace app {
+
+namespace {
+
+using diagram::DiagramType;
+using diagram::text::Dialect;
+
+// Kept lines into the model's trivia, then the notes on lines kept nothing of.
+void keep_text_lines(GanttReading& reading, std::string_view text, const diagram::parser::LineIndex& lines,
+                     const diagram::parser::gantt::GanttParseResult& parsed, Dialect dialect) {
+    bridge::ReadingSource source;
+    source.text = text;
+    source.lines = &lines;
+    source.statement_keys = &reading.statement_keys;
+    source.trivia_lines = parsed.trivia_lines;
+    source.dialect = dialect == Dialect::plantuml ? Dialect::plantuml : Dialect::mermaid;
+    source.diagram_kind = dialect == Dialect::plantuml ? DiagramType::PlantumlGantt : DiagramType::Gantt;
+    diagram::text::Trivia trivia = bridge::trivia_of_reading(source);
+    reading.model.trivia.entries = std::move(trivia.entries);
+    reading.model.trivia.positions_by_key = std::move(trivia.positions_by_key);
+
+    source.diagnostics = reading.diagnostics;
+    std::vector<diagram::parser::ParseError> unkept = bridge::unread_line_diagnostics(source);
+    reading.diagnostics.insert(reading.diagnostics.end(), std::make_move_iterator(unkept.begin()),
+                               std::make_move_iterator(unkept.end()));
+}
+
+}  // namespace
+
+GanttReading read_gantt_text(std::string_view text, Dialect dialect, const diagram::parser::FrontMatter* front,
+                             const diagram::parser::LineIndex* lines) {
+    GanttReading reading;
+    std::optional<diagram::parser::LineIndex> own_lines;
+    const diagram::parser::LineIndex& table = diagram::parser::line_index_for(text, lines, own_lines);
+    if (dialect == Dialect::plantuml) {
+        // No PlantUML gantt grammar in this build: one error says so, rather
+        // than a note on every line.
+        reading.diagnostics.push_back(unreadable_diagram_type_error(DiagramType::PlantumlGantt, table));
+        reading.model.notation = diagram::gantt::GanttNotation::PlantUml;
+        return reading;
+    }
+    diagram::parser::gantt::GanttParseResult parsed = diagram::parser::gantt::parse_gantt(text, front, &table);
+    reading.model = std::move(parsed.model);
+    reading.diagnostics = std::move(parsed.diagnostics);
+    reading.statement_keys = std::move(parsed.statement_keys);
+    keep_text_lines(reading, text, table, parsed, dialect);
+    return reading;
+}
+
+bool gantt_reading_is_usable(const GanttReading& reading) noexcept {
+    return !diagram::parser::has_error_diagnostic(reading.diagnostics);
+}
+
+bool is_gantt_source(std::string_view text, const std::string& path) {
+    if (has_plantuml_extension(path)) return detect_plantuml_diagram_type(text) == DiagramType::PlantumlGantt;
+    return detect_diagram_kind(text) == DiagramType::Gantt;
+}
+
+}  // namespace app
