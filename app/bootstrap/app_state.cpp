@@ -61,6 +61,7 @@ AppState::AppState()
       open_tabs(storage->open_tabs),
       shell_elements(storage->shell_elements),
       editor(storage->editor),
+      source_reading_cache(storage->source_reading_cache),
       modals(storage->modals),
       zoom_bar(storage->zoom_bar) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());

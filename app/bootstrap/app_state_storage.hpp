@@ -66,6 +66,7 @@ struct AppStateStorage {
     OpenTabs open_tabs;
     ShellElements shell_elements;
     SourceEditor editor;
+    SourceReadingCache source_reading_cache;
     PendingRequests modals;
     ZoomBar zoom_bar;
 };

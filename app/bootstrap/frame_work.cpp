@@ -4,6 +4,7 @@
 #include "app/bootstrap/canvas_frame.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/pending_requests.hpp"
+#include "app/canvas/active_state.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "ui2/core/context.hpp"
@@ -64,6 +65,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     process_pending_requests(app, ui, input, services, loop);
     pack_icons(app, ui);
     update_canvas_view_frame(app, ui, services);
+    sync_interaction_highlight(app);
     if (app.storage_backend) app.storage_backend->pump();
     // The timer counts frame time only once armed.
     step_autosave(app, app.autosave.armed ? t : 0.0f);

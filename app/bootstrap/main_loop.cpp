@@ -1,7 +1,6 @@
 #include "app/bootstrap/main_loop.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "app/bootstrap/frame_work.hpp"
@@ -80,21 +79,6 @@ bool save_deferred_settings(AppState& app, bool primary_button_down) {
     app.settings_dirty = false;
     save_settings(app);
     return true;
-}
-
-bool CanvasPaintState::refresh_snapshot(const AppState& app, glm::vec2 canvas_size) {
-    const bool changed = !valid || view_generation != app.view.view_generation ||
-                         zoom != app.view.zoom || size != canvas_size;
-    view_generation = app.view.view_generation;
-    zoom = app.view.zoom;
-    size = canvas_size;
-    valid = true;
-    return changed;
-}
-
-std::optional<std::uint64_t> CanvasPaintState::paint_hint() const {
-    if (!valid || suppress_cache) return std::nullopt;
-    return view_generation * 0x9E3779B97F4A7C15ull ^ std::bit_cast<std::uint32_t>(zoom);
 }
 
 std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas) {

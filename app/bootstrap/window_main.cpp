@@ -13,6 +13,7 @@
 #include "app/bootstrap/theme_tokens.hpp"
 #include "app/bootstrap/ui_fonts.hpp"
 #include "app/bootstrap/window_export.hpp"
+#include "app/canvas/active_state.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
 #include "app/canvas/open_tabs.hpp"
@@ -363,7 +364,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
             return next_service_deadline(*app, ui2::infra::sdl2::system_pacing_clock().steady_ns());
         });
     }
-    CanvasPaintState paint_state;
+    CanvasRedrawKey redraw_key;
     bool paint_again = false;
     // The diagram lies under the tree: panels, menus and dialogs are drawn over it.
     ui.before_render = [&](ui2::UIRenderer&, glm::vec2) {
@@ -371,8 +372,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
         if (canvas == nullptr) return;
         const ui2::Rect rect{canvas->computed_position.x, canvas->computed_position.y, canvas->computed_size.x,
                              canvas->computed_size.y};
-        paint_state.refresh_snapshot(*app, canvas->computed_size);
-        const std::optional<std::uint64_t> key = paint_again ? std::nullopt : paint_state.paint_hint();
+        update_canvas_redraw_key(redraw_key, *app, canvas->computed_size);
+        const std::optional<std::uint64_t> key = paint_again ? std::nullopt : canvas_cache_revision(redraw_key);
         ui2::OffscreenRenderContext target(stack.render_backend(), diagram_text.services(), &icons, app->fonts.get());
         paint_again =
             render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
@@ -387,7 +388,9 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     const auto post_layout = [&](ui2::runtime::UISystem& system, float dt) {
         post_layout_updates(*app, loop, system, dt);
         const ui2::Element* canvas = system.context().find_element(app->canvas_element);
-        if (canvas != nullptr && paint_state.refresh_snapshot(*app, canvas->computed_size)) stack.request_redraw();
+        if (canvas != nullptr && update_canvas_redraw_key(redraw_key, *app, canvas->computed_size)) {
+            stack.request_redraw();
+        }
     };
     const auto after_frame = [&] {
         if (probe) probe(window, *app);

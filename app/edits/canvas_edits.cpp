@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/canvas/active_state.hpp"
 #include "app/edits/node_identity.hpp"
 #include "app/log_message.hpp"
 #include "app/pipeline/status_line.hpp"
@@ -114,14 +115,8 @@ void edit_node_element(AppState& app, ui2::UIContext* ui, std::string_view node_
 
 void edit_edge_relationship(AppState& app, ui2::UIContext* ui, std::uint32_t edge_id,
                             const model::command::RelationshipEdit& edit) {
-    const std::string relationship_id = relationship_id_for_edge(app, edge_id);
+    const std::string relationship_id = hovered_edge_relationship(app, edge_id);
     if (!relationship_id.empty()) edit_relationship(app, ui, relationship_id, edit);
-}
-
-std::string relationship_id_for_edge(const AppState& app, std::uint32_t edge_id) {
-    const FlowchartState* flowchart = graph_state_part(app.diagram_state);
-    if (flowchart == nullptr) return {};
-    return flowchart->edge_index.relationship_for_edge(edge_id).value_or(std::string());
 }
 
 }  // namespace app

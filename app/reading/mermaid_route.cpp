@@ -67,9 +67,9 @@ void append_diagnostics(std::vector<diagram::parser::ParseError>& to,
 }
 
 // Installs the document, keeps the source lines and adopts it for Mermaid.
-void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
-                       const diagram::text::StatementKeyMap& keys, std::span<const diagram::text::TriviaLine> trivia,
-                       const std::string& text, const diagram::parser::LineIndex* lines,
+void install_and_adopt(TextReading& reading, model::CanonicalDocument document, diagram::text::StatementKeyMap keys,
+                       std::span<const diagram::text::TriviaLine> trivia, const std::string& text,
+                       const diagram::parser::LineIndex* lines,
                        std::span<const int> line_origins, std::span<const std::string> relationship_ids,
                        const ReadingOptions& options) {
     reading.document = std::move(document);
@@ -86,6 +86,7 @@ void install_and_adopt(TextReading& reading, model::CanonicalDocument document,
     input.format = TargetTextFormat::Mermaid;
     input.document_path = options.document_path;
     adopt_reading(*reading.document, input, text, reading.diagnostics);
+    reading.statement_keys = std::move(keys);
 }
 
 void read_flowchart_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
@@ -115,8 +116,8 @@ void read_flowchart_into(TextReading& reading, const std::string& text, const di
                                          : parsed.front_matter;
     adopt_mermaid_directives(document, parsed.directives, front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, lines,
-                      line_origins, summary.relationship_id_by_edge, options);
+    install_and_adopt(reading, std::move(document), std::move(parsed.statement_keys), parsed.trivia_lines, text,
+                      lines, line_origins, summary.relationship_id_by_edge, options);
 
     reading.element_lines = std::move(parsed.element_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
@@ -146,8 +147,8 @@ void read_er_into(TextReading& reading, const std::string& text, const diagram::
     model::CanonicalDocument document = model_bridge::er_diagram_to_model(parsed, context, random, &relationship_ids);
     adopt_mermaid_directives(document, parsed.directives, parsed.front_matter);
 
-    install_and_adopt(reading, std::move(document), parsed.statement_keys, parsed.trivia_lines, text, lines,
-                      line_origins, relationship_ids, options);
+    install_and_adopt(reading, std::move(document), std::move(parsed.statement_keys), parsed.trivia_lines, text,
+                      lines, line_origins, relationship_ids, options);
     reading.element_lines = std::move(parsed.entity_lines);
     reading.relationship_lines = std::move(parsed.relationship_lines);
 }

@@ -30,6 +30,14 @@ void LayoutOverrides::set_size(std::uint32_t id, glm::vec2 size) {
     changed_ = true;
 }
 
+void LayoutOverrides::erase_position(std::uint32_t id) {
+    if (positions_.erase(id) != 0) changed_ = true;
+}
+
+void LayoutOverrides::erase_size(std::uint32_t id) {
+    if (sizes_.erase(id) != 0) changed_ = true;
+}
+
 void LayoutOverrides::set_edge_waypoints(std::uint32_t id, std::vector<glm::vec2> points) {
     if (points.empty()) {
         edge_waypoints_.erase(id);

@@ -31,6 +31,7 @@
 #include "app/settings/settings_store.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
+#include "app/edits/source_index_refresh.hpp"
 #include "app/storage/storage_backend.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
@@ -113,6 +114,14 @@ struct SourceEditor {
     bool read_only = false;
     // What the last write of a canvas edit into the text could not keep.
     std::vector<diagram::text::WriteNote> write_notes;
+    SourceIndex source_index;  // of the active document's text
+    // The statement under the editor's cursor, as last looked up.
+    std::string cursor_key;
+    std::int32_t cursor_line = 0;
+    // What the editor's cursor links to on the canvas: a graph node, a
+    // numeric graph edge (0: none).
+    std::string linked_node_id;
+    std::int32_t linked_edge_index = 0;
 };
 
 // Requests that UI callbacks leave for the frame; each is one slot, and a
@@ -270,6 +279,7 @@ struct AppState {
     OpenTabs& open_tabs;
     ShellElements& shell_elements;
     SourceEditor& editor;
+    SourceReadingCache& source_reading_cache;  // the editor index's last reading of the text
     PendingRequests& modals;
     ZoomBar& zoom_bar;
 

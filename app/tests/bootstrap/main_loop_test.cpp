@@ -52,27 +52,6 @@ TEST(CanvasPlacement, CentresAndShrinksToFitButNeverEnlarges) {
     EXPECT_FALSE(app::place_diagram_in_canvas(empty, {0, 0, 400, 300})) << "nothing to place";
 }
 
-TEST(CanvasPaintState, SnapshotChangesWithWhatThePictureShows) {
-    app::AppState app;
-    app::CanvasPaintState paint;
-    EXPECT_EQ(paint.paint_hint(), std::nullopt) << "no key before the first snapshot";
-    EXPECT_TRUE(paint.refresh_snapshot(app, {400, 300}));
-    const std::optional<std::uint64_t> first = paint.paint_hint();
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(paint.refresh_snapshot(app, {400, 300}));
-    EXPECT_EQ(paint.paint_hint(), first);
-    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new canvas size";
-    ++app.view.view_generation;
-    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300})) << "a new document or layout";
-    EXPECT_NE(paint.paint_hint(), first);
-    const std::optional<std::uint64_t> second = paint.paint_hint();
-    app.view.zoom = 2.0f;
-    EXPECT_TRUE(paint.refresh_snapshot(app, {401, 300}));
-    EXPECT_NE(paint.paint_hint(), second) << "a new zoom is a new picture";
-    paint.suppress_cache = true;
-    EXPECT_EQ(paint.paint_hint(), std::nullopt);
-}
-
 }  // namespace
 
 namespace {

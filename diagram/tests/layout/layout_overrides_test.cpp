@@ -67,6 +67,24 @@ TEST(LayoutOverrides, SizesWaypointsAndGroups) {
     EXPECT_FALSE(pinned_only.is_pinned(2));
 }
 
+TEST(LayoutOverrides, ErasingMarksAChangeOnlyWhenAnEntryGoes) {
+    LayoutOverrides o;
+    o.set_position(1, {1, 2});
+    o.set_size(1, {3, 4});
+    o.clear_changed();
+    o.erase_position(2);
+    o.erase_size(2);
+    EXPECT_FALSE(o.changed()) << "nothing to remove";
+    o.erase_position(1);
+    EXPECT_TRUE(o.changed());
+    EXPECT_FALSE(o.has_position(1));
+    EXPECT_TRUE(o.has_size(1));
+    o.clear_changed();
+    o.erase_size(1);
+    EXPECT_TRUE(o.changed());
+    EXPECT_TRUE(o.empty());
+}
+
 TEST(SubgraphBoxes, DerivedOnlyForFramedSubgraphsWithContents) {
     diagram::DiagramGraph graph;
     diagram::DiagramNode node;

@@ -54,21 +54,6 @@ bool flowchart_uses_image(const AppState& app, const std::unordered_set<std::str
 // drag writes the file once; true when it tried to save.
 bool save_deferred_settings(AppState& app, bool primary_button_down);
 
-// The values the canvas picture depends on, as last painted.
-struct CanvasPaintState {
-    std::uint64_t view_generation = 0;
-    float zoom = 0.0f;
-    glm::vec2 size{0.0f, 0.0f};
-    bool valid = false;
-    bool suppress_cache = false;
-
-    // Stores the current values; true when any differs from the last.
-    bool refresh_snapshot(const AppState& app, glm::vec2 canvas_size);
-    // The cache key of the canvas picture; none until a snapshot was taken
-    // or while caching is suppressed.
-    std::optional<std::uint64_t> paint_hint() const;
-};
-
 // Where the diagram lands in the canvas: centred, scaled down to fit with
 // a margin, never above the canvas zoom.
 struct CanvasPlacement {

@@ -66,7 +66,4 @@ void edit_node_element(AppState& app, ui2::UIContext* ui, std::string_view node_
 void edit_edge_relationship(AppState& app, ui2::UIContext* ui, std::uint32_t edge_id,
                             const model::command::RelationshipEdit& edit);
 
-// Empty outside the graph diagrams or for an edge that draws no relationship.
-std::string relationship_id_for_edge(const AppState& app, std::uint32_t edge_id);
-
 }  // namespace app

@@ -59,6 +59,8 @@ struct TextReading {
     std::optional<GanttReading> gantt;
     LineMap element_lines;       // 0-based line -> declared name
     LineMap relationship_lines;  // 0-based line -> relationship key
+    // Of the text as read; gantt charts keep theirs with the chart.
+    diagram::text::StatementKeyMap statement_keys;
     std::vector<int> included_statement_lines;  // 1-based lines of the expanded text, ascending
     std::vector<std::string> lines;
 };

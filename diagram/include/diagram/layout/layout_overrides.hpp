@@ -58,6 +58,9 @@ public:
 
     void set_position(std::uint32_t id, glm::vec2 position);
     void set_size(std::uint32_t id, glm::vec2 size);
+    // Changed only when there was one to remove.
+    void erase_position(std::uint32_t id);
+    void erase_size(std::uint32_t id);
     // An empty list erases the entry.
     void set_edge_waypoints(std::uint32_t id, std::vector<glm::vec2> points);
     void set_group_position(std::uint32_t id, glm::vec2 position);
