@@ -16,7 +16,8 @@ diagram::text::StatementKeyMap statement_keys_of(const std::string& text, const 
     const bool gantt = source.diagram_type == diagram::DiagramType::Gantt;
     if (gantt || source.diagram_type == diagram::DiagramType::PlantumlGantt) {
         const std::string& as_read = source.expanded ? source.text : text;
-        return read_gantt_text(as_read, !gantt, &source.front_matter, &source.lines).statement_keys;
+        const diagram::text::Dialect dialect = gantt ? diagram::text::Dialect::mermaid : diagram::text::Dialect::plantuml;
+        return read_gantt_text(as_read, dialect, &source.front_matter, &source.lines).statement_keys;
     }
     // Seeded and without ids in use: the keys do not depend on the ids.
     const ReadingOptions options{0, "Imported View", path, {}};
