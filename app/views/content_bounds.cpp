@@ -60,8 +60,9 @@ std::optional<diagram::geometry::Bounds> sequence_extent(const SequenceState& se
 std::optional<diagram::geometry::Bounds> gantt_extent(const GanttState& gantt) {
     // A chart without sections lays out empty: its bounds are empty too.
     const diagram::layout::gantt::GanttLayoutResult& layout = gantt.layout;
+    // An empty chart is still exported, as an empty picture.
     const float min_x = std::min(layout.min_x, 0.0f);
-    return positive({min_x, 0.0f, layout.chart_right, layout.grid_bottom});
+    return diagram::geometry::Bounds{min_x, 0.0f, layout.chart_right, std::max(layout.grid_bottom, 0.0f)};
 }
 
 ContentBounds to_content_bounds(const diagram::geometry::Bounds& bounds) {
@@ -90,6 +91,7 @@ std::optional<ContentBounds> content_bounds_of(const DiagramState& state, std::s
         bounds = sequence_extent(*sequence);
     } else if (const auto* gantt = std::get_if<GanttState>(&state)) {
         bounds = gantt_extent(*gantt);
+        if (bounds) return to_content_bounds(*bounds);
     }
     if (!bounds) return std::nullopt;
     return to_content_bounds(*bounds);
