@@ -32,24 +32,6 @@ bool draws_generic_title(diagram::DiagramType kind, std::string_view title) noex
     }
 }
 
-std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app) {
-    if (const auto* flowchart = graph_state_part(app.diagram_state)) {
-        std::optional<diagram::geometry::Bounds> bounds = drawing_bounds_of(*flowchart);
-        if (!bounds) return std::nullopt;
-        if (draws_generic_title(flowchart->kind, app.active_view_title))
-            bounds = diagram::render::extend_by_title(*bounds, app.active_view_title);
-        return ContentBounds{{bounds->max_x - bounds->min_x, bounds->max_y - bounds->min_y},
-                             {bounds->min_x, bounds->min_y}};
-    }
-    if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
-        // A chart without sections lays out empty: its bounds are empty too.
-        const diagram::layout::gantt::GanttLayoutResult& layout = gantt->layout;
-        const float min_x = std::min(layout.min_x, 0.0f);
-        return ContentBounds{{layout.chart_right - min_x, layout.grid_bottom}, {min_x, 0.0f}};
-    }
-    return std::nullopt;
-}
-
 ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size) {
     if (!(size.x > 0.0f) || !(size.y > 0.0f)) return target;
     const float scale = std::min(target.height / size.y, target.width / size.x);

@@ -1,14 +1,15 @@
 #include "app/views/view_behavior.hpp"
 
 #include "app/app_state.hpp"
+#include "app/views/graph_behaviors.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
 
 namespace app {
 
 bool IDiagramViewBehavior::is_framed_container(AppState&, const std::string&) const { return false; }
 
-NodeSizeHint IDiagramViewBehavior::node_size_hint(AppState&, const std::string&) const {
-    return {{160.0f, 80.0f}, std::nullopt};
+NodeSizeHint IDiagramViewBehavior::node_size_hint(AppState& app, const std::string&) const {
+    return {{160.0f, 80.0f + canvas_layout_config(app).subgraph_label_band}, std::nullopt};
 }
 
 std::optional<NodeBox> IDiagramViewBehavior::node_bounds(const std::string&) const { return std::nullopt; }

@@ -374,4 +374,20 @@ void place_border_ports(const DiagramGraph& graph, LayoutResult& result) {
     }
 }
 
+void refit_subgraph_frames(const DiagramGraph& graph, LayoutResult& result, const LayoutConfig& config,
+                           const StoredSubgraphBoxes& stored) {
+    if (graph.subgraphs.empty()) return;
+    SubgraphFitOptions options;
+    options.stored_boxes = &stored;
+    fit_subgraph_boxes(graph, config, result, options);
+    for (const DiagramSubgraph& subgraph : graph.subgraphs) {
+        const auto box = result.subgraph_boxes.find(subgraph.id);
+        const DiagramNode* proxy = graph.find_node_by_name(subgraph.name);
+        if (box == result.subgraph_boxes.end() || proxy == nullptr) continue;
+        const auto node = result.nodes.find(proxy->id);
+        if (node == result.nodes.end()) continue;
+        static_cast<ui2::Rect&>(node->second) = box->second;
+    }
+}
+
 }  // namespace diagram::layout

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "app/canvas/canvas_selection.hpp"
+#include "layout/routing/subgraph_fit.hpp"
 
 namespace diagram {
 class DiagramGraph;
@@ -60,6 +61,7 @@ struct NodeDragState {
     std::unordered_map<std::string, glm::vec4> start_bounds;  // subgraph rectangles at the start
     std::unordered_set<std::string> start_selection;
     std::unordered_set<std::string> refit_subgraphs;          // kept by reset
+    diagram::layout::StoredSubgraphBoxes subgraph_boxes;      // the framed subgraphs' stored boxes, for a refit
     DropTargetKind drop_target_kind = DropTargetKind::none;
     std::uint32_t drop_target_subgraph = 0;
     std::uint32_t drop_target_node = 0;

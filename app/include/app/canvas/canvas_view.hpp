@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/app_state.hpp"
+#include "app/views/content_bounds.hpp"
 #include "diagram/render/text_carrier.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/render_context/types.hpp"
@@ -31,17 +32,8 @@ struct RenderOptions {
     diagram::render::OpacityLayerTarget* opacity_layers = nullptr;
 };
 
-// The laid-out content of the active diagram: size and minimum corner.
-struct ContentBounds {
-    glm::vec2 size{0.0f, 0.0f};
-    glm::vec2 min{0.0f, 0.0f};
-};
-
 // True for a title the kind does not draw itself.
 bool draws_generic_title(diagram::DiagramType kind, std::string_view title) noexcept;
-
-// Empty when there is no laid-out diagram; a flowchart's title is inside.
-std::optional<ContentBounds> active_diagram_content_bounds(const AppState& app);
 
 // The largest rectangle of the size's proportions centred in the target.
 ui2::Rect fit_aspect_rect(const ui2::Rect& target, glm::vec2 size);

@@ -15,7 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "app/canvas/canvas_interaction.hpp"
-#include "app/canvas/canvas_view.hpp"
+#include "app/views/content_bounds.hpp"
 
 namespace ui2 {
 class UIContext;

@@ -97,6 +97,10 @@ bool place_empty_framed_subgraphs(const DiagramGraph& graph, const LayoutConfig&
 // their engine placed the nodes.
 void fit_subgraph_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result,
                         const SubgraphFitOptions& options);
+// Fits the frames around their members' current boxes again, the stored
+// boxes kept; a node that stands for a subgraph takes its new box.
+void refit_subgraph_frames(const DiagramGraph& graph, LayoutResult& result, const LayoutConfig& config,
+                           const StoredSubgraphBoxes& stored);
 // Centres every entry and exit port node on its subgraph's border.
 void place_border_ports(const DiagramGraph& graph, LayoutResult& result);
 
