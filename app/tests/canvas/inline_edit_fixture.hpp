@@ -21,7 +21,7 @@
 namespace app::testing {
 
 class InlineEditTest : public ::testing::Test {
-protected:
+public:
     InlineEditTest() {
         ui2::ContextServices services;
         services.run_layout_pass = [](ui2::UIContext& c, ui2::LayoutScratch&, const std::vector<ui2::ElementId>& roots,

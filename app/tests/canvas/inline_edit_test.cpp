@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/canvas/gantt_rename.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/history_navigation.hpp"
 #include "inline_edit_fixture.hpp"
@@ -287,6 +288,131 @@ TEST(InlineEditText, ZoomedFontSizes) {
     EXPECT_EQ(app::inline_font_cap(2.0f), 100);
     EXPECT_EQ(app::inline_font_cap(1000.0f), 2);
     EXPECT_EQ(app::inline_font_cap(0.0f), 199999);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view kPlan =
+    "gantt\n"
+    "    title Plan\n"
+    "    dateFormat YYYY-MM-DD\n"
+    "    section Work\n"
+    "    Write :a1, 2024-01-01, 3d\n";
+
+class GanttTaskEditor : public app::testing::InlineEditTest {
+public:
+    void SetUp() override { open(kPlan, "plan.mmd"); }
+    std::string task_name() {
+        const auto* gantt = std::get_if<app::GanttState>(&app().diagram_state);
+        const diagram::gantt::GanttTask* task = gantt != nullptr ? gantt->model.find_task("a1") : nullptr;
+        return task != nullptr ? task->label : "<none>";
+    }
+    std::string status() { return app().document_ui.status_text->get(); }
+};
+
+constexpr std::string_view kNoWriter = "The gantt text cannot be written back yet";
+
+TEST_F(GanttTaskEditor, NothingIsAppliedWhileTyping) {
+    const std::string text = app().document_text.text;
+    const std::uint64_t revision = app().history.revision();
+    ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
+    type("Draft");
+    EXPECT_EQ(task_name(), "Write");
+    EXPECT_EQ(app().document_text.text, text);
+    EXPECT_EQ(app().history.revision(), revision);
+    EXPECT_FALSE(app().canvas.inline_edit.live_applied);
+}
+
+TEST_F(GanttTaskEditor, TheRenameIsHandedOnWhenTheEditorCloses) {
+    struct Case {
+        const char* name;
+        const char* text;
+        void (*close)(GanttTaskEditor&);
+        bool handed_on;
+    };
+    const Case cases[] = {
+        {"Enter", "Draft", [](GanttTaskEditor& t) { t.press_enter(); }, true},
+        {"a click on the canvas", "Draft", [](GanttTaskEditor& t) { app::commit_open_inline_editor(t.app(), t.ui); },
+         true},
+        {"Escape", "Draft", [](GanttTaskEditor& t) { EXPECT_TRUE(t.press_escape()); }, false},
+        {"an unchanged name", "Write", [](GanttTaskEditor& t) { t.press_enter(); }, false},
+        {"an empty name", "", [](GanttTaskEditor& t) { t.press_enter(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app().document_ui.status_text->set("");
+        ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
+        type("Something");
+        type(c.text);
+        c.close(*this);
+        EXPECT_EQ(app().inline_editor_element, 0u);
+        EXPECT_FALSE(app().canvas.inline_edit.active);
+        EXPECT_EQ(status() == kNoWriter, c.handed_on) << status();
+        EXPECT_EQ(task_name(), "Write") << "the chart on show changes only through its text";
+    }
+}
+
+TEST_F(GanttTaskEditor, TheRenamedCopyLeavesTheChartAlone) {
+    const std::optional<diagram::gantt::GanttDiagramModel> renamed =
+        app::gantt_model_with_task_renamed(app(), "a1", "Draft");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->find_task("a1")->label, "Draft");
+    EXPECT_EQ(task_name(), "Write");
+    EXPECT_FALSE(app::gantt_model_with_task_renamed(app(), "a1", "Write")) << "already so named";
+    EXPECT_FALSE(app::gantt_model_with_task_renamed(app(), "zz", "Draft")) << "no such task";
+}
+
+TEST_F(GanttTaskEditor, AReadOnlyChartIsNotRewritten) {
+    ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
+    type("Draft");
+    app().read_only_area.file = app().active_path;
+    press_enter();
+    EXPECT_EQ(status(), "The document is read-only");
+}
+
+// A state diagram whose transition "go" carries a note drawn at (200, 100).
+class LinkNoteEditor : public app::testing::InlineEditTest {
+protected:
+    void SetUp() override {
+        open("flowchart TD\n    A --> B\n");
+        app::FlowchartState graph = *app::graph_state_part(app().diagram_state);
+        app::StateDiagramState state{std::move(graph), {}, {}, {}};
+        const std::uint32_t edge = state.flowchart.graph.edges.front().id;
+        const std::string relationship = state.flowchart.edge_index.relationship_for_edge(edge).value();
+        go = relationship;
+        diagram::statediag::Transition transition;
+        transition.note = diagram::statediag::LinkNote{"on the way", diagram::NoteSide::Floating, ""};
+        state.model.transitions.push_back(transition);
+        state.transition_by_edge[edge] = 0;
+        state.link_note_boxes.push_back({edge, {200.0f, 100.0f, 80.0f, 40.0f}, {240.0f, 120.0f}});
+        app().diagram_state = std::move(state);
+    }
+    std::string go;
+};
+
+TEST_F(LinkNoteEditor, OpensOverTheNoteOfTheTransition) {
+    app().modals.canvas_edits.link_note = go;
+    app::take_canvas_edit_requests(app(), ui, input);
+    ASSERT_NE(editor(), nullptr);
+    const ui2::Element* box = ui.find_element(app().inline_editor_element);
+    EXPECT_EQ(box->name, "link_note_edit_overlay");
+    const app::CanvasPlacement placement = *app::canvas_placement(app(), ui);
+    EXPECT_EQ(box->computed_position, placement.offset + glm::vec2(200.0f, 100.0f) * placement.zoom);
+    EXPECT_EQ(box->computed_size, glm::vec2(80.0f, 40.0f) * placement.zoom);
+    EXPECT_TRUE(editor()->multiline);
+    EXPECT_EQ(editor()->buffer.text(), "on the way");
+    EXPECT_EQ(app().canvas.inline_edit.mode, InlineEditMode::link_note);
+    EXPECT_EQ(app().canvas.inline_edit.target_key, go);
+    EXPECT_TRUE(app().canvas.inline_edit.node_key.empty());
+}
+
+TEST_F(LinkNoteEditor, OnlyATransitionWithANoteOpensOne) {
+    EXPECT_FALSE(app::open_link_note_editor(app(), ui, input, "elsewhere"));
+    std::get<app::StateDiagramState>(app().diagram_state).model.transitions.front().note.reset();
+    EXPECT_FALSE(app::open_link_note_editor(app(), ui, input, go));
+    EXPECT_EQ(app().inline_editor_element, 0u);
 }
 
 }  // namespace
