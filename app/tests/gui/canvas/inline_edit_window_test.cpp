@@ -3,10 +3,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
@@ -14,44 +10,16 @@
 #include "app/canvas/inline_edit.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/node_identity.hpp"
-#include "app_window_test.hpp"
 #include "sdl_events.hpp"
 #include "tests/edits/edit_fixture.hpp"
-#include "tests/support/scoped_env.hpp"
+#include "tests/gui/window_home_fixture.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
 #include "ui2/runtime/ui_system.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class InlineEditWindowTest : public gl_test::AppWindowTest {
-protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        home_ = fs::temp_directory_path() / ("korvane-inline-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "work");
-        env_.set("HOME", home_.c_str());
-        env_.set("XDG_DATA_HOME", (home_ / "data").c_str());
-        env_.set("XDG_CONFIG_HOME", (home_ / "config").c_str());
-        env_.set("KORVANE_ON_DEMAND", nullptr);
-    }
-    void TearDown() override {
-        fs::remove_all(home_);
-        AppWindowTest::TearDown();
-    }
-
-    fs::path home_;
-    app::testing::ScopedEnv env_;
-};
-
-void close_window() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
+class InlineEditWindowTest : public app::testing::WindowHomeTest {};
 
 const model::NodeLayout* stored_layout(const app::AppState& app, const std::string& element_id) {
     const model::View* view = app.canonical.document->find_view(app.canonical.active_view_id);
@@ -61,9 +29,7 @@ const model::NodeLayout* stored_layout(const app::AppState& app, const std::stri
 }
 
 TEST_F(InlineEditWindowTest, RenamesANodeInPlaceAndKeepsIdsAndPositions) {
-    const fs::path file = home_ / "work" / "d.mmd";
-    std::ofstream(file, std::ios::binary) << "flowchart LR\n    A[Start] --> B[Check]\n";
-    const std::string path = file.string();
+    const std::string path = write("d.mmd", "flowchart LR\n    A[Start] --> B[Check]\n");
     const char* argv[] = {"korvane-ide", path.c_str()};
     int frames = 0;
     std::uint32_t editor = 0;
@@ -98,7 +64,7 @@ TEST_F(InlineEditWindowTest, RenamesANodeInPlaceAndKeepsIdsAndPositions) {
             check_after = app::testing::element_named(app, "B");
             const model::NodeLayout* kept = stored_layout(app, check_id);
             check_kept = kept != nullptr && kept->has_position && kept->x == 300.0f && kept->y == 10.0f;
-            close_window();
+            app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();
     });
@@ -118,10 +84,8 @@ TEST_F(InlineEditWindowTest, RenamesANodeInPlaceAndKeepsIdsAndPositions) {
 namespace {
 
 TEST_F(InlineEditWindowTest, EscapeInTheWindowTakesTheTypedNameBack) {
-    const fs::path file = home_ / "work" / "e.mmd";
     const std::string original = "flowchart LR\n    A[Start] --> B[Check]\n";
-    std::ofstream(file, std::ios::binary) << original;
-    const std::string path = file.string();
+    const std::string path = write("e.mmd", original);
     const char* argv[] = {"korvane-ide", path.c_str()};
     int frames = 0;
     std::string typed, after;
@@ -145,7 +109,7 @@ TEST_F(InlineEditWindowTest, EscapeInTheWindowTakesTheTypedNameBack) {
         } else if (frames == 9) {
             after = app.document_text.text;
             closed = app.inline_editor_element == 0 && !app.canvas.inline_edit.active;
-            close_window();
+            app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();
     });
