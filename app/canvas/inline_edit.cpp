@@ -161,6 +161,7 @@ bool open_link_note_editor_in(AppState& app, ui2::UIContext& ui, ui2::UIInput& i
     const std::optional<CanvasPlacement> placement = canvas_placement(app, ui);
     if (!placement) return true;
 
+    commit_open_inline_editor(app, ui);
     InlineEditState& edit = app.canvas.inline_edit;
     edit.active = true;
     edit.mode = InlineEditMode::link_note;
@@ -343,6 +344,7 @@ std::uint32_t open_edge_label_editor(AppState& app, ui2::UIContext& ui, ui2::UII
     if (check_edit_blocked(app)) return 0;
     const int px = std::max(kMinEditorFontPx, app.render_config.edge_label_style.font_size);
     const float height = static_cast<float>(px + 8);
+    commit_open_inline_editor(app, ui);
     InlineEditState& edit = app.canvas.inline_edit;
     edit.active = true;
     edit.mode = InlineEditMode::edge_label;
@@ -363,6 +365,7 @@ std::uint32_t open_edge_label_editor(AppState& app, ui2::UIContext& ui, ui2::UII
 std::uint32_t open_node_inline_editor(AppState& app, ui2::UIContext& ui, ui2::UIInput& input,
                                       const std::string& node_key, const std::string& text, const glm::vec4& rect,
                                       const CanvasPlacement& placement, InlineEditMode mode, bool created_just_now) {
+    commit_open_inline_editor(app, ui);
     InlineEditState& edit = app.canvas.inline_edit;
     edit.created_just_now = created_just_now;
     edit.active = true;

@@ -416,3 +416,28 @@ TEST_F(LinkNoteEditor, OnlyATransitionWithANoteOpensOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class SecondInlineEditor : public app::testing::InlineEditTest {
+protected:
+    void SetUp() override { open(app::testing::kCommentedFlowchart); }
+};
+
+TEST_F(SecondInlineEditor, OpeningAnotherKeepsAndClosesTheFirst) {
+    const std::uint32_t first = open_over("A", "Start");
+    type("Begin");
+    const std::uint32_t second = open_over("B", "Check", InlineEditMode::flowchart_node);
+    ASSERT_NE(second, 0u);
+    EXPECT_FALSE(ui.contains(first));
+    EXPECT_EQ(name_of("A"), "Begin") << "the first edit is kept";
+    EXPECT_TRUE(app().canvas.inline_edit.active) << "the first editor's close left the second alone";
+    EXPECT_EQ(app().canvas.inline_edit.node_key, "B");
+    EXPECT_EQ(app().inline_editor_element, second);
+    type("Checked");
+    EXPECT_TRUE(press_escape());
+    EXPECT_EQ(name_of("B"), "Check");
+    EXPECT_EQ(name_of("A"), "Begin") << "Escape took back the second edit alone";
+}
+
+}  // namespace

@@ -80,7 +80,8 @@ void handle_node_text_request(AppState& app, ui2::UIContext& ui, ui2::UIInput& i
                               const NodeTextRequest& request);
 void handle_class_note_request(AppState& app, ui2::UIContext& ui, ui2::UIInput& input, const std::string& node_key);
 
-// ---- openers; each returns the editor's element id, 0 when none opened
+// ---- openers; each returns the editor's element id, 0 when none opened. An
+// editor still open is kept and closed first: one is open at a time.
 
 // A box 120 wide centred on the label.
 std::uint32_t open_edge_label_editor(AppState& app, ui2::UIContext& ui, ui2::UIInput& input, std::uint32_t edge_id,
