@@ -56,6 +56,18 @@ void end_inline_edit(AppState& app) {
     app.inline_editor_element = 0;
 }
 
+// Keeps and closes an editor still open, then starts this edit.
+InlineEditState& begin_inline_edit(AppState& app, ui2::UIContext& ui, InlineEditMode mode, const std::string& node_key,
+                                   const std::string& start_text) {
+    commit_open_inline_editor(app, ui);
+    InlineEditState& edit = app.canvas.inline_edit;
+    edit.active = true;
+    edit.mode = mode;
+    edit.node_key = node_key;
+    edit.start_text = start_text;
+    return edit;
+}
+
 int editor_font_px(const AppState& app, float zoom) {
     const int cap = inline_font_cap(app.font_resources.display_scale);
     return std::max(kMinEditorFontPx, zoomed_font_px(app.render_config.node_font_size, zoom, cap));
@@ -161,13 +173,7 @@ bool open_link_note_editor_in(AppState& app, ui2::UIContext& ui, ui2::UIInput& i
     const std::optional<CanvasPlacement> placement = canvas_placement(app, ui);
     if (!placement) return true;
 
-    commit_open_inline_editor(app, ui);
-    InlineEditState& edit = app.canvas.inline_edit;
-    edit.active = true;
-    edit.mode = InlineEditMode::link_note;
-    edit.node_key.clear();
-    edit.start_text = text;
-    edit.target_key = relationship_id;
+    begin_inline_edit(app, ui, InlineEditMode::link_note, {}, text).target_key = relationship_id;
     InlinePopupParams params;
     params.position = placement->offset + glm::vec2{rect.x, rect.y} * placement->zoom;
     params.size = glm::vec2{rect.width, rect.height} * placement->zoom;
@@ -344,14 +350,9 @@ std::uint32_t open_edge_label_editor(AppState& app, ui2::UIContext& ui, ui2::UII
     if (check_edit_blocked(app)) return 0;
     const int px = std::max(kMinEditorFontPx, app.render_config.edge_label_style.font_size);
     const float height = static_cast<float>(px + 8);
-    commit_open_inline_editor(app, ui);
-    InlineEditState& edit = app.canvas.inline_edit;
-    edit.active = true;
-    edit.mode = InlineEditMode::edge_label;
-    edit.node_key.clear();
-    edit.start_text = label;
     const EdgeRelationIndex* index = active_edge_relation_index(app);
-    edit.target_key = index != nullptr ? index->relationship_for_edge(edge_id).value_or(std::string()) : std::string();
+    begin_inline_edit(app, ui, InlineEditMode::edge_label, {}, label).target_key =
+        index != nullptr ? index->relationship_for_edge(edge_id).value_or(std::string()) : std::string();
     InlinePopupParams params;
     params.position = anchor - glm::vec2{kEdgeEditorWidth * 0.5f, height * 0.5f};
     params.size = {kEdgeEditorWidth, height};
@@ -365,13 +366,7 @@ std::uint32_t open_edge_label_editor(AppState& app, ui2::UIContext& ui, ui2::UII
 std::uint32_t open_node_inline_editor(AppState& app, ui2::UIContext& ui, ui2::UIInput& input,
                                       const std::string& node_key, const std::string& text, const glm::vec4& rect,
                                       const CanvasPlacement& placement, InlineEditMode mode, bool created_just_now) {
-    commit_open_inline_editor(app, ui);
-    InlineEditState& edit = app.canvas.inline_edit;
-    edit.created_just_now = created_just_now;
-    edit.active = true;
-    edit.mode = mode;
-    edit.node_key = node_key;
-    edit.start_text = text;
+    begin_inline_edit(app, ui, mode, node_key, text).created_just_now = created_just_now;
     app.canvas.selection.select_node(node_key);
     InlinePopupParams params;
     params.position = placement.offset + glm::vec2{rect.x, rect.y} * placement.zoom;
