@@ -5,6 +5,7 @@
 
 #include "app/bootstrap/frame_work.hpp"
 #include "app/bootstrap/window_main.hpp"
+#include "app/canvas/inline_edit.hpp"
 #include "app/export/project_archive.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/project/project_root.hpp"
@@ -66,6 +67,7 @@ void process_pending_requests(AppState& app, ui2::UIContext& ui, ui2::UIInput& i
     if (const std::uint32_t blur = std::exchange(app.modals.blur, 0u); blur != 0 && input.focused_element() == blur) {
         input.blur(ui);
     }
+    take_canvas_edit_requests(app, ui, input);
 }
 
 ExportSaveRequest project_archive_save_request(std::string_view project_root, std::string_view workspace_root,

@@ -120,6 +120,16 @@ void load_active_document(AppState& app, const std::string& path) {
         state.flowchart.kind = reading.kind;
         state.subtype = flowchart_subtype_of(reading.kind);
         state.flowchart.graph = std::move(reading.graph->graph);
+        // The elements and relationships the reading made, so that the
+        // first canvas edit finds them.
+        model_bridge::DiagramImportSummary& made = reading.graph->summary;
+        state.flowchart.node_elements = std::move(made.element_id_by_name);
+        const std::vector<diagram::DiagramEdge>& edges = state.flowchart.graph.edges;
+        for (std::size_t i = 0; i < edges.size() && i < made.relationship_id_by_edge.size(); ++i) {
+            if (!made.relationship_id_by_edge[i].empty()) {
+                state.flowchart.edge_index.link(edges[i].id, made.relationship_id_by_edge[i]);
+            }
+        }
         app.active_view_title = state.flowchart.graph.title;
         app.diagram_state = std::move(state);
     } else if (reading.gantt) {

@@ -17,6 +17,7 @@
 #include "app/bootstrap/font_resources.hpp"
 #include "app/canvas/canvas_interaction.hpp"
 #include "app/canvas/document_row.hpp"
+#include "app/canvas/inline_edit_requests.hpp"
 #include "app/canvas/open_tabs.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/desktop/recent_files.hpp"
@@ -131,6 +132,7 @@ struct PendingRequests {
     std::optional<std::string> open_document;
     bool archive_export = false;  // of the open project
     std::uint32_t blur = 0;       // element to take the focus from; 0: none
+    CanvasEditRequests canvas_edits;  // dropped on read-only documents
 };
 
 struct CanvasPanel {

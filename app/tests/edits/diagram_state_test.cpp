@@ -38,7 +38,7 @@ TEST(DiagramState, AlternativesByIndexAndTheirFlowchartPart) {
         {"flowchart family", FlowchartFamilyState{graph_of(1)}, DiagramStateIndex::flowchart_family, 1},
         {"sequence", SequenceState{}, DiagramStateIndex::sequence, 0},
         {"class", ClassState{graph_of(2), {}}, DiagramStateIndex::class_diagram, 2},
-        {"state", StateDiagramState{graph_of(3), {}}, DiagramStateIndex::state_diagram, 3},
+        {"state", StateDiagramState{graph_of(3), {}, {}, {}}, DiagramStateIndex::state_diagram, 3},
         {"ER", ErState{graph_of(4), {}}, DiagramStateIndex::er, 4},
         {"gantt", GanttState{}, DiagramStateIndex::gantt, 0},
         {"C4", C4State{graph_of(5), C4Kind::component, std::nullopt, {}}, DiagramStateIndex::c4, 5},
@@ -84,7 +84,7 @@ TEST(DiagramState, MixedPartsKeepTheirKindAndFlowchartPart) {
     mixed.parts.push_back({"none", std::monostate{}});
     mixed.parts.push_back({"flow", graph_of(1)});
     mixed.parts.push_back({"class", ClassState{graph_of(2), {}}});
-    mixed.parts.push_back({"state", StateDiagramState{graph_of(3), {}}});
+    mixed.parts.push_back({"state", StateDiagramState{graph_of(3), {}, {}, {}}});
     mixed.parts.push_back({"er", ErState{graph_of(4), {}}});
     mixed.parts.push_back({"c4", C4State{graph_of(5), C4Kind::context, std::nullopt, {}}});
     mixed.groups.push_back({"g1", "Group", {0, 0, 10, 10}});

@@ -192,3 +192,32 @@ TEST(FlowchartLayout, ADocumentsElkRequestGoesToTheBundledServerOnly) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The canvas reaches the model through these maps from the first frame on.
+TEST(LoadActiveDocument, NodesAndEdgesKnowTheirModelObjects) {
+    auto app = make_app_state();
+    app->active_path = "/p/a.mmd";
+    app->document_text.text = "flowchart LR\n    A[Start] -->|go| B[Check]\n";
+    load_active_document(*app, app->active_path);
+    const FlowchartState* flowchart = graph_state_part(app->diagram_state);
+    ASSERT_NE(flowchart, nullptr);
+    ASSERT_TRUE(app->canonical.document);
+    for (const char* name : {"A", "B"}) {
+        SCOPED_TRACE(name);
+        const auto found = flowchart->node_elements.find(name);
+        ASSERT_NE(found, flowchart->node_elements.end());
+        EXPECT_EQ(app->canonical.document->find_element(found->second)->name,
+                  std::string_view(name) == "A" ? "Start" : "Check");
+    }
+    ASSERT_EQ(flowchart->graph.edges.size(), 1u);
+    const std::optional<std::string> relationship =
+        flowchart->edge_index.relationship_for_edge(flowchart->graph.edges.front().id);
+    ASSERT_TRUE(relationship);
+    EXPECT_EQ(app->canonical.document->find_relationship(*relationship)->label, "go");
+}
+
+}  // namespace
+}  // namespace app

@@ -19,6 +19,7 @@
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/sequence_layout.hpp"
 #include "diagram/mermaid/er_reader.hpp"
+#include "diagram/render/state_render.hpp"
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/statediag/state_model.hpp"
 #include "model/bridge/flow_import_names.hpp"
@@ -73,6 +74,8 @@ struct ClassState {
 struct StateDiagramState {
     FlowchartState flowchart;
     diagram::statediag::StateDiagramModel model;
+    std::vector<diagram::render::LinkNoteBox> link_note_boxes;          // the notes on transitions
+    std::unordered_map<std::uint32_t, std::size_t> transition_by_edge;  // graph edge to model transition
 };
 
 struct ErState {

@@ -30,6 +30,7 @@
 #include "tests/cli/program_runner.hpp"
 #include "tests/edits/edit_fixture.hpp"
 #include "tests/support/scoped_env.hpp"
+#include "tests/gui/window_home_fixture.hpp"
 #include "ui2/assets/image_decode.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
 #include "util/read_whole_file.hpp"
@@ -41,43 +42,7 @@ using gl_test::Rgba;
 
 constexpr Rgba kCanvas{242, 242, 247, 255};  // the canvas layer's background
 
-// A home of its own, so that settings and recent files start empty.
-class WindowMainTest : public gl_test::AppWindowTest {
-protected:
-    void SetUp() override {
-        AppWindowTest::SetUp();
-        home_ = fs::temp_directory_path() / ("korvane-window-" + std::to_string(::getpid()));
-        fs::remove_all(home_);
-        fs::create_directories(home_ / "work");
-        env_.set("HOME", home_.c_str());
-        env_.set("XDG_DATA_HOME", (home_ / "data").c_str());
-        env_.set("XDG_CONFIG_HOME", (home_ / "config").c_str());
-        env_.set("KORVANE_ON_DEMAND", nullptr);
-    }
-    void TearDown() override {
-        fs::remove_all(home_);
-        AppWindowTest::TearDown();
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        const fs::path path = home_ / "work" / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-    fs::path home_;
-    app::testing::ScopedEnv env_;
-};
-
-void close_window(ui2::infra::sdl2_gles2::StandaloneApp& window) {
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(window.window());
-    SDL_PushEvent(&close);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
+class WindowMainTest : public app::testing::WindowHomeTest {};
 
 struct FramePixels {
     int width = 0, height = 0;
@@ -122,7 +87,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
             if (const char* path = std::getenv("KORVANE_GUI_SCREENSHOT")) {
                 gl_test::write_png(path, frame.pixels, frame.width, frame.height);
             }
-            close_window(window);
+            app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();  // never hang on a close that is not answered
     });
@@ -175,7 +140,7 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
                 row_bottom = row->computed_position.y + row->computed_size.y;
                 canvas_top = canvas->computed_position.y;
             }
-            close_window(window);
+            app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();
     });
@@ -209,7 +174,7 @@ TEST_F(WindowMainTest, TheThemeTakesTheFacesAgainOnADisplayScaleChange) {
             fonts_after = app.font_resources;
             page_after = app.icon_registry->page_side();
             icon_scale = app.icon_registry->display_scale();
-            close_window(window);
+            app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();
     });
@@ -253,7 +218,7 @@ TEST_F(WindowMainTest, ExportsPngAndSvgThroughTheSaveDialog) {
             png = app.export_png();
         }
         if (frames == 4) svg = app.export_svg();
-        if (frames == 6) close_window(window);
+        if (frames == 6) app::testing::close_window(window);
         if (frames > 200) window.request_quit();
     });
     EXPECT_EQ(code, 0);
@@ -315,7 +280,7 @@ TEST_F(WindowMainTest, ExportsThroughTheProgramsOwnSaveDialog) {
             gl_test::push_left_button(window.window(), at, false);
             clicked_at = frames;
         }
-        if (clicked_at != 0 && frames == clicked_at + 6) close_window(window);
+        if (clicked_at != 0 && frames == clicked_at + 6) app::testing::close_window(window);
         if (frames > 300) window.request_quit();
     });
     EXPECT_EQ(code, 0);
@@ -524,7 +489,7 @@ TEST_F(WindowMainTest, FramesRunTheirWorkAfterTheLayoutAndAnIdleCanvasStaysUncha
             clock.push_back(app.ui_clock);
             generations.push_back(app.view.view_generation);
         }
-        if (frames == 10) close_window(window);
+        if (frames == 10) app::testing::close_window(window);
         if (frames > 200) window.request_quit();
     });
     EXPECT_EQ(code, 0);
@@ -582,7 +547,7 @@ TEST_F(WindowMainTest, EditsUndoRedoAndASaveKeepTheUsersComments) {
         results.push_back(app::redo(app, &ui));
         labels.push_back(label_of_b(app));
         saved = app::save_document(app, file);
-        close_window(window);
+        app::testing::close_window(window);
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(results, (std::vector<app::EditResult>(4, app::EditResult::Applied)));
