@@ -1,8 +1,8 @@
 #include "app/canvas/gantt_rename.hpp"
 
 #include "app/edits/active_document.hpp"
-#include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/views/gantt_build.hpp"
 
 namespace app {
 
@@ -25,15 +25,6 @@ void commit_gantt_task_rename(AppState& app, ui2::UIContext& ui, const std::stri
             gantt_model_with_task_renamed(app, edit.node_key, text)) {
         apply_gantt_model_edit(app, ui, *renamed);
     }
-}
-
-void apply_gantt_model_edit(AppState& app, ui2::UIContext&, const diagram::gantt::GanttDiagramModel&) {
-    if (is_active_document_read_only(app)) {
-        set_status_text(app, "The document is read-only");
-        return;
-    }
-    // No gantt writer yet: the text stays as the user wrote it.
-    set_status_text(app, "The gantt text cannot be written back yet");
 }
 
 }  // namespace app

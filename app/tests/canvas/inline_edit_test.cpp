@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/canvas/gantt_rename.hpp"
+#include "app/printing/gantt_print.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/history_navigation.hpp"
 #include "inline_edit_fixture.hpp"
@@ -244,11 +245,22 @@ TEST_F(InlineEditor, RequestsOnAReadOnlyDocumentAreDropped) {
     EXPECT_FALSE(app().canvas.inline_edit.active);
 }
 
-TEST_F(InlineEditor, ANodeRequestOpensNothingWithoutAnEditTarget) {
+TEST_F(InlineEditor, ANodeRequestOpensTheEditorOverWhatTheBehaviourOffers) {
     app().modals.canvas_edits.node_text = "A";
     app().modals.canvas_edits.node_text_created = true;
     app::take_canvas_edit_requests(app(), ui, input);
     EXPECT_FALSE(app().modals.canvas_edits.any());
+    EXPECT_NE(app().inline_editor_element, 0u);
+    const app::InlineEditState& edit = app().canvas.inline_edit;
+    EXPECT_TRUE(edit.active);
+    EXPECT_EQ(edit.node_key, "A");
+    EXPECT_EQ(edit.mode, InlineEditMode::flowchart_node);
+    EXPECT_TRUE(edit.created_just_now);
+
+    // A key that names nothing offers nothing to edit.
+    EXPECT_TRUE(press_escape());
+    app().modals.canvas_edits.node_text = "nobody";
+    app::take_canvas_edit_requests(app(), ui, input);
     EXPECT_EQ(app().inline_editor_element, 0u);
 }
 
@@ -309,10 +321,12 @@ public:
         const diagram::gantt::GanttTask* task = gantt != nullptr ? gantt->model.find_task("a1") : nullptr;
         return task != nullptr ? task->label : "<none>";
     }
+    std::string notice() { return app().error_notice.text; }
     std::string status() { return app().document_ui.status_text->get(); }
 };
 
-constexpr std::string_view kNoWriter = "The gantt text cannot be written back yet";
+// No gantt writer serves the dialect yet: a rename handed on is refused with this notice.
+constexpr std::string_view kNoWriter = app::kGanttNotWrittenMessage;
 
 TEST_F(GanttTaskEditor, NothingIsAppliedWhileTyping) {
     const std::string text = app().document_text.text;
@@ -342,14 +356,14 @@ TEST_F(GanttTaskEditor, TheRenameIsHandedOnWhenTheEditorCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app().document_ui.status_text->set("");
+        app().error_notice.text.clear();
         ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
         type("Something");
         type(c.text);
         c.close(*this);
         EXPECT_EQ(app().inline_editor_element, 0u);
         EXPECT_FALSE(app().canvas.inline_edit.active);
-        EXPECT_EQ(status() == kNoWriter, c.handed_on) << status();
+        EXPECT_EQ(notice() == kNoWriter, c.handed_on) << notice();
         EXPECT_EQ(task_name(), "Write") << "the chart on show changes only through its text";
     }
 }
@@ -368,8 +382,11 @@ TEST_F(GanttTaskEditor, AReadOnlyChartIsNotRewritten) {
     ASSERT_NE(open_over("a1", "Write", InlineEditMode::gantt_task), 0u);
     type("Draft");
     app().read_only_area.file = app().active_path;
+    const std::string text = app().document_text.text;
     press_enter();
-    EXPECT_EQ(status(), "The document is read-only");
+    EXPECT_EQ(app().document_text.text, text);
+    EXPECT_EQ(notice(), "") << "nothing was handed to the writer";
+    EXPECT_EQ(task_name(), "Write");
 }
 
 // A state diagram whose transition "go" carries a note drawn at (200, 100).

@@ -28,8 +28,4 @@ std::optional<diagram::gantt::GanttDiagramModel> gantt_model_with_task_renamed(c
 // says why).
 void commit_gantt_task_rename(AppState& app, ui2::UIContext& ui, const std::string& text);
 
-// Writes the model back as the document's gantt text; refused with a status
-// text on a read-only document or while no writer serves the dialect.
-void apply_gantt_model_edit(AppState& app, ui2::UIContext& ui, const diagram::gantt::GanttDiagramModel& model);
-
 }  // namespace app
