@@ -1,0 +1,105 @@
+#include <cmath>
+#include <string>
+#include <variant>
+
+#include "app/canvas/canvas_view.hpp"
+#include "app/edits/node_identity.hpp"
+#include "ui2/render_context/render_context.hpp"
+
+namespace app {
+
+namespace dr = diagram::render;
+
+namespace {
+
+struct FrameStyle {
+    glm::vec4 fill{0.3f, 0.42f, 0.6f, 0.1f};
+    glm::vec4 border{0.45f, 0.55f, 0.75f, 0.65f};
+    float border_width = 1.0f;
+    float corner_radius = 8.0f;
+    float header_height = 26.0f;
+    float padding = 4.0f;
+    int font_size = 11;
+    glm::vec4 title_color{0.62f, 0.7f, 0.85f, 1.0f};
+};
+
+std::string_view local_id_in_part(std::string_view qualified, std::string_view part_id) {
+    const auto split = split_part_node_key(qualified);
+    if (!split || split->first != part_id) return {};
+    return split->second;
+}
+
+void draw_frame(const MixedGroup& group, const FrameStyle& style, const SceneStep& step) {
+    const float s = step.view.zoom;
+    const ui2::Rect rect{group.frame.x * s + step.view.offset.x, group.frame.y * s + step.view.offset.y,
+                         group.frame.width * s, group.frame.height * s};
+    const float r = style.corner_radius * s;
+    const ui2::CornerRadii radii{r, r, r, r};
+    step.context.fill_rounded_rect(rect, style.fill, step.z, radii);
+    step.context.stroke_rounded_rect(rect, style.border, step.z + 1, radii, style.border_width * s);
+    if (group.label.empty()) return;
+    const int px = dr::text_pixel_size(style.font_size, step.view);
+    if (!dr::text_is_drawn(px, step.view)) return;
+    const float pad = style.padding * s;
+    const ui2::Rect header{rect.x + pad, rect.y, std::max(0.0f, rect.width - 2.0f * pad),
+                           std::min(rect.height, style.header_height * s)};
+    step.context.draw_text_in_rect(step.context.resolve_font_role(0).regular, px, group.label, header,
+                                   ui2::TextAlign::Start, ui2::TextAlign::Centre, style.title_color, step.z + 2);
+}
+
+}  // namespace
+
+std::unordered_set<std::string> selection_in_part(const CanvasSelection& selection, std::string_view part_id) {
+    std::unordered_set<std::string> local;
+    for (const std::string& id : selection.nodes) {
+        const std::string_view own = local_id_in_part(id, part_id);
+        if (!own.empty()) local.emplace(own);
+    }
+    return local;
+}
+
+void draw_mixed_frames(const MixedState& mixed, const SceneStep& step) {
+    for (const MixedGroup& group : mixed.groups) {
+        if (!(group.frame.width > 0.0f) || !(group.frame.height > 0.0f)) continue;
+        FrameStyle style;
+        const CanvasInteractionState* canvas = step.highlights.selection;
+        if (canvas != nullptr && canvas->selection.contains(group_key(group.element_id)) &&
+            step.inputs.render_config != nullptr) {
+            style.border = step.inputs.render_config->interaction.selection_color;
+            style.border_width = step.inputs.render_config->interaction.selection_stroke_width;
+        }
+        draw_frame(group, style, step);
+    }
+}
+
+void draw_mixed_state(const MixedState& mixed, const SceneStep& step) {
+    draw_mixed_frames(mixed, step);
+    for (const MixedPart& part : mixed.parts) {
+        CanvasHighlights highlights = step.highlights;
+        const std::string hover(local_id_in_part(step.highlights.live_highlight.hover_node_id, part.id));
+        highlights.live_highlight.hover_node_id = hover;
+        highlights.theme_highlight.hover_node_id = hover;
+        std::unordered_set<std::string> selected;
+        if (step.highlights.selection != nullptr) selected = selection_in_part(step.highlights.selection->selection, part.id);
+        const SceneStep own{step.inputs, highlights, step.context, step.view, step.z, step.visible_rect,
+                            step.highlights.selection != nullptr ? &selected : nullptr};
+        std::visit(
+            [&](const auto& state) {
+                using T = std::decay_t<decltype(state)>;
+                if constexpr (std::is_same_v<T, FlowchartState>) {
+                    draw_flowchart_state(state, own);
+                } else if constexpr (std::is_same_v<T, ClassState>) {
+                    draw_class_state(state, own);
+                } else if constexpr (std::is_same_v<T, StateDiagramState>) {
+                    draw_state_diagram_state(state, own);
+                } else if constexpr (std::is_same_v<T, ErState>) {
+                    draw_er_state(state, own);
+                } else if constexpr (std::is_same_v<T, C4State>) {
+                    draw_c4_state(state, own);
+                }
+            },
+            part.state);
+    }
+}
+
+}  // namespace app
