@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -270,8 +271,11 @@ void draw_flowchart_state(const FlowchartState& state, const SceneStep& step) {
     dr::RenderCache local;
     dr::RenderCache& cache = step.inputs.render_cache != nullptr ? *step.inputs.render_cache : local;
     config.label_layout_cache = &cache;
+    dr::ViewRenderState* kept = step.inputs.render_cache != nullptr && step.inputs.view_generation
+                                    ? dr::edge_state_for(cache, step.view_key, step.inputs.view_generation)
+                                    : nullptr;
     const dr::RenderArgs args{step.context, state.layout, step.view, step.z, visible_area_of(step.visible_rect),
-                              nullptr, nullptr};
+                              nullptr, kept};
     dr::render_flowchart(args, state.graph, config, cache, nullptr, step.inputs.opacity_layers);
 }
 
@@ -324,37 +328,39 @@ void draw_c4_state(const C4State& state, const SceneStep& step) {
                           step.inputs.collapsed_groups, step.inputs.render_cache);
 }
 
+namespace {
+
+// One step per alternative; nothing for those the canvas does not draw.
+void draw_step(const FlowchartFamilyState& state, const SceneStep& step) { draw_flowchart_state(state.flowchart, step); }
+void draw_step(const FlowchartState& state, const SceneStep& step) { draw_flowchart_state(state, step); }
+void draw_step(const SequenceState& state, const SceneStep& step) { draw_sequence_state(state, step); }
+void draw_step(const ClassState& state, const SceneStep& step) { draw_class_state(state, step); }
+void draw_step(const StateDiagramState& state, const SceneStep& step) { draw_state_diagram_state(state, step); }
+void draw_step(const ErState& state, const SceneStep& step) { draw_er_state(state, step); }
+void draw_step(const GanttState& state, const SceneStep& step) { draw_gantt_state(state, step); }
+void draw_step(const C4State& state, const SceneStep& step) { draw_c4_state(state, step); }
+void draw_step(const ImageState& state, const SceneStep& step) {
+    draw_image_state(state, step.inputs, step.context, step.view, step.z);
+}
+void draw_step(const MixedState& state, const SceneStep& step) { draw_mixed_state(state, step); }
+void draw_step(const std::monostate&, const SceneStep&) {}
+void draw_step(const MarkdownState&, const SceneStep&) {}
+
+}  // namespace
+
 void draw_diagram_state(const DiagramState& state, const SceneDrawInputs& inputs, ui2::IUIRenderContext& context,
                         const dr::RenderViewport& view, int z, const std::optional<glm::vec4>& visible_rect) {
     const CanvasHighlights& highlights = inputs.highlights != nullptr ? *inputs.highlights : no_highlights();
     const SceneStep step{inputs,  highlights,   context,
                          view,    z,            visible_rect,
-                         highlights.selection != nullptr ? &highlights.selection->selection.nodes : nullptr};
-    std::visit(
-        [&](const auto& alternative) {
-            using T = std::decay_t<decltype(alternative)>;
-            if constexpr (std::is_same_v<T, FlowchartFamilyState>) {
-                draw_flowchart_state(alternative.flowchart, step);
-            } else if constexpr (std::is_same_v<T, SequenceState>) {
-                draw_sequence_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, ClassState>) {
-                draw_class_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, StateDiagramState>) {
-                draw_state_diagram_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, ErState>) {
-                draw_er_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, GanttState>) {
-                draw_gantt_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, C4State>) {
-                draw_c4_state(alternative, step);
-            } else if constexpr (std::is_same_v<T, ImageState>) {
-                draw_image_state(alternative, inputs, context, view, z);
-            } else if constexpr (std::is_same_v<T, MixedState>) {
-                draw_mixed_state(alternative, step);
-            }
-        },
-        state);
+                         highlights.selection != nullptr ? &highlights.selection->selection.nodes : nullptr,
+                         inputs.view_key};
+    std::visit([&step](const auto& alternative) { draw_step(alternative, step); }, state);
     draw_generic_title(state, inputs, context, view, z);
+}
+
+void draw_part_state(const MixedPartState& state, const SceneStep& step) {
+    std::visit([&step](const auto& alternative) { draw_step(alternative, step); }, state);
 }
 
 std::string size_label_text(glm::vec2 size) {
@@ -419,6 +425,8 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context, 
     inputs.image_drawer = options.image_drawer != nullptr ? options.image_drawer : &builtin;
     inputs.opacity_layers = options.opacity_layers;
     inputs.hover_point = options.hover_point;
+    inputs.view_generation = app.view.view_generation;
+    inputs.view_key = std::hash<std::string>{}(active_view_id_ref(app));
     draw_diagram_state(app.diagram_state, inputs, context, view, z, visible_rect);
 
     if (options.no_size_label || !app.canvas.resize.active || !shows_size_label(app.diagram_state)) return;

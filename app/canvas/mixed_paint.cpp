@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -81,24 +82,15 @@ void draw_mixed_state(const MixedState& mixed, const SceneStep& step) {
         highlights.theme_highlight.hover_node_id = hover;
         std::unordered_set<std::string> selected;
         if (step.highlights.selection != nullptr) selected = selection_in_part(step.highlights.selection->selection, part.id);
-        const SceneStep own{step.inputs, highlights, step.context, step.view, step.z, step.visible_rect,
-                            step.highlights.selection != nullptr ? &selected : nullptr};
-        std::visit(
-            [&](const auto& state) {
-                using T = std::decay_t<decltype(state)>;
-                if constexpr (std::is_same_v<T, FlowchartState>) {
-                    draw_flowchart_state(state, own);
-                } else if constexpr (std::is_same_v<T, ClassState>) {
-                    draw_class_state(state, own);
-                } else if constexpr (std::is_same_v<T, StateDiagramState>) {
-                    draw_state_diagram_state(state, own);
-                } else if constexpr (std::is_same_v<T, ErState>) {
-                    draw_er_state(state, own);
-                } else if constexpr (std::is_same_v<T, C4State>) {
-                    draw_c4_state(state, own);
-                }
-            },
-            part.state);
+        const SceneStep own{step.inputs,
+                            highlights,
+                            step.context,
+                            step.view,
+                            step.z,
+                            step.visible_rect,
+                            step.highlights.selection != nullptr ? &selected : nullptr,
+                            step.view_key ^ (std::hash<std::string>{}(part.id) * 0x9E3779B97F4A7C15ull)};
+        draw_part_state(part.state, own);
     }
 }
 

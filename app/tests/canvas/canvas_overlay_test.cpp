@@ -6,29 +6,17 @@
 
 #include "app/canvas/canvas_view.hpp"
 #include "app/rebuild/selection_adornments.hpp"
-#include "app/views/view_behavior.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "tests/support/recording_canvas.hpp"
+#include "tests/support/stub_view_behavior.hpp"
 
 namespace app {
 namespace {
 
+using testing::expect_rect;
 using testing::RecordingCanvas;
+using testing::view_of;
 using diagram::interaction::GuideKind;
-
-diagram::render::RenderViewport view_of(glm::vec2 offset, float zoom) {
-    diagram::render::RenderViewport view;
-    view.offset = offset;
-    view.zoom = zoom;
-    return view;
-}
-
-void expect_rect(const ui2::Rect& got, const ui2::Rect& want) {
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 RecordingCanvas& draw(const AppState& app, RecordingCanvas& canvas, const RenderOptions& options = {},
                       const ui2::Rect& rect = {0, 0, 400, 300}) {
@@ -164,18 +152,11 @@ TEST(CanvasOverlay, TheVeilIsDarkUntilAFirstLayoutAndLightOverAShownOne) {
 }
 
 // Offers what it is told to.
-class OfferingBehavior final : public IDiagramViewBehavior {
+class OfferingBehavior final : public testing::StubViewBehavior {
 public:
     OfferingBehavior(bool resize, bool connect) : resize_(resize), connect_(connect) {}
     bool supports_node_resize() const override { return resize_; }
     bool supports_connect_handles() const override { return connect_; }
-    std::optional<InlineEditTarget> node_text_edit_target(const std::string&, bool, glm::vec2) const override {
-        return std::nullopt;
-    }
-    std::optional<std::string> hit_test(glm::vec2) const override { return std::nullopt; }
-    void set_node_position(const std::string&, glm::vec2, bool) override {}
-    void snap_node_to_grid(const std::string&, bool, float) override {}
-    std::optional<ContentBounds> content_bounds() const override { return std::nullopt; }
 
 private:
     bool resize_;

@@ -14,7 +14,9 @@
 namespace app {
 namespace {
 
+using testing::expect_rect;
 using testing::RecordingCanvas;
+using testing::view_of;
 
 struct ImageCall {
     std::string reference;
@@ -31,21 +33,6 @@ struct RecordingImages {
         return diagram::render::ImageDrawResult::drawn;
     };
 };
-
-diagram::render::RenderViewport view_of(glm::vec2 offset, float zoom) {
-    diagram::render::RenderViewport view;
-    view.offset = offset;
-    view.zoom = zoom;
-    view.export_mode = true;
-    return view;
-}
-
-void expect_rect(const ui2::Rect& got, const ui2::Rect& want) {
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 std::unique_ptr<AppState> open_flowchart() { return std::move(testing::open_document(testing::kCommentedFlowchart).app); }
 
@@ -196,6 +183,30 @@ TEST(CanvasPaint, TheExportSetsEveryFlagAndDrawsNothingLive) {
     EXPECT_LT(exported.list.commands.size(), live.list.commands.size());
 }
 
+TEST(CanvasPaint, ACulledCanvasDrawsWhatANewGenerationMovedIntoView) {
+    std::unique_ptr<AppState> app = open_flowchart();
+    FlowchartState& flow = *graph_state_part(app->diagram_state);
+    const diagram::DiagramNode* a = flow.graph.find_node_by_name("A");
+    const diagram::DiagramNode* c = flow.graph.find_node_by_name("C");
+    ASSERT_TRUE(a && c);
+    const ui2::Rect box_a = flow.layout.nodes.at(a->id);
+    const ui2::Rect around_a{box_a.x - 2, box_a.y - 2, box_a.width + 4, box_a.height + 4};
+    const auto drawn = [&] {
+        RecordingCanvas canvas;
+        paint_diagram_canvas(*app, canvas.context, view_of({0, 0}, 1.0f), around_a, 0, {0, 0},
+                             export_render_options(nullptr, nullptr));
+        return canvas.list.commands.size();
+    };
+    drawn();  // the first frames build what later ones cull with
+    const std::size_t only_a = drawn();
+    EXPECT_EQ(drawn(), only_a);
+    flow.layout.nodes.at(c->id).x = box_a.x;
+    flow.layout.nodes.at(c->id).y = box_a.y;
+    ++app->view.view_generation;
+    drawn();
+    EXPECT_GT(drawn(), only_a) << "the moved node is drawn";
+}
+
 TEST(CanvasPaint, TheSizeLabelShowsWholeUnitsBesideThePointer) {
     EXPECT_EQ(size_label_text({119.9f, 80.2f}), "119x80");
     EXPECT_EQ(size_label_text({120.0f, 80.0f}), "120x80");
@@ -263,6 +274,41 @@ TEST(CanvasPaint, EveryNodeTakesABandOfLayers) {
     EXPECT_EQ(diagram_layer_count(*app), 5);
     app->diagram_state = GanttState{};
     EXPECT_EQ(diagram_layer_count(*app), 0);
+}
+
+// Drawing calls in the colour, of any kind.
+std::size_t drawn_in(const RecordingCanvas& canvas, const glm::vec4& color) {
+    std::size_t count = 0;
+    for (const ui2::DrawCommand& command : canvas.list.commands) {
+        std::visit(
+            [&](const auto& c) {
+                if constexpr (requires { c.color; }) count += c.color == color ? 1 : 0;
+                if constexpr (requires { c.style.stroke_color; }) count += c.style.stroke_color == color ? 1 : 0;
+            },
+            command);
+    }
+    return count;
+}
+
+TEST(MixedPaint, AHoveredNodeIsRingedOnlyInItsOwnPart) {
+    std::unique_ptr<AppState> app = open_flowchart();
+    const FlowchartState flow = std::get<FlowchartFamilyState>(app->diagram_state).flowchart;
+    const glm::vec4 ring = app->render_config.highlight.highlight_color;
+    const auto rings_for = [&](std::vector<std::string> parts, const std::string& hovered) {
+        MixedState mixed;
+        for (std::string& id : parts) mixed.parts.push_back({std::move(id), flow});
+        app->diagram_state = std::move(mixed);
+        app->hovered_node_id = hovered;
+        RecordingCanvas canvas;
+        render_active_diagram(*app, canvas.context, view_of({0, 0}, 1.0f), 0, std::nullopt, {0, 0}, {});
+        return drawn_in(canvas, ring);
+    };
+    const std::size_t alone = rings_for({"sales"}, "sales\x1F" "A");
+    EXPECT_GT(alone, 0u);
+    EXPECT_EQ(rings_for({"sales", "stock"}, "sales\x1F" "A"), alone);
+    EXPECT_EQ(rings_for({"sales", "stock"}, "stock\x1F" "A"), alone);
+    for (const char* nowhere : {"A", "\x1F" "A", "sales\x1F", "other\x1F" "A"})
+        EXPECT_EQ(rings_for({"sales", "stock"}, nowhere), 0u) << nowhere;
 }
 
 TEST(MixedPaint, APartSeesOnlyItsOwnSelectedNodes) {

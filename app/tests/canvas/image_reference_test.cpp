@@ -14,14 +14,8 @@ namespace app {
 namespace {
 
 using diagram::render::ImageDrawResult;
+using testing::expect_rect;
 using testing::RecordingCanvas;
-
-void expect_rect(const ui2::Rect& got, const ui2::Rect& want) {
-    EXPECT_FLOAT_EQ(got.x, want.x);
-    EXPECT_FLOAT_EQ(got.y, want.y);
-    EXPECT_FLOAT_EQ(got.width, want.width);
-    EXPECT_FLOAT_EQ(got.height, want.height);
-}
 
 TEST(DocumentImages, APictureKeepsItsProportionsCentredInItsBox) {
     struct Case {

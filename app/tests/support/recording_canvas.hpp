@@ -6,7 +6,10 @@
 #include <variant>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/export/bounds_backend.hpp"
+#include "diagram/render/viewport.hpp"
 #include "ui2/element_renderer/offscreen_render_context.hpp"
 #include "ui2/render_context/draw_command_recorder.hpp"
 
@@ -36,5 +39,20 @@ struct RecordingCanvas {
     }
     void clear() { list.commands.clear(); }
 };
+
+inline diagram::render::RenderViewport view_of(glm::vec2 offset, float zoom) {
+    diagram::render::RenderViewport view;
+    view.offset = offset;
+    view.zoom = zoom;
+    view.export_mode = true;
+    return view;
+}
+
+inline void expect_rect(const ui2::Rect& got, const ui2::Rect& want) {
+    EXPECT_FLOAT_EQ(got.x, want.x);
+    EXPECT_FLOAT_EQ(got.y, want.y);
+    EXPECT_FLOAT_EQ(got.width, want.width);
+    EXPECT_FLOAT_EQ(got.height, want.height);
+}
 
 }  // namespace app::testing

@@ -83,6 +83,10 @@ struct SceneDrawInputs {
     const diagram::render::LabelImageRenderer* image_drawer = nullptr;
     diagram::render::OpacityLayerTarget* opacity_layers = nullptr;
     std::optional<glm::vec2> hover_point;
+    // What the canvas draws is unchanged while this stays; null: nothing is
+    // kept between frames for culling.
+    std::optional<std::uint64_t> view_generation;
+    std::uint64_t view_key = 0;  // of the view the cache keeps its state under
 };
 
 // The laid-out content of the active diagram: size and minimum corner.
@@ -129,6 +133,7 @@ struct SceneStep {
     int z = 0;
     const std::optional<glm::vec4>& visible_rect;
     const std::unordered_set<std::string>* selected_nodes = nullptr;  // local ids; null: no selection drawn
+    std::uint64_t view_key = 0;  // a mixed view's parts each have their own
 };
 
 void draw_flowchart_state(const FlowchartState& state, const SceneStep& step);
@@ -140,6 +145,8 @@ void draw_c4_state(const C4State& state, const SceneStep& step);
 // in the part's own ids.
 void draw_mixed_state(const MixedState& state, const SceneStep& step);
 void draw_mixed_frames(const MixedState& state, const SceneStep& step);
+// One part of a mixed view by its kind; nothing for an empty part.
+void draw_part_state(const MixedPartState& state, const SceneStep& step);
 // The local ids of the selected nodes that belong to the part.
 std::unordered_set<std::string> selection_in_part(const CanvasSelection& selection, std::string_view part_id);
 
