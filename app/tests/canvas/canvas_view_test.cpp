@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,28 +321,97 @@ TEST(MixedPaint, APartSeesOnlyItsOwnSelectedNodes) {
     EXPECT_TRUE(selection_in_part(selection, "").empty());
 }
 
-TEST(MixedPaint, FramesWithoutAreaAreNotDrawnAndASelectedFrameTakesTheSelectionStroke) {
+// Every text drawn, of any kind.
+std::vector<std::string> texts_of(const RecordingCanvas& canvas) {
+    std::vector<std::string> out;
+    for (const ui2::DrawCommand& command : canvas.list.commands) {
+        std::visit(
+            [&](const auto& c) {
+                if constexpr (requires { c.text; }) out.push_back(c.text);
+                if constexpr (requires { c.lines; }) out.insert(out.end(), c.lines.begin(), c.lines.end());
+            },
+            command);
+    }
+    return out;
+}
+
+RecordingCanvas paint_mixed(AppState& app, MixedState mixed, const RenderOptions& options = {}) {
+    app.diagram_state = std::move(mixed);
+    RecordingCanvas canvas;
+    render_active_diagram(app, canvas.context, view_of({0, 0}, 1.0f), 0, std::nullopt, {0, 0}, options);
+    return canvas;
+}
+
+TEST(MixedPaint, FramesAreDrawnByLayerAndASelectedFrameTakesTheSelectionStroke) {
     AppState app;
     MixedState mixed;
-    mixed.groups.push_back({"services", "Services", {0, 0, 100, 60}});
-    mixed.groups.push_back({"flat", "Flat", {0, 0, 100, 0}});
-    mixed.groups.push_back({"thin", "Thin", {0, 0, 0, 60}});
-    app.diagram_state = mixed;
+    mixed.parts.resize(2);
+    mixed.groups.push_back({"services", "Services", {0, 0, 100, 60}, 0, 0});
+    mixed.groups.push_back({"flat", "Flat", {0, 0, 100, 0}, 0, 0});
+    mixed.groups.push_back({"thin", "Thin", {0, 0, 0, 60}, 1, 2});
+    mixed.groups.push_back({"folded", "Services", {200, 0, 100, 30}, 1, 3});
     app.canvas.selection.select_node("group\x1F" "services");
+    const glm::vec4 border{0.45f, 0.55f, 0.75f, 0.65f};
     for (const bool selected : {false, true}) {
         RenderOptions options;
         options.no_selection_highlight = !selected;
-        RecordingCanvas canvas;
-        render_active_diagram(app, canvas.context, view_of({0, 0}, 1.0f), 0, std::nullopt, {0, 0}, options);
+        const RecordingCanvas canvas = paint_mixed(app, mixed, options);
         const std::vector<ui2::StrokeRoundedRectCmd> borders = canvas.all<ui2::StrokeRoundedRectCmd>();
-        ASSERT_EQ(borders.size(), 1u);
-        const glm::vec4 want = selected ? app.render_config.interaction.selection_color
-                                        : glm::vec4(0.45f, 0.55f, 0.75f, 0.65f);
-        EXPECT_EQ(borders[0].color, want);
+        ASSERT_EQ(borders.size(), 2u) << "frames without area are not drawn";
+        EXPECT_EQ(borders[0].z, 1) << "below the parts";
+        EXPECT_EQ(borders[0].color, selected ? app.render_config.interaction.selection_color : border);
+        EXPECT_EQ(borders[1].z, 32 * 3 + 1) << "above the parts";
+        EXPECT_EQ(borders[1].color, border);
+        const std::vector<ui2::FillRoundedRectCmd> fills = canvas.all<ui2::FillRoundedRectCmd>();
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[1].color, glm::vec4(0.2f, 0.24f, 0.32f, 1.0f));
         const std::vector<ui2::TextInRectCmd> labels = canvas.all<ui2::TextInRectCmd>();
-        ASSERT_EQ(labels.size(), 1u);
+        ASSERT_EQ(labels.size(), 2u);
         EXPECT_EQ(labels[0].text, "Services");
+        EXPECT_EQ(labels[1].text, "Services  (3)");
+        EXPECT_FLOAT_EQ(labels[1].rect.height, 30.0f) << "the whole folded frame is its header";
     }
+}
+
+TEST(MixedPaint, LinksBetweenPartsNeedTwoPointsAndKeepTheirLabelsUnlessHidden) {
+    AppState app;
+    const glm::vec4 own{0.1f, 0.8f, 0.2f, 1.0f};
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> points;
+        MixedLinkStyle style;
+        bool selected;
+        bool stroked;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"plain", {{0, 0}, {100, 0}}, MixedLinkStyle::solid, false, true, true},
+        {"one point", {{0, 0}}, MixedLinkStyle::solid, false, false, false},
+        {"label hidden", {{0, 0}, {100, 0}}, MixedLinkStyle::unlabelled, false, true, false},
+        {"selected", {{0, 0}, {100, 0}}, MixedLinkStyle::broken, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MixedState mixed;
+        mixed.links.push_back({"orders", c.points, "places", model::Arrowhead::None, model::Arrowhead::Filled, c.style,
+                               own, 2.0f});
+        if (c.selected) {
+            app.canvas.selection.select_edge("orders");
+        } else {
+            app.canvas.selection.clear();
+        }
+        const RecordingCanvas canvas = paint_mixed(app, mixed);
+        const glm::vec4 stroke = c.selected ? make_live_highlight(app, {}).selection_color : own;
+        EXPECT_EQ(drawn_in(canvas, stroke) > 0, c.stroked);
+        const std::vector<std::string> texts = texts_of(canvas);
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "places") != texts.end(), c.labelled);
+    }
+}
+
+TEST(MixedPaint, AnEmptyMixedViewDrawsOnlyItsTitle) {
+    AppState app;
+    app.active_view_title = "Landscape";
+    EXPECT_TRUE(paint_mixed(app, {}).list.commands.empty()) << "no parts: no box to put the title over";
 }
 
 }  // namespace

@@ -141,10 +141,12 @@ void draw_class_state(const ClassState& state, const SceneStep& step);
 void draw_state_diagram_state(const StateDiagramState& state, const SceneStep& step);
 void draw_er_state(const ErState& state, const SceneStep& step);
 void draw_c4_state(const C4State& state, const SceneStep& step);
-// A mixed view: its frames, then each part with the hover and the selection
-// in the part's own ids.
+// A mixed view: the frames below the parts, each part with the hover and the
+// selection in its own ids, the links between parts, then the collapsed
+// groups above everything.
 void draw_mixed_state(const MixedState& state, const SceneStep& step);
-void draw_mixed_frames(const MixedState& state, const SceneStep& step);
+// The frames of one layer (0 below the parts, 1 above them) at z.
+void draw_mixed_frames(const MixedState& state, const SceneStep& step, int z, std::uint8_t layer);
 // One part of a mixed view by its kind; nothing for an empty part.
 void draw_part_state(const MixedPartState& state, const SceneStep& step);
 // The local ids of the selected nodes that belong to the part.
