@@ -42,6 +42,7 @@ AppState::AppState()
       canvas(storage->canvas),
       render_config(storage->render_config),
       render_cache(storage->render_cache),
+      alignment_guides(storage->alignment_guides),
       rng(storage->rng),
       history(storage->history),
       layout_services(storage->layout_services),

@@ -47,6 +47,7 @@ struct AppStateStorage {
     CanvasInteractionState canvas;
     diagram::render::FlowchartRenderConfig render_config;
     diagram::render::RenderCache render_cache;
+    AlignmentGuides alignment_guides;
     std::mt19937 rng = seeded_random_engine();
     model::command::CommandHistory history;
     pipeline::LayoutKernels layout_services = pipeline::make_layout_kernels();

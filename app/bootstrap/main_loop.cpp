@@ -102,7 +102,7 @@ bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const 
                            export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key) {
     if (app.canvas_element == 0) return false;
     const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect);
-    bool loading = false;  // an image still on its way: paint again without the cache
+    bool repaint = false;  // an image still on its way: paint again without the cache
     layers.draw_canvas(context, {rect.x, rect.y, rect.width, rect.height}, scale, z, key,
                        [&](ui2::IUIRenderContext& canvas) {
                            if (!placement) return;
@@ -110,19 +110,11 @@ bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const 
                                diagram::render::make_export_viewport(canvas, placement->offset, placement->zoom);
                            RenderOptions options;
                            options.opacity_layers = &layers;
-                           options.draw_image = [&app, &loading](ui2::IUIRenderContext& into, std::string_view source,
-                                                                 const ui2::Rect& target, int depth) {
-                               // Read as the document names it: beside the document, inside the project.
-                               const std::string path = resolve_asset_path(app, source);
-                               if (path.empty()) return diagram::render::ImageDrawResult::unavailable;
-                               const diagram::render::ImageDrawResult drawn =
-                                   draw_image_reference(app, into, path, target, depth);
-                               if (drawn == diagram::render::ImageDrawResult::loading) loading = true;
-                               return drawn;
-                           };
-                           paint_canvas_view(app, canvas, viewport, rect, z, {-1.0f, -1.0f}, options);
+                           options.elapsed_seconds = app.ui_clock;
+                           paint_diagram_canvas(app, canvas, viewport, rect, z, {-1.0f, -1.0f}, options);
+                           repaint = app.render_cache.repaint_wanted;
                        });
-    return loading;
+    return repaint;
 }
 
 }  // namespace bootstrap

@@ -119,8 +119,7 @@ public:
         if (inserted) it->second = load(path);
         const Entry& entry = it->second;
         if (!entry.texture.valid()) return ImageDrawResult::unavailable;
-        context.draw_textured_rect(entry.texture, fit_aspect_rect(target, entry.natural_size),
-                                   glm::vec4(0.0f, 0.0f, 1.0f, 1.0f), glm::vec4(1.0f), z);
+        draw_image_fitted(context, entry.texture, target, z, entry.natural_size);
         return ImageDrawResult::drawn;
     }
 
@@ -137,7 +136,7 @@ private:
 
     ImageDrawResult draw_web(ui2::IUIRenderContext& context, const std::string& url, const ui2::Rect& target, int z) {
         if (app_.image_loader && app_.image_loader->is_ready(url)) {
-            return drawn_or_unavailable(draw_image_reference(app_, context, url, target, z));
+            return drawn_or_unavailable(draw_cached_image(*app_.image_loader, context, url, target, z));
         }
         if (given_up_.contains(url)) return ImageDrawResult::unavailable;
         if (!web_) web_ = make_image_loader(factory_);
@@ -233,16 +232,15 @@ RasterImage render_diagram_to_pixels(AppState& app, gles2::GLES2RenderBackend& b
         const glm::vec2 offset = (glm::vec2(static_cast<float>(kMargin)) - bounds->min) * size.scale;
         const diagram::render::RenderViewport viewport =
             diagram::render::make_export_viewport(context, offset, size.scale);
-        RenderOptions options;
-        options.suppress_grid = true;
-        options.suppress_selection = true;
-        options.suppress_controls = true;
-        options.draw_image = [&images](ui2::IUIRenderContext& into, std::string_view reference,
-                                       const ui2::Rect& rect, int z) { return images.draw(into, reference, rect, z); };
-        options.opacity_layers = &layers;
+        const diagram::render::LabelImageRenderer drawer = [&images](ui2::IUIRenderContext& into,
+                                                                     std::string_view reference,
+                                                                     const ui2::Rect& rect, int z) {
+            return images.draw(into, reference, rect, z);
+        };
+        const RenderOptions options = export_render_options(&drawer, &layers);
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
         layers.begin_pass({0.0f, 0.0f}, {fw, fh}, 1.0f);
-        paint_canvas_view(app, context, viewport, {0.0f, 0.0f, fw, fh}, 0, {-1.0f, -1.0f}, options);
+        paint_diagram_canvas(app, context, viewport, {0.0f, 0.0f, fw, fh}, 0, {-1.0f, -1.0f}, options);
         layers.composite_layers();
         backend.end_frame();
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/canvas/canvas_view.hpp"
+#include "app/canvas/image_reference.hpp"
 #include "app/export/export_file.hpp"
 #include "app/export/png_encode.hpp"
 #include "app/export/svg_render_context.hpp"
@@ -170,7 +171,7 @@ public:
         auto [it, inserted] = cache_.try_emplace(std::string(reference));
         if (inserted) it->second = load(reference);
         CachedImage& image = it->second;
-        const ui2::Rect rect = image.has_size ? fit_aspect_rect(target, image.natural_size) : target;
+        const ui2::Rect rect = image.has_size ? fit_image_rect(target, image.natural_size) : target;
         const std::string& href = image.decoded ? encoded_at(reference, image, rect) : image.href;
         if (href.empty()) return ImageDrawResult::unavailable;
         if (auto* svg = dynamic_cast<SvgRenderContext*>(&context)) {
@@ -339,13 +340,11 @@ SvgExportResult export_diagram_to_svg_string(const AppState& app, bool embed_rem
         diagram::render::make_export_viewport(root, glm::vec2(kMargin, kMargin) - bounds->min, 1.0f);
 
     ImageEmbedder images(app, embed_remote_images);
-    RenderOptions options;
-    options.suppress_grid = true;
-    options.suppress_selection = true;
-    options.suppress_controls = true;
-    options.draw_image = [&images](ui2::IUIRenderContext& context, std::string_view reference,
-                                   const ui2::Rect& target, int z) { return images.draw(context, reference, target, z); };
-    paint_canvas_view(app, root, viewport, {0.0f, 0.0f, width, height}, 0, {-1.0f, -1.0f}, options);
+    const diagram::render::LabelImageRenderer drawer = [&images](ui2::IUIRenderContext& context,
+                                                                 std::string_view reference, const ui2::Rect& target,
+                                                                 int z) { return images.draw(context, reference, target, z); };
+    const RenderOptions options = export_render_options(&drawer, nullptr);
+    paint_diagram_canvas(app, root, viewport, {0.0f, 0.0f, width, height}, 0, {-1.0f, -1.0f}, options);
 
     if (!images.failure().empty()) {
         result.status = SvgExportStatus::image_failed;

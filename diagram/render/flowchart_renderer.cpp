@@ -102,7 +102,7 @@ void draw_edges(ui2::IUIRenderContext& base, LayerResolver& resolver, const Rend
         if (!activity.edge_is_drawn(edge)) return;
         if (edge.animation > 0.0 && edge.dash_offset != 0.0 && edge.style.stroke_dasharray &&
             !edge.style.stroke_dasharray->empty()) {
-            cache.animating = true;
+            cache.repaint_wanted = true;
         }
         const bool target_arrow = activity.edge_ends_with_arrow(edge);
         const bool loop_back = edge.branch() == EdgeBranch::BackEdge && count >= 3 && route_bends(route, count);

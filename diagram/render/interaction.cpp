@@ -21,6 +21,25 @@ ui2::Rect screen_box(glm::vec2 a, glm::vec2 b, float margin) {
 
 }  // namespace
 
+InteractionState interaction_state_for(const InteractionHighlight& highlight, const InteractionState& base,
+                                       const std::unordered_set<std::string>* selected_nodes) {
+    InteractionState state;
+    state.selection_names = selected_nodes;
+    state.selected_group_id = base.selected_group_id;
+    state.first_selected_name = highlight.hover_node_id;
+    state.second_selected_name = highlight.theme_node_id;
+    state.selected_names = highlight.highlighted_node_ids;
+    state.highlighted_name = highlight.editor_node_id;
+    state.first_selected_id = static_cast<std::uint32_t>(std::max(highlight.hover_edge_index, 0));
+    state.second_selected_id = static_cast<std::uint32_t>(std::max(highlight.editor_edge_index, 0));
+    state.selected_ids = highlight.highlighted_edge_indices;
+    state.hovered_id = static_cast<std::uint32_t>(std::max(highlight.selected_edge_index, 0));
+    state.selection_color = highlight.highlight_color;
+    state.hover_color = highlight.selection_color;
+    state.selection_stroke_width = highlight.highlight_width;
+    return state;
+}
+
 bool is_emphasized(const InteractionState& state, std::uint32_t id) noexcept {
     if (id == state.first_selected_id || id == state.second_selected_id) return true;
     return state.selected_ids && state.selected_ids->contains(id);
@@ -32,7 +51,10 @@ EdgeInteraction interaction_state_of(const InteractionState& state, std::uint32_
 
 bool is_selected_name(const InteractionState& state, std::string_view name) {
     if (!name.empty() && (name == state.first_selected_name || name == state.second_selected_name)) return true;
-    return state.selected_names && state.selected_names->contains(std::string(name));
+    if (state.selected_names == nullptr && state.selection_names == nullptr) return false;
+    const std::string key(name);
+    return (state.selected_names && state.selected_names->contains(key)) ||
+           (state.selection_names && state.selection_names->contains(key));
 }
 
 bool contains_name(const SearchHighlight& search, std::string_view name) {

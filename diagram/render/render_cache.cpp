@@ -66,7 +66,7 @@ const PlacedEdgeLabels& cached_edge_label_positions(RenderCache& cache, const Ed
 }
 
 void reset_label_cache(RenderCache& cache) {
-    cache.animating = false;
+    cache.repaint_wanted = false;
     cache.labels.begin_generation();
 }
 

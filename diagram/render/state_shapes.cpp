@@ -372,8 +372,8 @@ void draw_state_note(ui2::IUIRenderContext& context, const statediag::StateNote&
     draw_note(context, box, note.text, carrier, state_note_paint(config, note.color), t, layer + 4, layer + 5);
 }
 
-ui2::Rect state_label_edit_rect(const StateRenderConfig& config, const ui2::Rect& rect, bool is_frame,
-                                float text_width) {
+ui2::Rect frame_title_tab(const StateRenderConfig& config, const ui2::Rect& rect, bool is_frame,
+                          float text_width) {
     if (is_frame) return {rect.x, rect.y, std::min(rect.width, 16.0f), 12.0f};
     BoxStyle tab = config.composite;
     tab.title_style = BoxTitleStyle::FrameLabel;

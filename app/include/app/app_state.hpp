@@ -257,6 +257,7 @@ struct AppState {
     CanvasInteractionState& canvas;  // the selection, the drags and the inline edit
     diagram::render::FlowchartRenderConfig& render_config;  // the theme's, with the canvas highlight
     diagram::render::RenderCache& render_cache;  // the canvas paint's, kept between frames
+    AlignmentGuides& alignment_guides;  // of the node drag in progress, in canvas pixels
     std::mt19937& rng;  // seeded once, from the platform's entropy source
     model::command::CommandHistory& history;  // of the canonical document
     pipeline::LayoutKernels& layout_services;
@@ -287,6 +288,7 @@ struct AppState {
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
+    std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
     std::string hovered_node_id;              // graph node under the pointer; empty for none

@@ -8,6 +8,7 @@
 #include "app/views/content_bounds.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
 #include "tests/edits/edit_fixture.hpp"
+#include "tests/support/stub_view_behavior.hpp"
 
 namespace app {
 namespace {
@@ -169,15 +170,8 @@ TEST(AnyViewBehavior, HoldsOneBehaviourAcrossMovesAndDestroysIt) {
     EXPECT_EQ(alive, 0);
 }
 
-struct ThrowingBehavior final : IDiagramViewBehavior {
+struct ThrowingBehavior final : testing::StubViewBehavior {
     ThrowingBehavior() { throw std::runtime_error("no"); }
-    std::optional<InlineEditTarget> node_text_edit_target(const std::string&, bool, glm::vec2) const override {
-        return std::nullopt;
-    }
-    std::optional<std::string> hit_test(glm::vec2) const override { return std::nullopt; }
-    void set_node_position(const std::string&, glm::vec2, bool) override {}
-    void snap_node_to_grid(const std::string&, bool, float) override {}
-    std::optional<ContentBounds> content_bounds() const override { return std::nullopt; }
 };
 
 TEST(AnyViewBehavior, AFailedConstructionLeavesItValueless) {

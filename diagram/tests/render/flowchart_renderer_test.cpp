@@ -207,13 +207,13 @@ TEST(RenderFlowchart, AnAnimatedDashAsksForAnotherFrame) {
     s.add_node(2, "b", kGreen, {0, 200, 40, 20, 0});
     s.add_edge(10, 1, 2, {{20, 20}, {20, 200}});
     s.render();
-    EXPECT_FALSE(s.cache.animating);
+    EXPECT_FALSE(s.cache.repaint_wanted);
     DiagramEdge& e = s.graph.edges.back();
     e.animation = 2.0;
     e.dash_offset = 10.0;
     e.style.stroke_dasharray = std::vector<float>{9.0f, 5.0f};
     s.render();
-    EXPECT_TRUE(s.cache.animating);
+    EXPECT_TRUE(s.cache.repaint_wanted);
 }
 
 TEST(RenderFlowchart, DecorationsOfAnEmptyLayoutSitAroundTheOrigin) {

@@ -1,5 +1,7 @@
 #include "diagram/render/interaction.hpp"
 
+#include "diagram/render/render_config.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,60 @@
 using namespace diagram::render;
 
 namespace {
+
+// What each source of a canvas highlight does to a node and an edge.
+TEST(InteractionQueries, ACanvasHighlightReachesTheRenderersState) {
+    const std::unordered_set<std::string> related = {"near"};
+    const std::unordered_set<std::uint32_t> incident = {7};
+    const std::unordered_set<std::string> selected = {"picked"};
+    InteractionHighlight highlight;
+    highlight.hover_node_id = "hovered";
+    highlight.theme_node_id = "second";
+    highlight.editor_node_id = "linked";
+    highlight.hover_edge_index = 2;
+    highlight.editor_edge_index = 3;
+    highlight.selected_edge_index = 5;
+    highlight.highlighted_node_ids = &related;
+    highlight.highlighted_edge_indices = &incident;
+    InteractionState base = default_interaction_state();
+    base.selected_group_id = 11;
+    base.first_selected_name = "stale";
+    const InteractionState state = interaction_state_for(highlight, base, &selected);
+
+    for (const char* ringed : {"hovered", "second", "near", "picked"}) EXPECT_TRUE(is_selected_name(state, ringed)) << ringed;
+    for (const char* plain : {"linked", "stale", "other", ""}) EXPECT_FALSE(is_selected_name(state, plain)) << plain;
+    EXPECT_EQ(state.highlighted_name, "linked");
+    EXPECT_EQ(state.selected_group_id, 11u);
+
+    struct Edge {
+        std::uint32_t id;
+        bool emphasized;
+        bool selected;
+    };
+    for (const Edge e : {Edge{2, true, false}, Edge{3, true, false}, Edge{7, true, false}, Edge{5, false, true},
+                         Edge{1, false, false}}) {
+        const EdgeInteraction drawn = interaction_state_of(state, e.id);
+        EXPECT_EQ(drawn.selected, e.emphasized) << e.id;
+        EXPECT_EQ(drawn.hovered, e.selected) << e.id;
+    }
+    // Emphasised edges take the highlight colour and width, the selected one
+    // the selection colour at its own width.
+    const StateColor emphasized = pick_state_color(true, false, {0, 0, 0, 1}, state.selection_color, state.hover_color,
+                                                   1.5f, state.selection_stroke_width);
+    EXPECT_EQ(emphasized.color, highlight.highlight_color);
+    EXPECT_FLOAT_EQ(emphasized.width, highlight.highlight_width);
+    const StateColor chosen = pick_state_color(false, true, {0, 0, 0, 1}, state.selection_color, state.hover_color,
+                                               1.5f, state.selection_stroke_width);
+    EXPECT_EQ(chosen.color, highlight.selection_color);
+    EXPECT_FLOAT_EQ(chosen.width, 1.5f);
+
+    const InteractionState none = interaction_state_for(InteractionHighlight{}, base);
+    for (std::uint32_t id : {1u, 2u, 5u}) {
+        EXPECT_FALSE(interaction_state_of(none, id).selected);
+        EXPECT_FALSE(interaction_state_of(none, id).hovered);
+    }
+    EXPECT_FALSE(is_selected_name(none, "picked"));
+}
 
 TEST(InteractionQueries, IdsAndNames) {
     const std::unordered_set<std::uint32_t> ids = {9};

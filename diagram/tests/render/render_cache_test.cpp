@@ -137,10 +137,10 @@ TEST(StorePlacedLabels, RepeatedIdKeepsItsFirstEntry) {
 
 TEST(ResetLabelCache, EndsTheAnimationFrame) {
     RenderCache cache;
-    cache.animating = true;
+    cache.repaint_wanted = true;
     const auto before = cache.labels.generation();
     reset_label_cache(cache);
-    EXPECT_FALSE(cache.animating);
+    EXPECT_FALSE(cache.repaint_wanted);
     EXPECT_NE(cache.labels.generation(), before);
 }
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "app/canvas/canvas_selection.hpp"
+#include "diagram/interaction/alignment_lines.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 
 namespace diagram {
@@ -159,6 +161,12 @@ struct SecondaryHighlight {
     SecondaryHighlightKind kind = SecondaryHighlightKind::none;
     std::int64_t value = 0;    // the theme value
     std::uint32_t node = 0;    // the numeric graph node
+};
+
+// The guides a node drag shows, in canvas pixels; a guide's tag is the
+// number shown beside it (none for 0 or less).
+struct AlignmentGuides {
+    std::vector<diagram::interaction::GuideLine> lines;
 };
 
 struct CanvasInteractionState {

@@ -9,6 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/diagram_type.hpp"
@@ -23,6 +26,7 @@
 #include "diagram/sequence/sequence_model.hpp"
 #include "diagram/statediag/state_model.hpp"
 #include "model/bridge/flow_import_names.hpp"
+#include "model/drawing_names.hpp"
 #include "model/edits/edge_relation_index.hpp"
 #include "ui2/md/document.hpp"
 
@@ -128,12 +132,30 @@ struct MixedGroup {
     std::string element_id;
     std::string label;
     ui2::Rect frame;
+    std::uint8_t layer = 0;  // 0: drawn below the parts; 1: above them, as a collapsed group
+    std::int32_t count = 0;  // what a collapsed group holds
+};
+
+// How a link between two parts is stroked; stored numbers are kept.
+enum class MixedLinkStyle : std::uint8_t { solid = 0, broken = 1, thick = 2, unlabelled = 3 };
+
+// A routed link between elements of two parts.
+struct MixedLink {
+    std::string id;
+    std::vector<glm::vec2> points;  // diagram units
+    std::string label;
+    model::Arrowhead start_arrow = model::Arrowhead::None;
+    model::Arrowhead end_arrow = model::Arrowhead::Filled;
+    MixedLinkStyle style = MixedLinkStyle::solid;
+    glm::vec4 color{0.0f};  // alpha 0: the theme's edge colour
+    float width = 0.0f;     // 0 or less: the theme's edge width
 };
 
 // Several diagrams of one view, each with its own state, in view order.
 struct MixedState {
     std::vector<MixedPart> parts;
     std::vector<MixedGroup> groups;
+    std::vector<MixedLink> links;
 };
 
 // The render state of one diagram; the alternative's index is

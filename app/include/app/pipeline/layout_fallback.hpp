@@ -24,6 +24,9 @@ struct ElkLayoutOutcome {
 struct LayoutFallbackState {
     std::uint64_t generation = 0;
     std::int32_t fallback_code = 0;  // 0: no fallback in force
+    // 0: no layout pending; 1: a first layout is computed, nothing to show
+    // yet; 2: a new layout is computed while the previous one stays shown.
+    std::int32_t progress_code = 0;
     std::optional<ElkLayoutOutcome> pending;
     // The outcome the rebuild running now lays out from.
     std::optional<ElkLayoutOutcome> active_request;

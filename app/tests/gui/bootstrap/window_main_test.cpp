@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include "app/app_state.hpp"
 #include "app/bootstrap/document_save.hpp"
@@ -63,7 +64,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     int frames = 0;
     FramePixels frame;
     std::optional<ui2::Rect> node_on_screen;
-    glm::vec2 canvas_corner{0.0f, 0.0f};
+    glm::vec2 canvas_corner{0.0f, 0.0f};  // inside the first grid cell, between its lines
     std::string title;
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         if (++frames == 3) {
@@ -76,6 +77,9 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
                 const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y,
                                      canvas->computed_size.x, canvas->computed_size.y};
                 if (const auto placement = app::place_diagram_in_canvas(app, area)) {
+                    const float cell = app.settings.canvas.grid_cell_size * placement->zoom;
+                    const glm::vec2 first = glm::ceil((canvas->computed_position - placement->offset) / cell);
+                    canvas_corner = (placement->offset + (first + 0.5f) * cell) * window.content_scale();
                     const ui2::Rect box = flowchart->layout.nodes.begin()->second;
                     const float scale = window.content_scale();
                     node_on_screen = ui2::Rect{(box.x * placement->zoom + placement->offset.x) * scale,
@@ -96,7 +100,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     ASSERT_EQ(frame.width, 1280);
     ASSERT_EQ(frame.height, 800);
     EXPECT_EQ(title, "d.mmd - korvane-ide");
-    const Rgba corner = frame.at(static_cast<int>(canvas_corner.x) + 4, static_cast<int>(canvas_corner.y) + 4);
+    const Rgba corner = frame.at(static_cast<int>(canvas_corner.x), static_cast<int>(canvas_corner.y));
     EXPECT_TRUE(gl_test::near(corner, kCanvas, 3)) << gl_test::to_string(corner);
     ASSERT_TRUE(node_on_screen) << "the diagram was laid out and placed in the canvas";
     const ui2::Rect& box = *node_on_screen;

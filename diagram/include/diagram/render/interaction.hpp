@@ -31,6 +31,7 @@ struct InteractionState {
     float selection_stroke_width = 0.0f;
     const std::unordered_set<std::string>* selected_names = nullptr;
     const std::unordered_set<std::uint32_t>* selected_ids = nullptr;
+    const std::unordered_set<std::string>* selection_names = nullptr;  // the canvas selection, ringed as selected
 };
 
 struct EdgeInteraction {
@@ -63,6 +64,15 @@ struct InteractionHighlight {
     const std::unordered_set<std::string>* highlighted_node_ids = nullptr;
     const std::unordered_set<std::uint32_t>* highlighted_edge_indices = nullptr;
 };
+
+// The renderers' reading of a canvas highlight: the hovered node, the
+// secondary node and the highlighted set are ringed in the highlight colour,
+// the editor's node gets the extra outline; the hovered, linked and
+// highlighted edges are emphasised at the highlight width, and the selected
+// edge takes the selection colour at its own width. The selected nodes are
+// ringed as the highlighted ones; the group selection is kept from base.
+InteractionState interaction_state_for(const InteractionHighlight& highlight, const InteractionState& base,
+                                       const std::unordered_set<std::string>* selected_nodes = nullptr);
 
 struct StateColor {
     glm::vec4 color{0.0f};

@@ -56,7 +56,7 @@ struct RenderCache {
     std::vector<EdgeLabelSlot> label_candidates;
     std::vector<std::uint32_t> labelled_edges;
     PlacedEdgeLabels placed_labels;
-    bool animating = false;  // a dash animation asks for another frame
+    bool repaint_wanted = false;  // a dash animation or an image on its way asks for another frame
     std::optional<std::uint64_t> generation;
     std::unordered_map<std::uint64_t, ViewRenderState> view_states;
     std::uint64_t placement_hash = 0;

@@ -108,9 +108,11 @@ void draw_patterned_line(ui2::IUIRenderContext& context, model::StrokePattern pa
 void draw_state_note(ui2::IUIRenderContext& context, const statediag::StateNote& note, const ui2::Rect& box,
                      const StateRenderConfig& config, const RenderViewport& transform, int layer);
 NotePaint state_note_paint(const StateRenderConfig& config, std::string_view color_text);
-// The title area the inline editor covers, in diagram units.
-ui2::Rect state_label_edit_rect(const StateRenderConfig& config, const ui2::Rect& rect, bool is_frame,
-                                float text_width);
+// The title tab of a state frame at the box's top-left corner, in diagram
+// units: the corner of a frame drawn as a node, else the tab the title is
+// drawn in. The inline editor covers it too.
+ui2::Rect frame_title_tab(const StateRenderConfig& config, const ui2::Rect& rect, bool is_frame,
+                          float text_width);
 
 // Transitions.
 struct SegmentClip {
