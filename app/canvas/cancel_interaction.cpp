@@ -13,17 +13,17 @@ namespace {
 void restore_gantt_bar(const GanttDragState& drag, diagram::layout::gantt::GanttLayoutResult& layout) {
     diagram::layout::gantt::GanttBarLayout* bar = layout.find_bar(drag.task_id);
     if (bar == nullptr) return;
-    if (drag.mode == GanttDragMode::reorder) {
+    if (drag.mode == diagram::interaction::GanttDragMode::reorder) {
         bar->box.y = drag.bar_y;
         bar->center_y = drag.bar_y2;
         return;
     }
     float start = bar->start_day;
     float end = bar->end_day;
-    if (drag.mode == GanttDragMode::move || drag.mode == GanttDragMode::move_milestone) {
+    if (drag.mode == diagram::interaction::GanttDragMode::move || drag.mode == diagram::interaction::GanttDragMode::move_milestone) {
         start = drag.start_day;
         end = drag.end_day;
-    } else if (drag.mode == GanttDragMode::resize_end) {
+    } else if (drag.mode == diagram::interaction::GanttDragMode::resize_end) {
         end = drag.end_day;
     }
     bar->start_day = start;

@@ -1,6 +1,9 @@
 #include "app/canvas/canvas_interaction.hpp"
 
+#include <algorithm>
+
 #include "diagram/graph.hpp"
+#include "diagram/layout/gantt_layout.hpp"
 
 namespace app {
 
@@ -117,5 +120,29 @@ void ConnectDragState::reset() {
 void ResizeDragState::reset() { *this = ResizeDragState{}; }
 
 void GanttDragState::reset() { *this = GanttDragState{}; }
+
+void GanttDragState::apply_preview(diagram::layout::gantt::GanttLayoutResult& chart) const {
+    using diagram::interaction::GanttDragMode;
+    if (!active) return;
+    diagram::layout::gantt::GanttBarLayout* bar = chart.find_bar(task_id);
+    if (bar == nullptr) return;
+    if (mode == GanttDragMode::reorder) {
+        bar->box.y = bar_y + y_offset;
+        bar->center_y = bar_y2 + y_offset;
+        return;
+    }
+    float start = start_day;
+    float end = end_day;
+    if (mode == GanttDragMode::move || mode == GanttDragMode::move_milestone) {
+        start += static_cast<float>(day_delta);
+        end += static_cast<float>(day_delta);
+    } else if (mode == GanttDragMode::resize_end) {
+        end += static_cast<float>(end_delta);
+    }
+    bar->start_day = start;
+    bar->end_day = end;
+    bar->box.x = diagram::layout::gantt::bar_anchor_day(bar->milestone, start, end) * chart.px_per_day + chart.origin_x;
+    bar->box.width = std::max((end - start) * chart.px_per_day, 2.0f);
+}
 
 }  // namespace app

@@ -8,7 +8,7 @@
 #include "app/canvas/canvas_view.hpp"
 #include "app/rebuild/selection_adornments.hpp"
 #include "app/views/view_factory.hpp"
-#include "diagram/interaction/handle_points.hpp"
+#include "diagram/interaction/hit_test.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/canvas_handles.hpp"
 #include "ui2/render_context/render_context.hpp"

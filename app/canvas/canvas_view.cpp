@@ -102,7 +102,7 @@ diagram::DiagramType scene_kind(const AppState& app) {
 
 bool has_flowchart_part(const MixedState& mixed) {
     return std::any_of(mixed.parts.begin(), mixed.parts.end(),
-                       [](const MixedPart& part) { return std::holds_alternative<FlowchartState>(part.state); });
+                       [](const MixedPart& part) { return std::holds_alternative<FlowchartFamilyState>(part.state); });
 }
 
 bool shows_size_label(const DiagramState& state) {
@@ -314,7 +314,6 @@ namespace {
 
 // One step per alternative; nothing for those the canvas does not draw.
 void draw_step(const FlowchartFamilyState& state, const SceneStep& step) { draw_flowchart_state(state.flowchart, step); }
-void draw_step(const FlowchartState& state, const SceneStep& step) { draw_flowchart_state(state, step); }
 void draw_step(const SequenceState& state, const SceneStep& step) { draw_sequence_state(state, step); }
 void draw_step(const ClassState& state, const SceneStep& step) { draw_class_state(state, step); }
 void draw_step(const StateDiagramState& state, const SceneStep& step) { draw_state_diagram_state(state, step); }
@@ -385,7 +384,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context, 
     }
     if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
         const GanttDragState& drag = app.canvas.gantt_drag;
-        if (drag.active && drag.mode == GanttDragMode::reorder)
+        if (drag.active && drag.mode == diagram::interaction::GanttDragMode::reorder)
             highlights.gantt_drop_marker = gantt_drop_position(gantt->layout, drag.slot_section, drag.slot_task_index);
     }
 

@@ -7,6 +7,7 @@
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/canvas_edits.hpp"
 #include "app/edits/node_identity.hpp"
+#include "app/views/part_ids.hpp"
 #include "diagram/classdiag/class_model.hpp"
 #include "model/command/element_commands.hpp"
 
@@ -63,7 +64,7 @@ void rename_class(model::Element& element, const std::string& text) {
 // Group titles of a mixed view name their group element.
 void edit_edited_node(AppState& app, ui2::UIContext& ui, const model::command::ElementEdit& edit) {
     const std::string& key = app.canvas.inline_edit.node_key;
-    if (const std::string_view group = group_id_from_key(key); !group.empty()) {
+    if (const std::string group = group_id_from_key(key); !group.empty()) {
         edit_element(app, &ui, group, edit);
         return;
     }

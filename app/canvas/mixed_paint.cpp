@@ -5,6 +5,7 @@
 
 #include "app/canvas/canvas_view.hpp"
 #include "app/edits/node_identity.hpp"
+#include "app/views/part_ids.hpp"
 #include "diagram/render/edge_draw.hpp"
 #include "diagram/render/edge_label.hpp"
 #include "diagram/render/label_text.hpp"
@@ -28,9 +29,9 @@ struct FrameStyle {
 };
 
 std::string_view local_id_in_part(std::string_view qualified, std::string_view part_id) {
-    const auto split = split_part_node_key(qualified);
-    if (!split || split->first != part_id) return {};
-    return split->second;
+    const std::optional<PartNodeId> split = split_part_node_id(qualified);
+    if (!split || split->part_id != part_id) return {};
+    return split->node_id;
 }
 
 void draw_frame(const MixedGroup& group, const std::string& label, const FrameStyle& style, const SceneStep& step,

@@ -25,6 +25,7 @@ static_assert(std::variant_size_v<DiagramState> == 11);
 // state valueless.
 static_assert(std::is_nothrow_move_constructible_v<DiagramState>);
 static_assert(std::is_copy_constructible_v<DiagramState>);
+static_assert(std::is_nothrow_move_constructible_v<MixedPartState>);
 
 template <class Variant>
 auto* flowchart_of(Variant& state) {
@@ -87,5 +88,40 @@ FlowchartState* graph_state_part(DiagramState& state) { return flowchart_of(stat
 const FlowchartState* graph_state_part(const DiagramState& state) { return flowchart_of(state); }
 FlowchartState* graph_state_part(MixedPartState& state) { return flowchart_of(state); }
 const FlowchartState* graph_state_part(const MixedPartState& state) { return flowchart_of(state); }
+
+MixedPartScope::MixedPartScope(DiagramState& active, MixedPart& part) : active_(active), part_(&part) {
+    if (part.state.valueless_by_exception() || std::holds_alternative<std::monostate>(part.state)) return;
+    // Copied before anything moves, so that a failed copy leaves both as they were.
+    kept_.emplace(part.state);
+    saved_.emplace(std::move(active_));
+    std::visit(
+        [this](auto& diagram) {
+            if constexpr (!std::is_same_v<std::remove_cvref_t<decltype(diagram)>, std::monostate>) {
+                active_ = std::move(diagram);
+            }
+        },
+        part.state);
+}
+
+MixedPartScope::~MixedPartScope() {
+    if (!saved_) return;
+    if (std::holds_alternative<MixedState>(active_)) return;  // a new mixed view wins
+    bool returned = false;
+    if (!active_.valueless_by_exception()) {
+        std::visit(
+            [this, &returned](auto& diagram) {
+                using Diagram = std::remove_cvref_t<decltype(diagram)>;
+                if constexpr (std::is_same_v<Diagram, FlowchartFamilyState> || std::is_same_v<Diagram, ClassState> ||
+                              std::is_same_v<Diagram, StateDiagramState> || std::is_same_v<Diagram, ErState> ||
+                              std::is_same_v<Diagram, C4State>) {
+                    part_->state = std::move(diagram);
+                    returned = true;
+                }
+            },
+            active_);
+    }
+    if (!returned) part_->state = std::move(*kept_);
+    active_ = std::move(*saved_);
+}
 
 }  // namespace app

@@ -6,29 +6,6 @@
 
 namespace app {
 
-std::string part_node_key(std::string_view part_id, std::string_view node_id) {
-    std::string key;
-    key.reserve(part_id.size() + 1 + node_id.size());
-    key.append(part_id);
-    key.push_back(kPartSeparator);
-    key.append(node_id);
-    return key;
-}
-
-std::optional<std::pair<std::string_view, std::string_view>> split_part_node_key(std::string_view key) noexcept {
-    const std::size_t at = key.find(kPartSeparator);
-    if (at == std::string_view::npos || at == 0 || at + 1 == key.size()) return std::nullopt;
-    return std::pair{key.substr(0, at), key.substr(at + 1)};
-}
-
-std::string group_key(std::string_view group_id) { return part_node_key(kGroupKeyPart, group_id); }
-
-std::string_view group_id_from_key(std::string_view key) noexcept {
-    const auto parts = split_part_node_key(key);
-    if (!parts || parts->first != kGroupKeyPart) return {};
-    return parts->second;
-}
-
 const std::string* find_node_element(const AppState& app, const model_bridge::ImportNameMap* node_elements,
                                      std::string_view node_id) {
     if (diagram::classdiag::is_note_node_id(node_id)) {

@@ -80,8 +80,8 @@ AnyViewBehavior make_view_behavior_for(AppState& app, bool any_state) {
 AnyViewBehavior make_mixed_part_behavior(AppState& app, MixedPart& part) {
     if (part.state.valueless_by_exception()) throw std::bad_variant_access();
     AnyViewBehavior behavior;
-    if (auto* flowchart = std::get_if<FlowchartState>(&part.state)) {
-        behavior.emplace<FlowchartViewBehavior>(ViewBehaviorKind::flowchart, app, flowchart);
+    if (auto* family = std::get_if<FlowchartFamilyState>(&part.state)) {
+        behavior.emplace<FlowchartViewBehavior>(ViewBehaviorKind::flowchart, app, &family->flowchart);
     } else if (auto* class_state = std::get_if<ClassState>(&part.state)) {
         behavior.emplace<ClassViewBehavior>(ViewBehaviorKind::class_diagram, app, class_state);
     } else if (auto* state = std::get_if<StateDiagramState>(&part.state)) {

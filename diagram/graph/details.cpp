@@ -273,6 +273,19 @@ SubgraphFrame DiagramSubgraph::frame_kind() const noexcept {
     }
 }
 
+std::int32_t DiagramSubgraph::nesting_depth(const DiagramGraph& graph) const noexcept {
+    constexpr std::int32_t kDeepest = 32;
+    std::int32_t depth = 0;
+    std::uint32_t parent = parent_id;
+    while (parent != 0 && depth < kDeepest) {
+        const DiagramSubgraph* up = graph.find_subgraph(parent);
+        if (up == nullptr) break;
+        ++depth;
+        parent = up->parent_id;
+    }
+    return depth;
+}
+
 EdgeActivityInfo::EdgeActivityInfo(const EdgeActivityInfo&) = default;
 EdgeActivityInfo::EdgeActivityInfo(EdgeActivityInfo&&) noexcept = default;
 EdgeActivityInfo& EdgeActivityInfo::operator=(const EdgeActivityInfo&) = default;

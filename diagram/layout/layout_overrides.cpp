@@ -65,16 +65,6 @@ void LayoutOverrides::pin(std::uint32_t id) { pinned_.insert(id); }
 
 void LayoutOverrides::unpin(std::uint32_t id) { pinned_.erase(id); }
 
-void PositionSeeds::set_position(const std::string& name, glm::vec2 position) {
-    positions.insert_or_assign(name, position);
-    changed = true;
-}
-
-void PositionSeeds::set_size(const std::string& name, glm::vec2 size) {
-    sizes.insert_or_assign(name, size);
-    changed = true;
-}
-
 bool subgraph_box_is_derived(const DiagramGraph& graph, const DiagramSubgraph& subgraph, bool has_stored_size) {
     if (subgraph.framed == 0) return false;
     bool has_contents = !subgraph.members.empty();

@@ -56,11 +56,11 @@ InteractionState default_interaction_state() {
     return s;
 }
 
-CanvasHitMetrics make_canvas_hit_metrics(const FlowchartRenderConfig& config) noexcept {
+interaction::HitOptions hit_options_from_config(const FlowchartRenderConfig& config) noexcept {
     return {config.edge_width,
             config.toggle_paint.size,
             config.toggle_paint.margin,
-            static_cast<float>(config.group_box_style.title_font_size),
+            config.group_box_style.title_band,
             static_cast<float>(config.edge_label_style.font_size),
             config.edge_label_style.padding};
 }

@@ -52,12 +52,40 @@ std::int32_t text_pixel_size(std::int32_t base, const RenderViewport& viewport) 
     return quantize_text_pixel_size(base, viewport.text_cap, viewport.zoom);
 }
 
+std::int32_t text_pixel_size_for(const ui2::IUIRenderContext& context, std::int32_t base,
+                                 const RenderViewport& viewport) {
+    return quantize_text_pixel_size(base, context_text_cap(context), viewport.zoom);
+}
+
 float text_scale_ratio(std::int32_t pixel_size, std::int32_t base) noexcept {
     return static_cast<float>(pixel_size) / static_cast<float>(base < 1 ? 1 : base);
 }
 
 bool text_is_drawn(std::int32_t pixel_size, const RenderViewport& viewport) noexcept {
     return viewport.export_mode || pixel_size > 4;
+}
+
+Triangle arrowhead_triangle(glm::vec2 tip, glm::vec2 direction, float width, float length) noexcept {
+    const glm::vec2 base = tip - length * direction;
+    const glm::vec2 across = (width / 2.0f) * glm::vec2{-direction.y, direction.x};
+    return {base - across, base + across, tip};
+}
+
+std::array<glm::vec2, 2> arrowhead_base(glm::vec2 tip, glm::vec2 direction, float width, float length) noexcept {
+    const Triangle t = arrowhead_triangle(tip, direction, width, length);
+    return {t.second, t.first};
+}
+
+std::array<Segment, 2> cross_marker(glm::vec2 tip, glm::vec2 direction, float size, float length) noexcept {
+    const glm::vec2 centre = tip - (length / 2.0f) * direction;
+    const float s = size / 2.0f * 0.70710677f;
+    const glm::vec2 one = s * glm::vec2{direction.x + direction.y, direction.y - direction.x};
+    const glm::vec2 two = s * glm::vec2{direction.x - direction.y, direction.x + direction.y};
+    return {Segment{centre - one, centre + one}, Segment{centre - two, centre + two}};
+}
+
+MarkerCircle circle_marker(glm::vec2 tip, glm::vec2 direction, float width, float length) noexcept {
+    return {tip - (length / 2.0f) * direction, width / 2.0f};
 }
 
 }  // namespace diagram::render

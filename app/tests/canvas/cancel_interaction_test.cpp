@@ -143,16 +143,16 @@ GanttState one_bar_chart() {
 TEST(CancelCanvasInteraction, AGanttDragPutsTheBarBack) {
     struct Case {
         const char* name;
-        GanttDragMode mode;
+        diagram::interaction::GanttDragMode mode;
         bool milestone;
         float start, end;  // the bar as the drag left it
         float y;
     };
     const Case cases[] = {
-        {"a move", GanttDragMode::move, false, 4.0f, 7.0f, 60.0f},
-        {"an end resize", GanttDragMode::resize_end, false, 2.0f, 9.0f, 60.0f},
-        {"a milestone move", GanttDragMode::move_milestone, true, 6.0f, 9.0f, 60.0f},
-        {"a reorder", GanttDragMode::reorder, false, 2.0f, 5.0f, 95.0f},
+        {"a move", diagram::interaction::GanttDragMode::move, false, 4.0f, 7.0f, 60.0f},
+        {"an end resize", diagram::interaction::GanttDragMode::resize_end, false, 2.0f, 9.0f, 60.0f},
+        {"a milestone move", diagram::interaction::GanttDragMode::move_milestone, true, 6.0f, 9.0f, 60.0f},
+        {"a reorder", diagram::interaction::GanttDragMode::reorder, false, 2.0f, 5.0f, 95.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +188,7 @@ TEST(CancelCanvasInteraction, AGanttDragPutsTheBarBack) {
         EXPECT_FLOAT_EQ(back.box.y, 60.0f);
         EXPECT_FLOAT_EQ(back.center_y, 70.0f);
         EXPECT_FALSE(drag.active);
-        EXPECT_EQ(drag.mode, GanttDragMode::none);
+        EXPECT_EQ(drag.mode, diagram::interaction::GanttDragMode::none);
         EXPECT_TRUE(drag.task_id.empty());
     }
 }

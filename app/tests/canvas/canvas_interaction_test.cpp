@@ -1,5 +1,7 @@
 #include "app/canvas/canvas_interaction.hpp"
 
+#include "diagram/layout/gantt_layout.hpp"
+
 #include <gtest/gtest.h>
 
 #include "diagram/graph.hpp"
@@ -120,10 +122,82 @@ TEST(DragStates, ResetsLeaveNoDragAndNoSnapshot) {
 
     GanttDragState gantt;
     gantt.active = true;
-    gantt.mode = GanttDragMode::reorder;
+    gantt.mode = diagram::interaction::GanttDragMode::reorder;
     gantt.reset();
     EXPECT_FALSE(gantt.active);
-    EXPECT_EQ(gantt.mode, GanttDragMode::none);
+    EXPECT_EQ(gantt.mode, diagram::interaction::GanttDragMode::none);
+}
+
+TEST(GanttDragState, PreviewMovesResizesOrLiftsTheDraggedBar) {
+    using diagram::interaction::GanttDragMode;
+    using diagram::layout::gantt::GanttBarLayout;
+    diagram::layout::gantt::GanttLayoutResult chart;
+    chart.px_per_day = 10.0f;
+    chart.origin_x = 100.0f;
+    chart.sections.resize(1);
+    GanttBarLayout bar;
+    bar.task_id = "t";
+    bar.box = {120, 40, 30, 20};
+    bar.center_y = 50;
+    bar.start_day = 2;
+    bar.end_day = 5;
+    GanttBarLayout milestone = bar;
+    milestone.task_id = "m";
+    milestone.milestone = true;
+    chart.sections[0].bars = {bar, milestone};
+
+    GanttDragState drag;
+    drag.active = true;
+    drag.task_id = "t";
+    drag.start_day = 2;
+    drag.end_day = 5;
+    drag.day_delta = 3;
+    drag.end_delta = -2;
+    drag.bar_y = 40;
+    drag.bar_y2 = 50;
+    drag.y_offset = 25;
+
+    struct Case {
+        const char* task;
+        GanttDragMode mode;
+        float start, end, x, width, y, centre;
+    };
+    const Case cases[] = {
+        {"t", GanttDragMode::move, 5, 8, 150, 30, 40, 50},
+        {"t", GanttDragMode::resize_end, 2, 3, 120, 10, 40, 50},
+        {"m", GanttDragMode::move_milestone, 5, 8, 165, 30, 40, 50},  // x follows the midpoint
+        {"t", GanttDragMode::reorder, 2, 5, 120, 30, 65, 75},
+        {"t", GanttDragMode::none, 2, 5, 120, 30, 40, 50},
+    };
+    for (const Case& c : cases) {
+        diagram::layout::gantt::GanttLayoutResult preview = chart;
+        drag.task_id = c.task;
+        drag.mode = c.mode;
+        drag.apply_preview(preview);
+        const GanttBarLayout& b = *preview.find_bar(c.task);
+        EXPECT_FLOAT_EQ(b.start_day, c.start) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(b.end_day, c.end) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(b.box.x, c.x) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(b.box.width, c.width) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(b.box.y, c.y) << static_cast<int>(c.mode);
+        EXPECT_FLOAT_EQ(b.center_y, c.centre) << static_cast<int>(c.mode);
+    }
+
+    // A bar shrunk past its start keeps 2 pixels; an idle drag or an unknown bar changes nothing.
+    diagram::layout::gantt::GanttLayoutResult shrunk = chart;
+    drag.task_id = "t";
+    drag.mode = GanttDragMode::resize_end;
+    drag.end_delta = -9;
+    drag.apply_preview(shrunk);
+    EXPECT_FLOAT_EQ(shrunk.find_bar("t")->box.width, 2.0f);
+    drag.active = false;
+    diagram::layout::gantt::GanttLayoutResult idle = chart;
+    drag.apply_preview(idle);
+    EXPECT_FLOAT_EQ(idle.find_bar("t")->end_day, 5.0f);
+    drag.active = true;
+    drag.task_id = "nobody";
+    drag.apply_preview(idle);
+    EXPECT_FLOAT_EQ(idle.find_bar("t")->end_day, 5.0f);
 }
 
 }  // namespace

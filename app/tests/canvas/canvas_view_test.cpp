@@ -268,7 +268,7 @@ TEST(CanvasPaint, EveryNodeTakesABandOfLayers) {
     std::unique_ptr<AppState> app = open_flowchart();
     EXPECT_EQ(diagram_layer_count(*app), 4);  // three nodes and the labels above them
     MixedState mixed;
-    mixed.parts.push_back({"one", std::get<FlowchartFamilyState>(app->diagram_state).flowchart});
+    mixed.parts.push_back({"one", std::get<FlowchartFamilyState>(app->diagram_state)});
     mixed.parts.push_back({"empty", std::monostate{}});
     mixed.groups.push_back({"g", "Group", {0, 0, 10, 10}});
     app->diagram_state = std::move(mixed);
@@ -293,7 +293,7 @@ std::size_t drawn_in(const RecordingCanvas& canvas, const glm::vec4& color) {
 
 TEST(MixedPaint, AHoveredNodeIsRingedOnlyInItsOwnPart) {
     std::unique_ptr<AppState> app = open_flowchart();
-    const FlowchartState flow = std::get<FlowchartFamilyState>(app->diagram_state).flowchart;
+    const FlowchartFamilyState flow = std::get<FlowchartFamilyState>(app->diagram_state);
     const glm::vec4 ring = app->render_config.highlight.highlight_color;
     const auto rings_for = [&](std::vector<std::string> parts, const std::string& hovered) {
         MixedState mixed;

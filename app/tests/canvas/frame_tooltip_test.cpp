@@ -85,7 +85,7 @@ TEST(FrameTooltip, OverlappingFramesGoToTheFirstRecordAndMixedViewsSearchStatePa
 
     AppState app;
     MixedState mixed;
-    mixed.parts.push_back({"flow", FlowchartState{}});
+    mixed.parts.push_back({"flow", FlowchartFamilyState{}});
     StateDiagramState second = fixture();
     second.model.states[0].description = "Second part";
     mixed.parts.push_back({"first", fixture()});

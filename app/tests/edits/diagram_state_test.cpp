@@ -82,7 +82,7 @@ TEST(DiagramState, AValuelessStateHasNoIndexAndNoPart) {
 TEST(DiagramState, MixedPartsKeepTheirKindAndFlowchartPart) {
     MixedState mixed;
     mixed.parts.push_back({"none", std::monostate{}});
-    mixed.parts.push_back({"flow", graph_of(1)});
+    mixed.parts.push_back({"flow", FlowchartFamilyState{graph_of(1)}});
     mixed.parts.push_back({"class", ClassState{graph_of(2), {}}});
     mixed.parts.push_back({"state", StateDiagramState{graph_of(3), {}, {}, {}}});
     mixed.parts.push_back({"er", ErState{graph_of(4), {}}});
@@ -163,6 +163,106 @@ TEST(DiagramState, SubtypeAndC4KindFollowTheDiagramType) {
     };
     for (const auto& c : kinds) EXPECT_EQ(c4_kind_of(c.type), c.kind) << static_cast<int>(c.type);
     EXPECT_EQ(static_cast<int>(C4Kind::deployment), 4);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// A mixed view of an empty part, a PlantUML class-notation flowchart and a
+// state diagram, plus one group frame.
+DiagramState mixed_view() {
+    MixedState mixed;
+    mixed.parts.push_back({"none", std::monostate{}});
+    mixed.parts.push_back({"flow", FlowchartFamilyState{graph_of(2), FlowchartSubtype::plantuml_class}});
+    mixed.parts.push_back({"state", StateDiagramState{graph_of(3), {}, {}, {}}});
+    mixed.groups.push_back({"g1", "Group", {0, 0, 10, 10}});
+    return mixed;
+}
+
+MixedPart& part(DiagramState& state, std::size_t i) { return std::get<MixedState>(state).parts[i]; }
+
+std::size_t part_nodes(DiagramState& state, std::size_t i) {
+    const FlowchartState* graph = graph_state_part(part(state, i).state);
+    return graph == nullptr ? 0 : graph->graph.nodes.size();
+}
+
+TEST(MixedPartScope, APartWithoutADiagramInstallsNothing) {
+    DiagramState active = mixed_view();
+    {
+        MixedPartScope scope(active, part(active, 0));
+        EXPECT_EQ(diagram_state_index(active), DiagramStateIndex::mixed);
+    }
+    ASSERT_EQ(diagram_state_index(active), DiagramStateIndex::mixed);
+    EXPECT_EQ(std::get<MixedState>(active).parts.size(), 3u);
+    EXPECT_EQ(part_nodes(active, 2), 3u);
+}
+
+TEST(MixedPartScope, ThePartIsActiveInsideAndKeepsItsEditsAfter) {
+    DiagramState active = mixed_view();
+    {
+        MixedPartScope scope(active, part(active, 2));
+        ASSERT_EQ(diagram_state_index(active), DiagramStateIndex::state_diagram);
+        diagram::DiagramNode added;
+        added.name = "added";
+        graph_state_part(active)->graph.add_node(std::move(added));
+    }
+    ASSERT_EQ(diagram_state_index(active), DiagramStateIndex::mixed);
+    EXPECT_EQ(std::get<MixedState>(active).parts.size(), 3u);
+    EXPECT_EQ(std::get<MixedState>(active).groups.size(), 1u);
+    EXPECT_EQ(part_nodes(active, 2), 4u);
+    EXPECT_EQ(part_nodes(active, 1), 2u);
+}
+
+TEST(MixedPartScope, AFlowchartPartTakesItsSubtypeAlong) {
+    DiagramState active = mixed_view();
+    {
+        MixedPartScope scope(active, part(active, 1));
+        ASSERT_EQ(diagram_state_index(active), DiagramStateIndex::flowchart_family);
+        EXPECT_EQ(std::get<FlowchartFamilyState>(active).subtype, FlowchartSubtype::plantuml_class);
+        std::get<FlowchartFamilyState>(active).subtype = FlowchartSubtype::plantuml_activity;
+    }
+    const auto& back = std::get<FlowchartFamilyState>(part(active, 1).state);
+    EXPECT_EQ(back.subtype, FlowchartSubtype::plantuml_activity);
+    EXPECT_EQ(back.flowchart.graph.nodes.size(), 2u);
+}
+
+TEST(MixedPartScope, WhatTheScopeLeavesActiveDecidesWhatThePartHolds) {
+    struct Case {
+        const char* what;
+        DiagramState (*leave)();
+        DiagramStateIndex after;  // of the active state after the scope
+        std::size_t part_index;   // of the state part afterwards
+        std::size_t part_nodes;
+    };
+    const Case cases[] = {
+        // No part can hold these: the part keeps the diagram it had.
+        {"gantt", [] { return DiagramState{GanttState{}}; }, DiagramStateIndex::mixed, 3, 3},
+        {"nothing", [] { return DiagramState{std::monostate{}}; }, DiagramStateIndex::mixed, 3, 3},
+        {"markdown", [] { return DiagramState{MarkdownState{}}; }, DiagramStateIndex::mixed, 3, 3},
+        // Another graph diagram goes into the part.
+        {"class", [] { return DiagramState{ClassState{graph_of(5), {}}}; }, DiagramStateIndex::mixed, 2, 5},
+        // A mixed view of the scope's own stays active.
+        {"mixed", [] { return DiagramState{MixedState{}}; }, DiagramStateIndex::mixed, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiagramState active = mixed_view();
+        {
+            MixedPartScope scope(active, part(active, 2));
+            active = c.leave();
+        }
+        ASSERT_EQ(diagram_state_index(active), c.after);
+        if (std::get<MixedState>(active).parts.empty()) {
+            EXPECT_EQ(c.part_index, 0u);
+            continue;
+        }
+        EXPECT_EQ(part(active, 2).state.index(), c.part_index);
+        EXPECT_EQ(part_nodes(active, 2), c.part_nodes);
+        EXPECT_EQ(part_nodes(active, 1), 2u);
+    }
 }
 
 }  // namespace

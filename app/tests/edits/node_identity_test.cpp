@@ -10,31 +10,6 @@ namespace {
 using testing::element_named;
 using testing::open_document;
 
-TEST(CanvasKeys, SplitAtTheFirstSeparatorWhenBothHalvesHoldSomething) {
-    struct Case {
-        std::string_view key;
-        std::optional<std::pair<std::string_view, std::string_view>> parts;
-        std::string_view group;
-    };
-    const Case cases[] = {
-        {"part\x1Fnode", std::pair{"part", "node"}, ""},
-        {"part\x1Fnode\x1Fmore", std::pair{"part", "node\x1Fmore"}, ""},
-        {"\x1Fnode", std::nullopt, ""},
-        {"part\x1F", std::nullopt, ""},
-        {"plain", std::nullopt, ""},
-        {"group\x1Fg1", std::pair{"group", "g1"}, "g1"},
-        {"group\x1F", std::nullopt, ""},
-        {"groups\x1Fg1", std::pair{"groups", "g1"}, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.key));
-        EXPECT_EQ(split_part_node_key(c.key), c.parts);
-        EXPECT_EQ(group_id_from_key(c.key), c.group);
-    }
-    EXPECT_EQ(part_node_key("p", "n"), "p\x1Fn");
-    EXPECT_EQ(group_key("g1"), "group\x1Fg1");
-}
-
 TEST(NodeIdentity, CanvasIdsResolveToTheElementsTheyShow) {
     auto open = open_document("flowchart TD\n    A --> B\n");
     const AppState& app = *open.app;

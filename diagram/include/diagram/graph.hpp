@@ -240,6 +240,8 @@ struct DiagramSubgraph {
     ComponentContainerInfo& ensure_container_info();
 
     SubgraphFrame frame_kind() const noexcept;
+    // Ancestors above the subgraph, at most 32 (a parent cycle stops there).
+    std::int32_t nesting_depth(const DiagramGraph& graph) const noexcept;
 };
 
 std::string_view subgraph_kind_name(SubgraphKind kind) noexcept;

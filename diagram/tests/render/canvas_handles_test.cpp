@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "diagram/interaction/handle_points.hpp"
+#include "diagram/interaction/hit_test.hpp"
 #include "tests/support/recorded_drawing.hpp"
 
 namespace {

@@ -11,29 +11,29 @@ namespace {
 using diagram::render::FlowchartRenderConfig;
 using diagram_test::Recording;
 
-TEST(CanvasHitMetrics, FollowTheConfiguration) {
+TEST(HitOptionsFromConfig, FollowTheConfiguration) {
     FlowchartRenderConfig config;
-    diagram::render::CanvasHitMetrics m = diagram::render::make_canvas_hit_metrics(config);
+    diagram::interaction::HitOptions m = diagram::render::hit_options_from_config(config);
     EXPECT_FLOAT_EQ(m.edge_width, 1.5f);
     EXPECT_FLOAT_EQ(m.toggle_size, 16.0f);
-    EXPECT_FLOAT_EQ(m.toggle_margin, 4.0f);
-    EXPECT_FLOAT_EQ(m.group_title_font_size, 11.0f);
-    EXPECT_FLOAT_EQ(m.edge_label_font_size, 11.0f);
-    EXPECT_FLOAT_EQ(m.edge_label_padding, 3.0f);
+    EXPECT_FLOAT_EQ(m.toggle_inset, 4.0f);
+    EXPECT_FLOAT_EQ(m.title_band_height, 20.0f);
+    EXPECT_FLOAT_EQ(m.label_font_size, 11.0f);
+    EXPECT_FLOAT_EQ(m.label_padding, 3.0f);
 
     config.edge_width = 3;
     config.toggle_paint.size = 20;
     config.toggle_paint.margin = 6;
-    config.group_box_style.title_font_size = 15;
+    config.group_box_style.title_band = 26;
     config.edge_label_style.font_size = 14;
     config.edge_label_style.padding = 5;
-    m = diagram::render::make_canvas_hit_metrics(config);
+    m = diagram::render::hit_options_from_config(config);
     EXPECT_FLOAT_EQ(m.edge_width, 3.0f);
     EXPECT_FLOAT_EQ(m.toggle_size, 20.0f);
-    EXPECT_FLOAT_EQ(m.toggle_margin, 6.0f);
-    EXPECT_FLOAT_EQ(m.group_title_font_size, 15.0f);
-    EXPECT_FLOAT_EQ(m.edge_label_font_size, 14.0f);
-    EXPECT_FLOAT_EQ(m.edge_label_padding, 5.0f);
+    EXPECT_FLOAT_EQ(m.toggle_inset, 6.0f);
+    EXPECT_FLOAT_EQ(m.title_band_height, 26.0f);
+    EXPECT_FLOAT_EQ(m.label_font_size, 14.0f);
+    EXPECT_FLOAT_EQ(m.label_padding, 5.0f);
 }
 
 TEST(RenderConfig, LabelSettingsCarryTheHeadMembers) {

@@ -101,11 +101,11 @@ void collect_non_incident_edge_overrides_into_layout(const model::ResolvedView& 
         [&](std::uint32_t edge_id) { return result.edge_routes.count(edge_id) != 0; });
 }
 
-diagram::layout::PositionSeeds collect_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_position_seeds(const model::ViewLayout& layout,
                                                       std::span<const model::Element* const> elements,
                                                       const GraphNameOf& name_of, bool include_seeded,
                                                       const diagram::DiagramGraph& graph) {
-    diagram::layout::PositionSeeds seeds;
+    diagram::interaction::GenericOverrides seeds;
     for (const model::Element* element : elements) {
         if (element == nullptr) continue;
         auto entry = layout.nodes.find(element->id);
@@ -123,14 +123,14 @@ diagram::layout::PositionSeeds collect_position_seeds(const model::ViewLayout& l
     return seeds;
 }
 
-diagram::layout::PositionSeeds collect_all_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_all_position_seeds(const model::ViewLayout& layout,
                                                           std::span<const model::Element* const> elements,
                                                           const GraphNameOf& name_of,
                                                           const diagram::DiagramGraph& graph) {
     return collect_position_seeds(layout, elements, name_of, true, graph);
 }
 
-diagram::layout::PositionSeeds collect_user_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_user_position_seeds(const model::ViewLayout& layout,
                                                            std::span<const model::Element* const> elements,
                                                            const GraphNameOf& name_of,
                                                            const diagram::DiagramGraph& graph) {

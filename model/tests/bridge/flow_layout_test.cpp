@@ -90,7 +90,7 @@ TEST(StoredWaypoints, EntriesOutsideTheViewAreNeverVisited) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(PositionSeeds, SeededAndDerivedBoxes) {
+TEST(CollectPositionSeeds, SeededAndDerivedBoxes) {
     model::ViewLayout layout;
     model::NodeLayout user;
     user.x = 1;
@@ -125,12 +125,12 @@ TEST(PositionSeeds, SeededAndDerivedBoxes) {
     const GraphNameOf name_of = [](const model::Element& e) { return e.id == "nameless" ? std::string() : e.id; };
 
     const auto all = collect_all_position_seeds(layout, list, name_of, graph);
-    EXPECT_EQ(all.positions.size(), 3u);  // u, s and the sized group h
-    EXPECT_EQ(all.sizes.size(), 1u);
-    EXPECT_EQ(all.positions.count("g"), 0u);
+    EXPECT_EQ(all.positions().size(), 3u);  // u, s and the sized group h
+    EXPECT_EQ(all.sizes().size(), 1u);
+    EXPECT_EQ(all.positions().count("g"), 0u);
     const auto user_only = collect_user_position_seeds(layout, list, name_of, graph);
-    EXPECT_EQ(user_only.positions.count("s"), 0u);
-    EXPECT_EQ(user_only.positions.at("u"), glm::vec2(1, 2));
+    EXPECT_EQ(user_only.positions().count("s"), 0u);
+    EXPECT_EQ(user_only.positions().at("u"), glm::vec2(1, 2));
 }
 
 }  // namespace

@@ -16,9 +16,13 @@
 #include "app/canvas/canvas_selection.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
 #include "layout/routing/subgraph_fit.hpp"
+#include "diagram/interaction/gantt_drag_mode.hpp"
 
 namespace diagram {
 class DiagramGraph;
+}
+namespace diagram::layout::gantt {
+struct GanttLayoutResult;
 }
 
 namespace app {
@@ -101,13 +105,11 @@ struct ResizeDragState {
     void reset();
 };
 
-enum class GanttDragMode : std::uint8_t { none = 0, move = 1, resize_end = 2, move_milestone = 3, reorder = 4 };
-
 // A move, end resize or reorder of one gantt bar.
 struct GanttDragState {
     bool active = false;
     bool pending = false;
-    GanttDragMode mode = GanttDragMode::none;
+    diagram::interaction::GanttDragMode mode = diagram::interaction::GanttDragMode::none;
     std::string task_id;
     glm::vec2 press_pointer{0.0f, 0.0f};
     float start_day = 0.0f;  // of the task at the press
@@ -123,6 +125,9 @@ struct GanttDragState {
     std::int32_t slot_task_index = -1;
 
     void reset();
+    // Writes the dragged bar's place into the chart; nothing unless a drag
+    // is active and the chart has the bar.
+    void apply_preview(diagram::layout::gantt::GanttLayoutResult& chart) const;
 };
 
 // Which texts the inline editor edits; stored numbers are kept.

@@ -120,7 +120,8 @@ struct ImageState {
 
 // A diagram of a mixed view; the index is the part's kind: 0 empty,
 // 1 flowchart, 2 class, 3 state, 4 ER, 5 C4.
-using MixedPartState = std::variant<std::monostate, FlowchartState, ClassState, StateDiagramState, ErState, C4State>;
+using MixedPartState =
+    std::variant<std::monostate, FlowchartFamilyState, ClassState, StateDiagramState, ErState, C4State>;
 
 struct MixedPart {
     std::string id;
@@ -196,5 +197,25 @@ const FlowchartState* graph_state_part(const DiagramState& state);
 // The same over the sub-state of a mixed view's part.
 FlowchartState* graph_state_part(MixedPartState& state);
 const FlowchartState* graph_state_part(const MixedPartState& state);
+
+// Makes one part of a mixed view the active diagram for as long as it
+// lives, then moves the part's diagram, as the scope left it, back into the
+// part and the mixed view back into the active state. A part without a
+// diagram installs nothing. When the scope leaves a mixed view of its own
+// active, that view stays. When it leaves a diagram that no part can hold,
+// the part gets back the diagram it had.
+class MixedPartScope {
+public:
+    MixedPartScope(DiagramState& active, MixedPart& part);
+    ~MixedPartScope();
+    MixedPartScope(const MixedPartScope&) = delete;
+    MixedPartScope& operator=(const MixedPartScope&) = delete;
+
+private:
+    DiagramState& active_;
+    MixedPart* part_;
+    std::optional<DiagramState> saved_;
+    std::optional<MixedPartState> kept_;  // the part's diagram as it came in
+};
 
 }  // namespace app

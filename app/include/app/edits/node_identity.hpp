@@ -13,18 +13,6 @@
 
 namespace app {
 
-inline constexpr char kPartSeparator = '\x1F';
-inline constexpr std::string_view kGroupKeyPart = "group";
-
-// Part id, 0x1F, node id.
-std::string part_node_key(std::string_view part_id, std::string_view node_id);
-// Split at the first 0x1F when both halves are non-empty; none otherwise.
-std::optional<std::pair<std::string_view, std::string_view>> split_part_node_key(std::string_view key) noexcept;
-// "group", 0x1F, group element id.
-std::string group_key(std::string_view group_id);
-// The group element id of a group key; empty for any other key.
-std::string_view group_id_from_key(std::string_view key) noexcept;
-
 // A "__note_" id names the document element after the prefix, whatever the
 // map holds; other ids are looked up in the map, when there is one.
 const std::string* find_node_element(const AppState& app, const model_bridge::ImportNameMap* node_elements,

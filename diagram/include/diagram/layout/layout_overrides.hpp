@@ -79,16 +79,6 @@ private:
     bool changed_ = false;
 };
 
-// Stored positions and sizes by node or subgraph name.
-struct PositionSeeds {
-    std::unordered_map<std::string, glm::vec2, diagram::StringHash, std::equal_to<>> positions;
-    std::unordered_map<std::string, glm::vec2, diagram::StringHash, std::equal_to<>> sizes;
-    bool changed = false;
-
-    void set_position(const std::string& name, glm::vec2 position);
-    void set_size(const std::string& name, glm::vec2 size);
-};
-
 // Whether a framed subgraph's box follows from its contents: it has member
 // nodes or child subgraphs and no size is stored. Unframed subgraphs never are.
 bool subgraph_box_is_derived(const DiagramGraph& graph, const DiagramSubgraph& subgraph, bool has_stored_size);

@@ -16,6 +16,7 @@
 
 #include "diagram/classdiag/class_members_layout.hpp"
 #include "diagram/graph.hpp"
+#include "diagram/interaction/hit_test.hpp"
 #include "diagram/label_text_format.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/text_metrics.hpp"
@@ -162,17 +163,8 @@ struct FlowchartRenderConfig {
     LabelSettings label_settings() const noexcept { return {image_drawer, label_format, label_layout_cache}; }
 };
 
-// Sizes the canvas hit tests need from the configuration.
-struct CanvasHitMetrics {
-    float edge_width = 0.0f;
-    float toggle_size = 0.0f;
-    float toggle_margin = 0.0f;
-    float group_title_font_size = 0.0f;
-    float edge_label_font_size = 0.0f;
-    float edge_label_padding = 0.0f;
-};
-
-CanvasHitMetrics make_canvas_hit_metrics(const FlowchartRenderConfig& config) noexcept;
+// The sizes the canvas hit tests take from what drawing uses.
+interaction::HitOptions hit_options_from_config(const FlowchartRenderConfig& config) noexcept;
 
 // A badge for each node with a tag text and a laid-out box; on L + 15/16.
 void draw_node_badges(ui2::IUIRenderContext& context, std::span<const DiagramNode> nodes,

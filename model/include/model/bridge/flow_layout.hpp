@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include "diagram/graph.hpp"
+#include "diagram/interaction/generic_overrides.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "model/edits/edge_relation_index.hpp"
@@ -49,15 +50,15 @@ void collect_non_incident_edge_overrides_into_layout(const model::ResolvedView& 
 
 using GraphNameOf = std::function<std::string(const model::Element& element)>;
 
-diagram::layout::PositionSeeds collect_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_position_seeds(const model::ViewLayout& layout,
                                                       std::span<const model::Element* const> elements,
                                                       const GraphNameOf& name_of, bool include_seeded,
                                                       const diagram::DiagramGraph& graph);
-diagram::layout::PositionSeeds collect_all_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_all_position_seeds(const model::ViewLayout& layout,
                                                           std::span<const model::Element* const> elements,
                                                           const GraphNameOf& name_of,
                                                           const diagram::DiagramGraph& graph);
-diagram::layout::PositionSeeds collect_user_position_seeds(const model::ViewLayout& layout,
+diagram::interaction::GenericOverrides collect_user_position_seeds(const model::ViewLayout& layout,
                                                            std::span<const model::Element* const> elements,
                                                            const GraphNameOf& name_of,
                                                            const diagram::DiagramGraph& graph);
