@@ -10,6 +10,7 @@
 #include "app/app_state.hpp"
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/status_sinks.hpp"
+#include "diagram/activity_structure.hpp"
 #include "diagram/interaction/hit_test.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/render/edge_path.hpp"
@@ -62,7 +63,9 @@ struct Hover {
     }
 };
 
-void BM_HoverHitTests(benchmark::State& bench) {
+// With a structure, the hit tests take the one the last paint built, as
+// the canvas's render cache keeps it; without, each builds its own.
+void hover_moves(benchmark::State& bench, bool painted_structure) {
     static const Hover hover;
     if (hover.state == nullptr || hover.state->graph.nodes.size() < 2000) {
         bench.SkipWithError("the flowchart did not lay out");
@@ -72,20 +75,29 @@ void BM_HoverHitTests(benchmark::State& bench) {
     const diagram::interaction::HitOptions options{1.5f, 16.0f, 4.0f, 20.0f, 11.0f, 3.0f};
     const diagram::DiagramGraph& graph = hover.state->graph;
     const diagram::layout::LayoutResult& layout = hover.state->layout;
+    const diagram::ActivityStructure structure(graph);
+    const diagram::ActivityStructure* activity = painted_structure ? &structure : nullptr;
     std::size_t i = 0;
     std::size_t hits = 0;
     for (auto _ : bench) {
         const glm::vec2 screen = hover.pointers[i++ % hover.pointers.size()];
         const glm::vec2 canvas = diagram::interaction::screen_to_canvas(screen, viewport);
-        const auto edge = diagram::interaction::hit_edge(screen, graph, layout, viewport, options);
+        const auto edge = diagram::interaction::hit_edge(screen, graph, layout, viewport, options, activity);
         const auto label = diagram::interaction::hit_edge_label(canvas, graph, layout, &hover.labels,
-                                                                options.label_font_size, options.label_padding);
-        const diagram::DiagramNode* node = diagram::interaction::hit_node_shape(screen, graph, layout, viewport);
+                                                                options.label_font_size, options.label_padding,
+                                                                activity);
+        const diagram::DiagramNode* node =
+            diagram::interaction::hit_node_shape(screen, graph, layout, viewport, activity);
         hits += (edge ? 1 : 0) + (label ? 1 : 0) + (node != nullptr ? 1 : 0);
         benchmark::DoNotOptimize(hits);
     }
     bench.counters["nodes"] = static_cast<double>(graph.nodes.size());
 }
+
+void BM_HoverHitTests(benchmark::State& bench) { hover_moves(bench, false); }
 BENCHMARK(BM_HoverHitTests)->Unit(benchmark::kMicrosecond);
+
+void BM_HoverHitTestsWithPaintedStructure(benchmark::State& bench) { hover_moves(bench, true); }
+BENCHMARK(BM_HoverHitTestsWithPaintedStructure)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

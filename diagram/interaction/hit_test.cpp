@@ -75,20 +75,18 @@ bool point_in_polygon(glm::vec2 p, const ShapePolygon& polygon) noexcept {
     return inside;
 }
 
-// Builds the structure only when the caller has none.
+// The caller's structure, or one built on first use: most pointer moves
+// reject every candidate on geometry alone and never need it.
 class ActivityRef {
 public:
-    ActivityRef(const DiagramGraph& graph, const ActivityStructure* given) {
-        if (given != nullptr) {
-            ref_ = given;
-        } else {
-            ref_ = &own_.emplace(graph);
-        }
+    ActivityRef(const DiagramGraph& graph, const ActivityStructure* given) : graph_(graph), ref_(given) {}
+    const ActivityStructure* operator->() {
+        if (ref_ == nullptr) ref_ = &own_.emplace(graph_);
+        return ref_;
     }
-    const ActivityStructure& operator*() const noexcept { return *ref_; }
-    const ActivityStructure* operator->() const noexcept { return ref_; }
 
 private:
+    const DiagramGraph& graph_;
     std::optional<ActivityStructure> own_;
     const ActivityStructure* ref_ = nullptr;
 };
@@ -192,6 +190,7 @@ bool point_in_shape(glm::vec2 point, const NodeShapeGeometry& shape) {
     const float hh = b.height / 2.0f;
     if (!(hw >= 1e-6f) || !(hh >= 1e-6f)) return false;
     const glm::vec2 centre{b.x + hw, b.y + hh};
+    if (is_polygon_outline(shape.outline)) return point_in_polygon(point, node_shape_polygon(shape));
     switch (shape.outline) {
         case ShapeOutline::None:
         case ShapeOutline::Rectangle:
@@ -215,33 +214,24 @@ bool point_in_shape(glm::vec2 point, const NodeShapeGeometry& shape) {
             const ui2::VectorPath outline = render::flatten_path_shape_outline(shape);
             return outline.contains(point);
         }
-        case ShapeOutline::Diamond:
-        case ShapeOutline::Hexagon:
-        case ShapeOutline::Asymmetric:
-        case ShapeOutline::Trapezoid:
-        case ShapeOutline::TrapezoidInv:
-        case ShapeOutline::Parallelogram:
-        case ShapeOutline::ParallelogramInv:
-        case ShapeOutline::Triangle:
-        case ShapeOutline::TriangleInv:
-        case ShapeOutline::NotchedRect:
-        case ShapeOutline::SlopedRect:
-        case ShapeOutline::NotchedPentagon: return point_in_polygon(point, node_shape_polygon(shape));
+        default: return false;
     }
-    return false;
 }
 
 const DiagramNode* hit_node_shape(glm::vec2 screen, const DiagramGraph& graph, const layout::LayoutResult& layout,
                                   const render::RenderViewport& viewport, const ActivityStructure* activity) {
     const glm::vec2 p = screen_to_canvas(screen, viewport);
-    const ActivityRef structure(graph, activity);
+    ActivityRef structure(graph, activity);
     const DiagramNode* best = nullptr;
     std::int32_t best_stacking = 0;
     for (const DiagramNode& node : graph.nodes) {
-        if (node.expanded_group != 0 || structure->is_structural(node)) continue;
+        if (node.expanded_group != 0) continue;
         const auto it = layout.nodes.find(node.id);
         if (it == layout.nodes.end()) continue;
         const layout::NodeBox& box = it->second;
+        // Every outline lies in its box; the margin keeps the polygons' edge band.
+        if (!contains(ui2::Rect{box.x - 0.01f, box.y - 0.01f, box.width + 0.02f, box.height + 0.02f}, p)) continue;
+        if (structure->is_structural(node)) continue;
         if (!point_in_shape(p, node_shape_geometry(node, box, node.corner_radius))) continue;
         if (best == nullptr || box.z_order >= best_stacking) {
             best = &node;
@@ -257,11 +247,10 @@ std::optional<std::uint32_t> hit_edge(glm::vec2 screen, const DiagramGraph& grap
     const glm::vec2 p = screen_to_canvas(screen, viewport);
     const float zoom = std::abs(viewport.zoom);
     float tolerance = 3.0f * options.edge_width + (zoom < kTinyZoom ? 4000000.0f : 4.0f / zoom);
-    const ActivityRef structure(graph, activity);
+    ActivityRef structure(graph, activity);
     render::EdgePathScratch scratch;
     std::optional<std::uint32_t> best;
     for (const DiagramEdge& edge : graph.edges) {
-        if (!structure->edge_is_drawn(edge)) continue;
         const auto it = layout.edge_routes.find(edge.id);
         if (it == layout.edge_routes.end() || it->second.size() < 2) continue;
         const std::vector<glm::vec2>& route = it->second;
@@ -270,6 +259,7 @@ std::optional<std::uint32_t> hit_edge(glm::vec2 screen, const DiagramGraph& grap
             render::distance_to_points_box(p, route.data(), route.size(), style) > tolerance) {
             continue;
         }
+        if (!structure->edge_is_drawn(edge)) continue;
         const float d = render::distance_to_edge_path(p, route.data(), route.size(), style, scratch);
         if (!(d <= tolerance)) continue;
         tolerance = d;
@@ -281,33 +271,32 @@ std::optional<std::uint32_t> hit_edge(glm::vec2 screen, const DiagramGraph& grap
 std::optional<std::uint32_t> hit_edge_label(glm::vec2 point, const DiagramGraph& graph,
                                             const layout::LayoutResult& layout, const LabelBoxMap* recorded,
                                             float font_size, float padding, const ActivityStructure* activity) {
-    const ActivityRef structure(graph, activity);
+    ActivityRef structure(graph, activity);
     std::vector<glm::vec2> sampled;
+    const auto in_box = [point](const glm::vec4& box) {
+        return std::abs(point.x - box.x) <= box.z && std::abs(point.y - box.y) <= box.w;
+    };
     for (const DiagramEdge& edge : graph.edges) {
-        if (edge.label.empty() || !structure->edge_is_drawn(edge)) continue;
+        if (edge.label.empty()) continue;
         const auto it = layout.edge_routes.find(edge.id);
         if (it == layout.edge_routes.end() || it->second.size() < 2) continue;
-        glm::vec4 box{0.0f};
-        const glm::vec4* kept = nullptr;
-        if (recorded != nullptr) {
-            const auto found = recorded->find(edge.id);
-            if (found != recorded->end()) kept = &found->second;
+        const auto kept = recorded != nullptr ? recorded->find(edge.id) : LabelBoxMap::const_iterator{};
+        if (recorded != nullptr && kept != recorded->end()) {
+            // The cheap box test first: the drawn test looks nodes up.
+            if (in_box(kept->second) && structure->edge_is_drawn(edge)) return edge.id;
+            continue;
         }
-        if (kept != nullptr) {
-            box = *kept;
-        } else {
-            sample_curve(it->second.data(), it->second.size(), edge.interpolate, 8, sampled);
-            const render::AnchorPlacement placement =
-                edge.has_branch() ? render::AnchorPlacement::NearStart : render::AnchorPlacement::Middle;
-            const glm::vec2 anchor = render::path_label_point(sampled.data(), sampled.size(), edge.from == edge.to,
-                                                              placement, 0.0f, 0.0f);
-            const auto size_px = static_cast<int>(std::lround(std::max(font_size, 1.0f)));
-            const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, size_px);
-            const auto [w, h] =
-                layout::measure_markup_text(metrics, edge.effective_text_format(graph.label_format), edge.label);
-            box = {anchor.x, anchor.y, w / 2.0f + padding, h / 2.0f + padding};
-        }
-        if (std::abs(point.x - box.x) <= box.z && std::abs(point.y - box.y) <= box.w) return edge.id;
+        if (!structure->edge_is_drawn(edge)) continue;
+        sample_curve(it->second.data(), it->second.size(), edge.interpolate, 8, sampled);
+        const render::AnchorPlacement placement =
+            edge.has_branch() ? render::AnchorPlacement::NearStart : render::AnchorPlacement::Middle;
+        const glm::vec2 anchor =
+            render::path_label_point(sampled.data(), sampled.size(), edge.from == edge.to, placement, 0.0f, 0.0f);
+        const auto size_px = static_cast<int>(std::lround(std::max(font_size, 1.0f)));
+        const layout::ITextMetrics& metrics = layout::thread_metrics(ui2::text::FontRole::ui, size_px);
+        const auto [w, h] =
+            layout::measure_markup_text(metrics, edge.effective_text_format(graph.label_format), edge.label);
+        if (in_box({anchor.x, anchor.y, w / 2.0f + padding, h / 2.0f + padding})) return edge.id;
     }
     return std::nullopt;
 }

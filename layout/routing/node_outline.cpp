@@ -16,24 +16,6 @@ namespace {
 
 constexpr float kEps = 1e-6f;
 
-bool is_polygon(ShapeOutline kind) noexcept {
-    switch (kind) {
-        case ShapeOutline::Diamond:
-        case ShapeOutline::Hexagon:
-        case ShapeOutline::Asymmetric:
-        case ShapeOutline::Trapezoid:
-        case ShapeOutline::TrapezoidInv:
-        case ShapeOutline::Parallelogram:
-        case ShapeOutline::ParallelogramInv:
-        case ShapeOutline::Triangle:
-        case ShapeOutline::TriangleInv:
-        case ShapeOutline::NotchedRect:
-        case ShapeOutline::SlopedRect:
-        case ShapeOutline::NotchedPentagon: return true;
-        default: return false;
-    }
-}
-
 float own_slant_ratio(ShapeOutline kind) noexcept {
     switch (kind) {
         case ShapeOutline::Trapezoid:
@@ -141,7 +123,7 @@ std::optional<ui2::VectorPath> drawn_outline(const NodeShapeGeometry& g) {
 
 ShapePolygon shape_polygon(const NodeShapeGeometry& g) noexcept {
     ShapePolygon out;
-    if (!is_polygon(g.outline)) return out;
+    if (!is_polygon_outline(g.outline)) return out;
     const float x = g.box.x, y = g.box.y, w = g.box.width, h = g.box.height;
     const float ratio = g.cap_ratio > 0.0f ? g.cap_ratio : own_slant_ratio(g.outline);
     const float m = ratio * h;
@@ -251,7 +233,7 @@ glm::vec2 outline_point_toward(const DiagramNode& node, const ui2::Rect& box, gl
         case ShapeOutline::Ellipse: return ellipse_boundary_point(c, half, target);
         default: break;
     }
-    if (is_polygon(g.outline)) {
+    if (is_polygon_outline(g.outline)) {
         const ShapePolygon polygon = shape_polygon(g);
         return nearest_polygon_crossing(polygon.corners.data(), polygon.count, c, target);
     }
@@ -302,7 +284,7 @@ std::optional<glm::vec2> outline_entry_point(const DiagramNode& node, const ui2:
     if (rounded) rr = std::min(rr, g.corner_radius);
     if (g.outline == ShapeOutline::Stadium || rounded) return rounded_box_entry(o, rr, from, u);
 
-    if (is_polygon(g.outline)) {
+    if (is_polygon_outline(g.outline)) {
         const ShapePolygon polygon = shape_polygon(g);
         const glm::vec2 far = from + u * 100000.0f;
         std::optional<glm::vec2> best;

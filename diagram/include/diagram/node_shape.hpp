@@ -87,6 +87,24 @@ struct ActivityStereotypeShape {
 
 // Codes outside the table give the rectangle.
 ShapeOutline outline_of_shape(model::NodeShape shape) noexcept;
+// The outlines node_shape_polygon gives corners for.
+constexpr bool is_polygon_outline(ShapeOutline outline) noexcept {
+    switch (outline) {
+        case ShapeOutline::Diamond:
+        case ShapeOutline::Hexagon:
+        case ShapeOutline::Asymmetric:
+        case ShapeOutline::Trapezoid:
+        case ShapeOutline::TrapezoidInv:
+        case ShapeOutline::Parallelogram:
+        case ShapeOutline::ParallelogramInv:
+        case ShapeOutline::Triangle:
+        case ShapeOutline::TriangleInv:
+        case ShapeOutline::NotchedRect:
+        case ShapeOutline::SlopedRect:
+        case ShapeOutline::NotchedPentagon: return true;
+        default: return false;
+    }
+}
 // Path variant of a path-outline shape; Document for any other shape.
 PathShape path_of_shape(model::NodeShape shape) noexcept;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/activity_structure.hpp"
 #include "diagram/c4/c4_model.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/sequence_layout.hpp"
@@ -159,6 +160,15 @@ TEST(HitNodeShape, TopmostThenLaterAndByDrawnShape) {
             EXPECT_EQ(hit->name, c.expected);
         }
     }
+    // Kill terminals only shape the flow: never hit, with the structure built
+    // here or handed in.
+    const std::uint32_t kill = s.node("kill", {1200, 0, 40, 40});
+    s.graph.find_node_mut(kill)->ensure_activity_info().role = ActivityRole::Kill;
+    EXPECT_EQ(hit_node_shape({1220, 20}, s.graph, s.layout, view()), nullptr);
+    const ActivityStructure structure(s.graph);
+    EXPECT_EQ(hit_node_shape({1220, 20}, s.graph, s.layout, view(), &structure), nullptr);
+    ASSERT_NE(hit_node_shape({10, 10}, s.graph, s.layout, view(), &structure), nullptr);
+
     // Through the viewport: screen (1300, 100) at zoom 2 with pan (0, 0) is (650, 50).
     const DiagramNode* zoomed = hit_node_shape({1300, 100}, s.graph, s.layout, view({0, 0}, 2.0f));
     ASSERT_NE(zoomed, nullptr);
@@ -204,6 +214,11 @@ TEST(HitEdge, ToleranceFollowsZoomAndNearestWins) {
     EXPECT_EQ(hit_edge({100, 10}, s.graph, s.layout, view({0, 0}, 2.0f), options), near);
     // At zoom 0 every drawn edge is in reach and the nearest wins.
     EXPECT_EQ(hit_edge({5000, 19}, s.graph, s.layout, view({0, 0}, 0.0f), options), far);
+    // An edge into a kill terminal is not drawn, so not hit.
+    const std::uint32_t kill = s.node("kill", {0, 300, 10, 10});
+    s.graph.find_node_mut(kill)->ensure_activity_info().role = ActivityRole::Kill;
+    s.edge(a, kill, {{0, 300}, {100, 300}});
+    EXPECT_FALSE(hit_edge({50, 300}, s.graph, s.layout, view(), options));
     // Equal distance: the later edge.
     EXPECT_EQ(hit_edge({50, 10}, s.graph, s.layout, view(), HitOptions{3.0f}), far);
 }
