@@ -7,6 +7,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/views/canvas_viewport.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
 
@@ -64,6 +65,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     apply_breadcrumb_requests(app, ui);
     process_pending_requests(app, ui, input, services, loop);
     pack_icons(app, ui);
+    run_canvas_viewport_frame(app, ui, services.input, t);
     update_canvas_view_frame(app, ui, services);
     sync_interaction_highlight(app);
     if (app.storage_backend) app.storage_backend->pump();

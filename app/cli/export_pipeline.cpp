@@ -124,7 +124,7 @@ std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& a
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {
     if (engine) return layout::engine_is_elk(*engine);
     const auto* flowchart = graph_state_part(app.diagram_state);
-    return flowchart != nullptr && layout::engine_is_elk(engine_choice_for_active_view(app, flowchart->kind).kind);
+    return flowchart != nullptr && layout::engine_is_elk(engine_choice_for_active_view(app, flowchart->kind).engine);
 }
 
 ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options,

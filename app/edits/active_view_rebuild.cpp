@@ -52,7 +52,7 @@ void refresh_view_summary(AppState& app, const std::string& view_id) {
 }
 
 void refresh_layout_notice(AppState& app) {
-    const bool elk_asked = layout::engine_is_elk(engine_choice_for_active_view(app, current_diagram_kind(app)).kind);
+    const bool elk_asked = layout::engine_is_elk(engine_choice_for_active_view(app, current_diagram_kind(app)).engine);
     app.layout_notice = elk_asked && app.layout_engine == "grid-band" ? std::string(kGridBandNotice) : std::string();
 }
 

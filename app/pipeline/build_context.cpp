@@ -134,7 +134,7 @@ EngineChoice engine_selection_for_view(const BuildInputs& inputs, const model::R
 BuildContext build_context_for_view(const BuildInputs& inputs, const model::ResolvedView& view,
                                     const EngineChoice& selection) {
     BuildContext context(inputs, diagram_kind_of_block(view));
-    context.engine_kind = selection.kind;
+    context.engine_kind = selection.engine;
     return context;
 }
 
@@ -171,7 +171,7 @@ BuildContext make_active_build_context(AppState& app, std::int32_t engine_hint) 
     EngineSelectionCache& cache = app.engine_selection_cache;
     const bool keeps_engine = cache.engaged && cache.view_id == view_id && (engine_hint > 1 || cache.selection == selection);
     EngineChoice used = selection;
-    if (keeps_engine) used.kind = cache.engine_kind;
+    if (keeps_engine) used.engine = cache.engine_kind;
 
     BuildContext context = build_context_for_view(inputs, view, used);
     bind_main_thread_resources(context, app);

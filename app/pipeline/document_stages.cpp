@@ -53,7 +53,7 @@ void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layo
     record_engine_choice(app, choice);
     app.document_status.layout_diagnostics = engine_choice_notices(choice);
     pipeline::EngineRequest request;
-    request.kind = choice.kind;
+    request.kind = choice.engine;
     // A document's own request goes to the bundled local server only: its
     // text must not send the diagram to a server the user did not choose.
     request.elk_url = choice.source == EngineChoiceSource::document ? bundled_elk_url().value_or(std::string())

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/settings/engine_table.hpp"
+#include "layout/engines/diagram_type_layout_table.hpp"
 #include "model/bridge/view_styling.hpp"
 #include "model/fields/resolved_view.hpp"
 
@@ -26,21 +27,30 @@ bool has_legacy_activity_links(const model::ResolvedView& view) {
 
 }  // namespace
 
-EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
-                                      std::optional<layout::LayoutEngineKind> override_kind,
-                                      const std::optional<diagram::LayoutEngineRequest>& request) {
+EngineChoice resolve_layout_engine(layout::LayoutEngineKind setting,
+                                   std::optional<layout::LayoutEngineKind> override_kind,
+                                   std::optional<diagram::LayoutEngineRequest> request, diagram::DiagramType kind) {
     EngineChoice choice;
-    if (override_kind) {
-        choice.kind = *override_kind;
+    if (override_kind && layout::engine_allowed_for_type(kind, *override_kind)) {
+        choice.engine = *override_kind;
         choice.source = EngineChoiceSource::override_setting;
-    } else if (request) {
-        choice.kind = request->engine;
+    } else if (request && layout::engine_allowed_for_type(kind, request->engine)) {
+        choice.engine = request->engine;
         choice.source = EngineChoiceSource::document;
-        choice.reason = request->reason;
+        choice.setting_engine = setting;
+        choice.request_differs_from_setting = setting != request->engine;
     } else {
-        choice.kind = by_type;
+        choice.engine = setting;
     }
+    if (request) choice.requested_name = std::move(request->reason);
     return choice;
+}
+
+bool is_engine_request_name(std::string_view name) { return !name.empty() && name != "restored"; }
+
+bool engine_matches_request_name(layout::LayoutEngineKind engine, std::string_view name) {
+    if (!layout::engine_is_elk(engine)) return true;
+    return name == layout::make_elk_engine_name(layout::engine_elk_algorithm(engine));
 }
 
 EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
@@ -53,7 +63,7 @@ EngineChoice engine_selection_for_view_kind(layout::LayoutEngineKind by_type,
     } else {
         request = diagram::requested_layout_engine(view.properties, entries, kind);
     }
-    EngineChoice choice = resolve_engine_selection(by_type, override_kind, request);
+    EngineChoice choice = resolve_layout_engine(by_type, override_kind, request, kind);
     if (!request && reads_layout_option(kind)) {
         const std::optional<std::string> layout = diagram::lookup_front_matter_option(view.properties, entries, "layout");
         if (layout && !names_default_layout(*layout)) choice.unknown_layout = *layout;
@@ -70,7 +80,7 @@ EngineChoice engine_choice_for_active_view(const AppState& app, diagram::Diagram
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
     const model::View* view = document != nullptr ? document->find_view(app.canonical.active_view_id) : nullptr;
     if (view == nullptr && document != nullptr && !document->views().empty()) view = &document->views().front();
-    if (view == nullptr) return resolve_engine_selection(by_type, override_kind, std::nullopt);
+    if (view == nullptr) return resolve_layout_engine(by_type, override_kind, std::nullopt, kind);
     const model::ResolvedView resolved = model::resolve_view(*document, view->id, model::ResolveScope{});
     return engine_selection_for_view_kind(by_type, override_kind, resolved, kind);
 }
@@ -83,7 +93,7 @@ void record_engine_choice(AppState& app, const EngineChoice& choice) {
     DocumentLayoutRequest recorded;
     recorded.path = app.active_path;
     if (choice.source == EngineChoiceSource::document) {
-        recorded.request = LayoutRequestRecord{0, choice.kind, choice.reason};
+        recorded.request = LayoutRequestRecord{0, choice.engine, choice.requested_name.value_or(std::string())};
         recorded.present = true;
     }
     app.layout_request = std::move(recorded);
@@ -92,7 +102,7 @@ void record_engine_choice(AppState& app, const EngineChoice& choice) {
 std::vector<diagram::parser::ParseError> engine_choice_notices(const EngineChoice& choice) {
     if (choice.unknown_layout.empty()) return {};
     std::string message = "unknown layout \"" + choice.unknown_layout + "\"; laid out with ";
-    message += layout::engine_display_name(choice.kind);
+    message += layout::engine_display_name(choice.engine);
     return {diagram::parser::make_note_diagnostic(0, 0, std::move(message))};
 }
 

@@ -24,6 +24,8 @@
 #include "app/desktop/recent_projects.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/engine_choice.hpp"
+#include "app/views/canvas_click_tracker.hpp"
+#include "app/views/canvas_hover_record.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/layout_fallback.hpp"
@@ -100,6 +102,15 @@ struct CanvasViewport {
     glm::vec2 settled_canvas_size{0.0f, 0.0f};  // the canvas size of the previous frame
     glm::vec2 last_viewport{0.0f, 0.0f};        // the window's size in the previous frame
     float fit_zoom_cap = 0.0f;  // highest zoom an automatic fit may choose; 0: no fit pending
+    bool middle_pan = false;           // a middle-button drag of the canvas runs
+    bool space_pan = false;            // a left-button drag with Space held runs
+    glm::vec2 press_pointer{0.0f, 0.0f};  // window pixels, when a drag pan started
+    glm::vec2 press_scroll{0.0f, 0.0f};   // the canvas scroll offset then
+    float pending_zoom = 0.0f;            // still to apply, as the log of the factor
+    glm::vec2 zoom_anchor{0.0f, 0.0f};    // pointer relative to the canvas when last fed
+    glm::vec2 pending_pan{0.0f, 0.0f};    // scroll pixels still to apply
+    bool click_candidate = false;         // the primary button went down on the canvas
+    glm::vec2 click_press_position{0.0f, 0.0f};  // window pixels of that press
 };
 
 // The zoom toolbar: its label and the zoom the label shows.
@@ -292,6 +303,8 @@ struct AppState {
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
     std::string hovered_node_id;              // graph node under the pointer; empty for none
+    LastHover last_hover;
+    CanvasClickTrackers click_trackers;
     // The window's; both outlive the state. Null without a window.
     ui2::ITextureFactory* texture_factory = nullptr;
     icons::IconRegistry* icon_registry = nullptr;

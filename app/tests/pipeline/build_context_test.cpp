@@ -161,13 +161,18 @@ TEST(EngineSelectionForView, TheOverrideThenTheViewsRequestThenTheSetting) {
     };
     const Case cases[] = {
         {"nothing asked", model::ViewType::Generic, {}, std::nullopt,
-         {LayoutEngineKind::dagre_self_route, EngineChoiceSource::settings, "", ""}},
+         {.engine = LayoutEngineKind::dagre_self_route}},
         {"the front matter asks", model::ViewType::Generic, elk_front_matter, std::nullopt,
-         {LayoutEngineKind::elk_layered, EngineChoiceSource::document, "flowchart.defaultRenderer: elk", ""}},
-        {"the override wins", model::ViewType::Generic, elk_front_matter, LayoutEngineKind::graphviz,
-         {LayoutEngineKind::graphviz, EngineChoiceSource::override_setting, "", ""}},
+         {LayoutEngineKind::elk_layered, EngineChoiceSource::document, "flowchart.defaultRenderer: elk",
+          LayoutEngineKind::dagre_self_route, true}},
+        {"the override wins, the request is still named", model::ViewType::Generic, elk_front_matter,
+         LayoutEngineKind::graphviz,
+         {.engine = LayoutEngineKind::graphviz,
+          .source = EngineChoiceSource::override_setting,
+          .requested_name = "flowchart.defaultRenderer: elk"}},
         {"legacy activity links", model::ViewType::Generic, legacy_activity, std::nullopt,
-         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "legacy Activity links", ""}},
+         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "legacy Activity links",
+          LayoutEngineKind::dagre_self_route, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,7 +185,7 @@ TEST(EngineSelectionForView, TheOverrideThenTheViewsRequestThenTheSetting) {
         EXPECT_EQ(selection, c.want);
         const BuildContext context = build_context_for_view(inputs, view, selection);
         EXPECT_EQ(context.diagram_type, kind);
-        EXPECT_EQ(context.engine_kind, c.want.kind);
+        EXPECT_EQ(context.engine_kind, c.want.engine);
     }
 }
 

@@ -10,24 +10,65 @@ namespace {
 
 using layout::LayoutEngineKind;
 
-TEST(ResolveEngineSelection, OverrideThenDocumentThenTheKindsEngine) {
-    const diagram::LayoutEngineRequest stress{layout::LayoutEngineKind::elk_stress, "layout: elk.stress"};
+// The override, then the document's request, then the setting; one the
+// kind does not allow is passed over, and the request's name stays.
+TEST(ResolveLayoutEngine, OverrideThenAllowedRequestThenTheSetting) {
+    using diagram::DiagramType;
+    const diagram::LayoutEngineRequest graphviz{LayoutEngineKind::graphviz, "graphviz"};
+    const diagram::LayoutEngineRequest tiles{LayoutEngineKind::activity_tile, "activity-tile"};
     struct Case {
         const char* what;
         std::optional<LayoutEngineKind> override_kind;
         std::optional<diagram::LayoutEngineRequest> request;
+        DiagramType kind;
         EngineChoice want;
     };
     const Case cases[] = {
-        {"nothing asked", std::nullopt, std::nullopt, {LayoutEngineKind::graphviz, EngineChoiceSource::settings, "", ""}},
-        {"the document asks", std::nullopt, stress,
-         {LayoutEngineKind::elk_stress, EngineChoiceSource::document, "layout: elk.stress", ""}},
-        {"the override wins over the document", LayoutEngineKind::dagre, stress,
-         {LayoutEngineKind::dagre, EngineChoiceSource::override_setting, "", ""}},
+        {"nothing asked", std::nullopt, std::nullopt, DiagramType::Flowchart, {.engine = LayoutEngineKind::dagre}},
+        {"the document asks", std::nullopt, graphviz, DiagramType::Flowchart,
+         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true}},
+        {"the document asks for the setting", std::nullopt, diagram::LayoutEngineRequest{LayoutEngineKind::dagre, "dagre"},
+         DiagramType::Flowchart,
+         {LayoutEngineKind::dagre, EngineChoiceSource::document, "dagre", LayoutEngineKind::dagre, false}},
+        {"the override wins and keeps the request's name", LayoutEngineKind::dagre, graphviz, DiagramType::Flowchart,
+         {.engine = LayoutEngineKind::dagre, .source = EngineChoiceSource::override_setting, .requested_name = "graphviz"}},
+        {"a request the kind does not allow", std::nullopt, tiles, DiagramType::Flowchart,
+         {.engine = LayoutEngineKind::dagre, .requested_name = "activity-tile"}},
+        {"an override the kind does not allow", LayoutEngineKind::activity_tile, graphviz, DiagramType::Flowchart,
+         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true}},
+        {"self-routing dagre is allowed where dagre is", LayoutEngineKind::dagre_self_route, std::nullopt,
+         DiagramType::Flowchart,
+         {.engine = LayoutEngineKind::dagre_self_route, .source = EngineChoiceSource::override_setting}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(resolve_engine_selection(LayoutEngineKind::graphviz, c.override_kind, c.request), c.want);
+        EXPECT_EQ(resolve_layout_engine(LayoutEngineKind::dagre, c.override_kind, c.request, c.kind), c.want);
+    }
+}
+
+TEST(EngineRequestName, RestoredAndEmptyAreNoRequest) {
+    EXPECT_TRUE(is_engine_request_name("graphviz"));
+    EXPECT_FALSE(is_engine_request_name("restored"));
+    EXPECT_FALSE(is_engine_request_name(""));
+}
+
+TEST(EngineRequestName, AnElkEngineMatchesOnlyItsOwnName) {
+    struct Case {
+        LayoutEngineKind engine;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {LayoutEngineKind::elk_layered, "elk-layered", true},
+        {LayoutEngineKind::elk_layered, "layered", false},
+        {LayoutEngineKind::elk_layered, "elk-stress", false},
+        {LayoutEngineKind::elk_stress, "elk-stress", true},
+        {LayoutEngineKind::graphviz, "anything", true},
+        {LayoutEngineKind::dagre, "elk-layered", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine_matches_request_name(c.engine, c.name), c.matches);
     }
 }
 

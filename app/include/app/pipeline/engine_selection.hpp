@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_state.hpp"
@@ -20,10 +21,19 @@ struct ResolvedView;
 
 namespace app {
 
-// The override wins, then the document's request, then the kind's engine.
-EngineChoice resolve_engine_selection(layout::LayoutEngineKind by_type,
-                                      std::optional<layout::LayoutEngineKind> override_kind,
-                                      const std::optional<diagram::LayoutEngineRequest>& request);
+// The override wins, then the document's request, then the setting; an
+// override or a request the kind does not allow is passed over. The
+// request's name is kept whichever wins.
+EngineChoice resolve_layout_engine(layout::LayoutEngineKind setting,
+                                   std::optional<layout::LayoutEngineKind> override_kind,
+                                   std::optional<diagram::LayoutEngineRequest> request, diagram::DiagramType kind);
+
+// A name the document really asked for ("restored" is the layout's own).
+bool is_engine_request_name(std::string_view name);
+
+// An ELK engine matches only its own "elk-<algorithm>" name; any other
+// engine matches every name.
+bool engine_matches_request_name(layout::LayoutEngineKind engine, std::string_view name);
 
 // The choice for the active view of the canonical document; the settings'
 // alone when there is none.
