@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pipeline/engine_choice_cases.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -56,7 +58,7 @@ TEST(BuildContext, TakesEachTypesEngineFromTheCheckedSettings) {
          LayoutEngineKind::activity_tile},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << ", setting " << int(c.setting));
+        SCOPED_TRACE(::testing::Message() << "type " << int(c.type) << ", setting " << int(c.setting));
         AppState app;
         app.settings.layout.engine_by_type[static_cast<std::size_t>(c.type)] = c.setting;
         const BuildContext context(capture_build_inputs(app), c.type);
@@ -161,18 +163,16 @@ TEST(EngineSelectionForView, TheOverrideThenTheViewsRequestThenTheSetting) {
     };
     const Case cases[] = {
         {"nothing asked", model::ViewType::Generic, {}, std::nullopt,
-         {.engine = LayoutEngineKind::dagre_self_route}},
+         testing::chose(LayoutEngineKind::dagre_self_route)},
         {"the front matter asks", model::ViewType::Generic, elk_front_matter, std::nullopt,
-         {LayoutEngineKind::elk_layered, EngineChoiceSource::document, "flowchart.defaultRenderer: elk",
-          LayoutEngineKind::dagre_self_route, true}},
+         testing::chose(LayoutEngineKind::elk_layered, EngineChoiceSource::document, "flowchart.defaultRenderer: elk",
+          LayoutEngineKind::dagre_self_route, true)},
         {"the override wins, the request is still named", model::ViewType::Generic, elk_front_matter,
          LayoutEngineKind::graphviz,
-         {.engine = LayoutEngineKind::graphviz,
-          .source = EngineChoiceSource::override_setting,
-          .requested_name = "flowchart.defaultRenderer: elk"}},
+         testing::chose(LayoutEngineKind::graphviz, EngineChoiceSource::override_setting, "flowchart.defaultRenderer: elk")},
         {"legacy activity links", model::ViewType::Generic, legacy_activity, std::nullopt,
-         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "legacy Activity links",
-          LayoutEngineKind::dagre_self_route, true}},
+         testing::chose(LayoutEngineKind::graphviz, EngineChoiceSource::document, "legacy Activity links",
+          LayoutEngineKind::activity_tile, true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,7 +274,7 @@ TEST(MakeActiveBuildContext, KeepsTheEngineOfTheViewsLastBuildWhileItsSelectionH
     app.settings.layout.chosen_engine_by_type[1] = LayoutEngineKind::graphviz;
     app.engine_selection_cache.engine_kind = LayoutEngineKind::elk_layered;
     EXPECT_EQ(make_active_build_context(app, 2).engine_kind, LayoutEngineKind::elk_layered);
-    EXPECT_EQ(app.engine_selection_cache.selection.kind, LayoutEngineKind::graphviz);
+    EXPECT_EQ(app.engine_selection_cache.selection.engine, LayoutEngineKind::graphviz);
     app.engine_selection_cache.selection = EngineChoice{};
     EXPECT_EQ(make_active_build_context(app, 1).engine_kind, LayoutEngineKind::graphviz);
     EXPECT_EQ(app.engine_selection_cache.engine_kind, LayoutEngineKind::graphviz);

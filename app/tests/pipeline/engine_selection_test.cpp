@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pipeline/engine_choice_cases.hpp"
+
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_provider.hpp"
 
@@ -24,21 +26,21 @@ TEST(ResolveLayoutEngine, OverrideThenAllowedRequestThenTheSetting) {
         EngineChoice want;
     };
     const Case cases[] = {
-        {"nothing asked", std::nullopt, std::nullopt, DiagramType::Flowchart, {.engine = LayoutEngineKind::dagre}},
+        {"nothing asked", std::nullopt, std::nullopt, DiagramType::Flowchart, testing::chose(LayoutEngineKind::dagre)},
         {"the document asks", std::nullopt, graphviz, DiagramType::Flowchart,
-         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true}},
+         testing::chose(LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true)},
         {"the document asks for the setting", std::nullopt, diagram::LayoutEngineRequest{LayoutEngineKind::dagre, "dagre"},
          DiagramType::Flowchart,
-         {LayoutEngineKind::dagre, EngineChoiceSource::document, "dagre", LayoutEngineKind::dagre, false}},
+         testing::chose(LayoutEngineKind::dagre, EngineChoiceSource::document, "dagre", LayoutEngineKind::dagre, false)},
         {"the override wins and keeps the request's name", LayoutEngineKind::dagre, graphviz, DiagramType::Flowchart,
-         {.engine = LayoutEngineKind::dagre, .source = EngineChoiceSource::override_setting, .requested_name = "graphviz"}},
+         testing::chose(LayoutEngineKind::dagre, EngineChoiceSource::override_setting, "graphviz")},
         {"a request the kind does not allow", std::nullopt, tiles, DiagramType::Flowchart,
-         {.engine = LayoutEngineKind::dagre, .requested_name = "activity-tile"}},
+         testing::chose(LayoutEngineKind::dagre, EngineChoiceSource::settings, "activity-tile")},
         {"an override the kind does not allow", LayoutEngineKind::activity_tile, graphviz, DiagramType::Flowchart,
-         {LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true}},
+         testing::chose(LayoutEngineKind::graphviz, EngineChoiceSource::document, "graphviz", LayoutEngineKind::dagre, true)},
         {"self-routing dagre is allowed where dagre is", LayoutEngineKind::dagre_self_route, std::nullopt,
          DiagramType::Flowchart,
-         {.engine = LayoutEngineKind::dagre_self_route, .source = EngineChoiceSource::override_setting}},
+         testing::chose(LayoutEngineKind::dagre_self_route, EngineChoiceSource::override_setting)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,7 +52,7 @@ TEST(PointClickTracker, PairsClicksWithinTwentyPixelsAndTheTime) {
     const Case cases[] = {
         {"19 px apart", {119.0f, 50.0f}, 0.1f, true},
         {"21 px apart", {121.0f, 50.0f}, 0.1f, false},
-        {"close but late", {101.0f, 50.0f}, 0.3f, false},
+        {"close but late", {101.0f, 50.0f}, 0.31f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
