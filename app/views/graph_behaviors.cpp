@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/app_state.hpp"
+#include "app/canvas/canvas_commands.hpp"
 #include "app/pipeline/drilldown_links.hpp"
 #include "app/pipeline/link_navigation.hpp"
 #include "app/pipeline/view_navigation.hpp"
@@ -468,6 +469,17 @@ void GenericDragViewBehavior<Traits, Policy>::move_nodes_snapped(const std::unor
     }
     if constexpr (Traits::kShiftsComposites) shift_composites(*graph, moved, delta);
     refit(*graph);
+}
+
+template <class Traits, class Policy>
+void GenericDragViewBehavior<Traits, Policy>::delete_selection(AppState& app, ui2::UIContext& ui) {
+    delete_canvas_selection(app, &ui);
+}
+
+template <class Traits, class Policy>
+void GenericDragViewBehavior<Traits, Policy>::connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from,
+                                                            const std::string& to) {
+    connect_canvas_nodes(app, &ui, from, to);
 }
 
 template class GenericDragViewBehavior<FlowchartDragTraits>;

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "app/app_state.hpp"
+#include "app/canvas/canvas_commands.hpp"
 #include "app/views/part_ids.hpp"
 #include "app/views/view_factory.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
@@ -262,6 +263,13 @@ std::unordered_set<std::string> MixedViewBehavior::drag_set_for(const std::strin
     for (const std::string& inner : part->drag_set_for(target->inner))
         qualified.insert(make_part_node_id(target->part->id, inner));
     return qualified;
+}
+
+void MixedViewBehavior::delete_selection(AppState& app, ui2::UIContext& ui) { delete_canvas_selection(app, &ui); }
+
+void MixedViewBehavior::connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from,
+                                      const std::string& to) {
+    connect_canvas_nodes(app, &ui, from, to);
 }
 
 }  // namespace app

@@ -134,6 +134,8 @@ public:
     void set_node_positions(const std::unordered_map<std::string, glm::vec2>& positions) override;
     void move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged, bool make_room,
                             const std::string& anchor, float cell) override;
+    void delete_selection(AppState& app, ui2::UIContext& ui) override;
+    void connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from, const std::string& to) override;
 
 protected:
     FlowchartState* graph_state() const;

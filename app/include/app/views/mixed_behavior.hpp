@@ -62,6 +62,8 @@ public:
                             const std::string& anchor, float cell) override;
     // A group's drawn members, or the part's drag set qualified again.
     std::unordered_set<std::string> drag_set_for(const std::string& id) const override;
+    void delete_selection(AppState& app, ui2::UIContext& ui) override;
+    void connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from, const std::string& to) override;
 
 private:
     MixedState* mixed() const;
