@@ -44,6 +44,17 @@ std::map<std::string, std::map<std::string, Value>> group_by_part(const std::uno
     return groups;
 }
 
+// Calls visit(part, behaviour) for each part that has a behaviour, in part
+// order, until it answers true.
+template <class Visit>
+void for_each_part(AppState& app, MixedState& mixed, Visit&& visit) {
+    for (MixedPart& part : mixed.parts) {
+        AnyViewBehavior behavior = make_mixed_part_behavior(app, part);
+        IDiagramViewBehavior* held = behavior.get();
+        if (held != nullptr && visit(part, *held)) return;
+    }
+}
+
 }  // namespace
 
 std::string mixed_node_id_for_element(const MixedState& mixed, const model::CanonicalDocument& document,
@@ -141,13 +152,12 @@ std::optional<InlineEditTarget> MixedViewBehavior::node_text_edit_target(const s
 std::optional<std::string> MixedViewBehavior::hit_test(glm::vec2 point) const {
     MixedState* view = mixed();
     if (view == nullptr) return std::nullopt;
-    for (MixedPart& part : view->parts) {
-        AnyViewBehavior behavior = make_mixed_part_behavior(*app_, part);
-        const IDiagramViewBehavior* held = behavior.get_const();
-        if (held == nullptr) continue;
-        if (const std::optional<std::string> hit = held->hit_test(point)) return make_part_node_id(part.id, *hit);
-    }
-    return mixed_group_frame_hit(*view, point);
+    std::optional<std::string> hit;
+    for_each_part(*app_, *view, [&](const MixedPart& part, const IDiagramViewBehavior& held) {
+        if (const std::optional<std::string> own = held.hit_test(point)) hit = make_part_node_id(part.id, *own);
+        return hit.has_value();
+    });
+    return hit ? hit : mixed_group_frame_hit(*view, point);
 }
 
 bool MixedViewBehavior::is_container_node(const std::string& id) const {
@@ -187,12 +197,10 @@ std::unordered_map<std::string, NodeBox> MixedViewBehavior::all_node_bounds() co
     std::unordered_map<std::string, NodeBox> bounds;
     MixedState* view = mixed();
     if (view == nullptr) return bounds;
-    for (MixedPart& part : view->parts) {
-        AnyViewBehavior behavior = make_mixed_part_behavior(*app_, part);
-        const IDiagramViewBehavior* held = behavior.get_const();
-        if (held == nullptr) continue;
-        for (auto& [key, box] : held->all_node_bounds()) bounds[make_part_node_id(part.id, key)] = box;
-    }
+    for_each_part(*app_, *view, [&bounds](const MixedPart& part, const IDiagramViewBehavior& held) {
+        for (auto& [key, box] : held.all_node_bounds()) bounds[make_part_node_id(part.id, key)] = box;
+        return false;
+    });
     return bounds;
 }
 
@@ -200,14 +208,12 @@ diagram::interaction::AlignmentLines MixedViewBehavior::guide_lines(const std::u
     diagram::interaction::AlignmentLines lines;
     MixedState* view = mixed();
     if (view == nullptr) return lines;
-    for (MixedPart& part : view->parts) {
-        AnyViewBehavior behavior = make_mixed_part_behavior(*app_, part);
-        const IDiagramViewBehavior* held = behavior.get_const();
-        if (held == nullptr) continue;
-        diagram::interaction::AlignmentLines own = held->guide_lines(node_ids_in_part(skip, part.id));
+    for_each_part(*app_, *view, [&](const MixedPart& part, const IDiagramViewBehavior& held) {
+        const diagram::interaction::AlignmentLines own = held.guide_lines(node_ids_in_part(skip, part.id));
         lines.vertical.insert(lines.vertical.end(), own.vertical.begin(), own.vertical.end());
         lines.horizontal.insert(lines.horizontal.end(), own.horizontal.begin(), own.horizontal.end());
-    }
+        return false;
+    });
     return lines;
 }
 
