@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/bootstrap/frame_work.hpp"
-#include "app/canvas/canvas_fit.hpp"
+#include "app/views/viewport_fit.hpp"
 #include "app/canvas/canvas_view.hpp"
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/pipeline/build_context.hpp"
@@ -70,7 +70,7 @@ void fit_while_pending(AppState& app, ui2::UIContext& ui) {
     const glm::vec2 canvas = canvas_size(app, ui);
     const bool unchanged = canvas == std::exchange(view.last_canvas_size, canvas);
     const bool image = diagram_state_index(app.diagram_state) == DiagramStateIndex::image;
-    if (fit_view_to_content(app, ui, image ? kImageMinZoom : kDiagramMinZoom) && unchanged) view.fit_pending = false;
+    if (zoom_to_fit(app, ui, image ? kImageMinZoom : kDiagramMinZoom) && unchanged) view.fit_pending = false;
 }
 
 // A saved view waits until the canvas has a size it keeps.
@@ -86,7 +86,7 @@ void restore_saved_view(AppState& app, ui2::UIContext& ui) {
         if (!(canvas.x > 0.0f) || canvas != before) return;
         view.restore_waits_for_size = false;
     }
-    apply_view_restore(app, ui);
+    apply_pending_camera(app, ui);
 }
 
 void update_zoom_label(AppState& app, ui2::UIContext& ui) {

@@ -102,10 +102,6 @@ std::optional<ContentBounds> ImageViewBehavior::content_bounds() const {
     return ContentBounds{{width, height}, {width * 0.5f, height * 0.5f}, {0.0f, 0.0f}};
 }
 
-std::optional<ContentBounds> MixedViewBehavior::content_bounds() const {
-    return content_bounds_of(app_->diagram_state, app_->active_view_title);
-}
-
 bool open_node_link(const IDiagramViewBehavior& behavior, const std::string& id, const UrlLauncher& launcher) {
     const std::optional<std::string> link = behavior.link_target_of(id);
     if (!link) return false;

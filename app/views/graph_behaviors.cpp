@@ -1,13 +1,19 @@
 #include "app/views/graph_behaviors.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <variant>
 
 #include "app/app_state.hpp"
+#include "app/canvas/canvas_commands.hpp"
+#include "app/pipeline/drilldown_links.hpp"
+#include "app/pipeline/link_navigation.hpp"
+#include "app/pipeline/view_navigation.hpp"
 #include "app/views/content_bounds.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
+#include "diagram/interaction/bounds_geometry.hpp"
+#include "diagram/interaction/hit_test.hpp"
+#include "diagram/render/class_render.hpp"
 
 namespace app {
 
@@ -73,7 +79,28 @@ std::vector<PlacedItem> placed_items(const typename Traits::State& state) {
             items.push_back({subgraph.name, to_vec4(*box), 0, subgraph.id, true});
         }
     }
+    if constexpr (Traits::kClassNotes) append_class_notes(state, items);
     return items;
+}
+
+// Notes with an id of their own, under their canvas id: the laid-out box of
+// that node, else the measured text at (40, 40).
+void append_class_notes(const ClassState& state, std::vector<PlacedItem>& items) {
+    const FlowchartState& graph_state = state.flowchart;
+    for (const diagram::classdiag::ClassNote& note : state.model.notes) {
+        if (note.id.empty()) continue;
+        const std::string key = diagram::classdiag::note_node_id(note.id);
+        const ui2::Rect rect =
+            diagram::render::class_note_rect(graph_state.layout, graph_state.node_index, note, key);
+        std::int32_t order = 0;
+        std::uint32_t numeric_id = 0;
+        if (const auto id = graph_state.node_index.find(key); id != graph_state.node_index.end()) {
+            numeric_id = id->second;
+            if (const auto box = graph_state.layout.nodes.find(id->second); box != graph_state.layout.nodes.end())
+                order = box->second.z_order;
+        }
+        items.push_back({key, to_vec4(rect), order, numeric_id, false});
+    }
 }
 
 // Node names inside the subgraph and the subgraphs below it, at most 31
@@ -159,11 +186,6 @@ void GenericDragPolicy::store_position(FlowchartState& state, const std::string&
         box->second.x = position.x;
         box->second.y = position.y;
     }
-}
-
-glm::vec2 GenericDragPolicy::snap(glm::vec2 point, float cell) {
-    if (!(cell > 0.0f)) return point;
-    return {std::round(point.x / cell) * cell, std::round(point.y / cell) * cell};
 }
 
 std::optional<glm::vec2> GenericDragPolicy::stored_position(const FlowchartState& state, const std::string& id) {
@@ -285,10 +307,22 @@ std::optional<NodeBox> GenericDragViewBehavior<Traits, Policy>::node_bounds(cons
     return std::nullopt;
 }
 
-// Answers nothing until the canvas's shared node hit test is in.
+// Nodes beat container title bands; edges are the click handling's.
 template <class Traits, class Policy>
-std::optional<std::string> GenericDragViewBehavior<Traits, Policy>::hit_test(glm::vec2) const {
-    return std::nullopt;
+std::optional<std::string> GenericDragViewBehavior<Traits, Policy>::hit_test(glm::vec2 point) const {
+    const State* current = state();
+    if (current == nullptr) return std::nullopt;
+    const float band = Traits::kContainers ? layout_config().subgraph_label_band : 0.0f;
+    diagram::interaction::NodeHitAccumulator hits(point, band);
+    const diagram::DiagramGraph& graph = Traits::graph_part(const_cast<State&>(*current)).graph;
+    for (const PlacedItem& item : placed_items<Traits>(*current)) {
+        if (!item.container) {
+            hits.offer_node(item.key, item.rect, item.order, item.numeric_id);
+        } else if (const diagram::DiagramSubgraph* subgraph = graph.find_subgraph(item.numeric_id)) {
+            hits.offer_title(item.key, item.rect, subgraph->label_band_height);
+        }
+    }
+    return hits.result();
 }
 
 template <class Traits, class Policy>
@@ -308,16 +342,11 @@ std::unordered_map<std::string, NodeBox> GenericDragViewBehavior<Traits, Policy>
 template <class Traits, class Policy>
 diagram::interaction::AlignmentLines GenericDragViewBehavior<Traits, Policy>::guide_lines(
     const std::unordered_set<std::string>& skip) const {
-    diagram::interaction::AlignmentLines lines;
     const State* current = state();
-    if (current == nullptr) return lines;
-    for (const PlacedItem& item : placed_items<Traits>(*current)) {
-        if (skip.count(item.key) != 0) continue;
-        const glm::vec4& r = item.rect;
-        for (const float x : {r.x, r.x + r.z, r.x + r.z * 0.5f}) lines.vertical.push_back({x, r.y, r.y + r.w});
-        for (const float y : {r.y, r.y + r.w, r.y + r.w * 0.5f}) lines.horizontal.push_back({y, r.x, r.x + r.z});
-    }
-    return lines;
+    if (current == nullptr) return {};
+    diagram::interaction::RectMap rects;
+    for (const PlacedItem& item : placed_items<Traits>(*current)) rects[item.key] = item.rect;
+    return diagram::interaction::alignment_lines(rects, skip);
 }
 
 template <class Traits, class Policy>
@@ -393,7 +422,7 @@ void GenericDragViewBehavior<Traits, Policy>::snap_node_to_grid(const std::strin
     if (graph == nullptr) return;
     const std::optional<glm::vec2> stored = Policy::stored_position(*graph, id);
     if (!stored) return;
-    set_node_position(id, Policy::snap(*stored, cell), make_room);
+    set_node_position(id, diagram::interaction::snap_to_grid(*stored, cell), make_room);
 }
 
 template <class Traits, class Policy>
@@ -430,7 +459,7 @@ void GenericDragViewBehavior<Traits, Policy>::move_nodes_snapped(const std::unor
     if (graph == nullptr) return;
     glm::vec2 delta{0.0f, 0.0f};
     if (const std::optional<glm::vec2> stored = Policy::stored_position(*graph, anchor))
-        delta = Policy::snap(*stored, cell) - *stored;
+        delta = diagram::interaction::snap_to_grid(*stored, cell) - *stored;
     std::unordered_set<std::string> moved;
     for (const auto& entry : dragged) {
         const std::optional<glm::vec2> stored = Policy::stored_position(*graph, entry.first);
@@ -440,6 +469,17 @@ void GenericDragViewBehavior<Traits, Policy>::move_nodes_snapped(const std::unor
     }
     if constexpr (Traits::kShiftsComposites) shift_composites(*graph, moved, delta);
     refit(*graph);
+}
+
+template <class Traits, class Policy>
+void GenericDragViewBehavior<Traits, Policy>::delete_selection(AppState& app, ui2::UIContext& ui) {
+    delete_canvas_selection(app, &ui);
+}
+
+template <class Traits, class Policy>
+void GenericDragViewBehavior<Traits, Policy>::connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from,
+                                                            const std::string& to) {
+    connect_canvas_nodes(app, &ui, from, to);
 }
 
 template class GenericDragViewBehavior<FlowchartDragTraits>;
@@ -492,7 +532,7 @@ void FlowchartViewBehavior::snap_node_to_grid(const std::string& id, bool make_r
     if (graph == nullptr) return;
     const std::optional<glm::vec2> stored = GenericDragPolicy::stored_position(*graph, id);
     if (!stored) return;
-    set_node_position(id, GenericDragPolicy::snap(*stored, cell), make_room);
+    set_node_position(id, diagram::interaction::snap_to_grid(*stored, cell), make_room);
 }
 
 void FlowchartViewBehavior::move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged,
@@ -621,6 +661,43 @@ std::optional<InlineEditTarget> C4ViewBehavior::node_text_edit_target(const std:
 bool C4ViewBehavior::is_container_node(const std::string& id) const {
     const C4State* current = state();
     return current != nullptr && current->boundary_index.count(id) != 0;
+}
+
+namespace {
+
+// Whether an element of that kind has a diagram of its own one level down.
+bool enterable_at(C4Kind level, structure::C4ElementKind kind) {
+    const int code = static_cast<int>(kind);
+    switch (level) {
+        case C4Kind::context: return code >= 2 && code <= 7;
+        case C4Kind::container: return code >= 8 && code <= 13;
+        case C4Kind::deployment: return code >= 20 && code <= 22;
+        case C4Kind::component:
+        case C4Kind::dynamic: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool C4ViewBehavior::open_linked_view(AppState& app, ui2::UIContext& ui, const std::string& id) {
+    if (!std::holds_alternative<C4State>(app.diagram_state)) return false;
+    const C4State* current = state();
+    if (current == nullptr) return false;
+    const diagram::c4::C4Element* element = current->model ? current->model->find_element(id) : nullptr;
+    if (element != nullptr) {
+        if (!enterable_at(current->c4_kind, element->kind)) return false;
+    } else if (current->boundary_index.count(id) == 0) {
+        return false;
+    }
+    if (!app.canonical.has_model || !app.canonical.document) return false;
+    const model::View* view = app.canonical.document->find_view(active_view_id(app));
+    if (view == nullptr) return false;
+    const std::string element_id = find_view_element_by_name(*view, *app.canonical.document, id);
+    if (element_id.empty()) return false;
+    const model::ViewDrilldown* link = find_drilldown_link(view->drilldowns, element_id);
+    // The link goes through the content boundary like every other document link.
+    return link != nullptr && follow_drilldown_link(app, ui, *link);
 }
 
 }  // namespace app

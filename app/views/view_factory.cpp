@@ -6,6 +6,7 @@
 #include "app/edits/active_document.hpp"
 #include "app/views/basic_behaviors.hpp"
 #include "app/views/graph_behaviors.hpp"
+#include "app/views/mixed_behavior.hpp"
 
 namespace app {
 

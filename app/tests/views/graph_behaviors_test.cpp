@@ -7,6 +7,7 @@
 #include "app/views/view_factory.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
 #include "tests/edits/edit_fixture.hpp"
+#include "tests/pipeline/navigation_fixtures.hpp"
 
 namespace app {
 namespace {
@@ -138,6 +139,80 @@ TEST_F(GraphBehaviors, DragSetsHoldTheMembersOfNestedContainers) {
     const ErViewBehavior er_behavior(app);
     EXPECT_EQ(er_behavior.drag_set_for("E"), (std::unordered_set<std::string>{"E"}));
     EXPECT_FALSE(er_behavior.node_size_hint(app, "E").member_box);
+}
+
+TEST_F(GraphBehaviors, HitTestsPreferNodesThenTheSmallestTitleBand) {
+    FlowchartState& state = flowchart();
+    add_node(state, "low", {0, 0, 100, 50});
+    add_node(state, "high", {50, 0, 100, 50});
+    state.layout.nodes[state.graph.find_node_by_name("high")->id].z_order = 2;
+    add_node(state, "later", {300, 0, 100, 50});
+    add_node(state, "earlier", {300, 0, 100, 50});  // same stacking, larger id wins
+    add_node(state, "inside", {520, 5, 40, 20});
+    add_subgraph(state, "outer", {"inside"}, {500, 0, 300, 300});
+    add_subgraph(state, "inner", {}, {500, 0, 100, 100});
+    add_subgraph(state, "tall", {}, {900, 0, 100, 200});
+    state.graph.find_subgraph_mut(state.graph.find_subgraph_by_name("tall")->id)->label_band_height = 60.0f;
+    add_subgraph(state, "lane", {}, {1100, 0, 100, 100}, diagram::SubgraphKind::ConcurrencyLane);
+
+    const FlowchartViewBehavior behavior(app);
+    const struct {
+        glm::vec2 point;
+        const char* hit;  // null: nothing
+    } cases[] = {
+        {{10, 10}, "low"},
+        {{0, 0}, "low"},       // on the corner
+        {{100, 50}, "high"},   // on both edges: the higher stacking
+        {{350, 25}, "earlier"},
+        {{530, 10}, "inside"},   // a member beats both title bands under it
+        {{590, 10}, "inner"},    // both bands: the smaller frame
+        {{700, 10}, "outer"},
+        {{700, 150}, nullptr},   // inside the frame, below its band
+        {{950, 50}, "tall"},     // its own, taller band
+        {{950, 70}, nullptr},
+        {{1150, 10}, nullptr},   // lanes are no containers
+        {{-1, 0}, nullptr},
+    };
+    for (const auto& entry : cases) {
+        const std::optional<std::string> hit = behavior.hit_test(entry.point);
+        if (entry.hit == nullptr) {
+            EXPECT_FALSE(hit) << entry.point.x << "," << entry.point.y << " hit " << hit.value_or("");
+        } else {
+            EXPECT_EQ(hit.value_or("<none>"), entry.hit) << entry.point.x << "," << entry.point.y;
+        }
+    }
+
+    // ER diagrams have no containers and another type answers nothing.
+    app.diagram_state = ErState{};
+    ErState& er = std::get<ErState>(app.diagram_state);
+    add_node(er.flowchart, "E", {0, 0, 10, 10});
+    add_subgraph(er.flowchart, "S", {}, {100, 0, 100, 100});
+    const ErViewBehavior er_behavior(app);
+    EXPECT_EQ(er_behavior.hit_test({5, 5}).value_or(""), "E");
+    EXPECT_FALSE(er_behavior.hit_test({150, 5}));
+    EXPECT_FALSE(behavior.hit_test({5, 5}));
+}
+
+TEST_F(GraphBehaviors, ClassNotesWithAnIdAreHitAndBounded) {
+    app.diagram_state = ClassState{};
+    ClassState& state = std::get<ClassState>(app.diagram_state);
+    diagram::classdiag::ClassNote floating;
+    floating.id = "n1";
+    floating.text = "unplaced note";
+    diagram::classdiag::ClassNote anonymous;
+    anonymous.text = "no id";
+    state.model.notes = {floating, anonymous};
+
+    const ClassViewBehavior behavior(app);
+    const auto all = behavior.all_node_bounds();
+    ASSERT_EQ(all.size(), 1u);
+    const glm::vec4 rect = all.at("__note_n1").rect;
+    EXPECT_EQ(rect.x, 40.0f);
+    EXPECT_EQ(rect.y, 40.0f);
+    EXPECT_GT(rect.z, 0.0f);
+    EXPECT_EQ(behavior.hit_test({41, 41}).value_or(""), "__note_n1");
+    EXPECT_FALSE(behavior.hit_test({39, 41}));
+    EXPECT_EQ(behavior.guide_lines({}).vertical.size(), 3u);
 }
 
 TEST_F(GraphBehaviors, PositionsAreStoredUnlessTheNodeIsLocked) {
@@ -339,6 +414,85 @@ TEST_F(GraphBehaviors, C4TargetsRefuseTheUmlKinds) {
     EXPECT_FALSE(behavior.node_text_edit_target("actor", false, {}));
     EXPECT_TRUE(behavior.is_container_node("shop"));
     EXPECT_FALSE(behavior.is_container_node("user"));
+}
+
+// C4 drill-down over the model's drill-down links.
+class C4DrillDown : public testing::ThreeViewDocument {
+protected:
+    void show_c4(C4Kind level, structure::C4ElementKind kind) {
+        C4State c4;
+        c4.c4_kind = level;
+        c4.model.emplace();
+        diagram::c4::C4Element element;
+        element.alias = "A";
+        element.kind = kind;
+        c4.model->elements.push_back(element);
+        c4.boundary_index["B"] = 1;
+        app->diagram_state = std::move(c4);
+    }
+    void link(std::vector<model::ViewDrilldown> links) {
+        app->canonical.document->mutable_views().front().drilldowns = std::move(links);
+    }
+};
+
+TEST_F(C4DrillDown, OnlyEnterableElementsFollowTheirLinkInsideTheBoundary) {
+    using K = structure::C4ElementKind;
+    app->project_root = "/p";
+    const struct {
+        const char* name;
+        C4Kind level;
+        K kind;
+        const char* id;
+        const char* target;
+        const char* opened;  // empty: nothing opens
+    } cases[] = {
+        {"a system in a context diagram", C4Kind::context, K::System, "A", "/p/sys.mmd", "open+history /p/sys.mmd"},
+        {"an external queue in a context diagram", C4Kind::context, K::SystemQueueExt, "A", "/p/q.mmd",
+         "open+history /p/q.mmd"},
+        {"a container in a container diagram", C4Kind::container, K::ContainerDb, "A", "/p/c.mmd",
+         "open+history /p/c.mmd"},
+        {"an instance in a deployment diagram", C4Kind::deployment, K::ContainerInstance, "A", "/p/i.mmd",
+         "open+history /p/i.mmd"},
+        {"a boundary known only by name", C4Kind::context, K::Person, "B", "/p/b.mmd", "open+history /p/b.mmd"},
+        {"a system in a container diagram", C4Kind::container, K::System, "A", "/p/sys.mmd", ""},
+        {"a container in a context diagram", C4Kind::context, K::Container, "A", "/p/c.mmd", ""},
+        {"a person", C4Kind::context, K::Person, "A", "/p/p.mmd", ""},
+        {"a component diagram", C4Kind::component, K::Component, "A", "/p/c.mmd", ""},
+        {"a dynamic diagram", C4Kind::dynamic, K::System, "A", "/p/c.mmd", ""},
+        {"an unknown id", C4Kind::context, K::System, "Z", "/p/z.mmd", ""},
+        {"a link outside the project", C4Kind::context, K::System, "A", "/elsewhere/x.mmd", ""},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        show_c4(entry.level, entry.kind);
+        const std::string element = std::string(entry.id) == "Z" ? id_of("C") : id_of(entry.id);
+        link({{element, entry.target}});
+        workspace->calls.clear();
+        app->document_ui.status_text->set("");
+        C4ViewBehavior behavior(*app);
+        const bool opened = behavior.open_linked_view(*app, ui, entry.id);
+        EXPECT_EQ(opened, entry.opened[0] != '\0');
+        EXPECT_EQ(workspace->calls,
+                  opened ? std::vector<std::string>{entry.opened} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(app->document_ui.status_text->peek(), "Link points outside the project; navigation cancelled");
+}
+
+TEST_F(C4DrillDown, NothingOpensWithoutAModelOrALink) {
+    show_c4(C4Kind::context, structure::C4ElementKind::System);
+    C4ViewBehavior behavior(*app);
+    EXPECT_FALSE(behavior.open_linked_view(*app, ui, "A"));  // no link yet
+    link({{id_of("A"), "/p/sys.mmd"}});
+    app->canonical.has_model = false;
+    EXPECT_FALSE(behavior.open_linked_view(*app, ui, "A"));
+    app->canonical.has_model = true;
+    EXPECT_TRUE(behavior.open_linked_view(*app, ui, "A"));
+    // Pinned to a C4 part while the active document is something else.
+    C4State part = std::get<C4State>(app->diagram_state);
+    app->diagram_state = FlowchartFamilyState{};
+    C4ViewBehavior pinned(*app, &part);
+    EXPECT_FALSE(pinned.open_linked_view(*app, ui, "A"));
+    EXPECT_EQ(workspace->calls.size(), 1u);
 }
 
 }  // namespace

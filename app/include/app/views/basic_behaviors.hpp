@@ -1,8 +1,7 @@
 #pragma once
 
 // The behaviours of documents whose canvas is not an editable node graph:
-// sequence diagrams, gantt charts, images and read-only documents, and the
-// mixed view, which hands node questions to the behaviour of each part.
+// sequence diagrams, gantt charts, images and read-only documents.
 
 #include <optional>
 #include <string>
@@ -74,27 +73,6 @@ public:
     void set_node_position(const std::string&, glm::vec2, bool) override {}
     void snap_node_to_grid(const std::string&, bool, float) override {}
     // The picture at the origin, when it has a width and a height.
-    std::optional<ContentBounds> content_bounds() const override;
-
-private:
-    AppState* app_;
-};
-
-// Node questions of a mixed view go to the behaviour of the part that holds
-// the node.
-class MixedViewBehavior final : public IDiagramViewBehavior {
-public:
-    explicit MixedViewBehavior(AppState& app) : app_(&app) {}
-    bool supports_connect_handles() const override { return true; }
-    bool supports_marquee_selection() const override { return true; }
-    bool supports_node_properties() const override { return true; }
-    bool supports_remove_from_view() const override { return true; }
-    std::optional<InlineEditTarget> node_text_edit_target(const std::string&, bool, glm::vec2) const override {
-        return std::nullopt;
-    }
-    std::optional<std::string> hit_test(glm::vec2) const override { return std::nullopt; }
-    void set_node_position(const std::string&, glm::vec2, bool) override {}
-    void snap_node_to_grid(const std::string&, bool, float) override {}
     std::optional<ContentBounds> content_bounds() const override;
 
 private:

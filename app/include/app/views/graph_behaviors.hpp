@@ -37,9 +37,6 @@ struct GenericDragPolicy {
     // A locked node stays; otherwise the override is set and the laid-out box
     // follows. A framed subgraph's box moves only when it is empty.
     static void store_position(FlowchartState& state, const std::string& id, glm::vec2 position);
-    // Each coordinate to the nearest multiple of the cell, halves away from
-    // zero; a cell of 0 or less leaves the point.
-    static glm::vec2 snap(glm::vec2 point, float cell);
     static std::optional<glm::vec2> stored_position(const FlowchartState& state, const std::string& id);
     // Pushes the other laid-out nodes out of the way of the pinned ones (locked
     // nodes are pinned too), at most 10 passes, 10 units apart; moved nodes
@@ -137,6 +134,8 @@ public:
     void set_node_positions(const std::unordered_map<std::string, glm::vec2>& positions) override;
     void move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged, bool make_room,
                             const std::string& anchor, float cell) override;
+    void delete_selection(AppState& app, ui2::UIContext& ui) override;
+    void connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from, const std::string& to) override;
 
 protected:
     FlowchartState* graph_state() const;
@@ -214,6 +213,9 @@ public:
                                                           glm::vec2 point) const override;
     // The id names a boundary of the diagram.
     bool is_container_node(const std::string& id) const override;
+    // On a context, container or deployment diagram: follows the drill-down
+    // link of the element (or boundary) through the content boundary.
+    bool open_linked_view(AppState& app, ui2::UIContext& ui, const std::string& id) override;
 };
 
 extern template class GenericDragViewBehavior<FlowchartDragTraits>;

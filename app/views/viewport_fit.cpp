@@ -1,4 +1,4 @@
-#include "app/canvas/canvas_fit.hpp"
+#include "app/views/viewport_fit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ float fit_zoom(glm::vec2 content, glm::vec2 canvas, float margin) noexcept {
     return std::clamp(zoom, 0.05f, 1.0f);
 }
 
-bool fit_view_to_content(AppState& app, ui2::UIContext& ui, float min_zoom) {
+bool zoom_to_fit(AppState& app, ui2::UIContext& ui, float min_zoom) {
     const ui2::Element* canvas = app.canvas_element != 0 ? ui.find_element(app.canvas_element) : nullptr;
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     if (canvas == nullptr || !bounds || !(bounds->size.x > 0.0f) || !(bounds->size.y > 0.0f)) return false;
@@ -33,7 +33,7 @@ bool fit_view_to_content(AppState& app, ui2::UIContext& ui, float min_zoom) {
     return true;
 }
 
-void apply_view_restore(AppState& app, ui2::UIContext& ui) {
+void apply_pending_camera(AppState& app, ui2::UIContext& ui) {
     std::optional<ViewportState>& pending = app.view_navigation.pending_viewport;
     if (!pending) return;
     const ViewportState restore = *std::exchange(pending, std::nullopt);

@@ -18,9 +18,9 @@ float fit_zoom(glm::vec2 content, glm::vec2 canvas, float margin) noexcept;
 
 // Zooms to the fit of the active diagram into the canvas, not below the
 // minimum; false when there is no canvas or nothing to fit.
-bool fit_view_to_content(AppState& app, ui2::UIContext& ui, float min_zoom);
+bool zoom_to_fit(AppState& app, ui2::UIContext& ui, float min_zoom);
 
 // Applies the saved view waiting for the canvas and forgets it.
-void apply_view_restore(AppState& app, ui2::UIContext& ui);
+void apply_pending_camera(AppState& app, ui2::UIContext& ui);
 
 }  // namespace app
