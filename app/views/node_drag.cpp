@@ -9,6 +9,7 @@
 #include "app/views/layout_commit.hpp"
 #include "app/views/view_factory.hpp"
 #include "diagram/interaction/bounds_geometry.hpp"
+#include "diagram/render/render_cache.hpp"
 
 namespace app {
 
@@ -195,7 +196,10 @@ void commit_node_drag(AppState& app, ui2::UIContext* ui, bool) {
         }
     };
     finalize_layout_commit(app, ui, ids, snap, true, {});
-    if (!app.canonical.has_model) raise_nodes_to_front(app, ids);
+    if (!app.canonical.has_model) {
+        raise_nodes_to_front(app, ids);
+        diagram::render::forget_layout_geometry(app.render_cache);
+    }
 
     drag.reset();
     app.alignment_guides.lines.clear();
