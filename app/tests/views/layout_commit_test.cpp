@@ -36,7 +36,8 @@ struct LayoutCommit : ::testing::Test {
         state.active = true;
         state.anchor_id = moves.front().first;
         for (const auto& [id, to] : moves) {
-            state.origins[id] = behavior.get()->node_bounds(id).value().rect;
+            const glm::vec4 rect = behavior.get()->node_bounds(id).value().rect;
+            state.origins[id] = {rect.x, rect.y};
             behavior.get()->set_node_position(id, to, false);
         }
         commit_node_drag(app, nullptr, false);
@@ -51,27 +52,44 @@ struct LayoutCommit : ::testing::Test {
 };
 
 TEST_F(LayoutCommit, OneDragIsOneUndoStepForPositionsAndWaypoints) {
-    ASSERT_NE(make_view_behavior(app).get(), nullptr);
-    const glm::vec2 b_before = corner("B");
-    const model::ViewLayout stored_before = view().layout;
-    const std::size_t entries = app.history.size();
+    using Moves = std::vector<std::pair<std::string, glm::vec2>>;
+    const struct {
+        const char* name;
+        Moves moves;
+        std::vector<glm::vec2> snapped;
+    } cases[] = {
+        {"one node", {{"B", {400.0f, 37.0f}}}, {{400.0f, 40.0f}}},
+        // The anchor snaps; the others keep their offset from it.
+        {"two nodes", {{"B", {400.0f, 37.0f}}, {"C", {455.0f, 137.0f}}}, {{400.0f, 40.0f}, {455.0f, 140.0f}}},
+    };
+    // Each case starts from where the undo of the one before left the chart.
+    for (const auto& c : cases) {
+        AppState& state = app;
+        std::vector<glm::vec2> corners_before;
+        for (const auto& move : c.moves) corners_before.push_back(corner(move.first));
+        const model::ViewLayout stored_before = view().layout;
+        const std::int32_t step = state.history.current();
 
-    drag({{"B", {400.0f, 37.0f}}});
-    EXPECT_EQ(app.history.size(), entries + 1);
-    EXPECT_EQ(corner("B"), (glm::vec2{400.0f, 40.0f}));  // snapped to the 20-unit grid
-    const model::NodeLayout& stored = view().layout.nodes.at(element_named(app, "B"));
-    EXPECT_EQ(stored.x, 400.0f);
-    EXPECT_EQ(stored.y, 40.0f);
-    for (const std::string& edge : {relationship("A", "B"), relationship("B", "C")}) {
-        ASSERT_EQ(view().layout.edges.count(edge), 1u) << edge;
-        EXPECT_FALSE(view().layout.edges.at(edge).waypoints.empty());
+        drag(c.moves);
+        EXPECT_EQ(state.history.current(), step + 1) << c.name;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            EXPECT_EQ(corner(c.moves[i].first), c.snapped[i]) << c.name;
+            const model::NodeLayout& stored = view().layout.nodes.at(element_named(state, c.moves[i].first));
+            EXPECT_EQ((glm::vec2{stored.x, stored.y}), c.snapped[i]) << c.name;
+        }
+        for (const std::string& edge : {relationship("A", "B"), relationship("B", "C")}) {
+            ASSERT_EQ(view().layout.edges.count(edge), 1u) << c.name << " " << edge;
+            EXPECT_FALSE(view().layout.edges.at(edge).waypoints.empty()) << c.name;
+        }
+        EXPECT_FALSE(state.canvas.node_drag.active) << c.name;
+
+        EXPECT_EQ(undo(state, nullptr), EditResult::Applied) << c.name;
+        EXPECT_EQ(view().layout.edges, stored_before.edges) << c.name;
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            EXPECT_EQ(corner(c.moves[i].first), corners_before[i]) << c.name;
+        }
+        EXPECT_EQ(state.history.current(), step) << c.name;
     }
-    EXPECT_FALSE(app.canvas.node_drag.active);
-
-    EXPECT_EQ(undo(app, nullptr), EditResult::Applied);
-    EXPECT_EQ(view().layout.edges, stored_before.edges);
-    EXPECT_EQ(corner("B"), b_before);
-    EXPECT_EQ(app.history.current(), static_cast<std::int32_t>(entries) - 1);
 }
 
 TEST_F(LayoutCommit, RecordsNothingWithoutAModelOrAMove) {
