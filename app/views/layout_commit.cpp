@@ -3,13 +3,21 @@
 #include <new>
 #include <variant>
 
+#include "app/bootstrap/canvas_frame.hpp"
 #include "app/canvas/active_state.hpp"
+#include "app/edits/active_document.hpp"
+#include "app/pipeline/build_context.hpp"
+#include "app/pipeline/document_status.hpp"
+#include "app/pipeline/status_location.hpp"
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/edits/move_capture.hpp"
 #include "app/edits/node_identity.hpp"
 #include "app/log_message.hpp"
 #include "app/pipeline/view_navigation.hpp"
+#include "diagram/layout/layout_config.hpp"
 #include "diagram/render/render_cache.hpp"
+#include "layout/pipeline/routing_pipeline.hpp"
+#include "layout/routing/apply_overrides_and_reroute.hpp"
 #include "model/command/command_history.hpp"
 #include "util/format_placeholder.hpp"
 
@@ -107,6 +115,55 @@ bool moves_anything(const NodeEntries& before, const NodeEntries& after) {
     return false;
 }
 
+// A layout-only change of a text document needs no rebuild: the canvas
+// already shows it, and only the edges are routed again around it.
+bool applies_in_place(const AppState& app, const model::command::ICanonicalCommand& command) {
+    return !command.edits_model() && command.layout_impact() == model::command::LayoutImpact::Geometry &&
+           !document_mutation_busy(app) && !app.previewing_local_history && !active_document_is_yaml(app) &&
+           has_active_view(app) && graph_state_part(app.diagram_state) != nullptr;
+}
+
+// The laid-out boxes of the moved nodes as they were before the gesture, so
+// that the router sees them move.
+diagram::layout::LayoutResult layout_before_move(const AppState& app, const FlowchartState& state,
+                                                 const std::vector<std::string>& node_ids, const NodeEntries& before) {
+    diagram::layout::LayoutResult base = state.layout;
+    for (const std::string& node_id : node_ids) {
+        const std::string* element_id = element_ref_for_node(app, node_id);
+        const diagram::DiagramNode* node = state.graph.find_node_by_name(node_id);
+        if (element_id == nullptr || node == nullptr) continue;
+        const auto was = before.find(*element_id);
+        const auto box = base.nodes.find(node->id);
+        if (was == before.end() || box == base.nodes.end() || !was->second.has_position) continue;
+        box->second.x = was->second.x;
+        box->second.y = was->second.y;
+    }
+    return base;
+}
+
+EditResult apply_move_in_place(AppState& app, std::unique_ptr<model::command::ICanonicalCommand> command,
+                               const diagram::layout::LayoutResult& base) {
+    model::command::CommandHistory::apply_command(*command, *app.canonical.document);
+    app.history.push(command);
+    app.last_edit_target = 0;
+    FlowchartState& state = *graph_state_part(app.diagram_state);
+    try {
+        const pipeline::BuildContext build = pipeline::make_active_build_context(app, 0);
+        const diagram::layout::LayoutConfig config = pipeline::layout_config_for(build);
+        diagram::layout::DragRoutingContext routing;
+        routing.config = &config;
+        app.prepare_drag_routing(state.kind, state.graph, base, true, routing);
+        diagram::layout::apply_overrides_and_reroute(state.layout, base, state.overrides, state.graph, config,
+                                                     *routing.pipeline);
+    } catch (const std::exception& error) {
+        handle_routing_failure(app, log_layout_failure("router", LayoutStage::edge_routing, error));
+        return EditResult::Applied;
+    }
+    state.overrides.clear_changed();
+    ++app.view.view_generation;
+    return EditResult::Applied;
+}
+
 bool is_graph_state(const DiagramState& state) {
     if (state.valueless_by_exception()) throw std::bad_variant_access();
     return graph_state_part(state) != nullptr;
@@ -190,6 +247,7 @@ void finalize_layout_commit(AppState& app, ui2::UIContext* ui, const std::vector
 
     CommitCommands all;
     all.reserve(commands.size() + 1);
+    const NodeEntries before_copy = commands.empty() ? before : NodeEntries{};
     if (moved) {
         all.push_back(std::make_unique<model::command::MoveNodesCommand>(view_id, std::move(before), after));
     }
@@ -202,7 +260,12 @@ void finalize_layout_commit(AppState& app, ui2::UIContext* ui, const std::vector
         }
         return;
     }
-    const EditResult result = apply_commit_commands(app, ui, all, ReadBackRule::Default);
+    std::unique_ptr<model::command::ICanonicalCommand> move = composite_of(all);
+    const EditResult result =
+        applies_in_place(app, *move)
+            ? apply_move_in_place(app, std::move(move),
+                                  layout_before_move(app, *graph_state_part(app.diagram_state), after_ids, before_copy))
+            : apply_canonical_change(app, ui, std::move(move));
     diagram::render::forget_layout_geometry(app.render_cache);
     if (result == EditResult::Blocked) rebuild_after_canvas_commit(app);
     if (result != EditResult::Applied) return;

@@ -1,5 +1,7 @@
 #include "app/views/layout_commit.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/edits/history_navigation.hpp"
@@ -79,7 +81,11 @@ TEST_F(LayoutCommit, OneDragIsOneUndoStepForPositionsAndWaypoints) {
         }
         for (const std::string& edge : {relationship("A", "B"), relationship("B", "C")}) {
             ASSERT_EQ(view().layout.edges.count(edge), 1u) << c.name << " " << edge;
-            EXPECT_FALSE(view().layout.edges.at(edge).waypoints.empty()) << c.name;
+            const std::vector<model::LayoutPoint>& points = view().layout.edges.at(edge).waypoints;
+            // Routed again: the edge reaches B where it was dropped.
+            EXPECT_TRUE(std::any_of(points.begin(), points.end(), [](const model::LayoutPoint& p) {
+                return p.x >= 400.0f;
+            })) << c.name << " " << edge;
         }
         EXPECT_FALSE(state.canvas.node_drag.active) << c.name;
 
