@@ -158,12 +158,22 @@ std::optional<model::command::NodeEntries> selected_node_entries(const AppState&
     const model::View* view =
         app.canonical.document ? app.canonical.document->find_view(active_view_id_ref(app)) : nullptr;
     if (view == nullptr || app.canvas.selection.nodes.empty()) return std::nullopt;
+    const FlowchartState* graph = graph_state_part(app.diagram_state);
     model::command::NodeEntries entries;
     for (const std::string& node : app.canvas.selection.nodes) {
         const std::optional<std::string> element = element_id_for_node(app, node);
         if (!element) return std::nullopt;
         const auto found = view->layout.nodes.find(*element);
-        entries[*element] = found != view->layout.nodes.end() ? found->second : model::NodeLayout{};
+        model::NodeLayout entry = found != view->layout.nodes.end() ? found->second : model::NodeLayout{};
+        // A lock pins the node where it is drawn.
+        if (!entry.has_position && graph != nullptr) {
+            if (const std::optional<diagram::layout::NodeBox> box = graph_node_box(*graph, node)) {
+                entry.x = box->x;
+                entry.y = box->y;
+                entry.has_position = true;
+            }
+        }
+        entries[*element] = entry;
     }
     return entries;
 }

@@ -52,6 +52,7 @@ class AlignMenu : public app::testing::InlineEditTest {};
 TEST_F(AlignMenu, ShowsForTwoNodesAndClosesWhenTheSelectionChanges) {
     app::AppState& state = open(app::testing::kCommentedFlowchart);
     app::build_node_toolbar(ui, state);
+    ui.set_active(state.node_toolbar.container, true);  // shown, as when its button is clicked
     state.canvas.selection.set_nodes({"A"});
     app::update_alignment_tool(ui, state);
     EXPECT_FALSE(ui.find_element(state.node_toolbar.align_button)->active) << "one node";
@@ -77,17 +78,17 @@ TEST_F(AlignMenu, AligningIsOneUndoStep) {
     app::AppState& state = open(app::testing::kCommentedFlowchart);
     state.canvas.selection.set_nodes({"A", "B", "C"});
     const std::size_t steps = state.history.size();
-    app::align_selection(state, ui, AlignOperation::Left);
+    app::align_selection(state, ui, AlignOperation::Top);
     EXPECT_EQ(state.history.size(), steps + 1);
     const model::View* view = state.canonical.document->find_view(state.canonical.active_view_id);
     ASSERT_NE(view, nullptr);
-    std::vector<float> xs;
+    std::vector<float> ys;
     for (const char* node : {"A", "B", "C"}) {
         const auto entry = view->layout.nodes.find(app::testing::element_named(state, node));
-        if (entry != view->layout.nodes.end() && entry->second.has_position) xs.push_back(entry->second.x);
+        if (entry != view->layout.nodes.end() && entry->second.has_position) ys.push_back(entry->second.y);
     }
-    ASSERT_FALSE(xs.empty());
-    for (float x : xs) EXPECT_FLOAT_EQ(x, xs.front());
+    ASSERT_FALSE(ys.empty());
+    for (float y : ys) EXPECT_FLOAT_EQ(y, ys.front());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "inline_edit_fixture.hpp"
+#include "ui2/core/element_builder.hpp"
 
 namespace {
 
@@ -11,12 +12,15 @@ class FindBar : public app::testing::InlineEditTest {
 protected:
     app::AppState& open_editor(std::string_view text = app::testing::kCommentedFlowchart) {
         app::AppState& state = open(text);
-        panel = ui.create("editor_panel", 0);
-        state.editor.element = ui.create("editor", panel);
-        ui2::TextInputTrait field;
-        field.buffer.replace_all(state.document_text.text);
-        ui.add_trait(state.editor.element, std::move(field));
+        ui2::ElementBuilder host;
+        host.name("editor_panel").layout(ui2::LayoutDirection::Vertical);
+        panel = ui.create(std::move(host), 0);
+        ui2::ElementBuilder editor;
+        editor.name("editor").multiline().text_input(state.font_resources.regular.regular, 12).initial_text(
+            state.document_text.text);
+        state.editor.element = ui.create(std::move(editor), panel);
         app::build_editor_find_bar(state, ui, panel);
+        ui.update_layout();
         return state;
     }
     static void fill(ui2::UIContext& ui, ui2::ElementId id, const std::string& text) {
@@ -26,10 +30,12 @@ protected:
     }
     // What the bar's Replace all button leaves for the frame.
     void ask_replace_all(const std::string& find, const std::string& with) {
+        app::sync_find_bar_document(app(), ui);  // bound to the document, as in the frame it was opened in
         const ui2::FindReplaceBar& bar = app().editor.find_bar;
         bar.open_replace(ui, input);
         fill(ui, bar.find_input, find);
         fill(ui, bar.replace_input, with);
+        bar.update(ui, input);  // the frame in which they were typed
         ui2::FindBarState* s = bar.state(ui);
         ASSERT_NE(s, nullptr);
         s->replace_kind = ui2::ReplaceKind::All;
@@ -84,6 +90,7 @@ TEST_F(FindBar, RebindsOnlyWhenTheDocumentChanges) {
     app::AppState& state = open_editor();
     app::sync_find_bar_document(state, ui);
     EXPECT_EQ(state.editor.find_bar_document, state.active_path);
+    state.editor.find_bar.open_find(ui, input);
     fill(ui, state.editor.find_bar.find_input, "Check");
     state.editor.find_bar.update(ui, input);
     const std::size_t matches = state.editor.find_bar.state(ui)->search.count();

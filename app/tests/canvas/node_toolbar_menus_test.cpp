@@ -1,9 +1,12 @@
 #include "app/canvas/node_toolbar_menus.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/canvas/node_toolbar.hpp"
 #include "app/edits/history_navigation.hpp"
+#include "app/edits/node_identity.hpp"
 #include "inline_edit_fixture.hpp"
 #include "ui2/popup/popup_manager.hpp"
 
@@ -80,6 +83,7 @@ TEST_F(ShapeMenu, AShapeOnThreeNodesIsOneUndoStep) {
 TEST_F(ShapeMenu, OpensWithTheShapesAndClosesOnASecondClick) {
     app::AppState& state = open(app::testing::kCommentedFlowchart);
     app::build_node_toolbar(ui, state);
+    ui.set_active(state.node_toolbar.container, true);  // shown, as when its button is clicked
     app::open_node_shape_menu(state, ui);
     EXPECT_EQ(state.node_toolbar.shape_popup, 0u) << "no selection, no menu";
 
@@ -96,6 +100,55 @@ TEST_F(ShapeMenu, OpensWithTheShapesAndClosesOnASecondClick) {
     app::open_node_shape_menu(state, ui);
     EXPECT_EQ(state.node_toolbar.shape_popup, 0u);
     EXPECT_FALSE(ui2::is_popup(ui, id));
+}
+
+constexpr std::string_view kContext =
+    "schema_version: 1\n"
+    "korvane_document: diagram\n"
+    "meta:\n"
+    "  id: doc1\n"
+    "elements:\n"
+    "  - id: user\n"
+    "    type: Generic\n"
+    "    name: User\n"
+    "    properties: {import_name: user, c4_element_kind: Person}\n"
+    "  - id: shop\n"
+    "    type: Generic\n"
+    "    name: Shop\n"
+    "    properties: {import_name: shop}\n"
+    "view:\n"
+    "  id: v1\n"
+    "  type: C4Context\n"
+    "  element_ids: [user, shop]\n";
+
+TEST_F(ShapeMenu, TheKindMenuOffersTheViewsKindsAndThePresentOne) {
+    app::AppState& state = open(kContext, "context.yaml");
+    app::C4State drawn;  // the canvas nodes of the two elements
+    drawn.flowchart.node_elements["user"] = "user";
+    drawn.flowchart.node_elements["shop"] = "shop";
+    state.diagram_state = std::move(drawn);
+    state.document_status.kind = diagram::DiagramType::C4Context;
+    const std::vector<structure::C4ElementKind> offered = app::c4_kind_menu_entries(state, "user");
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), structure::C4ElementKind::Person), 1);
+
+    const std::optional<std::string> shop = app::element_id_for_node(state, "shop");
+    ASSERT_TRUE(shop);
+    model::set_property(state.canonical.document->find_mutable_element(*shop)->properties, "c4_element_kind",
+                        "ComponentDb");
+    const std::vector<structure::C4ElementKind> with_present = app::c4_kind_menu_entries(state, "shop");
+    EXPECT_EQ(with_present.size(), offered.size() + 1);
+    EXPECT_EQ(with_present.back(), structure::C4ElementKind::ComponentDb) << "a kind the view lacks comes last";
+
+    app::build_node_toolbar(ui, state);
+    ui.set_active(state.node_toolbar.container, true);
+    state.canvas.selection.select_node("shop");
+    app::open_c4_kind_menu(state, ui);
+    const ui2::Element* popup = ui.find_element(state.node_toolbar.kind_popup);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->children.size(), with_present.size());
+    EXPECT_EQ(ui.element_at(popup->children[0])->name, "kind_item_0");
+    EXPECT_EQ(ui.element_at(popup->children.back())->name, "kind_item_" + std::to_string(with_present.size() - 1));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/canvas/align_menu.hpp"
 #include "inline_edit_fixture.hpp"
-#include "support/stub_view_behavior.hpp"
+#include "tests/support/stub_view_behavior.hpp"
 
 namespace {
 
@@ -193,11 +193,13 @@ TEST_F(NodeToolbar, RenameAsksForTheInlineEditAndLockTogglesAsOneStep) {
     const std::size_t steps = state.history.size();
     ASSERT_FALSE(app::all_selected_nodes_locked(state));
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
+    state.canvas.selection.set_nodes({"A", "B"});  // a rebuild drops the selection
     EXPECT_TRUE(app::all_selected_nodes_locked(state));
     EXPECT_EQ(state.history.size(), steps + 1);
 
     state.canvas.selection.set_nodes({"A", "B", "C"});
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
+    state.canvas.selection.set_nodes({"A", "B", "C"});
     EXPECT_TRUE(app::all_selected_nodes_locked(state)) << "one unlocked node: all lock";
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
     state.canvas.selection.set_nodes({"A"});

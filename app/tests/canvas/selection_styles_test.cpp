@@ -59,6 +59,7 @@ TEST_F(SelectionStyles, AssignAndRemoveAreOneUndoStepEach) {
     EXPECT_EQ(state.history.size(), steps + 1);
     EXPECT_EQ(classes_of("A"), R"(["hot"])");
     EXPECT_EQ(classes_of("B"), R"(["hot"])");
+    state.canvas.selection.set_nodes({"A", "B"});  // a rebuild drops the selection
     EXPECT_EQ(labels().at(2), "Remove hot (2/2)");
 
     app::apply_selection_style_change(state, ui, *menu->target, SelectionStyleChange::remove, "hot");
