@@ -6,6 +6,7 @@
 
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/node_toolbar.hpp"
+#include "app/canvas/node_toolbar_menus.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/node_identity.hpp"
@@ -19,10 +20,6 @@ namespace app {
 namespace {
 
 constexpr float kRowHeight = 26.0f;
-constexpr glm::vec4 kText{0.757f, 0.78f, 0.816f, 1.0f};
-constexpr glm::vec4 kTextDisabled{0.435f, 0.471f, 0.529f, 1.0f};
-constexpr glm::vec4 kHover{0.227f, 0.255f, 0.302f, 1.0f};
-constexpr glm::vec4 kPressed{0.196f, 0.22f, 0.263f, 1.0f};
 
 bool is_distribution(AlignOperation op) noexcept {
     return op == AlignOperation::DistributeH || op == AlignOperation::DistributeV;
@@ -159,30 +156,15 @@ void open_align_menu(ui2::UIContext& ui, AppState& app) {
     bar.align_popup = ui2::open_popup(ui, bar.align_button, panel.build(), true, [&app] { app.node_toolbar.align_popup = 0; });
     if (bar.align_popup == 0) return;
     for (const AlignMenuRow& row : kAlignMenuRows) {
-        const bool enabled = can_align_selection(app, row.operation);
-        ui2::ButtonTrait button;
-        button.normal.color = glm::vec4{0.0f};
-        button.hovered.color = kHover;
-        button.pressed.color = kPressed;
-        ui2::ElementBuilder item;
-        item.name(std::string(row.id))
-            .width(ui2::Size::fill(1.0f))
-            .height(ui2::Size::fixed(kRowHeight))
-            .interactable(true)
-            .button(std::move(button))
-            .text(std::string(row.label))
-            .font_size(app.font_resources.scaled_px(12))
-            .text_color(enabled ? kText : kTextDisabled);
-        const std::uint32_t made = ui.create(std::move(item), bar.align_popup);
-        ui2::set_interactable(ui, made, enabled);
-        ui2::set_popup_action(ui, bar.align_popup, made,
-                              [&app, &ui, op = row.operation, revision = bar.align_selection_revision,
-                               path = bar.align_document_path, view = bar.align_view_id] {
-                                  if (app.canvas.selection.revision == revision && app.active_path == path &&
-                                      active_view_id_ref(app) == view && can_align_selection(app, op)) {
-                                      align_selection(app, ui, op);
-                                  }
-                              });
+        add_popup_menu_item(app, ui, bar.align_popup, std::string(row.id), std::string(row.label), 12, kRowHeight,
+                            can_align_selection(app, row.operation),
+                            [&app, &ui, op = row.operation, revision = bar.align_selection_revision,
+                             path = bar.align_document_path, view = bar.align_view_id] {
+                                if (app.canvas.selection.revision == revision && app.active_path == path &&
+                                    active_view_id_ref(app) == view && can_align_selection(app, op)) {
+                                    align_selection(app, ui, op);
+                                }
+                            });
     }
 }
 

@@ -27,6 +27,7 @@ using structure::C4ElementKind;
 constexpr float kItemHeight = 26.0f;
 constexpr glm::vec4 kPanel{0.161f, 0.18f, 0.22f, 1.0f};
 constexpr glm::vec4 kItemText{0.757f, 0.78f, 0.816f, 1.0f};
+constexpr glm::vec4 kItemTextDisabled{0.435f, 0.471f, 0.529f, 1.0f};
 constexpr glm::vec4 kItemHover{0.227f, 0.255f, 0.302f, 1.0f};
 constexpr glm::vec4 kItemPressed{0.196f, 0.22f, 0.263f, 1.0f};
 
@@ -131,26 +132,6 @@ ui2::BuildResult menu_panel(const char* id, float width, std::size_t items) {
     return panel.build();
 }
 
-void add_menu_item(AppState& app, ui2::UIContext& ui, std::uint32_t popup, std::string id, std::string text, int px,
-                   std::function<void()> action) {
-    ui2::ButtonTrait button;
-    button.normal.color = glm::vec4{0.0f};
-    button.hovered.color = kItemHover;
-    button.pressed.color = kItemPressed;
-    button.disabled.color = glm::vec4{0.0f};
-    ui2::ElementBuilder item;
-    item.name(std::move(id))
-        .width(ui2::Size::fill(1.0f))
-        .height(ui2::Size::fixed(kItemHeight))
-        .interactable(true)
-        .button(std::move(button))
-        .text(std::move(text))
-        .font_size(app.font_resources.scaled_px(px))
-        .text_color(kItemText);
-    const std::uint32_t made = ui.create(std::move(item), popup);
-    ui2::set_popup_action(ui, popup, made, std::move(action));
-}
-
 bool active_is(const AppState& app, bool (*test)(diagram::DiagramType)) {
     return test(app.document_status.kind);
 }
@@ -167,6 +148,30 @@ const model::Element* node_element(const AppState& app, const std::string& node_
 }  // namespace
 
 const std::array<FlowchartShapeEntry, kFlowchartShapeCount>& flowchart_shape_list() noexcept { return kShapes; }
+
+std::uint32_t add_popup_menu_item(AppState& app, ui2::UIContext& ui, std::uint32_t popup, std::string id,
+                                  std::string text, int font_px, float height, bool enabled,
+                                  std::function<void()> action) {
+    ui2::ButtonTrait button;
+    button.normal.color = glm::vec4{0.0f};
+    button.hovered.color = kItemHover;
+    button.pressed.color = kItemPressed;
+    button.disabled.color = glm::vec4{0.0f};
+    ui2::ElementBuilder item;
+    item.name(std::move(id))
+        .width(ui2::Size::fill(1.0f))
+        .height(ui2::Size::fixed(height))
+        .interactable(true)
+        .button(std::move(button))
+        .text(std::move(text))
+        .font_size(app.font_resources.scaled_px(font_px))
+        .text_color(enabled ? kItemText : kItemTextDisabled);
+    const std::uint32_t made = ui.create(std::move(item), popup);
+    if (made == 0) return 0;
+    if (!enabled) ui2::set_interactable(ui, made, false);
+    ui2::set_popup_action(ui, popup, made, std::move(action));
+    return made;
+}
 
 void set_node_shape_property(model::PropertyMap& properties, model::NodeShape shape) {
     model::set_property(properties, "node_shape", model::node_shape_name(shape));
@@ -211,8 +216,9 @@ void open_node_shape_menu(AppState& app, ui2::UIContext& ui) {
     if (bar.shape_popup == 0) return;
     for (const FlowchartShapeEntry& entry : kShapes) {
         const model::NodeShape shape = entry.shape;
-        add_menu_item(app, ui, bar.shape_popup, "shape_item_" + std::string(entry.label), std::string(entry.label), 12,
-                      [&app, &ui, ids, shape] { apply_node_shape(app, ui, ids, shape); });
+        add_popup_menu_item(app, ui, bar.shape_popup, "shape_item_" + std::string(entry.label),
+                            std::string(entry.label), 12, kItemHeight, true,
+                            [&app, &ui, ids, shape] { apply_node_shape(app, ui, ids, shape); });
     }
 }
 
@@ -230,8 +236,9 @@ void open_c4_kind_menu(AppState& app, ui2::UIContext& ui) {
     if (bar.kind_popup == 0) return;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const C4ElementKind kind = kinds[i];
-        add_menu_item(app, ui, bar.kind_popup, "kind_item_" + std::to_string(i), std::string(c4_kind_display_name(kind)),
-                      11, [&app, &ui, node, kind] { apply_c4_kind(app, ui, node, kind); });
+        add_popup_menu_item(app, ui, bar.kind_popup, "kind_item_" + std::to_string(i),
+                            std::string(c4_kind_display_name(kind)), 11, kItemHeight, true,
+                            [&app, &ui, node, kind] { apply_c4_kind(app, ui, node, kind); });
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/canvas/active_state.hpp"
+#include "app/canvas/node_toolbar_menus.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "app/edits/node_identity.hpp"
@@ -23,10 +24,6 @@ namespace app {
 namespace {
 
 constexpr float kRowHeight = 30.0f;
-constexpr glm::vec4 kText{0.757f, 0.78f, 0.816f, 1.0f};
-constexpr glm::vec4 kTextDisabled{0.435f, 0.471f, 0.529f, 1.0f};
-constexpr glm::vec4 kHover{0.227f, 0.255f, 0.302f, 1.0f};
-constexpr glm::vec4 kPressed{0.196f, 0.22f, 0.263f, 1.0f};
 
 constexpr std::string_view kClassesKey = "element_css_classes";
 constexpr std::array<std::string_view, 5> kLocalStyleKeys{"element_style_props", "fill", "stroke", "text_color",
@@ -142,27 +139,12 @@ void open_flowchart_selection_styles(ui2::UIContext& ui, AppState& app) {
     const std::uint32_t popup = ui2::open_popup(ui, app.node_toolbar.props_button, panel.build(), true, {});
     if (popup == 0) return;
     for (SelectionStyleItem& row : menu->items) {
-        ui2::ButtonTrait button;
-        button.normal.color = glm::vec4{0.0f};
-        button.hovered.color = kHover;
-        button.pressed.color = kPressed;
-        button.enabled = row.enabled;
-        ui2::ElementBuilder item;
-        item.name(row.id)
-            .width(ui2::Size::fill(1.0f))
-            .height(ui2::Size::fixed(kRowHeight))
-            .interactable(row.enabled)
-            .button(std::move(button))
-            .text(row.label)
-            .font_size(app.font_resources.scaled_px(12))
-            .text_color(row.enabled ? kText : kTextDisabled);
-        const std::uint32_t made = ui.create(std::move(item), popup);
-        ui2::set_popup_action(ui, popup, made,
-                              [&app, &ui, target = menu->target, stamp, change = row.change, name = row.css_class] {
-                                  if (still_current(app, *target, stamp)) {
-                                      apply_selection_style_change(app, ui, *target, change, name);
-                                  }
-                              });
+        add_popup_menu_item(app, ui, popup, row.id, row.label, 12, kRowHeight, row.enabled,
+                            [&app, &ui, target = menu->target, stamp, change = row.change, name = row.css_class] {
+                                if (still_current(app, *target, stamp)) {
+                                    apply_selection_style_change(app, ui, *target, change, name);
+                                }
+                            });
     }
 }
 

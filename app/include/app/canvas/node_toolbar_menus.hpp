@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,12 @@ std::string_view c4_kind_display_name(structure::C4ElementKind kind) noexcept;
 // The kinds the active C4 view offers, with the node's present kind last
 // when the view type's list lacks it.
 std::vector<structure::C4ElementKind> c4_kind_menu_entries(const AppState& app, const std::string& node_id);
+
+// A row of an open toolbar popup: the label at the scaled font size, muted
+// and unusable when not enabled, and the action that closes the popup first.
+std::uint32_t add_popup_menu_item(AppState& app, ui2::UIContext& ui, std::uint32_t popup, std::string id,
+                                  std::string text, int font_px, float height, bool enabled,
+                                  std::function<void()> action);
 
 // Toggles the popup; needs a node selection.
 void open_node_shape_menu(AppState& app, ui2::UIContext& ui);
