@@ -64,7 +64,8 @@ AppState::AppState()
       editor(storage->editor),
       source_reading_cache(storage->source_reading_cache),
       modals(storage->modals),
-      zoom_bar(storage->zoom_bar) {
+      zoom_bar(storage->zoom_bar),
+      node_toolbar(storage->node_toolbar) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

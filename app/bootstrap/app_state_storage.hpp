@@ -70,6 +70,7 @@ struct AppStateStorage {
     SourceReadingCache source_reading_cache;
     PendingRequests modals;
     ZoomBar zoom_bar;
+    NodeToolbarState node_toolbar;
 };
 
 }  // namespace app

@@ -5,7 +5,10 @@
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/bootstrap/pending_requests.hpp"
 #include "app/canvas/active_state.hpp"
+#include "app/canvas/find_bar.hpp"
+#include "app/canvas/node_toolbar.hpp"
 #include "app/explorer/breadcrumbs.hpp"
+#include "app/pipeline/document_status.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/views/canvas_viewport.hpp"
 #include "ui2/core/context.hpp"
@@ -48,6 +51,21 @@ void sync_editor_frame(AppState& app, ui2::UIContext& ui, float dt) {
     if (source.seconds_since_change >= kRebuildDelay) flush_pending_rebuild(app, &ui);
 }
 
+void apply_editor_text_change(AppState& app, ui2::UIContext& ui, std::string text) {
+    if (app.editor.element != 0 && ui.contains(app.editor.element)) {
+        if (auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
+            input->buffer.replace_all(text);
+            app.editor.text_revision = input->buffer.revision;
+        }
+    }
+    app.document_text.text = std::move(text);
+    app.document_text.seconds_since_change = 0.0f;
+    app.document_text.rebuild_pending = true;
+    app.editor_document.unsaved = true;
+    set_document_diagnostics(app, {});
+    flush_pending_rebuild(app, &ui);
+}
+
 float frame_timer_step(MainLoopState& loop, float dt, std::chrono::steady_clock::time_point now) {
     if (!loop.last_frame_at) return dt;
     const std::chrono::duration<float> elapsed = now - *loop.last_frame_at;
@@ -60,6 +78,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     const float t = frame_timer_step(loop, dt, std::chrono::steady_clock::now());
     app.ui_clock += t;
 
+    sync_editor_text(app, ui, input);
     sync_editor_frame(app, ui, dt);
     update_breadcrumbs(ui, app);
     apply_breadcrumb_requests(app, ui);
@@ -67,6 +86,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     pack_icons(app, ui);
     run_canvas_viewport_frame(app, ui, services.input, t);
     update_canvas_view_frame(app, ui, services);
+    update_node_toolbar(app, ui);
     sync_interaction_highlight(app);
     if (app.storage_backend) app.storage_backend->pump();
     // The timer counts frame time only once armed.

@@ -16,6 +16,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/canvas/node_toolbar.hpp"
 #include "app/canvas/open_tabs.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
@@ -348,6 +349,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     app->image_loader = make_image_loader(textures);
     ui.set_image_loader(app->image_loader.get());
     app->canvas_element = build_workspace(ui.context(), *app);
+    build_node_toolbar(ui.context(), *app);
+    wire_node_toolbar_callbacks(ui.context(), *app);
     DiagramText diagram_text(*app->fonts, stack.texture_registry());
     export_utils::RasterOpacityLayers layers(stack.texture_registry(), diagram_text.services(), *app, &icons);
 

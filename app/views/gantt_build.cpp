@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/bootstrap/frame_work.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
@@ -56,22 +57,6 @@ GanttLayoutResult lay_out_chart(const diagram::gantt::GanttDiagramModel& model, 
         if (!context.layout_failure->has_value()) *context.layout_failure = std::move(failure);
         return GanttLayoutResult{};
     }
-}
-
-// The editor shows the text and the document is read again from it.
-void apply_editor_text_change(AppState& app, ui2::UIContext& ui, std::string text) {
-    if (app.editor.element != 0 && ui.contains(app.editor.element)) {
-        if (auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
-            input->buffer.replace_all(text);
-            app.editor.text_revision = input->buffer.revision;
-        }
-    }
-    app.document_text.text = std::move(text);
-    app.document_text.seconds_since_change = 0.0f;
-    app.document_text.rebuild_pending = true;
-    app.editor_document.unsaved = true;
-    set_document_diagnostics(app, {});
-    flush_pending_rebuild(app, &ui);
 }
 
 }  // namespace

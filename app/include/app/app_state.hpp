@@ -18,6 +18,7 @@
 #include "app/canvas/canvas_interaction.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/inline_edit_requests.hpp"
+#include "app/canvas/node_toolbar_state.hpp"
 #include "app/canvas/open_tabs.hpp"
 #include "app/desktop/file_picker_gate.hpp"
 #include "app/desktop/recent_files.hpp"
@@ -43,6 +44,7 @@
 #include "diagram/text/write_result.hpp"
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
+#include "ui2/components/find_replace_bar.hpp"
 #include "ui2/runtime/reactive.hpp"
 
 namespace ui2 {
@@ -119,6 +121,9 @@ struct ZoomBar {
     float shown_zoom = 0.0f;
 };
 
+// What the editor's context menu asked of the find bar for the next frame.
+enum class FindRequest : std::uint32_t { none = 0, find = 1, replace = 2 };
+
 // The source editor's text element as the frame reads it back.
 struct SourceEditor {
     std::uint32_t element = 0;        // 0: no editor
@@ -134,6 +139,9 @@ struct SourceEditor {
     // numeric graph edge (0: none).
     std::string linked_node_id;
     std::int32_t linked_edge_index = 0;
+    ui2::FindReplaceBar find_bar;    // invalid until the editor panel builds it
+    std::string find_bar_document;  // the active path the bar was last bound to
+    FindRequest find_request = FindRequest::none;
 };
 
 // Requests that UI callbacks leave for the frame; each is one slot, and a
@@ -296,6 +304,7 @@ struct AppState {
     SourceReadingCache& source_reading_cache;  // the editor index's last reading of the text
     PendingRequests& modals;
     ZoomBar& zoom_bar;
+    NodeToolbarState& node_toolbar;  // the floating toolbar over the canvas selection
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
