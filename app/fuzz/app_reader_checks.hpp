@@ -155,8 +155,9 @@ inline Findings check_gantt_text(std::string_view input) {
         const GanttReading first = read_gantt_text(doc.text, dialect);
         check_diagnostics(f, first.diagnostics, doc.facts, name);
         const diagram::text::Trivia& trivia = first.model.trivia;
-        for (const auto& [key, positions] : trivia.positions_by_key) {
-            for (const std::size_t at : positions) {
+        for (const auto& entry : trivia.positions_by_key) {
+            const std::string& key = entry.first;
+            for (const std::size_t at : entry.second) {
                 f.expect(at < trivia.entries.size() && trivia.entries[at].key == key,
                          [&] { return name + ": trivia key '" + key + "' points past its entry"; });
             }
