@@ -58,9 +58,9 @@ struct PlacedItem {
 
 // Nodes (less those a subgraph of the same name stands for, structural ones
 // and unplaced ones), then subgraphs, both in graph order.
-template <class Traits>
-std::vector<PlacedItem> placed_items(const typename Traits::State& state) {
-    const FlowchartState& graph_state = Traits::graph_part(const_cast<typename Traits::State&>(state));
+template <class Traits, class StateT>
+std::vector<PlacedItem> placed_items(const StateT& state) {
+    const FlowchartState& graph_state = Traits::graph_part(const_cast<StateT&>(state));
     const diagram::DiagramGraph& graph = graph_state.graph;
     std::vector<PlacedItem> items;
     items.reserve(graph.nodes.size() + graph.subgraphs.size());
@@ -150,18 +150,7 @@ FrameRefitRequest prepare_frame_refit(AppState& app, const diagram::layout::Layo
         if (stored == overrides.group_overrides().end()) continue;
         const diagram::layout::GroupOverride& group = stored->second;
         if (!group.has_position && !group.has_size) continue;
-        diagram::layout::StoredSubgraphBox box;
-        if (group.has_position) {
-            box.x = group.position.x;
-            box.y = group.position.y;
-            box.has_position = true;
-        }
-        if (group.has_size) {
-            box.width = group.size.x;
-            box.height = group.size.y;
-            box.has_size = true;
-        }
-        table[subgraph.id] = box;
+        diagram::layout::take_group_override(table[subgraph.id], group);
     }
     return FrameRefitRequest{table, app.canvas.node_drag.start_snapshot()};
 }
@@ -249,37 +238,37 @@ void GenericDragPolicy::refit_frames(AppState& app, FlowchartState& state, const
     diagram::layout::refit_subgraph_frames(state.graph, state.layout, config, request.stored_boxes);
 }
 
-FlowchartDragTraits::State* FlowchartDragTraits::active(DiagramState& state) {
+FlowchartState* FlowchartDragTraits::active(DiagramState& state) {
     auto* family = std::get_if<FlowchartFamilyState>(&state);
     return family == nullptr ? nullptr : &family->flowchart;
 }
 
 // GenericDragViewBehavior
 
-template <class Traits, class Policy>
-typename Traits::State* GenericDragViewBehavior<Traits, Policy>::state() const {
+template <class StateT, class Traits, class Policy>
+StateT* GenericDragViewBehavior<StateT, Traits, Policy>::state() const {
     if (part_ != nullptr) return part_;
     return Traits::active(app_->diagram_state);
 }
 
-template <class Traits, class Policy>
-FlowchartState* GenericDragViewBehavior<Traits, Policy>::graph_state() const {
-    State* current = state();
+template <class StateT, class Traits, class Policy>
+FlowchartState* GenericDragViewBehavior<StateT, Traits, Policy>::graph_state() const {
+    StateT* current = state();
     return current == nullptr ? nullptr : &Traits::graph_part(*current);
 }
 
-template <class Traits, class Policy>
-diagram::layout::LayoutConfig GenericDragViewBehavior<Traits, Policy>::layout_config() const {
+template <class StateT, class Traits, class Policy>
+diagram::layout::LayoutConfig GenericDragViewBehavior<StateT, Traits, Policy>::layout_config() const {
     return canvas_layout_config(*app_);
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::refit(FlowchartState& graph) const {
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::refit(FlowchartState& graph) const {
     if constexpr (Traits::kRefits) Policy::refit_frames(*app_, graph, layout_config());
 }
 
-template <class Traits, class Policy>
-NodeSizeHint GenericDragViewBehavior<Traits, Policy>::node_size_hint(AppState& app, const std::string& id) const {
+template <class StateT, class Traits, class Policy>
+NodeSizeHint GenericDragViewBehavior<StateT, Traits, Policy>::node_size_hint(AppState& app, const std::string& id) const {
     const diagram::layout::LayoutConfig config = canvas_layout_config(app);
     NodeSizeHint hint{{160.0f, 80.0f + config.subgraph_label_band}, std::nullopt};
     if constexpr (Traits::kContainers) {
@@ -294,8 +283,8 @@ NodeSizeHint GenericDragViewBehavior<Traits, Policy>::node_size_hint(AppState& a
     return hint;
 }
 
-template <class Traits, class Policy>
-std::optional<NodeBox> GenericDragViewBehavior<Traits, Policy>::node_bounds(const std::string& id) const {
+template <class StateT, class Traits, class Policy>
+std::optional<NodeBox> GenericDragViewBehavior<StateT, Traits, Policy>::node_bounds(const std::string& id) const {
     const FlowchartState* graph = graph_state();
     if (graph == nullptr) return std::nullopt;
     if constexpr (Traits::kContainers) {
@@ -308,13 +297,13 @@ std::optional<NodeBox> GenericDragViewBehavior<Traits, Policy>::node_bounds(cons
 }
 
 // Nodes beat container title bands; edges are the click handling's.
-template <class Traits, class Policy>
-std::optional<std::string> GenericDragViewBehavior<Traits, Policy>::hit_test(glm::vec2 point) const {
-    const State* current = state();
+template <class StateT, class Traits, class Policy>
+std::optional<std::string> GenericDragViewBehavior<StateT, Traits, Policy>::hit_test(glm::vec2 point) const {
+    const StateT* current = state();
     if (current == nullptr) return std::nullopt;
     const float band = Traits::kContainers ? layout_config().subgraph_label_band : 0.0f;
     diagram::interaction::NodeHitAccumulator hits(point, band);
-    const diagram::DiagramGraph& graph = Traits::graph_part(const_cast<State&>(*current)).graph;
+    const diagram::DiagramGraph& graph = Traits::graph_part(const_cast<StateT&>(*current)).graph;
     for (const PlacedItem& item : placed_items<Traits>(*current)) {
         if (!item.container) {
             hits.offer_node(item.key, item.rect, item.order, item.numeric_id);
@@ -325,35 +314,35 @@ std::optional<std::string> GenericDragViewBehavior<Traits, Policy>::hit_test(glm
     return hits.result();
 }
 
-template <class Traits, class Policy>
-std::optional<ContentBounds> GenericDragViewBehavior<Traits, Policy>::content_bounds() const {
+template <class StateT, class Traits, class Policy>
+std::optional<ContentBounds> GenericDragViewBehavior<StateT, Traits, Policy>::content_bounds() const {
     return content_bounds_of(app_->diagram_state, app_->active_view_title);
 }
 
-template <class Traits, class Policy>
-std::unordered_map<std::string, NodeBox> GenericDragViewBehavior<Traits, Policy>::all_node_bounds() const {
+template <class StateT, class Traits, class Policy>
+std::unordered_map<std::string, NodeBox> GenericDragViewBehavior<StateT, Traits, Policy>::all_node_bounds() const {
     std::unordered_map<std::string, NodeBox> bounds;
-    const State* current = state();
+    const StateT* current = state();
     if (current == nullptr) return bounds;
     for (PlacedItem& item : placed_items<Traits>(*current)) bounds[item.key] = NodeBox{item.rect, item.order};
     return bounds;
 }
 
-template <class Traits, class Policy>
-diagram::interaction::AlignmentLines GenericDragViewBehavior<Traits, Policy>::guide_lines(
+template <class StateT, class Traits, class Policy>
+diagram::interaction::AlignmentLines GenericDragViewBehavior<StateT, Traits, Policy>::guide_lines(
     const std::unordered_set<std::string>& skip) const {
-    const State* current = state();
+    const StateT* current = state();
     if (current == nullptr) return {};
     diagram::interaction::RectMap rects;
     for (const PlacedItem& item : placed_items<Traits>(*current)) rects[item.key] = item.rect;
     return diagram::interaction::alignment_lines(rects, skip);
 }
 
-template <class Traits, class Policy>
-AlignmentBox GenericDragViewBehavior<Traits, Policy>::alignment_candidates(
+template <class StateT, class Traits, class Policy>
+AlignmentBox GenericDragViewBehavior<StateT, Traits, Policy>::alignment_candidates(
     const std::unordered_map<std::string, glm::vec2>& positions, glm::vec2 offset) const {
     AlignmentBox box;
-    const State* current = state();
+    const StateT* current = state();
     if (current == nullptr) return box;
     bool any = false;
     for (const PlacedItem& item : placed_items<Traits>(*current)) {
@@ -371,8 +360,8 @@ AlignmentBox GenericDragViewBehavior<Traits, Policy>::alignment_candidates(
     return box;
 }
 
-template <class Traits, class Policy>
-std::unordered_set<std::string> GenericDragViewBehavior<Traits, Policy>::drag_set_for(const std::string& id) const {
+template <class StateT, class Traits, class Policy>
+std::unordered_set<std::string> GenericDragViewBehavior<StateT, Traits, Policy>::drag_set_for(const std::string& id) const {
     if constexpr (!Traits::kContainers) {
         return {id};
     } else {
@@ -384,8 +373,8 @@ std::unordered_set<std::string> GenericDragViewBehavior<Traits, Policy>::drag_se
     }
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::shift_composites(FlowchartState& graph,
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::shift_composites(FlowchartState& graph,
                                                                const std::unordered_set<std::string>& moved,
                                                                glm::vec2 delta) const {
     for (const diagram::DiagramSubgraph& subgraph : graph.graph.subgraphs) {
@@ -404,8 +393,8 @@ void GenericDragViewBehavior<Traits, Policy>::shift_composites(FlowchartState& g
     }
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::set_node_position(const std::string& id, glm::vec2 position,
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::set_node_position(const std::string& id, glm::vec2 position,
                                                                 bool make_room) {
     FlowchartState* graph = graph_state();
     if (graph == nullptr) return;
@@ -416,8 +405,8 @@ void GenericDragViewBehavior<Traits, Policy>::set_node_position(const std::strin
     refit(*graph);
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::snap_node_to_grid(const std::string& id, bool make_room, float cell) {
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::snap_node_to_grid(const std::string& id, bool make_room, float cell) {
     const FlowchartState* graph = graph_state();
     if (graph == nullptr) return;
     const std::optional<glm::vec2> stored = Policy::stored_position(*graph, id);
@@ -425,8 +414,8 @@ void GenericDragViewBehavior<Traits, Policy>::snap_node_to_grid(const std::strin
     set_node_position(id, diagram::interaction::snap_to_grid(*stored, cell), make_room);
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::set_node_positions(
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::set_node_positions(
     const std::unordered_map<std::string, glm::vec2>& positions) {
     FlowchartState* graph = graph_state();
     if (graph == nullptr) return;
@@ -452,8 +441,8 @@ void GenericDragViewBehavior<Traits, Policy>::set_node_positions(
     }
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged,
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged,
                                                                  bool, const std::string& anchor, float cell) {
     FlowchartState* graph = graph_state();
     if (graph == nullptr) return;
@@ -471,22 +460,22 @@ void GenericDragViewBehavior<Traits, Policy>::move_nodes_snapped(const std::unor
     refit(*graph);
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::delete_selection(AppState& app, ui2::UIContext& ui) {
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::delete_selection(AppState& app, ui2::UIContext& ui) {
     delete_canvas_selection(app, &ui);
 }
 
-template <class Traits, class Policy>
-void GenericDragViewBehavior<Traits, Policy>::connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from,
+template <class StateT, class Traits, class Policy>
+void GenericDragViewBehavior<StateT, Traits, Policy>::connect_nodes(AppState& app, ui2::UIContext& ui, const std::string& from,
                                                             const std::string& to) {
     connect_canvas_nodes(app, &ui, from, to);
 }
 
-template class GenericDragViewBehavior<FlowchartDragTraits>;
-template class GenericDragViewBehavior<ClassDragTraits>;
-template class GenericDragViewBehavior<ErDragTraits>;
-template class GenericDragViewBehavior<StateDragTraits>;
-template class GenericDragViewBehavior<C4DragTraits>;
+template class GenericDragViewBehavior<FlowchartState, FlowchartDragTraits>;
+template class GenericDragViewBehavior<ClassState, ClassDragTraits>;
+template class GenericDragViewBehavior<ErState, ErDragTraits>;
+template class GenericDragViewBehavior<StateDiagramState, StateDragTraits>;
+template class GenericDragViewBehavior<C4State, C4DragTraits>;
 
 // FlowchartViewBehavior
 

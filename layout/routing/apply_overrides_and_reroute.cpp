@@ -126,17 +126,7 @@ StepStatus apply_overrides_and_reroute(LayoutResult& output, const LayoutResult&
         StoredSubgraphBoxes stored;
         if (fit.stored_boxes != nullptr) stored = *fit.stored_boxes;
         for (const auto& [id, group] : overrides.group_overrides()) {
-            StoredSubgraphBox& box = stored[id];
-            if (group.has_position) {
-                box.x = group.position.x;
-                box.y = group.position.y;
-                box.has_position = true;
-            }
-            if (group.has_size) {
-                box.width = group.size.x;
-                box.height = group.size.y;
-                box.has_size = true;
-            }
+            take_group_override(stored[id], group);
         }
         SubgraphFitOptions with_groups = fit;
         with_groups.stored_boxes = &stored;

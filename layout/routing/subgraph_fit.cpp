@@ -7,6 +7,19 @@
 
 namespace diagram::layout {
 
+void take_group_override(StoredSubgraphBox& box, const GroupOverride& group) noexcept {
+    if (group.has_position) {
+        box.x = group.position.x;
+        box.y = group.position.y;
+        box.has_position = true;
+    }
+    if (group.has_size) {
+        box.width = group.size.x;
+        box.height = group.size.y;
+        box.has_size = true;
+    }
+}
+
 namespace {
 
 constexpr float kSlotWidth = 160.0f;

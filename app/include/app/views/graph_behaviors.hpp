@@ -46,70 +46,63 @@ struct GenericDragPolicy {
 };
 
 struct FlowchartDragTraits {
-    using State = FlowchartState;
     static constexpr bool kContainers = true;
     static constexpr bool kClassNotes = false;
     static constexpr bool kPushApart = false;
     static constexpr bool kRefits = true;
     static constexpr bool kShiftsComposites = false;
-    static State* active(DiagramState& state);
-    static FlowchartState& graph_part(State& state) { return state; }
+    static FlowchartState* active(DiagramState& state);
+    static FlowchartState& graph_part(FlowchartState& state) { return state; }
 };
 
 struct ClassDragTraits {
-    using State = ClassState;
     static constexpr bool kContainers = true;
     static constexpr bool kClassNotes = true;
     static constexpr bool kPushApart = true;
     static constexpr bool kRefits = true;
     static constexpr bool kShiftsComposites = false;
-    static State* active(DiagramState& state) { return std::get_if<ClassState>(&state); }
-    static FlowchartState& graph_part(State& state) { return state.flowchart; }
+    static ClassState* active(DiagramState& state) { return std::get_if<ClassState>(&state); }
+    static FlowchartState& graph_part(ClassState& state) { return state.flowchart; }
 };
 
 struct ErDragTraits {
-    using State = ErState;
     static constexpr bool kContainers = false;
     static constexpr bool kClassNotes = false;
     static constexpr bool kPushApart = true;
     static constexpr bool kRefits = false;
     static constexpr bool kShiftsComposites = false;
-    static State* active(DiagramState& state) { return std::get_if<ErState>(&state); }
-    static FlowchartState& graph_part(State& state) { return state.flowchart; }
+    static ErState* active(DiagramState& state) { return std::get_if<ErState>(&state); }
+    static FlowchartState& graph_part(ErState& state) { return state.flowchart; }
 };
 
 struct StateDragTraits {
-    using State = StateDiagramState;
     static constexpr bool kContainers = true;
     static constexpr bool kClassNotes = false;
     static constexpr bool kPushApart = false;
     static constexpr bool kRefits = false;
     static constexpr bool kShiftsComposites = true;
-    static State* active(DiagramState& state) { return std::get_if<StateDiagramState>(&state); }
-    static FlowchartState& graph_part(State& state) { return state.flowchart; }
+    static StateDiagramState* active(DiagramState& state) { return std::get_if<StateDiagramState>(&state); }
+    static FlowchartState& graph_part(StateDiagramState& state) { return state.flowchart; }
 };
 
 struct C4DragTraits {
-    using State = C4State;
     static constexpr bool kContainers = true;
     static constexpr bool kClassNotes = false;
     static constexpr bool kPushApart = false;
     static constexpr bool kRefits = true;
     static constexpr bool kShiftsComposites = false;
-    static State* active(DiagramState& state) { return std::get_if<C4State>(&state); }
-    static FlowchartState& graph_part(State& state) { return state.flowchart; }
+    static C4State* active(DiagramState& state) { return std::get_if<C4State>(&state); }
+    static FlowchartState& graph_part(C4State& state) { return state.flowchart; }
 };
 
-template <class Traits, class Policy = GenericDragPolicy>
+template <class StateT, class Traits, class Policy = GenericDragPolicy>
 class GenericDragViewBehavior : public IDiagramViewBehavior {
 public:
-    using State = typename Traits::State;
-
     explicit GenericDragViewBehavior(AppState& app) : app_(&app) {}
-    GenericDragViewBehavior(AppState& app, State* part) : app_(&app), part_(part) {}
+    GenericDragViewBehavior(AppState& app, StateT* part) : app_(&app), part_(part) {}
 
     // The bound part's state, else the active one when it is of this type.
-    State* state() const;
+    StateT* state() const;
 
     bool can_add_nodes() const override { return true; }
     bool supports_marquee_selection() const override { return true; }
@@ -145,10 +138,10 @@ protected:
     void shift_composites(FlowchartState& graph, const std::unordered_set<std::string>& moved, glm::vec2 delta) const;
 
     AppState* app_ = nullptr;
-    State* part_ = nullptr;
+    StateT* part_ = nullptr;
 };
 
-class FlowchartViewBehavior final : public GenericDragViewBehavior<FlowchartDragTraits> {
+class FlowchartViewBehavior final : public GenericDragViewBehavior<FlowchartState, FlowchartDragTraits> {
 public:
     using GenericDragViewBehavior::GenericDragViewBehavior;
 
@@ -174,7 +167,7 @@ private:
     std::optional<FlowchartSubtype> subtype() const;
 };
 
-class ClassViewBehavior final : public GenericDragViewBehavior<ClassDragTraits> {
+class ClassViewBehavior final : public GenericDragViewBehavior<ClassState, ClassDragTraits> {
 public:
     using GenericDragViewBehavior::GenericDragViewBehavior;
 
@@ -184,7 +177,7 @@ public:
                                                           glm::vec2 point) const override;
 };
 
-class ErViewBehavior final : public GenericDragViewBehavior<ErDragTraits> {
+class ErViewBehavior final : public GenericDragViewBehavior<ErState, ErDragTraits> {
 public:
     using GenericDragViewBehavior::GenericDragViewBehavior;
 
@@ -193,7 +186,7 @@ public:
                                                           glm::vec2 point) const override;
 };
 
-class StateViewBehavior final : public GenericDragViewBehavior<StateDragTraits> {
+class StateViewBehavior final : public GenericDragViewBehavior<StateDiagramState, StateDragTraits> {
 public:
     using GenericDragViewBehavior::GenericDragViewBehavior;
 
@@ -202,7 +195,7 @@ public:
                                                           glm::vec2 point) const override;
 };
 
-class C4ViewBehavior final : public GenericDragViewBehavior<C4DragTraits> {
+class C4ViewBehavior final : public GenericDragViewBehavior<C4State, C4DragTraits> {
 public:
     using GenericDragViewBehavior::GenericDragViewBehavior;
 
@@ -218,10 +211,10 @@ public:
     bool open_linked_view(AppState& app, ui2::UIContext& ui, const std::string& id) override;
 };
 
-extern template class GenericDragViewBehavior<FlowchartDragTraits>;
-extern template class GenericDragViewBehavior<ClassDragTraits>;
-extern template class GenericDragViewBehavior<ErDragTraits>;
-extern template class GenericDragViewBehavior<StateDragTraits>;
-extern template class GenericDragViewBehavior<C4DragTraits>;
+extern template class GenericDragViewBehavior<FlowchartState, FlowchartDragTraits>;
+extern template class GenericDragViewBehavior<ClassState, ClassDragTraits>;
+extern template class GenericDragViewBehavior<ErState, ErDragTraits>;
+extern template class GenericDragViewBehavior<StateDiagramState, StateDragTraits>;
+extern template class GenericDragViewBehavior<C4State, C4DragTraits>;
 
 }  // namespace app

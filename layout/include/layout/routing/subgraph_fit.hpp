@@ -12,6 +12,7 @@
 
 #include "diagram/geometry/bounds.hpp"
 #include "diagram/graph.hpp"
+#include "diagram/layout/layout_overrides.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "diagram/layout/layout_result.hpp"
 
@@ -28,6 +29,9 @@ struct StoredSubgraphBox {
     float height = 0.0f;
     bool has_size = false;
 };
+
+// Takes over what a group's override stores: its position, its size, or both.
+void take_group_override(StoredSubgraphBox& box, const GroupOverride& group) noexcept;
 
 using StoredSubgraphBoxes = std::unordered_map<std::uint32_t, StoredSubgraphBox>;
 using SubgraphIdSet = std::unordered_set<std::uint32_t>;
