@@ -18,6 +18,7 @@
 #include "diagram/gantt/gantt_model.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/gantt_layout.hpp"
+#include "diagram/layout/layout_debug_report.hpp"
 #include "diagram/layout/layout_overrides.hpp"
 #include "diagram/layout/layout_result.hpp"
 #include "diagram/layout/sequence_layout.hpp"
@@ -41,11 +42,15 @@ namespace app {
 struct FlowchartState {
     diagram::DiagramType kind = diagram::DiagramType::Flowchart;  // the type the text was read as
     diagram::layout::LayoutResult layout;  // the one the canvas draws
+    // As the engine and the routers left it, before stored geometry was laid
+    // over it; geometry updates start from here.
+    diagram::layout::LayoutResult base_layout;
     diagram::layout::LayoutOverrides overrides;
     std::unordered_map<std::string, std::uint32_t> node_index;   // node id to graph node number
     model_bridge::ImportNameMap node_elements;  // canvas node id to model element id
     EdgeRelationIndex edge_index;               // of graph, rebuilt with it
     diagram::DiagramGraph graph;
+    std::optional<diagram::layout::LayoutDebugReport> debug_report;  // when layout debugging is on
 };
 
 // Which notation a flowchart-family diagram came from.
