@@ -59,6 +59,7 @@ void fit_after_resize(AppState& app, ui2::UIContext& ui) {
     if (canvas.x > 0.0f && canvas.y > 0.0f && bounds && bounds->size.x > 0.0f && bounds->size.y > 0.0f) {
         view.zoom = std::min(fit_zoom(bounds->size, canvas, kFitMargin), view.fit_zoom_cap);
         view.fit_animating = true;
+        view.centre_pending = true;
     }
     if (!resized && canvas == view.settled_canvas_size) view.fit_zoom_cap = 0.0f;
 }
@@ -144,8 +145,10 @@ void update_canvas_view_frame(AppState& app, ui2::UIContext& ui, const FrameServ
     reroute_changed_view(app, reroute_graph_edges);
     fit_after_resize(app, ui);
     app.view.settled_canvas_size = canvas_size(app, ui);
+    sync_canvas_viewport(app, ui);
     fit_while_pending(app, ui);
     restore_saved_view(app, ui);
+    reveal_pending_target(app, ui);
     update_zoom_label(app, ui);
 }
 

@@ -12,8 +12,11 @@
 #include "app/preview/image_assets.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/shell/file_tab_bar.hpp"
+#include "app/views/viewport_fit.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/assets/async_image_loader.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/traits.hpp"
 #include "ui2/runtime/ui_system.hpp"
 
 namespace app {
@@ -81,9 +84,21 @@ bool save_deferred_settings(AppState& app, bool primary_button_down) {
     return true;
 }
 
-std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas) {
+std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas,
+                                                       const ui2::UIContext* ui) {
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     if (!bounds || !(bounds->size.x > 0.0f) || !(bounds->size.y > 0.0f)) return std::nullopt;
+    const ui2::ScrollTrait* scroll =
+        ui != nullptr && app.canvas_element != 0 && ui->contains(app.canvas_element)
+            ? ui->try_trait<ui2::ScrollTrait>(app.canvas_element)
+            : nullptr;
+    if (scroll != nullptr) {
+        CanvasPlacement placement;
+        placement.zoom = app.view.zoom > 0.0f ? app.view.zoom : 1.0f;
+        placement.offset = glm::vec2{canvas.x, canvas.y} + canvas_scroll_margin({canvas.width, canvas.height}) -
+                           scroll->offset;
+        return placement;
+    }
     const float room_x = std::max(1.0f, canvas.width - 2 * kCanvasMargin);
     const float room_y = std::max(1.0f, canvas.height - 2 * kCanvasMargin);
     const float limit = app.view.zoom > 0.0f ? app.view.zoom : 1.0f;
@@ -98,10 +113,11 @@ std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, cons
 
 namespace bootstrap {
 
-bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const ui2::Rect& rect, int z,
+bool render_diagram_canvas(AppState& app, const ui2::UIContext& ui, ui2::IUIRenderContext& context,
+                           const ui2::Rect& rect, int z,
                            export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key) {
     if (app.canvas_element == 0) return false;
-    const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect);
+    const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect, &ui);
     bool repaint = false;  // an image still on its way: paint again without the cache
     layers.draw_canvas(context, {rect.x, rect.y, rect.width, rect.height}, scale, z, key,
                        [&](ui2::IUIRenderContext& canvas) {

@@ -124,7 +124,20 @@ ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
     canvas.name = "canvas";
     canvas.width = ui2::Size::fill();
     canvas.height = ui2::Size::fill();
-    return context.create(std::move(canvas), workspace);
+    const ui2::ElementId id = context.create(std::move(canvas), workspace);
+    // The canvas plays out wheel and drag pans itself, with an ease: the
+    // library's own wheel and drag scrolling leave it alone.
+    ui2::ScrollTrait scroll;
+    scroll.flags = 3;
+    scroll.wheel_step = 0.0f;
+    scroll.wheel_target = 0;
+    scroll.show_scrollbars = false;
+    context.add_trait<ui2::ScrollTrait>(id, std::move(scroll));
+    ui2::Element content;
+    content.name = "canvas_content";
+    content.layout_excluded = true;
+    app.canvas_content_element = context.create(std::move(content), id);
+    return id;
 }
 
 }  // namespace
@@ -264,6 +277,7 @@ bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
     app.change_watcher.watch(path, read.bytes);
     load_active_document(app, path);
     layout_active_document(app, restore_document_layout(app, path));
+    if (!app.view_navigation.pending_viewport) app.view.fit_pending = true;
     if (app.recent_files) {
         app.recent_files->add(path);
         app.recent_files->save();
@@ -379,7 +393,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
         const std::optional<std::uint64_t> key = paint_again ? std::nullopt : canvas_cache_revision(redraw_key);
         ui2::OffscreenRenderContext target(stack.render_backend(), diagram_text.services(), &icons, app->fonts.get());
         paint_again =
-            render_diagram_canvas(*app, target, rect, canvas->computed_z, layers, window.content_scale(), key);
+            render_diagram_canvas(*app, ui.context(), target, rect, canvas->computed_z, layers, window.content_scale(), key);
         if (paint_again) stack.request_redraw();
     };
     window.set_close_request_handler([&] { return handle_close_request(*app, ui.context()); });

@@ -193,7 +193,7 @@ std::optional<CanvasPlacement> canvas_placement(AppState& app, ui2::UIContext& u
     if (canvas == nullptr) return std::nullopt;
     const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y, canvas->computed_size.x,
                          canvas->computed_size.y};
-    return place_diagram_in_canvas(app, area);
+    return place_diagram_in_canvas(app, area, &ui);
 }
 
 int inline_font_cap(float ui_scale) noexcept {

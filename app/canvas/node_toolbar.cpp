@@ -393,7 +393,9 @@ void update_node_toolbar(AppState& app, ui2::UIContext& ui) {
     update_node_toolbar_props_button(ui, app);
     apply_buttons(ui, app, node_toolbar_buttons(app, b));
     const glm::vec2 offset = toolbar_offset_in_canvas(top_left, area, width);
-    if (ui2::Element* e = ui.find_element(bar.container); e != nullptr && e->offset != offset) {
+    // A scroll of the canvas moves its children along; the bar stays put.
+    if (ui2::Element* e = ui.find_element(bar.container);
+        e != nullptr && (e->offset != offset || e->computed_position != canvas->computed_position + e->position + offset)) {
         e->offset = offset;
         ui.mark_dirty(app.canvas_element, ui2::Dirty::Layout);
     }

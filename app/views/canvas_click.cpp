@@ -39,7 +39,7 @@ diagram::render::RenderViewport canvas_viewport_transform(const AppState& app, c
         return viewport;
     }
     const ui2::Rect rect{0.0f, 0.0f, pointer.canvas_size.x, pointer.canvas_size.y};
-    if (const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect)) {
+    if (const std::optional<CanvasPlacement> placement = place_diagram_in_canvas(app, rect, nullptr)) {
         viewport.offset = placement->offset;
         viewport.zoom = placement->zoom;
     }

@@ -7,6 +7,7 @@
 
 #include "app/canvas/inline_edit.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/views/viewport_fit.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
@@ -33,8 +34,7 @@ glm::vec2 scroll_offset_of(const ui2::UIContext& ui, std::uint32_t element) {
 }
 
 void set_canvas_scroll(AppState& app, ui2::UIContext& ui, glm::vec2 offset) {
-    if (app.canvas_element == 0 || ui.try_trait<ui2::ScrollTrait>(app.canvas_element) == nullptr) return;
-    ui2::set_scroll_offset(ui, app.canvas_element, offset);
+    if (set_scroll_offset_clamped(ui, app.canvas_element, offset)) ++app.view.view_generation;
 }
 
 // Stores a new zoom and keeps the content under the point where it was.

@@ -113,6 +113,18 @@ struct CanvasViewport {
     glm::vec2 pending_pan{0.0f, 0.0f};    // scroll pixels still to apply
     bool click_candidate = false;         // the primary button went down on the canvas
     glm::vec2 click_press_position{0.0f, 0.0f};  // window pixels of that press
+    bool centre_pending = false;                 // centre the diagram once its extent is stable
+    glm::vec2 last_content_extent{0.0f, 0.0f};   // of the canvas's scrolled content
+    glm::vec2 synced_canvas_size{0.0f, 0.0f};    // the canvas size the scroll offset last followed
+};
+
+// A request to scroll an element of a document into the middle of the canvas.
+struct PendingReveal {
+    std::string file_path;      // the file open in the editor it was made for
+    std::string document_path;  // the active document it was made for
+    std::string target_id;      // an element id, or an edge id with `edge`
+    bool edge = false;
+    bool present = false;
 };
 
 // The zoom toolbar: its label and the zoom the label shows.
@@ -308,6 +320,8 @@ struct AppState {
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
+    std::uint32_t canvas_content_element = 0;  // sized to the canvas's scrolled content
+    PendingReveal pending_reveal;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none

@@ -41,7 +41,7 @@ TEST(CanvasPlacement, CentresAndShrinksToFitButNeverEnlarges) {
         SCOPED_TRACE(c.name);
         auto app = with_node(c.node);
         app->view.zoom = c.canvas_zoom;
-        const std::optional<app::CanvasPlacement> placed = app::place_diagram_in_canvas(*app, c.canvas);
+        const std::optional<app::CanvasPlacement> placed = app::place_diagram_in_canvas(*app, c.canvas, nullptr);
         ASSERT_TRUE(placed);
         EXPECT_FLOAT_EQ(placed->zoom, c.zoom);
         const glm::vec2 corner = glm::vec2(c.node.x, c.node.y) * placed->zoom + placed->offset;
@@ -49,7 +49,7 @@ TEST(CanvasPlacement, CentresAndShrinksToFitButNeverEnlarges) {
         EXPECT_NEAR(corner.y, c.top_left.y, 1e-3f);
     }
     app::AppState empty;
-    EXPECT_FALSE(app::place_diagram_in_canvas(empty, {0, 0, 400, 300})) << "nothing to place";
+    EXPECT_FALSE(app::place_diagram_in_canvas(empty, {0, 0, 400, 300}, nullptr)) << "nothing to place";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace ui2 {
 class IUIRenderContext;
+class UIContext;
 }
 namespace ui2::runtime {
 class UISystem;
@@ -60,14 +61,17 @@ struct CanvasPlacement {
     glm::vec2 offset{0.0f, 0.0f};  // screen = diagram x zoom + offset
     float zoom = 1.0f;
 };
-std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas);
+// On a scrolling canvas the diagram sits at the zoom and scroll offset of the
+// canvas's viewport; without one (no window) it is fitted and centred.
+std::optional<CanvasPlacement> place_diagram_in_canvas(const AppState& app, const ui2::Rect& canvas,
+                                                       const ui2::UIContext* ui);
 
 namespace bootstrap {
 
 // Draws the active diagram into the cached canvas layer; true when it must
 // be drawn again next frame (an image is still loading). Nothing without a
 // canvas element.
-bool render_diagram_canvas(AppState& app, ui2::IUIRenderContext& context, const ui2::Rect& rect, int z,
+bool render_diagram_canvas(AppState& app, const ui2::UIContext& ui, ui2::IUIRenderContext& context, const ui2::Rect& rect, int z,
                            export_utils::RasterOpacityLayers& layers, float scale, std::optional<std::uint64_t> key);
 
 }  // namespace bootstrap

@@ -76,7 +76,7 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
             if (flowchart != nullptr && canvas != nullptr && !flowchart->layout.nodes.empty()) {
                 const ui2::Rect area{canvas->computed_position.x, canvas->computed_position.y,
                                      canvas->computed_size.x, canvas->computed_size.y};
-                if (const auto placement = app::place_diagram_in_canvas(app, area)) {
+                if (const auto placement = app::place_diagram_in_canvas(app, area, &window.ui_system().context())) {
                     const float cell = app.settings.canvas.grid_cell_size * placement->zoom;
                     const glm::vec2 first = glm::ceil((canvas->computed_position - placement->offset) / cell);
                     canvas_corner = (placement->offset + (first + 0.5f) * cell) * window.content_scale();

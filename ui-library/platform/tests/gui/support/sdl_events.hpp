@@ -40,6 +40,20 @@ inline bool push_pointer_move(SDL_Window* window, glm::vec2 at, Uint32 buttons =
     return SDL_PushEvent(&e) == 1;
 }
 
+// The wheel turned by whole notches (positive y away from the user) with the
+// pointer wherever it is.
+inline bool push_wheel(SDL_Window* window, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(window);
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.preciseX = static_cast<float>(x);
+    e.wheel.preciseY = static_cast<float>(y);
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return SDL_PushEvent(&e) == 1;
+}
+
 // A key going down or up with the modifier mask of the event.
 inline void push_key_event(SDL_Window* window, Uint32 type, SDL_Scancode code, Uint16 mods) {
     SDL_Event e{};
