@@ -97,6 +97,7 @@ void record_engine_choice(AppState& app, const EngineChoice& choice) {
         recorded.present = true;
     }
     app.layout_request = std::move(recorded);
+    app.engine_record = DocumentEngineRecord{app.active_path, choice, choice.engine, true};
 }
 
 std::vector<diagram::parser::ParseError> engine_choice_notices(const EngineChoice& choice) {

@@ -341,6 +341,7 @@ struct AppState {
     std::string project_name;    // the open project's manifest name; may be empty
     std::string active_view_title;
     std::string layout_engine;  // "restored": stored positions, no engine run
+    DocumentEngineRecord engine_record;
     float ui_clock = 0.0f;      // seconds of frame time since start
     std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;

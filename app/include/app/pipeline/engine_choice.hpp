@@ -24,4 +24,12 @@ struct EngineChoice {
     bool operator==(const EngineChoice&) const = default;
 };
 
+// The engine the active document was last laid out with.
+struct DocumentEngineRecord {
+    std::string path;
+    EngineChoice choice;  // as last resolved for the document
+    layout::LayoutEngineKind engine = layout::LayoutEngineKind::dagre;  // in effect, after any fallback
+    bool present = false;
+};
+
 }  // namespace app
