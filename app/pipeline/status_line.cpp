@@ -112,6 +112,10 @@ std::string c4_diagram_summary(const C4State& state) {
 }
 
 void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::string fallback) {
+    if (app.diagram_state.valueless_by_exception()) {
+        set_status_text(app, std::move(fallback));
+        return;
+    }
     std::optional<std::string> summary = std::visit(
         [](const auto& state) -> std::optional<std::string> {
             using State = std::remove_cvref_t<decltype(state)>;

@@ -1,6 +1,7 @@
 #include "app/pipeline/status_line.hpp"
 
 #include <initializer_list>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,18 @@ TEST(StatusLine, AC4SummaryFollowsTheDiagramLevel) {
         state.model->relationships.resize(c.relationships);
         EXPECT_EQ(c4_diagram_summary(state), c.want);
     }
+}
+
+struct ThrowsOnConversion {
+    operator MarkdownState() const { throw std::runtime_error("no state"); }
+};
+
+TEST(StatusLine, AValuelessStateShowsTheFallback) {
+    AppState app;
+    EXPECT_THROW(app.diagram_state.emplace<MarkdownState>(ThrowsOnConversion{}), std::runtime_error);
+    set_diagram_summary_status(app, DiagramType::Flowchart, "fallback");
+    EXPECT_EQ(app.document_ui.status_text->peek(), "fallback");
+    EXPECT_EQ(graph_state_part(app), nullptr);
 }
 
 TEST(StatusLine, TheCanonicalSummaryCountsTheResolvedView) {

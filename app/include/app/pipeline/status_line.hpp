@@ -16,7 +16,8 @@ void set_status_text(AppState& app, std::string text);
 // "<kind's display name>: <summary>".
 void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view summary);
 // The summary of the diagram state's kind of diagram, or the fallback when
-// the state has none (no diagram, Markdown, an image, a mixed view). A valueless state throws std::bad_variant_access.
+// the state has none (no diagram, Markdown, an image, a mixed view, a
+// valueless state).
 void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::string fallback);
 void refresh_status_line(AppState& app);
 // "Canonical: N elements, M relationships" when there is no diagram to sum up.
@@ -42,7 +43,7 @@ std::string c4_diagram_summary(const C4State& state);
 
 bool is_c4_view_type(model::ViewType type) noexcept;
 // The graph of the diagram state, for the kinds drawn from one; null for
-// the others. A valueless state throws std::bad_variant_access.
+// the others and for a valueless state.
 FlowchartState* graph_state_part(AppState& app);
 
 }  // namespace app
