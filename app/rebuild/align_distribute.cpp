@@ -43,6 +43,34 @@ Span span_of(const diagram::layout::NodeBox& box, bool horizontal) {
     return horizontal ? Span{box.x, box.width} : Span{box.y, box.height};
 }
 
+enum class Edge { start, end, centre };
+
+// Puts every box's edge (or centre) on the outermost edge (the mean of the
+// centres) along one axis.
+void align_axis(const AlignableNodes& nodes, bool horizontal, Edge edge,
+                std::unordered_map<std::string, glm::vec2>& out) {
+    constexpr float kFar = std::numeric_limits<float>::max();
+    float reference = edge == Edge::start ? kFar : edge == Edge::end ? -kFar : 0.0f;
+    for (const auto& [name, box] : nodes) {
+        const Span span = span_of(box, horizontal);
+        switch (edge) {
+            case Edge::start: reference = std::min(reference, span.start); break;
+            case Edge::end: reference = std::max(reference, span.start + span.extent); break;
+            case Edge::centre: reference += span.start + 0.5f * span.extent; break;
+        }
+    }
+    if (edge == Edge::centre) reference /= static_cast<float>(nodes.size());
+    for (const auto& [name, box] : nodes) {
+        const Span span = span_of(box, horizontal);
+        float& corner = horizontal ? out[name].x : out[name].y;
+        switch (edge) {
+            case Edge::start: corner = reference; break;
+            case Edge::end: corner = reference - span.extent; break;
+            case Edge::centre: corner = reference - 0.5f * span.extent; break;
+        }
+    }
+}
+
 void distribute(const AlignableNodes& nodes, bool horizontal, std::unordered_map<std::string, glm::vec2>& out) {
     std::vector<std::pair<const std::string*, Span>> order;
     order.reserve(nodes.size());
@@ -93,40 +121,13 @@ std::unordered_map<std::string, glm::vec2> compute_aligned_positions(const Align
     out.reserve(nodes.size());
     for (const auto& [name, box] : nodes) out.emplace(name, glm::vec2{box.x, box.y});
     if (nodes.empty()) return out;
-    const float n = static_cast<float>(nodes.size());
-    constexpr float kFar = std::numeric_limits<float>::max();
-    float reference = 0.0f;
     switch (kind) {
-        case AlignKind::Left:
-            reference = kFar;
-            for (const auto& [name, box] : nodes) reference = std::min(reference, box.x);
-            for (auto& [name, corner] : out) corner.x = reference;
-            break;
-        case AlignKind::Right:
-            reference = -kFar;
-            for (const auto& [name, box] : nodes) reference = std::max(reference, box.x + box.width);
-            for (const auto& [name, box] : nodes) out[name].x = reference - box.width;
-            break;
-        case AlignKind::Top:
-            reference = kFar;
-            for (const auto& [name, box] : nodes) reference = std::min(reference, box.y);
-            for (auto& [name, corner] : out) corner.y = reference;
-            break;
-        case AlignKind::Bottom:
-            reference = -kFar;
-            for (const auto& [name, box] : nodes) reference = std::max(reference, box.y + box.height);
-            for (const auto& [name, box] : nodes) out[name].y = reference - box.height;
-            break;
-        case AlignKind::CenterH:
-            for (const auto& [name, box] : nodes) reference += box.y + 0.5f * box.height;
-            reference /= n;
-            for (const auto& [name, box] : nodes) out[name].y = reference - 0.5f * box.height;
-            break;
-        case AlignKind::CenterV:
-            for (const auto& [name, box] : nodes) reference += box.x + 0.5f * box.width;
-            reference /= n;
-            for (const auto& [name, box] : nodes) out[name].x = reference - 0.5f * box.width;
-            break;
+        case AlignKind::Left: align_axis(nodes, true, Edge::start, out); break;
+        case AlignKind::Right: align_axis(nodes, true, Edge::end, out); break;
+        case AlignKind::Top: align_axis(nodes, false, Edge::start, out); break;
+        case AlignKind::Bottom: align_axis(nodes, false, Edge::end, out); break;
+        case AlignKind::CenterH: align_axis(nodes, false, Edge::centre, out); break;
+        case AlignKind::CenterV: align_axis(nodes, true, Edge::centre, out); break;
         case AlignKind::DistributeH:
         case AlignKind::DistributeV:
             if (nodes.size() >= 3) distribute(nodes, kind == AlignKind::DistributeH, out);
