@@ -8,6 +8,7 @@
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/pipeline/build_context.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/rebuild/debug_dumps.hpp"
 #include "app/shell/zoom_label.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "layout/pipeline/routing_pipeline.hpp"
@@ -126,6 +127,7 @@ void reroute_changed_view(AppState& app, const GraphReroute& reroute) {
         if (has_router_failure(app)) set_layout_failure(app, std::nullopt);
         ++app.view.view_generation;
         if (status < diagram::layout::StepStatus::Throttled) state->overrides.clear_changed();
+        refresh_live_layout_debug_report(app);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/rebuild/color_pickers.hpp"
 #include "app/views/canvas_viewport.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
@@ -91,6 +92,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     if (app.storage_backend) app.storage_backend->pump();
     // The timer counts frame time only once armed.
     step_autosave(app, app.autosave.armed ? t : 0.0f);
+    poll_color_picker(app, ui);
 }
 
 }  // namespace app

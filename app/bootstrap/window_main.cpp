@@ -25,6 +25,7 @@
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/directory_file_provider.hpp"
 #include "app/project/project_root.hpp"
+#include "app/rebuild/layout_tuning.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/storage/close_request.hpp"
@@ -145,6 +146,7 @@ ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
 LayoutEnvOverrides resolve_layout_env(AppState& app) {
     LayoutEnvOverrides overrides;
     read_elk_url_env(app.settings.layout.elk_url, overrides);
+    read_layout_tuning_env(app.settings.layout, app.settings.label_placement, overrides);
     if (overrides.elk_url) {
         std::printf("[elk] URL for this session: %s\n", url_for_display(app.settings.layout.elk_url).c_str());
     }
@@ -357,6 +359,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     window.set_content_scale_handler([&](float scale) { reload_fonts_for_scale(*app, window, ui, scale); });
     const std::string settings_dir = open_settings_storage(*app);
     resolve_layout_env(*app);
+    apply_layout_tuning_settings(*app);
     open_local_history(*app, settings_dir);
     load_recent_lists(*app, settings_dir);
 

@@ -13,6 +13,7 @@
 #include "app/canvas/selection_styles.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/edits/node_identity.hpp"
+#include "app/rebuild/color_pickers.hpp"
 #include "app/views/view_behavior.hpp"
 #include "app/views/view_factory.hpp"
 #include "ui2/components/popup_actions.hpp"
@@ -287,6 +288,16 @@ void wire_node_toolbar_callbacks(ui2::UIContext& ui, AppState& app) {
     wire(bar.shape_button, [&app, &ui] { open_node_shape_menu(app, ui); });
     wire(bar.kind_button, [&app, &ui] { open_c4_kind_menu(app, ui); });
     wire(bar.lock_button, [&app, &ui] { toggle_selection_lock(app, ui); });
+    for (const auto& [button, target] : {std::pair{bar.fill_button, ColorPickerState::Target::Fill},
+                                         std::pair{bar.stroke_button, ColorPickerState::Target::Stroke}}) {
+        wire(button, [&app, &ui, button = button, target = target] {
+            if (app.canvas.selection.has_multiple()) {
+                open_multi_node_color_picker(app, ui, button, target);
+            } else {
+                open_node_color_picker(app, ui, button, target);
+            }
+        });
+    }
 }
 
 void update_node_toolbar_props_button(ui2::UIContext& ui, AppState& app) {

@@ -16,6 +16,7 @@
 #include "app/project/project_root.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
+#include "app/rebuild/layout_tuning.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/storage/file_storage_backend.hpp"
 
@@ -62,6 +63,8 @@ void prepare_export_state(AppState& app, std::optional<layout::LayoutEngineKind>
     app.settings.layout.engine_by_type.fill(layout::LayoutEngineKind::dagre);
     LayoutEnvOverrides overrides;
     read_elk_url_env(app.settings.layout.elk_url, overrides);
+    read_layout_tuning_env(app.settings.layout, app.settings.label_placement, overrides);
+    apply_layout_tuning_settings(app);
     if (engine) app.settings.layout.force_engine(*engine);
 }
 

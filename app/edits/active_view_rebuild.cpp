@@ -9,6 +9,7 @@
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/view_navigation.hpp"
 #include "app/pipeline/status_line.hpp"
+#include "app/rebuild/selection_queries.hpp"
 #include "layout/engine_kind.hpp"
 
 namespace app {
@@ -19,24 +20,16 @@ using model::command::LayoutImpact;
 
 constexpr std::string_view kGridBandNotice = "ELK layout failed \xE2\x80\x94 grid-band fallback applied.";
 
-// Selected nodes and the edge that the active document no longer holds.
-void prune_stale_selection(AppState& app) {
+// Selected nodes the new graph no longer holds, and a selected edge whose
+// relationship the document no longer holds.
+void prune_selection(AppState& app) {
+    prune_stale_selection(app);
     CanvasSelection& selection = app.canvas.selection;
     const model::CanonicalDocument* document = app.canonical.document ? &*app.canonical.document : nullptr;
-    bool changed = false;
-    for (auto it = selection.nodes.begin(); it != selection.nodes.end();) {
-        if (document == nullptr || document->find_element(*it) == nullptr) {
-            it = selection.nodes.erase(it);
-            changed = true;
-        } else {
-            ++it;
-        }
-    }
     if (selection.edge && (document == nullptr || document->find_relationship(*selection.edge) == nullptr)) {
         selection.edge.reset();
-        changed = true;
+        selection.touch();
     }
-    if (changed) selection.touch();
 }
 
 // The title and the status summary of the view as the model holds it now.
@@ -94,7 +87,7 @@ RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request)
     if (app.document_status.layout_failure) {
         app.diagram_state = std::move(previous);
         if (request.on_failure) request.on_failure();
-        prune_stale_selection(app);
+        prune_selection(app);
         refresh_layout_notices(app);
         refresh_view_summary(app, active_view_id(app));
         return RebuildOutcome::failed;
@@ -104,7 +97,7 @@ RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request)
     if (!keep) app.layout_engine = std::move(engine_before);
     if (routing_failure) set_layout_failure(app, std::move(recorded));
     if (keep) refresh_layout_notice(app);
-    if (request.reason > RebuildReason::restored_model_rebuild) prune_stale_selection(app);
+    if (request.reason > RebuildReason::restored_model_rebuild) prune_selection(app);
     refresh_layout_notices(app);
     return RebuildOutcome::applied;
 }

@@ -15,6 +15,7 @@
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
+#include "app/rebuild/debug_dumps.hpp"
 #include "app/views/gantt_build.hpp"
 #include "diagram/parser/line_index.hpp"
 #include "model/bridge/flow_export.hpp"
@@ -349,6 +350,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
 void rebuild_document(AppState& app, ui2::UIContext* ui, IPipelineStatusSink& sink, RebuildMode mode) {
     rebuild_document_model(app, ui, sink, mode);
     refresh_layout_notices(app);
+    refresh_live_layout_debug_report(app);
 }
 
 void rebuild_with_fallback_layout(AppState& app, ui2::UIContext* ui) {

@@ -1,6 +1,13 @@
 #include "app/pipeline/status_line.hpp"
 
+#include <optional>
+#include <type_traits>
+#include <variant>
+
 #include "app/reading/diagram_kind.hpp"
+#include "app/rebuild/state_access.hpp"
+#include "diagram/text/c4_kind_groups.hpp"
+#include "util/text.hpp"
 
 namespace app {
 
@@ -13,22 +20,126 @@ void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view 
     set_status_text(app, std::move(text));
 }
 
+namespace {
+
+std::string two_counts(std::size_t first, std::string_view first_words, std::size_t second,
+                       std::string_view second_words) {
+    std::string text = util::decimal_text(first);
+    text += first_words;
+    text += util::decimal_text(second);
+    text += second_words;
+    return text;
+}
+
+// ", <count><words>" when the count is above 0.
+void append_present(std::string& text, std::size_t count, std::string_view words) {
+    if (count == 0) return;
+    text += ", ";
+    text += util::decimal_text(count);
+    text += words;
+}
+
+}  // namespace
+
 std::string flowchart_summary(const FlowchartState& state) {
-    return std::to_string(state.graph.nodes.size()) + " nodes, " + std::to_string(state.graph.edges.size()) +
-           " edges";
+    std::size_t nodes = 0;
+    for (const diagram::DiagramNode& node : state.graph.nodes) {
+        if (!is_proxy_node(state.graph, node)) ++nodes;
+    }
+    return two_counts(nodes, " nodes, ", state.graph.edges.size(), " edges");
+}
+
+std::string class_diagram_summary(const ClassState& state) {
+    return two_counts(state.model.classes.size(), " classes, ", state.model.relations.size(), " relations");
+}
+
+std::string state_diagram_summary(const StateDiagramState& state) {
+    return two_counts(state.model.states.size(), " states, ", state.model.transitions.size(), " transitions");
+}
+
+std::string er_diagram_summary(const ErState& state) {
+    return two_counts(state.model.entities.size(), " entities, ", state.model.relationships.size(), " relations");
 }
 
 std::string gantt_summary(const GanttState& state) {
     std::size_t tasks = 0;
     for (const diagram::gantt::GanttSection& section : state.model.sections) tasks += section.tasks.size();
-    return std::to_string(state.model.sections.size()) + " sections, " + std::to_string(tasks) + " tasks";
+    return two_counts(state.model.sections.size(), " sections, ", tasks, " tasks");
+}
+
+std::string c4_diagram_summary(const C4State& state) {
+    std::size_t persons = 0, components = 0, containers = 0, systems = 0;
+    std::size_t elements = 0, boundaries = 0, relationships = 0;
+    if (state.model) {
+        for (const diagram::c4::C4Element& element : state.model->elements) {
+            if (diagram::is_person_kind(element.kind)) {
+                ++persons;
+            } else if (diagram::is_component_kind(element.kind)) {
+                ++components;
+            } else if (diagram::is_container_kind(element.kind)) {
+                ++containers;
+            } else {
+                ++systems;
+            }
+        }
+        elements = state.model->elements.size();
+        boundaries = state.model->boundaries.size();
+        relationships = state.model->relationships.size();
+    }
+    std::string text;
+    switch (state.c4_kind) {
+        case C4Kind::context:
+            text = util::decimal_text(persons) + " persons, " + util::decimal_text(systems) + " systems, " +
+                   util::decimal_text(boundaries) + " boundaries, " + util::decimal_text(relationships) + " rels";
+            return text;
+        case C4Kind::container:
+            text = util::decimal_text(containers) + " containers";
+            break;
+        case C4Kind::component:
+            text = util::decimal_text(components) + " components";
+            append_present(text, containers, " containers");
+            break;
+        case C4Kind::dynamic: return two_counts(elements, " elements, ", relationships, " rels");
+        case C4Kind::deployment:
+            return util::decimal_text(elements) + " elements, " + util::decimal_text(boundaries) + " nodes, " +
+                   util::decimal_text(relationships) + " rels";
+        default: return util::decimal_text(elements) + " elements";
+    }
+    append_present(text, persons, " persons");
+    append_present(text, systems, " systems");
+    text += ", " + util::decimal_text(boundaries) + " boundaries, " + util::decimal_text(relationships) + " rels";
+    return text;
 }
 
 void set_diagram_summary_status(AppState& app, diagram::DiagramType kind, std::string fallback) {
-    if (const FlowchartState* graph = graph_state_part(app.diagram_state)) {
-        set_kind_status(app, kind, flowchart_summary(*graph));
-    } else if (const auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
-        set_kind_status(app, kind, gantt_summary(*gantt));
+    if (app.diagram_state.valueless_by_exception()) {
+        set_status_text(app, std::move(fallback));
+        return;
+    }
+    std::optional<std::string> summary = std::visit(
+        [](const auto& state) -> std::optional<std::string> {
+            using State = std::remove_cvref_t<decltype(state)>;
+            if constexpr (std::is_same_v<State, FlowchartFamilyState>) {
+                return flowchart_summary(state.flowchart);
+            } else if constexpr (std::is_same_v<State, SequenceState>) {
+                return sequence_summary_text(state.model);
+            } else if constexpr (std::is_same_v<State, ClassState>) {
+                return class_diagram_summary(state);
+            } else if constexpr (std::is_same_v<State, StateDiagramState>) {
+                return state_diagram_summary(state);
+            } else if constexpr (std::is_same_v<State, ErState>) {
+                return er_diagram_summary(state);
+            } else if constexpr (std::is_same_v<State, GanttState>) {
+                return gantt_summary(state);
+            } else if constexpr (std::is_same_v<State, C4State>) {
+                return c4_diagram_summary(state);
+            } else {
+                return std::nullopt;
+            }
+        },
+        app.diagram_state);
+    if (summary) {
+        set_kind_status(app, kind, *summary);
     } else {
         set_status_text(app, std::move(fallback));
     }

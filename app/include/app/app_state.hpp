@@ -31,12 +31,15 @@
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/layout_fallback.hpp"
 #include "app/pipeline/view_history.hpp"
+#include "app/rebuild/color_picker_state.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
 #include "app/edits/source_index_refresh.hpp"
 #include "app/storage/storage_backend.hpp"
+#include "diagram/layout/layout_config.hpp"
+#include "diagram/layout/layout_debug_report.hpp"
 #include "diagram/layout/text_metrics.hpp"
 #include "diagram/parser/parse_error.hpp"
 #include "diagram/render/render_cache.hpp"
@@ -345,6 +348,15 @@ struct AppState {
     float ui_clock = 0.0f;      // seconds of frame time since start
     std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;
+    // What every view rebuild starts from: the spacing of the settings and
+    // the environment, the snap grid and the label spreading.
+    diagram::layout::LayoutConfig base_layout_config;
+    LabelPlacementSettings base_label_placement;
+    // The layout debug report of the active diagram, kept up to date after
+    // each rebuild while live is on; otherwise filled only to be printed.
+    std::optional<diagram::layout::LayoutDebugReport> layout_debug_report;
+    bool layout_debug_live = false;
+    ColorPickerState color_picker;
     // Writes the manual layout of the document at a path; empty while no
     // manual layout is kept beside documents.
     std::function<bool(const std::string& path)> manual_layout_writer;

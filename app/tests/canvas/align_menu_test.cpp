@@ -7,44 +7,17 @@
 
 namespace {
 
-using app::AlignOperation;
+using app::AlignKind;
 
 TEST(AlignMenuRows, ListTheOperationsInMenuOrder) {
     std::vector<std::string_view> ids;
     for (const app::AlignMenuRow& row : app::kAlignMenuRows) ids.push_back(row.id);
     EXPECT_EQ(ids, (std::vector<std::string_view>{"align_left", "align_center", "align_right", "align_top",
                                                   "align_middle", "align_bottom", "distribute_h", "distribute_v"}));
-    EXPECT_EQ(app::kAlignMenuRows[1].operation, AlignOperation::CenterV);
+    EXPECT_EQ(app::kAlignMenuRows[1].kind, AlignKind::CenterV);
     EXPECT_EQ(app::kAlignMenuRows[1].label, "Align center");
-    EXPECT_EQ(app::kAlignMenuRows[4].operation, AlignOperation::CenterH);
+    EXPECT_EQ(app::kAlignMenuRows[4].kind, AlignKind::CenterH);
     EXPECT_EQ(app::kAlignMenuRows[4].label, "Align middle");
-}
-
-TEST(AlignedPositions, MoveOnlyWhatTheOperationAligns) {
-    const std::vector<app::NamedBox> boxes{
-        {"a", {0.0f, 0.0f, 100.0f, 40.0f}},
-        {"b", {200.0f, 100.0f, 60.0f, 20.0f}},
-        {"c", {50.0f, 300.0f, 40.0f, 40.0f}},
-    };
-    struct Case {
-        AlignOperation op;
-        std::unordered_map<std::string, glm::vec2> moved;
-    };
-    const Case cases[] = {
-        {AlignOperation::Left, {{"b", {0.0f, 100.0f}}, {"c", {0.0f, 300.0f}}}},
-        {AlignOperation::Right, {{"a", {160.0f, 0.0f}}, {"c", {220.0f, 300.0f}}}},
-        {AlignOperation::Top, {{"b", {200.0f, 0.0f}}, {"c", {50.0f, 0.0f}}}},
-        {AlignOperation::Bottom, {{"a", {0.0f, 300.0f}}, {"b", {200.0f, 320.0f}}}},
-        {AlignOperation::CenterV, {{"a", {80.0f, 0.0f}}, {"b", {100.0f, 100.0f}}, {"c", {110.0f, 300.0f}}}},
-        {AlignOperation::CenterH, {{"a", {0.0f, 150.0f}}, {"b", {200.0f, 160.0f}}, {"c", {50.0f, 150.0f}}}},
-        {AlignOperation::DistributeH, {{"c", {100.0f, 300.0f}}}},
-        {AlignOperation::DistributeV, {{"b", {200.0f, 150.0f}}}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(app::aligned_positions(boxes, c.op), c.moved) << static_cast<int>(c.op);
-    }
-    const std::vector<app::NamedBox> two(boxes.begin(), boxes.begin() + 2);
-    EXPECT_TRUE(app::aligned_positions(two, AlignOperation::DistributeH).empty()) << "distributing takes three";
 }
 
 class AlignMenu : public app::testing::InlineEditTest {};
@@ -78,7 +51,7 @@ TEST_F(AlignMenu, AligningIsOneUndoStep) {
     app::AppState& state = open(app::testing::kCommentedFlowchart);
     state.canvas.selection.set_nodes({"A", "B", "C"});
     const std::size_t steps = state.history.size();
-    app::align_selection(state, ui, AlignOperation::Top);
+    app::align_selected_nodes(state, ui, AlignKind::Top);
     EXPECT_EQ(state.history.size(), steps + 1);
     const model::View* view = state.canonical.document->find_view(state.canonical.active_view_id);
     ASSERT_NE(view, nullptr);

@@ -1,5 +1,6 @@
 #include "app/canvas/node_toolbar.hpp"
 
+#include <string>
 #include <unordered_set>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "app/canvas/align_menu.hpp"
 #include "inline_edit_fixture.hpp"
 #include "tests/support/stub_view_behavior.hpp"
+#include "ui2/components/color_picker.hpp"
 
 namespace {
 
@@ -193,7 +195,7 @@ TEST_F(NodeToolbar, RenameAsksForTheInlineEditAndLockTogglesAsOneStep) {
     const std::size_t steps = state.history.size();
     ASSERT_FALSE(app::all_selected_nodes_locked(state));
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
-    state.canvas.selection.set_nodes({"A", "B"});  // a rebuild drops the selection
+    EXPECT_EQ(state.canvas.selection.nodes.size(), 2u) << "the rebuild keeps the selection";
     EXPECT_TRUE(app::all_selected_nodes_locked(state));
     EXPECT_EQ(state.history.size(), steps + 1);
 
@@ -204,6 +206,36 @@ TEST_F(NodeToolbar, RenameAsksForTheInlineEditAndLockTogglesAsOneStep) {
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
     state.canvas.selection.set_nodes({"A"});
     EXPECT_FALSE(app::all_selected_nodes_locked(state)) << "all locked: all unlock";
+}
+
+TEST_F(NodeToolbar, TheColourButtonsOpenAPickerForTheSelection) {
+    app::AppState& state = open(app::testing::kCommentedFlowchart);
+    app::build_node_toolbar(ui, state);
+    app::wire_node_toolbar_callbacks(ui, state);
+    ui.set_active(state.node_toolbar.container, true);  // shown, as over a selection
+    struct Case {
+        std::uint32_t button;
+        std::unordered_set<std::string> selection;
+        const char* key;
+    };
+    const Case cases[] = {
+        {state.node_toolbar.fill_button, {"A"}, "fill"},
+        {state.node_toolbar.stroke_button, {"A", "B"}, "stroke"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        state.canvas.selection.set_nodes(c.selection);
+        ui.try_trait<ui2::ButtonTrait>(c.button)->on_click();
+        const auto picker = ui2::find_color_picker(ui, state.color_picker.picker_id);
+        ASSERT_NE(picker, nullptr);
+        picker->callbacks.on_change({1, 0, 0, 1});
+        for (const std::string& node : c.selection) {
+            const model::Element* element =
+                state.canonical.document->find_element(app::testing::element_named(state, node));
+            ASSERT_NE(element, nullptr);
+            EXPECT_EQ(model::property_value(element->properties, c.key), "#FF0000") << node;
+        }
+    }
 }
 
 }  // namespace

@@ -51,8 +51,10 @@ TEST(ActiveViewRebuild, ARoutingFailureKeepsTheFailureItsCallerRecorded) {
 TEST(ActiveViewRebuild, SelectionEntriesTheDocumentNoLongerHoldsGo) {
     auto open = open_document(kCommentedFlowchart);
     AppState& app = *open.app;
-    const std::string b = testing::element_named(app, "B");
-    app.canvas.selection.nodes = {b, "gone"};
+    // The selection holds the graph's node names, not element ids.
+    const std::string b = "B";
+    ASSERT_NE(testing::element_named(app, "B"), b);
+    app.canvas.selection.nodes = {b, "gone", testing::element_named(app, "C")};
     app.canvas.selection.edge = "gone too";
     EXPECT_EQ(rebuild_active_view(app, RebuildRequest(RebuildReason::refresh)), RebuildOutcome::applied);
     EXPECT_EQ(app.canvas.selection.nodes, std::unordered_set<std::string>{b});

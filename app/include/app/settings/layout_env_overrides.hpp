@@ -7,6 +7,9 @@
 
 namespace app {
 
+struct LayoutSettings;
+struct LabelPlacementSettings;
+
 // A setting that the environment changed for this run only.
 template <typename T>
 struct EnvOverride {
@@ -40,5 +43,15 @@ void note_elk_url_override(LayoutEnvOverrides& overrides, const std::string& pri
 // ELK_SERVER_URL taken verbatim, else the bundled server's address, replaces
 // elk_url and is noted in overrides.
 void read_elk_url_env(std::string& elk_url, LayoutEnvOverrides& overrides);
+
+// The tuning step of the environment reading: LAYOUT_LAYER_SPACING,
+// LAYOUT_NODE_SPACING, LAYOUT_EDGE_LABEL_PAD, LAYOUT_EDGE_NODE_SPACING and
+// LAYOUT_SUBGRAPH_MARGIN set the spacing; LABEL_SPREAD_ENABLED ("1", "true",
+// "0", "false"), LABEL_SPREAD_PADDING_PX, LABEL_SPREAD_MAX_ITERATIONS and
+// LABEL_SPREAD_CONVERGENCE_PX the label spreading, each noted in overrides
+// when it changes the value. Unset variables, and values that are not a
+// finite number of at least 0 (a whole one for the iterations) or a flag,
+// change nothing.
+void read_layout_tuning_env(LayoutSettings& layout, LabelPlacementSettings& labels, LayoutEnvOverrides& overrides);
 
 }  // namespace app
