@@ -294,7 +294,7 @@ std::string printed_text(const model::CanonicalDocument& original, const Draft& 
 }
 
 bool accepts_batch(const model::CanonicalDocument& document, const std::string& view_id,
-                   const std::vector<DiagramEditCommand>& commands, const DiagramIdGenerator& new_id) {
+                   const std::vector<DiagramEditCommand>& commands, const model::IdGenerator& new_id) {
     if (document.views().size() != 1 || commands.empty() || commands.size() > model::command::kDiagramEditMaxCommands ||
         !new_id) {
         return false;
@@ -305,7 +305,7 @@ bool accepts_batch(const model::CanonicalDocument& document, const std::string& 
 
 DiagramEditOutcome run_batch(const model::CanonicalDocument& document, const std::string& view_id,
                              DiagramEditFormat format, const std::vector<DiagramEditCommand>& commands,
-                             const DiagramIdGenerator& new_id) {
+                             const model::IdGenerator& new_id) {
     if (!accepts_batch(document, view_id, commands, new_id)) {
         fail("A flowchart view and between 1 and 256 operations are required");
     }
@@ -356,7 +356,7 @@ std::vector<std::string> advertised_shapes(DiagramEditFormat format) {
 
 DiagramEditOutcome apply_diagram_edit(const model::CanonicalDocument& document, const std::string& view_id,
                                       DiagramEditFormat format, const std::vector<DiagramEditCommand>& commands,
-                                      const DiagramIdGenerator& new_id) {
+                                      const model::IdGenerator& new_id) {
     try {
         return run_batch(document, view_id, format, commands, new_id);
     } catch (const std::exception& error) {

@@ -25,7 +25,7 @@ bool is_edit_reference(std::string_view text) noexcept {
     });
 }
 
-Draft::Draft(model::CanonicalDocument document_in, std::string view_id_in, DiagramIdGenerator new_id_in,
+Draft::Draft(model::CanonicalDocument document_in, std::string view_id_in, model::IdGenerator new_id_in,
              bool activity_in)
     : document(std::move(document_in)),
       view_id(std::move(view_id_in)),

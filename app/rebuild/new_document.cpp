@@ -5,7 +5,7 @@
 
 namespace app {
 
-model::CanonicalDocument make_diagram_document(DiagramEditFormat format, const DiagramIdGenerator& new_id,
+model::CanonicalDocument make_diagram_document(DiagramEditFormat format, const model::IdGenerator& new_id,
                                                DiagramDocumentKind kind, std::string_view file_name) {
     const bool activity = format == DiagramEditFormat::PlantumlActivity || kind == DiagramDocumentKind::Activity;
     std::string title = std::filesystem::path(file_name).stem().string();

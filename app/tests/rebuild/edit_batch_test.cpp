@@ -91,11 +91,11 @@ Commands parse(const char* json) {
     return std::move(reading.commands);
 }
 
-DiagramIdGenerator generator_for(const model::CanonicalDocument& document) {
+model::IdGenerator generator_for(const model::CanonicalDocument& document) {
     return model::make_id_generator(document, nullptr);
 }
 
-DiagramIdGenerator fixed_ids(std::vector<std::string> ids) {
+model::IdGenerator fixed_ids(std::vector<std::string> ids) {
     auto next = std::make_shared<std::size_t>(0);
     return [ids = std::move(ids), next](std::string_view) { return ids.at((*next)++ % ids.size()); };
 }
@@ -133,7 +133,7 @@ TEST(DiagramEditBatch, EveryFailureLeavesTheDocumentAloneAndReportsItsMessage) {
         std::function<void(Commands&)> tweak;
         std::string error;
         DiagramEditFormat format = DiagramEditFormat::KorvaneYaml;
-        DiagramIdGenerator ids = nullptr;
+        model::IdGenerator ids = nullptr;
     };
     const std::string entry = "A flowchart view and between 1 and 256 operations are required";
     const std::string fields = "The command contains fields that it cannot apply";
@@ -290,7 +290,7 @@ TEST(DiagramEditBatch, EveryFailureLeavesTheDocumentAloneAndReportsItsMessage) {
         Commands commands = parse(c.json);
         if (c.tweak) c.tweak(commands);
         const model::CanonicalDocument untouched = document;
-        const DiagramIdGenerator ids = c.ids ? c.ids : generator_for(document);
+        const model::IdGenerator ids = c.ids ? c.ids : generator_for(document);
         const DiagramEditOutcome outcome = apply_diagram_edit(document, "v", c.format, commands, ids);
         EXPECT_EQ(outcome.error, c.error) << c.what;
         EXPECT_TRUE(document == untouched) << c.what;

@@ -26,7 +26,7 @@ TEST(NewDiagramDocument, NamesTheDocumentAndItsViewByFileAndKind) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> hints;
-        const DiagramIdGenerator ids = [&hints](std::string_view hint) {
+        const model::IdGenerator ids = [&hints](std::string_view hint) {
             hints.emplace_back(hint);
             return "id-" + std::to_string(hints.size());
         };

@@ -13,6 +13,7 @@
 #include "model/canonical_document.hpp"
 #include "model/command/canonical_command.hpp"
 #include "model/command/diagram_edit_commands.hpp"
+#include "model/command/reparent_plan.hpp"
 
 namespace app {
 
@@ -22,8 +23,6 @@ enum class DiagramEditFormat : std::int32_t {
     PlantumlActivity = 1,
     KorvaneYaml = 2,
 };
-
-using DiagramIdGenerator = std::function<std::string(std::string_view)>;
 
 // "mermaid_flowchart", "plantuml_activity", "korvane_yaml"; empty otherwise.
 std::string_view diagram_format_name(DiagramEditFormat format) noexcept;
@@ -43,6 +42,6 @@ struct DiagramEditOutcome {
 DiagramEditOutcome apply_diagram_edit(const model::CanonicalDocument& document, const std::string& view_id,
                                       DiagramEditFormat format,
                                       const std::vector<model::command::DiagramEditCommand>& commands,
-                                      const DiagramIdGenerator& new_id);
+                                      const model::IdGenerator& new_id);
 
 }  // namespace app

@@ -23,7 +23,7 @@ inline constexpr std::size_t kMaxGroupDepth = 32;
 // Every failure is thrown as std::runtime_error.
 class Draft {
 public:
-    Draft(model::CanonicalDocument document, std::string view_id, DiagramIdGenerator new_id, bool activity);
+    Draft(model::CanonicalDocument document, std::string view_id, model::IdGenerator new_id, bool activity);
 
     // Applies the command to the document and keeps it; a command whose
     // apply throws is not kept.
@@ -46,7 +46,7 @@ public:
     std::string view_id;
     std::vector<std::unique_ptr<model::command::ICanonicalCommand>> commands;
     std::unordered_map<std::string, std::string> references;
-    DiagramIdGenerator new_id;
+    model::IdGenerator new_id;
     std::unordered_set<std::string> generated_ids;
     bool groups_touched = false;
     bool activity = false;
