@@ -25,8 +25,11 @@
 #include "app/reading/diagram_kind.hpp"
 #include "app/settings/app_settings.hpp"
 #include "app/reading/read_text.hpp"
+#include "app/rebuild/edit_batch.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "model/canonical_yaml.hpp"
+#include "model/command/diagram_edit_commands.hpp"
+#include "model/id_allocator.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 #include "util/json.hpp"
 
@@ -616,7 +619,92 @@ inline Findings check_external_url(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
+// A small flowchart view: a and b joined by ab, a in group g; or, as an
+// activity view, a, b and the condition cond without the group.
+inline model::CanonicalDocument diagram_edit_fixture(bool activity) {
+    model::CanonicalDocument document;
+    document.id = "doc";
+    model::View view;
+    view.id = "v";
+    model::insert_or_assign_property(view.properties, "direction", "TB");
+    for (const char* id : {"a", "b", activity ? "cond" : "g"}) {
+        model::Element element;
+        element.id = id;
+        element.name = std::string("Node ") + id;
+        document.add_element(element);
+        view.element_ids.emplace_back(id);
+    }
+    document.add_relationship({"ab", model::RelationshipKind::Flow, "a", "b", "", "", {}});
+    view.relationship_ids.emplace_back("ab");
+    if (activity) {
+        model::PropertyMap& cond = document.find_mutable_element("cond")->properties;
+        model::insert_or_assign_property(cond, "activity_role", "if-cond");
+        model::insert_or_assign_property(view.properties, "puml_subtype", "activity");
+    } else {
+        model::mark_as_group(*document.find_mutable_element("g"));
+        document.add_relationship({"ga", model::RelationshipKind::Composition, "g", "a", "", "", {}});
+        view.relationship_ids.emplace_back("ga");
+    }
+    document.add_view(std::move(view));
+    return document;
+}
+
+inline std::string canonical_yaml_or_error(const model::CanonicalDocument& document) {
+    const model::CanonicalWriteResult written = model::write_canonical_yaml(document);
+    return written.ok ? written.text : "error: " + written.message;
+}
+
+// A diagram edit in JSON: read or refused with a message; applied, it leaves
+// the caller's document alone, fails empty-handed or yields a command that
+// replays and reverts to the texts it reports.
+inline Findings check_diagram_edit(std::string_view input) {
+    Findings f;
+    try {
+        const model::command::DiagramEditReading reading = model::command::read_diagram_edit_commands(input);
+        f.expect(reading.error.empty() != reading.commands.empty(), "a reading has both or neither commands and error");
+        if (!reading.error.empty()) return f;
+        for (const bool activity : {false, true}) {
+            const model::CanonicalDocument document = diagram_edit_fixture(activity);
+            const std::string before = canonical_yaml_or_error(document);
+            for (const DiagramEditFormat format : {DiagramEditFormat::MermaidFlowchart,
+                                                   DiagramEditFormat::PlantumlActivity,
+                                                   DiagramEditFormat::KorvaneYaml}) {
+                const DiagramEditOutcome outcome =
+                    apply_diagram_edit(document, "v", format, reading.commands, model::make_id_generator(document, nullptr));
+                f.expect(canonical_yaml_or_error(document) == before, "the batch changed the caller's document");
+                if (!outcome.error.empty()) {
+                    f.expect(outcome.command == nullptr && outcome.before.empty() && outcome.after.empty() &&
+                                 outcome.document == model::CanonicalDocument{},
+                             "a failed batch returns a result");
+                    continue;
+                }
+                if (outcome.command == nullptr) {
+                    f.add("a batch without a command");
+                    continue;
+                }
+                f.expect(outcome.command->label() == "Edit diagram", "the batch command has another label");
+                f.expect(outcome.before == before, "the batch's before text is not the document's");
+                const std::string edited = canonical_yaml_or_error(outcome.document);
+                f.expect(edited != before, "a batch that changes nothing succeeded");
+                if (format == DiagramEditFormat::KorvaneYaml) {
+                    f.expect(outcome.after == edited, "the after text is not the edited document");
+                }
+                model::CanonicalDocument replayed = document;
+                outcome.command->apply(replayed);
+                f.expect(canonical_yaml_or_error(replayed) == edited, "replaying the batch gives another document");
+                outcome.command->revert(replayed);
+                f.expect(canonical_yaml_or_error(replayed) == before, "reverting the batch does not restore the document");
+            }
+        }
+    } catch (const std::exception& error) {
+        f.expect(false, std::string("the diagram edit threw: ") + error.what());
+    } catch (...) {
+        f.expect(false, "the diagram edit threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 17> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -633,6 +721,7 @@ inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
     {"merge_reading", &check_merge_reading},
     {"external_url", &check_external_url},
     {"gantt_text", &check_gantt_text},
+    {"diagram_edit", &check_diagram_edit},
 }};
 
 }  // namespace app::fuzz
