@@ -27,6 +27,28 @@ glm::vec2 snapped_size(glm::vec2 size, glm::vec2 min_size, float cell) {
     return glm::max(diagram::interaction::snap_to_grid(size, cell), min_size);
 }
 
+// The laid-out box goes back to where the resize began, so that the commit
+// records the change from there; the overrides keep the new box.
+void restore_resize_start_box(AppState& app) {
+    const ResizeDragState& resize = app.canvas.resize;
+    FlowchartState* state = graph_state_part(app.diagram_state);
+    if (state == nullptr) return;
+    const glm::vec2 position = resize.saved_position;
+    const glm::vec2 size = resize.saved_size;
+    if (const diagram::DiagramNode* node = state->graph.find_node_by_name(resize.node_id)) {
+        if (auto box = state->layout.nodes.find(node->id); box != state->layout.nodes.end()) {
+            box->second.x = position.x;
+            box->second.y = position.y;
+            box->second.width = size.x;
+            box->second.height = size.y;
+        }
+    } else if (const diagram::DiagramSubgraph* subgraph = state->graph.find_subgraph_by_name(resize.node_id)) {
+        if (auto box = state->layout.subgraph_boxes.find(subgraph->id); box != state->layout.subgraph_boxes.end()) {
+            box->second = ui2::Rect{position.x, position.y, size.x, size.y};
+        }
+    }
+}
+
 void release_marquee(AppState& app) {
     CanvasInteractionState& canvas = app.canvas;
     if (canvas.marquee_active) {
@@ -134,6 +156,7 @@ void commit_resize(AppState& app, ui2::UIContext& ui) {
         const std::string id = resize.node_id;
         const glm::vec2 min_size = resize.min_size;
         const float cell = grid_snap_cell(app);
+        restore_resize_start_box(app);
         finalize_layout_commit(
             app, &ui, {id}, [&app, id, min_size, cell] { snap_resized_rect(app, id, min_size, cell); }, false, {});
     } else if (resize.armed) {

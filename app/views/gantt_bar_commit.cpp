@@ -41,7 +41,7 @@ std::int32_t resized_duration_days(float start_day, float end_day, std::int32_t 
     return std::max(1, duration + end_delta);
 }
 
-void commit_gantt_bar_drag(AppState& app, ui2::UIContext& ui) {
+void commit_gantt_bar_drag(AppState& app, ui2::UIContext& ui, const GanttTextPrinter& printer) {
     GanttDragState& drag = app.canvas.gantt_drag;
     if (!drag.active) {
         set_pending_click(app, drag.press_pointer);
@@ -79,7 +79,7 @@ void commit_gantt_bar_drag(AppState& app, ui2::UIContext& ui) {
         }
         case GanttDragMode::none: return;
     }
-    if (changed) apply_gantt_model_edit(app, ui, model);
+    if (changed) apply_gantt_model_edit(app, ui, model, printer);
 }
 
 }  // namespace app

@@ -53,7 +53,9 @@ TEST(CanvasRelease, AResizeDragKeepsTheOppositeCornerAndCommits) {
     g.app.canvas.selection.select_node("A");
     const glm::vec4 before = g.box("A");
     const glm::vec2 corner{before.x + before.z + 8.0f, before.y + before.w + 8.0f};
+    const std::int32_t step = g.app.history.current();
     g.drag(corner, corner + glm::vec2{30.0f, 20.0f});
+    EXPECT_EQ(g.app.history.current(), step + 1);
     const model::NodeLayout& layout = stored(g.app, "A");
     EXPECT_EQ((glm::vec2{layout.x, layout.y}), (glm::vec2{before.x, before.y}));
     EXPECT_NEAR(layout.w, before.z + 30.0f + 8.0f, 0.01f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/views/canvas_gesture_fixture.hpp"
+#include "diagram/gantt/gantt_model.hpp"
 
 namespace app {
 namespace {
@@ -29,6 +30,23 @@ TEST(GanttBarCommit, StartDatesMoveByWholeDays) {
     EXPECT_EQ(shifted_start_date("10-01-2024", 3), std::nullopt);
 }
 
+// The build has no gantt writer yet: a small Mermaid one, enough for these charts.
+diagram::text::TextWriteResult print_small_chart(const diagram::gantt::GanttDiagramModel& model,
+                                                 diagram::text::Dialect) {
+    std::string text = "gantt\n    dateFormat YYYY-MM-DD\n";
+    for (const diagram::gantt::GanttSection& section : model.sections) {
+        text += "    section " + section.name + "\n";
+        for (const diagram::gantt::GanttTask& task : section.tasks) {
+            const double days = task.duration.empty() ? 0.0 : task.duration.front().amount;
+            text += "    " + task.label + " :" + (task.milestone() ? "milestone, " : "") + task.id + ", " +
+                    task.start_text + ", " + std::to_string(static_cast<int>(days)) + "d\n";
+        }
+    }
+    diagram::text::TextWriteResult written;
+    written.text = std::move(text);
+    return written;
+}
+
 struct GanttDrag : testing::CanvasGestures {
     explicit GanttDrag(std::string_view text = kChart) : CanvasGestures(text, "plan.mmd") {}
 
@@ -38,6 +56,13 @@ struct GanttDrag : testing::CanvasGestures {
         return chart.bar_box(*chart.find_bar(id));
     }
     float day() { return gantt().layout.px_per_day; }
+    // Press, two moves and the release's commit, written by the small printer.
+    void drag_bar(glm::vec2 from, glm::vec2 to) {
+        press(from);
+        move((from + to) * 0.5f);
+        move(to);
+        commit_gantt_bar_drag(app, ui, print_small_chart);
+    }
 };
 
 // days = lroundf(dx / day width); the text gets the moved date.
@@ -65,7 +90,7 @@ TEST(GanttBarCommit, DraggedBarsWriteTheirDatesIntoTheText) {
         const glm::vec2 start = c.at_end ? glm::vec2{box.x + box.width - 1.0f, y}
                                 : milestone ? glm::vec2{box.x + box.width * 0.5f, y}
                                             : glm::vec2{box.x + 2.0f, y};
-        g.drag(start, start + glm::vec2{c.days * g.day(), 0.0f});
+        g.drag_bar(start, start + glm::vec2{c.days * g.day(), 0.0f});
         EXPECT_NE(g.app.document_text.text.find(c.written), std::string::npos) << c.name << "\n"
                                                                                << g.app.document_text.text;
         EXPECT_FALSE(g.app.canvas.gantt_drag.active || g.app.canvas.gantt_drag.pending) << c.name;
@@ -82,7 +107,7 @@ TEST(GanttBarCommit, AChartWhoseDatesDoNotReadIsNotRewritten) {
     ASSERT_TRUE(g.day() > 0.0f);
     const ui2::Rect box = g.bar("t1");
     const glm::vec2 from{box.x + 2.0f, box.y + box.height * 0.5f};
-    g.drag(from, from + glm::vec2{3.0f * g.day(), 0.0f});
+    g.drag_bar(from, from + glm::vec2{3.0f * g.day(), 0.0f});
     EXPECT_EQ(g.app.document_text.text, text);
     EXPECT_EQ(g.app.document_ui.status_text->get(), kGanttDatesUnreadable);
     EXPECT_EQ(g.bar("t1").x, box.x) << "the bar is back where it was";

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/app_state.hpp"
+#include "app/printing/gantt_print.hpp"
 
 namespace ui2 {
 class UIContext;
@@ -28,6 +29,6 @@ std::int32_t resized_duration_days(float start_day, float end_day, std::int32_t 
 // Always ends the gantt gesture. A drag that never started is a click at
 // its press; a move whose chart has no readable dates is refused with a
 // status text.
-void commit_gantt_bar_drag(AppState& app, ui2::UIContext& ui);
+void commit_gantt_bar_drag(AppState& app, ui2::UIContext& ui, const GanttTextPrinter& printer = gantt_text_printer());
 
 }  // namespace app
