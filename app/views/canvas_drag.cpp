@@ -33,11 +33,6 @@ glm::vec2 world_of_screen(const AppState& app, const CanvasPointer& pointer, glm
                                                   canvas_pointer_viewport(app, pointer));
 }
 
-float grid_snap_cell(const AppState& app) {
-    const CanvasSettings& canvas = app.settings.canvas;
-    return canvas.snap_enabled && canvas.grid_cell_size > 0.0f ? canvas.grid_cell_size : 0.0f;
-}
-
 // One axis: the nearest of the box's three lines to a candidate within the threshold.
 struct AxisSnap {
     float shift = 0.0f;
@@ -185,6 +180,11 @@ void update_marquee(AppState& app, const ui2::input::Input& input, const CanvasP
 }
 
 }  // namespace
+
+float grid_snap_cell(const AppState& app) {
+    const CanvasSettings& canvas = app.settings.canvas;
+    return canvas.snap_enabled && canvas.grid_cell_size > 0.0f ? canvas.grid_cell_size : 0.0f;
+}
 
 bool arm_gesture_past_threshold(bool armed, bool& active, glm::vec2 press, const ui2::input::Input& input,
                                 glm::vec2 pointer) {

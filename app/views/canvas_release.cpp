@@ -4,6 +4,7 @@
 
 #include <glm/common.hpp>
 
+#include "app/views/canvas_drag.hpp"
 #include "app/views/canvas_press.hpp"
 #include "app/views/gantt_bar_commit.hpp"
 #include "app/views/layout_commit.hpp"
@@ -17,11 +18,6 @@
 namespace app {
 
 namespace {
-
-float grid_snap_cell(const AppState& app) {
-    const CanvasSettings& canvas = app.settings.canvas;
-    return canvas.snap_enabled && canvas.grid_cell_size > 0.0f ? canvas.grid_cell_size : 0.0f;
-}
 
 glm::vec2 snapped_size(glm::vec2 size, glm::vec2 min_size, float cell) {
     return glm::max(diagram::interaction::snap_to_grid(size, cell), min_size);

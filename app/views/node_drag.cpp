@@ -5,6 +5,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/edits/move_capture.hpp"
 #include "app/edits/node_identity.hpp"
+#include "app/views/canvas_drag.hpp"
 #include "app/views/graph_behaviors.hpp"
 #include "app/views/layout_commit.hpp"
 #include "app/views/view_factory.hpp"
@@ -43,11 +44,6 @@ std::vector<const diagram::DiagramSubgraph*> framed_candidates(const diagram::Di
         }
     }
     return found;
-}
-
-float snap_cell(const AppState& app) {
-    const CanvasSettings& canvas = app.settings.canvas;
-    return canvas.snap_enabled && canvas.grid_cell_size > 0.0f ? canvas.grid_cell_size : 0.0f;
 }
 
 }  // namespace
@@ -169,7 +165,7 @@ std::string drop_target_model_id(const AppState& app, DropTargetKind kind, std::
 }
 
 void commit_node_drag(AppState& app, ui2::UIContext* ui, bool) {
-    const float cell = snap_cell(app);
+    const float cell = grid_snap_cell(app);
     AnyViewBehavior holder = make_view_behavior(app);
     IDiagramViewBehavior* behavior = holder.get();
     NodeDragState& drag = app.canvas.node_drag;

@@ -23,6 +23,9 @@ class Input;
 
 namespace app {
 
+// The cell a drag or resize snaps to: the grid cell while snapping is on, else 0.
+float grid_snap_cell(const AppState& app);
+
 // Sets active and answers true when armed, not yet active, the primary
 // button is held and the pointer is at least 3 pixels from the press.
 bool arm_gesture_past_threshold(bool armed, bool& active, glm::vec2 press, const ui2::input::Input& input,
