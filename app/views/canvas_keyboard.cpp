@@ -251,6 +251,8 @@ void run_canvas_shortcuts(AppState& app, ui2::UIContext& ui, const ui2::input::I
 void handle_undo_redo_keys(AppState& app, ui2::UIContext& ui, const ui2::input::IUIInputSource& input,
                            ui2::UIInput& ui_input) {
     if (ui2::ModalStack::has_open_modal(ui) || claimed(ui_input, Scan::Z) || claimed(ui_input, Scan::Y)) return;
+    // A text field keeps its own undo.
+    if (text_input_has_focus(ui, ui_input)) return;
     const bool undo_key = shortcut_pressed(input, Scan::Z, kCtrl, kShift | kAlt);
     const bool redo_key =
         shortcut_pressed(input, Scan::Y, kCtrl, kAlt) || shortcut_pressed(input, Scan::Z, kCtrl | kShift, kAlt);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/views/canvas_gesture_fixture.hpp"
-#include "ui2/core/build_result.hpp"
 
 namespace app {
 namespace {
@@ -36,14 +35,6 @@ struct Processor : testing::CanvasGestures {
         input.mouse_move(at.x, at.y);
         if (button) input.mouse_button(0, *button);
         run_canvas_pointer_processor(app, ui, ui_input, ui2::InputState{}, input, nullptr);
-    }
-    ui2::ElementId focus_text_field() {
-        ui2::ElementBuilder b;
-        b.name("field").width(ui2::Size::fixed(150)).height(ui2::Size::fixed(24));
-        b.text_input(ui2::FontHandle{}, 14);
-        const ui2::ElementId id = ui.create(std::move(b), 0);
-        ui_input.focus(ui, id);
-        return id;
     }
 };
 

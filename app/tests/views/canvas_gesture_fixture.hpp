@@ -12,6 +12,7 @@
 #include "app/views/canvas_press.hpp"
 #include "app/views/canvas_release.hpp"
 #include "tests/edits/edit_fixture.hpp"
+#include "ui2/core/build_result.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/elements/scroll_offsets.hpp"
@@ -67,6 +68,16 @@ struct CanvasGestures {
         move((from + to) * 0.5f);
         move(to);
         release(to);
+    }
+
+    // A text field that holds the keyboard focus.
+    ui2::ElementId focus_text_field() {
+        ui2::ElementBuilder b;
+        b.name("field").width(ui2::Size::fixed(150)).height(ui2::Size::fixed(24));
+        b.text_input(ui2::FontHandle{}, 14);
+        const ui2::ElementId id = ui.create(std::move(b), 0);
+        ui_input.focus(ui, id);
+        return id;
     }
 
     FlowchartState& flowchart() { return *graph_state_part(app.diagram_state); }

@@ -4,7 +4,6 @@
 
 #include "app/edits/history_navigation.hpp"
 #include "tests/views/canvas_gesture_fixture.hpp"
-#include "ui2/core/build_result.hpp"
 
 namespace app {
 namespace {
@@ -26,14 +25,6 @@ struct Keys : testing::CanvasGestures {
         handle_canvas_keyboard(app, ui, input, ui_input);
         input.set_key(code, false);
         for (const std::uint16_t modifier : held) input.set_key(modifier, false);
-    }
-    ui2::ElementId focus_text_field() {
-        ui2::ElementBuilder b;
-        b.name("field").width(ui2::Size::fixed(150)).height(ui2::Size::fixed(24));
-        b.text_input(ui2::FontHandle{}, 14);
-        const ui2::ElementId id = ui.create(std::move(b), 0);
-        ui_input.focus(ui, id);
-        return id;
     }
     std::string status() const { return app.document_ui.status_text->get(); }
 };
@@ -90,11 +81,16 @@ TEST(CanvasKeyboard, PlainGAndSToggleGridAndSnapOnlyWithoutModifiers) {
 
 TEST(CanvasKeyboard, KeysTypedIntoATextFieldStayThere) {
     Keys k;
+    k.app.settings.canvas.snap_enabled = false;
+    k.drag(k.centre("B"), k.centre("B") + glm::vec2{80.0f, 0.0f});
+    const float moved = k.box("B").x;
     k.app.canvas.selection.select_node("A");
     k.focus_text_field();
     const CanvasSettings before = k.app.settings.canvas;
     const std::size_t nodes = k.flowchart().graph.nodes.size();
     for (const std::uint16_t code : {kG, kS, kDelete, kBackspace}) k.key(code);
+    k.key(kZ, {Key::LeftCtrl});
+    EXPECT_EQ(k.box("B").x, moved) << "Ctrl+Z is the field's";
     EXPECT_EQ(k.app.settings.canvas, before);
     EXPECT_EQ(k.flowchart().graph.nodes.size(), nodes) << "nothing deleted";
     EXPECT_TRUE(k.app.canvas.selection.contains("A"));
