@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/views/node_drag.hpp"
 #include "app/views/view_factory.hpp"
 #include "tests/views/canvas_gesture_fixture.hpp"
 
@@ -98,6 +99,38 @@ TEST(GanttDrag, AMostlyVerticalMoveReordersUnlessRowsAreKept) {
         using diagram::interaction::GanttDragMode;
         EXPECT_EQ(g.app.canvas.gantt_drag.mode, keep ? GanttDragMode::move : GanttDragMode::reorder) << keep;
     }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(DropTarget, APlainSubgraphTheTopLevelOrNothingInsideTheDraggedFrame) {
+    testing::CanvasGestures g("flowchart TD\n    subgraph S1 [One]\n        A\n    end\n    B\n");
+    FlowchartState& state = g.flowchart();
+    const diagram::DiagramSubgraph* frame = state.graph.find_subgraph_by_name("S1");
+    ASSERT_NE(frame, nullptr);
+    const ui2::Rect box = state.layout.subgraph_boxes.at(frame->id);
+    const glm::vec2 inside{box.x + box.width * 0.5f, box.y + box.height - 4.0f};
+    const glm::vec2 outside{box.x + box.width + 300.0f, box.y + box.height + 300.0f};
+    NodeDragState& drag = g.app.canvas.node_drag;
+
+    drag.anchor_id = "B";
+    drag.origins = {{"B", {0.0f, 0.0f}}};
+    capture_drag_start_snapshot(g.app);
+    DropTarget target = drop_target_at(g.app, inside);
+    EXPECT_EQ(target.kind, DropTargetKind::subgraph);
+    EXPECT_EQ(target.subgraph, frame->id);
+    EXPECT_EQ(drop_target_at(g.app, outside).kind, DropTargetKind::top_level);
+
+    drag.anchor_id = "S1";
+    drag.dragged_subgraph = "S1";
+    EXPECT_EQ(drop_target_at(g.app, inside).kind, DropTargetKind::none) << "not into itself";
+
+    drag.start_bounds.clear();
+    EXPECT_EQ(drop_target_at(g.app, outside).kind, DropTargetKind::none) << "no captured boxes";
 }
 
 }  // namespace
