@@ -1,5 +1,9 @@
 #include "app/views/canvas_keyboard.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/edits/history_navigation.hpp"
@@ -14,8 +18,17 @@ constexpr std::string_view kTwoNodes = "flowchart TD\n    A[Alpha] --> B[Beta]\n
 constexpr std::uint16_t kG = 10, kS = 22, kZ = 29, kY = 28, kDigit2 = 31, kDelete = 76, kBackspace = 42;
 constexpr std::uint16_t kReturn = 40, kEscape = 41;
 
+// A folder of its own for what Ctrl+S writes.
+std::string scratch_path(const char* name) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvane-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
 struct Keys : testing::CanvasGestures {
-    Keys() : CanvasGestures(kTwoNodes) { app.canvas_has_focus = true; }
+    Keys() : CanvasGestures(kTwoNodes, scratch_path("flow.mmd")) { app.canvas_has_focus = true; }
+    ~Keys() { std::filesystem::remove_all(std::filesystem::path(app.active_path).parent_path()); }
 
     // One frame in which the key goes down with the modifiers held.
     void key(std::uint16_t code, std::initializer_list<std::uint16_t> held = {}) {
@@ -76,6 +89,7 @@ TEST(CanvasKeyboard, PlainGAndSToggleGridAndSnapOnlyWithoutModifiers) {
         k.key(c.key, c.held);
         EXPECT_EQ(k.app.settings.canvas.grid_visible != before.grid_visible, c.grid) << c.name;
         EXPECT_EQ(k.app.settings.canvas.snap_enabled != before.snap_enabled, c.snap) << c.name;
+        EXPECT_EQ(std::filesystem::exists(k.app.active_path), std::string_view(c.name) == "Ctrl+S") << c.name;
     }
 }
 
