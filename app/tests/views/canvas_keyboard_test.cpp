@@ -16,7 +16,7 @@ namespace Key = ui2::input::Key;
 
 constexpr std::string_view kTwoNodes = "flowchart TD\n    A[Alpha] --> B[Beta]\n";
 constexpr std::uint16_t kG = 10, kS = 22, kZ = 29, kY = 28, kDigit2 = 31, kDelete = 76, kBackspace = 42;
-constexpr std::uint16_t kReturn = 40, kEscape = 41;
+constexpr std::uint16_t kReturn = 40, kEscape = 41, kW = 26;
 
 // A folder of its own for what Ctrl+S writes.
 std::string scratch_path(const char* name) {
@@ -183,6 +183,15 @@ TEST(CanvasKeyboard, ReturnAsksForTheInlineEditOfTheSelection) {
     k.app.canvas.selection.select_node("A");
     k.key(kReturn);
     EXPECT_EQ(k.app.modals.canvas_edits.node_text, "A");
+}
+
+TEST(CanvasKeyboard, CtrlWKeepsADocumentWithUnsavedChanges) {
+    Keys k;
+    k.app.editor_document.unsaved = true;
+    const std::string path = k.app.active_path;
+    k.key(kW, {Key::LeftCtrl});
+    EXPECT_EQ(k.app.active_path, path);
+    EXPECT_EQ(k.status(), "Unsaved changes: save with Ctrl+S before closing");
 }
 
 TEST(SuggestedSaveFileName, TakesTheLastComponent) {
