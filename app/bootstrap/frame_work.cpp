@@ -85,7 +85,8 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     apply_breadcrumb_requests(app, ui);
     process_pending_requests(app, ui, input, services, loop);
     pack_icons(app, ui);
-    run_canvas_viewport_frame(app, ui, services.input, t);
+    // The wheel and the pans come through the canvas input processor; here they ease.
+    run_canvas_viewport_frame(app, ui, nullptr, t);
     update_canvas_view_frame(app, ui, services);
     update_node_toolbar(app, ui);
     sync_interaction_highlight(app);

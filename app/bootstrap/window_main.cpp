@@ -16,6 +16,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/canvas/input_processors.hpp"
 #include "app/canvas/node_toolbar.hpp"
 #include "app/canvas/open_tabs.hpp"
 #include "app/cli/command_line.hpp"
@@ -366,6 +367,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     app->image_loader = make_image_loader(textures);
     ui.set_image_loader(app->image_loader.get());
     app->canvas_element = build_workspace(ui.context(), *app);
+    register_canvas_input_processors(*app, ui, &ui.ui_input().platform());
     build_node_toolbar(ui.context(), *app);
     wire_node_toolbar_callbacks(ui.context(), *app);
     DiagramText diagram_text(*app->fonts, stack.texture_registry());

@@ -85,7 +85,11 @@ void compute_selection_highlight(const diagram::DiagramGraph& graph, const std::
 void NodeDragState::reset() {
     active = false;
     mode = 0;
+    graph_node = 0;
     anchor_id.clear();
+    dragged_subgraph.clear();
+    anchor_start = {0.0f, 0.0f};
+    press_position = {0.0f, 0.0f};
     last_pointer = kNoDragPointer;
     make_room = false;
     origins.clear();
@@ -115,6 +119,7 @@ void ConnectDragState::reset() {
     target_id.clear();
     start = {0.0f, 0.0f};
     pointer = {0.0f, 0.0f};
+    press_position = {0.0f, 0.0f};
 }
 
 void ResizeDragState::reset() { *this = ResizeDragState{}; }

@@ -382,7 +382,7 @@ void update_node_toolbar(AppState& app, ui2::UIContext& ui) {
     const ui2::Element* canvas = laid_out(ui, app.canvas_element);
     const CanvasInteractionState& gesture = app.canvas;
     const bool busy = gesture.node_drag.is_pending() || gesture.node_drag.active || gesture.resize.active ||
-                      gesture.resize.moved || gesture.inline_edit.active || gesture.connect.armed;
+                      gesture.resize.armed || gesture.inline_edit.active || gesture.connect.armed;
     if (is_active_document_read_only(app) || busy || !placement || canvas == nullptr ||
         (!selection.has_nodes() && !selection.has_edge())) {
         hide_toolbar(ui, app);

@@ -20,7 +20,7 @@ const diagram::DiagramGraph* graph_of(const DiagramState& state) {
     return part != nullptr ? &part->graph : nullptr;
 }
 
-void collect_below(const diagram::DiagramGraph& graph, std::uint32_t parent, IdSet& names, int depth) {
+void collect_below(const diagram::DiagramGraph& graph, std::uint32_t parent, std::unordered_set<std::string>& names, int depth) {
     if (depth >= kMaxSubgraphDepth) return;
     for (const diagram::DiagramSubgraph& subgraph : graph.subgraphs) {
         if (subgraph.parent_id != parent || subgraph.is_concurrency_lane()) continue;
@@ -41,7 +41,7 @@ int subgraph_depth(const diagram::DiagramGraph& graph, const diagram::DiagramSub
 
 // Every item the diagram's own model lists, by name.
 template <class State>
-void add_items(const State& state, IdSet& ids) {
+void add_items(const State& state, std::unordered_set<std::string>& ids) {
     if constexpr (std::is_same_v<State, FlowchartFamilyState>) {
         const diagram::DiagramGraph& graph = state.flowchart.graph;
         const diagram::ActivityStructure structure(graph);
@@ -89,7 +89,7 @@ bool is_container_id(const AppState& app, std::string_view id) {
     return node != nullptr && node->is_container() != 0;
 }
 
-bool selection_has_container(const AppState& app, const IdSet& ids) {
+bool selection_has_container(const AppState& app, const std::unordered_set<std::string>& ids) {
     return std::any_of(ids.begin(), ids.end(), [&app](const std::string& id) { return is_container_id(app, id); });
 }
 
@@ -115,7 +115,7 @@ std::optional<std::string> subgraph_name_at(const AppState& app, glm::vec2 point
     return best->name;
 }
 
-GroupPartition partition_selection_for_group(const AppState& app, const IdSet& ids) {
+GroupPartition partition_selection_for_group(const AppState& app, const std::unordered_set<std::string>& ids) {
     GroupPartition out;
     for (const std::string& id : ids) (is_container_id(app, id) ? out.containers : out.members).push_back(id);
     std::sort(out.members.begin(), out.members.end());
@@ -139,19 +139,19 @@ void prune_stale_selection(AppState& app) {
     if (changed) selection.touch();
 }
 
-void collect_descendant_subgraph_names(const diagram::DiagramGraph& graph, std::uint32_t parent, IdSet& names) {
+void collect_descendant_subgraph_names(const diagram::DiagramGraph& graph, std::uint32_t parent, std::unordered_set<std::string>& names) {
     collect_below(graph, parent, names, 0);
 }
 
-void collect_subgraph_descendants(const AppState& app, std::string_view name, IdSet& names) {
+void collect_subgraph_descendants(const AppState& app, std::string_view name, std::unordered_set<std::string>& names) {
     const diagram::DiagramSubgraph* subgraph = find_selectable_subgraph(app.diagram_state, name);
     if (subgraph == nullptr) return;
     collect_descendant_subgraph_names(*graph_of(app.diagram_state), subgraph->id, names);
 }
 
-IdSet reduce_selection_to_roots(const AppState& app, const IDiagramViewBehavior* behavior, IdSet ids) {
+std::unordered_set<std::string> reduce_selection_to_roots(const AppState& app, const IDiagramViewBehavior* behavior, std::unordered_set<std::string> ids) {
     if (ids.size() < 2) return ids;
-    IdSet covered;
+    std::unordered_set<std::string> covered;
     for (const std::string& id : ids) {
         if (!is_container_id(app, id)) continue;
         if (behavior != nullptr) {
@@ -165,8 +165,8 @@ IdSet reduce_selection_to_roots(const AppState& app, const IDiagramViewBehavior*
     return ids;
 }
 
-IdSet selectable_node_ids(const AppState& app, const IDiagramViewBehavior* behavior) {
-    IdSet ids;
+std::unordered_set<std::string> selectable_node_ids(const AppState& app, const IDiagramViewBehavior* behavior) {
+    std::unordered_set<std::string> ids;
     const DiagramState& state = app.diagram_state;
     if (state.valueless_by_exception()) return ids;
     std::visit([&ids](const auto& alternative) { add_items(alternative, ids); }, state);

@@ -327,6 +327,7 @@ struct AppState {
     PendingReveal pending_reveal;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
+    bool canvas_has_focus = false;            // the canvas takes the keyboard's commands
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
     std::string hovered_node_id;              // graph node under the pointer; empty for none
     LastHover last_hover;
@@ -338,6 +339,7 @@ struct AppState {
     std::uint32_t last_edit_target = 0;          // 0: the last edit went to history
     bool previewing_local_history = false;       // a past version is shown read-only
     bool settings_dirty = false;  // a change waiting to be saved once the mouse button is up
+    bool gantt_layout_toggle = false;  // gantt bars keep their rows: a vertical bar drag moves, not reorders
     std::string active_path;     // empty when no document is open
     std::string workspace_root;  // the folder the window works in
     std::string project_root;    // empty when no project is open

@@ -175,10 +175,10 @@ TEST_F(NodeToolbar, ShowsOverTheSelectionAndHidesDuringGestures) {
     EXPECT_FALSE(container->active);
     EXPECT_FALSE(state.node_toolbar.contains(ui, corner)) << "a hidden toolbar takes no press";
     state.canvas.node_drag.anchor_id.clear();
-    state.canvas.resize.moved = true;
+    state.canvas.resize.armed = true;
     app::update_node_toolbar(state, ui);
     EXPECT_FALSE(container->active);
-    state.canvas.resize.moved = false;
+    state.canvas.resize.armed = false;
     app::update_node_toolbar(state, ui);
     EXPECT_TRUE(container->active) << "back once the gesture ends";
 }

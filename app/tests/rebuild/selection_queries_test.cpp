@@ -135,18 +135,18 @@ TEST(SelectionQueries, GroupPartitionSortsEachList) {
 TEST(SelectionQueries, DescendantsAndRoots) {
     AppState app;
     with_graph(app, Graph{});
-    IdSet below;
+    std::unordered_set<std::string> below;
     collect_subgraph_descendants(app, "O", below);
-    EXPECT_EQ(below, (IdSet{"I", "D"}));
-    IdSet lane;
+    EXPECT_EQ(below, (std::unordered_set<std::string>{"I", "D"}));
+    std::unordered_set<std::string> lane;
     collect_subgraph_descendants(app, "L", lane);
     EXPECT_TRUE(lane.empty());
 
     const GroupBehavior behavior;
     struct Case {
         const char* name;
-        IdSet selected;
-        IdSet want;
+        std::unordered_set<std::string> selected;
+        std::unordered_set<std::string> want;
     };
     const Case cases[] = {
         {"a group and its members", {"G", "a", "b"}, {"G"}},
@@ -172,7 +172,7 @@ TEST(SelectionQueries, ParentLinksThatFormACycleEndTheWalk) {
         previous = graph.add_subgraph(std::move(s));
         ids.push_back(previous);
     }
-    IdSet names;
+    std::unordered_set<std::string> names;
     collect_descendant_subgraph_names(graph, 0, names);
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kMaxSubgraphDepth));
 
@@ -186,9 +186,9 @@ TEST(SelectionQueries, ParentLinksThatFormACycleEndTheWalk) {
     const std::uint32_t iy = cycle.add_subgraph(std::move(y));
     cycle.subgraphs[0].parent_id = iy;
     cycle.subgraphs[1].parent_id = ix;
-    IdSet found;
+    std::unordered_set<std::string> found;
     collect_descendant_subgraph_names(cycle, ix, found);
-    EXPECT_EQ(found, (IdSet{"Y", "X"}));
+    EXPECT_EQ(found, (std::unordered_set<std::string>{"Y", "X"}));
 }
 
 TEST(SelectionQueries, PruneKeepsWhatTheNewGraphHolds) {
@@ -198,7 +198,7 @@ TEST(SelectionQueries, PruneKeepsWhatTheNewGraphHolds) {
     app.canvas.selection.edge = "r1";
     const std::uint64_t revision = app.canvas.selection.revision;
     prune_stale_selection(app);
-    EXPECT_EQ(app.canvas.selection.nodes, (IdSet{"a", "G"}));
+    EXPECT_EQ(app.canvas.selection.nodes, (std::unordered_set<std::string>{"a", "G"}));
     EXPECT_EQ(app.canvas.selection.edge, "r1");
     EXPECT_GT(app.canvas.selection.revision, revision);
 
@@ -221,21 +221,21 @@ TEST(SelectionQueries, SelectAllTakesItemsAndSubgraphs) {
     proxy.name = "G";
     graph.state.graph.add_node(std::move(proxy));
     with_graph(app, graph);
-    EXPECT_EQ(selectable_node_ids(app, &behavior), (IdSet{"box", "G", "O", "E"}));
+    EXPECT_EQ(selectable_node_ids(app, &behavior), (std::unordered_set<std::string>{"box", "G", "O", "E"}));
 
     ClassState classes{graph.state, {}};
     classes.model.classes.resize(2);
     classes.model.classes[0].id = "Order";
     classes.model.classes[1].id = "a";
     app.diagram_state = classes;
-    EXPECT_EQ(selectable_node_ids(app, &behavior), (IdSet{"Order", "G", "O", "E"}));
+    EXPECT_EQ(selectable_node_ids(app, &behavior), (std::unordered_set<std::string>{"Order", "G", "O", "E"}));
 
     C4State c4{graph.state, C4Kind::context, diagram::c4::C4DiagramModel{}, {}};
     c4.model->elements.resize(2);
     c4.model->elements[0].alias = "web";
     c4.model->elements[1].label = "Unnamed";
     app.diagram_state = c4;
-    EXPECT_EQ(selectable_node_ids(app, nullptr), (IdSet{"web", "Unnamed", "G", "O", "E"}));
+    EXPECT_EQ(selectable_node_ids(app, nullptr), (std::unordered_set<std::string>{"web", "Unnamed", "G", "O", "E"}));
 
     app.diagram_state = SequenceState{};
     EXPECT_TRUE(selectable_node_ids(app, &behavior).empty());

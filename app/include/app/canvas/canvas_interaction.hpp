@@ -5,6 +5,7 @@
 // the highlight drawn around the selection.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,10 +59,14 @@ inline constexpr glm::vec2 kNoDragPointer{-1e9f, -1e9f};
 struct NodeDragState {
     bool active = false;
     std::int32_t mode = 0;
+    std::uint32_t graph_node = 0;      // the pressed flowchart node; 0 when the press hit no graph node
     std::string anchor_id;             // the pressed node; a drag is pending while set and inactive
     std::string anchor_part;           // kept by reset
+    std::string dragged_subgraph;      // the anchor when it names a subgraph
+    glm::vec2 anchor_start{0.0f, 0.0f};    // diagram units
+    glm::vec2 press_position{0.0f, 0.0f};  // screen pixels
     glm::vec2 last_pointer = kNoDragPointer;
-    bool make_room = false;
+    bool make_room = false;            // Alt held at the press
     std::unordered_map<std::string, glm::vec2> origins;  // position of each dragged id at the start
     std::string drop_label;
     std::unordered_map<std::string, glm::vec4> start_bounds;  // subgraph rectangles at the start
@@ -85,8 +90,9 @@ struct ConnectDragState {
     bool armed = false;   // pressed on a port, not yet moved
     std::string source_id;
     std::string target_id;
-    glm::vec2 start{0.0f, 0.0f};
-    glm::vec2 pointer{0.0f, 0.0f};
+    glm::vec2 start{0.0f, 0.0f};    // the handle, diagram units
+    glm::vec2 pointer{0.0f, 0.0f};  // the pointer, diagram units
+    glm::vec2 press_position{0.0f, 0.0f};  // screen pixels
 
     void reset();
 };
@@ -94,11 +100,14 @@ struct ConnectDragState {
 // A corner resize of one node, with what the overrides held before it.
 struct ResizeDragState {
     bool active = false;
-    bool moved = false;
+    bool armed = false;       // pressed on a handle, not yet moved
     std::int32_t corner = 0;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    std::uint32_t graph_node = 0;  // 0 when the node is no flowchart node
     std::string node_id;
-    glm::vec2 saved_position{0.0f, 0.0f};
+    glm::vec2 saved_position{0.0f, 0.0f};  // the rectangle at the press
     glm::vec2 saved_size{0.0f, 0.0f};
+    glm::vec2 press_position{0.0f, 0.0f};  // screen pixels
+    glm::vec2 min_size{0.0f, 0.0f};
     bool had_position_override = false;
     bool had_size_override = false;
 
@@ -108,12 +117,13 @@ struct ResizeDragState {
 // A move, end resize or reorder of one gantt bar.
 struct GanttDragState {
     bool active = false;
-    bool pending = false;
+    bool pending = false;  // pressed on a bar, not yet moved
     diagram::interaction::GanttDragMode mode = diagram::interaction::GanttDragMode::none;
     std::string task_id;
     glm::vec2 press_pointer{0.0f, 0.0f};
     float start_day = 0.0f;  // of the task at the press
     float end_day = 0.0f;
+    std::optional<std::string> start_date;  // at the press; none when the chart's dates do not read
     std::string section;
     std::int32_t day_delta = 0;
     std::int32_t end_delta = 0;
@@ -172,6 +182,8 @@ struct SecondaryHighlight {
 // number shown beside it (none for 0 or less).
 struct AlignmentGuides {
     std::vector<diagram::interaction::GuideLine> lines;
+    diagram::interaction::AlignmentLines candidates;  // diagram units, taken when the drag starts
+    bool armed = false;                               // the candidates are for the drag in progress
 };
 
 struct CanvasInteractionState {
@@ -184,8 +196,9 @@ struct CanvasInteractionState {
     bool marquee_pressed = false;
     bool marquee_active = false;
     bool marquee_additive = false;
-    glm::vec2 marquee_start{0.0f, 0.0f};
+    glm::vec2 marquee_start{0.0f, 0.0f};  // diagram units
     glm::vec2 marquee_end{0.0f, 0.0f};
+    glm::vec2 marquee_press{0.0f, 0.0f};  // screen pixels
     InlineEditState inline_edit;
     SecondaryHighlight secondary_highlight;
 

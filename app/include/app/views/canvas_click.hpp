@@ -4,6 +4,8 @@
 // diagram, and what makes a press and release a click.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -12,10 +14,12 @@
 
 namespace ui2 {
 class UIContext;
-}
+class UIInput;
+}  // namespace ui2
 namespace ui2::input {
 class IUIInputSource;
-}
+class Input;
+}  // namespace ui2::input
 
 namespace app {
 
@@ -49,5 +53,26 @@ diagram::render::RenderViewport canvas_viewport_transform(const AppState& app, c
 // A release is a click when it lands less than the slop from its press and
 // Space (the pan modifier) is not held.
 bool is_canvas_click(glm::vec2 press, glm::vec2 release, bool space_held) noexcept;
+
+class IDiagramViewBehavior;
+
+// The release step of a pending click: what lies under the pointer is
+// selected, toggled, edited or opened; a double click on empty canvas adds
+// a node where the behaviour can. The pending click is cleared in every case.
+void handle_canvas_release(AppState& app, ui2::UIContext& ui, ui2::UIInput& ui_input,
+                           const ui2::input::Input& input, const CanvasPointer& pointer);
+
+// Click or double click on a node: a double click edits a note, follows
+// the node's linked view, or opens nothing else here; a single click
+// follows the node's link, then selects it.
+void handle_node_click(AppState& app, ui2::UIContext& ui, IDiagramViewBehavior& behavior, const std::string& id,
+                       bool shift);
+// The node under the point joins (additive) or becomes the selection;
+// without one a plain click clears the selection.
+void select_node_under_pointer(AppState& app, IDiagramViewBehavior& behavior, glm::vec2 point, bool additive);
+
+// The numeric graph edge under the point in class, state, ER and C4 views.
+std::optional<std::uint32_t> edge_index_at_point(const AppState& app, glm::vec2 local,
+                                                 const diagram::render::RenderViewport& viewport);
 
 }  // namespace app
