@@ -33,6 +33,8 @@ TEST(MixedState, ElementMapsPerPartInPartOrder) {
     // Two keys of one element: the smaller key's node, whatever the map's order.
     testing::add_drawn_node(classes.flowchart, {"z-key", "e3", {300, 100, 80, 40}});
     const std::uint32_t low = testing::add_drawn_node(classes.flowchart, {"a-key", "e3", {300, 200, 80, 40}});
+    const std::uint32_t first = testing::add_drawn_node(classes.flowchart, {"a6", "e6", {300, 300, 80, 40}});
+    testing::add_drawn_node(classes.flowchart, {"z6", "e6", {300, 400, 80, 40}});
     classes.flowchart.node_elements["unindexed"] = "e4";  // a key without a graph node
     mixed.parts.push_back({"c", std::move(classes), {}});
 
@@ -41,10 +43,10 @@ TEST(MixedState, ElementMapsPerPartInPartOrder) {
     EXPECT_EQ(maps[0], (ElementNodeMap{{"e1", testing::node_id_of(mixed.parts[0], "A1")},
                                        {"e2", testing::node_id_of(mixed.parts[0], "A2")}}));
     EXPECT_TRUE(maps[1].empty());
-    EXPECT_EQ(maps[2], (ElementNodeMap{{"e1", c1}, {"e3", low}}));
+    EXPECT_EQ(maps[2], (ElementNodeMap{{"e1", c1}, {"e3", low}, {"e6", first}}));
 
     const ElementPartIndex index = element_part_index(maps);
-    EXPECT_EQ(index, (ElementPartIndex{{"e1", 0}, {"e2", 0}, {"e3", 2}})) << "an element of two parts is the first's";
+    EXPECT_EQ(index, (ElementPartIndex{{"e1", 0}, {"e2", 0}, {"e3", 2}, {"e6", 2}})) << "an element of two parts is the first's";
 }
 
 TEST(MixedState, AValuelessPartRaisesTheStandardError) {
