@@ -70,13 +70,8 @@ struct MixedDocument {
     // Pointers into the document's relationships last until the next one is added.
     void relate(const std::string& id, const std::string& source, const std::string& target,
                 model::RelationshipKind kind = model::RelationshipKind::Flow, const std::string& label = {}) {
-        model::Relationship r;
-        r.id = id;
-        r.kind = kind;
-        r.source = source;
-        r.target = target;
-        r.label = label;
-        document.add_relationship(std::move(r));
+        document.add_relationship(model::Relationship{
+            .id = id, .kind = kind, .source = source, .target = target, .label = label, .direction = {}, .properties = {}});
         view.relationship_ids.push_back(id);
     }
 
