@@ -55,7 +55,7 @@ void draw_frame(const MixedGroup& group, const std::string& label, const FrameSt
 
 void draw_link(const MixedLink& link, const dr::FlowchartRenderConfig& theme, const SceneStep& step) {
     const std::size_t n = link.points.size();
-    if (n < 2) return;
+    if (n < 2 || link.style == MixedLinkStyle::hidden) return;
     const bool selected = step.highlights.selected_edge_id != nullptr && *step.highlights.selected_edge_id == link.id;
     dr::EdgeDrawStyle style;
     style.stroke_color = selected            ? step.highlights.live_highlight.selection_color

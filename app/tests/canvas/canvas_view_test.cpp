@@ -389,6 +389,7 @@ TEST(MixedPaint, LinksBetweenPartsNeedTwoPointsAndKeepTheirLabelsUnlessHidden) {
         {"one point", {{0, 0}}, MixedLinkStyle::solid, false, false, false},
         {"label hidden", {{0, 0}, {100, 0}}, MixedLinkStyle::unlabelled, false, true, false},
         {"selected", {{0, 0}, {100, 0}}, MixedLinkStyle::broken, true, true, true},
+        {"invisible", {{0, 0}, {100, 0}}, MixedLinkStyle::hidden, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

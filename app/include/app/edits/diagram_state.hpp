@@ -131,6 +131,7 @@ using MixedPartState =
 struct MixedPart {
     std::string id;
     MixedPartState state;
+    ui2::Rect bounds{};  // around the part's layout; kept while that layout is empty
 };
 
 // The frame a mixed view draws around a group of its diagrams.
@@ -143,7 +144,7 @@ struct MixedGroup {
 };
 
 // How a link between two parts is stroked; stored numbers are kept.
-enum class MixedLinkStyle : std::uint8_t { solid = 0, broken = 1, thick = 2, unlabelled = 3 };
+enum class MixedLinkStyle : std::uint8_t { solid = 0, broken = 1, thick = 2, unlabelled = 3, hidden = 4 };
 
 // A routed link between elements of two parts.
 struct MixedLink {
