@@ -101,6 +101,8 @@ float loop_spacing(const DiagramGraph& graph, std::uint32_t node, const NodeBox&
     return std::min(config.loop_size, 0.45f * box.height / static_cast<float>(std::max<std::uint32_t>(loops, 1)));
 }
 
+}  // namespace
+
 // Box-to-box routes for every routable edge whose ends have boxes, loops
 // beside their node; edges to subgraphs end on their frames.
 void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result) {
@@ -133,8 +135,6 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
         }
     }
 }
-
-}  // namespace
 
 LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
                                            const LayoutConfig& config, const LayoutOverrides& overrides,
