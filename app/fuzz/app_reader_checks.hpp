@@ -527,6 +527,8 @@ inline Findings check_export(std::string_view input) {
         app->reading_host.file_provider = std::make_unique<FuzzFiles>(doc);
         app->active_path = path;
         app->document_text.text = doc.text;
+        // The engines the command line lays out with.
+        cli::prepare_export_state(*app, std::nullopt);
         load_active_document(*app, path);
         if (cli::export_reaches_elk(*app, std::nullopt)) app->settings.layout.force_engine(layout::LayoutEngineKind::dagre);
         layout_active_document(*app, restore_document_layout(*app, path));
