@@ -8,6 +8,7 @@
 #include "layout/routing/lumaret_edge_router.hpp"
 #include "model/bridge/flow_export.hpp"
 #include "rebuild_fixtures.hpp"
+#include "tests/support/idle_edge_router.hpp"
 
 namespace app::detail {
 namespace {
@@ -74,23 +75,6 @@ TEST(MakeEdgeRouter, NoneWithoutARouterProvider) {
     EXPECT_EQ(make_edge_router(DiagramType::Flowchart, context), nullptr);
 }
 
-// A router that claims a live session or not, without routing anything.
-class SessionDouble final : public diagram::layout::IEdgeRouter {
-public:
-    explicit SessionDouble(bool session) : session_(session) {}
-    void route_all(const diagram::DiagramGraph&, const diagram::layout::LayoutResult&,
-                   const diagram::layout::LayoutConfig&) override {}
-    bool reroute_edges(const diagram::DiagramGraph&, diagram::layout::LayoutResult&,
-                       const std::unordered_set<std::uint32_t>&, bool, bool) override {
-        return false;
-    }
-    bool has_session() const override { return session_; }
-    bool write_routes(const diagram::DiagramGraph&, diagram::layout::LayoutResult&) override { return false; }
-
-private:
-    bool session_;
-};
-
 TEST(RetainRouterSession, OnlyALiveSessionMovesIntoTheLayoutContext) {
     struct Case {
         const char* name;
@@ -104,7 +88,7 @@ TEST(RetainRouterSession, OnlyALiveSessionMovesIntoTheLayoutContext) {
         auto app = make_app_state();
         pipeline::BuildContext context = pipeline::make_build_context(*app, DiagramType::Flowchart);
         if (!c.layout_context) context.layout_context = nullptr;
-        std::unique_ptr<diagram::layout::IEdgeRouter> router = std::make_unique<SessionDouble>(c.session);
+        std::unique_ptr<diagram::layout::IEdgeRouter> router = std::make_unique<testing::IdleEdgeRouter>(c.session);
         diagram::layout::IEdgeRouter* made = router.get();
         retain_router_session(router, context);
         EXPECT_EQ(router == nullptr, c.retained);
