@@ -139,8 +139,7 @@ void handle_routing_failure(AppState& app, LayoutFailure failure) {
 
 bool has_router_failure(const AppState& app) {
     const std::optional<LayoutFailure>& failure = app.document_status.layout_failure;
-    return failure && failure->component == "router" &&
-           failure->stage == static_cast<std::int32_t>(LayoutStage::edge_routing);
+    return failure && failure->context == "router" && failure->stage == LayoutStage::edge_routing;
 }
 
 void update_canvas_view_frame(AppState& app, ui2::UIContext& ui, const FrameServices&) {

@@ -12,13 +12,16 @@
 #include "app/pipeline/document_stages.hpp"
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
+#include "app/pipeline/view_navigation.hpp"
 #include "app/project/project_root.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "app/rebuild/layout_tuning.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/storage/file_storage_backend.hpp"
+#include "model/fields/resolved_view.hpp"
 
 namespace app::cli {
 
@@ -126,8 +129,12 @@ std::vector<diagram::parser::ParseError> forced_engine_notices(const AppState& a
 
 bool export_reaches_elk(const AppState& app, std::optional<layout::LayoutEngineKind> engine) {
     if (engine) return layout::engine_is_elk(*engine);
-    const auto* flowchart = graph_state_part(app.diagram_state);
-    return flowchart != nullptr && layout::engine_is_elk(engine_choice_for_active_view(app, flowchart->kind).engine);
+    // Only diagrams with a canonical view are laid out by an engine.
+    if (!app.canonical.has_model || !app.canonical.document) return false;
+    const std::string view_id = active_view_id(app);
+    if (app.canonical.document->find_view(view_id) == nullptr) return false;
+    const model::ResolvedView view = model::resolve_view(*app.canonical.document, view_id, model::ResolveScope{});
+    return layout::engine_is_elk(engine_choice_for_active_view(app, diagram_kind_of_block(view)).engine);
 }
 
 ExportResult export_document(std::string_view text, const std::string& source_path, const CliOptions& options,

@@ -87,7 +87,7 @@ std::string input_read_error_line(std::string_view file, std::string_view messag
 }
 
 std::string layout_failure_line(std::string_view file, const LayoutFailure& failure) {
-    return std::string(file) + ": error: layout failed (" + failure.component + "): " + shown_message(failure.message);
+    return std::string(file) + ": error: layout failed (" + failure.context + "): " + shown_message(failure.message);
 }
 
 std::string format_export_report(std::string_view file, const ExportResult& result) {

@@ -82,7 +82,8 @@ RebuildOutcome rebuild_active_view(AppState& app, const RebuildRequest& request)
     std::string engine_before = app.layout_engine;
     DiagramState previous = std::move(app.diagram_state);
     set_layout_failure(app, std::nullopt);
-    refresh_view_from_model(app);
+    refresh_view_from_model(app, &previous,
+                            impact == LayoutImpact::Geometry ? ViewRebuildMode::geometry_only : ViewRebuildMode::full);
 
     if (app.document_status.layout_failure) {
         app.diagram_state = std::move(previous);

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <span>
 #include <string>
@@ -529,6 +530,8 @@ inline Findings check_export(std::string_view input) {
         app->reading_host.file_provider = std::make_unique<FuzzFiles>(doc);
         app->active_path = path;
         app->document_text.text = doc.text;
+        // The engines the command line lays out with.
+        cli::prepare_export_state(*app, std::nullopt);
         load_active_document(*app, path);
         if (cli::export_reaches_elk(*app, std::nullopt)) app->settings.layout.force_engine(layout::LayoutEngineKind::dagre);
         layout_active_document(*app, restore_document_layout(*app, path));
@@ -704,7 +707,43 @@ inline Findings check_diagram_edit(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 17> kReaderChecks{{
+// Canonical YAML laid out in every rebuild mode, each over the state the one
+// before left: nothing throws, and every drawn box and route point is finite.
+inline Findings check_canonical_layout(std::string_view input) {
+    Findings f;
+    const std::string path = "/fuzz/doc.yaml";
+    std::unique_ptr<AppState> app = make_app_state();
+    app->settings.layout.engine_by_type.fill(layout::LayoutEngineKind::dagre);
+    try {
+        app->active_path = path;
+        app->document_text.text = std::string(input);
+        load_active_document(*app, path);
+        for (const ViewRebuildMode mode :
+             {ViewRebuildMode::full, ViewRebuildMode::geometry_only, ViewRebuildMode::restore}) {
+            const DiagramState previous = app->diagram_state;
+            layout_active_document(*app, LayoutRestoreRecord{mode == ViewRebuildMode::restore}, &previous, mode);
+            const FlowchartState* state = graph_state_part(app->diagram_state);
+            if (state == nullptr) continue;
+            for (const auto& [id, box] : state->layout.nodes) {
+                f.expect(std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width) &&
+                             std::isfinite(box.height),
+                         "a drawn node box is not finite");
+            }
+            for (const auto& [id, route] : state->layout.edge_routes) {
+                for (const glm::vec2 point : route) {
+                    f.expect(std::isfinite(point.x) && std::isfinite(point.y), "a route point is not finite");
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        f.add(std::string("the layout threw: ") + e.what());
+    } catch (...) {
+        f.add("the layout threw");
+    }
+    return f;
+}
+
+inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -722,6 +761,7 @@ inline constexpr std::array<ReaderCheck, 17> kReaderChecks{{
     {"external_url", &check_external_url},
     {"gantt_text", &check_gantt_text},
     {"diagram_edit", &check_diagram_edit},
+    {"canonical_layout", &check_canonical_layout},
 }};
 
 }  // namespace app::fuzz

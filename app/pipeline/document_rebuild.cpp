@@ -77,19 +77,6 @@ std::int64_t now_ms() {
         .count();
 }
 
-// Reads the text as canonical YAML; the model is replaced only on success.
-bool reload_canonical_yaml(AppState& app) {
-    model::CanonicalReadResult read = parse_canonical_text(app.document_text.text);
-    if (!read.ok) return false;
-    app.canonical.document = std::move(read.document);
-    const std::vector<model::View>& views = app.canonical.document->views();
-    if (app.canonical.document->find_view(app.canonical.active_view_id) == nullptr) {
-        app.canonical.active_view_id = views.empty() ? std::string() : views.front().id;
-    }
-    app.canonical.has_model = true;
-    return true;
-}
-
 // Whether the reading merges into the active view: a view of the same type,
 // of a kind whose elements keep their ids by import name. Flowchart views
 // take the same merge.
@@ -210,7 +197,7 @@ void read_into_model(AppState& app, IPipelineStatusSink& sink, bool preview) {
     CanonicalSlot saved;
     if (preview) saved.swap(app.canonical);
     if (is_canonical_yaml_path(app.active_path)) {
-        const bool read = reload_canonical_yaml(app);
+        const bool read = reload_canonical_from_text(app);
         set_document_diagnostics(app, {});
         if (!preview) app.document_status.yaml_unreadable = !read;
         if (read) {
@@ -246,6 +233,18 @@ bool is_canonical_diagram_kind(DiagramType kind) noexcept {
            (kind >= DiagramType::C4Context && kind <= DiagramType::PlantumlC4Deployment);
 }
 
+bool reload_canonical_from_text(AppState& app) {
+    if (!is_canonical_yaml_path(app.active_path)) return false;
+    model::CanonicalReadResult read = parse_canonical_text(app.document_text.text);
+    if (!read.ok || read.document.views().empty()) return false;
+    app.canonical.document = std::move(read.document);
+    if (app.canonical.document->find_view(app.canonical.active_view_id) == nullptr) {
+        app.canonical.active_view_id = app.canonical.document->views().front().id;
+    }
+    app.canonical.has_model = true;
+    return true;
+}
+
 void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_view message,
                           std::vector<ParseError>&& diagnostics) {
     app.diagram_state = std::monostate{};
@@ -254,7 +253,7 @@ void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_
     sink.set_status(message);
 }
 
-void refresh_view_from_model(AppState& app) {
+void refresh_view_from_model(AppState& app, const DiagramState* previous, ViewRebuildMode mode) {
     if (!app.canonical.has_model || !app.canonical.document) {
         app.diagram_state = std::monostate{};
         return;
@@ -267,35 +266,8 @@ void refresh_view_from_model(AppState& app) {
         app.active_view_title.clear();
         return;
     }
+    layout_active_document(app, LayoutRestoreRecord{}, previous, mode);
     const model::ResolvedView resolved = model::resolve_view(document, view->id, model::ResolveScope{});
-    app.active_view_title = std::string(resolved.property("title"));
-    if (diagram_kind_of_view(view->type) == DiagramType::Flowchart) {
-        FlowchartState state;
-        const DiagramType read_kind = app.document_status.kind;
-        state.kind = is_canonical_diagram_kind(read_kind) ? read_kind : DiagramType::Flowchart;
-        pipeline::BuildContext context = pipeline::make_build_context(app, state.kind);
-        const model_bridge::ImageSizeLookup image_size = [&context](const std::string& reference) {
-            return std::optional<glm::vec2>(context.image_size_of(reference));
-        };
-        model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(resolved, nullptr, image_size);
-        state.graph = std::move(build.graph);
-        state.overrides = std::move(build.overrides);
-        // The reading reported the unknown icons already.
-        resolve_label_icons(state.graph, {}, nullptr);
-        set_layout_failure(app, std::nullopt);
-        try {
-            lay_out_flowchart(app, state, state.overrides, context);
-        } catch (const std::exception& error) {
-            set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
-        }
-        state.node_elements = std::move(build.element_of_name);
-        state.edge_index = std::move(build.edge_index);
-        const FlowchartSubtype subtype = flowchart_subtype_of(state.kind);
-        app.diagram_state = FlowchartFamilyState{std::move(state), subtype};
-    } else {
-        // Views of the other kinds are not drawn by this build.
-        app.diagram_state = std::monostate{};
-    }
     build_canonical_summary(app, view->id, resolved);
 }
 
@@ -316,7 +288,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     bool preview = false;
     if (mode == RebuildMode::source_edit) {
         if (is_canonical_yaml_path(path)) {
-            const bool read = reload_canonical_yaml(app);
+            const bool read = reload_canonical_from_text(app);
             app.document_status.yaml_unreadable = !read;
             if (read) {
                 app.history.clear();

@@ -5,17 +5,19 @@
 #include <exception>
 #include <optional>
 
-#include "app/pipeline/engine_provider.hpp"
+#include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/engine_selection.hpp"
 #include "app/pipeline/layout_notices.hpp"
+#include "app/pipeline/status_line.hpp"
+#include "app/pipeline/view_navigation.hpp"
 #include "app/reading/read_text.hpp"
+#include "app/rebuild/active_diagram_state.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/views/gantt_build.hpp"
+#include "app/views/layout_reset.hpp"
 #include "diagram/layout/layout_config.hpp"
-#include "diagram/layout/layout_overrides.hpp"
-#include "layout/flowchart/initial_edge_router.hpp"
-#include "layout/flowchart/layout_entries.hpp"
 #include "layout/gantt/gantt_layout_entry.hpp"
+#include "model/fields/resolved_view.hpp"
 
 namespace app {
 
@@ -29,10 +31,13 @@ bool has_suffix_nocase(std::string_view path, std::string_view suffix) {
     });
 }
 
-// Documents that this build reads but draws no diagram of.
-bool is_text_document(std::string_view path) {
-    return has_suffix_nocase(path, ".md") || has_suffix_nocase(path, ".markdown") ||
-           has_suffix_nocase(path, ".yaml") || has_suffix_nocase(path, ".yml");
+// Documents that are shown as documents, not as a diagram.
+bool is_markdown_document(std::string_view path) {
+    return has_suffix_nocase(path, ".md") || has_suffix_nocase(path, ".markdown");
+}
+
+bool is_canonical_yaml_path(std::string_view path) {
+    return has_suffix_nocase(path, ".yaml") || has_suffix_nocase(path, ".yml");
 }
 
 std::int64_t now_ms() {
@@ -41,46 +46,70 @@ std::int64_t now_ms() {
         .count();
 }
 
-bool is_flowchart_family(diagram::DiagramType kind) {
-    return kind == diagram::DiagramType::Flowchart;
+// The build context of the view's layout: the engine its choice gives,
+// recorded with its notices.
+pipeline::BuildContext view_build_context(AppState& app, diagram::DiagramType kind) {
+    const EngineChoice choice = engine_choice_for_active_view(app, kind);
+    record_engine_choice(app, choice);
+    app.document_status.layout_diagnostics = engine_choice_notices(choice);
+    pipeline::BuildContext context = pipeline::make_build_context(app, kind);
+    context.engine_kind = choice.engine;
+    // A document's own request goes to the bundled local server only: its
+    // text must not send the diagram to a server the user did not choose.
+    if (choice.source == EngineChoiceSource::document) context.elk_url = bundled_elk_url().value_or(std::string());
+    return context;
+}
+
+// A stored layout that places every element and routes every relationship
+// leaves nothing to lay out.
+bool stores_whole_layout(const model::ResolvedView& view) {
+    if (view.layout == nullptr || view.elements.empty()) return false;
+    for (const model::Element* element : view.elements) {
+        if (element == nullptr) continue;
+        const auto entry = view.layout->nodes.find(element->id);
+        if (entry == view.layout->nodes.end() || !entry->second.has_position || !entry->second.has_size ||
+            !model::is_valid_node_geometry(entry->second)) {
+            return false;
+        }
+    }
+    for (const model::Relationship* relationship : view.relationships) {
+        if (relationship == nullptr) continue;
+        const auto entry = view.layout->edges.find(relationship->id);
+        if (entry == view.layout->edges.end() || !model::is_valid_edge_route(entry->second)) return false;
+    }
+    return true;
+}
+
+// The active view of the canonical model laid out anew.
+void relayout_canonical_view(AppState& app, ViewRebuildMode mode, const DiagramState* previous) {
+    const model::CanonicalDocument& document = *app.canonical.document;
+    const std::string view_id = active_view_id(app);
+    const model::View* view = document.find_view(view_id);
+    if (view == nullptr) {
+        app.diagram_state = std::monostate{};
+        app.active_view_title.clear();
+        return;
+    }
+    const model::ResolvedView resolved = model::resolve_view(document, view_id, model::ResolveScope{});
+    pipeline::BuildContext context = view_build_context(app, diagram_kind_of_block(resolved));
+    context.route_pass = mode == ViewRebuildMode::restore;
+    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(context);
+    RelayoutOutcome outcome;
+    DiagramState built = build_active_diagram_state(document, view_id, config, mode, context, previous, &outcome,
+                                                    model::ResolveScope{});
+    app.active_view_title = view_title(document, resolved);
+    if (!outcome.active_engine.empty()) app.layout_engine = outcome.active_engine;
+    if (outcome.failure) {
+        set_layout_failure(app, std::move(outcome.failure));
+        app.diagram_state = std::monostate{};
+        return;
+    }
+    if (outcome.effective_engine_known) set_active_layout_engine(app, outcome.effective_engine);
+    app.diagram_state = std::move(built);
+    // The laid-out geometry is captured into the view here.
 }
 
 }  // namespace
-
-void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides,
-                       const pipeline::BuildContext& context) {
-    const EngineChoice choice = engine_choice_for_active_view(app, state.kind);
-    record_engine_choice(app, choice);
-    app.document_status.layout_diagnostics = engine_choice_notices(choice);
-    pipeline::EngineRequest request;
-    request.kind = choice.engine;
-    // A document's own request goes to the bundled local server only: its
-    // text must not send the diagram to a server the user did not choose.
-    request.elk_url = choice.source == EngineChoiceSource::document ? bundled_elk_url().value_or(std::string())
-                                                                    : context.elk_url;
-    request.elk_timeout_ms = context.elk_timeout_ms;
-    pipeline::IEngineProvider* provider = context.engine_provider;
-    pipeline::EngineSelection selection;
-    if (provider != nullptr) selection = provider->engine_for(request);
-    if (selection.engine_ptr() == nullptr) {
-        set_layout_failure(app, LayoutFailure{"engine", "no layout engine for the diagram", 0});
-        return;
-    }
-    const diagram::layout::LayoutConfig config = pipeline::layout_config_for(context);
-    diagram::layout::flowchart::FlowchartLayoutRequest layout_request;
-    layout_request.graph = &state.graph;
-    layout_request.config = &config;
-    layout_request.overrides = &overrides;
-    // Where the engine can route between placed nodes itself, its routes are
-    // taken first; without one the layout routes in-house as always.
-    const layout::IFixedPositionRouter* fixed_router = provider->fixed_position_router(request.kind);
-    std::optional<diagram::layout::FixedPositionInitialEdgeRouter> initial_router;
-    if (fixed_router != nullptr) layout_request.initial_router = &initial_router.emplace(fixed_router);
-    state.layout = diagram::layout::flowchart::run_flowchart_layout(layout_request, *selection.engine_ptr());
-    // The engine whose result was used, not the fallback pair's name.
-    const layout::FallbackLayoutEngine* wrapper = selection.fallback_wrapper();
-    app.layout_engine = std::string(wrapper != nullptr ? wrapper->active_name() : selection.engine_ptr()->name());
-}
 
 void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context) {
     state.layout =
@@ -112,27 +141,15 @@ void load_active_document(AppState& app, const std::string& path) {
     app.canonical = CanonicalSlot{};
     app.diagram_state = std::monostate{};
     app.active_view_title.clear();
-    if (is_text_document(path)) return;
-
+    if (is_markdown_document(path)) return;
+    if (is_canonical_yaml_path(path)) {
+        app.document_status.yaml_unreadable = !reload_canonical_from_text(app);
+        return;
+    }
+    // Diagrams with a canonical model are laid out from it; a gantt chart
+    // from its own model.
     TextReading reading = read_document_into_model(app, path);
-    if (reading.graph && is_flowchart_family(reading.kind)) {
-        FlowchartFamilyState state;
-        state.flowchart.kind = reading.kind;
-        state.subtype = flowchart_subtype_of(reading.kind);
-        state.flowchart.graph = std::move(reading.graph->graph);
-        // The elements and relationships the reading made, so that the
-        // first canvas edit finds them.
-        model_bridge::DiagramImportSummary& made = reading.graph->summary;
-        state.flowchart.node_elements = std::move(made.element_id_by_name);
-        const std::vector<diagram::DiagramEdge>& edges = state.flowchart.graph.edges;
-        for (std::size_t i = 0; i < edges.size() && i < made.relationship_id_by_edge.size(); ++i) {
-            if (!made.relationship_id_by_edge[i].empty()) {
-                state.flowchart.edge_index.link(edges[i].id, made.relationship_id_by_edge[i]);
-            }
-        }
-        app.active_view_title = state.flowchart.graph.title;
-        app.diagram_state = std::move(state);
-    } else if (reading.gantt) {
+    if (reading.gantt && !app.canonical.has_model) {
         GanttState state;
         state.kind = reading.kind;
         state.model = std::move(reading.gantt->model);
@@ -141,24 +158,31 @@ void load_active_document(AppState& app, const std::string& path) {
     }
 }
 
-LayoutRestoreRecord restore_document_layout(AppState&, const std::string&) { return {}; }
+LayoutRestoreRecord restore_document_layout(AppState& app, const std::string&) {
+    if (!app.canonical.has_model || !app.canonical.document) return {};
+    const std::string view_id = active_view_id(app);
+    if (app.canonical.document->find_view(view_id) == nullptr) return {};
+    const model::ResolvedView resolved = model::resolve_view(*app.canonical.document, view_id, model::ResolveScope{});
+    return LayoutRestoreRecord{stores_whole_layout(resolved)};
+}
 
 bool save_manual_layout(AppState& app, const std::string& path) {
     return !app.manual_layout_writer || app.manual_layout_writer(path);
 }
 
-void layout_active_document(AppState& app, const LayoutRestoreRecord&) {
+void layout_active_document(AppState& app, const LayoutRestoreRecord& restore, const DiagramState* previous,
+                            ViewRebuildMode mode) {
     set_layout_failure(app, std::nullopt);
     app.document_status.layout_diagnostics.clear();
     try {
-        if (auto* flowchart = graph_state_part(app.diagram_state)) {
-            lay_out_flowchart(app, *flowchart, diagram::layout::LayoutOverrides{},
-                              pipeline::make_build_context(app, flowchart->kind));
+        if (app.canonical.has_model && app.canonical.document) {
+            relayout_canonical_view(app, restore.restored ? ViewRebuildMode::restore : mode, previous);
         } else if (auto* gantt = std::get_if<GanttState>(&app.diagram_state)) {
             lay_out_gantt(app, *gantt, pipeline::make_build_context(app, gantt->kind));
         }
     } catch (const std::exception& error) {
-        set_layout_failure(app, LayoutFailure{"layout", error.what(), 0});
+        set_layout_failure(app, log_layout_failure("layout", LayoutStage::engine_layout, error));
+        app.diagram_state = std::monostate{};
     }
     refresh_layout_notices(app);
 }

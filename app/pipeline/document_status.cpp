@@ -66,12 +66,12 @@ std::string_view layout_stage_name(LayoutStage stage) noexcept {
     return "unknown";
 }
 
-LayoutFailure log_layout_failure(std::string_view component, LayoutStage stage, const std::exception& error) {
+LayoutFailure log_layout_failure(std::string_view context, LayoutStage stage, const std::exception& error) {
     std::string_view type = typeid(error).name();
     if (type.starts_with('*')) type.remove_prefix(1);
-    log_message(kLogError, "layout failed (" + std::string(component) + ", " + std::string(layout_stage_name(stage)) +
+    log_message(kLogError, "layout failed (" + std::string(context) + ", " + std::string(layout_stage_name(stage)) +
                                "): " + std::string(type) + ": " + error.what());
-    return LayoutFailure{std::string(component), error.what(), static_cast<std::int32_t>(stage)};
+    return LayoutFailure{std::string(context), error.what(), stage};
 }
 
 }  // namespace app

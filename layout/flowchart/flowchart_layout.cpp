@@ -101,9 +101,11 @@ float loop_spacing(const DiagramGraph& graph, std::uint32_t node, const NodeBox&
     return std::min(config.loop_size, 0.45f * box.height / static_cast<float>(std::max<std::uint32_t>(loops, 1)));
 }
 
+}  // namespace
+
 // Box-to-box routes for every routable edge whose ends have boxes, loops
 // beside their node; edges to subgraphs end on their frames.
-void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result) {
+void route_edges_box_to_box(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result) {
     EdgeEndMap ends;
     NodeShapeMap shapes;
     bool routes_given = false;
@@ -134,8 +136,6 @@ void route_between_boxes(const DiagramGraph& graph, const LayoutConfig& config, 
     }
 }
 
-}  // namespace
-
 LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine, const DiagramGraph& graph,
                                            const LayoutConfig& config, const LayoutOverrides& overrides,
                                            IEdgeRouter* router, bool /*debug_report*/,
@@ -147,7 +147,7 @@ LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine
     fit_frames(graph, stage.config, result);
     place_free_notes(graph, stage, result);
     route_edges_or_fallback(result, &graph, RouterPair{router, initial_router}, stage.config,
-                            [&] { route_between_boxes(graph, stage.config, result); });
+                            [&] { route_edges_box_to_box(graph, stage.config, result); });
     normalize_edge_routes(result);
     measure_node_label_lines(graph, stage.config, result);
     return result;

@@ -142,7 +142,7 @@ TEST_F(RerouteFailure, IsLoggedShownAndNotTriedAgain) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "layout failed (router, edge-routing): St13runtime_error: M");
     ASSERT_TRUE(f.app.document_status.layout_failure);
-    EXPECT_EQ(*f.app.document_status.layout_failure, (app::LayoutFailure{"router", "M", 3}));
+    EXPECT_EQ(*f.app.document_status.layout_failure, (app::LayoutFailure{"router", "M", app::LayoutStage::edge_routing}));
     EXPECT_TRUE(app::has_router_failure(f.app));
     app::reroute_changed_view(f.app, throwing);
     EXPECT_EQ(calls, 1) << "the same change is not re-routed again";
@@ -157,9 +157,9 @@ TEST_F(RerouteFailure, ASuccessClearsOnlyARouterFailure) {
         bool changed_after;
     };
     const Case cases[] = {
-        {"router failure cleared", {"router", "M", 3}, diagram::layout::StepStatus::Applied, false, false},
-        {"another stage stays", {"layout", "x", 0}, diagram::layout::StepStatus::Applied, true, false},
-        {"throttled: tried again next frame", {"router", "M", 3}, diagram::layout::StepStatus::Throttled, false,
+        {"router failure cleared", {"router", "M", app::LayoutStage::edge_routing}, diagram::layout::StepStatus::Applied, false, false},
+        {"another stage stays", {"layout", "x", app::LayoutStage::engine_layout}, diagram::layout::StepStatus::Applied, true, false},
+        {"throttled: tried again next frame", {"router", "M", app::LayoutStage::edge_routing}, diagram::layout::StepStatus::Throttled, false,
          true},
     };
     for (const Case& c : cases) {

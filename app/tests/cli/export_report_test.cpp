@@ -85,7 +85,7 @@ TEST(ExportReport, WholeReportInItsOrder) {
     EXPECT_EQ(app::cli::format_export_report("<stdin>", exported), "");
     exported.diagnostics = {diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "u"),
                             diag(3, 0, Severity::Warning, ParseErrorKind::Unrecognised, "u")};
-    exported.layout_failure = app::LayoutFailure{"router", "boom\tnow", 3};
+    exported.layout_failure = app::LayoutFailure{"router", "boom\tnow", app::LayoutStage::edge_routing};
     exported.layout_diagnostics = {diag(0, 0, Severity::Warning, ParseErrorKind::Note, "n")};
     exported.image_diagnostics = {diag(7, 0, Severity::Warning, ParseErrorKind::Include, "i")};
     EXPECT_EQ(app::cli::format_export_report("<stdin>", exported),
@@ -155,7 +155,7 @@ TEST(ExportCommand, ExitCodesAndTimings) {
     imageless.image_diagnostics = {diag(2, 0, Severity::Warning, ParseErrorKind::Unsupported)};
     EXPECT_EQ(app::cli::export_exit_code(imageless, false), 0);
     EXPECT_EQ(app::cli::export_exit_code(imageless, true), 2);
-    result.layout_failure = app::LayoutFailure{"router", "m", 0};
+    result.layout_failure = app::LayoutFailure{"router", "m", app::LayoutStage::engine_layout};
     EXPECT_EQ(app::cli::export_exit_code(result, true), 1);
     EXPECT_EQ(app::cli::export_exit_code(app::cli::ExportResult::failure("m"), false), 1);
 

@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -14,6 +15,8 @@
 
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_report.hpp"
+#include "app/pipeline/document_stages.hpp"
+#include "model/canonical_yaml.hpp"
 #include "tests/cli/program_runner.hpp"
 
 namespace {
@@ -424,6 +427,65 @@ TEST_F(KorvaneIde, GraphvizExportOfSubgraphsEndsCleanly) {
     EXPECT_EQ(exported.exit_code, 0) << exported.err;
     EXPECT_EQ(exported.err.find("Suppressions used"), std::string::npos) << exported.err;
     expect_svg_document(read("s.svg"), {"Alpha", "Beta", "Gamma", "Delta"});
+}
+
+// The drawing's node rectangles, by their top-left corners.
+std::vector<std::pair<float, float>> rect_corners(const std::string& svg) {
+    pugi::xml_document document;
+    std::vector<std::pair<float, float>> corners;
+    if (!document.load_buffer(svg.data(), svg.size())) return corners;
+    for (const pugi::xpath_node& rect : document.select_nodes("//*[local-name()='rect']")) {
+        corners.emplace_back(rect.node().attribute("x").as_float(), rect.node().attribute("y").as_float());
+    }
+    // A node's fill and its outline are two rectangles at one place.
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    return corners;
+}
+
+// One road for every engine: each routes with its own router, so the
+// drawings differ; a canonical YAML document keeps its stored places.
+TEST_F(KorvaneIde, EnginesRouteTheirOwnWayAndStoredPlacesStay) {
+    constexpr const char* kAroundB = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
+    write("r.mmd", kAroundB);
+    std::vector<std::string> drawings;
+    for (const char* engine : {"dagre", "dagre-self-route"}) {
+        SCOPED_TRACE(engine);
+        const ProgramRun exported = run({"export", "r.mmd", "--engine", engine, "-o", "r.svg"});
+        ASSERT_EQ(exported.exit_code, 0) << exported.err;
+        drawings.push_back(read("r.svg"));
+        expect_svg_document(drawings.back(), {"A", "B", "C"});
+    }
+    EXPECT_NE(drawings[0], drawings[1]);
+
+    auto source = app::make_app_state();
+    source->active_path = (dir_ / "r.mmd").string();
+    source->document_text.text = kAroundB;
+    app::load_active_document(*source, source->active_path);
+    ASSERT_TRUE(source->canonical.document);
+    model::View& view = source->canonical.document->mutable_views().front();
+    float x = 0.0f;
+    for (const model::Element& element : source->canonical.document->elements()) {
+        model::NodeLayout& entry = view.layout.nodes[element.id];
+        entry.x = x;
+        entry.y = 500.0f;
+        entry.w = 80.0f;
+        entry.h = 40.0f;
+        entry.has_position = entry.has_size = true;
+        entry.origin = model::GeometryOrigin::Stored;
+        x += 300.0f;
+    }
+    const model::CanonicalWriteResult yaml = model::write_canonical_yaml(*source->canonical.document);
+    ASSERT_TRUE(yaml.ok) << yaml.message;
+    write("r.yaml", yaml.text);
+    const ProgramRun exported = run({"export", "r.yaml", "-o", "y.svg"});
+    ASSERT_EQ(exported.exit_code, 0) << exported.err;
+    // The stored places, moved as one by the drawing's margin.
+    const std::vector<std::pair<float, float>> nodes = rect_corners(read("y.svg"));
+    ASSERT_EQ(nodes.size(), 3u) << read("y.svg");
+    EXPECT_EQ(nodes[0].second, nodes[2].second);
+    EXPECT_FLOAT_EQ(nodes[1].first - nodes[0].first, 300.0f);
+    EXPECT_FLOAT_EQ(nodes[2].first - nodes[1].first, 300.0f);
 }
 
 // Every edge of the drawing ends in an arrowhead, a polygon of its own.

@@ -42,7 +42,7 @@ TEST(ActiveViewRebuild, AFailedBuildPutsThePreviousStateBackAndRunsTheCallbackOn
 TEST(ActiveViewRebuild, ARoutingFailureKeepsTheFailureItsCallerRecorded) {
     auto open = open_document(kCommentedFlowchart);
     AppState& app = *open.app;
-    set_layout_failure(app, LayoutFailure{"router", "no route", 1});
+    set_layout_failure(app, LayoutFailure{"router", "no route", LayoutStage::layout_structure});
     EXPECT_EQ(rebuild_active_view(app, RebuildRequest(RebuildReason::routing_failure)), RebuildOutcome::applied);
     ASSERT_TRUE(app.document_status.layout_failure);
     EXPECT_EQ(app.document_status.layout_failure->message, "no route");

@@ -7,6 +7,10 @@
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/engine_provider.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
+#include "app/cli/export_pipeline.hpp"
+#include "app/pipeline/layout_context.hpp"
+#include "model/canonical_yaml.hpp"
+#include "tests/rebuild/rebuild_fixtures.hpp"
 #include "tests/support/scoped_env.hpp"
 
 namespace app {
@@ -67,7 +71,10 @@ bool on_border(glm::vec2 p, const NodeBox& b) {
 // The edge A --> C has B in its way.
 constexpr const char* kFlowchart = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
 
+// Laid out by "graphviz", for which flowcharts have no edge router of their
+// own, so that routing falls to the engine's fixed-position router.
 const FlowchartState& rebuilt(AppState& app, std::unique_ptr<pipeline::IEngineProvider> provider) {
+    app.settings.layout.force_engine(layout::LayoutEngineKind::graphviz);
     app.active_path = "/p/a.mmd";
     app.document_text.text = kFlowchart;
     if (provider) app.layout_services.engine_provider = std::move(provider);
@@ -80,7 +87,7 @@ const FlowchartState& rebuilt(AppState& app, std::unique_ptr<pipeline::IEnginePr
 
 TEST(FlowchartRebuild, TheEnginesFixedPositionRouterRoutesTheEdgesWhenOffered) {
     auto baseline_app = make_app_state();
-    const FlowchartState& baseline = rebuilt(*baseline_app, nullptr);
+    const FlowchartState& baseline = rebuilt(*baseline_app, std::make_unique<OfferingProvider>(nullptr));
     ASSERT_EQ(baseline.layout.edge_routes.size(), 3u);
 
     struct Case {
@@ -202,6 +209,7 @@ TEST(LoadActiveDocument, NodesAndEdgesKnowTheirModelObjects) {
     app->active_path = "/p/a.mmd";
     app->document_text.text = "flowchart LR\n    A[Start] -->|go| B[Check]\n";
     load_active_document(*app, app->active_path);
+    layout_active_document(*app, {});
     const FlowchartState* flowchart = graph_state_part(app->diagram_state);
     ASSERT_NE(flowchart, nullptr);
     ASSERT_TRUE(app->canonical.document);
@@ -217,6 +225,161 @@ TEST(LoadActiveDocument, NodesAndEdgesKnowTheirModelObjects) {
         flowchart->edge_index.relationship_for_edge(flowchart->graph.edges.front().id);
     ASSERT_TRUE(relationship);
     EXPECT_EQ(app->canonical.document->find_relationship(*relationship)->label, "go");
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using diagram::layout::NodeBox;
+using layout::LayoutEngineKind;
+
+// A and C in a row with B between them, so that A --> C must go around B.
+constexpr const char* kAroundB = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
+
+// The document laid out as export lays it out, for the engine.
+std::unique_ptr<AppState> exported(const std::string& path, const std::string& text, LayoutEngineKind engine) {
+    auto app = make_app_state();
+    app->active_path = path;
+    app->document_text.text = text;
+    cli::prepare_export_state(*app, engine);
+    load_active_document(*app, path);
+    layout_active_document(*app, restore_document_layout(*app, path));
+    return app;
+}
+
+const FlowchartState& drawn(const AppState& app) {
+    const FlowchartState* state = graph_state_part(app.diagram_state);
+    if (state == nullptr) throw std::runtime_error("nothing drawn");
+    return *state;
+}
+
+const NodeBox& box_named(const FlowchartState& state, const char* name) {
+    return state.layout.nodes.at(state.graph.find_node_by_name(name)->id);
+}
+
+// Whether the segment passes through the box's inside (shrunk by 1).
+bool crosses(glm::vec2 a, glm::vec2 b, const NodeBox& box) {
+    const float x0 = box.x + 1.0f, x1 = box.x + box.width - 1.0f, y0 = box.y + 1.0f, y1 = box.y + box.height - 1.0f;
+    float t0 = 0.0f, t1 = 1.0f;
+    const glm::vec2 d = b - a;
+    const float p[4] = {-d.x, d.x, -d.y, d.y};
+    const float q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f) return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// Routes keep off every box but their ends', and end on their ends' borders.
+void expect_routed_around_boxes(const FlowchartState& state) {
+    for (const diagram::DiagramEdge& edge : state.graph.edges) {
+        const std::vector<glm::vec2>& route = state.layout.edge_routes.at(edge.id);
+        ASSERT_GE(route.size(), 2u) << edge.id;
+        EXPECT_TRUE(on_border(route.front(), state.layout.nodes.at(edge.from))) << edge.id;
+        EXPECT_TRUE(on_border(route.back(), state.layout.nodes.at(edge.to))) << edge.id;
+        for (const auto& [id, box] : state.layout.nodes) {
+            if (id == edge.from || id == edge.to) continue;
+            for (std::size_t i = 0; i + 1 < route.size(); ++i) {
+                EXPECT_FALSE(crosses(route[i], route[i + 1], box)) << "edge " << edge.id << " through node " << id;
+            }
+        }
+    }
+}
+
+// The length two axis-parallel segments share on one line.
+float shared_length(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+    constexpr float e = 0.01f;
+    if (std::abs(a.y - b.y) < e && std::abs(c.y - d.y) < e && std::abs(a.y - c.y) < e) {
+        return std::min(std::max(a.x, b.x), std::max(c.x, d.x)) - std::max(std::min(a.x, b.x), std::min(c.x, d.x));
+    }
+    if (std::abs(a.x - b.x) < e && std::abs(c.x - d.x) < e && std::abs(a.x - c.x) < e) {
+        return std::min(std::max(a.y, b.y), std::max(c.y, d.y)) - std::max(std::min(a.y, b.y), std::min(c.y, d.y));
+    }
+    return 0.0f;
+}
+
+void expect_no_shared_segments(const FlowchartState& state) {
+    const auto& edges = state.graph.edges;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        for (std::size_t j = i + 1; j < edges.size(); ++j) {
+            const auto& r = state.layout.edge_routes.at(edges[i].id);
+            const auto& s = state.layout.edge_routes.at(edges[j].id);
+            for (std::size_t a = 0; a + 1 < r.size(); ++a) {
+                for (std::size_t b = 0; b + 1 < s.size(); ++b) {
+                    EXPECT_LE(shared_length(r[a], r[a + 1], s[b], s[b + 1]), 1.0f) << edges[i].id << " " << edges[j].id;
+                }
+            }
+        }
+    }
+}
+
+TEST(LayoutRoad, TheEngineChosenRoutesWithItsOwnRouter) {
+    const auto avoid = exported("/p/a.mmd", kAroundB, LayoutEngineKind::dagre);
+    const auto lumaret = exported("/p/a.mmd", kAroundB, LayoutEngineKind::dagre_self_route);
+    for (const AppState* app : {avoid.get(), lumaret.get()}) {
+        SCOPED_TRACE(app->layout_engine);
+        EXPECT_FALSE(app->document_status.layout_failure);
+        expect_routed_around_boxes(drawn(*app));
+        expect_no_shared_segments(drawn(*app));
+        ASSERT_NE(app->layout_context->router(), nullptr);
+        EXPECT_TRUE(app->layout_context->router()->has_session());
+    }
+    EXPECT_NE(drawn(*avoid).layout.edge_routes, drawn(*lumaret).layout.edge_routes);
+}
+
+// The stored positions of a canonical YAML document are where export draws
+// its nodes; the edges go around them.
+TEST(LayoutRoad, CanonicalYamlKeepsItsStoredPositions) {
+    auto source = make_app_state();
+    testing::read_flowchart(*source, kAroundB);
+    testing::store_node(*source, "A", 0.0f, 0.0f, 80.0f, 40.0f);
+    testing::store_node(*source, "B", 200.0f, 0.0f, 80.0f, 40.0f);
+    testing::store_node(*source, "C", 400.0f, 0.0f, 80.0f, 40.0f);
+    const model::CanonicalWriteResult yaml = model::write_canonical_yaml(*source->canonical.document);
+    ASSERT_TRUE(yaml.ok) << yaml.message;
+
+    for (const LayoutEngineKind engine : {LayoutEngineKind::dagre, LayoutEngineKind::dagre_self_route}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        const auto app = exported("/p/a.yaml", yaml.text, engine);
+        ASSERT_FALSE(app->document_status.layout_failure);
+        const FlowchartState& state = drawn(*app);
+        EXPECT_EQ(box_named(state, "A"), (NodeBox{{0.0f, 0.0f, 80.0f, 40.0f}, 0}));
+        EXPECT_EQ(box_named(state, "B"), (NodeBox{{200.0f, 0.0f, 80.0f, 40.0f}, 0}));
+        EXPECT_EQ(box_named(state, "C"), (NodeBox{{400.0f, 0.0f, 80.0f, 40.0f}, 0}));
+        expect_routed_around_boxes(state);
+    }
+}
+
+// Export and the window's rebuild take the same road to the same drawing.
+TEST(LayoutRoad, TheWindowDrawsWhatExportWrites) {
+    const auto app = exported("/p/a.mmd", kAroundB, LayoutEngineKind::dagre);
+    auto window = make_app_state();
+    window->settings.layout.engine_by_type.fill(LayoutEngineKind::dagre);
+    window->active_path = "/p/a.mmd";
+    window->document_text.text = kAroundB;
+    NullStatusSink sink;
+    rebuild_document(*window, nullptr, sink, RebuildMode::source_edit);
+    EXPECT_EQ(drawn(*window).layout.nodes, drawn(*app).layout.nodes);
+    EXPECT_EQ(drawn(*window).layout.edge_routes, drawn(*app).layout.edge_routes);
+}
+
+TEST(LayoutRoad, AReadingWithoutALayoutStageDrawsNothing) {
+    auto app = make_app_state();
+    app->active_path = "/p/a.mmd";
+    app->document_text.text = kAroundB;
+    load_active_document(*app, app->active_path);
+    EXPECT_EQ(diagram_state_index(app->diagram_state), DiagramStateIndex::empty);
+    EXPECT_TRUE(app->canonical.has_model);
 }
 
 }  // namespace

@@ -48,9 +48,9 @@ TEST(DocumentStatus, EqualResultsLeaveTheRevisionStill) {
     };
     const Step steps[] = {
         {"clear an absent failure", [&] { set_layout_failure(app, std::nullopt); }, 0},
-        {"set a failure", [&] { set_layout_failure(app, LayoutFailure{"router", "m", 0}); }, 1},
-        {"set it again", [&] { set_layout_failure(app, LayoutFailure{"router", "m", 0}); }, 0},
-        {"another message", [&] { set_layout_failure(app, LayoutFailure{"router", "n", 0}); }, 1},
+        {"set a failure", [&] { set_layout_failure(app, LayoutFailure{"router", "m", LayoutStage::engine_layout}); }, 1},
+        {"set it again", [&] { set_layout_failure(app, LayoutFailure{"router", "m", LayoutStage::engine_layout}); }, 0},
+        {"another message", [&] { set_layout_failure(app, LayoutFailure{"router", "n", LayoutStage::engine_layout}); }, 1},
         {"clear it", [&] { set_layout_failure(app, std::nullopt); }, 1},
         {"publish notices", [&] { set_layout_notices(app, {diagram::parser::make_note_diagnostic(0, 0, "a")}); }, 1},
         {"the same notices", [&] { set_layout_notices(app, {diagram::parser::make_note_diagnostic(0, 0, "a")}); }, 0},
@@ -91,7 +91,7 @@ TEST(DocumentStatus, ResetEmptiesEverythingAndCounts) {
     AppState app;
     app.document_status.yaml_unreadable = true;
     set_document_diagnostics(app, {error_at(1, 1)});
-    set_layout_failure(app, LayoutFailure{"router", "m", 0});
+    set_layout_failure(app, LayoutFailure{"router", "m", LayoutStage::engine_layout});
     app.set_pending_location(PendingLocation{LocationCode::problem, 1, "", "", ""});
     const auto before = app.status_counters.revision;
     reset_document_status(app);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/idle_edge_router.hpp"
+
 #include "tests/pipeline/provider_fixtures.hpp"
 
 namespace app::pipeline {
@@ -53,26 +55,13 @@ TEST(DragRouting, TheFixedRouterComesFromTheProviderForGraphvizOnly) {
     EXPECT_EQ(router, provider.fixed_position_router(LayoutEngineKind::graphviz));
 }
 
-// Stands in for a kept edge router: only its identity is looked at.
-class IdleRouter final : public diagram::layout::IEdgeRouter {
-public:
-    void route_all(const diagram::DiagramGraph&, const diagram::layout::LayoutResult&,
-                   const diagram::layout::LayoutConfig&) override {}
-    bool reroute_edges(const diagram::DiagramGraph&, diagram::layout::LayoutResult&,
-                       const std::unordered_set<std::uint32_t>&, bool, bool) override {
-        return false;
-    }
-    bool has_session() const override { return false; }
-    bool write_routes(const diagram::DiagramGraph&, diagram::layout::LayoutResult&) override { return false; }
-};
-
 TEST(DragRouting, TheRouterChoice) {
     using diagram::layout::DragRoutingMode;
     auto state = std::make_shared<app::testing::CountingRunner::State>();
     DefaultEngineProvider provider(app::testing::RowLayout{}, std::make_unique<app::testing::CountingRunner>(state));
     const layout::IFixedPositionRouter* graphviz = provider.fixed_position_router(LayoutEngineKind::graphviz);
     ASSERT_NE(graphviz, nullptr);
-    IdleRouter kept;
+    app::testing::IdleEdgeRouter kept;
     const DragRouterChoice injected{&kept, nullptr, true, DragRoutingMode::Injected};
     const DragRouterChoice fixed{nullptr, graphviz, false, DragRoutingMode::FixedPosition};
     const DragRouterChoice steps{};

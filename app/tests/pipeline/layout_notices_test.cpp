@@ -102,7 +102,7 @@ TEST(LayoutFallback, AnElkOutcomeIsAppliedOnceAndOnlyTheFirstSuccessFits) {
         app.layout_notice = "(unchanged)";
         app.view.fit_pending = false;
         app.document_status.layout_failure =
-            step.layout_failure ? std::optional(LayoutFailure{"router", "m", 0}) : std::nullopt;
+            step.layout_failure ? std::optional(LayoutFailure{"router", "m", LayoutStage::engine_layout}) : std::nullopt;
         app.elk.pending = step.outcome;
         app.elk.fallback_code = 2;
         rebuild_with_fallback_layout(app, step.with_ui ? ui : nullptr);

@@ -93,11 +93,11 @@ TEST(GanttBuild, AFailedLayoutIsRecordedOnceWhenTheBuildHoldsARecord) {
     ASSERT_TRUE(built.gantt);
     EXPECT_TRUE(built.gantt->layout.sections.empty());
     EXPECT_EQ(built.gantt->layout.today_offset_days, -1.0f);
-    EXPECT_EQ(failure, (LayoutFailure{"gantt", "no font", 0}));
+    EXPECT_EQ(failure, (LayoutFailure{"gantt", "no font", LayoutStage::engine_layout}));
 
     context.text_metrics = &second;
     EXPECT_TRUE(build_gantt_diagram(kChart, DiagramType::Gantt, context).gantt);
-    EXPECT_EQ(failure, (LayoutFailure{"gantt", "no font", 0}));
+    EXPECT_EQ(failure, (LayoutFailure{"gantt", "no font", LayoutStage::engine_layout}));
 
     context.layout_failure = nullptr;
     EXPECT_THROW(build_gantt_diagram(kChart, DiagramType::Gantt, context), std::runtime_error);
@@ -139,7 +139,7 @@ TEST(GanttInstall, TheChartReplacesTheShownDiagramOnlyWhenItWasBuiltAndLaidOut) 
         GanttBuildResult build;
         if (c.built) build = build_gantt_diagram(kChart, DiagramType::Gantt, pipeline::BuildContext(DiagramType::Gantt));
         std::optional<LayoutFailure> failure;
-        if (c.failed) failure = LayoutFailure{"gantt", "no font", 0};
+        if (c.failed) failure = LayoutFailure{"gantt", "no font", LayoutStage::engine_layout};
 
         install_gantt_build(app, build, DiagramType::Gantt, failure, c.fit);
 

@@ -89,9 +89,39 @@ double crossingCost(const TrackSegment& a, const TrackSegment& b, double pitch) 
            (std::abs(a.endX - b.startX) < pitch ? 16.0 : 0.0);
 }
 
+namespace {
+
+// Segments closer than a pitch share no track: at least as many tracks as
+// segments meet at one point. Found by one sweep.
+std::size_t deepestOverlap(const std::vector<TrackSegment>& segments, double pitch) {
+    std::vector<std::pair<double, int>> events;
+    events.reserve(2 * segments.size());
+    for (const TrackSegment& s : segments) {
+        events.emplace_back(lowOf(s), 0);  // opens sort before closes at one x
+        events.emplace_back(highOf(s) + pitch, 1);
+    }
+    std::sort(events.begin(), events.end());
+    std::size_t open = 0, deepest = 0;
+    for (const auto& [x, closes] : events) {
+        if (closes != 0) {
+            --open;
+        } else {
+            deepest = std::max(deepest, ++open);
+        }
+    }
+    return deepest;
+}
+
+// Beyond this many segments in one channel the pairwise order costs more
+// than it saves: the channel reserves its deepest overlap.
+constexpr std::size_t kPairwiseSegmentLimit = 512;
+
+}  // namespace
+
 std::size_t countTracks(const std::vector<TrackSegment>& segments, double pitch) {
     const std::size_t n = segments.size();
     if (n == 0) return 0;
+    if (n > kPairwiseSegmentLimit) return deepestOverlap(segments, pitch);
     std::vector<std::vector<std::size_t>> neighbours(n);
     std::vector<std::vector<std::pair<std::size_t, double>>> out(n), in(n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -68,6 +68,7 @@ diagram::DiagramType diagram_type_of(FlowchartSubtype subtype) noexcept;
 struct FlowchartFamilyState {
     FlowchartState flowchart;
     FlowchartSubtype subtype = FlowchartSubtype::mermaid_flowchart;
+    float arrow_separation = 0.0f;  // the view's "colorArrowSeparationSpace"; 0 when unset
 };
 
 struct SequenceState {

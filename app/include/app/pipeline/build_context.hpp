@@ -64,6 +64,12 @@ struct BuildContext {
     std::string elk_url;
     std::int32_t elk_timeout_ms = 0;
     std::optional<PendingEngineRequest> engine_request;
+    // When an ELK engine was asked for and another answered, the build runs
+    // once more with this kind.
+    layout::LayoutEngineKind retry_engine_kind = layout::LayoutEngineKind::dagre;
+    bool retry_engine = false;
+    // A restored view's edges are routed once more by the in-house router.
+    bool route_pass = false;
     LayoutKernels* kernels = nullptr;
     EngineTable engine_by_type{};
     bool has_engine_by_type = false;

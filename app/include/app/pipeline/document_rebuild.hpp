@@ -9,6 +9,7 @@
 
 #include "app/app_state.hpp"
 #include "app/pipeline/status_sinks.hpp"
+#include "app/rebuild/view_rebuild.hpp"
 
 namespace ui2 {
 class UIContext;
@@ -36,8 +37,15 @@ void rebuild_document_model(AppState& app, ui2::UIContext* ui, IPipelineStatusSi
 // Clears the diagram, publishes the diagnostics and reports the message.
 void report_build_failure(AppState& app, IPipelineStatusSink& sink, std::string_view message,
                           std::vector<diagram::parser::ParseError>&& diagnostics);
-// Draws the active view of the canonical model anew, over its stored layout.
-void refresh_view_from_model(AppState& app);
+// Draws the active view of the canonical model anew, over its stored layout,
+// through the same layout as export. previous is the view's state before.
+void refresh_view_from_model(AppState& app, const DiagramState* previous = nullptr,
+                             ViewRebuildMode mode = ViewRebuildMode::full);
+// Reads a canonical YAML document's text (by the active path's extension)
+// into the model, keeping the active view when it still exists, else the
+// first. False, with the model untouched, for another extension, a text
+// that does not read or one without a view.
+bool reload_canonical_from_text(AppState& app);
 
 // Ids that a re-read of the text no longer holds. Those the history's own
 // applied steps removed stay; for any other, the undo steps touching it go.

@@ -8,7 +8,7 @@
 #include "app/app_state.hpp"
 #include "app/pipeline/build_context.hpp"
 #include "app/reading/text_reading.hpp"
-#include "diagram/layout/layout_overrides.hpp"
+#include "app/rebuild/view_rebuild.hpp"
 
 namespace app {
 
@@ -22,28 +22,30 @@ struct LayoutRestoreRecord {
 // the model (graph, gantt chart, its own copy of the diagnostics) is handed back.
 TextReading read_document_into_model(AppState& app, const std::string& path);
 
-// Lays the graph out with the engine chosen for the active view, over the
-// stored positions, with the context's services. Engine exceptions pass to
-// the caller.
-void lay_out_flowchart(AppState& app, FlowchartState& state, const diagram::layout::LayoutOverrides& overrides,
-                       const pipeline::BuildContext& context);
 // Measures with the context's metrics; today is the context's timestamp.
 void lay_out_gantt(AppState& app, GanttState& state, const pipeline::BuildContext& context);
 
-// Reads the active document's source text, told by its path (Markdown and
-// canonical YAML documents draw no diagram here), into the canonical slot
-// and the document state's diagnostics.
+// Reads the active document's source text, told by its path (Markdown
+// documents draw no diagram; canonical YAML is read as the model itself),
+// into the canonical slot and the document state's diagnostics. Only a
+// gantt chart, which has no canonical model, gets its diagram state here.
 void load_active_document(AppState& app, const std::string& path);
 
-// Stored layout of the document in the open project; none is kept yet.
+// Whether the active view's stored layout places every element and routes
+// every relationship, so that the layout restores it.
 LayoutRestoreRecord restore_document_layout(AppState& app, const std::string& path);
 // Saves the manual layout of the document at path through the state's
 // writer; true when none is kept.
 bool save_manual_layout(AppState& app, const std::string& path);
 
-// Builds the drawable diagram of the read document and lays it out with the
-// engine the settings give its kind. A failed layout is recorded as the
-// document's layout failure and leaves the diagram without geometry.
-void layout_active_document(AppState& app, const LayoutRestoreRecord& restore);
+// The one road from the model to what the canvas draws and export writes:
+// the active canonical view rebuilt and laid out with the engine its choice
+// gives and the kind's edge router, the stored geometry over it (restored
+// outright when the record says so); a gantt chart with its own layout.
+// previous is the view's state before, for seeding new nodes and for the
+// geometry-only mode. A failed layout is recorded as the document's layout
+// failure and leaves no diagram.
+void layout_active_document(AppState& app, const LayoutRestoreRecord& restore, const DiagramState* previous = nullptr,
+                            ViewRebuildMode mode = ViewRebuildMode::full);
 
 }  // namespace app

@@ -17,15 +17,6 @@ namespace app {
 
 struct AppState;
 
-// The record of the active document's last failed layout.
-struct LayoutFailure {
-    std::string component;  // the failing part, such as "router"
-    std::string message;
-    std::int32_t stage = 0;
-
-    bool operator==(const LayoutFailure&) const = default;
-};
-
 // The layout stage a failure stopped in; stored by number.
 enum class LayoutStage : std::int32_t {
     engine_layout = 0,
@@ -37,12 +28,21 @@ enum class LayoutStage : std::int32_t {
     region_composition = 6,
 };
 
+// The record of the active document's last failed layout.
+struct LayoutFailure {
+    std::string context;  // the engine that ran, or the failing part, such as "router"
+    std::string message;
+    LayoutStage stage = LayoutStage::engine_layout;
+
+    bool operator==(const LayoutFailure&) const = default;
+};
+
 // "edge-routing" and the like; "unknown" for any other code.
 std::string_view layout_stage_name(LayoutStage stage) noexcept;
 
-// Logs "layout failed (<component>, <stage>): <type>: <message>" at error
+// Logs "layout failed (<context>, <stage>): <type>: <message>" at error
 // level, the type as its run-time name, and returns the failure.
-LayoutFailure log_layout_failure(std::string_view component, LayoutStage stage, const std::exception& error);
+LayoutFailure log_layout_failure(std::string_view context, LayoutStage stage, const std::exception& error);
 
 // Why the user is sent to a place in the document.
 enum class LocationCode : std::int32_t {

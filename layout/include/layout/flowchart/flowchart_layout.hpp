@@ -31,5 +31,9 @@ LayoutResult compute_flowchart_layout_full(const ::layout::ILayoutEngine& engine
                                            const std::optional<RouterTuning>& track_reserve,
                                            OrphanArrangement orphans);
 
+// Box-to-box routes for every routable edge whose ends have boxes, loops
+// beside their node; edges to subgraphs end on their frames.
+void route_edges_box_to_box(const DiagramGraph& graph, const LayoutConfig& config, LayoutResult& result);
+
 }  // namespace flowchart
 }  // namespace diagram::layout

@@ -48,6 +48,22 @@ TEST(CountTracks, ConflictsAndPreferences) {
     for (const Case& c : cases) EXPECT_EQ(countTracks(c.segments, c.pitch), c.tracks) << c.name;
 }
 
+// A crowded channel reserves the deepest overlap instead of ordering every pair.
+TEST(CountTracks, ACrowdedChannelReservesItsDeepestOverlap) {
+    const auto channel = [](std::size_t n, double step) {
+        std::vector<TrackSegment> segments;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x = static_cast<double>(i) * step;
+            segments.push_back({x, x + 40.0, i});
+        }
+        return segments;
+    };
+    EXPECT_EQ(countTracks(channel(2000, 0.0), 10), 2000u) << "all over one another";
+    EXPECT_EQ(countTracks(channel(2000, 100.0), 10), 1u) << "far apart: one track";
+    // Each run meets the next two: the first and the third touch within a pitch.
+    EXPECT_EQ(countTracks(channel(2000, 25.0), 10), 3u);
+}
+
 TEST(CountTracks, CrossingCostOfTwoOverlappingRuns) {
     const TrackSegment a{0, 40, 0};
     const TrackSegment b{20, 60, 1};

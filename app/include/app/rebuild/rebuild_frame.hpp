@@ -1,0 +1,24 @@
+#pragma once
+
+// What every per-type layout body shares: the edge router of its run and
+// the live session it leaves to the canvas.
+
+#include <memory>
+
+#include "app/pipeline/build_context.hpp"
+#include "diagram/diagram_type.hpp"
+#include "layout/routing/edge_router.hpp"
+
+namespace app::detail {
+
+// A router of the build's router provider when the kind routes the build's
+// engine with one; null otherwise, or without a provider.
+std::unique_ptr<diagram::layout::IEdgeRouter> make_edge_router(diagram::DiagramType kind,
+                                                               const pipeline::BuildContext& build);
+
+// A router that holds a live session moves into the build's layout context,
+// where drags reuse it; any other stays with the caller.
+void retain_router_session(std::unique_ptr<diagram::layout::IEdgeRouter>& router,
+                           const pipeline::BuildContext& build);
+
+}  // namespace app::detail

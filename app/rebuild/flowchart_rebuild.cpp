@@ -1,0 +1,214 @@
+#include "app/rebuild/flowchart_rebuild.hpp"
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "app/reading/label_icons.hpp"
+#include "app/rebuild/flowchart_body.hpp"
+#include "app/rebuild/route_pass.hpp"
+#include "app/rebuild/seeding.hpp"
+#include "app/rebuild/stored_geometry.hpp"
+#include "diagram/plantuml/arrow_separation.hpp"
+#include "layout/flowchart/flowchart_layout.hpp"
+#include "layout/pipeline/label_measure.hpp"
+#include "layout/routing/subgraph_fit.hpp"
+#include "model/bridge/flow_layout.hpp"
+
+namespace app::detail {
+
+namespace {
+
+const FlowchartFamilyState* previous_flowchart(const ViewRebuild& rebuild) {
+    return rebuild.previous != nullptr ? std::get_if<FlowchartFamilyState>(rebuild.previous) : nullptr;
+}
+
+FlowchartSubtype subtype_of(std::string_view property) {
+    if (property == "activity") return FlowchartSubtype::plantuml_activity;
+    if (property == "component") return FlowchartSubtype::plantuml_component;
+    if (property == "class") return FlowchartSubtype::plantuml_class;
+    return FlowchartSubtype::mermaid_flowchart;
+}
+
+// Routes for the edges the layout has none for; routes it holds stay.
+void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
+                         diagram::layout::LayoutResult& layout) {
+    std::unordered_map<std::uint32_t, std::vector<glm::vec2>> kept;
+    bool missing = false;
+    for (const diagram::DiagramEdge& edge : graph.edges) {
+        const auto route = layout.edge_routes.find(edge.id);
+        if (route != layout.edge_routes.end() && route->second.size() >= 2) {
+            kept.emplace(edge.id, route->second);
+        } else if (!edge.unrouted) {
+            missing = true;
+        }
+    }
+    if (!missing) return;
+    diagram::layout::flowchart::route_edges_box_to_box(graph, config, layout);
+    for (auto& [id, route] : kept) layout.edge_routes[id] = std::move(route);
+}
+
+DiagramState as_flowchart(FlowchartState&& flowchart, const ViewRebuild& rebuild) {
+    FlowchartFamilyState state;
+    state.flowchart = std::move(flowchart);
+    apply_flowchart_view_settings(state, rebuild);
+    return state;
+}
+
+DiagramState rebuild_full(const ViewRebuild& rebuild) {
+    model_bridge::FlowDiagramBuild converted = convert_flowchart_view(rebuild);
+    seed_new_flowchart_nodes(converted.graph, rebuild, converted.overrides);
+    FlowchartState flowchart;
+    rebuild_flowchart_layout(flowchart, std::move(converted.graph), converted.overrides, *rebuild.build, rebuild.usage);
+    if (build_has_failure(*rebuild.build)) return std::monostate{};
+    flowchart.node_elements = std::move(converted.element_of_name);
+    flowchart.edge_index = std::move(converted.edge_index);
+    return as_flowchart(std::move(flowchart), rebuild);
+}
+
+DiagramState rebuild_restored(const ViewRebuild& rebuild) {
+    model_bridge::FlowDiagramBuild converted = convert_flowchart_view(rebuild);
+    FlowchartState flowchart;
+    flowchart.kind = rebuild.diagram_kind;
+    flowchart.graph = std::move(converted.graph);
+    flowchart.node_elements = std::move(converted.element_of_name);
+    flowchart.edge_index = std::move(converted.edge_index);
+    restore_flowchart_layout(flowchart, rebuild, *rebuild.layout_config, &converted.overrides);
+    flowchart.base_layout = flowchart.layout;
+    flowchart.overrides = std::move(converted.overrides);
+    flowchart.overrides.clear_changed();
+    if (wants_route_pass(*rebuild.build, flowchart.graph)) run_route_pass(flowchart, *rebuild.build);
+    if (build_has_failure(*rebuild.build)) return std::monostate{};
+    return as_flowchart(std::move(flowchart), rebuild);
+}
+
+DiagramState rebuild_geometry(const ViewRebuild& rebuild, const FlowchartFamilyState& previous,
+                              const ElementKeyFn& key_of) {
+    FlowchartFamilyState state = previous;
+    apply_flowchart_view_settings(state, rebuild);
+    FlowchartState& flowchart = state.flowchart;
+    if (!reapply_flowchart_geometry(flowchart, rebuild, key_of)) return std::monostate{};
+    model_bridge::collect_non_incident_edge_overrides_into_layout(*rebuild.view, flowchart.edge_index,
+                                                                  flowchart.layout);
+    route_missing_edges(flowchart.graph, *rebuild.layout_config, flowchart.layout);
+    flowchart.base_layout = flowchart.layout;
+    return state;
+}
+
+}  // namespace
+
+DiagramState rebuild_flowchart_state(const ViewRebuild& rebuild) {
+    return rebuild_flowchart_view(rebuild, element_import_name_or_id);
+}
+
+DiagramState rebuild_flowchart_view(const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    if (rebuild.mode == ViewRebuildMode::restore) return rebuild_restored(rebuild);
+    if (rebuild.mode == ViewRebuildMode::geometry_only) {
+        const FlowchartFamilyState* previous = previous_flowchart(rebuild);
+        if (previous != nullptr && rebuild.build->layout_context != nullptr) {
+            return rebuild_geometry(rebuild, *previous, key_of);
+        }
+    }
+    return rebuild_full(rebuild);
+}
+
+model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild) {
+    const pipeline::ImageSizeFn& image_size_of = rebuild.build->image_size_of;
+    const model_bridge::ImageSizeLookup image_size = [&image_size_of](const std::string& reference) {
+        if (!image_size_of) return std::optional<glm::vec2>();
+        return std::optional<glm::vec2>(image_size_of(reference));
+    };
+    model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(*rebuild.view, nullptr, image_size);
+    // A node standing for a subgraph of its name is drawn as the frame, and
+    // its edges end there, as when the text is read.
+    for (diagram::DiagramNode& node : build.graph.nodes) {
+        if (replaced_by_subgraph(build.graph, node)) node.hidden = 1;
+    }
+    // The reading reported the unknown icons already.
+    resolve_label_icons(build.graph, {}, nullptr);
+    return build;
+}
+
+void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuild& rebuild) {
+    state.subtype = subtype_of(rebuild.view->property("puml_subtype"));
+    std::vector<std::string> lines;
+    if (rebuild.view->raw_directives != nullptr) {
+        for (const model::RawDirective& directive : *rebuild.view->raw_directives) lines.push_back(directive.text);
+    }
+    state.arrow_separation = diagram::plantuml::color_arrow_separation_space(lines);
+}
+
+void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,
+                              diagram::layout::LayoutOverrides& overrides) {
+    const FlowchartFamilyState* previous = previous_flowchart(rebuild);
+    if (previous == nullptr) return;
+    SeedCallbacks callbacks;
+    callbacks.known_position = [&overrides](const diagram::DiagramNode& node) -> std::optional<glm::vec2> {
+        if (!overrides.has_position(node.id)) return std::nullopt;
+        return overrides.position(node.id);
+    };
+    callbacks.known_size = [&overrides](const diagram::DiagramNode& node) -> std::optional<glm::vec2> {
+        if (!overrides.has_position(node.id) || !overrides.has_size(node.id)) return std::nullopt;
+        return overrides.size(node.id);
+    };
+    callbacks.set_position = [&overrides](const diagram::DiagramNode& node, glm::vec2 position) {
+        overrides.set_position(node.id, position);
+    };
+    seed_new_nodes(graph, previous->flowchart.graph, callbacks, rebuild.layout_config->node_spacing);
+}
+
+void restore_flowchart_layout(FlowchartState& state, const ViewRebuild& rebuild,
+                              const diagram::layout::LayoutConfig& config,
+                              const diagram::layout::LayoutOverrides* converted) {
+    index_nodes_by_key(state.node_index, state.graph);
+    apply_stored_geometry(state.layout, state.graph, state.node_elements, *rebuild.view);
+    diagram::layout::SubgraphIdSet kept;
+    for (const auto& [id, box] : state.layout.subgraph_boxes) kept.insert(id);
+    diagram::layout::StoredSubgraphBoxes stored;
+    if (converted != nullptr) {
+        for (const auto& [id, group] : converted->group_overrides()) {
+            diagram::layout::take_group_override(stored[id], group);
+        }
+    }
+    diagram::layout::SubgraphFitOptions fit;
+    fit.pinned_subgraphs = &kept;
+    fit.stored_boxes = converted != nullptr ? &stored : nullptr;
+    diagram::layout::fit_subgraph_boxes(state.graph, config, state.layout, fit);
+    model_bridge::collect_edge_overrides_into_layout(*rebuild.view, state.edge_index, state.layout, true);
+    route_missing_edges(state.graph, config, state.layout);
+    diagram::layout::measure_node_label_lines(state.graph, config, state.layout);
+    state.layout.laid_out = true;
+    if (rebuild.usage != nullptr) {
+        *rebuild.usage = pipeline::EngineReport{};
+        rebuild.usage->engine = std::string(kRestoredLayoutSource);
+    }
+}
+
+bool reapply_flowchart_geometry(FlowchartState& state, const ViewRebuild& rebuild, const ElementKeyFn& key_of) {
+    const model::ResolvedView& view = *rebuild.view;
+    if (view.layout == nullptr) return true;
+    const diagram::interaction::GenericOverrides collected =
+        model_bridge::collect_all_position_seeds(*view.layout, view.elements, key_of, state.graph);
+    if (collected.positions().empty()) return true;
+    // Bringing the router's session up to date routes too: it is part of the stage.
+    const bool routed = run_guarded_stage(rebuild.build->layout_failure, "router", LayoutStage::override_apply, [&] {
+        const LayoutRunOptions options = make_layout_run_options(rebuild, state.graph, state.layout);
+        diagram::layout::DragRoutingContext routing;
+        routing.config = rebuild.layout_config;
+        if (const auto* session = std::get_if<SessionRouter>(&options.router)) {
+            routing.router = session->router;
+            routing.mode = diagram::layout::DragRoutingMode::Injected;
+        } else if (const auto* fixed = std::get_if<FixedPositionRouter>(&options.router)) {
+            routing.fixed_router = fixed->router;
+            routing.mode = diagram::layout::DragRoutingMode::FixedPosition;
+        }
+        overlay_stored_geometry(state, collected, routing);
+    });
+    if (!routed) return false;
+    restore_node_z_order(state.layout.nodes, view, state.node_index, key_of);
+    state.overrides = to_layout_overrides(collected, state.node_index, state.graph);
+    if (!collected.changed()) state.overrides.clear_changed();
+    return true;
+}
+
+}  // namespace app::detail

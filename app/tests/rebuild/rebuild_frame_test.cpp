@@ -1,0 +1,156 @@
+#include "app/rebuild/rebuild_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/pipeline/layout_context.hpp"
+#include "app/rebuild/flowchart_body.hpp"
+#include "layout/routing/libavoid_edge_router.hpp"
+#include "layout/routing/lumaret_edge_router.hpp"
+#include "model/bridge/flow_export.hpp"
+#include "rebuild_fixtures.hpp"
+#include "tests/support/idle_edge_router.hpp"
+
+namespace app::detail {
+namespace {
+
+using diagram::DiagramType;
+using layout::LayoutEngineKind;
+
+enum class Made { none, avoid, lumaret };
+
+Made made_by(const diagram::layout::IEdgeRouter* router) {
+    if (router == nullptr) return Made::none;
+    if (dynamic_cast<const diagram::layout::LumaretEdgeRouter*>(router) != nullptr) return Made::lumaret;
+    if (dynamic_cast<const diagram::layout::LibavoidEdgeRouter*>(router) != nullptr) return Made::avoid;
+    ADD_FAILURE() << "another router";
+    return Made::none;
+}
+
+TEST(MakeEdgeRouter, FollowsTheKindsRouterMask) {
+    auto app = make_app_state();
+    struct Case {
+        DiagramType kind;
+        LayoutEngineKind engine;
+        Made want;
+    };
+    const Case cases[] = {
+        {DiagramType::Flowchart, LayoutEngineKind::dagre, Made::avoid},
+        {DiagramType::Flowchart, LayoutEngineKind::dagre_self_route, Made::lumaret},
+        {DiagramType::Flowchart, LayoutEngineKind::elk_layered, Made::avoid},
+        {DiagramType::Flowchart, LayoutEngineKind::elk_force, Made::none},
+        {DiagramType::Flowchart, LayoutEngineKind::grid_band, Made::none},
+        {DiagramType::Flowchart, LayoutEngineKind::graphviz, Made::none},
+        {DiagramType::Flowchart, LayoutEngineKind::activity_tile, Made::none},
+        {DiagramType::PlantumlActivity, LayoutEngineKind::dagre, Made::avoid},
+        {DiagramType::PlantumlComponent, LayoutEngineKind::graphviz, Made::none},
+        {DiagramType::Class, LayoutEngineKind::dagre_self_route, Made::lumaret},
+        {DiagramType::Class, LayoutEngineKind::elk_radial, Made::avoid},
+        {DiagramType::Class, LayoutEngineKind::graphviz, Made::none},
+        {DiagramType::Er, LayoutEngineKind::elk_stress, Made::avoid},
+        {DiagramType::State, LayoutEngineKind::graphviz, Made::avoid},
+        {DiagramType::State, LayoutEngineKind::activity_tile, Made::avoid},
+        {DiagramType::C4Container, LayoutEngineKind::grid_band, Made::avoid},
+        {DiagramType::PlantumlC4Context, LayoutEngineKind::dagre_self_route, Made::lumaret},
+        {DiagramType::Sequence, LayoutEngineKind::dagre, Made::none},
+        {DiagramType::Gantt, LayoutEngineKind::dagre_self_route, Made::none},
+        {DiagramType::Unknown, LayoutEngineKind::dagre, Made::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(diagram::diagram_type_id(c.kind)) + " by " + std::string(layout::engine_id(c.engine)));
+        pipeline::BuildContext context = pipeline::make_build_context(*app, c.kind);
+        context.engine_kind = c.engine;
+        EXPECT_EQ(made_by(make_edge_router(c.kind, context).get()), c.want);
+    }
+}
+
+TEST(MakeEdgeRouter, NoneWithoutARouterProvider) {
+    auto app = make_app_state();
+    pipeline::BuildContext context = pipeline::make_build_context(*app, DiagramType::Flowchart);
+    context.engine_kind = LayoutEngineKind::dagre;
+    pipeline::LayoutKernels kernels;
+    kernels.engine_provider = std::make_unique<pipeline::DefaultEngineProvider>();
+    context.kernels = &kernels;
+    EXPECT_EQ(make_edge_router(DiagramType::Flowchart, context), nullptr);
+    context.kernels = nullptr;
+    EXPECT_EQ(make_edge_router(DiagramType::Flowchart, context), nullptr);
+}
+
+TEST(RetainRouterSession, OnlyALiveSessionMovesIntoTheLayoutContext) {
+    struct Case {
+        const char* name;
+        bool session;
+        bool layout_context;
+        bool retained;
+    };
+    for (const Case& c : {Case{"live, with a context", true, true, true}, Case{"live, no context", true, false, false},
+                          Case{"no session", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        pipeline::BuildContext context = pipeline::make_build_context(*app, DiagramType::Flowchart);
+        if (!c.layout_context) context.layout_context = nullptr;
+        std::unique_ptr<diagram::layout::IEdgeRouter> router = std::make_unique<testing::IdleEdgeRouter>(c.session);
+        diagram::layout::IEdgeRouter* made = router.get();
+        retain_router_session(router, context);
+        EXPECT_EQ(router == nullptr, c.retained);
+        EXPECT_EQ(app->layout_context->router() == made, c.retained);
+    }
+    std::unique_ptr<diagram::layout::IEdgeRouter> none;
+    auto app = make_app_state();
+    retain_router_session(none, pipeline::make_build_context(*app, DiagramType::Flowchart));
+    EXPECT_EQ(app->layout_context->router(), nullptr);
+}
+
+// A laid-out flowchart leaves its router's session to the layout context,
+// where drags find it; a kind without a router leaves none.
+TEST(FlowchartBody, TheRoutersSessionOutlivesTheBuild) {
+    for (const LayoutEngineKind engine : {LayoutEngineKind::dagre, LayoutEngineKind::dagre_self_route,
+                                          LayoutEngineKind::grid_band}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        auto app = make_app_state();
+        testing::read_flowchart(*app, "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n");
+        pipeline::BuildContext context = testing::context_for(*app, engine);
+        std::optional<LayoutFailure> failure;
+        context.layout_failure = &failure;
+        FlowchartState state;
+        model_bridge::FlowDiagramBuild converted = model_bridge::view_to_diagram(
+            model::resolve_view(*app->canonical.document, active_view_id(*app), {}), nullptr, {});
+        rebuild_flowchart_layout(state, std::move(converted.graph), converted.overrides, context, nullptr);
+        ASSERT_FALSE(failure);
+        const diagram::layout::IEdgeRouter* kept = app->layout_context->router();
+        const Made want = engine == LayoutEngineKind::dagre              ? Made::avoid
+                          : engine == LayoutEngineKind::dagre_self_route ? Made::lumaret
+                                                                         : Made::none;
+        EXPECT_EQ(made_by(kept), want);
+        if (kept != nullptr) {
+            EXPECT_TRUE(kept->has_session());
+        }
+        EXPECT_EQ(state.layout.edge_routes.size(), 3u);
+    }
+}
+
+// Past two thousand edges the in-house router is not asked: such a graph is
+// routed box to box in well under a second instead of minutes.
+TEST(FlowchartBody, ACrowdedGraphIsRoutedBoxToBoxWithoutTheInHouseRouter) {
+    auto app = make_app_state();
+    std::string text = "flowchart TD\n";
+    for (int a = 0; a < 50; ++a) {
+        text += "  a" + std::to_string(a) + " --> b0";
+        for (int b = 1; b < 41; ++b) text += " & b" + std::to_string(b);
+        text += "\n";
+    }
+    testing::read_flowchart(*app, text);
+    pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre_self_route);
+    std::optional<LayoutFailure> failure;
+    context.layout_failure = &failure;
+    FlowchartState state;
+    model_bridge::FlowDiagramBuild converted = model_bridge::view_to_diagram(
+        model::resolve_view(*app->canonical.document, active_view_id(*app), {}), nullptr, {});
+    ASSERT_GT(converted.graph.edges.size(), 2000u);
+    rebuild_flowchart_layout(state, std::move(converted.graph), converted.overrides, context, nullptr);
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(app->layout_context->router(), nullptr) << "no session of the in-house router";
+    EXPECT_EQ(state.layout.edge_routes.size(), state.graph.edges.size()) << "every edge still drawn";
+}
+
+}  // namespace
+}  // namespace app::detail
