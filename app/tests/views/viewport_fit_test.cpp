@@ -28,15 +28,20 @@ TEST(ViewportFit, FitsInsideFortyUnitMarginsBetweenFivePercentAndFullSize) {
     }
 }
 
+// A flowchart of one laid-out node "A" with that box.
+DiagramState one_node(diagram::layout::NodeBox box) {
+    FlowchartState flowchart;
+    diagram::DiagramNode node;
+    node.name = "A";
+    const std::uint32_t id = flowchart.graph.add_node(std::move(node));
+    flowchart.layout.nodes[id] = box;
+    flowchart.layout.laid_out = true;
+    return FlowchartFamilyState{std::move(flowchart)};
+}
+
 struct ZoomToFit : ::testing::Test {
     ZoomToFit() {
-        FlowchartState flowchart;
-        diagram::DiagramNode node;
-        node.name = "A";
-        const std::uint32_t id = flowchart.graph.add_node(std::move(node));
-        flowchart.layout.nodes[id] = {0.0f, 0.0f, 2000.0f, 1000.0f};
-        flowchart.layout.laid_out = true;
-        app.diagram_state = FlowchartFamilyState{std::move(flowchart)};
+        app.diagram_state = one_node({0.0f, 0.0f, 2000.0f, 1000.0f});
         app.canvas_element = ui.create(ui2::Element{}, 0);
         ui.find_element(app.canvas_element)->computed_size = {1080.0f, 1080.0f};
     }
@@ -64,17 +69,10 @@ TEST_F(ZoomToFit, NothingToFitLeavesTheZoom) {
     EXPECT_EQ(app.view.zoom, 2.0f);
 }
 
-
 // A 400x200 node at (100, 50) on a scrolling 600x400 canvas.
 struct ScrollingCanvas : ::testing::Test {
     ScrollingCanvas() {
-        FlowchartState flowchart;
-        diagram::DiagramNode node;
-        node.name = "A";
-        const std::uint32_t id = flowchart.graph.add_node(std::move(node));
-        flowchart.layout.nodes[id] = {100.0f, 50.0f, 400.0f, 200.0f};
-        flowchart.layout.laid_out = true;
-        app.diagram_state = FlowchartFamilyState{std::move(flowchart)};
+        app.diagram_state = one_node({100.0f, 50.0f, 400.0f, 200.0f});
         app.canvas_element = ui.create(ui2::Element{}, 0);
         ui2::ScrollTrait scroll;
         scroll.flags = 3;
