@@ -19,17 +19,14 @@ namespace app::detail {
 
 namespace {
 
-// The in-house router's passes grow much faster than the edge count: past
-// this many edges a graph is routed box to box rather than hold the window
-// for minutes.
-constexpr std::size_t kInHouseRouterEdgeLimit = 2000;
+// Routing around every box grows faster than the edge count (the in-house
+// router's passes most of all): past this many edges a graph is routed box
+// to box rather than hold the window for seconds or minutes.
+constexpr std::size_t kRoutedEdgeLimit = 2000;
 
 std::unique_ptr<diagram::layout::IEdgeRouter> edge_router_for(const diagram::DiagramGraph& graph,
                                                               const pipeline::BuildContext& build) {
-    if (build.engine_kind == layout::LayoutEngineKind::dagre_self_route &&
-        graph.edges.size() > kInHouseRouterEdgeLimit) {
-        return nullptr;
-    }
+    if (graph.edges.size() > kRoutedEdgeLimit) return nullptr;
     return make_edge_router(build.diagram_type, build);
 }
 

@@ -128,28 +128,31 @@ TEST(FlowchartBody, TheRoutersSessionOutlivesTheBuild) {
     }
 }
 
-// Past two thousand edges the in-house router is not asked: such a graph is
-// routed box to box in well under a second instead of minutes.
-TEST(FlowchartBody, ACrowdedGraphIsRoutedBoxToBoxWithoutTheInHouseRouter) {
-    auto app = make_app_state();
-    std::string text = "flowchart TD\n";
-    for (int a = 0; a < 50; ++a) {
-        text += "  a" + std::to_string(a) + " --> b0";
-        for (int b = 1; b < 41; ++b) text += " & b" + std::to_string(b);
-        text += "\n";
+// Past two thousand edges no edge router is asked: such a graph is routed
+// box to box in well under a second instead of seconds or minutes.
+TEST(FlowchartBody, ACrowdedGraphIsRoutedBoxToBox) {
+    for (const LayoutEngineKind engine : {LayoutEngineKind::dagre, LayoutEngineKind::dagre_self_route}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        auto app = make_app_state();
+        std::string text = "flowchart TD\n";
+        for (int a = 0; a < 50; ++a) {
+            text += "  a" + std::to_string(a) + " --> b0";
+            for (int b = 1; b < 41; ++b) text += " & b" + std::to_string(b);
+            text += "\n";
+        }
+        testing::read_flowchart(*app, text);
+        pipeline::BuildContext context = testing::context_for(*app, engine);
+        std::optional<LayoutFailure> failure;
+        context.layout_failure = &failure;
+        FlowchartState state;
+        model_bridge::FlowDiagramBuild converted = model_bridge::view_to_diagram(
+            model::resolve_view(*app->canonical.document, active_view_id(*app), {}), nullptr, {});
+        ASSERT_GT(converted.graph.edges.size(), 2000u);
+        rebuild_flowchart_layout(state, std::move(converted.graph), converted.overrides, context, nullptr);
+        ASSERT_FALSE(failure);
+        EXPECT_EQ(app->layout_context->router(), nullptr) << "no router session";
+        EXPECT_EQ(state.layout.edge_routes.size(), state.graph.edges.size()) << "every edge still drawn";
     }
-    testing::read_flowchart(*app, text);
-    pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre_self_route);
-    std::optional<LayoutFailure> failure;
-    context.layout_failure = &failure;
-    FlowchartState state;
-    model_bridge::FlowDiagramBuild converted = model_bridge::view_to_diagram(
-        model::resolve_view(*app->canonical.document, active_view_id(*app), {}), nullptr, {});
-    ASSERT_GT(converted.graph.edges.size(), 2000u);
-    rebuild_flowchart_layout(state, std::move(converted.graph), converted.overrides, context, nullptr);
-    ASSERT_FALSE(failure);
-    EXPECT_EQ(app->layout_context->router(), nullptr) << "no session of the in-house router";
-    EXPECT_EQ(state.layout.edge_routes.size(), state.graph.edges.size()) << "every edge still drawn";
 }
 
 }  // namespace
