@@ -19,20 +19,6 @@ const FlowchartState* graph_of(const MixedPartState& state) {
         state);
 }
 
-ElementNodeMap nodes_by_element(const FlowchartState& state) {
-    ElementNodeMap map;
-    std::unordered_map<std::string_view, std::string_view> key_of;  // element to the key it came from
-    for (const auto& [key, element] : state.node_elements) {
-        const auto node = state.node_index.find(key);
-        if (node == state.node_index.end()) continue;
-        const auto [taken, fresh] = key_of.try_emplace(element, key);
-        if (!fresh && !(key < taken->second)) continue;
-        taken->second = key;
-        map.insert_or_assign(element, node->second);
-    }
-    return map;
-}
-
 }  // namespace
 
 std::vector<ElementNodeMap> element_node_maps(const MixedState& mixed) {
@@ -40,7 +26,8 @@ std::vector<ElementNodeMap> element_node_maps(const MixedState& mixed) {
     maps.reserve(mixed.parts.size());
     for (const MixedPart& part : mixed.parts) {
         const FlowchartState* state = graph_of(part.state);
-        maps.push_back(state == nullptr ? ElementNodeMap{} : nodes_by_element(*state));
+        maps.push_back(state == nullptr ? ElementNodeMap{}
+                                        : node_ids_by_element(state->node_elements, state->node_index));
     }
     return maps;
 }

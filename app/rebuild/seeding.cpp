@@ -62,11 +62,16 @@ void index_nodes_by_key(NodeIdsByKey& node_ids, const diagram::DiagramGraph& gra
     }
 }
 
-NodeIdsByKey node_ids_by_element(const model_bridge::ImportNameMap& element_keys, const NodeIdsByKey& node_ids) {
-    NodeIdsByKey by_element;
+ElementNodeMap node_ids_by_element(const model_bridge::ImportNameMap& element_keys, const NodeIdsByKey& node_ids) {
+    ElementNodeMap by_element;
+    std::unordered_map<std::string_view, std::string_view> key_of;  // element to the key it came from
     for (const auto& [key, element_id] : element_keys) {
         const auto node = node_ids.find(key);
-        if (node != node_ids.end()) by_element.try_emplace(element_id, node->second);
+        if (node == node_ids.end()) continue;
+        const auto [taken, fresh] = key_of.try_emplace(element_id, key);
+        if (!fresh && !(key < taken->second)) continue;
+        taken->second = key;
+        by_element.insert_or_assign(element_id, node->second);
     }
     return by_element;
 }

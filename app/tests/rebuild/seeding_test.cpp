@@ -135,7 +135,7 @@ TEST(NodeKeys, IndexAndReKey) {
     index_nodes_by_key(ids, graph);
     EXPECT_EQ(ids, (NodeIdsByKey{{"A", graph.find_node_by_name("A")->id}}));
     const model_bridge::ImportNameMap keys{{"A", "el_a"}, {"G", "el_g"}};
-    EXPECT_EQ(node_ids_by_element(keys, ids), (NodeIdsByKey{{"el_a", graph.find_node_by_name("A")->id}}));
+    EXPECT_EQ(node_ids_by_element(keys, ids), (ElementNodeMap{{"el_a", graph.find_node_by_name("A")->id}}));
 }
 
 TEST(ApplyStoredGeometry, FramedSubgraphsWithMembersNeedAStoredBox) {

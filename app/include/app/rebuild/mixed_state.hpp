@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "app/edits/diagram_state.hpp"
+#include "app/rebuild/seeding.hpp"
 #include "diagram/string_hash.hpp"
 #include "ui2/rect.hpp"
 
 namespace app::detail {
 
-// Element id to the graph node id that draws it, in one part.
-using ElementNodeMap = std::unordered_map<std::string, std::uint32_t, diagram::StringHash, std::equal_to<>>;
 // Element id to the index of the part that draws it.
 using ElementPartIndex = std::unordered_map<std::string, std::size_t, diagram::StringHash, std::equal_to<>>;
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/vec2.hpp>
@@ -15,6 +16,7 @@
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/graph.hpp"
 #include "diagram/layout/layout_result.hpp"
+#include "diagram/string_hash.hpp"
 #include "model/bridge/flow_import_names.hpp"
 #include "model/fields/resolved_view.hpp"
 
@@ -40,8 +42,11 @@ void seed_new_nodes(const diagram::DiagramGraph& graph, const diagram::DiagramGr
 
 // Key to node id for every named node; a later one with the same key wins.
 void index_nodes_by_key(NodeIdsByKey& node_ids, const diagram::DiagramGraph& graph);
-// Element id to node id; the first key of an element wins.
-NodeIdsByKey node_ids_by_element(const model_bridge::ImportNameMap& element_keys, const NodeIdsByKey& node_ids);
+// Element id to the graph node id that draws it.
+using ElementNodeMap = std::unordered_map<std::string, std::uint32_t, diagram::StringHash, std::equal_to<>>;
+// Element id to node id for the keys that have a node; of two keys of one
+// element the smaller wins.
+ElementNodeMap node_ids_by_element(const model_bridge::ImportNameMap& element_keys, const NodeIdsByKey& node_ids);
 
 // The stored positions (and sizes, 0 by 0 without one) of the elements
 // behind the graph's nodes and named subgraphs. A framed subgraph with
