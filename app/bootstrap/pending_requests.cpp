@@ -7,9 +7,11 @@
 #include "app/bootstrap/window_main.hpp"
 #include "app/canvas/inline_edit.hpp"
 #include "app/export/project_archive.hpp"
+#include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/project/project_root.hpp"
 #include "app/project/store_write_transaction.hpp"
+#include "app/shell/application_menu.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
@@ -17,12 +19,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Notifies the status line's readers only when the text changes.
-void set_status_if_changed(AppState& app, const std::string& text) {
-    ui2::Value<std::string>& status = *app.document_ui.status_text;
-    if (status.get() != text) status.set(text);
-}
 
 void open_requested(AppState& app, ui2::UIContext& ui) {
     if (document_mutation_busy(app)) return;
@@ -37,13 +33,13 @@ void open_requested(AppState& app, ui2::UIContext& ui) {
 void export_project_archive(AppState& app, ui2::UIContext& ui) {
     if (app.project_root.empty()) return;
     if (!app.storage_backend) {
-        set_status_if_changed(app, "Project export failed: no storage backend");
+        set_status_text_if_changed(app, "Project export failed: no storage backend");
         return;
     }
     export_utils::ProjectArchiveResult archive =
         export_utils::build_project_archive(project::make_project_file_store(app.project_root));
     if (!archive.ok) {
-        set_status_if_changed(app, "Project export failed: " + archive.error);
+        set_status_text_if_changed(app, "Project export failed: " + archive.error);
         return;
     }
     request_export_save(app, ui,
@@ -60,6 +56,10 @@ bool is_task_item(std::string_view line) {
 void process_pending_requests(AppState& app, ui2::UIContext& ui, ui2::UIInput& input, const FrameServices&,
                               MainLoopState&) {
     open_requested(app, ui);
+    open_requested_application_menu(ui, app);
+    if (std::exchange(app.modals.leave_project, false)) {
+        set_status_text_if_changed(app, "Leaving the project is not available in this build");
+    }
     if (!document_mutation_busy(app)) {
         if (app.file_picker) app.file_picker->pump(app, ui);
         if (std::exchange(app.modals.archive_export, false)) export_project_archive(app, ui);

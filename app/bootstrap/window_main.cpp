@@ -30,6 +30,8 @@
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/storage/close_request.hpp"
+#include "app/shell/activity_bar.hpp"
+#include "app/shell/application_menu.hpp"
 #include "app/storage/file_storage_backend.hpp"
 #include "ui2/assets/asset_path.hpp"
 #include "ui2/components/chart.hpp"
@@ -115,12 +117,16 @@ private:
     ui2::text::TextRenderer renderer_;
 };
 
-// The workspace column, filling the window: the document row over the
-// canvas. The canvas's id.
+// The activity bar beside the workspace column, filling the window: the
+// document row over the canvas. The canvas's id.
 ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
+    ui2::ElementBuilder row;
+    row.name("root").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Horizontal);
+    const ui2::ElementId root = context.create(std::move(row), 0);
+    build_activity_bar(context, app, root);
     ui2::ElementBuilder column;
     column.name("workspace").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Vertical);
-    const ui2::ElementId workspace = context.create(std::move(column), 0);
+    const ui2::ElementId workspace = context.create(std::move(column), root);
     build_document_row(context, app, workspace);
     ui2::Element canvas;
     canvas.name = "canvas";
@@ -353,6 +359,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     const bool names_path = install_file_picker_and_storage(*app, argc, argv);
     if (auto* gate = dynamic_cast<DesktopFilePickerGate*>(app->file_picker.get())) {
         gate->set_save_dialog(program_save_dialog(window.file_system()));
+        gate->set_open_dialog(program_open_dialog(window.file_system()));
     }
     apply_ui_font_sizes(*app, ui, families, display_scale, font_scale);
     // The widgets (dialogs, menus, lists) write in the theme's faces and sizes.
@@ -370,6 +377,9 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     register_canvas_input_processors(*app, ui, &ui.ui_input().platform());
     build_node_toolbar(ui.context(), *app);
     wire_node_toolbar_callbacks(ui.context(), *app);
+    setup_application_menu(ui.context(), *app, [&window, &app, &ui] {
+        if (handle_close_request(*app, ui.context())) window.request_quit();
+    });
     DiagramText diagram_text(*app->fonts, stack.texture_registry());
     export_utils::RasterOpacityLayers layers(stack.texture_registry(), diagram_text.services(), *app, &icons);
 

@@ -15,6 +15,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/pipeline/view_navigation.hpp"
+#include "app/project/project_defaults.hpp"
 #include "app/project/project_root.hpp"
 #include "app/reading/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
@@ -85,15 +86,7 @@ std::string export_document_path(const std::string& source_path, InputTypeHint h
 }
 
 std::string find_enclosing_project_root(const std::string& document_path) {
-    std::error_code ec;
-    fs::path folder = fs::path(document_path).parent_path();
-    for (int depth = 0; depth < 256 && !folder.empty(); ++depth) {
-        if (fs::is_regular_file(folder / ".korvane" / "project.yaml", ec)) return folder.string();
-        const fs::path parent = folder.parent_path();
-        if (parent == folder) break;
-        folder = parent;
-    }
-    return {};
+    return project::find_project_root(fs::path(document_path).parent_path().string()).value_or(std::string());
 }
 
 void open_export_project(AppState& app, const std::string& document_path, bool from_file) {

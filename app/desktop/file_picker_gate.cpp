@@ -17,7 +17,28 @@ void DesktopFilePickerGate::pick_save(AppState&, ui2::UIContext&, const FilePick
     pending_ = PendingSave{request, std::move(callback)};
 }
 
+void DesktopFilePickerGate::pick_open(AppState&, ui2::UIContext&, const FilePickerRequest& request,
+                                      FilePickerOpenCallback callback) {
+    pending_open_ = PendingOpen{request, std::move(callback)};
+}
+
+void DesktopFilePickerGate::pump_open(AppState& app, ui2::UIContext& ui) {
+    if (!pending_open_) return;
+    auto pending = std::make_shared<PendingOpen>(std::move(*pending_open_));
+    pending_open_.reset();
+    if (!open_dialog_) return;
+    FilePickerRequest shown = pending->request;
+    if (shown.start_folder.empty()) shown.start_folder = default_dialog_folder(app.active_path, app.project_root);
+    open_dialog_(app, ui, shown, [pending](const std::optional<std::string>& path) {
+        if (!path || path->empty() || !pending->callback) return;
+        const FilePickerOpenCallback callback = std::move(pending->callback);
+        pending->callback = nullptr;
+        callback(*path);
+    });
+}
+
 void DesktopFilePickerGate::pump(AppState& app, ui2::UIContext& ui) {
+    pump_open(app, ui);
     if (!pending_) return;
     // Taken out first: the dialog may queue the next request.
     auto pending = std::make_shared<PendingSave>(std::move(*pending_));
@@ -65,6 +86,30 @@ ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files) {
             config.filters.push_back({kind + " files", extension});
         }
         // Answered once, whichever way the dialog ends (or fails to open).
+        auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
+        const auto give = [once](const std::optional<std::string>& path) {
+            if (!*once) return;
+            const SaveDialogAnswer answer = std::move(*once);
+            *once = nullptr;
+            answer(path);
+        };
+        ui2::FileDialogCallbacks callbacks;
+        callbacks.on_select = [give](const std::string& path) { give(path); };
+        callbacks.on_cancel = [give] { give(std::nullopt); };
+        if (ui2::open_file_dialog(ui, files, config, std::move(callbacks)) == 0) give(std::nullopt);
+    };
+}
+
+ShowOpenDialog program_open_dialog(ui2::fs::IFileSystem& files) {
+    return [&files](AppState&, ui2::UIContext& ui, const FilePickerRequest& request, SaveDialogAnswer answer) {
+        ui2::FileDialogConfig config;
+        config.mode = request.mode == FilePickerRequest::Mode::choose_folder ? ui2::FileDialogMode::SelectFolder
+                                                                             : ui2::FileDialogMode::Open;
+        config.start_dir = request.start_folder;
+        config.default_name = request.default_name;
+        for (const FilePickerFilter& filter : request.filters) {
+            config.filters.push_back({filter.label, filter.pattern == "*" ? std::string() : filter.pattern});
+        }
         auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
         const auto give = [once](const std::optional<std::string>& path) {
             if (!*once) return;

@@ -13,6 +13,11 @@ namespace app {
 
 void set_status_text(AppState& app, std::string text) { app.document_ui.status_text->set(std::move(text)); }
 
+void set_status_text_if_changed(AppState& app, const std::string& text) {
+    ui2::Value<std::string>& status = *app.document_ui.status_text;
+    if (status.get() != text) status.set(text);
+}
+
 void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view summary) {
     std::string text(diagram::diagram_type_display_name(kind));
     text += ": ";

@@ -202,10 +202,14 @@ std::string manifest_to_yaml(const ProjectManifest& manifest) {
     return std::string(out.c_str()) + "\n";
 }
 
-model::DeclaredLayout require_valid_layout(const model::ProjectFileStore& store) {
-    const std::string error = layout_error(store.layout);
+model::DeclaredLayout require_valid_layout(const model::DeclaredLayout& layout) {
+    const std::string error = layout_error(layout);
     if (!error.empty()) throw std::runtime_error(error);
-    return store.layout;
+    return layout;
+}
+
+model::DeclaredLayout require_valid_layout(const model::ProjectFileStore& store) {
+    return require_valid_layout(store.layout);
 }
 
 UnlistedDocuments find_unlisted_documents(const std::vector<std::string>& documents, const std::string& root,

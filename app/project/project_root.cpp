@@ -39,6 +39,7 @@ std::string open_project_root(AppState& app, const std::string& root) {
     if (!parsed) return "the project manifest cannot be read";
     app.project_root = root;
     app.project_name = parsed->name;
+    app.project_layout = parsed->layout;
     app.reading_host.project_root = root;
     app.reading_host.file_provider = std::make_unique<project::FolderFileProvider>(root);
     return {};

@@ -34,6 +34,10 @@
 #include "app/rebuild/color_picker_state.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/analytics/analytics.hpp"
+#include "app/auth/auth_provider.hpp"
+#include "app/shell/activity_bar.hpp"
+#include "app/shell/new_document.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
 #include "app/edits/source_index_refresh.hpp"
@@ -165,6 +169,10 @@ struct PendingRequests {
     std::optional<std::string> open_folder;
     std::optional<std::string> open_document;
     bool archive_export = false;  // of the open project
+    bool open_application_menu = false;  // beside the brand button
+    bool refresh_files = false;
+    bool reveal_active_file = false;  // in the Files section
+    bool leave_project = false;       // back to the workspace folder
     std::uint32_t blur = 0;       // element to take the focus from; 0: none
     CanvasEditRequests canvas_edits;  // dropped on read-only documents
 };
@@ -327,6 +335,11 @@ struct AppState {
     PendingReveal pending_reveal;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
+    std::uint32_t explorer_new_button = 0;    // the explorer header's "New" button; 0 without one
+    ActivityBarIds activity_bar;              // all 0 without a window
+    int onboarding_tour_state = 0;            // not 0 while the tour runs
+    std::unique_ptr<analytics::IAnalytics> analytics;  // null: nothing is sent
+    std::unique_ptr<auth::IAuthProvider> auth_provider;  // null: no sign-in
     bool canvas_has_focus = false;            // the canvas takes the keyboard's commands
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
     std::string hovered_node_id;              // graph node under the pointer; empty for none
@@ -344,6 +357,9 @@ struct AppState {
     std::string workspace_root;  // the folder the window works in
     std::string project_root;    // empty when no project is open
     std::string project_name;    // the open project's manifest name; may be empty
+    model::DeclaredLayout project_layout;  // the open project's folders; the defaults without one
+    int project_default_notation = 0;     // 0 canonical YAML, 1 Mermaid, 2 PlantUML
+    NewDocumentRequests new_document_requests;  // taken by the filename dialogs
     std::string active_view_title;
     std::string layout_engine;  // "restored": stored positions, no engine run
     DocumentEngineRecord engine_record;

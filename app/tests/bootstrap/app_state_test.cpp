@@ -60,6 +60,7 @@ public:
     bool is_available() const override { return false; }
     void pick_save(AppState&, ui2::UIContext&, const FilePickerSaveRequest&,
                    std::function<void(const FilePickerSaveResult&)>) override {}
+    void pick_open(AppState&, ui2::UIContext&, const FilePickerRequest&, FilePickerOpenCallback) override {}
     void pump(AppState&, ui2::UIContext&) override {}
 
 private:

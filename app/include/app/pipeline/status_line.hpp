@@ -13,6 +13,8 @@ namespace app {
 
 // Stores and notifies only when the text differs from the shown one.
 void set_status_text(AppState& app, std::string text);
+// Assigns (and notifies the readers) only a text that differs.
+void set_status_text_if_changed(AppState& app, const std::string& text);
 // "<kind's display name>: <summary>".
 void set_kind_status(AppState& app, diagram::DiagramType kind, std::string_view summary);
 // The summary of the diagram state's kind of diagram, or the fallback when

@@ -43,7 +43,8 @@ std::string manifest_to_yaml(const ProjectManifest& manifest);
 
 // Empty when valid: three distinct safe relative folders, none inside ".korvane".
 std::string layout_error(const model::DeclaredLayout& layout);
-// Throws std::runtime_error with the validation message.
+// Throw std::runtime_error with the validation message.
+model::DeclaredLayout require_valid_layout(const model::DeclaredLayout& layout);
 model::DeclaredLayout require_valid_layout(const model::ProjectFileStore& store);
 
 struct UnlistedDocuments {
