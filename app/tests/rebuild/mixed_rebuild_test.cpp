@@ -213,7 +213,7 @@ TEST_F(MixedRebuild, TheDispatcherHandsMixedViewsWithRegionsToTheMixedRebuild) {
     };
     const Case cases[] = {
         {"regions and elements", true, true, DiagramStateIndex::mixed, 2},
-        {"regions without a listed element", true, false, DiagramStateIndex::mixed, 0},
+        {"regions without a listed element", true, false, DiagramStateIndex::mixed, 2},
         {"neither", false, false, DiagramStateIndex::empty, 0},
     };
     for (const Case& c : cases) {
@@ -226,7 +226,9 @@ TEST_F(MixedRebuild, TheDispatcherHandsMixedViewsWithRegionsToTheMixedRebuild) {
         const DiagramState state = rebuild_view_state(scene.document, "mixed", scene.config, ViewRebuildMode::full,
                                                       scene.build, nullptr, nullptr, {});
         EXPECT_EQ(diagram_state_index(state), c.want);
-        if (const auto* mixed = std::get_if<MixedState>(&state)) EXPECT_EQ(mixed->parts.size(), c.parts);
+        if (const auto* mixed = std::get_if<MixedState>(&state)) {
+            EXPECT_EQ(mixed->parts.size(), c.parts);
+        }
     }
 }
 
@@ -237,11 +239,14 @@ TEST_F(MixedRebuild, AFailureEndsTheWholeRebuildAndTheFirstOneStays) {
         std::optional<LayoutEngineKind> refused;
         LayoutEngineKind view_engine;
         std::string context;  // of the failure kept
+        std::vector<LayoutEngineKind> asked;
     };
+    using K = LayoutEngineKind;
     const Case cases[] = {
-        {"a failure before the build", true, std::nullopt, LayoutEngineKind::dagre, "earlier"},
-        {"a part's layout", false, LayoutEngineKind::dagre, LayoutEngineKind::dagre, "dagre"},
-        {"the composite layout", false, LayoutEngineKind::graphviz, LayoutEngineKind::graphviz, "graphviz"},
+        {"a failure before the build", true, std::nullopt, K::dagre, "earlier", {K::dagre}},
+        {"a part's layout", false, K::dagre, K::dagre, "dagre", {K::dagre}},
+        // The parts run "dagre" whatever the view's engine; the composite runs the view's.
+        {"the composite layout", false, K::graphviz, K::graphviz, "graphviz", {K::dagre, K::dagre, K::graphviz}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +259,7 @@ TEST_F(MixedRebuild, AFailureEndsTheWholeRebuildAndTheFirstOneStays) {
         EXPECT_TRUE(std::holds_alternative<std::monostate>(state));
         ASSERT_TRUE(scene.failure);
         EXPECT_EQ(scene.failure->context, c.context);
+        EXPECT_EQ(scene.provider.asked, c.asked);
     }
 }
 
