@@ -30,24 +30,6 @@ FlowchartSubtype subtype_of(std::string_view property) {
     return FlowchartSubtype::mermaid_flowchart;
 }
 
-// Routes for the edges the layout has none for; routes it holds stay.
-void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
-                         diagram::layout::LayoutResult& layout) {
-    std::unordered_map<std::uint32_t, std::vector<glm::vec2>> kept;
-    bool missing = false;
-    for (const diagram::DiagramEdge& edge : graph.edges) {
-        const auto route = layout.edge_routes.find(edge.id);
-        if (route != layout.edge_routes.end() && route->second.size() >= 2) {
-            kept.emplace(edge.id, route->second);
-        } else if (!edge.unrouted) {
-            missing = true;
-        }
-    }
-    if (!missing) return;
-    diagram::layout::flowchart::route_edges_box_to_box(graph, config, layout);
-    for (auto& [id, route] : kept) layout.edge_routes[id] = std::move(route);
-}
-
 DiagramState as_flowchart(FlowchartState&& flowchart, const ViewRebuild& rebuild) {
     FlowchartFamilyState state;
     state.flowchart = std::move(flowchart);
@@ -110,6 +92,23 @@ DiagramState rebuild_flowchart_view(const ViewRebuild& rebuild, const ElementKey
         }
     }
     return rebuild_full(rebuild);
+}
+
+void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
+                         diagram::layout::LayoutResult& layout) {
+    std::unordered_map<std::uint32_t, std::vector<glm::vec2>> kept;
+    bool missing = false;
+    for (const diagram::DiagramEdge& edge : graph.edges) {
+        const auto route = layout.edge_routes.find(edge.id);
+        if (route != layout.edge_routes.end() && route->second.size() >= 2) {
+            kept.emplace(edge.id, route->second);
+        } else if (!edge.unrouted) {
+            missing = true;
+        }
+    }
+    if (!missing) return;
+    diagram::layout::flowchart::route_edges_box_to_box(graph, config, layout);
+    for (auto& [id, route] : kept) layout.edge_routes[id] = std::move(route);
 }
 
 model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild) {

@@ -5,6 +5,7 @@
 #include "app/pipeline/layout_context.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/rebuild/flowchart_rebuild.hpp"
+#include "app/rebuild/mixed_rebuild.hpp"
 #include "layout/engines/diagram_type_layout_table.hpp"
 #include "layout/routing/edge_router.hpp"
 
@@ -82,6 +83,14 @@ LayoutRunOptions make_layout_run_options(const ViewRebuild& rebuild, const diagr
     return options;
 }
 
+DiagramState rebuild_view_of_type(const ViewRebuild& rebuild) {
+    switch (rebuild.view->view_type) {
+        case model::ViewType::Generic: return rebuild_flowchart_state(rebuild);
+        // The other types' rebuilds are not built yet.
+        default: return std::monostate{};
+    }
+}
+
 }  // namespace detail
 
 namespace {
@@ -98,15 +107,16 @@ DiagramState rebuild_view_state(const model::CanonicalDocument& document, const 
     if (view == nullptr) return std::monostate{};
     const model::ResolvedView resolved = model::resolve_view(document, view_id, scope);
     if (resolved.elements.empty()) {
-        if (view->type == model::ViewType::Mixed) return std::monostate{};
-        if (view->type != model::ViewType::Generic && lists_elements(*view)) return std::monostate{};
+        if (view->type == model::ViewType::Mixed) {
+            if (view->regions.empty()) return std::monostate{};
+        } else if (view->type != model::ViewType::Generic && lists_elements(*view)) {
+            return std::monostate{};
+        }
     }
     const detail::ViewRebuild rebuild(resolved, layout_config, build, mode, previous, usage);
-    switch (view->type) {
-        case model::ViewType::Generic: return detail::rebuild_flowchart_state(rebuild);
-        // The other types' rebuilds are not built yet.
-        default: return std::monostate{};
-    }
+    // The application keeps no collapsed groups yet: nothing is collapsed.
+    if (view->type == model::ViewType::Mixed) return detail::rebuild_mixed_state(rebuild, *view, document);
+    return detail::rebuild_view_of_type(rebuild);
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "app/canvas/canvas_commands.hpp"
+#include "app/rebuild/mixed_refresh.hpp"
 #include "app/views/part_ids.hpp"
 #include "app/views/view_factory.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
@@ -172,21 +173,30 @@ void MixedViewBehavior::set_node_position(const std::string& id, glm::vec2 posit
     const std::optional<PartTarget> target = find_target(mixed(), id);
     if (!target) return;
     AnyViewBehavior behavior = make_mixed_part_behavior(*app_, *target->part);
-    if (IDiagramViewBehavior* part = behavior.get()) part->set_node_position(target->inner, position, make_room);
+    IDiagramViewBehavior* part = behavior.get();
+    if (part == nullptr) return;
+    part->set_node_position(target->inner, position, make_room);
+    detail::refresh_mixed_regions(*app_, *mixed());
 }
 
 void MixedViewBehavior::snap_node_to_grid(const std::string& id, bool make_room, float cell) {
     const std::optional<PartTarget> target = find_target(mixed(), id);
     if (!target) return;
     AnyViewBehavior behavior = make_mixed_part_behavior(*app_, *target->part);
-    if (IDiagramViewBehavior* part = behavior.get()) part->snap_node_to_grid(target->inner, make_room, cell);
+    IDiagramViewBehavior* part = behavior.get();
+    if (part == nullptr) return;
+    part->snap_node_to_grid(target->inner, make_room, cell);
+    detail::refresh_mixed_regions(*app_, *mixed());
 }
 
 void MixedViewBehavior::snap_dropped_node(const std::string& id, bool make_room, float cell) {
     const std::optional<PartTarget> target = find_target(mixed(), id);
     if (!target) return;
     AnyViewBehavior behavior = make_mixed_part_behavior(*app_, *target->part);
-    if (IDiagramViewBehavior* part = behavior.get()) part->snap_dropped_node(target->inner, make_room, cell);
+    IDiagramViewBehavior* part = behavior.get();
+    if (part == nullptr) return;
+    part->snap_dropped_node(target->inner, make_room, cell);
+    detail::refresh_mixed_regions(*app_, *mixed());
 }
 
 std::optional<ContentBounds> MixedViewBehavior::content_bounds() const {
@@ -226,6 +236,7 @@ void MixedViewBehavior::set_node_positions(const std::unordered_map<std::string,
         AnyViewBehavior behavior = make_mixed_part_behavior(*app_, *part);
         if (IDiagramViewBehavior* held = behavior.get()) held->set_node_positions({inner.begin(), inner.end()});
     }
+    detail::refresh_mixed_regions(*app_, *view);
 }
 
 void MixedViewBehavior::move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged, bool make_room,
@@ -244,6 +255,7 @@ void MixedViewBehavior::move_nodes_snapped(const std::unordered_map<std::string,
                                            : inner.begin()->first;
         held->move_nodes_snapped({inner.begin(), inner.end()}, make_room, own_anchor, cell);
     }
+    detail::refresh_mixed_regions(*app_, *view);
 }
 
 std::unordered_set<std::string> MixedViewBehavior::drag_set_for(const std::string& id) const {

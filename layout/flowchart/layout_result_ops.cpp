@@ -57,6 +57,37 @@ std::uint64_t port_value(const EdgePortPin& port) noexcept {
     return offset * 4u + static_cast<std::uint64_t>(port.axis) + 1u;
 }
 
+// The rank axis of a domain: the structure's own direction for the root.
+Direction domain_direction(const LayeredStructure& layered, std::uint32_t domain) noexcept {
+    for (const DomainLink& link : layered.domains) {
+        if (link.id == domain) return link.direction;
+    }
+    return layered.direction;
+}
+
+template <class Interval>
+void translate_interval(Interval& interval, Direction direction, const glm::vec2& offset) noexcept {
+    const float shift = is_vertical(direction) ? offset.y : offset.x;
+    interval.lo += shift;
+    interval.hi += shift;
+}
+
+void translate_layered_structure(LayeredStructure& layered, const glm::vec2& offset) {
+    for (auto& [id, chain] : layered.chains) {
+        for (glm::vec2& p : chain) p += offset;
+    }
+    for (auto& [id, box] : layered.node_snapshot) {
+        box.x += offset.x;
+        box.y += offset.y;
+    }
+    for (lumaret::router::RankBand& band : layered.bands) {
+        translate_interval(band, domain_direction(layered, band.domain), offset);
+    }
+    for (lumaret::router::RankChannel& channel : layered.channels) {
+        translate_interval(channel, domain_direction(layered, channel.domain), offset);
+    }
+}
+
 }  // namespace
 
 void normalize_edge_routes(LayoutResult& result) {
@@ -68,6 +99,7 @@ void translate_layout_result(LayoutResult& result, const glm::vec2& offset) {
         box.x += offset.x;
         box.y += offset.y;
     }
+    if (result.layered) translate_layered_structure(*result.layered, offset);
     for (auto& [id, box] : result.subgraph_boxes) {
         box.x += offset.x;
         box.y += offset.y;

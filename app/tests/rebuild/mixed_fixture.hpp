@@ -30,6 +30,18 @@ inline std::uint32_t add_drawn_node(FlowchartState& state, const DrawnNode& node
     return id;
 }
 
+// An edge between two drawn nodes with the route in both layouts; its graph id.
+inline std::uint32_t add_drawn_edge(FlowchartState& state, const std::string& from, const std::string& to,
+                                    std::vector<glm::vec2> route) {
+    diagram::DiagramEdge edge;
+    edge.from = state.node_index.at(from);
+    edge.to = state.node_index.at(to);
+    const std::uint32_t id = state.graph.add_edge(std::move(edge));
+    state.layout.edge_routes[id] = route;
+    state.base_layout.edge_routes[id] = std::move(route);
+    return id;
+}
+
 inline MixedPart flowchart_part(std::string id, const std::vector<DrawnNode>& nodes) {
     FlowchartFamilyState state;
     for (const DrawnNode& node : nodes) add_drawn_node(state.flowchart, node);

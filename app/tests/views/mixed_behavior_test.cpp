@@ -1,5 +1,6 @@
 #include "app/views/mixed_behavior.hpp"
 
+#include <stdexcept>
 #include <variant>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,10 @@ TEST_F(MixedBehavior, EditTargetsCoverAGroupTitleOrThePartNode) {
 
 TEST_F(MixedBehavior, PositionWritesReachTheirPart) {
     MixedViewBehavior behavior(app);
+    // The refresh after the write meets the part without a diagram.
+    EXPECT_THROW(behavior.set_node_position(q("a", "N"), {7, 9}, false), std::logic_error);
+    EXPECT_EQ(corner(part("a"), "N"), glm::vec2(7, 9));
+    mixed().parts.pop_back();
     behavior.set_node_position(q("a", "N"), {7, 9}, false);
     EXPECT_EQ(corner(part("a"), "N"), glm::vec2(7, 9));
     behavior.set_node_positions({{q("a", "N"), {1, 2}}, {q("b", "M"), {12, 3}}, {q("b", "M2"), {100, 100}}, {"M", {0, 0}}});
@@ -129,6 +134,40 @@ TEST_F(MixedBehavior, PositionWritesReachTheirPart) {
     behavior.snap_dropped_node(q("a", "N"), false, 10.0f);
     behavior.set_node_positions({});
     EXPECT_EQ(corner(part("a"), "N"), glm::vec2(0, 0));
+}
+
+TEST_F(MixedBehavior, AMoveRoutesTheLinksOfTheMovedNodeAgain) {
+    mixed().parts.pop_back();
+    model::CanonicalDocument& document = *app.canonical.document;
+    for (const char* id : {"e1", "e2"}) {
+        model::Element element;
+        element.id = id;
+        element.name = id;
+        document.add_element(std::move(element));
+    }
+    model::Relationship across;
+    across.id = "x";
+    across.source = "e1";
+    across.target = "e2";
+    document.add_relationship(across);
+    const auto draws = [this](std::string_view part_id, const std::string& node, const std::string& element) {
+        FlowchartState& state = flowchart(part_id);
+        state.node_index[node] = state.graph.find_node_by_name(node)->id;
+        state.node_elements[node] = element;
+    };
+    draws("a", "N", "e1");
+    draws("b", "M", "e2");
+    MixedLink link;
+    link.id = "x";
+    link.points = {{1, 1}, {2, 2}};
+    mixed().links.push_back(link);
+
+    MixedViewBehavior behavior(app);
+    behavior.set_node_position(q("a", "N"), {-300, 0}, false);
+    ASSERT_EQ(mixed().links.size(), 1u);
+    ASSERT_GE(mixed().links[0].points.size(), 2u);
+    EXPECT_EQ(mixed().links[0].points.front(), glm::vec2(-200, 25)) << "from the moved box's side";
+    EXPECT_EQ(part("a").bounds, (ui2::Rect{-300, 0, 320, 420}));
 }
 
 TEST_F(MixedBehavior, AGroupDragsItsDrawnMembers) {

@@ -93,4 +93,22 @@ TEST(TranslateLayoutResult, MovesBoxesAndRoutePointsButNotSizes) {
     EXPECT_EQ(result.edge_routes.at(3), (Route{{-9, 6}, {-5, 6}}));
 }
 
+TEST(TranslateLayoutResult, MovesTheLayeredRecordAlongEachDomainsRankAxis) {
+    diagram::layout::LayoutResult result;
+    diagram::layout::LayeredStructure& layered = result.layered.emplace();
+    layered.direction = diagram::Direction::top_bottom;
+    layered.domains.push_back({.id = 1, .parent = 0, .direction = diagram::Direction::left_right});
+    layered.chains[3] = {{1, 1}, {5, 1}};
+    layered.node_snapshot[1] = {10, 20, 30, 40, 7};
+    layered.bands.push_back({.domain = 0, .lo = 0, .hi = 10});
+    layered.bands.push_back({.domain = 1, .lo = 0, .hi = 10});
+    layered.channels.push_back({.domain = 1, .after_rank = 0, .lo = 10, .hi = 20});
+    translate_layout_result(result, {-10, 5});
+    EXPECT_EQ(layered.chains.at(3), (Route{{-9, 6}, {-5, 6}}));
+    EXPECT_EQ(layered.node_snapshot.at(1), (diagram::layout::NodeBox{0, 25, 30, 40, 7}));
+    EXPECT_EQ(layered.bands[0].lo, 5.0f) << "the root ranks run down";
+    EXPECT_EQ(layered.bands[1].lo, -10.0f) << "the nested domain's run across";
+    EXPECT_EQ(layered.channels[0].hi, 10.0f);
+}
+
 }  // namespace

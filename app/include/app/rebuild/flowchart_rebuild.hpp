@@ -26,6 +26,11 @@ void apply_flowchart_view_settings(FlowchartFamilyState& state, const ViewRebuil
 void seed_new_flowchart_nodes(const diagram::DiagramGraph& graph, const ViewRebuild& rebuild,
                               diagram::layout::LayoutOverrides& overrides);
 
+// Routes box to box for the edges the layout has none for; the routes it
+// holds stay.
+void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layout::LayoutConfig& config,
+                         diagram::layout::LayoutResult& layout);
+
 // Places every node, subgraph and stored route from the view's stored
 // layout; frames without stored boxes fit their members, edges without a
 // route go box to box. No engine runs.

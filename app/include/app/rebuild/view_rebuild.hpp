@@ -91,6 +91,10 @@ struct LayoutRunOptions {
 LayoutRunOptions make_layout_run_options(const ViewRebuild& rebuild, const diagram::DiagramGraph& graph,
                                          const diagram::layout::LayoutResult& layout);
 
+// The rebuild of the view's type for every type but Mixed; the empty state
+// for a type without one.
+DiagramState rebuild_view_of_type(const ViewRebuild& rebuild);
+
 }  // namespace detail
 
 // The state of the view: its type's rebuild, or the empty state for an

@@ -49,6 +49,9 @@ public:
     // The parts in order, the first that answers; then the group frames.
     std::optional<std::string> hit_test(glm::vec2 point) const override;
     bool is_container_node(const std::string& id) const override;
+    // The position edits go to the part's behaviour, then the mixed view is
+    // refreshed: the moved nodes' edges, the group frames and the links.
+    // The refresh throws std::logic_error for a part without a diagram.
     void set_node_position(const std::string& id, glm::vec2 position, bool make_room) override;
     void snap_node_to_grid(const std::string& id, bool make_room, float cell) override;
     std::optional<ContentBounds> content_bounds() const override;

@@ -17,7 +17,8 @@ struct LayoutResult;
 // before them are dropped. The first and last points always stay.
 void normalize_edge_routes(LayoutResult& result);
 
-// Moves every node box, subgraph box and route point by the offset.
+// Moves every node box, subgraph box and route point by the offset, and
+// the boxes, chains and rank intervals of the layered record.
 void translate_layout_result(LayoutResult& result, const glm::vec2& offset);
 
 // One value for the routable edges of the graph (not invisible, not a self-loop
