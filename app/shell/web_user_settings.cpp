@@ -1,5 +1,6 @@
 #include "app/shell/web_user_settings.hpp"
 
+#include <cstddef>
 #include <utility>
 
 #include "app/log_message.hpp"
