@@ -27,6 +27,7 @@
 #include "app/reading/read_text.hpp"
 #include "app/rebuild/edit_batch.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "fuzz/shell_reader_checks.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/command/diagram_edit_commands.hpp"
 #include "model/id_allocator.hpp"
@@ -743,7 +744,7 @@ inline Findings check_canonical_layout(std::string_view input) {
     return f;
 }
 
-inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 20> kReaderChecks{{
     {"export", &check_export},
     {"read_text", &check_read_text},
     {"canonicalize", &check_canonicalize},
@@ -762,6 +763,8 @@ inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
     {"gantt_text", &check_gantt_text},
     {"diagram_edit", &check_diagram_edit},
     {"canonical_layout", &check_canonical_layout},
+    {"overrides_json", &check_overrides_json},
+    {"web_settings", &check_web_settings},
 }};
 
 }  // namespace app::fuzz

@@ -1,0 +1,297 @@
+#include "app/shell/web_user_settings.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/log_message.hpp"
+
+namespace app {
+namespace {
+
+using Status = WebUserSettings::Status;
+using State = WebUserSettings::State;
+
+constexpr const char* kBase = "https://settings.example.test";
+
+// Keeps every request until the test answers it.
+class FakeFetcher final : public web::IWebFetcher {
+public:
+    struct Request {
+        std::string url, method, body, token;
+        int timeout_ms = -1;
+        Completion done;
+    };
+
+    void fetch(const std::string& url, const std::string& method, std::string body, std::string access_token,
+               Completion done, int timeout_ms) override {
+        requests.push_back({url, method, std::move(body), std::move(access_token), timeout_ms, std::move(done)});
+    }
+
+    void answer(std::size_t request, int status, std::string body) {
+        requests.at(request).done(web::WebFetchResponse{status, std::move(body)});
+    }
+    void answer_last(int status, std::string body) { answer(requests.size() - 1, status, std::move(body)); }
+
+    std::vector<Request> requests;
+};
+
+class WebSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_log_sink([this](int, const std::string& text) { log.push_back(text); });
+    }
+    void TearDown() override { set_log_sink({}); }
+
+    std::unique_ptr<WebUserSettings> make(std::string base = kBase, web::IWebFetcher* with = nullptr) {
+        return std::make_unique<WebUserSettings>(std::move(base), with != nullptr ? with : &fetcher,
+                                                 [this](const State& s) { seen.push_back(s); });
+    }
+
+    FakeFetcher fetcher;
+    std::vector<State> seen;
+    std::vector<std::string> log;
+};
+
+State state_of(bool has_key, bool use_own_key, std::string masked, Status status, std::string error) {
+    return State{has_key, use_own_key, std::move(masked), status, std::move(error)};
+}
+
+TEST_F(WebSettings, EachOperationSendsItsRequest) {
+    auto settings = make();
+    settings->set_access_token("token-1");
+    settings->fetch_settings();
+    settings->save_openai_key("sk-\"secret\"\xC3\xA9");
+    settings->delete_openai_key();
+    settings->set_use_own_key(true);
+    settings->set_use_own_key(false);
+    struct Expected {
+        const char* method;
+        const char* path;
+        const char* body;
+    };
+    const Expected expected[] = {
+        {"GET", "/api/v1/settings", ""},
+        {"POST", "/api/v1/settings/openai_key", "{\"api_key\":\"sk-\\\"secret\\\"\xC3\xA9\"}"},
+        {"DELETE", "/api/v1/settings/openai_key", ""},
+        {"POST", "/api/v1/settings/use_own_key", R"({"use_own_key":true})"},
+        {"POST", "/api/v1/settings/use_own_key", R"({"use_own_key":false})"},
+    };
+    ASSERT_EQ(fetcher.requests.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const FakeFetcher::Request& r = fetcher.requests[i];
+        EXPECT_EQ(r.method, expected[i].method);
+        EXPECT_EQ(r.url, std::string(kBase) + expected[i].path);
+        EXPECT_EQ(r.body, expected[i].body);
+        EXPECT_EQ(r.token, "token-1");
+        EXPECT_EQ(r.timeout_ms, 0);
+    }
+    // Nothing changes before an answer arrives.
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(settings->state(), State{});
+}
+
+TEST_F(WebSettings, AnswersBecomeStates) {
+    enum class Op { read, store, remove, use_own, keep_own };
+    // Before each request the state is the one this read answer gives.
+    const std::string start = R"({"has_key":true,"use_own_key":true,"key_masked":"sk-...abcd"})";
+    const State started = state_of(true, true, "sk-...abcd", Status::ok, "");
+    struct Case {
+        const char* name;
+        Op op;
+        int status;
+        std::string body;
+        State expected;
+    };
+    const Case cases[] = {
+        {"read", Op::read, 200, R"({"has_key":false,"use_own_key":true,"key_masked":""})",
+         state_of(false, true, "", Status::ok, "")},
+        {"read ignores the status code", Op::read, 500, R"({"has_key":true})", state_of(true, false, "", Status::ok, "")},
+        {"read with wrong member types", Op::read, 200, R"({"has_key":1,"use_own_key":"yes","key_masked":7})",
+         state_of(false, false, "", Status::ok, "")},
+        {"read not JSON clears", Op::read, 200, "<html>", state_of(false, false, "", Status::failed, "")},
+        {"read not an object clears", Op::read, 200, "[true]", state_of(false, false, "", Status::failed, "")},
+        {"store", Op::store, 200, R"({"key_masked":"sk-...wxyz"})", state_of(true, true, "sk-...wxyz", Status::key_stored, "")},
+        {"store invalid key", Op::store, 400, R"({"error":"invalid_key"})",
+         state_of(true, true, "sk-...abcd", Status::invalid_key, "invalid_key")},
+        {"store not configured", Op::store, 501, R"({"error":"byo_not_configured"})",
+         state_of(true, true, "sk-...abcd", Status::own_key_unavailable, "byo_not_configured")},
+        {"store other error", Op::store, 500, R"({"error":"rate_limited"})",
+         state_of(true, true, "sk-...abcd", Status::failed, "rate_limited")},
+        {"store error not a string is success", Op::store, 200, R"({"error":5})",
+         state_of(true, true, "", Status::key_stored, "")},
+        {"store unreadable", Op::store, 200, "", state_of(true, true, "sk-...abcd", Status::failed, "")},
+        {"delete 204", Op::remove, 204, "", state_of(false, false, "", Status::ok, "")},
+        {"delete 299", Op::remove, 299, "garbage", state_of(false, false, "", Status::ok, "")},
+        {"delete 500", Op::remove, 500, "", state_of(true, true, "sk-...abcd", Status::failed, "")},
+        {"delete 300", Op::remove, 300, R"({"ok":true})", state_of(true, true, "sk-...abcd", Status::failed, "")},
+        {"switch ok", Op::keep_own, 200, R"({"ok":true})", state_of(true, false, "sk-...abcd", Status::ok, "")},
+        {"switch refused", Op::keep_own, 200, R"({"ok":false,"error":"forbidden"})",
+         state_of(true, true, "sk-...abcd", Status::failed, "forbidden")},
+        {"switch ok not a bool", Op::use_own, 200, R"({"ok":"true"})",
+         state_of(true, true, "sk-...abcd", Status::failed, "")},
+        {"switch unreadable", Op::keep_own, 200, "{", state_of(true, true, "sk-...abcd", Status::failed, "")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fetcher.requests.clear();
+        seen.clear();
+        auto settings = make();
+        settings->fetch_settings();
+        fetcher.answer_last(200, start);
+        ASSERT_EQ(settings->state(), started);
+        switch (c.op) {
+            case Op::read: settings->fetch_settings(); break;
+            case Op::store: settings->save_openai_key("sk-new"); break;
+            case Op::remove: settings->delete_openai_key(); break;
+            case Op::use_own: settings->set_use_own_key(true); break;
+            case Op::keep_own: settings->set_use_own_key(false); break;
+        }
+        fetcher.answer_last(c.status, c.body);
+        EXPECT_EQ(settings->state(), c.expected);
+        EXPECT_EQ(seen, (std::vector<State>{started, c.expected}));
+    }
+}
+
+TEST_F(WebSettings, AnswersInFlightApplyInArrivalOrderFromTheirRequestsState) {
+    auto settings = make();
+    settings->save_openai_key("sk-a");  // 0, taken at the initial state
+    settings->fetch_settings();         // 1
+    fetcher.answer(1, 200, R"({"has_key":true,"use_own_key":true,"key_masked":"m1"})");
+    fetcher.answer(0, 200, R"({"error":"invalid_key"})");
+    EXPECT_EQ(settings->state(), state_of(false, false, "", Status::invalid_key, "invalid_key"));
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(WebSettings, LateAnswersOfAPastGenerationAreDropped) {
+    const std::string answer = R"({"has_key":true,"key_masked":"m"})";
+    {
+        SCOPED_TRACE("reset");
+        auto settings = make();
+        settings->fetch_settings();
+        settings->reset();
+        EXPECT_EQ(seen, (std::vector<State>{State{}}));
+        fetcher.answer(0, 200, answer);
+        EXPECT_EQ(settings->state(), State{});
+        EXPECT_EQ(seen.size(), 1u);
+        settings->fetch_settings();  // the new generation's answers count
+        fetcher.answer(1, 200, answer);
+        EXPECT_TRUE(settings->state().has_key);
+    }
+    fetcher.requests.clear();
+    seen.clear();
+    {
+        SCOPED_TRACE("token");
+        auto settings = make();
+        settings->set_access_token("t1");
+        settings->fetch_settings();
+        settings->set_access_token("t1");  // the same token keeps the generation
+        fetcher.answer(0, 200, R"({"key_masked":"first"})");
+        EXPECT_EQ(settings->state().key_masked, "first");
+        settings->fetch_settings();
+        settings->set_access_token("t2");
+        settings->fetch_settings();
+        fetcher.answer(1, 200, R"({"key_masked":"late"})");  // still the first token's
+        EXPECT_EQ(settings->state().key_masked, "first");
+        fetcher.answer(2, 200, R"({"key_masked":"third"})");
+        EXPECT_EQ(settings->state().key_masked, "third");
+        EXPECT_EQ(fetcher.requests[1].token, "t1");
+        EXPECT_EQ(fetcher.requests[2].token, "t2");
+    }
+    fetcher.requests.clear();
+    seen.clear();
+    {
+        SCOPED_TRACE("destroyed");
+        auto settings = make();
+        settings->fetch_settings();
+        settings->delete_openai_key();
+        settings.reset();
+        fetcher.answer(0, 200, answer);  // under ASan a touch of the freed object fails here
+        fetcher.answer(1, 204, "");
+        EXPECT_TRUE(seen.empty());
+    }
+}
+
+TEST_F(WebSettings, WithoutAFetcherOrAnHttpsAddressNothingIsSent) {
+    {
+        WebUserSettings settings(kBase, nullptr, [this](const State& s) { seen.push_back(s); });
+        EXPECT_FALSE(settings.sends_requests());
+        settings.fetch_settings();
+        settings.save_openai_key("sk-x");
+        settings.delete_openai_key();
+        settings.set_use_own_key(true);
+        EXPECT_EQ(settings.state(), State{});
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(log.empty());
+    }
+    for (const char* base : {"http://settings.example.test", "https://user:pw@settings.example.test"}) {
+        SCOPED_TRACE(base);
+        log.clear();
+        auto settings = make(base);
+        EXPECT_FALSE(settings->sends_requests());
+        settings->set_access_token("secret-token");
+        settings->fetch_settings();
+        settings->save_openai_key("sk-x");
+        EXPECT_TRUE(fetcher.requests.empty());
+        EXPECT_TRUE(seen.empty());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].find("pw"), std::string::npos);
+        EXPECT_EQ(log[0].find("settings.example"), std::string::npos);
+    }
+}
+
+TEST_F(WebSettings, TheKeyIsNeitherLoggedNorKept) {
+    auto settings = make();
+    settings->set_access_token("token-9");
+    settings->save_openai_key("sk-live-1234567890");
+    fetcher.answer_last(200, R"({"key_masked":"sk-...7890"})");
+    settings->save_openai_key("sk-live-bad");
+    fetcher.answer_last(400, R"({"error":"invalid_key"})");
+    EXPECT_TRUE(log.empty());
+    for (const State& s : seen) {
+        EXPECT_EQ(s.key_masked.find("sk-live"), std::string::npos);
+        EXPECT_EQ(s.error.find("sk-live"), std::string::npos);
+    }
+}
+
+TEST(WebSettingsAddress, OnlyHttpsWithAPlainHostIsAccepted) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://settings.example.test", true},
+        {"HTTPS://Settings.Example.Test:8443", true},
+        {"https://settings.example.test/base", true},
+        {"https://[::1]:443", true},
+        {"http://settings.example.test", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://:443", false},
+        {"https://user@settings.example.test", false},
+        {"https://user:pw@settings.example.test", false},
+        {"https://host:port", false},
+        {"https://host:123456", false},
+        {"https://host?x=1", false},
+        {"https://host#frag", false},
+        {"https://ho st", false},
+        {"https://host\n", false},
+        {"https://ho\\st", false},
+        {"https://h%40st", false},
+        {"https://[::1", false},
+        {"https://.host", false},
+        {"ftp://host", false},
+        {"settings.example.test", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebUserSettings::is_secure_base_url(c.url), c.accepted) << c.url;
+    }
+}
+
+}  // namespace
+}  // namespace app
