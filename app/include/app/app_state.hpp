@@ -38,6 +38,7 @@
 #include "app/auth/auth_provider.hpp"
 #include "app/shell/activity_bar.hpp"
 #include "app/shell/new_document.hpp"
+#include "app/shell/web_user_settings.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
 #include "app/edits/source_index_refresh.hpp"
@@ -340,6 +341,7 @@ struct AppState {
     int onboarding_tour_state = 0;            // not 0 while the tour runs
     std::unique_ptr<analytics::IAnalytics> analytics;  // null: nothing is sent
     std::unique_ptr<auth::IAuthProvider> auth_provider;  // null: no sign-in
+    std::unique_ptr<WebUserSettings> web_user_settings;  // left empty at start-up
     bool canvas_has_focus = false;            // the canvas takes the keyboard's commands
     std::int32_t hovered_edge_index = 0;      // numeric graph edge under the pointer; 0 for none
     std::string hovered_node_id;              // graph node under the pointer; empty for none
