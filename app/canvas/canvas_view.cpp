@@ -9,6 +9,7 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/canvas_overlay.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/explorer/collapsed_containers.hpp"
 #include "app/convert/pixel_snap.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
@@ -399,6 +400,7 @@ void render_active_diagram(const AppState& app, ui2::IUIRenderContext& context, 
     inputs.plantuml_dialect = dialect_for_path(app.active_path) == diagram::text::Dialect::plantuml;
     inputs.title = &app.active_view_title;
     inputs.render_cache = &app.render_cache;
+    inputs.collapsed_groups = active_collapsed_containers(app);
     inputs.highlights = &highlights;
     inputs.ui_scale = app.font_resources.display_scale;
     inputs.interactive = !options.static_output;

@@ -78,6 +78,7 @@ BuildContext::BuildContext(const BuildInputs& inputs, diagram::DiagramType type)
     if (inputs.text_metrics != nullptr) text_metrics = inputs.text_metrics;
     timestamp = inputs.timestamp;
     view_entry = inputs.view_entry;
+    collapsed_names = inputs.collapsed_names;
     uses_inputs = true;
 }
 
@@ -114,6 +115,8 @@ BuildInputs capture_build_inputs(AppState& app) {
     inputs.text_metrics = app.text_metrics ? &*app.text_metrics : nullptr;
     inputs.routing_options = diagram::layout::routing_options_from(app.settings.layout);
     inputs.timestamp = format_build_timestamp(std::time(nullptr));
+    if (const auto folded = app.collapsed_containers.find(app.active_path); folded != app.collapsed_containers.end())
+        inputs.collapsed_names = folded->second;
     return inputs;
 }
 

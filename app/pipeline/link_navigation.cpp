@@ -3,7 +3,9 @@
 #include "app/convert/link_paths.hpp"
 #include "app/log_message.hpp"
 #include "app/pipeline/document_workspace.hpp"
+#include "app/pipeline/drilldown_links.hpp"
 #include "app/pipeline/status_sinks.hpp"
+#include "app/pipeline/view_navigation.hpp"
 
 namespace app {
 
@@ -34,6 +36,14 @@ bool navigate_link(AppState& app, ui2::UIContext& ui, std::string_view source_pa
 bool follow_drilldown_link(AppState& app, ui2::UIContext& ui, const model::ViewDrilldown& link) {
     const std::string target = resolve_link_path(app.active_path, link.target);
     return navigate_link(app, ui, app.active_path, target, LinkMode::drilldown);
+}
+
+const model::ViewDrilldown* view_element_link(const AppState& app, std::string_view name) {
+    if (!app.canonical.has_model || !app.canonical.document) return nullptr;
+    const model::View* view = app.canonical.document->find_view(active_view_id(app));
+    if (view == nullptr) return nullptr;
+    const std::string element_id = find_view_element_by_name(*view, *app.canonical.document, name);
+    return element_id.empty() ? nullptr : find_drilldown_link(view->drilldowns, element_id);
 }
 
 }  // namespace app

@@ -117,7 +117,9 @@ model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild
         if (!image_size_of) return std::optional<glm::vec2>();
         return std::optional<glm::vec2>(image_size_of(reference));
     };
-    model_bridge::FlowDiagramBuild build = model_bridge::view_to_diagram(*rebuild.view, nullptr, image_size);
+    const std::optional<std::unordered_set<std::string>>& folded = rebuild.build->collapsed_names;
+    model_bridge::FlowDiagramBuild build =
+        model_bridge::view_to_diagram(*rebuild.view, folded ? &*folded : nullptr, image_size);
     // A node standing for a subgraph of its name is drawn as the frame, and
     // its edges end there, as when the text is read.
     for (diagram::DiagramNode& node : build.graph.nodes) {

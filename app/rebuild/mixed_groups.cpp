@@ -7,7 +7,6 @@ namespace app::detail {
 
 namespace {
 
-constexpr std::uint8_t kCollapsedLayer = 1;
 // Groups nested deeper than this end their branch as a cycle does, so that a
 // long chain read from a file cannot exhaust the stack.
 constexpr std::size_t kGroupChainLimit = 256;
@@ -113,7 +112,7 @@ std::vector<MixedGroup> build_mixed_group_boxes(const model::View& view, const m
             compute_group_bounds(view, document, members, mixed, maps, id, collapsed, memo, visiting);
         if (!rect) continue;
         const model::Element* element = document.find_element(id);
-        frames.push_back({id, element->name, *rect, is_collapsed(collapsed, id) ? kCollapsedLayer : std::uint8_t{0},
+        frames.push_back({id, element->name, *rect, is_collapsed(collapsed, id) ? kCollapsedGroupLayer : std::uint8_t{0},
                           static_cast<std::int32_t>(group_members_of(members, id).size())});
     }
     return frames;
@@ -124,7 +123,7 @@ CollapsedGroupMap collapsed_group_of_members(const std::vector<MixedGroup>& fram
                                              const model::GroupMembers& members) {
     CollapsedGroupMap map;
     for (const MixedGroup& frame : frames) {
-        if (frame.layer != kCollapsedLayer) continue;
+        if (!frame.whole_area_hit()) continue;
         std::unordered_set<std::string> held;
         std::unordered_set<std::string> visiting;
         collect_group_members(document, members, frame.element_id, held, visiting);

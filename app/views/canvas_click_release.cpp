@@ -1,9 +1,12 @@
 #include <cmath>
 
 #include "app/canvas/active_state.hpp"
+#include "app/canvas/element_properties.hpp"
 #include "app/canvas/inline_edit.hpp"
 #include "app/desktop/browser.hpp"
 #include "app/edits/move_capture.hpp"
+#include "app/explorer/collapsed_containers.hpp"
+#include "app/pipeline/link_navigation.hpp"
 #include "app/views/canvas_click.hpp"
 #include "app/views/canvas_press.hpp"
 #include "app/views/view_factory.hpp"
@@ -63,9 +66,22 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
     const diagram::interaction::HitOptions options = diagram::render::hit_options_from_config(app.render_config);
     const glm::vec2 local = pointer.local();
     const glm::vec2 point = diagram::interaction::screen_to_canvas(local, viewport);
+    std::optional<std::string> toggle = diagram::interaction::hit_node_toggle(local, state.graph, state.layout, viewport, options);
+    if (!toggle) toggle = diagram::interaction::hit_subgraph_toggle(local, state.graph, state.layout, viewport, options);
+    if (toggle) {
+        toggle_collapsed_and_relayout(app, &ui, *toggle, nullptr);
+        return;
+    }
     if (const diagram::DiagramNode* node = diagram::interaction::hit_node_shape(local, state.graph, state.layout, viewport)) {
         const std::string name = node->name;
-        if (app.click_trackers.nodes.register_click(name, app.ui_clock)) return;
+        if (app.click_trackers.nodes.register_click(name, app.ui_clock)) {
+            if (const model::ViewDrilldown* link = view_element_link(app, name)) {
+                follow_drilldown_link(app, ui, *link);
+            } else {
+                open_node_properties(app, name, 0, std::nullopt);
+            }
+            return;
+        }
         if (shift) {
             app.canvas.selection.toggle_node(name);
             return;
@@ -87,7 +103,10 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
             local, state.graph, state.layout, viewport, options, options.title_band_height)) {
         const diagram::DiagramSubgraph* subgraph = state.graph.find_subgraph(*subgraph_id);
         if (subgraph != nullptr) {
-            app.click_trackers.subgraphs.register_click(subgraph->name, app.ui_clock);
+            if (app.click_trackers.subgraphs.register_click(subgraph->name, app.ui_clock) &&
+                try_open_node_properties(app, subgraph->name, 0, std::nullopt)) {
+                return;
+            }
             if (shift) {
                 app.canvas.selection.toggle_node(subgraph->name);
             } else {
@@ -102,16 +121,27 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
     click_empty_canvas(app, ui, *behavior, point, local, shift);
 }
 
+// A C4 boundary's fold icon under the point.
+std::optional<std::string> c4_toggle_at(const AppState& app, glm::vec2 point) {
+    const auto* c4 = std::get_if<C4State>(&app.diagram_state);
+    if (c4 == nullptr || !c4->model) return std::nullopt;
+    return diagram::interaction::hit_c4_toggle(point, c4->flowchart.layout, c4->boundary_index, *c4->model);
+}
+
 void general_click(AppState& app, ui2::UIContext& ui, const CanvasPointer& pointer, bool shift) {
-    AnyViewBehavior holder = make_view_behavior(app);
-    IDiagramViewBehavior* behavior = holder.get();
-    if (behavior == nullptr) return;
     const diagram::render::RenderViewport viewport = canvas_pointer_viewport(app, pointer);
     const glm::vec2 local = pointer.local();
     const glm::vec2 point = diagram::interaction::screen_to_canvas(local, viewport);
+    if (const std::optional<std::string> toggle = c4_toggle_at(app, point)) {
+        toggle_collapsed(app, *toggle);
+        return;
+    }
+    AnyViewBehavior holder = make_view_behavior(app);
+    IDiagramViewBehavior* behavior = holder.get();
+    if (behavior == nullptr) return;
     const std::optional<std::string> hit = behavior->hit_test(point);
     if (hit && !behavior->is_container_node(*hit)) {
-        handle_node_click(app, ui, *behavior, *hit, shift);
+        handle_node_click(app, ui, *behavior, *hit, point, shift);
         return;
     }
     if (const std::optional<std::uint32_t> edge = edge_index_at_point(app, local, viewport)) {
@@ -119,7 +149,7 @@ void general_click(AppState& app, ui2::UIContext& ui, const CanvasPointer& point
         return;
     }
     if (hit) {
-        handle_node_click(app, ui, *behavior, *hit, shift);
+        handle_node_click(app, ui, *behavior, *hit, point, shift);
         return;
     }
     click_empty_canvas(app, ui, *behavior, point, local, shift);
@@ -128,14 +158,15 @@ void general_click(AppState& app, ui2::UIContext& ui, const CanvasPointer& point
 }  // namespace
 
 void handle_node_click(AppState& app, ui2::UIContext& ui, IDiagramViewBehavior& behavior, const std::string& id,
-                       bool shift) {
+                       glm::vec2 point, bool shift) {
     app.click_trackers.empty_canvas.reset();
     if (app.click_trackers.nodes.register_click(id, app.ui_clock)) {
         if (is_note_canvas_id(id)) {
             app.modals.canvas_edits.class_note = id;
             return;
         }
-        behavior.open_linked_view(app, ui, id);
+        if (behavior.open_linked_view(app, ui, id)) return;
+        if (behavior.supports_node_properties()) open_node_properties(app, id, 0, point);
         return;
     }
     if (shift) {

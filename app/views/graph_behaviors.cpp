@@ -6,9 +6,7 @@
 
 #include "app/app_state.hpp"
 #include "app/canvas/canvas_commands.hpp"
-#include "app/pipeline/drilldown_links.hpp"
 #include "app/pipeline/link_navigation.hpp"
-#include "app/pipeline/view_navigation.hpp"
 #include "app/views/content_bounds.hpp"
 #include "diagram/interaction/alignment_lines.hpp"
 #include "diagram/interaction/bounds_geometry.hpp"
@@ -537,6 +535,11 @@ void FlowchartViewBehavior::move_nodes_snapped(const std::unordered_map<std::str
     refit(*graph);
 }
 
+void FlowchartViewBehavior::add_node_at(AppState& app, ui2::UIContext& ui, glm::vec2 point) {
+    if (part_ != nullptr) return;
+    create_node_at(app, &ui, point, kNewNodeLabel);
+}
+
 // Inline edit targets
 
 std::optional<InlineEditTarget> FlowchartViewBehavior::node_text_edit_target(const std::string& node_key, bool,
@@ -679,12 +682,7 @@ bool C4ViewBehavior::open_linked_view(AppState& app, ui2::UIContext& ui, const s
     } else if (current->boundary_index.count(id) == 0) {
         return false;
     }
-    if (!app.canonical.has_model || !app.canonical.document) return false;
-    const model::View* view = app.canonical.document->find_view(active_view_id(app));
-    if (view == nullptr) return false;
-    const std::string element_id = find_view_element_by_name(*view, *app.canonical.document, id);
-    if (element_id.empty()) return false;
-    const model::ViewDrilldown* link = find_drilldown_link(view->drilldowns, element_id);
+    const model::ViewDrilldown* link = view_element_link(app, id);
     // The link goes through the content boundary like every other document link.
     return link != nullptr && follow_drilldown_link(app, ui, *link);
 }

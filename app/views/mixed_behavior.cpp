@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kGroupTitleBand = 26.0f;
 constexpr float kGroupBorder = 10.0f;
-constexpr std::uint8_t kCollapsedLayer = 1;
 
 // The part named by a qualified id and the id inside it.
 struct PartTarget {
@@ -100,7 +99,7 @@ std::optional<std::string> mixed_group_frame_hit(const MixedState& mixed, glm::v
         const float right = f.x + f.width;
         const float bottom = f.y + f.height;
         if (point.x < f.x || point.x > right || point.y < f.y || point.y > bottom) continue;
-        const bool on_frame = group.layer == kCollapsedLayer || point.y <= f.y + kGroupTitleBand ||
+        const bool on_frame = group.whole_area_hit() || point.y <= f.y + kGroupTitleBand ||
                               point.x <= f.x + kGroupBorder || point.x >= right - kGroupBorder ||
                               point.y >= bottom - kGroupBorder;
         if (on_frame) return group_key(group.element_id);

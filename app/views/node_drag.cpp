@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/canvas/active_state.hpp"
+#include "app/canvas/canvas_commands.hpp"
 #include "app/edits/move_capture.hpp"
 #include "app/edits/node_identity.hpp"
 #include "app/rebuild/layout_tuning.hpp"
@@ -191,10 +192,18 @@ void commit_node_drag(AppState& app, ui2::UIContext* ui, bool) {
             behavior->snap_dropped_node(drag.anchor_id, drag.make_room, cell);
         }
     };
+    const std::uint64_t revision_before = app.history.revision();
     finalize_layout_commit(app, ui, ids, snap, true, {});
     if (!app.canonical.has_model) {
         raise_nodes_to_front(app, ids);
         diagram::render::forget_layout_geometry(app.render_cache);
+    }
+    if (!drag.moves_several()) {
+        // The drop belongs to the drag's own undo step when the drag made one.
+        const std::uint64_t revision = app.history.revision();
+        std::optional<std::uint64_t> join;
+        if (revision != revision_before && app.history.is_tip_at_revision(revision)) join = revision;
+        drop_node_into_group(app, ui, drag.anchor_id, join);
     }
 
     drag.reset();

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -365,6 +367,9 @@ struct AppState {
     std::string active_view_title;
     std::string layout_engine;  // "restored": stored positions, no engine run
     DocumentEngineRecord engine_record;
+    // Per document path, the containers the user folded or unfolded on the
+    // canvas; a document without an entry shows its stored folding.
+    std::map<std::string, std::unordered_set<std::string>, std::less<>> collapsed_containers;
     float ui_clock = 0.0f;      // seconds of frame time since start
     std::function<ExportHookResult()> export_png;  // empty without a window
     std::function<ExportHookResult()> export_svg;

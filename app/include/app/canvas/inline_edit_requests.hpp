@@ -9,6 +9,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace app {
 
@@ -33,6 +34,18 @@ struct NodeTextAtPointRequest {
     bool has_point = false;
 };
 
+// The properties form asked for an element or a relationship of the model,
+// with the placement it was asked at.
+struct PendingElementProps {
+    std::string target_id;
+    bool relationship = false;
+    std::int32_t mode = 0;
+    std::optional<glm::vec2> anchor_point;  // diagram units
+    std::optional<glm::vec4> anchor_rect;   // x, y, width, height in window pixels
+
+    bool operator==(const PendingElementProps&) const = default;
+};
+
 struct CanvasEditRequests {
     std::optional<EdgeLabelRequest> edge_label;
     std::optional<std::string> link_note;  // relationship id of the transition
@@ -40,9 +53,10 @@ struct CanvasEditRequests {
     bool node_text_created = false;
     std::optional<NodeTextAtPointRequest> node_text_at;
     std::string class_note;  // "__note_" and the note's element id; empty: none
+    std::optional<PendingElementProps> properties;
 
     bool any() const noexcept {
-        return edge_label || link_note || !node_text.empty() || node_text_at || !class_note.empty();
+        return edge_label || link_note || !node_text.empty() || node_text_at || !class_note.empty() || properties;
     }
     void clear() {
         edge_label.reset();
@@ -51,6 +65,7 @@ struct CanvasEditRequests {
         node_text_created = false;
         node_text_at.reset();
         class_note.clear();
+        properties.reset();
     }
 };
 

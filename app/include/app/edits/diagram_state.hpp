@@ -136,12 +136,17 @@ struct MixedPart {
 };
 
 // The frame a mixed view draws around a group of its diagrams.
+// The layer of a collapsed group: drawn above the parts, hit anywhere inside.
+inline constexpr std::uint8_t kCollapsedGroupLayer = 1;
+
 struct MixedGroup {
     std::string element_id;
     std::string label;
     ui2::Rect frame;
-    std::uint8_t layer = 0;  // 0: drawn below the parts; 1: above them, as a collapsed group
+    std::uint8_t layer = 0;  // 0: drawn below the parts; kCollapsedGroupLayer: above them
     std::int32_t count = 0;  // what a collapsed group holds
+
+    bool whole_area_hit() const noexcept { return layer == kCollapsedGroupLayer; }
 };
 
 // How a link between two parts is stroked; stored numbers are kept.

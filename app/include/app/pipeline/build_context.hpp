@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <glm/vec2.hpp>
 
@@ -47,6 +48,8 @@ struct BuildInputs {
     const diagram::layout::RealTextMetrics* text_metrics = nullptr;
     diagram::layout::RoutingOptions routing_options;
     std::string timestamp;  // local time of the capture
+    // The containers folded on the canvas; none: the view's stored folding.
+    std::optional<std::unordered_set<std::string>> collapsed_names;
 };
 
 struct BuildContext {
@@ -82,6 +85,7 @@ struct BuildContext {
     const ViewportState* view_entry = nullptr;
     LayoutContext* layout_context = nullptr;
     bool uses_inputs = false;
+    std::optional<std::unordered_set<std::string>> collapsed_names;  // as in the inputs
     // The build's failure record: with one, a failed layout is stored here
     // (the first failure stays) and the build goes on; null lets it pass.
     std::optional<LayoutFailure>* layout_failure = nullptr;

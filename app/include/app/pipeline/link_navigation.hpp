@@ -24,4 +24,8 @@ bool navigate_link(AppState& app, ui2::UIContext& ui, std::string_view source_pa
 // a drill-down link.
 bool follow_drilldown_link(AppState& app, ui2::UIContext& ui, const model::ViewDrilldown& link);
 
+// The drill-down link of the active view's element of that name (import
+// name first, then name); null when it has none.
+const model::ViewDrilldown* view_element_link(const AppState& app, std::string_view name);
+
 }  // namespace app

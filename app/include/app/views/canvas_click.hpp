@@ -63,10 +63,10 @@ void handle_canvas_release(AppState& app, ui2::UIContext& ui, ui2::UIInput& ui_i
                            const ui2::input::Input& input, const CanvasPointer& pointer);
 
 // Click or double click on a node: a double click edits a note, follows
-// the node's linked view, or opens nothing else here; a single click
-// follows the node's link, then selects it.
+// the node's linked view, or asks for its properties form at the point; a
+// single click follows the node's link, then selects it.
 void handle_node_click(AppState& app, ui2::UIContext& ui, IDiagramViewBehavior& behavior, const std::string& id,
-                       bool shift);
+                       glm::vec2 point, bool shift);
 // The node under the point joins (additive) or becomes the selection;
 // without one a plain click clears the selection.
 void select_node_under_pointer(AppState& app, IDiagramViewBehavior& behavior, glm::vec2 point, bool additive);

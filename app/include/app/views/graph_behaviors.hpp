@@ -161,6 +161,8 @@ public:
     }
     void move_nodes_snapped(const std::unordered_map<std::string, glm::vec2>& dragged, bool make_room,
                             const std::string& anchor, float cell) override;
+    // A node labelled "Node" at the point, on the flowchart shown on its own.
+    void add_node_at(AppState& app, ui2::UIContext& ui, glm::vec2 point) override;
 
 private:
     // The subtype of the active family state; a bound mixed part is Mermaid.

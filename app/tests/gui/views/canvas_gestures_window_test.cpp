@@ -1,6 +1,6 @@
 // Canvas gestures in the running window: a node dragged with the mouse
-// moves and Ctrl+Z puts it back; a gantt bar dragged writes its new date
-// into the document's text.
+// moves and Ctrl+Z puts it back; a double click on empty canvas makes a
+// node; a gantt bar dragged writes its new date into the document's text.
 
 #include <SDL.h>
 
@@ -118,6 +118,52 @@ TEST_F(CanvasGesturesWindowTest, ANodeDraggedWithTheMouseMovesAndCtrlZPutsItBack
     EXPECT_GT(dragged.y, before.y + 20.0f) << "the drag moved the node down";
     EXPECT_EQ(stored_after, stored_before + 1) << "one undo step";
     EXPECT_EQ(undone, before) << "Ctrl+Z put it back";
+}
+
+TEST_F(CanvasGesturesWindowTest, ADoubleClickOnEmptyCanvasMakesANodeAndCtrlZTakesItAway) {
+    const std::string path = write("d.mmd", "flowchart LR\n    A[Start] --> B[Check]\n");
+    const char* argv[] = {"korvane-ide", path.c_str()};
+    int frames = 0;
+    glm::vec2 at{0.0f};
+    bool started = false;
+    std::size_t nodes_before = 0, nodes_made = 0, nodes_undone = 0;
+    std::string text_made;
+    const auto node_count = [](app::AppState& app) {
+        const app::FlowchartState* state = app::graph_state_part(app.diagram_state);
+        return state != nullptr ? state->graph.nodes.size() : std::size_t{0};
+    };
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        ui2::UIContext& ui = window.ui_system().context();
+        ++frames;
+        if (frames == 3) {
+            // Near the canvas's upper left corner, away from the two nodes.
+            if (const ui2::Element* canvas = ui.find_element(app.canvas_element)) {
+                at = {canvas->computed_position.x + 80.0f, canvas->computed_position.y + 80.0f};
+                started = true;
+            }
+            nodes_before = node_count(app);
+        }
+        if (started && frames >= 4 && frames <= 7) {
+            if (frames == 4) gl_test::push_pointer_move(window.window(), at);
+            gl_test::push_left_button(window.window(), at, frames % 2 == 0);
+        }
+        if (frames == 10) {
+            nodes_made = node_count(app);
+            text_made = app.document_text.text;
+            save_screenshot(window);
+            gl_test::push_key(window.window(), SDL_SCANCODE_Z, KMOD_LCTRL);
+        }
+        if (frames == 13) {
+            nodes_undone = node_count(app);
+            app::testing::close_window(window);
+        }
+        if (frames > 200) window.request_quit();
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(nodes_made, nodes_before + 1) << "the double click made a node";
+    EXPECT_NE(text_made.find("(Node)"), std::string::npos) << text_made;
+    EXPECT_EQ(nodes_undone, nodes_before) << "Ctrl+Z took it away";
 }
 
 TEST_F(CanvasGesturesWindowTest, AGanttBarDraggedWritesItsDateIntoTheText) {
