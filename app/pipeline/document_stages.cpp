@@ -107,10 +107,12 @@ void relayout_canonical_view(AppState& app, ViewRebuildMode mode, const DiagramS
     }
     if (outcome.effective_engine_known) set_active_layout_engine(app, outcome.effective_engine);
     app.diagram_state = std::move(built);
-    // A geometry update lays nothing out anew: the view keeps what the last
-    // layout captured, the banner what the last layout ran.
-    if (mode != ViewRebuildMode::geometry_only) {
-        app.layout_notice = elk_fallback_banner(context.engine_kind, app.layout_engine);
+    // A geometry update keeps the banner of the last layout. It keeps what
+    // the last layout captured too, unless it had no drawing to update and
+    // ran the engine over the whole view.
+    const bool geometry_only = mode == ViewRebuildMode::geometry_only;
+    if (!geometry_only) app.layout_notice = elk_fallback_banner(context.engine_kind, app.layout_engine);
+    if (!geometry_only || !outcome.active_engine.empty()) {
         capture_view_layout(*app.canonical.document, view_id, app.diagram_state);
     }
 }

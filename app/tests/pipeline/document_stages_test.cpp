@@ -524,6 +524,33 @@ TEST(LayoutCapture, AnEditAfterACaptureLaysTheGraphOutAnew) {
     EXPECT_FALSE(restore_document_layout(*app, app->active_path).restored);
 }
 
+// What the view holds of a layout is the layout drawn: a geometry update
+// that has to lay the view out anew (no drawn state to update) captures it
+// like any layout, and one that updates the drawing keeps its captures.
+TEST(LayoutCapture, TheViewHoldsTheLayoutDrawn) {
+    struct Case {
+        const char* name;
+        bool previous;
+    };
+    for (const Case& c : {Case{"laid out anew", false}, Case{"updated", true}}) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        testing::read_flowchart(*app, kChainOfThree);
+        relayout(*app, LayoutEngineKind::dagre);
+        app->settings.layout.force_engine(LayoutEngineKind::graphviz);
+        const DiagramState previous = std::move(app->diagram_state);
+        layout_active_document(*app, {}, c.previous ? &previous : nullptr, ViewRebuildMode::geometry_only);
+        ASSERT_NE(graph_state_part(app->diagram_state), nullptr);
+        const model::View& view = testing::active_view_of(*app);
+        EXPECT_EQ(captured_entries(view), 6u);
+        for (const char* name : {"A", "B", "C"}) {
+            SCOPED_TRACE(name);
+            const model::NodeLayout& entry = view.layout.nodes.at(testing::element_named(*app, name));
+            EXPECT_EQ((glm::vec2{entry.x, entry.y}), corner_of(*app, name));
+        }
+    }
+}
+
 // A capture changes the model, never the user's text: a Mermaid document
 // prints as it did, and a canonical YAML document writes no captured entry.
 TEST(LayoutCapture, TheUsersTextGainsNothing) {
