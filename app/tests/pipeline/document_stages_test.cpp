@@ -367,6 +367,60 @@ TEST(LayoutRoad, CanonicalYamlKeepsItsStoredPositions) {
 }
 
 // Export and the window's rebuild take the same road to the same drawing.
+// A group G around B and C, and A --> G, with G's frame stored lower and
+// wider than its members need.
+constexpr const char* kStoredFrame = R"(schema_version: 1
+korvane_document: diagram
+meta:
+  id: 01MAZAVCVB8R5ZV03E6MND417E
+elements:
+  - {id: a, type: Generic, name: A, properties: {import_name: A, node_shape: Rect}}
+  - {id: b, type: Generic, name: B, properties: {import_name: B, node_shape: Rect}}
+  - {id: c, type: Generic, name: C, properties: {import_name: C, node_shape: Rect}}
+  - {id: g, type: Generic, name: G, properties: {import_name: G, is_group: true}}
+relationships:
+  - {id: a-b, type: Flow, source: a, target: b}
+  - {id: b-c, type: Flow, source: b, target: c}
+  - {id: a-g, type: Flow, source: a, target: g}
+  - {id: g-b, type: Composition, source: g, target: b}
+  - {id: g-c, type: Composition, source: g, target: c}
+view:
+  id: v1
+  type: Generic
+  element_ids: [a, b, c, g]
+  relationship_ids: [a-b, b-c, a-g, g-b, g-c]
+  layout:
+    nodes:
+      g: {x: 300.0, y: 200.0, w: 300.0, h: 250.0}
+  properties: {direction: TB}
+)";
+
+// The engine lays the frame out round its members; the stored frame moves
+// it, and the edge to it still ends on its border.
+TEST(LayoutRoad, AnEdgeToAStoredFrameEndsOnIt) {
+    for (const LayoutEngineKind engine :
+         {LayoutEngineKind::dagre, LayoutEngineKind::dagre_self_route, LayoutEngineKind::graphviz}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        const auto app = exported("/p/a.yaml", kStoredFrame, engine);
+        const FlowchartState& state = drawn(*app);
+        const diagram::DiagramSubgraph* group = state.graph.find_subgraph_by_name("G");
+        ASSERT_NE(group, nullptr);
+        NodeBox frame;
+        static_cast<ui2::Rect&>(frame) = state.layout.subgraph_boxes.at(group->id);
+        EXPECT_NE(static_cast<const ui2::Rect&>(frame), state.base_layout.subgraph_boxes.at(group->id));
+        EXPECT_EQ(frame.x + frame.width, 600.0f);
+        EXPECT_EQ(frame.y + frame.height, 450.0f);
+        const diagram::DiagramNode* a = state.graph.find_node_by_name("A");
+        for (const diagram::DiagramEdge& edge : state.graph.edges) {
+            if (edge.from != a->id || state.graph.find_node(edge.to)->name != "G") continue;
+            const std::vector<glm::vec2>& route = state.layout.edge_routes.at(edge.id);
+            ASSERT_GE(route.size(), 2u);
+            EXPECT_TRUE(on_border(route.front(), state.layout.nodes.at(a->id)));
+            EXPECT_TRUE(on_border(route.back(), frame)) << route.back().x << ", " << route.back().y;
+        }
+    }
+}
+
 TEST(LayoutRoad, TheWindowDrawsWhatExportWrites) {
     const auto app = exported("/p/a.mmd", kAroundB, LayoutEngineKind::dagre);
     auto window = make_app_state();
