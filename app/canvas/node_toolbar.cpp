@@ -16,6 +16,7 @@
 #include "app/rebuild/color_pickers.hpp"
 #include "app/views/view_behavior.hpp"
 #include "app/views/view_factory.hpp"
+#include "model/fields/layout_rules.hpp"
 #include "ui2/components/popup_actions.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -167,7 +168,7 @@ std::optional<model::command::NodeEntries> selected_node_entries(const AppState&
         const auto found = view->layout.nodes.find(*element);
         model::NodeLayout entry = found != view->layout.nodes.end() ? found->second : model::NodeLayout{};
         // A lock pins the node where it is drawn.
-        if (!entry.has_position && graph != nullptr) {
+        if ((!entry.has_position || model::is_provisional_origin(entry.origin)) && graph != nullptr) {
             if (const std::optional<diagram::layout::NodeBox> box = graph_node_box(*graph, node)) {
                 entry.x = box->x;
                 entry.y = box->y;
@@ -192,7 +193,10 @@ void toggle_selection_lock(AppState& app, ui2::UIContext& ui) {
     const bool lock = !all_selected_nodes_locked(app);
     for (auto& [id, entry] : *entries) {
         entry.locked = lock;
-        if (entry.origin == model::GeometryOrigin::Unset) entry.origin = model::GeometryOrigin::Stored;
+        // A locked place is the user's: a relayout's capture must not take it back.
+        if (entry.origin == model::GeometryOrigin::Unset || (lock && model::is_provisional_origin(entry.origin))) {
+            entry.origin = model::GeometryOrigin::Stored;
+        }
     }
     store_node_entries(app, ui, std::move(*entries));
 }

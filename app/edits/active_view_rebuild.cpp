@@ -18,8 +18,6 @@ namespace {
 
 using model::command::LayoutImpact;
 
-constexpr std::string_view kGridBandNotice = "ELK layout failed \xE2\x80\x94 grid-band fallback applied.";
-
 // Selected nodes the new graph no longer holds, and a selected edge whose
 // relationship the document no longer holds.
 void prune_selection(AppState& app) {
@@ -45,8 +43,8 @@ void refresh_view_summary(AppState& app, const std::string& view_id) {
 }
 
 void refresh_layout_notice(AppState& app) {
-    const bool elk_asked = layout::engine_is_elk(engine_choice_for_active_view(app, current_diagram_kind(app)).engine);
-    app.layout_notice = elk_asked && app.layout_engine == "grid-band" ? std::string(kGridBandNotice) : std::string();
+    app.layout_notice =
+        elk_fallback_banner(engine_choice_for_active_view(app, current_diagram_kind(app)).engine, app.layout_engine);
 }
 
 }  // namespace

@@ -185,6 +185,8 @@ BuildContext make_active_build_context(AppState& app, std::int32_t engine_hint) 
 diagram::layout::LayoutConfig layout_config_for(const BuildContext& context) {
     diagram::layout::LayoutConfig config;
     config.text_metrics = context.text_metrics;
+    if (context.node_spacing) config.node_spacing = *context.node_spacing;
+    if (context.layer_spacing) config.layer_spacing = *context.layer_spacing;
     return config;
 }
 

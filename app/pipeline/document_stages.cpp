@@ -12,6 +12,7 @@
 #include "app/pipeline/view_navigation.hpp"
 #include "app/reading/read_text.hpp"
 #include "app/rebuild/active_diagram_state.hpp"
+#include "app/rebuild/view_capture.hpp"
 #include "app/settings/layout_env_overrides.hpp"
 #include "app/views/gantt_build.hpp"
 #include "app/views/layout_reset.hpp"
@@ -106,7 +107,14 @@ void relayout_canonical_view(AppState& app, ViewRebuildMode mode, const DiagramS
     }
     if (outcome.effective_engine_known) set_active_layout_engine(app, outcome.effective_engine);
     app.diagram_state = std::move(built);
-    // The laid-out geometry is captured into the view here.
+    // A geometry update keeps the banner of the last layout. It keeps what
+    // the last layout captured too, unless it had no drawing to update and
+    // ran the engine over the whole view.
+    const bool geometry_only = mode == ViewRebuildMode::geometry_only;
+    if (!geometry_only) app.layout_notice = elk_fallback_banner(context.engine_kind, app.layout_engine);
+    if (!geometry_only || !outcome.active_engine.empty()) {
+        capture_view_layout(*app.canonical.document, view_id, app.diagram_state);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,13 @@ bool engine_honoured(layout::LayoutEngineKind requested, std::string_view engine
            engine_used == layout::make_elk_engine_name(layout::engine_elk_algorithm(requested));
 }
 
+std::string elk_fallback_banner(layout::LayoutEngineKind requested, std::string_view engine_used) {
+    if (!layout::engine_is_elk(requested) || !is_meaningful_engine_text(engine_used)) return {};
+    if (engine_honoured(requested, engine_used)) return {};
+    if (engine_used == "grid-band") return "ELK layout failed \xE2\x80\x94 grid-band fallback applied.";
+    return "ELK layout unavailable. Using fallback layout.";
+}
+
 std::vector<diagram::parser::ParseError> engine_fallback_notices(std::string_view asker,
                                                                  layout::LayoutEngineKind requested,
                                                                  std::string_view request_text,

@@ -12,6 +12,7 @@
 #include "layout/flowchart/initial_edge_router.hpp"
 #include "layout/flowchart/layout_entries.hpp"
 #include "layout/flowchart/orphan_arrangement.hpp"
+#include "layout/pipeline/routing_pipeline.hpp"
 #include "layout/routing/apply_overrides_and_reroute.hpp"
 #include "layout/routing/routing_options.hpp"
 
@@ -64,7 +65,6 @@ void lay_out(FlowchartState& out, diagram::DiagramGraph&& graph, const diagram::
     request.track_reserve = diagram::layout::routing_options_for_engine(build.engine_kind).tuning;
     request.orphan_arrangement = diagram::layout::orphan_arrangement_for_kind(build.diagram_type);
     diagram::layout::LayoutResult engine_layout = diagram::layout::flowchart::run_flowchart_layout(request, *engine);
-    retain_router_session(router, build);
 
     FlowchartState state;
     state.kind = build.diagram_type;
@@ -74,11 +74,25 @@ void lay_out(FlowchartState& out, diagram::DiagramGraph&& graph, const diagram::
     state.overrides.clear_changed();
     if (stored.empty()) {
         state.layout = state.base_layout;
-    } else {
+    } else if (stored.group_overrides().empty()) {
         // The engine placed the stored nodes and the router routed around
         // them: what is left to lay over needs no routing.
         diagram::layout::apply_overrides_and_reroute(state.layout, state.base_layout, stored, state.graph, config, {});
+    } else {
+        // Stored frames reach the drawing only here: the edges at the frames
+        // they moved are routed again, by the layout's own router when it
+        // keeps a session, else by the in-house steps.
+        diagram::layout::DragRoutingContext routing;
+        routing.config = &config;
+        if (router != nullptr && router->has_session()) {
+            routing.router = router.get();
+            routing.mode = diagram::layout::DragRoutingMode::Injected;
+        }
+        diagram::layout::RoutingPipeline steps;
+        diagram::layout::apply_overrides_and_reroute(state.layout, state.base_layout, stored, state.graph, config,
+                                                     routing.resolve_pipeline(steps));
     }
+    retain_router_session(router, build);
     index_nodes_by_key(state.node_index, state.graph);
     if (usage != nullptr) usage->record(selection, *engine);
     out = std::move(state);

@@ -1,5 +1,6 @@
 #include "app/rebuild/flowchart_rebuild.hpp"
 
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "layout/pipeline/label_measure.hpp"
 #include "layout/routing/subgraph_fit.hpp"
 #include "model/bridge/flow_layout.hpp"
+#include "model/bridge/view_styling.hpp"
+#include "util/text.hpp"
 
 namespace app::detail {
 
@@ -37,11 +40,25 @@ DiagramState as_flowchart(FlowchartState&& flowchart, const ViewRebuild& rebuild
     return state;
 }
 
+// The build with the view's own node and rank spacing, for this view's
+// layout run only; seeding keeps the configuration's gap.
+pipeline::BuildContext spaced_build(const ViewRebuild& rebuild) {
+    pipeline::BuildContext build = *rebuild.build;
+    if (const std::optional<float> spacing = positive_view_config_value(*rebuild.view, "flowchart.nodeSpacing")) {
+        build.node_spacing = spacing;
+    }
+    if (const std::optional<float> spacing = positive_view_config_value(*rebuild.view, "flowchart.rankSpacing")) {
+        build.layer_spacing = spacing;
+    }
+    return build;
+}
+
 DiagramState rebuild_full(const ViewRebuild& rebuild) {
     model_bridge::FlowDiagramBuild converted = convert_flowchart_view(rebuild);
     seed_new_flowchart_nodes(converted.graph, rebuild, converted.overrides);
     FlowchartState flowchart;
-    rebuild_flowchart_layout(flowchart, std::move(converted.graph), converted.overrides, *rebuild.build, rebuild.usage);
+    rebuild_flowchart_layout(flowchart, std::move(converted.graph), converted.overrides, spaced_build(rebuild),
+                             rebuild.usage);
     if (build_has_failure(*rebuild.build)) return std::monostate{};
     flowchart.node_elements = std::move(converted.element_of_name);
     flowchart.edge_index = std::move(converted.edge_index);
@@ -109,6 +126,16 @@ void route_missing_edges(const diagram::DiagramGraph& graph, const diagram::layo
     if (!missing) return;
     diagram::layout::flowchart::route_edges_box_to_box(graph, config, layout);
     for (auto& [id, route] : kept) layout.edge_routes[id] = std::move(route);
+}
+
+std::optional<float> positive_view_config_value(const model::ResolvedView& view, std::string_view key) {
+    const std::optional<std::string> text =
+        diagram::lookup_front_matter_option(view.properties, diagram::header_entries_of(view), key);
+    if (!text) return std::nullopt;
+    const std::optional<float> value = util::parse_float(*text);
+    // Infinity and NaN are no spacing a layout can use.
+    if (!value || !std::isfinite(*value) || *value <= 0.0f) return std::nullopt;
+    return value;
 }
 
 model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild) {

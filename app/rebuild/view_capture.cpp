@@ -42,6 +42,33 @@ void capture_routes(model::View& view, const FlowchartState& state) {
     }
 }
 
+// A lock pins its node where it is drawn, as locking does: a lock on a
+// captured place makes the place the user's, so that the next capture
+// keeps it, and unlocking discards it again.
+void keep_locked_places(model::View& view) {
+    for (auto& [element, entry] : view.layout.nodes) {
+        if (!entry.locked || entry.origin != GeometryOrigin::Computed) continue;
+        entry.origin = GeometryOrigin::Stored;
+        entry.lock_seeded = true;
+    }
+}
+
+// An entry another owner wrote keeps its origin: marked computed, it would
+// go with the next capture, and its lock, z-order or place with it. A lock
+// without a place is pinned at the box; a stored place without a size gets
+// the box's size; any other entry is left as it is.
+void complete_entry(model::NodeLayout& entry, const diagram::layout::NodeBox& box) {
+    if (entry.locked && !entry.has_position) {
+        entry.has_position = true;
+        entry.x = box.x;
+        entry.y = box.y;
+        entry.lock_seeded = true;
+        if (model::is_provisional_origin(entry.origin)) entry.origin = GeometryOrigin::Stored;
+    }
+    if (!entry.has_position || model::is_provisional_origin(entry.origin)) return;
+    take_size(entry, box.width, box.height);
+}
+
 void capture_nodes(model::View& view, const FlowchartState& state) {
     // By name, so that two names of one element always resolve the same way.
     std::vector<std::pair<std::string_view, std::uint32_t>> names(state.node_index.begin(), state.node_index.end());
@@ -51,18 +78,17 @@ void capture_nodes(model::View& view, const FlowchartState& state) {
         if (box == state.layout.nodes.end()) continue;
         const auto element = state.node_elements.find(name);
         if (element == state.node_elements.end()) continue;
-        if (const auto stored = view.layout.nodes.find(element->second);
-            stored != view.layout.nodes.end() && stored->second.has_size) {
+        const auto [stored, fresh] = view.layout.nodes.try_emplace(element->second);
+        model::NodeLayout& entry = stored->second;
+        if (!fresh) {
+            if (!entry.has_size) complete_entry(entry, box->second);
             continue;
         }
-        model::NodeLayout& entry = view.layout.nodes[element->second];
-        if (!entry.has_position) {
-            entry.has_position = true;
-            entry.x = box->second.x;
-            entry.y = box->second.y;
-        }
+        entry.has_position = true;
+        entry.x = box->second.x;
+        entry.y = box->second.y;
         take_size(entry, box->second.width, box->second.height);
-        if (entry.origin != GeometryOrigin::Stored) entry.origin = GeometryOrigin::Computed;
+        entry.origin = GeometryOrigin::Computed;
     }
 }
 
@@ -119,6 +145,7 @@ void capture_state_layout_into_view(model::View& view, const FlowchartState& sta
 void capture_view_layout(model::CanonicalDocument& document, const std::string& view_id, const DiagramState& state) {
     model::View* view = document.find_mutable_view(view_id);
     if (view == nullptr) return;
+    keep_locked_places(*view);
     document.clear_seeded_layout(model::kSeededLayoutReset, view_id);
     std::visit(
         [view](const auto& alternative) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/canvas/align_menu.hpp"
+#include "app/edits/canonical_change.hpp"
 #include "inline_edit_fixture.hpp"
 #include "tests/support/stub_view_behavior.hpp"
 #include "ui2/components/color_picker.hpp"
@@ -206,6 +207,39 @@ TEST_F(NodeToolbar, RenameAsksForTheInlineEditAndLockTogglesAsOneStep) {
     ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
     state.canvas.selection.set_nodes({"A"});
     EXPECT_FALSE(app::all_selected_nodes_locked(state)) << "all locked: all unlock";
+}
+
+// A lock on a node the layout placed holds it where it is drawn: an edit
+// that lays the rest out anew leaves it there, while an unlocked node
+// follows the new layout.
+TEST_F(NodeToolbar, ALockHoldsANodeThroughTheNextLayout) {
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(lock ? "locked" : "not locked");
+        app::AppState& state = open("flowchart TD\n  A --> B\n");
+        const auto corner = [&state] {
+            const app::FlowchartState& drawn = *app::graph_state_part(state.diagram_state);
+            const diagram::layout::NodeBox& box = drawn.layout.nodes.at(drawn.graph.find_node_by_name("A")->id);
+            return glm::vec2{box.x, box.y};
+        };
+        const glm::vec2 drawn = corner();
+        if (lock) {
+            app::build_node_toolbar(ui, state);
+            app::wire_node_toolbar_callbacks(ui, state);
+            state.canvas.selection.set_nodes({"A"});
+            ui.try_trait<ui2::ButtonTrait>(state.node_toolbar.lock_button)->on_click();
+            const model::NodeLayout& entry =
+                state.canonical.document->find_view(state.canonical.active_view_id)
+                    ->layout.nodes.at(app::testing::element_named(state, "A"));
+            EXPECT_TRUE(entry.locked);
+            EXPECT_EQ(entry.origin, model::GeometryOrigin::Stored);
+            EXPECT_EQ((glm::vec2{entry.x, entry.y}), drawn);
+        }
+        // B far wider: A, centred over it before, would move.
+        ASSERT_EQ(app::apply_canonical_change(state, nullptr,
+                                              app::testing::rename(state, "B", std::string(60, 'w'))),
+                  app::EditResult::Applied);
+        EXPECT_EQ(corner() == drawn, lock);
+    }
 }
 
 TEST_F(NodeToolbar, TheColourButtonsOpenAPickerForTheSelection) {

@@ -49,10 +49,14 @@ TEST(MoveCapture, BeforeTakesTheStoredLayoutElseTheLaidOutBox) {
     auto open = open_document(kThreeNodes);
     AppState& app = *open.app;
     active_view(app).layout.nodes[element_named(app, "A")] = stored_at(5.0f, 2);
+    // B without an entry; C keeps the one the layout captured.
+    active_view(app).layout.nodes.erase(element_named(app, "B"));
+    const model::NodeLayout captured = active_view(app).layout.nodes.at(element_named(app, "C"));
 
-    const model::command::NodeEntries before = capture_layout_before(app, {"A", "B", "Z"});
-    ASSERT_EQ(before.size(), 2u);
+    const model::command::NodeEntries before = capture_layout_before(app, {"A", "B", "C", "Z"});
+    ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(before.at(element_named(app, "A")), stored_at(5.0f, 2));
+    EXPECT_EQ(before.at(element_named(app, "C")), captured);
     const model::NodeLayout& b = before.at(element_named(app, "B"));
     const diagram::layout::NodeBox box = flowchart_of(app).layout.nodes.at(graph_id(app, "B"));
     EXPECT_EQ(b.x, box.x);

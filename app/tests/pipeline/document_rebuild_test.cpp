@@ -80,10 +80,12 @@ void store_position(AppState& app, std::string_view name, float x, float y) {
     view->layout.nodes[element_id_named(app, name)] = node;
 }
 
+// The node's entry unless the relayout captured it.
 const model::NodeLayout* stored_position(const AppState& app, std::string_view name) {
     const model::View& view = active_view(app);
     const auto found = view.layout.nodes.find(element_id_named(app, name));
-    return found == view.layout.nodes.end() ? nullptr : &found->second;
+    if (found == view.layout.nodes.end() || found->second.origin == model::GeometryOrigin::Computed) return nullptr;
+    return &found->second;
 }
 
 struct FirstReadCase {

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <thread>
 
+#include "app/edits/canonical_change.hpp"
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/engine_provider.hpp"
 #include "layout/routing/libavoid_fixed_position_router.hpp"
 #include "app/cli/export_pipeline.hpp"
 #include "app/pipeline/layout_context.hpp"
+#include "app/views/layout_reset.hpp"
 #include "model/canonical_yaml.hpp"
 #include "tests/rebuild/rebuild_fixtures.hpp"
+#include "tests/pipeline/provider_fixtures.hpp"
 #include "tests/support/scoped_env.hpp"
 
 namespace app {
@@ -361,6 +367,60 @@ TEST(LayoutRoad, CanonicalYamlKeepsItsStoredPositions) {
 }
 
 // Export and the window's rebuild take the same road to the same drawing.
+// A group G around B and C, and A --> G, with G's frame stored lower and
+// wider than its members need.
+constexpr const char* kStoredFrame = R"(schema_version: 1
+korvane_document: diagram
+meta:
+  id: 01MAZAVCVB8R5ZV03E6MND417E
+elements:
+  - {id: a, type: Generic, name: A, properties: {import_name: A, node_shape: Rect}}
+  - {id: b, type: Generic, name: B, properties: {import_name: B, node_shape: Rect}}
+  - {id: c, type: Generic, name: C, properties: {import_name: C, node_shape: Rect}}
+  - {id: g, type: Generic, name: G, properties: {import_name: G, is_group: true}}
+relationships:
+  - {id: a-b, type: Flow, source: a, target: b}
+  - {id: b-c, type: Flow, source: b, target: c}
+  - {id: a-g, type: Flow, source: a, target: g}
+  - {id: g-b, type: Composition, source: g, target: b}
+  - {id: g-c, type: Composition, source: g, target: c}
+view:
+  id: v1
+  type: Generic
+  element_ids: [a, b, c, g]
+  relationship_ids: [a-b, b-c, a-g, g-b, g-c]
+  layout:
+    nodes:
+      g: {x: 300.0, y: 200.0, w: 300.0, h: 250.0}
+  properties: {direction: TB}
+)";
+
+// The engine lays the frame out round its members; the stored frame moves
+// it, and the edge to it still ends on its border.
+TEST(LayoutRoad, AnEdgeToAStoredFrameEndsOnIt) {
+    for (const LayoutEngineKind engine :
+         {LayoutEngineKind::dagre, LayoutEngineKind::dagre_self_route, LayoutEngineKind::graphviz}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        const auto app = exported("/p/a.yaml", kStoredFrame, engine);
+        const FlowchartState& state = drawn(*app);
+        const diagram::DiagramSubgraph* group = state.graph.find_subgraph_by_name("G");
+        ASSERT_NE(group, nullptr);
+        NodeBox frame;
+        static_cast<ui2::Rect&>(frame) = state.layout.subgraph_boxes.at(group->id);
+        EXPECT_NE(static_cast<const ui2::Rect&>(frame), state.base_layout.subgraph_boxes.at(group->id));
+        EXPECT_EQ(frame.x + frame.width, 600.0f);
+        EXPECT_EQ(frame.y + frame.height, 450.0f);
+        const diagram::DiagramNode* a = state.graph.find_node_by_name("A");
+        for (const diagram::DiagramEdge& edge : state.graph.edges) {
+            if (edge.from != a->id || state.graph.find_node(edge.to)->name != "G") continue;
+            const std::vector<glm::vec2>& route = state.layout.edge_routes.at(edge.id);
+            ASSERT_GE(route.size(), 2u);
+            EXPECT_TRUE(on_border(route.front(), state.layout.nodes.at(a->id)));
+            EXPECT_TRUE(on_border(route.back(), frame)) << route.back().x << ", " << route.back().y;
+        }
+    }
+}
+
 TEST(LayoutRoad, TheWindowDrawsWhatExportWrites) {
     const auto app = exported("/p/a.mmd", kAroundB, LayoutEngineKind::dagre);
     auto window = make_app_state();
@@ -380,6 +440,289 @@ TEST(LayoutRoad, AReadingWithoutALayoutStageDrawsNothing) {
     load_active_document(*app, app->active_path);
     EXPECT_EQ(diagram_state_index(app->diagram_state), DiagramStateIndex::empty);
     EXPECT_TRUE(app->canonical.has_model);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using layout::LayoutEngineKind;
+
+constexpr const char* kChainOfThree = "flowchart LR\n  A --> B\n  B --> C\n  A --> C\n";
+
+// The view laid out again with the engine, the drawn state handed on as an
+// edit of the view hands it on.
+void relayout(AppState& app, LayoutEngineKind engine) {
+    app.settings.layout.force_engine(engine);
+    const DiagramState previous = std::move(app.diagram_state);
+    layout_active_document(app, {}, &previous, ViewRebuildMode::full);
+    if (graph_state_part(app.diagram_state) == nullptr) throw std::runtime_error("nothing drawn");
+}
+
+glm::vec2 corner_of(const AppState& app, const char* name) {
+    const FlowchartState& state = *graph_state_part(app.diagram_state);
+    const NodeBox& box = state.layout.nodes.at(state.graph.find_node_by_name(name)->id);
+    return {box.x, box.y};
+}
+
+std::size_t captured_entries(const model::View& view) {
+    std::size_t count = 0;
+    for (const auto& [id, entry] : view.layout.nodes) count += entry.origin == model::GeometryOrigin::Computed;
+    for (const auto& [id, entry] : view.layout.edges) count += entry.origin == model::GeometryOrigin::Computed;
+    return count;
+}
+
+// Each relayout captures its geometry into the view; a lock, whoever wrote
+// it, holds its node where it was drawn through every later relayout, with
+// whichever engine.
+TEST(LayoutCapture, ALockHoldsThroughEveryRelayout) {
+    struct Case {
+        const char* name;
+        std::function<void(model::NodeLayout&)> lock;
+    };
+    const Case cases[] = {
+        {"a lock alone",
+         [](model::NodeLayout& entry) {
+             entry = model::NodeLayout{};
+             entry.locked = true;
+         }},
+        {"a lock on the captured place", [](model::NodeLayout& entry) { entry.locked = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        testing::read_flowchart(*app, kChainOfThree);
+        relayout(*app, LayoutEngineKind::dagre);
+        model::View& view = testing::active_view_of(*app);
+        EXPECT_EQ(captured_entries(view), 6u);  // three nodes, three routes
+        const std::string a = testing::element_named(*app, "A");
+        c.lock(view.layout.nodes.at(a));
+
+        std::optional<glm::vec2> pinned;
+        int run = 0;
+        for (const LayoutEngineKind engine :
+             {LayoutEngineKind::graphviz, LayoutEngineKind::dagre_self_route, LayoutEngineKind::dagre}) {
+            SCOPED_TRACE(++run);
+            relayout(*app, engine);
+            const model::NodeLayout& entry = testing::active_view_of(*app).layout.nodes.at(a);
+            EXPECT_TRUE(entry.locked);
+            EXPECT_TRUE(entry.has_position);
+            EXPECT_NE(entry.origin, model::GeometryOrigin::Computed);
+            if (!pinned) pinned = glm::vec2{entry.x, entry.y};
+            EXPECT_EQ((glm::vec2{entry.x, entry.y}), *pinned);
+            if (run > 1) {
+                EXPECT_EQ(corner_of(*app, "A"), *pinned);
+            }
+        }
+    }
+}
+
+// What a layout captured never stands in for the user's places: another
+// engine lays the view out anew, as it would a view never laid out, while
+// a stored place stays; the view does not count as stored whole.
+TEST(LayoutCapture, AnotherEngineLaysACapturedViewOutAnew) {
+    for (const LayoutEngineKind engine : {LayoutEngineKind::graphviz, LayoutEngineKind::dagre_self_route}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        auto fresh = make_app_state();
+        testing::read_flowchart(*fresh, kChainOfThree);
+        testing::store_node(*fresh, "C", 900.0f, 700.0f);
+        relayout(*fresh, engine);
+
+        auto app = make_app_state();
+        testing::read_flowchart(*app, kChainOfThree);
+        testing::store_node(*app, "C", 900.0f, 700.0f);
+        relayout(*app, LayoutEngineKind::dagre);
+        relayout(*app, LayoutEngineKind::dagre);
+        EXPECT_FALSE(restore_document_layout(*app, app->active_path).restored);
+        relayout(*app, engine);
+
+        EXPECT_NE(app->layout_engine, "restored");
+        const FlowchartState& state = drawn(*app);
+        EXPECT_EQ(state.layout.nodes, drawn(*fresh).layout.nodes);
+        EXPECT_EQ(state.layout.edge_routes, drawn(*fresh).layout.edge_routes);
+        EXPECT_EQ(corner_of(*app, "C"), (glm::vec2{900.0f, 700.0f}));
+    }
+}
+
+// A source edit after a capture lays the edited graph out as if nothing had
+// been captured: the new node has its place from the engine, and the old
+// nodes are not held where the last layout drew them.
+TEST(LayoutCapture, AnEditAfterACaptureLaysTheGraphOutAnew) {
+    const std::string edited = std::string(kChainOfThree) + "  D --> A\n";
+    const auto rebuilt_from = [](AppState& app, const std::string& text) {
+        app.document_text.text = text;
+        NullStatusSink sink;
+        rebuild_document(app, nullptr, sink, RebuildMode::source_edit);
+    };
+    auto fresh = make_app_state();
+    fresh->settings.layout.force_engine(LayoutEngineKind::dagre);
+    fresh->active_path = "/p/a.mmd";
+    rebuilt_from(*fresh, edited);
+
+    auto app = make_app_state();
+    testing::read_flowchart(*app, kChainOfThree);
+    relayout(*app, LayoutEngineKind::dagre);
+    relayout(*app, LayoutEngineKind::dagre);
+    ASSERT_EQ(captured_entries(testing::active_view_of(*app)), 6u);
+    const glm::vec2 a_before = corner_of(*app, "A");
+    rebuilt_from(*app, edited);
+
+    ASSERT_NE(graph_state_part(app->diagram_state), nullptr);
+    EXPECT_EQ(drawn(*app).layout.nodes, drawn(*fresh).layout.nodes);
+    EXPECT_EQ(drawn(*app).layout.edge_routes, drawn(*fresh).layout.edge_routes);
+    // D comes before A now: A moved.
+    EXPECT_NE(corner_of(*app, "A"), a_before);
+    EXPECT_EQ(captured_entries(testing::active_view_of(*app)), 8u);
+    EXPECT_FALSE(restore_document_layout(*app, app->active_path).restored);
+}
+
+// What the view holds of a layout is the layout drawn: a geometry update
+// that has to lay the view out anew (no drawn state to update) captures it
+// like any layout, and one that updates the drawing keeps its captures.
+TEST(LayoutCapture, TheViewHoldsTheLayoutDrawn) {
+    struct Case {
+        const char* name;
+        bool previous;
+    };
+    for (const Case& c : {Case{"laid out anew", false}, Case{"updated", true}}) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        testing::read_flowchart(*app, kChainOfThree);
+        relayout(*app, LayoutEngineKind::dagre);
+        app->settings.layout.force_engine(LayoutEngineKind::graphviz);
+        const DiagramState previous = std::move(app->diagram_state);
+        layout_active_document(*app, {}, c.previous ? &previous : nullptr, ViewRebuildMode::geometry_only);
+        ASSERT_NE(graph_state_part(app->diagram_state), nullptr);
+        const model::View& view = testing::active_view_of(*app);
+        EXPECT_EQ(captured_entries(view), 6u);
+        for (const char* name : {"A", "B", "C"}) {
+            SCOPED_TRACE(name);
+            const model::NodeLayout& entry = view.layout.nodes.at(testing::element_named(*app, name));
+            EXPECT_EQ((glm::vec2{entry.x, entry.y}), corner_of(*app, name));
+        }
+    }
+}
+
+// A capture changes the model, never the user's text: a Mermaid document
+// prints as it did, and a canonical YAML document writes no captured entry.
+TEST(LayoutCapture, TheUsersTextGainsNothing) {
+    auto mermaid = make_app_state();
+    testing::read_flowchart(*mermaid, kChainOfThree);
+    const std::optional<CanonicalPrint> before = print_active_document(*mermaid);
+    ASSERT_TRUE(before);
+    relayout(*mermaid, LayoutEngineKind::dagre);
+    relayout(*mermaid, LayoutEngineKind::dagre);
+    EXPECT_GT(captured_entries(testing::active_view_of(*mermaid)), 0u);
+    EXPECT_EQ(mermaid->document_text.text, kChainOfThree);
+    const std::optional<CanonicalPrint> after = print_active_document(*mermaid);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->written.text, before->written.text);
+
+    // Stored with places and sizes for every node, none for the edges.
+    auto source = make_app_state();
+    testing::read_flowchart(*source, kChainOfThree);
+    testing::store_node(*source, "A", 0.0f, 0.0f, 80.0f, 40.0f);
+    testing::store_node(*source, "B", 200.0f, 0.0f, 80.0f, 40.0f);
+    testing::store_node(*source, "C", 400.0f, 0.0f, 80.0f, 40.0f);
+    const model::CanonicalWriteResult yaml = model::write_canonical_yaml(*source->canonical.document);
+    ASSERT_TRUE(yaml.ok) << yaml.message;
+    const auto app = exported("/p/a.yaml", yaml.text, LayoutEngineKind::dagre);
+    ASSERT_TRUE(app->canonical.document);
+    EXPECT_GT(captured_entries(testing::active_view_of(*app)), 0u);
+    const model::CanonicalWriteResult again = model::write_canonical_yaml(*app->canonical.document);
+    ASSERT_TRUE(again.ok) << again.message;
+    EXPECT_EQ(again.text, yaml.text);
+}
+
+// A loopback peer that takes every connection and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 8) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback listener");
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            for (;;) {
+                const int fd = ::accept(listener_, nullptr, nullptr);
+                if (fd < 0) return;
+                std::lock_guard lock(mutex_);
+                held_.push_back(fd);
+            }
+        });
+    }
+    ~SilentServer() {
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+        for (const int fd : held_) ::close(fd);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::size_t connections() const {
+        std::lock_guard lock(mutex_);
+        return held_.size();
+    }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<int> held_;
+};
+
+// With ELK chosen and no server answering, a relayout waits at most the
+// request's time-out: the fallback lays the view out, the banner and the
+// engine in effect say so, and the next relayout does not ask the server
+// again. A relayout with another engine takes the banner down.
+TEST(RelayoutWithElkDown, TheFallbackLaysOutAndIsRecorded) {
+    auto local = make_app_state();
+    testing::read_flowchart(*local, kChainOfThree);
+    relayout(*local, LayoutEngineKind::dagre);
+
+    SilentServer silent;
+    struct Case {
+        const char* name;
+        std::string url;
+        const SilentServer* server;
+    };
+    const Case cases[] = {
+        {"nothing listening", testing::silent_elk_url(), nullptr},
+        {"a server that never answers", silent.url(), &silent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        app->settings.layout.elk_url = c.url;
+        app->settings.layout.elk_timeout_ms = 200;
+        testing::read_flowchart(*app, kChainOfThree);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            relayout(*app, LayoutEngineKind::elk_layered);
+            EXPECT_FALSE(app->document_status.layout_failure);
+            EXPECT_EQ(app->layout_engine, "dagre");
+            EXPECT_EQ(app->layout_notice, "ELK layout unavailable. Using fallback layout.");
+            EXPECT_EQ(active_layout_engine(*app, diagram::DiagramType::Flowchart), LayoutEngineKind::dagre);
+            EXPECT_EQ(active_layout_engine_choice(*app, diagram::DiagramType::Flowchart),
+                      LayoutEngineKind::elk_layered);
+            EXPECT_EQ(drawn(*app).layout.nodes, drawn(*local).layout.nodes);
+            if (c.server != nullptr) {
+                EXPECT_EQ(c.server->connections(), 1u);
+            }
+        }
+        relayout(*app, LayoutEngineKind::dagre);
+        EXPECT_EQ(app->layout_notice, "");
+    }
 }
 
 }  // namespace

@@ -46,6 +46,30 @@ TEST(LayoutNotices, OnlyAnElkRequestLaidOutByAnotherEngineIsNoticed) {
     }
 }
 
+TEST(LayoutNotices, TheBannerNamesWhatRanInsteadOfElk) {
+    struct Case {
+        const char* name;
+        LayoutEngineKind requested;
+        std::string engine_used;
+        std::string banner;
+    };
+    const Case cases[] = {
+        {"grid-band", LayoutEngineKind::elk_layered, "grid-band",
+         "ELK layout failed \xE2\x80\x94 grid-band fallback applied."},
+        {"another fallback", LayoutEngineKind::elk_force, "dagre", "ELK layout unavailable. Using fallback layout."},
+        {"another ELK engine", LayoutEngineKind::elk_stress, "elk-layered",
+         "ELK layout unavailable. Using fallback layout."},
+        {"honoured", LayoutEngineKind::elk_layered, "elk-layered", ""},
+        {"restored positions", LayoutEngineKind::elk_layered, "restored", ""},
+        {"no engine ran", LayoutEngineKind::elk_layered, "", ""},
+        {"not an ELK request", LayoutEngineKind::dagre, "grid-band", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(elk_fallback_banner(c.requested, c.engine_used), c.banner);
+    }
+}
+
 TEST(LayoutNotices, TheRequestMustBeTheActiveDocumentsAndNoFallbackInForce) {
     struct Case {
         const char* name;

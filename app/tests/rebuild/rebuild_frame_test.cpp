@@ -4,6 +4,7 @@
 
 #include "app/pipeline/layout_context.hpp"
 #include "app/rebuild/flowchart_body.hpp"
+#include "layout/pipeline/label_measure.hpp"
 #include "layout/routing/libavoid_edge_router.hpp"
 #include "layout/routing/lumaret_edge_router.hpp"
 #include "model/bridge/flow_export.hpp"
@@ -152,6 +153,36 @@ TEST(FlowchartBody, ACrowdedGraphIsRoutedBoxToBox) {
         ASSERT_FALSE(failure);
         EXPECT_EQ(app->layout_context->router(), nullptr) << "no router session";
         EXPECT_EQ(state.layout.edge_routes.size(), state.graph.edges.size()) << "every edge still drawn";
+    }
+}
+
+// A stored size the engine did not lay out with: the label is wrapped for
+// the box that is drawn, not for the box the engine made.
+TEST(FlowchartBody, LabelsWrapAtTheDrawnBoxes) {
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+    };
+    for (const Case& c : {Case{"narrower", {70.0f, 90.0f}}, Case{"wider", {400.0f, 40.0f}}}) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        const std::string label = "a label long enough to wrap twice over";
+        testing::read_flowchart(*app, "flowchart LR\n  A[" + label + "] --> B\n");
+        testing::store_node(*app, label, 0.0f, 0.0f, c.size.x, c.size.y);
+        pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre);
+        std::optional<LayoutFailure> failure;
+        context.layout_failure = &failure;
+        FlowchartState state;
+        model_bridge::FlowDiagramBuild converted = model_bridge::view_to_diagram(
+            model::resolve_view(*app->canonical.document, active_view_id(*app), {}), nullptr, {});
+        rebuild_flowchart_layout(state, std::move(converted.graph), converted.overrides, context, nullptr);
+        ASSERT_FALSE(failure);
+        const std::uint32_t a = state.graph.find_node_by_name("A")->id;
+        ASSERT_EQ(state.layout.nodes.at(a).width, c.size.x);
+        diagram::layout::LayoutResult remeasured = state.layout;
+        diagram::layout::measure_node_label_lines(state.graph, pipeline::layout_config_for(context), remeasured);
+        ASSERT_EQ(remeasured.node_labels.count(a), 1u);
+        EXPECT_EQ(state.layout.node_labels.at(a), remeasured.node_labels.at(a));
     }
 }
 

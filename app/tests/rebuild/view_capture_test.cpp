@@ -76,12 +76,24 @@ model::CanonicalDocument document_with(model::ViewLayout layout) {
     return document;
 }
 
+model::NodeLayout locked(model::NodeLayout entry, bool lock_seeded = false) {
+    entry.locked = true;
+    entry.lock_seeded = lock_seeded;
+    return entry;
+}
+
+model::NodeLayout z_ordered(model::NodeLayout entry, std::int32_t z_order) {
+    entry.z_order = z_order;
+    return entry;
+}
+
 TEST(ViewCapture, NodeEntriesFollowTheirOrigin) {
     struct Case {
         const char* name;
         std::optional<model::NodeLayout> stored;  // of a
         model::NodeLayout want;
     };
+    const model::NodeLayout nothing = node_entry(0, 0, 0, 0, false, false, GeometryOrigin::Unset);
     const Case cases[] = {
         {"none: the laid-out box", std::nullopt, node_entry(10, 20, 80, 40, true, true, GeometryOrigin::Computed)},
         {"computed: erased and written anew", node_entry(1, 2, 3, 4, true, true, GeometryOrigin::Computed),
@@ -91,10 +103,22 @@ TEST(ViewCapture, NodeEntriesFollowTheirOrigin) {
         {"stored position without a size: the position stays", node_entry(1, 2, 0, 0, true, false,
                                                                           GeometryOrigin::Stored),
          node_entry(1, 2, 80, 40, true, true, GeometryOrigin::Stored)},
-        {"transient position: kept, marked computed", node_entry(5, 6, 0, 0, true, false, GeometryOrigin::NotPersisted),
-         node_entry(5, 6, 80, 40, true, true, GeometryOrigin::Computed)},
+        {"unset position without a size: sized, still unset", node_entry(1, 2, 0, 0, true, false,
+                                                                        GeometryOrigin::Unset),
+         node_entry(1, 2, 80, 40, true, true, GeometryOrigin::Unset)},
+        {"transient position: kept", node_entry(5, 6, 0, 0, true, false, GeometryOrigin::NotPersisted),
+         node_entry(5, 6, 0, 0, true, false, GeometryOrigin::NotPersisted)},
         {"unset with a size: kept", node_entry(0, 0, 7, 8, false, true, GeometryOrigin::Unset),
          node_entry(0, 0, 7, 8, false, true, GeometryOrigin::Unset)},
+        // A lock pins the node where it is drawn.
+        {"a lock alone: pinned at the box", locked(nothing),
+         locked(node_entry(10, 20, 80, 40, true, true, GeometryOrigin::Unset), true)},
+        {"a lock on a captured place: the place is kept as the user's",
+         locked(node_entry(1, 2, 3, 4, true, true, GeometryOrigin::Computed)),
+         locked(node_entry(1, 2, 3, 4, true, true, GeometryOrigin::Stored), true)},
+        // Unlocking dropped the place the lock had stored: none comes back.
+        {"a z-order alone: kept", z_ordered(node_entry(0, 0, 0, 0, false, false, GeometryOrigin::Stored), 5),
+         z_ordered(node_entry(0, 0, 0, 0, false, false, GeometryOrigin::Stored), 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +130,31 @@ TEST(ViewCapture, NodeEntriesFollowTheirOrigin) {
         const model::View& view = *document.find_view("v");
         ASSERT_EQ(view.layout.nodes.count("ea"), 1u);
         EXPECT_EQ(view.layout.nodes.at("ea"), c.want);
+    }
+}
+
+// Relayout after relayout, the layout moving the nodes each time: what the
+// user holds stays, what a capture wrote follows the layout.
+TEST(ViewCapture, SuccessiveCapturesKeepLocksAndStoredPlaces) {
+    model::ViewLayout layout;
+    layout.nodes["ea"] = locked(node_entry(0, 0, 0, 0, false, false, GeometryOrigin::Unset));
+    layout.nodes["eb"] = node_entry(7, 8, 0, 0, true, false, GeometryOrigin::Stored);
+    layout.nodes["eg"] = z_ordered(node_entry(0, 0, 0, 0, false, false, GeometryOrigin::Unset), 3);
+    model::CanonicalDocument document = document_with(layout);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Fixture f;
+        const float dx = 100.0f * static_cast<float>(run);
+        f.state.layout.nodes[f.a].x += dx;
+        f.state.layout.nodes[f.b].x += dx;
+        f.state.layout.edge_routes[f.ab] = {{50 + dx, 60}, {50 + dx, 120}};
+        capture_view_layout(document, "v", FlowchartFamilyState{f.state});
+        const model::ViewLayout& now = document.find_view("v")->layout;
+        // Pinned where the first layout drew it.
+        EXPECT_EQ(now.nodes.at("ea"), locked(node_entry(10, 20, 80, 40, true, true, GeometryOrigin::Unset), true));
+        EXPECT_EQ(now.nodes.at("eb"), node_entry(7, 8, 0, 5, true, true, GeometryOrigin::Stored));
+        EXPECT_EQ(now.nodes.at("eg"), layout.nodes.at("eg"));
+        EXPECT_EQ(now.edges.at("r1"), route_entry({{50 + dx, 60}, {50 + dx, 120}}, GeometryOrigin::Computed));
     }
 }
 

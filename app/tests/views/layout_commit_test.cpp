@@ -135,7 +135,10 @@ TEST_F(LayoutCommit, RidingCommandsMakeOneStepWithoutWaypoints) {
                            true, std::move(commands));
     EXPECT_EQ(app.history.size(), entries + 1);
     EXPECT_NE(dynamic_cast<const model::command::CompositeCanonicalCommand*>(app.history.current_command()), nullptr);
-    EXPECT_TRUE(view().layout.edges.empty());
+    // The routes the relayout captured are all there is.
+    for (const auto& [edge, route] : view().layout.edges) {
+        EXPECT_EQ(route.origin, model::GeometryOrigin::Computed) << edge;
+    }
 }
 
 TEST_F(LayoutCommit, WaypointsWithoutAStepToJoinBecomeTheirOwn) {

@@ -1,5 +1,7 @@
 #include "app/views/layout_reset.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "app/edits/canonical_change.hpp"
@@ -30,8 +32,12 @@ void store_positions(AppState& app, ui2::UIContext& ui) {
                                                            {testing::element_named(app, "B"), locked}}));
 }
 
+// Entries the relayout captured do not count.
 std::size_t stored_nodes(const AppState& app) {
-    return app.canonical.document->find_view(active_view_id(app))->layout.nodes.size();
+    const auto& nodes = app.canonical.document->find_view(active_view_id(app))->layout.nodes;
+    return static_cast<std::size_t>(std::count_if(nodes.begin(), nodes.end(), [](const auto& entry) {
+        return entry.second.origin != model::GeometryOrigin::Computed;
+    }));
 }
 
 TEST(LayoutReset, TheMenuKeepsLockedNodesAndAnEngineChangeKeepsNothing) {

@@ -80,6 +80,9 @@ struct BuildContext {
     // Never null: without the inputs' metrics, the default metrics of the
     // thread that constructed the context, which is the thread to use it on.
     const diagram::layout::ITextMetrics* text_metrics = nullptr;
+    // The view's own spacing, when it sets one, over the configuration's.
+    std::optional<float> node_spacing;
+    std::optional<float> layer_spacing;
     ImageSizeFn image_size_of;  // empty until bound
     std::string timestamp;
     const ViewportState* view_entry = nullptr;

@@ -4,6 +4,7 @@
 // published beside the parse diagnostics.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@ std::vector<diagram::parser::ParseError> engine_fallback_notices(std::string_vie
                                                                  layout::LayoutEngineKind requested,
                                                                  std::string_view request_text,
                                                                  std::string_view engine_used);
+
+// The banner over a view laid out while an ELK engine was asked for: empty
+// when that engine ran or no engine ran, else what ran in its place.
+std::string elk_fallback_banner(layout::LayoutEngineKind requested, std::string_view engine_used);
 
 // Empty, and "restored" (stored positions were used), name no engine run.
 bool is_meaningful_engine_text(std::string_view engine_used) noexcept;

@@ -3,6 +3,9 @@
 // The flowchart-family view rebuild: restored from the stored layout,
 // updated in geometry after an edit, or laid out in full.
 
+#include <optional>
+#include <string_view>
+
 #include "app/edits/diagram_state.hpp"
 #include "app/rebuild/view_rebuild.hpp"
 #include "diagram/layout/layout_overrides.hpp"
@@ -15,6 +18,11 @@ DiagramState rebuild_flowchart_state(const ViewRebuild& rebuild);
 // The flowchart alternative, or the empty state when a guarded stage failed
 // in this build (or before it in the same build).
 DiagramState rebuild_flowchart_view(const ViewRebuild& rebuild, const ElementKeyFn& key_of);
+
+// The view's configuration value of the dotted key (its init directives,
+// the last that sets it first, then its front matter) when the whole value
+// is a finite number above 0.
+std::optional<float> positive_view_config_value(const model::ResolvedView& view, std::string_view key);
 
 // The view as a graph with its stored geometry and key tables.
 model_bridge::FlowDiagramBuild convert_flowchart_view(const ViewRebuild& rebuild);

@@ -35,13 +35,16 @@ RoutedEdgeCaptures& collect_routes_by_edge_key(RoutedEdgeCaptures& out, const di
                                                const EdgeRelationIndex& edges, model::GeometryOrigin origin,
                                                const std::unordered_set<std::string>& keys);
 
-// Computed entries are rewritten from the displayed layout: routes not
-// owned by a drag or the user, node sizes (a stored position never moves,
-// a stored size is never replaced) and frames without an entry.
+// Computed entries are written from the displayed layout: routes not owned
+// by a drag or the user, nodes and frames without an entry. Other entries
+// keep their origin and what they hold: a stored place without a size gets
+// the laid-out size, a lock without a place is pinned where the node is
+// drawn (marked lock-seeded); a stored position never moves.
 void capture_state_layout_into_view(model::View& view, const FlowchartState& state);
 
 // Erases the view's computed entries and captures the state into it (each
-// part of a mixed view in turn). Nothing without such a view, or for a
+// part of a mixed view in turn). A locked computed entry is not erased: the
+// lock makes its place the user's. Nothing without such a view, or for a
 // state without a graph; a valueless state or part throws
 // std::bad_variant_access.
 void capture_view_layout(model::CanonicalDocument& document, const std::string& view_id, const DiagramState& state);

@@ -1,0 +1,90 @@
+#include "app/rebuild/flowchart_rebuild.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/pipeline/view_navigation.hpp"
+#include "model/fields/resolved_view.hpp"
+#include "rebuild_fixtures.hpp"
+
+namespace app {
+namespace {
+
+using layout::LayoutEngineKind;
+
+std::string with_front_matter(const std::string& config) {
+    return "---\nconfig:\n  flowchart:\n" + config + "---\n";
+}
+
+std::string init(const std::string& flowchart) {
+    return "%%{init: {\"flowchart\": {" + flowchart + "}}}%%\n";
+}
+
+TEST(ViewConfigValue, OnlyAPlainPositiveNumberCounts) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::optional<float> want;
+    };
+    const Case cases[] = {
+        {"front matter", with_front_matter("    nodeSpacing: 64\n"), 64.0f},
+        {"init directive", init("\"nodeSpacing\": 80"), 80.0f},
+        {"the directive before the front matter", with_front_matter("    nodeSpacing: 64\n") +
+                                                      init("\"nodeSpacing\": 80"),
+         80.0f},
+        {"the last directive", init("\"nodeSpacing\": 80") + init("\"nodeSpacing\": 12.5"), 12.5f},
+        {"not set", "", std::nullopt},
+        {"another key", with_front_matter("    rankSpacing: 64\n"), std::nullopt},
+        {"zero", with_front_matter("    nodeSpacing: 0\n"), std::nullopt},
+        {"negative", with_front_matter("    nodeSpacing: -5\n"), std::nullopt},
+        {"a word", with_front_matter("    nodeSpacing: wide\n"), std::nullopt},
+        {"a unit", with_front_matter("    nodeSpacing: 12px\n"), std::nullopt},
+        {"infinity", with_front_matter("    nodeSpacing: inf\n"), std::nullopt},
+        {"not a number", with_front_matter("    nodeSpacing: nan\n"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app_state();
+        testing::read_flowchart(*app, c.header + "flowchart TD\n  A --> B\n");
+        const model::ResolvedView view =
+            model::resolve_view(*app->canonical.document, active_view_id(*app), model::ResolveScope{});
+        EXPECT_EQ(detail::positive_view_config_value(view, "flowchart.nodeSpacing"), c.want);
+    }
+}
+
+const diagram::layout::NodeBox& box_named(const DiagramState& state, const char* name) {
+    const FlowchartState& flowchart = std::get<FlowchartFamilyState>(state).flowchart;
+    return flowchart.layout.nodes.at(flowchart.graph.find_node_by_name(name)->id);
+}
+
+// The gaps between B and C (one rank) and between A and B (two ranks) of a
+// view laid out in full.
+std::pair<float, float> gaps(const std::string& header) {
+    auto app = make_app_state();
+    testing::read_flowchart(*app, header + "flowchart TD\n  A --> B\n  A --> C\n");
+    const pipeline::BuildContext context = testing::context_for(*app, LayoutEngineKind::dagre);
+    const DiagramState state = rebuild_view_state(*app->canonical.document, active_view_id(*app),
+                                                  pipeline::layout_config_for(context), ViewRebuildMode::full,
+                                                  context, nullptr, nullptr, {});
+    const auto& a = box_named(state, "A");
+    const auto& b = box_named(state, "B");
+    const auto& c = box_named(state, "C");
+    const auto& [left, right] = b.x < c.x ? std::pair(b, c) : std::pair(c, b);
+    return {right.x - (left.x + left.width), b.y - (a.y + a.height)};
+}
+
+// The view's spacing replaces the configuration's for its own layout run;
+// a value it cannot use changes nothing.
+TEST(FlowchartRebuild, TheViewsSpacingLaysItOut) {
+    const auto [node_gap, rank_gap] = gaps("");
+    const auto [wide, tall] = gaps(with_front_matter("    nodeSpacing: 135\n    rankSpacing: 142\n"));
+    EXPECT_FLOAT_EQ(wide - node_gap, 100.0f);
+    EXPECT_FLOAT_EQ(tall - rank_gap, 100.0f);
+    EXPECT_EQ(gaps(with_front_matter("    nodeSpacing: 12px\n    rankSpacing: -1\n")),
+              (std::pair{node_gap, rank_gap}));
+}
+
+}  // namespace
+}  // namespace app
