@@ -7,6 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/canvas/active_state.hpp"
+#include "app/explorer/collapsed_containers.hpp"
 #include "app/rebuild/mixed_edges.hpp"
 #include "app/rebuild/mixed_state.hpp"
 #include "diagram/layout/layout_result.hpp"
@@ -118,8 +119,8 @@ void refresh_mixed_regions(AppState& app, MixedState& mixed) {
     if (app.canonical.document) inputs.document = &*app.canonical.document;
     inputs.layout_config = &app.base_layout_config;
     inputs.view_id = active_view_id_ref(app);
-    // The application keeps no collapsed groups and shows no other model
-    // for a document yet: nothing is collapsed, the document is shown.
+    inputs.collapsed = active_collapsed_containers(app);
+    // The application shows no other model for a document yet.
     refresh_mixed_regions(mixed, inputs);
 }
 

@@ -114,8 +114,10 @@ DiagramState rebuild_view_state(const model::CanonicalDocument& document, const 
         }
     }
     const detail::ViewRebuild rebuild(resolved, layout_config, build, mode, previous, usage);
-    // The application keeps no collapsed groups yet: nothing is collapsed.
-    if (view->type == model::ViewType::Mixed) return detail::rebuild_mixed_state(rebuild, *view, document);
+    if (view->type == model::ViewType::Mixed) {
+        const std::optional<std::unordered_set<std::string>>& folded = build.collapsed_names;
+        return detail::rebuild_mixed_state(rebuild, *view, document, folded ? &*folded : nullptr);
+    }
     return detail::rebuild_view_of_type(rebuild);
 }
 

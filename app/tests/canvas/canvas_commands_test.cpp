@@ -294,7 +294,11 @@ TEST_F(GroupDrops, ADropJoinsTheMoveOfItsDrag) {
 }
 
 TEST_F(GroupDrops, ADragEndingInAFrameIsOneUndoStep) {
+    // The landed drag draws the frames round their members again: B ends
+    // on Alpha, inside the outer frame, far from Gamma's.
     frames({{outer, "", ui2::Rect{0, 0, 300, 300}, 0, 0}});
+    centre("A", {50, 50});
+    centre("C", {600, 600});
     centre("B", {50, 50});
     const testing::EditSnapshot before = testing::snapshot(app);
     NodeDragState& drag = app.canvas.node_drag;

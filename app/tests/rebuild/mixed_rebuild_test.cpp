@@ -201,6 +201,14 @@ TEST_F(MixedRebuild, PartsWithoutARebuildOrWithoutShownElementsAreLeftOut) {
     ASSERT_EQ(mixed.groups.size(), 1u);
     EXPECT_EQ(mixed.groups[0].frame, (ui2::Rect{600, 300, 200, 64})) << "the collapsed box";
     EXPECT_EQ(usage.engine, "restored") << "hidden and left-out elements have stored positions too";
+
+    // The dispatcher takes the folding from what the canvas folded.
+    build.collapsed_names = collapsed;
+    const DiagramState dispatched =
+        rebuild_view_state(document, view.id, config, ViewRebuildMode::full, build, nullptr, nullptr, {});
+    ASSERT_TRUE(std::holds_alternative<MixedState>(dispatched));
+    ASSERT_EQ(std::get<MixedState>(dispatched).groups.size(), 1u);
+    EXPECT_EQ(std::get<MixedState>(dispatched).groups[0].frame, (ui2::Rect{600, 300, 200, 64}));
 }
 
 TEST_F(MixedRebuild, TheDispatcherHandsMixedViewsWithRegionsToTheMixedRebuild) {
