@@ -7,7 +7,7 @@
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/pipeline/view_navigation.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/text/body_plan.hpp"

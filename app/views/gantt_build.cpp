@@ -7,7 +7,7 @@
 #include "app/edits/active_document.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/gantt_reading.hpp"
 #include "layout/gantt/gantt_layout_entry.hpp"
 #include "ui2/core/context.hpp"
