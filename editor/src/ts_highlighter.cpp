@@ -260,8 +260,11 @@ std::vector<ui2::ColoredSpan> run_ts_highlight(TsGrammar& grammar, std::string_v
             spans.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), *color});
         }
     }
-    std::stable_sort(spans.begin(), spans.end(),
-                     [](const ui2::ColoredSpan& a, const ui2::ColoredSpan& b) { return a.start < b.start; });
+    // Of spans that begin together the shorter, more specific one goes first
+    // (a key before the pair that holds it); equal ones keep match order.
+    std::stable_sort(spans.begin(), spans.end(), [](const ui2::ColoredSpan& a, const ui2::ColoredSpan& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
     std::size_t kept = 0;
     std::int32_t last_end = 0;
     for (const ui2::ColoredSpan& span : spans) {
