@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -143,6 +144,9 @@ void TsTreeState::clear() noexcept {
     tree_.reset();
     line_starts_.clear();
     length_ = 0;
+    spans_.clear();
+    spans_valid_ = false;
+    edits_ = 0;
 }
 
 void TsTreeState::reset(TsTreePtr& tree, std::string_view text) {
@@ -158,6 +162,8 @@ void TsTreeState::reset(TsTreePtr& tree, std::string_view text) {
     }
     length_ = static_cast<std::uint32_t>(text.size());
     tree_ = std::move(tree);
+    spans_valid_ = false;
+    edits_ = 0;
 }
 
 TSPoint TsTreeState::point_at(std::uint32_t byte) const noexcept {
@@ -227,6 +233,131 @@ TsGrammar* TsGrammarCache::get(int language) {
     return raw;
 }
 
+namespace {
+
+// The captures of the query over [lo, hi) of the tree, in match order.
+void collect_captures(const TsGrammar& grammar, std::string_view text, const TSTree* tree, std::uint32_t lo,
+                      std::uint32_t hi, std::vector<ui2::ColoredSpan>& out) {
+    const std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
+    ts_query_cursor_set_byte_range(cursor.get(), lo, hi);
+    ts_query_cursor_exec(cursor.get(), grammar.query(), ts_tree_root_node(tree));
+    TSQueryMatch match;
+    while (ts_query_cursor_next_match(cursor.get(), &match)) {
+        if (!grammar.match_passes(match, text)) continue;
+        for (std::uint16_t i = 0; i < match.capture_count; ++i) {
+            const TSQueryCapture& capture = match.captures[i];
+            const std::uint32_t start = ts_node_start_byte(capture.node);
+            const std::uint32_t end = ts_node_end_byte(capture.node);
+            if (start >= end) continue;
+            const glm::vec4* color = grammar.capture_color(capture.index);
+            if (!color) continue;
+            out.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), *color});
+        }
+    }
+}
+
+// Of spans that begin together the shorter, more specific one goes first (a
+// key before the pair that holds it); equal ones keep their order.
+bool span_before(const ui2::ColoredSpan& a, const ui2::ColoredSpan& b) {
+    return a.start != b.start ? a.start < b.start : a.end < b.end;
+}
+
+// Keeps, of sorted spans, each one that begins after the last kept one ends.
+void drop_overlaps(std::vector<ui2::ColoredSpan>& spans) {
+    std::size_t kept = 0;
+    std::int32_t last_end = 0;
+    for (const ui2::ColoredSpan& span : spans) {
+        if (span.start < last_end) continue;
+        last_end = span.end;
+        spans[kept++] = span;
+    }
+    spans.resize(kept);
+}
+
+// A byte of the text before the edit, in the text after it; bytes the edit
+// replaced go to its start.
+std::int32_t carried(std::int32_t pos, const TSInputEdit& edit) {
+    const auto start = static_cast<std::int32_t>(edit.start_byte);
+    const auto old_end = static_cast<std::int32_t>(edit.old_end_byte);
+    if (pos <= start) return pos;
+    if (pos >= old_end) return pos - old_end + static_cast<std::int32_t>(edit.new_end_byte);
+    return start;
+}
+
+// The spans of the new tree from those of the old one: only the edit, the
+// ranges whose structure changed and the old spans that touch them are
+// queried again.
+std::vector<ui2::ColoredSpan> patch_spans(const TsGrammar& grammar, std::string_view text, const TSTree* old_tree,
+                                          const TSTree* tree, const std::vector<ui2::ColoredSpan>& old_spans,
+                                          const TSInputEdit& edit) {
+    std::uint32_t lo = edit.start_byte;
+    std::uint32_t hi = std::max(edit.new_end_byte, edit.start_byte + 1);
+    std::uint32_t count = 0;
+    TSRange* ranges = ts_tree_get_changed_ranges(old_tree, tree, &count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        lo = std::min(lo, ranges[i].start_byte);
+        hi = std::max(hi, ranges[i].end_byte);
+    }
+    std::free(ranges);
+
+    std::vector<ui2::ColoredSpan> moved;
+    moved.reserve(old_spans.size() + 64);
+    for (const ui2::ColoredSpan& span : old_spans) {
+        const std::int32_t start = carried(span.start, edit);
+        const std::int32_t end = carried(span.end, edit);
+        if (start < end) moved.push_back({start, end, span.color});  // else the edit removed it
+    }
+    // Old spans that reach into the range, and new captures that reach out of
+    // it, widen it until the range holds both: what they hid is queried again.
+    std::vector<ui2::ColoredSpan> fresh;
+    for (int round = 0;; ++round) {
+        for (const ui2::ColoredSpan& span : moved) {
+            const auto start = static_cast<std::uint32_t>(span.start);
+            const auto end = static_cast<std::uint32_t>(span.end);
+            if (start < hi && end > lo) {
+                lo = std::min(lo, start);
+                hi = std::max(hi, end);
+            }
+        }
+        fresh.clear();
+        if (round == 8) {
+            lo = 0;
+            hi = std::numeric_limits<std::uint32_t>::max();
+        }
+        collect_captures(grammar, text, tree, lo, hi, fresh);
+        std::uint32_t wider_lo = lo;
+        std::uint32_t wider_hi = hi;
+        for (const ui2::ColoredSpan& span : fresh) {
+            wider_lo = std::min(wider_lo, static_cast<std::uint32_t>(span.start));
+            wider_hi = std::max(wider_hi, static_cast<std::uint32_t>(span.end));
+        }
+        if (wider_lo == lo && wider_hi == hi) break;
+        lo = wider_lo;
+        hi = wider_hi;
+    }
+    std::stable_sort(fresh.begin(), fresh.end(), span_before);
+    const auto before_end = std::partition_point(moved.begin(), moved.end(), [lo](const ui2::ColoredSpan& span) {
+        return static_cast<std::uint32_t>(span.end) <= lo;
+    });
+    const auto after_start = std::partition_point(before_end, moved.end(), [hi](const ui2::ColoredSpan& span) {
+        return static_cast<std::uint32_t>(span.start) < hi;
+    });
+
+    std::vector<ui2::ColoredSpan> spans;
+    spans.reserve(moved.size() + fresh.size());
+    spans.insert(spans.end(), moved.begin(), before_end);
+    const auto first = static_cast<std::ptrdiff_t>(spans.size());
+    spans.insert(spans.end(), fresh.begin(), fresh.end());
+    std::inplace_merge(spans.begin(), spans.begin() + first, spans.end(), span_before);
+    const auto second = static_cast<std::ptrdiff_t>(spans.size());
+    spans.insert(spans.end(), after_start, moved.end());
+    std::inplace_merge(spans.begin(), spans.begin() + second, spans.end(), span_before);
+    drop_overlaps(spans);
+    return spans;
+}
+
+}  // namespace
+
 std::vector<ui2::ColoredSpan> run_ts_highlight(TsGrammar& grammar, std::string_view text, TsTreeState& state) {
     std::vector<ui2::ColoredSpan> spans;
     if (text.empty() || text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -238,42 +369,25 @@ std::vector<ui2::ColoredSpan> run_ts_highlight(TsGrammar& grammar, std::string_v
     if (old && state.length() != text.size()) old.reset();
     TsTreePtr tree(
         ts_parser_parse_string(grammar.parser(), old.get(), text.data(), static_cast<std::uint32_t>(text.size())));
-    old.reset();
     if (!tree) {
         std::fputs("[ts_grammar] parse returned null\n", stderr);
         state.clear();
         return spans;
     }
-
-    const std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
-    ts_query_cursor_exec(cursor.get(), grammar.query(), ts_tree_root_node(tree.get()));
-    TSQueryMatch match;
-    while (ts_query_cursor_next_match(cursor.get(), &match)) {
-        if (!grammar.match_passes(match, text)) continue;
-        for (std::uint16_t i = 0; i < match.capture_count; ++i) {
-            const TSQueryCapture& capture = match.captures[i];
-            const std::uint32_t start = ts_node_start_byte(capture.node);
-            const std::uint32_t end = ts_node_end_byte(capture.node);
-            if (start >= end) continue;
-            const glm::vec4* color = grammar.capture_color(capture.index);
-            if (!color) continue;
-            spans.push_back({static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), *color});
-        }
+    // One known edit since the last run: only what it touched is queried.
+    if (old && state.edits_ == 1 && state.spans_valid_) {
+        spans = patch_spans(grammar, text, old.get(), tree.get(), state.spans_, state.last_edit_);
+    } else {
+        collect_captures(grammar, text, tree.get(), 0, std::numeric_limits<std::uint32_t>::max(), spans);
+        std::stable_sort(spans.begin(), spans.end(), span_before);
+        drop_overlaps(spans);
     }
-    // Of spans that begin together the shorter, more specific one goes first
-    // (a key before the pair that holds it); equal ones keep match order.
-    std::stable_sort(spans.begin(), spans.end(), [](const ui2::ColoredSpan& a, const ui2::ColoredSpan& b) {
-        return a.start != b.start ? a.start < b.start : a.end < b.end;
-    });
-    std::size_t kept = 0;
-    std::int32_t last_end = 0;
-    for (const ui2::ColoredSpan& span : spans) {
-        if (span.start < last_end) continue;
-        last_end = span.end;
-        spans[kept++] = span;
-    }
-    spans.resize(kept);
+    old.reset();
     state.reset(tree, text);
+    if (state.tree_) {
+        state.spans_ = spans;
+        state.spans_valid_ = true;
+    }
     return spans;
 }
 
@@ -310,6 +424,8 @@ bool TsHighlighter::edit_tree(TsTreeState& state, std::string_view new_text, std
     edit.old_end_point = state.point_at(oe);
     edit.new_end_point = advance(edit.start_point, new_text.substr(s, ne - s));
     ts_tree_edit(state.tree_.get(), &edit);
+    state.last_edit_ = edit;
+    ++state.edits_;
 
     std::vector<std::uint32_t>& starts = state.line_starts_;
     const auto lo = std::upper_bound(starts.begin(), starts.end(), s);

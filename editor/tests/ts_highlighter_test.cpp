@@ -261,6 +261,49 @@ const EditCase kEdits[] = {
 INSTANTIATE_TEST_SUITE_P(Grammars, IncrementalEdits, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keystrokes one after another, each handed to the kept tree: after every
+// one the spans equal those of a fresh run, also where an edit removes,
+// splits or joins tokens.
+TEST(IncrementalEdits, KeystrokeRunsStayEqualToFreshRuns) {
+    const struct {
+        L language;
+        std::string_view text;
+    } documents[] = {
+        {L::Json, "{\"a\": [1, 2, {\"b\": \"x y\"}],\n \"c\": null,\n \"d\": true}\n"},
+        {L::Yaml, "a: 1\nb:\n  - x # note\n  - \"q\"\nc: {d: [1, 2]}\n"},
+        {L::Cpp, "#include <x>\nnamespace n {\nint f(int a) { return a * 2; } // c\n}\n"},
+        {L::TypeScript, "const a: Foo = bar(1, 'x');\nclass B extends C { m() { return 2; } }\n"},
+    };
+    const std::string_view pieces[] = {"\"", "1", " ", "\n", "{", "}", "[", ",", "/*", "#", "ab", ":"};
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.text);
+        TsGrammarCache cache;
+        TsGrammar* grammar = cache.get(static_cast<int>(d.language));
+        ASSERT_NE(grammar, nullptr);
+        TsTreeState state;
+        TsHighlighter highlighter(grammar, &state);
+        std::string text(d.text);
+        highlighter.highlight(text);
+        std::uint32_t seed = 7;
+        for (int step = 0; step < 60; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t at = (seed >> 8) % (text.size() + 1);
+            const bool remove = (seed >> 4) % 3 == 0 && at < text.size();
+            const std::size_t removed = remove ? std::min<std::size_t>(1 + (seed >> 12) % 3, text.size() - at) : 0;
+            const std::string_view inserted = remove ? std::string_view() : pieces[(seed >> 16) % std::size(pieces)];
+            text.replace(at, removed, inserted);
+            const auto start = static_cast<std::int32_t>(at);
+            highlighter.apply_edit(text, start, start + static_cast<std::int32_t>(removed),
+                                   start + static_cast<std::int32_t>(inserted.size()));
+            const auto incremental = highlighter.highlight(text);
+            TsTreeState fresh_state;
+            const auto fresh = run_ts_highlight(*grammar, text, fresh_state);
+            ASSERT_EQ(testing::capture_tokens(text, incremental), testing::capture_tokens(text, fresh))
+                << "step " << step << ": " << text;
+        }
+    }
+}
+
 TEST(EditTree, NoticesThatDoNotFitDiscardTheTree) {
     TsGrammarCache cache;
     TsGrammar* grammar = cache.get(4);

@@ -19,6 +19,8 @@ namespace editor {
 
 void delete_ts_tree(TSTree* tree) noexcept;
 
+class TsGrammar;
+
 struct TsTreeDeleter {
     void operator()(TSTree* tree) const noexcept { delete_ts_tree(tree); }
 };
@@ -43,9 +45,16 @@ public:
 
 private:
     friend class TsHighlighter;
+    friend std::vector<ui2::ColoredSpan> run_ts_highlight(TsGrammar&, std::string_view, TsTreeState&);
     TsTreePtr tree_;
     std::vector<std::uint32_t> line_starts_;
     std::uint32_t length_ = 0;
+    // The spans of the last run over the kept text, and the edits applied to
+    // the tree since: one known edit lets the next run query only its surroundings.
+    std::vector<ui2::ColoredSpan> spans_;
+    bool spans_valid_ = false;
+    int edits_ = 0;
+    TSInputEdit last_edit_{};
 };
 
 // One row of the grammar table.
