@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bootstrap/frame_work.hpp"
+#include "app/edits/canonical_change.hpp"
 #include "editor/highlighter_set.hpp"
 #include "editor_fixture.hpp"
 #include "ui2/elements/text_input_edit.hpp"
@@ -188,6 +189,17 @@ TEST_F(EditorSync, ModelWrittenTextIsShownWithoutARebuild) {
     app::show_model_written_text(state, ui, written);
     EXPECT_FALSE(state.document_text.rebuild_pending);
     EXPECT_EQ(state.highlighters.generation(), generation);
+}
+
+TEST_F(EditorSync, ACanvasEditIsShownInTheEditorSoThatTypingKeepsIt) {
+    app::AppState& state = open("flowchart LR\n  A[Start] --> B[Check]\n");
+    ASSERT_EQ(app::apply_canonical_change(state, &ui, app::testing::rename(state, "B", "Verify")),
+              app::EditResult::Applied);
+    EXPECT_EQ(editor_text(), state.document_text.text);
+    EXPECT_NE(editor_text().find("Verify"), std::string::npos) << editor_text();
+    type_at_end("  B-->C\n");
+    app::sync_editor_frame(state, ui, 0.3f);
+    EXPECT_NE(state.document_text.text.find("Verify"), std::string::npos) << "the next keystroke keeps the edit";
 }
 
 TEST_F(EditorSync, AKeystrokeReparsesTheKeptTreeAsAFreshParseWould) {
