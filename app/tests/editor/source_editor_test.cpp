@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.hpp"
+#include "tests/support/recording_canvas.hpp"
+#include "ui2/render_context/content_render_context.hpp"
 #include "ui2/text/font_manager.hpp"
 
 namespace {
@@ -110,6 +112,39 @@ TEST_F(SourceEditorPanel, TabModeSwitchesWithAHint) {
     ui.destroy(state.editor.element);
     app::toggle_editor_tab_mode(ui, state);
     EXPECT_EQ(status.peek(), "Tab indents code; Ctrl+M switches to focus navigation") << "no editor: nothing";
+}
+
+TEST_F(SourceEditorPanel, DrawsTheMarkedLineAndTheDiagnosticsOnTheirRows) {
+    app::AppState& state = open("a\nb\nc\nd\ne\nf\n");
+    state.editor.highlighted_line = 1;
+    diagram::parser::ParseError error;
+    error.line = 2;
+    error.severity = diagram::parser::Severity::Error;
+    diagram::parser::ParseError warning;
+    warning.line = 4;
+    warning.end_line = 9;  // runs past the last visible row
+    warning.severity = diagram::parser::Severity::Warning;
+    diagram::parser::ParseError no_line;
+    state.document_status.diagnostics = {error, warning, no_line};
+
+    app::testing::RecordingCanvas canvas;
+    const ui2::ContentRenderContext context{canvas.context, {10.0f, 100.0f, 300.0f, 200.0f}, {0.0f, 20.0f}, 5, 0,
+                                            20.0f, std::nullopt, 12, nullptr, 1, 4, 6};
+    input().content_hook(context);
+    // Row r lies at 100 + 20 r - 20.
+    const auto fills = canvas.all<ui2::FillRectCmd>();
+    ASSERT_EQ(fills.size(), 4u);
+    app::testing::expect_rect(fills[0].rect, {10.0f, 100.0f, 300.0f, 20.0f});  // the marked line, row 1
+    app::testing::expect_rect(fills[1].rect, {10.0f, 100.0f, 300.0f, 20.0f});  // the error on line 2
+    EXPECT_EQ(fills[1].color, glm::vec4(0.8f, 0.1f, 0.1f, 0.15f));
+    app::testing::expect_rect(fills[2].rect, {10.0f, 140.0f, 300.0f, 20.0f});  // the warning, rows 3 and 4
+    app::testing::expect_rect(fills[3].rect, {10.0f, 160.0f, 300.0f, 20.0f});
+    EXPECT_EQ(fills[3].color, glm::vec4(1.0f, 0.78f, 0.0f, 0.12f));
+    const auto lines = canvas.all<ui2::DashedLineCmd>();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FLOAT_EQ(lines[0].from.y, 119.0f);
+    EXPECT_FLOAT_EQ(lines[0].thickness, 1.5f);
+    EXPECT_FLOAT_EQ(lines[0].dash_length, 4.0f);
 }
 
 TEST(EditorLineMetrics, StepsBy1Point2Lines) {
