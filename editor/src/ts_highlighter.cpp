@@ -284,6 +284,13 @@ std::int32_t carried(std::int32_t pos, const TSInputEdit& edit) {
     return start;
 }
 
+// The sorted, non-overlapping spans hold one equal to span.
+bool is_kept(const std::vector<ui2::ColoredSpan>& spans, const ui2::ColoredSpan& span) {
+    const auto it = std::lower_bound(spans.begin(), spans.end(), span.start,
+                                     [](const ui2::ColoredSpan& s, std::int32_t start) { return s.start < start; });
+    return it != spans.end() && it->start == span.start && it->end == span.end && it->color == span.color;
+}
+
 // The spans of the new tree from those of the old one: only the edit, the
 // ranges whose structure changed and the old spans that touch them are
 // queried again.
@@ -308,7 +315,9 @@ std::vector<ui2::ColoredSpan> patch_spans(const TsGrammar& grammar, std::string_
         if (start < end) moved.push_back({start, end, span.color});  // else the edit removed it
     }
     // Old spans that reach into the range, and new captures that reach out of
-    // it, widen it until the range holds both: what they hid is queried again.
+    // it unlike any old span, widen it until the range holds both: what they
+    // hid is queried again. A capture the old run had already (the key of a
+    // pair that holds the whole document) widens nothing.
     std::vector<ui2::ColoredSpan> fresh;
     for (int round = 0;; ++round) {
         for (const ui2::ColoredSpan& span : moved) {
@@ -328,8 +337,11 @@ std::vector<ui2::ColoredSpan> patch_spans(const TsGrammar& grammar, std::string_
         std::uint32_t wider_lo = lo;
         std::uint32_t wider_hi = hi;
         for (const ui2::ColoredSpan& span : fresh) {
-            wider_lo = std::min(wider_lo, static_cast<std::uint32_t>(span.start));
-            wider_hi = std::max(wider_hi, static_cast<std::uint32_t>(span.end));
+            const auto start = static_cast<std::uint32_t>(span.start);
+            const auto end = static_cast<std::uint32_t>(span.end);
+            if ((start >= lo && end <= hi) || is_kept(moved, span)) continue;
+            wider_lo = std::min(wider_lo, start);
+            wider_hi = std::max(wider_hi, end);
         }
         if (wider_lo == lo && wider_hi == hi) break;
         lo = wider_lo;
