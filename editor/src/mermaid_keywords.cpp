@@ -130,9 +130,24 @@ std::span<const diagram::mermaid::ShapeDelimiters> bracket_rows() noexcept {
     return diagram::mermaid::flow_shape_delimiters;
 }
 
+// Bytes that begin an opener (or a closer) of the table: any other byte is
+// rejected without walking it.
+using FirstBytes = std::array<bool, 256>;
+const FirstBytes& first_bytes(bool openers) noexcept {
+    static const std::array<FirstBytes, 2> tables = [] {
+        std::array<FirstBytes, 2> out{};
+        for (const auto& row : bracket_rows()) {
+            if (!row.open.empty()) out[1][static_cast<unsigned char>(row.open.front())] = true;
+            if (!row.close.empty()) out[0][static_cast<unsigned char>(row.close.front())] = true;
+        }
+        return out;
+    }();
+    return tables[openers ? 1 : 0];
+}
+
 BracketMatch longest_at(std::string_view text, std::size_t pos, bool openers) noexcept {
     BracketMatch best;
-    if (pos >= text.size()) return best;
+    if (pos >= text.size() || !first_bytes(openers)[static_cast<unsigned char>(text[pos])]) return best;
     for (const auto& row : bracket_rows()) {
         const std::string_view bracket = openers ? row.open : row.close;
         if (bracket.empty() || bracket.size() <= best.length) continue;
@@ -169,6 +184,7 @@ BracketMatch mermaid_shape_closer_at(std::string_view text, std::size_t pos) noe
 }
 
 std::size_t mermaid_closer_for_opener_at(std::string_view opener, std::string_view text, std::size_t pos) noexcept {
+    if (pos >= text.size() || !first_bytes(false)[static_cast<unsigned char>(text[pos])]) return 0;
     std::size_t found = 0;
     int seen = 0;
     for (const auto& row : bracket_rows()) {
