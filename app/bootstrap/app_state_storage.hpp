@@ -4,6 +4,7 @@
 
 #include "app/app_state.hpp"
 #include "app/pipeline/document_workspace.hpp"
+#include "editor/highlighter_set.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/async_image_loader.hpp"
 #include "ui2/text/headless_text_stack.hpp"
@@ -71,6 +72,7 @@ struct AppStateStorage {
     PendingRequests modals;
     ZoomBar zoom_bar;
     NodeToolbarState node_toolbar;
+    editor::HighlighterSet highlighters;
 };
 
 }  // namespace app

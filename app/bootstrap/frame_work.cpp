@@ -7,6 +7,9 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/find_bar.hpp"
 #include "app/canvas/node_toolbar.hpp"
+#include "app/editor/editor_sync.hpp"
+#include "app/shell/reformat.hpp"
+#include "editor/highlighter_set.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/document_status.hpp"
 #include "app/pipeline/status_location.hpp"
@@ -45,26 +48,12 @@ void pack_icons(AppState& app, ui2::UIContext& ui) {
 }  // namespace
 
 void sync_editor_frame(AppState& app, ui2::UIContext& ui, float dt) {
+    if (app.highlighters.generation() != app.editor.span_generation) copy_spans_to_editor(app, ui);
     read_back_editor_text(app, ui);
     DocumentSource& source = app.document_text;
     if (!source.rebuild_pending) return;
     source.seconds_since_change += dt;
     if (source.seconds_since_change >= kRebuildDelay) flush_pending_rebuild(app, &ui);
-}
-
-void apply_editor_text_change(AppState& app, ui2::UIContext& ui, std::string text) {
-    if (app.editor.element != 0 && ui.contains(app.editor.element)) {
-        if (auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
-            input->buffer.replace_all(text);
-            app.editor.text_revision = input->buffer.revision;
-        }
-    }
-    app.document_text.text = std::move(text);
-    app.document_text.seconds_since_change = 0.0f;
-    app.document_text.rebuild_pending = true;
-    app.editor_document.unsaved = true;
-    set_document_diagnostics(app, {});
-    flush_pending_rebuild(app, &ui);
 }
 
 float frame_timer_step(MainLoopState& loop, float dt, std::chrono::steady_clock::time_point now) {
@@ -81,6 +70,7 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
 
     sync_editor_text(app, ui, input);
     sync_editor_frame(app, ui, dt);
+    run_pending_reformat(app, ui);
     update_breadcrumbs(ui, app);
     apply_breadcrumb_requests(app, ui);
     process_pending_requests(app, ui, input, services, loop);

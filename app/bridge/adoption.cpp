@@ -4,7 +4,7 @@
 #include "app/bridge/statement_keys.hpp"
 #include "app/bridge/view_trivia.hpp"
 #include "app/pipeline/drilldown_links.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "diagram/text/plan_placement.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/statement_keys.hpp"

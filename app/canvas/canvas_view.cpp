@@ -14,7 +14,7 @@
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/bootstrap/document_save.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/shell/canvas_grid.hpp"
 #include "app/views/view_factory.hpp"
 #include "diagram/render/c4_render.hpp"

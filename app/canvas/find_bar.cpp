@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/bootstrap/frame_work.hpp"
+#include "app/editor/editor_sync.hpp"
 #include "app/canvas/active_state.hpp"
 #include "app/edits/active_document.hpp"
 #include "ui2/core/context.hpp"

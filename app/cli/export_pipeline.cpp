@@ -17,7 +17,7 @@
 #include "app/pipeline/view_navigation.hpp"
 #include "app/project/project_defaults.hpp"
 #include "app/project/project_root.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "app/rebuild/layout_tuning.hpp"
 #include "app/settings/layout_env_overrides.hpp"

@@ -6,7 +6,7 @@
 #include "app/pipeline/document_kind_info.hpp"
 #include "app/printing/canonical_print.hpp"
 #include "app/printing/reprint.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
 #include "model/canonical_yaml.hpp"
 

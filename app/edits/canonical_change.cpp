@@ -4,10 +4,11 @@
 #include <random>
 #include <utility>
 
+#include "app/editor/editor_sync.hpp"
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/pipeline/view_navigation.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/text/body_plan.hpp"
@@ -19,6 +20,21 @@
 #include "model/fields/resolved_view.hpp"
 
 namespace app {
+
+namespace {
+
+// The model's text becomes the document's, and the editor's when there is one.
+void take_written_text(AppState& app, ui2::UIContext* ui, std::string text) {
+    if (ui != nullptr) {
+        show_model_written_text(app, *ui, text);
+        return;
+    }
+    app.document_text.text = std::move(text);
+    app.document_text.rebuild_pending = false;
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -131,9 +147,8 @@ std::optional<std::string> active_canonical_yaml(const AppState& app) {
     return std::move(written.text);
 }
 
-void apply_printed_text(AppState& app, ui2::UIContext*, CanonicalPrint&& printed) {
-    app.document_text.text = std::move(printed.written.text);
-    app.document_text.rebuild_pending = false;
+void apply_printed_text(AppState& app, ui2::UIContext* ui, CanonicalPrint&& printed) {
+    take_written_text(app, ui, std::move(printed.written.text));
     std::vector<diagram::parser::ParseError> diagnostics =
         printed.reading ? std::move(printed.reading->parse_errors) : read_back_diagnostics(app, app.document_text.text);
     set_document_diagnostics(app, std::move(diagnostics));
@@ -170,10 +185,7 @@ RebuildOutcome rebuild_and_write_back(AppState& app, ui2::UIContext* ui, const R
     if (is_yaml_document(app)) {
         std::optional<std::string> yaml = active_canonical_yaml(app);
         if (yaml == yaml_before) return outcome;
-        if (yaml && !yaml->empty()) {
-            app.document_text.text = std::move(*yaml);
-            app.document_text.rebuild_pending = false;
-        }
+        if (yaml && !yaml->empty()) take_written_text(app, ui, std::move(*yaml));
         app.editor_document.unsaved = true;
         return outcome;
     }

@@ -22,7 +22,7 @@
 #include "app/export/truetype_subset.hpp"
 #include "app/pipeline/document_stages.hpp"
 #include "app/project/project_manifest.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/settings/app_settings.hpp"
 #include "app/reading/read_text.hpp"
 #include "app/rebuild/edit_batch.hpp"

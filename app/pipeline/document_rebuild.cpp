@@ -12,7 +12,7 @@
 #include "app/pipeline/layout_notices.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/project/document_paths.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/label_icons.hpp"
 #include "app/reading/read_text.hpp"
 #include "app/rebuild/debug_dumps.hpp"

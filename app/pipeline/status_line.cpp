@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/rebuild/state_access.hpp"
 #include "diagram/text/c4_kind_groups.hpp"
 #include "util/text.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/pipeline/document_rebuild.hpp"
 #include "app/pipeline/status_line.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "diagram/parser/line_index.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 

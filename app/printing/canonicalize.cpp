@@ -2,7 +2,7 @@
 
 #include "app/printing/canonical_print.hpp"
 #include "app/printing/reprint.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "model/canonical_yaml.hpp"
 #include "model/markdown_fences.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "app/pipeline/document_kind_info.hpp"
 #include "app/printing/canonical_print.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/read_text.hpp"
 #include "diagram/parser/line_utils.hpp"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/app_state.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 
 namespace app {
 

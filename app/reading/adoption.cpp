@@ -5,7 +5,7 @@
 
 #include "app/bridge/adoption.hpp"
 #include "app/bridge/statement_keys.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
 #include "model/bridge/er_bridge.hpp"

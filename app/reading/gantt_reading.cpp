@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/bridge/reading_trivia.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 

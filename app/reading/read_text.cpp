@@ -1,6 +1,6 @@
 #include "app/reading/read_text.hpp"
 
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/parser/included_content.hpp"
 #include "diagram/parser/line_utils.hpp"

@@ -11,11 +11,13 @@
 #include "app/edits/active_document.hpp"
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/edits/history_navigation.hpp"
+#include "app/editor/source_editor.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/pipeline/view_navigation.hpp"
 #include "app/rebuild/debug_dumps.hpp"
 #include "app/rebuild/selection_queries.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/shell/reformat.hpp"
 #include "app/views/view_factory.hpp"
 #include "app/views/viewport_fit.hpp"
 #include "ui2/core/context.hpp"
@@ -33,6 +35,7 @@ constexpr std::uint16_t letter(char c) { return static_cast<std::uint16_t>(4 + (
 constexpr std::uint16_t A = letter('A');
 constexpr std::uint16_t G = letter('G');
 constexpr std::uint16_t L = letter('L');
+constexpr std::uint16_t M = letter('M');
 constexpr std::uint16_t P = letter('P');
 constexpr std::uint16_t R = letter('R');
 constexpr std::uint16_t S = letter('S');
@@ -163,6 +166,12 @@ void run_document_rows(AppState& app, ui2::UIContext& ui, const ui2::input::IUII
     const bool image = diagram_state_index(app.diagram_state) == DiagramStateIndex::image;
     if (shortcut_pressed(input, Scan::S, kCtrl | kShift, kAlt) && !ro && !image) request_save_as(app, ui);
     if (shortcut_pressed(input, Scan::S, kCtrl, kShift | kAlt) && !ro && !image) save(app, ui);
+    const bool editor_focus = app.editor.element != 0 && ui_input.focused_element() == app.editor.element;
+    if (reformat_shortcut_pressed(input) && !claimed(ui_input, Scan::L) &&
+        (editor_focus || (!wf && app.canvas_has_focus))) {
+        run_reformat_action(app, ui);
+    }
+    if (shortcut_pressed(input, Scan::M, kCtrl, kShift | kAlt) && (editor_focus || !wf)) toggle_editor_tab_mode(ui, app);
 }
 
 void run_canvas_view_rows(AppState& app, ui2::UIContext& ui, const ui2::input::IUIInputSource& input,

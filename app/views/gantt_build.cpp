@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
-#include "app/bootstrap/frame_work.hpp"
+#include "app/editor/editor_sync.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/pipeline/status_location.hpp"
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 #include "app/reading/gantt_reading.hpp"
 #include "layout/gantt/gantt_layout_entry.hpp"
 #include "ui2/core/context.hpp"
@@ -111,16 +111,17 @@ bool apply_gantt_model_edit(AppState& app, ui2::UIContext& ui, const diagram::ga
     if (is_active_document_read_only(app) || app.previewing_local_history) return false;
     diagram::text::TextWriteResult written = print_gantt_model(model, dialect_for_path(app.active_path), printer);
     const bool refused = gantt_write_refused(written);
+    bool applied = false;
     if (refused) {
         // The user's text stays; the note tells why the edit did not land.
         for (const diagram::text::WriteNote& note : written.notes) {
             if (note.code == diagram::text::WriteNoteCode::WriteRefused) app.error_notice.text = note.message;
         }
     } else {
-        apply_editor_text_change(app, ui, std::move(written.text));
+        applied = apply_editor_text_change(app, ui, written.text);
     }
     app.editor.write_notes = std::move(written.notes);
-    return !refused;
+    return applied;
 }
 
 }  // namespace app

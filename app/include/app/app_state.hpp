@@ -55,6 +55,7 @@
 #include "model/canonical_document.hpp"
 #include "model/command/command_history.hpp"
 #include "ui2/components/find_replace_bar.hpp"
+#include "ui2/components/line_numbers.hpp"
 #include "ui2/runtime/reactive.hpp"
 
 namespace ui2 {
@@ -70,6 +71,9 @@ class HeadlessTextStack;
 namespace diagram::layout {
 struct DragRoutingContext;
 }
+namespace editor {
+class HighlighterSet;
+}
 
 namespace app {
 
@@ -80,7 +84,7 @@ class IconRegistry;
 // The document text as the editor last handed it over.
 struct DocumentSource {
     std::string text;
-    std::string reference_text;  // what local history compares against
+    std::string applied_text;  // as the editor's last forced hand-over left it; typing leaves it
     float seconds_since_change = 0.0f;
     bool rebuild_pending = false;  // rebuilt a short while after the last change
 };
@@ -161,6 +165,10 @@ struct SourceEditor {
     // numeric graph edge (0: none).
     std::string linked_node_id;
     std::int32_t linked_edge_index = 0;
+    ui2::LineNumbersHandle gutter;     // empty until the editor panel builds it
+    std::int32_t highlighted_line = -1;  // 0-based line drawn with a bar; -1: none
+    int span_generation = -1;  // of the highlight spans last copied into the element
+    std::uint64_t noticed_revision = 0;  // of the element's text when edits were last handed on
     ui2::FindReplaceBar find_bar;    // invalid until the editor panel builds it
     std::string find_bar_document;  // the active path the bar was last bound to
     FindRequest find_request = FindRequest::none;
@@ -331,11 +339,14 @@ struct AppState {
     PendingRequests& modals;
     ZoomBar& zoom_bar;
     NodeToolbarState& node_toolbar;  // the floating toolbar over the canvas selection
+    editor::HighlighterSet& highlighters;  // the editor's, with the spans of its text
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
     std::uint32_t canvas_content_element = 0;  // sized to the canvas's scrolled content
     PendingReveal pending_reveal;
+    // The document a reformat was asked for; taken by the next frame.
+    std::optional<std::string> pending_reformat_path;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
     std::uint32_t explorer_new_button = 0;    // the explorer header's "New" button; 0 without one

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 
 namespace diagram::text {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/editor/editor_sync.hpp"
+#include "app/editor/source_editor.hpp"
 #include "app/edits/history_navigation.hpp"
 #include "tests/views/canvas_gesture_fixture.hpp"
 
@@ -216,6 +218,31 @@ TEST(CanvasKeyboard, CtrlShiftPPrintsTheLayoutReportAndCtrlShiftLKeepsItLive) {
     k.key(kL, {Key::LeftCtrl, Key::LeftShift});
     EXPECT_FALSE(k.app.layout_debug_live);
     EXPECT_FALSE(k.app.layout_debug_report);
+}
+
+TEST(CanvasKeyboard, CtrlAltLAsksForAReformatFromTheCanvasOrTheSourceEditor) {
+    const struct {
+        const char* name;
+        int focus;  // 0 the canvas, 1 the source editor, 2 another text field
+        std::initializer_list<std::uint16_t> held;
+        bool asks;
+    } cases[] = {
+        {"canvas", 0, {Key::LeftCtrl, Key::LeftAlt}, true},
+        {"canvas, Shift held too", 0, {Key::LeftCtrl, Key::LeftAlt, Key::LeftShift}, false},
+        {"source editor", 1, {Key::LeftCtrl, Key::LeftAlt}, true},
+        {"another text field", 2, {Key::LeftCtrl, Key::LeftAlt}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys k;
+        const EditorPanelIds panel = build_editor_panel(k.ui, k.app, 0);
+        setup_editor_callbacks(k.ui, k.app, panel);
+        load_editor_text(k.app, k.ui, kTwoNodes);
+        if (c.focus == 1) k.ui_input.focus(k.ui, k.app.editor.element);
+        if (c.focus == 2) k.focus_text_field();
+        k.key(kL, c.held);
+        EXPECT_EQ(k.app.pending_reformat_path.has_value(), c.asks);
+    }
 }
 
 TEST(SuggestedSaveFileName, TakesTheLastComponent) {

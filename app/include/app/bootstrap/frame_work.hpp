@@ -30,10 +30,6 @@ inline constexpr float kRebuildDelay = 0.2f;
 // changed, and rebuilds the document once the text has rested for the delay.
 void sync_editor_frame(AppState& app, ui2::UIContext& ui, float dt);
 
-// The editor shows the text, the document takes it, its diagnostics are
-// dropped and it is rebuilt at once.
-void apply_editor_text_change(AppState& app, ui2::UIContext& ui, std::string text);
-
 // The frame time the timers of this frame advance by: the time measured
 // since the last frame while the window draws on demand (it may sleep for
 // long), else the loop's step.

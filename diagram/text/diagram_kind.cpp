@@ -1,4 +1,4 @@
-#include "app/reading/diagram_kind.hpp"
+#include "diagram/text/diagram_kind.hpp"
 
 #include <array>
 #include <utility>

@@ -1,0 +1,18 @@
+# Writes OUT: one C++ string constant per highlight query.
+# -DOUT=<file> -DQUERIES=<name>=<path>;...
+set(body "// Generated from the highlight queries; do not edit.\n\nnamespace editor::queries {\n\n")
+foreach(entry IN LISTS QUERIES)
+  string(FIND "${entry}" "=" eq)
+  string(SUBSTRING "${entry}" 0 ${eq} name)
+  math(EXPR from "${eq} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 path)
+  file(READ "${path}" text)
+  string(FIND "${text}" ")korvane_scm\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${path} holds the raw string delimiter")
+  endif()
+  string(APPEND body "extern const char* const ${name};\nconst char* const ${name} = R\"korvane_scm(${text})korvane_scm\";\n\n")
+endforeach()
+string(APPEND body "}  // namespace editor::queries\n")
+file(WRITE "${OUT}.tmp" "${body}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,0 +1,113 @@
+#pragma once
+
+// The promises of the highlighters, checked on any text. Shared by the fuzz
+// targets beside this file and the regression test that reads every fixture
+// under tests/data/fuzz/<highlighter>/.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/highlight_language.hpp"
+#include "editor/syntax_highlighter.hpp"
+#include "editor/ts_highlighter.hpp"
+#include "fuzz/fuzz_support.hpp"
+
+namespace editor::fuzz {
+
+using fuzz_support::Findings;
+
+inline void check_spans(Findings& f, std::string_view what, std::string_view text,
+                        const std::vector<ui2::ColoredSpan>& spans) {
+    std::int64_t last_end = 0;
+    for (const ui2::ColoredSpan& s : spans) {
+        if (s.end <= s.start) return f.add(std::string(what) + ": an empty span");
+        if (s.start < last_end) return f.add(std::string(what) + ": spans out of order or overlapping");
+        if (s.start < 0 || static_cast<std::size_t>(s.end) > text.size()) {
+            return f.add(std::string(what) + ": a span outside the text");
+        }
+        last_end = s.end;
+    }
+}
+
+inline bool same_spans(const std::vector<ui2::ColoredSpan>& a, const std::vector<ui2::ColoredSpan>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].start != b[i].start || a[i].end != b[i].end || a[i].color != b[i].color) return false;
+    }
+    return true;
+}
+
+inline Findings check_mermaid_highlighter(std::string_view text) {
+    Findings f;
+    MermaidHighlighter h;
+    const auto spans = h.highlight(text);
+    check_spans(f, "mermaid", text, spans);
+    f.expect(same_spans(spans, h.highlight(text)), "mermaid: a second run differs");
+    return f;
+}
+
+inline Findings check_plantuml_highlighter(std::string_view text) {
+    Findings f;
+    PlantumlHighlighter generic;
+    PlantumlClassHighlighter class_diagram;
+    PlantumlStateHighlighter state_diagram;
+    check_spans(f, "plantuml", text, generic.highlight(text));
+    check_spans(f, "plantuml class", text, class_diagram.highlight(text));
+    check_spans(f, "plantuml state", text, state_diagram.highlight(text));
+    return f;
+}
+
+// The tree-sitter languages, picked by the first byte of an input.
+inline constexpr std::array<HighlightLanguage, 14> kTsLanguages{
+    HighlightLanguage::Json,   HighlightLanguage::Yaml,   HighlightLanguage::Cpp,  HighlightLanguage::Python,
+    HighlightLanguage::JavaScript, HighlightLanguage::TypeScript, HighlightLanguage::Bash, HighlightLanguage::Rust,
+    HighlightLanguage::Go,     HighlightLanguage::Java,   HighlightLanguage::Toml, HighlightLanguage::Css,
+    HighlightLanguage::Html,   HighlightLanguage::Markdown,
+};
+
+// The first byte picks the grammar, the rest is the text. The text is also
+// reached by an edit of its first half, which must highlight as a fresh
+// parse does.
+inline Findings check_ts_highlighter(std::string_view input) {
+    Findings f;
+    if (input.empty()) return f;
+    static TsGrammarCache cache;
+    const HighlightLanguage language = kTsLanguages[static_cast<unsigned char>(input[0]) % kTsLanguages.size()];
+    TsGrammar* grammar = cache.get(static_cast<int>(language));
+    if (!grammar) {
+        f.add("tree-sitter: no grammar");
+        return f;
+    }
+    const std::string_view text = input.substr(1);
+    TsTreeState fresh_state;
+    const auto fresh = run_ts_highlight(*grammar, text, fresh_state);
+    check_spans(f, "tree-sitter", text, fresh);
+
+    const std::size_t half = text.size() / 2;
+    TsTreeState state;
+    TsHighlighter highlighter(grammar, &state);
+    highlighter.highlight(text.substr(0, half));
+    const auto end = static_cast<std::int32_t>(half);
+    const bool kept = highlighter.apply_edit(text, end, end, static_cast<std::int32_t>(text.size()));
+    f.expect(kept || half == 0, "tree-sitter: the kept tree refused a fitting edit");
+    const auto incremental = highlighter.highlight(text);
+    f.expect(same_spans(fresh, incremental), "tree-sitter: an incremental reparse differs from a fresh one");
+    f.expect(state.line_starts() == fresh_state.line_starts(), "tree-sitter: the patched line index differs");
+    return f;
+}
+
+struct ReaderCheck {
+    std::string_view name;
+    Findings (*check)(std::string_view text);
+};
+
+inline constexpr std::array<ReaderCheck, 3> kReaderChecks{{
+    {"mermaid_highlighter", &check_mermaid_highlighter},
+    {"plantuml_highlighter", &check_plantuml_highlighter},
+    {"ts_highlighter", &check_ts_highlighter},
+}};
+
+}  // namespace editor::fuzz
