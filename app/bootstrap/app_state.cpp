@@ -65,7 +65,9 @@ AppState::AppState()
       source_reading_cache(storage->source_reading_cache),
       modals(storage->modals),
       zoom_bar(storage->zoom_bar),
-      node_toolbar(storage->node_toolbar) {
+      node_toolbar(storage->node_toolbar),
+      diagnostics_ui(storage->diagnostics_ui),
+      status_footer(storage->status_footer) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

@@ -3,6 +3,8 @@
 #include <random>
 
 #include "app/app_state.hpp"
+#include "app/editor/diagnostics_state.hpp"
+#include "app/shell/status_footer.hpp"
 #include "app/pipeline/document_workspace.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/async_image_loader.hpp"
@@ -71,6 +73,8 @@ struct AppStateStorage {
     PendingRequests modals;
     ZoomBar zoom_bar;
     NodeToolbarState node_toolbar;
+    DiagnosticsUiState diagnostics_ui;
+    StatusFooterState status_footer;
 };
 
 }  // namespace app
