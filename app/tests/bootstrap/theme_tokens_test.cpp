@@ -108,7 +108,8 @@ TEST(FontResources, ScaledPixelsTruncateAndStayAtLeastOne) {
         int scaled;
     };
     const Case cases[] = {{1.0f, 13, 13},  {1.25f, 13, 16}, {1.25f, 11, 13}, {0.5f, 12, 6},
-                          {0.05f, 13, 1},  {1.144f, 12, 13}, {2.0f, 0, 1},   {-1.0f, 12, 1}};
+                          {0.05f, 13, 1},  {1.144f, 12, 13}, {2.0f, 0, 1},   {-1.0f, 12, 1},
+                          {1.144f, 11, 12}, {1.144f, 0, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(fonts_at(c.scale).scaled_px(c.px), c.scaled) << c.scale << " x " << c.px;
     }
