@@ -124,3 +124,39 @@ TEST(FontResources, ResolvesEachRoleToItsFaces) {
 }
 
 }  // namespace
+
+TEST(FontResources, FaceChoiceFallsBackToTheNearestFaceTheFamilyHas) {
+    app::FontResources fonts;
+    const ui2::FontHandle regular{1, 1}, bold{2, 1}, italic{3, 1}, bold_italic{4, 1}, semibold{5, 1};
+    fonts.regular = {regular, bold, italic, bold_italic, semibold};
+    fonts.monospace.regular = ui2::FontHandle{6, 1};
+    fonts.monospace.bold = ui2::FontHandle{7, 1};
+    constexpr std::uint16_t kItalic = 256;
+    struct Case {
+        ui2::text::FontRole role;
+        std::uint16_t style;
+        ui2::FontHandle face;
+    };
+    const Case cases[] = {
+        {ui2::text::FontRole::ui, 0, regular},
+        {ui2::text::FontRole::ui, 1, semibold},
+        {ui2::text::FontRole::ui, 2, bold},
+        {ui2::text::FontRole::ui, 7, regular},
+        {ui2::text::FontRole::ui, kItalic, italic},
+        {ui2::text::FontRole::ui, kItalic + 1, bold_italic},
+        {ui2::text::FontRole::ui, kItalic + 9, italic},
+        // The monospace family has no italic and no semibold faces.
+        {ui2::text::FontRole::monospace, 1, ui2::FontHandle{7, 1}},
+        {ui2::text::FontRole::monospace, kItalic + 1, ui2::FontHandle{7, 1}},
+        {ui2::text::FontRole::monospace, kItalic, ui2::FontHandle{6, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fonts.face_for(c.role, c.style), c.face) << static_cast<int>(c.role) << " style " << c.style;
+    }
+    fonts.monospace.bold = {};
+    EXPECT_EQ(fonts.face_for(ui2::text::FontRole::monospace, kItalic + 2), (ui2::FontHandle{6, 1}));
+    EXPECT_EQ(fonts.base_face(ui2::text::FontRole::monospace), (ui2::FontHandle{6, 1}));
+    const ui2::text::SizedFont font = fonts.font_for(ui2::text::FontRole::ui, 13, 2);
+    EXPECT_EQ(font.font, bold);
+    EXPECT_EQ(font.size_px, 13);
+}
