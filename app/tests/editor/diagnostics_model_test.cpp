@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "app/log_message.hpp"
+
 namespace app {
 namespace {
 
@@ -140,6 +144,21 @@ TEST(LayoutFailureText, StageNamesAndTheGivenMessage) {
     EXPECT_EQ(format_layout_failure(odd, "m", true), "layout failed (, unknown): m");
     EXPECT_EQ(format_layout_failure(odd, "m", false), "layout failed (): m");
     EXPECT_EQ(layout_stage_name(static_cast<LayoutStage>(1000)), "unknown");
+}
+
+TEST(LayoutFailureLog, OneErrorLineWithStageTypeAndMessage) {
+    std::vector<std::pair<int, std::string>> lines;
+    set_log_sink([&lines](int level, const std::string& text) { lines.emplace_back(level, text); });
+    const LayoutFailure failure = log_layout_failure("router", static_cast<LayoutStage>(7), std::out_of_range("no port"));
+    set_min_log_level(kLogSilent);
+    log_layout_failure("gantt", LayoutStage::engine_layout, std::runtime_error("quiet"));
+    set_min_log_level(kLogDebug);
+    set_log_sink({});
+    EXPECT_EQ(failure, (LayoutFailure{"router", "no port", static_cast<LayoutStage>(7)}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].first, kLogError);
+    EXPECT_TRUE(lines[0].second.starts_with("layout failed (router, unknown): ")) << lines[0].second;
+    EXPECT_TRUE(lines[0].second.ends_with("out_of_range: no port")) << lines[0].second;
 }
 
 TEST(LayoutLogKey, ChangesOnceForEachNewTriple) {
