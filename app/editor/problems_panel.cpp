@@ -1,6 +1,7 @@
 #include "app/editor/problems_panel.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "app/app_state.hpp"
@@ -43,14 +44,19 @@ RankedRow ranked_row(const diagram::parser::ParseError& d, const diagram::parser
     return ranked;
 }
 
-void build_row(ui2::UIContext& ui, AppState& app, unsigned long index, const DiagnosticsPanelRow& row) {
+std::function<void()> row_action(DiagnosticsUiState& state, std::int32_t line) {
+    return [&state, line] {
+        if (line > 0) state.jump_to_line_request = line;
+    };
+}
+
+ProblemRowElements build_row(ui2::UIContext& ui, AppState& app, unsigned long index, const DiagnosticsPanelRow& row) {
     DiagnosticsUiState& state = app.diagnostics_ui;
     const std::string suffix = std::to_string(index);
     const bool error = row.severity == 0;
 
-    ui2::ButtonTrait button([&state, line = row.line] {
-        if (line > 0) state.jump_to_line_request = line;
-    });
+    ProblemRowElements ids;
+    ui2::ButtonTrait button(row_action(state, row.line));
     button.normal.color = glm::vec4{0.0f};
     button.hovered.color = kRowHovered;
     button.pressed.color = kRowPressed;
@@ -64,7 +70,7 @@ void build_row(ui2::UIContext& ui, AppState& app, unsigned long index, const Dia
         .corner_radius(5.0f)
         .interactable(true)
         .button(std::move(button));
-    const std::uint32_t row_id = ui.create(std::move(row_element), state.problems_list_id);
+    ids.row = ui.create(std::move(row_element), state.problems_list_id);
 
     ui2::IIconProvider* icons = app.icon_registry;
     ui2::IconTrait icon;
@@ -78,19 +84,20 @@ void build_row(ui2::UIContext& ui, AppState& app, unsigned long index, const Dia
         .width(ui2::Size::fixed(18.0f))
         .height(ui2::Size::fixed(18.0f))
         .icon(std::move(icon));
-    ui.create(std::move(icon_element), row_id);
+    ids.icon = ui.create(std::move(icon_element), ids.row);
 
     ui2::ElementBuilder column;
     column.name("problem_text_" + suffix)
         .width(ui2::Size::flex(1.0f))
         .height(ui2::Size::fit())
         .layout(ui2::LayoutDirection::Vertical, 3.0f);
-    const std::uint32_t column_id = ui.create(std::move(column), row_id);
-    ui.create(std::move(make_problem_label(app, row.message, 13, kMessageColor, 0).name("problem_message_" + suffix)),
-              column_id);
-    ui.create(std::move(make_problem_label(app, problem_detail_text(row), 11, kDimColor, 1)
-                            .name("problem_detail_" + suffix)),
-              column_id);
+    const std::uint32_t column_id = ui.create(std::move(column), ids.row);
+    ids.message = ui.create(
+        std::move(make_problem_label(app, row.message, 13, kMessageColor, 0).name("problem_message_" + suffix)),
+        column_id);
+    ids.detail = ui.create(std::move(make_problem_label(app, problem_detail_text(row), 11, kDimColor, 1)
+                                         .name("problem_detail_" + suffix)),
+                           column_id);
 
     ui2::ElementBuilder letter;
     letter.name("problem_kind_" + suffix)
@@ -99,7 +106,46 @@ void build_row(ui2::UIContext& ui, AppState& app, unsigned long index, const Dia
         .text(error ? "E" : "W")
         .text_style({ui2::style_family(app.font_resources.regular), ui2::TextFace::Regular,
                      app.font_resources.scaled_px(11), kDimColor});
-    ui.create(std::move(letter), row_id);
+    ids.kind = ui.create(std::move(letter), ids.row);
+    return ids;
+}
+
+// Puts another row into the elements of a kept one; false when they are gone.
+bool refill_row(ui2::UIContext& ui, AppState& app, const ProblemRowElements& ids, const DiagnosticsPanelRow& row) {
+    ui2::ButtonTrait* button = ui.try_trait<ui2::ButtonTrait>(ids.row);
+    ui2::IconTrait* icon = ui.try_trait<ui2::IconTrait>(ids.icon);
+    if (button == nullptr || icon == nullptr) return false;
+    const bool error = row.severity == 0;
+    button->on_click = row_action(app.diagnostics_ui, row.line);
+    const auto icon_id = static_cast<std::int32_t>(ui2::lookup_icon(icon->provider, error ? "circle-alert" : "triangle-alert"));
+    const glm::vec4 tint = error ? kErrorColor : kWarningColor;
+    if (icon->icon_id != icon_id || icon->tint != tint) {
+        icon->icon_id = icon_id;
+        icon->tint = tint;
+        ui.mark_dirty(ids.icon, ui2::Dirty::Paint);
+    }
+    return ui.set_label_text(ids.message, row.message) && ui.set_label_text(ids.detail, problem_detail_text(row)) &&
+           ui.set_label_text(ids.kind, error ? "E" : "W");
+}
+
+// Refills the rows the list already has, makes the missing ones and drops
+// the rest; when the kept elements are not what they were, makes all anew.
+void rebuild_rows(ui2::UIContext& ui, AppState& app) {
+    DiagnosticsUiState& state = app.diagnostics_ui;
+    std::vector<ProblemRowElements>& elements = state.problem_row_elements;
+    const ui2::Element* list = ui.find_element(state.problems_list_id);
+    bool kept = list != nullptr && list->children.size() == elements.size();
+    const std::size_t count = state.problem_rows.size();
+    const std::size_t reused = kept ? std::min(count, elements.size()) : 0;
+    for (std::size_t i = 0; kept && i < reused; ++i) kept = refill_row(ui, app, elements[i], state.problem_rows[i]);
+    if (!kept) {
+        ui.destroy_children(state.problems_list_id);
+        elements.clear();
+    } else {
+        for (std::size_t i = elements.size(); i > count; --i) ui.destroy(elements[i - 1].row);
+        elements.resize(reused);
+    }
+    for (std::size_t i = elements.size(); i < count; ++i) elements.push_back(build_row(ui, app, i, state.problem_rows[i]));
 }
 
 }  // namespace
@@ -186,10 +232,7 @@ void update_problems_panel(AppState& app, ui2::UIContext& ui) {
     if (state.problems_built_revision == revision) return;
     state.problem_rows = build_problem_rows(app.document_status, app.document_text.text);
     state.problems_built_revision = revision;
-    if (state.problems_list_id != 0) {
-        ui.destroy_children(state.problems_list_id);
-        for (std::size_t i = 0; i < state.problem_rows.size(); ++i) build_row(ui, app, i, state.problem_rows[i]);
-    }
+    if (state.problems_list_id != 0) rebuild_rows(ui, app);
     if (state.problems_empty_id != 0) ui.set_active(state.problems_empty_id, state.problem_rows.empty());
     if (section.refresh_title) section.refresh_title();
 }

@@ -156,5 +156,39 @@ TEST_F(ProblemsPanelTest, RebuildsOnlyWhenTheDiagnosticsMoveWhileShown) {
     EXPECT_EQ(title, "Problems");
 }
 
+TEST_F(ProblemsPanelTest, ARebuildShowsOnlyTheNewRowsInTheirNewOrder) {
+    shown = true;
+    set_document_diagnostics(*app, {diag(2, ParseErrorKind::Note, Severity::Warning, "odd arrow"),
+                                    diag(4, ParseErrorKind::Syntax, Severity::Error, "bad"),
+                                    diag(4, ParseErrorKind::Unrecognised, Severity::Warning, "lost")});
+    update();
+    ASSERT_EQ(row_count(), 3u);
+    set_document_diagnostics(*app, {diag(4, ParseErrorKind::Syntax, Severity::Error, "still bad")});
+    update();
+    ASSERT_EQ(row_count(), 1u);
+    EXPECT_EQ(label("problem_message_0"), "still bad");
+    EXPECT_EQ(label("problem_detail_0"), "line 4 \xC2\xB7 C[label]");
+    EXPECT_EQ(label("problem_kind_0"), "E");
+    EXPECT_EQ(label("problem_message_1"), "(none)");
+    click_row("problem_row_0");
+    EXPECT_EQ(state().jump_to_line_request, 4);
+
+    state().jump_to_line_request.reset();
+    set_layout_failure(*app, LayoutFailure{"gantt", "bad date", LayoutStage::engine_layout});
+    set_document_diagnostics(*app, {diag(2, ParseErrorKind::Note, Severity::Warning, "odd arrow"),
+                                    diag(4, ParseErrorKind::Note, Severity::Warning, "late")});
+    update();
+    ASSERT_EQ(row_count(), 3u);
+    EXPECT_EQ(label("problem_message_0"), "layout failed (gantt, engine-layout): bad date");
+    EXPECT_EQ(label("problem_kind_1"), "W");
+    EXPECT_EQ(label("problem_detail_2"), "line 4 \xC2\xB7 C[label]");
+    click_row("problem_row_0");
+    EXPECT_FALSE(state().jump_to_line_request) << "the kept row takes the new row's line";
+    click_row("problem_row_1");
+    EXPECT_EQ(state().jump_to_line_request, 2);
+    const ui2::ElementId icon = ui.find_descendant(state().problems_list_id, "problem_icon_1");
+    EXPECT_EQ(ui.try_trait<ui2::IconTrait>(icon)->tint, (glm::vec4{0.831f, 0.651f, 0.298f, 1.0f}));
+}
+
 }  // namespace
 }  // namespace app

@@ -42,6 +42,16 @@ struct ProblemsSectionHooks {
     std::function<void()> refresh_title;
 };
 
+// The elements of one row of the problems list, kept so that a rebuild can
+// refill the rows it keeps instead of making them anew.
+struct ProblemRowElements {
+    std::uint32_t row = 0;
+    std::uint32_t icon = 0;
+    std::uint32_t message = 0;
+    std::uint32_t detail = 0;
+    std::uint32_t kind = 0;
+};
+
 struct DiagnosticsUiState {
     ProblemsSectionHooks problems_section;
     // The lost-lines toast.
@@ -71,6 +81,7 @@ struct DiagnosticsUiState {
     std::uint32_t problems_empty_id = 0;
     std::optional<std::uint64_t> problems_built_revision;  // empty: rebuild when shown
     std::vector<DiagnosticsPanelRow> problem_rows;
+    std::vector<ProblemRowElements> problem_row_elements;  // one per row, in order
     // The layout-failure banner.
     std::uint32_t banner_id = 0;
     std::uint32_t banner_reason_id = 0;
