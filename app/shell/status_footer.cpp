@@ -20,6 +20,7 @@ namespace {
 
 constexpr glm::vec4 kGrey{0.537f, 0.565f, 0.624f, 1.0f};
 constexpr glm::vec4 kSelectionBlue{0.541f, 0.710f, 0.933f, 1.0f};
+constexpr std::uint8_t kTopEdge = 1;  // border side bits: 1 top, 2 right, 4 bottom, 8 left
 
 std::string file_name_of(const std::string& path) {
     if (path.empty()) return {};
@@ -79,7 +80,7 @@ std::uint32_t build_status_footer(ui2::UIContext& ui, AppState& app, std::uint32
         .layout(ui2::LayoutDirection::Horizontal, 16.0f)
         .padding(glm::vec4{8.0f, 0.0f, 8.0f, 0.0f})
         .panel_color({0.082f, 0.094f, 0.114f, 1.0f})
-        .border(1.0f, {0.145f, 0.165f, 0.192f, 1.0f}, 2);
+        .border(1.0f, {0.145f, 0.165f, 0.192f, 1.0f}, kTopEdge);
     state.footer = ui.create(std::move(bar), parent);
     state.selection = ui.create(make_status_label(app, "status_selection", kSelectionBlue), state.footer);
     state.document = ui.create(make_status_label_limited(app, "status_document", 240.0f), state.footer);

@@ -33,6 +33,8 @@ TEST_F(StatusFooterTest, BuiltAsTheColumnsLastChildInTableOrder) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->name, "status_footer");
     EXPECT_EQ(ui.element_at(ui.find_element(column)->children.back())->id, footer().footer);
+    EXPECT_EQ(bar->border_sides, 1) << "one line, along the top edge";
+    EXPECT_EQ(bar->border_width, 1.0f);
     std::vector<std::string> names;
     for (std::uint32_t child : bar->children) names.push_back(ui.element_at(child)->name);
     EXPECT_EQ(names, (std::vector<std::string>{"status_selection", "status_document", "status_sync",
