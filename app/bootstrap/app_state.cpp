@@ -66,7 +66,9 @@ AppState::AppState()
       modals(storage->modals),
       zoom_bar(storage->zoom_bar),
       node_toolbar(storage->node_toolbar),
-      highlighters(storage->highlighters) {
+      highlighters(storage->highlighters),
+      diagnostics_ui(storage->diagnostics_ui),
+      status_footer(storage->status_footer) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

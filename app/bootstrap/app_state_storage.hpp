@@ -3,6 +3,8 @@
 #include <random>
 
 #include "app/app_state.hpp"
+#include "app/editor/diagnostics_state.hpp"
+#include "app/shell/status_footer.hpp"
 #include "app/pipeline/document_workspace.hpp"
 #include "editor/highlighter_set.hpp"
 #include "ui2/assets/asset_provider.hpp"
@@ -73,6 +75,8 @@ struct AppStateStorage {
     ZoomBar zoom_bar;
     NodeToolbarState node_toolbar;
     editor::HighlighterSet highlighters;
+    DiagnosticsUiState diagnostics_ui;
+    StatusFooterState status_footer;
 };
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include "app/canvas/canvas_view.hpp"
 #include "app/canvas/document_row.hpp"
 #include "app/canvas/image_reference.hpp"
+#include "app/editor/diagnostics_toasts.hpp"
+#include "app/shell/status_footer.hpp"
 #include "app/edits/active_view_rebuild.hpp"
 #include "app/export/raster_opacity_layers.hpp"
 #include "app/preview/image_assets.hpp"
@@ -56,6 +58,8 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     // Tab choices and closes of the last frame, then the tools that follow them.
     handle_file_tab_requests(app, ui.context());
     sync_workspace_tools(ui.context(), app);
+    update_diagnostics_views(app, ui.context(), ui.ui_input());
+    update_status_footer(ui.context(), app, ui.ui_input());
     const bool primary_down = ui.input().mouse_down(0);
     if (primary_down) return;
     relayout_for_remote_images(app, loop);

@@ -1,5 +1,6 @@
 #include "app/bootstrap/startup.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kDefaultFontScale = 1.144f;
+// Far outside these the faces and their atlas pages grow past use.
+constexpr float kMinFontScale = 0.5f;
+constexpr float kMaxFontScale = 4.0f;
 
 // The weakly canonical form, or the path as given when it cannot be made.
 fs::path canonical_or_given(const fs::path& path) {
@@ -33,11 +37,19 @@ bool lies_inside(const fs::path& path, const fs::path& root) {
 
 float read_ui_font_scale() {
     const char* text = std::getenv("UI_FONT_SCALE");
-    if (text == nullptr || *text == '\0') return kDefaultFontScale;
+    if (text == nullptr) return kDefaultFontScale;
+    // The leading number counts, the rest is ignored.
     char* end = nullptr;
     const float value = std::strtof(text, &end);
-    if (end == text || *end != '\0' || !std::isfinite(value) || !(value > 0.0f)) return kDefaultFontScale;
-    return value;
+    if (end == text || !std::isfinite(value) || !(value > 0.0f)) return kDefaultFontScale;
+    return std::clamp(value, kMinFontScale, kMaxFontScale);
+}
+
+int font_load_px(float font_scale, float display_scale) {
+    const double px = std::trunc(double{font_scale} * 16.0 * double{display_scale});
+    if (!std::isfinite(px) || px < 1.0) return 1;
+    if (px > 1000.0) return 1000;
+    return static_cast<int>(px);
 }
 
 std::string find_file_upward(std::string_view name, const fs::path& start) {
@@ -80,13 +92,6 @@ bool env_switch_on(const char* name) {
 }
 
 DisplaySwitches read_display_env() { return {env_switch_on("KORVANE_ON_DEMAND"), env_switch_on("VSYNC")}; }
-
-int base_font_px(float font_scale, float display_scale) {
-    const double px = std::trunc(double{font_scale} * 16.0 * double{display_scale});
-    if (!std::isfinite(px) || px < 1.0) return 1;
-    if (px > 1000.0) return 1000;
-    return static_cast<int>(px);
-}
 
 std::string url_for_display(std::string_view url) {
     std::string out;

@@ -48,7 +48,7 @@ void reload_fonts_for_scale(AppState& app, ui2::infra::sdl2_gles2::StandaloneApp
                             ui2::runtime::UISystem& ui, float display_scale) {
     FontResources& fonts = app.font_resources;
     const ui2::text::FontFamilies families =
-        load_font_families(window, base_font_px(fonts.font_scale, display_scale));
+        load_font_families(window, font_load_px(fonts.font_scale, display_scale));
     fonts.regular = families.ui;
     fonts.monospace = families.monospace;
     fonts.display_scale = display_scale;

@@ -19,6 +19,8 @@
 #include "app/canvas/input_processors.hpp"
 #include "app/canvas/node_toolbar.hpp"
 #include "app/canvas/open_tabs.hpp"
+#include "app/shell/layout_failure_banner.hpp"
+#include "app/shell/status_footer.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
 #include "app/export/raster_opacity_layers.hpp"
@@ -118,7 +120,8 @@ private:
 };
 
 // The activity bar beside the workspace column, filling the window: the
-// document row over the canvas. The canvas's id.
+// document row over the canvas, with the layout-failure banner over it, and
+// the status footer. The canvas's id.
 ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
     ui2::ElementBuilder row;
     row.name("root").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Horizontal);
@@ -145,6 +148,8 @@ ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
     content.name = "canvas_content";
     content.layout_excluded = true;
     app.canvas_content_element = context.create(std::move(content), id);
+    build_layout_failure_banner(context, app, id);
+    build_status_footer(context, app, workspace);
     return id;
 }
 
@@ -326,7 +331,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     ui2::runtime::UISystem& ui = window.ui_system();
     const float display_scale = window.refresh_content_scale();
     const float font_scale = read_ui_font_scale();
-    const ui2::text::FontFamilies families = load_font_families(window, base_font_px(font_scale, display_scale));
+    const ui2::text::FontFamilies families = load_font_families(window, font_load_px(font_scale, display_scale));
     if (!ui.font_manager().has_font("inter")) {
         std::fprintf(stderr, "Failed to load fonts. Run from project root.\n");
         return 1;

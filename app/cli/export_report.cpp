@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/cli/display_text.hpp"
+#include "app/editor/diagnostics_model.hpp"
 #include "app/cli/export_pipeline.hpp"
 
 namespace app::cli {
@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kMessageLimit = 200;
 
 std::string shown_message(std::string_view message) {
-    return truncate_for_display(escape_control_bytes(message), kMessageLimit);
+    return ellipsize_utf8(escape_control_bytes(message), kMessageLimit);
 }
 
 }  // namespace
@@ -77,9 +77,9 @@ void append_capped_lines(std::string& out, std::string_view file, std::size_t co
 }
 
 std::string lost_lines_summary(std::string_view file, const std::vector<diagram::parser::ParseError>& diagnostics) {
-    const std::size_t count = count_lines_not_read(diagnostics);
+    const std::uint64_t count = lost_line_count(diagnostics);
     if (count == 0) return {};
-    return std::string(file) + ": " + std::to_string(count) + (count == 1 ? " line not read" : " lines not read");
+    return std::string(file) + ": " + lost_lines_text(count);
 }
 
 std::string input_read_error_line(std::string_view file, std::string_view message) {

@@ -5,6 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "app/log_message.hpp"
+#include "util/format_placeholder.hpp"
 
 namespace app {
 
@@ -40,6 +41,14 @@ void reset_document_status(AppState& app) {
     ++app.status_counters.revision;
 }
 
+void set_write_loss_entries(AppState& app, std::vector<diagram::text::WriteNote>&& entries) {
+    std::vector<diagram::text::WriteNote>& held = app.document_status.write_loss_entries;
+    if (held.empty() && entries.empty()) return;
+    held = std::move(entries);
+    ++app.status_counters.write_loss_revision;
+    ++app.status_counters.revision;
+}
+
 void AppState::set_pending_location(std::optional<PendingLocation>&& location) {
     std::optional<PendingLocation>& held = document_status.pending_location;
     if (location) {
@@ -66,11 +75,32 @@ std::string_view layout_stage_name(LayoutStage stage) noexcept {
     return "unknown";
 }
 
+std::string format_layout_failure(const LayoutFailure& failure, std::string_view message, bool with_stage) {
+    std::string text = "layout failed (" + failure.context;
+    if (with_stage) {
+        text += ", ";
+        text += layout_stage_name(failure.stage);
+    }
+    text += "): ";
+    text += message;
+    return text;
+}
+
+bool LayoutLogKey::update(std::string_view new_path, std::string_view new_view, std::string_view new_engine) {
+    if (path == new_path && view == new_view && engine == new_engine) return false;
+    path = new_path;
+    view = new_view;
+    engine = new_engine;
+    return true;
+}
+
 LayoutFailure log_layout_failure(std::string_view context, LayoutStage stage, const std::exception& error) {
-    std::string_view type = typeid(error).name();
-    if (type.starts_with('*')) type.remove_prefix(1);
-    log_message(kLogError, "layout failed (" + std::string(context) + ", " + std::string(layout_stage_name(stage)) +
-                               "): " + std::string(type) + ": " + error.what());
+    if (log_enabled(kLogError)) {
+        const char* type = typeid(error).name();
+        if (*type == '*') ++type;
+        log_message(kLogError, util::format_placeholders("layout failed ({}, {}): {}: {}", context,
+                                                         layout_stage_name(stage), type, error.what()));
+    }
     return LayoutFailure{std::string(context), error.what(), stage};
 }
 

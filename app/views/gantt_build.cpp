@@ -120,7 +120,7 @@ bool apply_gantt_model_edit(AppState& app, ui2::UIContext& ui, const diagram::ga
     } else {
         applied = apply_editor_text_change(app, ui, written.text);
     }
-    app.editor.write_notes = std::move(written.notes);
+    set_write_loss_entries(app, std::move(written.notes));
     return applied;
 }
 

@@ -48,3 +48,25 @@ TEST(FormatPlaceholder, KeepsEmbeddedNulBytes) {
 }
 
 }  // namespace
+
+TEST(FormatPlaceholders, FillsFourArgumentsInTurn) {
+    struct Case {
+        const char* format;
+        const char* c;
+        const char* d;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"failed ({}, {}): {}: {}", "St13runtime_error", "boom", "failed (a, b): St13runtime_error: boom"},
+        {"{}{}{}{} {}", "c", "d", "abcd {}"},  // past the fourth the rest is copied
+        {"no braces", "c", "d", "no braces"},
+        {"{}-{}-{}-{}", nullptr, "d", "a-b-"},  // a null argument ends the text
+        {"{}-{}-{}-{}", "c", nullptr, "a-b-c-"},
+        {"{ } {", "c", "d", "{ } {"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(util::format_placeholders(c.format, "a", "b", c.c, c.d), c.expected);
+    }
+    EXPECT_EQ(util::format_placeholders(nullptr, "a", "b", "c", "d"), "");
+}

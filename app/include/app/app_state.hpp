@@ -80,6 +80,8 @@ namespace app {
 namespace icons {
 class IconRegistry;
 }
+struct DiagnosticsUiState;
+struct StatusFooterState;
 
 // The document text as the editor last handed it over.
 struct DocumentSource {
@@ -155,8 +157,6 @@ struct SourceEditor {
     std::uint32_t element = 0;        // 0: no editor
     std::uint64_t text_revision = 0;  // of the element's text when last read back
     bool read_only = false;
-    // What the last write of a canvas edit into the text could not keep.
-    std::vector<diagram::text::WriteNote> write_notes;
     SourceIndex source_index;  // of the active document's text
     // The statement under the editor's cursor, as last looked up.
     std::string cursor_key;
@@ -340,6 +340,8 @@ struct AppState {
     ZoomBar& zoom_bar;
     NodeToolbarState& node_toolbar;  // the floating toolbar over the canvas selection
     editor::HighlighterSet& highlighters;  // the editor's, with the spans of its text
+    DiagnosticsUiState& diagnostics_ui;  // what the toasts, the problems list and the banner showed
+    StatusFooterState& status_footer;
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
@@ -393,6 +395,7 @@ struct AppState {
     std::optional<diagram::layout::LayoutDebugReport> layout_debug_report;
     bool layout_debug_live = false;
     ColorPickerState color_picker;
+    LayoutLogKey layout_log_key;  // of the last "[layout]" line printed
     // Writes the manual layout of the document at a path; empty while no
     // manual layout is kept beside documents.
     std::function<bool(const std::string& path)> manual_layout_writer;

@@ -46,15 +46,16 @@ TEST(FontSizes, BaseSizeFollowsTheScalesAndTheEnvironment) {
     };
     const Case cases[] = {
         {nullptr, 1.0f, 18}, {nullptr, 1.5f, 27}, {nullptr, 2.0f, 36}, {"0.5", 1.0f, 8},
-        {"0", 1.0f, 18},     {"-2", 1.0f, 18},    {"abc", 1.0f, 18},   {"1.5x", 1.0f, 18},
-        {"", 1.0f, 18},      {"nan", 1.0f, 18},   {"1", 1.0f, 16},     {"0.001", 1.0f, 1},
+        {"0", 1.0f, 18},     {"-2", 1.0f, 18},    {"abc", 1.0f, 18},   {"1.5x", 1.0f, 24},
+        {"", 1.0f, 18},      {"nan", 1.0f, 18},   {"1", 1.0f, 16},     {"0.001", 1.0f, 8},
+        {"inf", 1.0f, 18},   {"1e9", 1.0f, 64},   {"4.5", 2.0f, 128},  {"-inf", 1.0f, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.font_scale == nullptr ? "(unset)" : c.font_scale);
         SCOPED_TRACE(c.display_scale);
         app::testing::ScopedEnv env;
         env.set("UI_FONT_SCALE", c.font_scale);
-        EXPECT_EQ(boot::base_font_px(app::read_ui_font_scale(), c.display_scale), c.px);
+        EXPECT_EQ(app::font_load_px(app::read_ui_font_scale(), c.display_scale), c.px);
     }
 }
 

@@ -108,7 +108,8 @@ TEST(FontResources, ScaledPixelsTruncateAndStayAtLeastOne) {
         int scaled;
     };
     const Case cases[] = {{1.0f, 13, 13},  {1.25f, 13, 16}, {1.25f, 11, 13}, {0.5f, 12, 6},
-                          {0.05f, 13, 1},  {1.144f, 12, 13}, {2.0f, 0, 1},   {-1.0f, 12, 1}};
+                          {0.05f, 13, 1},  {1.144f, 12, 13}, {2.0f, 0, 1},   {-1.0f, 12, 1},
+                          {1.144f, 11, 12}, {1.144f, 0, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(fonts_at(c.scale).scaled_px(c.px), c.scaled) << c.scale << " x " << c.px;
     }
@@ -123,3 +124,39 @@ TEST(FontResources, ResolvesEachRoleToItsFaces) {
 }
 
 }  // namespace
+
+TEST(FontResources, FaceChoiceFallsBackToTheNearestFaceTheFamilyHas) {
+    app::FontResources fonts;
+    const ui2::FontHandle regular{1, 1}, bold{2, 1}, italic{3, 1}, bold_italic{4, 1}, semibold{5, 1};
+    fonts.regular = {regular, bold, italic, bold_italic, semibold};
+    fonts.monospace.regular = ui2::FontHandle{6, 1};
+    fonts.monospace.bold = ui2::FontHandle{7, 1};
+    constexpr std::uint16_t kItalic = 256;
+    struct Case {
+        ui2::text::FontRole role;
+        std::uint16_t style;
+        ui2::FontHandle face;
+    };
+    const Case cases[] = {
+        {ui2::text::FontRole::ui, 0, regular},
+        {ui2::text::FontRole::ui, 1, semibold},
+        {ui2::text::FontRole::ui, 2, bold},
+        {ui2::text::FontRole::ui, 7, regular},
+        {ui2::text::FontRole::ui, kItalic, italic},
+        {ui2::text::FontRole::ui, kItalic + 1, bold_italic},
+        {ui2::text::FontRole::ui, kItalic + 9, italic},
+        // The monospace family has no italic and no semibold faces.
+        {ui2::text::FontRole::monospace, 1, ui2::FontHandle{7, 1}},
+        {ui2::text::FontRole::monospace, kItalic + 1, ui2::FontHandle{7, 1}},
+        {ui2::text::FontRole::monospace, kItalic, ui2::FontHandle{6, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fonts.face_for(c.role, c.style), c.face) << static_cast<int>(c.role) << " style " << c.style;
+    }
+    fonts.monospace.bold = {};
+    EXPECT_EQ(fonts.face_for(ui2::text::FontRole::monospace, kItalic + 2), (ui2::FontHandle{6, 1}));
+    EXPECT_EQ(fonts.base_face(ui2::text::FontRole::monospace), (ui2::FontHandle{6, 1}));
+    const ui2::text::SizedFont font = fonts.font_for(ui2::text::FontRole::ui, 13, 2);
+    EXPECT_EQ(font.font, bold);
+    EXPECT_EQ(font.size_px, 13);
+}

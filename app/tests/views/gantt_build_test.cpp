@@ -217,15 +217,15 @@ TEST(GanttWriteBack, APrintThatDoesNotReadBackNeverReplacesTheText) {
         EXPECT_EQ(f.editor_text(), user_text);
         EXPECT_EQ(f.chart().sections.at(0).tasks.at(0).label, "Design");
         EXPECT_EQ(f.app.error_notice.text, c.note);
-        ASSERT_EQ(f.app.editor.write_notes.size(), 1u);
-        EXPECT_EQ(f.app.editor.write_notes[0].message, c.note);
+        ASSERT_EQ(f.app.document_status.write_loss_entries.size(), 1u);
+        EXPECT_EQ(f.app.document_status.write_loss_entries[0].message, c.note);
     }
 }
 
 TEST(GanttWriteBack, APrintThatReadsBackBecomesTheTextAndTheChart) {
     const std::string printed = "gantt\n  title Plan\n  section Build\n  Sketch :a1, 2024-01-01, 3d\n";
     WriteBackFixture f("/p/plan.mmd");
-    f.app.editor.write_notes.push_back({"", "an older note", diagram::text::WriteNoteCode::NotationLoss});
+    f.app.document_status.write_loss_entries.push_back({"", "an older note", diagram::text::WriteNoteCode::NotationLoss});
     diagram::gantt::GanttDiagramModel edited = f.chart();
     ASSERT_TRUE(edited.rename_task("a1", "Sketch"));
     EXPECT_TRUE(apply_gantt_model_edit(f.app, f.ui, edited, printing(printed)));
@@ -233,7 +233,7 @@ TEST(GanttWriteBack, APrintThatReadsBackBecomesTheTextAndTheChart) {
     EXPECT_EQ(f.editor_text(), printed);
     EXPECT_FALSE(f.app.document_text.rebuild_pending);
     EXPECT_TRUE(f.app.editor_document.unsaved);
-    EXPECT_TRUE(f.app.editor.write_notes.empty());
+    EXPECT_TRUE(f.app.document_status.write_loss_entries.empty());
     ASSERT_TRUE(std::holds_alternative<GanttState>(f.app.diagram_state));
     EXPECT_EQ(f.chart().sections.at(0).tasks.size(), 1u);
     EXPECT_EQ(f.chart().sections.at(0).tasks.at(0).label, "Sketch");
@@ -258,7 +258,7 @@ TEST(GanttWriteBack, PrintsInTheDialectOfThePathAndLeavesReadOnlyDocumentsAlone)
         apply_gantt_model_edit(f.app, f.ui, f.chart(), printing(kChart, &asked));
         EXPECT_EQ(asked, c.asked);
         if (c.history_preview) {
-            EXPECT_TRUE(f.app.editor.write_notes.empty());
+            EXPECT_TRUE(f.app.document_status.write_loss_entries.empty());
         }
     }
 }

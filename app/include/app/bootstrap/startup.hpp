@@ -19,8 +19,12 @@ class IFileProvider;
 // cannot be tested counts as absent.
 std::string find_file_upward(std::string_view name, const std::filesystem::path& start);
 
-// UI_FONT_SCALE when it reads as a number above 0, else 1.144.
+// The number UI_FONT_SCALE starts with, kept to 0.5-4, when it is finite and
+// above 0; else 1.144.
 float read_ui_font_scale();
+// The size the font families are loaded at: trunc(16 x font scale x display
+// scale), kept to 1-1000.
+int font_load_px(float font_scale, float display_scale);
 
 // The first recent file that lies inside the workspace root (its path
 // relative to the root neither empty nor starting with "..") and that
@@ -42,8 +46,6 @@ struct DisplaySwitches {
 };
 DisplaySwitches read_display_env();
 
-// trunc(font scale x 16 x display scale), at least 1.
-int base_font_px(float font_scale, float display_scale);
 
 // The address as it may be printed: user info and query replaced by "***".
 std::string url_for_display(std::string_view url);

@@ -12,6 +12,7 @@
 
 #include "diagram/diagram_type.hpp"
 #include "diagram/parser/parse_error.hpp"
+#include "diagram/text/write_result.hpp"
 
 namespace app {
 
@@ -40,6 +41,20 @@ struct LayoutFailure {
 // "edge-routing" and the like; "unknown" for any other code.
 std::string_view layout_stage_name(LayoutStage stage) noexcept;
 
+// "layout failed (<context>[, <stage>]): <message>", with the message given
+// (callers shorten it first); the failure's own message is not read.
+std::string format_layout_failure(const LayoutFailure& failure, std::string_view message, bool with_stage);
+
+// The (path, view, engine) of the last layout line printed.
+struct LayoutLogKey {
+    std::string path;
+    std::string view;
+    std::string engine;
+
+    // False, changing nothing, when all three equal the stored texts.
+    bool update(std::string_view new_path, std::string_view new_view, std::string_view new_engine);
+};
+
 // Logs "layout failed (<context>, <stage>): <type>: <message>" at error
 // level, the type as its run-time name, and returns the failure.
 LayoutFailure log_layout_failure(std::string_view context, LayoutStage stage, const std::exception& error);
@@ -52,6 +67,8 @@ enum class LocationCode : std::int32_t {
     included_content = 3,
     unrewritable = 4,
     line_leaves_block = 5,  // an edit would move a line the model does not read out of its block
+    file_not_open = 6,      // a project undo or redo needs the file target_path, which is not open
+    file_changed = 7,       // the file target_path changed after the project edit
     edit_refused = 8,       // an edit was refused; the message says why
 };
 
@@ -68,6 +85,10 @@ struct PendingLocation {
 
 struct DocumentStatus {
     diagram::DiagramType kind = diagram::DiagramType::Unknown;  // of the last reading
+    // Problems of the canonical model, one message each.
+    std::vector<std::string> canonical_problems;
+    // Model items the last applied layout could not resolve.
+    std::uint64_t unresolved_count = 0;
     // The canonical YAML text could not be read at the last source rebuild.
     bool yaml_unreadable = false;
     std::vector<diagram::parser::ParseError> diagnostics;
@@ -79,10 +100,13 @@ struct DocumentStatus {
     std::optional<PendingLocation> pending_location;
     // Every request to reveal a location, repeated ones too.
     std::uint64_t location_requests = 0;
+    // What the last rewrite of the source could not keep.
+    std::vector<diagram::text::WriteNote> write_loss_entries;
 };
 
 struct StatusCounters {
     std::uint64_t revision = 0;  // moves with every change of the document status
+    std::uint64_t write_loss_revision = 0;  // moves with every stored write-loss list
 };
 
 bool same_diagnostic(const diagram::parser::ParseError& a, const diagram::parser::ParseError& b) noexcept;
@@ -95,5 +119,8 @@ void set_layout_failure(AppState& app, std::optional<LayoutFailure>&& failure);
 // No change when the list equals the one published before.
 void set_layout_notices(AppState& app, std::vector<diagram::parser::ParseError>&& notices);
 void reset_document_status(AppState& app);
+// An empty list over an empty one changes nothing; any other list counts,
+// the same list again too.
+void set_write_loss_entries(AppState& app, std::vector<diagram::text::WriteNote>&& entries);
 
 }  // namespace app
