@@ -45,6 +45,10 @@ float read_ui_font_scale() {
     return std::clamp(value, kMinFontScale, kMaxFontScale);
 }
 
+ui2::TextAlign to_ui2_alignment(int code) noexcept {
+    return code == 1 || code == 2 ? static_cast<ui2::TextAlign>(code) : ui2::TextAlign::Start;
+}
+
 int font_load_px(float font_scale, float display_scale) {
     const double px = std::trunc(double{font_scale} * 16.0 * double{display_scale});
     if (!std::isfinite(px) || px < 1.0) return 1;

@@ -42,7 +42,7 @@ std::optional<model::NodeLayout> fallback_layout(const DiagramState& state, std:
     record.w = box->width;
     record.h = box->height;
     record.has_position = true;
-    const auto* flowchart = graph_state_part(state);
+    const FlowchartState* flowchart = graph_node_ref(state, node_id).state;
     record.has_size = flowchart != nullptr && is_flowchart_family(flowchart->kind);
     return record;
 }
@@ -106,30 +106,31 @@ std::vector<std::string> collect_side_moved_nodes(const AppState& app, const Pos
 
 NodeEntries capture_layout_after(const AppState& app, const std::vector<std::string>& node_ids, bool bring_to_front) {
     NodeEntries after;
-    const FlowchartState* state = active_flowchart(app);
-    if (state == nullptr) return after;
     const model::View* view = find_active_view(app);
     for (const std::string& node_id : node_ids) {
+        const GraphNodeRef ref = graph_node_ref(app.diagram_state, node_id);
+        if (ref.state == nullptr) continue;
+        const FlowchartState& state = *ref.state;
         const std::string* element_id = element_ref_for_node(app, node_id);
         if (element_id == nullptr) continue;
         const model::NodeLayout* stored = stored_layout(view, *element_id);
         model::NodeLayout record = stored != nullptr ? *stored : model::NodeLayout{};
-        if (const diagram::DiagramNode* node = state->graph.find_node_by_name(node_id)) {
-            if (state->overrides.has_position(node->id)) {
-                const glm::vec2& position = state->overrides.position(node->id);
+        if (const diagram::DiagramNode* node = state.graph.find_node_by_name(ref.node_id)) {
+            if (state.overrides.has_position(node->id)) {
+                const glm::vec2& position = state.overrides.position(node->id);
                 record.x = position.x;
                 record.y = position.y;
                 record.has_position = true;
             }
-            if (state->overrides.has_size(node->id)) {
-                const glm::vec2& size = state->overrides.size(node->id);
+            if (state.overrides.has_size(node->id)) {
+                const glm::vec2& size = state.overrides.size(node->id);
                 record.w = size.x;
                 record.h = size.y;
                 record.has_size = true;
             }
         }
         if (!record.has_position) {
-            if (const std::optional<diagram::layout::NodeBox> box = graph_node_box(*state, node_id)) {
+            if (const std::optional<diagram::layout::NodeBox> box = graph_node_box(state, ref.node_id)) {
                 record.x = box->x;
                 record.y = box->y;
                 record.has_position = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/views/part_ids.hpp"
 #include "diagram/classdiag/class_model.hpp"
 
 namespace app {
@@ -19,9 +20,20 @@ const std::string* find_node_element(const AppState& app, const model_bridge::Im
     return found != node_elements->end() ? &found->second : nullptr;
 }
 
+GraphNodeRef graph_node_ref(const DiagramState& state, std::string_view node_id) {
+    if (const auto* mixed = std::get_if<MixedState>(&state)) {
+        const std::optional<PartNodeId> split = split_part_node_id(node_id);
+        if (!split) return {};
+        const MixedPart* part = find_mixed_part(*mixed, split->part_id);
+        if (part == nullptr) return {};
+        return {graph_state_part(part->state), split->node_id};
+    }
+    return {graph_state_part(state), node_id};
+}
+
 const std::string* element_ref_for_node(const AppState& app, std::string_view node_id) {
-    const auto* flowchart = graph_state_part(app.diagram_state);
-    return find_node_element(app, flowchart != nullptr ? &flowchart->node_elements : nullptr, node_id);
+    const GraphNodeRef ref = graph_node_ref(app.diagram_state, node_id);
+    return find_node_element(app, ref.state != nullptr ? &ref.state->node_elements : nullptr, ref.node_id);
 }
 
 std::optional<std::string> element_id_for_node(const AppState& app, std::string_view node_id) {
@@ -65,7 +77,8 @@ std::optional<diagram::layout::NodeBox> graph_node_box(const FlowchartState& sta
 }
 
 std::optional<diagram::layout::NodeBox> laid_out_node_box(const DiagramState& state, std::string_view node_id) {
-    if (const auto* flowchart = graph_state_part(state)) return graph_node_box(*flowchart, node_id);
+    const GraphNodeRef ref = graph_node_ref(state, node_id);
+    if (ref.state != nullptr) return graph_node_box(*ref.state, ref.node_id);
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "app/analytics/analytics.hpp"
 #include "app/app_state.hpp"
 #include "app/auth/auth_provider.hpp"
+#include "app/bootstrap/startup.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/export/project_import.hpp"
 #include "app/pipeline/status_line.hpp"
@@ -230,7 +231,7 @@ void open_about_dialog(ui2::UIContext& ui, const FontResources& fonts) {
         .text("Korvane IDE " + std::string(cli::build_version()))
         .text_style({ui2::style_family(fonts.regular), ui2::TextFace::Regular, title_size,
                      glm::vec4(0.902f, 0.922f, 0.949f, 1.0f)})
-        .text_align(ui2::TextAlign::Centre, ui2::TextAlign::Start);
+        .text_align(to_ui2_alignment(1), ui2::TextAlign::Start);
     ui.create(std::move(version), column);
 
     ui2::ElementBuilder description;

@@ -59,6 +59,12 @@ TEST(FontSizes, BaseSizeFollowsTheScalesAndTheEnvironment) {
     }
 }
 
+TEST(Ui2Alignment, KeepsTheTwoKnownCodes) {
+    EXPECT_EQ(app::to_ui2_alignment(1), ui2::TextAlign::Centre);
+    EXPECT_EQ(app::to_ui2_alignment(2), ui2::TextAlign::End);
+    for (int other : {0, 3, -1}) EXPECT_EQ(app::to_ui2_alignment(other), ui2::TextAlign::Start) << other;
+}
+
 TEST(UrlForDisplay, MasksUserInfoAndQuery) {
     struct Case {
         const char* url;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/views/part_ids.hpp"
 #include "tests/edits/edit_fixture.hpp"
 
 namespace app {
@@ -119,6 +120,28 @@ TEST(MoveCapture, OutsideAGraphNothingIsCaptured) {
     app.diagram_state = GanttState{};
     EXPECT_TRUE(capture_layout_after(app, {"A"}, true).empty());
     EXPECT_TRUE(snapshot_position_overrides(app).empty());
+}
+
+// A mixed view names its nodes by part: the part's graph answers for them.
+TEST(MoveCapture, AMixedViewsPartNodesAreCapturedInTheirPart) {
+    auto open = open_document(kThreeNodes);
+    AppState& app = *open.app;
+    FlowchartFamilyState family = std::move(std::get<FlowchartFamilyState>(app.diagram_state));
+    const std::uint32_t b = family.flowchart.graph.find_node_by_name("B")->id;
+    family.flowchart.overrides.set_position(b, {300.0f, 40.0f});
+    MixedState mixed;
+    mixed.parts.push_back({"p", std::move(family)});
+    app.diagram_state = std::move(mixed);
+    const std::string part_b = make_part_node_id("p", "B");
+
+    const model::command::NodeEntries before = capture_layout_before(app, {part_b, make_part_node_id("q", "B"), "B"});
+    ASSERT_EQ(before.size(), 1u) << "only ids of a part that exists";
+    const model::command::NodeEntries after = capture_layout_after(app, {part_b}, false);
+    ASSERT_EQ(after.size(), 1u);
+    const model::NodeLayout& moved = after.at(element_named(app, "B"));
+    EXPECT_EQ(moved.x, 300.0f);
+    EXPECT_EQ(moved.y, 40.0f);
+    EXPECT_EQ(moved.origin, model::GeometryOrigin::Stored);
 }
 
 TEST(MoveCapture, RaisedNodesStackAboveTheOthersInTheirOrder) {

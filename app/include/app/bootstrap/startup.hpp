@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui2/render_context/types.hpp"
+
 namespace app {
 
 class IFileProvider;
@@ -25,6 +27,9 @@ float read_ui_font_scale();
 // The size the font families are loaded at: trunc(16 x font scale x display
 // scale), kept to 1-1000.
 int font_load_px(float font_scale, float display_scale);
+// The UI library's alignment for a stored alignment code: 1 and 2 as they
+// are, any other code 0 (start).
+ui2::TextAlign to_ui2_alignment(int code) noexcept;
 
 // The first recent file that lies inside the workspace root (its path
 // relative to the root neither empty nor starting with "..") and that

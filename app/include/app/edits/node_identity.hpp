@@ -19,6 +19,14 @@ const std::string* find_node_element(const AppState& app, const model_bridge::Im
                                      std::string_view node_id);
 // The pointer stays valid until the diagram state is rebuilt or the
 // document's elements change.
+// The graph that draws the node and the node's id in it: for a mixed view,
+// the part a part node id names. No graph for an id no part holds.
+struct GraphNodeRef {
+    const FlowchartState* state = nullptr;
+    std::string_view node_id;
+};
+GraphNodeRef graph_node_ref(const DiagramState& state, std::string_view node_id);
+
 const std::string* element_ref_for_node(const AppState& app, std::string_view node_id);
 std::optional<std::string> element_id_for_node(const AppState& app, std::string_view node_id);
 bool node_has_element(const AppState& app, std::string_view node_id);
