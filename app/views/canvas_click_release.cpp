@@ -4,6 +4,7 @@
 #include "app/canvas/element_properties.hpp"
 #include "app/canvas/inline_edit.hpp"
 #include "app/desktop/browser.hpp"
+#include "app/editor/source_reveal.hpp"
 #include "app/edits/move_capture.hpp"
 #include "app/explorer/collapsed_containers.hpp"
 #include "app/pipeline/link_navigation.hpp"
@@ -31,13 +32,17 @@ std::string edge_key(const FlowchartState& state, std::uint32_t edge_id) {
     return from->name + "->" + to->name;
 }
 
-void click_edge(AppState& app, std::uint32_t edge_id, const std::string& key) {
+// The tracker's key of the edge; a statement key to reveal in the source.
+void click_edge(AppState& app, ui2::UIContext& ui, std::uint32_t edge_id, const std::string& key,
+                const std::string& statement) {
     const std::string relationship = hovered_edge_relationship(app, edge_id);
     if (app.click_trackers.edges.register_click(key, app.ui_clock)) {
         if (!relationship.empty()) app.modals.canvas_edits.edge_label = EdgeLabelRequest{relationship, 0};
         return;
     }
-    if (!relationship.empty()) app.canvas.selection.select_edge(relationship);
+    if (relationship.empty()) return;
+    app.canvas.selection.select_edge(relationship);
+    reveal_statement_in_source(app, ui, statement);
 }
 
 bool near_offered_handle(AppState& app, const IDiagramViewBehavior& behavior, glm::vec2 point) {
@@ -87,6 +92,7 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
             return;
         }
         app.canvas.selection.select_node(name);
+        reveal_node_in_source(app, ui, name);
         raise_nodes_to_front(app, {name});
         return;
     }
@@ -96,7 +102,8 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
                                                     options.label_padding);
     }
     if (edge) {
-        click_edge(app, *edge, edge_key(state, *edge));
+        const std::string key = edge_key(state, *edge);
+        click_edge(app, ui, *edge, key, key);
         return;
     }
     if (const std::optional<std::uint32_t> subgraph_id = diagram::interaction::hit_subgraph_title(
@@ -111,6 +118,7 @@ void flowchart_click(AppState& app, ui2::UIContext& ui, FlowchartState& state, c
                 app.canvas.selection.toggle_node(subgraph->name);
             } else {
                 app.canvas.selection.select_node(subgraph->name);
+                reveal_node_in_source(app, ui, subgraph->name);
             }
             return;
         }
@@ -145,7 +153,7 @@ void general_click(AppState& app, ui2::UIContext& ui, const CanvasPointer& point
         return;
     }
     if (const std::optional<std::uint32_t> edge = edge_index_at_point(app, local, viewport)) {
-        click_edge(app, *edge, std::to_string(*edge));
+        click_edge(app, ui, *edge, std::to_string(*edge), {});
         return;
     }
     if (hit) {

@@ -167,6 +167,8 @@ struct SourceEditor {
     std::int32_t linked_edge_index = 0;
     ui2::LineNumbersHandle gutter;     // empty until the editor panel builds it
     std::int32_t highlighted_line = -1;  // 0-based line drawn with a bar; -1: none
+    std::string revealed_key;            // the statement last scrolled to for the canvas
+    std::int32_t revealed_line = -1;
     int span_generation = -1;  // of the highlight spans last copied into the element
     std::uint64_t noticed_revision = 0;  // of the element's text when edits were last handed on
     ui2::FindReplaceBar find_bar;    // invalid until the editor panel builds it
