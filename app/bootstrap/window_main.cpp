@@ -134,7 +134,7 @@ ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
     ui2::Element canvas;
     canvas.name = "canvas";
     canvas.width = ui2::Size::fill();
-    canvas.height = ui2::Size::fill();
+    canvas.height = ui2::Size::flex(1.0f);  // what the document row and the footer leave
     const ui2::ElementId id = context.create(std::move(canvas), workspace);
     // The canvas plays out wheel and drag pans itself, with an ease: the
     // library's own wheel and drag scrolling leave it alone.
