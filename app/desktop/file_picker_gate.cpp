@@ -73,6 +73,26 @@ void DesktopFilePickerGate::pump(AppState& app, ui2::UIContext& ui) {
     });
 }
 
+namespace {
+
+// Answered once, whichever way the dialog ends (or fails to open).
+void show_file_dialog(ui2::UIContext& ui, ui2::fs::IFileSystem& files, const ui2::FileDialogConfig& config,
+                      SaveDialogAnswer answer) {
+    auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
+    const auto give = [once](const std::optional<std::string>& path) {
+        if (!*once) return;
+        const SaveDialogAnswer answer = std::move(*once);
+        *once = nullptr;
+        answer(path);
+    };
+    ui2::FileDialogCallbacks callbacks;
+    callbacks.on_select = [give](const std::string& path) { give(path); };
+    callbacks.on_cancel = [give] { give(std::nullopt); };
+    if (ui2::open_file_dialog(ui, files, config, std::move(callbacks)) == 0) give(std::nullopt);
+}
+
+}  // namespace
+
 ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files) {
     return [&files](AppState&, ui2::UIContext& ui, const SaveDialogRequest& request, SaveDialogAnswer answer) {
         ui2::FileDialogConfig config;
@@ -85,18 +105,7 @@ ShowSaveDialog program_save_dialog(ui2::fs::IFileSystem& files) {
             for (char& c : kind) c = util::ascii_upper(c);
             config.filters.push_back({kind + " files", extension});
         }
-        // Answered once, whichever way the dialog ends (or fails to open).
-        auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
-        const auto give = [once](const std::optional<std::string>& path) {
-            if (!*once) return;
-            const SaveDialogAnswer answer = std::move(*once);
-            *once = nullptr;
-            answer(path);
-        };
-        ui2::FileDialogCallbacks callbacks;
-        callbacks.on_select = [give](const std::string& path) { give(path); };
-        callbacks.on_cancel = [give] { give(std::nullopt); };
-        if (ui2::open_file_dialog(ui, files, config, std::move(callbacks)) == 0) give(std::nullopt);
+        show_file_dialog(ui, files, config, std::move(answer));
     };
 }
 
@@ -110,17 +119,7 @@ ShowOpenDialog program_open_dialog(ui2::fs::IFileSystem& files) {
         for (const FilePickerFilter& filter : request.filters) {
             config.filters.push_back({filter.label, filter.pattern == "*" ? std::string() : filter.pattern});
         }
-        auto once = std::make_shared<SaveDialogAnswer>(std::move(answer));
-        const auto give = [once](const std::optional<std::string>& path) {
-            if (!*once) return;
-            const SaveDialogAnswer answer = std::move(*once);
-            *once = nullptr;
-            answer(path);
-        };
-        ui2::FileDialogCallbacks callbacks;
-        callbacks.on_select = [give](const std::string& path) { give(path); };
-        callbacks.on_cancel = [give] { give(std::nullopt); };
-        if (ui2::open_file_dialog(ui, files, config, std::move(callbacks)) == 0) give(std::nullopt);
+        show_file_dialog(ui, files, config, std::move(answer));
     };
 }
 
