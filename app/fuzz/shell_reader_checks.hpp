@@ -53,9 +53,9 @@ private:
 };
 
 inline bool is_known_status(WebUserSettings::Status status) {
-    using Status = WebUserSettings::Status;
-    return status == Status::ok || status == Status::key_stored || status == Status::invalid_key ||
-           status == Status::own_key_unavailable || status == Status::failed;
+    using enum WebUserSettings::Status;
+    return status == ok || status == key_stored || status == invalid_key ||
+           status == own_key_unavailable || status == failed;
 }
 
 }  // namespace shell_checks
@@ -94,16 +94,16 @@ inline Findings check_overrides_json(std::string_view input) {
 // told to the observer once, and a reset brings back the initial state.
 inline Findings check_web_settings(std::string_view input) {
     using namespace shell_checks;
-    using State = WebUserSettings::State;
     Findings f;
     if (input.size() < 3) return f;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
     const int op = byte(0) % 4;
     const int status = 100 + (byte(1) << 8 | byte(2)) % 500;
     AnsweringFetcher fetcher(status, std::string(input.substr(3)));
-    std::vector<State> seen;
+    std::vector<WebUserSettings::State> seen;
     try {
-        WebUserSettings settings("https://settings.example.test", &fetcher, [&](const State& s) { seen.push_back(s); });
+        WebUserSettings settings("https://settings.example.test", &fetcher,
+                                 [&](const WebUserSettings::State& s) { seen.push_back(s); });
         settings.fetch_settings();
         switch (op) {
             case 0: settings.fetch_settings(); break;
@@ -113,13 +113,15 @@ inline Findings check_web_settings(std::string_view input) {
         }
         f.expect(fetcher.requests == 2 && seen.size() == 2, "a request did not tell its state once");
         f.expect(!seen.empty() && seen.back() == settings.state(), "the observer saw another state");
-        const State& state = settings.state();
+        const WebUserSettings::State& state = settings.state();
         f.expect(is_known_status(state.status), "an unknown status");
         f.expect(state.key_masked.find("sk-fuzz") == std::string::npos || input.find("sk-fuzz") != std::string::npos,
                  "the key was kept");
-        if (op == 2 && status >= 200 && status <= 299) f.expect(state == State{}, "a delete left key information");
+        if (op == 2 && status >= 200 && status <= 299) {
+            f.expect(state == WebUserSettings::State{}, "a delete left key information");
+        }
         settings.reset();
-        f.expect(settings.state() == State{}, "reset left state behind");
+        f.expect(settings.state() == WebUserSettings::State{}, "reset left state behind");
     } catch (...) {
         f.add("web settings answer handling threw");
     }

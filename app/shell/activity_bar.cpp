@@ -271,20 +271,19 @@ void show_feedback_hint(ui2::UIContext& ui, const FontResources& fonts, Activity
 void update_feedback_hint(ui2::UIContext& ui, AppState& app, float now) {
     ActivityBarIds& ids = app.activity_bar;
     if (ids.feedback_button == 0) return;
-    using Phase = ActivityBarIds::HintPhase;
     if (app.onboarding_tour_state != 0 || ui2::open_modal_count(ui) > 0) {
         destroy_hint(ui, ids);
-        ids.hint_phase = Phase::Idle;
+        ids.hint_phase = ActivityBarIds::HintPhase::Idle;
         ids.hint_deadline_set = false;
         return;
     }
-    if (ids.hint_phase == Phase::Hiding && now >= ids.hint_deadline) {
+    if (ids.hint_phase == ActivityBarIds::HintPhase::Hiding && now >= ids.hint_deadline) {
         destroy_hint(ui, ids);
-        ids.hint_phase = Phase::Idle;
+        ids.hint_phase = ActivityBarIds::HintPhase::Idle;
         take_next_hint_time(ids);
     }
     const bool button_hovered = hovered_or_pressed(ui, ids.feedback_button);
-    if (ids.hint_phase == Phase::Idle) {
+    if (ids.hint_phase == ActivityBarIds::HintPhase::Idle) {
         if (!button_hovered && tooltip_text(ui, ids.feedback_button).empty()) {
             set_tooltip_text(ui, ids.feedback_button, kFeedbackLabel);
         }
@@ -301,17 +300,17 @@ void update_feedback_hint(ui2::UIContext& ui, AppState& app, float now) {
         }
         set_tooltip_text(ui, ids.feedback_button, "");
         show_feedback_hint(ui, app.font_resources, ids);
-        ids.hint_phase = Phase::Shown;
+        ids.hint_phase = ActivityBarIds::HintPhase::Shown;
         ids.hint_deadline = now + kHintGrow + kHintShown;
         return;
     }
-    if (ids.hint_phase == Phase::Shown) {
+    if (ids.hint_phase == ActivityBarIds::HintPhase::Shown) {
         const bool hint_hovered = ids.feedback_hint != 0 && hovered_or_pressed(ui, ids.feedback_hint);
         if (button_hovered || hint_hovered || now >= ids.hint_deadline) {
             if (ids.feedback_hint != 0 && ui.contains(ids.feedback_hint)) {
                 ui2::animate_width_to(ui, ids.feedback_hint, 0.0f, kHintGrow, ui2::Easing::Kind::EaseInCubic);
             }
-            ids.hint_phase = Phase::Hiding;
+            ids.hint_phase = ActivityBarIds::HintPhase::Hiding;
             ids.hint_deadline = now + kHintGrow;
         }
     }

@@ -29,11 +29,10 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-using Action = ApplicationMenuAction;
 
 constexpr int kNoAction = -1;
 
-ui2::ContextMenuItem entry(const char* label, Action action, bool enabled = true) {
+ui2::ContextMenuItem entry(const char* label, ApplicationMenuAction action, bool enabled = true) {
     return make_menu_entry(label, static_cast<int>(action), enabled);
 }
 
@@ -59,19 +58,21 @@ bool can_create_project_here(const AppState& app) {
 
 std::vector<ui2::ContextMenuItem> project_action_rows(const AppState& app) {
     std::vector<ui2::ContextMenuItem> rows;
-    if (can_create_project_here(app)) rows.push_back(entry("Create project here...", Action::create_project_here));
-    rows.push_back(entry("Import .drawio...", Action::import_drawio, picker_exists(app)));
-    rows.push_back(entry("Import project (.zip)...", Action::import_project, picker_exists(app)));
+    if (can_create_project_here(app)) {
+        rows.push_back(entry("Create project here...", ApplicationMenuAction::create_project_here));
+    }
+    rows.push_back(entry("Import .drawio...", ApplicationMenuAction::import_drawio, picker_exists(app)));
+    rows.push_back(entry("Import project (.zip)...", ApplicationMenuAction::import_project, picker_exists(app)));
     const bool has_project = !app.project_root.empty() || !app.shared_project.share_id.empty();
     if (has_project) {
         const bool local_root = !app.project_root.empty();
-        rows.push_back(entry("Export project (.zip)...", Action::export_project,
+        rows.push_back(entry("Export project (.zip)...", ApplicationMenuAction::export_project,
                              local_root && app.storage_backend != nullptr && picker_exists(app)));
-        rows.push_back(entry("All projects", Action::all_projects));
+        rows.push_back(entry("All projects", ApplicationMenuAction::all_projects));
     }
     rows.push_back(separator());
-    rows.push_back(entry("Refresh files", Action::refresh_files));
-    rows.push_back(entry("Select opened file", Action::select_opened_file, !app.active_path.empty()));
+    rows.push_back(entry("Refresh files", ApplicationMenuAction::refresh_files));
+    rows.push_back(entry("Select opened file", ApplicationMenuAction::select_opened_file, !app.active_path.empty()));
     return rows;
 }
 
@@ -119,7 +120,7 @@ ui2::ContextMenuItem make_menu_entry(std::string label, int action, bool enabled
 
 ui2::ContextMenuItem make_new_submenu_row(std::vector<ui2::ContextMenuItem> groups) {
     for (ui2::ContextMenuItem& group : groups) {
-        for (ui2::ContextMenuItem& row : group.children) row.id = static_cast<int>(Action::new_file);
+        for (ui2::ContextMenuItem& row : group.children) row.id = static_cast<int>(ApplicationMenuAction::new_file);
     }
     return submenu("New", std::move(groups));
 }
@@ -128,17 +129,19 @@ std::vector<ui2::ContextMenuItem> build_application_menu_items(const AppState& a
                                                                const ui2::ContextMenuItem& new_row, bool has_quit) {
     std::vector<ui2::ContextMenuItem> rows;
     rows.push_back(new_row);
-    if (app.file_picker && app.file_picker->is_available()) rows.push_back(entry("Open folder...", Action::open_folder));
+    if (app.file_picker && app.file_picker->is_available()) {
+        rows.push_back(entry("Open folder...", ApplicationMenuAction::open_folder));
+    }
     rows.push_back(submenu("Project actions", project_action_rows(app)));
     rows.push_back(separator());
-    rows.push_back(entry("Show tour", Action::show_tour));
-    ui2::ContextMenuItem analytics = entry("Share usage analytics", Action::share_usage_analytics);
+    rows.push_back(entry("Show tour", ApplicationMenuAction::show_tour));
+    ui2::ContextMenuItem analytics = entry("Share usage analytics", ApplicationMenuAction::share_usage_analytics);
     analytics.checked = app.settings.analytics.enabled;
     rows.push_back(std::move(analytics));
-    rows.push_back(entry("About Korvane", Action::about));
+    rows.push_back(entry("About Korvane", ApplicationMenuAction::about));
     if (has_quit) {
         rows.push_back(separator());
-        rows.push_back(entry("Exit", Action::exit));
+        rows.push_back(entry("Exit", ApplicationMenuAction::exit));
     }
     return rows;
 }
@@ -146,25 +149,25 @@ std::vector<ui2::ContextMenuItem> build_application_menu_items(const AppState& a
 void run_application_menu_action(ui2::UIContext& ui, AppState& app, const QuitCallback& quit,
                                  const MenuSelectHandler& new_file_handler, std::span<const int> path,
                                  const std::string& label, int action) {
-    switch (static_cast<Action>(action)) {
-        case Action::new_file:
+    switch (static_cast<ApplicationMenuAction>(action)) {
+        case ApplicationMenuAction::new_file:
             // The "New" row, a group inside it and an entry of that group.
             if (path.size() == 3 && new_file_handler) new_file_handler(path.subspan(1), label, action);
             return;
-        case Action::open_folder: request_open_workspace_folder(app, ui); return;
-        case Action::create_project_here: not_available(app, "Creating a project here"); return;
-        case Action::refresh_files: app.modals.refresh_files = true; return;
-        case Action::select_opened_file: app.modals.reveal_active_file = true; return;
-        case Action::import_drawio: not_available(app, "Importing draw.io files"); return;
-        case Action::import_project: import_project(app, ui); return;
-        case Action::export_project: app.modals.archive_export = true; return;
-        case Action::all_projects: app.modals.leave_project = true; return;
-        case Action::show_tour: not_available(app, "The tour"); return;
-        case Action::about: open_about_dialog(ui, app.font_resources); return;
-        case Action::exit:
+        case ApplicationMenuAction::open_folder: request_open_workspace_folder(app, ui); return;
+        case ApplicationMenuAction::create_project_here: not_available(app, "Creating a project here"); return;
+        case ApplicationMenuAction::refresh_files: app.modals.refresh_files = true; return;
+        case ApplicationMenuAction::select_opened_file: app.modals.reveal_active_file = true; return;
+        case ApplicationMenuAction::import_drawio: not_available(app, "Importing draw.io files"); return;
+        case ApplicationMenuAction::import_project: import_project(app, ui); return;
+        case ApplicationMenuAction::export_project: app.modals.archive_export = true; return;
+        case ApplicationMenuAction::all_projects: app.modals.leave_project = true; return;
+        case ApplicationMenuAction::show_tour: not_available(app, "The tour"); return;
+        case ApplicationMenuAction::about: open_about_dialog(ui, app.font_resources); return;
+        case ApplicationMenuAction::exit:
             if (quit) quit();
             return;
-        case Action::share_usage_analytics: toggle_usage_analytics(app); return;
+        case ApplicationMenuAction::share_usage_analytics: toggle_usage_analytics(app); return;
     }
 }
 
@@ -257,8 +260,9 @@ void import_project(AppState& app, ui2::UIContext& ui) {
     request.start_folder = default_dialog_folder(app.active_path, app.workspace_root);
     AppState* state = &app;
     ui2::UIContext* context = &ui;
-    app.file_picker->pick_open(app, ui, request,
-                               [state, context](const std::string& path) { import_project_from(*state, *context, path); });
+    app.file_picker->pick_open(app, ui, request, [state, context](const std::string& path) {
+        import_project_from(*state, *context, path);
+    });
 }
 
 void import_project_from(AppState& app, ui2::UIContext&, const std::string& archive_path) {

@@ -13,8 +13,6 @@
 namespace app {
 namespace {
 
-using Status = WebUserSettings::Status;
-using State = WebUserSettings::State;
 
 constexpr const char* kBase = "https://settings.example.test";
 
@@ -49,16 +47,17 @@ protected:
 
     std::unique_ptr<WebUserSettings> make(std::string base = kBase, web::IWebFetcher* with = nullptr) {
         return std::make_unique<WebUserSettings>(std::move(base), with != nullptr ? with : &fetcher,
-                                                 [this](const State& s) { seen.push_back(s); });
+                                                 [this](const WebUserSettings::State& s) { seen.push_back(s); });
     }
 
     FakeFetcher fetcher;
-    std::vector<State> seen;
+    std::vector<WebUserSettings::State> seen;
     std::vector<std::string> log;
 };
 
-State state_of(bool has_key, bool use_own_key, std::string masked, Status status, std::string error) {
-    return State{has_key, use_own_key, std::move(masked), status, std::move(error)};
+WebUserSettings::State state_of(bool has_key, bool use_own_key, std::string masked,
+                                WebUserSettings::Status status, std::string error) {
+    return WebUserSettings::State{has_key, use_own_key, std::move(masked), status, std::move(error)};
 }
 
 TEST_F(WebSettings, EachOperationSendsItsRequest) {
@@ -93,49 +92,57 @@ TEST_F(WebSettings, EachOperationSendsItsRequest) {
     }
     // Nothing changes before an answer arrives.
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(settings->state(), State{});
+    EXPECT_EQ(settings->state(), WebUserSettings::State{});
 }
 
 TEST_F(WebSettings, AnswersBecomeStates) {
     enum class Op { read, store, remove, use_own, keep_own };
     // Before each request the state is the one this read answer gives.
     const std::string start = R"({"has_key":true,"use_own_key":true,"key_masked":"sk-...abcd"})";
-    const State started = state_of(true, true, "sk-...abcd", Status::ok, "");
+    const WebUserSettings::State started = state_of(true, true, "sk-...abcd", WebUserSettings::Status::ok, "");
     struct Case {
         const char* name;
         Op op;
         int status;
         std::string body;
-        State expected;
+        WebUserSettings::State expected;
     };
     const Case cases[] = {
         {"read", Op::read, 200, R"({"has_key":false,"use_own_key":true,"key_masked":""})",
-         state_of(false, true, "", Status::ok, "")},
-        {"read ignores the status code", Op::read, 500, R"({"has_key":true})", state_of(true, false, "", Status::ok, "")},
+         state_of(false, true, "", WebUserSettings::Status::ok, "")},
+        {"read ignores the status code", Op::read, 500, R"({"has_key":true})",
+         state_of(true, false, "", WebUserSettings::Status::ok, "")},
         {"read with wrong member types", Op::read, 200, R"({"has_key":1,"use_own_key":"yes","key_masked":7})",
-         state_of(false, false, "", Status::ok, "")},
-        {"read not JSON clears", Op::read, 200, "<html>", state_of(false, false, "", Status::failed, "")},
-        {"read not an object clears", Op::read, 200, "[true]", state_of(false, false, "", Status::failed, "")},
-        {"store", Op::store, 200, R"({"key_masked":"sk-...wxyz"})", state_of(true, true, "sk-...wxyz", Status::key_stored, "")},
+         state_of(false, false, "", WebUserSettings::Status::ok, "")},
+        {"read not JSON clears", Op::read, 200, "<html>",
+         state_of(false, false, "", WebUserSettings::Status::failed, "")},
+        {"read not an object clears", Op::read, 200, "[true]",
+         state_of(false, false, "", WebUserSettings::Status::failed, "")},
+        {"store", Op::store, 200, R"({"key_masked":"sk-...wxyz"})",
+         state_of(true, true, "sk-...wxyz", WebUserSettings::Status::key_stored, "")},
         {"store invalid key", Op::store, 400, R"({"error":"invalid_key"})",
-         state_of(true, true, "sk-...abcd", Status::invalid_key, "invalid_key")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::invalid_key, "invalid_key")},
         {"store not configured", Op::store, 501, R"({"error":"byo_not_configured"})",
-         state_of(true, true, "sk-...abcd", Status::own_key_unavailable, "byo_not_configured")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::own_key_unavailable, "byo_not_configured")},
         {"store other error", Op::store, 500, R"({"error":"rate_limited"})",
-         state_of(true, true, "sk-...abcd", Status::failed, "rate_limited")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "rate_limited")},
         {"store error not a string is success", Op::store, 200, R"({"error":5})",
-         state_of(true, true, "", Status::key_stored, "")},
-        {"store unreadable", Op::store, 200, "", state_of(true, true, "sk-...abcd", Status::failed, "")},
-        {"delete 204", Op::remove, 204, "", state_of(false, false, "", Status::ok, "")},
-        {"delete 299", Op::remove, 299, "garbage", state_of(false, false, "", Status::ok, "")},
-        {"delete 500", Op::remove, 500, "", state_of(true, true, "sk-...abcd", Status::failed, "")},
-        {"delete 300", Op::remove, 300, R"({"ok":true})", state_of(true, true, "sk-...abcd", Status::failed, "")},
-        {"switch ok", Op::keep_own, 200, R"({"ok":true})", state_of(true, false, "sk-...abcd", Status::ok, "")},
+         state_of(true, true, "", WebUserSettings::Status::key_stored, "")},
+        {"store unreadable", Op::store, 200, "",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+        {"delete 204", Op::remove, 204, "", state_of(false, false, "", WebUserSettings::Status::ok, "")},
+        {"delete 299", Op::remove, 299, "garbage", state_of(false, false, "", WebUserSettings::Status::ok, "")},
+        {"delete 500", Op::remove, 500, "", state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+        {"delete 300", Op::remove, 300, R"({"ok":true})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+        {"switch ok", Op::keep_own, 200, R"({"ok":true})",
+         state_of(true, false, "sk-...abcd", WebUserSettings::Status::ok, "")},
         {"switch refused", Op::keep_own, 200, R"({"ok":false,"error":"forbidden"})",
-         state_of(true, true, "sk-...abcd", Status::failed, "forbidden")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "forbidden")},
         {"switch ok not a bool", Op::use_own, 200, R"({"ok":"true"})",
-         state_of(true, true, "sk-...abcd", Status::failed, "")},
-        {"switch unreadable", Op::keep_own, 200, "{", state_of(true, true, "sk-...abcd", Status::failed, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+        {"switch unreadable", Op::keep_own, 200, "{",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +161,7 @@ TEST_F(WebSettings, AnswersBecomeStates) {
         }
         fetcher.answer_last(c.status, c.body);
         EXPECT_EQ(settings->state(), c.expected);
-        EXPECT_EQ(seen, (std::vector<State>{started, c.expected}));
+        EXPECT_EQ(seen, (std::vector<WebUserSettings::State>{started, c.expected}));
     }
 }
 
@@ -164,7 +171,7 @@ TEST_F(WebSettings, AnswersInFlightApplyInArrivalOrderFromTheirRequestsState) {
     settings->fetch_settings();         // 1
     fetcher.answer(1, 200, R"({"has_key":true,"use_own_key":true,"key_masked":"m1"})");
     fetcher.answer(0, 200, R"({"error":"invalid_key"})");
-    EXPECT_EQ(settings->state(), state_of(false, false, "", Status::invalid_key, "invalid_key"));
+    EXPECT_EQ(settings->state(), state_of(false, false, "", WebUserSettings::Status::invalid_key, "invalid_key"));
     EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -175,9 +182,9 @@ TEST_F(WebSettings, LateAnswersOfAPastGenerationAreDropped) {
         auto settings = make();
         settings->fetch_settings();
         settings->reset();
-        EXPECT_EQ(seen, (std::vector<State>{State{}}));
+        EXPECT_EQ(seen, (std::vector<WebUserSettings::State>{WebUserSettings::State{}}));
         fetcher.answer(0, 200, answer);
-        EXPECT_EQ(settings->state(), State{});
+        EXPECT_EQ(settings->state(), WebUserSettings::State{});
         EXPECT_EQ(seen.size(), 1u);
         settings->fetch_settings();  // the new generation's answers count
         fetcher.answer(1, 200, answer);
@@ -219,13 +226,13 @@ TEST_F(WebSettings, LateAnswersOfAPastGenerationAreDropped) {
 
 TEST_F(WebSettings, WithoutAFetcherOrAnHttpsAddressNothingIsSent) {
     {
-        WebUserSettings settings(kBase, nullptr, [this](const State& s) { seen.push_back(s); });
+        WebUserSettings settings(kBase, nullptr, [this](const WebUserSettings::State& s) { seen.push_back(s); });
         EXPECT_FALSE(settings.sends_requests());
         settings.fetch_settings();
         settings.save_openai_key("sk-x");
         settings.delete_openai_key();
         settings.set_use_own_key(true);
-        EXPECT_EQ(settings.state(), State{});
+        EXPECT_EQ(settings.state(), WebUserSettings::State{});
         EXPECT_TRUE(seen.empty());
         EXPECT_TRUE(log.empty());
     }
@@ -253,7 +260,7 @@ TEST_F(WebSettings, TheKeyIsNeitherLoggedNorKept) {
     settings->save_openai_key("sk-live-bad");
     fetcher.answer_last(400, R"({"error":"invalid_key"})");
     EXPECT_TRUE(log.empty());
-    for (const State& s : seen) {
+    for (const WebUserSettings::State& s : seen) {
         EXPECT_EQ(s.key_masked.find("sk-live"), std::string::npos);
         EXPECT_EQ(s.error.find("sk-live"), std::string::npos);
     }
