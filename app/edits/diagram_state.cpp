@@ -27,10 +27,10 @@ static_assert(std::is_nothrow_move_constructible_v<DiagramState>);
 static_assert(std::is_copy_constructible_v<DiagramState>);
 static_assert(std::is_nothrow_move_constructible_v<MixedPartState>);
 
+// std::visit raises std::bad_variant_access for a valueless state.
 template <class Variant>
-auto* flowchart_of(Variant& state) {
+auto* visit_flowchart_of(Variant& state) {
     using Result = std::conditional_t<std::is_const_v<Variant>, const FlowchartState*, FlowchartState*>;
-    if (state.valueless_by_exception()) return Result{nullptr};
     return std::visit(
         [](auto& alternative) -> Result {
             using Alternative = std::remove_cvref_t<decltype(alternative)>;
@@ -43,6 +43,13 @@ auto* flowchart_of(Variant& state) {
             }
         },
         state);
+}
+
+template <class Variant>
+auto* flowchart_of(Variant& state) {
+    using Result = std::conditional_t<std::is_const_v<Variant>, const FlowchartState*, FlowchartState*>;
+    if (state.valueless_by_exception()) return Result{nullptr};
+    return visit_flowchart_of(state);
 }
 
 }  // namespace
@@ -88,6 +95,9 @@ FlowchartState* graph_state_part(DiagramState& state) { return flowchart_of(stat
 const FlowchartState* graph_state_part(const DiagramState& state) { return flowchart_of(state); }
 FlowchartState* graph_state_part(MixedPartState& state) { return flowchart_of(state); }
 const FlowchartState* graph_state_part(const MixedPartState& state) { return flowchart_of(state); }
+FlowchartState* graph_state_part_or_throw(DiagramState& state) { return visit_flowchart_of(state); }
+const FlowchartState* graph_state_part_or_throw(const DiagramState& state) { return visit_flowchart_of(state); }
+const FlowchartState* graph_state_part_or_throw(const MixedPartState& state) { return visit_flowchart_of(state); }
 
 MixedPartScope::MixedPartScope(DiagramState& active, MixedPart& part) : active_(active), part_(&part) {
     if (part.state.valueless_by_exception() || std::holds_alternative<std::monostate>(part.state)) return;

@@ -4,28 +4,11 @@
 
 namespace app::detail {
 
-namespace {
-
-// Visiting raises std::bad_variant_access for a valueless part.
-const FlowchartState* graph_of(const MixedPartState& state) {
-    return std::visit(
-        [](const auto& alternative) -> const FlowchartState* {
-            if constexpr (requires { alternative.flowchart; }) {
-                return &alternative.flowchart;
-            } else {
-                return nullptr;
-            }
-        },
-        state);
-}
-
-}  // namespace
-
 std::vector<ElementNodeMap> element_node_maps(const MixedState& mixed) {
     std::vector<ElementNodeMap> maps;
     maps.reserve(mixed.parts.size());
     for (const MixedPart& part : mixed.parts) {
-        const FlowchartState* state = graph_of(part.state);
+        const FlowchartState* state = graph_state_part_or_throw(part.state);
         maps.push_back(state == nullptr ? ElementNodeMap{}
                                         : node_ids_by_element(state->node_elements, state->node_index));
     }

@@ -92,21 +92,6 @@ void warn_corrupt() {
     if (log_enabled(kLogWarn)) log_message(kLogWarn, kCorruptWarning);
 }
 
-// The graph part of the alternatives that hold overrides; std::visit throws
-// for a valueless state.
-template <typename State>
-auto graph_part_of(State& state) {
-    using Part = std::conditional_t<std::is_const_v<State>, const FlowchartState, FlowchartState>;
-    return std::visit(
-        [](auto& alternative) -> Part* {
-            if constexpr (requires { alternative.flowchart; }) {
-                return &alternative.flowchart;
-            } else {
-                return nullptr;
-            }
-        },
-        state);
-}
 
 }  // namespace
 
@@ -147,7 +132,7 @@ GenericOverrides overrides_from_json(const std::string& text) {
 
 GenericOverrides overrides_of(const DiagramState& state) {
     GenericOverrides out;
-    const FlowchartState* part = graph_part_of(state);
+    const FlowchartState* part = graph_state_part_or_throw(state);
     if (part == nullptr) return out;
     const diagram::layout::LayoutOverrides& stored = part->overrides;
 
@@ -182,7 +167,7 @@ GenericOverrides overrides_of(const DiagramState& state) {
 std::string overrides_json_of(const DiagramState& state) { return overrides_to_json(overrides_of(state)); }
 
 void set_overrides(DiagramState& state, const GenericOverrides& overrides) {
-    FlowchartState* part = graph_part_of(state);
+    FlowchartState* part = graph_state_part_or_throw(state);
     if (part == nullptr) return;
     diagram::layout::LayoutOverrides replaced = detail::to_layout_overrides(overrides, part->node_index, part->graph);
     const diagram::layout::LayoutOverrides& kept = part->overrides;

@@ -209,6 +209,10 @@ const FlowchartState* graph_state_part(const DiagramState& state);
 // The same over the sub-state of a mixed view's part.
 FlowchartState* graph_state_part(MixedPartState& state);
 const FlowchartState* graph_state_part(const MixedPartState& state);
+// The same, but a valueless state raises std::bad_variant_access.
+FlowchartState* graph_state_part_or_throw(DiagramState& state);
+const FlowchartState* graph_state_part_or_throw(const DiagramState& state);
+const FlowchartState* graph_state_part_or_throw(const MixedPartState& state);
 
 // Makes one part of a mixed view the active diagram for as long as it
 // lives, then moves the part's diagram, as the scope left it, back into the
