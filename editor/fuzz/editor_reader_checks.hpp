@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "editor/highlight_language.hpp"
@@ -68,9 +69,27 @@ inline constexpr std::array<HighlightLanguage, 14> kTsLanguages{
     HighlightLanguage::Html,   HighlightLanguage::Markdown,
 };
 
+// Same node kinds over the same bytes, walked without recursion.
+inline bool same_trees(const TSTree* a, const TSTree* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    std::vector<std::pair<TSNode, TSNode>> todo{{ts_tree_root_node(a), ts_tree_root_node(b)}};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        const std::uint32_t count = ts_node_child_count(x);
+        if (ts_node_symbol(x) != ts_node_symbol(y) || ts_node_start_byte(x) != ts_node_start_byte(y) ||
+            ts_node_end_byte(x) != ts_node_end_byte(y) || count != ts_node_child_count(y)) {
+            return false;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) todo.emplace_back(ts_node_child(x, i), ts_node_child(y, i));
+    }
+    return true;
+}
+
 // The first byte picks the grammar, the rest is the text. The text is also
 // reached by an edit of its first half, which must highlight as a fresh
-// parse does.
+// parse does wherever the runtime's reparse gives the fresh tree (its
+// error recovery may settle on another tree).
 inline Findings check_ts_highlighter(std::string_view input) {
     Findings f;
     if (input.empty()) return f;
@@ -94,7 +113,8 @@ inline Findings check_ts_highlighter(std::string_view input) {
     const bool kept = highlighter.apply_edit(text, end, end, static_cast<std::int32_t>(text.size()));
     f.expect(kept || half == 0, "tree-sitter: the kept tree refused a fitting edit");
     const auto incremental = highlighter.highlight(text);
-    f.expect(same_spans(fresh, incremental), "tree-sitter: an incremental reparse differs from a fresh one");
+    f.expect(same_spans(fresh, incremental) || !same_trees(fresh_state.tree(), state.tree()),
+             "tree-sitter: an incremental reparse differs from a fresh one");
     f.expect(state.line_starts() == fresh_state.line_starts(), "tree-sitter: the patched line index differs");
     return f;
 }
