@@ -5,6 +5,8 @@
 #include "app/canvas/active_state.hpp"
 #include "app/canvas/node_toolbar.hpp"
 #include "app/canvas/node_toolbar_menus.hpp"
+#include "app/bootstrap/icon_registry.hpp"
+#include "app/shell/icon_button.hpp"
 #include "app/edits/canonical_change.hpp"
 #include "ui2/components/popup_actions.hpp"
 #include "ui2/core/context.hpp"
@@ -34,7 +36,8 @@ void store_node_entries(AppState& app, ui2::UIContext& ui, model::command::NodeE
 
 void build_selection_alignment_tool(ui2::UIContext& ui, AppState& app, std::uint32_t parent) {
     app.node_toolbar.align_button =
-        build_toolbar_icon_button(ui, app, parent, "toolbar_align", "align-start-vertical", "Align / distribute");
+        build_toolbar_icon_button(ui, parent, "toolbar_align", "align-start-vertical", "Align / distribute",
+                                  kToolbarHeight, app.font_resources, app.icon_registry, 16);
     ui.set_active(app.node_toolbar.align_button, false);
     ui2::set_button_action(ui, app.node_toolbar.align_button, [&ui, &app] { open_align_menu(ui, app); });
 }

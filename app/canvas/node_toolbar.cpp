@@ -15,6 +15,7 @@
 #include "app/edits/node_identity.hpp"
 #include "app/rebuild/color_pickers.hpp"
 #include "app/views/view_behavior.hpp"
+#include "app/shell/icon_button.hpp"
 #include "app/views/view_factory.hpp"
 #include "model/fields/layout_rules.hpp"
 #include "ui2/components/popup_actions.hpp"
@@ -64,6 +65,13 @@ void show(ui2::UIContext& ui, std::uint32_t id, bool active) {
     if (e != nullptr && e->active != active) ui.set_active(id, active);
 }
 
+// A square button of the toolbar's height.
+std::uint32_t toolbar_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const char* id, const char* icon,
+                             const char* tooltip) {
+    return build_toolbar_icon_button(ui, parent, id, icon, tooltip, kToolbarHeight, app.font_resources,
+                                     app.icon_registry, 16);
+}
+
 void hide_toolbar(ui2::UIContext& ui, AppState& app) { show(ui, app.node_toolbar.container, false); }
 
 // The rename request of the selection: a node's text or an edge's label.
@@ -78,23 +86,6 @@ void request_rename(AppState& app) {
 }
 
 }  // namespace
-
-std::uint32_t build_toolbar_icon_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const char* id,
-                                        const char* icon, const char* tooltip) {
-    ui2::ButtonTrait button;
-    button.icon_provider = app.icon_registry;
-    button.icon_id = static_cast<std::int32_t>(ui2::lookup_icon(app.icon_registry, icon));
-    button.icon_size = {16.0f, 16.0f};
-    ui2::ElementBuilder b;
-    b.name(id)
-        .width(ui2::Size::fixed(kToolbarHeight))
-        .height(ui2::Size::fixed(kToolbarHeight))
-        .corner_radius(4.0f)
-        .interactable(true)
-        .button(std::move(button))
-        .tooltip(tooltip);
-    return ui.create(std::move(b), parent);
-}
 
 bool NodeToolbarState::contains(const ui2::UIContext& ui, glm::vec2 point) const {
     const ui2::Element* e = laid_out(ui, container);
@@ -259,16 +250,16 @@ void build_node_toolbar(ui2::UIContext& ui, AppState& app) {
         .active(false);
     bar.container = ui.create(std::move(container), app.canvas_element);
     const std::uint32_t c = bar.container;
-    bar.props_button = build_toolbar_icon_button(ui, app, c, "toolbar_props", "pencil", "Rename");
-    bar.sources_button = build_toolbar_icon_button(ui, app, c, "toolbar_sources", "code", "Implementation sources");
+    bar.props_button = toolbar_button(ui, app, c, "toolbar_props", "pencil", "Rename");
+    bar.sources_button = toolbar_button(ui, app, c, "toolbar_sources", "code", "Implementation sources");
     ui.set_active(bar.sources_button, false);
-    bar.delete_button = build_toolbar_icon_button(ui, app, c, "toolbar_delete", "trash-2", "Delete");
-    bar.fill_button = build_toolbar_icon_button(ui, app, c, "toolbar_color", "paint-bucket", "Fill Color");
-    bar.stroke_button = build_toolbar_icon_button(ui, app, c, "toolbar_stroke", "pen", "Stroke Color");
-    bar.shape_button = build_toolbar_icon_button(ui, app, c, "toolbar_shape", "hexagon", "Change Shape");
-    bar.kind_button = build_toolbar_icon_button(ui, app, c, "toolbar_kind", "tag", "Change Kind");
+    bar.delete_button = toolbar_button(ui, app, c, "toolbar_delete", "trash-2", "Delete");
+    bar.fill_button = toolbar_button(ui, app, c, "toolbar_color", "paint-bucket", "Fill Color");
+    bar.stroke_button = toolbar_button(ui, app, c, "toolbar_stroke", "pen", "Stroke Color");
+    bar.shape_button = toolbar_button(ui, app, c, "toolbar_shape", "hexagon", "Change Shape");
+    bar.kind_button = toolbar_button(ui, app, c, "toolbar_kind", "tag", "Change Kind");
     build_selection_alignment_tool(ui, app, c);
-    bar.lock_button = build_toolbar_icon_button(ui, app, c, "toolbar_lock", "lock", "Lock / Unlock position");
+    bar.lock_button = toolbar_button(ui, app, c, "toolbar_lock", "lock", "Lock / Unlock position");
 }
 
 void wire_node_toolbar_callbacks(ui2::UIContext& ui, AppState& app) {

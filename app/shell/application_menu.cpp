@@ -17,6 +17,7 @@
 #include "app/settings/settings_store.hpp"
 #include "app/shell/activity_bar.hpp"
 #include "app/shell/new_file_menu.hpp"
+#include "app/shell/shell_menu.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/components/popup_actions.hpp"
 #include "ui2/containers/modal_window.hpp"
@@ -182,7 +183,7 @@ void setup_application_menu(ui2::UIContext& ui, AppState& app, QuitCallback quit
     MenuSelectHandler new_handler = std::move(new_menu.on_select);
 
     ui2::ContextMenuTrait menu;
-    menu.width = kApplicationMenuWidth;
+    apply_shell_menu_style(menu, app, ui, kApplicationMenuWidth);
     const bool has_quit = static_cast<bool>(quit);
     menu.items_provider = [state, new_row = std::move(new_row), has_quit] {
         return build_application_menu_items(*state, new_row, has_quit);
@@ -197,16 +198,7 @@ void setup_application_menu(ui2::UIContext& ui, AppState& app, QuitCallback quit
 
 void open_requested_application_menu(ui2::UIContext& ui, AppState& app) {
     if (!std::exchange(app.modals.open_application_menu, false)) return;
-    open_context_menu_at(ui, app.activity_bar.brand, true);
-}
-
-void open_context_menu_at(ui2::UIContext& ui, std::uint32_t element, bool beside) {
-    if (element == 0) return;
-    const ui2::Element* e = ui.find_element(element);
-    if (e == nullptr) return;
-    const glm::vec2 at = beside ? glm::vec2{e->computed_position.x + e->computed_size.x, e->computed_position.y}
-                                : glm::vec2{e->computed_position.x, e->computed_position.y + e->computed_size.y};
-    ui2::open_context_menu(ui, element, at);
+    open_menu_beside(ui, app.activity_bar.brand, true);
 }
 
 void open_about_dialog(ui2::UIContext& ui, const FontResources& fonts) {

@@ -5,6 +5,7 @@
 #include "app/app_state.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/shell/new_document.hpp"
+#include "app/shell/shell_menu.hpp"
 #include "ui2/core/context.hpp"
 
 namespace app {
@@ -48,9 +49,9 @@ void choose_new_file_menu_entry(AppState& app, const std::vector<NewFileCategory
     }
 }
 
-ui2::ContextMenuTrait make_new_menu(ui2::UIContext&, AppState& app) {
+ui2::ContextMenuTrait make_new_menu(ui2::UIContext& ui, AppState& app) {
     ui2::ContextMenuTrait menu;
-    menu.width = kNewMenuWidth;
+    apply_shell_menu_style(menu, app, ui, kNewMenuWidth);
     std::vector<NewFileCategory> categories = new_file_categories();
     menu.items = build_new_file_menu_items(categories);
     AppState* state = &app;

@@ -384,6 +384,10 @@ ElementBuilder& ElementBuilder::context_menu(
     context_menu_->on_select = std::move(on_select);
     return *this;
 }
+ElementBuilder& ElementBuilder::context_menu(ContextMenuTrait record) {
+    context_menu_ = std::move(record);
+    return *this;
+}
 ElementBuilder& ElementBuilder::splitter(SplitterTrait record) {
     splitter_ = std::move(record);
     return *this;

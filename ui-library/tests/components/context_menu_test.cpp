@@ -316,3 +316,26 @@ TEST_F(ContextMenuTest, ClearingRecordsKeepsThePopups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, ABuilderTakesAWholeMenuInPlaceOfTheOneBefore) {
+    ui2::ContextMenuTrait menu;
+    menu.items = {entry("kept", 7)};
+    menu.width = 140.0f;
+    int chosen = 0;
+    menu.on_select = [&chosen](std::span<const int>, const std::string&, int id) { chosen = id; };
+    ui2::ElementBuilder b;
+    b.name("row").width(ui2::Size::fixed(80)).height(ui2::Size::fixed(20));
+    b.context_menu({entry("dropped"), entry("too")}, {});
+    b.context_menu(std::move(menu));
+    const ElementId id = ctx.create(std::move(b), 0);
+    ctx.update_layout();
+    ASSERT_EQ(config(id).items.size(), 1u);
+    EXPECT_FLOAT_EQ(config(id).width, 140.0f);
+    ASSERT_NE(ui2::open_context_menu(ctx, id, {5, 5}), 0u);
+    ui2::activate_context_menu_item(ctx, id, 0);
+    EXPECT_EQ(chosen, 7);
+}
+
+}  // namespace

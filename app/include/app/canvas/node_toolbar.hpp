@@ -75,10 +75,6 @@ bool all_selected_nodes_locked(AppState& app);
 // undo step.
 void toggle_selection_lock(AppState& app, ui2::UIContext& ui);
 
-// A 28-pixel button with a 16-pixel icon and a tooltip.
-std::uint32_t build_toolbar_icon_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const char* id,
-                                        const char* icon, const char* tooltip);
-
 // Built hidden under the canvas element; nothing without one.
 void build_node_toolbar(ui2::UIContext& ui, AppState& app);
 // Replaces each button's click action; missing buttons are skipped.

@@ -72,8 +72,4 @@ void import_project_from(AppState& app, ui2::UIContext& ui, const std::string& a
 std::vector<FilePickerFilter> drawio_file_filters();
 std::vector<FilePickerFilter> project_archive_file_filters();
 
-// Opens the element's menu with its top-left corner at the element's top
-// right (beside) or bottom left (below); nothing for 0 or an unknown element.
-void open_context_menu_at(ui2::UIContext& ui, std::uint32_t element, bool beside);
-
 }  // namespace app

@@ -102,6 +102,8 @@ public:
     ElementBuilder& scroll(uint8_t flags);
     ElementBuilder& context_menu(std::vector<ContextMenuItem> items,
                                  std::function<void(std::span<const int>, const std::string&, int)> on_select);
+    // The whole menu, replacing any set before.
+    ElementBuilder& context_menu(ContextMenuTrait record);
     ElementBuilder& splitter(SplitterTrait record);
     ElementBuilder& shader_uniforms(ShaderUniformsTrait record);
     ElementBuilder& tooltip(std::string text);
