@@ -100,6 +100,17 @@ bool route_edge_fallback(const DiagramGraph& graph, LayoutResult& result, const 
     return true;
 }
 
+namespace {
+
+// Whether a route end lies in the box or within a couple of pixels of it.
+bool reaches_box(glm::vec2 p, const ui2::Rect& box) {
+    constexpr float kSlack = 2.0f;
+    return p.x >= box.x - kSlack && p.x <= box.x + box.width + kSlack && p.y >= box.y - kSlack &&
+           p.y <= box.y + box.height + kSlack;
+}
+
+}  // namespace
+
 bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const DiagramEdge& edge, float loop_size) {
     const DiagramNode* source = graph.find_node(edge.from);
     const DiagramNode* target = graph.find_node(edge.to);
@@ -110,6 +121,11 @@ bool route_subgraph_edge(const DiagramGraph& graph, LayoutResult& result, const 
     if (!sbox.found || !tbox.found) return false;
     const auto given = result.edge_routes.find(edge.id);
     if (given == result.edge_routes.end() || given->second.size() < 2) return route_edge_fallback(graph, result, edge);
+    // A route left from before one of its ends moved (a dragged frame) is
+    // drawn afresh: cutting it at the moved outline would leave it short.
+    if (!reaches_box(given->second.front(), sbox.box) || !reaches_box(given->second.back(), tbox.box)) {
+        return route_edge_fallback(graph, result, edge);
+    }
     // A route into the frame's own content is not cut at the frame.
     if (edge_enters_own_subgraph(edge, graph)) {
         fit_route_ends(*source, sbox.box, *target, tbox.box, given->second);

@@ -1,6 +1,12 @@
 #include "app/views/canvas_drag.hpp"
 
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "app/pipeline/document_rebuild.hpp"
+#include "app/pipeline/status_sinks.hpp"
 
 #include "app/views/node_drag.hpp"
 #include "app/views/view_factory.hpp"
@@ -131,6 +137,62 @@ TEST(DropTarget, APlainSubgraphTheTopLevelOrNothingInsideTheDraggedFrame) {
 
     drag.start_bounds.clear();
     EXPECT_EQ(drop_target_at(g.app, outside).kind, DropTargetKind::none) << "no captured boxes";
+}
+
+bool ends_on_border(glm::vec2 p, const ui2::Rect& b) {
+    constexpr float e = 0.75f;
+    const bool inside = p.x >= b.x - e && p.x <= b.x + b.width + e && p.y >= b.y - e && p.y <= b.y + b.height + e;
+    const bool at_side = std::abs(p.x - b.x) <= e || std::abs(p.x - (b.x + b.width)) <= e ||
+                         std::abs(p.y - b.y) <= e || std::abs(p.y - (b.y + b.height)) <= e;
+    return inside && at_side;
+}
+
+// A frame dragged by its title: its members move with it, it still holds
+// them, and every edge, to the frame or to a member, still ends on what it
+// joins, with each engine's own router.
+TEST(FrameDrag, EdgesFollowADraggedFrameUnderEveryEngine) {
+    for (const layout::LayoutEngineKind engine :
+         {layout::LayoutEngineKind::dagre, layout::LayoutEngineKind::dagre_self_route,
+          layout::LayoutEngineKind::graphviz}) {
+        SCOPED_TRACE(std::string(layout::engine_id(engine)));
+        testing::CanvasGestures g("flowchart LR\n    A --> X\n    A --> G\n    subgraph G [Group]\n        X --> Y\n    end\n");
+        g.app.settings.layout.force_engine(engine);
+        g.app.settings.canvas.snap_enabled = false;
+        UiStatusSink sink(g.app.document_ui.status_text.get());
+        rebuild_document(g.app, nullptr, sink, RebuildMode::source_edit);
+        const diagram::DiagramSubgraph* frame = g.flowchart().graph.find_subgraph_by_name("G");
+        ASSERT_NE(frame, nullptr);
+        const std::uint32_t frame_id = frame->id;
+        const ui2::Rect before = g.flowchart().layout.subgraph_boxes.at(frame_id);
+        const glm::vec2 member_before = g.centre("X");
+        const glm::vec2 grip{before.x + 12.0f, before.y + 6.0f};
+        g.drag(grip, grip + glm::vec2{90.0f, 140.0f});
+
+        const FlowchartState& state = g.flowchart();
+        const ui2::Rect after = state.layout.subgraph_boxes.at(state.graph.find_subgraph_by_name("G")->id);
+        EXPECT_NEAR(g.centre("X").x - member_before.x, 90.0f, 1.0f);
+        EXPECT_NEAR(g.centre("X").y - member_before.y, 140.0f, 1.0f);
+        for (const char* member : {"X", "Y"}) {
+            const glm::vec4 b = g.box(member);
+            EXPECT_TRUE(b.x >= after.x && b.y >= after.y && b.x + b.z <= after.x + after.width &&
+                        b.y + b.w <= after.y + after.height)
+                << member << " left its frame";
+        }
+        for (const diagram::DiagramEdge& edge : state.graph.edges) {
+            SCOPED_TRACE(state.graph.find_node(edge.from)->name + " -> " + state.graph.find_node(edge.to)->name);
+            const std::vector<glm::vec2>& route = state.layout.edge_routes.at(edge.id);
+            ASSERT_GE(route.size(), 2u);
+            // An edge to the frame ends on the frame's box, not on the node the graph keeps for it.
+            const auto box_of = [&state](std::uint32_t id) -> ui2::Rect {
+                const diagram::DiagramSubgraph* group = state.graph.find_subgraph_by_name(state.graph.find_node(id)->name);
+                if (group != nullptr) return state.layout.subgraph_boxes.at(group->id);
+                return state.layout.nodes.at(id);
+            };
+            EXPECT_TRUE(ends_on_border(route.front(), box_of(edge.from)))
+                << route.front().x << ", " << route.front().y;
+            EXPECT_TRUE(ends_on_border(route.back(), box_of(edge.to))) << route.back().x << ", " << route.back().y;
+        }
+    }
 }
 
 }  // namespace
