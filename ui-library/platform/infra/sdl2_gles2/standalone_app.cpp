@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "ui2/core/traits.hpp"
 #include "ui2/infra/gles2/gl.hpp"
@@ -19,6 +25,22 @@ sdl2::PacingConfig pacing_of(const sdl2::AppConfig& c) {
 struct Sizes {
     int window_w = 1, window_h = 1, drawable_w = 1, drawable_h = 1;
 };
+
+// Sanitizer builds keep the GL driver loaded until the process ends: the
+// leak check runs after the driver would be unloaded, and could then no
+// longer tell the driver's own allocations (and their suppressions) apart.
+void keep_gl_driver_loaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                ::dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 Sizes sizes_of(SDL_Window* window) {
     Sizes s;
@@ -93,6 +115,7 @@ bool StandaloneApp::init() {
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_context_);
+    keep_gl_driver_loaded();
     SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0);
     refresh_content_scale();
     stack_ = std::make_unique<WindowStack>(window_, config_.on_demand);
