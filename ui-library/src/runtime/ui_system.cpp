@@ -253,7 +253,8 @@ bool UISystem::has_background_activity() const {
 }
 
 bool UISystem::wants_redraw() const {
-    return static_cast<bool>(before_render) || static_cast<bool>(after_render) || (debug_overlay_ && debug_overlay_->visible()) ||
+    // A hook drawn under the tree asks for its own frames when what it draws changes.
+    return static_cast<bool>(after_render) || (debug_overlay_ && debug_overlay_->visible()) ||
            (inspector_overlay_ && inspector_overlay_->visible());
 }
 

@@ -221,6 +221,9 @@ TEST_F(FrameDriver, TheHooksDrawUnderAndOverTheTree) {
     EXPECT_TRUE(ui.wants_redraw());
     ui.render(kViewport);
     EXPECT_EQ(ops_before, 1u) << "only the frame's start comes before";
+    ui.after_render = {};
+    EXPECT_FALSE(ui.wants_redraw()) << "what lies under the tree asks for its own frames";
+    ui.after_render = [&](ui2::UIRenderer&, glm::vec2) { ops_after = backend.ops().size(); };
     EXPECT_GT(ops_after, ops_before) << "the tree is drawn between the hooks";
     EXPECT_EQ(ops_after + 1, backend.ops().size()) << "only the frame's end comes after";
 }
