@@ -127,17 +127,23 @@ void BM_ScaleChangeChurn(benchmark::State& state) {
 }
 BENCHMARK(BM_ScaleChangeChurn)->Arg(4)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
+std::string generated_name(int i) {
+    std::string name = std::to_string(i);
+    name.insert(name.begin(), 'b');
+    return name;
+}
+
 // A registry over n generated 12-pixel icons, all packed.
 struct FullPage {
     explicit FullPage(int n)
         : folder(std::filesystem::temp_directory_path() / ("korvane-bench-icons-" + std::to_string(n))),
           registry(factory, (std::filesystem::create_directories(folder), folder.string()), 2048) {
         for (int i = 0; i < n; ++i) {
-            std::ofstream(folder / ("b" + std::to_string(i) + ".svg"))
+            std::ofstream(folder / (generated_name(i) + ".svg"))
                 << R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="12"><rect width="6" height="6"/></svg>)";
         }
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t id = registry.find_icon("b" + std::to_string(i));
+            const std::uint32_t id = registry.find_icon(generated_name(i));
             registry.icon_image(id, 12);
             keys.push_back(icons::IconRegistry::icon_key(id, 12));
         }

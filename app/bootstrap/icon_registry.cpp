@@ -403,7 +403,7 @@ ui2::IconImage IconRegistry::icon_image(std::uint32_t icon_id, int pixel_size) {
 void IconRegistry::set_scale(float scale) {
     if (!(scale > 0.0f) || !std::isfinite(scale) || scale == scale_) return;
     scale_ = scale;
-    while (!recency_.empty()) evict(recency_.back());
+    while (!recency_.empty()) evict(recency_.back().key);
     pending_.clear();
     pending_keys_.clear();
     deferred_.clear();
@@ -496,8 +496,8 @@ bool IconRegistry::pack_one(std::uint64_t key, const std::uint64_t* batch, std::
     }
     std::string atlas_name = std::to_string(id) + "@" + std::to_string(px);
     if (!atlas_.add(atlas_name, std::move(image))) return false;
-    recency_.push_front(key);
-    entries_.insert_or_assign(key, Entry{no_image(), std::move(atlas_name), area, recency_.begin(), false});
+    recency_.push_front(Use{key, false});
+    entries_.insert_or_assign(key, Entry{no_image(), std::move(atlas_name), area, recency_.begin()});
     used_area_ += area;
     return true;
 }
@@ -528,15 +528,15 @@ void IconRegistry::evict(std::uint64_t key) {
 bool IconRegistry::make_room(int area, const std::uint64_t* keep, std::size_t keep_count) {
     const auto fits = [&] { return static_cast<std::int64_t>(used_area_) + area <= capacity_; };
     if (fits()) return true;
-    // Kept entries are marked for one walk from the cold end. An eviction
-    // leaves the entries behind the cursor as they were, so the walk never
-    // starts over.
-    std::vector<Entry*> marked;
+    // Kept keys are marked in the use list for one walk from its cold end.
+    // An eviction leaves the marks behind the cursor as they were, so the
+    // walk never starts over.
+    std::vector<std::list<Use>::iterator> marked;
     for (std::size_t i = 0; keep != nullptr && i < keep_count; ++i) {
         const auto found = entries_.find(keep[i]);
-        if (found == entries_.end() || found->second.kept) continue;
-        found->second.kept = true;
-        marked.push_back(&found->second);
+        if (found == entries_.end() || found->second.recency->kept) continue;
+        found->second.recency->kept = true;
+        marked.push_back(found->second.recency);
     }
     bool room = true;
     auto cursor = recency_.end();
@@ -546,13 +546,12 @@ bool IconRegistry::make_room(int area, const std::uint64_t* keep, std::size_t ke
             break;
         }
         --cursor;
-        const auto found = entries_.find(*cursor);
-        if (found != entries_.end() && found->second.kept) continue;
-        const std::uint64_t victim = *cursor;
+        if (cursor->kept) continue;
+        const std::uint64_t victim = cursor->key;
         ++cursor;
         evict(victim);
     }
-    for (Entry* entry : marked) entry->kept = false;
+    for (const auto& use : marked) use->kept = false;
     return room;
 }
 

@@ -122,12 +122,15 @@ public:
     const ui2::IconAtlas& atlas() const { return atlas_; }
 
 private:
+    struct Use {
+        std::uint64_t key = 0;
+        bool kept = false;  // only while make_room walks
+    };
     struct Entry {
         ui2::IconImage image;
         std::string atlas_name;
         int area = 0;
-        std::list<std::uint64_t>::iterator recency;
-        bool kept = false;  // only while make_room walks
+        std::list<Use>::iterator recency;
     };
 
     const std::vector<char>* svg_source(std::uint32_t id);
@@ -147,7 +150,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> ids_by_name_;  // 0: unknown
     std::unordered_map<std::uint32_t, std::vector<char>> sources_;  // empty: unreadable
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::list<std::uint64_t> recency_;  // most recently used first
+    std::list<Use> recency_;  // most recently used first
     int used_area_ = 0;
     std::deque<std::uint64_t> pending_;
     std::unordered_set<std::uint64_t> pending_keys_;
