@@ -30,22 +30,24 @@ Json read_answer(std::string_view body) {
 
 bool is_success(int http_status) noexcept { return http_status >= 200 && http_status <= 299; }
 
-// The members a reader looks at must have their type when present: the
-// flags booleans, the texts strings or null. Anything else is a malformed
-// answer, which never reads as a success.
-enum class Member { has_key, use_own_key, ok, key_masked, error };
+// A member a reader looks at must have its type when present: a flag a
+// boolean, a text a string or null. Anything else makes the answer
+// malformed, and a malformed answer never reads as a success.
+struct Member {
+    const char* name;
+    bool text;
+};
+constexpr Member kHasKey{"has_key", false};
+constexpr Member kUseOwnKey{"use_own_key", false};
+constexpr Member kOk{"ok", false};
+constexpr Member kKeyMasked{"key_masked", true};
+constexpr Member kError{"error", true};
 
 bool well_typed(const Json& answer, std::initializer_list<Member> members) {
-    for (const Member member : members) {
-        const char* name = member == Member::has_key       ? "has_key"
-                           : member == Member::use_own_key ? "use_own_key"
-                           : member == Member::ok          ? "ok"
-                           : member == Member::key_masked  ? "key_masked"
-                                                           : "error";
-        const auto it = answer.find(name);
+    for (const Member& member : members) {
+        const auto it = answer.find(member.name);
         if (it == answer.end()) continue;
-        const bool is_text = member == Member::key_masked || member == Member::error;
-        if (is_text ? !(it->is_string() || it->is_null()) : !it->is_boolean()) return false;
+        if (member.text ? !(it->is_string() || it->is_null()) : !it->is_boolean()) return false;
     }
     return true;
 }
@@ -78,7 +80,7 @@ State failed_from(State before, const Json& answer) {
 
 State settings_state(const Json& answer) {
     State next;
-    if (answer.is_discarded() || !well_typed(answer, {Member::has_key, Member::use_own_key, Member::key_masked})) {
+    if (answer.is_discarded() || !well_typed(answer, {kHasKey, kUseOwnKey, kKeyMasked})) {
         next.status = Status::Failed;
         return next;
     }
@@ -89,7 +91,7 @@ State settings_state(const Json& answer) {
 }
 
 State save_key_state(const Json& answer, State before) {
-    if (answer.is_discarded() || !well_typed(answer, {Member::key_masked, Member::error})) {
+    if (answer.is_discarded() || !well_typed(answer, {kKeyMasked, kError})) {
         before.status = Status::Failed;
         return before;
     }
@@ -106,7 +108,7 @@ State save_key_state(const Json& answer, State before) {
 }
 
 State own_key_state(const Json& answer, State before, bool use_own_key) {
-    if (answer.is_discarded() || !well_typed(answer, {Member::ok, Member::error})) {
+    if (answer.is_discarded() || !well_typed(answer, {kOk, kError})) {
         before.status = Status::Failed;
         return before;
     }
