@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <span>
 
 #include "app/bootstrap/icon_sources.hpp"
 #include "ui2/assets/svg_raster.hpp"
@@ -316,39 +315,44 @@ constexpr ui2::IconState kPackedImage = ui2::IconState::AtlasRegion;  // a regio
 constexpr int kLargestPage = 2048;
 constexpr int kLargestBasePage = 16384;  // keeps areas within an int
 
-std::uint64_t image_key(std::uint32_t id, int bucket) {
-    return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
-}
-
 ui2::IconImage no_image() {
     ui2::IconImage image;
     image.uv = glm::vec4(0.0f);
     return image;
 }
 
-int page_side_for(int base, float scale) {
-    if (base >= kLargestPage) return base;
-    const float rounded_up = std::ceil(scale);
-    const int whole = rounded_up >= static_cast<float>(kLargestPage) ? kLargestPage
-                                                                     : std::max(1, static_cast<int>(rounded_up));
-    return std::min(kLargestPage, base * std::min(kLargestPage / base, whole));
-}
-
 // 60 % of the page's area, in single precision.
-int area_budget_for(int side) {
+int capacity_for(int side) {
     return static_cast<int>(static_cast<float>(side) * static_cast<float>(side) * 0.6f);
 }
 
 }  // namespace
 
-IconRegistry::IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_page_size)
+IconRegistry::IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_size)
     : factory_(factory),
       asset_root_(std::move(asset_root)),
-      base_page_size_(std::clamp(base_page_size, 1, kLargestBasePage)),
-      page_side_(base_page_size_),
-      area_budget_(area_budget_for(page_side_)),
-      atlas_(&factory_, page_side_) {
+      base_size_(std::clamp(base_size, 1, kLargestBasePage)),
+      atlas_size_(base_size_),
+      capacity_(capacity_for(atlas_size_)),
+      atlas_(&factory_, atlas_size_) {
     while (asset_root_.size() > 1 && asset_root_.back() == '/') asset_root_.pop_back();
+}
+
+std::uint64_t IconRegistry::icon_key(std::uint32_t id, int bucket) noexcept {
+    return (static_cast<std::uint64_t>(id) << 32) | static_cast<std::uint32_t>(bucket);
+}
+
+int IconRegistry::atlas_size_for(int base_size, float scale) noexcept {
+    const int base = std::clamp(base_size, 1, kLargestBasePage);
+    if (base >= kLargestPage) return base;
+    const float rounded_up = std::ceil(scale);
+    int whole = 1;  // also for a scale that is not a number
+    if (rounded_up >= static_cast<float>(kLargestPage)) {
+        whole = kLargestPage;
+    } else if (rounded_up > 1.0f) {
+        whole = static_cast<int>(rounded_up);
+    }
+    return std::min(kLargestPage, base * std::min(kLargestPage / base, whole));
 }
 
 std::uint32_t IconRegistry::find_icon(std::string_view name) {
@@ -373,21 +377,21 @@ std::uint32_t IconRegistry::find_icon(std::string_view name) {
     return id;
 }
 
-std::string_view IconRegistry::name_of(std::uint32_t id) const {
+std::string_view IconRegistry::icon_name(std::uint32_t id) const noexcept {
     return id == 0 || id > names_.size() ? std::string_view() : std::string_view(names_[id - 1]);
 }
 
-int IconRegistry::bucket_of(int size) const {
+int IconRegistry::size_bucket(int size) const noexcept {
     if (size <= 0) return 0;
-    const float scaled = static_cast<float>(size) * display_scale_;
+    const float scaled = static_cast<float>(size) * scale_;
     return snap_icon_size(scaled >= 1e6f ? 1000000 : static_cast<int>(std::lround(scaled)));
 }
 
 ui2::IconImage IconRegistry::icon_image(std::uint32_t icon_id, int pixel_size) {
     if (icon_id == 0 || icon_id > names_.size() || pixel_size <= 0) return no_image();
-    const int bucket = bucket_of(pixel_size);
+    const int bucket = size_bucket(pixel_size);
     if (bucket <= 0) return no_image();
-    const std::uint64_t key = image_key(icon_id, bucket);
+    const std::uint64_t key = icon_key(icon_id, bucket);
     if (const auto found = entries_.find(key); found != entries_.end() && found->second.image.state != ui2::IconState::None) {
         touch(key);
         return found->second.image;
@@ -396,16 +400,20 @@ ui2::IconImage IconRegistry::icon_image(std::uint32_t icon_id, int pixel_size) {
     return no_image();
 }
 
-void IconRegistry::set_display_scale(float scale) {
-    if (!(scale > 0.0f) || !std::isfinite(scale) || scale == display_scale_) return;
-    display_scale_ = scale;
-    while (!recency_.empty()) evict(recency_.back());
+void IconRegistry::set_scale(float scale) {
+    if (!(scale > 0.0f) || !std::isfinite(scale) || scale == scale_) return;
+    scale_ = scale;
+    while (!recency_.empty()) evict(recency_.back().key);
     pending_.clear();
     pending_keys_.clear();
     deferred_.clear();
-    page_side_ = page_side_for(base_page_size_, scale);
-    area_budget_ = area_budget_for(page_side_);
-    atlas_ = ui2::IconAtlas(&factory_, page_side_);
+    rebuild_atlas();
+}
+
+void IconRegistry::rebuild_atlas() {
+    atlas_size_ = atlas_size_for(base_size_, scale_);
+    capacity_ = capacity_for(atlas_size_);
+    atlas_ = ui2::IconAtlas(&factory_, atlas_size_);
 }
 
 void IconRegistry::warm_up() {
@@ -422,9 +430,9 @@ void IconRegistry::warm(const std::string_view* names, std::size_t name_count, c
         if (id == 0 || size_count == 0) continue;
         for (std::size_t s = 0; s < size_count; ++s) {
             if (sizes[s] < 1) continue;
-            const int bucket = bucket_of(sizes[s]);
+            const int bucket = size_bucket(sizes[s]);
             if (bucket < 1) continue;
-            const std::uint64_t key = image_key(id, bucket);
+            const std::uint64_t key = icon_key(id, bucket);
             if (entries_.contains(key)) continue;
             if (enqueue(key)) ++count;
         }
@@ -449,7 +457,7 @@ bool IconRegistry::pack_pending(int limit) {
     }
     if (batch.empty()) return false;
     atlas_.rebuild();
-    refresh_entries();
+    refresh_images();
     const bool placed = std::all_of(batch.begin(), batch.end(), [this](std::uint64_t key) {
         const auto found = entries_.find(key);
         return found != entries_.end() && found->second.image.state != ui2::IconState::None;
@@ -469,12 +477,12 @@ bool IconRegistry::pack_one(std::uint64_t key, const std::uint64_t* batch, std::
                         image.pixels.size() ==
                             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4u;
     if (!usable) {
-        ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: cannot rasterize '{}' at {}px: {}", name_of(id), px,
+        ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: cannot rasterize '{}' at {}px: {}", icon_name(id), px,
                              raster.error);
         return false;
     }
     // The page cannot hold it: making room for it would only empty the page.
-    if (image.width > page_side_ || image.height > page_side_) return false;
+    if (image.width > atlas_size_ || image.height > atlas_size_) return false;
     evict(key);
     const int area = image.width * image.height;
     if (!make_room(area, batch, batch_count)) {
@@ -482,25 +490,25 @@ bool IconRegistry::pack_one(std::uint64_t key, const std::uint64_t* batch, std::
             ui2::log::write_line(ui2::log::Level::Warn,
                                  "IconRegistry: no room for '{}' at {}px beside its batch; it is packed on a later "
                                  "request",
-                                 name_of(id), px);
+                                 icon_name(id), px);
         }
         return false;
     }
     std::string atlas_name = std::to_string(id) + "@" + std::to_string(px);
     if (!atlas_.add(atlas_name, std::move(image))) return false;
-    recency_.push_front(key);
+    recency_.push_front(Use{key, false});
     entries_.insert_or_assign(key, Entry{no_image(), std::move(atlas_name), area, recency_.begin()});
     used_area_ += area;
     return true;
 }
 
 void IconRegistry::recover_from_overflow(const std::uint64_t* batch, std::size_t batch_count) {
-    ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: atlas {}x{} overflowed, evicting to recover", page_side_,
-                         page_side_);
+    ui2::log::write_line(ui2::log::Level::Warn, "IconRegistry: atlas {}x{} overflowed, evicting to recover", atlas_size_,
+                         atlas_size_);
     for (std::size_t i = 0; i < batch_count; ++i) evict(batch[i]);
-    make_room(area_budget_ / 2, nullptr, 0);
+    make_room(capacity_ / 2, nullptr, 0);
     atlas_.rebuild();
-    refresh_entries();
+    refresh_images();
 }
 
 void IconRegistry::touch(std::uint64_t key) {
@@ -517,19 +525,37 @@ void IconRegistry::evict(std::uint64_t key) {
     entries_.erase(found);
 }
 
-bool IconRegistry::make_room(int area, const std::uint64_t* protected_keys, std::size_t count) {
-    const std::span<const std::uint64_t> kept(protected_keys, protected_keys != nullptr ? count : 0);
-    while (static_cast<std::int64_t>(used_area_) + area > area_budget_) {
-        const auto victim = std::find_if(recency_.rbegin(), recency_.rend(), [&](std::uint64_t key) {
-            return std::find(kept.begin(), kept.end(), key) == kept.end();
-        });
-        if (victim == recency_.rend()) return false;
-        evict(*victim);
+bool IconRegistry::make_room(int area, const std::uint64_t* keep, std::size_t keep_count) {
+    const auto fits = [&] { return static_cast<std::int64_t>(used_area_) + area <= capacity_; };
+    if (fits()) return true;
+    // Kept keys are marked in the use list for one walk from its cold end.
+    // An eviction leaves the marks behind the cursor as they were, so the
+    // walk never starts over.
+    std::vector<std::list<Use>::iterator> marked;
+    for (std::size_t i = 0; keep != nullptr && i < keep_count; ++i) {
+        const auto found = entries_.find(keep[i]);
+        if (found == entries_.end() || found->second.recency->kept) continue;
+        found->second.recency->kept = true;
+        marked.push_back(found->second.recency);
     }
-    return true;
+    bool room = true;
+    auto cursor = recency_.end();
+    while (!fits()) {
+        if (cursor == recency_.begin()) {
+            room = false;
+            break;
+        }
+        --cursor;
+        if (cursor->kept) continue;
+        const std::uint64_t victim = cursor->key;
+        ++cursor;
+        evict(victim);
+    }
+    for (const auto& use : marked) use->kept = false;
+    return room;
 }
 
-void IconRegistry::refresh_entries() {
+void IconRegistry::refresh_images() {
     for (auto& [key, entry] : entries_) {
         entry.image = no_image();
         const ui2::AtlasRegion* region = atlas_.find_region(entry.atlas_name);
@@ -547,7 +573,7 @@ const std::vector<char>* IconRegistry::svg_source(std::uint32_t id) {
         return found->second.empty() ? nullptr : &found->second;
     }
     std::vector<char> bytes;
-    const std::string_view name = name_of(id);
+    const std::string_view name = icon_name(id);
     const std::string path = asset_root_ + "/" + std::string(name) + ".svg";
     const std::string_view symbol = name.empty() ? std::string_view() : icons::symbol_svg(name);
     std::error_code error;

@@ -54,8 +54,8 @@ void reload_fonts_for_scale(AppState& app, ui2::infra::sdl2_gles2::StandaloneApp
     fonts.display_scale = display_scale;
     copy_font_metrics(ui2::context_theme(ui.context()), fonts);
     // Icons are drawn again at the new scale; an unchanged scale keeps them.
-    if (app.icon_registry != nullptr && app.icon_registry->display_scale() != display_scale) {
-        app.icon_registry->set_display_scale(display_scale);
+    if (app.icon_registry != nullptr && app.icon_registry->scale() != display_scale) {
+        app.icon_registry->set_scale(display_scale);
         app.icon_registry->warm_up();
         ++app.view.view_generation;
     }

@@ -345,7 +345,7 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
     ui2::infra::sdl2_gles2::WindowStack& stack = *window.window_stack();
     TextureRegistryFactory textures(stack.texture_registry());
     icons::IconRegistry icons(textures, ui2::assets::asset_path("icons"), kIconPageSize);
-    icons.set_display_scale(display_scale);
+    icons.set_scale(display_scale);
     icons.warm_up();
     install_widget_hooks();
 

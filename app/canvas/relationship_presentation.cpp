@@ -173,16 +173,16 @@ void set_relationship_arrow_direction(model::Relationship& relationship, ArrowDi
 }
 
 void set_element_node_shape(model::Element& element, model::NodeShape shape) {
-    const bool is_default = shape == model::component_element_kind(element);
+    const bool is_default = shape == element.component_element_kind();
     model::set_property(element.properties, "node_shape", is_default ? std::string() : model::node_shape_name(shape));
 }
 
 void set_component_element_kind(model::Element& element, std::string_view kind) {
-    const model::NodeShape old_default = model::component_element_kind(element);
+    const model::NodeShape old_default = element.component_element_kind();
     const std::string_view stored = model::find_property(element.properties, "node_shape");
     const model::NodeShape old_shape = stored.empty() ? old_default : model::parse_node_shape(stored);
     model::set_property(element.properties, "component_element_kind", kind);
-    set_element_node_shape(element, old_shape == old_default ? model::component_element_kind(element) : old_shape);
+    set_element_node_shape(element, old_shape == old_default ? element.component_element_kind() : old_shape);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/shell/web_user_settings.hpp"
 
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 #include "app/log_message.hpp"
@@ -17,14 +18,40 @@ constexpr std::string_view kSettingsPath = "/api/v1/settings";
 constexpr std::string_view kKeyPath = "/api/v1/settings/openai_key";
 constexpr std::string_view kUseOwnKeyPath = "/api/v1/settings/use_own_key";
 
+using State = WebUserSettings::State;
+using Status = WebUserSettings::Status;
+
 // An object, or discarded for text that does not parse or is no object.
-Json read_answer(const std::string& body) {
-    Json answer = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+Json read_answer(std::string_view body) {
+    Json answer = Json::parse(body.data(), body.data() + body.size(), nullptr, /*allow_exceptions=*/false);
     if (!answer.is_object()) return Json(Json::value_t::discarded);
     return answer;
 }
 
-// A member of the wrong type counts as missing.
+bool is_success(int http_status) noexcept { return http_status >= 200 && http_status <= 299; }
+
+// A member a reader looks at must have its type when present: a flag a
+// boolean, a text a string or null. Anything else makes the answer
+// malformed, and a malformed answer never reads as a success.
+struct Member {
+    const char* name;
+    bool text;
+};
+constexpr Member kHasKey{"has_key", false};
+constexpr Member kUseOwnKey{"use_own_key", false};
+constexpr Member kOk{"ok", false};
+constexpr Member kKeyMasked{"key_masked", true};
+constexpr Member kError{"error", true};
+
+bool well_typed(const Json& answer, std::initializer_list<Member> members) {
+    for (const Member& member : members) {
+        const auto it = answer.find(member.name);
+        if (it == answer.end()) continue;
+        if (member.text ? !(it->is_string() || it->is_null()) : !it->is_boolean()) return false;
+    }
+    return true;
+}
+
 bool bool_member(const Json& object, const char* name) {
     const auto it = object.find(name);
     return it != object.end() && it->is_boolean() && it->get<bool>();
@@ -35,15 +62,71 @@ const std::string* string_member(const Json& object, const char* name) {
     return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
-std::string string_member_or_empty(const Json& object, const char* name) {
-    const std::string* value = string_member(object, name);
-    return value != nullptr ? *value : std::string();
+Status status_of_error(std::string_view code) {
+    if (code == "invalid_key") return Status::InvalidKey;
+    if (code == "byo_not_configured") return Status::OwnKeyNotConfigured;
+    return Status::Failed;
 }
 
-WebUserSettings::Status status_of_error(std::string_view code) {
-    if (code == "invalid_key") return WebUserSettings::Status::invalid_key;
-    if (code == "byo_not_configured") return WebUserSettings::Status::own_key_unavailable;
-    return WebUserSettings::Status::failed;
+// The state before a request that failed, with the service's error code
+// when the answer gives one.
+State failed_from(State before, const Json& answer) {
+    before.status = Status::Failed;
+    if (answer.is_object()) {
+        if (const std::string* error = string_member(answer, "error")) before.error = *error;
+    }
+    return before;
+}
+
+State settings_state(const Json& answer) {
+    State next;
+    if (answer.is_discarded() || !well_typed(answer, {kHasKey, kUseOwnKey, kKeyMasked})) {
+        next.status = Status::Failed;
+        return next;
+    }
+    next.has_key = bool_member(answer, "has_key");
+    next.use_own_key = bool_member(answer, "use_own_key");
+    next.key_masked = read_key_masked(answer);
+    return next;
+}
+
+State save_key_state(const Json& answer, State before) {
+    if (answer.is_discarded() || !well_typed(answer, {kKeyMasked, kError})) {
+        before.status = Status::Failed;
+        return before;
+    }
+    if (const std::string* error = string_member(answer, "error")) {
+        before.status = status_of_error(*error);
+        before.error = *error;
+        return before;
+    }
+    before.has_key = true;
+    before.key_masked = read_key_masked(answer);
+    before.status = Status::KeySaved;
+    before.error.clear();
+    return before;
+}
+
+State own_key_state(const Json& answer, State before, bool use_own_key) {
+    if (answer.is_discarded() || !well_typed(answer, {kOk, kError})) {
+        before.status = Status::Failed;
+        return before;
+    }
+    if (bool_member(answer, "ok")) {
+        before.use_own_key = use_own_key;
+        before.status = Status::Ok;
+        return before;
+    }
+    before.status = Status::Failed;
+    const std::string* error = string_member(answer, "error");
+    before.error = error != nullptr ? *error : std::string();
+    return before;
+}
+
+// An answer outside 200-299 that reads as a success is a failure.
+State checked(State read, int http_status, const State& before, const Json& answer) {
+    if (is_success(http_status) || (read.status != Status::Ok && read.status != Status::KeySaved)) return read;
+    return failed_from(before, answer);
 }
 
 bool ascii_equal_ignoring_case(std::string_view text, std::string_view lower) noexcept {
@@ -108,44 +191,36 @@ WebUserSettings::WebUserSettings(std::string base_url, web::IWebFetcher* fetcher
     : base_url_(std::move(base_url)),
       secure_(is_secure_base_url(base_url_)),
       fetcher_(fetcher),
-      observer_(std::move(observer)),
-      generation_(std::make_shared<bool>(true)) {
+      on_changed_(std::move(observer)),
+      alive_(std::make_shared<bool>(true)) {
     // The address itself may carry secrets: it is not logged.
     if (fetcher_ != nullptr && !secure_ && log_enabled(kLogWarn)) {
         log_message(kLogWarn, "web settings: the service address is not https; no request is sent");
     }
 }
 
-WebUserSettings::~WebUserSettings() { *generation_ = false; }
+WebUserSettings::~WebUserSettings() { *alive_ = false; }
 
 void WebUserSettings::start_generation() {
-    *generation_ = false;
-    generation_ = std::make_shared<bool>(true);
+    *alive_ = false;
+    alive_ = std::make_shared<bool>(true);
 }
 
 void WebUserSettings::send(const char* method, std::string_view path, std::string body, Handler handle) {
     if (!sends_requests()) return;
     std::string url = base_url_;
     url += path;
-    auto done = [this, alive = generation_, handle = std::move(handle)](web::WebFetchResponse response) {
+    auto done = [this, alive = alive_, handle = std::move(handle)](web::WebFetchResponse response) {
         if (!*alive) return;
         handle(*this, std::move(response));
     };
-    fetcher_->fetch(url, method, std::move(body), access_token_, std::move(done), 0);
+    fetcher_->fetch(url, method, std::move(body), auth_token_, std::move(done), 0);
 }
 
 void WebUserSettings::fetch_settings() {
     send("GET", kSettingsPath, {}, [](WebUserSettings& self, web::WebFetchResponse response) {
         const Json answer = read_answer(response.body);
-        State next;
-        if (answer.is_discarded()) {
-            next.status = Status::failed;
-        } else {
-            next.has_key = bool_member(answer, "has_key");
-            next.use_own_key = bool_member(answer, "use_own_key");
-            next.key_masked = string_member_or_empty(answer, "key_masked");
-        }
-        self.apply_state(next);
+        self.apply_state(checked(settings_state(answer), response.status, State{}, answer));
     });
 }
 
@@ -155,30 +230,18 @@ void WebUserSettings::save_openai_key(std::string_view key) {
     send("POST", kKeyPath, util::dump_json_replacing(request),
          [before = state_](WebUserSettings& self, web::WebFetchResponse response) {
              const Json answer = read_answer(response.body);
-             State next = before;
-             if (answer.is_discarded()) {
-                 next.status = Status::failed;
-             } else if (const std::string* error = string_member(answer, "error")) {
-                 next.status = status_of_error(*error);
-                 next.error = *error;
-             } else {
-                 next.has_key = true;
-                 next.key_masked = string_member_or_empty(answer, "key_masked");
-                 next.status = Status::key_stored;
-                 next.error.clear();
-             }
-             self.apply_state(next);
+             self.apply_state(checked(save_key_state(answer, before), response.status, before, answer));
          });
 }
 
 void WebUserSettings::delete_openai_key() {
     send("DELETE", kKeyPath, {}, [before = state_](WebUserSettings& self, web::WebFetchResponse response) {
-        if (response.status >= 200 && response.status <= 299) {
+        if (is_success(response.status)) {
             self.apply_state(State{});
             return;
         }
         State next = before;
-        next.status = Status::failed;
+        next.status = Status::Failed;
         self.apply_state(next);
     });
 }
@@ -189,35 +252,37 @@ void WebUserSettings::set_use_own_key(bool use_own_key) {
     send("POST", kUseOwnKeyPath, util::dump_json_replacing(request),
          [before = state_, use_own_key](WebUserSettings& self, web::WebFetchResponse response) {
              const Json answer = read_answer(response.body);
-             State next = before;
-             if (answer.is_discarded()) {
-                 next.status = Status::failed;
-             } else if (bool_member(answer, "ok")) {
-                 next.use_own_key = use_own_key;
-                 next.status = Status::ok;
-             } else {
-                 next.status = Status::failed;
-                 if (const std::string* error = string_member(answer, "error")) next.error = *error;
-             }
-             self.apply_state(next);
+             self.apply_state(checked(own_key_state(answer, before, use_own_key), response.status, before, answer));
          });
 }
 
 void WebUserSettings::set_access_token(std::string_view token) {
-    if (token == access_token_) return;
+    if (token == auth_token_) return;
     start_generation();
-    access_token_ = std::string(token);
+    auth_token_ = std::string(token);
 }
 
 void WebUserSettings::reset() {
     start_generation();
     state_ = State{};
-    if (observer_) observer_(state_);
+    if (on_changed_) on_changed_(state_);
 }
 
 void WebUserSettings::apply_state(const State& state) {
     state_ = state;
-    if (observer_) observer_(state_);
+    if (on_changed_) on_changed_(state_);
+}
+
+WebUserSettings::State parse_settings_response(std::string_view body) { return settings_state(read_answer(body)); }
+
+WebUserSettings::State parse_save_key_response(std::string_view body, const WebUserSettings::State& prior) {
+    return save_key_state(read_answer(body), prior);
+}
+
+std::string read_key_masked(const nlohmann::json& object) {
+    if (!object.is_object()) return {};
+    const std::string* masked = string_member(object, "key_masked");
+    return masked != nullptr ? *masked : std::string();
 }
 
 }  // namespace app

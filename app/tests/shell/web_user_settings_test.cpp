@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/log_message.hpp"
+#include "util/json.hpp"
 
 namespace app {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(WebSettings, AnswersBecomeStates) {
     enum class Op { read, store, remove, use_own, keep_own };
     // Before each request the state is the one this read answer gives.
     const std::string start = R"({"has_key":true,"use_own_key":true,"key_masked":"sk-...abcd"})";
-    const WebUserSettings::State started = state_of(true, true, "sk-...abcd", WebUserSettings::Status::ok, "");
+    const WebUserSettings::State started = state_of(true, true, "sk-...abcd", WebUserSettings::Status::Ok, "");
     struct Case {
         const char* name;
         Op op;
@@ -109,40 +110,66 @@ TEST_F(WebSettings, AnswersBecomeStates) {
     };
     const Case cases[] = {
         {"read", Op::read, 200, R"({"has_key":false,"use_own_key":true,"key_masked":""})",
-         state_of(false, true, "", WebUserSettings::Status::ok, "")},
-        {"read ignores the status code", Op::read, 500, R"({"has_key":true})",
-         state_of(true, false, "", WebUserSettings::Status::ok, "")},
-        {"read with wrong member types", Op::read, 200, R"({"has_key":1,"use_own_key":"yes","key_masked":7})",
-         state_of(false, false, "", WebUserSettings::Status::ok, "")},
+         state_of(false, true, "", WebUserSettings::Status::Ok, "")},
+        {"read null mask", Op::read, 204, R"({"has_key":true,"key_masked":null,"extra":[1]})",
+         state_of(true, false, "", WebUserSettings::Status::Ok, "")},
+        {"read refused", Op::read, 500, R"({"has_key":true})",
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
+        {"read refused with a code", Op::read, 401, R"({"error":"unauthorized"})",
+         state_of(false, false, "", WebUserSettings::Status::Failed, "unauthorized")},
+        {"read flag not a bool", Op::read, 200, R"({"has_key":1,"use_own_key":true})",
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
+        {"read flag null", Op::read, 200, R"({"use_own_key":null})",
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
+        {"read mask not a string", Op::read, 200, R"({"has_key":true,"key_masked":7})",
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
         {"read not JSON clears", Op::read, 200, "<html>",
-         state_of(false, false, "", WebUserSettings::Status::failed, "")},
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
         {"read not an object clears", Op::read, 200, "[true]",
-         state_of(false, false, "", WebUserSettings::Status::failed, "")},
+         state_of(false, false, "", WebUserSettings::Status::Failed, "")},
         {"store", Op::store, 200, R"({"key_masked":"sk-...wxyz"})",
-         state_of(true, true, "sk-...wxyz", WebUserSettings::Status::key_stored, "")},
+         state_of(true, true, "sk-...wxyz", WebUserSettings::Status::KeySaved, "")},
+        {"store empty object", Op::store, 201, "{}", state_of(true, true, "", WebUserSettings::Status::KeySaved, "")},
+        {"store error null is none", Op::store, 200, R"({"error":null,"key_masked":"m"})",
+         state_of(true, true, "m", WebUserSettings::Status::KeySaved, "")},
         {"store invalid key", Op::store, 400, R"({"error":"invalid_key"})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::invalid_key, "invalid_key")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::InvalidKey, "invalid_key")},
+        {"store invalid key with 200", Op::store, 200, R"({"error":"invalid_key","key_masked":"x"})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::InvalidKey, "invalid_key")},
         {"store not configured", Op::store, 501, R"({"error":"byo_not_configured"})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::own_key_unavailable, "byo_not_configured")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::OwnKeyNotConfigured, "byo_not_configured")},
         {"store other error", Op::store, 500, R"({"error":"rate_limited"})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "rate_limited")},
-        {"store error not a string is success", Op::store, 200, R"({"error":5})",
-         state_of(true, true, "", WebUserSettings::Status::key_stored, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "rate_limited")},
+        {"store refused without a code", Op::store, 500, "{}",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"store refused with a message", Op::store, 401, R"({"message":"sign in","key_masked":"sk-...new"})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"store transport failure", Op::store, 0, "", state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"store error not a string", Op::store, 200, R"({"error":5})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"store mask not a string", Op::store, 200, R"({"key_masked":{"x":1}})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
         {"store unreadable", Op::store, 200, "",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
-        {"delete 204", Op::remove, 204, "", state_of(false, false, "", WebUserSettings::Status::ok, "")},
-        {"delete 299", Op::remove, 299, "garbage", state_of(false, false, "", WebUserSettings::Status::ok, "")},
-        {"delete 500", Op::remove, 500, "", state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"delete 204", Op::remove, 204, "", state_of(false, false, "", WebUserSettings::Status::Ok, "")},
+        {"delete 299", Op::remove, 299, "garbage", state_of(false, false, "", WebUserSettings::Status::Ok, "")},
+        {"delete 500", Op::remove, 500, "", state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
         {"delete 300", Op::remove, 300, R"({"ok":true})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
         {"switch ok", Op::keep_own, 200, R"({"ok":true})",
-         state_of(true, false, "sk-...abcd", WebUserSettings::Status::ok, "")},
+         state_of(true, false, "sk-...abcd", WebUserSettings::Status::Ok, "")},
         {"switch refused", Op::keep_own, 200, R"({"ok":false,"error":"forbidden"})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "forbidden")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "forbidden")},
+        {"switch without ok or error", Op::keep_own, 200, R"({"done":true})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"switch ok with an error status", Op::keep_own, 503, R"({"ok":true})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
         {"switch ok not a bool", Op::use_own, 200, R"({"ok":"true"})",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
+        {"switch error not a string", Op::keep_own, 200, R"({"ok":false,"error":["forbidden"]})",
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
         {"switch unreadable", Op::keep_own, 200, "{",
-         state_of(true, true, "sk-...abcd", WebUserSettings::Status::failed, "")},
+         state_of(true, true, "sk-...abcd", WebUserSettings::Status::Failed, "")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +198,7 @@ TEST_F(WebSettings, AnswersInFlightApplyInArrivalOrderFromTheirRequestsState) {
     settings->fetch_settings();         // 1
     fetcher.answer(1, 200, R"({"has_key":true,"use_own_key":true,"key_masked":"m1"})");
     fetcher.answer(0, 200, R"({"error":"invalid_key"})");
-    EXPECT_EQ(settings->state(), state_of(false, false, "", WebUserSettings::Status::invalid_key, "invalid_key"));
+    EXPECT_EQ(settings->state(), state_of(false, false, "", WebUserSettings::Status::InvalidKey, "invalid_key"));
     EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -263,6 +290,37 @@ TEST_F(WebSettings, TheKeyIsNeitherLoggedNorKept) {
     for (const WebUserSettings::State& s : seen) {
         EXPECT_EQ(s.key_masked.find("sk-live"), std::string::npos);
         EXPECT_EQ(s.error.find("sk-live"), std::string::npos);
+    }
+}
+
+// The readers on their own, from a prior state that still carries an error:
+// only a stored key clears it.
+TEST(WebSettingsReaders, StoreAnswersStartFromThePriorState) {
+    using Status = WebUserSettings::Status;
+    const WebUserSettings::State prior = state_of(true, false, "sk-...old", Status::InvalidKey, "invalid_key");
+    struct Case {
+        const char* body;
+        WebUserSettings::State expected;
+    };
+    const Case cases[] = {
+        {"{}", state_of(true, false, "", Status::KeySaved, "")},
+        {R"({"key_masked":"sk-...new"})", state_of(true, false, "sk-...new", Status::KeySaved, "")},
+        {"not json", state_of(true, false, "sk-...old", Status::Failed, "invalid_key")},
+        {R"({"key_masked":false})", state_of(true, false, "sk-...old", Status::Failed, "invalid_key")},
+        {R"({"error":"byo_not_configured"})",
+         state_of(true, false, "sk-...old", Status::OwnKeyNotConfigured, "byo_not_configured")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse_save_key_response(c.body, prior), c.expected) << c.body;
+
+    EXPECT_EQ(parse_settings_response(R"({"key_masked":"m"})"), state_of(false, false, "m", Status::Ok, ""));
+    EXPECT_EQ(parse_settings_response("\xff"), state_of(false, false, "", Status::Failed, ""));
+
+    const std::pair<const char*, const char*> masks[] = {
+        {R"({"key_masked":"sk-...1"})", "sk-...1"}, {R"({"key_masked":null})", ""}, {"{}", ""},
+        {R"({"key_masked":3})", ""},                 {R"(["key_masked"])", ""},
+    };
+    for (const auto& [json, masked] : masks) {
+        EXPECT_EQ(read_key_masked(nlohmann::json::parse(json)), masked) << json;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagram/string_hash.hpp"
+#include "model/drawing_names.hpp"
 #include "model/sequence_content.hpp"
 #include "model/view_layout.hpp"
 #include "model/view_trivia.hpp"
@@ -71,6 +72,9 @@ struct Element {
     // The name it is written under in diagram text: a non-empty
     // "import_name" property, else its id.
     std::string_view import_name() const noexcept;
+    // The shape it has without a "node_shape" property: the one its
+    // "component_element_kind" keyword draws, else its kind's.
+    NodeShape component_element_kind() const noexcept;
 
     bool operator==(const Element&) const = default;
 };

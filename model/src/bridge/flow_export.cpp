@@ -160,7 +160,7 @@ void add_element_nodes(const model::ResolvedView& view, const ExportSets& sets, 
             node.detail = diagram::DeepPtr<diagram::NodeDetail>(diagram::make_node_detail(std::move(info)));
         } else {
             if (sets.subgraph_only_groups.count(element->id) != 0) continue;
-            node = default_node(*element, model::component_element_kind(*element));
+            node = default_node(*element, element->component_element_kind());
             if (activity_view && element->kind != model::ElementKind::Note) {
                 const auto role = diagram::parse_activity_role(find_property(element->properties, "activity_role"));
                 if (auto shape = diagram::activity_shape_of_role(role)) node.shape = shape->shape;

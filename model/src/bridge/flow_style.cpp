@@ -1,6 +1,9 @@
 #include "model/bridge/flow_style.hpp"
 
+#include <optional>
 #include <string>
+
+#include "diagram/plantuml/keyword_tables.hpp"
 
 #include "diagram/style/css_values.hpp"
 #include "diagram/style/model_text.hpp"
@@ -41,9 +44,12 @@ NodeShape default_component_kind(ElementKind kind) noexcept {
     }
 }
 
-NodeShape component_element_kind(const Element& element) noexcept {
-    // The component keyword reader is not built yet: the element kind decides.
-    return default_component_kind(element.kind);
+NodeShape Element::component_element_kind() const noexcept {
+    const std::string_view keyword = find_property(properties, "component_element_kind");
+    if (!keyword.empty()) {
+        if (const std::optional<NodeShape> shape = diagram::plantuml::shape_of_element_keyword(keyword)) return *shape;
+    }
+    return default_component_kind(kind);
 }
 
 }  // namespace model
@@ -109,7 +115,7 @@ void apply_relationship_style_to_edge(diagram::DiagramEdge& edge, const model::R
 
 bool write_node_style_properties(model::Element& element, const diagram::DiagramNode& node) {
     model::PropertyMap& p = element.properties;
-    const bool default_shape = node.shape == model::component_element_kind(element);
+    const bool default_shape = node.shape == element.component_element_kind();
     bool changed = set_property(p, "node_shape", default_shape ? std::string() : model::node_shape_name(node.shape));
     const glm::vec4 fill = node.style.fill ? *node.style.fill : node.fill;
     const glm::vec4 stroke = node.style.stroke ? *node.style.stroke : node.stroke;

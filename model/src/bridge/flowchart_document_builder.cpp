@@ -233,7 +233,7 @@ void append_flowchart_nodes(const model::ResolvedView& view, const NodeNameMap& 
         node.name = name_of(id);
         node.label = element.name;
         const std::string_view shape = prop(p, "node_shape");
-        node.shape = static_cast<std::uint8_t>(shape.empty() ? model::component_element_kind(element)
+        node.shape = static_cast<std::uint8_t>(shape.empty() ? element.component_element_kind()
                                                              : model::parse_node_shape(shape));
         node.mermaid_shape = std::string(prop(p, "mermaid_shape"));
         node.is_markdown = prop(p, "node_is_markdown") == "true";

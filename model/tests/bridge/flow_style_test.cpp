@@ -132,6 +132,95 @@ TEST(NodeStyle, ShapeIsErasedOnlyForTheKindDefault) {
     EXPECT_EQ(model::find_property(generic.properties, "node_shape"), "Cylinder");
 }
 
+// By the codes stored files hold; a code past the table draws a filled
+// arrow, an element a rounded box.
+TEST(StyleDefaults, EveryRelationshipKindHasItsEdgeStyle) {
+    struct Case {
+        int kind;
+        A arrow_type, arrow_start;
+        L line;
+    };
+    const Case cases[] = {
+        {0, A::None, A::None, L::Solid},           {1, A::Filled, A::None, L::Solid},
+        {2, A::Filled, A::None, L::Dashed},        {3, A::Filled, A::Filled, L::Solid},
+        {4, A::None, A::Circle, L::Solid},         {5, A::None, A::HollowTriangle, L::Dashed},
+        {6, A::None, A::Filled, L::Solid},         {7, A::Open, A::None, L::Solid},
+        {8, A::Open, A::None, L::Dashed},          {9, A::None, A::Open, L::Dashed},
+        {10, A::Filled, A::None, L::Solid},        {11, A::Filled, A::None, L::Solid},
+        {255, A::Filled, A::None, L::Solid},
+    };
+    for (const Case& c : cases) {
+        const model::EdgeStyleDefaults d = model::default_edge_style(static_cast<K>(c.kind));
+        EXPECT_EQ(d.arrow_type, c.arrow_type) << c.kind;
+        EXPECT_EQ(d.arrow_start, c.arrow_start) << c.kind;
+        EXPECT_EQ(d.line_style, c.line) << c.kind;
+    }
+}
+
+TEST(StyleDefaults, EveryElementKindHasItsComponentKind) {
+    using S = model::NodeShape;
+    const std::pair<int, S> cases[] = {
+        {0, S::RoundedRect}, {1, S::Stadium},     {2, S::Rect},        {3, S::Rect},    {4, S::RoundedRect},
+        {5, S::Cylinder},    {6, S::Rect},        {7, S::RoundedRect}, {8, S::RoundedRect}, {9, S::RoundedRect},
+        {10, S::RoundedRect}, {11, S::Diamond},   {12, S::Hexagon},    {13, S::RoundedRect}, {200, S::RoundedRect},
+    };
+    for (const auto& [kind, shape] : cases) {
+        EXPECT_EQ(model::default_component_kind(static_cast<model::ElementKind>(kind)), shape) << kind;
+    }
+}
+
+// A keyword the component reader knows wins over the kind; any other text
+// leaves the kind's shape.
+TEST(StyleDefaults, AnElementsComponentKeywordChoosesItsShape) {
+    using E = model::ElementKind;
+    using S = model::NodeShape;
+    struct Case {
+        E kind;
+        const char* keyword;  // nullptr: no property
+        S shape;
+    };
+    const Case cases[] = {
+        {E::Queue, nullptr, S::Hexagon},         {E::Queue, "conveyor", S::Hexagon},
+        {E::Database, "actor", S::Circle},       {E::Generic, "database", S::Cylinder},
+        {E::Person, "Actor", S::Stadium},        {E::Person, "actor ", S::Stadium},
+        {E::Generic, "package", S::RoundedRect}, {E::System, "", S::Rect},
+    };
+    for (const Case& c : cases) {
+        model::Element element;
+        element.kind = c.kind;
+        if (c.keyword != nullptr) element.properties = {{"component_element_kind", c.keyword}};
+        EXPECT_EQ(element.component_element_kind(), c.shape) << (c.keyword != nullptr ? c.keyword : "(none)");
+    }
+}
+
+// What the canvas draws: the kind's defaults under the stored keys.
+TEST(StyleDefaults, StoredKeysOverrideTheKindsDefaults) {
+    struct Case {
+        K kind;
+        model::PropertyMap properties;
+        A arrow_end, arrow_start;
+        L line;
+    };
+    const Case cases[] = {
+        {K::Dependency, {}, A::Filled, A::None, L::Dashed},
+        {K::Serving, {{"edge_arrow_type", "None"}}, A::None, A::None, L::Solid},
+        {K::Aggregation, {{"edge_line_style", "Dotted"}}, A::None, A::Circle, L::Dotted},
+        {K::Influence, {{"edge_arrow_start", "None"}}, A::None, A::None, L::Dashed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(model::relationship_kind_name(c.kind));
+        model::Relationship relationship;
+        relationship.kind = c.kind;
+        relationship.properties = c.properties;
+        diagram::DiagramEdge edge;
+        apply_default_edge_style(edge, relationship.kind);
+        apply_relationship_style_to_edge(edge, relationship);
+        EXPECT_EQ(edge.arrow_end, c.arrow_end);
+        EXPECT_EQ(edge.arrow_start, c.arrow_start);
+        EXPECT_EQ(edge.line_style, c.line);
+    }
+}
+
 TEST(ElementStyleProp, MirrorsPlainKeys) {
     model::PropertyMap p;
     set_element_style_prop(p, "edge_width", "2");

@@ -69,7 +69,7 @@ const std::vector<IconWarmUpGroup>& warm_up_groups();
 class IconRegistry final : public ui2::IIconProvider {
 public:
     // The factory is handed to the icon page and must outlive the registry.
-    IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_page_size);
+    IconRegistry(ui2::ITextureFactory& factory, std::string asset_root, int base_size);
 
     // 0 for an empty, unsafe or unknown name (reported once).
     std::uint32_t find_icon(std::string_view name) override;
@@ -78,7 +78,7 @@ public:
     ui2::IconImage icon_image(std::uint32_t icon_id, int pixel_size) override;
 
     // A new scale drops every image and starts a new page sized for it.
-    void set_display_scale(float scale);
+    void set_scale(float scale);
     // Queues and packs the warm-up icons at the current scale, a group per
     // page build.
     void warm_up();
@@ -90,50 +90,67 @@ public:
     // id or unreadable text.
     ui2::assets::DecodeResult rasterize_icon(std::uint32_t id, int px);
 
+    // The id in the upper half, the bucket in the lower.
+    static std::uint64_t icon_key(std::uint32_t id, int bucket) noexcept;
+    // The page side for a scale: the base times the scale rounded up, at
+    // most 2048 (or the base when that is larger).
+    static int atlas_size_for(int base_size, float scale) noexcept;
+    // The bucket of a size in logical pixels at the current scale.
+    int size_bucket(int size) const noexcept;
+    // Empty for 0 or an id never handed out.
+    std::string_view icon_name(std::uint32_t id) const noexcept;
+
+    // Cache upkeep; keys not cached are ignored.
+    void touch(std::uint64_t key);
+    void evict(std::uint64_t key);
+    // Evicts the least recently used entries not in keep until area more
+    // fits the capacity; false when only kept ones are left.
+    bool make_room(int area, const std::uint64_t* keep, std::size_t keep_count);
+    // A new, empty page sized for the current scale.
+    void rebuild_atlas();
+    // Every entry's image from the page's current regions.
+    void refresh_images();
+
     const std::string& asset_root() const { return asset_root_; }
-    float display_scale() const { return display_scale_; }
-    int page_side() const { return page_side_; }
-    int area_budget() const { return area_budget_; }
+    float scale() const { return scale_; }
+    int atlas_size() const { return atlas_size_; }
+    int capacity() const { return capacity_; }
     int used_area() const { return used_area_; }
+    std::size_t entry_count() const { return entries_.size(); }
     std::size_t pending_count() const { return pending_.size(); }
     // Rasters are held under "<id>@<bucket>".
     const ui2::IconAtlas& atlas() const { return atlas_; }
 
 private:
+    struct Use {
+        std::uint64_t key = 0;
+        bool kept = false;  // only while make_room walks
+    };
     struct Entry {
         ui2::IconImage image;
         std::string atlas_name;
         int area = 0;
-        std::list<std::uint64_t>::iterator recency;
+        std::list<Use>::iterator recency;
     };
 
     const std::vector<char>* svg_source(std::uint32_t id);
-    std::string_view name_of(std::uint32_t id) const;
-    int bucket_of(int size) const;
     bool enqueue(std::uint64_t key);
     bool pack_one(std::uint64_t key, const std::uint64_t* batch, std::size_t batch_count);
     void warm(const std::string_view* names, std::size_t name_count, const int* sizes, std::size_t size_count);
     void recover_from_overflow(const std::uint64_t* batch, std::size_t batch_count);
-    void touch(std::uint64_t key);
-    void evict(std::uint64_t key);
-    // Evicts the least recently used unprotected entries until area more
-    // fits the budget; false when only protected ones are left.
-    bool make_room(int area, const std::uint64_t* protected_keys, std::size_t count);
-    // Every entry's image from the page's current regions.
-    void refresh_entries();
 
     ui2::ITextureFactory& factory_;
     std::string asset_root_;
-    int base_page_size_ = 0;
-    float display_scale_ = 1.0f;
-    int page_side_ = 0;
-    int area_budget_ = 0;
+    int base_size_ = 0;
+    float scale_ = 1.0f;
+    int atlas_size_ = 0;
+    int capacity_ = 0;  // 60 % of the page's area
     ui2::IconAtlas atlas_;
     std::vector<std::string> names_;  // id - 1 to name
     std::unordered_map<std::string, std::uint32_t> ids_by_name_;  // 0: unknown
     std::unordered_map<std::uint32_t, std::vector<char>> sources_;  // empty: unreadable
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::list<std::uint64_t> recency_;  // most recently used first
+    std::list<Use> recency_;  // most recently used first
     int used_area_ = 0;
     std::deque<std::uint64_t> pending_;
     std::unordered_set<std::uint64_t> pending_keys_;

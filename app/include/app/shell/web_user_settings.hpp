@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace web {
 
 struct WebFetchResponse {
@@ -37,19 +39,19 @@ namespace app {
 class WebUserSettings {
 public:
     // Stored and compared by number; 1 and 2 are not used.
-    enum class Status : std::int32_t {
-        ok = 0,  // settings read, or use-own-key switched
-        key_stored = 3,
-        invalid_key = 4,          // "invalid_key"
-        own_key_unavailable = 5,  // "byo_not_configured"
-        failed = 6,               // unreadable answer, other error, failed delete
+    enum class Status : std::uint32_t {
+        Ok = 0,  // settings read, or use-own-key switched
+        KeySaved = 3,
+        InvalidKey = 4,           // "invalid_key"
+        OwnKeyNotConfigured = 5,  // "byo_not_configured"
+        Failed = 6,               // refused or unreadable answer, other error, failed delete
     };
 
     struct State {
         bool has_key = false;
         bool use_own_key = false;
         std::string key_masked;  // as the service masks it; empty when none
-        Status status = Status::ok;
+        Status status = Status::Ok;
         std::string error;  // code of the last error answer
 
         bool operator==(const State&) const = default;
@@ -59,6 +61,8 @@ public:
 
     // Requests go out only when there is a fetcher and the base URL passes
     // is_secure_base_url: the key and the token never travel in clear text.
+    // An answer outside 200-299 never reads as a success, and a member of
+    // the wrong JSON type makes the answer a failure.
     WebUserSettings(std::string base_url, web::IWebFetcher* fetcher, Observer observer);
     // Answers that arrive later are dropped.
     ~WebUserSettings();
@@ -91,12 +95,24 @@ private:
 
     std::string base_url_;
     bool secure_ = false;
-    std::string access_token_;
+    std::string auth_token_;
     web::IWebFetcher* fetcher_ = nullptr;
-    Observer observer_;
+    Observer on_changed_;
     State state_;
     // True while this generation's answers are wanted; each request holds a copy.
-    std::shared_ptr<bool> generation_;
+    std::shared_ptr<bool> alive_;
 };
+
+// The answer readers. A body that is no JSON object, or an object with a
+// member of the wrong type, gives Failed.
+//
+// A settings answer: the flags and the masked key, or the initial state
+// with Failed.
+WebUserSettings::State parse_settings_response(std::string_view body);
+// A store answer over the state of the request: KeySaved with the masked
+// key, or an error status with the service's code, the key kept.
+WebUserSettings::State parse_save_key_response(std::string_view body, const WebUserSettings::State& prior);
+// "key_masked" as a string; empty when absent, null or not a string.
+std::string read_key_masked(const nlohmann::json& object);
 
 }  // namespace app

@@ -265,7 +265,7 @@ TEST_F(IconPage, SizesTimesTheDisplayScaleSnapToBuckets) {
         SCOPED_TRACE(testing::Message() << c.size << " at scale " << c.scale);
         PageFactory case_factory;
         icons::IconRegistry registry(case_factory, folder.folder(), 512);
-        registry.set_display_scale(c.scale);
+        registry.set_scale(c.scale);
         const std::uint32_t id = registry.find_icon("i0");
         registry.icon_image(id, c.size);
         ASSERT_TRUE(registry.pack_pending(4));
@@ -336,9 +336,9 @@ TEST_F(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
         SCOPED_TRACE(testing::Message() << "base " << c.base << " at scale " << c.scale);
         PageFactory case_factory;
         icons::IconRegistry registry(case_factory, folder.folder(), c.base);
-        registry.set_display_scale(c.scale);
-        EXPECT_EQ(registry.page_side(), c.side);
-        EXPECT_EQ(registry.area_budget(), c.budget);
+        registry.set_scale(c.scale);
+        EXPECT_EQ(registry.atlas_size(), c.side);
+        EXPECT_EQ(registry.capacity(), c.budget);
     }
 
     icons::IconRegistry registry(factory, folder.folder(), 512);
@@ -348,13 +348,13 @@ TEST_F(IconPage, DisplayScaleSizesThePageAndDropsEveryImage) {
     registry.pack_pending(4);
     registry.icon_image(b, 16);  // still queued when the scale changes
     for (const float same : {1.0f, 0.0f, -2.0f, std::nanf(""), INFINITY}) {
-        registry.set_display_scale(same);
+        registry.set_scale(same);
         EXPECT_TRUE(packed(registry, a, 16)) << same << " changes nothing";
     }
     EXPECT_EQ(registry.pending_count(), 1u);
 
-    registry.set_display_scale(2.0f);
-    EXPECT_EQ(registry.display_scale(), 2.0f);
+    registry.set_scale(2.0f);
+    EXPECT_EQ(registry.scale(), 2.0f);
     EXPECT_EQ(registry.pending_count(), 0u);
     EXPECT_EQ(registry.used_area(), 0);
     EXPECT_EQ(registry.atlas().page_size(), 1024);
@@ -405,6 +405,124 @@ TEST_F(IconPage, TheLeastRecentlyDrawnImagesMakeRoom) {
 
 // 40 + 24 pixels do not sit side by side on a 64-pixel page, nor one above
 // the other, though their area fits the budget.
+TEST(IconCacheKeys, BucketsKeysNamesAndPageSides) {
+    const IconFolder folder;
+    CountingFactory factory;
+    icons::IconRegistry registry(factory, folder.icons(), 512);
+    struct Bucket {
+        float scale;
+        int size, bucket;
+    };
+    const Bucket buckets[] = {{1.5f, 20, 32}, {1.0f, 100, 96}, {1.0f, 7, 12}, {1.0f, 0, 0},  {1.0f, -5, 0},
+                              {1.5f, 8, 12},  {1.25f, 15, 20}, {1.25f, 2, 12}, {3.0f, 40, 96}, {0.5f, 1, 12}};
+    for (const Bucket& b : buckets) {
+        registry.set_scale(b.scale);
+        EXPECT_EQ(registry.size_bucket(b.size), b.bucket) << b.size << " at " << b.scale;
+    }
+    EXPECT_EQ(icons::IconRegistry::icon_key(3, 32), (std::uint64_t{3} << 32) | 32u);
+    EXPECT_EQ(icons::IconRegistry::icon_key(0xFFFFFFFFu, 96) >> 32, 0xFFFFFFFFu);
+
+    const std::uint32_t dot = registry.find_icon("dot");
+    EXPECT_EQ(registry.icon_name(dot), "dot");
+    EXPECT_EQ(registry.icon_name(0), "");
+    EXPECT_EQ(registry.icon_name(dot + 1), "") << "an id never handed out";
+
+    struct Side {
+        int base;
+        float scale;
+        int side;
+    };
+    const Side sides[] = {{512, 1.0f, 512},    {512, 1.25f, 1024}, {512, 1.5f, 1024},  {512, 2.5f, 1536},
+                          {512, 4.0f, 2048},   {512, 9.0f, 2048},  {512, 0.25f, 512},  {512, std::nanf(""), 512},
+                          {700, 2.0f, 1400},   {700, 3.0f, 1400},  {4096, 3.0f, 4096}, {0, 2.0f, 2}};
+    for (const Side& c : sides) {
+        EXPECT_EQ(icons::IconRegistry::atlas_size_for(c.base, c.scale), c.side) << c.base << " at " << c.scale;
+    }
+}
+
+// Four 24-pixel images fill a 64-pixel page's capacity of 2457. Drawn in
+// the order 0 1 2 3 and then 0 again, 1 is the coldest.
+TEST_F(IconPage, MakingRoomEvictsFromTheColdEndButNeverAKeptKey) {
+    using Registry = icons::IconRegistry;
+    const auto fill = [&](Registry& registry, std::vector<std::uint64_t>& keys) {
+        keys.clear();
+        for (int i = 0; i < 4; ++i) {
+            const std::uint32_t id = registry.find_icon("i" + std::to_string(i));
+            registry.icon_image(id, 24);
+            keys.push_back(Registry::icon_key(id, 24));
+        }
+        ASSERT_TRUE(registry.pack_pending(4));
+        ASSERT_TRUE(packed(registry, 1, 24));
+    };
+    const auto cached = [](const Registry& registry, std::uint64_t key) {
+        return registry.atlas().find_region(std::to_string(key >> 32) + "@24") != nullptr;
+    };
+    struct Case {
+        const char* name;
+        int area;
+        std::vector<int> keep;  // image numbers
+        bool room;
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"fits already", 150, {}, true, {0, 1, 2, 3}},
+        {"coldest first", 576, {}, true, {0, 2, 3}},
+        {"kept ones are passed over", 576, {1, 2}, true, {0, 1, 2}},
+        {"down to the kept ones", 2457, {0}, false, {0}},
+        {"all kept", 600, {0, 1, 2, 3}, false, {0, 1, 2, 3}},
+        {"more than the page", 5000, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageFactory case_factory;
+        Registry registry(case_factory, folder.folder(), 64);
+        std::vector<std::uint64_t> keys;
+        fill(registry, keys);
+        std::vector<std::uint64_t> keep;
+        for (const int i : c.keep) keep.push_back(keys[i]);
+        EXPECT_EQ(registry.make_room(c.area, keep.data(), keep.size()), c.room);
+        std::vector<int> left;
+        for (int i = 0; i < 4; ++i) {
+            if (cached(registry, keys[i])) left.push_back(i);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(registry.used_area(), static_cast<int>(c.left.size()) * 576);
+        EXPECT_EQ(registry.entry_count(), c.left.size());
+    }
+
+    // Keys that are not cached change nothing.
+    Registry registry(factory, folder.folder(), 64);
+    std::vector<std::uint64_t> keys;
+    fill(registry, keys);
+    registry.evict(Registry::icon_key(1, 16));
+    registry.touch(Registry::icon_key(9, 24));
+    registry.evict(0);
+    EXPECT_EQ(registry.entry_count(), 4u);
+    EXPECT_EQ(registry.used_area(), 4 * 576);
+    // A touch makes 1 the most recent: 2 is evicted in its place.
+    registry.touch(keys[1]);
+    EXPECT_TRUE(registry.make_room(576, nullptr, 0));
+    EXPECT_FALSE(cached(registry, keys[2]));
+    EXPECT_TRUE(cached(registry, keys[1]));
+}
+
+// An image evicted behind the page's back is no longer handed out once the
+// images are refreshed; the next draw queues it again.
+TEST_F(IconPage, RefreshedImagesFollowThePage) {
+    icons::IconRegistry registry(factory, folder.folder(), 512);
+    const std::uint32_t id = registry.find_icon("i0");
+    registry.icon_image(id, 16);
+    ASSERT_TRUE(registry.pack_pending(4));
+    registry.rebuild_atlas();
+    EXPECT_EQ(factory.destroyed, (std::vector<std::uint32_t>{1})) << "the old page is released";
+    EXPECT_TRUE(packed(registry, id, 16)) << "until the images are refreshed";
+    registry.refresh_images();
+    EXPECT_FALSE(packed(registry, id, 16));
+    EXPECT_EQ(registry.pending_count(), 1u);
+    ASSERT_TRUE(registry.pack_pending(4));
+    EXPECT_TRUE(packed(registry, id, 16));
+}
+
 TEST_F(IconPage, ABatchThePageCannotHoldIsDroppedAndPackedLater) {
     icons::IconRegistry registry(factory, folder.folder(), 64);
     const std::uint32_t big = registry.find_icon("i0");
@@ -447,7 +565,7 @@ TEST_F(IconPage, WarmUpPacksEachGroupOnceAtTheScale) {
     EXPECT_EQ(factory.created, 3) << "nothing new to pack";
     EXPECT_EQ(log.count("unknown icon id"), unknown);
 
-    registry.set_display_scale(2.0f);
+    registry.set_scale(2.0f);
     registry.warm_up();
     EXPECT_EQ(factory.created, 6);
     EXPECT_TRUE(packed(registry, plus, 22)) << "22 x 2 is bucket 48";

@@ -172,12 +172,12 @@ TEST_F(WindowMainTest, TheThemeTakesTheFacesAgainOnADisplayScaleChange) {
             ui2::runtime::UISystem& ui = window.ui_system();
             before = ui2::context_theme(ui.context());
             fonts_before = app.font_resources;
-            page_before = app.icon_registry->page_side();
+            page_before = app.icon_registry->atlas_size();
             app::bootstrap::reload_fonts_for_scale(app, window, ui, 2.0f);
             after = ui2::context_theme(ui.context());
             fonts_after = app.font_resources;
-            page_after = app.icon_registry->page_side();
-            icon_scale = app.icon_registry->display_scale();
+            page_after = app.icon_registry->atlas_size();
+            icon_scale = app.icon_registry->scale();
             app::testing::close_window(window);
         }
         if (frames > 200) window.request_quit();

@@ -17,8 +17,6 @@ struct EdgeStyleDefaults {
 
 EdgeStyleDefaults default_edge_style(RelationshipKind kind) noexcept;
 NodeShape default_component_kind(ElementKind kind) noexcept;
-// The shape an element has without a "node_shape" property.
-NodeShape component_element_kind(const Element& element) noexcept;
 
 }  // namespace model
 
