@@ -367,7 +367,8 @@ void sync_engine_button(ui2::UIContext& ui, AppState& app) {
     ZoomToolbarIds& ids = app.zoom_toolbar;
     if (live(ui, ids.engine_button) == nullptr) return;
     const bool has_engine = is_engine_laid_out(app.diagram_state);
-    const diagram::DiagramType kind = displayed_diagram_kind(app);
+    // Without an engine the menu is not offered: no need to tell the kind from the text.
+    const diagram::DiagramType kind = has_engine ? displayed_diagram_kind(app) : diagram::DiagramType::Unknown;
     const layout::LayoutEngineKind engine = active_layout_engine(app, kind);
     const bool enabled_changed = ids.shown_engine_enabled != has_engine;
     const bool kind_changed = ids.shown_kind != kind;

@@ -10,6 +10,7 @@
 #include "app/pipeline/status_sinks.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/views/layout_reset.hpp"
+#include "app/views/viewport_fit.hpp"
 #include "tests/editor/diagnostics_fixture.hpp"
 #include "ui2/components/context_menu.hpp"
 
@@ -402,10 +403,13 @@ TEST_F(ZoomToolbarTest, TheEngineButtonFollowsTheDiagram) {
     ASSERT_EQ(ids().engine_menu_ids.size(), 5u);
     EXPECT_FALSE(ids().engine_menu_ids[3]);
 
-    open("sequenceDiagram\n  A->>B: hi\n");
-    frame();
-    EXPECT_EQ(button(ids().engine_button).label, "Engine: N/A");
-    EXPECT_FALSE(element(ids().engine_button).interactable);
+    // Kinds laid out without an engine.
+    for (DiagramState state : {DiagramState{SequenceState{}}, DiagramState{GanttState{}}}) {
+        app->diagram_state = std::move(state);
+        frame();
+        EXPECT_EQ(button(ids().engine_button).label, "Engine: N/A");
+        EXPECT_FALSE(element(ids().engine_button).interactable);
+    }
 }
 
 TEST_F(ZoomToolbarTest, EngineRowsApplyTheirEngine) {
