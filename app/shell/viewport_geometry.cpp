@@ -11,13 +11,16 @@ constexpr float kZoomStep = 0.1f;
 constexpr float kFinestScreenSpacing = 8.0f;
 constexpr float kCoarsestScreenSpacing = 32.0f;
 
-float clamp_zoom(float zoom) noexcept { return std::clamp(zoom, kMinCanvasZoom, kMaxCanvasZoom); }
-
 }  // namespace
 
-float zoom_step_in(float zoom) noexcept { return clamp_zoom(zoom + kZoomStep); }
+float clamp_canvas_zoom(float zoom) noexcept {
+    if (!(zoom >= kMinCanvasZoom)) return kMinCanvasZoom;
+    return std::min(zoom, kMaxCanvasZoom);
+}
 
-float zoom_step_out(float zoom) noexcept { return clamp_zoom(zoom - kZoomStep); }
+float zoom_step_in(float zoom) noexcept { return clamp_canvas_zoom(zoom + kZoomStep); }
+
+float zoom_step_out(float zoom) noexcept { return clamp_canvas_zoom(zoom - kZoomStep); }
 
 glm::vec2 offset_point_uniform(glm::vec2 point, float s) noexcept { return {point.x + s, point.y + s}; }
 

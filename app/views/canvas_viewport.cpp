@@ -70,11 +70,6 @@ void drag_pan(AppState& app, ui2::UIContext& ui, const ui2::input::Input& input,
 
 }  // namespace
 
-float clamp_canvas_zoom(float zoom) noexcept {
-    if (!(zoom >= kMinCanvasZoom)) return kMinCanvasZoom;
-    return std::min(zoom, kMaxCanvasZoom);
-}
-
 float canvas_ease_keep(float dt) noexcept {
     return dt > 0.0f ? std::exp(-dt / kEaseSeconds) : std::exp(-kIdleFrameKeep);
 }
@@ -116,7 +111,7 @@ void handle_canvas_wheel(AppState& app, ui2::UIContext& ui, const ui2::input::In
     const glm::vec2 point = pointer.local();
     if (std::abs(pinch) > kPinchRest) {
         commit_open_inline_editor(app, ui);
-        const float zoom = clamp_canvas_zoom(view.zoom * std::max(0.1f, 1.0f + pinch));
+        const float zoom = clamp_canvas_zoom(view.zoom * std::exp(pinch_zoom_log_factor(pinch)));
         if (zoom != view.zoom) zoom_about(app, ui, pointer.scroll, pointer.margin, point, zoom);
         view.pending_zoom = 0.0f;
         return;

@@ -14,6 +14,9 @@ namespace app {
 inline constexpr float kMinCanvasZoom = 0.05f;
 inline constexpr float kMaxCanvasZoom = 32.0f;
 
+// Within 0.05 to 32; NaN gives 0.05.
+float clamp_canvas_zoom(float zoom) noexcept;
+
 // The zoom one step in or out (0.1), kept within 0.05 to 32.
 float zoom_step_in(float zoom) noexcept;
 float zoom_step_out(float zoom) noexcept;

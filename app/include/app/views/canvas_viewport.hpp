@@ -20,8 +20,6 @@ class Input;
 
 namespace app {
 
-float clamp_canvas_zoom(float zoom) noexcept;
-
 // The share of what is pending that a frame keeps: e^(-dt / 80 ms), with a
 // 1/60 s frame when dt is not positive.
 float canvas_ease_keep(float dt) noexcept;
