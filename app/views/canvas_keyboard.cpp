@@ -78,12 +78,6 @@ void set_status(AppState& app, std::string text) {
     if (app.document_ui.status_text) app.document_ui.status_text->set(std::move(text));
 }
 
-void set_zoom(AppState& app, float zoom) {
-    app.view.zoom = zoom;
-    app.view.pending_zoom = 0.0f;
-    ++app.view.view_generation;
-}
-
 void request_save_as(AppState& app, ui2::UIContext& ui) {
     if (!app.file_picker) return;
     FilePickerSaveRequest request;
@@ -176,9 +170,9 @@ void run_canvas_view_rows(AppState& app, ui2::UIContext& ui, const ui2::input::I
         toggle_selection_lock(app, ui);
     }
     if (shortcut_pressed(input, Scan::Digit0, kCtrl, kAlt)) zoom_to_fit(app, ui, kFitMinZoom);
-    if (shortcut_pressed(input, Scan::Digit1, kCtrl, kAlt)) set_zoom(app, 0.5f);
-    if (shortcut_pressed(input, Scan::Digit2, kCtrl, kAlt)) set_zoom(app, 1.0f);
-    if (shortcut_pressed(input, Scan::Digit3, kCtrl, kAlt)) set_zoom(app, 2.0f);
+    if (shortcut_pressed(input, Scan::Digit1, kCtrl, kAlt)) set_canvas_zoom(app, ui, 0.5f);
+    if (shortcut_pressed(input, Scan::Digit2, kCtrl, kAlt)) set_canvas_zoom(app, ui, 1.0f);
+    if (shortcut_pressed(input, Scan::Digit3, kCtrl, kAlt)) set_canvas_zoom(app, ui, 2.0f);
     if (shortcut_pressed(input, Scan::G, kNone, kAll)) toggle_canvas_grid(app);
     if (shortcut_pressed(input, Scan::S, kNone, kAll)) toggle_snap_to_grid(app);
 }
