@@ -214,6 +214,18 @@ TEST_F(ZoomToolbarTest, OptionalButtonsWidenTheExportGroup) {
     EXPECT_TRUE(element(ids().shared_styles).active);
     EXPECT_TRUE(element(ids().c4_sequence_button).active);
     EXPECT_FLOAT_EQ(named("zoom_sep_engine").computed_position.x - named("zoom_export").computed_position.x, 84.0f);
+    // At 300 px the export group starts the second row and the engine joins it.
+    inputs.available = 300.0f;
+    layout_zoom_controls(ui, *app, inputs);
+    ui.update_layout();
+    const ui2::Element& bar = element(ids().toolbar);
+    EXPECT_EQ(bar.computed_size, glm::vec2(230.0f, 56.0f));
+    EXPECT_FALSE(named("zoom_sep_export").active);
+    EXPECT_TRUE(named("zoom_sep_engine").active);
+    for (const char* name : {"zoom_export", "c4_sequence_toolbar", "zoom_engine"}) {
+        EXPECT_FLOAT_EQ(named(name).computed_position.y - bar.computed_position.y, 28.0f) << name;
+    }
+    EXPECT_FLOAT_EQ(named("zoom_engine").computed_position.x - bar.computed_position.x, 90.0f);
     // Without them again (the next frame's inputs): both hidden, 410 wide.
     frame();
     EXPECT_FALSE(element(ids().shared_styles).active);
