@@ -64,7 +64,7 @@ AppState::AppState()
       editor(storage->editor),
       source_reading_cache(storage->source_reading_cache),
       modals(storage->modals),
-      zoom_bar(storage->zoom_bar),
+      zoom_toolbar(storage->zoom_toolbar),
       node_toolbar(storage->node_toolbar),
       highlighters(storage->highlighters),
       diagnostics_ui(storage->diagnostics_ui),

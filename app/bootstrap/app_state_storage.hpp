@@ -72,7 +72,7 @@ struct AppStateStorage {
     SourceEditor editor;
     SourceReadingCache source_reading_cache;
     PendingRequests modals;
-    ZoomBar zoom_bar;
+    ZoomToolbarIds zoom_toolbar;
     NodeToolbarState node_toolbar;
     editor::HighlighterSet highlighters;
     DiagnosticsUiState diagnostics_ui;

@@ -9,7 +9,7 @@
 #include "app/pipeline/build_context.hpp"
 #include "app/pipeline/status_location.hpp"
 #include "app/rebuild/debug_dumps.hpp"
-#include "app/shell/zoom_label.hpp"
+#include "app/shell/zoom_toolbar.hpp"
 #include "diagram/layout/layout_config.hpp"
 #include "layout/pipeline/routing_pipeline.hpp"
 #include "layout/routing/apply_overrides_and_reroute.hpp"
@@ -58,7 +58,7 @@ void fit_after_resize(AppState& app, ui2::UIContext& ui) {
     const glm::vec2 canvas = canvas_size(app, ui);
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     if (canvas.x > 0.0f && canvas.y > 0.0f && bounds && bounds->size.x > 0.0f && bounds->size.y > 0.0f) {
-        view.zoom = std::min(fit_zoom(bounds->size, canvas, kFitMargin), view.fit_zoom_cap);
+        view.zoom = std::min(fit_zoom_for_viewport(bounds->size, canvas, kFitMargin), view.fit_zoom_cap);
         view.fit_animating = true;
         view.centre_pending = true;
     }
@@ -89,15 +89,6 @@ void restore_saved_view(AppState& app, ui2::UIContext& ui) {
         view.restore_waits_for_size = false;
     }
     apply_pending_camera(app, ui);
-}
-
-void update_zoom_label(AppState& app, ui2::UIContext& ui) {
-    ZoomBar& bar = app.zoom_bar;
-    if (app.view.zoom == bar.shown_zoom || bar.label == 0) return;
-    bar.shown_zoom = app.view.zoom;
-    if (!ui.contains(bar.label)) return;
-    ui.set_label_text(bar.label, format_zoom_percent(app.view.zoom));
-    ui.mark_dirty(bar.label, ui2::Dirty::Paint);
 }
 
 }  // namespace
@@ -150,7 +141,12 @@ void update_canvas_view_frame(AppState& app, ui2::UIContext& ui, const FrameServ
     fit_while_pending(app, ui);
     restore_saved_view(app, ui);
     reveal_pending_target(app, ui);
-    update_zoom_label(app, ui);
+    // The zoom toolbar: each step writes only what changed since the last frame.
+    sync_zoom_label(ui, app);
+    sync_engine_button(ui, app);
+    sync_grid_snap_buttons(ui, app);
+    layout_zoom_controls(ui, app);
+    open_requested_toolbar_menus(ui, app);
 }
 
 }  // namespace app

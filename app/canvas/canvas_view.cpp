@@ -430,9 +430,7 @@ void paint_diagram_canvas(const AppState& app, ui2::IUIRenderContext& context, c
                         options.image_drawer != nullptr ? *options.image_drawer : builtin);
     }
     if (!options.no_grid && !active_document_is_markdown(app) && !active_document_is_image(app)) {
-        const CanvasSettings& grid = app.settings.canvas;
-        draw_canvas_grid(context, canvas_rect, view, {grid.grid_visible, grid.grid_cell_size, grid.grid_subdivisions},
-                         z - 1);
+        draw_canvas_grid(context, canvas_rect, view, app.settings.canvas, z - 1);
     }
     render_active_diagram(app, context, view, z, visible_rect, pointer, options);
     const int overlay_z = z + 32 * diagram_layer_count(app);

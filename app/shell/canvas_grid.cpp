@@ -1,47 +1,60 @@
 #include "app/shell/canvas_grid.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include <glm/vec4.hpp>
 
+#include "app/shell/viewport_geometry.hpp"
 #include "ui2/render_context/render_context.hpp"
 
 namespace app {
 
 namespace {
 
-constexpr float kMinimumGap = 6.0f;  // pixels between two drawn lines
-constexpr int kMaximumLines = 2000;  // per axis and level
+constexpr std::int64_t kMaxLinesPerDirection = 500;
 
-// Lines every step pixels, aligned to the origin, across [from, to).
+// Lines at index x step + origin over [from, to + 0.5]. On a finer level the
+// multiples of the ratio are left to the coarser one.
 template <class Draw>
-void lines_along(float origin, float step, float from, float to, Draw draw) {
-    if (!(step >= kMinimumGap) || !(to > from)) return;
-    const float first = origin + std::ceil((from - origin) / step) * step;
-    int drawn = 0;
-    for (float at = first; at < to && drawn < kMaximumLines; at = first + step * static_cast<float>(++drawn))
-        draw(at);
+void grid_lines(float origin, float step, float from, float to, std::int64_t skip_ratio, Draw draw) {
+    const float first_f = std::ceil((from - origin) / step);
+    const float last_f = std::floor((to + 0.5f - origin) / step);
+    // Far outside any index range a screen could need.
+    constexpr float kLimit = 9.0e15f;
+    if (!(std::fabs(first_f) < kLimit) || !(std::fabs(last_f) < kLimit)) return;
+    const auto first = static_cast<std::int64_t>(first_f);
+    const auto last = static_cast<std::int64_t>(last_f);
+    std::int64_t drawn = 0;
+    for (std::int64_t i = first; i <= last && drawn < kMaxLinesPerDirection; ++i) {
+        if (skip_ratio > 0 && i % skip_ratio == 0) continue;
+        draw(static_cast<float>(i) * step + origin);
+        ++drawn;
+    }
 }
 
 }  // namespace
 
-void draw_canvas_grid(ui2::IUIRenderContext& context, const ui2::Rect& canvas_rect,
-                      const diagram::render::RenderViewport& view, const CanvasGridSettings& grid, int z) {
+void draw_canvas_grid(ui2::IUIRenderContext& context, const ui2::Rect& visible,
+                      const diagram::render::RenderViewport& view, const CanvasSettings& grid, int z) {
     if (!grid.grid_visible || !(grid.grid_cell_size > 0.0f)) return;
-    if (!(canvas_rect.width > 0.0f) || !(canvas_rect.height > 0.0f)) return;
-    const float right = canvas_rect.x + canvas_rect.width;
-    const float bottom = canvas_rect.y + canvas_rect.height;
-    const auto level = [&](float step, const glm::vec4& color) {
-        lines_along(view.offset.x, step, canvas_rect.x, right, [&](float x) {
-            context.draw_line({x, canvas_rect.y}, {x, bottom}, color, z, 1.0f);
+    const float scale = view.zoom;
+    const GridLevels levels = compute_grid_levels(grid.grid_subdivisions, grid.grid_cell_size, scale);
+    const float right = visible.x + visible.width;
+    const float bottom = visible.y + visible.height;
+    for (std::int32_t l = 0; l < levels.count; ++l) {
+        const GridLevel& level = levels.levels[static_cast<std::size_t>(l)];
+        const float step = level.spacing * scale;
+        if (!(level.alpha > 0.0f) || !(step > 0.0f) || !std::isfinite(step)) continue;
+        const glm::vec4 colour{0.0f, 0.0f, 0.0f, level.alpha};
+        const std::int64_t skip = l + 1 < levels.count ? levels.ratio : 0;
+        grid_lines(view.offset.x, step, visible.x, right, skip, [&](float x) {
+            context.draw_line({x, visible.y}, {x, bottom}, colour, z, 1.0f);
         });
-        lines_along(view.offset.y, step, canvas_rect.y, bottom, [&](float y) {
-            context.draw_line({canvas_rect.x, y}, {right, y}, color, z, 1.0f);
+        grid_lines(view.offset.y, step, visible.y, bottom, skip, [&](float y) {
+            context.draw_line({visible.x, y}, {right, y}, colour, z, 1.0f);
         });
-    };
-    const float cell = grid.grid_cell_size * view.zoom;
-    if (grid.grid_subdivisions > 1) level(cell / static_cast<float>(grid.grid_subdivisions), {0.5f, 0.5f, 0.55f, 0.06f});
-    level(cell, {0.5f, 0.5f, 0.55f, 0.14f});
+    }
 }
 
 }  // namespace app

@@ -60,13 +60,13 @@ std::vector<layout::LayoutEngineKind> alternative_layout_engines(AppState& app) 
     if (!has_engine_choices(kind)) return {};
     const layout::LayoutEngineKind in_effect = active_layout_engine(app, kind);
     std::vector<layout::LayoutEngineKind> engines;
-    for (const LayoutEngineMenuEntry& entry : layout_engine_menu(kind).entries) {
-        if (entry.is_engine && entry.engine != in_effect) engines.push_back(entry.engine);
+    for (const std::optional<layout::LayoutEngineKind>& engine : layout_engine_options(kind).ids) {
+        if (engine && *engine != in_effect) engines.push_back(*engine);
     }
     return engines;
 }
 
-std::string engine_button_label(const std::vector<layout::LayoutEngineKind>& engines) {
+std::string banner_engine_label(const std::vector<layout::LayoutEngineKind>& engines) {
     if (engines.size() == 1) return "Lay out with " + std::string(layout::engine_display_name(engines.front()));
     return "Lay out with...";
 }
@@ -181,7 +181,7 @@ void update_layout_failure_banner(AppState& app, ui2::UIContext& ui) {
     ui.set_active(engine_button, !state.banner_engine_choices.empty());
     if (state.banner_engine_choices.empty()) return;
     if (ui2::ButtonTrait* button = ui.try_trait<ui2::ButtonTrait>(engine_button)) {
-        button->label = engine_button_label(state.banner_engine_choices);
+        button->label = banner_engine_label(state.banner_engine_choices);
     }
     if (ui2::ContextMenuTrait* menu = ui.try_trait<ui2::ContextMenuTrait>(engine_button)) {
         menu->items.clear();

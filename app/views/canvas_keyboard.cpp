@@ -18,6 +18,7 @@
 #include "app/rebuild/selection_queries.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/shell/reformat.hpp"
+#include "app/shell/zoom_toolbar.hpp"
 #include "app/views/view_factory.hpp"
 #include "app/views/viewport_fit.hpp"
 #include "ui2/core/context.hpp"
@@ -75,18 +76,6 @@ bool widget_focus(const ui2::UIContext& ui, const ui2::UIInput& ui_input) {
 
 void set_status(AppState& app, std::string text) {
     if (app.document_ui.status_text) app.document_ui.status_text->set(std::move(text));
-}
-
-void set_zoom(AppState& app, float zoom) {
-    app.view.zoom = zoom;
-    app.view.pending_zoom = 0.0f;
-    ++app.view.view_generation;
-}
-
-void toggle_setting(AppState& app, bool& flag) {
-    flag = !flag;
-    save_settings(app);
-    ++app.view.view_generation;
 }
 
 void request_save_as(AppState& app, ui2::UIContext& ui) {
@@ -181,12 +170,11 @@ void run_canvas_view_rows(AppState& app, ui2::UIContext& ui, const ui2::input::I
         toggle_selection_lock(app, ui);
     }
     if (shortcut_pressed(input, Scan::Digit0, kCtrl, kAlt)) zoom_to_fit(app, ui, kFitMinZoom);
-    if (shortcut_pressed(input, Scan::Digit1, kCtrl, kAlt)) set_zoom(app, 0.5f);
-    if (shortcut_pressed(input, Scan::Digit2, kCtrl, kAlt)) set_zoom(app, 1.0f);
-    if (shortcut_pressed(input, Scan::Digit3, kCtrl, kAlt)) set_zoom(app, 2.0f);
-    CanvasSettings& canvas = app.settings.canvas;
-    if (shortcut_pressed(input, Scan::G, kNone, kAll)) toggle_setting(app, canvas.grid_visible);
-    if (shortcut_pressed(input, Scan::S, kNone, kAll)) toggle_setting(app, canvas.snap_enabled);
+    if (shortcut_pressed(input, Scan::Digit1, kCtrl, kAlt)) set_canvas_zoom(app, ui, 0.5f);
+    if (shortcut_pressed(input, Scan::Digit2, kCtrl, kAlt)) set_canvas_zoom(app, ui, 1.0f);
+    if (shortcut_pressed(input, Scan::Digit3, kCtrl, kAlt)) set_canvas_zoom(app, ui, 2.0f);
+    if (shortcut_pressed(input, Scan::G, kNone, kAll)) toggle_canvas_grid(app);
+    if (shortcut_pressed(input, Scan::S, kNone, kAll)) toggle_snap_to_grid(app);
 }
 
 void run_diagnostic_rows(AppState& app, const ui2::input::IUIInputSource& input) {

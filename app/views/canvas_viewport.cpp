@@ -42,7 +42,7 @@ void zoom_about(AppState& app, ui2::UIContext& ui, glm::vec2 scroll, glm::vec2 m
     const float old = app.view.zoom;
     app.view.zoom = zoom;
     ++app.view.view_generation;
-    set_canvas_scroll(app, ui, viewport_anchor_zoom(scroll, margin, point, old, zoom));
+    set_canvas_scroll(app, ui, zoom_about_point(point, scroll, margin, old, zoom));
 }
 
 bool is_markdown(const AppState& app) { return active_document_is_markdown(app); }
@@ -70,18 +70,8 @@ void drag_pan(AppState& app, ui2::UIContext& ui, const ui2::input::Input& input,
 
 }  // namespace
 
-float clamp_canvas_zoom(float zoom) noexcept {
-    if (!(zoom >= kMinCanvasZoom)) return kMinCanvasZoom;
-    return std::min(zoom, kMaxCanvasZoom);
-}
-
 float canvas_ease_keep(float dt) noexcept {
     return dt > 0.0f ? std::exp(-dt / kEaseSeconds) : std::exp(-kIdleFrameKeep);
-}
-
-glm::vec2 viewport_anchor_zoom(glm::vec2 scroll, glm::vec2 margin, glm::vec2 point, float from, float to) noexcept {
-    if (!(from > 0.0f)) return scroll;
-    return (scroll + point - margin) * (to / from) - point + margin;
 }
 
 void step_canvas_zoom_smoothing(AppState& app, ui2::UIContext& ui, float dt) {
@@ -121,7 +111,7 @@ void handle_canvas_wheel(AppState& app, ui2::UIContext& ui, const ui2::input::In
     const glm::vec2 point = pointer.local();
     if (std::abs(pinch) > kPinchRest) {
         commit_open_inline_editor(app, ui);
-        const float zoom = clamp_canvas_zoom(view.zoom * std::max(0.1f, 1.0f + pinch));
+        const float zoom = clamp_canvas_zoom(view.zoom * std::exp(pinch_zoom_log_factor(pinch)));
         if (zoom != view.zoom) zoom_about(app, ui, pointer.scroll, pointer.margin, point, zoom);
         view.pending_zoom = 0.0f;
         return;

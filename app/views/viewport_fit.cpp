@@ -33,8 +33,7 @@ const ui2::Element* sized_canvas(const AppState& app, const ui2::UIContext& ui) 
 
 // The scroll offset that puts the diagram point in the middle of the canvas.
 glm::vec2 centring_offset(glm::vec2 point, float zoom, glm::vec2 canvas) {
-    const glm::vec2 offset = point * zoom + canvas_scroll_margin(canvas) - canvas * 0.5f;
-    return {std::max(0.0f, offset.x), std::max(0.0f, offset.y)};
+    return centre_scroll_on(point, canvas_scroll_margin(canvas), canvas, zoom);
 }
 
 void scroll_canvas_to(AppState& app, ui2::UIContext& ui, glm::vec2 offset) {
@@ -45,16 +44,8 @@ void clear_reveal(PendingReveal& reveal) { reveal = PendingReveal{}; }
 
 }  // namespace
 
-float fit_zoom(glm::vec2 content, glm::vec2 canvas, float margin) noexcept {
-    const float room_x = std::max(0.0f, canvas.x - 2.0f * margin);
-    const float room_y = std::max(0.0f, canvas.y - 2.0f * margin);
-    const float zoom = std::min(room_x / content.x, room_y / content.y);
-    if (!std::isfinite(zoom)) return 1.0f;
-    return std::clamp(zoom, 0.05f, 1.0f);
-}
-
 glm::vec2 canvas_scroll_margin(glm::vec2 canvas_size) noexcept {
-    return canvas_size + glm::vec2{kCanvasMarginPad, kCanvasMarginPad};
+    return offset_point_uniform(canvas_size, kCanvasMarginPad);
 }
 
 bool set_scroll_offset_clamped(ui2::UIContext& ui, std::uint32_t element, glm::vec2 offset) {
@@ -85,12 +76,14 @@ void sync_canvas_viewport(AppState& app, ui2::UIContext& ui) {
     glm::vec2 offset = scroll->offset;
     const glm::vec2 old = view.synced_canvas_size;
     // The margins grow with the canvas: the diagram keeps its place on screen.
-    if (old.x > 0.0f && old.y > 0.0f && !view.centre_pending && size != old) offset += size - old;
+    if (old.x > 0.0f && old.y > 0.0f && !view.centre_pending && size != old) {
+        offset = shift_by_size_change(offset, old, size);
+    }
     view.synced_canvas_size = size;
 
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     const glm::vec2 content = bounds ? bounds->size : glm::vec2{0.0f, 0.0f};
-    const glm::vec2 extent = content * view.zoom + 2.0f * size + glm::vec2{2.0f * kCanvasMarginPad};
+    const glm::vec2 extent = canvas_content_extent(content, size, view.zoom, kCanvasMarginPad);
     const bool extent_changed = extent != view.last_content_extent;
     if (extent_changed) {
         view.last_content_extent = extent;
@@ -117,7 +110,7 @@ bool zoom_to_fit(AppState& app, ui2::UIContext& ui, float min_zoom) {
     const std::optional<ContentBounds> bounds = active_diagram_content_bounds(app);
     if (canvas == nullptr || !bounds || !(bounds->size.x > 0.0f) || !(bounds->size.y > 0.0f)) return false;
     const glm::vec2 size = canvas->computed_size;
-    app.view.zoom = std::max(min_zoom, fit_zoom(bounds->size, size, kFitMargin));
+    app.view.zoom = std::max(min_zoom, fit_zoom_for_viewport(bounds->size, size, kFitMargin));
     ++app.view.view_generation;
     sync_canvas_viewport(app, ui);
     scroll_canvas_to(app, ui, centring_offset(bounds->centre, app.view.zoom, size));

@@ -41,6 +41,7 @@
 #include "app/shell/activity_bar.hpp"
 #include "app/shell/new_document.hpp"
 #include "app/shell/web_user_settings.hpp"
+#include "app/shell/zoom_toolbar.hpp"
 #include "app/storage/local_history.hpp"
 #include "app/edits/diagram_state.hpp"
 #include "app/edits/source_index_refresh.hpp"
@@ -143,12 +144,6 @@ struct PendingReveal {
     bool present = false;
 };
 
-// The zoom toolbar: its label and the zoom the label shows.
-struct ZoomBar {
-    std::uint32_t label = 0;  // element id; 0 without a toolbar
-    float shown_zoom = 0.0f;
-};
-
 // What the editor's context menu asked of the find bar for the next frame.
 enum class FindRequest : std::uint32_t { none = 0, find = 1, replace = 2 };
 
@@ -188,6 +183,9 @@ struct PendingRequests {
     bool leave_project = false;       // back to the workspace folder
     std::uint32_t blur = 0;       // element to take the focus from; 0: none
     CanvasEditRequests canvas_edits;  // dropped on read-only documents
+    bool open_export_menu = false;    // below the zoom toolbar's export button
+    bool open_engine_menu = false;    // below its engine button
+    bool open_shared_styles = false;  // taken by the shared-styles editor
 };
 
 struct CanvasPanel {
@@ -339,7 +337,7 @@ struct AppState {
     SourceEditor& editor;
     SourceReadingCache& source_reading_cache;  // the editor index's last reading of the text
     PendingRequests& modals;
-    ZoomBar& zoom_bar;
+    ZoomToolbarIds& zoom_toolbar;
     NodeToolbarState& node_toolbar;  // the floating toolbar over the canvas selection
     editor::HighlighterSet& highlighters;  // the editor's, with the spans of its text
     DiagnosticsUiState& diagnostics_ui;  // what the toasts, the problems list and the banner showed

@@ -45,9 +45,9 @@ struct CanvasFixture {
 
 TEST(CanvasFrame, TheZoomLabelFollowsTheZoom) {
     CanvasFixture f;
-    f.app.zoom_bar.label = f.ui.create("zoom_label", 0);
-    f.ui.add_trait(f.app.zoom_bar.label, ui2::LabelTrait{});
-    const auto label = [&] { return f.ui.trait<ui2::LabelTrait>(f.app.zoom_bar.label).text; };
+    f.app.zoom_toolbar.zoom_label = f.ui.create("zoom_label", 0);
+    f.ui.add_trait(f.app.zoom_toolbar.zoom_label, ui2::ButtonTrait{});
+    const auto label = [&] { return f.ui.trait<ui2::ButtonTrait>(f.app.zoom_toolbar.zoom_label).label; };
     struct Case {
         float zoom;
         const char* text;
@@ -57,9 +57,9 @@ TEST(CanvasFrame, TheZoomLabelFollowsTheZoom) {
         f.app.view.zoom = c.zoom;
         f.frame({800, 600});
         EXPECT_EQ(label(), c.text);
-        EXPECT_FLOAT_EQ(f.app.zoom_bar.shown_zoom, c.zoom);
+        EXPECT_FLOAT_EQ(f.app.zoom_toolbar.shown_zoom, c.zoom);
     }
-    f.ui.trait<ui2::LabelTrait>(f.app.zoom_bar.label).text = "edited";
+    f.ui.trait<ui2::ButtonTrait>(f.app.zoom_toolbar.zoom_label).label = "edited";
     f.frame({800, 600});
     EXPECT_EQ(label(), "edited") << "a frame without a zoom change leaves the label alone";
 }

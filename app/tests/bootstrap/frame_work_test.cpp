@@ -106,7 +106,7 @@ public:
     void pump() override {
         log_.push_back(std::string("storage poll; rebuild ") + (app_.document_text.rebuild_pending ? "pending" : "done") +
                        "; breadcrumbs " + app_.breadcrumbs.key.active_path + "; zoom label " +
-                       std::to_string(app_.zoom_bar.shown_zoom));
+                       std::to_string(app_.zoom_toolbar.shown_zoom));
     }
 
 private:
@@ -120,7 +120,7 @@ TEST(BackgroundJobs, RunTheFrameStepsInOrderAndAdvanceTheClock) {
     f.app.storage_backend = std::make_unique<RecordingBackend>(log, f.app);
     f.app.active_path = "/w/d.mmd";
     f.app.view.zoom = 2.0f;
-    f.app.zoom_bar.label = f.ui.create("zoom_label", 0);
+    f.app.zoom_toolbar.zoom_label = f.ui.create("zoom_label", 0);
     f.app.modals.open_document = std::nullopt;
     ui2::UIInput input;
     app::MainLoopState loop;
@@ -135,7 +135,7 @@ TEST(BackgroundJobs, RunTheFrameStepsInOrderAndAdvanceTheClock) {
     f.app.storage_backend.reset();
     f.app.view.zoom = 1.0f;
     app::poll_background_jobs(f.app, f.ui, input, loop, {}, 0.25f);
-    EXPECT_FLOAT_EQ(f.app.zoom_bar.shown_zoom, 1.0f);
+    EXPECT_FLOAT_EQ(f.app.zoom_toolbar.shown_zoom, 1.0f);
     EXPECT_FLOAT_EQ(f.app.ui_clock, 0.5f);
 }
 

@@ -26,19 +26,22 @@ TEST(LayoutEngineMenu, EnginesPerKindInMenuOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(diagram::diagram_type_display_name(c.kind));
-        const LayoutEngineMenu menu = layout_engine_menu(c.kind);
+        const EngineOptions menu = layout_engine_options(c.kind);
         EXPECT_EQ(menu.labels, c.labels);
-        ASSERT_EQ(menu.entries.size(), menu.labels.size());
+        ASSERT_EQ(menu.ids.size(), menu.labels.size());
         for (std::size_t i = 0; i < menu.labels.size(); ++i) {
-            EXPECT_EQ(menu.entries[i].is_engine, menu.labels[i] != "-");
+            EXPECT_EQ(menu.ids[i].has_value(), menu.labels[i] != "-");
+            if (menu.ids[i]) {
+                EXPECT_EQ(layout::engine_display_name(*menu.ids[i]), menu.labels[i]);
+            }
         }
     }
 }
 
 TEST(LayoutFailureBanner, EngineButtonLabel) {
-    EXPECT_EQ(engine_button_label({LayoutEngineKind::graphviz}), "Lay out with Graphviz (dot)");
-    EXPECT_EQ(engine_button_label({}), "Lay out with...");
-    EXPECT_EQ(engine_button_label({LayoutEngineKind::dagre, LayoutEngineKind::graphviz}), "Lay out with...");
+    EXPECT_EQ(banner_engine_label({LayoutEngineKind::graphviz}), "Lay out with Graphviz (dot)");
+    EXPECT_EQ(banner_engine_label({}), "Lay out with...");
+    EXPECT_EQ(banner_engine_label({LayoutEngineKind::dagre, LayoutEngineKind::graphviz}), "Lay out with...");
 }
 
 class BannerTest : public testing::DiagnosticsViewTest {

@@ -9,25 +9,6 @@
 namespace app {
 namespace {
 
-TEST(ViewportFit, FitsInsideFortyUnitMarginsBetweenFivePercentAndFullSize) {
-    const struct {
-        glm::vec2 content;
-        glm::vec2 canvas;
-        float zoom;
-    } cases[] = {
-        {{100, 100}, {2000, 2000}, 1.0f},     // never magnified
-        {{200, 100}, {180, 1000}, 0.5f},      // 100 wide after the margins
-        {{100, 400}, {1000, 280}, 0.5f},      // the narrower side decides
-        {{100000, 10}, {1000, 1000}, 0.05f},  // never below 5 %
-        {{100, 100}, {80, 1000}, 0.05f},      // no room left at all
-        {{100, 100}, {60, 60}, 0.05f},
-    };
-    for (const auto& entry : cases) {
-        EXPECT_FLOAT_EQ(fit_zoom(entry.content, entry.canvas, 40.0f), entry.zoom)
-            << entry.content.x << "x" << entry.content.y << " in " << entry.canvas.x << "x" << entry.canvas.y;
-    }
-}
-
 // A flowchart of one laid-out node "A" with that box.
 DiagramState one_node(diagram::layout::NodeBox box) {
     FlowchartState flowchart;

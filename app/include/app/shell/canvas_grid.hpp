@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
+#include "app/settings/app_settings.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/render_context/types.hpp"
 
@@ -11,16 +10,10 @@ class IUIRenderContext;
 
 namespace app {
 
-struct CanvasGridSettings {
-    bool grid_visible = true;
-    float grid_cell_size = 20.0f;  // diagram units
-    std::int32_t grid_subdivisions = 4;
-};
-
-// Lines of the grid over the canvas rectangle: every cell, and its
-// subdivisions while they are far enough apart to see. Nothing when the grid
-// is hidden or the cell size is not positive.
-void draw_canvas_grid(ui2::IUIRenderContext& context, const ui2::Rect& canvas_rect,
-                      const diagram::render::RenderViewport& view, const CanvasGridSettings& grid, int z);
+// The background grid over the visible rectangle, in up to three levels of
+// the zoom-dependent spacing, each at most 500 lines per direction.
+// Nothing when the grid is hidden or the cell size is not positive.
+void draw_canvas_grid(ui2::IUIRenderContext& context, const ui2::Rect& visible,
+                      const diagram::render::RenderViewport& view, const CanvasSettings& grid, int z);
 
 }  // namespace app

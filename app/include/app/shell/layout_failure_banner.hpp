@@ -24,7 +24,7 @@ struct AppState;
 std::vector<layout::LayoutEngineKind> alternative_layout_engines(AppState& app);
 
 // "Lay out with <engine>" for exactly one engine, else "Lay out with...".
-std::string engine_button_label(const std::vector<layout::LayoutEngineKind>& engines);
+std::string banner_engine_label(const std::vector<layout::LayoutEngineKind>& engines);
 
 // A 160 x 36 blue button with a white label.
 ui2::ElementBuilder make_banner_button(AppState& app, std::string id, std::string label, std::function<void()> action);

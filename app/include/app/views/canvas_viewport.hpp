@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/app_state.hpp"
+#include "app/shell/viewport_geometry.hpp"
 #include "app/views/canvas_click.hpp"
 
 namespace ui2 {
@@ -19,18 +20,9 @@ class Input;
 
 namespace app {
 
-inline constexpr float kMinCanvasZoom = 0.05f;
-inline constexpr float kMaxCanvasZoom = 32.0f;
-
-float clamp_canvas_zoom(float zoom) noexcept;
-
 // The share of what is pending that a frame keeps: e^(-dt / 80 ms), with a
 // 1/60 s frame when dt is not positive.
 float canvas_ease_keep(float dt) noexcept;
-
-// The scroll offset that keeps the content under the point (relative to the
-// canvas) in place when the zoom goes from `from` to `to`.
-glm::vec2 viewport_anchor_zoom(glm::vec2 scroll, glm::vec2 margin, glm::vec2 point, float from, float to) noexcept;
 
 // Once per frame, zoom before pan.
 void step_canvas_zoom_smoothing(AppState& app, ui2::UIContext& ui, float dt);

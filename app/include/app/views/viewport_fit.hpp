@@ -7,16 +7,13 @@
 #include <glm/vec2.hpp>
 
 #include "app/app_state.hpp"
+#include "app/shell/viewport_geometry.hpp"
 
 namespace ui2 {
 class UIContext;
 }
 
 namespace app {
-
-// The zoom that shows content of that size inside the canvas less the
-// margin on each side, between 0.05 and 1.0.
-float fit_zoom(glm::vec2 content, glm::vec2 canvas, float margin) noexcept;
 
 // Canvas-local pixels = diagram units x zoom + the margin - the scroll
 // offset; the margin is the canvas size plus 40 on each axis.
