@@ -359,7 +359,7 @@ void SequenceParser::parse_participant_details(const SequenceToken& keyword) {
         const std::size_t from = lines_.offset_of_line(static_cast<std::size_t>(after.line)) +
                                  static_cast<std::size_t>(std::max(after.column - 1, 0));
         rest_of_line();
-        body = std::string(util::trim_ascii(text().substr(from, cursor.pos - std::min(from, cursor.pos))));
+        if (from < cursor.pos) body = std::string(util::trim_ascii(text().substr(from, cursor.pos - from)));
         if (!body.empty() && body.front() == ':') body = std::string(util::trim_ascii(std::string_view(body).substr(1)));
     }
     in_text = false;
