@@ -647,4 +647,13 @@ TEST(SequenceReader, OrderCounterIsSharedAndStartsAtOne) {
     EXPECT_EQ(r.model.activations.at(0).end_order, 7);
 }
 
+TEST(SequenceReader, CrLfLinesReadLikeLf) {
+    const SequenceParseResult crlf = parse_mermaid_sequence("sequenceDiagram\r\nA->>B: hi \r\nA B\r\nnote over A: n\r\n", 0, "");
+    const SequenceParseResult lf = parse_mermaid_sequence("sequenceDiagram\nA->>B: hi \nA B\nnote over A: n\n", 0, "");
+    EXPECT_EQ(crlf.model, lf.model);
+    EXPECT_EQ(dump(crlf.diagnostics), dump(lf.diagnostics));
+    EXPECT_EQ(crlf.model.messages.at(0).label, "hi");
+    EXPECT_EQ(keys_of(crlf), keys_of(lf));
+}
+
 }  // namespace
