@@ -39,8 +39,9 @@ constexpr std::string_view kElkRefusal =
 // cannot lay it out yet; nothing for every other document.
 std::optional<std::string_view> unlaid_kind_name(const AppState& app) {
     if (active_document_is_markdown(app)) return "Markdown";
-    if (app.document_status.kind == diagram::DiagramType::Er) {
-        return diagram::diagram_type_display_name(diagram::DiagramType::Er);
+    const diagram::DiagramType kind = app.document_status.kind;
+    if (kind == diagram::DiagramType::Er || kind == diagram::DiagramType::Sequence) {
+        return diagram::diagram_type_display_name(kind);
     }
     return std::nullopt;
 }

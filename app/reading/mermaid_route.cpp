@@ -7,6 +7,7 @@
 #include "app/reading/unsupported_type.hpp"
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
+#include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/style/style_sheet.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "model/bridge/er_bridge.hpp"
@@ -161,6 +162,20 @@ void read_gantt_into(TextReading& reading, const std::string& text, const diagra
     if (!diagram::parser::has_error_diagnostic(reading.diagnostics)) reading.gantt = std::move(gantt);
 }
 
+void read_sequence_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                        const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
+                        std::span<const int> line_origins) {
+    diagram::parser::sequence::SequenceParseResult parsed =
+        diagram::parser::parse_mermaid_sequence(text, front.line_offset(), front.title_text());
+    append_diagnostics(reading.diagnostics, parsed.diagnostics);
+    if (!parsed.ok()) return;
+    model::CanonicalDocument document = new_sequence_reading_document(parsed.model, options, random);
+    adopt_mermaid_directives(document, parsed.directives, parsed.model.front_matter_config);
+    install_and_adopt(reading, std::move(document), std::move(parsed.statement_keys), parsed.trivia, text, lines,
+                      line_origins, {}, options);
+    reading.element_lines = std::move(parsed.introductions);
+}
+
 }  // namespace
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
@@ -179,6 +194,8 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
             read_gantt_into(reading, text, front_matter, lines);
             break;
         case DiagramType::Sequence:
+            read_sequence_into(reading, text, front_matter, lines, options, random, line_origins);
+            break;
         case DiagramType::Class:
         case DiagramType::State:
         case DiagramType::C4Context:

@@ -11,6 +11,8 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/sequence/sequence_completion.hpp"
+#include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
@@ -313,12 +315,41 @@ inline Findings check_include_expansion(std::string_view input) {
     return f;
 }
 
+// The sequence reader: lines inside the text, one span per generated key,
+// every message end a participant, and a model already complete.
+inline Findings check_sequence_reader(std::string_view text) {
+    Findings f;
+    const parser::sequence::SequenceParseResult r = parser::parse_mermaid_sequence(text, 0, {});
+    const TextFacts facts(text);
+    check_diagnostics(f, r.diagnostics, facts);
+    check_spans(f, r.statement_keys, facts);
+    check_trivia(f, r.trivia, facts);
+    check_line_map(f, r.introductions, facts, "introduction");
+    std::vector<std::string_view> generated;
+    for (const text::StatementSpan& s : r.statement_keys.spans) {
+        const std::string_view key = s.key;
+        const bool made = key.starts_with("@stream:") || key.starts_with("@box:") || key.starts_with("@member:");
+        if (made && !s.closes_block) generated.push_back(key);
+    }
+    std::sort(generated.begin(), generated.end());
+    f.expect(std::adjacent_find(generated.begin(), generated.end()) == generated.end(), "a generated key names two statements");
+    sequence::SequenceModel again = r.model;
+    sequence::complete_model(again);
+    f.expect(again == r.model, "the read model is not complete");
+    for (const sequence::MessageInfo& m : r.model.messages) {
+        f.expect(!m.from.empty() && !m.to.empty(), "a message without an end");
+    }
+    for (const sequence::FragmentInfo& fr : r.model.fragments) f.expect(!fr.sections.empty(), "a fragment without a section");
+    f.expect(r.ok(), "a sequence reading with an error");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"er_reader", &check_er_reader},
@@ -329,6 +360,7 @@ inline constexpr std::array<ReaderCheck, 10> kReaderChecks{{
     {"css_values", &check_css_values},
     {"link_arrow", &check_link_arrow},
     {"include_expansion", &check_include_expansion},
+    {"sequence_reader", &check_sequence_reader},
 }};
 
 }  // namespace diagram::fuzz

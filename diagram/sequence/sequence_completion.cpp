@@ -3,6 +3,7 @@
 #include "diagram/sequence/sequence_items.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <unordered_set>
@@ -83,6 +84,35 @@ void complete_model(SequenceModel& model) {
     add_message_participants(model);
     trim_note_participants(model);
     compute_depths(model);
+}
+
+std::vector<ActivationInfo> close_open_activations(const OpenActivations& open, std::int32_t last_message_index) {
+    struct Entry {
+        ActivationInfo info;
+        std::size_t position;
+    };
+    std::vector<Entry> entries;
+    for (const auto& [id, stack] : open) {
+        for (std::size_t p = 0; p < stack.size(); ++p) {
+            ActivationInfo info;
+            info.participant_id = id;
+            info.start_msg_idx = stack[p].start_msg_idx;
+            info.end_msg_idx = std::max(last_message_index, stack[p].start_msg_idx);
+            info.color = stack[p].color;
+            info.start_order = stack[p].start_order;
+            info.end_order = -1;
+            entries.push_back({std::move(info), p});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.info.start_msg_idx != b.info.start_msg_idx) return a.info.start_msg_idx < b.info.start_msg_idx;
+        if (a.info.participant_id != b.info.participant_id) return a.info.participant_id < b.info.participant_id;
+        return a.position < b.position;
+    });
+    std::vector<ActivationInfo> out;
+    out.reserve(entries.size());
+    for (Entry& e : entries) out.push_back(std::move(e.info));
+    return out;
 }
 
 }  // namespace diagram::sequence

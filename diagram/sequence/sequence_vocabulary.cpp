@@ -96,6 +96,28 @@ std::string_view autonumber_kind_word(AutonumberKind kind) noexcept {
 
 std::optional<std::int32_t> parse_sequence_int(std::string_view text) noexcept { return util::parse_int(text); }
 
+std::vector<ArgumentWord> split_argument_words(std::string_view text) {
+    std::vector<ArgumentWord> words;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == '"') {
+            const std::size_t close = text.find('"', i + 1);
+            if (close == std::string_view::npos) break;
+            words.push_back({text.substr(i + 1, close - i - 1), true});
+            i = close + 1;
+        } else {
+            std::size_t end = text.find_first_of(" \t", i);
+            if (end == std::string_view::npos) end = text.size();
+            words.push_back({text.substr(i, end - i), false});
+            i = end;
+        }
+    }
+    return words;
+}
+
 NoteOutline note_outline(NoteShape shape) noexcept {
     if (shape == NoteShape::hnote) return NoteOutline{8, 0.12f, 1};
     return NoteOutline{1, 0.0f, 1};

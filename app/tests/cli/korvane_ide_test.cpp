@@ -153,9 +153,8 @@ TEST_F(KorvaneIde, FailedExportsLeaveNoFile) {
         // The format gate comes before the empty-input one.
         {{"export", "empty.mmd", "--format", "png", "-o", "out.svg"}, "error: PNG export not implemented in CLI mode.\n"},
         {{"export", "a.mmd", "--engine", "elk-layered", "-o", "out.svg"}, "error: " + elk_refusal + "\n"},
-        {{"export", "seq.mmd", "-o", "out.svg"},
-         "seq.mmd:1: error: diagram type 'sequenceDiagram' is not supported [unsupported]\n"},
         // Read, but without a layout yet: one error at the first content line.
+        {{"export", "seq.mmd", "-o", "out.svg"}, "seq.mmd:1: error: Sequence diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "er.mmd", "-o", "out.svg"}, "er.mmd:5: error: ER diagrams are read but not laid out yet [unsupported]\n"},
         {{"export", "notes.md", "-o", "out.svg"},
          "notes.md:2: error: Markdown diagrams are read but not laid out yet [unsupported]\n"},

@@ -107,3 +107,33 @@ TEST(CompleteModel, SecondRunChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloseOpenActivations, OrderDoesNotDependOnTheMap) {
+    using namespace diagram::sequence;
+    EXPECT_TRUE(close_open_activations({}, 3).empty());
+    OpenActivations open;
+    open["b"] = {{1, "", 4}};
+    open["B"] = {{1, "#f00", 5}};
+    open["A"] = {{2, "", 6}, {2, "", 7}};
+    open["C"] = {{-1, "", 8}};
+    const std::vector<ActivationInfo> closed = close_open_activations(open, 1);
+    struct Want {
+        const char* id;
+        std::int32_t start, end, start_order;
+    };
+    const Want want[] = {{"C", -1, 1, 8}, {"B", 1, 1, 5}, {"b", 1, 1, 4}, {"A", 2, 2, 6}, {"A", 2, 2, 7}};
+    ASSERT_EQ(closed.size(), std::size(want));
+    for (std::size_t i = 0; i < closed.size(); ++i) {
+        EXPECT_EQ(closed[i].participant_id, want[i].id) << i;
+        EXPECT_EQ(closed[i].start_msg_idx, want[i].start) << i;
+        EXPECT_EQ(closed[i].end_msg_idx, want[i].end) << i;
+        EXPECT_EQ(closed[i].start_order, want[i].start_order) << i;
+        EXPECT_EQ(closed[i].end_order, -1) << i;
+    }
+    EXPECT_EQ(closed[1].color, "#f00");
+    EXPECT_EQ(close_open_activations({{"A", {{-1, "", 1}}}}, -1).front().end_msg_idx, -1);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,29 @@ TEST(SequenceVocabulary, DecodedFormIfDifferent) {
     EXPECT_EQ(decoded_form_if_different("Alice"), "");
     EXPECT_EQ(decoded_form_if_different(""), "");
     EXPECT_EQ(decoded_form_if_different("<latex>\\n</latex>"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArgumentWords, QuotesAndBlanks) {
+    using diagram::sequence::ArgumentWord;
+    using diagram::sequence::split_argument_words;
+    struct Case {
+        std::string_view text;
+        std::vector<ArgumentWord> words;
+    };
+    const Case cases[] = {
+        {"10 10 \"<b>#</b> x\"", {{"10", false}, {"10", false}, {"<b>#</b> x", true}}},
+        {"1 \"open", {{"1", false}}},
+        {"\"a\"\"b\"", {{"a", true}, {"b", true}}},
+        {"\"\"", {{"", true}}},
+        {"a\"b  \tc", {{"a\"b", false}, {"c", false}}},
+        {"\"", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(split_argument_words(c.text), c.words) << c.text;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace diagram::sequence {
 
@@ -51,6 +52,17 @@ std::string_view autonumber_kind_word(AutonumberKind kind) noexcept;
 
 // Whole-text signed decimal int32: optional '-', digits, nothing else.
 std::optional<std::int32_t> parse_sequence_int(std::string_view text) noexcept;
+
+// One word of a statement's arguments; a quoted word's text has no quotes.
+struct ArgumentWord {
+    std::string_view text;
+    bool quoted = false;
+    bool operator==(const ArgumentWord&) const = default;
+};
+
+// Blanks separate words. A double quote opening a word runs to the next one;
+// one without a partner ends the split. Quotes inside a bare word are kept.
+std::vector<ArgumentWord> split_argument_words(std::string_view text);
 
 struct NoteOutline {
     std::int32_t outline_code = 1;

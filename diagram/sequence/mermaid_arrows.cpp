@@ -1,0 +1,94 @@
+#include "diagram/sequence/mermaid_arrows.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace diagram::sequence {
+
+namespace {
+
+using K = ArrowKind;
+
+constexpr std::array<MermaidArrowRow, 26> kRows{{
+    {"->", K::solid, false, false},
+    {"-->", K::dashed, false, false},
+    {"->>", K::sync, false, false},
+    {"-->>", K::return_, false, false},
+    {"-)", K::async, false, false},
+    {"--)", K::async_dashed, false, false},
+    {"<<->>", K::bidir, false, false},
+    {"<<-->>", K::bidir_dashed, false, false},
+    {"-x", K::solid, true, false},
+    {"--x", K::dashed, true, false},
+    {"-|\\", K::half_upper, false, false},
+    {"--|\\", K::half_upper_dashed, false, false},
+    {"-|/", K::half_lower, false, false},
+    {"--|/", K::half_lower_dashed, false, false},
+    {"-\\\\", K::half_upper_thin, false, false},
+    {"--\\\\", K::half_upper_thin_dashed, false, false},
+    {"-//", K::half_lower_thin, false, false},
+    {"--//", K::half_lower_thin_dashed, false, false},
+    {"/|-", K::half_lower, false, true},
+    {"/|--", K::half_lower_dashed, false, true},
+    {"\\|-", K::half_upper, false, true},
+    {"\\|--", K::half_upper_dashed, false, true},
+    {"//-", K::half_lower_thin, false, true},
+    {"//--", K::half_lower_thin_dashed, false, true},
+    {"\\\\-", K::half_upper_thin, false, true},
+    {"\\\\--", K::half_upper_thin_dashed, false, true},
+}};
+
+bool is_dashed_for_cross(ArrowKind kind) noexcept {
+    switch (kind) {
+        case K::dashed:
+        case K::return_:
+        case K::async_dashed:
+        case K::bidir_dashed:
+        case K::half_upper_dashed:
+        case K::half_upper_thin_dashed:
+        case K::half_lower_dashed:
+        case K::half_lower_thin_dashed: return true;
+        default: return false;
+    }
+}
+
+std::size_t index_of(const SequenceModel& model, const std::string& id) noexcept {
+    for (std::size_t i = 0; i < model.participants.size(); ++i)
+        if (model.participants[i].id == id) return i;
+    return model.participants.size();
+}
+
+}  // namespace
+
+std::span<const MermaidArrowRow> mermaid_arrow_table() noexcept { return kRows; }
+
+std::optional<MermaidArrowMatch> match_mermaid_arrow(std::string_view text, std::size_t pos) noexcept {
+    if (pos >= text.size()) return std::nullopt;
+    const std::string_view rest = text.substr(pos);
+    const MermaidArrowRow* best = nullptr;
+    for (const MermaidArrowRow& row : kRows) {
+        if (row.text.size() > rest.size() || rest.substr(0, row.text.size()) != row.text) continue;
+        if (best == nullptr || row.text.size() > best->text.size()) best = &row;
+    }
+    if (best == nullptr) return std::nullopt;
+    return MermaidArrowMatch{best->kind, best->cross, best->reversed, best->text.size()};
+}
+
+std::string_view mermaid_arrow_text(ArrowKind kind, ArrowMarker to_marker) noexcept {
+    const bool cross = to_marker == ArrowMarker::cross;
+    if (cross) kind = is_dashed_for_cross(kind) ? K::dashed : K::solid;
+    for (const MermaidArrowRow& row : kRows)
+        if (!row.reversed && row.kind == kind && row.cross == cross) return row.text;
+    return "->>";
+}
+
+ArrowKind oriented_half_arrow_kind(const SequenceModel& model, const MessageInfo& message) noexcept {
+    const ArrowKind kind = message.arrow_style;
+    if (model.participants.empty()) return kind;
+    const auto value = static_cast<std::uint32_t>(kind);
+    if (value < 8 || value > 15) return kind;
+    if (index_of(model, message.to) >= index_of(model, message.from)) return kind;
+    return static_cast<ArrowKind>(value < 12 ? value + 4 : value - 4);
+}
+
+}  // namespace diagram::sequence

@@ -1,0 +1,62 @@
+#include "diagram/sequence/mermaid_boxes.hpp"
+
+#include "diagram/css_color.hpp"
+#include "diagram/style/css_values.hpp"
+#include "diagram/text/html_conversions.hpp"
+#include "diagram/text/label_text.hpp"
+#include "util/text.hpp"
+
+namespace diagram::sequence {
+
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) noexcept {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view skip_blanks(std::string_view text) noexcept {
+    const std::size_t at = text.find_first_not_of(" \t");
+    return at == std::string_view::npos ? std::string_view{} : text.substr(at);
+}
+
+bool is_color_word(std::string_view word) {
+    return word == "transparent" || parse_css_color(word, CssColorMode::Css).has_value();
+}
+
+}  // namespace
+
+BoxSpec parse_mermaid_box_spec(std::string_view text) {
+    if (starts_with(text, "rgb(") || starts_with(text, "rgba(") || starts_with(text, "hsl(") ||
+        starts_with(text, "hsla(")) {
+        const std::size_t close = text.find(')');
+        if (close != std::string_view::npos) {
+            return make_box_spec(text.substr(0, close + 1), skip_blanks(text.substr(close + 1)));
+        }
+    }
+    if (text.empty()) return {};
+    const std::size_t blank = text.find_first_of(" \t");
+    const std::string_view word = text.substr(0, blank);
+    if (is_color_word(word)) {
+        return make_box_spec(word, blank == std::string_view::npos ? std::string_view{} : skip_blanks(text.substr(blank)));
+    }
+    return make_box_spec({}, text);
+}
+
+BoxSpec make_box_spec(std::string_view color, std::string_view raw_title) {
+    BoxSpec spec;
+    spec.color = std::string(color);
+    const std::string normalised =
+        raw_title.find('<') == std::string_view::npos ? std::string(raw_title) : html::normalize_text(raw_title);
+    spec.title_rewritten = normalised != raw_title;
+    spec.title = decode_label_text(normalised, LabelTextMode::plain);
+    return spec;
+}
+
+std::string normalize_mermaid_color(std::string_view text) {
+    const std::string_view trimmed = util::trim_ascii(text);
+    if (trimmed == "transparent") return {};
+    if (std::optional<std::string> canonical = normalize_color_text(trimmed)) return *std::move(canonical);
+    return std::string(trimmed);
+}
+
+}  // namespace diagram::sequence
