@@ -17,11 +17,11 @@ namespace app {
 
 struct AppState;
 
-struct OpenTabs {
+struct FileTabs {
     std::vector<std::string> paths;  // in tab order, each once
-    std::uint32_t tab_bar_id = 0;    // 0 or a missing element: no tab bar
+    std::uint32_t tab_bar = 0;    // 0 or a missing element: no tab bar
     std::optional<std::string> pending_close;  // close button pressed; taken next frame
-    std::optional<std::string> pending_open;   // opened next frame
+    std::optional<std::string> pending_switch;   // opened next frame
     std::unordered_set<std::string> soft_wrapped;  // open paths whose editor wraps lines
 
     // -1 when the path is not open.

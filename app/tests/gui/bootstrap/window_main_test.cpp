@@ -120,8 +120,8 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     EXPECT_GT(ink, 20) << "the label is drawn";
 }
 
-// The document row sits over the canvas with the opened file's tab, and the
-// workspace tools show once a document is open.
+// The document row sits over the editor and the canvas with the opened
+// file's tab, and the workspace tools show once a document is open.
 TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
@@ -129,10 +129,12 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     std::vector<std::string> labels;
     bool tools_active = false;
     float row_bottom = -1.0f, canvas_top = -1.0f, row_height = 0.0f;
+    float canvas_left = -1.0f, editor_right = 0.0f;
+    std::string editor_text;
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         if (++frames == 3) {
             ui2::UIContext& ui = window.ui_system().context();
-            const std::uint32_t bar = app.open_tabs.tab_bar_id;
+            const std::uint32_t bar = app.file_tabs.tab_bar;
             for (std::size_t i = 0; i < ui2::tab_bar_pill_ids(ui, bar).size(); ++i) {
                 labels.push_back(ui.trait<ui2::LabelTrait>(ui2::tab_bar_label_id(ui, bar, static_cast<int>(i))).text);
             }
@@ -143,6 +145,13 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
                 row_height = row->computed_size.y;
                 row_bottom = row->computed_position.y + row->computed_size.y;
                 canvas_top = canvas->computed_position.y;
+                canvas_left = canvas->computed_position.x;
+            }
+            if (const auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
+                editor_text = input->buffer.text();
+            }
+            if (const ui2::Element* editor = ui.find_element(app.view_mode.editor_pane)) {
+                editor_right = editor->computed_position.x + editor->computed_size.x;
             }
             app::testing::close_window(window);
         }
@@ -153,6 +162,9 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     EXPECT_TRUE(tools_active);
     EXPECT_GT(row_height, 10.0f);
     EXPECT_FLOAT_EQ(canvas_top, row_bottom) << "the canvas starts under the row";
+    EXPECT_EQ(editor_text, "flowchart LR\n  A --> B\n") << "the editor holds the file";
+    EXPECT_GT(editor_right, 200.0f);
+    EXPECT_GE(canvas_left, editor_right) << "the canvas lies right of the editor";
 }
 
 // The theme is built from the loaded faces with sizes at the font scale; a
@@ -309,12 +321,16 @@ TEST_F(WindowMainTest, ANodeImageAppearsOnTheCanvasOnceLoaded) {
     const std::string file = write("img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
     int frames = 0, red_pixels = 0;
-    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState&) {
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         ++frames;
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window.window(), &width, &height);
-        red_pixels = 0;  // in the middle of the window, where the one node is
-        for (const Rgba& p : gl_test::read_block(width / 2 - 100, height / 2 - 100, 200, 200, height)) {
+        const ui2::Element* canvas = window.ui_system().context().find_element(app.canvas_element);
+        ASSERT_NE(canvas, nullptr);
+        const glm::vec2 middle = (canvas->computed_position + canvas->computed_size * 0.5f) * window.content_scale();
+        red_pixels = 0;  // in the middle of the canvas, where the one node is
+        for (const Rgba& p : gl_test::read_block(static_cast<int>(middle.x) - 100, static_cast<int>(middle.y) - 100,
+                                                 200, 200, height)) {
             red_pixels += (p.r > 200 && p.g < 60 && p.b < 60) ? 1 : 0;
         }
         if (red_pixels > 400 || frames > 300) window.request_quit();
