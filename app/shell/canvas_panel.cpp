@@ -23,11 +23,7 @@ constexpr float kHideCanvasAt = 300.0f;
 // A scroll area of the canvas body, filling it; only one of them is shown.
 ui2::ElementBuilder body_area(const char* name) {
     ui2::ElementBuilder area;
-    area.name(name)
-        .width(ui2::Size::fill(1.0f))
-        .height(ui2::Size::fill(1.0f))
-        .layout(ui2::LayoutDirection::Vertical)
-        .panel_color(kCanvasBackground);
+    area.name(name).width(ui2::Size::fill(1.0f)).height(ui2::Size::fill(1.0f)).layout(ui2::LayoutDirection::Vertical);
     return area;
 }
 
@@ -51,8 +47,7 @@ std::uint32_t build_canvas_panel(ui2::UIContext& ui, AppState& app, std::uint32_
         .width(ui2::Size::flex(1.0f))
         .height(ui2::Size::fill(1.0f))
         .min_width(kMinCanvasWidth)
-        .layout(ui2::LayoutDirection::Vertical)
-        .panel_color(kCanvasBackground);
+        .layout(ui2::LayoutDirection::Vertical);
     const std::uint32_t panel_id = ui.create(std::move(panel), parent);
 
     ui2::SplitterTrait divider;
@@ -70,8 +65,10 @@ std::uint32_t build_canvas_panel(ui2::UIContext& ui, AppState& app, std::uint32_
         .splitter(std::move(divider));
     const std::uint32_t body_id = ui.create(std::move(body), panel_id);
 
-    // The canvas plays out wheel and drag pans itself, with an ease: the
-    // library's own wheel scrolling leaves it alone.
+    // The canvas is painted under the UI tree in its own background, so the
+    // panel and the diagram's area draw none. It plays out wheel and drag
+    // pans itself, with an ease: the library's own wheel scrolling leaves it
+    // alone.
     ui2::ElementBuilder scroll = body_area("diagram_scroll");
     scroll.scroll(3);
     apply_wide_scrollbar(scroll);
@@ -87,7 +84,9 @@ std::uint32_t build_canvas_panel(ui2::UIContext& ui, AppState& app, std::uint32_
         .z_order(2);
     app.canvas_content_element = ui.create(std::move(content), app.canvas_element);
 
-    app.markdown_scroll_element = ui.create(body_area("md_scroll"), body_id);
+    ui2::ElementBuilder markdown = body_area("md_scroll");
+    markdown.panel_color(kCanvasBackground);
+    app.markdown_scroll_element = ui.create(std::move(markdown), body_id);
     ui.set_active(app.markdown_scroll_element, app.content_kind == DocumentContentKind::markdown);
     return panel_id;
 }

@@ -12,6 +12,7 @@
 #include "app/app_state.hpp"
 #include "app/settings/settings_store.hpp"
 #include "app/shell/canvas_panel.hpp"
+#include "app/shell/empty_state.hpp"
 #include "app/shell/view_mode.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "ui2/core/context.hpp"
@@ -248,6 +249,42 @@ TEST_F(WorkspaceLayoutTest, ASidebarInTheContentAreaNarrowsTheWorkspace) {
     frame();
     EXPECT_EQ(app->view_mode.mode, ViewMode::CodeVisual);
     EXPECT_TRUE(element(ids.editor_panel).active);
+}
+
+// Documents opened into the composed window: the kind of each decides the
+// panes, and the start with nothing to open shows the empty state.
+TEST_F(WorkspaceLayoutTest, OpenedDocumentsChooseTheirPanes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("korvane-workspace-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string diagram = (dir / "a.mmd").string();
+    const std::string notes = (dir / "notes.txt").string();
+    std::ofstream(diagram) << "flowchart LR\n  A --> B\n";
+    std::ofstream(notes) << "buy milk\n";
+    start_with_empty_workspace(*app, ui);
+    frame();
+    EXPECT_TRUE(element(app->empty_state.overlay).active);
+    EXPECT_FALSE(element(ids.editor_panel).active);
+
+    ASSERT_TRUE(bootstrap::open_document(*app, ui, notes));
+    frame();
+    EXPECT_FALSE(element(app->empty_state.overlay).active);
+    EXPECT_EQ(app->content_kind, DocumentContentKind::plain_text);
+    EXPECT_TRUE(element(ids.editor_panel).active);
+    EXPECT_FALSE(element(ids.canvas_panel).active);
+    EXPECT_FALSE(element(app->view_mode.toggle_row).active);
+    EXPECT_FLOAT_EQ(element(ids.editor_panel).computed_size.x, element(ids.split).computed_size.x);
+
+    ASSERT_TRUE(bootstrap::open_document(*app, ui, diagram));
+    frame();
+    EXPECT_EQ(app->view_mode.mode, ViewMode::CodeVisual);
+    EXPECT_TRUE(element(ids.canvas_panel).active);
+    EXPECT_TRUE(element(app->view_mode.toggle_row).active);
+    EXPECT_LT(element(ids.editor_panel).computed_size.x, element(ids.split).computed_size.x * 0.5f);
+    auto* input = ui.try_trait<ui2::TextInputTrait>(app->editor.element);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->buffer.text(), "flowchart LR\n  A --> B\n");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
                 canvas_top = canvas->computed_position.y;
                 canvas_left = canvas->computed_position.x;
             }
-            if (const auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
+            if (auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
                 editor_text = input->buffer.text();
             }
             if (const ui2::Element* editor = ui.find_element(app.view_mode.editor_pane)) {
