@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/app_state.hpp"
-#include "app/bootstrap/startup.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/desktop/open_file_picker.hpp"
 #include "app/editor/editor_sync.hpp"
@@ -147,7 +146,7 @@ void build_empty_state_overlay(ui2::UIContext& ui, AppState& app, std::uint32_t 
         .height(ui2::Size::fit())
         .text("No file open")
         .text_style(ui_text(app, 20, {0.12f, 0.14f, 0.18f, 1.0f}))
-        .text_align(to_ui2_alignment(2), ui2::TextAlign::Start);
+        .text_align(ui2::TextAlign::Centre, ui2::TextAlign::Start);  // as the layout-failure banner's
     empty.title = ui.create(std::move(title), empty.overlay);
 
     ui2::ElementBuilder subtitle;

@@ -395,6 +395,45 @@ TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
     }
 }
 
+// With nothing to open the window starts empty: the overlay over the
+// preview and no editor.
+TEST_F(WindowMainTest, WithNothingToOpenTheOverlayShows) {
+    const std::string folder = (home_ / "work").string();
+    const char* argv[] = {"korvane-ide", folder.c_str()};
+    int frames = 0;
+    bool overlay = false, editor = true;
+    std::string title;
+    int dark_ink = 0;  // title and subtitle pixels on the light canvas
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames != 3) return;
+        ui2::UIContext& ui = window.ui_system().context();
+        overlay = ui.is_effectively_active(app.empty_state.overlay);
+        editor = ui.is_effectively_active(app.view_mode.editor_pane);
+        if (const auto* label = ui.try_trait<ui2::LabelTrait>(app.empty_state.title)) title = label->text;
+        const FramePixels frame = read_frame(window);
+        if (const ui2::Element* box = ui.find_element(app.empty_state.overlay)) {
+            const float scale = window.content_scale();
+            for (int y = static_cast<int>(box->computed_position.y * scale);
+                 y < static_cast<int>((box->computed_position.y + box->computed_size.y) * scale); ++y) {
+                for (int x = static_cast<int>(box->computed_position.x * scale);
+                     x < static_cast<int>((box->computed_position.x + box->computed_size.x) * scale); ++x) {
+                    const Rgba p = frame.at(x, y);
+                    if (p.r < 120 && p.g < 120 && p.b < 130) ++dark_ink;
+                }
+            }
+        }
+        if (const char* path = std::getenv("KORVANE_GUI_SCREENSHOT")) {
+            gl_test::write_png(path, frame.pixels, frame.width, frame.height);
+        }
+        app::testing::close_window(window);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(overlay);
+    EXPECT_FALSE(editor) << "the empty workspace shows the preview only";
+    EXPECT_EQ(title, "No project open");
+    EXPECT_GT(dark_ink, 50) << "the overlay's texts are drawn over the canvas";
+}
+
 // The start-up installs the file backend and reads the settings file of
 // the settings folder; the window's close saves what changed.
 TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose) {
