@@ -102,21 +102,24 @@ void close_active_document_tab(AppState& app, ui2::UIContext& ui) {
 void close_tab_of_removed_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
     FileTabs& tabs = app.file_tabs;
     std::string neighbour;
-    if (path == app.active_path) {
+    const bool was_active = path == app.active_path;
+    if (was_active) {
         neighbour = tabs.neighbour_after_close(tabs.index_of(path));
         clear_active_document(app);
     }
     const int index = tabs.index_of(path);
-    if (index < 0) return;
-    if (has_tab_bar(app, ui)) {
+    if (index >= 0 && has_tab_bar(app, ui)) {
         // No tab becomes active, so the bar opens no other document.
         if (ui2::tab_bar_active_index(ui, tabs.tab_bar) == index) ui2::tab_bar_clear_active(ui, tabs.tab_bar);
         ui2::tab_bar_remove_tab(ui, tabs.tab_bar, index);
-        return;
+        neighbour.clear();
+    } else if (index >= 0) {
+        tabs.remove_at(index);
+        refresh_file_tab_labels(ui, app);
     }
-    tabs.remove_at(index);
-    refresh_file_tab_labels(ui, app);
-    if (!neighbour.empty()) bootstrap::open_document(app, ui, neighbour);
+    // The removed document is not shown on: its neighbour, or nothing.
+    if (!neighbour.empty() && bootstrap::open_document(app, ui, neighbour)) return;
+    if (was_active) sync_workspace_to_active_document(app, ui);
 }
 
 void on_file_tab_closed(AppState& app, ui2::UIContext& ui, int index) {

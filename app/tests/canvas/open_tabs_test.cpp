@@ -176,6 +176,21 @@ TEST_F(OpenTabsTest, ARemovedActiveDocumentLeavesNoActiveTabWithABar) {
     EXPECT_EQ(state->file_tabs.paths, (Paths{paths[0], paths[1]}));
     EXPECT_EQ(state->active_path, "") << "the neighbour is not opened";
     EXPECT_EQ(ui2::tab_bar_active_index(ui, state->file_tabs.tab_bar), -1);
+    EXPECT_TRUE(state->empty_state.shown) << "the removed document is not shown on";
+    EXPECT_EQ(state->document_text.text, "");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(state->diagram_state));
+}
+
+TEST_F(OpenTabsTest, TheOnlyRemovedDocumentLeavesTheEmptyState) {
+    for (const bool with_row : {false, true}) {
+        SCOPED_TRACE(with_row ? "tab bar" : "list only");
+        if (with_row) app::build_document_row(ui, *state, 0);
+        ASSERT_TRUE(app::bootstrap::open_document(*state, ui, paths[0]));
+        app::close_tab_of_removed_document(*state, ui, paths[0]);
+        EXPECT_TRUE(state->file_tabs.paths.empty());
+        EXPECT_TRUE(state->empty_state.shown);
+        EXPECT_EQ(state->document_text.text, "");
+    }
 }
 
 TEST_F(OpenTabsTest, ARemovedActiveDocumentOpensItsNeighbourWithoutABar) {

@@ -49,7 +49,7 @@ void close_document_tab(AppState& app, ui2::UIContext& ui, const std::string& pa
 void close_active_document_tab(AppState& app, ui2::UIContext& ui);
 // Closes the tab of a document that is gone (deleted, moved, replaced). With
 // a tab bar the active document is left empty; without one the neighbour
-// opens.
+// opens. With no document shown, the workspace goes to its empty state.
 void close_tab_of_removed_document(AppState& app, ui2::UIContext& ui, const std::string& path);
 // The tab bar's callback after it removed tab index itself.
 void on_file_tab_closed(AppState& app, ui2::UIContext& ui, int index);
