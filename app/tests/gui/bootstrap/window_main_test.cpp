@@ -440,15 +440,19 @@ TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose
     env_.set("CHAT_HISTORY_DIR", nullptr);
     const fs::path settings_dir = home_ / "data" / "ui2" / "korvane-ide";
     fs::create_directories(settings_dir);
-    std::ofstream(settings_dir / "settings.json") << R"({"version": 16, "canvas": {"grid_visible": false}})";
+    std::ofstream(settings_dir / "settings.json")
+        << R"({"version": 16, "canvas": {"grid_visible": false}, "panels": {"view_mode": 2}})";
     const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
     bool has_backend = false;
     bool grid_visible = true;
+    bool preview_only = false;
     ::testing::internal::CaptureStdout();
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         has_backend = app.storage_backend != nullptr;
         grid_visible = app.settings.canvas.grid_visible;
+        preview_only = app.view_mode.mode == app::ViewMode::Visual &&
+                       !window.ui_system().context().is_effectively_active(app.view_mode.editor_pane);
         app.settings.onboarding.completed = true;
         window.request_quit();
     });
@@ -458,6 +462,7 @@ TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose
     EXPECT_EQ(out.find("unavailable"), std::string::npos) << out;
     EXPECT_TRUE(has_backend);
     EXPECT_FALSE(grid_visible) << "read from the settings file";
+    EXPECT_TRUE(preview_only) << "the stored view mode shows the preview alone";
     EXPECT_TRUE(fs::is_directory(home_ / ".korvane-ide" / "diagrams")) << "the storage root is made";
     const std::optional<app::AppSettings> saved =
         app::settings_from_json(util::read_whole_file((settings_dir / "settings.json").string()).bytes);
