@@ -59,7 +59,7 @@ AppState::AppState()
       read_only_area(storage->read_only_area),
       lib_folder_verdict(storage->lib_folder_verdict),
       view_navigation(storage->view_navigation),
-      open_tabs(storage->open_tabs),
+      file_tabs(storage->file_tabs),
       shell_elements(storage->shell_elements),
       editor(storage->editor),
       source_reading_cache(storage->source_reading_cache),

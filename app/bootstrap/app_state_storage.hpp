@@ -67,7 +67,7 @@ struct AppStateStorage {
     ReadOnlyArea read_only_area;
     LibFolderVerdict lib_folder_verdict;
     ViewNavigationState view_navigation;
-    OpenTabs open_tabs;
+    FileTabs file_tabs;
     ShellElements shell_elements;
     SourceEditor editor;
     SourceReadingCache source_reading_cache;

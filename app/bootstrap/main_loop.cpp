@@ -13,7 +13,9 @@
 #include "app/export/raster_opacity_layers.hpp"
 #include "app/preview/image_assets.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/shell/empty_state.hpp"
 #include "app/shell/file_tab_bar.hpp"
+#include "app/shell/view_mode.hpp"
 #include "app/views/viewport_fit.hpp"
 #include "diagram/render/viewport.hpp"
 #include "ui2/assets/async_image_loader.hpp"
@@ -56,7 +58,8 @@ void relayout_for_remote_images(AppState& app, MainLoopState& loop) {
 void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float) {
     take_image_loads(app, loop, ui.context());
     // Tab choices and closes of the last frame, then the tools that follow them.
-    handle_file_tab_requests(app, ui.context());
+    process_tab_requests(app, ui.context());
+    open_requested_new_document_menu(ui.context(), app);
     sync_workspace_tools(ui.context(), app);
     update_diagnostics_views(app, ui.context(), ui.ui_input());
     update_status_footer(ui.context(), app, ui.ui_input());
@@ -67,6 +70,7 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
 }
 
 void post_layout_updates(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, float dt) {
+    update_view_mode_for_width(ui.context(), app);
     poll_background_jobs(app, ui.context(), ui.ui_input(), loop, FrameServices{&ui.input()}, dt);
 }
 

@@ -19,7 +19,15 @@
 #include "app/canvas/input_processors.hpp"
 #include "app/canvas/node_toolbar.hpp"
 #include "app/canvas/open_tabs.hpp"
+#include "app/desktop/open_file_picker.hpp"
+#include "app/editor/editor_sync.hpp"
+#include "app/editor/source_editor.hpp"
+#include "app/pipeline/status_line.hpp"
+#include "app/pipeline/status_location.hpp"
+#include "app/shell/canvas_panel.hpp"
+#include "app/shell/empty_state.hpp"
 #include "app/shell/layout_failure_banner.hpp"
+#include "app/shell/view_mode.hpp"
 #include "app/shell/status_footer.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
@@ -119,41 +127,65 @@ private:
     ui2::text::TextRenderer renderer_;
 };
 
-// The activity bar beside the workspace column, filling the window: the
-// document row over the canvas, with the layout-failure banner over it, and
-// the status footer. The canvas's id.
-ui2::ElementId build_workspace(ui2::UIContext& context, AppState& app) {
+}  // namespace
+
+WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app) {
+    WorkspaceLayoutIds ids;
     ui2::ElementBuilder row;
     row.name("root").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Horizontal);
-    const ui2::ElementId root = context.create(std::move(row), 0);
-    build_activity_bar(context, app, root);
+    ids.root = ui.create(std::move(row), 0);
+    build_activity_bar(ui, app, ids.root);
+
+    // The sidebar goes in front of the workspace column.
+    ui2::ElementBuilder content;
+    content.name("content_area")
+        .width(ui2::Size::flex(1.0f))
+        .height(ui2::Size::fill())
+        .layout(ui2::LayoutDirection::Horizontal)
+        .splitter(ui2::SplitterTrait{});
+    ids.content_area = ui.create(std::move(content), ids.root);
+    app.content_area_element = ids.content_area;
+
     ui2::ElementBuilder column;
-    column.name("workspace").width(ui2::Size::fill()).height(ui2::Size::fill()).layout(ui2::LayoutDirection::Vertical);
-    const ui2::ElementId workspace = context.create(std::move(column), root);
-    build_document_row(context, app, workspace);
-    ui2::Element canvas;
-    canvas.name = "canvas";
-    canvas.width = ui2::Size::fill();
-    canvas.height = ui2::Size::flex(1.0f);  // what the document row and the footer leave
-    const ui2::ElementId id = context.create(std::move(canvas), workspace);
-    // The canvas plays out wheel and drag pans itself, with an ease: the
-    // library's own wheel and drag scrolling leave it alone.
-    ui2::ScrollTrait scroll;
-    scroll.flags = 3;
-    scroll.wheel_step = 0.0f;
-    scroll.wheel_target = 0;
-    scroll.show_scrollbars = false;
-    context.add_trait<ui2::ScrollTrait>(id, std::move(scroll));
-    ui2::Element content;
-    content.name = "canvas_content";
-    content.layout_excluded = true;
-    app.canvas_content_element = context.create(std::move(content), id);
-    build_layout_failure_banner(context, app, id);
-    build_status_footer(context, app, workspace);
-    return id;
+    column.name("workspace")
+        .width(ui2::Size::flex(1.0f))
+        .height(ui2::Size::fill())
+        .layout(ui2::LayoutDirection::Vertical);
+    ids.workspace = ui.create(std::move(column), ids.content_area);
+    build_document_row(ui, app, ids.workspace);
+
+    ui2::SplitterTrait divider;
+    divider.handle_thickness = 4;
+    ui2::ElementBuilder split;
+    split.name("workspace_split")
+        .width(ui2::Size::fill())
+        .height(ui2::Size::flex(1.0f))  // what the document row and the footer leave
+        .layout(ui2::LayoutDirection::Horizontal)
+        .splitter(std::move(divider));
+    ids.split = ui.create(std::move(split), ids.workspace);
+    const EditorPanelIds editor = build_editor_panel(ui, app, ids.split);
+    setup_editor_callbacks(ui, app, editor);
+    ids.editor_panel = editor.panel;
+    ids.canvas_panel = build_canvas_panel(ui, app, ids.split);
+    ViewModeState& view = app.view_mode;
+    view.split = ids.split;
+    view.editor_pane = ids.editor_panel;
+    view.preview_pane = ids.canvas_panel;
+    wire_workspace_resize(ui, app, ids.split, ids.editor_panel, ids.canvas_panel);
+
+    build_layout_failure_banner(ui, app, app.canvas_element);
+    build_empty_state_overlay(ui, app, ids.canvas_panel);
+    build_status_footer(ui, app, ids.workspace);
+    apply_view_mode_panes(ui, app);
+    sync_view_mode_toggle(ui, app);
+    return ids;
 }
 
-}  // namespace
+int confirm_leave_document(AppState& app, ui2::UIContext&) {
+    if (!document_mutation_busy(app)) return 0;
+    set_status_text(app, "A document operation is still completing. Please try closing the document again.");
+    return 1;
+}
 
 LayoutEnvOverrides resolve_layout_env(AppState& app) {
     LayoutEnvOverrides overrides;
@@ -183,6 +215,17 @@ void open_local_history(AppState& app, const std::string& settings_dir) {
     app.local_history_store = std::make_unique<local_history::LocalHistoryPersistence>(settings_dir);
 }
 
+namespace {
+
+// The empty state after a failed open keeps the message that said why.
+void start_with_empty_workspace_keeping_status(AppState& app, ui2::UIContext& ui) {
+    std::string status = app.document_ui.status_text->get();
+    start_with_empty_workspace(app, ui);
+    if (!status.empty()) app.document_ui.status_text->set(std::move(status));
+}
+
+}  // namespace
+
 void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const char* const* argv, bool names_path) {
     StartupWorkspace workspace;
     if (names_path) {
@@ -195,12 +238,14 @@ void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const c
         if (const std::optional<std::string> root = project::normalize_root_path(workspace.startup_path)) {
             open_project_root(app, *root);
         }
+        if (app.active_path.empty()) start_with_empty_workspace(app, ui);
         return;
     }
     const std::vector<std::string> no_recent;
     const std::optional<std::string> first = startup_document(
         workspace, app.recent_files ? app.recent_files->entries() : no_recent, app.file_provider.get());
-    if (first) open_document(app, ui, *first);
+    // A file that does not open leaves the workspace empty, with its message.
+    if (!first || !open_document(app, ui, *first)) start_with_empty_workspace_keeping_status(app, ui);
 }
 
 std::string settings_directory() {
@@ -281,9 +326,11 @@ bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
         app.document_ui.status_text->set(message);
         return false;
     }
+    leave_empty_state(app, ui);
     cli::open_export_project(app, path, true);
     ++app.view.view_generation;
-    app.document_text.text = read.bytes;
+    set_document_content_kind(app, ui, document_content_kind_for(path, read.bytes));
+    load_editor_text(app, ui, read.bytes);
     // What is on disk counts as written, and outside changes of it are noticed.
     app.editor_document.path = path;
     app.editor_document.unsaved = false;
@@ -300,6 +347,7 @@ bool open_document(AppState& app, ui2::UIContext& ui, const std::string& path) {
         app.window_title.set_title(fs::path(path).filename().string() + " - korvane-ide");
     }
     add_document_tab(app, ui, path);
+    adapt_view_mode_to_document(ui, app);
     return true;
 }
 
@@ -378,7 +426,8 @@ int run_window(int argc, const char* const* argv, const FrameProbe& probe) {
 
     app->image_loader = make_image_loader(textures);
     ui.set_image_loader(app->image_loader.get());
-    app->canvas_element = build_workspace(ui.context(), *app);
+    app->view_mode.mode = app->settings.panels.view_mode;
+    build_workspace_layout(ui.context(), *app);
     register_canvas_input_processors(*app, ui, &ui.ui_input().platform());
     build_node_toolbar(ui.context(), *app);
     wire_node_toolbar_callbacks(ui.context(), *app);

@@ -2,6 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "app/shell/file_tab_bar.hpp"
+#include "app/shell/view_mode.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 
@@ -27,9 +28,9 @@ void build_document_row(ui2::UIContext& ui, AppState& app, std::uint32_t parent)
     shell.document_row_id = ui.create(std::move(row), parent);
 
     build_file_tab_bar(ui, shell.document_row_id, app);
-    if (ui2::Element* bar = ui.find_element(app.open_tabs.tab_bar_id)) {
+    if (ui2::Element* bar = ui.find_element(app.file_tabs.tab_bar)) {
         bar->width = ui2::Size::flex(1.0f);
-        ui.mark_dirty(app.open_tabs.tab_bar_id, ui2::Dirty::Layout);
+        ui.mark_dirty(app.file_tabs.tab_bar, ui2::Dirty::Layout);
     }
 
     ui2::ElementBuilder tools;
@@ -42,7 +43,7 @@ void build_document_row(ui2::UIContext& ui, AppState& app, std::uint32_t parent)
         .active(false);
     shell.workspace_tools_id = ui.create(std::move(tools), shell.document_row_id);
     shell.tools_active = false;
-    build_view_mode_buttons(ui, app, shell.workspace_tools_id);
+    build_view_mode_toggle(ui, app, shell.workspace_tools_id);
 }
 
 bool workspace_tools_visible(const AppState& app) { return !app.active_path.empty(); }

@@ -143,15 +143,15 @@ ui2::TabConfig make_file_tab_config(const std::string& path, ui2::IIconProvider*
 }
 
 void refresh_file_tab_labels(ui2::UIContext& ui, AppState& app) {
-    const std::uint32_t bar = app.open_tabs.tab_bar_id;
+    const std::uint32_t bar = app.file_tabs.tab_bar;
     if (bar == 0 || !ui.contains(bar) || !ui2::is_tab_bar(ui, bar)) return;
     const std::vector<std::uint32_t> tabs = ui2::tab_bar_pill_ids(ui, bar);
-    const std::vector<std::string> labels = file_tab_labels(app.open_tabs.paths);
+    const std::vector<std::string> labels = file_tab_labels(app.file_tabs.paths);
     const std::string project_name = project_display_name(app);
     const std::size_t count = labels.size() < tabs.size() ? labels.size() : tabs.size();
     for (std::size_t i = 0; i < count; ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        const std::string& path = app.open_tabs.paths[i];
+        const std::string& path = app.file_tabs.paths[i];
         if (const std::uint32_t label = ui2::tab_bar_label_id(ui, bar, index); label != 0) {
             ui.set_label_text(label, labels[i]);
         }

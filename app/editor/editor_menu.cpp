@@ -36,9 +36,9 @@ void toggle_soft_wrap(ui2::UIContext& ui, AppState& app) {
     input->wrap = !input->wrap;
     ui.mark_dirty(app.editor.element, ui2::Dirty::Layout);
     if (input->wrap) {
-        app.open_tabs.soft_wrapped.insert(app.active_path);
+        app.file_tabs.soft_wrapped.insert(app.active_path);
     } else {
-        app.open_tabs.soft_wrapped.erase(app.active_path);
+        app.file_tabs.soft_wrapped.erase(app.active_path);
     }
 }
 

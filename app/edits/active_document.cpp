@@ -61,7 +61,7 @@ bool active_document_is_lib_source(const AppState& app) {
            !app.active_path.ends_with(".yaml");
 }
 
-bool active_document_is_preview_only(const AppState& app) {
+bool active_document_is_locked(const AppState& app) {
     return active_document_in_read_only_area(app) && !active_document_is_lib_source(app);
 }
 

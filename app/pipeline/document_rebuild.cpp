@@ -276,7 +276,7 @@ void rebuild_document_model(AppState& app, ui2::UIContext*, IPipelineStatusSink&
     const std::string& path = app.active_path;
     if (is_image_path(path)) return;
 
-    if (app.view_mode == ViewMode::plain_text) {
+    if (app.content_kind == DocumentContentKind::plain_text) {
         app.diagram_state = std::monostate{};
         app.canonical = CanonicalSlot{};
         reset_document_status(app);

@@ -120,11 +120,11 @@ void read_panels(const json& panels, PanelSettings& out) {
     std::string section;
     read_string(panels, "sidebar_section", section);
     out.sidebar_section = sidebar_section_from_name(section).value_or(SidebarSection::explorer);
-    std::int32_t mode = static_cast<std::int32_t>(PanelViewMode::code_and_preview);
+    std::int32_t mode = static_cast<std::int32_t>(ViewMode::CodeVisual);
     read_int32(panels, "view_mode", mode);
-    const bool known = mode == static_cast<std::int32_t>(PanelViewMode::code_only) ||
-                       mode == static_cast<std::int32_t>(PanelViewMode::preview_only);
-    out.view_mode = known ? static_cast<PanelViewMode>(mode) : PanelViewMode::code_and_preview;
+    const bool known = mode == static_cast<std::int32_t>(ViewMode::Code) ||
+                       mode == static_cast<std::int32_t>(ViewMode::Visual);
+    out.view_mode = known ? static_cast<ViewMode>(mode) : ViewMode::CodeVisual;
 }
 
 void read_canvas(const json& canvas, CanvasSettings& out) {

@@ -1,7 +1,7 @@
 #include "app/shell/file_tab_bar.hpp"
 
-#include <array>
 #include <string>
+#include <utility>
 
 #include "app/app_state.hpp"
 #include "app/bootstrap/icon_registry.hpp"
@@ -9,7 +9,6 @@
 #include "app/canvas/open_tabs.hpp"
 #include "ui2/containers/tab_bar.hpp"
 #include "ui2/core/context.hpp"
-#include "ui2/core/element_builder.hpp"
 
 namespace app {
 
@@ -17,28 +16,57 @@ namespace {
 
 // The path of tab index, empty when the bar and the list disagree.
 std::string tab_path(const AppState& app, int index) {
-    const std::vector<std::string>& paths = app.open_tabs.paths;
+    const std::vector<std::string>& paths = app.file_tabs.paths;
     return index >= 0 && index < static_cast<int>(paths.size()) ? paths[static_cast<std::size_t>(index)]
                                                                 : std::string();
 }
 
-struct ViewModeButton {
-    const char* name;
-    const char* icon;
-    const char* label;
-};
-constexpr std::array<ViewModeButton, 3> kViewModeButtons{{
-    {"btn_code", "view-code", "Code only"},
-    {"btn_code_visual", "view-split", "Code and preview"},
-    {"btn_visual", "view-visual", "Preview only"},
-}};
+ui2::Visual solid(glm::vec4 colour) {
+    ui2::Visual visual;
+    visual.kind = ui2::VisualKind::Fill;
+    visual.color = colour;
+    return visual;
+}
 
 }  // namespace
 
+void default_file_tab_style(ui2::TabBarConfig& config, const AppState& app) {
+    config.tabs.clear();
+    config.id_prefix = "tab_";
+    config.close_icon = "x";
+    config.close_icons = app.icon_registry;
+    config.tab_height = 32.0f;
+    config.font_size = app.font_resources.scaled_px(13);
+    config.active_bg = glm::vec4{0.137f, 0.153f, 0.188f, 1.0f};
+    config.inactive_bg = glm::vec4{0.106f, 0.118f, 0.145f, 1.0f};
+    config.hover_bg = glm::vec4{0.106f, 0.118f, 0.145f, 1.0f};
+    config.active_text = glm::vec4{0.863f, 0.882f, 0.918f, 1.0f};
+    config.inactive_text = glm::vec4{0.522f, 0.553f, 0.608f, 1.0f};
+    config.background = solid({0.09f, 0.102f, 0.125f, 1.0f});
+    config.hover_text = glm::vec4{0.725f, 0.757f, 0.804f, 1.0f};
+    config.indicator_height = 2.0f;
+    config.corner_radius = 0.0f;
+    config.vertical_inset = 0.0f;
+    config.hover_border_width = 0.0f;
+    config.hover_border_color = {1.0f, 1.0f, 0.0f, 0.0f};
+    config.min_tab_width = 135.0f;
+    config.max_tab_width = 280.0f;
+    config.tab_padding_left = 12.0f;
+    config.tab_padding_right = 6.0f;
+    config.tab_content_gap = 6.0f;
+    config.tab_separator_width = 1.0f;
+    config.tab_separator_color = {0.145f, 0.165f, 0.2f, 1.0f};
+    config.bottom_border_width = 1.0f;
+    config.bottom_border_color = {0.153f, 0.169f, 0.204f, 1.0f};
+    config.close_icon_alpha = 1.0f;
+}
+
 void build_file_tab_bar(ui2::UIContext& ui, std::uint32_t parent, AppState& app) {
     ui2::TabBarConfig config;
-    config.close_icons = app.icon_registry;
-    config.close_icon = "x";
+    default_file_tab_style(config, app);
+    config.id_prefix = "file_tab_";
+    config.close_overlay = glm::vec4{0.227f, 0.255f, 0.298f, 1.0f};
+    config.close_icon_alpha = 0.6f;
     AppState* state = &app;
     ui2::UIContext* context = &ui;
     ui2::TabBarCallbacks callbacks;
@@ -49,44 +77,31 @@ void build_file_tab_bar(ui2::UIContext& ui, std::uint32_t parent, AppState& app)
     };
     callbacks.on_close = [state, context](int index, const std::string&) { on_file_tab_closed(*state, *context, index); };
     callbacks.on_close_request = [state](int index, const std::string&) {
-        if (std::string path = tab_path(*state, index); !path.empty()) state->open_tabs.pending_close = std::move(path);
+        if (std::string path = tab_path(*state, index); !path.empty()) state->file_tabs.pending_close = std::move(path);
     };
     callbacks.on_select_request = [state](int index, const std::string&) {
-        if (std::string path = tab_path(*state, index); !path.empty()) state->open_tabs.pending_open = std::move(path);
+        if (std::string path = tab_path(*state, index); !path.empty()) state->file_tabs.pending_switch = std::move(path);
     };
-    app.open_tabs.tab_bar_id = ui2::tab_bar(ui, parent, config, std::move(callbacks), "file_tab_bar").bar;
+    app.file_tabs.tab_bar = ui2::tab_bar(ui, parent, config, std::move(callbacks), "file_tab_bar").bar;
 }
 
-void handle_file_tab_requests(AppState& app, ui2::UIContext& ui) {
-    OpenTabs& tabs = app.open_tabs;
-    if (std::optional<std::string> close = std::exchange(tabs.pending_close, std::nullopt)) {
-        if (string_list_contains(tabs.paths, *close)) close_document_tab(app, ui, *close);
+void process_tab_requests(AppState& app, ui2::UIContext& ui) {
+    FileTabs& tabs = app.file_tabs;
+    std::optional<std::string> close = std::exchange(tabs.pending_close, std::nullopt);
+    std::optional<std::string> open = std::exchange(tabs.pending_switch, std::nullopt);
+    if (!close && !open) return;
+    const bool leaves_active = (close && *close == app.active_path) || (open && *open != app.active_path);
+    if (leaves_active) {
+        const int answer = bootstrap::confirm_leave_document(app, ui);
+        if (answer == 1) {
+            tabs.pending_close = std::move(close);
+            tabs.pending_switch = std::move(open);
+            return;
+        }
+        if (answer != 0) return;
     }
-    if (std::optional<std::string> open = std::exchange(tabs.pending_open, std::nullopt)) {
-        bootstrap::open_document(app, ui, *open);
-    }
-}
-
-void build_view_mode_buttons(ui2::UIContext& ui, AppState& app, std::uint32_t parent) {
-    ui2::ElementBuilder row;
-    row.name("view_mode_toggle").width(ui2::Size::fit()).height(ui2::Size::fit()).layout(ui2::LayoutDirection::Horizontal, 2.0f);
-    const std::uint32_t toggle = ui.create(std::move(row), parent);
-    for (const ViewModeButton& entry : kViewModeButtons) {
-        ui2::ButtonTrait button;
-        button.icon_provider = app.icon_registry;
-        button.icon_id = static_cast<std::int32_t>(ui2::lookup_icon(app.icon_registry, entry.icon));
-        button.icon_size = {16.0f, 16.0f};
-        button.enabled = false;  // the window has no source editor to switch to yet
-        ui2::ElementBuilder b;
-        b.name(entry.name)
-            .width(ui2::Size::fixed(28.0f))
-            .height(ui2::Size::fixed(28.0f))
-            .corner_radius(4.0f)
-            .interactable(true)
-            .button(std::move(button))
-            .tooltip(entry.label);
-        ui.create(std::move(b), toggle);
-    }
+    if (close) close_document_tab(app, ui, *close);
+    if (open && string_list_contains(tabs.paths, *open)) bootstrap::open_document(app, ui, *open);
 }
 
 }  // namespace app

@@ -39,6 +39,8 @@
 #include "app/analytics/analytics.hpp"
 #include "app/auth/auth_provider.hpp"
 #include "app/shell/activity_bar.hpp"
+#include "app/shell/empty_state.hpp"
+#include "app/shell/view_mode.hpp"
 #include "app/shell/new_document.hpp"
 #include "app/shell/web_user_settings.hpp"
 #include "app/shell/zoom_toolbar.hpp"
@@ -107,8 +109,9 @@ struct WindowTitle {
     std::function<void(const std::string&)> set_title;  // empty without a window
 };
 
-// How the active document is shown.
-enum class ViewMode : std::int32_t { diagram = 0, plain_text = 3 };
+// What the active document is, as the workspace shows it: a diagram on the
+// canvas, a Markdown preview, an image, or text with no preview.
+enum class DocumentContentKind : std::int32_t { diagram = 0, markdown = 1, image = 2, plain_text = 3 };
 
 struct CanvasViewport {
     float zoom = 1.0f;
@@ -332,7 +335,7 @@ struct AppState {
     ReadOnlyArea& read_only_area;
     LibFolderVerdict& lib_folder_verdict;  // filled by the read-only rule, also through a const state
     ViewNavigationState& view_navigation;
-    OpenTabs& open_tabs;
+    FileTabs& file_tabs;
     ShellElements& shell_elements;
     SourceEditor& editor;
     SourceReadingCache& source_reading_cache;  // the editor index's last reading of the text
@@ -343,9 +346,14 @@ struct AppState {
     DiagnosticsUiState& diagnostics_ui;  // what the toasts, the problems list and the banner showed
     StatusFooterState& status_footer;
 
-    ViewMode view_mode = ViewMode::diagram;
-    std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
-    std::uint32_t canvas_content_element = 0;  // sized to the canvas's scrolled content
+    DocumentContentKind content_kind = DocumentContentKind::diagram;
+    ViewModeState view_mode;  // which of the source and the preview are shown
+    EmptyStateUi empty_state;
+    std::uint32_t canvas_element = 0;  // "diagram_scroll"; 0 without a window
+    std::uint32_t canvas_content_element = 0;  // "diagram_content", sized to the canvas's scrolled content
+    std::uint32_t markdown_scroll_element = 0;  // "md_scroll", beside the canvas; 0 without a window
+    std::uint32_t content_area_element = 0;  // the splitter of the sidebar and the workspace column
+    bool new_document_menu_requested = false;  // opened beside the explorer's "New" next frame
     PendingReveal pending_reveal;
     // The document a reformat was asked for; taken by the next frame.
     std::optional<std::string> pending_reformat_path;
@@ -374,6 +382,7 @@ struct AppState {
     std::string workspace_root;  // the folder the window works in
     std::string project_root;    // empty when no project is open
     std::string project_name;    // the open project's manifest name; may be empty
+    float project_editor_width = 0.0f;  // the open project's own editor width; 0 or less: unset
     model::DeclaredLayout project_layout;  // the open project's folders; the defaults without one
     int project_default_notation = 0;     // 0 canonical YAML, 1 Mermaid, 2 PlantUML
     NewDocumentRequests new_document_requests;  // taken by the filename dialogs

@@ -2,13 +2,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/shell/canvas_panel.hpp"
+#include "app/shell/empty_state.hpp"
+#include "app/shell/view_mode.hpp"
 #include "tests/support/scoped_env.hpp"
+#include "ui2/core/context.hpp"
+#include "ui2/core/element_builder.hpp"
+#include "ui2/core/traits.hpp"
+#include "ui2/layout/layout_pass.hpp"
+#include "ui2/popup/theme.hpp"
 #include "util/read_whole_file.hpp"
 
 namespace {
@@ -155,3 +166,126 @@ TEST_F(SettingsStartupTest, TheEnvironmentsServerAddressIsNotSaved) {
 }
 
 }  // namespace
+
+namespace app {
+namespace {
+
+// The window's tree without a window, laid out at a chosen size.
+class WorkspaceLayoutTest : public ::testing::Test {
+protected:
+    WorkspaceLayoutTest() : app(make_app_state()) {
+        ui2::install_layout_pass(ui);
+        ui2::set_context_theme(ui, ui2::UITheme{});
+        ui.set_viewport_size({1280.0f, 800.0f});
+        ids = bootstrap::build_workspace_layout(ui, *app);
+        frame();
+    }
+    // Layout, the per-frame view-mode rule, and the layout it asks for.
+    void frame() {
+        ui.update_layout();
+        update_view_mode_for_width(ui, *app);
+        ui.update_layout();
+    }
+    std::vector<std::string> child_names(std::uint32_t id) const {
+        std::vector<std::string> names;
+        for (const std::uint32_t child : ui.children_of(id)) names.push_back(ui.element_at(child)->name);
+        return names;
+    }
+    const ui2::Element& element(std::uint32_t id) const { return *ui.find_element(id); }
+
+    ui2::UIContext ui;
+    std::unique_ptr<AppState> app;
+    bootstrap::WorkspaceLayoutIds ids;
+};
+
+TEST_F(WorkspaceLayoutTest, TheTreeHoldsTheWorkspaceInTheContentArea) {
+    EXPECT_EQ(element(ids.content_area).name, "content_area");
+    EXPECT_EQ(app->content_area_element, ids.content_area);
+    EXPECT_NE(ui.try_trait<ui2::SplitterTrait>(ids.content_area), nullptr);
+    EXPECT_EQ(child_names(ids.content_area), std::vector<std::string>{"workspace"});
+    EXPECT_EQ(child_names(ids.workspace),
+              (std::vector<std::string>{"document_row", "workspace_split", "status_footer"}));
+    EXPECT_EQ(child_names(ids.split), (std::vector<std::string>{"editor_panel", "canvas_panel"}));
+    EXPECT_EQ(app->view_mode.split, ids.split);
+    EXPECT_EQ(app->view_mode.editor_pane, ids.editor_panel);
+    EXPECT_EQ(app->view_mode.preview_pane, ids.canvas_panel);
+    EXPECT_EQ(app->canvas_element, ui.find_id("diagram_scroll"));
+    EXPECT_NE(ui.try_trait<ui2::ScrollTrait>(app->canvas_element), nullptr);
+    EXPECT_EQ(ui.parent_of(ui.find_id("layout_failure_banner"))->id, app->canvas_element);
+    EXPECT_EQ(ui.parent_of(ui.find_id("empty_state"))->id, ids.canvas_panel);
+    EXPECT_NE(ui.find_id("view_mode_toggle"), 0u);
+    EXPECT_NE(app->editor.element, 0u) << "the source editor is built";
+    ASSERT_NE(ui.try_trait<ui2::SplitterTrait>(ids.split), nullptr);
+    EXPECT_TRUE(static_cast<bool>(ui.try_trait<ui2::SplitterTrait>(ids.split)->on_resize));
+}
+
+TEST_F(WorkspaceLayoutTest, TheEditorAndTheCanvasShareTheSplit) {
+    const float split = element(ids.split).computed_size.x;
+    ASSERT_GT(split, 900.0f);
+    EXPECT_FLOAT_EQ(element(ids.editor_panel).computed_size.x, clamp_editor_width(split, split * 0.45f));
+    const ui2::Rect canvas = canvas_viewport_rect(ui, *app);
+    EXPECT_FLOAT_EQ(canvas.x, element(ids.canvas_panel).computed_position.x);
+    EXPECT_FLOAT_EQ(canvas.x + canvas.width, element(ids.split).computed_position.x + split);
+    const ui2::Element& row = element(ui.find_id("document_row"));
+    EXPECT_FLOAT_EQ(canvas.y, row.computed_position.y + row.computed_size.y) << "the canvas starts under the tabs";
+}
+
+// A sidebar put in front of the workspace narrows it; the narrow rule follows.
+TEST_F(WorkspaceLayoutTest, ASidebarInTheContentAreaNarrowsTheWorkspace) {
+    ui2::ElementBuilder sidebar;
+    sidebar.name("sidebar").width(ui2::Size::fixed(270.0f)).height(ui2::Size::fill());
+    const std::uint32_t id = ui.create(std::move(sidebar), ids.content_area);
+    ui.move_child(ids.content_area, id, 0);
+    ui.set_viewport_size({760.0f, 800.0f});
+    frame();
+    EXPECT_FLOAT_EQ(element(ids.workspace).computed_position.x,
+                    element(id).computed_position.x + element(id).computed_size.x);
+    EXPECT_LT(element(ids.split).computed_size.x, kNarrowWorkspaceWidth);
+    EXPECT_EQ(app->view_mode.mode, ViewMode::Visual);
+    EXPECT_FALSE(element(ids.editor_panel).active);
+    EXPECT_EQ(app->settings.panels.view_mode, ViewMode::CodeVisual) << "not saved";
+
+    ui.set_viewport_size({1280.0f, 800.0f});
+    frame();
+    EXPECT_EQ(app->view_mode.mode, ViewMode::CodeVisual);
+    EXPECT_TRUE(element(ids.editor_panel).active);
+}
+
+// Documents opened into the composed window: the kind of each decides the
+// panes, and the start with nothing to open shows the empty state.
+TEST_F(WorkspaceLayoutTest, OpenedDocumentsChooseTheirPanes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("korvane-workspace-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string diagram = (dir / "a.mmd").string();
+    const std::string notes = (dir / "notes.txt").string();
+    std::ofstream(diagram) << "flowchart LR\n  A --> B\n";
+    std::ofstream(notes) << "buy milk\n";
+    start_with_empty_workspace(*app, ui);
+    frame();
+    EXPECT_TRUE(element(app->empty_state.overlay).active);
+    EXPECT_FALSE(element(ids.editor_panel).active);
+
+    ASSERT_TRUE(bootstrap::open_document(*app, ui, notes));
+    frame();
+    EXPECT_FALSE(element(app->empty_state.overlay).active);
+    EXPECT_EQ(app->content_kind, DocumentContentKind::plain_text);
+    EXPECT_TRUE(element(ids.editor_panel).active);
+    EXPECT_FALSE(element(ids.canvas_panel).active);
+    EXPECT_FALSE(element(app->view_mode.toggle_row).active);
+    EXPECT_FLOAT_EQ(element(ids.editor_panel).computed_size.x, element(ids.split).computed_size.x);
+
+    ASSERT_TRUE(bootstrap::open_document(*app, ui, diagram));
+    frame();
+    EXPECT_EQ(app->view_mode.mode, ViewMode::CodeVisual);
+    EXPECT_TRUE(element(ids.canvas_panel).active);
+    EXPECT_TRUE(element(app->view_mode.toggle_row).active);
+    EXPECT_LT(element(ids.editor_panel).computed_size.x, element(ids.split).computed_size.x * 0.5f);
+    auto* input = ui.try_trait<ui2::TextInputTrait>(app->editor.element);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->buffer.text(), "flowchart LR\n  A --> B\n");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace app

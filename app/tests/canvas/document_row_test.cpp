@@ -24,9 +24,9 @@ protected:
 TEST_F(DocumentRowTest, HoldsTheTabBarThenTheTools) {
     const app::ShellElements& shell = state->shell_elements;
     ASSERT_EQ(ui.find_id("document_row"), shell.document_row_id);
-    EXPECT_TRUE(ui2::is_tab_bar(ui, state->open_tabs.tab_bar_id));
-    EXPECT_EQ(ui.find_id("file_tab_bar"), state->open_tabs.tab_bar_id);
-    EXPECT_EQ(ui.find_element(state->open_tabs.tab_bar_id)->width, ui2::Size::flex(1.0f));
+    EXPECT_TRUE(ui2::is_tab_bar(ui, state->file_tabs.tab_bar));
+    EXPECT_EQ(ui.find_id("file_tab_bar"), state->file_tabs.tab_bar);
+    EXPECT_EQ(ui.find_element(state->file_tabs.tab_bar)->width, ui2::Size::flex(1.0f));
     EXPECT_EQ(ui.find_id("workspace_tools"), shell.workspace_tools_id);
     EXPECT_EQ(ui.parent_of(shell.workspace_tools_id)->id, shell.document_row_id);
     for (const char* button : {"btn_code", "btn_code_visual", "btn_visual"}) {

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
 
 TEST(OpenTabsListTest, AddRemoveRenameKeepOrderAndWrapping) {
-    app::OpenTabs tabs;
+    app::FileTabs tabs;
     EXPECT_EQ(tabs.index_of("a"), -1);
     EXPECT_EQ(tabs.add("a"), 0);
     EXPECT_EQ(tabs.add("b"), 1);
@@ -50,9 +50,9 @@ TEST(OpenTabsListTest, AddRemoveRenameKeepOrderAndWrapping) {
 }
 
 TEST(OpenTabsListTest, NeighbourAfterClose) {
-    app::OpenTabs three;
+    app::FileTabs three;
     three.paths = {"a", "b", "c"};
-    app::OpenTabs one;
+    app::FileTabs one;
     one.paths = {"a"};
     EXPECT_EQ(three.neighbour_after_close(1), "a");
     EXPECT_EQ(three.neighbour_after_close(0), "b");
@@ -89,7 +89,7 @@ protected:
     }
     Paths tab_labels() {
         Paths labels;
-        const std::uint32_t bar = state->open_tabs.tab_bar_id;
+        const std::uint32_t bar = state->file_tabs.tab_bar;
         for (std::size_t i = 0; i < ui2::tab_bar_pill_ids(ui, bar).size(); ++i) {
             const auto label = ui2::tab_bar_label_id(ui, bar, static_cast<int>(i));
             labels.push_back(ui.trait<ui2::LabelTrait>(label).text);
@@ -122,15 +122,15 @@ TEST_P(CloseTabTest, OpensTheNeighbourOfTheActiveTab) {
     app::close_document_tab(*state, ui, paths[static_cast<std::size_t>(c.closed)]);
 
     Paths left;
-    for (const std::string& path : state->open_tabs.paths) left.push_back(name_of(path));
+    for (const std::string& path : state->file_tabs.paths) left.push_back(name_of(path));
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(name_of(state->active_path), c.active_after);
     EXPECT_EQ(state->document_text.text.find(std::string(c.active_after, 1) + "1 -->") != std::string::npos, true)
         << "the active document's text is loaded: " << state->document_text.text;
     if (with_row) {
         EXPECT_EQ(tab_labels(), c.left);
-        EXPECT_EQ(ui2::tab_bar_active_index(ui, state->open_tabs.tab_bar_id),
-                  state->open_tabs.index_of(state->active_path));
+        EXPECT_EQ(ui2::tab_bar_active_index(ui, state->file_tabs.tab_bar),
+                  state->file_tabs.index_of(state->active_path));
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(OpenTabsTest, ANeighbourThatDoesNotOpenKeepsTheTab) {
     open_all(true);
     fs::remove(paths[1]);
     app::close_document_tab(*state, ui, paths[2]);
-    EXPECT_EQ(state->open_tabs.paths, paths);
+    EXPECT_EQ(state->file_tabs.paths, paths);
     EXPECT_EQ(state->active_path, paths[2]);
     EXPECT_NE(state->document_text.text.find("c1 --> c2"), std::string::npos) << "the active document stays loaded";
     EXPECT_EQ(tab_labels().size(), 3u);
@@ -161,43 +161,58 @@ TEST_F(OpenTabsTest, ClosingTheOnlyTabLeavesNoDocument) {
         if (with_row) app::build_document_row(ui, *state, 0);
         ASSERT_TRUE(app::bootstrap::open_document(*state, ui, paths[0]));
         app::close_active_document_tab(*state, ui);
-        EXPECT_TRUE(state->open_tabs.paths.empty());
+        EXPECT_TRUE(state->file_tabs.paths.empty());
         EXPECT_EQ(state->active_path, "");
         EXPECT_EQ(state->document_text.text, "");
         EXPECT_TRUE(std::holds_alternative<std::monostate>(state->diagram_state));
     }
     app::close_active_document_tab(*state, ui);  // nothing open: nothing happens
-    EXPECT_TRUE(state->open_tabs.paths.empty());
+    EXPECT_TRUE(state->file_tabs.paths.empty());
 }
 
 TEST_F(OpenTabsTest, ARemovedActiveDocumentLeavesNoActiveTabWithABar) {
     open_all(true);
     app::close_tab_of_removed_document(*state, ui, paths[2]);
-    EXPECT_EQ(state->open_tabs.paths, (Paths{paths[0], paths[1]}));
+    EXPECT_EQ(state->file_tabs.paths, (Paths{paths[0], paths[1]}));
     EXPECT_EQ(state->active_path, "") << "the neighbour is not opened";
-    EXPECT_EQ(ui2::tab_bar_active_index(ui, state->open_tabs.tab_bar_id), -1);
+    EXPECT_EQ(ui2::tab_bar_active_index(ui, state->file_tabs.tab_bar), -1);
+    EXPECT_TRUE(state->empty_state.shown) << "the removed document is not shown on";
+    EXPECT_EQ(state->document_text.text, "");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(state->diagram_state));
+}
+
+TEST_F(OpenTabsTest, TheOnlyRemovedDocumentLeavesTheEmptyState) {
+    for (const bool with_row : {false, true}) {
+        SCOPED_TRACE(with_row ? "tab bar" : "list only");
+        if (with_row) app::build_document_row(ui, *state, 0);
+        ASSERT_TRUE(app::bootstrap::open_document(*state, ui, paths[0]));
+        app::close_tab_of_removed_document(*state, ui, paths[0]);
+        EXPECT_TRUE(state->file_tabs.paths.empty());
+        EXPECT_TRUE(state->empty_state.shown);
+        EXPECT_EQ(state->document_text.text, "");
+    }
 }
 
 TEST_F(OpenTabsTest, ARemovedActiveDocumentOpensItsNeighbourWithoutABar) {
     open_all(false);
     app::close_tab_of_removed_document(*state, ui, paths[2]);
-    EXPECT_EQ(state->open_tabs.paths, (Paths{paths[0], paths[1]}));
+    EXPECT_EQ(state->file_tabs.paths, (Paths{paths[0], paths[1]}));
     EXPECT_EQ(state->active_path, paths[1]);
 }
 
 TEST_F(OpenTabsTest, TheBarsRequestsWaitForTheNextFrame) {
     open_all(true);
-    const std::uint32_t bar = state->open_tabs.tab_bar_id;
+    const std::uint32_t bar = state->file_tabs.tab_bar;
     ui.trait<ui2::ButtonTrait>(ui2::tab_bar_close_id(ui, bar, 2)).on_click();
     ui.trait<ui2::ButtonTrait>(ui2::tab_bar_pill_ids(ui, bar)[0]).on_click();
-    EXPECT_EQ(state->open_tabs.paths.size(), 3u) << "nothing closes inside the click";
+    EXPECT_EQ(state->file_tabs.paths.size(), 3u) << "nothing closes inside the click";
     EXPECT_EQ(state->active_path, paths[2]);
 
-    app::handle_file_tab_requests(*state, ui);
-    EXPECT_EQ(state->open_tabs.paths, (Paths{paths[0], paths[1]}));
+    app::process_tab_requests(*state, ui);
+    EXPECT_EQ(state->file_tabs.paths, (Paths{paths[0], paths[1]}));
     EXPECT_EQ(state->active_path, paths[0]) << "the close opened b, then the chosen tab a opened";
-    EXPECT_FALSE(state->open_tabs.pending_close);
-    EXPECT_FALSE(state->open_tabs.pending_open);
+    EXPECT_FALSE(state->file_tabs.pending_close);
+    EXPECT_FALSE(state->file_tabs.pending_switch);
 }
 
 TEST_F(OpenTabsTest, TabsShowUniqueLabelsAndTooltips) {
@@ -208,7 +223,7 @@ TEST_F(OpenTabsTest, TabsShowUniqueLabelsAndTooltips) {
     ASSERT_TRUE(app::bootstrap::open_document(*state, ui, nested));
     const std::string folder = dir.filename().string();
     EXPECT_EQ(tab_labels(), (Paths{folder + "/a.mmd", "b.mmd", "c.mmd", "x/a.mmd"}));
-    const std::uint32_t pill = ui2::tab_bar_pill_ids(ui, state->open_tabs.tab_bar_id)[1];
+    const std::uint32_t pill = ui2::tab_bar_pill_ids(ui, state->file_tabs.tab_bar)[1];
     EXPECT_EQ(ui.trait<ui2::TooltipTrait>(pill).text, paths[1]) << "no project: the full path";
 }
 

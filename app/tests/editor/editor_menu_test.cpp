@@ -78,13 +78,13 @@ TEST_F(EditorMenu, ActionsReachTheFindBarTheTabModeAndSoftWrap) {
     ASSERT_TRUE(input().wrap);
     app::run_editor_context_menu_action(ui, state, 4);
     EXPECT_FALSE(input().wrap);
-    EXPECT_FALSE(state.open_tabs.soft_wrapped.contains("flow.mmd"));
+    EXPECT_FALSE(state.file_tabs.soft_wrapped.contains("flow.mmd"));
     app::run_editor_context_menu_action(ui, state, 4);
     EXPECT_TRUE(input().wrap);
-    EXPECT_TRUE(state.open_tabs.soft_wrapped.contains("flow.mmd"));
+    EXPECT_TRUE(state.file_tabs.soft_wrapped.contains("flow.mmd"));
     app::run_editor_context_menu_action(ui, state, 4);
     EXPECT_FALSE(input().wrap);
-    EXPECT_FALSE(state.open_tabs.soft_wrapped.contains("flow.mmd")) << "off again leaves the path out";
+    EXPECT_FALSE(state.file_tabs.soft_wrapped.contains("flow.mmd")) << "off again leaves the path out";
 
     app::run_editor_context_menu_action(ui, state, 99);
     app::run_editor_context_menu_action(ui, state, -1);

@@ -78,7 +78,7 @@ TEST_F(ProjectFolders, LibDocumentsAreReadOnlyAndOnlyCanonicalFilesPreviewOnly) 
         EXPECT_TRUE(active_document_in_read_only_area(app));
         EXPECT_TRUE(is_active_document_read_only(app));
         EXPECT_EQ(active_document_is_lib_source(app), c.lib_source);
-        EXPECT_EQ(active_document_is_preview_only(app), !c.lib_source);
+        EXPECT_EQ(active_document_is_locked(app), !c.lib_source);
         EXPECT_FALSE(active_document_is_editable_yaml(app));
     }
 }

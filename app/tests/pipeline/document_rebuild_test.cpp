@@ -151,7 +151,7 @@ TEST(DocumentRebuild, AnImageDocumentChangesNothingButTheNotices) {
 TEST(DocumentRebuild, APlainTextViewDropsTheModel) {
     auto app = open_document("/p/a.mmd", "flowchart TD\n  A --> B\n");
     rebuild(*app);
-    app->view_mode = ViewMode::plain_text;
+    app->content_kind = DocumentContentKind::plain_text;
     rebuild(*app);
     EXPECT_FALSE(app->canonical.has_model);
     EXPECT_TRUE(app->canonical.active_view_id.empty());

@@ -121,8 +121,8 @@ TEST(SettingsFile, EveryStoredFieldRoundTrips) {
     using Edit = std::function<void(AppSettings&)>;
     const std::pair<const char*, Edit> edits[] = {
         {"sidebar_section", [](AppSettings& s) { s.panels.sidebar_section = SidebarSection::project; }},
-        {"view_mode", [](AppSettings& s) { s.panels.view_mode = PanelViewMode::preview_only; }},
-        {"view_mode 0", [](AppSettings& s) { s.panels.view_mode = PanelViewMode::code_only; }},
+        {"view_mode", [](AppSettings& s) { s.panels.view_mode = ViewMode::Visual; }},
+        {"view_mode 0", [](AppSettings& s) { s.panels.view_mode = ViewMode::Code; }},
         {"grid_visible", [](AppSettings& s) { s.canvas.grid_visible = false; }},
         {"snap_enabled", [](AppSettings& s) { s.canvas.snap_enabled = false; }},
         {"smart_guides_enabled", [](AppSettings& s) { s.canvas.smart_guides_enabled = false; }},
@@ -225,13 +225,13 @@ TEST(SettingsFile, ValuesOutsideTheirRangeOrOfAnotherTypeTakeTheDefault) {
     };
     const Case cases[] = {
         {"view mode 7", with(R"("panels": {"view_mode": 7})"),
-         [](const AppSettings& s) { return s.panels.view_mode == PanelViewMode::code_and_preview; }},
+         [](const AppSettings& s) { return s.panels.view_mode == ViewMode::CodeVisual; }},
         {"view mode -1", with(R"("panels": {"view_mode": -1})"),
-         [](const AppSettings& s) { return s.panels.view_mode == PanelViewMode::code_and_preview; }},
+         [](const AppSettings& s) { return s.panels.view_mode == ViewMode::CodeVisual; }},
         {"view mode 2 stays", with(R"("panels": {"view_mode": 2})"),
-         [](const AppSettings& s) { return s.panels.view_mode == PanelViewMode::preview_only; }},
+         [](const AppSettings& s) { return s.panels.view_mode == ViewMode::Visual; }},
         {"view mode 0.9 truncates to 0", with(R"("panels": {"view_mode": 0.9})"),
-         [](const AppSettings& s) { return s.panels.view_mode == PanelViewMode::code_only; }},
+         [](const AppSettings& s) { return s.panels.view_mode == ViewMode::Code; }},
         {"timeout 0", with(R"("layout": {"elk_timeout_ms": 0})"),
          [](const AppSettings& s) { return s.layout.elk_timeout_ms == 5000; }},
         {"timeout -5", with(R"("layout": {"elk_timeout_ms": -5})"),

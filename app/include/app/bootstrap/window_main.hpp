@@ -2,6 +2,7 @@
 
 // The window: start-up, main loop and shut-down.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -51,6 +52,24 @@ void open_local_history(AppState& app, const std::string& settings_dir);
 // The command line's file or project folder, else the workspace's last
 // open file; nothing when none qualifies.
 void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const char* const* argv, bool names_path);
+
+// The elements of the window's layout that its composition hands on.
+struct WorkspaceLayoutIds {
+    std::uint32_t root = 0;
+    std::uint32_t content_area = 0;  // a splitter: the sidebar goes in front of the workspace
+    std::uint32_t workspace = 0;     // the file tabs, the editor/canvas split and the footer
+    std::uint32_t split = 0;
+    std::uint32_t editor_panel = 0;
+    std::uint32_t canvas_panel = 0;
+};
+
+// The window's UI tree: the activity bar, then the content area holding the
+// workspace column; the view mode's panes are applied as the state holds it.
+WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app);
+
+// Whether the active document may be left now: 0 yes, 1 not yet (a
+// document operation is still running; said in the status line).
+int confirm_leave_document(AppState& app, ui2::UIContext& ui);
 
 // Opens the document in the window's state: read, laid out, drawn on the
 // next frame, shown in its tab. A file that cannot be read is reported and

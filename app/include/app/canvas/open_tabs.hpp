@@ -17,11 +17,11 @@ namespace app {
 
 struct AppState;
 
-struct OpenTabs {
+struct FileTabs {
     std::vector<std::string> paths;  // in tab order, each once
-    std::uint32_t tab_bar_id = 0;    // 0 or a missing element: no tab bar
+    std::uint32_t tab_bar = 0;    // 0 or a missing element: no tab bar
     std::optional<std::string> pending_close;  // close button pressed; taken next frame
-    std::optional<std::string> pending_open;   // opened next frame
+    std::optional<std::string> pending_switch;   // opened next frame
     std::unordered_set<std::string> soft_wrapped;  // open paths whose editor wraps lines
 
     // -1 when the path is not open.
@@ -49,7 +49,7 @@ void close_document_tab(AppState& app, ui2::UIContext& ui, const std::string& pa
 void close_active_document_tab(AppState& app, ui2::UIContext& ui);
 // Closes the tab of a document that is gone (deleted, moved, replaced). With
 // a tab bar the active document is left empty; without one the neighbour
-// opens.
+// opens. With no document shown, the workspace goes to its empty state.
 void close_tab_of_removed_document(AppState& app, ui2::UIContext& ui, const std::string& path);
 // The tab bar's callback after it removed tab index itself.
 void on_file_tab_closed(AppState& app, ui2::UIContext& ui, int index);

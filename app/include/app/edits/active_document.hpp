@@ -24,8 +24,8 @@ bool active_document_in_read_only_area(const AppState& app);
 bool is_active_document_read_only(const AppState& app);
 // A document of the project's "lib" folder other than a ".yaml" file.
 bool active_document_is_lib_source(const AppState& app);
-// Read-only and no lib source: only the preview is offered.
-bool active_document_is_preview_only(const AppState& app);
+// Read-only and no lib source: only the preview is offered, never the source.
+bool active_document_is_locked(const AppState& app);
 
 // Whether the path lies inside the folder "lib" directly under the project
 // root (the folder itself included), both resolved on disk with symbolic

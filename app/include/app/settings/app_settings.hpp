@@ -15,6 +15,7 @@
 #include "app/preview/markdown_page_width.hpp"
 #include "app/settings/layout_settings.hpp"
 #include "app/shell/sidebar_section.hpp"
+#include "app/shell/view_mode.hpp"
 
 namespace app {
 
@@ -24,16 +25,9 @@ inline constexpr std::int32_t kSettingsVersion = 16;
 inline constexpr std::size_t kMaxDismissedRoots = 256;
 inline constexpr std::size_t kMaxDismissedRootBytes = 4096;
 
-// What the editor area shows.
-enum class PanelViewMode : std::int32_t {
-    code_only = 0,
-    code_and_preview = 1,
-    preview_only = 2,
-};
-
 struct PanelSettings {
     SidebarSection sidebar_section = SidebarSection::explorer;
-    PanelViewMode view_mode = PanelViewMode::code_and_preview;
+    ViewMode view_mode = ViewMode::CodeVisual;
     bool operator==(const PanelSettings&) const = default;
 };
 

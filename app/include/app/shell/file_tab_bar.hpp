@@ -6,19 +6,21 @@
 
 namespace ui2 {
 class UIContext;
-}
+struct TabBarConfig;
+}  // namespace ui2
 
 namespace app {
 
 struct AppState;
 
-// Builds "file_tab_bar" under parent and keeps its id in the open tabs.
-// Choosing a tab or pressing its close button is handled on the next frame.
+// The file tabs' look, with the prefix "tab_" and no tabs.
+void default_file_tab_style(ui2::TabBarConfig& config, const AppState& app);
+// Builds "file_tab_bar" under parent and keeps its id in the file tabs.
+// Choosing a tab or pressing its close button is a request for the next frame.
 void build_file_tab_bar(ui2::UIContext& ui, std::uint32_t parent, AppState& app);
-// Once per frame: the pending close, then the pending open.
-void handle_file_tab_requests(AppState& app, ui2::UIContext& ui);
-// "view_mode_toggle" under parent with the code, code-and-preview and
-// preview-only buttons; they stay disabled while the window has no editor.
-void build_view_mode_buttons(ui2::UIContext& ui, AppState& app, std::uint32_t parent);
+// Once per frame: the pending close, then the pending switch. When either
+// leaves the active document, the leave-document guard decides: not yet
+// keeps both for a later frame, a refusal drops both.
+void process_tab_requests(AppState& app, ui2::UIContext& ui);
 
 }  // namespace app

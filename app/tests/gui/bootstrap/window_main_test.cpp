@@ -120,8 +120,8 @@ TEST_F(WindowMainTest, OpensTheFileDrawsItsDiagramAndClosesWithZero) {
     EXPECT_GT(ink, 20) << "the label is drawn";
 }
 
-// The document row sits over the canvas with the opened file's tab, and the
-// workspace tools show once a document is open.
+// The document row sits over the editor and the canvas with the opened
+// file's tab, and the workspace tools show once a document is open.
 TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
@@ -129,10 +129,12 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     std::vector<std::string> labels;
     bool tools_active = false;
     float row_bottom = -1.0f, canvas_top = -1.0f, row_height = 0.0f;
+    float canvas_left = -1.0f, editor_right = 0.0f;
+    std::string editor_text;
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         if (++frames == 3) {
             ui2::UIContext& ui = window.ui_system().context();
-            const std::uint32_t bar = app.open_tabs.tab_bar_id;
+            const std::uint32_t bar = app.file_tabs.tab_bar;
             for (std::size_t i = 0; i < ui2::tab_bar_pill_ids(ui, bar).size(); ++i) {
                 labels.push_back(ui.trait<ui2::LabelTrait>(ui2::tab_bar_label_id(ui, bar, static_cast<int>(i))).text);
             }
@@ -143,6 +145,13 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
                 row_height = row->computed_size.y;
                 row_bottom = row->computed_position.y + row->computed_size.y;
                 canvas_top = canvas->computed_position.y;
+                canvas_left = canvas->computed_position.x;
+            }
+            if (auto* input = ui.try_trait<ui2::TextInputTrait>(app.editor.element)) {
+                editor_text = input->buffer.text();
+            }
+            if (const ui2::Element* editor = ui.find_element(app.view_mode.editor_pane)) {
+                editor_right = editor->computed_position.x + editor->computed_size.x;
             }
             app::testing::close_window(window);
         }
@@ -153,6 +162,9 @@ TEST_F(WindowMainTest, ShowsTheOpenFileInATabAboveTheCanvas) {
     EXPECT_TRUE(tools_active);
     EXPECT_GT(row_height, 10.0f);
     EXPECT_FLOAT_EQ(canvas_top, row_bottom) << "the canvas starts under the row";
+    EXPECT_EQ(editor_text, "flowchart LR\n  A --> B\n") << "the editor holds the file";
+    EXPECT_GT(editor_right, 200.0f);
+    EXPECT_GE(canvas_left, editor_right) << "the canvas lies right of the editor";
 }
 
 // The theme is built from the loaded faces with sizes at the font scale; a
@@ -309,12 +321,16 @@ TEST_F(WindowMainTest, ANodeImageAppearsOnTheCanvasOnceLoaded) {
     const std::string file = write("img.mmd", "flowchart LR\n  A@{ img: \"pic.png\", label: \"Red\", w: 80, h: 80 }\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
     int frames = 0, red_pixels = 0;
-    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState&) {
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         ++frames;
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window.window(), &width, &height);
-        red_pixels = 0;  // in the middle of the window, where the one node is
-        for (const Rgba& p : gl_test::read_block(width / 2 - 100, height / 2 - 100, 200, 200, height)) {
+        const ui2::Element* canvas = window.ui_system().context().find_element(app.canvas_element);
+        ASSERT_NE(canvas, nullptr);
+        const glm::vec2 middle = (canvas->computed_position + canvas->computed_size * 0.5f) * window.content_scale();
+        red_pixels = 0;  // in the middle of the canvas, where the one node is
+        for (const Rgba& p : gl_test::read_block(static_cast<int>(middle.x) - 100, static_cast<int>(middle.y) - 100,
+                                                 200, 200, height)) {
             red_pixels += (p.r > 200 && p.g < 60 && p.b < 60) ? 1 : 0;
         }
         if (red_pixels > 400 || frames > 300) window.request_quit();
@@ -379,21 +395,64 @@ TEST_F(WindowMainTest, AFolderArgumentOpensTheProjectAndNoDocument) {
     }
 }
 
+// With nothing to open the window starts empty: the overlay over the
+// preview and no editor.
+TEST_F(WindowMainTest, WithNothingToOpenTheOverlayShows) {
+    const std::string folder = (home_ / "work").string();
+    const char* argv[] = {"korvane-ide", folder.c_str()};
+    int frames = 0;
+    bool overlay = false, editor = true;
+    std::string title;
+    int dark_ink = 0;  // title and subtitle pixels on the light canvas
+    const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
+        if (++frames != 3) return;
+        ui2::UIContext& ui = window.ui_system().context();
+        overlay = ui.is_effectively_active(app.empty_state.overlay);
+        editor = ui.is_effectively_active(app.view_mode.editor_pane);
+        if (const auto* label = ui.try_trait<ui2::LabelTrait>(app.empty_state.title)) title = label->text;
+        const FramePixels frame = read_frame(window);
+        if (const ui2::Element* box = ui.find_element(app.empty_state.overlay)) {
+            const float scale = window.content_scale();
+            for (int y = static_cast<int>(box->computed_position.y * scale);
+                 y < static_cast<int>((box->computed_position.y + box->computed_size.y) * scale); ++y) {
+                for (int x = static_cast<int>(box->computed_position.x * scale);
+                     x < static_cast<int>((box->computed_position.x + box->computed_size.x) * scale); ++x) {
+                    const Rgba p = frame.at(x, y);
+                    if (p.r < 120 && p.g < 120 && p.b < 130) ++dark_ink;
+                }
+            }
+        }
+        if (const char* path = std::getenv("KORVANE_GUI_SCREENSHOT")) {
+            gl_test::write_png(path, frame.pixels, frame.width, frame.height);
+        }
+        app::testing::close_window(window);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(overlay);
+    EXPECT_FALSE(editor) << "the empty workspace shows the preview only";
+    EXPECT_EQ(title, "No project open");
+    EXPECT_GT(dark_ink, 50) << "the overlay's texts are drawn over the canvas";
+}
+
 // The start-up installs the file backend and reads the settings file of
 // the settings folder; the window's close saves what changed.
 TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose) {
     env_.set("CHAT_HISTORY_DIR", nullptr);
     const fs::path settings_dir = home_ / "data" / "ui2" / "korvane-ide";
     fs::create_directories(settings_dir);
-    std::ofstream(settings_dir / "settings.json") << R"({"version": 16, "canvas": {"grid_visible": false}})";
+    std::ofstream(settings_dir / "settings.json")
+        << R"({"version": 16, "canvas": {"grid_visible": false}, "panels": {"view_mode": 2}})";
     const std::string file = write("d.mmd", "flowchart LR\n  A --> B\n");
     const char* argv[] = {"korvane-ide", file.c_str()};
     bool has_backend = false;
     bool grid_visible = true;
+    bool preview_only = false;
     ::testing::internal::CaptureStdout();
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         has_backend = app.storage_backend != nullptr;
         grid_visible = app.settings.canvas.grid_visible;
+        preview_only = app.view_mode.mode == app::ViewMode::Visual &&
+                       !window.ui_system().context().is_effectively_active(app.view_mode.editor_pane);
         app.settings.onboarding.completed = true;
         window.request_quit();
     });
@@ -403,6 +462,7 @@ TEST_F(WindowMainTest, StartsWithTheFileBackendAndTheSettingsAndSavesThemOnClose
     EXPECT_EQ(out.find("unavailable"), std::string::npos) << out;
     EXPECT_TRUE(has_backend);
     EXPECT_FALSE(grid_visible) << "read from the settings file";
+    EXPECT_TRUE(preview_only) << "the stored view mode shows the preview alone";
     EXPECT_TRUE(fs::is_directory(home_ / ".korvane-ide" / "diagrams")) << "the storage root is made";
     const std::optional<app::AppSettings> saved =
         app::settings_from_json(util::read_whole_file((settings_dir / "settings.json").string()).bytes);

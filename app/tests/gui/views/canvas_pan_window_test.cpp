@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include "app/app_state.hpp"
 #include "app/bootstrap/main_loop.hpp"
@@ -38,22 +39,28 @@ TEST_F(CanvasPanWindowTest, TheWheelAndAMiddleDragMoveTheDiagram) {
     const char* argv[] = {"korvane-ide", path.c_str()};
     int frames = 0;
     std::optional<glm::vec2> opened, wheeled, dragged;
+    glm::vec2 press{400.0f, 400.0f};  // inside the canvas, beside the editor
     gl_test::Rgba at_node{}, at_old_place{};
     const int code = app::bootstrap::run_window(2, argv, [&](auto& window, app::AppState& app) {
         ui2::UIContext& ui = window.ui_system().context();
         ++frames;
         if (frames == 4) {
             opened = diagram_origin(app, ui);
-            gl_test::push_pointer_move(window.window(), {400.0f, 400.0f});
+            if (const ui2::Element* canvas = ui.find_element(app.canvas_element)) {
+                press = glm::floor(canvas->computed_position + canvas->computed_size * 0.5f);
+            }
+            gl_test::push_pointer_move(window.window(), press);
         } else if (frames == 5) {
             gl_test::push_wheel(window.window(), 0, -2);  // two notches towards the user: down
         } else if (frames == 60) {
             wheeled = diagram_origin(app, ui);
-            gl_test::push_button(window.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 400, 400);
+            gl_test::push_button(window.window(), SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, static_cast<int>(press.x),
+                                 static_cast<int>(press.y));
         } else if (frames == 61) {
-            gl_test::push_pointer_move(window.window(), {480.0f, 420.0f}, SDL_BUTTON_MMASK);
+            gl_test::push_pointer_move(window.window(), press + glm::vec2{80.0f, 20.0f}, SDL_BUTTON_MMASK);
         } else if (frames == 62) {
-            gl_test::push_button(window.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 480, 420);
+            gl_test::push_button(window.window(), SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, static_cast<int>(press.x) + 80,
+                                 static_cast<int>(press.y) + 20);
         } else if (frames == 64) {
             dragged = diagram_origin(app, ui);
             // The painted picture follows: the node's fill where it now is,
