@@ -28,6 +28,7 @@
 #include "app/shell/empty_state.hpp"
 #include "app/shell/layout_failure_banner.hpp"
 #include "app/shell/view_mode.hpp"
+#include "app/shell/zoom_toolbar.hpp"
 #include "app/shell/status_footer.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/cli/export_pipeline.hpp"
@@ -173,9 +174,11 @@ WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app) {
     view.preview_pane = ids.canvas_panel;
     wire_workspace_resize(ui, app, ids.split, ids.editor_panel, ids.canvas_panel);
 
-    build_layout_failure_banner(ui, app, app.canvas_element);
-    build_empty_state_overlay(ui, app, ids.canvas_panel);
     build_status_footer(ui, app, ids.workspace);
+    build_zoom_controls(ui, app, ids.canvas_panel);
+    build_layout_failure_banner(ui, app, app.canvas_element);
+    wire_zoom_controls_callbacks(ui, app);
+    build_empty_state_overlay(ui, app, ids.canvas_panel);
     apply_view_mode_panes(ui, app);
     sync_view_mode_toggle(ui, app);
     return ids;

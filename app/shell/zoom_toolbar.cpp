@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app_state.hpp"
+#include "app/shell/canvas_panel.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/rebuild/layout_tuning.hpp"
 #include "app/settings/settings_store.hpp"
@@ -107,25 +108,6 @@ bool is_engine_laid_out(const DiagramState& state) {
 
 ui2::Element* live(ui2::UIContext& ui, std::uint32_t id) { return id != 0 ? ui.find_element(id) : nullptr; }
 
-// From the area's left edge to the nearer of its right edge and the
-// workspace's; 0 without either.
-float visible_area_width(const ui2::UIContext& ui, std::uint32_t area_id) {
-    const ui2::Element* area = area_id != 0 ? ui.find_element(area_id) : nullptr;
-    if (area == nullptr) return 0.0f;
-    const ui2::Element* workspace = nullptr;
-    std::int32_t parent = area->parent;
-    for (int depth = 0; parent >= 0 && depth < 64 && workspace == nullptr; ++depth) {
-        const ui2::Element* e = ui.element_at(static_cast<std::size_t>(parent));
-        if (e == nullptr) break;
-        if (e->name == "workspace") workspace = e;
-        parent = e->parent;
-    }
-    if (workspace == nullptr) return 0.0f;
-    const float left = area->computed_position.x;
-    const float right = std::min(left + area->computed_size.x, workspace->computed_position.x + workspace->computed_size.x);
-    const float width = right - left;
-    return width > 0.0f ? width : 0.0f;
-}
 
 }  // namespace
 
@@ -307,12 +289,7 @@ void toggle_snap_to_grid(AppState& app) {
 
 ZoomToolbarInputs zoom_toolbar_inputs(const ui2::UIContext& ui, const AppState& app) {
     ZoomToolbarInputs inputs;
-    const std::uint32_t toolbar = app.zoom_toolbar.toolbar;
-    const ui2::Element* e = toolbar != 0 ? ui.find_element(toolbar) : nullptr;
-    if (e != nullptr && e->parent >= 0) {
-        const ui2::Element* area = ui.element_at(static_cast<std::size_t>(e->parent));
-        inputs.available = area != nullptr ? visible_area_width(ui, area->id) : 0.0f;
-    }
+    inputs.available = canvas_viewport_rect(ui, app).width;
     inputs.shared_styles = shared_styles_available(app);
     inputs.c4_sequence = c4_sequence_available(app);
     inputs.top = app.previewing_local_history ? kPreviewTop : kMargin;

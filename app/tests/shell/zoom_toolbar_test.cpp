@@ -86,6 +86,7 @@ protected:
         ui2::ScrollTrait scroll;
         scroll.flags = 3;
         ui.add_trait<ui2::ScrollTrait>(app->canvas_element, std::move(scroll));
+        app->view_mode.split = workspace;
         app->settings_store.set_storage(std::make_unique<CountingStorage>(saves));
         build_zoom_controls(ui, *app, area);
         wire_zoom_controls_callbacks(ui, *app);
@@ -243,9 +244,9 @@ TEST_F(ZoomToolbarTest, AHistoryPreviewMovesTheToolbarDown) {
     EXPECT_FALSE(element(ids().c4_sequence_button).active);
 }
 
-TEST_F(ZoomToolbarTest, VisibleWidthNeedsTheWorkspace) {
+TEST_F(ZoomToolbarTest, VisibleWidthNeedsTheWorkspaceSplit) {
     EXPECT_FLOAT_EQ(zoom_toolbar_inputs(ui, *app).available, 800.0f);
-    ui.set_name(workspace, "column");
+    app->view_mode.split = 0;
     EXPECT_FLOAT_EQ(zoom_toolbar_inputs(ui, *app).available, 0.0f);
 }
 

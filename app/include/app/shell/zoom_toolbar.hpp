@@ -108,7 +108,7 @@ void reset_canvas_zoom(AppState& app, ui2::UIContext& ui);
 void toggle_canvas_grid(AppState& app);
 void toggle_snap_to_grid(AppState& app);
 
-// The inputs of this frame: the canvas's width up to the workspace's right
+// The inputs of this frame: the canvas's width up to the workspace split's right
 // edge, the optional buttons' availability, and the top offset (40 while a
 // history snapshot is previewed, else 8).
 ZoomToolbarInputs zoom_toolbar_inputs(const ui2::UIContext& ui, const AppState& app);
