@@ -82,6 +82,10 @@ class IconRegistry;
 }
 struct DiagnosticsUiState;
 struct StatusFooterState;
+struct SidebarState;
+struct ExplorerPanelState;
+struct StructureTreeState;
+struct ChatUiState;
 
 // The document text as the editor last handed it over.
 struct DocumentSource {
@@ -186,6 +190,7 @@ struct PendingRequests {
     bool refresh_files = false;
     bool reveal_active_file = false;  // in the Files section
     bool leave_project = false;       // back to the workspace folder
+    bool open_new_file_menu = false;  // beside the explorer's "New" button
     std::uint32_t blur = 0;       // element to take the focus from; 0: none
     CanvasEditRequests canvas_edits;  // dropped on read-only documents
 };
@@ -344,6 +349,10 @@ struct AppState {
     editor::HighlighterSet& highlighters;  // the editor's, with the spans of its text
     DiagnosticsUiState& diagnostics_ui;  // what the toasts, the problems list and the banner showed
     StatusFooterState& status_footer;
+    SidebarState& sidebar;
+    ExplorerPanelState& explorer_panel;
+    std::unique_ptr<StructureTreeState>& structure_tree;  // made with the state
+    ChatUiState& chat_ui;
 
     ViewMode view_mode = ViewMode::diagram;
     std::uint32_t canvas_element = 0;  // the canvas's element in the UI tree; 0 without a window
@@ -353,9 +362,9 @@ struct AppState {
     std::optional<std::string> pending_reformat_path;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
-    std::uint32_t explorer_new_button = 0;    // the explorer header's "New" button; 0 without one
     ActivityBarIds activity_bar;              // all 0 without a window
     int onboarding_tour_state = 0;            // not 0 while the tour runs
+    bool onboarding_tour_open_requested = false;  // the tour shows from its current step
     std::unique_ptr<analytics::IAnalytics> analytics;  // null: nothing is sent
     std::unique_ptr<auth::IAuthProvider> auth_provider;  // null: no sign-in
     std::unique_ptr<WebUserSettings> web_user_settings;  // left empty at start-up

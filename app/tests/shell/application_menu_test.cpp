@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "../project/project_fixture.hpp"
 #include "app/analytics/analytics.hpp"
@@ -72,6 +73,7 @@ public:
     void enable(bool on) override { log += on ? "on;" : "off;"; }
     void identify(const std::string& user) override { log += "identify " + user + ";"; }
     void reset() override { log += "reset;"; }
+    void capture(const std::string& event, const nlohmann::json&) override { log += "capture " + event + ";"; }
     std::string log;
 };
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace analytics {
 
 class IAnalytics {
@@ -14,6 +16,8 @@ public:
     virtual void identify(const std::string& user) = 0;
     // Forgets the identified user.
     virtual void reset() = 0;
+    // Records a usage event with its properties (a JSON object).
+    virtual void capture(const std::string& event, const nlohmann::json& properties) = 0;
 };
 
 }  // namespace analytics

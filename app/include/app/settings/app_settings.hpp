@@ -32,7 +32,7 @@ enum class PanelViewMode : std::int32_t {
 };
 
 struct PanelSettings {
-    SidebarSection sidebar_section = SidebarSection::explorer;
+    SidebarSection sidebar_section = SidebarSection::Explorer;
     PanelViewMode view_mode = PanelViewMode::code_and_preview;
     bool operator==(const PanelSettings&) const = default;
 };
