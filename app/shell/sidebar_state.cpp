@@ -214,6 +214,7 @@ void mark_ai_activity(ui2::UIContext& ui, AppState& app) {
 }
 
 void wire_content_area_resize(ui2::UIContext& ui, AppState& app, std::uint32_t content_area, std::uint32_t sidebar) {
+    app.sidebar.content_area = content_area;
     if (!exists(ui, content_area)) return;
     auto* splitter = ui.try_trait<ui2::SplitterTrait>(content_area);
     if (splitter == nullptr) return;

@@ -38,7 +38,6 @@ struct SidebarWindow {
         ui2::ElementBuilder workspace;
         workspace.name("workspace").size(ui2::Size::flex(1.0f), ui2::Size::fill());
         ui.create(std::move(workspace), content_area);
-        app->sidebar.content_area = content_area;
         wire_activity_bar_actions(ui, *app);
         wire_explorer_actions(ui, *app);
         wire_content_area_resize(ui, *app, content_area, sidebar);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/editor/diagnostics_state.hpp"
+#include "app/bootstrap/frame_work.hpp"
 #include "app/bootstrap/main_loop.hpp"
 #include "app/explorer/explorer_panel.hpp"
 #include "app/explorer/structure_tree.hpp"
@@ -13,6 +14,7 @@
 #include "sidebar_fixture.hpp"
 #include "app/shell/new_file_menu.hpp"
 #include "ui2/components/context_menu.hpp"
+#include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
 namespace {
@@ -327,6 +329,23 @@ TEST_F(SidebarTest, ProblemsPanelAsksTheSidebar) {
     hooks.show();
     EXPECT_TRUE(hooks.shown()) << "showing it twice does not close it";
     EXPECT_EQ(label(state().title), "Problems");
+}
+
+TEST_F(SidebarTest, TheWindowFrameCarriesOutClicksAndRunsTheFeedbackHint) {
+    EXPECT_EQ(state().content_area, content_area);
+    ui2::UIInput input;
+    MainLoopState loop;
+    click(app->activity_bar.structure.first);
+    poll_background_jobs(*app, ui, input, loop, {}, 1.0f);
+    EXPECT_EQ(shown_sections(), std::vector<std::string>{"section_structure"});
+    EXPECT_NE(app->structure_tree->tree, nullptr) << "shown: rebuilt in the same frame";
+    set_content_width(400.0f);
+    poll_background_jobs(*app, ui, input, loop, {}, 1.5f);
+    EXPECT_FALSE(active(sidebar)) << "narrow";
+    // The hint's timer started with the first frame, at 1 s.
+    EXPECT_EQ(app->activity_bar.feedback_hint, 0u);
+    poll_background_jobs(*app, ui, input, loop, {}, 0.5f);
+    EXPECT_NE(app->activity_bar.feedback_hint, 0u) << "the hint shows 2 s later";
 }
 
 TEST_F(SidebarTest, RestoresTheSavedSection) {

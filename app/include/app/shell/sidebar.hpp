@@ -81,8 +81,8 @@ std::string sidebar_section_title(const AppState& app, SidebarSection section);
 
 // Lights the AI badge unless the AI section is on show.
 void mark_ai_activity(ui2::UIContext& ui, AppState& app);
-// The content area's splitter stores the width the sidebar is dragged to,
-// to be saved once the drag ends.
+// Records the content area, whose width the sidebar follows; its splitter
+// stores the width the sidebar is dragged to, saved once the drag ends.
 void wire_content_area_resize(ui2::UIContext& ui, AppState& app, std::uint32_t content_area, std::uint32_t sidebar);
 void reveal_active_document_in_trees(AppState& app);
 // At start-up, once built: the section of the settings.
