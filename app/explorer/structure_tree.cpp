@@ -137,6 +137,14 @@ void build_structure_panel(ui2::UIContext& ui, AppState& app, std::uint32_t cont
 
 void request_structure_rebuild(AppState& app) { app.structure_tree->rebuild_requested = true; }
 
+bool structure_tree_is_stale(const AppState& app) {
+    const StructureTreeState& state = *app.structure_tree;
+    const std::size_t elements = app.canonical.document ? app.canonical.document->elements().size() : 0;
+    const std::size_t relationships = app.canonical.document ? app.canonical.document->relationships().size() : 0;
+    return state.document_path != app.active_path || state.built_history_revision != app.history.revision() ||
+           state.built_elements != elements || state.built_relationships != relationships;
+}
+
 void rebuild_structure_tree(ui2::UIContext& ui, AppState& app) {
     StructureTreeState& state = *app.structure_tree;
     state.toggle_requested = false;
@@ -146,6 +154,9 @@ void rebuild_structure_tree(ui2::UIContext& ui, AppState& app) {
     state.rebuild_requested = false;
     fill_structure_rows(app, state);
     state.document_path = app.active_path;
+    state.built_history_revision = app.history.revision();
+    state.built_elements = app.canonical.document ? app.canonical.document->elements().size() : 0;
+    state.built_relationships = app.canonical.document ? app.canonical.document->relationships().size() : 0;
     state.tree.reset();
     if (state.container == 0 || !ui.contains(state.container)) return;
     ui.destroy_children(state.container);

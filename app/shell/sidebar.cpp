@@ -69,8 +69,11 @@ void take_tree_escapes(ui2::UIContext& ui, AppState& app, ui2::UIInput* input) {
 
 void run_structure_rebuild(ui2::UIContext& ui, AppState& app) {
     StructureTreeState& structure = *app.structure_tree;
+    const bool shown = is_sidebar_section_visible(app, SidebarSection::Structure);
+    // On show, the tree follows the active document and its edits.
+    if (shown && structure.tree && structure_tree_is_stale(app)) structure.rebuild_requested = true;
     if (!structure.rebuild_requested) return;
-    if (structure.container == 0 || !is_sidebar_section_visible(app, SidebarSection::Structure)) {
+    if (structure.container == 0 || !shown) {
         structure.rebuild_requested = false;
         return;
     }

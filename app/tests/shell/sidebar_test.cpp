@@ -11,6 +11,8 @@
 #include "app/explorer/explorer_panel.hpp"
 #include "app/explorer/structure_tree.hpp"
 #include "app/settings/settings_store.hpp"
+#include "model/canonical_document.hpp"
+#include "ui2/containers/tree_view.hpp"
 #include "sidebar_fixture.hpp"
 #include "app/shell/new_file_menu.hpp"
 #include "ui2/components/context_menu.hpp"
@@ -346,6 +348,58 @@ TEST_F(SidebarTest, TheWindowFrameCarriesOutClicksAndRunsTheFeedbackHint) {
     EXPECT_EQ(app->activity_bar.feedback_hint, 0u);
     poll_background_jobs(*app, ui, input, loop, {}, 0.5f);
     EXPECT_NE(app->activity_bar.feedback_hint, 0u) << "the hint shows 2 s later";
+}
+
+TEST_F(SidebarTest, EscapeInATreeHandsTheKeyboardBackToTheEditor) {
+    ui2::UIInput input;
+    app->editor.element = ui.create(std::string("editor"), root);
+    ui.add_trait(app->editor.element, ui2::TextInputTrait{});
+    struct Case {
+        bool explorer;
+        bool structure;
+        bool editor_exists;
+        ui2::ElementId focused_after;  // 1: the editor
+    };
+    for (const Case& c : {Case{true, false, true, 1}, Case{false, true, true, 1}, Case{false, false, true, 0},
+                          Case{true, true, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.explorer) + std::to_string(c.structure) + std::to_string(c.editor_exists));
+        input.blur(ui);
+        const ui2::ElementId editor = app->editor.element;
+        if (!c.editor_exists) app->editor.element = 0;
+        app->explorer_panel.escape_requested = c.explorer;
+        app->structure_tree->escape_requested = c.structure;
+        update_sidebar_frame(ui, *app, &input, 0.0f);
+        EXPECT_EQ(input.focused_element(), c.focused_after == 1 ? editor : 0u);
+        EXPECT_FALSE(app->explorer_panel.escape_requested || app->structure_tree->escape_requested);
+        app->editor.element = editor;
+    }
+}
+
+TEST_F(SidebarTest, TheShownStructureTreeFollowsTheDocument) {
+    select_sidebar_section(ui, *app, SidebarSection::Structure);
+    frame();
+    StructureTreeState& structure = *app->structure_tree;
+    ASSERT_NE(structure.tree, nullptr);
+    EXPECT_TRUE(structure.rows.empty());
+    model::CanonicalDocument document;
+    model::Element element;
+    element.id = "a";
+    document.add_element(element);
+    app->canonical.document = std::move(document);
+    app->canonical.has_model = true;
+    frame();
+    EXPECT_EQ(structure.rows.size(), 2u) << "a heading and the element";
+    const ui2::TreeView* built = structure.tree.get();
+    frame();
+    EXPECT_EQ(structure.tree.get(), built) << "nothing changed: no rebuild";
+    app->active_path = "/w/other.yaml";
+    frame();
+    EXPECT_EQ(structure.document_path, "/w/other.yaml");
+    // Hidden, it waits to be shown.
+    select_sidebar_section(ui, *app, SidebarSection::Explorer);
+    app->active_path = "/w/third.yaml";
+    frame();
+    EXPECT_EQ(structure.document_path, "/w/other.yaml");
 }
 
 TEST_F(SidebarTest, RestoresTheSavedSection) {

@@ -4,6 +4,7 @@
 // under two headings. Its tree's callbacks only leave requests that the
 // frame carries out.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -47,6 +48,9 @@ struct StructureTreeState {
     std::unique_ptr<ui2::TreeView> tree;  // absent until the first rebuild
     std::set<std::string> collapsed_keys;
     std::string document_path;  // the active document the tree was built for
+    std::uint64_t built_history_revision = 0;  // of the edit history, at the build
+    std::size_t built_elements = 0;
+    std::size_t built_relationships = 0;
 };
 
 inline constexpr std::uint8_t kStructureHeadingKind = static_cast<std::uint8_t>(StructureRowKind::heading);
@@ -63,6 +67,8 @@ std::string structure_row_key(const StructureRow& row);
 void build_structure_panel(ui2::UIContext& ui, AppState& app, std::uint32_t container);
 void rebuild_structure_tree(ui2::UIContext& ui, AppState& app);
 void request_structure_rebuild(AppState& app);
+// Built for another document, or the document changed since.
+bool structure_tree_is_stale(const AppState& app);
 // Once per frame: the toggle, select and open requests the callbacks left.
 void apply_structure_tree_requests(AppState& app);
 // Selects the canvas selection's row.
