@@ -198,6 +198,14 @@ void update_sidebar_frame(ui2::UIContext& ui, AppState& app, ui2::UIInput* input
     apply_pending_sidebar_section(ui, app);
     update_sidebar_for_width(ui, app);
     if (std::exchange(app.modals.open_new_file_menu, false)) open_menu_beside(ui, app.sidebar.new_button, true);
+    if (std::exchange(app.modals.refresh_files, false)) reload_explorer_panel(app);
+    if (std::exchange(app.modals.reveal_active_file, false)) {
+        if (!is_sidebar_section_visible(app, SidebarSection::Explorer)) {
+            select_sidebar_section(ui, app, SidebarSection::Explorer);
+        }
+        app.explorer_panel.revealed_path.clear();  // reveal even when it did not change
+        reveal_active_document_in_explorer(app);
+    }
     update_explorer_panel(app, dt);
     take_tree_escapes(ui, app, input);
     apply_structure_tree_requests(app);

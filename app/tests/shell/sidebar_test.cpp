@@ -10,6 +10,7 @@
 #include "app/bootstrap/main_loop.hpp"
 #include "app/explorer/explorer_panel.hpp"
 #include "app/explorer/structure_tree.hpp"
+#include "app/reading/include_reader.hpp"
 #include "app/settings/settings_store.hpp"
 #include "model/canonical_document.hpp"
 #include "ui2/containers/tree_view.hpp"
@@ -400,6 +401,39 @@ TEST_F(SidebarTest, TheShownStructureTreeFollowsTheDocument) {
     app->active_path = "/w/third.yaml";
     frame();
     EXPECT_EQ(structure.document_path, "/w/other.yaml");
+}
+
+class TwoFiles final : public IFileProvider {
+public:
+    std::optional<FileRecord> read_file(const std::string&) override { return std::nullopt; }
+    std::vector<FileRecord> scan() override {
+        std::vector<FileRecord> files{{"a.mmd", "a.mmd", "", false}};
+        if (listed_twice) files.push_back({"b.mmd", "b.mmd", "", false});
+        listed_twice = true;
+        return files;
+    }
+    bool listed_twice = false;
+};
+
+TEST(SidebarFiles, MenuRequestsRefreshAndRevealTheFiles) {
+    SidebarWindow w;
+    AppState& app = *w.app;
+    app.workspace_root = "/w";
+    app.file_provider = std::make_unique<TwoFiles>();
+    reload_explorer_panel(app);
+    EXPECT_EQ(app.explorer_panel.rows.size(), 1u);
+    app.modals.refresh_files = true;
+    w.frame();
+    EXPECT_FALSE(app.modals.refresh_files);
+    EXPECT_EQ(app.explorer_panel.rows.size(), 2u);
+
+    select_sidebar_section(w.ui, app, SidebarSection::Problems);
+    app.active_path = "/w/b.mmd";
+    app.explorer_panel.revealed_path = "/w/b.mmd";
+    app.modals.reveal_active_file = true;
+    w.frame();
+    EXPECT_EQ(w.shown_sections(), std::vector<std::string>{"section_explorer"});
+    EXPECT_EQ(app.explorer_panel.tree->selected(), (std::unordered_set<int>{1}));
 }
 
 TEST_F(SidebarTest, RestoresTheSavedSection) {

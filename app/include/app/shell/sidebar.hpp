@@ -101,8 +101,8 @@ std::uint32_t build_action_button(ui2::UIContext& ui, AppState& app, std::uint32
 void wire_explorer_actions(ui2::UIContext& ui, AppState& app);
 
 // The sidebar's share of each frame, after layout: a requested section,
-// the narrow rule, the new-file menu, the trees' requests and the
-// structure tree's pending rebuild. Without input, an Escape in a tree
+// the narrow rule, the new-file menu, the Files section's refresh and
+// reveal, the trees' requests and the structure tree's pending rebuild. Without input, an Escape in a tree
 // moves no focus.
 void update_sidebar_frame(ui2::UIContext& ui, AppState& app, ui2::UIInput* input, float dt);
 
