@@ -15,6 +15,7 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/input/text_edit_handler.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 #include "ui2/containers/modal.hpp"
 #include "ui2/popup/theme.hpp"
@@ -55,13 +56,27 @@ void install_problems_hooks(ui2::UIContext& ui, AppState& app) {
     hooks.refresh_title = [&ui, &app] { update_sidebar_title(ui, app); };
 }
 
-// Escape in either tree hands the keyboard back to the source editor.
+// Escape in either tree hands the keyboard back to the source editor, with
+// its selection when it still shows the same document.
 void take_tree_escapes(ui2::UIContext& ui, AppState& app, ui2::UIInput* input) {
+    SourceEditor& editor = app.editor;
+    const bool editor_exists = editor.element != 0 && ui.contains(editor.element);
+    if (input != nullptr && editor_exists && input->focused_element() == editor.element) {
+        const ui2::TextEditHandler& edit = input->text_edit_handler();
+        if (edit.element == editor.element) {
+            editor.focus_path = app.active_path;
+            editor.focus_element = editor.element;
+            editor.focus_anchor = edit.anchor;
+            editor.focus_caret = edit.caret;
+        }
+    }
     const bool explorer = std::exchange(app.explorer_panel.escape_requested, false);
     const bool structure = std::exchange(app.structure_tree->escape_requested, false);
     if (!(explorer || structure) || input == nullptr || ui2::open_modal_count(ui) > 0) return;
-    if (app.editor.element != 0 && ui.contains(app.editor.element)) {
-        input->focus(ui, app.editor.element);
+    if (editor_exists && editor.focus_element == editor.element && editor.focus_path == app.active_path) {
+        input->focus_text(ui, editor.element, editor.focus_anchor, editor.focus_caret);
+    } else if (editor_exists) {
+        input->focus(ui, editor.element);
     } else {
         input->blur(ui);
     }

@@ -178,6 +178,12 @@ struct SourceEditor {
     ui2::FindReplaceBar find_bar;    // invalid until the editor panel builds it
     std::string find_bar_document;  // the active path the bar was last bound to
     FindRequest find_request = FindRequest::none;
+    // The selection while the editor last had the keyboard, handed back
+    // when a tree gives up the focus with Escape.
+    std::string focus_path;         // the active document then
+    std::uint32_t focus_element = 0;  // 0: never focused
+    std::int32_t focus_anchor = 0;
+    std::int32_t focus_caret = 0;
 };
 
 // Requests that UI callbacks leave for the frame; each is one slot, and a

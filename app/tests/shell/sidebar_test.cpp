@@ -17,6 +17,7 @@
 #include "sidebar_fixture.hpp"
 #include "app/shell/new_file_menu.hpp"
 #include "ui2/components/context_menu.hpp"
+#include "ui2/input/text_edit_handler.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
 
 namespace app {
@@ -374,6 +375,20 @@ TEST_F(SidebarTest, EscapeInATreeHandsTheKeyboardBackToTheEditor) {
         EXPECT_FALSE(app->explorer_panel.escape_requested || app->structure_tree->escape_requested);
         app->editor.element = editor;
     }
+
+    // The selection the editor had comes back while it shows the same document.
+    app->active_path = "/w/a.mmd";
+    ui.trait<ui2::TextInputTrait>(app->editor.element).buffer.replace_all("hello world");
+    input.focus_text(ui, app->editor.element, 2, 5);
+    update_sidebar_frame(ui, *app, &input, 0.0f);
+    input.blur(ui);
+    input.focus_text(ui, app->editor.element, 0, 0);  // elsewhere in the meantime, unseen by a frame
+    input.blur(ui);
+    app->structure_tree->escape_requested = true;
+    update_sidebar_frame(ui, *app, &input, 0.0f);
+    EXPECT_EQ(input.focused_element(), app->editor.element);
+    EXPECT_EQ(input.text_edit_handler().anchor, 2);
+    EXPECT_EQ(input.text_edit_handler().caret, 5);
 }
 
 TEST_F(SidebarTest, TheShownStructureTreeFollowsTheDocument) {
