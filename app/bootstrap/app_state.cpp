@@ -68,7 +68,11 @@ AppState::AppState()
       node_toolbar(storage->node_toolbar),
       highlighters(storage->highlighters),
       diagnostics_ui(storage->diagnostics_ui),
-      status_footer(storage->status_footer) {
+      status_footer(storage->status_footer),
+      sidebar(storage->sidebar),
+      explorer_panel(storage->explorer_panel),
+      structure_tree(storage->structure_tree),
+      chat_ui(storage->chat_ui) {
     document_ui.status_text = std::make_unique<ui2::Value<std::string>>(reactive, std::string());
 }
 

@@ -3,12 +3,19 @@
 #include <random>
 
 #include "app/app_state.hpp"
+#include "app/chat/chat_panel.hpp"
+#include "app/chat/chat_settings_ui.hpp"
+#include "app/explorer/explorer_panel.hpp"
+#include "app/explorer/project_browser.hpp"
+#include "app/explorer/structure_tree.hpp"
+#include "app/shell/sidebar.hpp"
 #include "app/editor/diagnostics_state.hpp"
 #include "app/shell/status_footer.hpp"
 #include "app/pipeline/document_workspace.hpp"
 #include "editor/highlighter_set.hpp"
 #include "ui2/assets/asset_provider.hpp"
 #include "ui2/assets/async_image_loader.hpp"
+#include "ui2/containers/tree_view.hpp"
 #include "ui2/text/headless_text_stack.hpp"
 
 namespace app {
@@ -77,6 +84,10 @@ struct AppStateStorage {
     editor::HighlighterSet highlighters;
     DiagnosticsUiState diagnostics_ui;
     StatusFooterState status_footer;
+    SidebarState sidebar;
+    ExplorerPanelState explorer_panel;
+    std::unique_ptr<StructureTreeState> structure_tree = std::make_unique<StructureTreeState>();
+    ChatUiState chat_ui;
 };
 
 }  // namespace app

@@ -8,7 +8,9 @@
 #include "app/canvas/find_bar.hpp"
 #include "app/canvas/node_toolbar.hpp"
 #include "app/editor/editor_sync.hpp"
+#include "app/shell/activity_bar.hpp"
 #include "app/shell/reformat.hpp"
+#include "app/shell/sidebar.hpp"
 #include "editor/highlighter_set.hpp"
 #include "app/explorer/breadcrumbs.hpp"
 #include "app/pipeline/document_status.hpp"
@@ -74,6 +76,8 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
     update_breadcrumbs(ui, app);
     apply_breadcrumb_requests(app, ui);
     process_pending_requests(app, ui, input, services, loop);
+    update_sidebar_frame(ui, app, &input, t);
+    update_feedback_hint(ui, app, app.ui_clock);
     pack_icons(app, ui);
     // The wheel and the pans come through the canvas input processor; here they ease.
     run_canvas_viewport_frame(app, ui, nullptr, t);

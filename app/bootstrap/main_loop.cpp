@@ -59,7 +59,6 @@ void run_frame(AppState& app, MainLoopState& loop, ui2::runtime::UISystem& ui, f
     take_image_loads(app, loop, ui.context());
     // Tab choices and closes of the last frame, then the tools that follow them.
     process_tab_requests(app, ui.context());
-    open_requested_new_document_menu(ui.context(), app);
     sync_workspace_tools(ui.context(), app);
     update_diagnostics_views(app, ui.context(), ui.ui_input());
     update_status_footer(ui.context(), app, ui.ui_input());

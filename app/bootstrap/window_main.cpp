@@ -27,6 +27,8 @@
 #include "app/shell/canvas_panel.hpp"
 #include "app/shell/empty_state.hpp"
 #include "app/shell/layout_failure_banner.hpp"
+#include "app/shell/sidebar.hpp"
+#include "app/shell/new_file_menu.hpp"
 #include "app/shell/view_mode.hpp"
 #include "app/shell/zoom_toolbar.hpp"
 #include "app/shell/status_footer.hpp"
@@ -137,7 +139,8 @@ WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app) {
     ids.root = ui.create(std::move(row), 0);
     build_activity_bar(ui, app, ids.root);
 
-    // The sidebar goes in front of the workspace column.
+    // The sidebar goes in front of the workspace column, once the workspace it
+    // serves is built.
     ui2::ElementBuilder content;
     content.name("content_area")
         .width(ui2::Size::flex(1.0f))
@@ -179,6 +182,14 @@ WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app) {
     build_layout_failure_banner(ui, app, app.canvas_element);
     wire_zoom_controls_callbacks(ui, app);
     build_empty_state_overlay(ui, app, ids.canvas_panel);
+
+    ids.sidebar = build_sidebar(ui, app, ids.content_area);
+    ui.move_child(ids.content_area, ids.sidebar, 0);
+    wire_content_area_resize(ui, app, ids.content_area, ids.sidebar);
+    wire_explorer_actions(ui, app);
+    wire_activity_bar_actions(ui, app);
+    attach_new_file_menu(ui, app);
+    restore_sidebar_section(ui, app);
     apply_view_mode_panes(ui, app);
     sync_view_mode_toggle(ui, app);
     return ids;

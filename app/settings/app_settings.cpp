@@ -119,7 +119,7 @@ void read_agent(const json& agent, AgentSettings& out) {
 void read_panels(const json& panels, PanelSettings& out) {
     std::string section;
     read_string(panels, "sidebar_section", section);
-    out.sidebar_section = sidebar_section_from_name(section).value_or(SidebarSection::explorer);
+    out.sidebar_section = parse_sidebar_section(section).value_or(SidebarSection::Explorer);
     std::int32_t mode = static_cast<std::int32_t>(ViewMode::CodeVisual);
     read_int32(panels, "view_mode", mode);
     const bool known = mode == static_cast<std::int32_t>(ViewMode::Code) ||

@@ -172,11 +172,6 @@ void build_empty_state_overlay(ui2::UIContext& ui, AppState& app, std::uint32_t 
                                                  [&app, &ui] { show_open_file_picker(app, ui); });
 }
 
-void request_new_document_menu(AppState& app) { app.new_document_menu_requested = true; }
-
-void open_requested_new_document_menu(ui2::UIContext& ui, AppState& app) {
-    if (!std::exchange(app.new_document_menu_requested, false)) return;
-    open_menu_beside(ui, app.explorer_new_button, true);
-}
+void request_new_document_menu(AppState& app) { app.modals.open_new_file_menu = true; }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "app/app_state.hpp"
 #include "app/pipeline/status_line.hpp"
 #include "app/shell/new_document.hpp"
+#include "app/shell/sidebar.hpp"
 #include "app/shell/shell_menu.hpp"
 #include "ui2/core/context.hpp"
 
@@ -62,8 +63,8 @@ ui2::ContextMenuTrait make_new_menu(ui2::UIContext& ui, AppState& app) {
 }
 
 void attach_new_file_menu(ui2::UIContext& ui, AppState& app) {
-    if (app.explorer_new_button == 0) return;
-    ui.set_trait(app.explorer_new_button, make_new_menu(ui, app));
+    if (app.sidebar.new_button == 0) return;
+    ui.set_trait(app.sidebar.new_button, make_new_menu(ui, app));
 }
 
 }  // namespace app

@@ -12,12 +12,11 @@ constexpr std::array<std::string_view, 5> kNames{"explorer", "structure", "probl
 }  // namespace
 
 std::string_view sidebar_section_name(SidebarSection section) noexcept {
-    const auto code = static_cast<std::int32_t>(section);
-    return code >= 0 && code < static_cast<std::int32_t>(kNames.size()) ? kNames[static_cast<std::size_t>(code)]
-                                                                         : kNames[0];
+    const auto code = static_cast<std::uint32_t>(section);
+    return code < kNames.size() ? kNames[code] : kNames[0];
 }
 
-std::optional<SidebarSection> sidebar_section_from_name(std::string_view name) noexcept {
+std::optional<SidebarSection> parse_sidebar_section(std::string_view name) noexcept {
     for (std::size_t code = 0; code < kNames.size(); ++code) {
         if (kNames[code] == name) return static_cast<SidebarSection>(code);
     }

@@ -85,6 +85,10 @@ class IconRegistry;
 }
 struct DiagnosticsUiState;
 struct StatusFooterState;
+struct SidebarState;
+struct ExplorerPanelState;
+struct StructureTreeState;
+struct ChatUiState;
 
 // The document text as the editor last handed it over.
 struct DocumentSource {
@@ -172,6 +176,12 @@ struct SourceEditor {
     ui2::FindReplaceBar find_bar;    // invalid until the editor panel builds it
     std::string find_bar_document;  // the active path the bar was last bound to
     FindRequest find_request = FindRequest::none;
+    // The selection while the editor last had the keyboard, handed back
+    // when a tree gives up the focus with Escape.
+    std::string focus_path;         // the active document then
+    std::uint32_t focus_element = 0;  // 0: never focused
+    std::int32_t focus_anchor = 0;
+    std::int32_t focus_caret = 0;
 };
 
 // Requests that UI callbacks leave for the frame; each is one slot, and a
@@ -184,6 +194,7 @@ struct PendingRequests {
     bool refresh_files = false;
     bool reveal_active_file = false;  // in the Files section
     bool leave_project = false;       // back to the workspace folder
+    bool open_new_file_menu = false;  // beside the explorer's "New" button
     std::uint32_t blur = 0;       // element to take the focus from; 0: none
     CanvasEditRequests canvas_edits;  // dropped on read-only documents
     bool open_export_menu = false;    // below the zoom toolbar's export button
@@ -345,6 +356,10 @@ struct AppState {
     editor::HighlighterSet& highlighters;  // the editor's, with the spans of its text
     DiagnosticsUiState& diagnostics_ui;  // what the toasts, the problems list and the banner showed
     StatusFooterState& status_footer;
+    SidebarState& sidebar;
+    ExplorerPanelState& explorer_panel;
+    std::unique_ptr<StructureTreeState>& structure_tree;  // made with the state
+    ChatUiState& chat_ui;
 
     DocumentContentKind content_kind = DocumentContentKind::diagram;
     ViewModeState view_mode;  // which of the source and the preview are shown
@@ -353,15 +368,14 @@ struct AppState {
     std::uint32_t canvas_content_element = 0;  // "diagram_content", sized to the canvas's scrolled content
     std::uint32_t markdown_scroll_element = 0;  // "md_scroll", beside the canvas; 0 without a window
     std::uint32_t content_area_element = 0;  // the splitter of the sidebar and the workspace column
-    bool new_document_menu_requested = false;  // opened beside the explorer's "New" next frame
     PendingReveal pending_reveal;
     // The document a reformat was asked for; taken by the next frame.
     std::optional<std::string> pending_reformat_path;
     std::uint32_t canvas_overlay_element = 0;  // parent of the canvas's popups and tips; 0 without a window
     std::uint32_t inline_editor_element = 0;  // the inline editor's text input; 0 when none is open
-    std::uint32_t explorer_new_button = 0;    // the explorer header's "New" button; 0 without one
     ActivityBarIds activity_bar;              // all 0 without a window
     int onboarding_tour_state = 0;            // not 0 while the tour runs
+    bool onboarding_tour_open_requested = false;  // the tour shows from its current step
     std::unique_ptr<analytics::IAnalytics> analytics;  // null: nothing is sent
     std::unique_ptr<auth::IAuthProvider> auth_provider;  // null: no sign-in
     std::unique_ptr<WebUserSettings> web_user_settings;  // left empty at start-up

@@ -13,6 +13,7 @@
 #include "app/settings/settings_store.hpp"
 #include "app/shell/canvas_panel.hpp"
 #include "app/shell/empty_state.hpp"
+#include "app/shell/sidebar.hpp"
 #include "app/shell/view_mode.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "ui2/core/context.hpp"
@@ -202,7 +203,9 @@ TEST_F(WorkspaceLayoutTest, TheTreeHoldsTheWorkspaceInTheContentArea) {
     EXPECT_EQ(element(ids.content_area).name, "content_area");
     EXPECT_EQ(app->content_area_element, ids.content_area);
     EXPECT_NE(ui.try_trait<ui2::SplitterTrait>(ids.content_area), nullptr);
-    EXPECT_EQ(child_names(ids.content_area), std::vector<std::string>{"workspace"});
+    EXPECT_EQ(child_names(ids.content_area), (std::vector<std::string>{"sidebar", "workspace"}));
+    EXPECT_EQ(app->sidebar.sidebar, ids.sidebar);
+    EXPECT_EQ(app->sidebar.content_area, ids.content_area);
     EXPECT_EQ(child_names(ids.workspace),
               (std::vector<std::string>{"document_row", "workspace_split", "status_footer"}));
     EXPECT_EQ(child_names(ids.split), (std::vector<std::string>{"editor_panel", "canvas_panel"}));
@@ -230,12 +233,9 @@ TEST_F(WorkspaceLayoutTest, TheEditorAndTheCanvasShareTheSplit) {
     EXPECT_FLOAT_EQ(canvas.y, row.computed_position.y + row.computed_size.y) << "the canvas starts under the tabs";
 }
 
-// A sidebar put in front of the workspace narrows it; the narrow rule follows.
-TEST_F(WorkspaceLayoutTest, ASidebarInTheContentAreaNarrowsTheWorkspace) {
-    ui2::ElementBuilder sidebar;
-    sidebar.name("sidebar").width(ui2::Size::fixed(270.0f)).height(ui2::Size::fill());
-    const std::uint32_t id = ui.create(std::move(sidebar), ids.content_area);
-    ui.move_child(ids.content_area, id, 0);
+// The sidebar in front of the workspace narrows it; the narrow rule follows.
+TEST_F(WorkspaceLayoutTest, TheSidebarNarrowsTheWorkspace) {
+    const std::uint32_t id = ids.sidebar;
     ui.set_viewport_size({760.0f, 800.0f});
     frame();
     EXPECT_FLOAT_EQ(element(ids.workspace).computed_position.x,

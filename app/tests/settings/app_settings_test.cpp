@@ -120,7 +120,7 @@ TEST(SettingsFile, DefaultEnginesFollowEachKindsDefault) {
 TEST(SettingsFile, EveryStoredFieldRoundTrips) {
     using Edit = std::function<void(AppSettings&)>;
     const std::pair<const char*, Edit> edits[] = {
-        {"sidebar_section", [](AppSettings& s) { s.panels.sidebar_section = SidebarSection::project; }},
+        {"sidebar_section", [](AppSettings& s) { s.panels.sidebar_section = SidebarSection::Project; }},
         {"view_mode", [](AppSettings& s) { s.panels.view_mode = ViewMode::Visual; }},
         {"view_mode 0", [](AppSettings& s) { s.panels.view_mode = ViewMode::Code; }},
         {"grid_visible", [](AppSettings& s) { s.canvas.grid_visible = false; }},
@@ -241,9 +241,9 @@ TEST(SettingsFile, ValuesOutsideTheirRangeOrOfAnotherTypeTakeTheDefault) {
         {"timeout past int32", with(R"("layout": {"elk_timeout_ms": 3000000000})"),
          [](const AppSettings& s) { return s.layout.elk_timeout_ms == 5000; }},
         {"sidebar name of another case", with(R"("panels": {"sidebar_section": "Problems"})"),
-         [](const AppSettings& s) { return s.panels.sidebar_section == SidebarSection::explorer; }},
+         [](const AppSettings& s) { return s.panels.sidebar_section == SidebarSection::Explorer; }},
         {"sidebar name", with(R"("panels": {"sidebar_section": "problems"})"),
-         [](const AppSettings& s) { return s.panels.sidebar_section == SidebarSection::problems; }},
+         [](const AppSettings& s) { return s.panels.sidebar_section == SidebarSection::Problems; }},
         {"page width unknown", with(R"("markdown": {"page_width": "A4"})"),
          [](const AppSettings& s) { return s.markdown.page_width == MarkdownPageWidth::full; }},
         {"page width", with(R"("markdown": {"page_width": "w960"})"),

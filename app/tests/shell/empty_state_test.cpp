@@ -127,21 +127,10 @@ TEST_F(EmptyStateTest, StartingEmptyRebuildsOnceNextFrame) {
     EXPECT_TRUE(app->document_text.rebuild_pending);
 }
 
-// "New" asks for the menu; the next frame opens it beside the explorer's button.
-TEST_F(EmptyStateTest, NewOpensTheMenuBesideTheExplorersButtonNextFrame) {
-    ui2::ElementBuilder b;
-    b.name("btn_explorer_new").width(ui2::Size::fixed(28.0f)).height(ui2::Size::fixed(28.0f));
-    b.context_menu({ui2::ContextMenuItem("Flowchart")}, {});
-    app->explorer_new_button = ui.create(std::move(b), root);
-    ui.update_layout();
+// "New" asks for the menu the explorer's own "New" button opens, next frame.
+TEST_F(EmptyStateTest, NewAsksForTheExplorersNewMenu) {
     ui.try_trait<ui2::ButtonTrait>(app->empty_state.new_button)->on_click();
-    EXPECT_FALSE(ui2::is_context_menu_open(ui, app->explorer_new_button)) << "not inside the click";
-    open_requested_new_document_menu(ui, *app);
-    EXPECT_TRUE(ui2::is_context_menu_open(ui, app->explorer_new_button));
-    EXPECT_FALSE(app->new_document_menu_requested);
-    ui2::close_context_menu(ui, app->explorer_new_button);
-    open_requested_new_document_menu(ui, *app);
-    EXPECT_FALSE(ui2::is_context_menu_open(ui, app->explorer_new_button)) << "one request, one menu";
+    EXPECT_TRUE(app->modals.open_new_file_menu);
 }
 
 }  // namespace

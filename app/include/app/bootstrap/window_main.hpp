@@ -56,7 +56,8 @@ void auto_open_startup_file(AppState& app, ui2::UIContext& ui, int argc, const c
 // The elements of the window's layout that its composition hands on.
 struct WorkspaceLayoutIds {
     std::uint32_t root = 0;
-    std::uint32_t content_area = 0;  // a splitter: the sidebar goes in front of the workspace
+    std::uint32_t content_area = 0;  // a splitter: the sidebar in front of the workspace
+    std::uint32_t sidebar = 0;
     std::uint32_t workspace = 0;     // the file tabs, the editor/canvas split and the footer
     std::uint32_t split = 0;
     std::uint32_t editor_panel = 0;
@@ -64,7 +65,8 @@ struct WorkspaceLayoutIds {
 };
 
 // The window's UI tree: the activity bar, then the content area holding the
-// workspace column; the view mode's panes are applied as the state holds it.
+// sidebar and the workspace column; the view mode's panes are applied as the
+// state holds it, the sidebar shows the section the settings name.
 WorkspaceLayoutIds build_workspace_layout(ui2::UIContext& ui, AppState& app);
 
 // Whether the active document may be left now: 0 yes, 1 not yet (a

@@ -26,7 +26,7 @@ inline constexpr std::size_t kMaxDismissedRoots = 256;
 inline constexpr std::size_t kMaxDismissedRootBytes = 4096;
 
 struct PanelSettings {
-    SidebarSection sidebar_section = SidebarSection::explorer;
+    SidebarSection sidebar_section = SidebarSection::Explorer;
     ViewMode view_mode = ViewMode::CodeVisual;
     bool operator==(const PanelSettings&) const = default;
 };

@@ -6,6 +6,7 @@
 // buttons do is wired afterwards; here they get empty click actions.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -65,5 +66,12 @@ void show_feedback_hint(ui2::UIContext& ui, const FontResources& fonts, Activity
 void update_feedback_hint(ui2::UIContext& ui, AppState& app, float now);
 // Ends a showing hint; the next one comes 300 s after the current time.
 void dismiss_feedback_hint(ui2::UIContext& ui, AppState& app);
+
+// The buttons' click actions: the section buttons leave a request for the
+// next frame, feedback opens the form in the browser, help starts the tour.
+void wire_activity_bar_actions(ui2::UIContext& ui, AppState& app);
+// Opens the feedback form with the opener (the system browser by default);
+// when it cannot start, the status line says so.
+void open_feedback_form(ui2::UIContext& ui, AppState& app, const std::function<bool()>& open_form = {});
 
 }  // namespace app

@@ -50,10 +50,8 @@ std::uint32_t build_empty_state_button(ui2::UIContext& ui, AppState& app, std::u
                                        std::string_view id, std::string_view label,
                                        std::function<void()> on_click);
 
-// The "New" button: the new-document menu opens next frame.
+// The "New" button: the new-file menu opens beside the explorer's "New"
+// button next frame, as that button's own click asks.
 void request_new_document_menu(AppState& app);
-// The frame's part: opens the menu beside the explorer's "New" button once
-// asked; the request is taken even without that button.
-void open_requested_new_document_menu(ui2::UIContext& ui, AppState& app);
 
 }  // namespace app
