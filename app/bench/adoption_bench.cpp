@@ -42,3 +42,55 @@ void BM_ParseFlowchartOnly(benchmark::State& state) {
 BENCHMARK(BM_ParseFlowchartOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A Mermaid sequence diagram of n statements over ten participants, with
+// notes, activations and a loop every fiftieth statement.
+std::string sequence_text(int statements) {
+    std::string text = "sequenceDiagram\n";
+    for (int i = 0; i < 10; ++i) text += "  participant P" + std::to_string(i) + " as Service " + std::to_string(i) + "\n";
+    for (int i = 0; i < statements; ++i) {
+        const std::string from = "P" + std::to_string(i % 10);
+        const std::string to = "P" + std::to_string((i * 7 + 3) % 10);
+        if (i % 50 == 0) text += "  loop Retry " + std::to_string(i) + "\n";
+        if (i % 13 == 0) {
+            text += "  Note over " + from + ": step " + std::to_string(i) + "\n";
+        } else {
+            text += "  " + from + "->>+" + to + ": call " + std::to_string(i) + "\n";
+            text += "  " + to + "-->>-" + from + ": done\n";
+        }
+        if (i % 50 == 49) text += "  end\n";
+    }
+    return text;
+}
+
+// The sequence reader through the whole reading and adoption, as an edit runs it.
+void BM_ReadAndAdoptSequence(benchmark::State& state) {
+    const std::string text = sequence_text(static_cast<int>(state.range(0)));
+    const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
+    const diagram::parser::IncludeResolver no_includes;
+    for (auto _ : state) {
+        std::mt19937 random(1);
+        app::TextReading reading = app::read_and_adopt_text(text, "bench.mmd", options, random, no_includes);
+        benchmark::DoNotOptimize(reading.document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadAndAdoptSequence)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A paste of lines that are no sequence statements, each one a warning.
+void BM_ReadAndAdoptSequenceGarbage(benchmark::State& state) {
+    std::string text = "sequenceDiagram\n";
+    for (int i = 0; i < state.range(0); ++i) text += "  ?? not a statement " + std::to_string(i) + " ((\n";
+    const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
+    const diagram::parser::IncludeResolver no_includes;
+    for (auto _ : state) {
+        std::mt19937 random(1);
+        app::TextReading reading = app::read_and_adopt_text(text, "bench.mmd", options, random, no_includes);
+        benchmark::DoNotOptimize(reading.document);
+    }
+}
+BENCHMARK(BM_ReadAndAdoptSequenceGarbage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

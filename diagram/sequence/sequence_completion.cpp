@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace diagram::sequence {
 
@@ -38,43 +39,65 @@ struct Span {
     std::int32_t end;
 };
 
-// Whether `outer` (at index k) encloses `inner` (at index j); identical spans
-// count only for a later entry, so exactly one of two equal spans nests.
-bool encloses(Span outer, std::size_t k, Span inner, std::size_t j) {
-    if (k == j) return false;
-    if (outer.start == inner.start && outer.end == inner.end) return k > j;
-    return outer.start <= inner.start && outer.end >= inner.end;
+// For each span, how many of the others enclose it: those that start no
+// later and end no earlier; of two identical spans only the later one
+// encloses the earlier. In n log n: the spans are visited by start, wider
+// first, later first among equals, and a Fenwick tree over their ends counts
+// the ones already visited that end no earlier.
+std::vector<std::int32_t> enclosing_counts(const std::vector<Span>& spans) {
+    const std::size_t n = spans.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&spans](std::size_t a, std::size_t b) {
+        if (spans[a].start != spans[b].start) return spans[a].start < spans[b].start;
+        if (spans[a].end != spans[b].end) return spans[a].end > spans[b].end;
+        return a > b;
+    });
+    std::vector<std::int32_t> ends;
+    ends.reserve(n);
+    for (const Span& span : spans) ends.push_back(span.end);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    std::vector<std::int32_t> tree(ends.size() + 1, 0);  // counts of visited ends, by rank from 1
+    const auto rank_of = [&ends](std::int32_t end) {
+        return static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), end) - ends.begin()) + 1;
+    };
+    const auto below = [&tree](std::size_t rank) {  // visited ends of rank < rank
+        std::int32_t sum = 0;
+        for (std::size_t r = rank - 1; r > 0; r -= r & (~r + 1)) sum += tree[r];
+        return sum;
+    };
+    std::vector<std::int32_t> counts(n, 0);
+    std::int32_t visited = 0;
+    for (const std::size_t i : order) {
+        const std::size_t rank = rank_of(spans[i].end);
+        counts[i] = visited - below(rank);
+        for (std::size_t r = rank; r < tree.size(); r += r & (~r + 1)) ++tree[r];
+        ++visited;
+    }
+    return counts;
 }
 
 void compute_depths(SequenceModel& model) {
     std::map<std::string_view, std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < model.activations.size(); ++i)
         groups[model.activations[i].participant_id].push_back(i);
+    std::vector<Span> spans;
     for (const auto& [id, members] : groups) {
-        for (std::size_t j : members) {
-            auto& inner = model.activations[j];
-            Span span{inner.start_msg_idx, inner.end_msg_idx};
-            std::int32_t depth = 0;
-            for (std::size_t k : members) {
-                const auto& outer = model.activations[k];
-                if (encloses({outer.start_msg_idx, outer.end_msg_idx}, k, span, j)) ++depth;
-            }
-            inner.depth = depth;
-        }
+        spans.clear();
+        for (std::size_t k : members) spans.push_back({model.activations[k].start_msg_idx, model.activations[k].end_msg_idx});
+        const std::vector<std::int32_t> depths = enclosing_counts(spans);
+        for (std::size_t m = 0; m < members.size(); ++m) model.activations[members[m]].depth = depths[m];
     }
 
-    std::vector<Span> spans;
+    spans.clear();
     spans.reserve(model.fragments.size());
     for (const auto& fragment : model.fragments)
         spans.push_back(fragment.sections.empty()
                             ? Span{0, -1}
                             : Span{fragment.sections.front().start_msg_idx, fragment.sections.back().end_msg_idx});
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        std::int32_t depth = 0;
-        for (std::size_t k = 0; k < spans.size(); ++k)
-            if (encloses(spans[k], k, spans[i], i)) ++depth;
-        model.fragments[i].depth = depth;
-    }
+    const std::vector<std::int32_t> depths = enclosing_counts(spans);
+    for (std::size_t i = 0; i < spans.size(); ++i) model.fragments[i].depth = depths[i];
 }
 
 }  // namespace

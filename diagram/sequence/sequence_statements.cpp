@@ -672,10 +672,10 @@ void SequenceParser::parse_fragment_section(const SequenceToken& keyword) {
     if (keyword.keyword == "and") expected = seq::FragmentKind::par;
     if (keyword.keyword == "option") expected = seq::FragmentKind::critical;
     if (open_fragments.empty() || open_fragments.back().fragment.kind != expected) {
-        warn(keyword,
-             "'" + std::string(keyword.keyword) + "' without matching '" +
-                 std::string(seq::fragment_kind_name(expected)) + "' fragment",
-             ParseErrorKind::StrayDelimiter);
+        std::string message = "'";
+        message.append(keyword.keyword).append("' without matching '");
+        message.append(seq::fragment_kind_name(expected)).append("' fragment");
+        warn(keyword, message, ParseErrorKind::StrayDelimiter);
         skip_rest_of_line();
         return;
     }

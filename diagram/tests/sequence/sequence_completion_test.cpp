@@ -79,6 +79,37 @@ TEST(CompleteModel, ActivationDepths) {
     EXPECT_EQ(depths, (std::vector<std::int32_t>{1, 0, 0, 2, 0}));
 }
 
+// Many crossing, nested and repeated spans: each depth is the number of the
+// same participant's others that enclose it, the later of two equal spans
+// enclosing the earlier.
+TEST(CompleteModel, ActivationDepthsOfManyOverlappingSpans) {
+    SequenceModel model;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed >> 16) % bound);
+    };
+    for (int i = 0; i < 400; ++i) {
+        const std::int32_t start = next(60);
+        model.activations.push_back(activation(i % 3 == 0 ? "B" : "A", start, start + next(20)));
+    }
+    complete_model(model);
+    for (std::size_t j = 0; j < model.activations.size(); ++j) {
+        const auto& inner = model.activations[j];
+        std::int32_t expected = 0;
+        for (std::size_t k = 0; k < model.activations.size(); ++k) {
+            const auto& outer = model.activations[k];
+            if (k == j || outer.participant_id != inner.participant_id) continue;
+            const bool same = outer.start_msg_idx == inner.start_msg_idx && outer.end_msg_idx == inner.end_msg_idx;
+            if (same ? k > j
+                     : outer.start_msg_idx <= inner.start_msg_idx && outer.end_msg_idx >= inner.end_msg_idx) {
+                ++expected;
+            }
+        }
+        ASSERT_EQ(inner.depth, expected) << j;
+    }
+}
+
 TEST(CompleteModel, FragmentDepths) {
     SequenceModel model;
     model.fragments = {fragment({{0, 3}, {4, 8}}), fragment({}), fragment({{2, 3}}), fragment({{1, 1}})};
