@@ -121,7 +121,6 @@ inline Findings check_overrides_json(std::string_view input) {
 // the initial state.
 inline Findings check_web_settings(std::string_view input) {
     using namespace shell_checks;
-    using State = WebUserSettings::State;
     Findings f;
     if (input.size() < 3) return f;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
@@ -130,15 +129,15 @@ inline Findings check_web_settings(std::string_view input) {
     const bool success = status >= 200 && status <= 299;
     const std::string body(input.substr(3));
     AnsweringFetcher fetcher(status, body);
-    std::vector<State> seen;
+    std::vector<WebUserSettings::State> seen;
     try {
-        WebUserSettings settings("https://settings.example.test", &fetcher, [&](const State& s) { seen.push_back(s); });
+        WebUserSettings settings("https://settings.example.test", &fetcher, [&](const WebUserSettings::State& s) { seen.push_back(s); });
         settings.fetch_settings();
-        const State before = settings.state();
+        const WebUserSettings::State before = settings.state();
         send_request(settings, op);
         f.expect(fetcher.requests == 2 && seen.size() == 2, "a request did not tell its state once");
         f.expect(!seen.empty() && seen.back() == settings.state(), "the observer saw another state");
-        const State& state = settings.state();
+        const WebUserSettings::State& state = settings.state();
         f.expect(is_known_status(before.status) && is_known_status(state.status), "an unknown status");
         f.expect(state.key_masked.find("sk-fuzz") == std::string::npos || input.find("sk-fuzz") != std::string::npos,
                  "the key was kept");
@@ -156,22 +155,22 @@ inline Findings check_web_settings(std::string_view input) {
             f.expect(state.has_key == before.has_key && state.key_masked == before.key_masked,
                      "a failed store or a switch changed the key information");
         }
-        if (op % 4 == 2 && success) f.expect(state == State{}, "a delete left key information");
+        if (op % 4 == 2 && success) f.expect(state == WebUserSettings::State{}, "a delete left key information");
         settings.reset();
-        f.expect(settings.state() == State{}, "reset left state behind");
+        f.expect(settings.state() == WebUserSettings::State{}, "reset left state behind");
 
         // The same answer arriving after the token changed is dropped; the
         // next request's is not.
         HoldingFetcher holding;
-        std::vector<State> told;
-        WebUserSettings later("https://settings.example.test", &holding, [&](const State& s) { told.push_back(s); });
+        std::vector<WebUserSettings::State> told;
+        WebUserSettings later("https://settings.example.test", &holding, [&](const WebUserSettings::State& s) { told.push_back(s); });
         later.set_access_token("token-a");
         send_request(later, op);
         later.set_access_token("token-b");
         send_request(later, op);
         if (holding.held.size() == 2) {
             holding.held[0](web::WebFetchResponse{status, body});
-            f.expect(told.empty() && later.state() == State{}, "an answer for the old token was applied");
+            f.expect(told.empty() && later.state() == WebUserSettings::State{}, "an answer for the old token was applied");
             holding.held[1](web::WebFetchResponse{status, body});
             f.expect(told.size() == 1 && told.back() == later.state(), "the new token's answer was not told once");
         } else {

@@ -18,8 +18,6 @@ constexpr std::string_view kSettingsPath = "/api/v1/settings";
 constexpr std::string_view kKeyPath = "/api/v1/settings/openai_key";
 constexpr std::string_view kUseOwnKeyPath = "/api/v1/settings/use_own_key";
 
-using State = WebUserSettings::State;
-using Status = WebUserSettings::Status;
 
 // An object, or discarded for text that does not parse or is no object.
 Json read_answer(std::string_view body) {
@@ -62,26 +60,26 @@ const std::string* string_member(const Json& object, const char* name) {
     return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
-Status status_of_error(std::string_view code) {
-    if (code == "invalid_key") return Status::InvalidKey;
-    if (code == "byo_not_configured") return Status::OwnKeyNotConfigured;
-    return Status::Failed;
+WebUserSettings::Status status_of_error(std::string_view code) {
+    if (code == "invalid_key") return WebUserSettings::Status::InvalidKey;
+    if (code == "byo_not_configured") return WebUserSettings::Status::OwnKeyNotConfigured;
+    return WebUserSettings::Status::Failed;
 }
 
 // The state before a request that failed, with the service's error code
 // when the answer gives one.
-State failed_from(State before, const Json& answer) {
-    before.status = Status::Failed;
+WebUserSettings::State failed_from(WebUserSettings::State before, const Json& answer) {
+    before.status = WebUserSettings::Status::Failed;
     if (answer.is_object()) {
         if (const std::string* error = string_member(answer, "error")) before.error = *error;
     }
     return before;
 }
 
-State settings_state(const Json& answer) {
-    State next;
+WebUserSettings::State settings_state(const Json& answer) {
+    WebUserSettings::State next;
     if (answer.is_discarded() || !well_typed(answer, {kHasKey, kUseOwnKey, kKeyMasked})) {
-        next.status = Status::Failed;
+        next.status = WebUserSettings::Status::Failed;
         return next;
     }
     next.has_key = bool_member(answer, "has_key");
@@ -90,9 +88,9 @@ State settings_state(const Json& answer) {
     return next;
 }
 
-State save_key_state(const Json& answer, State before) {
+WebUserSettings::State save_key_state(const Json& answer, WebUserSettings::State before) {
     if (answer.is_discarded() || !well_typed(answer, {kKeyMasked, kError})) {
-        before.status = Status::Failed;
+        before.status = WebUserSettings::Status::Failed;
         return before;
     }
     if (const std::string* error = string_member(answer, "error")) {
@@ -102,30 +100,30 @@ State save_key_state(const Json& answer, State before) {
     }
     before.has_key = true;
     before.key_masked = read_key_masked(answer);
-    before.status = Status::KeySaved;
+    before.status = WebUserSettings::Status::KeySaved;
     before.error.clear();
     return before;
 }
 
-State own_key_state(const Json& answer, State before, bool use_own_key) {
+WebUserSettings::State own_key_state(const Json& answer, WebUserSettings::State before, bool use_own_key) {
     if (answer.is_discarded() || !well_typed(answer, {kOk, kError})) {
-        before.status = Status::Failed;
+        before.status = WebUserSettings::Status::Failed;
         return before;
     }
     if (bool_member(answer, "ok")) {
         before.use_own_key = use_own_key;
-        before.status = Status::Ok;
+        before.status = WebUserSettings::Status::Ok;
         return before;
     }
-    before.status = Status::Failed;
+    before.status = WebUserSettings::Status::Failed;
     const std::string* error = string_member(answer, "error");
     before.error = error != nullptr ? *error : std::string();
     return before;
 }
 
 // An answer outside 200-299 that reads as a success is a failure.
-State checked(State read, int http_status, const State& before, const Json& answer) {
-    if (is_success(http_status) || (read.status != Status::Ok && read.status != Status::KeySaved)) return read;
+WebUserSettings::State checked(WebUserSettings::State read, int http_status, const WebUserSettings::State& before, const Json& answer) {
+    if (is_success(http_status) || (read.status != WebUserSettings::Status::Ok && read.status != WebUserSettings::Status::KeySaved)) return read;
     return failed_from(before, answer);
 }
 
@@ -220,7 +218,7 @@ void WebUserSettings::send(const char* method, std::string_view path, std::strin
 void WebUserSettings::fetch_settings() {
     send("GET", kSettingsPath, {}, [](WebUserSettings& self, web::WebFetchResponse response) {
         const Json answer = read_answer(response.body);
-        self.apply_state(checked(settings_state(answer), response.status, State{}, answer));
+        self.apply_state(checked(settings_state(answer), response.status, WebUserSettings::State{}, answer));
     });
 }
 
@@ -237,7 +235,7 @@ void WebUserSettings::save_openai_key(std::string_view key) {
 void WebUserSettings::delete_openai_key() {
     send("DELETE", kKeyPath, {}, [before = state_](WebUserSettings& self, web::WebFetchResponse response) {
         if (is_success(response.status)) {
-            self.apply_state(State{});
+            self.apply_state(WebUserSettings::State{});
             return;
         }
         State next = before;

@@ -7,47 +7,45 @@ namespace diagram::sequence {
 
 namespace {
 
-using K = ArrowKind;
-
 constexpr std::array<MermaidArrowRow, 26> kRows{{
-    {"->", K::solid, false, false},
-    {"-->", K::dashed, false, false},
-    {"->>", K::sync, false, false},
-    {"-->>", K::return_, false, false},
-    {"-)", K::async, false, false},
-    {"--)", K::async_dashed, false, false},
-    {"<<->>", K::bidir, false, false},
-    {"<<-->>", K::bidir_dashed, false, false},
-    {"-x", K::solid, true, false},
-    {"--x", K::dashed, true, false},
-    {"-|\\", K::half_upper, false, false},
-    {"--|\\", K::half_upper_dashed, false, false},
-    {"-|/", K::half_lower, false, false},
-    {"--|/", K::half_lower_dashed, false, false},
-    {"-\\\\", K::half_upper_thin, false, false},
-    {"--\\\\", K::half_upper_thin_dashed, false, false},
-    {"-//", K::half_lower_thin, false, false},
-    {"--//", K::half_lower_thin_dashed, false, false},
-    {"/|-", K::half_lower, false, true},
-    {"/|--", K::half_lower_dashed, false, true},
-    {"\\|-", K::half_upper, false, true},
-    {"\\|--", K::half_upper_dashed, false, true},
-    {"//-", K::half_lower_thin, false, true},
-    {"//--", K::half_lower_thin_dashed, false, true},
-    {"\\\\-", K::half_upper_thin, false, true},
-    {"\\\\--", K::half_upper_thin_dashed, false, true},
+    {"->", ArrowKind::solid, false, false},
+    {"-->", ArrowKind::dashed, false, false},
+    {"->>", ArrowKind::sync, false, false},
+    {"-->>", ArrowKind::return_, false, false},
+    {"-)", ArrowKind::async, false, false},
+    {"--)", ArrowKind::async_dashed, false, false},
+    {"<<->>", ArrowKind::bidir, false, false},
+    {"<<-->>", ArrowKind::bidir_dashed, false, false},
+    {"-x", ArrowKind::solid, true, false},
+    {"--x", ArrowKind::dashed, true, false},
+    {"-|\\", ArrowKind::half_upper, false, false},
+    {"--|\\", ArrowKind::half_upper_dashed, false, false},
+    {"-|/", ArrowKind::half_lower, false, false},
+    {"--|/", ArrowKind::half_lower_dashed, false, false},
+    {"-\\\\", ArrowKind::half_upper_thin, false, false},
+    {"--\\\\", ArrowKind::half_upper_thin_dashed, false, false},
+    {"-//", ArrowKind::half_lower_thin, false, false},
+    {"--//", ArrowKind::half_lower_thin_dashed, false, false},
+    {"/|-", ArrowKind::half_lower, false, true},
+    {"/|--", ArrowKind::half_lower_dashed, false, true},
+    {"\\|-", ArrowKind::half_upper, false, true},
+    {"\\|--", ArrowKind::half_upper_dashed, false, true},
+    {"//-", ArrowKind::half_lower_thin, false, true},
+    {"//--", ArrowKind::half_lower_thin_dashed, false, true},
+    {"\\\\-", ArrowKind::half_upper_thin, false, true},
+    {"\\\\--", ArrowKind::half_upper_thin_dashed, false, true},
 }};
 
 bool is_dashed_for_cross(ArrowKind kind) noexcept {
     switch (kind) {
-        case K::dashed:
-        case K::return_:
-        case K::async_dashed:
-        case K::bidir_dashed:
-        case K::half_upper_dashed:
-        case K::half_upper_thin_dashed:
-        case K::half_lower_dashed:
-        case K::half_lower_thin_dashed: return true;
+        case ArrowKind::dashed:
+        case ArrowKind::return_:
+        case ArrowKind::async_dashed:
+        case ArrowKind::bidir_dashed:
+        case ArrowKind::half_upper_dashed:
+        case ArrowKind::half_upper_thin_dashed:
+        case ArrowKind::half_lower_dashed:
+        case ArrowKind::half_lower_thin_dashed: return true;
         default: return false;
     }
 }
@@ -76,7 +74,7 @@ std::optional<MermaidArrowMatch> match_mermaid_arrow(std::string_view text, std:
 
 std::string_view mermaid_arrow_text(ArrowKind kind, ArrowMarker to_marker) noexcept {
     const bool cross = to_marker == ArrowMarker::cross;
-    if (cross) kind = is_dashed_for_cross(kind) ? K::dashed : K::solid;
+    if (cross) kind = is_dashed_for_cross(kind) ? ArrowKind::dashed : ArrowKind::solid;
     for (const MermaidArrowRow& row : kRows)
         if (!row.reversed && row.kind == kind && row.cross == cross) return row.text;
     return "->>";

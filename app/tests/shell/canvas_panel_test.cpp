@@ -8,7 +8,6 @@
 namespace app {
 namespace {
 
-using ResizeInfo = ui2::SplitterTrait::SplitterResizeInfo;
 
 class CanvasPanelTest : public testing::WorkspaceFixture {
 protected:
@@ -20,7 +19,7 @@ protected:
     std::uint32_t editor() const { return app->view_mode.editor_pane; }
     std::uint32_t preview() const { return app->view_mode.preview_pane; }
     void resize(std::uint32_t pane, float size, bool partner_at_limit = false) {
-        ResizeInfo info;
+        ui2::SplitterTrait::SplitterResizeInfo info;
         info.partner_at_limit = partner_at_limit;
         ui.try_trait<ui2::SplitterTrait>(app->view_mode.split)->on_resize(pane, size, info);
     }

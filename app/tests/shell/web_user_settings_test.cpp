@@ -296,24 +296,23 @@ TEST_F(WebSettings, TheKeyIsNeitherLoggedNorKept) {
 // The readers on their own, from a prior state that still carries an error:
 // only a stored key clears it.
 TEST(WebSettingsReaders, StoreAnswersStartFromThePriorState) {
-    using Status = WebUserSettings::Status;
-    const WebUserSettings::State prior = state_of(true, false, "sk-...old", Status::InvalidKey, "invalid_key");
+    const WebUserSettings::State prior = state_of(true, false, "sk-...old", WebUserSettings::Status::InvalidKey, "invalid_key");
     struct Case {
         const char* body;
         WebUserSettings::State expected;
     };
     const Case cases[] = {
-        {"{}", state_of(true, false, "", Status::KeySaved, "")},
-        {R"({"key_masked":"sk-...new"})", state_of(true, false, "sk-...new", Status::KeySaved, "")},
-        {"not json", state_of(true, false, "sk-...old", Status::Failed, "invalid_key")},
-        {R"({"key_masked":false})", state_of(true, false, "sk-...old", Status::Failed, "invalid_key")},
+        {"{}", state_of(true, false, "", WebUserSettings::Status::KeySaved, "")},
+        {R"({"key_masked":"sk-...new"})", state_of(true, false, "sk-...new", WebUserSettings::Status::KeySaved, "")},
+        {"not json", state_of(true, false, "sk-...old", WebUserSettings::Status::Failed, "invalid_key")},
+        {R"({"key_masked":false})", state_of(true, false, "sk-...old", WebUserSettings::Status::Failed, "invalid_key")},
         {R"({"error":"byo_not_configured"})",
-         state_of(true, false, "sk-...old", Status::OwnKeyNotConfigured, "byo_not_configured")},
+         state_of(true, false, "sk-...old", WebUserSettings::Status::OwnKeyNotConfigured, "byo_not_configured")},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_save_key_response(c.body, prior), c.expected) << c.body;
 
-    EXPECT_EQ(parse_settings_response(R"({"key_masked":"m"})"), state_of(false, false, "m", Status::Ok, ""));
-    EXPECT_EQ(parse_settings_response("\xff"), state_of(false, false, "", Status::Failed, ""));
+    EXPECT_EQ(parse_settings_response(R"({"key_masked":"m"})"), state_of(false, false, "m", WebUserSettings::Status::Ok, ""));
+    EXPECT_EQ(parse_settings_response("\xff"), state_of(false, false, "", WebUserSettings::Status::Failed, ""));
 
     const std::pair<const char*, const char*> masks[] = {
         {R"({"key_masked":"sk-...1"})", "sk-...1"}, {R"({"key_masked":null})", ""}, {"{}", ""},
