@@ -340,6 +340,8 @@ FindBarState* FindReplaceBar::state(UIContext& ctx) const { return bar_state(ctx
 void FindReplaceBar::set_replace_enabled(UIContext& ctx, bool enabled) const {
     FindBarState* s = state(ctx);
     if (!s) return;
+    // Asked every frame: the same answer changes nothing and asks for no paint.
+    if (s->replace_enabled == enabled && (enabled || !s->replace_requested)) return;
     s->replace_enabled = enabled;
     if (!enabled) s->replace_requested = false;
     refresh_bar(ctx, bar, *s);

@@ -465,6 +465,17 @@ TEST_F(FindBar, ReadOnlyDocumentsTakeNoReplace) {
     EXPECT_FALSE(state().replace_requested);
     EXPECT_TRUE(state().replace_row_shown);  // the user's wish stays for later
     EXPECT_EQ(text(editor), "cat cat");
+
+    // The host asks every frame; the same answer marks nothing for repaint.
+    for (const ui2::ElementId id : {bar.bar, state().toggle_button, state().replace_row}) {
+        ctx().find_element(id)->dirty = 0;
+    }
+    bar.set_replace_enabled(ctx(), false);
+    for (const ui2::ElementId id : {bar.bar, state().toggle_button, state().replace_row}) {
+        EXPECT_EQ(ctx().find_element(id)->dirty, 0) << id;
+    }
+    bar.set_replace_enabled(ctx(), true);
+    EXPECT_TRUE(ctx().trait<ui2::ButtonTrait>(state().toggle_button).enabled);
 }
 
 TEST_F(FindBar, ANewDocumentKeepsTheQueryOnly) {
