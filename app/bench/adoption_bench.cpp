@@ -18,8 +18,8 @@ std::string ring_flowchart(int nodes) {
     return text;
 }
 
-void BM_ReadAndAdoptFlowchart(benchmark::State& state) {
-    const std::string text = ring_flowchart(static_cast<int>(state.range(0)));
+// Reads and adopts the text once per iteration, as an edit does.
+void read_and_adopt_each(benchmark::State& state, const std::string& text) {
     const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
     const diagram::parser::IncludeResolver no_includes;
     for (auto _ : state) {
@@ -28,6 +28,10 @@ void BM_ReadAndAdoptFlowchart(benchmark::State& state) {
         benchmark::DoNotOptimize(reading.document);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+
+void BM_ReadAndAdoptFlowchart(benchmark::State& state) {
+    read_and_adopt_each(state, ring_flowchart(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadAndAdoptFlowchart)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -40,10 +44,6 @@ void BM_ParseFlowchartOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseFlowchartOnly)->Arg(2000)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
 
 // A Mermaid sequence diagram of n statements over ten participants, with
 // notes, activations and a loop every fiftieth statement.
@@ -67,15 +67,7 @@ std::string sequence_text(int statements) {
 
 // The sequence reader through the whole reading and adoption, as an edit runs it.
 void BM_ReadAndAdoptSequence(benchmark::State& state) {
-    const std::string text = sequence_text(static_cast<int>(state.range(0)));
-    const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
-    const diagram::parser::IncludeResolver no_includes;
-    for (auto _ : state) {
-        std::mt19937 random(1);
-        app::TextReading reading = app::read_and_adopt_text(text, "bench.mmd", options, random, no_includes);
-        benchmark::DoNotOptimize(reading.document);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    read_and_adopt_each(state, sequence_text(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadAndAdoptSequence)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -83,13 +75,7 @@ BENCHMARK(BM_ReadAndAdoptSequence)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 void BM_ReadAndAdoptSequenceGarbage(benchmark::State& state) {
     std::string text = "sequenceDiagram\n";
     for (int i = 0; i < state.range(0); ++i) text += "  ?? not a statement " + std::to_string(i) + " ((\n";
-    const app::ReadingOptions options{0, "Bench", "bench.mmd", {}};
-    const diagram::parser::IncludeResolver no_includes;
-    for (auto _ : state) {
-        std::mt19937 random(1);
-        app::TextReading reading = app::read_and_adopt_text(text, "bench.mmd", options, random, no_includes);
-        benchmark::DoNotOptimize(reading.document);
-    }
+    read_and_adopt_each(state, text);
 }
 BENCHMARK(BM_ReadAndAdoptSequenceGarbage)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,17 @@ inline std::string thousand_node_flowchart() {
     return text;
 }
 
+// n nodes in a chain with a branch every fifth node.
+inline std::string branching_flowchart(int n) {
+    std::string text = "flowchart TD\n";
+    for (int i = 1; i < n; ++i) {
+        const int from = (i % 5 == 0) ? i - 5 : i - 1;
+        text += "  N" + std::to_string(from) + "[Node " + std::to_string(from) + "] --> N" + std::to_string(i) +
+                "[Node " + std::to_string(i) + "]\n";
+    }
+    return text;
+}
+
 inline std::unique_ptr<AppState> open_flowchart() {
     auto app = std::make_unique<AppState>();
     app->active_path = "bench.mmd";

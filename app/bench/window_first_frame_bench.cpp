@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "flowchart_fixture.hpp"
+
 #include "app/app_state.hpp"
 #include "app/bootstrap/window_main.hpp"
 #include "ui2/infra/sdl2_gles2/standalone_app.hpp"
@@ -21,16 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// n nodes in a chain with a branch every fifth node.
-std::string flowchart_text(int n) {
-    std::string text = "flowchart TD\n";
-    for (int i = 1; i < n; ++i) {
-        const int from = (i % 5 == 0) ? i - 5 : i - 1;
-        text += "  N" + std::to_string(from) + "[Node " + std::to_string(from) + "] --> N" + std::to_string(i) +
-                "[Node " + std::to_string(i) + "]\n";
-    }
-    return text;
-}
 
 // From the start-up call to the first frame drawn, the document read and
 // laid out on the way.
@@ -38,7 +30,7 @@ void BM_FirstFrameOfAHundredNodeFlowchart(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("korvane-first-frame-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "flow.mmd").string();
-    std::ofstream(file) << flowchart_text(100);
+    std::ofstream(file) << app::bench::branching_flowchart(100);
     ::setenv("HOME", folder.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     const char* argv[] = {"korvane-ide", file.c_str()};
@@ -84,7 +76,7 @@ void BM_IdleWorkspaceWindow(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("korvane-idle-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "flow.mmd").string();
-    std::ofstream(file) << flowchart_text(100);
+    std::ofstream(file) << app::bench::branching_flowchart(100);
     std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "korvane-ide").string();
     double share = 0.0;
     for (auto _ : state) {

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "flowchart_fixture.hpp"
+
 #include "app/app_state.hpp"
 #include "app/bootstrap/window_main.hpp"
 #include "app/canvas/canvas_view.hpp"
@@ -30,21 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string flowchart_text(int n) {
-    std::string text = "flowchart TD\n";
-    for (int i = 1; i < n; ++i) {
-        const int from = (i % 5 == 0) ? i - 5 : i - 1;
-        text += "  N" + std::to_string(from) + "[Node " + std::to_string(from) + "] --> N" + std::to_string(i) +
-                "[Node " + std::to_string(i) + "]\n";
-    }
-    return text;
-}
-
 void BM_WorkspaceFrameWithAHundredNodeFlowchart(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("korvane-workspace-frame-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string file = (folder / "flow.mmd").string();
-    std::ofstream(file) << flowchart_text(100);
+    std::ofstream(file) << app::bench::branching_flowchart(100);
 
     auto app = app::make_app_state();
     ui2::UIContext ui;

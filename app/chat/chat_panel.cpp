@@ -5,6 +5,7 @@
 #include "app/auth/auth_provider.hpp"
 #include "app/bootstrap/font_resources.hpp"
 #include "app/settings/app_settings.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 #include "ui2/core/traits.hpp"
@@ -14,7 +15,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kText = rgb(193, 199, 208);
 constexpr glm::vec4 kDimText = rgb(111, 120, 135);
 constexpr glm::vec4 kInputBackground = rgb(32, 36, 44);

@@ -7,6 +7,7 @@
 #include "app/app_state.hpp"
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/shell/icon_button.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "ui2/containers/tree_view.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
@@ -17,7 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kLabel = rgb(193, 199, 208);
 constexpr glm::vec4 kDetail = rgb(111, 120, 135);
 constexpr glm::vec4 kRowHovered = rgb(42, 47, 57);

@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/explorer/explorer_panel.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "app/shell/structure_requests.hpp"
 #include "model/canonical_document.hpp"
 #include "ui2/containers/tree_view.hpp"
@@ -17,7 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kRowHovered = rgb(42, 47, 57);
 constexpr glm::vec4 kRowPressed = rgb(36, 40, 50);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/bootstrap/font_resources.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 #include "ui2/popup/theme.hpp"
@@ -12,7 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kToggleShown = rgb(39, 50, 68);
 
 ui2::Visual fill(glm::vec4 colour) {

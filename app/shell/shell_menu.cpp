@@ -4,6 +4,7 @@
 
 #include "app/app_state.hpp"
 #include "app/bootstrap/icon_registry.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
@@ -12,8 +13,6 @@
 namespace app {
 
 namespace {
-
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 
 ui2::Visual solid(glm::vec4 colour) {
     ui2::Visual visual;

@@ -10,6 +10,7 @@
 #include "app/explorer/project_browser.hpp"
 #include "app/explorer/structure_tree.hpp"
 #include "app/shell/chat_section.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "app/shell/shell_menu.hpp"
 #include "ui2/containers/tree_view.hpp"
 #include "ui2/core/context.hpp"
@@ -24,7 +25,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 kSidebarBackground = rgb(25, 28, 34);
 constexpr glm::vec4 kHeaderEdge = rgb(39, 43, 52);
@@ -114,8 +114,8 @@ std::uint32_t build_sidebar_action_row(ui2::UIContext& ui, std::uint32_t parent,
     return ui.create(std::move(b), parent);
 }
 
-std::uint32_t build_action_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const std::string& id,
-                                  std::string_view icon, const std::string& tooltip) {
+ui2::ElementBuilder action_button_builder(const AppState& app, const std::string& id, std::string_view icon,
+                                          const std::string& tooltip) {
     ui2::ButtonTrait button([] {});
     button.normal = fill(kClear);
     button.hovered = fill(kButtonHovered);
@@ -134,7 +134,12 @@ std::uint32_t build_action_button(ui2::UIContext& ui, AppState& app, std::uint32
         .interactable(true)
         .button(std::move(button))
         .tooltip(tooltip);
-    return ui.create(std::move(b), parent);
+    return b;
+}
+
+std::uint32_t build_action_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const std::string& id,
+                                  std::string_view icon, const std::string& tooltip) {
+    return ui.create(action_button_builder(app, id, icon, tooltip), parent);
 }
 
 void build_sidebar_header(ui2::UIContext& ui, AppState& app, std::uint32_t sidebar) {

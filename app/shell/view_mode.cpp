@@ -9,6 +9,8 @@
 #include "app/bootstrap/icon_registry.hpp"
 #include "app/edits/active_document.hpp"
 #include "app/settings/settings_store.hpp"
+#include "app/shell/shell_colour.hpp"
+#include "app/shell/sidebar.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 #include "ui2/core/traits.hpp"
@@ -19,12 +21,8 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
-constexpr glm::vec4 kHovered = rgb(42, 47, 57);
-constexpr glm::vec4 kPressed = rgb(36, 40, 50);
 constexpr glm::vec4 kIconRest = rgb(142, 150, 166);
-constexpr glm::vec4 kIconHover = rgb(224, 228, 236);
 constexpr glm::vec4 kIconCurrent = rgb(217, 225, 235);
 constexpr glm::vec4 kUnderline = rgb(74, 143, 231);
 constexpr std::uint8_t kBottomSide = 4;
@@ -136,28 +134,10 @@ void build_view_mode_toggle(ui2::UIContext& ui, AppState& app, std::uint32_t par
         .layout(ui2::LayoutDirection::Horizontal, 2.0f);
     state.toggle_row = ui.create(std::move(row), parent);
     for (const ToggleButton& entry : kToggleButtons) {
-        ui2::ButtonTrait button;
-        button.normal.color = kTransparent;
-        button.hovered.color = kHovered;
-        button.pressed.color = kPressed;
-        button.disabled.color = kTransparent;
-        button.icon_provider = app.icon_registry;
-        button.icon_id = static_cast<std::int32_t>(ui2::lookup_icon(app.icon_registry, entry.icon));
-        button.icon_size = {18.0f, 18.0f};
-        button.icon_tint = kIconRest;
-        button.icon_hover_tint = kIconHover;
-        button.use_hover_tint = 1;
+        ui2::ElementBuilder b = action_button_builder(app, entry.name, entry.icon, entry.tooltip);
         const ViewMode mode = entry.mode;
-        button.on_click = [&ui, &app, mode] { set_view_mode(ui, app, mode); };
-        ui2::ElementBuilder b;
-        b.name(entry.name)
-            .width(ui2::Size::fixed(28.0f))
-            .height(ui2::Size::fixed(28.0f))
-            .corner_radius(5.0f)
-            .border(2.0f, kTransparent, kBottomSide)
-            .interactable(true)
-            .button(std::move(button))
-            .tooltip(entry.tooltip);
+        b.button_->on_click = [&ui, &app, mode] { set_view_mode(ui, app, mode); };
+        b.border(2.0f, kTransparent, kBottomSide);
         const std::uint32_t id = ui.create(std::move(b), state.toggle_row);
         if (auto* tooltip = ui.try_trait<ui2::TooltipTrait>(id)) {
             tooltip->style.family = ui2::style_family(app.font_resources.regular);

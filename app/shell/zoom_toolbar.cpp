@@ -12,6 +12,7 @@
 #include "app/settings/settings_store.hpp"
 #include "app/shell/icon_button.hpp"
 #include "app/shell/layout_engine_menu.hpp"
+#include "app/shell/shell_colour.hpp"
 #include "app/shell/shell_menu.hpp"
 #include "app/shell/viewport_geometry.hpp"
 #include "app/shell/zoom_label.hpp"
@@ -27,7 +28,6 @@ namespace app {
 
 namespace {
 
-constexpr glm::vec4 rgb(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 constexpr glm::vec4 kPanel = rgb(41, 46, 56);
 constexpr glm::vec4 kSeparator = rgb(59, 65, 76);
 constexpr glm::vec4 kText = rgb(193, 199, 208);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/shell/sidebar_section.hpp"
+#include "ui2/core/element_builder.hpp"
 
 namespace ui2 {
 class UIContext;
@@ -94,7 +95,10 @@ std::uint32_t build_sidebar(ui2::UIContext& ui, AppState& app, std::uint32_t par
 void build_sidebar_header(ui2::UIContext& ui, AppState& app, std::uint32_t sidebar);
 std::uint32_t build_sidebar_section(ui2::UIContext& ui, std::uint32_t parent, const std::string& id);
 std::uint32_t build_sidebar_action_row(ui2::UIContext& ui, std::uint32_t parent, const std::string& id);
-// A 28 x 28 header button whose click does nothing until a caller sets one.
+// A 28 x 28 header button whose click does nothing until a caller sets one;
+// the builder of it, for buttons of the same look with more of their own.
+ui2::ElementBuilder action_button_builder(const AppState& app, const std::string& id, std::string_view icon,
+                                          const std::string& tooltip);
 std::uint32_t build_action_button(ui2::UIContext& ui, AppState& app, std::uint32_t parent, const std::string& id,
                                   std::string_view icon, const std::string& tooltip);
 // "New" opens the new-file menu on the next frame; "Collapse all" folds the explorer.
