@@ -29,8 +29,9 @@ void wire_activity_bar_actions(ui2::UIContext& ui, AppState& app) {
         {bar.structure.first, SidebarSection::Structure},   {bar.problems.first, SidebarSection::Problems},
         {bar.ai_chat.first, SidebarSection::Ai},
     };
-    for (const auto& [button, section] : sections) {
-        set_click(ui, button, [&app, section] { request_sidebar_section(app, section); });
+    for (const auto& entry : sections) {
+        const SidebarSection section = entry.second;
+        set_click(ui, entry.first, [&app, section] { request_sidebar_section(app, section); });
     }
     set_click(ui, bar.feedback_button, [&ui, &app] { open_feedback_form(ui, app); });
     set_click(ui, bar.help_button, [&app] { onboarding::request_tour(app); });
