@@ -71,7 +71,8 @@ double process_cpu_seconds(pid_t pid) {
 
 // The program beside this one, started on a 100-node flowchart: its
 // processor time while the window sits idle for 2 s, once the frames that
-// follow the last activity have run out; as a share of one core.
+// follow the last activity have run out (the feedback hint has shown and
+// gone by 12 s); as a share of one core.
 void BM_IdleWorkspaceWindow(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / ("korvane-idle-" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -91,7 +92,7 @@ void BM_IdleWorkspaceWindow(benchmark::State& state) {
             ::execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::seconds(4));
+        std::this_thread::sleep_for(std::chrono::seconds(12));
         const double cpu0 = process_cpu_seconds(pid);
         const auto wall0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(2));

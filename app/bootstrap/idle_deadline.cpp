@@ -44,6 +44,11 @@ std::optional<std::int64_t> next_service_deadline(const AppState& app, std::int6
             merge(earliest, deadline_after(now_ns, AutosaveState::kDelaySeconds - autosave.seconds));
         }
     }
+    // The feedback hint shows, hides and goes on the application clock.
+    const ActivityBarIds& bar = app.activity_bar;
+    if (bar.feedback_button != 0 && bar.hint_deadline_set) {
+        merge(earliest, deadline_after(now_ns, std::max(0.0f, bar.hint_deadline - app.ui_clock)));
+    }
     if (needs_polling(app)) merge(earliest, now_ns + kPollingStepNs);
     return earliest;
 }

@@ -59,6 +59,28 @@ TEST(IdleDeadline, TheEarliestTimerOfTheApplicationDecides) {
         {"an ELK answer to lay out", [](AppState& app) { app.elk.pending = ElkLayoutOutcome{}; }, 250'000'000},
         {"a backend that wants polling", [](AppState& app) { install_storage(app).pending_work = true; },
          250'000'000},
+        {"the feedback hint's next step",
+         [](AppState& app) {
+             app.activity_bar.feedback_button = 7;
+             app.activity_bar.hint_deadline_set = true;
+             app.ui_clock = 10.0f;
+             app.activity_bar.hint_deadline = 10.5f;
+         },
+         500'000'000},
+        {"a feedback hint step already due",
+         [](AppState& app) {
+             app.activity_bar.feedback_button = 7;
+             app.activity_bar.hint_deadline_set = true;
+             app.ui_clock = 10.0f;
+             app.activity_bar.hint_deadline = 9.0f;
+         },
+         0},
+        {"no feedback button, no hint deadline",
+         [](AppState& app) {
+             app.activity_bar.hint_deadline_set = true;
+             app.activity_bar.hint_deadline = 10.5f;
+         },
+         std::nullopt},
         {"polling beats a later watcher check",
          [](AppState& app) {
              app.change_watcher.watch("flow.mmd", "");

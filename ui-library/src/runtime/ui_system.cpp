@@ -243,6 +243,9 @@ bool UISystem::has_pending_work() const {
     if (image_loader_ != nullptr && hooks.image_loader_idle && !hooks.image_loader_idle(*image_loader_)) return true;
     if (hooks.any_toast_running && hooks.any_toast_running(context_)) return true;
     if (has_active_image_animations(context_)) return true;
+    // A running tween moves on only in frames; an on-demand window would leave
+    // it half way until the next event.
+    if (context_.has_animation_awake()) return true;
     return tooltip_pending(context_);
 }
 

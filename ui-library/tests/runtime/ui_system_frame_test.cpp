@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "system_fixture.hpp"
+#include "ui2/anim/animation.hpp"
 #include "ui2/components/context_menu.hpp"
 #include "ui2/components/context_menu_trigger.hpp"
 #include "ui2/components/dropdown.hpp"
@@ -288,6 +289,22 @@ TEST_F(FrameDriver, IdleWindowHasNoPendingWorkEvenWithAnExecutor) {
     }
     EXPECT_EQ(delivered, 2);
     EXPECT_FALSE(ui.has_pending_work());
+}
+
+TEST_F(FrameDriver, ARunningTweenAsksForFramesUntilItEnds) {
+    const ui2::ElementId grown = box("grown", {0, 0}, {20, 20});
+    frame();
+    ASSERT_FALSE(ui.has_pending_work());
+    ui2::animate_width_to(ui.context(), grown, 120.0f, 0.25f, ui2::Easing::Kind::Linear);
+    EXPECT_TRUE(ui.has_pending_work()) << "a window waiting for events would stop the tween";
+    int frames = 0;
+    while (ui.has_pending_work() && frames < 100) {
+        frame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 100);
+    EXPECT_FALSE(ui2::has_running_animations(ui.context(), grown));
+    EXPECT_FALSE(ui.has_pending_work()) << "a finished tween lets the window sleep";
 }
 
 // An executor may finish work at any time, so the idle wait stays bounded
