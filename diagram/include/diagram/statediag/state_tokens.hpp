@@ -1,0 +1,45 @@
+#pragma once
+
+// The common end of a state statement and the raw texts a state reader takes
+// from the line: the rest of a line, a label, a braced description body.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diagram/statediag/state_builder.hpp"
+#include "diagram/statediag/state_lexer.hpp"
+
+namespace diagram::parser::statediag {
+
+// 1-based column of the first character that is neither space nor tab; 1
+// for a blank line.
+std::int32_t first_text_column(std::string_view line_text) noexcept;
+
+// Reads to the line end (consumed) or the end of the text: comments are
+// kept, the first other token is reported as not fully read.
+void finish_statement(StateCursor& cursor, diagram::statediag::StateModelBuilder& builder);
+// The same, taking a pushed-back token first.
+void finish_statement(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder);
+
+// Blanks skipped, then the text up to the line end or a "%%", trimmed; a
+// "%%" comment is passed over to the line end and not kept.
+std::string read_text_to_line_end(StateCursor& cursor);
+// Mermaid: the text up to the line end or a ";" that closes no entity code
+// ("#" + letters, digits or "_" + ";"), trimmed; "%%" belongs to the text;
+// the cursor stops before the line end or the ";". PlantUML: as
+// read_text_to_line_end.
+std::string read_label_text(StateCursor& cursor);
+// The body of "accDescr {" up to its "}" (or the end): lines trimmed, blank
+// ones dropped, joined by line feeds; the cursor moves past the "}".
+std::string read_acc_descr_block(StateCursor& cursor);
+
+// Every "<br", blanks, an optional "/", blanks and ">" becomes "<br>".
+std::string normalize_line_breaks(std::string_view text);
+// The same after trimming blanks, tabs, CR and LF at both ends.
+std::string trim_and_normalize_line_breaks(std::string_view text);
+
+// Keyword or Identifier.
+bool is_word_token(const Token& token) noexcept;
+
+}  // namespace diagram::parser::statediag
