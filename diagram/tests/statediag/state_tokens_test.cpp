@@ -112,5 +112,40 @@ TEST(FinishStatement, APushedBackTokenCountsAsLeftover) {
     EXPECT_EQ(tokens.next().text, "C");
 }
 
+struct NoteLinkCase {
+    std::string text;
+    bool linked;
+    std::string target;    // of the note aliased N
+    std::string next;      // text of the next token read after the call
+    std::size_t warnings;  // diagnostics after the call
+};
+
+class ParseNoteLink : public ::testing::TestWithParam<NoteLinkCase> {};
+
+TEST_P(ParseNoteLink, AliasDashesAndState) {
+    const NoteLinkCase& c = GetParam();
+    FinishFixture f(c.text);
+    diagram::statediag::StateNote note;
+    note.alias = "N";
+    f.builder.register_note_alias("N", f.builder.add_note(note));
+    TokenStream tokens(f.cursor);
+    const Token first = tokens.next();
+    EXPECT_EQ(parse_note_link(tokens, f.builder, first), c.linked) << c.text;
+    EXPECT_EQ(f.model.notes[0].target, c.target) << c.text;
+    EXPECT_EQ(tokens.next().text, c.next) << c.text;
+    EXPECT_EQ(f.model.diagnostics.size(), c.warnings) << c.text;
+    EXPECT_EQ(f.builder.is_line_accounted(1), c.linked && !c.target.empty()) << c.text;
+    EXPECT_TRUE(f.model.states.empty()) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mermaid, ParseNoteLink,
+                         ::testing::Values(NoteLinkCase{"N -- A\nB", true, "A", "B", 0},
+                                           NoteLinkCase{"N -- A extra\nB", true, "A", "B", 1},
+                                           NoteLinkCase{"M -- A\nB", false, "", "--", 0},
+                                           NoteLinkCase{"N --> A\nB", false, "", "-->", 0},
+                                           // No state after "--": the next line stays unread.
+                                           NoteLinkCase{"N --\nB", true, "", "B", 0},
+                                           NoteLinkCase{"N -- :\nB", true, "", "B", 1}));
+
 }  // namespace
 }  // namespace diagram::parser::statediag
