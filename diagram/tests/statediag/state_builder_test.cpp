@@ -310,6 +310,16 @@ TEST(StateModelBuilderNames, QualifiedNamesPlaceEachPartUnderTheOneBefore) {
     EXPECT_EQ(f.builder.resolve_qualified_name("X.B", 3, false), "B");
     EXPECT_EQ(messages(f.model), Strings{"state 'B' already stands outside 'X'"});
     EXPECT_EQ(f.builder.placement_of("B")->parent, "A");
+    // The last part may take a state only mentioned so far.
+    f.mention("M", 4);
+    EXPECT_EQ(f.builder.resolve_qualified_name("A.M", 4, true), "M");
+    EXPECT_EQ(f.builder.placement_of("M")->parent, "A");
+    EXPECT_EQ(f.model.diagnostics.size(), 1u);
+    // A history endpoint may name its composite.
+    using parser::statediag::Endpoint;
+    using parser::statediag::EndpointKind;
+    EXPECT_EQ(f.builder.resolve_endpoint(Endpoint{EndpointKind::History, {}, "A.B"}, false, 5), "[H]_B");
+    EXPECT_EQ(f.builder.find_state("[H]_B")->kind, StateKind::History);
     // Without a separator a name is itself.
     Fixture mermaid;
     EXPECT_EQ(mermaid.builder.resolve_qualified_name("A.B", 1, false), "A.B");
