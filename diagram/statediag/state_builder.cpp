@@ -71,6 +71,12 @@ StateModelBuilder::StateModelBuilder(StateDiagramModel& model, std::string_view 
         composite_children_[index].insert(c.members.begin(), c.members.end());
     }
     for (std::size_t i = 0; i < model.states.size(); ++i) state_index.try_emplace(model.states[i].id, i);
+    // About one state per line: growing the tables step by step would move
+    // every state several times over.
+    const std::size_t expected = model.states.size() + static_cast<std::size_t>(line_count_);
+    model.states.reserve(expected);
+    state_index.reserve(expected);
+    placements.reserve(expected);
 }
 
 std::string_view StateModelBuilder::line_text(std::int32_t line) const noexcept {
