@@ -338,6 +338,10 @@ bool StateModelBuilder::is_ancestor_or_self(const StatePlacement& placement, std
         const auto it = placements.find(std::string(current));
         if (it == placements.end()) return false;
         current = it->second.parent;
+        // A recorded parent "root" is the top level, which stands inside
+        // nothing: the walk ends there rather than going round a state
+        // named like it.
+        if (current == kRootScopeId) return false;
     }
     return false;
 }
@@ -369,6 +373,11 @@ void StateModelBuilder::place_under(std::string_view parent, std::string_view ch
             add_warning(line, "state '" + child_id + "' already stands outside '" + std::string(parent) + "'");
             return;
         }
+    }
+    // A parent standing inside the child would close a loop.
+    if (is_ancestor_or_self(StatePlacement{std::string(parent), 0, 0, true}, child)) {
+        add_warning(line, "state '" + child_id + "' cannot stand inside itself");
+        return;
     }
     for (BlockScope& scope : scopes) {
         if (scope.id != parent) continue;

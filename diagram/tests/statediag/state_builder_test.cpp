@@ -100,6 +100,30 @@ TEST(StateModelBuilderPlacement, AStateCannotStandInsideItself) {
     EXPECT_EQ(composite(f.model, "B")->members, Strings{});
 }
 
+TEST(StateModelBuilderPlacement, AStateNamedLikeTheTopLevelMovesIntoABlock) {
+    Fixture f;
+    f.mention("root", 1);
+    f.mention("X", 2);
+    f.block("X", {"root"}, 3);
+    f.builder.finish();
+    EXPECT_TRUE(f.model.diagnostics.empty());
+    EXPECT_EQ(f.builder.placement_of("root")->parent, "X");
+}
+
+TEST(StateModelBuilderPlacement, QualifiedNamesCannotCloseALoop) {
+    Fixture f(kPlantUml);
+    f.builder.resolve_qualified_name("A.B", 1, false);
+    EXPECT_EQ(f.builder.resolve_qualified_name("B.A", 2, true), "A");
+    EXPECT_EQ(messages(f.model), Strings{"state 'A' cannot stand inside itself"});
+    EXPECT_EQ(f.builder.placement_of("A")->parent, "root");
+    f.builder.place_under("C", "C", 3, true);
+    EXPECT_EQ(f.model.diagnostics.size(), 2u);
+    EXPECT_EQ(f.builder.placement_of("C"), nullptr);
+    f.builder.finish();
+    EXPECT_EQ(composite(f.model, "B"), nullptr);  // the refused placement made none
+    EXPECT_EQ(composite(f.model, "A")->members, Strings{"B"});
+}
+
 TEST(StateModelBuilderPlacement, PseudoStatesStayInEveryListThatHoldsThem) {
     Fixture f;
     f.builder.open_composite("A", 0, 1);
