@@ -544,9 +544,13 @@ LineOwnerGuard StateModelBuilder::line_owner_guard(std::int32_t line) {
 void StateModelBuilder::finish() {
     finish_composites();
     target->composites = order_composites_children_first(std::move(target->composites));
+    // Look-ups by name still work after the reordering.
     composite_index_.clear();
-    composite_children_.clear();
-    for (const CompositeInfo& composite : target->composites) {
+    composite_children_.assign(target->composites.size(), {});
+    for (std::size_t i = 0; i < target->composites.size(); ++i) {
+        const CompositeInfo& composite = target->composites[i];
+        composite_index_.try_emplace(composite.id, i);
+        composite_children_[i].insert(composite.members.begin(), composite.members.end());
         if (StateInfo* info = find_state(composite.id)) info->declared = false;
     }
     std::stable_sort(target->statement_lines.begin(), target->statement_lines.end(),

@@ -272,6 +272,8 @@ TEST(StateModelBuilderBlocks, NinthNestedBlockIsRefusedAndItsBraceClosesNothingE
     EXPECT_EQ(composite(f.model, "S8")->members, Strings{"inner"});
     EXPECT_EQ(f.model.composites.size(), 8u);
     EXPECT_EQ(f.model.composites.front().id, "S8");  // nested first
+    EXPECT_TRUE(f.builder.has_composite("S1"));
+    EXPECT_FALSE(f.builder.has_composite("S9"));
 }
 
 TEST(StateModelBuilderBlocks, TextEndingInsideBlocksWarnsOnceAtTheOuterBlock) {
