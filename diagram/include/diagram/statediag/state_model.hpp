@@ -13,6 +13,9 @@
 
 #include "diagram/classdiag/class_model.hpp"
 #include "diagram/graph_codes.hpp"
+#include "diagram/parser/parse_error.hpp"
+#include "diagram/text/front_matter_read.hpp"
+#include "diagram/text/trivia.hpp"
 #include "diagram/plantuml/link_style.hpp"
 #include "diagram/style/style_definition.hpp"
 #include "diagram/text/dialect.hpp"
@@ -171,6 +174,26 @@ struct StateDiagramModel {
     DiagramChrome chrome;
     bool edge_labels_as_nodes = false;
     std::vector<std::string> directives;
+
+    // What a reading of text adds.
+    // Directives not merged into the front matter ("d1", "d2", ...).
+    std::vector<parser::DirectiveRecord> config_entries;
+    std::vector<parser::ParseError> diagnostics;
+    // Source lines of each statement, stable-sorted by first line once a
+    // read ends.
+    std::vector<text::StatementSpan> statement_lines;
+    // Lines read in full that need no statement line of their own
+    // (direction statements, note links).
+    std::vector<std::int32_t> consumed_lines;
+    std::vector<text::TriviaLine> comments;
+    // 0-based line -> id of the first ordinary state created on it.
+    std::unordered_map<std::int32_t, std::string> state_line_ids;
+    // 0-based line -> source id + "->" + target id of its first transition.
+    std::unordered_map<std::int32_t, std::string> transition_line_keys;
+    // Lines whose statements came from included content.
+    std::vector<std::int32_t> included_lines;
+
+    bool read_without_errors() const noexcept { return !parser::has_error_diagnostic(diagnostics); }
 };
 
 // "[*]_start_" or "[*]_end_" + scope, then "_r<index>" for a region index
