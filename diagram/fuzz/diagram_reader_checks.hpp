@@ -11,8 +11,10 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/sequence/plantuml_arrows.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
+#include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
@@ -344,12 +346,57 @@ inline Findings check_sequence_reader(std::string_view text) {
     return f;
 }
 
+// A PlantUML message arrow found anywhere lies inside the text, and the text
+// written for it reads back as the same arrow.
+inline Findings check_plantuml_sequence_arrow(std::string_view text) {
+    Findings f;
+    for (std::size_t pos = 0; pos <= text.size() && f.empty(); ++pos) {
+        const std::optional<sequence::PlantumlArrow> a = sequence::read_plantuml_arrow(text, pos);
+        f.expect(a.has_value() == sequence::is_plantuml_arrow_at(text, pos), "the arrow test and the reader differ");
+        if (!a) continue;
+        f.expect(a->length >= 2 && a->length <= text.size() - pos, "arrow longer than the text");
+        const std::string written = sequence::plantuml_arrow_text(*a);
+        const std::optional<sequence::PlantumlArrow> back = sequence::read_plantuml_arrow(written + " B", 0);
+        f.expect(back.has_value(), [&] { return "a written arrow does not read back: " + written; });
+        if (!back) continue;
+        f.expect(back->kind == a->kind && back->left_marker == a->left_marker && back->right_marker == a->right_marker &&
+                     back->slant_duration == a->slant_duration && back->head_written_left == a->head_written_left &&
+                     back->length == written.size(),
+                 [&] { return "a written arrow reads back otherwise: " + written; });
+    }
+    return f;
+}
+
+// parse_sequence_int gives exactly the values of the whole-text decimals
+// that fit 32 bits.
+inline Findings check_sequence_int(std::string_view text) {
+    Findings f;
+    std::string_view digits = text;
+    const bool negative = digits.starts_with('-');
+    if (negative) digits.remove_prefix(1);
+    bool number = !digits.empty();
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            number = false;
+            break;
+        }
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{1} << 40);
+    }
+    if (negative) value = -value;
+    const bool fits = number && value >= INT32_MIN && value <= INT32_MAX;
+    const std::optional<std::int32_t> parsed = sequence::parse_sequence_int(text);
+    f.expect(parsed.has_value() == fits, "a number is read where there is none, or missed");
+    if (parsed && fits) f.expect(*parsed == value, "a number is read with another value");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"er_reader", &check_er_reader},
@@ -361,6 +408,8 @@ inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
     {"link_arrow", &check_link_arrow},
     {"include_expansion", &check_include_expansion},
     {"sequence_reader", &check_sequence_reader},
+    {"plantuml_sequence_arrow", &check_plantuml_sequence_arrow},
+    {"sequence_int", &check_sequence_int},
 }};
 
 }  // namespace diagram::fuzz
