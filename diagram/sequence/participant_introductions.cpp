@@ -95,6 +95,14 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
                 break;
         }
     }
+    // Creations after the last message are written after it, in model order.
+    const auto message_count = static_cast<std::int32_t>(model.messages.size());
+    for (std::size_t j = 0; j < model.participants.size(); ++j) {
+        if (flags[j].by_creation && model.participants[j].created_at >= message_count) {
+            out.table.try_emplace(model.participants[j].id, Mention{c, -1});
+            ++c;
+        }
+    }
     return out;
 }
 
