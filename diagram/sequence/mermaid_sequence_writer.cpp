@@ -117,8 +117,8 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
             break;
         case SequenceEventSource::note: {
             const NoteInfo& note = model.notes[index];
-            if (note.participants.empty() && note.position != NotePosition::across) {
-                // The reader needs a participant after the placement words.
+            if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {
+                // The reader needs a participant after "left of" and "right of".
                 if (notes != nullptr) {
                     notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
                                                                 0),

@@ -39,11 +39,6 @@ void record(MentionTable& table, std::string_view name, std::size_t& counter, st
     ++counter;
 }
 
-bool note_is_written(const NoteInfo& note, bool mermaid) {
-    // A Mermaid note line names at least one participant unless it spans all.
-    return !mermaid || !note.participants.empty() || note.position == NotePosition::across;
-}
-
 FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, const SequenceEvent* events,
                                      std::size_t count, const std::vector<ParticipantFlags>& flags) {
     FirstMentions out;
@@ -76,7 +71,7 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
         if (e.kind != SequenceEventKind::item) continue;
         switch (e.source) {
             case SequenceEventSource::note:
-                if (e.index < model.notes.size() && note_is_written(model.notes[e.index], mermaid)) {
+                if (e.index < model.notes.size()) {
                     for (const std::string& name : model.notes[e.index].participants) record(out.table, name, c, -1);
                 }
                 break;

@@ -158,6 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                      m.notes.push_back(n);
                  },
                  "sequenceDiagram\n    Note left of A: x\n    A->>B: hi\n"},
+        LineCase{"note_over_nobody",
+                 [](SequenceModel& m) {
+                     NoteInfo n;
+                     n.position = NotePosition::over;
+                     n.text = "hi";
+                     m.notes.push_back(n);
+                 },
+                 "sequenceDiagram\n    Note over: hi\n    A->>B: hi\n"},
         LineCase{"note_across",
                  [](SequenceModel& m) {
                      NoteInfo n;
@@ -382,7 +390,7 @@ TEST(MermaidSequenceWriter, LeftOutContentIsNoted) {
     model.messages.push_back(message("A", "{x}"));
     model.messages.push_back(message("A", "B"));
     NoteInfo nobody;
-    nobody.position = NotePosition::over;
+    nobody.position = NotePosition::right;
     nobody.text = "lost";
     model.notes.push_back(nobody);
     model.autonumber_directives.push_back({AutonumberKind::start, 0, 0, "1", {}, "say \"x\"", ""});
@@ -432,6 +440,45 @@ TEST_P(MermaidSequenceRoundTrip, ReadsBackTheSameModel) {
     EXPECT_TRUE(second.ok()) << text;
     EXPECT_EQ(second.model, first.model) << text;
     EXPECT_EQ(rewrite(text, second), text);
+    std::size_t from = 0;
+    while ((from = source.find("%%", from)) != std::string::npos) {
+        const std::size_t end = source.find('\n', from);
+        EXPECT_NE(text.find(source.substr(from, end - from)), std::string::npos) << text;
+        from = end;
+    }
+}
+
+TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
+    SequenceModel both = pair_model();
+    both.messages[0].activate_after = true;
+    both.messages[0].deactivate_after = true;
+    SequenceModel border = pair_model();
+    border.messages.push_back(message("?", "A"));
+    SequenceModel nobody = pair_model();
+    nobody.notes.push_back(NoteInfo{});
+    nobody.notes.push_back(NoteInfo{});
+    nobody.notes.back().position = NotePosition::over;
+    SequenceModel late = pair_model();
+    late.participants.push_back(participant("C", "Carl"));
+    late.participants[2].created_at = 7;
+    for (const SequenceModel* model : {&both, &border, &nobody, &late}) {
+        const std::string text = written(*model);
+        const auto reading = read(text);
+        EXPECT_TRUE(reading.ok()) << text;
+        for (const parser::ParseError& e : reading.diagnostics) {
+            EXPECT_EQ(e.kind, parser::ParseErrorKind::Note) << text << e.message;
+        }
+        EXPECT_EQ(reading.model.participants.size(), model->participants.size()) << text;
+    }
+    const auto reading = read(written(both));
+    ASSERT_EQ(reading.model.messages.size(), 1u);
+    EXPECT_TRUE(reading.model.messages[0].activate_after);
+    ASSERT_EQ(reading.model.activations.size(), 1u);
+    EXPECT_EQ(reading.model.activations[0].participant_id, "B");
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(late, {})), "C the place of a participant declaration is dropped\n");
+    // "over" needs no participant; "left of" and "right of" do.
+    EXPECT_TRUE(read("sequenceDiagram\nNote over: hi\n").diagnostics.empty());
+    EXPECT_FALSE(read("sequenceDiagram\nNote right of: hi\n").diagnostics.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
