@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -429,6 +430,27 @@ std::string rewrite(std::string_view source, const parser::sequence::SequencePar
     kept.spans = &reading.statement_keys.spans;
     const text::Trivia trivia = text::place_trivia(kept);
     return render(build_mermaid_sequence_text(reading.model, trivia), trivia);
+}
+
+void collect_stream_keys(const std::vector<Statement>& list, std::vector<std::string>& out) {
+    for (const Statement& s : list) {
+        if (s.key.starts_with("@stream:")) out.push_back(s.key);
+        collect_stream_keys(s.body, out);
+    }
+}
+
+TEST_P(MermaidSequenceRoundTrip, WritesTheReadersStreamKeys) {
+    const auto reading = read("sequenceDiagram\n" + std::string(GetParam().text));
+    std::vector<std::string> read_keys;
+    for (const text::StatementSpan& span : reading.statement_keys.spans) {
+        if (span.key.starts_with("@stream:") && !span.closes_block) read_keys.push_back(span.key);
+    }
+    std::vector<std::string> written_keys;
+    const TextDocument document = build_mermaid_sequence_text(reading.model, {});
+    collect_stream_keys(text::statements_of_part(document.parts, text::document_part::body), written_keys);
+    std::sort(read_keys.begin(), read_keys.end());
+    std::sort(written_keys.begin(), written_keys.end());
+    EXPECT_EQ(written_keys, read_keys);
 }
 
 TEST_P(MermaidSequenceRoundTrip, ReadsBackTheSameModel) {
