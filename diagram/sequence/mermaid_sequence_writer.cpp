@@ -319,6 +319,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
         document.notes.push_back(
             loss_note(text::escape_leading_marker(model.participants[j].id), kUnplacedParticipantMessage));
     }
+    if (!introductions.order_kept) document.notes.push_back(loss_note({}, kParticipantOrderMessage));
     append_mermaid_destroy_statements(body, writer, changes, message_count);
 
     std::vector<Statement>& metadata = text::statements_of_part(document.parts, text::document_part::interactions);

@@ -189,6 +189,7 @@ ParticipantIntroductions plan_participant_introductions(const SequenceModel& mod
     }
 
     ParticipantIntroductions out;
+    out.order_kept = best_cost.has_value();
     out.declared_up_front.assign(participant_count, false);
     out.introduced_before_message.resize(model.messages.size());
     const auto message_count = static_cast<std::int32_t>(model.messages.size());

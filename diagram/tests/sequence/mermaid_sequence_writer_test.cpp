@@ -498,6 +498,15 @@ TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
     ASSERT_EQ(reading.model.activations.size(), 1u);
     EXPECT_EQ(reading.model.activations[0].participant_id, "B");
     EXPECT_EQ(notes_of(build_mermaid_sequence_text(late, {})), "C the place of a participant declaration is dropped\n");
+
+    // A created participant before a declared one: no text keeps that order.
+    SequenceModel first_created = pair_model();
+    first_created.participants.insert(first_created.participants.begin(), participant("C"));
+    first_created.participants[0].created_at = 0;
+    first_created.messages[0].to = "C";
+    EXPECT_EQ(written(first_created), "sequenceDiagram\n    participant A\n    participant B\n    create participant C\n"
+                                      "    A->>C: hi\n");
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(first_created, {})), " the order of the participants is dropped\n");
     // "over" needs no participant; "left of" and "right of" do.
     EXPECT_TRUE(read("sequenceDiagram\nNote over: hi\n").diagnostics.empty());
     EXPECT_FALSE(read("sequenceDiagram\nNote right of: hi\n").diagnostics.empty());
