@@ -11,6 +11,7 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/sequence/mermaid_sequence_writer.hpp"
 #include "diagram/sequence/plantuml_arrows.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
@@ -19,6 +20,7 @@
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/front_matter_read.hpp"
+#include "diagram/text/writer_core.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 #include <algorithm>
@@ -391,12 +393,30 @@ inline Findings check_sequence_int(std::string_view text) {
     return f;
 }
 
+// A read model written as Mermaid and read again: no error, and the same
+// model unless the writer noted something it left out; two writes agree.
+inline Findings check_sequence_round_trip(std::string_view text) {
+    Findings f;
+    const parser::sequence::SequenceParseResult r = parser::parse_mermaid_sequence(text, 0, {});
+    if (!r.ok()) return f;
+    const text::TextDocument document = sequence::build_mermaid_sequence_text(r.model, {});
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
+    const std::string written = text::render_document_text(document, profile, {}).text;
+    const parser::sequence::SequenceParseResult again = parser::parse_mermaid_sequence(written, 0, {});
+    f.expect(again.ok(), "the written text does not read");
+    if (document.notes.empty()) f.expect(again.model == r.model, "the written text reads as another model");
+    const std::string twice =
+        text::render_document_text(sequence::build_mermaid_sequence_text(r.model, {}), profile, {}).text;
+    f.expect(twice == written, "two writes of one model differ");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 14> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"er_reader", &check_er_reader},
@@ -410,6 +430,7 @@ inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"sequence_reader", &check_sequence_reader},
     {"plantuml_sequence_arrow", &check_plantuml_sequence_arrow},
     {"sequence_int", &check_sequence_int},
+    {"sequence_round_trip", &check_sequence_round_trip},
 }};
 
 }  // namespace diagram::fuzz

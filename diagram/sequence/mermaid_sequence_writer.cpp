@@ -31,14 +31,22 @@ text::WriteNote loss_note(std::string subject, std::string_view message) {
     return note;
 }
 
-std::optional<std::string> autonumber_line(const AutonumberDirective& d) {
+// A format the reader takes back as one quoted word.
+bool format_is_writable(std::string_view format) {
+    return format.find_first_of("\"\r\n;") == std::string_view::npos && format.find("%%") == std::string_view::npos;
+}
+
+// The line of the directive; format_lost is set when its format cannot be written.
+std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& format_lost) {
     const std::optional<std::int32_t> number = parse_sequence_int(d.counter);
+    const bool with_format = !d.format.empty() && format_is_writable(d.format);
     std::string line = "autonumber";
     switch (d.kind) {
         case AutonumberKind::start:
-            append_spaced_int(line, number.value_or(1));
+            // The reader gives a start without a counter only to a lone format.
+            if (!(with_format && d.counter.empty() && !d.step)) append_spaced_int(line, number.value_or(1));
             if (d.step) append_spaced_int(line, *d.step);
-            return line;
+            break;
         case AutonumberKind::stop:
         case AutonumberKind::off:
             return std::string("autonumber off");
@@ -49,11 +57,21 @@ std::optional<std::string> autonumber_line(const AutonumberDirective& d) {
             } else if (d.step) {
                 append_spaced_int(line, 0);
                 if (*d.step != 1) append_spaced_int(line, *d.step);
+            } else if (with_format) {
+                // A lone format would read as a start.
+                line += " 0 0";
             }
-            return line;
+            break;
         default:
             return std::nullopt;
     }
+    if (with_format) {
+        line += " \"";
+        line += d.format;
+        line += '"';
+    }
+    format_lost = !d.format.empty() && !with_format;
+    return line;
 }
 
 }  // namespace
@@ -90,12 +108,17 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
     bool format_lost = false;
     switch (source) {
         case SequenceEventSource::divider:
-            line = "== " + escape(model.dividers[index].text) + " ==";
+        {
+            // The reader keeps the blank before the closing marks as part of the text.
+            const std::string& caption = model.dividers[index].text;
+            const bool blank_end = !caption.empty() && (caption.back() == ' ' || caption.back() == '\t');
+            line = "== " + escape(caption) + (blank_end ? "==" : " ==");
+        }
             break;
         case SequenceEventSource::note: {
             const NoteInfo& note = model.notes[index];
-            if (note.participants.empty() && note.position != NotePosition::across) {
-                // The reader needs a participant after the placement words.
+            if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {
+                // The reader needs a participant after "left of" and "right of".
                 if (notes != nullptr) {
                     notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
                                                                 0),
@@ -109,8 +132,7 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
         }
         case SequenceEventSource::autonumber: {
             const AutonumberDirective& d = model.autonumber_directives[index];
-            line = autonumber_line(d);
-            format_lost = line.has_value() && !d.format.empty();
+            line = autonumber_line(d, format_lost);
             break;
         }
         case SequenceEventSource::activation_start:
@@ -297,6 +319,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
         document.notes.push_back(
             loss_note(text::escape_leading_marker(model.participants[j].id), kUnplacedParticipantMessage));
     }
+    if (!introductions.order_kept) document.notes.push_back(loss_note({}, kParticipantOrderMessage));
     append_mermaid_destroy_statements(body, writer, changes, message_count);
 
     std::vector<Statement>& metadata = text::statements_of_part(document.parts, text::document_part::interactions);

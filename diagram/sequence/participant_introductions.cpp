@@ -39,11 +39,6 @@ void record(MentionTable& table, std::string_view name, std::size_t& counter, st
     ++counter;
 }
 
-bool note_is_written(const NoteInfo& note, bool mermaid) {
-    // A Mermaid note line names at least one participant unless it spans all.
-    return !mermaid || !note.participants.empty() || note.position == NotePosition::across;
-}
-
 FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, const SequenceEvent* events,
                                      std::size_t count, const std::vector<ParticipantFlags>& flags) {
     FirstMentions out;
@@ -76,7 +71,7 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
         if (e.kind != SequenceEventKind::item) continue;
         switch (e.source) {
             case SequenceEventSource::note:
-                if (e.index < model.notes.size() && note_is_written(model.notes[e.index], mermaid)) {
+                if (e.index < model.notes.size()) {
                     for (const std::string& name : model.notes[e.index].participants) record(out.table, name, c, -1);
                 }
                 break;
@@ -93,6 +88,14 @@ FirstMentions collect_first_mentions(const SequenceModel& model, bool mermaid, c
                 break;
             default:
                 break;
+        }
+    }
+    // Creations after the last message are written after it, in model order.
+    const auto message_count = static_cast<std::int32_t>(model.messages.size());
+    for (std::size_t j = 0; j < model.participants.size(); ++j) {
+        if (flags[j].by_creation && model.participants[j].created_at >= message_count) {
+            out.table.try_emplace(model.participants[j].id, Mention{c, -1});
+            ++c;
         }
     }
     return out;
@@ -186,6 +189,7 @@ ParticipantIntroductions plan_participant_introductions(const SequenceModel& mod
     }
 
     ParticipantIntroductions out;
+    out.order_kept = best_cost.has_value();
     out.declared_up_front.assign(participant_count, false);
     out.introduced_before_message.resize(model.messages.size());
     const auto message_count = static_cast<std::int32_t>(model.messages.size());

@@ -27,6 +27,7 @@ inline constexpr std::string_view kBorderMessageMessage =
 inline constexpr std::string_view kAutonumberFormatMessage = "the number format of an autonumber line is dropped";
 inline constexpr std::string_view kUnplacedParticipantMessage =
     "the place of a participant declaration is dropped";
+inline constexpr std::string_view kParticipantOrderMessage = "the order of the participants is dropped";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 
 namespace sequence_text_detail {

@@ -77,6 +77,8 @@ struct ParticipantIntroductions {
     // after the last message and note it.
     std::vector<std::size_t> introduced_after_last_message;
     std::vector<std::size_t> without_place;  // of the above, those whose place changed
+    // False when no choice of declarations keeps the model's participant order.
+    bool order_kept = true;
 };
 
 ParticipantIntroductions plan_participant_introductions(const SequenceModel& model, bool mermaid,
