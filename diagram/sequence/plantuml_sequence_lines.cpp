@@ -15,7 +15,7 @@ std::string plantuml_box_header(std::string_view color, std::string_view title) 
     std::string out = "box";
     if (!title.empty()) {
         out.push_back(' ');
-        out += quote_escaped_text(title, '"');
+        out += quote_escaped_text(sequence_text_detail::plantuml_line_ends(title), '"');
     }
     std::string written;
     if (color.starts_with('#')) {
@@ -38,6 +38,19 @@ std::string_view plantuml_box_end() noexcept { return "end box"; }
 
 namespace sequence_text_detail {
 
+std::string plantuml_line_ends(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out.push_back(text[i]);
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
+
 namespace {
 
 using text::Statement;
@@ -48,7 +61,7 @@ constexpr std::uint8_t kSettingKind = 7;
 constexpr std::uint8_t kLineKind = 8;
 constexpr std::uint8_t kNoteKind = 9;
 
-std::string esc(std::string_view text) { return escape_backslashes_and_newlines(text); }
+std::string esc(std::string_view text) { return escape_backslashes_and_newlines(plantuml_line_ends(text)); }
 
 bool valid_message(const SequenceModel& model, std::int32_t m) noexcept {
     return m >= 0 && static_cast<std::size_t>(m) < model.messages.size();
@@ -161,7 +174,7 @@ std::string plantuml_participant_declaration(const ParticipantInfo& p) {
     if (name_adds_nothing(p)) {
         out = plantuml::identifier_or_quoted(p.id);
     } else {
-        out = quote_escaped_text(p.name, '"');
+        out = quote_escaped_text(plantuml_line_ends(p.name), '"');
         out += " as ";
         out += plantuml::identifier_or_quoted(p.id);
     }
@@ -193,11 +206,13 @@ Statement plantuml_participant_statement(const ParticipantInfo& p) {
         text += plantuml::identifier_or_quoted(p.id);
         append_plantuml_participant_tail(text, p);
         text += " [";
+        const std::string name = plantuml_line_ends(p.name);
         std::size_t start = 0;
         while (true) {
-            const std::size_t end = p.name.find('\n', start);
-            const std::string_view piece = std::string_view(p.name).substr(start, end == std::string::npos ? std::string::npos : end - start);
-            s.continuation.push_back(plantuml_label_block_line(strip_line_breaks(piece)));
+            const std::size_t end = name.find('\n', start);
+            const std::string_view piece =
+                std::string_view(name).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            s.continuation.push_back(plantuml_label_block_line(piece));
             if (end == std::string::npos) break;
             start = end + 1;
         }
@@ -256,8 +271,12 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m) {
     } else if (msg.deactivate_after) {
         out += " --";
     }
-    if (autoactivation_suppressed(model, m)) out += creation_without_autoactivation(model, m) ? " **" : " !!";
-    if (msg.activate_after || autoactivation_activates_target(model, m)) {
+    // The autoactivation tests hold only under an autoactivate directive.
+    const bool autoactivation = !model.autoactivate_directives.empty();
+    if (autoactivation && autoactivation_suppressed(model, m)) {
+        out += creation_without_autoactivation(model, m) ? " **" : " !!";
+    }
+    if (msg.activate_after || (autoactivation && autoactivation_activates_target(model, m))) {
         for (const ActivationInfo& a : model.activations) {
             if (a.start_msg_idx != m || a.participant_id != msg.to) continue;
             if (!a.color.empty()) {
@@ -301,7 +320,8 @@ void PlantumlMessageEmitter::operator()(std::vector<Statement>& out, const Seque
     out.push_back(std::move(line));
     writer.set_position(event.position + 1);
 
-    const bool line_destroys = autoactivation_suppressed(*model, m) && !creation_without_autoactivation(*model, m);
+    const bool line_destroys = !model->autoactivate_directives.empty() && autoactivation_suppressed(*model, m) &&
+                               !creation_without_autoactivation(*model, m);
     for (const ParticipantInfo& p : model->participants) {
         if (p.destroyed_at != m + 1) continue;
         if (line_destroys && p.id == msg.to) continue;
@@ -335,7 +355,7 @@ std::optional<Statement> plantuml_item_statement(const SequenceModel& model, con
             if (i >= model.notes.size()) break;
             const NoteInfo& note = model.notes[i];
             std::string key = make_stream_statement(writer, kNoteKind, {}).key;
-            return plantuml::note_statement(std::move(key), note_header(note), note.text, false);
+            return plantuml::note_statement(std::move(key), note_header(note), plantuml_line_ends(note.text), false);
         }
         case SequenceEventSource::autonumber:
             if (i >= model.autonumber_directives.size()) break;
@@ -406,7 +426,7 @@ void append_autonumber_step_and_format(std::string& out, const AutonumberDirecti
     }
     if (!d.format.empty()) {
         out.push_back(' ');
-        out += quote_escaped_text(d.format, '"');
+        out += quote_escaped_text(plantuml_line_ends(d.format), '"');
     }
 }
 

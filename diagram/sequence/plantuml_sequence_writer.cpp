@@ -22,12 +22,12 @@ text::WriteNote loss_note(std::string subject, std::string_view message) {
 }
 
 void add_header_settings(std::vector<Statement>& out, const SequenceModel& model) {
-    if (!model.title.empty()) out.push_back(plantuml::title_statement(model.title));
+    if (!model.title.empty()) out.push_back(plantuml::title_statement(plantuml_line_ends(model.title)));
     if (model.hide_footbox) out.emplace_back(kSettingKind, text::setting_key("hide footbox"), "hide footbox");
     if (model.hide_unlinked) out.emplace_back(kSettingKind, text::setting_key("hide unlinked"), "hide unlinked");
     if (!model.mainframe.empty()) {
         out.emplace_back(kSettingKind, text::setting_key("mainframe"),
-                         "mainframe " + escape_backslashes_and_newlines(model.mainframe));
+                         "mainframe " + escape_backslashes_and_newlines(plantuml_line_ends(model.mainframe)));
     }
 }
 
@@ -70,6 +70,14 @@ void emit_late_declarations(std::vector<Statement>& body, const SequenceModel& m
         if (j >= model.participants.size()) continue;
         notes.push_back(loss_note(text::escape_leading_marker(model.participants[j].id), kUnplacedParticipantMessage));
     }
+    // A destroy line stands after the message it follows; none is written
+    // for a place before the first message or past the last one.
+    const auto count = static_cast<std::int32_t>(model.messages.size());
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.destroyed_at == 0 || p.destroyed_at > count) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kUnplacedDestroyMessage));
+        }
+    }
 }
 
 }  // namespace
@@ -97,7 +105,8 @@ text::TextDocument write_plantuml_sequence_text(const SequenceModel& model, cons
     emit_late_declarations(body, model, introductions, document.notes);
 
     text::statements_of_part(parts, text::document_part::decorations) = plantuml::decoration_statements(
-        model.header, model.footer, model.caption, model.legend, model.legend_placement);
+        plantuml_line_ends(model.header), plantuml_line_ends(model.footer), plantuml_line_ends(model.caption),
+        plantuml_line_ends(model.legend), model.legend_placement);
     text::statements_of_part(parts, text::document_part::closing).push_back(plantuml::append_enduml());
     return document;
 }

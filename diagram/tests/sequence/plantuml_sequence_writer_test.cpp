@@ -503,6 +503,47 @@ TEST(PlantumlSequenceWriter, LineBreaksInIdsNeverSplitAStatement) {
                           "@enduml\n");
 }
 
+TEST(PlantumlSequenceWriter, CarriageReturnsAreLineBreaks) {
+    SequenceModel m;
+    m.mainframe = "a\rb";
+    m.messages = {message("A", "B", "one\r\ntwo\rthree")};
+    m.participants = {participant("A", "x\ry")};
+    m.notes = {{.position = NotePosition::over, .participants = {"A"}, .text = "n\r!include x", .order = 1}};
+    const std::string text = written(m);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text, std::string(kStart) +
+                        "mainframe a\\nb\n\n"
+                        "participant \"x\\ny\" as A\n"
+                        "note over A\n"
+                        "    n\n"
+                        "    !include x\n"
+                        "end note\n"
+                        "A -> B : one\\ntwo\\nthree\n"
+                        "@enduml\n");
+}
+
+TEST(PlantumlSequenceWriter, DestroyOutsideTheMessagesIsNoted) {
+    SequenceModel m;
+    m.participants = {participant("A"), participant("B"), participant("C")};
+    m.participants[0].destroyed_at = 0;
+    m.participants[1].destroyed_at = 5;
+    m.participants[2].destroyed_at = 1;
+    m.messages = {message("A", "C")};
+    const diagram::text::TextDocument d = write_plantuml_sequence_text(m, {});
+    EXPECT_EQ(notes_of(d), (Lines{"A | " + std::string(kUnplacedDestroyMessage),
+                                  "B | " + std::string(kUnplacedDestroyMessage)}));
+    EXPECT_EQ(body_lines(m), (Lines{"participant A", "participant B", "A -> C", "destroy C"}));
+}
+
+TEST(PlantumlSequenceWriter, CreationAfterTheLastMessage) {
+    SequenceModel m;
+    m.participants = {participant("A"), participant("B"), participant("C", "Carol", ParticipantKind::actor)};
+    m.participants[2].created_at = 1;
+    m.messages = {message("A", "B")};
+    const diagram::text::TextDocument d = write_plantuml_sequence_text(m, {});
+    EXPECT_EQ(body_lines(m), (Lines{"A -> B", "create actor \"Carol\" as C"}));
+}
+
 // A model as the PlantUML reader would give it, written in full.
 TEST(PlantumlSequenceWriter, GoldenText) {
     SequenceModel m;

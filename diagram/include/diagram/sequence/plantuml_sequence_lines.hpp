@@ -26,9 +26,14 @@ inline constexpr std::string_view kAccTitleMessage = "the accessibility title is
 inline constexpr std::string_view kAccDescrMessage = "the accessibility description is dropped";
 inline constexpr std::string_view kFrontMatterMessage = "the front matter configuration is dropped";
 inline constexpr std::string_view kMermaidDirectiveMessage = "a Mermaid configuration directive is dropped";
+inline constexpr std::string_view kUnplacedDestroyMessage =
+    "the destruction of a participant outside the messages is dropped";
 inline constexpr std::string_view kParticipantMetadataMessage = "the link and property lines of a participant are dropped";
 
 namespace sequence_text_detail {
+
+// CR LF and a lone CR as LF: a PlantUML reader ends a line at each of them.
+std::string plantuml_line_ends(std::string_view text);
 
 struct MessageEndText {
     std::string text;
