@@ -602,6 +602,71 @@ TEST(PlantumlSequenceWriter, GoldenText) {
                               "@enduml\n");
 }
 
+// Nested boxes, an empty box, bars written as their own lines, and the items
+// that only PlantUML has.
+TEST(PlantumlSequenceWriter, GoldenTextOfBoxesBarsAndItems) {
+    SequenceModel m;
+    BoxInfo outer = make_box("Cloud", "", 1);
+    BoxInfo inner = make_box("Core", "#EEEEEE", 2);
+    inner.parent_key = 1;
+    m.boxes = {outer, inner, make_box("Spare", "transparent", 3)};
+    m.participants = {participant("A", {}, ParticipantKind::control), participant("B"), participant("C")};
+    m.participants[0].box_key = 1;
+    m.participants[0].box_id = "Cloud";
+    m.participants[1].box_key = 2;
+    m.participants[1].box_id = "Core";
+    m.participants[1].url = "http://b";
+    m.messages = {message("A", "B", "ask", ArrowKind::return_), message("B", "A", "answer"),
+                  message("C", "B", "late", ArrowKind::half_lower), message("B", "A", "fine")};
+    m.messages[0].head_written_left = true;
+    m.messages[0].slant_duration = 4;
+    m.messages[1].is_parallel = true;
+    m.messages[2].to_marker = ArrowMarker::circle;
+    m.messages[3].is_return = true;
+    ActivationInfo bar;
+    bar.participant_id = "A";
+    bar.start_msg_idx = -1;
+    bar.end_msg_idx = 3;
+    bar.color = "#FFBBBB";
+    bar.start_order = 2;
+    bar.end_order = 9;
+    m.activations = {bar};
+    m.autonumber_directives = {{.kind = AutonumberKind::start, .after_msg_idx = 0, .order = 1, .counter = "10",
+                                .step = 5, .format = "<b>[000]"}};
+    m.spacers = {{.pixels = 20, .after_msg_idx = 1, .order = 3}};
+    m.dividers = {{.text = "Phase 2", .after_msg_idx = 2, .order = 4}};
+    m.refs = {{.participants = {"A", "B"}, .label = "setup", .after_msg_idx = 2, .order = 5}};
+    m.notes = {{.position = NotePosition::left, .shape = NoteShape::rnote, .participants = {"C"},
+                .text = "two\nlines", .after_msg_idx = 3, .order = 6}};
+    m.caption = "fig. 1";
+    EXPECT_EQ(written(m), std::string(kStart) +
+                              "box \"Cloud\"\n"
+                              "    control A\n"
+                              "    box \"Core\" #EEEEEE\n"
+                              "        participant B [[http://b]]\n"
+                              "    end box\n"
+                              "end box\n"
+                              "box \"Spare\" #transparent\n"
+                              "end box\n"
+                              "autonumber 10 5 \"<b>[000]\"\n"
+                              "activate A #FFBBBB\n"
+                              "B (4)<<-- A : ask\n"
+                              "||20||\n"
+                              "& B -> A : answer\n"
+                              "== Phase 2 ==\n"
+                              "ref over A, B : setup\n"
+                              "C -/o B : late\n"
+                              "rnote left of C\n"
+                              "    two\n"
+                              "    lines\n"
+                              "end note\n"
+                              "return fine\n"
+                              "deactivate A\n"
+                              "\n"
+                              "caption fig. 1\n"
+                              "@enduml\n");
+}
+
 TEST(PlantumlSequenceWriter, PlantumlModelWrittenAsMermaidListsItsLosses) {
     SequenceModel m;
     m.messages = {message("[", "B", "in")};
