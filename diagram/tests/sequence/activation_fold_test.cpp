@@ -36,7 +36,11 @@ NoteInfo note_at(std::int32_t after, std::int32_t order) {
 
 SequenceModel two_messages() {
     SequenceModel model;
-    for (const char* id : {"A", "B", "C"}) model.participants.push_back({.id = id});
+    for (const char* id : {"A", "B", "C"}) {
+        ParticipantInfo p;
+        p.id = id;
+        model.participants.push_back(p);
+    }
     model.messages = {message("A", "B"), message("B", "A")};
     return model;
 }
@@ -117,7 +121,11 @@ TEST(ActivationFold, OrderGapsClose) {
     model.activations = {bar("B", 0, 5, 1, 20), bar("B", 1, 9)};
     model.notes = {note_at(0, 3), note_at(1, 7), note_at(2, 12)};
     FragmentInfo f;
-    f.sections = {{.condition = "x", .start_msg_idx = 0, .end_msg_idx = 1, .order = 1}};
+    FragmentSection s;
+    s.start_msg_idx = 0;
+    s.end_msg_idx = 1;
+    s.order = 1;
+    f.sections = {s};
     f.end_order = 30;
     model.fragments = {f};
     fold_activations_into_messages(model);

@@ -37,6 +37,37 @@ MessageInfo message(std::string from, std::string to, std::string label = {}, Ar
     return m;
 }
 
+NoteInfo note_item(NotePosition position, NoteShape shape, std::vector<std::string> who, std::string text,
+                   std::int32_t after, std::int32_t order) {
+    NoteInfo n;
+    n.position = position;
+    n.shape = shape;
+    n.participants = std::move(who);
+    n.text = std::move(text);
+    n.after_msg_idx = after;
+    n.order = order;
+    return n;
+}
+
+FragmentSection section(std::string condition, std::int32_t start, std::int32_t end, std::int32_t order) {
+    FragmentSection s;
+    s.condition = std::move(condition);
+    s.start_msg_idx = start;
+    s.end_msg_idx = end;
+    s.order = order;
+    return s;
+}
+
+AutonumberDirective autonumber_start(std::int32_t order, std::string counter = {},
+                                     std::optional<std::int32_t> step = std::nullopt, std::string format = {}) {
+    AutonumberDirective d;
+    d.order = order;
+    d.counter = std::move(counter);
+    d.step = step;
+    d.format = std::move(format);
+    return d;
+}
+
 std::string render(const diagram::text::TextDocument& document) {
     return diagram::text::render_document_text(
                document, diagram::text::dialect_profile(diagram::text::Dialect::plantuml), diagram::text::Trivia{})
@@ -487,8 +518,7 @@ TEST(PlantumlSequenceWriter, LineBreaksInIdsNeverSplitAStatement) {
     bar.end_order = 2;
     m.activations = {bar};
     m.refs = {{.participants = {"A\n!include x"}, .label = "r", .after_msg_idx = 1, .order = 3}};
-    m.notes = {{.position = NotePosition::over, .participants = {"A\n!include x"}, .text = "n", .after_msg_idx = 1,
-                .order = 4}};
+    m.notes = {note_item(NotePosition::over, NoteShape::note, {"A\n!include x"}, "n", 1, 4)};
     const diagram::text::TextWriteResult r = diagram::text::render_document_text(
         write_plantuml_sequence_text(m, {}), diagram::text::dialect_profile(diagram::text::Dialect::plantuml), {});
     EXPECT_EQ(r.text.find("\n!include"), std::string::npos) << r.text;
@@ -508,7 +538,7 @@ TEST(PlantumlSequenceWriter, CarriageReturnsAreLineBreaks) {
     m.mainframe = "a\rb";
     m.messages = {message("A", "B", "one\r\ntwo\rthree")};
     m.participants = {participant("A", "x\ry")};
-    m.notes = {{.position = NotePosition::over, .participants = {"A"}, .text = "n\r!include x", .order = 1}};
+    m.notes = {note_item(NotePosition::over, NoteShape::note, {"A"}, "n\r!include x", 0, 1)};
     const std::string text = written(m);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text, std::string(kStart) +
@@ -569,14 +599,12 @@ TEST(PlantumlSequenceWriter, GoldenText) {
     FragmentInfo alt;
     alt.kind = FragmentKind::alt;
     alt.condition = "in stock";
-    alt.sections = {{.condition = "in stock", .start_msg_idx = 1, .end_msg_idx = 2, .order = 2},
-                    {.condition = "sold out", .start_msg_idx = 3, .end_msg_idx = 3, .order = 4}};
+    alt.sections = {section("in stock", 1, 2, 2), section("sold out", 3, 3, 4)};
     alt.end_order = 7;
     m.fragments = {alt};
-    m.notes = {{.position = NotePosition::right, .participants = {"db"}, .text = "commit", .after_msg_idx = 3,
-                .order = 3}};
+    m.notes = {note_item(NotePosition::right, NoteShape::note, {"db"}, "commit", 3, 3)};
     m.delays = {{.text = "later", .after_msg_idx = 3, .order = 5}};
-    m.autonumber_directives = {{.kind = AutonumberKind::start, .after_msg_idx = 0, .order = 1}};
+    m.autonumber_directives = {autonumber_start(1)};
     m.footer = "v1";
     EXPECT_EQ(written(m), std::string(kStart) +
                               "title Checkout\n"
@@ -631,13 +659,11 @@ TEST(PlantumlSequenceWriter, GoldenTextOfBoxesBarsAndItems) {
     bar.start_order = 2;
     bar.end_order = 9;
     m.activations = {bar};
-    m.autonumber_directives = {{.kind = AutonumberKind::start, .after_msg_idx = 0, .order = 1, .counter = "10",
-                                .step = 5, .format = "<b>[000]"}};
+    m.autonumber_directives = {autonumber_start(1, "10", 5, "<b>[000]")};
     m.spacers = {{.pixels = 20, .after_msg_idx = 1, .order = 3}};
     m.dividers = {{.text = "Phase 2", .after_msg_idx = 2, .order = 4}};
     m.refs = {{.participants = {"A", "B"}, .label = "setup", .after_msg_idx = 2, .order = 5}};
-    m.notes = {{.position = NotePosition::left, .shape = NoteShape::rnote, .participants = {"C"},
-                .text = "two\nlines", .after_msg_idx = 3, .order = 6}};
+    m.notes = {note_item(NotePosition::left, NoteShape::rnote, {"C"}, "two\nlines", 3, 6)};
     m.caption = "fig. 1";
     EXPECT_EQ(written(m), std::string(kStart) +
                               "box \"Cloud\"\n"
