@@ -293,12 +293,13 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m) {
     return out;
 }
 
-void PlantumlMessageEmitter::operator()(std::vector<Statement>& out, const SequenceEvent& event,
-                                        StreamWriter& writer) const {
+void plantuml_message_statements(const SequenceModel& model, const ParticipantIntroductions& introductions,
+                                 std::vector<text::WriteNote>* notes, std::vector<Statement>& out,
+                                 const SequenceEvent& event, StreamWriter& writer) {
     const auto m = static_cast<std::int32_t>(event.index);
-    if (!valid_message(*model, m)) return;
-    for (const ParticipantInfo& p : model->participants) {
-        if (p.created_at != m || !introduced_by_creation(*model, p, false)) continue;
+    if (!valid_message(model, m)) return;
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at != m || !introduced_by_creation(model, p, false)) continue;
         std::string line = "create ";
         if (p.kind != ParticipantKind::participant) {
             line += participant_keyword(p.kind);
@@ -307,22 +308,22 @@ void PlantumlMessageEmitter::operator()(std::vector<Statement>& out, const Seque
         line += plantuml_participant_declaration(p);
         out.emplace_back(kDeclarationKind, text::escape_leading_marker(p.id), std::move(line));
     }
-    if (introductions != nullptr && event.index < introductions->introduced_before_message.size()) {
-        for (std::size_t j : introductions->introduced_before_message[event.index]) {
-            if (j < model->participants.size()) out.push_back(plantuml_participant_statement(model->participants[j]));
+    if (event.index < introductions.introduced_before_message.size()) {
+        for (std::size_t j : introductions.introduced_before_message[event.index]) {
+            if (j < model.participants.size()) out.push_back(plantuml_participant_statement(model.participants[j]));
         }
     }
-    Statement line = make_stream_statement(writer, kMessageKind, plantuml_message_line(*model, m));
-    const MessageInfo& msg = model->messages[event.index];
+    Statement line = make_stream_statement(writer, kMessageKind, plantuml_message_line(model, m));
+    const MessageInfo& msg = model.messages[event.index];
     if (notes != nullptr && !msg.is_return && is_async(msg.arrow_style)) {
         notes->push_back({line.key, std::string(kAsyncArrowMessage), text::WriteNoteCode::NotationLoss});
     }
     out.push_back(std::move(line));
     writer.set_position(event.position + 1);
 
-    const bool line_destroys = !model->autoactivate_directives.empty() && autoactivation_suppressed(*model, m) &&
-                               !creation_without_autoactivation(*model, m);
-    for (const ParticipantInfo& p : model->participants) {
+    const bool line_destroys = !model.autoactivate_directives.empty() && autoactivation_suppressed(model, m) &&
+                               !creation_without_autoactivation(model, m);
+    for (const ParticipantInfo& p : model.participants) {
         if (p.destroyed_at != m + 1) continue;
         if (line_destroys && p.id == msg.to) continue;
         out.push_back(make_stream_statement(writer, kLineKind, "destroy " + plantuml::identifier_or_quoted(p.id)));

@@ -8,6 +8,8 @@
 #include "diagram/text/label_text.hpp"
 #include "diagram/text/statement_keys.hpp"
 
+#include <span>
+
 namespace diagram::sequence {
 
 namespace {
@@ -45,14 +47,17 @@ void note_mermaid_only_content(std::vector<text::WriteNote>& notes, const Sequen
 }
 
 void emit_stream(std::vector<Statement>& body, const SequenceModel& model, const ParticipantIntroductions& introductions,
-                 const std::vector<SequenceEvent>& events, StreamWriter& writer, std::vector<text::WriteNote>& notes) {
+                 std::span<const SequenceEvent> events, StreamWriter& writer, std::vector<text::WriteNote>& notes) {
     StreamEmitters emitters;
     emitters.item_statement = [&model](const SequenceEvent& event, StreamWriter& w) {
         return plantuml_item_statement(model, event, w);
     };
     emitters.fragment_header = plantuml_fragment_header;
     emitters.branch_header = plantuml_branch_header;
-    emitters.message_statements = PlantumlMessageEmitter{&model, &introductions, &notes};
+    emitters.message_statements = [&model, &introductions, &notes](std::vector<Statement>& out,
+                                                                   const SequenceEvent& event, StreamWriter& w) {
+        plantuml_message_statements(model, introductions, &notes, out, event, w);
+    };
     walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
 }
 

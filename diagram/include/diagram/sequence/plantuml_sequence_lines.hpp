@@ -56,15 +56,12 @@ void append_plantuml_message_prefix(std::string& out, const MessageInfo& message
 // m must be a valid message index.
 std::string plantuml_message_line(const SequenceModel& model, std::int32_t m);
 
-// The message_statements emitter: create lines, declarations, the message
-// line, destroy lines.
-struct PlantumlMessageEmitter {
-    const SequenceModel* model = nullptr;
-    const ParticipantIntroductions* introductions = nullptr;
-    std::vector<text::WriteNote>* notes = nullptr;
-
-    void operator()(std::vector<text::Statement>& out, const SequenceEvent& event, StreamWriter& writer) const;
-};
+// What stands at a message: create lines, declarations, the message line,
+// destroy lines. An asynchronous head written as a synchronous one is noted
+// in `notes` when given.
+void plantuml_message_statements(const SequenceModel& model, const ParticipantIntroductions& introductions,
+                                 std::vector<text::WriteNote>* notes, std::vector<text::Statement>& out,
+                                 const SequenceEvent& event, StreamWriter& writer);
 
 std::optional<text::Statement> plantuml_item_statement(const SequenceModel& model, const SequenceEvent& event,
                                                        StreamWriter& writer);
