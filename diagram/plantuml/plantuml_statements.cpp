@@ -48,10 +48,13 @@ constexpr std::uint8_t kHeaderKind = 0;
 constexpr std::uint8_t kDecorationKind = 12;
 constexpr std::uint8_t kNoteKind = 9;
 
-// A body line that the reader would take for the block's closing line.
-bool closes_block_early(const std::vector<std::string>& lines, std::string_view closer, std::string_view joined) {
+// A body line that the reader would take for the block's closing line, or
+// for a statement of its own: preprocessor lines ("!include ...") and the
+// diagram's start and end lines are live even inside a block.
+bool escapes_block(const std::vector<std::string>& lines, std::string_view closer, std::string_view joined) {
     for (const std::string& line : lines) {
         const std::string_view t = util::trim_ascii(line);
+        if (t.starts_with('!') || t.starts_with('@')) return true;
         auto same = [t](std::string_view word) {
             if (word.empty() || t.size() != word.size()) return false;
             for (std::size_t i = 0; i < t.size(); ++i) {
@@ -64,11 +67,11 @@ bool closes_block_early(const std::vector<std::string>& lines, std::string_view 
     return false;
 }
 
-// Fills the block members of s from the text; false when a line would close
-// the block before its end (the caller then writes one line).
+// Fills the block members of s from the text; false when a line would not
+// stay inside the block (the caller then writes one line).
 bool make_block(text::Statement& s, std::string_view text, std::string_view closer, std::string_view joined) {
     std::vector<std::string> lines = block_lines(text);
-    if (closes_block_early(lines, closer, joined)) return false;
+    if (escapes_block(lines, closer, joined)) return false;
     s.inner_lines = std::move(lines);
     s.closing = std::string(closer);
     s.opens_block = true;

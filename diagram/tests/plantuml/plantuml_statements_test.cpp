@@ -83,8 +83,9 @@ TEST(PlantumlStatements, Notes) {
     EXPECT_EQ(block.inner_lines, (Lines{"Paid", "daily"}));
     EXPECT_EQ(block.closing, "end note");
     EXPECT_TRUE(note_statement("k", "note over A", "x", true).opens_block);
-    // "end note" or "endnote" inside the text cannot end the block.
-    for (std::string_view text : {"a\nend note\n@enduml", "a\n  ENDNOTE  \nb"}) {
+    // "end note" or "endnote" inside the text cannot end the block, nor a
+    // preprocessor or diagram line stand in it.
+    for (std::string_view text : {"a\nend note\nb", "a\n  ENDNOTE  \nb", "a\n  !include x", "a\n@enduml"}) {
         const Statement s = note_statement("k", "note over A", text, false);
         EXPECT_FALSE(s.opens_block) << text;
         EXPECT_EQ(s.text.find('\n'), std::string::npos) << text;

@@ -544,10 +544,7 @@ TEST(PlantumlSequenceWriter, CarriageReturnsAreLineBreaks) {
     EXPECT_EQ(text, std::string(kStart) +
                         "mainframe a\\nb\n\n"
                         "participant \"x\\ny\" as A\n"
-                        "note over A\n"
-                        "    n\n"
-                        "    !include x\n"
-                        "end note\n"
+                        "note over A : n\\n!include x\n"
                         "A -> B : one\\ntwo\\nthree\n"
                         "@enduml\n");
 }

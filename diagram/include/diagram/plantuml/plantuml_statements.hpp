@@ -50,7 +50,8 @@ std::vector<text::Statement> decoration_statements(const DiagramDecorations& dec
 std::string legend_position_text(LegendPosition position);
 
 // head + " : " + the escaped text, or the block head / lines / "end note".
-// A text with a line that would close the block early stays on one line.
+// Titles, decorations and notes stay on one line when a line of the block
+// would close it early or be read as a statement ("!include", "@enduml").
 text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force);
 
 // A bare identifier (ASCII letter, "_" or a byte from 0x80 first, then also
