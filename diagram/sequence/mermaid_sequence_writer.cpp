@@ -107,14 +107,13 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
     std::optional<std::string> line;
     bool format_lost = false;
     switch (source) {
-        case SequenceEventSource::divider:
-        {
-            // The reader keeps the blank before the closing marks as part of the text.
+        case SequenceEventSource::divider: {
+            // The reader keeps what stands before the closing marks, blanks
+            // included: "== a ==" reads "a ", "== a==" reads "a".
             const std::string& caption = model.dividers[index].text;
-            const bool blank_end = !caption.empty() && (caption.back() == ' ' || caption.back() == '\t');
-            line = "== " + escape(caption) + (blank_end ? "==" : " ==");
-        }
+            line = caption.empty() ? std::string("==  ==") : "== " + escape(caption) + "==";
             break;
+        }
         case SequenceEventSource::note: {
             const NoteInfo& note = model.notes[index];
             if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {

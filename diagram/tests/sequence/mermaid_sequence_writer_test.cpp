@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                      m.dividers.push_back({"", 1, 0});
                      m.dividers.push_back({"read ", 1, 0});
                  },
-                 "sequenceDiagram\n    == a#59;b#35;c ==\n    A->>B: hi\n    ==  ==\n    == read ==\n"},
+                 "sequenceDiagram\n    == a#59;b#35;c==\n    A->>B: hi\n    ==  ==\n    == read ==\n"},
         LineCase{"autonumber_forms",
                  [](SequenceModel& m) {
                      using K = AutonumberKind;
@@ -372,7 +372,7 @@ TEST(MermaidSequenceWriter, AccessibilityAndMetadataKeys) {
 TEST(MermaidSequenceWriter, StreamKeysCountPerPosition) {
     SequenceModel model = pair_model();
     model.messages = {message("A", "B"), message("A", "B"), message("A", "B"), message("A", "B")};
-    model.dividers = {{"one", 3, 1}, {"two", 3, 2}, {"three", -1, 3}};
+    model.dividers = {{"one ", 3, 1}, {"two ", 3, 2}, {"three ", -1, 3}};
     const TextDocument document = build_mermaid_sequence_text(model, {});
     const auto& body = text::statements_of_part(document.parts, text::document_part::body);
     std::vector<std::string> keys;
@@ -553,7 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Note over Alice Smith,Bob Jones: both\ndestroy Bob Jones\nAlice Smith->>Bob Jones: bye\n"},
         RoundTripCase{"header_and_metadata",
                       "title Payments\naccTitle: Pay\naccDescr: How we pay\nA->>B: hi\n"},
-        RoundTripCase{"dividers_and_trailing_items", "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n"},
+        RoundTripCase{"dividers_and_trailing_items",
+                      "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n==open\n==  ==\n"},
         RoundTripCase{"empty", ""}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
