@@ -38,13 +38,22 @@ bool format_is_writable(std::string_view format) {
 
 // The line of the directive; format_lost is set when its format cannot be written.
 std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& format_lost) {
-    const std::optional<std::int32_t> number = parse_sequence_int(d.counter);
+    // A counter is written as it was read ("09" stays "09").
+    const bool counter_is_number = parse_sequence_int(d.counter).has_value();
+    const auto append_counter = [&](std::string& out, std::int32_t otherwise) {
+        if (counter_is_number) {
+            out += ' ';
+            out += d.counter;
+        } else {
+            append_spaced_int(out, otherwise);
+        }
+    };
     const bool with_format = !d.format.empty() && format_is_writable(d.format);
     std::string line = "autonumber";
     switch (d.kind) {
         case AutonumberKind::start:
             // The reader gives a start without a counter only to a lone format.
-            if (!(with_format && d.counter.empty() && !d.step)) append_spaced_int(line, number.value_or(1));
+            if (!(with_format && d.counter.empty() && !d.step)) append_counter(line, 1);
             if (d.step) append_spaced_int(line, *d.step);
             break;
         case AutonumberKind::stop:
@@ -52,7 +61,7 @@ std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& f
             return std::string("autonumber off");
         case AutonumberKind::resume:
             if (!d.counter.empty()) {
-                append_spaced_int(line, number.value_or(0));
+                append_counter(line, 0);
                 append_spaced_int(line, d.step.value_or(0));
             } else if (d.step) {
                 append_spaced_int(line, 0);

@@ -204,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SequenceModel& m) {
                      using K = AutonumberKind;
                      m.autonumber_directives = {{K::start, 0, 1, "10", 5, "", ""},  {K::start, 0, 2, "", {}, "", ""},
-                                                {K::start, 0, 3, "x1", {}, "", ""}, {K::start, 0, 4, "-3", {}, "", ""},
+                                                {K::start, 0, 3, "x1", {}, "", ""}, {K::start, 0, 4, "-03", {}, "", ""},
                                                 {K::stop, 0, 5, "", {}, "", ""},    {K::off, 0, 6, "", {}, "", ""},
                                                 {K::increment, 0, 7, "", {}, "", ""}, {K::resume, 0, 8, "4", {}, "", ""},
                                                 {K::resume, 0, 9, "", 1, "", ""},   {K::resume, 0, 10, "", 3, "", ""},
                                                 {K::resume, 0, 11, "", {}, "", ""}};
                  },
-                 "sequenceDiagram\n    autonumber 10 5\n    autonumber 1\n    autonumber 1\n    autonumber -3\n"
+                 "sequenceDiagram\n    autonumber 10 5\n    autonumber 1\n    autonumber 1\n    autonumber -03\n"
                  "    autonumber off\n    autonumber off\n    autonumber 4 0\n    autonumber 0\n    autonumber 0 3\n"
                  "    autonumber\n    A->>B: hi\n"},
         LineCase{"autonumber_formats",
