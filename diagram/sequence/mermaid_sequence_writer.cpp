@@ -10,6 +10,7 @@
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -277,6 +278,35 @@ void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const Sequen
     }
 }
 
+// Boxes Mermaid cannot write as the model holds them: a created participant
+// stands outside every box; a box split by other participants is written
+// twice; boxes come out in the order of their participants.
+void note_box_losses(const SequenceModel& model, const std::vector<Statement>& declarations,
+                     std::vector<text::WriteNote>& notes) {
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0 && (p.box_key != 0 || !p.box_id.empty())) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kCreatedInBoxMessage));
+        }
+    }
+    std::vector<std::string_view> written;
+    for (const Statement& s : declarations) {
+        if (s.kind != 4 || s.key.empty()) continue;
+        if (std::find(written.begin(), written.end(), s.key) != written.end()) {
+            notes.push_back(loss_note(s.key, kSplitBoxMessage));
+            continue;
+        }
+        written.push_back(s.key);
+    }
+    std::vector<std::string> in_model;
+    for (const BoxInfo& box : model.boxes) {
+        std::string key = box_statement_key(&box);
+        if (std::find(written.begin(), written.end(), key) != written.end()) in_model.push_back(std::move(key));
+    }
+    if (!std::equal(in_model.begin(), in_model.end(), written.begin(), written.end())) {
+        notes.push_back(loss_note({}, kBoxOrderMessage));
+    }
+}
+
 }  // namespace sequence_text_detail
 
 using namespace sequence_text_detail;
@@ -302,6 +332,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
     const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
     emit_declarations(body, model, style, introductions);
+    note_box_losses(model, body, document.notes);
     const LifelineChanges changes = collect_lifeline_changes(model);
 
     StreamWriter writer;

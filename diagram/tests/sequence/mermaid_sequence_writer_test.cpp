@@ -404,6 +404,24 @@ TEST(MermaidSequenceWriter, LeftOutContentIsNoted) {
               "@stream:2/0 a message to or from the diagram border or an anchor is dropped\n");
 }
 
+TEST(MermaidSequenceWriter, BoxesItCannotKeepAreNoted) {
+    SequenceModel model = pair_model();
+    model.participants.push_back(participant("C"));
+    model.participants.push_back(participant("N"));
+    model.messages.push_back(message("B", "N"));
+    model.participants[3].created_at = 1;
+    model.participants[3].box_key = 1;
+    model.boxes = {make_box("one", "", 1), make_box("two", "", 2)};
+    model.participants[0].box_key = 2;
+    model.participants[1].box_key = 1;
+    model.participants[2].box_key = 2;
+    const TextDocument document = build_mermaid_sequence_text(model, {});
+    EXPECT_EQ(notes_of(document),
+              "N the box of a created participant is dropped\n"
+              "@box:2 the grouping of a box split by other participants is dropped\n"
+              " the order of the boxes is dropped\n");
+}
+
 TEST(MermaidSequenceWriter, EntryChoosesTheDialect) {
     const SequenceModel model = pair_model();
     const TextDocument mermaid = write_sequence_text(model, {}, {}, text::Dialect::mermaid);
