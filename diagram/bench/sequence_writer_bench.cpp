@@ -59,6 +59,6 @@ void BM_MermaidSequenceWrite(benchmark::State& state) {
         benchmark::DoNotOptimize(document.parts.data());
     }
 }
-BENCHMARK(BM_MermaidSequenceWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MermaidSequenceWrite)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -393,6 +393,38 @@ inline Findings check_sequence_int(std::string_view text) {
     return f;
 }
 
+// The model's statement order numbers replaced by their ranks: a statement
+// the reader skipped leaves a gap that no written text can keep.
+inline sequence::SequenceModel with_ranked_orders(sequence::SequenceModel m) {
+    std::vector<std::int32_t*> fields;
+    const auto add = [&](std::int32_t& order) {
+        if (order > 0) fields.push_back(&order);
+    };
+    for (auto& x : m.notes) add(x.order);
+    for (auto& x : m.dividers) add(x.order);
+    for (auto& x : m.delays) add(x.order);
+    for (auto& x : m.refs) add(x.order);
+    for (auto& x : m.spacers) add(x.order);
+    for (auto& x : m.autonumber_directives) add(x.order);
+    for (auto& x : m.autoactivate_directives) add(x.order);
+    for (auto& f : m.fragments) {
+        add(f.end_order);
+        for (auto& section : f.sections) add(section.order);
+    }
+    for (auto& a : m.activations) {
+        add(a.start_order);
+        add(a.end_order);
+    }
+    std::vector<std::int32_t> values;
+    for (const std::int32_t* field : fields) values.push_back(*field);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (std::int32_t* field : fields) {
+        *field = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), *field) - values.begin()) + 1;
+    }
+    return m;
+}
+
 // A read model written as Mermaid and read again: no error, and the same
 // model unless the writer noted something it left out; two writes agree.
 inline Findings check_sequence_round_trip(std::string_view text) {
@@ -404,7 +436,9 @@ inline Findings check_sequence_round_trip(std::string_view text) {
     const std::string written = text::render_document_text(document, profile, {}).text;
     const parser::sequence::SequenceParseResult again = parser::parse_mermaid_sequence(written, 0, {});
     f.expect(again.ok(), "the written text does not read");
-    if (document.notes.empty()) f.expect(again.model == r.model, "the written text reads as another model");
+    if (document.notes.empty()) {
+        f.expect(with_ranked_orders(again.model) == with_ranked_orders(r.model), "the written text reads as another model");
+    }
     const std::string twice =
         text::render_document_text(sequence::build_mermaid_sequence_text(r.model, {}), profile, {}).text;
     f.expect(twice == written, "two writes of one model differ");

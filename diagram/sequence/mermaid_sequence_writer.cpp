@@ -10,6 +10,7 @@
 #include "diagram/text/statement_keys.hpp"
 #include "diagram/text/writer_mermaid.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -38,13 +39,22 @@ bool format_is_writable(std::string_view format) {
 
 // The line of the directive; format_lost is set when its format cannot be written.
 std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& format_lost) {
-    const std::optional<std::int32_t> number = parse_sequence_int(d.counter);
+    // A counter is written as it was read ("09" stays "09").
+    const bool counter_is_number = parse_sequence_int(d.counter).has_value();
+    const auto append_counter = [&](std::string& out, std::int32_t otherwise) {
+        if (counter_is_number) {
+            out += ' ';
+            out += d.counter;
+        } else {
+            append_spaced_int(out, otherwise);
+        }
+    };
     const bool with_format = !d.format.empty() && format_is_writable(d.format);
     std::string line = "autonumber";
     switch (d.kind) {
         case AutonumberKind::start:
             // The reader gives a start without a counter only to a lone format.
-            if (!(with_format && d.counter.empty() && !d.step)) append_spaced_int(line, number.value_or(1));
+            if (!(with_format && d.counter.empty() && !d.step)) append_counter(line, 1);
             if (d.step) append_spaced_int(line, *d.step);
             break;
         case AutonumberKind::stop:
@@ -52,7 +62,7 @@ std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& f
             return std::string("autonumber off");
         case AutonumberKind::resume:
             if (!d.counter.empty()) {
-                append_spaced_int(line, number.value_or(0));
+                append_counter(line, 0);
                 append_spaced_int(line, d.step.value_or(0));
             } else if (d.step) {
                 append_spaced_int(line, 0);
@@ -107,14 +117,13 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
     std::optional<std::string> line;
     bool format_lost = false;
     switch (source) {
-        case SequenceEventSource::divider:
-        {
-            // The reader keeps the blank before the closing marks as part of the text.
+        case SequenceEventSource::divider: {
+            // The reader keeps what stands before the closing marks, blanks
+            // included: "== a ==" reads "a ", "== a==" reads "a".
             const std::string& caption = model.dividers[index].text;
-            const bool blank_end = !caption.empty() && (caption.back() == ' ' || caption.back() == '\t');
-            line = "== " + escape(caption) + (blank_end ? "==" : " ==");
-        }
+            line = caption.empty() ? std::string("==  ==") : "== " + escape(caption) + "==";
             break;
+        }
         case SequenceEventSource::note: {
             const NoteInfo& note = model.notes[index];
             if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {
@@ -269,6 +278,35 @@ void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const Sequen
     }
 }
 
+// Boxes Mermaid cannot write as the model holds them: a created participant
+// stands outside every box; a box split by other participants is written
+// twice; boxes come out in the order of their participants.
+void note_box_losses(const SequenceModel& model, const std::vector<Statement>& declarations,
+                     std::vector<text::WriteNote>& notes) {
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0 && (p.box_key != 0 || !p.box_id.empty())) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kCreatedInBoxMessage));
+        }
+    }
+    std::vector<std::string_view> written;
+    for (const Statement& s : declarations) {
+        if (s.kind != 4 || s.key.empty()) continue;
+        if (std::find(written.begin(), written.end(), s.key) != written.end()) {
+            notes.push_back(loss_note(s.key, kSplitBoxMessage));
+            continue;
+        }
+        written.push_back(s.key);
+    }
+    std::vector<std::string> in_model;
+    for (const BoxInfo& box : model.boxes) {
+        std::string key = box_statement_key(&box);
+        if (std::find(written.begin(), written.end(), key) != written.end()) in_model.push_back(std::move(key));
+    }
+    if (!std::equal(in_model.begin(), in_model.end(), written.begin(), written.end())) {
+        notes.push_back(loss_note({}, kBoxOrderMessage));
+    }
+}
+
 }  // namespace sequence_text_detail
 
 using namespace sequence_text_detail;
@@ -294,6 +332,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
     const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
     emit_declarations(body, model, style, introductions);
+    note_box_losses(model, body, document.notes);
     const LifelineChanges changes = collect_lifeline_changes(model);
 
     StreamWriter writer;

@@ -199,18 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                      m.dividers.push_back({"", 1, 0});
                      m.dividers.push_back({"read ", 1, 0});
                  },
-                 "sequenceDiagram\n    == a#59;b#35;c ==\n    A->>B: hi\n    ==  ==\n    == read ==\n"},
+                 "sequenceDiagram\n    == a#59;b#35;c==\n    A->>B: hi\n    ==  ==\n    == read ==\n"},
         LineCase{"autonumber_forms",
                  [](SequenceModel& m) {
                      using K = AutonumberKind;
                      m.autonumber_directives = {{K::start, 0, 1, "10", 5, "", ""},  {K::start, 0, 2, "", {}, "", ""},
-                                                {K::start, 0, 3, "x1", {}, "", ""}, {K::start, 0, 4, "-3", {}, "", ""},
+                                                {K::start, 0, 3, "x1", {}, "", ""}, {K::start, 0, 4, "-03", {}, "", ""},
                                                 {K::stop, 0, 5, "", {}, "", ""},    {K::off, 0, 6, "", {}, "", ""},
                                                 {K::increment, 0, 7, "", {}, "", ""}, {K::resume, 0, 8, "4", {}, "", ""},
                                                 {K::resume, 0, 9, "", 1, "", ""},   {K::resume, 0, 10, "", 3, "", ""},
                                                 {K::resume, 0, 11, "", {}, "", ""}};
                  },
-                 "sequenceDiagram\n    autonumber 10 5\n    autonumber 1\n    autonumber 1\n    autonumber -3\n"
+                 "sequenceDiagram\n    autonumber 10 5\n    autonumber 1\n    autonumber 1\n    autonumber -03\n"
                  "    autonumber off\n    autonumber off\n    autonumber 4 0\n    autonumber 0\n    autonumber 0 3\n"
                  "    autonumber\n    A->>B: hi\n"},
         LineCase{"autonumber_formats",
@@ -372,7 +372,7 @@ TEST(MermaidSequenceWriter, AccessibilityAndMetadataKeys) {
 TEST(MermaidSequenceWriter, StreamKeysCountPerPosition) {
     SequenceModel model = pair_model();
     model.messages = {message("A", "B"), message("A", "B"), message("A", "B"), message("A", "B")};
-    model.dividers = {{"one", 3, 1}, {"two", 3, 2}, {"three", -1, 3}};
+    model.dividers = {{"one ", 3, 1}, {"two ", 3, 2}, {"three ", -1, 3}};
     const TextDocument document = build_mermaid_sequence_text(model, {});
     const auto& body = text::statements_of_part(document.parts, text::document_part::body);
     std::vector<std::string> keys;
@@ -402,6 +402,24 @@ TEST(MermaidSequenceWriter, LeftOutContentIsNoted) {
               "@stream:0/0 the number format of an autonumber line is dropped\n"
               "@stream:1/0 a message to or from the diagram border or an anchor is dropped\n"
               "@stream:2/0 a message to or from the diagram border or an anchor is dropped\n");
+}
+
+TEST(MermaidSequenceWriter, BoxesItCannotKeepAreNoted) {
+    SequenceModel model = pair_model();
+    model.participants.push_back(participant("C"));
+    model.participants.push_back(participant("N"));
+    model.messages.push_back(message("B", "N"));
+    model.participants[3].created_at = 1;
+    model.participants[3].box_key = 1;
+    model.boxes = {make_box("one", "", 1), make_box("two", "", 2)};
+    model.participants[0].box_key = 2;
+    model.participants[1].box_key = 1;
+    model.participants[2].box_key = 2;
+    const TextDocument document = build_mermaid_sequence_text(model, {});
+    EXPECT_EQ(notes_of(document),
+              "N the box of a created participant is dropped\n"
+              "@box:2 the grouping of a box split by other participants is dropped\n"
+              " the order of the boxes is dropped\n");
 }
 
 TEST(MermaidSequenceWriter, EntryChoosesTheDialect) {
@@ -553,7 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Note over Alice Smith,Bob Jones: both\ndestroy Bob Jones\nAlice Smith->>Bob Jones: bye\n"},
         RoundTripCase{"header_and_metadata",
                       "title Payments\naccTitle: Pay\naccDescr: How we pay\nA->>B: hi\n"},
-        RoundTripCase{"dividers_and_trailing_items", "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n"},
+        RoundTripCase{"dividers_and_trailing_items",
+                      "== start ==\nA->>B: hi\n== end; of #1 ==\nNote over B: done\n==open\n==  ==\n"},
         RoundTripCase{"empty", ""}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 

@@ -28,6 +28,9 @@ inline constexpr std::string_view kAutonumberFormatMessage = "the number format 
 inline constexpr std::string_view kUnplacedParticipantMessage =
     "the place of a participant declaration is dropped";
 inline constexpr std::string_view kParticipantOrderMessage = "the order of the participants is dropped";
+inline constexpr std::string_view kCreatedInBoxMessage = "the box of a created participant is dropped";
+inline constexpr std::string_view kBoxOrderMessage = "the order of the boxes is dropped";
+inline constexpr std::string_view kSplitBoxMessage = "the grouping of a box split by other participants is dropped";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 
 namespace sequence_text_detail {
