@@ -61,7 +61,10 @@ constexpr std::uint8_t kSettingKind = 7;
 constexpr std::uint8_t kLineKind = 8;
 constexpr std::uint8_t kNoteKind = 9;
 
-std::string esc(std::string_view text) { return escape_backslashes_and_newlines(plantuml_line_ends(text)); }
+std::string esc(std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) return escape_backslashes_and_newlines(text);
+    return escape_backslashes_and_newlines(plantuml_line_ends(text));
+}
 
 bool valid_message(const SequenceModel& model, std::int32_t m) noexcept {
     return m >= 0 && static_cast<std::size_t>(m) < model.messages.size();
@@ -254,8 +257,11 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m) {
     arrow.left_marker = msg.head_written_left ? msg.to_marker : msg.from_marker;
     arrow.right_marker = msg.head_written_left ? msg.from_marker : msg.to_marker;
     arrow.head_written_left = msg.head_written_left;
-    arrow.decoration = msg.decoration;
-    arrow.decoration.color = strip_line_breaks(arrow.decoration.color);
+    static const plantuml::LinkStyle kNoStyle;
+    if (!(msg.decoration == kNoStyle)) {
+        arrow.decoration = msg.decoration;
+        arrow.decoration.color = strip_line_breaks(arrow.decoration.color);
+    }
     arrow.slant_duration = msg.slant_duration;
 
     out += left.text;
