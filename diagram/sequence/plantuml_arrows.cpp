@@ -23,10 +23,8 @@ constexpr std::array<PlantumlArrowHeadRow, 7> kHeads{{
 }};
 
 // Two-character pieces first, so that they win over their one-character prefix.
-constexpr std::array<H, 6> kLeftOrder{H::double_, H::half_upper_thin, H::half_lower_thin,
-                                      H::plain,   H::half_upper,      H::half_lower};
-constexpr std::array<H, 6> kRightOrder{H::double_, H::half_upper_thin, H::half_lower_thin,
-                                       H::plain,   H::half_upper,      H::half_lower};
+constexpr std::array<H, 6> kTryOrder{H::double_, H::half_upper_thin, H::half_lower_thin,
+                                     H::plain,   H::half_upper,      H::half_lower};
 
 const PlantumlArrowHeadRow& row_of(H head) noexcept { return kHeads[static_cast<std::size_t>(head)]; }
 
@@ -65,7 +63,7 @@ std::pair<ArrowMarker, ArrowMarker> PlantumlArrow::end_markers() const noexcept 
 PlantumlArrowHeadMatch read_plantuml_arrow_head(std::string_view text, std::size_t pos, bool left_end) noexcept {
     if (pos >= text.size()) return {};
     const std::string_view rest = text.substr(pos);
-    for (H head : left_end ? kLeftOrder : kRightOrder) {
+    for (H head : kTryOrder) {
         const std::string_view piece = left_end ? row_of(head).left_text : row_of(head).right_text;
         if (rest.starts_with(piece)) return {head, piece.size()};
     }
