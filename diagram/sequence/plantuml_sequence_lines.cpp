@@ -247,16 +247,20 @@ std::string plantuml_message_line(const SequenceModel& model, std::int32_t m) {
         }
         return out;
     }
-    const std::string& left_end = msg.head_written_left ? msg.to : msg.from;
-    const std::string& right_end = msg.head_written_left ? msg.from : msg.to;
+    // A two-headed arrow is read from left to right whatever the flag says,
+    // so only a one-headed arrow is written reversed.
+    const ArrowKind written = plantuml_written_kind(msg.arrow_style);
+    const bool reversed = msg.head_written_left && written != ArrowKind::bidir && written != ArrowKind::bidir_dashed;
+    const std::string& left_end = reversed ? msg.to : msg.from;
+    const std::string& right_end = reversed ? msg.from : msg.to;
     const MessageEndText left = plantuml_message_end_text(left_end, true);
     const MessageEndText right = plantuml_message_end_text(right_end, false);
 
     PlantumlArrow arrow;
     arrow.kind = msg.arrow_style;
-    arrow.left_marker = msg.head_written_left ? msg.to_marker : msg.from_marker;
-    arrow.right_marker = msg.head_written_left ? msg.from_marker : msg.to_marker;
-    arrow.head_written_left = msg.head_written_left;
+    arrow.left_marker = reversed ? msg.to_marker : msg.from_marker;
+    arrow.right_marker = reversed ? msg.from_marker : msg.to_marker;
+    arrow.head_written_left = reversed;
     static const plantuml::LinkStyle kNoStyle;
     if (!(msg.decoration == kNoStyle)) {
         arrow.decoration = msg.decoration;

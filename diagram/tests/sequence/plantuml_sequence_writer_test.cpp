@@ -1,6 +1,7 @@
 #include "diagram/sequence/plantuml_sequence_writer.hpp"
 
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
+#include "diagram/sequence/plantuml_arrows.hpp"
 #include "diagram/sequence/plantuml_sequence_lines.hpp"
 #include "diagram/text/document_parts.hpp"
 #include "diagram/text/writer_core.hpp"
@@ -232,6 +233,39 @@ TEST(PlantumlSequenceLines, MessageLines) {
         SequenceModel model;
         model.messages = {c.m};
         EXPECT_EQ(plantuml_message_line(model, 0), c.line) << c.what;
+    }
+}
+
+// The arrow of every written message line reads back with the message's
+// kind, end markers and direction, and the receiver after it. A two-headed
+// arrow is never written reversed: it reads from left to right.
+TEST(PlantumlSequenceLines, MessageLineArrowsReadBack) {
+    for (std::uint32_t k = 0; k < kArrowKindCount; ++k) {
+        for (bool left : {false, true}) {
+            for (ArrowMarker from : {ArrowMarker::none, ArrowMarker::cross, ArrowMarker::circle}) {
+                for (ArrowMarker to : {ArrowMarker::none, ArrowMarker::cross}) {
+                    SequenceModel model;
+                    MessageInfo m = message("Alice", "Bob", "hi", static_cast<ArrowKind>(k));
+                    m.head_written_left = left;
+                    m.from_marker = from;
+                    m.to_marker = to;
+                    model.messages = {m};
+                    const std::string line = plantuml_message_line(model, 0);
+                    const bool bidir = plantuml_written_kind(m.arrow_style) == ArrowKind::bidir ||
+                                       plantuml_written_kind(m.arrow_style) == ArrowKind::bidir_dashed;
+                    const bool reversed = left && !bidir;
+                    const std::string_view first = reversed ? "Bob " : "Alice ";
+                    ASSERT_TRUE(line.starts_with(first)) << line;
+                    const std::optional<PlantumlArrow> a = read_plantuml_arrow(line, first.size());
+                    ASSERT_TRUE(a) << line;
+                    EXPECT_EQ(a->kind, plantuml_written_kind(m.arrow_style)) << line;
+                    EXPECT_EQ(a->head_written_left, reversed) << line;
+                    EXPECT_EQ(a->end_markers(), std::make_pair(from, to)) << line;
+                    EXPECT_EQ(line.substr(first.size() + a->length), std::string(reversed ? " Alice" : " Bob") + " : hi")
+                        << line;
+                }
+            }
+        }
     }
 }
 
