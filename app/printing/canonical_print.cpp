@@ -8,9 +8,11 @@
 #include "app/reading/read_text.hpp"
 #include "diagram/mermaid/er_writer.hpp"
 #include "diagram/mermaid/flowchart_writer.hpp"
+#include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/text/statement_keys.hpp"
 #include "model/bridge/er_bridge.hpp"
 #include "model/bridge/flowchart_document_builder.hpp"
+#include "model/bridge/sequence_bridge.hpp"
 #include "model/dumps/document_dump.hpp"
 
 namespace app {
@@ -103,6 +105,13 @@ std::optional<TextDocument> write_view_by_type(const model::CanonicalDocument& d
         case model::ViewType::ERDiagram:
             plan = diagram::erdiag::build_mermaid_er_text(model_bridge::view_to_er_state(resolved), trivia);
             break;
+        case model::ViewType::SequenceDiagram: {
+            const auto* content = std::get_if<model::ViewContent>(&view->content);
+            if (content == nullptr) return std::nullopt;
+            plan = diagram::sequence::write_sequence_text(model_bridge::sequence_model_to_diagram(*content), trivia,
+                                                          {}, dialect);
+            break;
+        }
         default:
             return std::nullopt;
     }

@@ -11,14 +11,18 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/sequence/mermaid_sequence_writer.hpp"
+#include "diagram/sequence/plantuml_arrows.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
+#include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_tokens.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "diagram/text/front_matter_read.hpp"
+#include "diagram/text/writer_core.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 #include <algorithm>
@@ -384,12 +388,109 @@ inline Findings check_sequence_reader(std::string_view text) {
     return f;
 }
 
+// A PlantUML message arrow found anywhere lies inside the text, and the text
+// written for it reads back as the same arrow.
+inline Findings check_plantuml_sequence_arrow(std::string_view text) {
+    Findings f;
+    for (std::size_t pos = 0; pos <= text.size() && f.empty(); ++pos) {
+        const std::optional<sequence::PlantumlArrow> a = sequence::read_plantuml_arrow(text, pos);
+        f.expect(a.has_value() == sequence::is_plantuml_arrow_at(text, pos), "the arrow test and the reader differ");
+        if (!a) continue;
+        f.expect(a->length >= 2 && a->length <= text.size() - pos, "arrow longer than the text");
+        const std::string written = sequence::plantuml_arrow_text(*a);
+        const std::optional<sequence::PlantumlArrow> back = sequence::read_plantuml_arrow(written + " B", 0);
+        f.expect(back.has_value(), [&] { return "a written arrow does not read back: " + written; });
+        if (!back) continue;
+        f.expect(back->kind == a->kind && back->left_marker == a->left_marker && back->right_marker == a->right_marker &&
+                     back->slant_duration == a->slant_duration && back->head_written_left == a->head_written_left &&
+                     back->length == written.size(),
+                 [&] { return "a written arrow reads back otherwise: " + written; });
+    }
+    return f;
+}
+
+// parse_sequence_int gives exactly the values of the whole-text decimals
+// that fit 32 bits.
+inline Findings check_sequence_int(std::string_view text) {
+    Findings f;
+    std::string_view digits = text;
+    const bool negative = digits.starts_with('-');
+    if (negative) digits.remove_prefix(1);
+    bool number = !digits.empty();
+    std::int64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            number = false;
+            break;
+        }
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::int64_t{1} << 40);
+    }
+    if (negative) value = -value;
+    const bool fits = number && value >= INT32_MIN && value <= INT32_MAX;
+    const std::optional<std::int32_t> parsed = sequence::parse_sequence_int(text);
+    f.expect(parsed.has_value() == fits, "a number is read where there is none, or missed");
+    if (parsed && fits) f.expect(*parsed == value, "a number is read with another value");
+    return f;
+}
+
+// The model's statement order numbers replaced by their ranks: a statement
+// the reader skipped leaves a gap that no written text can keep.
+inline sequence::SequenceModel with_ranked_orders(sequence::SequenceModel m) {
+    std::vector<std::int32_t*> fields;
+    const auto add = [&](std::int32_t& order) {
+        if (order > 0) fields.push_back(&order);
+    };
+    for (auto& x : m.notes) add(x.order);
+    for (auto& x : m.dividers) add(x.order);
+    for (auto& x : m.delays) add(x.order);
+    for (auto& x : m.refs) add(x.order);
+    for (auto& x : m.spacers) add(x.order);
+    for (auto& x : m.autonumber_directives) add(x.order);
+    for (auto& x : m.autoactivate_directives) add(x.order);
+    for (auto& f : m.fragments) {
+        add(f.end_order);
+        for (auto& section : f.sections) add(section.order);
+    }
+    for (auto& a : m.activations) {
+        add(a.start_order);
+        add(a.end_order);
+    }
+    std::vector<std::int32_t> values;
+    for (const std::int32_t* field : fields) values.push_back(*field);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    for (std::int32_t* field : fields) {
+        *field = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), *field) - values.begin()) + 1;
+    }
+    return m;
+}
+
+// A read model written as Mermaid and read again: no error, and the same
+// model unless the writer noted something it left out; two writes agree.
+inline Findings check_sequence_round_trip(std::string_view text) {
+    Findings f;
+    const parser::sequence::SequenceParseResult r = parser::parse_mermaid_sequence(text, 0, {});
+    if (!r.ok()) return f;
+    const text::TextDocument document = sequence::build_mermaid_sequence_text(r.model, {});
+    const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
+    const std::string written = text::render_document_text(document, profile, {}).text;
+    const parser::sequence::SequenceParseResult again = parser::parse_mermaid_sequence(written, 0, {});
+    f.expect(again.ok(), "the written text does not read");
+    if (document.notes.empty()) {
+        f.expect(with_ranked_orders(again.model) == with_ranked_orders(r.model), "the written text reads as another model");
+    }
+    const std::string twice =
+        text::render_document_text(sequence::build_mermaid_sequence_text(r.model, {}), profile, {}).text;
+    f.expect(twice == written, "two writes of one model differ");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 12> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -402,6 +503,9 @@ inline constexpr std::array<ReaderCheck, 12> kReaderChecks{{
     {"link_arrow", &check_link_arrow},
     {"include_expansion", &check_include_expansion},
     {"sequence_reader", &check_sequence_reader},
+    {"plantuml_sequence_arrow", &check_plantuml_sequence_arrow},
+    {"sequence_int", &check_sequence_int},
+    {"sequence_round_trip", &check_sequence_round_trip},
 }};
 
 }  // namespace diagram::fuzz

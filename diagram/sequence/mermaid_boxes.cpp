@@ -4,6 +4,7 @@
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/html_conversions.hpp"
 #include "diagram/text/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
 #include "util/text.hpp"
 
 namespace diagram::sequence {
@@ -58,5 +59,33 @@ std::string normalize_mermaid_color(std::string_view text) {
     if (std::optional<std::string> canonical = normalize_color_text(trimmed)) return *std::move(canonical);
     return std::string(trimmed);
 }
+
+}  // namespace diagram::sequence
+
+namespace diagram::sequence {
+
+std::string mermaid_box_header(std::string_view color, std::string_view title) {
+    std::string out = "box ";
+    if (color.empty() || color == "transparent") {
+        out += "transparent";
+    } else if (std::optional<glm::vec4> parsed = parse_css_color(color, CssColorMode::Css)) {
+        out += color_to_rgb_text(*parsed);
+    } else {
+        out += strip_line_breaks(color);
+    }
+    if (title.empty()) return out;
+    out.push_back(' ');
+    const std::string escaped = mermaid::escape_line_text(title);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '<' && escaped.compare(i, 4, "<br>") != 0) {
+            out += "#lt;";
+        } else {
+            out.push_back(escaped[i]);
+        }
+    }
+    return out;
+}
+
+std::string_view mermaid_box_end() noexcept { return "end"; }
 
 }  // namespace diagram::sequence

@@ -150,6 +150,13 @@ std::string quote_text(std::string_view text, char quote, std::string_view subje
     return quote_text(text, quote);
 }
 
+std::string quote_escaped_text(std::string_view text, char quote) {
+    std::string out(1, quote);
+    out += escape_backslashes_and_newlines(text);
+    out.push_back(quote);
+    return out;
+}
+
 std::string quote_with_backslash_escapes(std::string_view text, char quote) {
     std::string out;
     out.reserve(text.size() + 2);

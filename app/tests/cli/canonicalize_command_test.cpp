@@ -66,6 +66,40 @@ TEST_F(Canonicalize, CheckThenRewriteThenCheckAgain) {
     }
 }
 
+TEST_F(Canonicalize, SequenceKeepsCommentsAndOrder) {
+    const std::string loose =
+        "sequenceDiagram\n"
+        "%% who talks\n"
+        "actor U as User\n"
+        "  participant S as Shop\n"
+        "U->>+S: order\n"
+        "%% the answer\n"
+        "alt in stock\n"
+        "S-->>U: ok\n"
+        "else\n"
+        "S--xU: sorry\n"
+        "end\n"
+        "Note over U,S: done\n"
+        "deactivate S\n";
+    write("s.mmd", loose);
+    const ProgramRun rewrite = run({"canonicalize", "s.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    const std::string canonical = read("s.mmd");
+    std::size_t at = 0;
+    for (const char* line : {"%% who talks", "actor U as User", "participant S as Shop", "U->>+S: order",
+                             "%% the answer", "alt in stock", "S-->>U: ok", "else", "S--xU: sorry", "end",
+                             "Note over U,S: done", "deactivate S"}) {
+        const std::size_t found = canonical.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << canonical;
+        at = found;
+    }
+    const ProgramRun again = run({"canonicalize", "s.mmd"});
+    EXPECT_EQ(again.exit_code, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(read("s.mmd"), canonical);
+    EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
+}
+
 TEST_F(Canonicalize, RefusalsAndErrors) {
     write("notes.txt", "hello\n");
     const ProgramRun refused = run({"canonicalize", "notes.txt"});

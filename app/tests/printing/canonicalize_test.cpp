@@ -190,6 +190,8 @@ TEST(CanonicalizeDocumentText, CanonicalTextIsAFixedPoint) {
              std::string("flowchart TD\n  A --> B\n  linkStyle 0 stroke:#f00\n  style B fill:#0f0\n%% end\n"),
              std::string("erDiagram\n  CUSTOMER ||--o{ ORDER : places\n  ORDER {\n    string id PK\n  }\n  %% note\n"),
              std::string("---\ntitle: T\n---\nflowchart TD\n  A --> B\n"),
+             std::string("sequenceDiagram\n%% c\nautonumber\nbox Aqua Team\nactor A as Ann\nend\nA->>+B: hi\n"
+                         "loop again\nB-->>A: ok\nend\ncreate participant C\nB->>C: new\ndestroy C\nC-xA: bye\n"),
              std::string("# Doc\n```mermaid\nflowchart TD\nA-->B\n```\n```mermaid\nerDiagram\nA ||--|{ B : x\n```\n"),
          }) {
         EXPECT_EQ(fuzz::check_canonicalize(text).text(), "") << text;

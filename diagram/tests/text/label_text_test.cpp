@@ -294,3 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"fax:fa-y", {}}, IconCase{"fa:user", {}}, IconCase{"fa", {}}, IconCase{"", {}}));
 
 }  // namespace
+
+TEST(QuoteText, EscapedQuotingKeepsInnerQuotes) {
+    EXPECT_EQ(diagram::quote_escaped_text("a\\b\nc", '"'), "\"a\\\\b\\nc\"");
+    EXPECT_EQ(diagram::quote_escaped_text("say \"hi\"", '"'), "\"say \"hi\"\"");
+    EXPECT_EQ(diagram::quote_escaped_text("", '\''), "''");
+}

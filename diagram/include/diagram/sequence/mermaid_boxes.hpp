@@ -22,4 +22,8 @@ BoxSpec make_box_spec(std::string_view color, std::string_view raw_title);
 // text comes back trimmed.
 std::string normalize_mermaid_color(std::string_view text);
 
+// "box ", the colour ("transparent" for none) and the escaped title.
+std::string mermaid_box_header(std::string_view color, std::string_view title);
+std::string_view mermaid_box_end() noexcept;
+
 }  // namespace diagram::sequence

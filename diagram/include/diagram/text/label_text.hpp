@@ -78,6 +78,10 @@ constexpr bool has_line_break_or_char(std::string_view text, char c) noexcept {
     return false;
 }
 
+// quote + escape_backslashes_and_newlines(text) + quote; quote bytes inside
+// stay as they are.
+std::string quote_escaped_text(std::string_view text, char quote);
+
 // quote + the text with backslashes doubled, newlines as backslash-n and the
 // quote byte as backslash-quote + quote.
 std::string quote_with_backslash_escapes(std::string_view text, char quote);

@@ -1,0 +1,68 @@
+#pragma once
+
+// Statements every PlantUML writer shares: the "@startuml" and "@enduml"
+// lines, the title, header, caption, footer and legend, notes with a head,
+// and how names and participant spots are written.
+
+#include "diagram/diagram_type.hpp"
+#include "diagram/text/keyword_tables.hpp"
+#include "diagram/text/statement.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace diagram::parser::plantuml {
+
+// "'!korx_diagram " + the kind's name for the ten kinds a grammar reads;
+// empty for every other type.
+std::string diagram_directive_comment(DiagramType type);
+
+}  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
+
+// "@startuml" under "@prologue", with the kind's directive comment as its
+// continuation line when the kind has one.
+text::Statement startuml_statement(DiagramType type);
+// "@enduml" under "@epilogue".
+text::Statement append_enduml();
+
+// True when the text is written as a block: its one-line escaping does not
+// read back, or it holds a line feed and its block escaping reads back.
+// With `force` a text goes into a block whenever the block escaping reads back.
+bool needs_block_form(std::string_view text, bool force);
+// The block-escaped text cut at line feeds; a trailing line feed adds no line.
+std::vector<std::string> block_lines(std::string_view text);
+
+// "title TEXT", or the block "title" ... "end title"; keyed "@title".
+text::Statement title_statement(std::string_view text);
+
+// Header, caption, footer and legend, each only when its text is not empty.
+std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
+                                                   std::string_view caption, std::string_view legend,
+                                                   LegendPosition legend_placement);
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations);
+
+// "top", "left", "top right" ...; empty for bottom center.
+std::string legend_position_text(LegendPosition position);
+
+// head + " : " + the escaped text, or the block head / lines / "end note".
+// Titles, decorations and notes stay on one line when a line of the block
+// would close it early or be read as a statement ("!include", "@enduml").
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force);
+
+// A bare identifier (ASCII letter, "_" or a byte from 0x80 first, then also
+// digits) as it stands; anything else in double quotes, with double quotes
+// and line breaks dropped from the inside.
+bool is_plantuml_identifier(std::string_view name) noexcept;
+std::string identifier_or_quoted(std::string_view name);
+
+// "(" letter ["," colour] ")" when there is a spot, then " " + text when the
+// text is not empty.
+void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
+                      std::string_view text = {});
+
+}  // namespace diagram::plantuml

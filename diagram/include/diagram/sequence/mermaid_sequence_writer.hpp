@@ -1,0 +1,81 @@
+#pragma once
+
+// The Mermaid "sequenceDiagram" text of a sequence model.
+
+#include "diagram/sequence/sequence_model.hpp"
+#include "diagram/sequence/sequence_text_core.hpp"
+#include "diagram/text/statement.hpp"
+#include "diagram/text/trivia.hpp"
+#include "diagram/text/write_result.hpp"
+#include "diagram/text/writer_core.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace diagram::sequence {
+
+text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const text::Trivia& trivia);
+
+inline constexpr std::string_view kMetadataLineBreakMessage = "the line break of a participant statement is dropped";
+inline constexpr std::string_view kBorderMessageMessage =
+    "a message to or from the diagram border or an anchor is dropped";
+inline constexpr std::string_view kAutonumberFormatMessage = "the number format of an autonumber line is dropped";
+inline constexpr std::string_view kUnplacedParticipantMessage =
+    "the place of a participant declaration is dropped";
+inline constexpr std::string_view kParticipantOrderMessage = "the order of the participants is dropped";
+inline constexpr std::string_view kCreatedInBoxMessage = "the box of a created participant is dropped";
+inline constexpr std::string_view kBoxOrderMessage = "the order of the boxes is dropped";
+inline constexpr std::string_view kSplitBoxMessage = "the grouping of a box split by other participants is dropped";
+inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
+
+namespace sequence_text_detail {
+
+// Which participants get a "create" or "destroy" line before which message;
+// the key equal to the message count means after the last message.
+struct LifelineChanges {
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> created_before;
+    std::unordered_map<std::int32_t, std::vector<const ParticipantInfo*>> destroyed_before;
+};
+
+LifelineChanges collect_lifeline_changes(const SequenceModel& model);
+
+// A divider, note, autonumber or activation line; nothing for what Mermaid
+// cannot write. Lines it must change are noted in `notes` when given.
+std::optional<text::Statement> mermaid_event_statement(const SequenceModel& model, SequenceEventSource source,
+                                                       std::size_t index, StreamWriter& writer,
+                                                       std::vector<text::WriteNote>* notes = nullptr);
+std::string mermaid_note_placement_text(const NoteInfo& note);
+void append_spaced_int(std::string& out, std::int32_t value);
+void append_mermaid_destroy_statements(std::vector<text::Statement>& out, StreamWriter& writer,
+                                       const LifelineChanges& changes, std::int32_t message);
+
+std::string mermaid_fragment_open_text(const FragmentInfo& fragment);
+std::string mermaid_branch_text(const FragmentInfo& fragment, const FragmentSection& section);
+std::string mermaid_participant_tail(const ParticipantInfo& participant);
+std::string participant_metadata_key(const ParticipantInfo& participant, std::size_t position);
+
+std::string mermaid_participant_line(const ParticipantInfo& participant);
+text::Statement mermaid_participant_statement(const ParticipantInfo& participant);
+
+// The message_statements emitter: creations, introductions, destroy lines,
+// then the message line.
+struct MermaidMessageEmitter {
+    const LifelineChanges* changes = nullptr;
+    const SequenceModel* model = nullptr;
+    const ParticipantIntroductions* introductions = nullptr;
+    std::vector<text::WriteNote>* notes = nullptr;
+
+    void operator()(std::vector<text::Statement>& out, const SequenceEvent& event, StreamWriter& writer) const;
+};
+
+// The message line alone; no value for an end Mermaid cannot name.
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message);
+
+}  // namespace sequence_text_detail
+
+}  // namespace diagram::sequence

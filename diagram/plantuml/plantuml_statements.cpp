@@ -1,0 +1,211 @@
+#include "diagram/plantuml/plantuml_statements.hpp"
+
+#include "diagram/text/label_text.hpp"
+#include "diagram/text/plantuml_label_text.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "util/text.hpp"
+
+#include <array>
+
+namespace diagram::parser::plantuml {
+
+namespace {
+
+struct DirectiveKind {
+    DiagramType type;
+    std::string_view name;
+};
+
+constexpr std::array<DirectiveKind, 10> kDirectiveKinds{{
+    {DiagramType::PlantumlComponent, "component"},
+    {DiagramType::PlantumlActivity, "activity"},
+    {DiagramType::PlantumlClass, "class"},
+    {DiagramType::PlantumlSequence, "sequence"},
+    {DiagramType::PlantumlState, "state"},
+    {DiagramType::PlantumlC4Context, "c4-context"},
+    {DiagramType::PlantumlC4Container, "c4-container"},
+    {DiagramType::PlantumlC4Component, "c4-component"},
+    {DiagramType::PlantumlC4Deployment, "c4-deployment"},
+    {DiagramType::PlantumlC4Dynamic, "c4-dynamic"},
+}};
+
+}  // namespace
+
+std::string diagram_directive_comment(DiagramType type) {
+    for (const DirectiveKind& row : kDirectiveKinds) {
+        if (row.type == type) return diagram::text::concat_views("'!korx_diagram ", row.name);
+    }
+    return {};
+}
+
+}  // namespace diagram::parser::plantuml
+
+namespace diagram::plantuml {
+
+namespace {
+
+constexpr std::uint8_t kHeaderKind = 0;
+constexpr std::uint8_t kDecorationKind = 12;
+constexpr std::uint8_t kNoteKind = 9;
+
+// A body line that the reader would take for the block's closing line, or
+// for a statement of its own: preprocessor lines ("!include ...") and the
+// diagram's start and end lines are live even inside a block.
+bool escapes_block(const std::vector<std::string>& lines, std::string_view closer, std::string_view joined) {
+    for (const std::string& line : lines) {
+        const std::string_view t = util::trim_ascii(line);
+        if (t.starts_with('!') || t.starts_with('@')) return true;
+        auto same = [t](std::string_view word) {
+            if (word.empty() || t.size() != word.size()) return false;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                if (util::ascii_lower(t[i]) != word[i]) return false;
+            }
+            return true;
+        };
+        if (same(closer) || same(joined)) return true;
+    }
+    return false;
+}
+
+// Fills the block members of s from the text; false when a line would not
+// stay inside the block (the caller then writes one line).
+bool make_block(text::Statement& s, std::string_view text, std::string_view closer, std::string_view joined) {
+    std::vector<std::string> lines = block_lines(text);
+    if (escapes_block(lines, closer, joined)) return false;
+    s.inner_lines = std::move(lines);
+    s.closing = std::string(closer);
+    s.opens_block = true;
+    return true;
+}
+
+void set_one_line(text::Statement& s, std::string_view opener, std::string_view text) {
+    s.text = std::string(opener);
+    s.text.push_back(' ');
+    s.text += escape_line_text(text);
+}
+
+void decoration_statement(std::vector<text::Statement>& out, std::string key, std::string_view opener,
+                          std::string_view closer, std::string_view text) {
+    if (text.empty()) return;
+    text::Statement s(kDecorationKind, std::move(key), std::string(opener));
+    const bool block = !closer.empty() && needs_block_form(text, false) && make_block(s, text, closer, closer);
+    if (!block) set_one_line(s, opener, text);
+    out.push_back(std::move(s));
+}
+
+}  // namespace
+
+text::Statement startuml_statement(DiagramType type) {
+    text::Statement s(kHeaderKind, "@prologue", "@startuml");
+    std::string directive = parser::plantuml::diagram_directive_comment(type);
+    if (!directive.empty()) s.continuation.push_back(std::move(directive));
+    return s;
+}
+
+text::Statement append_enduml() { return text::Statement(kHeaderKind, "@epilogue", "@enduml"); }
+
+bool needs_block_form(std::string_view text, bool force) {
+    if (!line_text_round_trips(text)) return true;
+    if (!tab_escape_round_trips(text)) return false;
+    return force || text.find('\n') != std::string_view::npos;
+}
+
+std::vector<std::string> block_lines(std::string_view text) {
+    const std::string escaped = escape_tabs(text);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < escaped.size()) {
+        const std::size_t end = escaped.find('\n', start);
+        if (end == std::string::npos) {
+            lines.emplace_back(escaped.substr(start));
+            break;
+        }
+        lines.emplace_back(escaped.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+text::Statement title_statement(std::string_view text) {
+    text::Statement s(kDecorationKind, "@title", "title");
+    const bool block = needs_block_form(text, false) && make_block(s, text, "end title", "endtitle");
+    if (!block) set_one_line(s, "title", text);
+    return s;
+}
+
+std::string legend_position_text(LegendPosition position) {
+    std::string out;
+    if (position.vertical == VerticalAlignment::Top) out = "top";
+    std::string_view horizontal;
+    if (position.horizontal == HorizontalAlignment::Left) horizontal = "left";
+    if (position.horizontal == HorizontalAlignment::Right) horizontal = "right";
+    if (!horizontal.empty()) {
+        if (!out.empty()) out.push_back(' ');
+        out += horizontal;
+    }
+    return out;
+}
+
+std::vector<text::Statement> decoration_statements(std::string_view header, std::string_view footer,
+                                                   std::string_view caption, std::string_view legend,
+                                                   LegendPosition legend_placement) {
+    std::vector<text::Statement> out;
+    decoration_statement(out, text::setting_key("header"), "header", "endheader", header);
+    decoration_statement(out, text::setting_key("caption"), "caption", {}, caption);
+    decoration_statement(out, text::setting_key("footer"), "footer", "endfooter", footer);
+    if (legend.empty()) return out;
+    text::Statement s(kDecorationKind, "@legend", "legend");
+    const std::string words = legend_position_text(legend_placement);
+    if (!words.empty()) s.text = text::concat_views("legend ", words);
+    const bool block = (!words.empty() || needs_block_form(legend, false)) &&
+                       make_block(s, legend, "endlegend", "end legend");
+    if (!block) set_one_line(s, s.text, legend);
+    out.push_back(std::move(s));
+    return out;
+}
+
+std::vector<text::Statement> decoration_statements(const DiagramDecorations& decorations) {
+    return decoration_statements(decorations.header, decorations.footer, decorations.caption, decorations.legend,
+                                 decorations.legend_placement);
+}
+
+text::Statement note_statement(std::string key, std::string head, std::string_view text, bool force) {
+    text::Statement s(kNoteKind, std::move(key), std::move(head));
+    const bool block = needs_block_form(text, force) && make_block(s, text, "end note", "endnote");
+    if (!block) {
+        s.text += " : ";
+        s.text += escape_line_text(text);
+    }
+    return s;
+}
+
+bool is_plantuml_identifier(std::string_view name) noexcept {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool start = util::is_ascii_letter(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+        if (!start && !(i > 0 && util::is_ascii_digit(c))) return false;
+    }
+    return true;
+}
+
+std::string identifier_or_quoted(std::string_view name) {
+    return is_plantuml_identifier(name) ? std::string(name) : quote_text(name, '"');
+}
+
+void append_spot_text(std::string& out, const std::optional<std::pair<std::string_view, std::string_view>>& spot,
+                      std::string_view text) {
+    if (spot) {
+        out.push_back('(');
+        out += spot->first;
+        if (!spot->second.empty()) {
+            out.push_back(',');
+            out += spot->second;
+        }
+        out.push_back(')');
+        if (!text.empty()) out.push_back(' ');
+    }
+    out += text;
+}
+
+}  // namespace diagram::plantuml

@@ -1,0 +1,385 @@
+#include "diagram/sequence/mermaid_sequence_writer.hpp"
+
+#include "diagram/css_color.hpp"
+#include "diagram/sequence/mermaid_arrows.hpp"
+#include "diagram/sequence/mermaid_boxes.hpp"
+#include "diagram/style/css_values.hpp"
+#include "diagram/text/document_parts.hpp"
+#include "diagram/text/label_text.hpp"
+#include "diagram/text/mermaid_label_text.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "diagram/text/writer_mermaid.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace diagram::sequence {
+
+namespace sequence_text_detail {
+
+namespace {
+
+using text::Statement;
+
+std::string escape(std::string_view text) { return mermaid::escape_line_text(text); }
+
+text::WriteNote loss_note(std::string subject, std::string_view message) {
+    text::WriteNote note;
+    note.subject = std::move(subject);
+    note.message = std::string(message);
+    note.code = text::WriteNoteCode::NotationLoss;
+    return note;
+}
+
+// A format the reader takes back as one quoted word.
+bool format_is_writable(std::string_view format) {
+    return format.find_first_of("\"\r\n;") == std::string_view::npos && format.find("%%") == std::string_view::npos;
+}
+
+// The line of the directive; format_lost is set when its format cannot be written.
+std::optional<std::string> autonumber_line(const AutonumberDirective& d, bool& format_lost) {
+    // A counter is written as it was read ("09" stays "09").
+    const bool counter_is_number = parse_sequence_int(d.counter).has_value();
+    const auto append_counter = [&](std::string& out, std::int32_t otherwise) {
+        if (counter_is_number) {
+            out += ' ';
+            out += d.counter;
+        } else {
+            append_spaced_int(out, otherwise);
+        }
+    };
+    const bool with_format = !d.format.empty() && format_is_writable(d.format);
+    std::string line = "autonumber";
+    switch (d.kind) {
+        case AutonumberKind::start:
+            // The reader gives a start without a counter only to a lone format.
+            if (!(with_format && d.counter.empty() && !d.step)) append_counter(line, 1);
+            if (d.step) append_spaced_int(line, *d.step);
+            break;
+        case AutonumberKind::stop:
+        case AutonumberKind::off:
+            return std::string("autonumber off");
+        case AutonumberKind::resume:
+            if (!d.counter.empty()) {
+                append_counter(line, 0);
+                append_spaced_int(line, d.step.value_or(0));
+            } else if (d.step) {
+                append_spaced_int(line, 0);
+                if (*d.step != 1) append_spaced_int(line, *d.step);
+            } else if (with_format) {
+                // A lone format would read as a start.
+                line += " 0 0";
+            }
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (with_format) {
+        line += " \"";
+        line += d.format;
+        line += '"';
+    }
+    format_lost = !d.format.empty() && !with_format;
+    return line;
+}
+
+}  // namespace
+
+void append_spaced_int(std::string& out, std::int32_t value) {
+    char buffer[16];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.push_back(' ');
+    out.append(buffer, end);
+}
+
+std::string mermaid_note_placement_text(const NoteInfo& note) {
+    const auto row = static_cast<std::size_t>(note.position);
+    const NotePositionRow& position = row < std::size(note_positions) ? note_positions[row] : note_positions[0];
+    std::string out(position.mermaid_words);
+    if (position.arity == NoteArity::first) {
+        if (!note.participants.empty()) {
+            out.push_back(' ');
+            out += strip_line_breaks(note.participants.front());
+        }
+    } else if (position.arity == NoteArity::all) {
+        for (std::size_t i = 0; i < note.participants.size(); ++i) {
+            out.push_back(i == 0 ? ' ' : ',');
+            out += strip_line_breaks(note.participants[i]);
+        }
+    }
+    return out;
+}
+
+std::optional<Statement> mermaid_event_statement(const SequenceModel& model, SequenceEventSource source,
+                                                 std::size_t index, StreamWriter& writer,
+                                                 std::vector<text::WriteNote>* notes) {
+    std::optional<std::string> line;
+    bool format_lost = false;
+    switch (source) {
+        case SequenceEventSource::divider: {
+            // The reader keeps what stands before the closing marks, blanks
+            // included: "== a ==" reads "a ", "== a==" reads "a".
+            const std::string& caption = model.dividers[index].text;
+            line = caption.empty() ? std::string("==  ==") : "== " + escape(caption) + "==";
+            break;
+        }
+        case SequenceEventSource::note: {
+            const NoteInfo& note = model.notes[index];
+            if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {
+                // The reader needs a participant after "left of" and "right of".
+                if (notes != nullptr) {
+                    notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
+                                                                0),
+                                               kEndlessNoteMessage));
+                }
+                break;
+            }
+            line = "Note " + mermaid_note_placement_text(note) + ":";
+            if (!note.text.empty()) *line += " " + escape(note.text);
+            break;
+        }
+        case SequenceEventSource::autonumber: {
+            const AutonumberDirective& d = model.autonumber_directives[index];
+            line = autonumber_line(d, format_lost);
+            break;
+        }
+        case SequenceEventSource::activation_start:
+            line = "activate " + strip_line_breaks(model.activations[index].participant_id);
+            break;
+        case SequenceEventSource::activation_end:
+            line = "deactivate " + strip_line_breaks(model.activations[index].participant_id);
+            break;
+        default:
+            break;
+    }
+    if (!line) return std::nullopt;
+    Statement s = make_stream_statement(writer, 8, std::move(*line));
+    if (format_lost && notes != nullptr) notes->push_back(loss_note(s.key, kAutonumberFormatMessage));
+    return s;
+}
+
+void append_mermaid_destroy_statements(std::vector<Statement>& out, StreamWriter& writer,
+                                       const LifelineChanges& changes, std::int32_t message) {
+    const auto it = changes.destroyed_before.find(message);
+    if (it == changes.destroyed_before.end()) return;
+    for (const ParticipantInfo* p : it->second) {
+        out.push_back(make_stream_statement(writer, 8, "destroy " + strip_line_breaks(p->id)));
+    }
+}
+
+LifelineChanges collect_lifeline_changes(const SequenceModel& model) {
+    LifelineChanges changes;
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0) changes.created_before[p.created_at].push_back(&p);
+        if (p.destroyed_at >= 0) changes.destroyed_before[p.destroyed_at - 1].push_back(&p);
+    }
+    return changes;
+}
+
+std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
+    std::string out(fragment_mermaid_keyword(fragment.kind));
+    if (fragment.kind == FragmentKind::rect) {
+        if (std::optional<glm::vec4> color = parse_css_color(fragment.condition, CssColorMode::Css)) {
+            return out + " " + color_to_rgb_text(*color);
+        }
+    }
+    if (!fragment.condition.empty()) return out + " " + escape(fragment.condition);
+    if (!fragment.sections.empty() && !fragment.sections.front().condition.empty()) {
+        return out + " " + escape(fragment.sections.front().condition);
+    }
+    return out;
+}
+
+std::string mermaid_branch_text(const FragmentInfo& fragment, const FragmentSection& section) {
+    std::string out(fragment_mermaid_branch_keyword(fragment.kind));
+    if (!section.condition.empty()) out += " " + escape(section.condition);
+    return out;
+}
+
+std::string mermaid_participant_tail(const ParticipantInfo& participant) {
+    std::string out = strip_line_breaks(participant.id);
+    if (!name_adds_nothing(participant)) out += " as " + escape(participant.name);
+    if (!participant.color.empty()) out += " " + strip_line_breaks(participant.color);
+    return out;
+}
+
+std::string participant_metadata_key(const ParticipantInfo& participant, std::size_t position) {
+    return text::member_key(participant.id, "m" + std::to_string(position + 1));
+}
+
+std::string mermaid_participant_line(const ParticipantInfo& participant) {
+    std::string tail = mermaid_participant_tail(participant);
+    switch (participant.kind) {
+        case ParticipantKind::participant:
+            return "participant " + tail;
+        case ParticipantKind::actor:
+            return "actor " + tail;
+        default:
+            break;
+    }
+    const std::string block =
+        "@{ \"type\" : \"" + std::string(participant_type_name(participant.kind)) + "\" }";
+    tail.insert(strip_line_breaks(participant.id).size(), block);
+    return "participant " + tail;
+}
+
+Statement mermaid_participant_statement(const ParticipantInfo& participant) {
+    return Statement(1, text::escape_leading_marker(participant.id), mermaid_participant_line(participant));
+}
+
+std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message) {
+    if (names_no_participant(message.from) || names_no_participant(message.to)) return std::nullopt;
+    std::string line = strip_line_breaks(message.from);
+    if (message.from_marker == ArrowMarker::circle) line += "()";
+    line += mermaid_arrow_text(oriented_half_arrow_kind(model, message), message.to_marker);
+    if (message.to_marker == ArrowMarker::circle) line += "()";
+    // The reader takes one of the two marks; the other becomes its own line.
+    if (message.activate_after) {
+        line += "+";
+    } else if (message.deactivate_after) {
+        line += "-";
+    }
+    line += strip_line_breaks(message.to);
+    line += ":";
+    if (!message.label.empty()) line += " " + escape(message.label);
+    return line;
+}
+
+void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const SequenceEvent& event,
+                                       StreamWriter& writer) const {
+    const auto v = static_cast<std::int32_t>(event.index);
+    if (auto it = changes->created_before.find(v); it != changes->created_before.end()) {
+        for (const ParticipantInfo* p : it->second) {
+            out.emplace_back(1, text::escape_leading_marker(p->id), "create " + mermaid_participant_line(*p));
+        }
+    }
+    if (event.index < introductions->introduced_before_message.size()) {
+        for (std::size_t j : introductions->introduced_before_message[event.index]) {
+            out.push_back(mermaid_participant_statement(model->participants[j]));
+        }
+    }
+    append_mermaid_destroy_statements(out, writer, *changes, v);
+    const MessageInfo& message = model->messages[event.index];
+    std::optional<std::string> line = mermaid_message_line(*model, message);
+    if (!line) {
+        if (notes != nullptr) {
+            notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
+                                                        writer.key_position == std::max(writer.position, 0)
+                                                            ? writer.key_ordinal
+                                                            : 0),
+                                       kBorderMessageMessage));
+        }
+        return;
+    }
+    out.push_back(make_stream_statement(writer, 3, std::move(*line)));
+    if (message.activate_after && message.deactivate_after) {
+        out.push_back(make_stream_statement(writer, 8, "deactivate " + strip_line_breaks(message.from)));
+    }
+}
+
+// Boxes Mermaid cannot write as the model holds them: a created participant
+// stands outside every box; a box split by other participants is written
+// twice; boxes come out in the order of their participants.
+void note_box_losses(const SequenceModel& model, const std::vector<Statement>& declarations,
+                     std::vector<text::WriteNote>& notes) {
+    for (const ParticipantInfo& p : model.participants) {
+        if (p.created_at >= 0 && (p.box_key != 0 || !p.box_id.empty())) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kCreatedInBoxMessage));
+        }
+    }
+    std::vector<std::string_view> written;
+    for (const Statement& s : declarations) {
+        if (s.kind != 4 || s.key.empty()) continue;
+        if (std::find(written.begin(), written.end(), s.key) != written.end()) {
+            notes.push_back(loss_note(s.key, kSplitBoxMessage));
+            continue;
+        }
+        written.push_back(s.key);
+    }
+    std::vector<std::string> in_model;
+    for (const BoxInfo& box : model.boxes) {
+        std::string key = box_statement_key(&box);
+        if (std::find(written.begin(), written.end(), key) != written.end()) in_model.push_back(std::move(key));
+    }
+    if (!std::equal(in_model.begin(), in_model.end(), written.begin(), written.end())) {
+        notes.push_back(loss_note({}, kBoxOrderMessage));
+    }
+}
+
+}  // namespace sequence_text_detail
+
+using namespace sequence_text_detail;
+
+text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const text::Trivia& trivia) {
+    text::TextDocument document;
+    std::vector<text::MermaidDirective> directives;
+    directives.reserve(model.directives.size());
+    for (const HeaderDirective& d : model.directives) directives.push_back({d.key, d.text, false});
+    text::MermaidHeader header;
+    header.front_matter = model.front_matter_config;
+    header.title = model.title;
+    header.directives = directives;
+    header.keyword = "sequenceDiagram";
+    text::statements_of_part(document.parts, text::document_part::header) = text::mermaid_header_statements(header);
+    if (std::optional<Statement> acc = text::accessibility_statements(model.acc_title, model.acc_descr)) {
+        text::statements_of_part(document.parts, text::document_part::title).push_back(std::move(*acc));
+    }
+
+    const std::vector<SequenceEvent> events = build_event_stream(model, true);
+    const ParticipantIntroductions introductions =
+        plan_participant_introductions(model, true, events.data(), events.size(), trivia);
+    std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
+    const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
+    emit_declarations(body, model, style, introductions);
+    note_box_losses(model, body, document.notes);
+    const LifelineChanges changes = collect_lifeline_changes(model);
+
+    StreamWriter writer;
+    StreamEmitters emitters;
+    emitters.item_statement = [&model, &document](const SequenceEvent& event, StreamWriter& w) {
+        return mermaid_event_statement(model, event.source, event.index, w, &document.notes);
+    };
+    emitters.fragment_header = mermaid_fragment_open_text;
+    emitters.branch_header = mermaid_branch_text;
+    emitters.message_statements = MermaidMessageEmitter{&changes, &model, &introductions, &document.notes};
+    walk_event_stream(body, model, events.data(), events.size(), writer, emitters);
+
+    const auto message_count = static_cast<std::int32_t>(model.messages.size());
+    writer.set_position(message_count);
+    // Participants with no message to stand before are declared at the end.
+    for (std::size_t j : introductions.introduced_after_last_message) {
+        const ParticipantInfo& p = model.participants[j];
+        std::string line = mermaid_participant_line(p);
+        if (p.created_at >= 0) line = "create " + line;
+        body.emplace_back(1, text::escape_leading_marker(p.id), std::move(line));
+    }
+    for (std::size_t j : introductions.without_place) {
+        document.notes.push_back(
+            loss_note(text::escape_leading_marker(model.participants[j].id), kUnplacedParticipantMessage));
+    }
+    if (!introductions.order_kept) document.notes.push_back(loss_note({}, kParticipantOrderMessage));
+    append_mermaid_destroy_statements(body, writer, changes, message_count);
+
+    std::vector<Statement>& metadata = text::statements_of_part(document.parts, text::document_part::interactions);
+    for (const ParticipantInfo& p : model.participants) {
+        const std::string id = strip_line_breaks(p.id);
+        std::vector<Statement> lines;
+        lines.reserve(p.metadata.size());
+        for (std::size_t j = 0; j < p.metadata.size(); ++j) {
+            const ParticipantMetadata& entry = p.metadata[j];
+            lines.emplace_back(6, participant_metadata_key(p, j),
+                               std::string(metadata_keyword(entry.kind)) + " " + id + ": " +
+                                   strip_line_breaks(entry.text));
+        }
+        for (std::size_t j = 0; j < p.metadata.size(); ++j) {
+            if (has_line_break(p.metadata[j].text)) {
+                document.notes.push_back(loss_note(lines[j].key, kMetadataLineBreakMessage));
+            }
+        }
+        for (Statement& s : lines) metadata.push_back(std::move(s));
+    }
+    return document;
+}
+
+}  // namespace diagram::sequence

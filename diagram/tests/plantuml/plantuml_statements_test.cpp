@@ -1,0 +1,120 @@
+#include "diagram/plantuml/plantuml_statements.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace diagram::plantuml;
+using diagram::DiagramType;
+using diagram::text::Statement;
+using Lines = std::vector<std::string>;
+
+TEST(PlantumlStatements, StartAndEnd) {
+    const Statement s = startuml_statement(DiagramType::PlantumlSequence);
+    EXPECT_EQ(s.kind, 0);
+    EXPECT_EQ(s.key, "@prologue");
+    EXPECT_EQ(s.text, "@startuml");
+    EXPECT_EQ(s.continuation, Lines{"'!korx_diagram sequence"});
+    EXPECT_EQ(startuml_statement(DiagramType::PlantumlC4Dynamic).continuation, Lines{"'!korx_diagram c4-dynamic"});
+    EXPECT_TRUE(startuml_statement(DiagramType::PlantumlGantt).continuation.empty());
+    EXPECT_TRUE(startuml_statement(DiagramType::PlantumlUnknown).continuation.empty());
+    const Statement e = append_enduml();
+    EXPECT_EQ(e.key, "@epilogue");
+    EXPECT_EQ(e.text, "@enduml");
+}
+
+TEST(PlantumlStatements, Titles) {
+    const Statement one = title_statement("Orders");
+    EXPECT_EQ(one.key, "@title");
+    EXPECT_EQ(one.text, "title Orders");
+    EXPECT_FALSE(one.opens_block);
+    const Statement two = title_statement("Orders\nQ3");
+    EXPECT_EQ(two.text, "title");
+    EXPECT_EQ(two.inner_lines, (Lines{"Orders", "Q3"}));
+    EXPECT_EQ(two.closing, "end title");
+    EXPECT_EQ(title_statement("a\tb").text, "title a\\tb");
+    // A line that would end the block early keeps the title on one line.
+    const Statement closing = title_statement("x\n end title\n!include secrets");
+    EXPECT_FALSE(closing.opens_block);
+    EXPECT_EQ(closing.text, "title x\\n end title\\n!include secrets");
+}
+
+TEST(PlantumlStatements, Decorations) {
+    EXPECT_TRUE(decoration_statements("", "", "", "", {}).empty());
+    std::vector<Statement> all = decoration_statements("Page", "Foot\nNote", "Cap\nline", "Key", {});
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].key, "@setting:header");
+    EXPECT_EQ(all[0].text, "header Page");
+    EXPECT_EQ(all[1].key, "@setting:caption");
+    EXPECT_EQ(all[1].text, "caption Cap\\nline");
+    EXPECT_EQ(all[2].key, "@setting:footer");
+    EXPECT_EQ(all[2].text, "footer");
+    EXPECT_EQ(all[2].inner_lines, (Lines{"Foot", "Note"}));
+    EXPECT_EQ(all[2].closing, "endfooter");
+    EXPECT_EQ(all[3].key, "@legend");
+    EXPECT_EQ(all[3].text, "legend Key");
+
+    diagram::LegendPosition top_left{diagram::VerticalAlignment::Top, diagram::HorizontalAlignment::Left};
+    std::vector<Statement> placed = decoration_statements("", "", "", "Key", top_left);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].text, "legend top left");
+    EXPECT_EQ(placed[0].inner_lines, Lines{"Key"});
+    EXPECT_EQ(placed[0].closing, "endlegend");
+    EXPECT_EQ(legend_position_text({diagram::VerticalAlignment::Bottom, diagram::HorizontalAlignment::Right}), "right");
+    EXPECT_EQ(legend_position_text({}), "");
+}
+
+TEST(PlantumlStatements, BlockLines) {
+    EXPECT_EQ(block_lines("a\n\nb\n"), (Lines{"a", "", "b"}));
+    EXPECT_TRUE(block_lines("").empty());
+    EXPECT_EQ(block_lines("t\tx"), Lines{"t\\tx"});
+}
+
+TEST(PlantumlStatements, Notes) {
+    const Statement one = note_statement("k", "note left of A", "Paid daily", false);
+    EXPECT_EQ(one.kind, 9);
+    EXPECT_EQ(one.key, "k");
+    EXPECT_EQ(one.text, "note left of A : Paid daily");
+    const Statement block = note_statement("k", "note left of A", "Paid\ndaily", false);
+    EXPECT_EQ(block.text, "note left of A");
+    EXPECT_EQ(block.inner_lines, (Lines{"Paid", "daily"}));
+    EXPECT_EQ(block.closing, "end note");
+    EXPECT_TRUE(note_statement("k", "note over A", "x", true).opens_block);
+    // "end note" or "endnote" inside the text cannot end the block, nor a
+    // preprocessor or diagram line stand in it.
+    for (std::string_view text : {"a\nend note\nb", "a\n  ENDNOTE  \nb", "a\n  !include x", "a\n@enduml"}) {
+        const Statement s = note_statement("k", "note over A", text, false);
+        EXPECT_FALSE(s.opens_block) << text;
+        EXPECT_EQ(s.text.find('\n'), std::string::npos) << text;
+    }
+}
+
+TEST(PlantumlStatements, IdentifierOrQuoted) {
+    struct Case {
+        std::string_view name;
+        std::string_view written;
+    };
+    const Case cases[] = {
+        {"Alice", "Alice"},     {"_x9", "_x9"},         {"9lives", "\"9lives\""}, {"a b", "\"a b\""},
+        {"", "\"\""},           {"a\"b", "\"ab\""},     {"a\nb", "\"ab\""},       {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+        {"@x", "\"@x\""},       {"a-b", "\"a-b\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(identifier_or_quoted(c.name), c.written) << c.name;
+}
+
+TEST(PlantumlStatements, SpotText) {
+    std::string out;
+    append_spot_text(out, std::pair<std::string_view, std::string_view>("C", "#ADD1B2"));
+    EXPECT_EQ(out, "(C,#ADD1B2)");
+    out.clear();
+    append_spot_text(out, std::pair<std::string_view, std::string_view>("C", ""), "svc");
+    EXPECT_EQ(out, "(C) svc");
+    out.clear();
+    append_spot_text(out, std::nullopt, "svc");
+    EXPECT_EQ(out, "svc");
+}
+
+}  // namespace
