@@ -477,8 +477,28 @@ void StateModelBuilder::record_multiline_statement(std::int32_t first_line, std:
 }
 
 void StateModelBuilder::record_comment(const parser::statediag::Token& token, parser::statediag::StateLexMode mode) {
-    (void)token;
-    (void)mode;
+    if (token.directive) {
+        const std::string key = parser::absorb_directive(token.text, target->front_matter, target->config_entries);
+        record_statement(token.line, token.line, key, false);
+        return;
+    }
+    const std::string_view line = line_text(token.line);
+    const std::size_t before = std::min(static_cast<std::size_t>(std::max(token.column - 1, 0)), line.size());
+    const bool trailing = line.substr(0, before).find_first_not_of(" \t") != std::string_view::npos;
+    if (mode == parser::statediag::StateLexMode::PlantUml && trailing && !token.block_comment) {
+        target->diagnostics.push_back(parser::make_trailing_comment_note(token.line));
+    }
+    std::string_view body = token.text;
+    if (token.block_comment && body.size() >= 2) {
+        if (body.starts_with("/'")) body.remove_prefix(2);
+        if (body.size() >= 2 && body.ends_with("'/")) body.remove_suffix(2);
+    }
+    text::TriviaLine kept;
+    kept.line = token.line;
+    kept.text = std::string(body);
+    kept.kind = text::kKeptComment;
+    kept.statement_bound = trailing;
+    target->comments.push_back(std::move(kept));
 }
 
 void StateModelBuilder::note_read_line(std::int32_t line) {

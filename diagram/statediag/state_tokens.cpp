@@ -1,19 +1,133 @@
 #include "diagram/statediag/state_tokens.hpp"
 
+#include "diagram/statediag/state_heads.hpp"
+#include "util/text.hpp"
+
 namespace diagram::parser::statediag {
+
+namespace {
+
+bool is_entity_byte(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Length of an entity code "#name;" at pos, 0 when none starts there.
+std::size_t entity_code_length(std::string_view text, std::size_t pos) noexcept {
+    if (pos >= text.size() || text[pos] != '#') return 0;
+    std::size_t at = pos + 1;
+    while (at < text.size() && is_entity_byte(text[at])) ++at;
+    if (at == pos + 1 || at >= text.size() || text[at] != ';') return 0;
+    return at + 1 - pos;
+}
+
+void finish_from(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder, bool reported) {
+    const StateLexMode mode = tokens.cursor().mode();
+    while (true) {
+        const Token token = tokens.next();
+        if (token.kind == TokenKind::Newline || token.kind == TokenKind::End) return;
+        if (token.kind == TokenKind::Comment) {
+            builder.record_comment(token, mode);
+            continue;
+        }
+        if (!reported) builder.add_partially_read_warning(token.line, token.column);
+        reported = true;
+    }
+}
+
+}  // namespace
 
 std::int32_t first_text_column(std::string_view line_text) noexcept {
     const std::size_t at = line_text.find_first_not_of(" \t");
     return at == std::string_view::npos ? 1 : static_cast<std::int32_t>(at + 1);
 }
 
-void finish_statement(StateCursor&, diagram::statediag::StateModelBuilder&) {}
-void finish_statement(TokenStream&, diagram::statediag::StateModelBuilder&) {}
-std::string read_text_to_line_end(StateCursor&) { return {}; }
-std::string read_label_text(StateCursor&) { return {}; }
-std::string read_acc_descr_block(StateCursor&) { return {}; }
-std::string normalize_line_breaks(std::string_view text) { return std::string(text); }
-std::string trim_and_normalize_line_breaks(std::string_view text) { return std::string(text); }
+void finish_statement(StateCursor& cursor, diagram::statediag::StateModelBuilder& builder) {
+    TokenStream tokens(cursor);
+    finish_from(tokens, builder, false);
+}
+
+void finish_statement(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder) {
+    finish_from(tokens, builder, false);
+}
+
+std::string read_text_to_line_end(StateCursor& cursor) {
+    parser::Cursor& raw = cursor.raw();
+    while (raw.peek() == ' ' || raw.peek() == '\t') raw.advance();
+    const std::string_view text = cursor.text();
+    const std::size_t start = raw.pos;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && !text.substr(end).starts_with("%%")) ++end;
+    const std::string_view taken = text.substr(start, end - start);
+    cursor.advance_by(end - start);
+    if (text.substr(end).starts_with("%%")) {
+        std::size_t line_end = text.find('\n', end);
+        if (line_end == std::string_view::npos) line_end = text.size();
+        if (line_end > end && text[line_end - 1] == '\r') --line_end;
+        cursor.advance_by(line_end - end);
+    }
+    return std::string(util::trim_ascii(taken));
+}
+
+std::string read_label_text(StateCursor& cursor) {
+    if (cursor.mode() == StateLexMode::PlantUml) return read_text_to_line_end(cursor);
+    const std::string_view text = cursor.text();
+    const std::size_t start = cursor.position();
+    std::size_t at = start;
+    while (at < text.size() && text[at] != '\n') {
+        if (const std::size_t code = entity_code_length(text, at)) {
+            at += code;
+            continue;
+        }
+        if (text[at] == ';') break;
+        ++at;
+    }
+    cursor.advance_by(at - start);
+    return std::string(diagram::statediag::trim_space(text.substr(start, at - start)));
+}
+
+std::string read_acc_descr_block(StateCursor& cursor) {
+    const std::string_view text = cursor.text();
+    const std::size_t start = cursor.position();
+    const std::size_t close = std::min(text.find('}', start), text.size());
+    std::string result;
+    std::string_view body = text.substr(start, close - start);
+    while (!body.empty()) {
+        const std::size_t line_end = std::min(body.find('\n'), body.size());
+        const std::string_view line = util::trim_ascii(body.substr(0, line_end));
+        if (!line.empty()) {
+            if (!result.empty()) result += '\n';
+            result += line;
+        }
+        body.remove_prefix(std::min(line_end + 1, body.size()));
+    }
+    cursor.advance_by(close - start + (close < text.size() ? 1 : 0));
+    return result;
+}
+
+std::string normalize_line_breaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text.substr(at).starts_with("<br")) {
+            std::size_t k = at + 3;
+            while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+            if (k < text.size() && text[k] == '/') ++k;
+            while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
+            if (k < text.size() && text[k] == '>') {
+                out += "<br>";
+                at = k + 1;
+                continue;
+            }
+        }
+        out += text[at++];
+    }
+    return out;
+}
+
+std::string trim_and_normalize_line_breaks(std::string_view text) {
+    return normalize_line_breaks(util::trim_ascii(text));
+}
 
 bool is_word_token(const Token& token) noexcept {
     return token.kind == TokenKind::Keyword || token.kind == TokenKind::Identifier;

@@ -86,6 +86,10 @@ public:
 
     // End of the last target name read by next_reference_token.
     std::optional<std::size_t> reference_end;
+    // From this offset to the line end at no_direction_line_end the text
+    // holds no direction phrase (a later look on that line is spared).
+    std::size_t no_direction_from = 0;
+    std::size_t no_direction_line_end = static_cast<std::size_t>(-1);
 
     parser::Cursor& raw() noexcept { return cursor_; }
     const parser::Cursor& raw() const noexcept { return cursor_; }
