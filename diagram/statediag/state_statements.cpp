@@ -138,11 +138,9 @@ void ParseContext::parse_direction(Direction direction, bool whole_line, std::in
 }
 
 void ParseContext::parse_composite_body(const std::string& name, std::int32_t line) {
-    if (!builder_->open_composite(name, 0, line)) {
-        // Refused: the body is read as if it stood outside the block.
-        finish_statement(*lexer_, *builder_);
-        return;
-    }
+    // A block refused for depth is still read to its own closing brace; its
+    // states stand in the innermost block that was opened.
+    builder_->open_composite(name, 0, line);
     lexer_->enter_block();
     const bool ended = parse_block();
     lexer_->leave_block();
