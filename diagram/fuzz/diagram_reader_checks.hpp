@@ -13,6 +13,7 @@
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
+#include "diagram/statediag/state_reader.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace diagram::fuzz {
@@ -344,12 +346,43 @@ inline Findings check_sequence_reader(std::string_view text) {
     return f;
 }
 
+// The state reader ends, points at lines of the text, keeps its statement
+// lines sorted and leaves no composite inside itself.
+inline Findings check_state_reader(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::statediag::parse_state_diagram(text, 0, {});
+    const TextFacts facts(text);
+    check_diagnostics(f, m.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = m.statement_lines;
+    check_spans(f, keys, facts);
+    check_trivia(f, m.comments, facts);
+    check_line_map(f, m.state_line_ids, facts, "state line");
+    check_line_map(f, m.transition_line_keys, facts, "transition line");
+    f.expect(std::is_sorted(m.statement_lines.begin(), m.statement_lines.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement lines out of order");
+    std::unordered_map<std::string_view, std::string_view> parent;
+    for (const statediag::CompositeInfo& c : m.composites) parent.emplace(c.id, c.parent);
+    for (const statediag::CompositeInfo& c : m.composites) {
+        std::string_view at = c.parent;
+        std::size_t steps = 0;
+        while (parent.contains(at) && steps <= parent.size()) {
+            at = parent.at(at);
+            ++steps;
+        }
+        f.expect(steps <= parent.size(), [&] { return "composite placed inside itself: " + c.id; });
+    }
+    for (const statediag::Transition& t : m.transitions) f.expect(!t.from.empty() && !t.to.empty(), "a transition without an end");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 12> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"er_reader", &check_er_reader},
@@ -361,6 +394,7 @@ inline constexpr std::array<ReaderCheck, 11> kReaderChecks{{
     {"link_arrow", &check_link_arrow},
     {"include_expansion", &check_include_expansion},
     {"sequence_reader", &check_sequence_reader},
+    {"state_reader", &check_state_reader},
 }};
 
 }  // namespace diagram::fuzz
