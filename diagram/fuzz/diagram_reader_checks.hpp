@@ -13,7 +13,9 @@
 #include "diagram/plantuml/link_arrow.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
+#include "diagram/statediag/state_lexer.hpp"
 #include "diagram/statediag/state_reader.hpp"
+#include "diagram/statediag/state_tokens.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
 #include "diagram/text/front_matter.hpp"
@@ -133,6 +135,44 @@ inline Findings check_flow_lexer(std::string_view text) {
         f.expect(cursor.pos > last, [&] { return at_line("a token that does not move the cursor", token.line); });
         if (!f.empty()) break;
         last = cursor.pos;
+    }
+    return f;
+}
+
+// Both modes of the state lexer reach the end, every token moves the
+// cursor (a pushed-back token aside) and stays inside the text, and the text
+// readers never step back.
+inline Findings check_state_lexer(std::string_view text) {
+    namespace lex = parser::statediag;
+    Findings f;
+    const std::int32_t lines = line_count(text);
+    for (const lex::StateLexMode mode : {lex::StateLexMode::Mermaid, lex::StateLexMode::PlantUml}) {
+        lex::StateCursor cursor(text, mode);
+        std::size_t last = cursor.position();
+        for (std::size_t steps = 0;; ++steps) {
+            if (steps > text.size() + 1) {
+                f.add("the state lexer does not reach the end");
+                break;
+            }
+            const lex::Token token = lex::next_token(cursor);
+            f.expect(token.line >= 1 && token.line <= lines, [&] { return at_line("token line outside the text", token.line); });
+            f.expect(token.column >= 1, [&] { return at_line("token column before the line", token.line); });
+            f.expect(cursor.position() <= text.size(), "cursor past the end");
+            if (token.kind == lex::TokenKind::End) break;
+            if (token.kind != lex::TokenKind::Newline) {
+                f.expect(is_within(token.text, text), [&] { return at_line("token text outside the text", token.line); });
+            }
+            f.expect(cursor.position() > last, [&] { return at_line("a token that does not move the cursor", token.line); });
+            if (token.kind == lex::TokenKind::OpenBrace) cursor.enter_block();
+            if (token.kind == lex::TokenKind::CloseBrace) cursor.leave_block();
+            if (token.kind == lex::TokenKind::Colon) {
+                const std::size_t before = cursor.position();
+                (void)lex::read_label_text(cursor);
+                f.expect(cursor.position() >= before, "the label reader steps back");
+            }
+            if (!f.empty()) break;
+            last = cursor.position();
+        }
     }
     return f;
 }
@@ -382,9 +422,10 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 12> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 13> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
+    {"state_lexer", &check_state_lexer},
     {"er_reader", &check_er_reader},
     {"gantt_reader", &check_gantt_reader},
     {"front_matter", &check_front_matter},

@@ -74,9 +74,7 @@ void parse_class_def_statement(StateCursor& cursor, StateModelBuilder& builder, 
     }
     diagram::statediag::ClassDef& def = builder.model().class_defs[std::string(name.text)];
     def.name = std::string(name.text);
-    const std::string_view rest = argument_text(cursor);
-    cursor.advance_by(rest.size());
-    def.style.overlay(diagram::parse_style_declarations(util::trim_ascii(rest)));
+    def.style.overlay(diagram::parse_style_declarations(read_text_to_line_end(cursor)));
     def.line = name.line;
     builder.record_statement(line, line, text::class_def_key(name.text), false);
 }

@@ -171,6 +171,11 @@ Token dash_token(StateCursor& cursor) {
 std::optional<Token> direction_line(StateCursor& cursor) {
     const std::string_view text = cursor.text();
     const std::size_t pos = cursor.position();
+    // A suffix of a line without the phrase has none either.
+    if (pos >= cursor.no_direction_from && pos <= cursor.no_direction_line_end &&
+        cursor.no_direction_line_end != static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
     std::size_t line_end = text.find('\n', pos);
     if (line_end == std::string_view::npos) line_end = text.size();
     const std::string_view rest = text.substr(pos, line_end - pos);
@@ -196,8 +201,6 @@ std::optional<Token> direction_line(StateCursor& cursor) {
             }
         }
     }
-    // A suffix of a line without the phrase has none either.
-    if (cursor.no_direction_line_end == line_end && pos >= cursor.no_direction_from) return std::nullopt;
     if (!diagram::statediag::find_direction_phrase(rest)) {
         cursor.no_direction_line_end = line_end;
         cursor.no_direction_from = pos;

@@ -134,7 +134,7 @@ void report_unread_note(StateCursor& cursor, StateModelBuilder& builder, const T
         Token current = token;
         while (!is_line_end(current)) {
             if (current.kind == TokenKind::Colon) {
-                cursor.advance_by(without_cr(cursor.line_rest()).size());
+                read_text_to_line_end(cursor);
                 inline_text = true;
             }
             current = next_token(cursor);

@@ -65,8 +65,6 @@ public:
 private:
     void dispatch_keyword(const Token& token);
     void parse_state_reference(const Token& token);
-    // A floating note's alias, "--" and a state: the note hangs on it.
-    bool link_note(const Token& first);
     void parse_accessibility(const Token& token);
     void parse_class_def(const Token& token);
     void parse_direction(Direction direction, bool whole_line, std::int32_t line);

@@ -155,24 +155,8 @@ void ParseContext::parse_state_reference(const Token& token) {
         finish_line(token);
         return;
     }
-    if (link_note(token)) return;
+    if (parse_note_link(tokens_, *builder_, token)) return;
     parse_state_or_transition(*endpoint, token);
-}
-
-bool ParseContext::link_note(const Token& first) {
-    if (!is_word_token(first) || !builder_->has_note_alias(first.text)) return false;
-    const Token dash = tokens_.next();
-    if (dash.kind != TokenKind::DoubleDash) {
-        tokens_.push_back(dash);
-        return false;
-    }
-    const Token target = tokens_.next();
-    if (is_word_token(target)) {
-        builder_->set_note_target(first.text, builder_->resolve_qualified_name(target.text, target.line, false));
-        builder_->note_read_line(first.line);
-    }
-    finish_line(target);
-    return true;
 }
 
 // --- state statements ---

@@ -133,4 +133,24 @@ bool is_word_token(const Token& token) noexcept {
     return token.kind == TokenKind::Keyword || token.kind == TokenKind::Identifier;
 }
 
+bool parse_note_link(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder, const Token& first) {
+    if (!is_word_token(first) || !builder.has_note_alias(first.text)) return false;
+    const Token dashes = tokens.next();
+    if (dashes.kind != TokenKind::DoubleDash) {
+        tokens.push_back(dashes);
+        return false;
+    }
+    const Token target = tokens.next();
+    if (is_word_token(target)) {
+        const std::string id = builder.resolve_qualified_name(target.text, target.line, false);
+        builder.set_note_target(first.text, id);
+        builder.note_read_line(first.line);
+    } else {
+        // A line end or a leftover stays for the statement's end.
+        tokens.push_back(target);
+    }
+    finish_statement(tokens, builder);
+    return true;
+}
+
 }  // namespace diagram::parser::statediag

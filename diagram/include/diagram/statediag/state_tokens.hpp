@@ -23,7 +23,8 @@ void finish_statement(StateCursor& cursor, diagram::statediag::StateModelBuilder
 void finish_statement(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder);
 
 // Blanks skipped, then the text up to the line end or a "%%", trimmed; a
-// "%%" comment is passed over to the line end and not kept.
+// "%%" comment is passed over to the line end and not kept. This is the raw
+// rest of a statement.
 std::string read_text_to_line_end(StateCursor& cursor);
 // Mermaid: the text up to the line end or a ";" that closes no entity code
 // ("#" + letters, digits or "_" + ";"), trimmed; "%%" belongs to the text;
@@ -41,5 +42,10 @@ std::string trim_and_normalize_line_breaks(std::string_view text);
 
 // Keyword or Identifier.
 bool is_word_token(const Token& token) noexcept;
+
+// A floating note's alias, "--" and a state: the note is put on that state
+// (which is not created here) and the line counts as read. False, with the
+// token after the alias pushed back, when the statement is no note link.
+bool parse_note_link(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder, const Token& first);
 
 }  // namespace diagram::parser::statediag
