@@ -90,8 +90,9 @@ StateDiagramModel parse_state_diagram(std::string_view text, std::int32_t start_
     if (!front.unterminated) {
         model.front_matter = front.body;
         for (const text::StatementSpan& span : text::collect_front_matter_spans(LineIndex(text))) {
+            const std::size_t before = model.statement_lines.size();
             builder.record_statement(span.first_line, span.last_line, span.key, span.closes_block);
-            if (!model.statement_lines.empty()) model.statement_lines.back().parent_key = span.parent_key;
+            if (model.statement_lines.size() > before) model.statement_lines.back().parent_key = span.parent_key;
         }
         // A title or key inside the block is no header.
         skip = std::max(skip, front_matter_end(text, front));

@@ -32,6 +32,18 @@ std::string_view rest_without_cr(std::string_view rest) noexcept {
     return rest;
 }
 
+// The rest of a `state` line before a "%%" comment (one inside the quotes of
+// a description belongs to it), so the comment is kept, not read as a name.
+std::string_view without_comment(std::string_view rest) noexcept {
+    std::size_t from = 0;
+    if (rest.starts_with('"')) {
+        const std::size_t close = rest.find('"', 1);
+        from = close == std::string_view::npos ? rest.size() : close;
+    }
+    const std::size_t comment = rest.find("%%", from);
+    return comment == std::string_view::npos ? rest : rest.substr(0, comment);
+}
+
 }  // namespace
 
 void ParseContext::finish_line(const Token& last) {
@@ -166,7 +178,7 @@ void ParseContext::parse_state_statement(const Token& token) {
     const std::int32_t line = token.line;
     lexer_->skip_spacing();
     const bool in_block = lexer_->in_block();
-    const std::string_view rest = lexer_->line_rest();
+    const std::string_view rest = without_comment(lexer_->line_rest());
     const diagram::statediag::StateHead head = diagram::statediag::lex_state_head(rest, in_block);
     lexer_->advance_by(head.end);
 

@@ -301,7 +301,9 @@ TEST(StateReaderLabels, CompositesAndStatesWithMoreDescriptionAreDecoded) {
     EXPECT_EQ(find_state(model, "z#38;w")->label, "z&w");
     EXPECT_EQ(find_state(model, "X")->label, "");
     for (const StateInfo& s : model.states) {
-        if (diagram::statediag::is_pseudo_state_id(s.id)) EXPECT_EQ(s.label, "") << s.id;
+        if (diagram::statediag::is_pseudo_state_id(s.id)) {
+            EXPECT_EQ(s.label, "") << s.id;
+        }
     }
 }
 
@@ -310,6 +312,21 @@ TEST(StateReaderAccessibility, TitleAndDescriptionForms) {
     EXPECT_EQ(model.acc_title, "Second");
     EXPECT_EQ(model.acc_description, "D");
     EXPECT_TRUE(model.comments.empty());
+}
+
+TEST(StateReaderText, CarriageReturnsAndCommentsStayOutOfNamesAndLabels) {
+    const StateDiagramModel model = parse_state_diagram(
+        "stateDiagram-v2\r\nA --> B : go\r\nstate \"Said %% so\" as C %% kept\r\nstate X {\r\n  Y\r\n}\r\n", 0, "");
+    EXPECT_TRUE(model.diagnostics.empty());
+    ASSERT_EQ(model.transitions.size(), 1u);
+    EXPECT_EQ(model.transitions[0].label, "go");
+    const StateInfo* c = find_state(model, "C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->label, "Said %% so");
+    ASSERT_EQ(model.comments.size(), 1u);
+    EXPECT_EQ(model.comments[0].line, 3);
+    EXPECT_NE(find_composite(model, "X"), nullptr);
+    EXPECT_EQ(key_at(model, 4), "X");
 }
 
 TEST(StateReaderWords, EditorWordLists) {
