@@ -27,7 +27,7 @@ std::string composites(std::int64_t count) {
         out += "    state \"Described " + n + "\" as " + s + "d\n";
         out += "    " + s + "y --> [*]\n";
         out += "    note right of " + s + "x : remark " + n + "\n";
-        out += "    " + s + "f --> C" + std::to_string((c + 1) % count) + "\n";
+        out += "    " + s + "f --> " + s + "a\n";
         out += "  }\n";
         out += "  class " + s + "a warm\n";
         out += "  style " + s + "b fill:#f00\n";
@@ -55,4 +55,4 @@ void BM_StateReaderPaste(benchmark::State& state) { run(state, paste(state.range
 }  // namespace
 
 BENCHMARK(BM_StateReaderComposites)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StateReaderPaste)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StateReaderPaste)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
