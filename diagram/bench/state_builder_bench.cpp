@@ -110,6 +110,23 @@ void BM_BuildStateText(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildStateText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Tokens alone, in either mode.
+void BM_LexStateText(benchmark::State& state) {
+    const std::string text = state_text(static_cast<int>(state.range(0)));
+    const auto mode = state.range(1) == 0 ? lex::StateLexMode::Mermaid : lex::StateLexMode::PlantUml;
+    std::int64_t tokens = 0;
+    for (auto _ : state) {
+        lex::StateCursor cursor(text, mode);
+        for (lex::Token t = lex::next_token(cursor); t.kind != lex::TokenKind::End; t = lex::next_token(cursor)) {
+            if (t.kind == lex::TokenKind::OpenBrace) cursor.enter_block();
+            if (t.kind == lex::TokenKind::CloseBrace) cursor.leave_block();
+            ++tokens;
+        }
+    }
+    state.SetItemsProcessed(tokens);
+}
+BENCHMARK(BM_LexStateText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+
 void BM_BuildForeignText(benchmark::State& state) {
     const std::string text = foreign_text(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(build(text));

@@ -71,6 +71,12 @@ StateModelBuilder::StateModelBuilder(StateDiagramModel& model, std::string_view 
         composite_children_[index].insert(c.members.begin(), c.members.end());
     }
     for (std::size_t i = 0; i < model.states.size(); ++i) state_index.try_emplace(model.states[i].id, i);
+    // About one state per line: growing the tables step by step would move
+    // every state several times over.
+    const std::size_t expected = model.states.size() + static_cast<std::size_t>(line_count_);
+    model.states.reserve(expected);
+    state_index.reserve(expected);
+    placements.reserve(expected);
 }
 
 std::string_view StateModelBuilder::line_text(std::int32_t line) const noexcept {
@@ -332,6 +338,10 @@ bool StateModelBuilder::is_ancestor_or_self(const StatePlacement& placement, std
         const auto it = placements.find(std::string(current));
         if (it == placements.end()) return false;
         current = it->second.parent;
+        // A recorded parent "root" is the top level, which stands inside
+        // nothing: the walk ends there rather than going round a state
+        // named like it.
+        if (current == kRootScopeId) return false;
     }
     return false;
 }
@@ -363,6 +373,11 @@ void StateModelBuilder::place_under(std::string_view parent, std::string_view ch
             add_warning(line, "state '" + child_id + "' already stands outside '" + std::string(parent) + "'");
             return;
         }
+    }
+    // A parent standing inside the child would close a loop.
+    if (is_ancestor_or_self(StatePlacement{std::string(parent), 0, 0, true}, child)) {
+        add_warning(line, "state '" + child_id + "' cannot stand inside itself");
+        return;
     }
     for (BlockScope& scope : scopes) {
         if (scope.id != parent) continue;
@@ -529,9 +544,13 @@ LineOwnerGuard StateModelBuilder::line_owner_guard(std::int32_t line) {
 void StateModelBuilder::finish() {
     finish_composites();
     target->composites = order_composites_children_first(std::move(target->composites));
+    // Look-ups by name still work after the reordering.
     composite_index_.clear();
-    composite_children_.clear();
-    for (const CompositeInfo& composite : target->composites) {
+    composite_children_.assign(target->composites.size(), {});
+    for (std::size_t i = 0; i < target->composites.size(); ++i) {
+        const CompositeInfo& composite = target->composites[i];
+        composite_index_.try_emplace(composite.id, i);
+        composite_children_[i].insert(composite.members.begin(), composite.members.end());
         if (StateInfo* info = find_state(composite.id)) info->declared = false;
     }
     std::stable_sort(target->statement_lines.begin(), target->statement_lines.end(),

@@ -133,6 +133,16 @@ bool is_word_token(const Token& token) noexcept {
     return token.kind == TokenKind::Keyword || token.kind == TokenKind::Identifier;
 }
 
+bool is_note_target_token(const Token& token) noexcept {
+    if (token.kind == TokenKind::QuotedString) return true;
+    return token.kind == TokenKind::Identifier && token.text != "top" && token.text != "bottom";
+}
+
+bool continues_state_statement(const Token& keyword, TokenKind next) noexcept {
+    if (next == TokenKind::Arrow || next == TokenKind::TripleColon) return true;
+    return next == TokenKind::Colon && keyword.keyword != "acctitle" && keyword.keyword != "accdescr";
+}
+
 bool parse_note_link(TokenStream& tokens, diagram::statediag::StateModelBuilder& builder, const Token& first) {
     if (!is_word_token(first) || !builder.has_note_alias(first.text)) return false;
     const Token dashes = tokens.next();

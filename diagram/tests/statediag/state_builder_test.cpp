@@ -100,6 +100,30 @@ TEST(StateModelBuilderPlacement, AStateCannotStandInsideItself) {
     EXPECT_EQ(composite(f.model, "B")->members, Strings{});
 }
 
+TEST(StateModelBuilderPlacement, AStateNamedLikeTheTopLevelMovesIntoABlock) {
+    Fixture f;
+    f.mention("root", 1);
+    f.mention("X", 2);
+    f.block("X", {"root"}, 3);
+    f.builder.finish();
+    EXPECT_TRUE(f.model.diagnostics.empty());
+    EXPECT_EQ(f.builder.placement_of("root")->parent, "X");
+}
+
+TEST(StateModelBuilderPlacement, QualifiedNamesCannotCloseALoop) {
+    Fixture f(kPlantUml);
+    f.builder.resolve_qualified_name("A.B", 1, false);
+    EXPECT_EQ(f.builder.resolve_qualified_name("B.A", 2, true), "A");
+    EXPECT_EQ(messages(f.model), Strings{"state 'A' cannot stand inside itself"});
+    EXPECT_EQ(f.builder.placement_of("A")->parent, "root");
+    f.builder.place_under("C", "C", 3, true);
+    EXPECT_EQ(f.model.diagnostics.size(), 2u);
+    EXPECT_EQ(f.builder.placement_of("C"), nullptr);
+    f.builder.finish();
+    EXPECT_EQ(composite(f.model, "B"), nullptr);  // the refused placement made none
+    EXPECT_EQ(composite(f.model, "A")->members, Strings{"B"});
+}
+
 TEST(StateModelBuilderPlacement, PseudoStatesStayInEveryListThatHoldsThem) {
     Fixture f;
     f.builder.open_composite("A", 0, 1);
@@ -248,6 +272,8 @@ TEST(StateModelBuilderBlocks, NinthNestedBlockIsRefusedAndItsBraceClosesNothingE
     EXPECT_EQ(composite(f.model, "S8")->members, Strings{"inner"});
     EXPECT_EQ(f.model.composites.size(), 8u);
     EXPECT_EQ(f.model.composites.front().id, "S8");  // nested first
+    EXPECT_TRUE(f.builder.has_composite("S1"));
+    EXPECT_FALSE(f.builder.has_composite("S9"));
 }
 
 TEST(StateModelBuilderBlocks, TextEndingInsideBlocksWarnsOnceAtTheOuterBlock) {
@@ -310,6 +336,16 @@ TEST(StateModelBuilderNames, QualifiedNamesPlaceEachPartUnderTheOneBefore) {
     EXPECT_EQ(f.builder.resolve_qualified_name("X.B", 3, false), "B");
     EXPECT_EQ(messages(f.model), Strings{"state 'B' already stands outside 'X'"});
     EXPECT_EQ(f.builder.placement_of("B")->parent, "A");
+    // The last part may take a state only mentioned so far.
+    f.mention("M", 4);
+    EXPECT_EQ(f.builder.resolve_qualified_name("A.M", 4, true), "M");
+    EXPECT_EQ(f.builder.placement_of("M")->parent, "A");
+    EXPECT_EQ(f.model.diagnostics.size(), 1u);
+    // A history endpoint may name its composite.
+    using parser::statediag::Endpoint;
+    using parser::statediag::EndpointKind;
+    EXPECT_EQ(f.builder.resolve_endpoint(Endpoint{EndpointKind::History, {}, "A.B"}, false, 5), "[H]_B");
+    EXPECT_EQ(f.builder.find_state("[H]_B")->kind, StateKind::History);
     // Without a separator a name is itself.
     Fixture mermaid;
     EXPECT_EQ(mermaid.builder.resolve_qualified_name("A.B", 1, false), "A.B");

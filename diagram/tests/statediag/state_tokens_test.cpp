@@ -112,6 +112,28 @@ TEST(FinishStatement, APushedBackTokenCountsAsLeftover) {
     EXPECT_EQ(tokens.next().text, "C");
 }
 
+TEST(TokenTests, NoteTargetsAndKeywordsNamingStates) {
+    const auto token = [](TokenKind kind, std::string_view text, std::string_view keyword = {}) {
+        Token t;
+        t.kind = kind;
+        t.text = text;
+        t.keyword = keyword;
+        return t;
+    };
+    EXPECT_TRUE(is_note_target_token(token(TokenKind::QuotedString, "top")));
+    EXPECT_TRUE(is_note_target_token(token(TokenKind::Identifier, "Top")));
+    EXPECT_FALSE(is_note_target_token(token(TokenKind::Identifier, "top")));
+    EXPECT_FALSE(is_note_target_token(token(TokenKind::Identifier, "bottom")));
+    EXPECT_FALSE(is_note_target_token(token(TokenKind::Keyword, "left", "left")));
+    const Token state = token(TokenKind::Keyword, "State", "state");
+    const Token title = token(TokenKind::Keyword, "accTitle", "acctitle");
+    EXPECT_TRUE(continues_state_statement(state, TokenKind::Arrow));
+    EXPECT_TRUE(continues_state_statement(title, TokenKind::TripleColon));
+    EXPECT_TRUE(continues_state_statement(state, TokenKind::Colon));
+    EXPECT_FALSE(continues_state_statement(title, TokenKind::Colon));
+    EXPECT_FALSE(continues_state_statement(state, TokenKind::Identifier));
+}
+
 struct NoteLinkCase {
     std::string text;
     bool linked;

@@ -42,6 +42,11 @@ std::string trim_and_normalize_line_breaks(std::string_view text);
 
 // Keyword or Identifier.
 bool is_word_token(const Token& token) noexcept;
+// A quoted string, or an Identifier other than "top" and "bottom".
+bool is_note_target_token(const Token& token) noexcept;
+// Whether a keyword names a state here: an arrow or ":::" follows, or a
+// ":" unless the keyword is "acctitle" or "accdescr".
+bool continues_state_statement(const Token& keyword, TokenKind next) noexcept;
 
 // A floating note's alias, "--" and a state: the note is put on that state
 // (which is not created here) and the line counts as read. False, with the
