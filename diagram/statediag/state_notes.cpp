@@ -283,7 +283,7 @@ void ParseContext::parse_note_statement(std::int32_t line) {
     }
     if (!result.ok) return;
     const std::int32_t last = lexer_->line() > line ? lexer_->line() - 1 : line;
-    record_span(line, last, text::escape_leading_marker(diagram::statediag::note_id(result.index)));
+    builder_->record_multiline_statement(line, last, text::escape_leading_marker(diagram::statediag::note_id(result.index)));
 }
 
 }  // namespace reading

@@ -33,6 +33,16 @@ std::size_t front_matter_end(std::string_view text, const FrontMatter& front) no
     return offset;
 }
 
+bool starts_with_header_word(std::string_view text) noexcept {
+    for (std::string_view word : {std::string_view("statediagram-v2"), std::string_view("statediagram")}) {
+        if (text.size() >= word.size() && iequals_ascii(text.substr(0, word.size()), word) &&
+            (text.size() == word.size() || text[word.size()] == ' ' || text[word.size()] == '\t')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Reads raw tokens up to the end of the header's line. False when the text
 // ends first.
 bool find_header(StateCursor& lexer, StateModelBuilder& builder, StateDiagramModel& model) {
@@ -60,6 +70,14 @@ bool find_header(StateCursor& lexer, StateModelBuilder& builder, StateDiagramMod
                 break;
             case TokenKind::Keyword:
                 if (token.keyword == "statediagram-v2" || token.keyword == "statediagram") {
+                    builder.record_statement(token.line, token.line, "@header", false);
+                    seen = true;
+                }
+                break;
+            case TokenKind::DirectionLine:
+                // "stateDiagram-v2 direction LR": the lexer takes the whole
+                // line for the direction, the header keyword with it.
+                if (starts_with_header_word(token.text)) {
                     builder.record_statement(token.line, token.line, "@header", false);
                     seen = true;
                 }

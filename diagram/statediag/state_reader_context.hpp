@@ -95,8 +95,6 @@ private:
     void push_back_unless_line_end(const Token& token);
     // finish_statement, unless the token already ended the line.
     void finish_line(const Token& last);
-    // A statement over several lines: the last one closes it.
-    void record_span(std::int32_t first, std::int32_t last, const std::string& key);
     std::string_view line_text(std::int32_t line) const noexcept { return builder_->line_text(line); }
     void record_line(std::int32_t line, const std::string& key);
     bool is_claimed(std::int32_t line) const noexcept;

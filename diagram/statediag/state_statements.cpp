@@ -47,16 +47,7 @@ std::string_view without_comment(std::string_view rest) noexcept {
 }  // namespace
 
 void ParseContext::finish_line(const Token& last) {
-    if (!is_line_end(last)) finish_statement(*lexer_, *builder_);
-}
-
-void ParseContext::record_span(std::int32_t first, std::int32_t last, const std::string& key) {
-    if (first >= last) {
-        builder_->record_statement(first, first, key, false);
-        return;
-    }
-    builder_->record_statement(first, last - 1, key, false);
-    builder_->record_statement(last, last, key, true);
+    if (!is_line_end(last)) finish_statement(tokens_, *builder_);
 }
 
 bool ParseContext::parse_block() {
@@ -72,7 +63,7 @@ bool ParseContext::parse_block() {
             case TokenKind::DoubleDash:
                 builder_->start_region(diagram::statediag::RegionAxis::None);
                 record_line(token.line, builder_->current_region_key());
-                finish_statement(*lexer_, *builder_);
+                finish_statement(tokens_, *builder_);
                 break;
             case TokenKind::DirectionLine:
                 if (const auto phrase = diagram::statediag::find_direction_phrase(token.text)) {
@@ -96,7 +87,7 @@ void ParseContext::dispatch_keyword(const Token& token) {
     if (keyword == "hide" || keyword == "scale") {
         model_->diagnostics.push_back(
             make_unrecognised_statement_warning(token.line, token.column, line_text(token.line)));
-        finish_statement(*lexer_, *builder_);
+        finish_statement(tokens_, *builder_);
     } else if (keyword == "note") {
         parse_note_statement(token.line);
     } else if (keyword == "class") {
@@ -121,7 +112,7 @@ void ParseContext::parse_accessibility(const Token& token) {
     const Token next = next_raw_significant();
     if (next.kind == TokenKind::OpenBrace && !title) {
         model_->acc_description = read_acc_descr_block(*lexer_);
-        record_span(token.line, lexer_->line(), "@acc");
+        builder_->record_multiline_statement(token.line, lexer_->line(), "@acc");
     } else if (next.kind == TokenKind::Colon) {
         std::string text = parser::decode_trimmed_label(read_text_to_line_end(*lexer_));
         (title ? model_->acc_title : model_->acc_description) = std::move(text);

@@ -106,7 +106,8 @@ TEST(StateReaderHeader, MissingHeaderIsTheOnlyDiagnostic) {
 
 TEST(StateReaderHeader, HeaderFormsAndWhatStandsBeforeThem) {
     for (const char* text : {"stateDiagram-v2", "stateDiagram\n", "STATEDIAGRAM-V2 LR\nA\n", "stray words\nstateDiagram\nA\n",
-                             "%% kept\nstateDiagram-v2\nA\n"}) {
+                             "%% kept\nstateDiagram-v2\nA\n",
+                             "stateDiagram-v2 direction LR\nA\n"}) {
         const StateDiagramModel model = parse_state_diagram(text, 0, "");
         EXPECT_TRUE(model.diagnostics.empty()) << text;
         EXPECT_TRUE(test::has_key(model, "@header")) << text;
