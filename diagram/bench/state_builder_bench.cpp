@@ -125,7 +125,7 @@ void BM_LexStateText(benchmark::State& state) {
     }
     state.SetItemsProcessed(tokens);
 }
-BENCHMARK(BM_LexStateText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LexStateText)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_BuildForeignText(benchmark::State& state) {
     const std::string text = foreign_text(static_cast<int>(state.range(0)));
