@@ -126,10 +126,7 @@ StateDiagramModel parse_state_diagram(std::string_view text, std::int32_t start_
     context.settle_labels();
 
     if (model.title.empty()) model.title = default_title.empty() ? front.title_text() : std::string(default_title);
-    std::stable_sort(model.statement_lines.begin(), model.statement_lines.end(),
-                     [](const text::StatementSpan& a, const text::StatementSpan& b) {
-                         return a.first_line < b.first_line;
-                     });
+    // The builder's finish left the statement lines sorted by first line.
     return model;
 }
 
