@@ -8,9 +8,11 @@
 #include "diagram/mermaid/er_reader.hpp"
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
+#include "diagram/statediag/state_reader.hpp"
 #include "diagram/style/style_sheet.hpp"
 #include "diagram/text/front_matter.hpp"
 #include "model/bridge/er_bridge.hpp"
+#include "model/bridge/state_import.hpp"
 #include "model/import/import_builder.hpp"
 
 namespace app {
@@ -176,6 +178,31 @@ void read_sequence_into(TextReading& reading, const std::string& text, const dia
     reading.element_lines = std::move(parsed.introductions);
 }
 
+void read_state_into(TextReading& reading, const std::string& text, const diagram::parser::FrontMatter& front,
+                     const diagram::parser::LineIndex* lines, const ReadingOptions& options, std::mt19937& random,
+                     std::span<const int> line_origins) {
+    diagram::statediag::StateDiagramModel parsed =
+        diagram::parser::statediag::parse_state_diagram(text, 0, front.title_text(), line_origins);
+    append_diagnostics(reading.diagnostics, parsed.diagnostics);
+    if (!parsed.read_without_errors()) return;
+
+    reading.included_statement_lines.insert(reading.included_statement_lines.end(), parsed.included_lines.begin(),
+                                            parsed.included_lines.end());
+    normalise_line_list(reading.included_statement_lines);
+
+    const model::ImportContext context{options.preferred_name, options.ids_in_use, options.created_ms};
+    std::vector<std::string> relationship_ids;
+    model::CanonicalDocument document = model_bridge::state_diagram_to_model(parsed, context, random, &relationship_ids);
+    adopt_mermaid_directives(document, parsed.config_entries, parsed.front_matter);
+
+    diagram::text::StatementKeyMap keys;
+    keys.spans = std::move(parsed.statement_lines);
+    install_and_adopt(reading, std::move(document), std::move(keys), parsed.comments, text, lines, line_origins,
+                      relationship_ids, options);
+    reading.element_lines = LineMap(parsed.state_line_ids.begin(), parsed.state_line_ids.end());
+    reading.relationship_lines = LineMap(parsed.transition_line_keys.begin(), parsed.transition_line_keys.end());
+}
+
 }  // namespace
 
 TextReading read_mermaid_text(const std::string& text, const diagram::parser::FrontMatter& front_matter,
@@ -196,8 +223,10 @@ TextReading read_mermaid_text(const std::string& text, const diagram::parser::Fr
         case DiagramType::Sequence:
             read_sequence_into(reading, text, front_matter, lines, options, random, line_origins);
             break;
-        case DiagramType::Class:
         case DiagramType::State:
+            read_state_into(reading, text, front_matter, lines, options, random, line_origins);
+            break;
+        case DiagramType::Class:
         case DiagramType::C4Context:
         case DiagramType::C4Container:
         case DiagramType::C4Component:

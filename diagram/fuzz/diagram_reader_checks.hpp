@@ -17,6 +17,7 @@
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_vocabulary.hpp"
 #include "diagram/statediag/state_lexer.hpp"
+#include "diagram/statediag/state_reader.hpp"
 #include "diagram/statediag/state_tokens.hpp"
 #include "diagram/style/creole.hpp"
 #include "diagram/style/css_values.hpp"
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace diagram::fuzz {
@@ -485,12 +487,43 @@ inline Findings check_sequence_round_trip(std::string_view text) {
     return f;
 }
 
+// The state reader ends, points at lines of the text, keeps its statement
+// lines sorted and leaves no composite inside itself.
+inline Findings check_state_reader(std::string_view text) {
+    Findings f;
+    const statediag::StateDiagramModel m = parser::statediag::parse_state_diagram(text, 0, {});
+    const TextFacts facts(text);
+    check_diagnostics(f, m.diagnostics, facts);
+    text::StatementKeyMap keys;
+    keys.spans = m.statement_lines;
+    check_spans(f, keys, facts);
+    check_trivia(f, m.comments, facts);
+    check_line_map(f, m.state_line_ids, facts, "state line");
+    check_line_map(f, m.transition_line_keys, facts, "transition line");
+    f.expect(std::is_sorted(m.statement_lines.begin(), m.statement_lines.end(),
+                            [](const auto& a, const auto& b) { return a.first_line < b.first_line; }),
+             "statement lines out of order");
+    std::unordered_map<std::string_view, std::string_view> parent;
+    for (const statediag::CompositeInfo& c : m.composites) parent.emplace(c.id, c.parent);
+    for (const statediag::CompositeInfo& c : m.composites) {
+        std::string_view at = c.parent;
+        std::size_t steps = 0;
+        while (parent.contains(at) && steps <= parent.size()) {
+            at = parent.at(at);
+            ++steps;
+        }
+        f.expect(steps <= parent.size(), [&] { return "composite placed inside itself: " + c.id; });
+    }
+    for (const statediag::Transition& t : m.transitions) f.expect(!t.from.empty() && !t.to.empty(), "a transition without an end");
+    return f;
+}
+
 struct ReaderCheck {
     std::string_view name;
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -506,6 +539,7 @@ inline constexpr std::array<ReaderCheck, 15> kReaderChecks{{
     {"plantuml_sequence_arrow", &check_plantuml_sequence_arrow},
     {"sequence_int", &check_sequence_int},
     {"sequence_round_trip", &check_sequence_round_trip},
+    {"state_reader", &check_state_reader},
 }};
 
 }  // namespace diagram::fuzz

@@ -288,6 +288,9 @@ bool starts_with_link_keyword(std::string_view text) noexcept {
 }
 
 std::string decode_state_text(std::string_view text, bool decoded) {
+    // Letters and digits joined by "_" inside a word: no entity, no markup.
+    const bool word_like = !text.empty() && is_identifier(text) && text.front() != '_' && text.back() != '_';
+    if (word_like) return std::string(text);
     if (decoded) return decode_label_text(text, LabelTextMode::html);
     return mermaid::unescape_label_text(text, LabelTextMode::markdown).text;
 }

@@ -1,5 +1,8 @@
 #include "diagram/statediag/state_heads.hpp"
 
+#include "diagram/mermaid/markdown_label_canonical.hpp"
+#include "diagram/text/label_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +28,9 @@ TEST_P(StateHeadShapes, ShapeNameAndEnd) {
     EXPECT_EQ(head.kind, c.kind) << c.text;
     EXPECT_EQ(head.name, c.name) << c.text;
     EXPECT_EQ(head.marker_kind, c.marker) << c.text;
-    if (c.end != std::string::npos) EXPECT_EQ(head.end, c.end) << c.text;
+    if (c.end != std::string::npos) {
+        EXPECT_EQ(head.end, c.end) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,6 +183,14 @@ TEST(StateNameTests, IdentifiersKeywordsAndLinkWords) {
 TEST(StateDisplayText, DecodesByMode) {
     EXPECT_EQ(decode_state_text("a&amp;b", true), "a&b");
     EXPECT_EQ(decode_state_text("plain", false), "plain");
+    for (const char* id : {"a_b_c", "S12__x", "_lead", "tail_", "a*b*", "x#38;y"}) {
+        for (bool decoded : {false, true}) {
+            const std::string fast = decode_state_text(id, decoded);
+            const std::string full = decoded ? decode_label_text(id, LabelTextMode::html)
+                                             : mermaid::unescape_label_text(id, LabelTextMode::markdown).text;
+            EXPECT_EQ(fast, full) << id;
+        }
+    }
 }
 
 }  // namespace
