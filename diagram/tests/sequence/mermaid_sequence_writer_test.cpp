@@ -501,6 +501,14 @@ TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
     SequenceModel late = pair_model();
     late.participants.push_back(participant("C", "Carl"));
     late.participants[2].created_at = 7;
+    SequenceModel unnamed_one = pair_model();
+    unnamed_one.participants.push_back(participant("\r\n", "Ghost"));
+    unnamed_one.messages.push_back(message("A", "\r\n"));
+    unnamed_one.notes.push_back(NoteInfo{});
+    unnamed_one.notes.back().position = NotePosition::over;
+    unnamed_one.notes.back().participants = {"\r\n", "A"};
+    EXPECT_EQ(written(unnamed_one),
+              "sequenceDiagram\n    participant A\n    participant B\n    Note over A:\n    A->>B: hi\n");
     for (const SequenceModel* model : {&both, &border, &nobody, &late}) {
         const std::string text = written(*model);
         const auto reading = read(text);
