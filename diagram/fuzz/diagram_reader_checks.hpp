@@ -26,6 +26,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace diagram::fuzz {
@@ -375,6 +376,18 @@ inline sequence::SequenceModel with_ranked_orders(sequence::SequenceModel m) {
     for (std::int32_t* field : fields) {
         *field = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), *field) - values.begin()) + 1;
     }
+    // Box numbers follow the order boxes open in the text, their list the
+    // order they close: compare boxes by what they show and hold.
+    for (sequence::ParticipantInfo& p : m.participants) {
+        for (const sequence::BoxInfo& box : m.boxes) {
+            if (p.box_key != 0 && box.key == p.box_key) p.box_id = box.name + "|" + box.color;
+        }
+        p.box_key = 0;
+    }
+    for (sequence::BoxInfo& box : m.boxes) box.key = box.parent_key = 0;
+    std::sort(m.boxes.begin(), m.boxes.end(), [](const sequence::BoxInfo& a, const sequence::BoxInfo& b) {
+        return std::tie(a.name, a.color) < std::tie(b.name, b.color);
+    });
     return m;
 }
 
