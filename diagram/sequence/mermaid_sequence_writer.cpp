@@ -24,8 +24,15 @@ using text::Statement;
 
 std::string escape(std::string_view text) { return mermaid::escape_line_text(text); }
 
-// An id that is nothing once its line breaks are gone cannot be written.
-bool unnamed(std::string_view id) { return id.find_first_not_of("\r\n") == std::string_view::npos; }
+// An id the reader cannot take back: nothing once its line breaks are gone,
+// a NUL byte in it, or blanks at either end.
+bool unnamed(std::string_view id) {
+    if (id.find_first_not_of("\r\n") == std::string_view::npos) return true;
+    if (id.find('\0') != std::string_view::npos) return true;
+    const std::string one = strip_line_breaks(id);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return blank(one.front()) || blank(one.back());
+}
 
 text::WriteNote loss_note(std::string subject, std::string_view message) {
     text::WriteNote note;
