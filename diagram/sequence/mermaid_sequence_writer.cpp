@@ -202,12 +202,8 @@ std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
         if (std::optional<glm::vec4> color = parse_css_color(fragment.condition, CssColorMode::Css)) {
             return out + " " + color_to_rgb_text(*color);
         }
-        // The reader keeps a rect's text as written, without decoding it.
-        const std::string_view condition = fragment.condition;
-        if (!condition.empty() && condition.find(';') == std::string_view::npos &&
-            condition.find("%%") == std::string_view::npos) {
-            return out + " " + strip_line_breaks(condition);
-        }
+        // The reader keeps a rect's text as written, to the line's end.
+        if (!fragment.condition.empty()) return out + " " + strip_line_breaks(fragment.condition);
     }
     if (!fragment.condition.empty()) return out + " " + escape(fragment.condition);
     if (!fragment.sections.empty() && !fragment.sections.front().condition.empty()) {

@@ -275,13 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
                      red.condition = "#ff0000";
                      red.sections = {{"", 0, 0, "", 0}};
                      FragmentInfo plain = red;
-                     plain.condition = "a#b";
+                     plain.condition = "a#b;c";
                      FragmentInfo empty;
                      empty.kind = FragmentKind::rect;
                      m.fragments = {red, plain, empty};
                  },
                  // An empty fragment comes after the openings at its place.
-                 "sequenceDiagram\n    rect a#b\n        rect rgb(255, 0, 0)\n            rect\n            end\n"
+                 "sequenceDiagram\n    rect a#b;c\n        rect rgb(255, 0, 0)\n            rect\n            end\n"
                  "            A->>B: hi\n        end\n    end\n"},
         LineCase{"box_without_colour",
                  [](SequenceModel& m) {
@@ -555,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "opt\nend\npar one\nA->>B: x\nand two\nA->>B: y\nend\ncritical c\nA->>B: z\noption o\n"
                       "A->>B: w\nend\nbreak stop\nA->>B: v\nend\n"},
         RoundTripCase{"rect", "rect rgb(10, 20, 30)\nA->>B: hi\nend\nrect rgba(0, 0, 255, 0.5)\nB->>A: ok\nend\n"
-                              "rect #0a1 not a colour\nA->>B: x\nend\nrect transparent\nend\n"},
+                              "rect #0a1 not; a colour\nA->>B: x\nend\nrect transparent\nend\n"},
         RoundTripCase{"boxes",
                       "box Aqua Front\nparticipant A\nparticipant B\nend\nbox rgb(1, 2, 3) Back\nparticipant C\nend\n"
                       "box Empty\nend\nA->>B: hi\nB->>C: go\n"},
