@@ -336,6 +336,12 @@ void leave_out_unnamed(const SequenceModel& model, ParticipantIntroductions& int
                        std::vector<text::WriteNote>& notes) {
     const auto is_unnamed = [&](std::size_t j) { return unnamed(model.participants[j].id); };
     for (std::size_t j = 0; j < model.participants.size(); ++j) {
+        const ParticipantInfo& p = model.participants[j];
+        // The reader takes a type block only after a one-word id.
+        if (p.kind != ParticipantKind::participant && p.kind != ParticipantKind::actor &&
+            p.id.find_first_of(" \t") != std::string::npos) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kTypeOfSpacedIdMessage));
+        }
         if (!is_unnamed(j)) continue;
         notes.push_back(loss_note(text::escape_leading_marker(model.participants[j].id), kUnnamedParticipantMessage));
         if (j < introductions.declared_up_front.size()) introductions.declared_up_front[j] = false;

@@ -501,6 +501,13 @@ TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
     SequenceModel late = pair_model();
     late.participants.push_back(participant("C", "Carl"));
     late.participants[2].created_at = 7;
+    SequenceModel spaced = pair_model();
+    spaced.participants[0].id = "Main DB";
+    spaced.participants[0].kind = ParticipantKind::database;
+    spaced.messages[0].from = "Main DB";
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(spaced, {})),
+              "Main DB the type of a participant whose id holds a blank is dropped\n");
+
     SequenceModel unnamed_one = pair_model();
     unnamed_one.participants.push_back(participant("\r\n", "Ghost"));
     unnamed_one.messages.push_back(message("A", "\r\n"));
