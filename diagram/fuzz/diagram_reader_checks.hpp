@@ -399,10 +399,11 @@ inline Findings check_sequence_round_trip(std::string_view text) {
     if (!r.ok()) return f;
     const text::TextDocument document = sequence::build_mermaid_sequence_text(r.model, {});
     const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
-    const std::string written = text::render_document_text(document, profile, {}).text;
+    const text::TextWriteResult rendered = text::render_document_text(document, profile, {});
+    const std::string& written = rendered.text;
     const parser::sequence::SequenceParseResult again = parser::parse_mermaid_sequence(written, 0, {});
     f.expect(again.ok(), "the written text does not read");
-    if (document.notes.empty()) {
+    if (rendered.notes.empty()) {
         f.expect(with_ranked_orders(again.model) == with_ranked_orders(r.model), "the written text reads as another model");
     }
     const std::string twice =

@@ -342,6 +342,9 @@ void leave_out_unnamed(const SequenceModel& model, ParticipantIntroductions& int
             p.id.find_first_of(" \t") != std::string::npos) {
             notes.push_back(loss_note(text::escape_leading_marker(p.id), kTypeOfSpacedIdMessage));
         }
+        if (has_line_break(p.id) && !is_unnamed(j)) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kIdLineBreakMessage));
+        }
         if (!is_unnamed(j)) continue;
         notes.push_back(loss_note(text::escape_leading_marker(model.participants[j].id), kUnnamedParticipantMessage));
         if (j < introductions.declared_up_front.size()) introductions.declared_up_front[j] = false;

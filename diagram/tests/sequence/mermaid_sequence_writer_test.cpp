@@ -508,6 +508,11 @@ TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
     EXPECT_EQ(notes_of(build_mermaid_sequence_text(spaced, {})),
               "Main DB the type of a participant whose id holds a blank is dropped\n");
 
+    SequenceModel broken = pair_model();
+    broken.participants[0].id = "A\rB";
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(broken, {})),
+              "A\rB the line break of a participant id is dropped\n");
+
     SequenceModel unnamed_one = pair_model();
     unnamed_one.participants.push_back(participant("\r\n", "Ghost"));
     unnamed_one.messages.push_back(message("A", "\r\n"));
