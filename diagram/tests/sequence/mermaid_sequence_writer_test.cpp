@@ -70,10 +70,6 @@ TEST_P(MermaidSequenceLines, WritesTheText) {
     EXPECT_EQ(written(model), GetParam().text);
 }
 
-std::string body(std::string_view lines) { return "sequenceDiagram\n" + std::string(lines); }
-
-const std::string kBodyMessage = "    A->>B: hi\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Rows, MermaidSequenceLines,
     ::testing::Values(
