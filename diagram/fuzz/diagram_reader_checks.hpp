@@ -31,6 +31,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -464,6 +465,18 @@ inline sequence::SequenceModel with_ranked_orders(sequence::SequenceModel m) {
     for (std::int32_t* field : fields) {
         *field = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), *field) - values.begin()) + 1;
     }
+    // Box numbers follow the order boxes open in the text, their list the
+    // order they close: compare boxes by what they show and hold.
+    for (sequence::ParticipantInfo& p : m.participants) {
+        for (const sequence::BoxInfo& box : m.boxes) {
+            if (p.box_key != 0 && box.key == p.box_key) p.box_id = box.name + "|" + box.color;
+        }
+        p.box_key = 0;
+    }
+    for (sequence::BoxInfo& box : m.boxes) box.key = box.parent_key = 0;
+    std::sort(m.boxes.begin(), m.boxes.end(), [](const sequence::BoxInfo& a, const sequence::BoxInfo& b) {
+        return std::tie(a.name, a.color) < std::tie(b.name, b.color);
+    });
     return m;
 }
 
@@ -475,10 +488,11 @@ inline Findings check_sequence_round_trip(std::string_view text) {
     if (!r.ok()) return f;
     const text::TextDocument document = sequence::build_mermaid_sequence_text(r.model, {});
     const text::DialectProfile& profile = text::dialect_profile(text::Dialect::mermaid);
-    const std::string written = text::render_document_text(document, profile, {}).text;
+    const text::TextWriteResult rendered = text::render_document_text(document, profile, {});
+    const std::string& written = rendered.text;
     const parser::sequence::SequenceParseResult again = parser::parse_mermaid_sequence(written, 0, {});
     f.expect(again.ok(), "the written text does not read");
-    if (document.notes.empty()) {
+    if (rendered.notes.empty()) {
         f.expect(with_ranked_orders(again.model) == with_ranked_orders(r.model), "the written text reads as another model");
     }
     const std::string twice =

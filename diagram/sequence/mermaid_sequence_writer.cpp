@@ -24,6 +24,16 @@ using text::Statement;
 
 std::string escape(std::string_view text) { return mermaid::escape_line_text(text); }
 
+// An id the reader cannot take back: nothing once its line breaks are gone,
+// a NUL byte in it, or blanks at either end.
+bool unnamed(std::string_view id) {
+    if (id.find_first_not_of("\r\n") == std::string_view::npos) return true;
+    if (id.find('\0') != std::string_view::npos) return true;
+    const std::string one = strip_line_breaks(id);
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return blank(one.front()) || blank(one.back());
+}
+
 text::WriteNote loss_note(std::string subject, std::string_view message) {
     text::WriteNote note;
     note.subject = std::move(subject);
@@ -103,9 +113,12 @@ std::string mermaid_note_placement_text(const NoteInfo& note) {
             out += strip_line_breaks(note.participants.front());
         }
     } else if (position.arity == NoteArity::all) {
-        for (std::size_t i = 0; i < note.participants.size(); ++i) {
-            out.push_back(i == 0 ? ' ' : ',');
-            out += strip_line_breaks(note.participants[i]);
+        bool first = true;
+        for (const std::string& name : note.participants) {
+            if (unnamed(name)) continue;
+            out.push_back(first ? ' ' : ',');
+            out += strip_line_breaks(name);
+            first = false;
         }
     }
     return out;
@@ -126,7 +139,8 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
         }
         case SequenceEventSource::note: {
             const NoteInfo& note = model.notes[index];
-            if (note.participants.empty() && note_position_arity(note.position) == NoteArity::first) {
+            if ((note.participants.empty() || unnamed(note.participants.front())) &&
+                note_position_arity(note.position) == NoteArity::first) {
                 // The reader needs a participant after "left of" and "right of".
                 if (notes != nullptr) {
                     notes->push_back(loss_note(text::stream_key(static_cast<std::uint64_t>(std::max(writer.position, 0)),
@@ -145,10 +159,14 @@ std::optional<Statement> mermaid_event_statement(const SequenceModel& model, Seq
             break;
         }
         case SequenceEventSource::activation_start:
-            line = "activate " + strip_line_breaks(model.activations[index].participant_id);
+            if (!unnamed(model.activations[index].participant_id)) {
+                line = "activate " + strip_line_breaks(model.activations[index].participant_id);
+            }
             break;
         case SequenceEventSource::activation_end:
-            line = "deactivate " + strip_line_breaks(model.activations[index].participant_id);
+            if (!unnamed(model.activations[index].participant_id)) {
+                line = "deactivate " + strip_line_breaks(model.activations[index].participant_id);
+            }
             break;
         default:
             break;
@@ -164,6 +182,7 @@ void append_mermaid_destroy_statements(std::vector<Statement>& out, StreamWriter
     const auto it = changes.destroyed_before.find(message);
     if (it == changes.destroyed_before.end()) return;
     for (const ParticipantInfo* p : it->second) {
+        if (unnamed(p->id)) continue;
         out.push_back(make_stream_statement(writer, 8, "destroy " + strip_line_breaks(p->id)));
     }
 }
@@ -183,6 +202,8 @@ std::string mermaid_fragment_open_text(const FragmentInfo& fragment) {
         if (std::optional<glm::vec4> color = parse_css_color(fragment.condition, CssColorMode::Css)) {
             return out + " " + color_to_rgb_text(*color);
         }
+        // The reader keeps a rect's text as written, to the line's end.
+        if (!fragment.condition.empty()) return out + " " + strip_line_breaks(fragment.condition);
     }
     if (!fragment.condition.empty()) return out + " " + escape(fragment.condition);
     if (!fragment.sections.empty() && !fragment.sections.front().condition.empty()) {
@@ -229,7 +250,10 @@ Statement mermaid_participant_statement(const ParticipantInfo& participant) {
 }
 
 std::optional<std::string> mermaid_message_line(const SequenceModel& model, const MessageInfo& message) {
-    if (names_no_participant(message.from) || names_no_participant(message.to)) return std::nullopt;
+    if (names_no_participant(message.from) || names_no_participant(message.to) || unnamed(message.from) ||
+        unnamed(message.to)) {
+        return std::nullopt;
+    }
     std::string line = strip_line_breaks(message.from);
     if (message.from_marker == ArrowMarker::circle) line += "()";
     line += mermaid_arrow_text(oriented_half_arrow_kind(model, message), message.to_marker);
@@ -251,6 +275,7 @@ void MermaidMessageEmitter::operator()(std::vector<Statement>& out, const Sequen
     const auto v = static_cast<std::int32_t>(event.index);
     if (auto it = changes->created_before.find(v); it != changes->created_before.end()) {
         for (const ParticipantInfo* p : it->second) {
+            if (unnamed(p->id)) continue;
             out.emplace_back(1, text::escape_leading_marker(p->id), "create " + mermaid_participant_line(*p));
         }
     }
@@ -307,6 +332,29 @@ void note_box_losses(const SequenceModel& model, const std::vector<Statement>& d
     }
 }
 
+void leave_out_unnamed(const SequenceModel& model, ParticipantIntroductions& introductions,
+                       std::vector<text::WriteNote>& notes) {
+    const auto is_unnamed = [&](std::size_t j) { return unnamed(model.participants[j].id); };
+    for (std::size_t j = 0; j < model.participants.size(); ++j) {
+        const ParticipantInfo& p = model.participants[j];
+        // The reader takes a type block only after a one-word id.
+        if (p.kind != ParticipantKind::participant && p.kind != ParticipantKind::actor &&
+            p.id.find_first_of(" \t") != std::string::npos) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kTypeOfSpacedIdMessage));
+        }
+        if (has_line_break(p.id) && !is_unnamed(j)) {
+            notes.push_back(loss_note(text::escape_leading_marker(p.id), kIdLineBreakMessage));
+        }
+        if (!is_unnamed(j)) continue;
+        notes.push_back(loss_note(text::escape_leading_marker(model.participants[j].id), kUnnamedParticipantMessage));
+        if (j < introductions.declared_up_front.size()) introductions.declared_up_front[j] = false;
+    }
+    for (std::vector<std::size_t>& list : introductions.introduced_before_message) {
+        std::erase_if(list, is_unnamed);
+    }
+    std::erase_if(introductions.introduced_after_last_message, is_unnamed);
+}
+
 }  // namespace sequence_text_detail
 
 using namespace sequence_text_detail;
@@ -327,8 +375,9 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     }
 
     const std::vector<SequenceEvent> events = build_event_stream(model, true);
-    const ParticipantIntroductions introductions =
+    ParticipantIntroductions introductions =
         plan_participant_introductions(model, true, events.data(), events.size(), trivia);
+    leave_out_unnamed(model, introductions, document.notes);
     std::vector<Statement>& body = text::statements_of_part(document.parts, text::document_part::body);
     const DeclarationStyle style{mermaid_box_header, mermaid_box_end(), mermaid_participant_statement, false};
     emit_declarations(body, model, style, introductions);
@@ -363,6 +412,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
 
     std::vector<Statement>& metadata = text::statements_of_part(document.parts, text::document_part::interactions);
     for (const ParticipantInfo& p : model.participants) {
+        if (unnamed(p.id)) continue;
         const std::string id = strip_line_breaks(p.id);
         std::vector<Statement> lines;
         lines.reserve(p.metadata.size());

@@ -30,19 +30,28 @@ std::int64_t bar_order(std::int32_t order) noexcept {
 }
 
 // Starts (at_end false) or ends of the bars; a message carries at most one
-// of each at its position, every further one gets an event.
+// of each at its position, every further one gets an event. The one carried
+// is a bar without a recorded order when there is one (it came from the
+// message's own mark), else the first in list order.
 void append_bar_events(std::vector<SequenceEvent>& events, const SequenceModel& model, bool at_end, bool mermaid) {
     const auto count = static_cast<std::int32_t>(model.messages.size());
-    std::vector<bool> marked(static_cast<std::size_t>(count) + 2, false);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> carried(static_cast<std::size_t>(count) + 2, kNone);
+    for (const bool unordered_only : {true, false}) {
+        for (std::size_t i = 0; i < model.activations.size(); ++i) {
+            const ActivationInfo& a = model.activations[i];
+            const std::int32_t order = at_end ? a.end_order : a.start_order;
+            if ((at_end && order == -1) || (unordered_only && order != 0)) continue;
+            const std::int32_t p = bar_position(at_end ? a.end_msg_idx : a.start_msg_idx, count);
+            std::size_t& slot = carried[static_cast<std::size_t>(p)];
+            if (slot == kNone && message_carries_activation(model, p - 1, a, at_end, !mermaid)) slot = i;
+        }
+    }
     for (std::size_t i = 0; i < model.activations.size(); ++i) {
         const ActivationInfo& a = model.activations[i];
         if (at_end && a.end_order == -1) continue;
         const std::int32_t p = bar_position(at_end ? a.end_msg_idx : a.start_msg_idx, count);
-        const auto slot = static_cast<std::size_t>(p);
-        if (!marked[slot] && message_carries_activation(model, p - 1, a, at_end, !mermaid)) {
-            marked[slot] = true;
-            continue;
-        }
+        if (carried[static_cast<std::size_t>(p)] == i) continue;
         SequenceEvent e;
         e.position = p;
         e.order = bar_order(at_end ? a.end_order : a.start_order);

@@ -70,10 +70,6 @@ TEST_P(MermaidSequenceLines, WritesTheText) {
     EXPECT_EQ(written(model), GetParam().text);
 }
 
-std::string body(std::string_view lines) { return "sequenceDiagram\n" + std::string(lines); }
-
-const std::string kBodyMessage = "    A->>B: hi\n";
-
 INSTANTIATE_TEST_SUITE_P(
     Rows, MermaidSequenceLines,
     ::testing::Values(
@@ -275,13 +271,13 @@ INSTANTIATE_TEST_SUITE_P(
                      red.condition = "#ff0000";
                      red.sections = {{"", 0, 0, "", 0}};
                      FragmentInfo plain = red;
-                     plain.condition = "a;b";
+                     plain.condition = "a#b;c";
                      FragmentInfo empty;
                      empty.kind = FragmentKind::rect;
                      m.fragments = {red, plain, empty};
                  },
                  // An empty fragment comes after the openings at its place.
-                 "sequenceDiagram\n    rect a#59;b\n        rect rgb(255, 0, 0)\n            rect\n            end\n"
+                 "sequenceDiagram\n    rect a#b;c\n        rect rgb(255, 0, 0)\n            rect\n            end\n"
                  "            A->>B: hi\n        end\n    end\n"},
         LineCase{"box_without_colour",
                  [](SequenceModel& m) {
@@ -501,6 +497,26 @@ TEST(MermaidSequenceWriter, MendedFormsReadBackWithoutErrors) {
     SequenceModel late = pair_model();
     late.participants.push_back(participant("C", "Carl"));
     late.participants[2].created_at = 7;
+    SequenceModel spaced = pair_model();
+    spaced.participants[0].id = "Main DB";
+    spaced.participants[0].kind = ParticipantKind::database;
+    spaced.messages[0].from = "Main DB";
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(spaced, {})),
+              "Main DB the type of a participant whose id holds a blank is dropped\n");
+
+    SequenceModel broken = pair_model();
+    broken.participants[0].id = "A\rB";
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(broken, {})),
+              "A\rB the line break of a participant id is dropped\n");
+
+    SequenceModel unnamed_one = pair_model();
+    unnamed_one.participants.push_back(participant("\r\n", "Ghost"));
+    unnamed_one.messages.push_back(message("A", "\r\n"));
+    unnamed_one.notes.push_back(NoteInfo{});
+    unnamed_one.notes.back().position = NotePosition::over;
+    unnamed_one.notes.back().participants = {"\r\n", "A"};
+    EXPECT_EQ(written(unnamed_one),
+              "sequenceDiagram\n    participant A\n    participant B\n    Note over A:\n    A->>B: hi\n");
     for (const SequenceModel* model : {&both, &border, &nobody, &late}) {
         const std::string text = written(*model);
         const auto reading = read(text);
@@ -546,7 +562,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "loop every minute\nA->>B: ping\nalt ok\nB->>A: pong\nelse fail\nB->>A: err\nend\nend\n"
                       "opt\nend\npar one\nA->>B: x\nand two\nA->>B: y\nend\ncritical c\nA->>B: z\noption o\n"
                       "A->>B: w\nend\nbreak stop\nA->>B: v\nend\n"},
-        RoundTripCase{"rect", "rect rgb(10, 20, 30)\nA->>B: hi\nend\nrect rgba(0, 0, 255, 0.5)\nB->>A: ok\nend\n"},
+        RoundTripCase{"rect", "rect rgb(10, 20, 30)\nA->>B: hi\nend\nrect rgba(0, 0, 255, 0.5)\nB->>A: ok\nend\n"
+                              "rect #0a1 not; a colour\nA->>B: x\nend\nrect transparent\nend\n"},
         RoundTripCase{"boxes",
                       "box Aqua Front\nparticipant A\nparticipant B\nend\nbox rgb(1, 2, 3) Back\nparticipant C\nend\n"
                       "box Empty\nend\nA->>B: hi\nB->>C: go\n"},

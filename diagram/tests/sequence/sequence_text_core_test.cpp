@@ -168,6 +168,21 @@ TEST(EventStream, BarsCarriedByMessagesGetNoEvent) {
     EXPECT_EQ(stream_of(m), "0:msg#0 1:item/7#1 1:msg#1 2:item/7#2 2:item/8#0 3:item/8#2 ");
 }
 
+TEST(EventStream, TheMessageCarriesTheBarOfItsOwnMark) {
+    // "activate B" read before the message's "+": the mark's bar has no order.
+    SequenceModel m = with_messages({"A", "B"}, {{"A", "B"}});
+    m.messages[0].activate_after = true;
+    ActivationInfo stated;
+    stated.participant_id = "B";
+    stated.start_msg_idx = 0;
+    stated.start_order = 2;
+    stated.end_order = -1;
+    ActivationInfo marked = stated;
+    marked.start_order = 0;
+    m.activations = {stated, marked};
+    EXPECT_EQ(stream_of(m), "0:msg#0 1:item/7#0 ");
+}
+
 TEST(EventStream, NestedFragmentsOpenOutermostFirst) {
     SequenceModel m = with_messages({"A", "B"}, {{"A", "B"}, {"A", "B"}, {"A", "B"}});
     FragmentInfo inner;

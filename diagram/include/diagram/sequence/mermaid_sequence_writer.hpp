@@ -31,6 +31,10 @@ inline constexpr std::string_view kParticipantOrderMessage = "the order of the p
 inline constexpr std::string_view kCreatedInBoxMessage = "the box of a created participant is dropped";
 inline constexpr std::string_view kBoxOrderMessage = "the order of the boxes is dropped";
 inline constexpr std::string_view kSplitBoxMessage = "the grouping of a box split by other participants is dropped";
+inline constexpr std::string_view kUnnamedParticipantMessage = "a participant without a name is dropped";
+inline constexpr std::string_view kTypeOfSpacedIdMessage =
+    "the type of a participant whose id holds a blank is dropped";
+inline constexpr std::string_view kIdLineBreakMessage = "the line break of a participant id is dropped";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
 
 namespace sequence_text_detail {
