@@ -17,6 +17,7 @@
 #include "app/pipeline/status_location.hpp"
 #include "app/rebuild/color_pickers.hpp"
 #include "app/views/canvas_viewport.hpp"
+#include "ui2/components/line_numbers.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
 
@@ -72,6 +73,8 @@ void poll_background_jobs(AppState& app, ui2::UIContext& ui, ui2::UIInput& input
 
     sync_editor_text(app, ui, input);
     sync_editor_frame(app, ui, dt);
+    // The line numbers follow the editor's scroll, line pitch and caret line.
+    ui2::sync_line_numbers(ui, app.editor.gutter, app.editor.element, input);
     run_pending_reformat(app, ui);
     update_breadcrumbs(ui, app);
     apply_breadcrumb_requests(app, ui);

@@ -30,9 +30,7 @@ void reveal_statement_in_source(AppState& app, ui2::UIContext& ui, std::string_v
     const ui2::Element* element = ui.find_element(editor.element);
     const FontResources& fonts = app.font_resources;
     if (input == nullptr || element == nullptr || fonts.text_measurer == nullptr) return;
-    ui2::text::SizedFont font;
-    font.font = fonts.monospace.regular;
-    font.size_px = fonts.scaled_px(12);
+    const ui2::text::SizedFont font = ui2::text::make_sized_font(fonts.monospace.regular, fonts.scaled_px(12), 1.0f);
     const float line_height = fonts.text_measurer->font_metrics(font).line_height;
     if (!(line_height > 0.0f)) return;
     input->scroll_offset.y =

@@ -81,9 +81,7 @@ void take_next_hint_time(ActivityBarIds& ids) {
 
 float hint_width(const FontResources& fonts) {
     if (fonts.text_measurer == nullptr) return 112.0f;
-    ui2::text::SizedFont font;
-    font.font = fonts.regular.regular;
-    font.size_px = fonts.scaled_px(12);
+    const ui2::text::SizedFont font = ui2::text::make_sized_font(fonts.regular.regular, fonts.scaled_px(12), 1.0f);
     return fonts.text_measurer->measure(font, kFeedbackLabel, {}).first + 20.0f;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui2/components/line_numbers.hpp"
 #include "ui2/core/context.hpp"
 #include "ui2/core/traits.hpp"
 #include "ui2/runtime/ui_system_input.hpp"
@@ -113,6 +114,19 @@ private:
     std::vector<std::string>& log_;
     const app::AppState& app_;
 };
+
+TEST(BackgroundJobs, TheLineNumbersFollowTheEditorsScroll) {
+    EditorFixture f;
+    f.app.editor.gutter = ui2::line_numbers(f.ui, 0, ui2::LineNumbersConfig{});
+    f.type("a\nb\nc\n");
+    f.ui.trait<ui2::TextInputTrait>(f.editor).scroll_offset.y = 40.0f;
+    ui2::UIInput input;
+    app::MainLoopState loop;
+    app::poll_background_jobs(f.app, f.ui, input, loop, {}, 0.25f);
+    ASSERT_TRUE(f.app.editor.gutter.state);
+    EXPECT_FLOAT_EQ(f.app.editor.gutter.state->scroll_y, 40.0f);
+    EXPECT_EQ(f.app.editor.gutter.state->text_element, f.editor);
+}
 
 TEST(BackgroundJobs, RunTheFrameStepsInOrderAndAdvanceTheClock) {
     EditorFixture f;

@@ -26,15 +26,16 @@ TEST(CentredLineOffset, CentresTheLineInsideTheText) {
     }
 }
 
-// Every face is 10 px high.
+// A face measured at 12 px is 10 px high; heights follow the size the
+// measurer is asked for.
 class TenPixelLines final : public ui2::IUITextMeasure {
 public:
     std::pair<float, float> measure(const ui2::text::SizedFont&, std::string_view text, ui2::text::TextWrap) override {
         return {static_cast<float>(text.size()) * 6.0f, 10.0f};
     }
-    ui2::text::FontMetrics font_metrics(const ui2::text::SizedFont&) override {
+    ui2::text::FontMetrics font_metrics(const ui2::text::SizedFont& font) override {
         ui2::text::FontMetrics metrics{};
-        metrics.line_height = 10.0f;
+        metrics.line_height = static_cast<float>(font.quantised_px) * 10.0f / 12.0f;
         return metrics;
     }
     std::span<const ui2::text::MeasuredLine> wrap_lines(const ui2::text::SizedFont&, std::string_view,

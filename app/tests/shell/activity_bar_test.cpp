@@ -10,6 +10,7 @@
 #include "ui2/core/context.hpp"
 #include "ui2/core/element_builder.hpp"
 #include "ui2/core/traits.hpp"
+#include "ui2/text/text_measure.hpp"
 
 namespace app {
 namespace {
@@ -109,6 +110,37 @@ TEST_F(ActivityBarTest, TheHintComesTwoSecondsAfterStartAndHidesAgain) {
     EXPECT_FALSE(hint_exists());
     frame(302.0f);
     EXPECT_TRUE(hint_exists()) << "300 s after the last showing";
+}
+
+// Glyphs half as wide as the size the measurer is asked for.
+class SizeWideGlyphs final : public ui2::IUITextMeasure {
+public:
+    std::pair<float, float> measure(const ui2::text::SizedFont& font, std::string_view text,
+                                    ui2::text::TextWrap) override {
+        return {static_cast<float>(text.size() * static_cast<std::size_t>(font.quantised_px)) * 0.5f, 10.0f};
+    }
+    ui2::text::FontMetrics font_metrics(const ui2::text::SizedFont&) override { return {}; }
+    std::span<const ui2::text::MeasuredLine> wrap_lines(const ui2::text::SizedFont&, std::string_view,
+                                                        ui2::text::TextWrap,
+                                                        std::vector<ui2::text::MeasuredLine>& out) override {
+        return out;
+    }
+    ui2::text::CaretStops layout(const ui2::text::SizedFont&, std::string_view, ui2::text::TextWrap) override {
+        return {};
+    }
+};
+
+TEST_F(ActivityBarTest, TheHintIsAsWideAsItsLabelAtTwelvePixels) {
+    SizeWideGlyphs glyphs;
+    app->font_resources.set_text_measurer(&glyphs);
+    frame(0.0f);
+    frame(2.0f);
+    ASSERT_TRUE(hint_exists());
+    const std::uint32_t text = ui.find_id("feedback_hint_text");
+    ASSERT_NE(text, 0u);
+    // "Send feedback": 13 glyphs of 6 px, and 10 px on either side.
+    EXPECT_EQ(ui.find_element(text)->width, ui2::Size::fixed(13 * 6.0f + 20.0f));
+    app->font_resources.set_text_measurer(nullptr);
 }
 
 TEST_F(ActivityBarTest, HoveringWhenDueSkipsThatShowing) {

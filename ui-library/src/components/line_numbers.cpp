@@ -137,6 +137,10 @@ void sync_line_numbers(UIContext& ctx, const LineNumbersHandle& handle, ElementI
         if (view->line_height > 0.0f) next.line_height = view->line_height;
         text::MultilineTextModel* model = text::wrapping_model_for_element(ctx, text_element);
         next.current_line = model != nullptr ? model->line_at_offset(edit->caret) : view->caret_line;
+    } else if (const text::MultilineTextModel* model = text::model_for_element(ctx, text_element);
+               model != nullptr && model->visual_line_height > 0.0f) {
+        // Not being edited: the rows still follow the text's own line pitch.
+        next.line_height = model->visual_line_height;
     }
     next.scroll_y = entry->scroll_offset.y;
     next.top_inset = entry->padding;

@@ -200,6 +200,21 @@ TEST_F(Gutter, FollowsItsEntry) {
     EXPECT_NE(e.dirty & ui2::Dirty::Paint, 0);
 }
 
+// Before the entry is ever focused its rows already have the text's pitch.
+TEST_F(Gutter, RowsFollowTheTextBeforeTheEntryIsFocused) {
+    ui2::set_text_input_value(ui.context(), editor, "a\nb\nc");
+    frame();
+    const ui2::text::MultilineTextModel* model = ui2::text::model_for_element(ui.context(), editor);
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->visual_line_height, 1.0f);
+    sync();
+    EXPECT_FLOAT_EQ(handle.state->line_height, model->visual_line_height);
+    ui.ui_input().focus_text(ui.context(), editor, 0, 0);
+    frame();
+    sync();
+    EXPECT_FLOAT_EQ(handle.state->line_height, model->visual_line_height) << "focus changes no row";
+}
+
 // A wrapped line shows its number on its first row only.
 TEST_F(Gutter, NumbersAWrappedLineOnce) {
     const std::string long_line(40, 'w');
