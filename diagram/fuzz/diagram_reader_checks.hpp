@@ -443,21 +443,7 @@ inline sequence::SequenceModel with_ranked_orders(sequence::SequenceModel m) {
     const auto add = [&](std::int32_t& order) {
         if (order > 0) fields.push_back(&order);
     };
-    for (auto& x : m.notes) add(x.order);
-    for (auto& x : m.dividers) add(x.order);
-    for (auto& x : m.delays) add(x.order);
-    for (auto& x : m.refs) add(x.order);
-    for (auto& x : m.spacers) add(x.order);
-    for (auto& x : m.autonumber_directives) add(x.order);
-    for (auto& x : m.autoactivate_directives) add(x.order);
-    for (auto& f : m.fragments) {
-        add(f.end_order);
-        for (auto& section : f.sections) add(section.order);
-    }
-    for (auto& a : m.activations) {
-        add(a.start_order);
-        add(a.end_order);
-    }
+    sequence::for_each_order_field(m, add);
     std::vector<std::int32_t> values;
     for (const std::int32_t* field : fields) values.push_back(*field);
     std::sort(values.begin(), values.end());

@@ -25,21 +25,7 @@ void close_order_gaps(SequenceModel& model, std::vector<std::int32_t>& removed) 
         const auto below = std::lower_bound(removed.begin(), removed.end(), order) - removed.begin();
         order -= static_cast<std::int32_t>(below);
     };
-    for (NoteInfo& x : model.notes) lower(x.order);
-    for (DividerInfo& x : model.dividers) lower(x.order);
-    for (DelayInfo& x : model.delays) lower(x.order);
-    for (RefInfo& x : model.refs) lower(x.order);
-    for (SpacerInfo& x : model.spacers) lower(x.order);
-    for (AutonumberDirective& x : model.autonumber_directives) lower(x.order);
-    for (AutoactivateDirective& x : model.autoactivate_directives) lower(x.order);
-    for (FragmentInfo& f : model.fragments) {
-        lower(f.end_order);
-        for (FragmentSection& s : f.sections) lower(s.order);
-    }
-    for (ActivationInfo& a : model.activations) {
-        lower(a.start_order);
-        lower(a.end_order);
-    }
+    for_each_order_field(model, lower);
 }
 
 }  // namespace

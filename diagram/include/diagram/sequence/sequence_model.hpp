@@ -226,6 +226,27 @@ struct SequenceModel {
 
 BoxInfo make_box(std::string name, std::string color, std::int32_t key);
 
+// Calls visit on every statement order field of the model (items, fragment
+// sections and ends, activation starts and ends).
+template <class Visit>
+void for_each_order_field(SequenceModel& model, Visit&& visit) {
+    for (NoteInfo& x : model.notes) visit(x.order);
+    for (DividerInfo& x : model.dividers) visit(x.order);
+    for (DelayInfo& x : model.delays) visit(x.order);
+    for (RefInfo& x : model.refs) visit(x.order);
+    for (SpacerInfo& x : model.spacers) visit(x.order);
+    for (AutonumberDirective& x : model.autonumber_directives) visit(x.order);
+    for (AutoactivateDirective& x : model.autoactivate_directives) visit(x.order);
+    for (FragmentInfo& f : model.fragments) {
+        visit(f.end_order);
+        for (FragmentSection& section : f.sections) visit(section.order);
+    }
+    for (ActivationInfo& a : model.activations) {
+        visit(a.start_order);
+        visit(a.end_order);
+    }
+}
+
 }  // namespace diagram::sequence
 
 namespace app {
