@@ -7,8 +7,45 @@
 #include "diagram/text/diagram_kind.hpp"
 #include "app/reading/include_reader.hpp"
 #include "diagram/text/plan_placement.hpp"
+#include "diagram/sequence/sequence_text_core.hpp"
+#include "diagram/text/statement_keys.hpp"
+#include "model/bridge/sequence_bridge.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <variant>
 
 namespace app::bridge {
+
+namespace {
+
+// A bare participant line looks like no line at all in the model: it is
+// kept as a placement so that a rewrite declares the participant again.
+// Participants with more to write are always declared and need none.
+void add_declared_participants(const model::View& view, const std::vector<diagram::text::StatementSpan>& spans,
+                               const TextNameIndex& index, std::vector<model::StatementPlacement>& placements) {
+    const auto* content = std::get_if<model::ViewContent>(&view.content);
+    if (view.type != model::ViewType::SequenceDiagram || content == nullptr || spans.empty()) return;
+    std::unordered_set<std::string_view> read_keys;
+    for (const diagram::text::StatementSpan& span : spans) {
+        if (!span.closes_block) read_keys.insert(span.key);
+    }
+    const diagram::sequence::SequenceModel model = model_bridge::sequence_model_to_diagram(*content);
+    for (const diagram::sequence::ParticipantInfo& participant : model.participants) {
+        if (!diagram::sequence::sequence_text_detail::is_bare_participant(participant)) continue;
+        const std::string key = diagram::text::escape_leading_marker(participant.id);
+        if (read_keys.count(key) == 0) continue;
+        auto anchor = anchor_for_statement_key(index, key);
+        if (!anchor || anchor->target != model::TriviaTarget::element) continue;
+        model::StatementPlacement placement;
+        placement.statement = std::move(*anchor);
+        if (std::find(placements.begin(), placements.end(), placement) == placements.end()) {
+            placements.push_back(std::move(placement));
+        }
+    }
+}
+
+}  // namespace
 
 void adopt_placements(model::CanonicalDocument& document, model::View& view, const ReadingSource& source) {
     static const std::vector<diagram::text::StatementSpan> kNoSpans;
@@ -18,6 +55,7 @@ void adopt_placements(model::CanonicalDocument& document, model::View& view, con
         diagram::text::read_statement_places(source.diagram_kind, spans, placed);
     const TextNameIndex index = text_names_for_view(document, view, {});
     view.placements = placements_from_keys(places, index);
+    add_declared_participants(view, spans, index, view.placements);
 }
 
 void adopt_trivia(model::CanonicalDocument& document, model::View& view, const ReadingSource& source) {

@@ -26,6 +26,21 @@ std::vector<model::ViewTrivia> anchor_trivia_items(std::span<const diagram::text
     return out;
 }
 
+namespace {
+
+// The participants a sequence text declared are statements of that text even
+// when no kept line hangs on them.
+void add_placed_sequence_keys(const model::ResolvedView& view, const TextNameIndex& index,
+                              diagram::text::Trivia& trivia) {
+    if (view.view_type != model::ViewType::SequenceDiagram || view.placements == nullptr) return;
+    for (const model::StatementPlacement& placement : *view.placements) {
+        if (placement.statement.target != model::TriviaTarget::element) continue;
+        if (auto key = statement_key_for(index, placement.statement)) trivia.positions_by_key.try_emplace(*key);
+    }
+}
+
+}  // namespace
+
 diagram::text::Trivia trivia_of_view(const model::ResolvedView& view) {
     if (view.trivia == nullptr) return {};
     const TextNameIndex index = text_names_of(view);
@@ -49,7 +64,9 @@ diagram::text::Trivia trivia_of_view(const model::ResolvedView& view) {
         item.dialect = entry.verbatim;
         items.push_back(std::move(item));
     }
-    return diagram::text::Trivia(std::move(items));
+    diagram::text::Trivia trivia(std::move(items));
+    add_placed_sequence_keys(view, index, trivia);
+    return trivia;
 }
 
 }  // namespace app::bridge

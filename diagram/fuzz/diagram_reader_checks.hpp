@@ -11,6 +11,8 @@
 #include "diagram/mermaid/gantt_reader.hpp"
 #include "diagram/parser/include_expansion.hpp"
 #include "diagram/plantuml/link_arrow.hpp"
+#include "diagram/sequence/mermaid_arrows.hpp"
+#include "diagram/sequence/mermaid_boxes.hpp"
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
 #include "diagram/sequence/plantuml_arrows.hpp"
 #include "diagram/sequence/sequence_completion.hpp"
@@ -412,6 +414,64 @@ inline Findings check_plantuml_sequence_arrow(std::string_view text) {
     return f;
 }
 
+// match_mermaid_arrow takes the longest row of the arrow table at the
+// position, and the forward text written for what it read reads back alike.
+inline Findings check_mermaid_arrow(std::string_view text) {
+    Findings f;
+    for (std::size_t pos = 0; pos <= text.size() && f.empty(); ++pos) {
+        const std::optional<sequence::MermaidArrowMatch> a = sequence::match_mermaid_arrow(text, pos);
+        std::size_t longest = 0;
+        const sequence::MermaidArrowRow* row = nullptr;
+        for (const sequence::MermaidArrowRow& r : sequence::mermaid_arrow_table()) {
+            if (r.text.size() > longest && text.substr(pos).starts_with(r.text)) {
+                longest = r.text.size();
+                row = &r;
+            }
+        }
+        f.expect(a.has_value() == (row != nullptr), "an arrow is read where the table has none, or missed");
+        if (!a || row == nullptr) continue;
+        f.expect(a->length == longest && a->kind == row->kind && a->cross == row->cross && a->reversed == row->reversed,
+                 [&] { return "the arrow read is not the longest row: " + std::string(text.substr(pos, a->length)); });
+        const std::string written(
+            sequence::mermaid_arrow_text(a->kind, a->cross ? sequence::ArrowMarker::cross : sequence::ArrowMarker::none));
+        const std::optional<sequence::MermaidArrowMatch> back = sequence::match_mermaid_arrow(written + "B", 0);
+        f.expect(back.has_value(), [&] { return "a written arrow does not read back: " + written; });
+        if (!back) continue;
+        f.expect(back->length == written.size() && !back->reversed && back->cross == a->cross &&
+                     (a->cross || back->kind == a->kind),
+                 [&] { return "a written arrow reads back otherwise: " + written; });
+    }
+    return f;
+}
+
+// A box line's colour and title, written again, read back to the same box.
+// Each line of the text is one box line.
+inline Findings check_mermaid_box_spec(std::string_view text) {
+    Findings f;
+    const auto trim = [](std::string_view t) {
+        while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r')) t.remove_suffix(1);
+        return t;
+    };
+    while (!text.empty() && f.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = trim(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (line.find('\r') != std::string_view::npos) continue;
+        const sequence::BoxSpec spec = sequence::parse_mermaid_box_spec(line);
+        const std::string color = sequence::normalize_mermaid_color(spec.color);
+        const std::string written = sequence::mermaid_box_header(color, spec.title);
+        f.expect(written.starts_with("box ") && written.find_first_of("\r\n") == std::string::npos,
+                 [&] { return "a box line is not one line after its keyword: " + written; });
+        if (!f.empty()) break;
+        const sequence::BoxSpec back = sequence::parse_mermaid_box_spec(trim(std::string_view(written).substr(4)));
+        f.expect(sequence::normalize_mermaid_color(back.color) == color,
+                 [&] { return "a box colour reads back otherwise: " + written; });
+        f.expect(back.title == spec.title, [&] { return "a box title reads back otherwise: " + written; });
+    }
+    return f;
+}
+
 // parse_sequence_int gives exactly the values of the whole-text decimals
 // that fit 32 bits.
 inline Findings check_sequence_int(std::string_view text) {
@@ -523,7 +583,7 @@ struct ReaderCheck {
     Findings (*check)(std::string_view text);
 };
 
-inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
+inline constexpr std::array<ReaderCheck, 18> kReaderChecks{{
     {"flowchart_reader", &check_flowchart_reader},
     {"flow_lexer", &check_flow_lexer},
     {"state_lexer", &check_state_lexer},
@@ -537,6 +597,8 @@ inline constexpr std::array<ReaderCheck, 16> kReaderChecks{{
     {"include_expansion", &check_include_expansion},
     {"sequence_reader", &check_sequence_reader},
     {"plantuml_sequence_arrow", &check_plantuml_sequence_arrow},
+    {"mermaid_arrow", &check_mermaid_arrow},
+    {"mermaid_box_spec", &check_mermaid_box_spec},
     {"sequence_int", &check_sequence_int},
     {"sequence_round_trip", &check_sequence_round_trip},
     {"state_reader", &check_state_reader},

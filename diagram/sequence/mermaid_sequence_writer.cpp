@@ -355,6 +355,38 @@ void leave_out_unnamed(const SequenceModel& model, ParticipantIntroductions& int
     std::erase_if(introductions.introduced_after_last_message, is_unnamed);
 }
 
+// One note for each kind of thing the model holds that Mermaid cannot write.
+void note_unwritable_parts(const SequenceModel& model, std::vector<text::WriteNote>& notes) {
+    const auto note_if = [&notes](bool lost, std::string_view message) {
+        if (lost) notes.push_back(loss_note({}, message));
+    };
+    note_if(!model.delays.empty(), kDelayMessage);
+    note_if(!model.refs.empty(), kRefMessage);
+    note_if(!model.spacers.empty(), kSpacerMessage);
+    note_if(!model.autoactivate_directives.empty(), kAutoactivateMessage);
+    note_if(std::any_of(model.autonumber_directives.begin(), model.autonumber_directives.end(),
+                        [](const AutonumberDirective& d) { return d.kind == AutonumberKind::increment; }),
+            kAutonumberIncrementMessage);
+    const auto any_message = [&model](auto&& test) {
+        return std::any_of(model.messages.begin(), model.messages.end(), test);
+    };
+    const plantuml::LinkStyle plain;
+    note_if(any_message([&plain](const MessageInfo& m) { return m.decoration != plain; }), kDecorationMessage);
+    note_if(any_message([](const MessageInfo& m) { return m.slant_duration >= 0; }), kSlantMessage);
+    note_if(any_message([](const MessageInfo& m) { return !m.anchor_label.empty(); }), kAnchorLabelMessage);
+    note_if(any_message([](const MessageInfo& m) { return m.is_parallel; }), kParallelMessage);
+    note_if(any_message([](const MessageInfo& m) { return m.is_return; }), kReturnMessage);
+    note_if(any_message([](const MessageInfo& m) { return m.from_marker == ArrowMarker::cross; }),
+            kSenderCrossMessage);
+    note_if(!model.header.empty(), kHeaderMessage);
+    note_if(!model.footer.empty(), kFooterMessage);
+    note_if(!model.caption.empty(), kCaptionMessage);
+    note_if(!model.legend.empty(), kLegendMessage);
+    note_if(!model.mainframe.empty(), kMainframeMessage);
+    note_if(model.hide_footbox, kHideFootboxMessage);
+    note_if(model.hide_unlinked, kHideUnlinkedMessage);
+}
+
 }  // namespace sequence_text_detail
 
 using namespace sequence_text_detail;
@@ -409,6 +441,7 @@ text::TextDocument build_mermaid_sequence_text(const SequenceModel& model, const
     }
     if (!introductions.order_kept) document.notes.push_back(loss_note({}, kParticipantOrderMessage));
     append_mermaid_destroy_statements(body, writer, changes, message_count);
+    note_unwritable_parts(model, document.notes);
 
     std::vector<Statement>& metadata = text::statements_of_part(document.parts, text::document_part::interactions);
     for (const ParticipantInfo& p : model.participants) {

@@ -100,6 +100,64 @@ TEST_F(Canonicalize, SequenceKeepsCommentsAndOrder) {
     EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
 }
 
+// A participant line with nothing but the id reads like a first mention; the
+// rewrite still keeps the user's declarations.
+TEST_F(Canonicalize, SequenceKeepsBareParticipantLines) {
+    // C stays a first mention.
+    const std::string text =
+        "sequenceDiagram\n"
+        "    participant A\n"
+        "    participant B\n"
+        "    A->>B: hi\n"
+        "    B->>C: on\n";
+    write("s.mmd", text);
+    const ProgramRun rewrite = run({"canonicalize", "s.mmd"});
+    EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+    const std::string canonical = read("s.mmd");
+    EXPECT_EQ(canonical, text);
+    EXPECT_EQ(run({"canonicalize", "--check", "s.mmd"}).exit_code, 0);
+
+    // A stays a first mention, after B.
+    write("t.mmd", "sequenceDiagram\nparticipant B\nA->>B: hi\n");
+    EXPECT_EQ(run({"canonicalize", "t.mmd"}).exit_code, 0);
+    EXPECT_EQ(read("t.mmd"), "sequenceDiagram\n    participant B\n    A->>B: hi\n");
+}
+
+// The sequence samples a user starts from: a rewrite keeps every comment and
+// every statement in its order, and a second rewrite changes nothing.
+TEST_F(Canonicalize, SequenceSamplesKeepCommentsAndOrder) {
+    const fs::path examples = fs::path(KORVANE_TEST_DATA) / ".." / ".." / ".." / "examples";
+    for (const char* name : {"login-sequence.mmd", "order-sequence.mmd"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(examples / name, std::ios::binary);
+        const std::string sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(sample.empty());
+        write(name, sample);
+        const ProgramRun rewrite = run({"canonicalize", name});
+        EXPECT_EQ(rewrite.exit_code, 0) << rewrite.err;
+        EXPECT_EQ(rewrite.err.find("warning"), std::string::npos) << rewrite.err;
+        const std::string canonical = read(name);
+        // Every line keeps its words and its place; the title and box colours
+        // are only spelled otherwise.
+        std::size_t at = 0;
+        std::istringstream lines(sample);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t start = line.find_first_not_of(' ');
+            if (start == std::string::npos) continue;
+            line.erase(0, start);
+            if (line.starts_with("title ") || line.starts_with("box ")) continue;
+            const std::size_t found = canonical.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << "\n" << canonical;
+            at = found + line.size();
+        }
+        const ProgramRun again = run({"canonicalize", name});
+        EXPECT_EQ(again.exit_code, 0);
+        EXPECT_EQ(again.err, "");
+        EXPECT_EQ(read(name), canonical);
+        EXPECT_EQ(run({"canonicalize", "--check", name}).exit_code, 0);
+    }
+}
+
 TEST_F(Canonicalize, RefusalsAndErrors) {
     write("notes.txt", "hello\n");
     const ProgramRun refused = run({"canonicalize", "notes.txt"});

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/reading/read_text.hpp"
+#include "model/canonical_yaml.hpp"
 
 namespace app {
 namespace {
@@ -50,6 +51,23 @@ TEST(PrintCanonicalDocument, PrintsFlowchartAndErViewsThatReadBack) {
             print_canonical_text(document, first_view(document), Dialect::mermaid, scope);
         EXPECT_EQ(plain.text, print.written.text);
         EXPECT_EQ(notes_of(plain), notes_of(print.written));
+    }
+}
+
+// A bare participant line the text declared is printed again, also after the
+// document went through its stored form; an undeclared first mention is not.
+TEST(PrintCanonicalDocument, SequenceKeepsDeclaredBareParticipantsThroughTheStoredForm) {
+    const std::string text = "sequenceDiagram\n    participant B\n    participant A\n    A->>B: hi\n    A->>C: on\n";
+    const model::CanonicalDocument document = read(text);
+    const model::CanonicalReadResult stored = model::read_canonical_yaml(model::write_canonical_yaml(document).text);
+    ASSERT_TRUE(stored.ok) << stored.error;
+    EXPECT_TRUE(stored.warnings.empty());
+    for (const model::CanonicalDocument* d : {&document, &stored.document}) {
+        PrintScope scope;
+        scope.document_path = "doc.mmd";
+        const CanonicalPrint print = print_canonical_document(*d, first_view(*d), Dialect::mermaid, scope);
+        EXPECT_EQ(print.written.text, text);
+        EXPECT_EQ(notes_of(print.written), "");
     }
 }
 

@@ -192,6 +192,7 @@ TEST(CanonicalizeDocumentText, CanonicalTextIsAFixedPoint) {
              std::string("---\ntitle: T\n---\nflowchart TD\n  A --> B\n"),
              std::string("sequenceDiagram\n%% c\nautonumber\nbox Aqua Team\nactor A as Ann\nend\nA->>+B: hi\n"
                          "loop again\nB-->>A: ok\nend\ncreate participant C\nB->>C: new\ndestroy C\nC-xA: bye\n"),
+             std::string("sequenceDiagram\nparticipant B\nparticipant A\nA->>B: hi\nA->>C: on\n"),
              std::string("# Doc\n```mermaid\nflowchart TD\nA-->B\n```\n```mermaid\nerDiagram\nA ||--|{ B : x\n```\n"),
          }) {
         EXPECT_EQ(fuzz::check_canonicalize(text).text(), "") << text;

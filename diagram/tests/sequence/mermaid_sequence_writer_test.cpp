@@ -1,5 +1,6 @@
 #include "diagram/sequence/mermaid_sequence_writer.hpp"
 
+#include "diagram/parser/parse_error.hpp"
 #include "diagram/sequence/sequence_reader.hpp"
 #include "diagram/sequence/sequence_writer.hpp"
 #include "diagram/text/dialect.hpp"
@@ -398,6 +399,64 @@ TEST(MermaidSequenceWriter, LeftOutContentIsNoted) {
               "@stream:0/0 the number format of an autonumber line is dropped\n"
               "@stream:1/0 a message to or from the diagram border or an anchor is dropped\n"
               "@stream:2/0 a message to or from the diagram border or an anchor is dropped\n");
+}
+
+// What a PlantUML reading holds and Mermaid has no words for: each thing is
+// left out of the text and named once among the notes.
+TEST(MermaidSequenceWriter, PlantUmlWrittenAsMermaidListsItsLosses) {
+    struct LossCase {
+        std::string_view message;
+        std::function<void(SequenceModel&)> add;
+    };
+    const auto on_message = [](auto&& change) {
+        return [change](SequenceModel& m) {
+            m.messages.push_back(message("B", "A"));
+            change(m.messages.back());
+        };
+    };
+    const std::vector<LossCase> cases = {
+        {kDelayMessage, [](SequenceModel& m) { m.delays.push_back({"later", 1, 0}); }},
+        {kRefMessage, [](SequenceModel& m) { m.refs.push_back({{"A", "B"}, "init", 1, 0}); }},
+        {kSpacerMessage, [](SequenceModel& m) { m.spacers.push_back({40, 1, 0}); }},
+        {kAutoactivateMessage, [](SequenceModel& m) { m.autoactivate_directives.push_back({true, 0, 0}); }},
+        {kAutonumberIncrementMessage,
+         [](SequenceModel& m) {
+             AutonumberDirective d;
+             d.kind = AutonumberKind::increment;
+             d.after_msg_idx = 1;
+             m.autonumber_directives.push_back(d);
+         }},
+        {kDecorationMessage, on_message([](MessageInfo& x) { x.decoration.color = "#red"; })},
+        {kDecorationMessage, on_message([](MessageInfo& x) { x.decoration.bold = true; })},
+        {kSlantMessage, on_message([](MessageInfo& x) { x.slant_duration = 0; })},
+        {kAnchorLabelMessage, on_message([](MessageInfo& x) { x.anchor_label = "start"; })},
+        {kParallelMessage, on_message([](MessageInfo& x) { x.is_parallel = true; })},
+        {kReturnMessage, on_message([](MessageInfo& x) { x.is_return = true; })},
+        {kSenderCrossMessage, on_message([](MessageInfo& x) { x.from_marker = ArrowMarker::cross; })},
+        {kHeaderMessage, [](SequenceModel& m) { m.header = "top"; }},
+        {kFooterMessage, [](SequenceModel& m) { m.footer = "bottom"; }},
+        {kCaptionMessage, [](SequenceModel& m) { m.caption = "fig. 1"; }},
+        {kLegendMessage, [](SequenceModel& m) { m.legend = "keys"; }},
+        {kMainframeMessage, [](SequenceModel& m) { m.mainframe = "frame"; }},
+        {kHideFootboxMessage, [](SequenceModel& m) { m.hide_footbox = true; }},
+        {kHideUnlinkedMessage, [](SequenceModel& m) { m.hide_unlinked = true; }},
+    };
+    const std::string plain = written(pair_model());
+    EXPECT_EQ(notes_of(build_mermaid_sequence_text(pair_model(), {})), "");
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(std::string(c.message));
+        EXPECT_TRUE(c.message.ends_with("is dropped"));
+        SequenceModel model = pair_model();
+        c.add(model);
+        // Twice the thing still gives one note.
+        c.add(model);
+        const TextDocument document = build_mermaid_sequence_text(model, {});
+        EXPECT_EQ(notes_of(document), " " + std::string(c.message) + "\n");
+        const std::string text = render(document);
+        EXPECT_TRUE(text.starts_with(plain)) << text;
+        const auto reread = parser::parse_mermaid_sequence(text, 0, "");
+        EXPECT_FALSE(parser::has_error_diagnostic(reread.diagnostics)) << text;
+    }
 }
 
 TEST(MermaidSequenceWriter, BoxesItCannotKeepAreNoted) {

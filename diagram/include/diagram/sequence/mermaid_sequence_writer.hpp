@@ -36,6 +36,25 @@ inline constexpr std::string_view kTypeOfSpacedIdMessage =
     "the type of a participant whose id holds a blank is dropped";
 inline constexpr std::string_view kIdLineBreakMessage = "the line break of a participant id is dropped";
 inline constexpr std::string_view kEndlessNoteMessage = "a note without a participant is dropped";
+// What PlantUML holds and Mermaid has no statement for.
+inline constexpr std::string_view kDelayMessage = "a delay is dropped";
+inline constexpr std::string_view kRefMessage = "a ref over participants is dropped";
+inline constexpr std::string_view kSpacerMessage = "a spacer is dropped";
+inline constexpr std::string_view kAutoactivateMessage = "an autoactivate line is dropped";
+inline constexpr std::string_view kAutonumberIncrementMessage = "an autonumber increment is dropped";
+inline constexpr std::string_view kDecorationMessage = "the colour or line style of a message is dropped";
+inline constexpr std::string_view kSlantMessage = "the slant of a message is dropped";
+inline constexpr std::string_view kAnchorLabelMessage = "the anchor label of a message is dropped";
+inline constexpr std::string_view kParallelMessage = "the parallel mark of a message is dropped";
+inline constexpr std::string_view kReturnMessage = "the return mark of a message is dropped";
+inline constexpr std::string_view kSenderCrossMessage = "the cross at the sender end of a message is dropped";
+inline constexpr std::string_view kHeaderMessage = "the header is dropped";
+inline constexpr std::string_view kFooterMessage = "the footer is dropped";
+inline constexpr std::string_view kCaptionMessage = "the caption is dropped";
+inline constexpr std::string_view kLegendMessage = "the legend is dropped";
+inline constexpr std::string_view kMainframeMessage = "the mainframe is dropped";
+inline constexpr std::string_view kHideFootboxMessage = "hiding the footbox is dropped";
+inline constexpr std::string_view kHideUnlinkedMessage = "hiding unlinked participants is dropped";
 
 namespace sequence_text_detail {
 
