@@ -1,0 +1,159 @@
+#include "diagram/statediag/mermaid_state_writer.hpp"
+
+#include "diagram/statediag/state_reader.hpp"
+#include "diagram/text/placement.hpp"
+#include "diagram/text/writer_core.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace diagram::statediag {
+namespace {
+
+StateDiagramModel read(std::string_view text) { return parser::statediag::parse_state_diagram(text, 0, ""); }
+
+std::string rewrite(std::string_view source) {
+    const StateDiagramModel model = read(source);
+    text::TriviaReading kept;
+    kept.text = source;
+    kept.kept_lines = model.comments;
+    kept.spans = &model.statement_lines;
+    const text::Trivia trivia = text::place_trivia(kept);
+    return text::render_document_text(build_mermaid_state_text(model, trivia),
+                                      text::dialect_profile(text::Dialect::mermaid), trivia)
+        .text;
+}
+
+// What a reading holds of the diagram itself, without lines and diagnostics.
+void expect_same_diagram(const StateDiagramModel& a, const StateDiagramModel& b) {
+    EXPECT_EQ(a.states, b.states);
+    EXPECT_EQ(a.transitions, b.transitions);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.direction, b.direction);
+    EXPECT_EQ(a.acc_title, b.acc_title);
+    EXPECT_EQ(a.acc_description, b.acc_description);
+    ASSERT_EQ(a.composites.size(), b.composites.size());
+    for (std::size_t i = 0; i < a.composites.size(); ++i) {
+        EXPECT_EQ(a.composites[i].id, b.composites[i].id);
+        EXPECT_EQ(a.composites[i].regions, b.composites[i].regions);
+        EXPECT_EQ(a.composites[i].direction, b.composites[i].direction);
+    }
+    ASSERT_EQ(a.class_defs.size(), b.class_defs.size());
+    for (const auto& [name, def] : a.class_defs) {
+        ASSERT_TRUE(b.class_defs.count(name)) << name;
+        EXPECT_EQ(def.style, b.class_defs.at(name).style);
+    }
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* text;
+};
+
+class MermaidStateRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MermaidStateRoundTrip, ReadsBackTheSameModelAndSettles) {
+    const std::string source = "stateDiagram-v2\n" + std::string(GetParam().text);
+    const std::string once = rewrite(source);
+    SCOPED_TRACE(once);
+    const StateDiagramModel first = read(source);
+    const StateDiagramModel second = read(once);
+    EXPECT_TRUE(second.read_without_errors());
+    expect_same_diagram(first, second);
+    EXPECT_EQ(rewrite(once), once);
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"transitions", "[*] --> Idle\nIdle --> Busy : start\nBusy --> [*]\n"},
+    {"labels_with_entities", "A --> B : go; now\nB : wait::\n"},
+    {"composite_with_regions",
+     "state Active {\n    [*] --> Left\n    Left --> [*]\n    --\n    [*] --> Right\n}\nIdle --> Active\n"},
+    {"nested_composites", "state Outer {\n    state Inner {\n        a --> b\n    }\n}\n"},
+    {"composite_direction", "state Box {\n    direction LR\n    a --> b\n}\n"},
+    {"notes", "A --> B\nnote right of A : one line\nnote left of B\n    first\n    second\nend note\n"},
+    {"floating_note", "A --> B\nnote \"free text\" as N1\n"},
+    {"described_state", "A : Waiting\nA --> B\n"},
+    {"fork_join_choice",
+     "state f <<fork>>\nstate j <<join>>\nstate c <<choice>>\n[*] --> f\nf --> a\nf --> b\na --> j\nb --> j\nj --> c\n"},
+    {"classes_styles_clicks",
+     "A --> B\nclassDef hot fill:#f00\nclass A hot\nstyle B fill:#0f0\nclick A \"https://example.test\" \"tip\"\n"},
+    {"direction_and_accessibility", "direction LR\naccTitle: Machine\naccDescr: The states\nA --> B\n"},
+    {"comments_kept", "%% first\nA --> B\n%% between\nB --> C\n"},
+    {"comments_in_composite", "state S {\n    %% inside\n    a --> b\n    %% before the end\n}\n"},
+    {"composite_label", "state \"Long name\" as S {\n    a --> b\n}\n"},
+    {"note_in_composite", "state S {\n    a --> b\n    note right of a : inside\n    note left of b : too\n}\n"},
+    {"lone_states_first", "A\nB : described\nA --> B\n"},
+    {"history", "state S {\n    [H] --> a\n}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Text already in the writer's own form is written back unchanged: the
+// statements keep their order and the comments their places.
+class MermaidStateCanonicalText : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(MermaidStateCanonicalText, IsWrittenUnchanged) {
+    const std::string source = "stateDiagram-v2\n" + std::string(GetParam().text);
+    EXPECT_EQ(rewrite(source), source);
+}
+
+const RoundTripCase kCanonicalTexts[] = {
+    {"order", "    B\n    A --> B\n    C --> A : back\n"},
+    {"comments", "    %% first\n    A --> B\n    %% between\n    B --> C\n"},
+    {"regions", "    state S {\n        [*] --> a\n        --\n        %% second\n        [*] --> b\n    }\n"},
+    {"notes", "    A --> B\n    note right of A : one\n    note left of A\n        one\n        two\n    end note\n"},
+    {"styles", "    A --> B\n\n    classDef hot fill:#ff0000\n    class A,B hot\n\n    click A \"u\"\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, MermaidStateCanonicalText, ::testing::ValuesIn(kCanonicalTexts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MermaidStateWriter, KeepsCommentsInPlace) {
+    const std::string source = "stateDiagram-v2\n    %% first\n    A --> B\n    %% between\n    B --> C\n";
+    EXPECT_EQ(rewrite(source), source);
+}
+
+TEST(MermaidStateWriter, EmptyModelWritesOnlyTheHeader) {
+    const text::TextDocument document = build_mermaid_state_text(StateDiagramModel{}, {});
+    const auto& header = text::statements_of_part(document.parts, text::document_part::header);
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_EQ(header.front().text, "stateDiagram-v2");
+    for (text::DocumentPart part = 1; part <= 6; ++part)
+        EXPECT_TRUE(text::statements_of_part(document.parts, part).empty()) << int(part);
+    EXPECT_TRUE(document.notes.empty());
+}
+
+TEST(MermaidStateWriter, NotesWhatMermaidCannotSay) {
+    StateDiagramModel model;
+    for (const char* id : {"A", "B", "note"}) {
+        StateInfo s;
+        s.id = id;
+        model.states.push_back(s);
+    }
+    model.states[0].framed = true;
+    model.states[1].framed = true;
+    for (int i = 0; i < 3; ++i) {
+        Transition t;
+        t.from = "A";
+        t.to = "note";
+        t.note = LinkNote{};
+        model.transitions.push_back(t);
+    }
+    ClassDef bad;
+    bad.name = "a-b";
+    model.class_defs.emplace(bad.name, bad);
+    std::vector<std::string> messages;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) messages.push_back(n.message);
+    const std::vector<std::string> expected{
+        "2 frames become plain composite states in Mermaid (A, B)",
+        "3 notes on links are dropped",
+        "1 state name reads as another statement in Mermaid (note)",
+        "1 class definition with a name Mermaid cannot write is dropped (a-b)",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+}  // namespace
+}  // namespace diagram::statediag
