@@ -221,7 +221,9 @@ public:
         }
         for (std::size_t i = 0; i < model.transitions.size(); ++i) {
             const Transition& t = model.transitions[i];
-            outline_.relations.emplace_back(keep(text::relation_key(std::to_string(i))),
+            // A transition of the shared model is keyed by its relationship.
+            outline_.relations.emplace_back(
+                keep(text::relation_key(t.relationship_id.empty() ? std::to_string(i) : t.relationship_id)),
                                             keep(text::escape_leading_marker(t.from)),
                                             keep(text::escape_leading_marker(t.to)));
         }

@@ -1,5 +1,6 @@
 #include "diagram/statediag/mermaid_state_writer.hpp"
 
+#include "diagram/statediag/state_heads.hpp"
 #include "diagram/statediag/state_reader.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/writer_core.hpp"
@@ -10,6 +11,9 @@
 
 namespace diagram::statediag {
 namespace {
+
+using text::Statement;
+using NameTest = bool (*)(std::string_view) noexcept;
 
 StateDiagramModel read(std::string_view text) { return parser::statediag::parse_state_diagram(text, 0, ""); }
 
@@ -153,6 +157,110 @@ TEST(MermaidStateWriter, NotesWhatMermaidCannotSay) {
         "1 class definition with a name Mermaid cannot write is dropped (a-b)",
     };
     EXPECT_EQ(messages, expected);
+}
+
+TEST(MermaidStateNameTests, Table) {
+    struct Case {
+        NameTest test;
+        const char* text;
+        bool bare;
+    };
+    const Case cases[] = {
+        {is_bare_state_id, "a-b", false},      {is_bare_state_id, "a b", false},
+        {is_bare_state_id, "State", false},    {is_bare_state_id, "Click", false},
+        {is_bare_state_id, "[*]", false},      {is_bare_state_id, "acctitle", false},
+        {is_bare_state_id, "%%x", false},      {is_bare_state_id, "", false},
+        {is_bare_state_id, "clicked", true},   {is_bare_state_id, "a_b", true},
+        {is_bare_state_id, "\xc3\x9c" "ber", true},
+        {is_bare_note_target, "a:b", false},   {is_bare_note_target, "note", true},
+        {is_bare_declared_name, "as", false},  {is_bare_declared_name, "AS", false},
+        {is_bare_declared_name, "x<<Fork>>", false}, {is_bare_declared_name, "a-b", true},
+        {is_bare_pseudo_state_name, " f", false}, {is_bare_pseudo_state_name, "direction lr", false},
+        {is_bare_pseudo_state_name, "f", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.test(c.text), c.bare) << c.text;
+}
+
+// One statement of the written body, found by its key.
+std::string body_line(const StateDiagramModel& model, std::string_view key) {
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    const Statement* s =
+        text::find_statement_by_key(text::statements_of_part(document.parts, text::document_part::body), key);
+    return s == nullptr ? std::string("<none>") : s->text;
+}
+
+StateInfo state_named(const char* id) {
+    StateInfo s;
+    s.id = id;
+    return s;
+}
+
+TEST(MermaidStateWriter, LabelsEncodeSemicolonsAndFinalColons) {
+    StateDiagramModel model;
+    model.states = {state_named("A"), state_named("B")};
+    model.states[0].label = "a;b: c::d:";
+    Transition t;
+    t.from = "A";
+    t.to = "B";
+    t.label = "x;y";
+    model.transitions.push_back(t);
+    EXPECT_EQ(body_line(model, "A"), "A : a#59;b: c#58;:d#58;");
+    EXPECT_EQ(body_line(model, "@relation:0"), "A --> B : x#59;y");
+}
+
+TEST(MermaidStateWriter, NotesOnStates) {
+    StateDiagramModel model;
+    model.states = {state_named("A")};
+    StateNote top;
+    top.target = "A";
+    top.position = NoteSide::Top;
+    top.text = "a: b;";
+    StateNote on_note;
+    on_note.anchor = 0;
+    on_note.position = NoteSide::Left;
+    on_note.text = "x";
+    model.notes = {top, on_note};
+    EXPECT_EQ(body_line(model, "__note_0"), "note right of A : a#58; b#59;");
+    EXPECT_EQ(body_line(model, "__note_1"), "note left of A : x");
+    std::vector<std::string> messages;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) messages.push_back(n.subject + "|" + n.message);
+    const std::vector<std::string> expected{
+        "|1 note on a note hangs on its state in Mermaid",
+        "__note_0|a note above or below a state stands on its right in Mermaid",
+    };
+    EXPECT_EQ(messages, expected);
+}
+
+TEST(MermaidStateWriter, ClassesGroupOnlyWhenOrdersAgree) {
+    auto classes = [](std::vector<std::vector<std::string>> lists) {
+        StateDiagramModel model;
+        const char* ids[] = {"A", "B", "C"};
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            model.states.push_back(state_named(ids[i]));
+            model.states.back().css_classes = lists[i];
+        }
+        std::vector<std::string> lines;
+        const text::TextDocument document = build_mermaid_state_text(model, {});
+        for (const Statement& s : text::statements_of_part(document.parts, text::document_part::styles))
+            lines.push_back(s.key + "|" + s.text);
+        return lines;
+    };
+    EXPECT_EQ(classes({{"a"}, {"a", "b"}}),
+              (std::vector<std::string>{"@class:A/a|class A,B a", "@class:B/b|class B b"}));
+    EXPECT_EQ(classes({{"a", "b"}, {"b", "a"}}),
+              (std::vector<std::string>{"@class:A/a|class A a", "@class:A/b|class A b", "@class:B/b|class B b",
+                                        "@class:B/a|class B a"}));
+    EXPECT_EQ(classes({{"a"}, {"has space"}}), (std::vector<std::string>{"@class:A/a|class A a"}));
+}
+
+TEST(MermaidStateWriter, DirectionLinesAreNoted) {
+    StateDiagramModel model;
+    model.direction = Direction::left_right;
+    model.states = {state_named("A")};
+    model.states[0].label = "go direction  lr";
+    std::vector<std::string> subjects;
+    for (const text::WriteNote& n : build_mermaid_state_text(model, {}).notes) subjects.push_back(n.subject);
+    EXPECT_EQ(subjects, std::vector<std::string>{"A"});
 }
 
 }  // namespace
