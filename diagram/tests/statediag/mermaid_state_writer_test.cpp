@@ -253,6 +253,22 @@ TEST(MermaidStateWriter, ClassesGroupOnlyWhenOrdersAgree) {
     EXPECT_EQ(classes({{"a"}, {"has space"}}), (std::vector<std::string>{"@class:A/a|class A a"}));
 }
 
+TEST(MermaidStateWriter, ClicksQuoteTheirTextsAndNoteWhatIsLeftOut) {
+    StateDiagramModel model;
+    model.states = {state_named("A"), state_named("B")};
+    model.states[0].link_url = "https://x.test/?q=\"a\"";
+    model.states[1].link_url = "u";
+    model.states[1].link_tooltip = "tip";
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    std::vector<std::string> lines;
+    for (const Statement& s : text::statements_of_part(document.parts, text::document_part::interactions))
+        lines.push_back(s.key + "|" + s.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"@click:A|click A \"https://x.test/?q=a\"",
+                                               "@click:B|click B \"u\" \"tip\""}));
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].subject, "@click:A");
+}
+
 TEST(MermaidStateWriter, DirectionLinesAreNoted) {
     StateDiagramModel model;
     model.direction = Direction::left_right;
