@@ -198,6 +198,16 @@ public:
                                   (composite || needs_declaration(state, spelling) || !named.count(state.id));
             add_node(key, declared, composite);
         }
+        // An end that names no state is still written: without a node for
+        // it the planner would refuse the whole body.
+        for (const Transition& t : model.transitions) {
+            for (const std::string* end : {&t.from, &t.to}) {
+                const std::string_view key = keep(text::escape_leading_marker(*end));
+                if (state_of_key_.count(key) || composite_of_key_.count(key) || !ends_without_state_.insert(key).second)
+                    continue;
+                add_node(key, false, false);
+            }
+        }
         for (std::size_t i = 0; i < model.notes.size(); ++i) {
             if (model.notes[i].position == NoteSide::Floating) continue;
             const std::string_view key = keep(note_key(i));
@@ -296,6 +306,7 @@ private:
     std::unordered_map<std::string_view, std::size_t> state_of_key_;
     std::unordered_map<std::string_view, std::size_t> composite_of_key_;
     std::unordered_map<std::string_view, std::size_t> note_of_key_;
+    std::unordered_set<std::string_view> ends_without_state_;
     std::unordered_map<std::string, std::int32_t> regions_;
 };
 

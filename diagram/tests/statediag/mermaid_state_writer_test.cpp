@@ -2,6 +2,7 @@
 
 #include "diagram/statediag/state_heads.hpp"
 #include "diagram/statediag/state_reader.hpp"
+#include "diagram/text/body_plan.hpp"
 #include "diagram/text/placement.hpp"
 #include "diagram/text/writer_core.hpp"
 
@@ -267,6 +268,101 @@ TEST(MermaidStateWriter, ClicksQuoteTheirTextsAndNoteWhatIsLeftOut) {
                                                "@click:B|click B \"u\" \"tip\""}));
     ASSERT_EQ(document.notes.size(), 1u);
     EXPECT_EQ(document.notes[0].subject, "@click:A");
+}
+
+// Each row changes one thing of a small model and expects the one note it
+// gives, word for word.
+TEST(MermaidStateWriter, FidelityNoteTexts) {
+    struct Case {
+        const char* name;
+        void (*change)(StateDiagramModel&);
+        const char* subject;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"border", [](StateDiagramModel& m) { m.states[0].border_bold = true; }, "",
+         "1 state border style is not expressible in Mermaid (A)"},
+        {"arrow_length", [](StateDiagramModel& m) { m.transitions[0].min_length = 2; }, "",
+         "1 arrow loses its length or direction in Mermaid"},
+        {"crossed_end", [](StateDiagramModel& m) { m.transitions[0].circled_target = true; }, "",
+         "1 arrow loses its crossed or circled end in Mermaid"},
+        {"note_colour_by_alias",
+         [](StateDiagramModel& m) {
+             m.notes.push_back({});
+             m.notes[0].color = "red";
+             m.notes[0].alias = "N1";
+         },
+         "", "1 note colour is not expressible in Mermaid (N1)"},
+        {"chrome", [](StateDiagramModel& m) { m.chrome.footer = "f"; }, "",
+         "header, footer, caption and legend are dropped in Mermaid"},
+        {"plain_start", [](StateDiagramModel& m) { m.states[0].kind = StateKind::Start; }, "",
+         "1 history, entry, exit, start or end state becomes a plain state in Mermaid (A)"},
+        {"choice_label",
+         [](StateDiagramModel& m) {
+             m.states[0].kind = StateKind::Choice;
+             m.states[0].label = "pick";
+         },
+         "", "1 label of a fork, join or choice is not drawn in Mermaid (A)"},
+        {"class_of_unnamable_state",
+         [](StateDiagramModel& m) {
+             m.states[1].id = "\xc3\x9c" "ber";
+             m.states[1].css_classes = {"k"};
+         },
+         "", "1 class of a state a Mermaid `class` statement cannot name is dropped (\xc3\x9c" "ber)"},
+        {"composite_description",
+         [](StateDiagramModel& m) {
+             m.states[0].description = "d";
+             CompositeInfo c;
+             c.id = "A";
+             m.composites.push_back(c);
+         },
+         "A", "mermaid.js draws no description of a composite state"},
+        {"region_axis",
+         [](StateDiagramModel& m) {
+             CompositeInfo c;
+             c.id = "A";
+             c.regions = {{}, {}};
+             c.region_axis = RegionAxis::Stacked;
+             m.composites.push_back(c);
+         },
+         "", "1 region axis is not expressible in Mermaid (A)"},
+    };
+    for (const Case& c : cases) {
+        StateDiagramModel model;
+        model.states = {state_named("A"), state_named("B")};
+        Transition t;
+        t.from = "A";
+        t.to = "B";
+        model.transitions.push_back(t);
+        c.change(model);
+        const text::TextDocument document = build_mermaid_state_text(model, {});
+        std::vector<std::string> notes;
+        for (const text::WriteNote& n : document.notes) notes.push_back(n.subject + "|" + n.message);
+        EXPECT_EQ(notes, std::vector<std::string>{std::string(c.subject) + "|" + c.message}) << c.name;
+    }
+}
+
+TEST(MermaidStateWriter, TransitionToAStateTheModelLacksIsWritten) {
+    StateDiagramModel model;
+    model.states = {state_named("A")};
+    Transition t;
+    t.from = "A";
+    t.to = "X";
+    model.transitions.push_back(t);
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    EXPECT_FALSE(text::write_is_refused(document.notes));
+    EXPECT_EQ(body_line(model, "@relation:0"), "A --> X");
+}
+
+TEST(MermaidStateWriter, ListedNotesShowThreeNames) {
+    StateDiagramModel model;
+    for (const char* id : {"A", "B", "C", "D", "E"}) {
+        model.states.push_back(state_named(id));
+        model.states.back().stroke = "red";
+    }
+    const text::TextDocument document = build_mermaid_state_text(model, {});
+    ASSERT_EQ(document.notes.size(), 1u);
+    EXPECT_EQ(document.notes[0].message, "5 state border styles are not expressible in Mermaid (A, B, C)");
 }
 
 TEST(MermaidStateWriter, DirectionLinesAreNoted) {
