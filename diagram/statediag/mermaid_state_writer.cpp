@@ -186,7 +186,9 @@ public:
             }
             node.declared = declared ? 1 : 0;
             node.declared_in_text = !composite && trivia.has_key(key) ? 1 : 0;
-            node.introduction = composite ? text::NodeIntroduction::never_by_relation : text::NodeIntroduction::free;
+            // A composite may be named by a transition before its block:
+            // Mermaid reads "[*] --> A" ahead of "state A {" as the same state.
+            node.introduction = text::NodeIntroduction::free;
             outline_.nodes.push_back(node);
         };
         for (std::size_t i = 0; i < model.states.size(); ++i) {

@@ -89,6 +89,7 @@ const RoundTripCase kRoundTrips[] = {
     {"composite_label", "state \"Long name\" as S {\n    a --> b\n}\n"},
     {"note_in_composite", "state S {\n    a --> b\n    note right of a : inside\n    note left of b : too\n}\n"},
     {"lone_states_first", "A\nB : described\nA --> B\n"},
+    {"every_statement", "direction LR\naccTitle: T\n[*] --> A\nstate A {\n  [*] --> a1\n  --\n  [*] --> a2\n}\nA --> B : go::\nstate c <<choice>>\nB --> c\nnote right of B\n  one\n  two\nend note\nnote \"free\" as N\nclassDef hot fill:#f00\nclass B hot\nstyle A fill:#0f0\nclick B \"u\" \"t\"\n%% kept\n"},
     {"history", "state S {\n    [H] --> a\n}\n"},
 };
 
