@@ -287,9 +287,14 @@ private:
             if (found == composite_of_key_.end()) return Statement(kBlock, {}, {});
             const CompositeInfo& c = model_->composites[found->second];
             Statement s(kBlock, key, "state " + spelling_->spell(c.id, is_bare_declared_name) + " {");
-            if (c.direction != Direction::top_bottom)
+            // A block without its own direction takes the diagram's when read,
+            // so only a direction that differs is written; the reader knows
+            // top to bottom as "TB" only.
+            if (c.direction != model_->direction)
                 s.body.emplace_back(kDirection, std::string(),
-                                    "direction " + std::string(text::direction_code(c.direction)));
+                                    "direction " + std::string(c.direction == Direction::top_bottom
+                                                                   ? std::string_view("TB")
+                                                                   : text::direction_code(c.direction)));
             return s;
         }
         case kinds::region_separator: {

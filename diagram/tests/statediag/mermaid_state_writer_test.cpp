@@ -76,6 +76,8 @@ const RoundTripCase kRoundTrips[] = {
      "state Active {\n    [*] --> Left\n    Left --> [*]\n    --\n    [*] --> Right\n}\nIdle --> Active\n"},
     {"nested_composites", "state Outer {\n    state Inner {\n        a --> b\n    }\n}\n"},
     {"composite_direction", "state Box {\n    direction LR\n    a --> b\n}\n"},
+    {"composite_keeps_top_down_in_a_side_ways_diagram",
+     "direction LR\nstate Box {\n    direction TB\n    a --> b\n}\nstate Same {\n    c --> d\n}\n"},
     {"notes", "A --> B\nnote right of A : one line\nnote left of B\n    first\n    second\nend note\n"},
     {"floating_note", "A --> B\nnote \"free text\" as N1\n"},
     {"described_state", "A : Waiting\nA --> B\n"},
